@@ -1,0 +1,281 @@
+#pragma once
+// The whole state of the drawing engine: one drawing at a time, held in plain global
+// records that every CAD and survey unit reads and writes directly, on the GUI thread.
+#include "cad/create/CADEntita.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+// Engine-wide comparison tolerance of the geometry.
+constexpr double TolleranzaGeometrica = 1e-7;
+
+// Line-type values of the records (`CodiceTipoLinea`) and colour values (`CodiceColore`).
+constexpr int TipoLineaDaLayer = -1;
+constexpr int TipoLineaDaBlocco = -2;
+constexpr int ColoreDaLayer = -1;
+constexpr int ColoreDaBlocco = -2;
+
+struct InfoLayer {
+    QString Nome;
+    int Colore = 0;      // RGB; a layer has no by-layer colour
+    int TipoLinea = 2;   // row in ListaTipiLinea, at least 2 (CONTINUA)
+    int Congelato = 0;   // non-zero: its entities are hidden
+};
+
+struct InfoStile {
+    QString Nome;
+    int Fonte = 0;        // -(n + 1): row n of FontiSistema; >= 0: a shape font
+    double Altezza = 0;   // 0 = not fixed
+    double FattoreLarghezza = 1;
+};
+
+struct ElementoTipoLinea {
+    int Tipo = 0;          // 0 dot, 1 gap, 2 dash, 3 cross mark, 5 embedded text
+    double Lunghezza = 0;  // drawing units before the line-type scale
+    QString Testo;
+};
+
+struct InfoTipoLinea {
+    QString Nome;
+    QString Descrizione;
+    std::vector<ElementoTipoLinea> Elementi;
+};
+
+struct ElementoTratteggio {
+    int Tipo = 0; // 0 dot, 1 gap, 2 dash
+    double Lunghezza = 0;
+};
+
+struct LineaTratteggio {
+    double OrigineX = 0, OrigineY = 0, Dx = 0, Dy = 0, Angolo = 0, LunghezzaTotale = 0;
+    std::vector<ElementoTratteggio> Elementi;
+};
+
+struct InfoModelloTratteggio {
+    QString Nome;
+    std::vector<LineaTratteggio> Linee;
+};
+
+struct TrattoFonte {
+    int PennaGiu = 0;
+    double Lunghezza = 0;
+    double Direzione = 0;
+};
+
+struct InfoFonte {
+    QString Nome;
+    int Sopra = 0; // height of a capital letter in shape units
+    std::array<std::vector<TrattoFonte>, 256> Forme; // index = character code 1..255
+};
+
+struct InfoVista {
+    double Scala = 0, OrigineX = 0, OrigineY = 0, QuotaBase = 0;
+};
+
+struct RFRigen {
+    int Tipo = 0;   // 1 segment, 2 text, 3 point symbol, 4 filled area, 10 marker square
+    qint32 Handle = 0;
+    qint32 Colore = 0;
+    qint32 Valore = 0;
+    QString Testo;
+    double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
+    int StilePenna = 0;
+};
+
+struct InfoUndoOper {
+    qint32 IdOperazione = 0;
+    qint32 Codice = 0;
+    qint32 Ripetizioni = 0;
+    qint32 LayerCorrente = 0;
+    std::unique_ptr<ListaRecord<InfoLayer>> CopiaLayer;
+    qint32 ColoreCorrente = 0;
+    int TipoPunto = 0;
+    double ScalaPunto = 0;
+    qint32 TipoLineaCorrente = 0;
+    double ScalaTipoLinea = 0;
+    double FattoreAngoli = 0;
+    int DirezioneAngoli = 0, SensoAngoli = 0, PrecisioneAngoli = 0;
+    double EstensioneMaxX = 0, EstensioneMaxY = 0, EstensioneMinX = 0, EstensioneMinY = 0;
+    double OrigineVistaX = 0, OrigineVistaY = 0, ScalaVista = 0;
+    qint32 StileTestoCorrente = 0;
+    std::unique_ptr<ListaRecord<InfoStile>> CopiaStili;
+    qint16 CodiceTratteggio = 0;
+    double ScalaTratteggio = 0;
+    qint16 ModiOsnap = 0;
+    int AperturaOsnap = 0;
+    bool OsnapQuotaReale = false;
+};
+
+struct InfoUndoEnt {
+    InfoEntita Entita;
+    qint32 IdOperazione = 0;
+};
+
+// One entry of the command registry.
+struct InfoOper {
+    int NumeroListaImmagini = -1;
+    int IndiceImmagine = -1;
+    int Codice = 0;
+    QString Descrizione;
+    std::function<void()> Esegui;
+    QString Nota;
+};
+
+// One raster image placed under the drawing.
+struct InfoImmagini {
+    QString NomeFile; // empty: a free record
+    double InserimentoX = 0, InserimentoY = 0; // top-left corner
+    double ScalaAltezza = 0, ScalaLarghezza = 0;
+    double Rotazione = 0; // radians times 10,000
+    int Altezza = 0, Larghezza = 0;
+    QImage Immagine;
+    int Nascosta = 0;
+};
+
+using Gancio = void (*)();
+void ProceduraVuota();
+
+// The drawing's tables, created once at start and emptied and refilled by a reset.
+struct TabelleDisegno {
+    ListaRecord<InfoTipoLinea> ListaTipiLinea;
+    ListaRecord<InfoTipoLinea> ListaTipiLineaFile;
+    ListaRecord<InfoLayer> ListaLayer;
+    ListaRecord<InfoModelloTratteggio> ListaTratteggi;
+    ListaRecord<InfoVista> ListaViste;
+    ListaInfoEntita ListaEntita;
+    ListaInfoEntita ListaBlocchi;
+    ListaRecord<InfoFonte> ListaFonti;
+    QStringList FontiSistema;
+    QStringList FileFontiSistema;
+    ListaRecord<InfoStile> ListaStili;
+    ListaRecord<InfoUndoEnt> ListaCopieAnnulla;
+    ListaRecord<InfoUndoOper> ListaOperazioniAnnulla;
+    ListaRecord<InfoOper> ElencoComandi;
+    ListaRecord<RFRigen> ListaRigenera;
+    ListaRecord<InfoImmagini> ListaImmagini;
+};
+
+// The view: world units per pixel and the world point of the lower-left pixel.
+struct StatoVisualizzazione {
+    double ScalaVista = 0.1;
+    int AltezzaVista = 0;
+    double OrigineVistaX = 0, OrigineVistaY = 0;
+    double QuotaBaseVista = 0;
+};
+
+struct TStatoComando {
+    qint16 Comando = 0; // 0 idle
+    qint32 Passo = 0;
+    bool AnteprimaDisegnata = false;
+    bool AnteprimaPolilinea = false;
+    qint32 ModoSegmento = 0;
+    double DirezioneArco = -1;
+};
+
+struct TComandoSospeso {
+    qint32 Comando = 0;
+    qint32 Passo = 0;
+    std::array<double, 12> Punti{};
+};
+
+struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
+    // Folders (ending in "/"), files and titles.
+    QString FileDisegno;
+    QString CartellaProgramma;
+    QString CartellaTemporanea;
+    QString CartellaDisegni;
+    QString CartellaSupporto;
+    QString CartellaTipi;
+    QString CartellaTesti;
+    int ColoreSfondo = 0;
+    qint64 ContatoreHandle = 1;
+
+    // Style files and current drawing settings.
+    QString FileTipiLinea;
+    QString FileTratteggi;
+    QString FileFonte;
+    int TipoLineaCorrente = TipoLineaDaLayer;
+    int LayerCorrente = 0;
+    int TipoPunto = 1;
+    double ScalaPunto = -1;
+    double ScalaTipoLinea = 1;
+    int ColoreCorrente = ColoreDaLayer;
+
+    // Command state and command data.
+    TStatoComando StatoComando;
+    std::array<double, 21> PuntiComando{};
+    double PrecisioneCerchio = 100;
+    double FattoreAngoli = 1;
+    int DirezioneAngoli = 0;
+    int SensoAngoli = 0;
+    QString FormatoCoordinate = QStringLiteral("%.4f , %.4f");
+    int PrecisioneCoordinate = 4;
+    int OrdineCoordinate = 0;
+    int PrecisioneAngoli = 3;
+    int StileTestoCorrente = 0;
+    double UltimoTestoX = 0, UltimoTestoY = 0, UltimaAltezzaTesto = 0, UltimaRotazioneTesto = 0;
+    double QuotaDefault = 0;
+    qint16 CodiceTratteggio = -2; // -1 none, -2 solid, else row in ListaTratteggi
+    double ScalaTratteggio = 1;   // -1 automatic
+    int LimiteTratteggio = 1000;
+    int LimiteTipoLinea = 50000;
+    int UltimaTestaCreata = -1;
+    bool AutosalvataggioAttivo = false;
+    int MinutiAutosalvataggio = 1;
+    bool AutosalvataggioProgressivo = false;
+    double EstensioneMinX = 0, EstensioneMinY = 0, EstensioneMinZ = 0;
+    double EstensioneMaxX = 0, EstensioneMaxY = 0, EstensioneMaxZ = 0;
+    double IncrementoZoom = 2;
+    int ContatoreEntita = 0;
+    int ContatoreSelezionati = 0;
+    int ColoreEvidenziazione = 16711680;
+    TComandoSospeso ComandoSospeso;
+    bool DisegnaTestiPunti = true;
+    bool ModalitaBozza = false;
+    bool CursoreACAD = false;
+    std::array<int, 8> Mirino{-1, -1, -1, -1, -1, -1, -1, -1};
+    int IndiceLingua = 0;
+    int IdOperazioneAnnulla = 0;
+    int UltimoComando = 0;
+    int PrecisionePolilinea = 4;
+    double ArrotondamentoPolilinea = 0.5;
+    QString IntestazioneProgramma;
+    std::array<QString, 3> NomiPrototipi;
+    QString FileImpostazioniRilievo = QStringLiteral("ZOV.ini");
+    bool ConservaHandle = false;
+    int ModoVisualizzazione = 1;
+    Gancio GancioRigenera = ProceduraVuota;
+    Gancio GancioFineRigenera = ProceduraVuota;
+    Gancio GancioCancella = ProceduraVuota;
+    Gancio GancioStira = ProceduraVuota;
+    Gancio GancioSposta = ProceduraVuota;
+    Gancio GancioLetturaDXF = ProceduraVuota;
+    Gancio GancioComando = ProceduraVuota;
+    Gancio GancioSelezione = ProceduraVuota;
+    bool DivisioneZero = false;
+    bool DisegnoModificato = false;
+    qint16 ModiOsnap = 0;
+    int AperturaOsnap = 1;
+    bool OsnapQuotaReale = true;
+    bool ModalitaOrto = false;
+    bool GrigliaAttiva = false;
+    double GrigliaXMin = 0, GrigliaYMin = 0, GrigliaXMax = 0, GrigliaYMax = 0, GrigliaPasso = 0;
+    bool SnapGriglia = false;
+    bool UcsAttivo = false;
+    double UcsRotazione = 0, UcsOrigineX = 0, UcsOrigineY = 0, UcsOrigineZ = 0;
+    double UcsScalaX = 1, UcsScalaY = 1, UcsScalaZ = 1;
+    // 3-D view: from, to, up, field, ratio, near, far, light; background; interval in ms.
+    std::array<double, 16> Vista3D{};
+    int ColoreSfondo3D = 16777215;
+    int Intervallo3D = 1000;
+};
+
+extern TStatoCAD StatoCAD;
+// The command in progress, also reachable on its own as the Parts name it.
+inline TStatoComando& StatoComando = StatoCAD.StatoComando;
+
+// The row of a line-type value in ListaTipiLinea: -1 gives 0, -2 gives 1, n gives n + 2.
+int RigaTipoLinea(qint64 codiceTipoLinea);

@@ -1,0 +1,47 @@
+#include "platform/Codifica.h"
+
+#include <array>
+
+namespace {
+
+// Characters 0x80..0x9F of Windows-1252; 0 marks the five unassigned bytes,
+// which are kept as the Latin-1 control character of the same value.
+constexpr std::array<char16_t, 32> Tabella80 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+} // namespace
+
+QString DaWindows1252(const QByteArray& byte) {
+    QString testo(byte.size(), Qt::Uninitialized);
+    QChar* dest = testo.data();
+    for (qsizetype i = 0; i < byte.size(); ++i) {
+        const auto c = static_cast<unsigned char>(byte[i]);
+        char16_t u = c;
+        if (c >= 0x80 && c <= 0x9F && Tabella80[c - 0x80] != 0)
+            u = Tabella80[c - 0x80];
+        dest[i] = QChar(u);
+    }
+    return testo;
+}
+
+QByteArray AWindows1252(const QString& testo) {
+    QByteArray byte(testo.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        const char16_t u = testo[i].unicode();
+        char c = '?';
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            c = static_cast<char>(u);
+        } else {
+            for (int k = 0; k < 32; ++k) {
+                if (Tabella80[k] == u || (Tabella80[k] == 0 && u == 0x80 + k)) {
+                    c = static_cast<char>(0x80 + k);
+                    break;
+                }
+            }
+        }
+        byte[i] = c;
+    }
+    return byte;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Text files of the program (INI, tables, style files) are Windows-1252, as the
+// files that surveyors bring from the Windows edition. Qt has no such codec, so
+// the 32 characters where it differs from Latin-1 are mapped here.
+#include <QByteArray>
+#include <QString>
+
+QString DaWindows1252(const QByteArray& byte);
+QByteArray AWindows1252(const QString& testo);

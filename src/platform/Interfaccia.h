@@ -1,0 +1,108 @@
+#pragma once
+// The only way computing code talks to the user. The program installs the Qt
+// implementation (InterfacciaQt); tests and headless tools install InterfacciaScriptata,
+// which records what was shown and answers as told.
+#include <QString>
+#include <QStringList>
+
+// Message-box flags and answers keep the Win32 values: callers branch on them.
+constexpr unsigned MB_OK = 0x0;
+constexpr unsigned MB_OKCANCEL = 0x1;
+constexpr unsigned MB_ABORTRETRYIGNORE = 0x2;
+constexpr unsigned MB_YESNOCANCEL = 0x3;
+constexpr unsigned MB_YESNO = 0x4;
+constexpr unsigned MB_RETRYCANCEL = 0x5;
+constexpr unsigned MB_ICONERROR = 0x10;
+constexpr unsigned MB_ICONQUESTION = 0x20;
+constexpr unsigned MB_ICONWARNING = 0x30;
+constexpr unsigned MB_ICONINFORMATION = 0x40;
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
+constexpr unsigned MB_DEFBUTTON3 = 0x200;
+constexpr unsigned MB_MASCHERA_PULSANTI = 0xF;
+constexpr unsigned MB_MASCHERA_ICONA = 0xF0;
+constexpr unsigned MB_MASCHERA_PREDEFINITO = 0xF00;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDABORT = 3;
+constexpr int IDRETRY = 4;
+constexpr int IDIGNORE = 5;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+// The answer codes of the buttons a flag set shows, in order.
+QList<int> PulsantiMessaggio(unsigned flag);
+// The answer of the default button (the first unless MB_DEFBUTTON2/3 says otherwise).
+int RispostaPredefinita(unsigned flag);
+
+// What the wait window shows (the single-gauge window of long computations).
+struct DatiFinestraAttesa {
+    QString Titolo;
+    QString Messaggio;
+    int Massimo = 0;
+    int Progresso = 0;
+    bool InBasso = false; // bottom centre of the screen instead of the centre
+};
+
+// What the progress window shows: a general message and one or two gauges in percent.
+struct DatiBarraProgresso {
+    QString Titolo = QStringLiteral("ProgressBar");
+    QString Messaggio;
+    QString TestoBarra1, TestoBarra2;
+    int Percentuale1 = 0, Percentuale2 = 0;
+    bool DueBarre = false;
+};
+
+class Interfaccia {
+public:
+    virtual ~Interfaccia() = default;
+
+    // Message list of the main window (the command history).
+    virtual void AggiungiRigaMessaggio(const QString& riga) = 0;
+    virtual void SostituisciUltimaRigaMessaggio(const QString& riga) = 0;
+    virtual QString UltimaRigaMessaggio() const = 0;
+    virtual void SvuotaMessaggi() = 0;
+
+    // Modal message box with Win32 flags; returns the Win32 answer code.
+    virtual int MessageBox(const QString& titolo, const QString& testo, unsigned flag) = 0;
+    // One-value input dialog; false when cancelled (the value is then left as it was).
+    virtual bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
+                             bool esteso) = 0;
+    // Shows a text read-only in a window of its own (reports, lists of errors).
+    virtual void MostraTesto(const QString& titolo, const QStringList& righe) = 0;
+
+    // File choosers; an empty text when cancelled. `filtro` uses Qt's "Nome (*.ext)" form.
+    virtual QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
+                                       const QString& filtro) = 0;
+    virtual QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
+                                        const QString& filtro) = 0;
+    virtual QString ScegliCartella(const QString& titolo, const QString& cartella) = 0;
+
+    // Hourglass while long work runs.
+    virtual void CursoreAttesa(bool attivo) = 0;
+    virtual void Beep() = 0;
+
+    // Wait window and progress window. While either is up, the user's input is held
+    // back except Esc, which EscPremuto reports (and clears) at the next poll.
+    virtual void MostraFinestraAttesa(const DatiFinestraAttesa& dati) = 0;
+    virtual void ChiudiFinestraAttesa() = 0;
+    virtual void MostraBarraProgresso(const DatiBarraProgresso& dati) = 0;
+    virtual void ChiudiBarraProgresso() = 0;
+    virtual bool EscPremuto() = 0;
+
+    // Status controls of the main window.
+    virtual void ImpostaTitoloPrincipale(const QString& titolo) = 0;
+    virtual void ImpostaEtichettaOggetti(const QString& testo) = 0;
+    // The gauge `Barra` takes the place of the label `Oggetti` while it is shown.
+    virtual void MostraBarraStato(int massimo) = 0;
+    virtual void PosizioneBarraStato(int posizione) = 0;
+    virtual void NascondiBarraStato() = 0;
+    virtual void ImpostaElencoLayer(const QStringList& righe, int selezionata) = 0;
+    virtual void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) = 0;
+    virtual void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) = 0;
+};
+
+// The interface in use; a recording one until the program installs its own.
+Interfaccia& UI();
+// Installs an interface (not owned); nullptr goes back to the recording one.
+void ImpostaInterfaccia(Interfaccia* interfaccia);

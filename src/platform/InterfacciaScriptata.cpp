@@ -1,0 +1,86 @@
+#include "platform/InterfacciaScriptata.h"
+
+void InterfacciaScriptata::AggiungiRigaMessaggio(const QString& riga) { Righe.append(riga); }
+
+void InterfacciaScriptata::SostituisciUltimaRigaMessaggio(const QString& riga) {
+    if (Righe.isEmpty())
+        Righe.append(riga);
+    else
+        Righe.last() = riga;
+}
+
+QString InterfacciaScriptata::UltimaRigaMessaggio() const {
+    return Righe.isEmpty() ? QString() : Righe.last();
+}
+
+void InterfacciaScriptata::SvuotaMessaggi() { Righe.clear(); }
+
+int InterfacciaScriptata::MessageBox(const QString& titolo, const QString& testo,
+                                     unsigned flag) {
+    const int risposta = Risposte.isEmpty() ? RispostaPredefinita(flag) : Risposte.dequeue();
+    Messaggi.append({titolo, testo, flag, risposta});
+    return risposta;
+}
+
+bool InterfacciaScriptata::ChiediTesto(const QString& titolo, const QString& richiesta,
+                                       QString& valore, bool) {
+    Messaggi.append({titolo, richiesta, 0, 0});
+    if (RisposteTesto.isEmpty())
+        return false;
+    const std::optional<QString> risposta = RisposteTesto.dequeue();
+    if (!risposta)
+        return false;
+    valore = *risposta;
+    return true;
+}
+
+void InterfacciaScriptata::MostraTesto(const QString& titolo, const QStringList& righe) {
+    TestiMostrati.append(QStringList{titolo} + righe);
+}
+
+QString InterfacciaScriptata::ScegliFileDaAprire(const QString&, const QString&,
+                                                 const QString&) {
+    return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
+}
+
+QString InterfacciaScriptata::ScegliFileDaSalvare(const QString&, const QString&,
+                                                  const QString&) {
+    return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
+}
+
+QString InterfacciaScriptata::ScegliCartella(const QString&, const QString&) {
+    return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
+}
+
+void InterfacciaScriptata::MostraFinestraAttesa(const DatiFinestraAttesa& dati) {
+    FinestraAttesa = dati;
+    StoriaAttesa.append(dati);
+}
+
+void InterfacciaScriptata::MostraBarraProgresso(const DatiBarraProgresso& dati) {
+    BarraProgresso = dati;
+    StoriaProgresso.append(dati);
+}
+
+bool InterfacciaScriptata::EscPremuto() { return !TastiEsc.isEmpty() && TastiEsc.dequeue(); }
+
+void InterfacciaScriptata::MostraBarraStato(int massimo) {
+    BarraStatoVisibile = true;
+    MassimoBarraStato = massimo;
+    PosizioneBarra = 0;
+}
+
+void InterfacciaScriptata::ImpostaElencoLayer(const QStringList& righe, int selezionata) {
+    ElencoLayer = righe;
+    LayerSelezionato = selezionata;
+}
+
+void InterfacciaScriptata::ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) {
+    ElencoTipiLinea = righe;
+    TipoLineaSelezionato = selezionata;
+}
+
+void InterfacciaScriptata::ImpostaVoceAnnulla(const QString& titolo, bool abilitata) {
+    VoceAnnulla = titolo;
+    VoceAnnullaAbilitata = abilitata;
+}

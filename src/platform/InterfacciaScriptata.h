@@ -1,0 +1,71 @@
+#pragma once
+// An Interfaccia without windows: it records every line, box and window it is asked
+// to show and answers questions from queues filled beforehand. Tests use it; it is
+// also the interface in force before the program installs its own.
+#include "platform/Interfaccia.h"
+
+#include <QQueue>
+#include <optional>
+
+class InterfacciaScriptata : public Interfaccia {
+public:
+    struct Messaggio {
+        QString Titolo;
+        QString Testo;
+        unsigned Flag = 0;
+        int Risposta = 0;
+    };
+
+    // What was shown.
+    QStringList Righe;
+    QList<Messaggio> Messaggi;
+    QList<QStringList> TestiMostrati;
+    QString Titolo;
+    QString EtichettaOggetti;
+    QStringList ElencoLayer, ElencoTipiLinea;
+    int LayerSelezionato = -1, TipoLineaSelezionato = -1;
+    QString VoceAnnulla;
+    bool VoceAnnullaAbilitata = false;
+    bool BarraStatoVisibile = false;
+    int MassimoBarraStato = 0, PosizioneBarra = 0;
+    int Bip = 0;
+    bool Attesa = false;
+    std::optional<DatiFinestraAttesa> FinestraAttesa;   // empty when closed
+    std::optional<DatiBarraProgresso> BarraProgresso;   // empty when closed
+    QList<DatiFinestraAttesa> StoriaAttesa;
+    QList<DatiBarraProgresso> StoriaProgresso;
+
+    // Answers: message boxes take the next queued code, or the default button.
+    QQueue<int> Risposte;
+    QQueue<std::optional<QString>> RisposteTesto; // nullopt = cancel
+    QQueue<QString> FileScelti;                   // empty text = cancel
+    // Esc presses, one per poll: true = pressed since the last poll.
+    QQueue<bool> TastiEsc;
+
+    void AggiungiRigaMessaggio(const QString& riga) override;
+    void SostituisciUltimaRigaMessaggio(const QString& riga) override;
+    QString UltimaRigaMessaggio() const override;
+    void SvuotaMessaggi() override;
+    int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override;
+    bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
+                     bool esteso) override;
+    void MostraTesto(const QString& titolo, const QStringList& righe) override;
+    QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;
+    QString ScegliFileDaSalvare(const QString&, const QString&, const QString&) override;
+    QString ScegliCartella(const QString&, const QString&) override;
+    void CursoreAttesa(bool attivo) override { Attesa = attivo; }
+    void Beep() override { ++Bip; }
+    void MostraFinestraAttesa(const DatiFinestraAttesa& dati) override;
+    void ChiudiFinestraAttesa() override { FinestraAttesa.reset(); }
+    void MostraBarraProgresso(const DatiBarraProgresso& dati) override;
+    void ChiudiBarraProgresso() override { BarraProgresso.reset(); }
+    bool EscPremuto() override;
+    void ImpostaTitoloPrincipale(const QString& titolo) override { Titolo = titolo; }
+    void ImpostaEtichettaOggetti(const QString& testo) override { EtichettaOggetti = testo; }
+    void MostraBarraStato(int massimo) override;
+    void PosizioneBarraStato(int posizione) override { PosizioneBarra = posizione; }
+    void NascondiBarraStato() override { BarraStatoVisibile = false; }
+    void ImpostaElencoLayer(const QStringList& righe, int selezionata) override;
+    void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
+    void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
+};

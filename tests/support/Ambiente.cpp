@@ -1,0 +1,28 @@
+#include "support/Ambiente.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/Codifica.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+
+void TestConCartella::SetUp() {
+    ASSERT_TRUE(Cartella.isValid());
+    CartellaProgramma = Cartella.path() + '/';
+    QDir().mkpath(CartellaProgramma + "Dati");
+    QDir().mkpath(CartellaProgramma + "Tmp");
+    StatoCAD.CartellaProgramma = CartellaProgramma;
+    ImpostaInterfaccia(&Ui);
+}
+
+void TestConCartella::TearDown() { ImpostaInterfaccia(nullptr); }
+
+QString TestConCartella::ScriviFile(const QString& nome, const QString& contenuto) {
+    const QString percorso = CartellaProgramma + nome;
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile file(percorso);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AWindows1252(contenuto));
+    return percorso;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Every test gets its own program folder, jobs folder and a recording interface.
+#include "platform/InterfacciaScriptata.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class TestConCartella : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a text file (Windows-1252) in the program folder and returns its path.
+    QString ScriviFile(const QString& nome, const QString& contenuto);
+
+    QTemporaryDir Cartella;
+    QString CartellaProgramma; // with a trailing "/"
+    InterfacciaScriptata Ui;
+};
