@@ -192,6 +192,8 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     QString CartellaTesti;
     int ColoreSfondo = 0;
     qint64 ContatoreHandle = 1;
+    // The bitmap of the drawing image: the engine paints it, the main window shows it.
+    QImage ImmagineDisegno;
 
     // Style files and current drawing settings.
     QString FileTipiLinea;

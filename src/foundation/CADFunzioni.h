@@ -1,0 +1,12 @@
+#pragma once
+// Message list and view transform of the drawing engine.
+#include <QString>
+
+// Adds the text as a new last line of the message list; texts arrive translated.
+void ScriviMessaggio(const QString& testo);
+// Replaces the last line by (last line trimmed) + " " + (text trimmed).
+void AccodaMessaggio(const QString& testo);
+
+// World X of a pixel column and world Y of a pixel row of the drawing image.
+double ConvertiXMondo(int colonna);
+double ConvertiYMondo(int riga);
