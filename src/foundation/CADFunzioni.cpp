@@ -17,3 +17,5 @@ double ConvertiXMondo(int colonna) {
 double ConvertiYMondo(int riga) {
     return (StatoCAD.AltezzaVista - riga - 1) * StatoCAD.ScalaVista + StatoCAD.OrigineVistaY;
 }
+
+QColor ColoreQt(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }

@@ -10,3 +10,7 @@ void AccodaMessaggio(const QString& testo);
 // World X of a pixel column and world Y of a pixel row of the drawing image.
 double ConvertiXMondo(int colonna);
 double ConvertiYMondo(int riga);
+
+#include <QColor>
+// A colour of the engine (Windows RGB: red in the low byte) as a Qt colour.
+QColor ColoreQt(int rgb);

@@ -48,6 +48,9 @@ bool PreparaCartellaProgramma(const QString& cartella) {
     const bool primoAvvio = !QFileInfo::exists(cartella);
     if (!QDir().mkpath(cartella))
         return false;
+    // The work folders that the survey settings default to.
+    for (const char* sotto : {"Tmp", "Support", "Tipi", "Disegni", "OutTxt", "Dati"})
+        QDir(cartella).mkpath(QString::fromLatin1(sotto));
     const QString sorgente = CartellaDefaultProgramma();
     QDirIterator it(sorgente, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {

@@ -62,3 +62,25 @@ Traduzione& Dizionario() {
 }
 
 QString Traduci(const QString& testo) { return Dizionario().Traduci(testo); }
+
+QString TraduciFormato(const QString& modello, const QStringList& valori) {
+    const QString tradotto = Traduci(modello);
+    QString testo;
+    qsizetype prossimo = 0;
+    for (qsizetype i = 0; i < tradotto.size(); ++i) {
+        if (tradotto[i] == '%' && i + 1 < tradotto.size()) {
+            if (tradotto[i + 1] == 's') {
+                testo += valori.value(prossimo++);
+                ++i;
+                continue;
+            }
+            if (tradotto[i + 1] == '%') {
+                testo += '%';
+                ++i;
+                continue;
+            }
+        }
+        testo += tradotto[i];
+    }
+    return testo;
+}

@@ -26,3 +26,6 @@ Traduzione& Dizionario();
 
 // Shorthand used by every message text: the text in the current language.
 QString Traduci(const QString& testo);
+
+// The translated pattern with each "%s" filled in order ("%%" stands for "%").
+QString TraduciFormato(const QString& modello, const QStringList& valori);

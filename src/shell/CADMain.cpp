@@ -1,0 +1,147 @@
+#include "shell/CADMain.h"
+
+#include "cad/files/CADDXF.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+QString IntestazioneCompleta() {
+    return TitoloApplicazione + ' ' + QString::number(VersioneProgramma, 'f', 2) + " (" +
+           BuildProgramma + ')';
+}
+
+QString DisegnoDaRigaComando(const QStringList& argomenti) {
+    for (qsizetype i = argomenti.size() - 1; i >= 0; --i)
+        if (!argomenti[i].startsWith('/') && !argomenti[i].isEmpty())
+            return argomenti[i];
+    return QString();
+}
+
+bool RichiestaVersione(const QStringList& argomenti) {
+    for (const QString& argomento : argomenti)
+        if (argomento.toUpper() == "/SHOWVER")
+            return true;
+    return false;
+}
+
+QString TestoVersione() {
+    return Traduci("Versione : ") + "\n  " + QString::number(VersioneProgramma, 'f', 2) + ' ' +
+           BuildProgramma;
+}
+
+bool PreparaImpostazioniRilievo() {
+    const QString zov = FileImpostazioniRilievo();
+    const QString vecchio = StatoCAD.CartellaProgramma + "DAZOrida.INI";
+    if (!EsisteFile(zov) && EsisteFile(vecchio)) {
+        const QString sorgente = RisolviPercorso(vecchio);
+        QFile::remove(zov);
+        if (QFile::copy(sorgente, zov))
+            QFile::remove(sorgente);
+    }
+    return EsisteFile(zov);
+}
+
+namespace {
+
+QString CartellaDa(const FileIni& ini, const QString& chiave, const QString& predefinita) {
+    const QString valore = ini.LeggiTesto("Dir", chiave, StatoCAD.CartellaProgramma + predefinita);
+    return valore.endsWith('/') ? valore : valore + '/';
+}
+
+} // namespace
+
+ImpostazioniVarie LeggiImpostazioniRilievo() {
+    const FileIni ini(FileImpostazioniRilievo());
+    GlobaliLavoro.NomeLavoro = ini.LeggiTesto("General", "Lavoro", "?");
+    StatoCAD.CartellaTemporanea = CartellaDa(ini, "DirTmp", "Tmp/");
+    StatoCAD.CartellaSupporto = CartellaDa(ini, "DirSupport", "Support/");
+    StatoCAD.CartellaTipi = CartellaDa(ini, "DirTipi", "Tipi/");
+    StatoCAD.CartellaDisegni = CartellaDa(ini, "DirDisegni", "Disegni/");
+    StatoCAD.CartellaTesti = CartellaDa(ini, "DirOutTxt", "OutTxt/");
+    GlobaliLavoro.CartellaLavori = CartellaDa(ini, "DirLavori", "Dati/");
+    GlobaliLavoro.CartellaProgramma = StatoCAD.CartellaProgramma;
+
+    ImpostazioniVarie varie;
+    varie.AggiornaDisegno = ini.LeggiBooleano("Varie", "AggDis", true);
+    GlobaliLavoro.CaricaBitmapStampe = ini.LeggiBooleano("Varie", "CarBmpStampe", false);
+    varie.MessaggioInstallazione = ini.LeggiTesto("Varie", "InstMsg").trimmed().toUpper();
+    return varie;
+}
+
+QString TestoEtichettaLavoro(const QString& nomeLavoro) {
+    if (nomeLavoro.size() <= 9)
+        return TraduciFormato("Lavoro Corrente: %s", {nomeLavoro});
+    if (nomeLavoro.size() >= 20)
+        return nomeLavoro;
+    return TraduciFormato("Lavoro: %s", {nomeLavoro});
+}
+
+int PrimoContatoreAutosalvataggio() {
+    static const QRegularExpression numerato(QStringLiteral("^CAD~(\\d+)\\.SAV$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    int primo = 0;
+    const QStringList files = QDir(StatoCAD.CartellaProgramma).entryList(QDir::Files);
+    for (const QString& nome : files) {
+        const auto trovato = numerato.match(nome);
+        if (trovato.hasMatch())
+            primo = std::max(primo, trovato.captured(1).toInt() + 1);
+    }
+    return primo;
+}
+
+bool EseguiAutosalvataggio(int& contatore) {
+    UI().CursoreAttesa(true);
+    QString nomeFile = StatoCAD.CartellaProgramma + "CAD~AUTO.SAV";
+    if (StatoCAD.AutosalvataggioProgressivo)
+        nomeFile = StatoCAD.CartellaProgramma + "CAD~" + QString::number(contatore++) + ".SAV";
+    ScriviMessaggio(Traduci("Autosalvataggio") + ' ' + nomeFile + " ...");
+    // The autosave writes no handles and keeps the drawing's own options otherwise.
+    constexpr std::array<int, 15> opzioni{0, 0, 1, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 0, 0};
+    QString errore;
+    const bool scritto =
+        ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate, opzioni, errore);
+    if (scritto)
+        AccodaMessaggio("OK");
+    else
+        ScriviMessaggio(Traduci("Errore durante il salvataggio del file") + " (" + errore + ')');
+    UI().CursoreAttesa(false);
+    return scritto;
+}
+
+void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMancante) {
+    if (nomeFile.trimmed().isEmpty())
+        return;
+    if (!EsisteFile(nomeFile) || !caricare) {
+        if (segnalaMancante)
+            UI().MessageBox(TraduciFormato("Messaggio %s", {StatoCAD.IntestazioneProgramma}),
+                            TraduciFormato("Attenzione!! File %s non trovato", {nomeFile}),
+                            MB_OK);
+        return;
+    }
+    UI().CursoreAttesa(true);
+    ScriviMessaggio(TraduciFormato("Apri %s ...", {nomeFile}));
+    QString errore;
+    const bool letto = LeggiFileDXF(0, RisolviPercorso(nomeFile), errore);
+    UI().CursoreAttesa(false);
+    if (letto) {
+        StatoCAD.FileDisegno = nomeFile;
+        UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma + " - [" + nomeFile + ']');
+        ScriviMessaggio(Traduci("DXF caricato correttamente"));
+        StatoCAD.DisegnoModificato = false;
+        return;
+    }
+    UI().MessageBox(TraduciFormato("Errore %s", {StatoCAD.IntestazioneProgramma}),
+                    Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
+                        errore + ')',
+                    MB_OK | MB_ICONERROR);
+    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
+                    ')');
+}

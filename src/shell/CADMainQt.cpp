@@ -1,0 +1,38 @@
+#include "shell/CADMainQt.h"
+
+#include "platform/IstanzaSingolaQt.h"
+#include "platform/Percorsi.h"
+#include "shell/CADMain.h"
+#include "shell/TFinPrincipale.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+int EseguiProgramma(int argc, char* argv[]) {
+    QApplication applicazione(argc, argv);
+    const QStringList argomenti = QApplication::arguments().mid(1);
+
+    // A second start hands its arguments to the running program and ends, touching no
+    // settings file.
+    IstanzaSingola istanza(NomeIstanza);
+    if (istanza.InoltraAdAltraIstanza(argomenti))
+        return 0;
+    istanza.Ascolta();
+
+    QApplication::setApplicationName(TitoloApplicazione);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString cartella = CartellaProgrammaPredefinita();
+    if (!PreparaCartellaProgramma(cartella)) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::critical(nullptr, TitoloApplicazione,
+                              QStringLiteral("Impossibile creare la cartella del programma %1")
+                                  .arg(cartella));
+        return 1;
+    }
+    TFinPrincipale principale(cartella, argomenti);
+    QObject::connect(&istanza, &IstanzaSingola::AttivazioneRichiesta, &principale,
+                     &TFinPrincipale::AttivazioneRichiesta);
+    principale.show();
+    QApplication::restoreOverrideCursor();
+    return QApplication::exec();
+}

@@ -1,0 +1,247 @@
+#include "shell/InterfacciaQt.h"
+
+#include "foundation/TFProgBar.h"
+#include "foundation/TFinAttesa.h"
+#include "foundation/TFinInserisciValore.h"
+#include "platform/FiltroEscQt.h"
+#include "platform/Traduzione.h"
+#include "shell/TFinPrincipale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
+
+InterfacciaQt::~InterfacciaQt() {
+    FiltroEsc::Istanza().Disattiva();
+    while (LivelloAttesa > 0)
+        CursoreAttesa(false);
+}
+
+void InterfacciaQt::MostraUltimaRiga() {
+    QListWidget* lista = Principale->Messaggio;
+    lista->scrollToBottom();
+    lista->clearSelection();
+    lista->repaint();
+}
+
+void InterfacciaQt::AggiungiRigaMessaggio(const QString& riga) {
+    Principale->Messaggio->addItem(riga);
+    MostraUltimaRiga();
+}
+
+void InterfacciaQt::SostituisciUltimaRigaMessaggio(const QString& riga) {
+    QListWidget* lista = Principale->Messaggio;
+    if (lista->count() == 0)
+        lista->addItem(riga);
+    else
+        lista->item(lista->count() - 1)->setText(riga);
+    MostraUltimaRiga();
+}
+
+QString InterfacciaQt::UltimaRigaMessaggio() const {
+    const QListWidget* lista = Principale->Messaggio;
+    return lista->count() == 0 ? QString() : lista->item(lista->count() - 1)->text();
+}
+
+void InterfacciaQt::SvuotaMessaggi() { Principale->Messaggio->clear(); }
+
+namespace {
+
+QMessageBox::Icon IconaMessaggio(unsigned flag) {
+    switch (flag & MB_MASCHERA_ICONA) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QString TestoPulsante(int risposta) {
+    switch (risposta) {
+    case IDOK:
+        return QStringLiteral("OK");
+    case IDCANCEL:
+        return Traduci("Annulla");
+    case IDABORT:
+        return Traduci("Interrompi");
+    case IDRETRY:
+        return Traduci("Riprova");
+    case IDIGNORE:
+        return Traduci("Ignora");
+    case IDYES:
+        return Traduci("Si");
+    default:
+        return Traduci("No");
+    }
+}
+
+} // namespace
+
+int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsigned flag) {
+    QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton,
+                    QApplication::activeWindow() ? QApplication::activeWindow() : Principale);
+    QHash<QAbstractButton*, int> risposte;
+    const QList<int> pulsanti = PulsantiMessaggio(flag);
+    for (int risposta : pulsanti) {
+        QPushButton* pulsante = box.addButton(TestoPulsante(risposta), QMessageBox::AcceptRole);
+        pulsante->setObjectName(QStringLiteral("Risposta%1").arg(risposta));
+        risposte.insert(pulsante, risposta);
+        if (risposta == RispostaPredefinita(flag))
+            box.setDefaultButton(pulsante);
+        if (risposta == IDCANCEL || (pulsanti.size() == 1 && risposta == IDOK))
+            box.setEscapeButton(pulsante);
+    }
+    // The hourglass of the running operation must not hide the pointer over the box.
+    const bool attesa = LivelloAttesa > 0;
+    if (attesa)
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    box.exec();
+    if (attesa)
+        QApplication::restoreOverrideCursor();
+    return risposte.value(box.clickedButton(), RispostaPredefinita(flag));
+}
+
+bool InterfacciaQt::ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
+                                bool esteso) {
+    return MostraFinestraInserisciValore(titolo, richiesta, valore, esteso);
+}
+
+void InterfacciaQt::MostraTesto(const QString& titolo, const QStringList& righe) {
+    QDialog finestra(Principale);
+    finestra.setObjectName("FinestraTesto");
+    finestra.setWindowTitle(titolo);
+    auto* testo = new QPlainTextEdit(righe.join('\n'), &finestra);
+    testo->setReadOnly(true);
+    testo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
+    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&finestra);
+    layout->addWidget(testo);
+    layout->addWidget(pulsanti);
+    finestra.resize(800, 600);
+    finestra.exec();
+}
+
+QString InterfacciaQt::ScegliFileDaAprire(const QString& titolo, const QString& cartella,
+                                          const QString& filtro) {
+    return QFileDialog::getOpenFileName(Principale, titolo, cartella, filtro);
+}
+
+QString InterfacciaQt::ScegliFileDaSalvare(const QString& titolo, const QString& file,
+                                           const QString& filtro) {
+    return QFileDialog::getSaveFileName(Principale, titolo, file, filtro);
+}
+
+QString InterfacciaQt::ScegliCartella(const QString& titolo, const QString& cartella) {
+    return QFileDialog::getExistingDirectory(Principale, titolo, cartella);
+}
+
+void InterfacciaQt::CursoreAttesa(bool attivo) {
+    if (attivo) {
+        if (LivelloAttesa++ == 0)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (LivelloAttesa > 0 && --LivelloAttesa == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void InterfacciaQt::Beep() { QApplication::beep(); }
+
+void InterfacciaQt::AggiornaFiltroEsc() {
+    if (Attesa || Progresso)
+        FiltroEsc::Istanza().Attiva();
+    else
+        FiltroEsc::Istanza().Disattiva();
+}
+
+void InterfacciaQt::MostraFinestraAttesa(const DatiFinestraAttesa& dati) {
+    if (!Attesa)
+        Attesa = std::make_unique<TFinAttesa>(Principale);
+    Attesa->Mostra(dati);
+    AggiornaFiltroEsc();
+}
+
+void InterfacciaQt::ChiudiFinestraAttesa() {
+    Attesa.reset();
+    AggiornaFiltroEsc();
+}
+
+void InterfacciaQt::MostraBarraProgresso(const DatiBarraProgresso& dati) {
+    if (!Progresso)
+        Progresso = std::make_unique<TFProgBar>(Principale);
+    Progresso->Mostra(dati);
+    AggiornaFiltroEsc();
+}
+
+void InterfacciaQt::ChiudiBarraProgresso() {
+    Progresso.reset();
+    AggiornaFiltroEsc();
+}
+
+bool InterfacciaQt::EscPremuto() { return FiltroEsc::Istanza().LeggiEAzzera(); }
+
+void InterfacciaQt::ImpostaTitoloPrincipale(const QString& titolo) {
+    Principale->setWindowTitle(titolo);
+}
+
+void InterfacciaQt::ImpostaEtichettaOggetti(const QString& testo) {
+    Principale->Oggetti->setText(testo);
+}
+
+void InterfacciaQt::MostraBarraStato(int massimo) {
+    Principale->Oggetti->hide();
+    Principale->Barra->setRange(0, std::max(0, massimo));
+    Principale->Barra->setValue(0);
+    Principale->Barra->show();
+    Principale->Barra->repaint();
+}
+
+void InterfacciaQt::PosizioneBarraStato(int posizione) {
+    Principale->Barra->setValue(posizione);
+    Principale->Barra->repaint();
+}
+
+void InterfacciaQt::NascondiBarraStato() {
+    Principale->Barra->hide();
+    Principale->Oggetti->show();
+}
+
+void InterfacciaQt::ImpostaElencoLayer(const QStringList& righe, int selezionata) {
+    QComboBox* elenco = Principale->ElencoLayer;
+    const QSignalBlocker blocco(elenco);
+    elenco->clear();
+    elenco->addItems(righe);
+    elenco->setCurrentIndex(selezionata);
+}
+
+void InterfacciaQt::ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) {
+    QComboBox* elenco = Principale->ElencoTipoLinea;
+    const QSignalBlocker blocco(elenco);
+    elenco->clear();
+    elenco->addItems(righe);
+    elenco->setCurrentIndex(selezionata);
+}
+
+void InterfacciaQt::ImpostaVoceAnnulla(const QString& titolo, bool abilitata) {
+    Principale->ModificaAnnulla->setText(titolo);
+    Principale->ModificaAnnulla->setEnabled(abilitata);
+}

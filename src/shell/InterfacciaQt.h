@@ -1,0 +1,54 @@
+#pragma once
+// The program's interface to the user: message list, boxes, choosers and the status
+// controls of the main window, the wait and progress windows.
+#include "platform/Interfaccia.h"
+
+#include <memory>
+
+class TFinPrincipale;
+class TFinAttesa;
+class TFProgBar;
+
+class InterfacciaQt : public Interfaccia {
+public:
+    explicit InterfacciaQt(TFinPrincipale* principale);
+    ~InterfacciaQt() override;
+
+    void AggiungiRigaMessaggio(const QString& riga) override;
+    void SostituisciUltimaRigaMessaggio(const QString& riga) override;
+    QString UltimaRigaMessaggio() const override;
+    void SvuotaMessaggi() override;
+    int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override;
+    bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
+                     bool esteso) override;
+    void MostraTesto(const QString& titolo, const QStringList& righe) override;
+    QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
+                               const QString& filtro) override;
+    QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
+                                const QString& filtro) override;
+    QString ScegliCartella(const QString& titolo, const QString& cartella) override;
+    void CursoreAttesa(bool attivo) override;
+    void Beep() override;
+    void MostraFinestraAttesa(const DatiFinestraAttesa& dati) override;
+    void ChiudiFinestraAttesa() override;
+    void MostraBarraProgresso(const DatiBarraProgresso& dati) override;
+    void ChiudiBarraProgresso() override;
+    bool EscPremuto() override;
+    void ImpostaTitoloPrincipale(const QString& titolo) override;
+    void ImpostaEtichettaOggetti(const QString& testo) override;
+    void MostraBarraStato(int massimo) override;
+    void PosizioneBarraStato(int posizione) override;
+    void NascondiBarraStato() override;
+    void ImpostaElencoLayer(const QStringList& righe, int selezionata) override;
+    void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
+    void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
+
+private:
+    void AggiornaFiltroEsc();
+    void MostraUltimaRiga();
+
+    TFinPrincipale* Principale;
+    std::unique_ptr<TFinAttesa> Attesa;
+    std::unique_ptr<TFProgBar> Progresso;
+    int LivelloAttesa = 0;
+};

@@ -1,0 +1,294 @@
+#include "shell/TFinPrincipale.h"
+
+#include "cad/files/CADSalva.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Traduzione.h"
+#include "shell/CADMain.h"
+#include "shell/InterfacciaQt.h"
+#include "shell/TFinChiusura.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+// Owned by the main window for its whole life; installed as the program's interface.
+std::unique_ptr<InterfacciaQt> InterfacciaFinestra;
+} // namespace
+
+AreaDisegno::AreaDisegno(QWidget* padre) : QWidget(padre) {
+    setObjectName("Disegno");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(100, 100);
+    setCursor(Qt::CrossCursor);
+}
+
+void AreaDisegno::paintEvent(QPaintEvent*) {
+    QPainter pittore(this);
+    if (StatoCAD.ImmagineDisegno.isNull())
+        pittore.fillRect(rect(), Qt::black);
+    else
+        pittore.drawImage(0, 0, StatoCAD.ImmagineDisegno);
+}
+
+void AreaDisegno::resizeEvent(QResizeEvent*) { Q_EMIT Ridimensionata(); }
+
+TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringList& argomenti,
+                               QWidget* padre)
+    : QMainWindow(padre), Argomenti(argomenti) {
+    setObjectName("FinPrincipale");
+    StatoCAD.CartellaProgramma = cartellaProgramma;
+    CreaComponenti();
+    CreaMenu();
+    InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
+    ImpostaInterfaccia(InterfacciaFinestra.get());
+    connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
+    connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
+}
+
+TFinPrincipale::~TFinPrincipale() {
+    ImpostaInterfaccia(nullptr);
+    InterfacciaFinestra.reset();
+}
+
+void TFinPrincipale::CreaComponenti() {
+    BarraMenu = addToolBar("BarraMenu");
+    BarraMenu->setObjectName("BarraMenu");
+    BarraMenu->setMovable(false);
+    ElencoLayer = new QComboBox(BarraMenu);
+    ElencoLayer->setObjectName("ElencoLayer");
+    ElencoLayer->setMinimumWidth(180);
+    ElencoTipoLinea = new QComboBox(BarraMenu);
+    ElencoTipoLinea->setObjectName("ElencoTipoLinea");
+    ElencoTipoLinea->setMinimumWidth(140);
+    ElencoColori = new QComboBox(BarraMenu);
+    ElencoColori->setObjectName("ElencoColori");
+    BarraMenu->addWidget(ElencoLayer);
+    BarraMenu->addWidget(ElencoTipoLinea);
+    BarraMenu->addWidget(ElencoColori);
+
+    auto* centrale = new QWidget(this);
+    auto* griglia = new QGridLayout(centrale);
+    griglia->setContentsMargins(0, 0, 0, 0);
+    griglia->setSpacing(0);
+    Disegno = new AreaDisegno(centrale);
+    ScrollBarVerticale = new QScrollBar(Qt::Vertical, centrale);
+    ScrollBarVerticale->setObjectName("ScrollBarVerticale");
+    ScrollBarOrizzontale = new QScrollBar(Qt::Horizontal, centrale);
+    ScrollBarOrizzontale->setObjectName("ScrollBarOrizzontale");
+    griglia->addWidget(Disegno, 0, 0);
+    griglia->addWidget(ScrollBarVerticale, 0, 1);
+    griglia->addWidget(ScrollBarOrizzontale, 1, 0);
+
+    BarraStato = new QFrame(centrale);
+    BarraStato->setObjectName("BarraStato");
+    auto* stato = new QHBoxLayout(BarraStato);
+    stato->setContentsMargins(2, 2, 2, 2);
+    auto* sinistra = new QVBoxLayout;
+    Lc = new QLabel(BarraStato);
+    Lc->setObjectName("Lc");
+    Oggetti = new QLabel(BarraStato);
+    Oggetti->setObjectName("Oggetti");
+    Barra = new QProgressBar(BarraStato);
+    Barra->setObjectName("Barra");
+    Barra->setTextVisible(false);
+    Barra->hide();
+    sinistra->addWidget(Lc);
+    sinistra->addWidget(Oggetti);
+    sinistra->addWidget(Barra);
+    sinistra->addStretch();
+    Tratto3 = new QFrame(BarraStato);
+    Tratto3->setObjectName("Tratto3");
+    Tratto3->setFrameShape(QFrame::VLine);
+    auto* testi = new QVBoxLayout;
+    Messaggio = new QListWidget(BarraStato);
+    Messaggio->setObjectName("Messaggio");
+    Messaggio->setFixedHeight(Messaggio->fontMetrics().height() * 5 + 8);
+    Comando = new QLineEdit(BarraStato);
+    Comando->setObjectName("Comando");
+    testi->addWidget(Messaggio);
+    testi->addWidget(Comando);
+    stato->addLayout(sinistra);
+    stato->addWidget(Tratto3);
+    stato->addLayout(testi, 1);
+    griglia->addWidget(BarraStato, 2, 0, 1, 2);
+    setCentralWidget(centrale);
+}
+
+void TFinPrincipale::CreaMenu() {
+    QMenu* file = menuBar()->addMenu(Traduci("&File"));
+    QAction* esci = file->addAction(Traduci("&Esci"));
+    esci->setObjectName("FileEsci");
+    connect(esci, &QAction::triggered, this, &QWidget::close);
+    QMenu* modifica = menuBar()->addMenu(Traduci("&Modifica"));
+    ModificaAnnulla = modifica->addAction(Traduci("&Annulla"));
+    ModificaAnnulla->setObjectName("ModificaAnnulla");
+    ModificaAnnulla->setEnabled(false);
+    connect(ModificaAnnulla, &QAction::triggered, this,
+            [] { ScriviMessaggio(Traduci("Comando non ancora disponibile")); });
+}
+
+void TFinPrincipale::showEvent(QShowEvent* evento) {
+    QMainWindow::showEvent(evento);
+    if (Avviato)
+        return;
+    Avviato = true;
+    FormShow();
+    if (TerminaDopoAvvio)
+        QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });
+}
+
+void TFinPrincipale::FormShow() {
+    const QString cartella = StatoCAD.CartellaProgramma;
+    StatoCAD.FileImpostazioniRilievo = "ZOV.ini";
+    const FileIni cad(cartella + "CAD.INI");
+    StatoCAD.IndiceLingua = cad.LeggiIntero("INTERNAZIONALE", "Lingua", 0);
+    StatoCAD.GancioRigenera = ProceduraVuota;
+    Dizionario().Carica(RisolviPercorso(cartella + "ZOV.mld"));
+    Dizionario().ImpostaLingua(StatoCAD.IndiceLingua + 1);
+
+    if (!PreparaImpostazioniRilievo()) {
+        MostraErrore(TraduciFormato("File %s non trovato in %s", {"ZOV.ini", cartella}),
+                     MB_OK | MB_ICONERROR);
+        TerminaDopoAvvio = true;
+    }
+    CaricaColoriContDisc();
+    UI().CursoreAttesa(true);
+    const ImpostazioniVarie varie = LeggiImpostazioniRilievo();
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    Lc->setText(TraduciFormato("Lavoro corrente: %s",
+                               {lavoro == "?" ? Traduci("Non trovato") : lavoro}));
+    CercaDisegnoLavoro();
+    StatoCAD.NomiPrototipi = {"Prototipo planimetrie", "Prototipo sezioni", QString()};
+    QApplication::setApplicationName(TitoloApplicazione);
+    StatoCAD.IntestazioneProgramma = IntestazioneCompleta();
+    CreaListeDisegno();
+
+    if (RichiestaVersione(Argomenti))
+        MostraMessaggioDomanda(TestoVersione(), MB_OK);
+
+    setMinimumSize(640, 480);
+    FormResize();
+    CreaNuovoDisegno(0);
+    int selezionati = 0;
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
+    StatoCAD.ContatoreSelezionati = selezionati;
+    UI().CursoreAttesa(false);
+    Comando->setFocus();
+    StatoCAD.AltezzaVista = Disegno->height();
+    setWindowTitle(StatoCAD.IntestazioneProgramma);
+
+    // A drawing named on the command line wins over the job's drawing.
+    const QString daRiga = DisegnoDaRigaComando(Argomenti);
+    const QString iniziale = daRiga.isEmpty() ? GlobaliLavoro.FileDisegnoLavoro : daRiga;
+    ApriDisegnoAllAvvio(iniziale, varie.AggiornaDisegno, !daRiga.isEmpty());
+    StatoCAD.DisegnoModificato = false;
+
+    ChiediControlloLavori(varie.MessaggioInstallazione);
+    AggiornaStrutturaArchivi();
+    AggiornaEtichettaLavoro();
+    AvviaAutosalvataggio();
+}
+
+void TFinPrincipale::ChiediControlloLavori(const QString& messaggioInstallazione) {
+    if (messaggioInstallazione != "AGGLAV")
+        return;
+    const int risposta = MostraMessaggioDomanda(
+        Traduci("L'ultima installazione del programma necessita di un aggiornamento/verifica dei "
+                "lavori.\n\nEseguire il controllo su tutti i lavori?"),
+        MB_YESNO);
+    // The check of all jobs comes with the job dialog; until then the request stays in
+    // ZOV.ini and is asked again at the next start.
+    if (risposta == IDYES)
+        MostraMessaggioDomanda(Traduci("Il controllo dei lavori non e' ancora disponibile."),
+                               MB_OK);
+}
+
+void TFinPrincipale::AggiornaEtichettaLavoro() {
+    Lc->setText(TestoEtichettaLavoro(GlobaliLavoro.NomeLavoro));
+}
+
+void TFinPrincipale::AvviaAutosalvataggio() {
+    Timer.stop();
+    ContatoreAutosalvataggio = PrimoContatoreAutosalvataggio();
+    if (!StatoCAD.AutosalvataggioAttivo)
+        return;
+    Timer.setInterval(std::max(1, StatoCAD.MinutiAutosalvataggio) * 60000);
+    Timer.start();
+}
+
+void TFinPrincipale::TimerTimer() { EseguiAutosalvataggio(ContatoreAutosalvataggio); }
+
+void TFinPrincipale::FormResize() {
+    if (Chiusura)
+        return;
+    const QSize dimensione = Disegno->size();
+    if (dimensione.isEmpty() || dimensione == StatoCAD.ImmagineDisegno.size())
+        return;
+    QImage immagine(dimensione, QImage::Format_RGB32);
+    immagine.fill(ColoreQt(StatoCAD.ColoreSfondo));
+    StatoCAD.ImmagineDisegno = immagine;
+    StatoCAD.AltezzaVista = dimensione.height();
+    Disegno->update();
+}
+
+bool TFinPrincipale::FileSalvaClick() { return SalvaDisegno(); }
+
+bool TFinPrincipale::FormCloseQuery() {
+    if (!StatoCAD.DisegnoModificato)
+        return true;
+    TFinChiusura domanda(this);
+    switch (domanda.Chiedi()) {
+    case IDYES:
+        // Closing after a failed or cancelled save would lose the drawing.
+        return FileSalvaClick();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFinPrincipale::closeEvent(QCloseEvent* evento) {
+    if (!TerminaDopoAvvio && !FormCloseQuery()) {
+        evento->ignore();
+        return;
+    }
+    FormClose();
+    evento->accept();
+}
+
+void TFinPrincipale::FormClose() {
+    Timer.stop();
+    Chiusura = true;
+    SalvaImpostazioniChiusura();
+}
+
+void TFinPrincipale::AttivazioneRichiesta(const QStringList& argomenti) {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    const QString disegno = DisegnoDaRigaComando(argomenti);
+    if (disegno.isEmpty() || !FormCloseQuery())
+        return;
+    ApriDisegnoAllAvvio(disegno, true, true);
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The main window: host of the drawing image, the message list and command line, the
+// status texts and combos; its start-up runs when it is first shown.
+#include <QMainWindow>
+#include <QStringList>
+#include <QTimer>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QProgressBar;
+class QScrollBar;
+class QToolBar;
+
+// The drawing surface: shows the drawing image that the engine paints.
+class AreaDisegno : public QWidget {
+    Q_OBJECT
+public:
+    explicit AreaDisegno(QWidget* padre = nullptr);
+
+Q_SIGNALS:
+    void Ridimensionata();
+
+protected:
+    void paintEvent(QPaintEvent* evento) override;
+    void resizeEvent(QResizeEvent* evento) override;
+};
+
+class TFinPrincipale : public QMainWindow {
+    Q_OBJECT
+public:
+    // `cartellaProgramma` ends with "/"; `argomenti` are the command-line arguments
+    // without the program name.
+    TFinPrincipale(const QString& cartellaProgramma, const QStringList& argomenti,
+                   QWidget* padre = nullptr);
+    ~TFinPrincipale() override;
+
+    // Writes the current job into the label `Lc`.
+    void AggiornaEtichettaLavoro();
+    // A later start of the program asked this window to come to the front.
+    void AttivazioneRichiesta(const QStringList& argomenti);
+    // Saves the drawing; false when it was not saved.
+    bool FileSalvaClick();
+
+    AreaDisegno* Disegno;
+    QListWidget* Messaggio;
+    QLineEdit* Comando;
+    QLabel* Lc;
+    QLabel* Oggetti;
+    QProgressBar* Barra;
+    QFrame* BarraStato;
+    QFrame* Tratto3;
+    QComboBox* ElencoLayer;
+    QComboBox* ElencoTipoLinea;
+    QComboBox* ElencoColori;
+    QScrollBar* ScrollBarVerticale;
+    QScrollBar* ScrollBarOrizzontale;
+    QToolBar* BarraMenu;
+    QAction* ModificaAnnulla;
+    QTimer Timer;
+    // The progressive autosave counter (the timer's tag in the Windows edition).
+    int ContatoreAutosalvataggio = 0;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void CreaComponenti();
+    void CreaMenu();
+    void FormShow();
+    void FormResize();
+    bool FormCloseQuery();
+    void FormClose();
+    void TimerTimer();
+    void AvviaAutosalvataggio();
+    void ChiediControlloLavori(const QString& messaggioInstallazione);
+
+    QStringList Argomenti;
+    bool Avviato = false;
+    bool Chiusura = false;
+    bool TerminaDopoAvvio = false;
+};

@@ -1,0 +1,69 @@
+#include "platform/IstanzaSingolaQt.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+TEST(IstanzaSingola, LaSecondaPartenzaPassaGliArgomentiAllaPrima) {
+    const QString nome = QStringLiteral("zov-test-%1").arg(QCoreApplication::applicationPid());
+    IstanzaSingola prima(nome);
+    IstanzaSingola seconda(nome);
+    EXPECT_FALSE(prima.InoltraAdAltraIstanza({}));
+    ASSERT_TRUE(prima.Ascolta());
+    QStringList ricevuti;
+    int richieste = 0;
+    QObject::connect(&prima, &IstanzaSingola::AttivazioneRichiesta,
+                     [&](const QStringList& argomenti) {
+                         ricevuti = argomenti;
+                         ++richieste;
+                     });
+    // The second start blocks until the first has read it: serve it from a thread.
+    QThread* client = QThread::create([&] {
+        IstanzaSingola altra(nome);
+        EXPECT_TRUE(altra.InoltraAdAltraIstanza({"/SHOWVER", "pianta.dxf"}));
+    });
+    client->start();
+    QElapsedTimer tempo;
+    tempo.start();
+    while (richieste == 0 && tempo.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    client->wait();
+    delete client;
+    EXPECT_EQ(richieste, 1);
+    EXPECT_EQ(ricevuti, QStringList({"/SHOWVER", "pianta.dxf"}));
+}
+
+TEST(IstanzaSingola, ProgrammaVeroAvviatoDueVolte) {
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert("ZOV_HOME", casa.path() + "/zov");
+    ambiente.insert("QT_QPA_PLATFORM", "offscreen");
+    // Each test run uses its own HOME-less channel: the instance name is per user, so make
+    // sure no program of this user is running already.
+    QProcess prima;
+    prima.setProcessEnvironment(ambiente);
+    prima.start(QStringLiteral(ZOV_ESEGUIBILE), {});
+    ASSERT_TRUE(prima.waitForStarted(10000));
+    // Wait until the first instance has seeded its folder and is up.
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!QFile::exists(casa.path() + "/zov/CAD.INI") && tempo.elapsed() < 20000)
+        QThread::msleep(100);
+    QThread::msleep(1500);
+
+    QProcess seconda;
+    seconda.setProcessEnvironment(ambiente);
+    seconda.start(QStringLiteral(ZOV_ESEGUIBILE), {casa.path() + "/altro.dxf"});
+    ASSERT_TRUE(seconda.waitForFinished(20000));
+    EXPECT_EQ(seconda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(seconda.exitCode(), 0);
+    EXPECT_EQ(prima.state(), QProcess::Running);
+    prima.kill();
+    prima.waitForFinished(5000);
+}
