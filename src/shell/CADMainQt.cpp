@@ -34,5 +34,6 @@ int EseguiProgramma(int argc, char* argv[]) {
                      &TFinPrincipale::AttivazioneRichiesta);
     principale.show();
     QApplication::restoreOverrideCursor();
-    return QApplication::exec();
+    const int esito = QApplication::exec();
+    return principale.TerminazioneRichiesta() ? 1 : esito;
 }

@@ -153,7 +153,7 @@ void TFinPrincipale::showEvent(QShowEvent* evento) {
     Avviato = true;
     FormShow();
     if (TerminaDopoAvvio)
-        QTimer::singleShot(0, qApp, [] { QApplication::exit(1); });
+        QTimer::singleShot(0, this, &QWidget::close);
 }
 
 void TFinPrincipale::FormShow() {

@@ -44,6 +44,8 @@ public:
     void AttivazioneRichiesta(const QStringList& argomenti);
     // Saves the drawing; false when it was not saved.
     bool FileSalvaClick();
+    // The start-up found the survey settings missing: the program ends after it.
+    bool TerminazioneRichiesta() const { return TerminaDopoAvvio; }
 
     AreaDisegno* Disegno;
     QListWidget* Messaggio;

@@ -1,0 +1,142 @@
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "shell/TFinPrincipale.h"
+#include "support/Dialoghi.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FinestraPrincipaleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Casa.isValid());
+        Cartella = Casa.path() + "/zov/";
+        ASSERT_TRUE(PreparaCartellaProgramma(Cartella));
+    }
+
+    void TearDown() override {
+        if (Finestra) {
+            StatoCAD.DisegnoModificato = false;
+            Finestra->close();
+            Finestra.reset();
+        }
+        ImpostaInterfaccia(nullptr);
+    }
+
+    void Avvia(const QStringList& argomenti = {}) {
+        Finestra = std::make_unique<TFinPrincipale>(Cartella, argomenti);
+        Finestra->resize(900, 700);
+        Finestra->show();
+        QApplication::processEvents();
+    }
+
+    QStringList Righe() const {
+        QStringList righe;
+        for (int i = 0; i < Finestra->Messaggio->count(); ++i)
+            righe.append(Finestra->Messaggio->item(i)->text());
+        return righe;
+    }
+
+    QTemporaryDir Casa;
+    QString Cartella;
+    std::unique_ptr<TFinPrincipale> Finestra;
+};
+
+QStringList Voci(const QComboBox* elenco) {
+    QStringList voci;
+    for (int i = 0; i < elenco->count(); ++i)
+        voci.append(elenco->itemText(i));
+    return voci;
+}
+
+} // namespace
+
+TEST_F(FinestraPrincipaleTest, AvvioMostraTitoloLavoroEContatori) {
+    Avvia();
+    EXPECT_EQ(Finestra->windowTitle(), "Velmar Green 15.00 (96)");
+    EXPECT_EQ(Finestra->Lc->text(), "Lavoro Corrente: ?");
+    EXPECT_EQ(Finestra->Oggetti->text(), "Ogg.:0/Sel.:0");
+    EXPECT_EQ(Voci(Finestra->ElencoLayer), QStringList{"+ 0"});
+    EXPECT_EQ(Voci(Finestra->ElencoTipoLinea).mid(0, 3),
+              QStringList({"DaLayer", "DaBlocco", "CONTINUA"}));
+    EXPECT_FALSE(Finestra->ModificaAnnulla->isEnabled());
+    EXPECT_FALSE(StatoCAD.ImmagineDisegno.isNull());
+    EXPECT_EQ(StatoCAD.AltezzaVista, StatoCAD.ImmagineDisegno.height());
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    EXPECT_FALSE(Finestra->Timer.isActive());
+    EXPECT_EQ(StatoCAD.CartellaTemporanea, Cartella + "Tmp/");
+}
+
+TEST_F(FinestraPrincipaleTest, ChiusuraChiedeSoloConDisegnoModificato) {
+    Avvia();
+    StatoCAD.DisegnoModificato = true;
+    PremiNelProssimoDialogo("AnnullaButton");
+    EXPECT_FALSE(Finestra->close());
+    EXPECT_TRUE(Finestra->isVisible());
+
+    // "Si" with a save that fails keeps the program open: nothing is lost.
+    StatoCAD.FileDisegno = Casa.path() + "/pianta.dxf";
+    QString errore;
+    PremiNelProssimoDialogo("SiButton");
+    RispondiAlMessaggio(IDOK, &errore);
+    EXPECT_FALSE(Finestra->close());
+    EXPECT_TRUE(Finestra->isVisible());
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+    EXPECT_TRUE(errore.startsWith("Errore durante il salvataggio del file ("));
+
+    PremiNelProssimoDialogo("NoButton");
+    EXPECT_TRUE(Finestra->close());
+    Finestra.reset();
+}
+
+TEST_F(FinestraPrincipaleTest, ChiusuraSenzaModificheScriveLoSnap) {
+    Avvia();
+    StatoCAD.ModiOsnap = 1 | 4;
+    EXPECT_TRUE(Finestra->close());
+    EXPECT_EQ(FileIni(Cartella + "CAD.INI").LeggiTesto("OSNAP", "LastOsnap"),
+              "1,0,1,0,0,0,0,0,0,0,0,");
+    Finestra.reset();
+}
+
+TEST_F(FinestraPrincipaleTest, ZovIniMancanteSegnalatoETerminato) {
+    QFile::remove(Cartella + "ZOV.ini");
+    QString testo;
+    RispondiAlMessaggio(IDOK, &testo);
+    Avvia();
+    EXPECT_EQ(testo, "File ZOV.ini non trovato in " + Cartella);
+    EXPECT_TRUE(Finestra->TerminazioneRichiesta());
+    QApplication::processEvents();
+    EXPECT_FALSE(Finestra->isVisible());
+}
+
+TEST_F(FinestraPrincipaleTest, VersioneDaRigaDiComando) {
+    QString testo;
+    RispondiAlMessaggio(IDOK, &testo);
+    Avvia({"/showver"});
+    EXPECT_EQ(testo, "Versione : \n  15.00 96");
+}
+
+TEST_F(FinestraPrincipaleTest, AutosalvataggioAvviatoDaCadIni) {
+    FileIni cad(Cartella + "CAD.INI");
+    cad.ScriviBooleano("AUTOSAVE", "Abilitato", true);
+    cad.ScriviIntero("AUTOSAVE", "Intervallo", 3);
+    cad.ScriviBooleano("AUTOSAVE", "Progressivo", true);
+    QFile vecchio(Cartella + "CAD~0.SAV");
+    ASSERT_TRUE(vecchio.open(QIODevice::WriteOnly));
+    vecchio.close();
+    Avvia();
+    EXPECT_TRUE(Finestra->Timer.isActive());
+    EXPECT_EQ(Finestra->Timer.interval(), 180000);
+    Q_EMIT Finestra->Timer.timeout();
+    EXPECT_TRUE(Righe().contains("Autosalvataggio " + Cartella + "CAD~1.SAV ..."));
+}

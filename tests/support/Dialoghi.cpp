@@ -1,0 +1,45 @@
+#include "support/Dialoghi.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+void QuandoAppareDialogo(std::function<bool(QWidget*)> adatto,
+                         std::function<void(QWidget*)> azione) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, adatto, azione] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        if (!dialogo || !adatto(dialogo))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        azione(dialogo);
+    });
+    timer->start();
+}
+
+void PremiNelProssimoDialogo(const QString& nomePulsante) {
+    QuandoAppareDialogo(
+        [nomePulsante](QWidget* dialogo) {
+            return dialogo->findChild<QAbstractButton*>(nomePulsante) != nullptr;
+        },
+        [nomePulsante](QWidget* dialogo) {
+            dialogo->findChild<QAbstractButton*>(nomePulsante)->click();
+        });
+}
+
+void RispondiAlMessaggio(int risposta, QString* testo, QString* titolo) {
+    QuandoAppareDialogo([](QWidget* dialogo) { return qobject_cast<QMessageBox*>(dialogo); },
+                        [=](QWidget* dialogo) {
+                            auto* box = qobject_cast<QMessageBox*>(dialogo);
+                            if (testo)
+                                *testo = box->text();
+                            if (titolo)
+                                *titolo = box->windowTitle();
+                            const QString nome = QStringLiteral("Risposta%1").arg(risposta);
+                            if (auto* pulsante = box->findChild<QAbstractButton*>(nome))
+                                pulsante->click();
+                        });
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Answers the next modal dialog of a test that fits: the action runs on the dialog as soon
+// as it is up, inside its own event loop.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+void QuandoAppareDialogo(std::function<bool(QWidget*)> adatto,
+                         std::function<void(QWidget*)> azione);
+// Clicks the button of the next modal dialog whose object name is given.
+void PremiNelProssimoDialogo(const QString& nomePulsante);
+// The text of the next message box, answered with the button of the Win32 answer code.
+void RispondiAlMessaggio(int risposta, QString* testo = nullptr, QString* titolo = nullptr);
