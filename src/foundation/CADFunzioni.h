@@ -1,6 +1,7 @@
 #pragma once
 // Message list and view transform of the drawing engine.
 #include <QString>
+#include <QStringList>
 
 // Adds the text as a new last line of the message list; texts arrive translated.
 void ScriviMessaggio(const QString& testo);
@@ -10,3 +11,10 @@ void AccodaMessaggio(const QString& testo);
 // World X of a pixel column and world Y of a pixel row of the drawing image.
 double ConvertiXMondo(int colonna);
 double ConvertiYMondo(int riga);
+
+// The message text with each "%s" replaced, in order, by the next value.
+QString RiempiFormato(const QString& formato, const QStringList& valori);
+
+// Internal angle of the direction from point 1 to point 2: radians in [0, 2*pi],
+// counter-clockwise from east; coincident points give 0.
+double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2);
