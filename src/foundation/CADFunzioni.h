@@ -1,6 +1,8 @@
 #pragma once
 // Message list and view transform of the drawing engine.
+#include <QColor>
 #include <QString>
+#include <QStringList>
 
 // Adds the text as a new last line of the message list; texts arrive translated.
 void ScriviMessaggio(const QString& testo);
@@ -11,6 +13,9 @@ void AccodaMessaggio(const QString& testo);
 double ConvertiXMondo(int colonna);
 double ConvertiYMondo(int riga);
 
-#include <QColor>
 // A colour of the engine (Windows RGB: red in the low byte) as a Qt colour.
 QColor ColoreQt(int rgb);
+
+// Internal angle of the direction from point 1 to point 2: radians in [0, 2*pi],
+// counter-clockwise from east; coincident points give 0.
+double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2);

@@ -281,3 +281,49 @@ inline TStatoComando& StatoComando = StatoCAD.StatoComando;
 
 // The row of a line-type value in ListaTipiLinea: -1 gives 0, -2 gives 1, n gives n + 2.
 int RigaTipoLinea(qint64 codiceTipoLinea);
+
+// Extents of the drawing: `ImpostaEstensione` makes them the single point, `EstendiEstensione`
+// widens them to include it.
+void ImpostaEstensione(double x, double y, double z);
+void EstendiEstensione(double x, double y, double z);
+
+// Table life.
+void CreaListeDisegno();
+void SalvaImpostazioniChiusura();
+void InizializzaNuovoDisegno();
+
+// Frees every record of a table, last first; the table stays, empty.
+template <class T> void LiberaElementiLista(ListaRecord<T>& lista) {
+    while (!lista.empty())
+        lista.pop_back();
+}
+
+// Lookups by name: the row of the first record whose name, trimmed and upper-cased,
+// equals the name treated the same way; -1 when none does.
+int CercaTipoLinea(const QString& nome, const ListaRecord<InfoTipoLinea>& lista);
+int CercaLayer(const QString& nome, const ListaRecord<InfoLayer>& lista);
+int CercaTratteggio(const QString& nome);
+int CercaFonte(const QString& nome);
+int CercaStileTesto(const QString& nome, const ListaRecord<InfoStile>& lista);
+
+// Adders: an existing name returns its row unchanged.
+int AggiungiLayer(const QString& nome, int colore, int tipoLinea, ListaRecord<InfoLayer>& lista,
+                  int congelato);
+int AggiungiStileTesto(const QString& nome, int fonte, ListaRecord<InfoStile>& lista,
+                       double altezza, double fattoreLarghezza);
+
+// The handle of a new record: a positive handle is kept while ConservaHandle is set.
+qint64 CreaHandle(qint64 handle);
+
+// Counts the head records (returned) and the selected ones (out) and shows both.
+int AggiornaContatoreOggetti(int& selezionati);
+void AggiornaElencoLayer();
+void AggiornaElencoTipiLinea();
+// Copies each layer's frozen flag into the hidden flag of the entities on it.
+void AggiornaStatoEntitaDaLayer();
+
+// Appends copies of the records of `origine` whose kind letter is in `tipi` ("*" for all);
+// modo 0 every record, 1 the visible ones, 2 those selected by the user (mark 1).
+bool CopiaEntitaLista(const ListaInfoEntita& origine, ListaInfoEntita& destinazione,
+                      const QString& tipi, QString& errore, int modo);
+void ConvertiCerchiInPunti();

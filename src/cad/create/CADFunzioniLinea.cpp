@@ -1,0 +1,273 @@
+#include "cad/create/CADFunzioniLinea.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+constexpr int PuntiSuArco = 16;
+
+std::unique_ptr<InfoEntita> NuovoRecord(char ruolo, char tipo) {
+    auto record = std::make_unique<InfoEntita>();
+    record->Ruolo = ruolo;
+    record->Tipo = tipo;
+    record->Handle = CreaHandle(0);
+    return record;
+}
+
+int Accoda(std::unique_ptr<InfoEntita> record) {
+    StatoCAD.ListaEntita.push_back(std::move(record));
+    return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+}
+
+void RegistraSeRichiesto(int idOperazione, int codiceComando) {
+    if (idOperazione != 0)
+        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+}
+
+// Division that gives the default on a divisor too small to trust, unless the settings
+// allow dividing by zero.
+double Dividi(double a, double b, double predefinito) {
+    if (!StatoCAD.DivisioneZero && std::abs(b) < 1e-10)
+        return predefinito;
+    const double risultato = a / b;
+    return std::isfinite(risultato) ? risultato : predefinito;
+}
+
+void EstendiEstensionePiano(double x, double y) {
+    StatoCAD.EstensioneMinX = std::min(StatoCAD.EstensioneMinX, x);
+    StatoCAD.EstensioneMaxX = std::max(StatoCAD.EstensioneMaxX, x);
+    StatoCAD.EstensioneMinY = std::min(StatoCAD.EstensioneMinY, y);
+    StatoCAD.EstensioneMaxY = std::max(StatoCAD.EstensioneMaxY, y);
+}
+
+void EstendiConArco(const InfoEntita& da, const InfoEntita& a) {
+    double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
+    CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, cx, cy, raggio, inizio, fine);
+    double ampiezza = fine - inizio;
+    if (ampiezza < 0)
+        ampiezza += DuePi;
+    for (int k = 0; k <= PuntiSuArco; ++k) {
+        const double angolo = inizio + ampiezza * k / PuntiSuArco;
+        EstendiEstensionePiano(cx + raggio * std::cos(angolo), cy + raggio * std::sin(angolo));
+    }
+}
+
+} // namespace
+
+void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1, double z1,
+                     double x2, double y2, double z2, qint16 nascosto, qint16 marca, char stato,
+                     int gruppo, int codiceComando, int idOperazione) {
+    auto linea = NuovoRecord('E', 'L');
+    linea->Layer = layer;
+    linea->Colore = colore;
+    linea->TipoLinea = tipoLinea;
+    linea->X1 = x1;
+    linea->Y1 = y1;
+    linea->Z1 = z1;
+    linea->X2 = x2;
+    linea->Y2 = y2;
+    linea->Z2 = z2;
+    linea->Nascosto = nascosto;
+    linea->MarcaSelezione = marca;
+    linea->Stato = stato;
+    linea->Gruppo = gruppo;
+    linea->Operazione = idOperazione;
+    const int riga = Accoda(std::move(linea));
+    if (marca >= 0)
+        AggiornaEstensioneLinea(riga, ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
+    RegistraSeRichiesto(idOperazione, codiceComando);
+}
+
+void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,
+                     int tipoLinea, double misura, double angolo, double x, double y,
+                     qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione) {
+    auto testa = NuovoRecord('E', tipo);
+    testa->Layer = layer;
+    testa->Colore = colore;
+    testa->Angolo2 = coloreRiempimento;
+    testa->Fattore = fattore;
+    testa->TipoLinea = tipoLinea;
+    testa->Misura = misura;
+    testa->Angolo1 = angolo;
+    testa->X1 = x;
+    testa->Y1 = y;
+    testa->Nascosto = nascosto;
+    testa->MarcaSelezione = marca;
+    testa->Stato = stato;
+    testa->Gruppo = gruppo;
+    testa->Operazione = idOperazione;
+    StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
+    if (marca >= 0)
+        ++StatoCAD.ContatoreEntita;
+}
+
+int AggiungiLatoEntita(char tipo, int colore, char stato, double x1, double y1, double z1,
+                       double x2, double y2, double z2, int gruppo, int codiceComando,
+                       int idOperazione) {
+    auto lato = NuovoRecord('C', tipo);
+    lato->TipoLinea = TipoLineaDaLayer;
+    lato->Colore = colore;
+    lato->Stato = stato;
+    lato->X1 = x1;
+    lato->Y1 = y1;
+    lato->Z1 = z1;
+    lato->X2 = x2;
+    lato->Y2 = y2;
+    lato->Z2 = z2;
+    lato->Gruppo = gruppo;
+    lato->Operazione = idOperazione;
+    const int riga = Accoda(std::move(lato));
+    RegistraSeRichiesto(idOperazione, codiceComando);
+    return riga;
+}
+
+void CreaBordoInterno(int layer, int colore, int fattore, int tipoLinea, qint16 nascosto,
+                      qint16 marca, int gruppo, int idOperazione, int rigaArea) {
+    InfoEntita& area = *StatoCAD.ListaEntita[rigaArea];
+    if (!area.BordiInterni)
+        area.BordiInterni = std::make_unique<ListaInfoEntita>();
+    auto bordo = NuovoRecord('E', 'I');
+    bordo->Layer = layer;
+    bordo->Colore = colore;
+    bordo->Fattore = fattore;
+    bordo->TipoLinea = tipoLinea;
+    bordo->Nascosto = nascosto;
+    bordo->MarcaSelezione = marca;
+    bordo->Gruppo = gruppo;
+    bordo->Operazione = idOperazione;
+    area.BordiInterni->push_back(std::move(bordo));
+}
+
+int AggiungiLatoBordoInterno(int colore, char stato, int gruppo, double x1, double y1, double z1,
+                             double x2, double y2, double z2, int idOperazione, int rigaArea) {
+    ListaInfoEntita& bordi = *StatoCAD.ListaEntita[rigaArea]->BordiInterni;
+    auto lato = NuovoRecord('C', 'I');
+    lato->TipoLinea = TipoLineaDaLayer;
+    lato->Colore = colore;
+    lato->Stato = stato;
+    lato->Gruppo = gruppo;
+    lato->X1 = x1;
+    lato->Y1 = y1;
+    lato->Z1 = z1;
+    lato->X2 = x2;
+    lato->Y2 = y2;
+    lato->Z2 = z2;
+    lato->Operazione = idOperazione;
+    bordi.push_back(std::move(lato));
+    return static_cast<int>(bordi.size()) - 1;
+}
+
+void CreaTestaPolilinea(qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione) {
+    auto testa = NuovoRecord('E', 'O');
+    testa->TipoLinea = TipoLineaDaLayer;
+    testa->Colore = ColoreDaLayer;
+    testa->Nascosto = nascosto;
+    testa->MarcaSelezione = marca;
+    testa->Stato = stato;
+    testa->Gruppo = gruppo;
+    testa->Operazione = idOperazione;
+    StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
+    if (marca >= 0)
+        ++StatoCAD.ContatoreEntita;
+}
+
+void AggiungiVerticePolilinea(int layer, int tipoLinea, int colore, double x, double y, double z,
+                              double bulge, qint16 nascosto, qint16 marca, int riga, char stato,
+                              int gruppo, int codiceComando, int idOperazione) {
+    auto vertice = NuovoRecord('C', 'O');
+    vertice->X1 = x;
+    vertice->Y1 = y;
+    vertice->Z1 = z;
+    vertice->Misura = bulge;
+    vertice->Nascosto = nascosto;
+    vertice->MarcaSelezione = marca;
+    vertice->Stato = stato;
+    vertice->Gruppo = gruppo;
+    vertice->Operazione = idOperazione;
+    Accoda(std::move(vertice));
+    // The first vertex gives the head its layer, line type and colour.
+    for (int r : {riga - 1, riga}) {
+        InfoEntita& record = *StatoCAD.ListaEntita[r];
+        record.Layer = layer;
+        record.TipoLinea = tipoLinea;
+        record.Colore = colore;
+    }
+    RegistraSeRichiesto(idOperazione, codiceComando);
+}
+
+void ImpostaChiusuraPolilinea(int rigaTesta, double x1, double y1, double z1, double x2, double y2,
+                              double z2) {
+    const bool chiusa = x1 == x2 && y1 == y2 && z1 == z2;
+    StatoCAD.ListaEntita[rigaTesta]->Misura = chiusa ? 1.0 : 0.0;
+}
+
+void AggiornaEstensioneLinea(int riga, int contatore, const ListaInfoEntita& lista) {
+    const InfoEntita& linea = *lista[riga];
+    if (contatore == 1)
+        ImpostaEstensione(linea.X1, linea.Y1, linea.Z1);
+    else
+        EstendiEstensione(linea.X1, linea.Y1, linea.Z1);
+    EstendiEstensione(linea.X2, linea.Y2, linea.Z2);
+}
+
+int AggiornaEstensionePolilinea(int rigaTesta, int contatore, char tipo,
+                                const ListaInfoEntita& lista) {
+    int ultima = rigaTesta;
+    for (size_t r = rigaTesta + 1; r < lista.size(); ++r) {
+        const InfoEntita& record = *lista[r];
+        if (record.Ruolo != 'C' || record.Tipo != tipo)
+            break;
+        if (ultima == rigaTesta && contatore == 1)
+            ImpostaEstensione(record.X1, record.Y1, record.Z1);
+        else
+            EstendiEstensione(record.X1, record.Y1, record.Z1);
+        // Faces have no arcs; elsewhere the segment is an arc when its start has a bulge.
+        if (ultima != rigaTesta && tipo != 'F' &&
+            std::abs(lista[ultima]->Misura) > TolleranzaGeometrica)
+            EstendiConArco(*lista[ultima], record);
+        ultima = static_cast<int>(r);
+    }
+    return ultima;
+}
+
+void CalcolaArcoDaBulge(double x1, double y1, double x2, double y2, double bulge, double& cx,
+                        double& cy, double& raggio, double& inizio, double& fine) {
+    const double corda = std::hypot(x2 - x1, y2 - y1);
+    const double normale = CalcolaAngoloDirezione(x1, y1, x2, y2) - std::numbers::pi / 2;
+    const double freccia = corda / 2 * bulge;
+    // The middle of the arc, right of the chord for a positive bulge.
+    const double mx = (x1 + x2) / 2 + freccia * std::cos(normale);
+    const double my = (y1 + y2) / 2 + freccia * std::sin(normale);
+    const double q1 = x1 * x1 + y1 * y1;
+    const double q2 = x2 * x2 + y2 * y2;
+    const double qm = mx * mx + my * my;
+    double e = 0, f = 0;
+    if (std::abs(x2 - x1) > TolleranzaGeometrica) {
+        e = Dividi((x2 - x1) * (qm - q1) + (mx - x1) * (q1 - q2),
+                   (y2 - y1) * (mx - x1) - (x2 - x1) * (my - y1), 0);
+        f = Dividi(q1 - q2 - (y2 - y1) * e, x2 - x1, 0);
+    } else {
+        // A vertical chord: the middle point is the pivot.
+        e = Dividi((x2 - mx) * (q1 - qm) + (x1 - mx) * (qm - q2),
+                   (y2 - my) * (x1 - mx) - (y1 - my) * (x2 - mx), 0);
+        f = Dividi(qm - q2 - (y2 - my) * e, x2 - mx, 0);
+    }
+    cx = -f / 2;
+    cy = -e / 2;
+    raggio = std::hypot(x1 - cx, y1 - cy);
+    inizio = CalcolaAngoloDirezione(cx, cy, x1, y1);
+    fine = CalcolaAngoloDirezione(cx, cy, x2, y2);
+    if (bulge <= 0)
+        std::swap(inizio, fine);
+    const double b = std::abs(bulge);
+    const double scarto = std::abs(inizio - fine);
+    if ((b > 1 && scarto < std::numbers::pi) || (b < 1 && scarto > std::numbers::pi))
+        fine += DuePi;
+}

@@ -1,0 +1,235 @@
+#include "foundation/CADImpostazioni.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Traduzione.h"
+
+#include <QColor>
+#include <QFontDatabase>
+#include <QProcess>
+#include <algorithm>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+FileIni ImpostazioniCAD() {
+    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+}
+
+double FattoreDaFormatoAngoli(int formato, double precedente) {
+    switch (formato) {
+    case 0:
+        return std::numbers::pi / 200;
+    case 1:
+        return 1;
+    case 2:
+        return std::numbers::pi / 180;
+    default:
+        return precedente;
+    }
+}
+
+void CaricaPuntiETipiLinea(const FileIni& ini) {
+    StatoCAD.DivisioneZero = ini.LeggiBooleano("ENVIROMENT", "DivisionBy0", false);
+    StatoCAD.ScalaPunto = ini.LeggiReale("PUNTO", "Scala", -1);
+    StatoCAD.TipoPunto = ini.LeggiIntero("PUNTO", "Tipo", 1);
+    StatoCAD.FileTipiLinea =
+        ini.LeggiTesto("TIPOLINEA", "Nome", StatoCAD.CartellaTipi + QStringLiteral("LINEE.LIN"));
+    StatoCAD.ScalaTipoLinea = ini.LeggiReale("TIPOLINEA", "Scala", 1);
+    StatoCAD.LimiteTipoLinea = ini.LeggiIntero("TIPOLINEA", "Limite", 50000);
+    StatoCAD.PrecisioneCerchio = ini.LeggiReale("CERCHIO", "Precisione", 100);
+}
+
+void CaricaUnita(const FileIni& ini) {
+    StatoCAD.PrecisioneAngoli = ini.LeggiIntero("ANGOLI", "Precisione", 3);
+    StatoCAD.FattoreAngoli = FattoreDaFormatoAngoli(
+        ini.LeggiIntero("UNITAMISURA", "FormatoAngoli", 1), StatoCAD.FattoreAngoli);
+    StatoCAD.DirezioneAngoli = ini.LeggiIntero("UNITAMISURA", "DirezioneAngoli", 0);
+    StatoCAD.SensoAngoli = ini.LeggiIntero("UNITAMISURA", "SensoAngoli", 0);
+    const int precisione = ini.LeggiIntero("COORDINATE", "Precisione", 4);
+    const QString decimali = QString::number(precisione);
+    StatoCAD.PrecisioneCoordinate = precisione;
+    StatoCAD.FormatoCoordinate =
+        ini.LeggiTesto("COORDINATE", "Formato", "%." + decimali + "f , %." + decimali + "f");
+    StatoCAD.OrdineCoordinate = ini.LeggiIntero("COORDINATE", "Tipo", 0);
+    StatoCAD.QuotaDefault = ini.LeggiReale("QUOTA", "Default", 0);
+}
+
+void CaricaTratteggiEVarie(const FileIni& ini) {
+    StatoCAD.LimiteTratteggio = ini.LeggiIntero("TRATTEGGIO", "Limite", 1000);
+    StatoCAD.FileTratteggi =
+        ini.LeggiTesto("TRATTEGGIO", "Nome", StatoCAD.CartellaTipi + QStringLiteral("TRATTI.PAT"));
+    StatoCAD.ScalaTratteggio = ini.LeggiReale("TRATTEGGIO", "Scala", 1);
+    StatoCAD.FileFonte =
+        ini.LeggiTesto("FONTE", "Nome", StatoCAD.CartellaTipi + QStringLiteral("TXT.FNT"));
+    StatoCAD.AutosalvataggioAttivo = ini.LeggiBooleano("AUTOSAVE", "Abilitato", false);
+    StatoCAD.MinutiAutosalvataggio = ini.LeggiIntero("AUTOSAVE", "Intervallo", 1);
+    StatoCAD.AutosalvataggioProgressivo = ini.LeggiBooleano("AUTOSAVE", "Progressivo", false);
+    StatoCAD.IncrementoZoom = ini.LeggiReale("ZOOM", "Incremento", 2);
+    StatoCAD.ColoreSfondo = ini.LeggiIntero("SFONDO", "Colore", 0);
+    StatoCAD.ColoreEvidenziazione = ini.LeggiIntero("PUNTO_CONTROLLO", "Colore", 16711680);
+    StatoCAD.DisegnaTestiPunti = ini.LeggiBooleano("PUNTOTESTI", "Disegnare", true);
+    StatoCAD.ModoVisualizzazione = ini.LeggiIntero("VARIE", "Rigenera", 1);
+    StatoCAD.CursoreACAD = ini.LeggiBooleano("CURSOREACAD", "Attivare", false);
+    StatoCAD.ModalitaBozza = ini.LeggiBooleano("BOZZA", "Attivata", false);
+    StatoCAD.PrecisionePolilinea = ini.LeggiIntero("ARROTONDAPOLY", "PolyPrecis", 4);
+    StatoCAD.ArrotondamentoPolilinea = ini.LeggiReale("ARROTONDAPOLY", "PolyArrotond", 0.5);
+}
+
+void CaricaModiEGriglia(const FileIni& ini) {
+    StatoCAD.ModalitaOrto = ini.LeggiBooleano("ORTO", "Attivata", false);
+    StatoCAD.GrigliaAttiva = ini.LeggiBooleano("GRIGLIA", "Attivata", false);
+    StatoCAD.GrigliaXMin = ini.LeggiReale("GRIGLIA", "xMin", 0);
+    StatoCAD.GrigliaYMin = ini.LeggiReale("GRIGLIA", "yMin", 0);
+    StatoCAD.GrigliaXMax = ini.LeggiReale("GRIGLIA", "xMax", 0);
+    StatoCAD.GrigliaYMax = ini.LeggiReale("GRIGLIA", "yMax", 0);
+    StatoCAD.GrigliaPasso = ini.LeggiReale("GRIGLIA", "Passo", 0);
+    StatoCAD.SnapGriglia = ini.LeggiBooleano("SNAP", "Attivata", false);
+    StatoCAD.UcsAttivo = ini.LeggiBooleano("UCS", "Attivata", false);
+    StatoCAD.UcsRotazione = ini.LeggiReale("UCS", "Rotazione", 0);
+    StatoCAD.UcsOrigineX = ini.LeggiReale("UCS", "xOrigine", 0);
+    StatoCAD.UcsOrigineY = ini.LeggiReale("UCS", "yOrigine", 0);
+    StatoCAD.UcsOrigineZ = ini.LeggiReale("UCS", "zOrigine", 0);
+    StatoCAD.UcsScalaX = ini.LeggiReale("UCS", "xScala", 1);
+    StatoCAD.UcsScalaY = ini.LeggiReale("UCS", "yScala", 1);
+    StatoCAD.UcsScalaZ = ini.LeggiReale("UCS", "zScala", 1);
+}
+
+void CaricaVista3D(const FileIni& ini) {
+    static const char* const Chiavi[] = {
+        "xFrom3D", "yFrom3D", "zFrom3D", "xTo3D",   "yTo3D",  "zTo3D",   "xUp3D",   "yUp3D",
+        "zUp3D",   "Campo3D", "Rapp3D",  "NearZ3D", "FarZ3D", "xLuce3D", "yLuce3D", "zLuce3D"};
+    for (size_t i = 0; i < StatoCAD.Vista3D.size(); ++i)
+        StatoCAD.Vista3D[i] = ini.LeggiReale("3D", Chiavi[i], 0);
+    StatoCAD.Intervallo3D = ini.LeggiIntero("3D", "Intervallo3D", 1) * 1000;
+    StatoCAD.ColoreSfondo3D = ini.LeggiIntero("3D", "ColSfondo3D", 16777215);
+}
+
+struct FonteInstallata {
+    QString Famiglia;
+    QString File;
+};
+
+// The installed TrueType families with their files, from fontconfig; nullopt when
+// fc-list cannot be run.
+std::optional<std::vector<FonteInstallata>> FontiDaFontconfig() {
+    QProcess fcList;
+    fcList.start(QStringLiteral("fc-list"),
+                 {QStringLiteral("--format"), QStringLiteral("%{family[0]}\t%{file}\n"),
+                  QStringLiteral(":scalable=true:fontformat=TrueType")});
+    if (!fcList.waitForStarted() || !fcList.waitForFinished())
+        return std::nullopt;
+    std::vector<FonteInstallata> fonti;
+    const QString uscita = QString::fromUtf8(fcList.readAllStandardOutput());
+    for (const QString& riga : uscita.split('\n', Qt::SkipEmptyParts)) {
+        const QStringList campi = riga.split('\t');
+        if (campi.size() == 2 && !campi[0].trimmed().isEmpty())
+            fonti.push_back({campi[0].trimmed(), campi[1]});
+    }
+    return fonti;
+}
+
+std::vector<FonteInstallata> FontiDaQt() {
+    std::vector<FonteInstallata> fonti;
+    for (const QString& famiglia : QFontDatabase::families())
+        fonti.push_back({famiglia, QString()});
+    return fonti;
+}
+
+QColor ColoreDaRGBWindows(int rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
+
+// The prototype of a new drawing; empty for none.
+QString ScegliPrototipo(int modo) {
+    const FileIni ini = ImpostazioniCAD();
+    if (modo >= 3 && modo <= 5)
+        return ini.LeggiTesto("PROTOTIPI", "Prototipo" + QString::number(modo - 2));
+    if (modo != 0 && modo != 1)
+        return QString();
+    if (!ini.LeggiBooleano("PROTOTIPI", "ChiedereProtCad", true))
+        return ini.LeggiTesto("PROTOTIPI", "Cad");
+    if (modo == 0)
+        return QString();
+    return UI().ScegliFileDaAprire(Traduci("Prototipo CAD"), StatoCAD.CartellaDisegni,
+                                   QStringLiteral("DXF (*.dxf)"));
+}
+
+void CaricaPrototipo(const QString& prototipo) {
+    if (!EsisteFile(prototipo)) {
+        ScriviMessaggio(TraduciFormato("Impossibile caricare il prototipo \"%s\". File non trovato!", {prototipo}));
+        return;
+    }
+    ScriviMessaggio(TraduciFormato("Caricamento prototipo : %s", {prototipo}));
+    // Drawings cannot be read yet: the prototype is refused rather than half taken.
+    ScriviMessaggio(Traduci("Errore durante il caricamento: prototipo scartato") + " (" +
+                    Traduci("lettura DXF non ancora disponibile") + ")");
+}
+
+} // namespace
+
+void CaricaImpostazioniDisegno() {
+    const FileIni ini = ImpostazioniCAD();
+    CaricaPuntiETipiLinea(ini);
+    CaricaUnita(ini);
+    CaricaTratteggiEVarie(ini);
+    CaricaModiEGriglia(ini);
+    CaricaVista3D(ini);
+}
+
+void CaricaFontiSistema() {
+    StatoCAD.FontiSistema.clear();
+    StatoCAD.FileFontiSistema.clear();
+    std::optional<std::vector<FonteInstallata>> daFontconfig = FontiDaFontconfig();
+    std::vector<FonteInstallata> trovate = daFontconfig ? std::move(*daFontconfig) : FontiDaQt();
+    std::stable_sort(trovate.begin(), trovate.end(), [](const auto& a, const auto& b) {
+        return a.Famiglia.compare(b.Famiglia, Qt::CaseInsensitive) < 0;
+    });
+    for (const FonteInstallata& fonte : trovate) {
+        // One row per family: the first file of a family stands for it.
+        if (!StatoCAD.FontiSistema.isEmpty() &&
+            StatoCAD.FontiSistema.last().compare(fonte.Famiglia, Qt::CaseInsensitive) == 0)
+            continue;
+        StatoCAD.FontiSistema.append(fonte.Famiglia);
+        StatoCAD.FileFontiSistema.append(fonte.File);
+    }
+    if (StatoCAD.FontiSistema.isEmpty())
+        ScriviMessaggio(Traduci("Impossibile trovare le fonti di Windows"));
+}
+
+bool CreaNuovoDisegno(int modo) {
+    if (StatoCAD.DisegnoModificato) {
+        const int risposta = UI().MessageBox(
+            Traduci("Attenzione"), Traduci("Il disegno e' stato modificato! Salvare le modifiche?"),
+            MB_YESNOCANCEL | MB_ICONWARNING);
+        if (risposta == IDCANCEL)
+            return true;
+        if (risposta == IDYES) {
+            // Nothing is lost: the drawing stays as it is until it can be saved.
+            ScriviMessaggio(Traduci("Salvataggio del disegno non ancora disponibile"));
+            return true;
+        }
+    }
+    const QString prototipo = ScegliPrototipo(modo).trimmed();
+    UI().CursoreAttesa(true);
+    if (modo == 1) {
+        UI().SvuotaMessaggi();
+        ScriviMessaggio(Traduci("Nuovo"));
+    }
+    StatoCAD.FileDisegno.clear();
+    UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma);
+    InizializzaNuovoDisegno();
+    StatoCAD.ScalaVista = 0.1;
+    StatoCAD.StatoComando.Comando = 0;
+    if (!StatoCAD.ImmagineDisegno.isNull())
+        StatoCAD.ImmagineDisegno.fill(ColoreDaRGBWindows(StatoCAD.ColoreSfondo));
+    if (!prototipo.isEmpty())
+        CaricaPrototipo(prototipo);
+    StatoCAD.DisegnoModificato = false;
+    UI().CursoreAttesa(false);
+    return false;
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The drawing engine's settings file CAD.INI, the installed fonts and the new drawing.
+
+// Reloads the drawing settings of StatoCAD from CAD.INI in the program folder; missing
+// keys and values that are not numbers give the defaults.
+void CaricaImpostazioniDisegno();
+
+// Fills FontiSistema (sorted without regard to case) and FileFontiSistema (the file of
+// each font, same rows) with the installed TrueType families.
+void CaricaFontiSistema();
+
+// Empties the drawing and takes its prototype: mode 0 start-up, 1 the new-drawing command,
+// 2 no prototype, 3 to 5 the prototype slots 1 to 3. True when the user cancelled at the
+// save question (nothing changed).
+bool CreaNuovoDisegno(int modo);

@@ -1,0 +1,16 @@
+#pragma once
+// The undo log: each command records itself (a snapshot of the drawing settings, copies
+// of the tables it may change, the entity records it removes or changes) under the
+// operation id it gives to the entities it creates.
+#include <QString>
+
+// Logs operation `id` for command `codice`. A pair already logged only counts one more
+// repetition. `riservato` is accepted and ignored. Always 0.
+int RegistraOperazioneAnnulla(int id, int codice, int riservato, bool copiaLayer, bool copiaStili);
+
+// Saves a copy of the record at `riga` of ListaEntita under operation `id`, before the
+// command changes or removes it, and logs the operation. Always 0.
+int RegistraEntitaAnnulla(int id, int codice, int riga);
+
+// The caption of the Undo item for an operation of command `codice`, named in Undo.ini.
+QString TitoloVoceAnnulla(int codice);
