@@ -140,10 +140,6 @@ std::vector<FonteInstallata> FontiDaQt() {
     return fonti;
 }
 
-QColor ColoreDaRGBWindows(int rgb) {
-    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
-}
-
 // The prototype of a new drawing; empty for none.
 QString ScegliPrototipo(int modo) {
     const FileIni ini = ImpostazioniCAD();
@@ -226,7 +222,7 @@ bool CreaNuovoDisegno(int modo) {
     StatoCAD.ScalaVista = 0.1;
     StatoCAD.StatoComando.Comando = 0;
     if (!StatoCAD.ImmagineDisegno.isNull())
-        StatoCAD.ImmagineDisegno.fill(ColoreDaRGBWindows(StatoCAD.ColoreSfondo));
+        StatoCAD.ImmagineDisegno.fill(ColoreQt(StatoCAD.ColoreSfondo));
     if (!prototipo.isEmpty())
         CaricaPrototipo(prototipo);
     StatoCAD.DisegnoModificato = false;
