@@ -1,0 +1,288 @@
+#include "foundation/stringhe.h"
+
+#include <QDate>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// The Windows edition kept these arguments in a byte.
+int Byte(int valore) {
+    return std::clamp(valore, 0, 255);
+}
+
+bool Cifra(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Delphi's Delete and Insert: a position outside the text deletes nothing; an insertion
+// before the start goes to the start, one past the end is appended.
+QString Cancella(QString testo, int posizione, int quanti) {
+    if (posizione >= 1 && posizione <= testo.size() && quanti > 0)
+        testo.remove(posizione - 1, quanti);
+    return testo;
+}
+
+QString Inserisci(QString testo, int posizione, const QString& inserto) {
+    const qsizetype indice = std::clamp<qsizetype>(posizione - 1, 0, testo.size());
+    return testo.insert(indice, inserto);
+}
+
+std::optional<qint64> LeggiIntero(const QString& testo) {
+    QString t = testo.trimmed();
+    bool negativo = false;
+    if (t.startsWith(u'+') || t.startsWith(u'-')) {
+        negativo = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    int base = 10;
+    if (t.startsWith(u'$')) {
+        base = 16;
+        t.remove(0, 1);
+    } else if (t.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        base = 16;
+        t.remove(0, 2);
+    }
+    const bool cifreValide = !t.isEmpty() && std::all_of(t.begin(), t.end(), [base](QChar c) {
+        return base == 10 ? Cifra(c) : QStringLiteral("0123456789abcdefABCDEF").contains(c);
+    });
+    if (!cifreValide)
+        return std::nullopt;
+    bool ok = false;
+    if (base == 16) {
+        // Hexadecimal texts are bit patterns: $FFFFFFFFFFFFFFFF is -1.
+        const quint64 valore = t.toULongLong(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        return static_cast<qint64>(negativo ? 0 - valore : valore);
+    }
+    const qint64 valore = (negativo ? u'-' + t : t).toLongLong(&ok, 10);
+    return ok ? std::optional<qint64>(valore) : std::nullopt;
+}
+
+std::optional<double> LeggiReale(const QString& testo) {
+    bool ok = false;
+    const double valore = testo.trimmed().toDouble(&ok);
+    return ok && std::isfinite(valore) ? std::optional<double>(valore) : std::nullopt;
+}
+
+// Two-digit years fall in the century that keeps them within 50 years of today.
+int AnnoCompleto(int anno, qsizetype cifre) {
+    if (cifre > 2)
+        return anno;
+    const int corrente = QDate::currentDate().year();
+    int completo = corrente / 100 * 100 + anno;
+    if (completo < corrente - 50)
+        completo += 100;
+    return completo;
+}
+
+std::optional<QDate> LeggiData(const QString& testo) {
+    const QStringList campi = testo.trimmed().split(u'-');
+    if (campi.size() != 3)
+        return std::nullopt;
+    // Day and month of one or two digits, the year of one, two or four.
+    const qsizetype cifreMassime[] = {2, 2, 4};
+    for (int i = 0; i < 3; ++i) {
+        const QString& campo = campi[i];
+        if (campo.isEmpty() || campo.size() > cifreMassime[i] || !ControllaSoloCifre(campo))
+            return std::nullopt;
+    }
+    if (campi[2].size() == 3)
+        return std::nullopt;
+    const QDate data(AnnoCompleto(campi[2].toInt(), campi[2].size()), campi[1].toInt(),
+                     campi[0].toInt());
+    return data.isValid() ? std::optional<QDate>(data) : std::nullopt;
+}
+
+} // namespace
+
+int CercaTesto(const QString& testo, const QString& cerca) {
+    if (cerca.isEmpty())
+        return 0;
+    return static_cast<int>(testo.indexOf(cerca)) + 1;
+}
+
+QString CentraTesto(const QString& testo, int larghezza, QChar riempimento) {
+    const int l = Byte(larghezza);
+    if (testo.size() >= l)
+        return testo.left(l);
+    const qsizetype sinistra = (l - testo.size()) / 2;
+    const qsizetype destra = l - testo.size() - sinistra;
+    return QString(sinistra, riempimento) + testo + QString(destra, riempimento);
+}
+
+QString RiempiASinistra(const QString& testo, int larghezza, QChar riempimento) {
+    const int l = Byte(larghezza);
+    if (testo.size() >= l)
+        return testo.left(l);
+    return QString(l - testo.size(), riempimento) + testo;
+}
+
+QString RiempiADestra(const QString& testo, int larghezza, QChar riempimento) {
+    const int l = Byte(larghezza);
+    if (testo.size() >= l)
+        return testo.left(l);
+    return testo + QString(l - testo.size(), riempimento);
+}
+
+QString RipetiTesto(const QString& testo, int volte) {
+    return testo.repeated(Byte(volte));
+}
+
+QString CreaSpazi(int quanti) {
+    return QString(Byte(quanti), u' ');
+}
+
+QString SostituisciTesto(const QString& testo, const QString& cerca, const QString& sostituto,
+                         int maiuscole, int inizio, int quante) {
+    if (cerca.isEmpty())
+        return testo;
+    const bool senzaMaiuscole = maiuscole == 0;
+    QString copia = senzaMaiuscole ? ConvertiMaiuscolo(testo) : testo;
+    const QString trova = senzaMaiuscole ? ConvertiMaiuscolo(cerca) : cerca;
+    const QString nuovo = senzaMaiuscole ? ConvertiMaiuscolo(sostituto) : sostituto;
+    const QString mascheraCerca(trova.size(), u'_');
+    const QString mascheraNuovo(nuovo.size(), u'_');
+
+    for (int salto = 1; salto < Byte(inizio); ++salto) {
+        const qsizetype trovato = copia.indexOf(trova);
+        if (trovato >= 0)
+            copia.replace(trovato, trova.size(), mascheraCerca);
+    }
+    QString risultato = testo;
+    const int massimo = Byte(quante);
+    qsizetype trovato = copia.indexOf(trova);
+    for (int fatte = 0; trovato >= 0 && fatte < massimo; ++fatte) {
+        risultato.replace(trovato, trova.size(), nuovo);
+        copia.replace(trovato, trova.size(), mascheraNuovo);
+        trovato = copia.indexOf(trova);
+    }
+    return risultato;
+}
+
+QString SostituisciParteTesto(const QString& testo, int posizione, int lunghezza,
+                              const QString& inserto) {
+    const int p = Byte(posizione);
+    return Inserisci(Cancella(testo, p, Byte(lunghezza)), p, inserto);
+}
+
+QString TogliSpazi(const QString& testo) {
+    qsizetype inizio = 0;
+    qsizetype fine = testo.size();
+    while (inizio < fine && testo[inizio] <= u' ')
+        ++inizio;
+    while (fine > inizio && testo[fine - 1] <= u' ')
+        --fine;
+    return testo.mid(inizio, fine - inizio);
+}
+
+QString ConvertiMaiuscolo(const QString& testo) {
+    QString risultato = testo;
+    for (QChar& c : risultato)
+        c = c.toUpper();
+    return risultato;
+}
+
+QString ConvertiInizialiMaiuscole(const QString& testo) {
+    QString risultato = TogliSpazi(testo);
+    for (QChar& c : risultato)
+        c = c.toLower();
+    for (qsizetype i = 0; i < risultato.size(); ++i) {
+        const bool iniziale = i == 0 || risultato[i - 1] == u' ';
+        if (iniziale && risultato[i] >= u'a' && risultato[i] <= u'z')
+            risultato[i] = risultato[i].toUpper();
+    }
+    return risultato;
+}
+
+QString EstraiCampo(const QString& testo, int n, const QString& separatore) {
+    const QString sep = separatore.isEmpty() ? QStringLiteral(",") : separatore;
+    QString campo;
+    qsizetype inizio = 0;
+    for (int giro = n; giro > 0; --giro) {
+        if (inizio >= testo.size())
+            return QString();
+        const qsizetype trovato = testo.indexOf(sep, inizio);
+        const qsizetype fine = trovato < 0 ? testo.size() : trovato;
+        campo = testo.mid(inizio, fine - inizio);
+        inizio = fine + 1;
+    }
+    return campo;
+}
+
+int ContaCarattere(const QString& testo, const QString& carattere) {
+    if (carattere.size() != 1)
+        return 0;
+    return static_cast<int>(testo.count(carattere.front()));
+}
+
+QString AggiungiBarraFinale(const QString& percorso) {
+    const QString p = TogliSpazi(percorso);
+    return p.endsWith(u'/') ? p : p + u'/';
+}
+
+bool ControllaCifra(const QString& testo) {
+    return !testo.isEmpty() && Cifra(testo.front());
+}
+
+bool ControllaSoloCifre(const QString& testo) {
+    return std::all_of(testo.begin(), testo.end(), Cifra);
+}
+
+QString EstraiCifre(const QString& testo) {
+    QString risultato;
+    for (QChar c : testo)
+        if (Cifra(c) || c == u'.')
+            risultato += c;
+    return risultato;
+}
+
+bool ControllaLettera(const QString& testo) {
+    if (testo.isEmpty())
+        return false;
+    const QChar c = testo.front().toUpper();
+    return c >= u'A' && c <= u'Z';
+}
+
+bool ControllaIntero(const QString& testo) {
+    return LeggiIntero(testo).has_value();
+}
+
+bool ControllaReale(const QString& testo) {
+    return LeggiReale(testo).has_value();
+}
+
+bool ControllaData(const QString& testo) {
+    return LeggiData(testo).has_value();
+}
+
+int ConvertiTestoIntero(const QString& testo) {
+    const qint64 valore = ConvertiTestoIntero64(testo);
+    if (valore < std::numeric_limits<qint32>::min() || valore > std::numeric_limits<qint32>::max())
+        return 0;
+    return static_cast<int>(valore);
+}
+
+qint64 ConvertiTestoIntero64(const QString& testo) {
+    return LeggiIntero(testo).value_or(0);
+}
+
+double ConvertiTestoReale(const QString& testo) {
+    return LeggiReale(testo).value_or(0.0);
+}
+
+QString ConvertiTabulazioni(const QString& testo) {
+    QString risultato;
+    risultato.reserve(testo.size());
+    for (QChar c : testo) {
+        if (c == u'\t')
+            risultato += QString(8 - risultato.size() % 8, u' ');
+        else
+            risultato += c;
+    }
+    return risultato;
+}

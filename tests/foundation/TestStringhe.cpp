@@ -1,0 +1,258 @@
+#include "foundation/stringhe.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Lungo2000 = QString(2000, u'x');
+
+QString Blank(int n) {
+    return QString(n, u' ');
+}
+
+} // namespace
+
+TEST(Stringhe, CercaTesto) {
+    EXPECT_EQ(CercaTesto("abcabc", "ca"), 3);
+    EXPECT_EQ(CercaTesto("abc", "a"), 1);
+    EXPECT_EQ(CercaTesto("abc", "z"), 0);
+    EXPECT_EQ(CercaTesto("abc", ""), 0);
+    EXPECT_EQ(CercaTesto(Lungo2000 + "y", "y"), 2001);
+}
+
+TEST(Stringhe, PaddingHaSempreLaLarghezza) {
+    struct Caso {
+        QString (*Funzione)(const QString&, int, QChar);
+        QString Testo;
+        int Larghezza;
+        QChar Riempimento;
+        QString Atteso;
+    };
+    const QString trecento(300, u'k');
+    const Caso casi[] = {
+        {CentraTesto, "abc", 8, u'*', "**abc***"},
+        {CentraTesto, "abcdefghij", 4, u' ', "abcd"},
+        {CentraTesto, "ab", 4, u'.', ".ab."},
+        {CentraTesto, "abc", 3, u'.', "abc"},
+        {CentraTesto, "abc", -5, u'.', ""},
+        {RiempiASinistra, "42", 5, u'0', "00042"},
+        {RiempiASinistra, "123456", 3, u'0', "123"},
+        {RiempiADestra, "ab", 4, u'-', "ab--"},
+        {RiempiADestra, trecento, 10, u' ', QString(10, u'k')},
+        {RiempiADestra, "", 0, u' ', ""},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(c.Funzione(c.Testo, c.Larghezza, c.Riempimento), c.Atteso)
+            << qPrintable(c.Testo) << " " << c.Larghezza;
+}
+
+TEST(Stringhe, LarghezzeEConteggiNonSuperano255) {
+    EXPECT_EQ(CentraTesto("x", 1000, u'.').size(), 255);
+    EXPECT_EQ(CentraTesto(Lungo2000, 1000, u'.'), QString(255, u'x'));
+    EXPECT_EQ(RiempiASinistra(Lungo2000, 300, u'0').size(), 255);
+    EXPECT_EQ(RiempiADestra("", 256, u'0').size(), 255);
+    EXPECT_EQ(RipetiTesto("ab", 3), "ababab");
+    EXPECT_EQ(RipetiTesto("ab", 0), "");
+    EXPECT_EQ(RipetiTesto("ab", 1000).size(), 510);
+    EXPECT_EQ(CreaSpazi(3), "   ");
+    EXPECT_EQ(CreaSpazi(-1), "");
+    EXPECT_EQ(CreaSpazi(5000), Blank(255));
+}
+
+TEST(Stringhe, SostituisciTesto) {
+    struct Caso {
+        QString Testo, Cerca, Sostituto;
+        int Maiuscole, Inizio, Quante;
+        QString Atteso;
+    };
+    const Caso casi[] = {
+        {"a;b;c", ";", " ", 0, 1, 5, "a b c"},
+        {"a;b;c", ";", " ", 0, 2, 1, "a;b c"},
+        {"a;b;c", ";", " ", 0, 0, 1, "a b;c"},
+        {"Abc", "b", "x", 0, 1, 1, "AXc"},
+        {"AbcB", "b", "x", 1, 1, 5, "AxcB"},
+        {"aaa", "a", "aa", 1, 1, 5, "aaaaaa"}, // a replacement is not searched again
+        {"a;b", ";", "-", 1, 3, 5, "a;b"},     // fewer occurrences than start - 1
+        {"a;b;c", ";", "", 1, 1, 0, "a;b;c"},  // count 0
+        {"a;b;c", ";", "<>", 1, 1, 1, "a<>b;c"},
+        {"x", "", "y", 1, 1, 5, "x"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(SostituisciTesto(c.Testo, c.Cerca, c.Sostituto, c.Maiuscole, c.Inizio, c.Quante),
+                  c.Atteso)
+            << qPrintable(c.Testo) << " / " << qPrintable(c.Cerca);
+}
+
+TEST(Stringhe, SostituisciTestoSuTestiLunghi) {
+    const QString elenco = QString("a;").repeated(1000);
+    const QString risultato = SostituisciTesto(elenco, ";", " ", 0, 1, 1000);
+    // The count is a byte: at most 255 replacements, also past character 255.
+    EXPECT_EQ(risultato.count(u' '), 255);
+    EXPECT_EQ(risultato.count(u';'), 745);
+    EXPECT_EQ(risultato.size(), elenco.size());
+    const QString saltati = SostituisciTesto(elenco, ";", "!", 1, 255, 1);
+    EXPECT_EQ(CercaTesto(saltati, "!"), 2 * 255);
+}
+
+TEST(Stringhe, SostituisciParteTesto) {
+    EXPECT_EQ(SostituisciParteTesto("abcdef", 2, 3, "XY"), "aXYef");
+    EXPECT_EQ(SostituisciParteTesto("abcdef", 1, 0, "XY"), "XYabcdef");
+    EXPECT_EQ(SostituisciParteTesto("abcdef", 0, 3, "XY"), "XYabcdef");
+    EXPECT_EQ(SostituisciParteTesto("abc", 10, 2, "Z"), "abcZ");
+    EXPECT_EQ(SostituisciParteTesto("abc", 2, 100, ""), "a");
+    // Positions are bytes: 300 stands for 255.
+    EXPECT_EQ(SostituisciParteTesto(Lungo2000, 300, 300, "Y").indexOf(u'Y'), 254);
+    EXPECT_EQ(SostituisciParteTesto(Lungo2000, 300, 300, "Y").size(), 2000 - 255 + 1);
+}
+
+TEST(Stringhe, SpaziEMaiuscole) {
+    EXPECT_EQ(TogliSpazi("\t a b \r\n"), "a b");
+    EXPECT_EQ(TogliSpazi(" \x01 "), "");
+    EXPECT_EQ(ConvertiMaiuscolo("àbc-z"), "ÀBC-Z");
+    EXPECT_EQ(ConvertiMaiuscolo(QString::fromUtf8("straße")).size(), 6);
+    EXPECT_EQ(ConvertiInizialiMaiuscole("  mario  rossi"), "Mario  Rossi");
+    EXPECT_EQ(ConvertiInizialiMaiuscole("PAOLO DE ROSSI "), "Paolo De Rossi");
+    EXPECT_EQ(ConvertiInizialiMaiuscole("1a via"), "1a Via");
+    EXPECT_EQ(ConvertiInizialiMaiuscole(QString("ab ").repeated(700)).count(u'A'), 700);
+}
+
+TEST(Stringhe, EstraiCampo) {
+    struct Caso {
+        QString Testo;
+        int N;
+        QString Separatore;
+        QString Atteso;
+    };
+    const Caso casi[] = {
+        {"1,2,,4", 3, ",", ""},
+        {"1,2,,4", 4, ",", "4"},
+        {"1,2,,4", 5, ",", ""},
+        {"10;20", 2, ";", "20"},
+        {"senza separatori", 1, ",", "senza separatori"},
+        {"a,b", 0, ",", ""},
+        {"a,b", 2, "", "b"}, // an empty separator is a comma
+        {"a,", 2, ",", ""},
+        // One character is skipped after a field whatever the separator's length.
+        {"a<->b", 2, "<->", "->b"},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(EstraiCampo(c.Testo, c.N, c.Separatore), c.Atteso)
+            << qPrintable(c.Testo) << " " << c.N;
+    const QString lungo = QString("7,").repeated(40000);
+    EXPECT_EQ(EstraiCampo(lungo, 40000), "7");
+    EXPECT_EQ(EstraiCampo(lungo, 40001), "");
+    EXPECT_EQ(EstraiCampo(lungo, 100000), "");
+}
+
+TEST(Stringhe, CaratteriECifre) {
+    EXPECT_EQ(ContaCarattere("a.b.c", "."), 2);
+    EXPECT_EQ(ContaCarattere("aAa", "a"), 2);
+    EXPECT_EQ(ContaCarattere("abc", "ab"), 0);
+    EXPECT_EQ(ContaCarattere("abc", ""), 0);
+    EXPECT_EQ(AggiungiBarraFinale(""), "/");
+    EXPECT_EQ(AggiungiBarraFinale(" /tmp "), "/tmp/");
+    EXPECT_EQ(AggiungiBarraFinale("/tmp/"), "/tmp/");
+
+    EXPECT_TRUE(ControllaCifra("7a"));
+    EXPECT_FALSE(ControllaCifra("a7"));
+    EXPECT_FALSE(ControllaCifra(""));
+    EXPECT_TRUE(ControllaSoloCifre("0123"));
+    EXPECT_TRUE(ControllaSoloCifre(""));
+    EXPECT_FALSE(ControllaSoloCifre("12.3"));
+    EXPECT_EQ(EstraiCifre("P-12.5 m²"), "12.5");
+    EXPECT_TRUE(ControllaLettera("b1"));
+    EXPECT_FALSE(ControllaLettera("1b"));
+    EXPECT_FALSE(ControllaLettera("è"));
+    EXPECT_FALSE(ControllaLettera(""));
+}
+
+TEST(Stringhe, Interi) {
+    struct Caso {
+        QString Testo;
+        bool Valido;
+        qint64 Valore64;
+        int Valore32;
+    };
+    const Caso casi[] = {
+        {" 42 ", true, 42, 42},
+        {"-7", true, -7, -7},
+        {"+5", true, 5, 5},
+        {"$1F", true, 31, 31},
+        {"0x10", true, 16, 16},
+        {"-$10", true, -16, -16},
+        {"010", true, 10, 10},
+        {"3000000000", true, 3000000000LL, 0}, // outside 32 bits
+        {"-2147483648", true, -2147483648LL, INT32_MIN},
+        {"9223372036854775807", true, INT64_MAX, 0},
+        {"9223372036854775808", false, 0, 0},
+        {"1.5", false, 0, 0},
+        {"12a", false, 0, 0},
+        {"- 5", false, 0, 0},
+        {"$", false, 0, 0},
+        {"", false, 0, 0},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(ControllaIntero(c.Testo), c.Valido) << qPrintable(c.Testo);
+        EXPECT_EQ(ConvertiTestoIntero64(c.Testo), c.Valore64) << qPrintable(c.Testo);
+        EXPECT_EQ(ConvertiTestoIntero(c.Testo), c.Valore32) << qPrintable(c.Testo);
+    }
+}
+
+TEST(Stringhe, RealiColPuntoQualunqueSiaLaLocalizzazione) {
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    struct Caso {
+        QString Testo;
+        bool Valido;
+        double Valore;
+    };
+    const Caso casi[] = {
+        {"", false, 0},      {"1,5", false, 0},     {"1.5", true, 1.5}, {" -2.5e3 ", true, -2500},
+        {".5", true, 0.5},   {"1.000,5", false, 0}, {"inf", false, 0},  {"nan", false, 0},
+        {"1e999", false, 0},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(ControllaReale(c.Testo), c.Valido) << qPrintable(c.Testo);
+        EXPECT_DOUBLE_EQ(ConvertiTestoReale(c.Testo), c.Valore) << qPrintable(c.Testo);
+    }
+    QLocale::setDefault(prima);
+}
+
+TEST(Stringhe, Date) {
+    struct Caso {
+        QString Testo;
+        bool Valida;
+    };
+    const Caso casi[] = {
+        {"31-12-2024", true}, {" 1-2-2024 ", true},  {"29-02-2024", true},  {"29-02-2023", false},
+        {"01-02-24", true},   {"2024-01-02", false}, {"01/02/2024", false}, {"1-2-203", false},
+        {"1-2", false},       {"", false},           {"aa-bb-cccc", false},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(ControllaData(c.Testo), c.Valida) << qPrintable(c.Testo);
+}
+
+TEST(Stringhe, ConvertiTabulazioni) {
+    EXPECT_EQ(ConvertiTabulazioni("\tx"), Blank(8) + "x");
+    EXPECT_EQ(ConvertiTabulazioni("abcdefgh\tx"), "abcdefgh" + Blank(8) + "x");
+    EXPECT_EQ(ConvertiTabulazioni("ab\tx"), "ab" + Blank(6) + "x");
+    EXPECT_EQ(ConvertiTabulazioni("abcdefg\t\tx"), "abcdefg" + Blank(9) + "x");
+    EXPECT_EQ(ConvertiTabulazioni(""), "");
+    EXPECT_EQ(ConvertiTabulazioni(QString(2000, u'\t')), Blank(16000));
+}
+
+TEST(Stringhe, TestiLunghiAttraversoOgniRoutine) {
+    const QString lungo = QString("12.5 ").repeated(400); // 2000 characters
+    EXPECT_EQ(TogliSpazi(lungo).size(), 1999);
+    EXPECT_EQ(ConvertiMaiuscolo(Lungo2000), QString(2000, u'X'));
+    EXPECT_EQ(EstraiCampo(lungo, 400, " "), "12.5");
+    EXPECT_EQ(ContaCarattere(lungo, "."), 400);
+    EXPECT_EQ(EstraiCifre(lungo).size(), 1600);
+    EXPECT_FALSE(ControllaIntero(lungo));
+    EXPECT_FALSE(ControllaReale(lungo));
+    EXPECT_FALSE(ControllaData(lungo));
+    EXPECT_EQ(ConvertiTestoIntero(QString(2000, u'9')), 0);
+    EXPECT_EQ(AggiungiBarraFinale(Lungo2000).size(), 2001);
+    EXPECT_EQ(SostituisciTesto(Lungo2000, "x", "yy", 0, 255, 255).size(), 2000 + 255);
+}
