@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -137,6 +138,11 @@ TEST_F(FinestraPrincipaleTest, AutosalvataggioAvviatoDaCadIni) {
     Avvia();
     EXPECT_TRUE(Finestra->Timer.isActive());
     EXPECT_EQ(Finestra->Timer.interval(), 180000);
-    Q_EMIT Finestra->Timer.timeout();
-    EXPECT_TRUE(Righe().contains("Autosalvataggio " + Cartella + "CAD~1.SAV ..."));
+    Finestra->Timer.start(1);
+    const QString attesa = "Autosalvataggio " + Cartella + "CAD~1.SAV ...";
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!Righe().contains(attesa) && tempo.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(Righe().contains(attesa));
 }
