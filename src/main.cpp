@@ -1,3 +1,5 @@
 #include "shell/CADMainQt.h"
 
-int main(int argc, char* argv[]) { return EseguiProgramma(argc, argv); }
+int main(int argc, char* argv[]) {
+    return EseguiProgramma(argc, argv);
+}

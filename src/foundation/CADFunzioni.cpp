@@ -6,7 +6,9 @@
 #include <cmath>
 #include <numbers>
 
-void ScriviMessaggio(const QString& testo) { UI().AggiungiRigaMessaggio(testo); }
+void ScriviMessaggio(const QString& testo) {
+    UI().AggiungiRigaMessaggio(testo);
+}
 
 void AccodaMessaggio(const QString& testo) {
     UI().SostituisciUltimaRigaMessaggio(UI().UltimaRigaMessaggio().trimmed() + ' ' +
@@ -21,7 +23,9 @@ double ConvertiYMondo(int riga) {
     return (StatoCAD.AltezzaVista - riga - 1) * StatoCAD.ScalaVista + StatoCAD.OrigineVistaY;
 }
 
-QColor ColoreQt(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+QColor ColoreQt(int rgb) {
+    return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+}
 
 double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2) {
     constexpr double DuePi = 2 * std::numbers::pi;

@@ -3,6 +3,7 @@
 #include "cad/edit/CADStiliTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -46,13 +47,7 @@ constexpr int BitOsnap = 11;
 
 // Names compare without the blanks and control characters around them, in upper case.
 QString NomeConfrontabile(const QString& nome) {
-    qsizetype inizio = 0;
-    qsizetype fine = nome.size();
-    while (inizio < fine && nome[inizio].unicode() <= ' ')
-        ++inizio;
-    while (fine > inizio && nome[fine - 1].unicode() <= ' ')
-        --fine;
-    return nome.mid(inizio, fine - inizio).toUpper();
+    return ConvertiMaiuscolo(TogliSpazi(nome));
 }
 
 template <class T> int CercaNome(const QString& nome, const ListaRecord<T>& lista) {
@@ -295,7 +290,8 @@ int AggiornaContatoreOggetti(int& selezionati) {
         if (entita->MarcaSelezione != 0)
             ++selezionati;
     }
-    UI().ImpostaEtichettaOggetti(TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(teste), QString::number(selezionati)}));
+    UI().ImpostaEtichettaOggetti(
+        TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(teste), QString::number(selezionati)}));
     return teste;
 }
 

@@ -20,21 +20,21 @@ constexpr int ColoreDaBlocco = -2;
 
 struct InfoLayer {
     QString Nome;
-    int Colore = 0;      // RGB; a layer has no by-layer colour
-    int TipoLinea = 2;   // row in ListaTipiLinea, at least 2 (CONTINUA)
-    int Congelato = 0;   // non-zero: its entities are hidden
+    int Colore = 0;    // RGB; a layer has no by-layer colour
+    int TipoLinea = 2; // row in ListaTipiLinea, at least 2 (CONTINUA)
+    int Congelato = 0; // non-zero: its entities are hidden
 };
 
 struct InfoStile {
     QString Nome;
-    int Fonte = 0;        // -(n + 1): row n of FontiSistema; >= 0: a shape font
-    double Altezza = 0;   // 0 = not fixed
+    int Fonte = 0;      // -(n + 1): row n of FontiSistema; >= 0: a shape font
+    double Altezza = 0; // 0 = not fixed
     double FattoreLarghezza = 1;
 };
 
 struct ElementoTipoLinea {
-    int Tipo = 0;          // 0 dot, 1 gap, 2 dash, 3 cross mark, 5 embedded text
-    double Lunghezza = 0;  // drawing units before the line-type scale
+    int Tipo = 0;         // 0 dot, 1 gap, 2 dash, 3 cross mark, 5 embedded text
+    double Lunghezza = 0; // drawing units before the line-type scale
     QString Testo;
 };
 
@@ -67,7 +67,7 @@ struct TrattoFonte {
 
 struct InfoFonte {
     QString Nome;
-    int Sopra = 0; // height of a capital letter in shape units
+    int Sopra = 0;                                   // height of a capital letter in shape units
     std::array<std::vector<TrattoFonte>, 256> Forme; // index = character code 1..255
 };
 
@@ -76,7 +76,7 @@ struct InfoVista {
 };
 
 struct RFRigen {
-    int Tipo = 0;   // 1 segment, 2 text, 3 point symbol, 4 filled area, 10 marker square
+    int Tipo = 0; // 1 segment, 2 text, 3 point symbol, 4 filled area, 10 marker square
     qint32 Handle = 0;
     qint32 Colore = 0;
     qint32 Valore = 0;
@@ -126,7 +126,7 @@ struct InfoOper {
 
 // One raster image placed under the drawing.
 struct InfoImmagini {
-    QString NomeFile; // empty: a free record
+    QString NomeFile;                          // empty: a free record
     double InserimentoX = 0, InserimentoY = 0; // top-left corner
     double ScalaAltezza = 0, ScalaLarghezza = 0;
     double Rotazione = 0; // radians times 10,000

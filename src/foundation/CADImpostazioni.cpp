@@ -1,5 +1,10 @@
 #include "foundation/CADImpostazioni.h"
 
+#include "foundation/FunzioniVarie.h"
+
+#include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
+
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
@@ -157,7 +162,8 @@ QString ScegliPrototipo(int modo) {
 
 void CaricaPrototipo(const QString& prototipo) {
     if (!EsisteFile(prototipo)) {
-        ScriviMessaggio(TraduciFormato("Impossibile caricare il prototipo \"%s\". File non trovato!", {prototipo}));
+        ScriviMessaggio(TraduciFormato(
+            "Impossibile caricare il prototipo \"%s\". File non trovato!", {prototipo}));
         return;
     }
     ScriviMessaggio(TraduciFormato("Caricamento prototipo : %s", {prototipo}));
@@ -198,18 +204,9 @@ void CaricaFontiSistema() {
 }
 
 bool CreaNuovoDisegno(int modo) {
-    if (StatoCAD.DisegnoModificato) {
-        const int risposta = UI().MessageBox(
-            Traduci("Attenzione"), Traduci("Il disegno e' stato modificato! Salvare le modifiche?"),
-            MB_YESNOCANCEL | MB_ICONWARNING);
-        if (risposta == IDCANCEL)
-            return true;
-        if (risposta == IDYES) {
-            // Nothing is lost: the drawing stays as it is until it can be saved.
-            ScriviMessaggio(Traduci("Salvataggio del disegno non ancora disponibile"));
-            return true;
-        }
-    }
+    // A save that fails counts as a cancel: the drawing stays as it is.
+    if (!ConfermaAbbandonoDisegno())
+        return true;
     const QString prototipo = ScegliPrototipo(modo).trimmed();
     UI().CursoreAttesa(true);
     if (modo == 1) {
@@ -228,4 +225,31 @@ bool CreaNuovoDisegno(int modo) {
     StatoCAD.DisegnoModificato = false;
     UI().CursoreAttesa(false);
     return false;
+}
+
+void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMancante) {
+    if (nomeFile.trimmed().isEmpty())
+        return;
+    if (!EsisteFile(nomeFile) || !caricare) {
+        if (segnalaMancante)
+            MostraMessaggio(TraduciFormato("Attenzione!! File %s non trovato", {nomeFile}), MB_OK);
+        return;
+    }
+    UI().CursoreAttesa(true);
+    ScriviMessaggio(TraduciFormato("Apri %s ...", {nomeFile}));
+    QString errore;
+    const bool letto = LeggiFileDXF(0, RisolviPercorso(nomeFile), errore);
+    UI().CursoreAttesa(false);
+    if (letto) {
+        StatoCAD.FileDisegno = nomeFile;
+        UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma + " - [" + nomeFile + ']');
+        ScriviMessaggio(Traduci("DXF caricato correttamente"));
+        StatoCAD.DisegnoModificato = false;
+        return;
+    }
+    MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
+                     errore + ')',
+                 MB_OK | MB_ICONERROR);
+    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
+                    ')');
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The drawing engine's settings file CAD.INI, the installed fonts and the new drawing.
+#include <QString>
 
 // Reloads the drawing settings of StatoCAD from CAD.INI in the program folder; missing
 // keys and values that are not numbers give the defaults.
@@ -13,3 +14,7 @@ void CaricaFontiSistema();
 // 2 no prototype, 3 to 5 the prototype slots 1 to 3. True when the user cancelled at the
 // save question (nothing changed).
 bool CreaNuovoDisegno(int modo);
+
+// Opens the drawing named at start-up (or by a second start of the program); nothing for
+// an empty name. A missing file is reported only when `segnalaMancante`.
+void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMancante);

@@ -1,6 +1,6 @@
 #include "foundation/CADProgressBar.h"
 
-#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
@@ -10,10 +10,7 @@ namespace {
 
 // The Yes/No question of the Esc check, as every other message box of the program.
 bool ConfermaInterruzione(const QString& testo) {
-    // QString::arg knows no %s: the dictionary keeps the printf form.
-    const QString titolo =
-        Traduci("Messaggio %s").replace(QLatin1String("%s"), StatoCAD.IntestazioneProgramma);
-    return UI().MessageBox(titolo, testo, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return MostraMessaggio(testo, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 // Position / maximum in percent within 0..100; 0 while the maximum is not positive.

@@ -446,15 +446,20 @@ QVariant CalcolaMassimoValori(std::initializer_list<QVariant> valori) {
     return Estremo(valori, QPartialOrdering::Greater);
 }
 
+double DividiValori(double a, double b, double predefinito) {
+    if ((!StatoCAD.DivisioneZero && std::abs(b) < SogliaZero) || b == 0)
+        return predefinito;
+    const double quoziente = a / b;
+    return std::isfinite(quoziente) ? quoziente : predefinito;
+}
+
 QVariant DividiValori(const QVariant& a, const QVariant& b, const QVariant& predefinito) {
     const std::optional<double> divisore = Numero(b);
-    if (!divisore || (!StatoCAD.DivisioneZero && std::abs(*divisore) < SogliaZero))
-        return predefinito;
     const std::optional<double> dividendo = Numero(a);
-    if (!dividendo || *divisore == 0)
+    if (!divisore || !dividendo)
         return predefinito;
-    const double quoziente = *dividendo / *divisore;
-    return std::isfinite(quoziente) ? QVariant(quoziente) : predefinito;
+    const double quoziente = DividiValori(*dividendo, *divisore, qQNaN());
+    return std::isnan(quoziente) ? predefinito : QVariant(quoziente);
 }
 
 QVariant MoltiplicaValori(const QVariant& a, const QVariant& b, const QVariant& predefinito) {

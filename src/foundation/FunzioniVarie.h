@@ -55,6 +55,8 @@ QVariant CalcolaMassimoValori(std::initializer_list<QVariant> valori);
 // a / b as a real. The default when |b| < 1e-10 (unless StatoCAD.DivisioneZero), when a
 // value is not a number, and when the division has no finite result.
 QVariant DividiValori(const QVariant& a, const QVariant& b, const QVariant& predefinito);
+// The same on reals, for geometry on hot paths.
+double DividiValori(double a, double b, double predefinito);
 // a * b as a real. The default when both |a| and |b| are below 1e-10 (unless
 // StatoCAD.DivisioneZero), when a value is not a number or the product is not finite.
 QVariant MoltiplicaValori(const QVariant& a, const QVariant& b, const QVariant& predefinito);

@@ -124,8 +124,7 @@ int FileIni::LeggiIntero(const QString& sezione, const QString& chiave, int pred
     return static_cast<int>(valore);
 }
 
-bool FileIni::LeggiBooleano(const QString& sezione, const QString& chiave,
-                            bool predefinito) const {
+bool FileIni::LeggiBooleano(const QString& sezione, const QString& chiave, bool predefinito) const {
     return LeggiIntero(sezione, chiave, predefinito ? 1 : 0) != 0;
 }
 

@@ -9,7 +9,7 @@
 #include <QStringList>
 
 class FileIni {
-public:
+  public:
     explicit FileIni(const QString& percorso);
 
     const QString& NomeFile() const { return Percorso; }
@@ -35,7 +35,7 @@ public:
     bool EliminaChiave(const QString& sezione, const QString& chiave);
     bool EliminaSezione(const QString& sezione);
 
-private:
+  private:
     struct Riga {
         QString Testo;   // the line as it stands in the file
         QString Sezione; // section name when the line is a section header

@@ -38,4 +38,6 @@ Interfaccia& UI() {
     return InterfacciaCorrente ? *InterfacciaCorrente : registratore;
 }
 
-void ImpostaInterfaccia(Interfaccia* interfaccia) { InterfacciaCorrente = interfaccia; }
+void ImpostaInterfaccia(Interfaccia* interfaccia) {
+    InterfacciaCorrente = interfaccia;
+}

@@ -54,7 +54,7 @@ struct DatiBarraProgresso {
 };
 
 class Interfaccia {
-public:
+  public:
     virtual ~Interfaccia() = default;
 
     // Message list of the main window (the command history).
@@ -68,6 +68,9 @@ public:
     // One-value input dialog; false when cancelled (the value is then left as it was).
     virtual bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                              bool esteso) = 0;
+    // The question before a modified drawing is closed or replaced: IDYES (save first),
+    // IDNO (discard) or IDCANCEL (keep it).
+    virtual int ChiediSalvataggioDisegno() = 0;
     // Shows a text read-only in a window of its own (reports, lists of errors).
     virtual void MostraTesto(const QString& titolo, const QStringList& righe) = 0;
 

@@ -1,6 +1,8 @@
 #include "platform/InterfacciaScriptata.h"
 
-void InterfacciaScriptata::AggiungiRigaMessaggio(const QString& riga) { Righe.append(riga); }
+void InterfacciaScriptata::AggiungiRigaMessaggio(const QString& riga) {
+    Righe.append(riga);
+}
 
 void InterfacciaScriptata::SostituisciUltimaRigaMessaggio(const QString& riga) {
     if (Righe.isEmpty())
@@ -13,10 +15,11 @@ QString InterfacciaScriptata::UltimaRigaMessaggio() const {
     return Righe.isEmpty() ? QString() : Righe.last();
 }
 
-void InterfacciaScriptata::SvuotaMessaggi() { Righe.clear(); }
+void InterfacciaScriptata::SvuotaMessaggi() {
+    Righe.clear();
+}
 
-int InterfacciaScriptata::MessageBox(const QString& titolo, const QString& testo,
-                                     unsigned flag) {
+int InterfacciaScriptata::MessageBox(const QString& titolo, const QString& testo, unsigned flag) {
     const int risposta = Risposte.isEmpty() ? RispostaPredefinita(flag) : Risposte.dequeue();
     Messaggi.append({titolo, testo, flag, risposta});
     return risposta;
@@ -34,17 +37,21 @@ bool InterfacciaScriptata::ChiediTesto(const QString& titolo, const QString& ric
     return true;
 }
 
+int InterfacciaScriptata::ChiediSalvataggioDisegno() {
+    return MessageBox(QStringLiteral("Attenzione"),
+                      QStringLiteral("Il disegno e' stato modificato! Salvare le modifiche?"),
+                      MB_YESNOCANCEL);
+}
+
 void InterfacciaScriptata::MostraTesto(const QString& titolo, const QStringList& righe) {
     TestiMostrati.append(QStringList{titolo} + righe);
 }
 
-QString InterfacciaScriptata::ScegliFileDaAprire(const QString&, const QString&,
-                                                 const QString&) {
+QString InterfacciaScriptata::ScegliFileDaAprire(const QString&, const QString&, const QString&) {
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
-QString InterfacciaScriptata::ScegliFileDaSalvare(const QString&, const QString&,
-                                                  const QString&) {
+QString InterfacciaScriptata::ScegliFileDaSalvare(const QString&, const QString&, const QString&) {
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
@@ -62,7 +69,9 @@ void InterfacciaScriptata::MostraBarraProgresso(const DatiBarraProgresso& dati) 
     StoriaProgresso.append(dati);
 }
 
-bool InterfacciaScriptata::EscPremuto() { return !TastiEsc.isEmpty() && TastiEsc.dequeue(); }
+bool InterfacciaScriptata::EscPremuto() {
+    return !TastiEsc.isEmpty() && TastiEsc.dequeue();
+}
 
 void InterfacciaScriptata::MostraBarraStato(int massimo) {
     BarraStatoVisibile = true;

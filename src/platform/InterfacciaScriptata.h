@@ -8,7 +8,7 @@
 #include <optional>
 
 class InterfacciaScriptata : public Interfaccia {
-public:
+  public:
     struct Messaggio {
         QString Titolo;
         QString Testo;
@@ -30,8 +30,8 @@ public:
     int MassimoBarraStato = 0, PosizioneBarra = 0;
     int Bip = 0;
     bool Attesa = false;
-    std::optional<DatiFinestraAttesa> FinestraAttesa;   // empty when closed
-    std::optional<DatiBarraProgresso> BarraProgresso;   // empty when closed
+    std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
+    std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
     QList<DatiFinestraAttesa> StoriaAttesa;
     QList<DatiBarraProgresso> StoriaProgresso;
 
@@ -49,6 +49,7 @@ public:
     int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override;
     bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                      bool esteso) override;
+    int ChiediSalvataggioDisegno() override;
     void MostraTesto(const QString& titolo, const QStringList& righe) override;
     QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;
     QString ScegliFileDaSalvare(const QString&, const QString&, const QString&) override;

@@ -7,7 +7,7 @@
 
 class IstanzaSingola : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit IstanzaSingola(const QString& nomeIstanza, QObject* padre = nullptr);
 
     // True when another instance is running and received the arguments.
@@ -15,11 +15,11 @@ public:
     // Starts listening as the first instance; false when the socket cannot be made.
     bool Ascolta();
 
-Q_SIGNALS:
+  Q_SIGNALS:
     // A later start asked this instance to come to the front, with its arguments.
     void AttivazioneRichiesta(const QStringList& argomenti);
 
-private:
+  private:
     void NuovaConnessione();
 
     QString NomeCanale;

@@ -38,7 +38,8 @@ QString CartellaProgrammaPredefinita() {
 }
 
 QString CartellaDefaultProgramma() {
-    const QString vicina = QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/zov");
+    const QString vicina =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/zov");
     if (QFileInfo::exists(vicina))
         return vicina + '/';
     return QStringLiteral(ZOV_CARTELLA_SHARE "/");
@@ -63,8 +64,8 @@ bool PreparaCartellaProgramma(const QString& cartella) {
             continue;
         QDir().mkpath(QFileInfo(destinazione).path());
         QFile::copy(file, destinazione);
-        QFile::setPermissions(destinazione, QFile::permissions(destinazione) |
-                                                QFileDevice::WriteOwner);
+        QFile::setPermissions(destinazione,
+                              QFile::permissions(destinazione) | QFileDevice::WriteOwner);
     }
     return true;
 }

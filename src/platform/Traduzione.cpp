@@ -42,7 +42,9 @@ bool Traduzione::Carica(const QString& percorso) {
     return true;
 }
 
-void Traduzione::Svuota() { Voci.clear(); }
+void Traduzione::Svuota() {
+    Voci.clear();
+}
 
 QString Traduzione::Traduci(const QString& testo) const {
     if (Lingua <= 1)
@@ -61,7 +63,9 @@ Traduzione& Dizionario() {
     return dizionario;
 }
 
-QString Traduci(const QString& testo) { return Dizionario().Traduci(testo); }
+QString Traduci(const QString& testo) {
+    return Dizionario().Traduci(testo);
+}
 
 QString TraduciFormato(const QString& modello, const QStringList& valori) {
     const QString tradotto = Traduci(modello);

@@ -9,14 +9,14 @@
 #include <QStringList>
 
 class Traduzione {
-public:
+  public:
     bool Carica(const QString& percorso);
     void Svuota();
     void ImpostaLingua(int lingua) { Lingua = lingua; }
     int LinguaCorrente() const { return Lingua; }
     QString Traduci(const QString& testo) const;
 
-private:
+  private:
     QHash<QString, QStringList> Voci;
     int Lingua = 1;
 };

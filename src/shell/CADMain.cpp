@@ -106,42 +106,11 @@ bool EseguiAutosalvataggio(int& contatore) {
     // The autosave writes no handles and keeps the drawing's own options otherwise.
     constexpr std::array<int, 15> opzioni{0, 0, 1, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 0, 0};
     QString errore;
-    const bool scritto =
-        ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate, opzioni, errore);
+    const bool scritto = ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate, opzioni, errore);
     if (scritto)
         AccodaMessaggio("OK");
     else
         ScriviMessaggio(Traduci("Errore durante il salvataggio del file") + " (" + errore + ')');
     UI().CursoreAttesa(false);
     return scritto;
-}
-
-void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMancante) {
-    if (nomeFile.trimmed().isEmpty())
-        return;
-    if (!EsisteFile(nomeFile) || !caricare) {
-        if (segnalaMancante)
-            UI().MessageBox(TraduciFormato("Messaggio %s", {StatoCAD.IntestazioneProgramma}),
-                            TraduciFormato("Attenzione!! File %s non trovato", {nomeFile}),
-                            MB_OK);
-        return;
-    }
-    UI().CursoreAttesa(true);
-    ScriviMessaggio(TraduciFormato("Apri %s ...", {nomeFile}));
-    QString errore;
-    const bool letto = LeggiFileDXF(0, RisolviPercorso(nomeFile), errore);
-    UI().CursoreAttesa(false);
-    if (letto) {
-        StatoCAD.FileDisegno = nomeFile;
-        UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma + " - [" + nomeFile + ']');
-        ScriviMessaggio(Traduci("DXF caricato correttamente"));
-        StatoCAD.DisegnoModificato = false;
-        return;
-    }
-    UI().MessageBox(TraduciFormato("Errore %s", {StatoCAD.IntestazioneProgramma}),
-                    Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
-                        errore + ')',
-                    MB_OK | MB_ICONERROR);
-    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
-                    ')');
 }

@@ -41,6 +41,3 @@ int PrimoContatoreAutosalvataggio();
 // Writes the autosave file (progressive when the engine says so, advancing `contatore`),
 // reporting in the message list; true when the file was written.
 bool EseguiAutosalvataggio(int& contatore);
-
-// Opens the drawing named at start-up (or by a second start). Nothing for an empty name.
-void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMancante);

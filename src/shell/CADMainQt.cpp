@@ -24,9 +24,9 @@ int EseguiProgramma(int argc, char* argv[]) {
     const QString cartella = CartellaProgrammaPredefinita();
     if (!PreparaCartellaProgramma(cartella)) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::critical(nullptr, TitoloApplicazione,
-                              QStringLiteral("Impossibile creare la cartella del programma %1")
-                                  .arg(cartella));
+        QMessageBox::critical(
+            nullptr, TitoloApplicazione,
+            QStringLiteral("Impossibile creare la cartella del programma %1").arg(cartella));
         return 1;
     }
     TFinPrincipale principale(cartella, argomenti);

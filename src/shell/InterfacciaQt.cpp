@@ -5,6 +5,7 @@
 #include "foundation/TFinInserisciValore.h"
 #include "platform/FiltroEscQt.h"
 #include "platform/Traduzione.h"
+#include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
 
 #include <QAction>
@@ -56,7 +57,9 @@ QString InterfacciaQt::UltimaRigaMessaggio() const {
     return lista->count() == 0 ? QString() : lista->item(lista->count() - 1)->text();
 }
 
-void InterfacciaQt::SvuotaMessaggi() { Principale->Messaggio->clear(); }
+void InterfacciaQt::SvuotaMessaggi() {
+    Principale->Messaggio->clear();
+}
 
 namespace {
 
@@ -125,6 +128,11 @@ bool InterfacciaQt::ChiediTesto(const QString& titolo, const QString& richiesta,
     return MostraFinestraInserisciValore(titolo, richiesta, valore, esteso);
 }
 
+int InterfacciaQt::ChiediSalvataggioDisegno() {
+    TFinChiusura domanda(Principale);
+    return domanda.Chiedi();
+}
+
 void InterfacciaQt::MostraTesto(const QString& titolo, const QStringList& righe) {
     QDialog finestra(Principale);
     finestra.setObjectName("FinestraTesto");
@@ -164,7 +172,9 @@ void InterfacciaQt::CursoreAttesa(bool attivo) {
     }
 }
 
-void InterfacciaQt::Beep() { QApplication::beep(); }
+void InterfacciaQt::Beep() {
+    QApplication::beep();
+}
 
 void InterfacciaQt::AggiornaFiltroEsc() {
     if (Attesa || Progresso)
@@ -197,7 +207,9 @@ void InterfacciaQt::ChiudiBarraProgresso() {
     AggiornaFiltroEsc();
 }
 
-bool InterfacciaQt::EscPremuto() { return FiltroEsc::Istanza().LeggiEAzzera(); }
+bool InterfacciaQt::EscPremuto() {
+    return FiltroEsc::Istanza().LeggiEAzzera();
+}
 
 void InterfacciaQt::ImpostaTitoloPrincipale(const QString& titolo) {
     Principale->setWindowTitle(titolo);

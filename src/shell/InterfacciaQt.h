@@ -10,7 +10,7 @@ class TFinAttesa;
 class TFProgBar;
 
 class InterfacciaQt : public Interfaccia {
-public:
+  public:
     explicit InterfacciaQt(TFinPrincipale* principale);
     ~InterfacciaQt() override;
 
@@ -21,6 +21,7 @@ public:
     int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override;
     bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                      bool esteso) override;
+    int ChiediSalvataggioDisegno() override;
     void MostraTesto(const QString& titolo, const QStringList& righe) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                const QString& filtro) override;
@@ -43,7 +44,7 @@ public:
     void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
     void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
 
-private:
+  private:
     void AggiornaFiltroEsc();
     void MostraUltimaRiga();
 

@@ -7,7 +7,7 @@ class QPushButton;
 
 class TFinChiusura : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TFinChiusura(QWidget* padre = nullptr);
 
     // Shows the question modally: IDYES "Si", IDNO "No", IDCANCEL "Annulla" (also on Esc).

@@ -10,7 +10,6 @@
 #include "platform/Traduzione.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
-#include "shell/TFinChiusura.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QAction>
@@ -49,7 +48,9 @@ void AreaDisegno::paintEvent(QPaintEvent*) {
         pittore.drawImage(0, 0, StatoCAD.ImmagineDisegno);
 }
 
-void AreaDisegno::resizeEvent(QResizeEvent*) { Q_EMIT Ridimensionata(); }
+void AreaDisegno::resizeEvent(QResizeEvent*) {
+    Q_EMIT Ridimensionata();
+}
 
 TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringList& argomenti,
                                QWidget* padre)
@@ -174,11 +175,13 @@ void TFinPrincipale::FormShow() {
     UI().CursoreAttesa(true);
     const ImpostazioniVarie varie = LeggiImpostazioniRilievo();
     const QString lavoro = GlobaliLavoro.NomeLavoro;
-    Lc->setText(TraduciFormato("Lavoro corrente: %s",
-                               {lavoro == "?" ? Traduci("Non trovato") : lavoro}));
+    Lc->setText(
+        TraduciFormato("Lavoro corrente: %s", {lavoro == "?" ? Traduci("Non trovato") : lavoro}));
     CercaDisegnoLavoro();
     StatoCAD.NomiPrototipi = {"Prototipo planimetrie", "Prototipo sezioni", QString()};
     QApplication::setApplicationName(TitoloApplicazione);
+    QApplication::setApplicationVersion(QString::number(VersioneProgramma, 'f', 1) + '.' +
+                                        BuildProgramma);
     StatoCAD.IntestazioneProgramma = IntestazioneCompleta();
     CreaListeDisegno();
 
@@ -235,7 +238,9 @@ void TFinPrincipale::AvviaAutosalvataggio() {
     Timer.start();
 }
 
-void TFinPrincipale::TimerTimer() { EseguiAutosalvataggio(ContatoreAutosalvataggio); }
+void TFinPrincipale::TimerTimer() {
+    EseguiAutosalvataggio(ContatoreAutosalvataggio);
+}
 
 void TFinPrincipale::FormResize() {
     if (Chiusura)
@@ -250,21 +255,13 @@ void TFinPrincipale::FormResize() {
     Disegno->update();
 }
 
-bool TFinPrincipale::FileSalvaClick() { return SalvaDisegno(); }
+bool TFinPrincipale::FileSalvaClick() {
+    return SalvaDisegno();
+}
 
+// Closing after a failed or cancelled save would lose the drawing: the window stays.
 bool TFinPrincipale::FormCloseQuery() {
-    if (!StatoCAD.DisegnoModificato)
-        return true;
-    TFinChiusura domanda(this);
-    switch (domanda.Chiedi()) {
-    case IDYES:
-        // Closing after a failed or cancelled save would lose the drawing.
-        return FileSalvaClick();
-    case IDNO:
-        return true;
-    default:
-        return false;
-    }
+    return ConfermaAbbandonoDisegno();
 }
 
 void TFinPrincipale::closeEvent(QCloseEvent* evento) {

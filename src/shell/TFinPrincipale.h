@@ -18,20 +18,20 @@ class QToolBar;
 // The drawing surface: shows the drawing image that the engine paints.
 class AreaDisegno : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit AreaDisegno(QWidget* padre = nullptr);
 
-Q_SIGNALS:
+  Q_SIGNALS:
     void Ridimensionata();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* evento) override;
     void resizeEvent(QResizeEvent* evento) override;
 };
 
 class TFinPrincipale : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `cartellaProgramma` ends with "/"; `argomenti` are the command-line arguments
     // without the program name.
     TFinPrincipale(const QString& cartellaProgramma, const QStringList& argomenti,
@@ -66,11 +66,11 @@ public:
     // The progressive autosave counter (the timer's tag in the Windows edition).
     int ContatoreAutosalvataggio = 0;
 
-protected:
+  protected:
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
-private:
+  private:
     void CreaComponenti();
     void CreaMenu();
     void FormShow();

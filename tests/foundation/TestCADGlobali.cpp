@@ -404,9 +404,17 @@ TEST_F(NuovoDisegnoTest, DomandaDiSalvataggio) {
         EXPECT_EQ(CreaNuovoDisegno(2), caso.Annullato) << caso.Risposta;
         EXPECT_EQ(StatoCAD.ListaEntita.empty(), !caso.Annullato) << caso.Risposta;
         EXPECT_EQ(StatoCAD.DisegnoModificato, caso.Annullato) << caso.Risposta;
-        EXPECT_EQ(Ui.Messaggi.last().Flag, MB_YESNOCANCEL | MB_ICONWARNING);
+        EXPECT_EQ(Ui.Messaggi.last().Testo,
+                  "Il disegno e' stato modificato! Salvare le modifiche?");
     }
-    EXPECT_TRUE(Ui.Righe.contains("Salvataggio del disegno non ancora disponibile"));
+    // "Si" on a named drawing whose save fails keeps the drawing and says why.
+    CreaEntitaLinea(0, 0, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);
+    StatoCAD.FileDisegno = CartellaProgramma + "pianta.dxf";
+    StatoCAD.DisegnoModificato = true;
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_TRUE(CreaNuovoDisegno(2));
+    EXPECT_FALSE(StatoCAD.ListaEntita.empty());
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("Errore durante il salvataggio del file ("));
 }
 
 TEST_F(NuovoDisegnoTest, ImmagineRiempitaColColoreDiSfondo) {

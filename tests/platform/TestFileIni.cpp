@@ -27,7 +27,8 @@ TEST_F(FileIniTest, ValoriGrezziNomiSenzaMaiuscolePrimaCorrispondenza) {
 }
 
 TEST_F(FileIniTest, NumeriEBooleani) {
-    const QString file = ScriviFile("CAD.INI", "[A]\nI=42\nH=$1F\nX=abc\nR=1.5\nRv=1,5\nB=0\nB2=7\n");
+    const QString file =
+        ScriviFile("CAD.INI", "[A]\nI=42\nH=$1F\nX=abc\nR=1.5\nRv=1,5\nB=0\nB2=7\n");
     FileIni ini(file);
     EXPECT_EQ(ini.LeggiIntero("A", "I", 0), 42);
     EXPECT_EQ(ini.LeggiIntero("A", "H", 0), 31);
@@ -78,7 +79,8 @@ TEST_F(FileIniTest, TestiWindows1252) {
     EXPECT_EQ(DaWindows1252(AWindows1252(testo)), testo);
     EXPECT_EQ(AWindows1252(QString::fromUtf8("€")), QByteArray("\x80"));
     ScriviFile("t.ini", QString::fromUtf8("[S]\nK=città €\n"));
-    EXPECT_EQ(FileIni(CartellaProgramma + "t.ini").LeggiTesto("S", "K"), QString::fromUtf8("città €"));
+    EXPECT_EQ(FileIni(CartellaProgramma + "t.ini").LeggiTesto("S", "K"),
+              QString::fromUtf8("città €"));
 }
 
 TEST_F(FileIniTest, DizionarioConRitornoAllItaliano) {

@@ -1,4 +1,5 @@
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "platform/FileIni.h"
 #include "shell/CADMain.h"
 #include "support/Ambiente.h"
@@ -24,7 +25,8 @@ TEST(RigaComando, DisegnoEVersione) {
         {{"/showver"}, ""},
     };
     for (const Caso& caso : casi)
-        EXPECT_EQ(DisegnoDaRigaComando(caso.Argomenti), caso.Disegno) << caso.Argomenti.join(' ').toStdString();
+        EXPECT_EQ(DisegnoDaRigaComando(caso.Argomenti), caso.Disegno)
+            << caso.Argomenti.join(' ').toStdString();
     EXPECT_TRUE(RichiestaVersione({"/showver"}));
     EXPECT_TRUE(RichiestaVersione({"x.dxf", "/SHOWVER"}));
     EXPECT_FALSE(RichiestaVersione({"/SHOWVERX"}));
@@ -103,14 +105,16 @@ TEST_F(CADMainTest, DisegnoAllAvvioMancanteOIlleggibile) {
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
     ApriDisegnoAllAvvio(CartellaProgramma + "manca.dxf", true, true);
     ASSERT_EQ(Ui.Messaggi.size(), 1);
-    EXPECT_EQ(Ui.Messaggi[0].Testo, "Attenzione!! File " + CartellaProgramma + "manca.dxf non trovato");
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Attenzione!! File " + CartellaProgramma + "manca.dxf non trovato");
 
     // A drawing that cannot be read is reported and never becomes the current file.
     StatoCAD.FileDisegno.clear();
     const QString file = ScriviFile("c.dxf", "0\nEOF\n");
     ApriDisegnoAllAvvio(file, true, true);
     ASSERT_EQ(Ui.Messaggi.size(), 2);
-    EXPECT_TRUE(Ui.Messaggi[1].Testo.startsWith("Si e' verificato un errore durante la lettura del file DXF\n("));
+    EXPECT_TRUE(Ui.Messaggi[1].Testo.startsWith(
+        "Si e' verificato un errore durante la lettura del file DXF\n("));
     EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
     EXPECT_TRUE(Ui.Righe.last().startsWith("Errore durante il caricamento: disegno scartato ("));
 }

@@ -18,7 +18,7 @@
 namespace {
 
 class FinestraPrincipaleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(Casa.isValid());
         Cartella = Casa.path() + "/zov/";

@@ -4,8 +4,8 @@
 #include "platform/Codifica.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 void TestConCartella::SetUp() {
     ASSERT_TRUE(Cartella.isValid());
@@ -16,7 +16,9 @@ void TestConCartella::SetUp() {
     ImpostaInterfaccia(&Ui);
 }
 
-void TestConCartella::TearDown() { ImpostaInterfaccia(nullptr); }
+void TestConCartella::TearDown() {
+    ImpostaInterfaccia(nullptr);
+}
 
 QString TestConCartella::ScriviFile(const QString& nome, const QString& contenuto) {
     const QString percorso = CartellaProgramma + nome;

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 class TestConCartella : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 

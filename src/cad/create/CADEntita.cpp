@@ -1,6 +1,8 @@
 #include "cad/create/CADEntita.h"
 
-InfoEntita::InfoEntita(const InfoEntita& altra) { *this = altra; }
+InfoEntita::InfoEntita(const InfoEntita& altra) {
+    *this = altra;
+}
 
 InfoEntita& InfoEntita::operator=(const InfoEntita& altra) {
     if (this == &altra)

@@ -14,30 +14,30 @@ template <class T> using ListaRecord = std::vector<std::unique_ptr<T>>;
 using ListaInfoEntita = ListaRecord<InfoEntita>;
 
 struct InfoEntita {
-    char Ruolo = 0;             // 'E' head, 'C' continuation
-    char Tipo = 0;              // kind letter: P L A C T O H R I F E K
-    qint16 Nascosto = 0;        // non-zero on a frozen layer: not drawn, picked or snapped
-    qint16 MarcaSelezione = 0;  // 0 free, > 0 selected, < 0 temporary (not counted)
-    qint64 Layer = 0;           // row in the layer list
-    qint64 TipoLinea = 0;       // line type code; text style; hatch pattern
-    qint64 Colore = 0;          // RGB >= 0, -1 by layer, -2 by block
+    char Ruolo = 0;            // 'E' head, 'C' continuation
+    char Tipo = 0;             // kind letter: P L A C T O H R I F E K
+    qint16 Nascosto = 0;       // non-zero on a frozen layer: not drawn, picked or snapped
+    qint16 MarcaSelezione = 0; // 0 free, > 0 selected, < 0 temporary (not counted)
+    qint64 Layer = 0;          // row in the layer list
+    qint64 TipoLinea = 0;      // line type code; text style; hatch pattern
+    qint64 Colore = 0;         // RGB >= 0, -1 by layer, -2 by block
     qint64 Handle = 0;
     double X1 = 0, Y1 = 0, Z1 = 0;
     double X2 = 0, Y2 = 0, Z2 = 0;
     double Angolo1 = 0;
-    double Angolo2 = 0;         // second angle; fill colour of area and face heads
-    QString Testo;              // text; block name of inserts and definitions
-    QString Etichetta;          // attribute tag
-    QString Richiesta;          // attribute prompt
+    double Angolo2 = 0; // second angle; fill colour of area and face heads
+    QString Testo;      // text; block name of inserts and definitions
+    QString Etichetta;  // attribute tag
+    QString Richiesta;  // attribute prompt
     qint32 Sottotipo = 0;
     qint32 Flag = 0;
-    QString NomeLayer;          // layer name held while a block file is read
-    QString Descrizione;        // block description (block list only)
-    double Misura = 0;          // radius, height, bulge, closed flag, hatch scale, axis ratio
-    double Fattore = 0;         // width factor, smoothed flag, border line type
-    char Stato = ' ';           // status class: '*' survey drawings, 'S', 'X' ...
-    qint32 Sequenza = 0;        // hatch sides: 1-based position in the list when created
-    qint32 Operazione = 0;      // id of the undo operation that created the record
+    QString NomeLayer;     // layer name held while a block file is read
+    QString Descrizione;   // block description (block list only)
+    double Misura = 0;     // radius, height, bulge, closed flag, hatch scale, axis ratio
+    double Fattore = 0;    // width factor, smoothed flag, border line type
+    char Stato = ' ';      // status class: '*' survey drawings, 'S', 'X' ...
+    qint32 Sequenza = 0;   // hatch sides: 1-based position in the list when created
+    qint32 Operazione = 0; // id of the undo operation that created the record
     qint32 Gruppo = 0;
     std::unique_ptr<ListaInfoEntita> BordiInterni; // area heads only: the islands
 

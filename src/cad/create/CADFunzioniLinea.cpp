@@ -3,6 +3,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "foundation/FunzioniVarie.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,15 +30,6 @@ int Accoda(std::unique_ptr<InfoEntita> record) {
 void RegistraSeRichiesto(int idOperazione, int codiceComando) {
     if (idOperazione != 0)
         RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
-}
-
-// Division that gives the default on a divisor too small to trust, unless the settings
-// allow dividing by zero.
-double Dividi(double a, double b, double predefinito) {
-    if (!StatoCAD.DivisioneZero && std::abs(b) < 1e-10)
-        return predefinito;
-    const double risultato = a / b;
-    return std::isfinite(risultato) ? risultato : predefinito;
 }
 
 void EstendiEstensionePiano(double x, double y) {
@@ -250,14 +242,14 @@ void CalcolaArcoDaBulge(double x1, double y1, double x2, double y2, double bulge
     const double qm = mx * mx + my * my;
     double e = 0, f = 0;
     if (std::abs(x2 - x1) > TolleranzaGeometrica) {
-        e = Dividi((x2 - x1) * (qm - q1) + (mx - x1) * (q1 - q2),
-                   (y2 - y1) * (mx - x1) - (x2 - x1) * (my - y1), 0);
-        f = Dividi(q1 - q2 - (y2 - y1) * e, x2 - x1, 0);
+        e = DividiValori((x2 - x1) * (qm - q1) + (mx - x1) * (q1 - q2),
+                         (y2 - y1) * (mx - x1) - (x2 - x1) * (my - y1), 0);
+        f = DividiValori(q1 - q2 - (y2 - y1) * e, x2 - x1, 0);
     } else {
         // A vertical chord: the middle point is the pivot.
-        e = Dividi((x2 - mx) * (q1 - qm) + (x1 - mx) * (qm - q2),
-                   (y2 - my) * (x1 - mx) - (y1 - my) * (x2 - mx), 0);
-        f = Dividi(qm - q2 - (y2 - my) * e, x2 - mx, 0);
+        e = DividiValori((x2 - mx) * (q1 - qm) + (x1 - mx) * (qm - q2),
+                         (y2 - my) * (x1 - mx) - (y1 - my) * (x2 - mx), 0);
+        f = DividiValori(qm - q2 - (y2 - my) * e, x2 - mx, 0);
     }
     cx = -f / 2;
     cy = -e / 2;

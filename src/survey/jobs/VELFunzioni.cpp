@@ -34,9 +34,9 @@ void CercaDisegnoLavoro() {
             nome.mid(2).compare(atteso, Qt::CaseInsensitive) == 0)
             candidati.append(info);
     }
-    std::stable_sort(candidati.begin(), candidati.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        return a.lastModified() < b.lastModified();
-    });
+    std::stable_sort(
+        candidati.begin(), candidati.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
     if (!candidati.isEmpty())
         GlobaliLavoro.FileDisegnoLavoro = candidati.first().filePath();
 }

@@ -3,11 +3,11 @@
 #include <QString>
 
 struct TGlobaliLavoro {
-    QString CartellaProgramma;     // ending in "/"
-    QString CartellaLavori;        // ZOV.ini [Dir] DirLavori
+    QString CartellaProgramma;                // ending in "/"
+    QString CartellaLavori;                   // ZOV.ini [Dir] DirLavori
     QString NomeLavoro = QStringLiteral("?"); // "?" = no current job
-    QString FileDisegnoLavoro;     // the current job's drawing, empty when none
-    int ColoreContorni = 255;      // boundary lines (RGB, red in the low byte)
+    QString FileDisegnoLavoro;                // the current job's drawing, empty when none
+    int ColoreContorni = 255;                 // boundary lines (RGB, red in the low byte)
     int ColoreDiscontinuita = 65280;
     bool CaricaBitmapStampe = false;
 };
