@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -82,6 +83,14 @@ void TFinPrincipale::CreaComponenti() {
     ElencoTipoLinea->setMinimumWidth(140);
     ElencoColori = new QComboBox(BarraMenu);
     ElencoColori->setObjectName("ElencoColori");
+    // Name, "|" and the red-green-blue values of the fixed colours.
+    for (const char* voce :
+         {"DaLayer|", "DaBlocco|", "Rosso|255-0-0", "Giallo|255-255-0", "Verde|0-255-0",
+          "Ciano|0-255-255", "Blu|0-0-255", "Magenta|255-0-255", "Bianco|255-255-255",
+          "Seleziona colore...|"}) {
+        const QStringList parti = QString::fromLatin1(voce).split('|');
+        ElencoColori->addItem(Traduci(parti[0]), parti[1]);
+    }
     BarraMenu->addWidget(ElencoLayer);
     BarraMenu->addWidget(ElencoTipoLinea);
     BarraMenu->addWidget(ElencoColori);
@@ -131,6 +140,8 @@ void TFinPrincipale::CreaComponenti() {
     stato->addWidget(Tratto3);
     stato->addLayout(testi, 1);
     griglia->addWidget(BarraStato, 2, 0, 1, 2);
+    griglia->setRowStretch(0, 1);
+    BarraStato->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCentralWidget(centrale);
 }
 
@@ -189,6 +200,8 @@ void TFinPrincipale::FormShow() {
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
 
     setMinimumSize(640, 480);
+    if (const QScreen* schermo = screen())
+        resize(schermo->availableSize() * 0.85);
     FormResize();
     CreaNuovoDisegno(0);
     int selezionati = 0;
