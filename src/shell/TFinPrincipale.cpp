@@ -84,10 +84,9 @@ void TFinPrincipale::CreaComponenti() {
     ElencoColori = new QComboBox(BarraMenu);
     ElencoColori->setObjectName("ElencoColori");
     // Name, "|" and the red-green-blue values of the fixed colours.
-    for (const char* voce :
-         {"DaLayer|", "DaBlocco|", "Rosso|255-0-0", "Giallo|255-255-0", "Verde|0-255-0",
-          "Ciano|0-255-255", "Blu|0-0-255", "Magenta|255-0-255", "Bianco|255-255-255",
-          "Seleziona colore...|"}) {
+    for (const char* voce : {"DaLayer|", "DaBlocco|", "Rosso|255-0-0", "Giallo|255-255-0",
+                             "Verde|0-255-0", "Ciano|0-255-255", "Blu|0-0-255", "Magenta|255-0-255",
+                             "Bianco|255-255-255", "Seleziona colore...|"}) {
         const QStringList parti = QString::fromLatin1(voce).split('|');
         ElencoColori->addItem(Traduci(parti[0]), parti[1]);
     }
@@ -156,6 +155,10 @@ void TFinPrincipale::CreaMenu() {
     ModificaAnnulla->setEnabled(false);
     connect(ModificaAnnulla, &QAction::triggered, this,
             [] { ScriviMessaggio(Traduci("Comando non ancora disponibile")); });
+    QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
+    QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
+    infoSistema->setObjectName("InfoSistema");
+    connect(infoSistema, &QAction::triggered, this, [] { MostraInformazioniSistema(QString()); });
 }
 
 void TFinPrincipale::showEvent(QShowEvent* evento) {

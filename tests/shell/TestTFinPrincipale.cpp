@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,4 +146,21 @@ TEST_F(FinestraPrincipaleTest, AutosalvataggioAvviatoDaCadIni) {
     while (!Righe().contains(attesa) && tempo.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(Righe().contains(attesa));
+}
+
+TEST_F(FinestraPrincipaleTest, InfoSulSistemaDalMenu) {
+    Avvia();
+    QString titolo;
+    QStringList righe;
+    QuandoAppareDialogo([](QWidget* dialogo) { return dialogo->objectName() == "FinestraTesto"; },
+                        [&](QWidget* dialogo) {
+                            titolo = dialogo->windowTitle();
+                            righe =
+                                dialogo->findChild<QPlainTextEdit*>()->toPlainText().split('\n');
+                            dialogo->close();
+                        });
+    Finestra->findChild<QAction*>("InfoSistema")->trigger();
+    EXPECT_EQ(titolo, "Informazioni sul sistema");
+    EXPECT_TRUE(righe.contains("MEMORIA"));
+    EXPECT_TRUE(righe.contains("PRODOTTO"));
 }
