@@ -159,6 +159,14 @@ void TFinPrincipale::CreaMenu() {
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
     infoSistema->setObjectName("InfoSistema");
     connect(infoSistema, &QAction::triggered, this, [] { MostraInformazioniSistema(QString()); });
+    QAction* cerchiPunti = utility->addAction(Traduci("Converti Cerchi in Punti"));
+    cerchiPunti->setObjectName("CerchioToPunto");
+    connect(cerchiPunti, &QAction::triggered, this, [] {
+        // Plain dots would hide the converted circles: show them as a visible symbol.
+        if (StatoCAD.TipoPunto == 0 || StatoCAD.TipoPunto == 1)
+            StatoCAD.TipoPunto = 3;
+        ConvertiCerchiInPunti();
+    });
 }
 
 void TFinPrincipale::showEvent(QShowEvent* evento) {

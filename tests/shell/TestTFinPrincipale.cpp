@@ -164,3 +164,21 @@ TEST_F(FinestraPrincipaleTest, InfoSulSistemaDalMenu) {
     EXPECT_TRUE(righe.contains("MEMORIA"));
     EXPECT_TRUE(righe.contains("PRODOTTO"));
 }
+
+TEST_F(FinestraPrincipaleTest, CerchiConvertitiInPuntiDalMenu) {
+    Avvia();
+    auto cerchio = std::make_unique<InfoEntita>();
+    cerchio->Ruolo = 'E';
+    cerchio->Tipo = 'C';
+    cerchio->X1 = 10;
+    cerchio->X2 = 15;
+    cerchio->Misura = 5;
+    StatoCAD.ListaEntita.push_back(std::move(cerchio));
+    StatoCAD.TipoPunto = 1;
+    Finestra->findChild<QAction*>("CerchioToPunto")->trigger();
+    const InfoEntita& punto = *StatoCAD.ListaEntita.back();
+    EXPECT_EQ(punto.Tipo, 'P');
+    EXPECT_EQ(punto.X1, 10);
+    EXPECT_EQ(punto.Misura, 0);
+    EXPECT_EQ(StatoCAD.TipoPunto, 3);
+}
