@@ -18,9 +18,15 @@ QString IntestazioneCompleta() {
            BuildProgramma + ')';
 }
 
+bool ArgomentoOpzione(const QString& argomento) {
+    // Absolute paths begin with "/" too: a switch is one word after the "/", and never
+    // a file that exists.
+    return argomento.startsWith('/') && argomento.indexOf('/', 1) < 0 && !EsisteFile(argomento);
+}
+
 QString DisegnoDaRigaComando(const QStringList& argomenti) {
     for (qsizetype i = argomenti.size() - 1; i >= 0; --i)
-        if (!argomenti[i].startsWith('/') && !argomenti[i].isEmpty())
+        if (!ArgomentoOpzione(argomenti[i]) && !argomenti[i].isEmpty())
             return argomenti[i];
     return QString();
 }

@@ -13,8 +13,10 @@ inline const QString NomeIstanza = QStringLiteral("Hjzk_yhhJLYMck_Dzj");
 // "Velmar Green 15.00 (96)": caption of the main window and title of message boxes.
 QString IntestazioneCompleta();
 
+// True for a command-line switch such as "/SHOWVER" (not for an absolute path).
+bool ArgomentoOpzione(const QString& argomento);
 // The drawing named on the command line (arguments without the program name): the last
-// argument that does not begin with "/"; empty when there is none.
+// argument that is not a switch; empty when there is none.
 QString DisegnoDaRigaComando(const QStringList& argomenti);
 // True when "/SHOWVER" (any case) is among the arguments.
 bool RichiestaVersione(const QStringList& argomenti);

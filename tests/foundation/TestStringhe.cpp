@@ -1,6 +1,8 @@
 #include "foundation/stringhe.h"
 
+#include "support/StampaQt.h"
 #include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,11 +1,13 @@
 #include "platform/IstanzaSingolaQt.h"
 
+#include "support/StampaQt.h"
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+
 #include <gtest/gtest.h>
 
 TEST(IstanzaSingola, LaSecondaPartenzaPassaGliArgomentiAllaPrima) {

@@ -23,6 +23,8 @@ TEST(RigaComando, DisegnoEVersione) {
         {{"a.dxf", "b.dxf"}, "b.dxf"},
         {{"a.dxf", "/x"}, "a.dxf"},
         {{"/showver"}, ""},
+        {{"/SHOWVER", "/home/geo/lavori/pianta.dxf"}, "/home/geo/lavori/pianta.dxf"},
+        {{"/home/geo/a.dxf", "/SHOWVER"}, "/home/geo/a.dxf"},
     };
     for (const Caso& caso : casi)
         EXPECT_EQ(DisegnoDaRigaComando(caso.Argomenti), caso.Disegno)

@@ -5,6 +5,7 @@
 #include "shell/TFinPrincipale.h"
 #include "support/Dialoghi.h"
 
+#include "support/StampaQt.h"
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,4 +183,19 @@ TEST_F(FinestraPrincipaleTest, CerchiConvertitiInPuntiDalMenu) {
     EXPECT_EQ(punto.X1, 10);
     EXPECT_EQ(punto.Misura, 0);
     EXPECT_EQ(StatoCAD.TipoPunto, 3);
+}
+
+TEST_F(FinestraPrincipaleTest, SecondaPartenzaPassaIlDisegnoAllaPrima) {
+    Avvia();
+    QString testo;
+    RispondiAlMessaggio(IDOK, &testo);
+    Finestra->AttivazioneRichiesta({"/SHOWVER", Casa.path() + "/manca.dxf"});
+    EXPECT_EQ(testo, "Attenzione!! File " + Casa.path() + "/manca.dxf non trovato");
+    // A modified drawing is not replaced when the user keeps it.
+    StatoCAD.DisegnoModificato = true;
+    PremiNelProssimoDialogo("AnnullaButton");
+    testo.clear();
+    Finestra->AttivazioneRichiesta({Casa.path() + "/manca.dxf"});
+    EXPECT_TRUE(testo.isEmpty());
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
 }

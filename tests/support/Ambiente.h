@@ -2,7 +2,9 @@
 // Every test gets its own program folder, jobs folder and a recording interface.
 #include "platform/InterfacciaScriptata.h"
 
+#include "support/StampaQt.h"
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 class TestConCartella : public ::testing::Test {
