@@ -103,6 +103,11 @@ class Interfaccia {
     virtual void ImpostaElencoLayer(const QStringList& righe, int selezionata) = 0;
     virtual void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) = 0;
     virtual void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) = 0;
+    // Cursor of the drawing surface: 1 crosshair, 2 and 3 the crosshairs of snap
+    // apertures 1 and 2, 4 the selection cursor.
+    virtual void ImpostaCursoreDisegno(int cursore) = 0;
+    // The drawing image changed: show it.
+    virtual void AggiornaAreaDisegno() = 0;
 };
 
 // The interface in use; a recording one until the program installs its own.

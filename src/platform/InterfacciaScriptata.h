@@ -29,6 +29,8 @@ class InterfacciaScriptata : public Interfaccia {
     bool BarraStatoVisibile = false;
     int MassimoBarraStato = 0, PosizioneBarra = 0;
     int Bip = 0;
+    int CursoreDisegno = 1;
+    int AggiornamentiDisegno = 0;
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
     std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
@@ -69,4 +71,6 @@ class InterfacciaScriptata : public Interfaccia {
     void ImpostaElencoLayer(const QStringList& righe, int selezionata) override;
     void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
     void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
+    void ImpostaCursoreDisegno(int cursore) override { CursoreDisegno = cursore; }
+    void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
 };

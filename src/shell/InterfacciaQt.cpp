@@ -257,3 +257,9 @@ void InterfacciaQt::ImpostaVoceAnnulla(const QString& titolo, bool abilitata) {
     Principale->ModificaAnnulla->setText(titolo);
     Principale->ModificaAnnulla->setEnabled(abilitata);
 }
+
+void InterfacciaQt::ImpostaCursoreDisegno(int cursore) {
+    Principale->Disegno->setCursor(cursore == 4 ? Qt::PointingHandCursor : Qt::CrossCursor);
+}
+
+void InterfacciaQt::AggiornaAreaDisegno() { Principale->Disegno->update(); }

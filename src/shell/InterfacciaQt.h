@@ -43,6 +43,8 @@ class InterfacciaQt : public Interfaccia {
     void ImpostaElencoLayer(const QStringList& righe, int selezionata) override;
     void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
     void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
+    void ImpostaCursoreDisegno(int cursore) override;
+    void AggiornaAreaDisegno() override;
 
   private:
     void AggiornaFiltroEsc();

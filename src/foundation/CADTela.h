@@ -1,0 +1,61 @@
+#pragma once
+// A drawing target: the drawing image of the main window, or a print page. The engine's
+// drawers keep a current pen (colour, style, raster mode) and font colour on the target,
+// as the original canvas did, and draw in pixels of the current view transform.
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <optional>
+
+// Raster modes of the pen, with the values the drawers pass.
+constexpr int PennaInverti = 3;  // inverts the destination: drawing twice restores it
+constexpr int PennaCopia = 4;    // plain drawing
+constexpr int PennaXor = 14;     // exclusive-or with the pen colour: drawing twice restores it
+
+class Tela {
+public:
+    // The drawing image of the main window (StatoCAD.ImmagineDisegno).
+    Tela();
+    // A print or preview page painted through `pittore`.
+    explicit Tela(QPainter& pittore, QSize dimensione);
+    ~Tela();
+    Tela(const Tela&) = delete;
+    Tela& operator=(const Tela&) = delete;
+
+    bool Stampa() const { return PittoreEsterno != nullptr; }
+    // Size in pixels of the target.
+    int Larghezza() const;
+    int Altezza() const;
+
+    // Current pen and font: colours are engine RGB values (red in the low byte).
+    int ColorePenna = 0xFFFFFF;
+    int ColoreFonte = 0xFFFFFF;
+    Qt::PenStyle StilePenna = Qt::SolidLine;
+    int ModoPenna = PennaCopia;
+    bool PennelloVuoto = true; // brush clear: outlines only
+
+    // The painter of the target, set up with the current pen; opened on first use.
+    QPainter& Pittore();
+    // Ends painting on the drawing image, before the image is replaced or shown.
+    void Rilascia();
+
+    // Pixel primitives with the current pen: the pen position moves as in the original
+    // move-to / line-to, the line-to excluding its last pixel.
+    void MuoviA(int x, int y);
+    void LineaA(int x, int y);
+    void ImpostaPixel(int x, int y, int colore);
+    QPoint Posizione() const { return PosizionePenna; }
+    // Fills the whole target with a colour.
+    void Riempi(int colore);
+
+private:
+    void ApplicaPenna();
+
+    QPainter* PittoreEsterno = nullptr;
+    QSize DimensioneEsterna;
+    std::optional<QPainter> PittoreImmagine;
+    QPoint PosizionePenna;
+};
+
+// The target of the drawing image, shared by every screen drawer.
+Tela& TelaSchermo();
