@@ -7,6 +7,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -219,7 +220,8 @@ bool CreaNuovoDisegno(int modo) {
     StatoCAD.ScalaVista = 0.1;
     StatoCAD.StatoComando.Comando = 0;
     if (!StatoCAD.ImmagineDisegno.isNull())
-        StatoCAD.ImmagineDisegno.fill(ColoreQt(StatoCAD.ColoreSfondo));
+        TelaSchermo().Riempi(StatoCAD.ColoreSfondo);
+    TelaSchermo().Rilascia();
     if (!prototipo.isEmpty())
         CaricaPrototipo(prototipo);
     StatoCAD.DisegnoModificato = false;

@@ -8,7 +8,9 @@ Tela::Tela() = default;
 Tela::Tela(QPainter& pittore, QSize dimensione)
     : PittoreEsterno(&pittore), DimensioneEsterna(dimensione) {}
 
-Tela::~Tela() { Rilascia(); }
+Tela::~Tela() {
+    Rilascia();
+}
 
 int Tela::Larghezza() const {
     return Stampa() ? DimensioneEsterna.width() : StatoCAD.ImmagineDisegno.width();
@@ -63,7 +65,9 @@ void Tela::ApplicaPenna() {
     }
 }
 
-void Tela::MuoviA(int x, int y) { PosizionePenna = QPoint(x, y); }
+void Tela::MuoviA(int x, int y) {
+    PosizionePenna = QPoint(x, y);
+}
 
 void Tela::LineaA(int x, int y) {
     const QPoint fine(x, y);

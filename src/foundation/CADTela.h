@@ -8,12 +8,12 @@
 #include <optional>
 
 // Raster modes of the pen, with the values the drawers pass.
-constexpr int PennaInverti = 3;  // inverts the destination: drawing twice restores it
-constexpr int PennaCopia = 4;    // plain drawing
-constexpr int PennaXor = 14;     // exclusive-or with the pen colour: drawing twice restores it
+constexpr int PennaInverti = 3; // inverts the destination: drawing twice restores it
+constexpr int PennaCopia = 4;   // plain drawing
+constexpr int PennaXor = 14;    // exclusive-or with the pen colour: drawing twice restores it
 
 class Tela {
-public:
+  public:
     // The drawing image of the main window (StatoCAD.ImmagineDisegno).
     Tela();
     // A print or preview page painted through `pittore`.
@@ -36,7 +36,9 @@ public:
 
     // The painter of the target, set up with the current pen; opened on first use.
     QPainter& Pittore();
-    // Ends painting on the drawing image, before the image is replaced or shown.
+    // Ends painting on the drawing image. Every operation that draws on the screen ends
+    // with it, so that no painter outlives the operation (the image may be replaced or
+    // resized between operations).
     void Rilascia();
 
     // Pixel primitives with the current pen: the pen position moves as in the original
@@ -48,7 +50,7 @@ public:
     // Fills the whole target with a colour.
     void Riempi(int colore);
 
-private:
+  private:
     void ApplicaPenna();
 
     QPainter* PittoreEsterno = nullptr;

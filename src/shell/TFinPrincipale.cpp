@@ -4,6 +4,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADTela.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -272,6 +273,7 @@ void TFinPrincipale::FormResize() {
     const QSize dimensione = Disegno->size();
     if (dimensione.isEmpty() || dimensione == StatoCAD.ImmagineDisegno.size())
         return;
+    TelaSchermo().Rilascia();
     QImage immagine(dimensione, QImage::Format_RGB32);
     immagine.fill(ColoreQt(StatoCAD.ColoreSfondo));
     StatoCAD.ImmagineDisegno = immagine;

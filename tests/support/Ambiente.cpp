@@ -1,6 +1,7 @@
 #include "support/Ambiente.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
 #include "platform/Codifica.h"
 
 #include <QDir>

@@ -1,8 +1,10 @@
 #include "support/DisegnoVuoto.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
 
 void TestConDisegno::SetUp() {
+    TelaSchermo().Rilascia();
     StatoCAD = TStatoCAD{};
     TestConCartella::SetUp();
     InizializzaNuovoDisegno();
