@@ -1,0 +1,270 @@
+#include "cad/create/CADTipoLinea.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr int TipoPuntoLinea = 0;
+constexpr int TipoSpazio = 1;
+constexpr int TipoTratto = 2;
+constexpr int TipoCroce = 3;
+constexpr int LineaPunteggiata = -3;
+constexpr int LineaPiena = -2;
+
+struct Punto {
+    double X, Y;
+};
+
+// TEMP: replace with the shared routine
+int ConvertiXSchermo(double x) {
+    const long double colonna =
+        (static_cast<long double>(x) - StatoCAD.OrigineVistaX) / StatoCAD.ScalaVista;
+    return static_cast<int>(std::nearbyint(colonna));
+}
+
+// TEMP: replace with the shared routine
+int ConvertiYSchermo(double y) {
+    const long double riga =
+        StatoCAD.AltezzaVista -
+        (static_cast<long double>(y) - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista - 1;
+    return static_cast<int>(std::nearbyint(riga));
+}
+
+// TEMP: replace with the shared routine
+double CalcolaDistanza2D(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The pattern to draw with; none when the row is missing or has no elements.
+const InfoTipoLinea* ModelloTipoLinea(int tipoLinea, int layer) {
+    int riga = tipoLinea;
+    if (tipoLinea == -1) {
+        if (layer >= static_cast<int>(StatoCAD.ListaLayer.size()))
+            return nullptr;
+        riga = StatoCAD.ListaLayer[layer]->TipoLinea;
+    }
+    riga &= 0xFF;
+    if (riga >= static_cast<int>(StatoCAD.ListaTipiLinea.size()))
+        return nullptr;
+    const InfoTipoLinea* modello = StatoCAD.ListaTipiLinea[riga].get();
+    return modello->Elementi.empty() ? nullptr : modello;
+}
+
+// An element's length at the line-type scale; a product out of range keeps the bare length.
+double LunghezzaScalata(double lunghezza) {
+    const double scalata = lunghezza * StatoCAD.ScalaTipoLinea;
+    return std::isinf(scalata) ? lunghezza : scalata;
+}
+
+// The point at distance `s` along the segment; its end is the second point itself.
+Punto PuntoSu(const Punto& p1, const Punto& p2, double angolo, double s, double lunghezza) {
+    if (s >= lunghezza)
+        return p2;
+    return {p1.X + s * std::cos(angolo), p1.Y + s * std::sin(angolo)};
+}
+
+void MuoviPixel(Tela& tela, const Punto& p) {
+    tela.MuoviA(ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y));
+}
+
+void LineaPixel(Tela& tela, const Punto& p) {
+    tela.LineaA(ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y));
+}
+
+void Segmento(Tela& tela, const Punto& da, const Punto& a) {
+    if (tela.Stampa()) {
+        MuoviPixel(tela, da);
+        LineaPixel(tela, a);
+    } else {
+        DisegnaSegmentoSchermo(1, tela, 0, da.X, da.Y, a.X, a.Y);
+    }
+}
+
+// Pieces of a pattern: on a print target they continue from where the pen stands.
+void Tratto(Tela& tela, const Punto& da, const Punto& a) {
+    if (tela.Stampa())
+        LineaPixel(tela, a);
+    else
+        DisegnaSegmentoSchermo(1, tela, 0, da.X, da.Y, a.X, a.Y);
+}
+
+void PuntoTipoLinea(Tela& tela, const Punto& da, const Punto& a) {
+    if (tela.Stampa())
+        tela.LineaA(ConvertiXSchermo(a.X) + 1, ConvertiYSchermo(a.Y) + 1);
+    else
+        DisegnaSegmentoSchermo(2, tela, 0, da.X, da.Y, a.X, a.Y);
+}
+
+void Spazio(Tela& tela, const Punto& a) {
+    if (tela.Stampa())
+        MuoviPixel(tela, a);
+}
+
+// A cross mark centred on `centro`: three arms, then the fourth along the line, which moves
+// on by `braccio` without passing the end. Returns the end of the fourth arm.
+Punto Croce(Tela& tela, const Punto& p1, const Punto& p2, double angolo, const Punto& centro,
+            double braccio, double& s, double lunghezza) {
+    constexpr double QuartoGiro = std::numbers::pi / 2;
+    for (int quarto = 1; quarto <= 3; ++quarto) {
+        const double direzione = angolo + quarto * QuartoGiro;
+        const Punto fine{centro.X + braccio * std::cos(direzione),
+                         centro.Y + braccio * std::sin(direzione)};
+        Segmento(tela, centro, fine);
+    }
+    s = std::min(s + braccio, lunghezza);
+    const Punto fine = PuntoSu(p1, p2, angolo, s, lunghezza);
+    Segmento(tela, centro, fine);
+    return fine;
+}
+
+void PreparaTela(Tela& tela, int modoPenna, Qt::PenStyle stile) {
+    if (tela.Stampa())
+        return;
+    tela.PennelloVuoto = true;
+    tela.ModoPenna = modoPenna;
+    tela.StilePenna = stile;
+}
+
+// The dots fall on the same pixels whichever way round the end points come.
+void DisegnaPunteggiata(Tela& tela, const Punto& p1, const Punto& p2, qint32 riferimento) {
+    if (tela.Stampa()) {
+        Segmento(tela, p1, p2);
+        return;
+    }
+    const Punto& da = p1.X < p2.X ? p1 : p2;
+    const Punto& a = p1.X < p2.X ? p2 : p1;
+    DisegnaSegmentoSchermo(1, tela, riferimento, da.X, da.Y, a.X, a.Y);
+}
+
+// The pattern from p1 to p2, starting at its first element.
+void DisegnaModello(Tela& tela, const InfoTipoLinea& modello, const Punto& p1, const Punto& p2) {
+    const double angolo = CalcolaAngoloDirezione(p1.X, p1.Y, p2.X, p2.Y);
+    const double lunghezza = CalcolaDistanza2D(p1.X, p1.Y, p2.X, p2.Y);
+    if (tela.Stampa())
+        MuoviPixel(tela, p1);
+    const auto& elementi = modello.Elementi;
+    double s = 0;
+    size_t w = 0;
+    int pezzi = 0;
+    Punto precedente = p1;
+    while (s < lunghezza) {
+        const ElementoTipoLinea& elemento = elementi[w];
+        const double passo = LunghezzaScalata(elemento.Lunghezza);
+        s = std::min(s + passo, lunghezza);
+        Punto c = PuntoSu(p1, p2, angolo, s, lunghezza);
+        switch (elemento.Tipo) {
+        case TipoPuntoLinea:
+            PuntoTipoLinea(tela, precedente, c);
+            break;
+        case TipoSpazio:
+            Spazio(tela, c);
+            break;
+        case TipoTratto:
+            Tratto(tela, precedente, c);
+            break;
+        case TipoCroce:
+            c = Croce(tela, p1, p2, angolo, c, passo, s, lunghezza);
+            break;
+        default:
+            break;
+        }
+        precedente = c;
+        w = (w + 1) % elementi.size();
+        if (++pezzi > StatoCAD.LimiteTipoLinea) {
+            Segmento(tela, c, p2);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double y1, double x2,
+                      double y2, qint32 riferimento, Tela& tela) {
+    if (x1 == x2 && y1 == y2) {
+        if (StatoCAD.ModoVisualizzazione == 2) {
+            DisegnaSegmentoSchermo(1, tela, riferimento, x1, y1, x2, y2);
+            return;
+        }
+        x2 += StatoCAD.ScalaVista;
+    }
+    const Punto p1{x1, y1};
+    const Punto p2{x2, y2};
+    if (tipoLinea == LineaPunteggiata) {
+        PreparaTela(tela, modoPenna, Qt::DotLine);
+        DisegnaPunteggiata(tela, p1, p2, riferimento);
+        return;
+    }
+    PreparaTela(tela, modoPenna, Qt::SolidLine);
+    const InfoTipoLinea* modello = tipoLinea == LineaPiena || StatoCAD.ModalitaBozza
+                                       ? nullptr
+                                       : ModelloTipoLinea(tipoLinea, std::max(layer, 0));
+    if (modello)
+        DisegnaModello(tela, *modello, p1, p2);
+    else
+        Segmento(tela, p1, p2);
+}
+
+void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tela& tela, int layer,
+                            int tipoLinea, double x1, double y1, double x2, double y2) {
+    PreparaTela(tela, modoPenna, Qt::SolidLine);
+    const Punto p1{x1, y1};
+    const Punto p2{x2, y2};
+    const InfoTipoLinea* modello = ModelloTipoLinea(tipoLinea, std::max(layer, 0));
+    if (!modello) {
+        Segmento(tela, p1, p2);
+        return;
+    }
+    const auto& elementi = modello->Elementi;
+    const int numero = static_cast<int>(elementi.size());
+    if (elemento < 1 || elemento > numero)
+        elemento = 1;
+    const double angolo = CalcolaAngoloDirezione(x1, y1, x2, y2);
+    const double lunghezza = CalcolaDistanza2D(x1, y1, x2, y2);
+    if (tela.Stampa())
+        MuoviPixel(tela, p1);
+    double s = 0;
+    int pezzi = 0;
+    Punto precedente = p1;
+    while (s < lunghezza) {
+        const double inizio = s;
+        s = std::min(s + rimanente, lunghezza);
+        rimanente -= s - inizio;
+        const Punto c = PuntoSu(p1, p2, angolo, s, lunghezza);
+        switch (elementi[elemento - 1].Tipo) {
+        case TipoPuntoLinea:
+            PuntoTipoLinea(tela, precedente, c);
+            break;
+        case TipoSpazio:
+            Spazio(tela, c);
+            break;
+        case TipoTratto:
+        case TipoCroce:
+            Tratto(tela, precedente, c);
+            break;
+        default:
+            break;
+        }
+        if (std::abs(rimanente) < TolleranzaGeometrica) {
+            elemento = elemento % numero + 1;
+            const ElementoTipoLinea& successivo = elementi[elemento - 1];
+            rimanente = LunghezzaScalata(successivo.Lunghezza);
+            if (successivo.Tipo == TipoCroce)
+                rimanente *= 2;
+        }
+        if (++pezzi > StatoCAD.LimiteTipoLinea) {
+            Segmento(tela, c, p2);
+            return;
+        }
+        precedente = c;
+    }
+}

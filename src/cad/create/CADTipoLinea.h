@@ -1,0 +1,21 @@
+#pragma once
+// Straight segments drawn with a line type, on the drawing image or on a print target.
+// Line-type argument: -3 dotted preview, -2 solid, -1 the layer's line type, n >= 0 row n of
+// ListaTipiLinea (low 8 bits only); record values go through CalcolaTipoLineaEffettivo.
+// On the drawing image the pen mode and style are set here and the caller's operation
+// releases the image; a print target keeps the pen its printing code set up.
+#include <QtGlobal>
+
+class Tela;
+
+// One segment, its pattern starting afresh at (x1, y1). A negative layer counts as layer 0.
+// `riferimento` (the entity's handle) goes to the display list with dotted and zero-length
+// segments. A zero-length segment is drawn one pixel long to the east.
+void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double y1, double x2,
+                      double y2, qint32 riferimento, Tela& tela);
+
+// One segment of a chain (chord of an arc, side of a polyline) carrying the pattern on from
+// the previous segment: `elemento` (1-based) and the length still `rimanente` in it come in
+// and go out. A chain starts with element 1 and its length times the line-type scale.
+void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tela& tela, int layer,
+                            int tipoLinea, double x1, double y1, double x2, double y2);

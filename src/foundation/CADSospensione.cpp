@@ -1,0 +1,327 @@
+#include "foundation/CADSospensione.h"
+
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADTela.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+constexpr int ValoriSospesi = 12; // P1..P4, X Y Z each
+// Pixels around the target: clipping window, then the margin clipped ends may reach.
+constexpr int BandaGuardia = 100;
+constexpr int MargineDisegno = 10;
+
+struct Punto {
+    double X, Y;
+};
+
+struct Finestra {
+    double Sinistra, Basso, Destra, Alto;
+
+    bool Contiene(const Punto& p) const {
+        return Sinistra <= p.X && p.X <= Destra && Basso <= p.Y && p.Y <= Alto;
+    }
+    Finestra Allargata(double d) const { return {Sinistra - d, Basso - d, Destra + d, Alto + d}; }
+};
+
+// TEMP: replace with the shared routine
+int ConvertiXSchermo(double x) {
+    const long double colonna =
+        (static_cast<long double>(x) - StatoCAD.OrigineVistaX) / StatoCAD.ScalaVista;
+    return static_cast<int>(std::nearbyint(colonna));
+}
+
+// TEMP: replace with the shared routine
+int ConvertiYSchermo(double y) {
+    const long double riga =
+        StatoCAD.AltezzaVista -
+        (static_cast<long double>(y) - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista - 1;
+    return static_cast<int>(std::nearbyint(riga));
+}
+
+// TEMP: replace with the shared routine
+bool DentroRiquadro(double x, double y, double x1, double y1, double x2, double y2) {
+    constexpr double t = TolleranzaGeometrica;
+    return x + t >= std::min(x1, x2) && x - t <= std::max(x1, x2) && y + t >= std::min(y1, y2) &&
+           y - t <= std::max(y1, y2);
+}
+
+// TEMP: replace with the shared routine
+bool IncrocioRette(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                   double y4, double& x, double& y) {
+    constexpr double t = TolleranzaGeometrica;
+    const bool verticaleA = std::abs(x2 - x1) < t;
+    const bool verticaleB = std::abs(x4 - x3) < t;
+    if (verticaleA && verticaleB)
+        return false;
+    const double mA = verticaleA ? 0 : (y2 - y1) / (x2 - x1);
+    const double qA = y1 - mA * x1;
+    const double mB = verticaleB ? 0 : (y4 - y3) / (x4 - x3);
+    const double qB = y3 - mB * x3;
+    if (verticaleA) {
+        x = x1;
+        y = mB * x + qB;
+    } else if (verticaleB) {
+        x = x3;
+        y = mA * x + qA;
+    } else {
+        if (std::abs(mA - mB) < t)
+            return false;
+        x = (qB - qA) / (mA - mB);
+        y = mA * x + qA;
+    }
+    return true;
+}
+
+// TEMP: replace with the shared routine
+bool CalcolaIntersezioneSegmenti(double x1, double y1, double x2, double y2, double x3, double y3,
+                                 double x4, double y4, double& x, double& y) {
+    // Relative to the first point: national-grid coordinates keep their digits.
+    x2 -= x1;
+    y2 -= y1;
+    x3 -= x1;
+    y3 -= y1;
+    x4 -= x1;
+    y4 -= y1;
+    const bool incrocio = IncrocioRette(0, 0, x2, y2, x3, y3, x4, y4, x, y) &&
+                          DentroRiquadro(x, y, x3, y3, x4, y4) &&
+                          DentroRiquadro(x, y, 0, 0, x2, y2);
+    x += x1;
+    y += y1;
+    return incrocio;
+}
+
+Finestra FinestraGuardia(const Tela& tela) {
+    const double banda = BandaGuardia * StatoCAD.ScalaVista;
+    return {StatoCAD.OrigineVistaX - banda, StatoCAD.OrigineVistaY - banda,
+            ConvertiXMondo(tela.Larghezza()) + banda, ConvertiYMondo(0) + banda};
+}
+
+// Where the segment crosses the window's edges: left, bottom, right, top in that order.
+std::vector<Punto> IntersezioniBordi(const Punto& p1, const Punto& p2, const Finestra& f) {
+    const Punto bordi[4][2] = {{{f.Sinistra, f.Basso}, {f.Sinistra, f.Alto}},
+                               {{f.Sinistra, f.Basso}, {f.Destra, f.Basso}},
+                               {{f.Destra, f.Basso}, {f.Destra, f.Alto}},
+                               {{f.Sinistra, f.Alto}, {f.Destra, f.Alto}}};
+    std::vector<Punto> punti;
+    for (const auto& bordo : bordi) {
+        Punto p{};
+        if (CalcolaIntersezioneSegmenti(p1.X, p1.Y, p2.X, p2.Y, bordo[0].X, bordo[0].Y, bordo[1].X,
+                                        bordo[1].Y, p.X, p.Y))
+            punti.push_back(p);
+    }
+    return punti;
+}
+
+bool Distinti(const Punto& a, const Punto& b) {
+    return std::abs(a.X - b.X) > TolleranzaGeometrica || std::abs(a.Y - b.Y) > TolleranzaGeometrica;
+}
+
+// Brings the end points outside the window onto its edges; an end without a crossing stays.
+void TagliaSegmento(Punto& p1, Punto& p2, const Finestra& f) {
+    const bool dentro1 = f.Contiene(p1);
+    const bool dentro2 = f.Contiene(p2);
+    if (dentro1 && dentro2)
+        return;
+    const std::vector<Punto> incroci = IntersezioniBordi(p1, p2, f);
+    if (incroci.empty())
+        return;
+    if (dentro1) {
+        p2 = incroci.front();
+    } else if (dentro2) {
+        p1 = incroci.front();
+    } else {
+        p1 = incroci.front();
+        const auto altro = std::find_if(incroci.begin(), incroci.end(),
+                                        [&](const Punto& p) { return Distinti(p, p1); });
+        if (altro != incroci.end())
+            p2 = *altro;
+    }
+}
+
+// Circle and arc steps whose rubber band can be drawn again at the new view.
+bool SopravviveAllaVista(int comando, int passo) {
+    switch (comando) {
+    case 4:
+    case 5:
+        return passo == 1;
+    case 6:
+    case 7:
+    case 8:
+        return passo == 2;
+    default:
+        return false;
+    }
+}
+
+bool AnteprimaDaRipristinare(int comando, int passo) {
+    switch (comando) {
+    case 4:
+    case 5:
+        return passo > 0;
+    case 6:
+        return passo >= 2;
+    case 7:
+    case 8:
+        return passo == 2;
+    default:
+        return false;
+    }
+}
+
+bool ComandoDiSelezione(int comando) {
+    return comando == 12 || comando == 111 || comando == 121 || comando == 122 || comando == 202 ||
+           comando == 204 || (comando >= 206 && comando <= 215);
+}
+
+QString MessaggioRipresa(int comando) {
+    switch (comando) {
+    case 1:
+        return QStringLiteral("Ripreso comando LINEA");
+    case 2:
+        return QStringLiteral("Ripreso comando PUNTO");
+    case 3:
+        return QStringLiteral("Ripreso comando POLILINEA");
+    case 4:
+        return QStringLiteral("Ripreso comando CERCHIO CENTRO-RAGGIO");
+    case 5:
+        return QStringLiteral("Ripreso comando CERCHIO CENTRO-PUNTO");
+    case 6:
+        return QStringLiteral("Ripreso comando CERCHIO 3 PUNTI");
+    case 7:
+        return QStringLiteral("Ripreso comando ARCO CENTRO-RAGGIO-ANG.INIZ.-ANG.FIN.");
+    case 8:
+        return QStringLiteral("Ripreso comando ARCO CENTRO-PUNTO-ANG.INIZ.-ANG.FIN.");
+    case 9:
+        return QStringLiteral("Ripreso comando ARCO PUNTO INIZ.-CENTRO-PUNTO FIN.");
+    case 10:
+        return QStringLiteral("Ripreso comando TESTO");
+    case 11:
+        return QStringLiteral("Ripreso comando AREA");
+    case 12:
+        return QStringLiteral("Ripreso comando TRATTEGGIO");
+    case 16:
+        return QStringLiteral("Ripreso comando FACCIA 3D");
+    default:
+        return {};
+    }
+}
+
+// The crosshair of the snap aperture; an aperture without a crosshair leaves the cursor.
+void CursoreApertura() {
+    const int apertura = StatoCAD.AperturaOsnap;
+    if (apertura >= 0 && apertura <= 2)
+        UI().ImpostaCursoreDisegno(apertura + 1);
+}
+
+void RipristinaPunti() {
+    std::copy_n(StatoCAD.ComandoSospeso.Punti.begin(), ValoriSospesi,
+                StatoCAD.PuntiComando.begin());
+}
+
+void CursoreRipresa() {
+    if (ComandoDiSelezione(StatoComando.Comando))
+        UI().ImpostaCursoreDisegno(4);
+    else if (StatoCAD.ModiOsnap != 0 && StatoComando.Comando != 0)
+        CursoreApertura();
+    else
+        UI().ImpostaCursoreDisegno(1);
+}
+
+} // namespace
+
+void SospendiComando() {
+    TComandoSospeso& sospeso = StatoCAD.ComandoSospeso;
+    sospeso.Comando = StatoComando.Comando;
+    sospeso.Passo = StatoComando.Passo;
+    std::copy_n(StatoCAD.PuntiComando.begin(), ValoriSospesi, sospeso.Punti.begin());
+    if (!SopravviveAllaVista(sospeso.Comando, sospeso.Passo))
+        AnnullaComando();
+    if (StatoCAD.ModiOsnap == 0 || StatoCAD.AperturaOsnap == 0)
+        UI().ImpostaCursoreDisegno(1);
+    else
+        CursoreApertura();
+}
+
+void RiprendiComando() {
+    TComandoSospeso& sospeso = StatoCAD.ComandoSospeso;
+    StatoComando.Comando = static_cast<qint16>(sospeso.Comando);
+    StatoComando.Passo = sospeso.Passo;
+    StatoComando.AnteprimaDisegnata = false;
+    RipristinaPunti();
+    if (AnteprimaDaRipristinare(sospeso.Comando, sospeso.Passo)) {
+        // The view change wiped the preview; cancelling draws it once more at the new view,
+        // and the flag has the next mouse move erase it.
+        AnnullaComando();
+        StatoComando.Comando = static_cast<qint16>(sospeso.Comando);
+        StatoComando.Passo = sospeso.Passo;
+        StatoComando.AnteprimaDisegnata = true;
+    }
+    const QString messaggio = MessaggioRipresa(sospeso.Comando);
+    sospeso.Comando = 0;
+    sospeso.Passo = 0;
+    if (!messaggio.isEmpty())
+        ScriviMessaggio(Traduci(messaggio));
+    CursoreRipresa();
+}
+
+void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, double y1, double x2,
+                            double y2) {
+    if (StatoCAD.ModoVisualizzazione == 2) {
+        AggiungiElementoRigenera(1, static_cast<int>(tela.StilePenna), handle, tela.ColorePenna, 0,
+                                 QString(), x1, y1, 0, x2, y2, 0);
+        return;
+    }
+    Punto p1{x1, y1};
+    Punto p2{x2, y2};
+    const Finestra guardia = FinestraGuardia(tela);
+    TagliaSegmento(p1, p2, guardia);
+    const Finestra limite = guardia.Allargata(MargineDisegno * StatoCAD.ScalaVista);
+    if (!limite.Contiene(p1) || !limite.Contiene(p2))
+        return;
+    const int c1 = ConvertiXSchermo(p1.X), r1 = ConvertiYSchermo(p1.Y);
+    const int c2 = ConvertiXSchermo(p2.X), r2 = ConvertiYSchermo(p2.Y);
+    if (modo != 1 && modo != 2) {
+        tela.MuoviA(c2, r2);
+        return;
+    }
+    tela.MuoviA(c1, r1);
+    // Line-to leaves its last pixel out: one pixel further on paints it.
+    if (modo == 2)
+        tela.LineaA(c2 + 1, r2 + 1);
+    else
+        tela.LineaA(c2, r2);
+}
+
+double NormalizzaAngolo(double angolo) {
+    if (!std::isfinite(angolo))
+        return angolo;
+    // Far out, subtracting one turn no longer changes the value.
+    if (std::abs(angolo) > DuePi * 1e6)
+        angolo = std::fmod(angolo, DuePi);
+    while (angolo > DuePi)
+        angolo -= DuePi;
+    while (angolo < 0)
+        angolo += DuePi;
+    return angolo;
+}
+
+bool ControllaOrdineAngoli(double primo, double secondo) {
+    if (std::abs(primo - secondo) > std::numbers::pi) {
+        if (primo < secondo)
+            primo += DuePi;
+        else
+            secondo += DuePi;
+    }
+    return secondo < primo;
+}

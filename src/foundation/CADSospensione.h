@@ -1,0 +1,25 @@
+#pragma once
+// Interactive commands across a view change, the segment step of every drawer, and two
+// angle helpers.
+#include <QtGlobal>
+
+class Tela;
+
+// Before a view change: keeps the command in progress in ComandoSospeso and cancels it
+// silently, unless it is a circle or arc whose preview can be redrawn afterwards.
+void SospendiComando();
+// After the view change: puts the kept command back and tells the user which one goes on.
+void RiprendiComando();
+
+// One world segment on `tela` with its current pen. Mode 1 draws it without its last
+// pixel, mode 2 with it, any other mode only moves the pen to the second point. In
+// recording mode the segment goes to the display list under `handle` instead. Segments
+// are clipped to a guard band around the target, so that no coordinate handed to the
+// graphics layer lies more than 110 pixels outside it.
+void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, double y1, double x2,
+                            double y2);
+
+// The angle (radians) brought into [0, 2 pi]; 2 pi itself is kept.
+double NormalizzaAngolo(double angolo);
+// True when `secondo` comes before `primo` going the short way round.
+bool ControllaOrdineAngoli(double primo, double secondo);
