@@ -1,5 +1,6 @@
 #include "platform/IstanzaSingolaQt.h"
 
+#include <QCryptographicHash>
 #include <QLocalSocket>
 #include <unistd.h>
 
@@ -7,8 +8,11 @@ namespace {
 constexpr int AttesaMs = 3000;
 } // namespace
 
-IstanzaSingola::IstanzaSingola(const QString& nomeIstanza, QObject* padre)
-    : QObject(padre), NomeCanale(nomeIstanza + '-' + QString::number(getuid())) {
+IstanzaSingola::IstanzaSingola(const QString& nomeIstanza, const QString& cartella, QObject* padre)
+    : QObject(padre),
+      NomeCanale(
+          nomeIstanza + '-' + QString::number(getuid()) + '-' +
+          QCryptographicHash::hash(cartella.toUtf8(), QCryptographicHash::Sha1).toHex().left(12)) {
     connect(&Server, &QLocalServer::newConnection, this, &IstanzaSingola::NuovaConnessione);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// One running program per user: the first instance listens on a local socket named after
-// the instance name; a later start hands its arguments to it and ends.
+// One running program per user and program folder: the first instance listens on a local
+// socket named after the instance name; a later start hands its arguments to it and ends.
 #include <QLocalServer>
 #include <QObject>
 #include <QStringList>
@@ -8,7 +8,8 @@
 class IstanzaSingola : public QObject {
     Q_OBJECT
   public:
-    explicit IstanzaSingola(const QString& nomeIstanza, QObject* padre = nullptr);
+    // `cartella` is the program folder: programs on different folders are independent.
+    IstanzaSingola(const QString& nomeIstanza, const QString& cartella, QObject* padre = nullptr);
 
     // True when another instance is running and received the arguments.
     bool InoltraAdAltraIstanza(const QStringList& argomenti);

@@ -14,14 +14,14 @@ int EseguiProgramma(int argc, char* argv[]) {
 
     // A second start hands its arguments to the running program and ends, touching no
     // settings file.
-    IstanzaSingola istanza(NomeIstanza);
+    const QString cartella = CartellaProgrammaPredefinita();
+    IstanzaSingola istanza(NomeIstanza, cartella);
     if (istanza.InoltraAdAltraIstanza(argomenti))
         return 0;
     istanza.Ascolta();
 
     QApplication::setApplicationName(TitoloApplicazione);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString cartella = CartellaProgrammaPredefinita();
     if (!PreparaCartellaProgramma(cartella)) {
         QApplication::restoreOverrideCursor();
         QMessageBox::critical(

@@ -12,10 +12,12 @@
 
 TEST(IstanzaSingola, LaSecondaPartenzaPassaGliArgomentiAllaPrima) {
     const QString nome = QStringLiteral("zov-test-%1").arg(QCoreApplication::applicationPid());
-    IstanzaSingola prima(nome);
-    IstanzaSingola seconda(nome);
+    IstanzaSingola prima(nome, "/tmp/zov/");
+    IstanzaSingola altrove(nome, "/tmp/altro/");
     EXPECT_FALSE(prima.InoltraAdAltraIstanza({}));
     ASSERT_TRUE(prima.Ascolta());
+    // A program on another folder is a program of its own.
+    EXPECT_FALSE(altrove.InoltraAdAltraIstanza({}));
     QStringList ricevuti;
     int richieste = 0;
     QObject::connect(&prima, &IstanzaSingola::AttivazioneRichiesta,
@@ -25,7 +27,7 @@ TEST(IstanzaSingola, LaSecondaPartenzaPassaGliArgomentiAllaPrima) {
                      });
     // The second start blocks until the first has read it: serve it from a thread.
     QThread* client = QThread::create([&] {
-        IstanzaSingola altra(nome);
+        IstanzaSingola altra(nome, "/tmp/zov/");
         EXPECT_TRUE(altra.InoltraAdAltraIstanza({"/SHOWVER", "pianta.dxf"}));
     });
     client->start();
@@ -45,8 +47,6 @@ TEST(IstanzaSingola, ProgrammaVeroAvviatoDueVolte) {
     QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
     ambiente.insert("ZOV_HOME", casa.path() + "/zov");
     ambiente.insert("QT_QPA_PLATFORM", "offscreen");
-    // Each test run uses its own HOME-less channel: the instance name is per user, so make
-    // sure no program of this user is running already.
     QProcess prima;
     prima.setProcessEnvironment(ambiente);
     prima.start(QStringLiteral(ZOV_ESEGUIBILE), {});

@@ -1,4 +1,5 @@
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -23,6 +24,8 @@ namespace {
 class FinestraPrincipaleTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        TelaSchermo().Rilascia();
+        StatoCAD = TStatoCAD{};
         ASSERT_TRUE(Casa.isValid());
         Cartella = Casa.path() + "/zov/";
         ASSERT_TRUE(PreparaCartellaProgramma(Cartella));
