@@ -1,10 +1,77 @@
 #include "foundation/CADFunzioni.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+
+// The current rounding mode is to nearest with ties to even; computing in long double
+// and rounding once keeps a pixel and its world point in step.
+int ArrotondaPixel(long double valore) {
+    constexpr long double minimo = std::numeric_limits<int>::min();
+    constexpr long double massimo = std::numeric_limits<int>::max();
+    return static_cast<int>(std::clamp(std::nearbyint(valore), minimo, massimo));
+}
+
+// ArrotondaValore(valore, 8) on a plain double: typed angles keep 8 decimals of a radian.
+double Arrotonda8Decimali(double valore) {
+    constexpr double scala = 1e8;
+    const double scalato = valore * scala;
+    return std::isfinite(scalato) ? std::nearbyint(scalato) / scala : valore;
+}
+
+double AngoloUtenteInInterno(double valore) {
+    double angolo = valore * StatoCAD.FattoreAngoli;
+    if (StatoCAD.SensoAngoli == 1)
+        angolo = -angolo;
+    angolo = Arrotonda8Decimali(angolo + StatoCAD.DirezioneAngoli * std::numbers::pi / 2);
+    // One correction each way: values beyond one turn of the range stay out of it.
+    if (angolo < 0)
+        angolo += DuePi;
+    if (angolo >= DuePi)
+        angolo -= DuePi;
+    return angolo;
+}
+
+double AngoloInternoInUtente(double valore) {
+    double angolo = valore - StatoCAD.DirezioneAngoli * std::numbers::pi / 2;
+    if (StatoCAD.SensoAngoli == 1)
+        angolo = -angolo;
+    if (angolo >= DuePi)
+        angolo -= DuePi;
+    if (angolo < 0)
+        angolo += DuePi;
+    // Only the angles next to zero snap: one just below a full turn stays there.
+    if (std::abs(angolo) < TolleranzaGeometrica)
+        angolo = 0;
+    return angolo / StatoCAD.FattoreAngoli;
+}
+
+QString FormattaCoordinata(double valore) {
+    return QString::number(valore, 'f', StatoCAD.PrecisioneCoordinate).trimmed();
+}
+
+double ConvertiCampo(const QString& testo, int campo) {
+    const QString valore = EstraiCampoSeparatore(testo, QStringLiteral(","), campo);
+    if (!ControllaReale(valore))
+        throw ErroreConversione(valore);
+    return ConvertiTestoReale(valore);
+}
+
+bool NordPrima() {
+    return StatoCAD.OrdineCoordinate != 0;
+}
+
+} // namespace
 
 void ScriviMessaggio(const QString& testo) {
     UI().AggiungiRigaMessaggio(testo);
@@ -15,12 +82,26 @@ void AccodaMessaggio(const QString& testo) {
                                         testo.trimmed());
 }
 
+int ConvertiXSchermo(double x) {
+    const long double scala = StatoCAD.ScalaVista;
+    return ArrotondaPixel((x - static_cast<long double>(StatoCAD.OrigineVistaX)) / scala);
+}
+
+int ConvertiYSchermo(double y) {
+    const long double scala = StatoCAD.ScalaVista;
+    const long double salita = (y - static_cast<long double>(StatoCAD.OrigineVistaY)) / scala;
+    return ArrotondaPixel(StatoCAD.AltezzaVista - salita - 1);
+}
+
 double ConvertiXMondo(int colonna) {
-    return colonna * StatoCAD.ScalaVista + StatoCAD.OrigineVistaX;
+    const long double scala = StatoCAD.ScalaVista;
+    return static_cast<double>(colonna * scala + StatoCAD.OrigineVistaX);
 }
 
 double ConvertiYMondo(int riga) {
-    return (StatoCAD.AltezzaVista - riga - 1) * StatoCAD.ScalaVista + StatoCAD.OrigineVistaY;
+    const long double scala = StatoCAD.ScalaVista;
+    const long double righe = static_cast<long double>(StatoCAD.AltezzaVista) - riga - 1;
+    return static_cast<double>(righe * scala + StatoCAD.OrigineVistaY);
 }
 
 QColor ColoreQt(int rgb) {
@@ -28,11 +109,10 @@ QColor ColoreQt(int rgb) {
 }
 
 double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2) {
-    constexpr double DuePi = 2 * std::numbers::pi;
     const double dx = x2 - x1;
     const double dy = y2 - y1;
     // Only dx has a tolerance: a near-vertical direction is exactly vertical.
-    if (std::abs(dx) < 1e-7) {
+    if (std::abs(dx) < TolleranzaGeometrica) {
         if (dy > 0)
             return std::numbers::pi / 2;
         return dy < 0 ? 3 * std::numbers::pi / 2 : 0;
@@ -47,4 +127,69 @@ double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2) {
     if (angolo < 0)
         angolo += DuePi;
     return angolo;
+}
+
+double CalcolaAzimut(double x1, double y1, double x2, double y2) {
+    const double de = x2 - x1;
+    const double dn = y2 - y1;
+    // No tolerance: bearings serve inquiries and calibration, where any offset counts.
+    if (dn == 0) {
+        if (de > 0)
+            return std::numbers::pi / 2;
+        return de < 0 ? 3 * std::numbers::pi / 2 : 0;
+    }
+    double azimut = std::atan(de / dn);
+    if (dn < 0)
+        azimut += std::numbers::pi;
+    else if (de < 0)
+        azimut += DuePi;
+    return azimut;
+}
+
+double ConvertiAngolo(int modo, double valore) {
+    switch (modo) {
+    case AngoloUtenteAInterno:
+        return AngoloUtenteInInterno(valore);
+    case AngoloInternoAUtente:
+        return AngoloInternoInUtente(valore);
+    default:
+        return valore;
+    }
+}
+
+void ScriviCoordinate(double e, double n, double q) {
+    const QString primo = FormattaCoordinata(NordPrima() ? n : e);
+    const QString secondo = FormattaCoordinata(NordPrima() ? e : n);
+    ScriviMessaggio(u'(' + primo + u',' + secondo + u',' + FormattaCoordinata(q) + u')');
+}
+
+ErroreConversione::ErroreConversione(const QString& campo)
+    : std::runtime_error(("'" + campo + "' non è un numero valido").toStdString()) {}
+
+double LeggiEstDaTesto(const QString& testo) {
+    return ConvertiCampo(testo, NordPrima() ? 2 : 1);
+}
+
+double LeggiNordDaTesto(const QString& testo) {
+    return ConvertiCampo(testo, NordPrima() ? 1 : 2);
+}
+
+double LeggiQuotaDaTesto(const QString& testo) {
+    if (EstraiCampoSeparatore(testo, QStringLiteral(","), 3).isEmpty())
+        return StatoCAD.QuotaDefault;
+    return ConvertiCampo(testo, 3);
+}
+
+bool LeggiPuntoDaTesto(const QString& testo, double& e, double& n, double& q) {
+    try {
+        const double est = LeggiEstDaTesto(testo);
+        const double nord = LeggiNordDaTesto(testo);
+        const double quota = LeggiQuotaDaTesto(testo);
+        e = est;
+        n = nord;
+        q = quota;
+        return true;
+    } catch (const ErroreConversione&) {
+        return false;
+    }
 }

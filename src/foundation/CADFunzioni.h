@@ -1,15 +1,21 @@
 #pragma once
-// Message list and view transform of the drawing engine.
+// Message list, view transform, angle conventions and the typed points of the drawing engine.
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <stdexcept>
 
 // Adds the text as a new last line of the message list; texts arrive translated.
 void ScriviMessaggio(const QString& testo);
 // Replaces the last line by (last line trimmed) + " " + (text trimmed).
 void AccodaMessaggio(const QString& testo);
 
-// World X of a pixel column and world Y of a pixel row of the drawing image.
+// World to pixel of the current target: rounded once, halves to the even neighbour; rows
+// grow downwards and world Y = view origin Y falls on the bottom row. Values beyond the
+// 32-bit range saturate.
+int ConvertiXSchermo(double x);
+int ConvertiYSchermo(double y);
+// World X of a pixel column and world Y of a pixel row of the current target.
 double ConvertiXMondo(int colonna);
 double ConvertiYMondo(int riga);
 
@@ -19,3 +25,30 @@ QColor ColoreQt(int rgb);
 // Internal angle of the direction from point 1 to point 2: radians in [0, 2*pi],
 // counter-clockwise from east; coincident points give 0.
 double CalcolaAngoloDirezione(double x1, double y1, double x2, double y2);
+// Bearing of point 2 seen from point 1: radians in [0, 2*pi), clockwise from north.
+double CalcolaAzimut(double x1, double y1, double x2, double y2);
+
+// Angle conversions by the unit, zero direction and sense settings: modo 0 turns a user
+// angle into an internal one, modo 1 an internal angle into a user one; any other modo
+// returns the value unchanged.
+constexpr int AngoloUtenteAInterno = 0;
+constexpr int AngoloInternoAUtente = 1;
+double ConvertiAngolo(int modo, double valore);
+
+// Prints a point as "(E,N,Q)", or "(N,E,Q)" when the coordinate order is north first.
+void ScriviCoordinate(double e, double n, double q);
+
+// A typed point is "e,n[,q]" or "n,e[,q]" by the coordinate order, "." as decimal
+// separator. An empty or non-numeric field throws ErroreConversione; callers catch it and
+// print their own message.
+class ErroreConversione : public std::runtime_error {
+  public:
+    explicit ErroreConversione(const QString& campo);
+};
+double LeggiEstDaTesto(const QString& testo);
+double LeggiNordDaTesto(const QString& testo);
+// The default elevation when the third field is empty.
+double LeggiQuotaDaTesto(const QString& testo);
+// All three at once; false, with the outputs untouched, when a field does not convert.
+// The caller prints the message ("Punto non valido - Reinserirlo").
+bool LeggiPuntoDaTesto(const QString& testo, double& e, double& n, double& q);
