@@ -259,6 +259,10 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     Gancio GancioSelezione = ProceduraVuota;
     bool DivisioneZero = false;
     bool DisegnoModificato = false;
+    // The main window's transparent selection rectangle ([VARIE] TraspSel) and its
+    // dimension text ([VARIE] TraspSelTxtDim): the plain rubber window is not drawn then.
+    bool SelezioneTrasparente = true;
+    bool SelezioneTrasparenteDimensioni = true;
     qint16 ModiOsnap = 0;
     int AperturaOsnap = 1;
     bool OsnapQuotaReale = true;

@@ -1,8 +1,235 @@
 #include "foundation/CADRigenera.h"
 
-#include "foundation/CADGlobali.h"
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADTipoLinea.h"
+#include "cad/edit/CADModifica.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
+#include "platform/Interfaccia.h"
 
-#include <utility>
+#include <QHash>
+#include <cmath>
+
+namespace {
+
+struct RoutineTipo {
+    DisegnatoreTipo Disegna = nullptr;
+    EvidenziatoreTipo Evidenzia = nullptr;
+    EstensioneTipo Estensione = nullptr;
+};
+
+constexpr int PassoBarra = 500;
+constexpr qsizetype MarginePosti = 500;
+constexpr qsizetype CrescitaLista = 100000;
+
+QHash<char, RoutineTipo>& TipiRegistrati();
+QHash<int, RiproduttoreElemento>& Riproduttori() {
+    static QHash<int, RiproduttoreElemento> riproduttori;
+    return riproduttori;
+}
+
+// The row of the last continuation record of the entity whose head is at `riga`.
+int UltimaContinuazione(int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const char tipo = lista[riga]->Tipo;
+    int ultima = riga;
+    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C' &&
+           lista[ultima + 1]->Tipo == tipo)
+        ++ultima;
+    return ultima;
+}
+
+// Lines: one segment with the entity's line type, the handle kept in the display list.
+int DisegnaLinea(Tela& tela, int riga) {
+    const InfoEntita& linea = *StatoCAD.ListaEntita[riga];
+    const int layer = static_cast<int>(linea.Layer);
+    DisegnaLineaTipo(PennaCopia, CalcolaTipoLineaEffettivo(linea.TipoLinea, layer), layer,
+                     linea.X1, linea.Y1, linea.X2, linea.Y2, static_cast<qint32>(linea.Handle),
+                     tela);
+    return riga;
+}
+
+int EstensioneLinea(int riga, int contatore) {
+    AggiornaEstensioneLinea(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// Polylines: each pair of consecutive vertices is one segment in the first vertex's colour,
+// layer and line type. Arc segments and smoothed polylines come with the arc drawer.
+int DisegnaPolilinea(Tela& tela, int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const int ultima = UltimaContinuazione(riga);
+    if (std::lround(lista[riga]->Fattore) == 1)
+        return ultima;
+    for (int v = riga + 1; v < ultima; ++v) {
+        const InfoEntita& da = *lista[v];
+        const InfoEntita& a = *lista[v + 1];
+        if (std::abs(da.Misura) >= TolleranzaGeometrica)
+            continue;
+        const int layer = static_cast<int>(da.Layer);
+        ImpostaColoreDisegno(static_cast<int>(da.Colore), layer);
+        DisegnaLineaTipo(PennaCopia, CalcolaTipoLineaEffettivo(da.TipoLinea, layer), layer, da.X1,
+                         da.Y1, a.X1, a.Y1, static_cast<qint32>(lista[riga]->Handle), tela);
+    }
+    return ultima;
+}
+
+int EstensionePolilinea(int riga, int contatore) {
+    return AggiornaEstensionePolilinea(riga, contatore, StatoCAD.ListaEntita[riga]->Tipo,
+                                       StatoCAD.ListaEntita);
+}
+
+// Areas and 3D faces: the outline in the border line type; sides of an area keep their own
+// colour, those of a face take the head's. The fill comes with the hatch drawer.
+int DisegnaContorno(Tela& tela, int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& testa = *lista[riga];
+    const int ultima = UltimaContinuazione(riga);
+    const int layer = static_cast<int>(testa.Layer);
+    const int tipoLinea =
+        CalcolaTipoLineaEffettivo(static_cast<qint64>(std::lround(testa.Fattore)), layer);
+    auto disegnaLato = [&](const InfoEntita& lato) {
+        const qint64 colore = testa.Tipo == 'R' ? lato.Colore : testa.Colore;
+        ImpostaColoreDisegno(static_cast<int>(colore), layer);
+        DisegnaLineaTipo(PennaCopia, tipoLinea, layer, lato.X1, lato.Y1, lato.X2, lato.Y2,
+                         static_cast<qint32>(testa.Handle), tela);
+    };
+    for (int lato = riga + 1; lato <= ultima; ++lato)
+        disegnaLato(*lista[lato]);
+    if (testa.Tipo == 'R' && testa.MarcaSelezione <= 0 && testa.BordiInterni &&
+        testa.BordiInterni->size() > 1)
+        for (const auto& bordo : *testa.BordiInterni)
+            if (bordo->Ruolo == 'C')
+                disegnaLato(*bordo);
+    return ultima;
+}
+
+int EstensionePunto(int riga, int contatore) {
+    AggiornaEstensionePunto(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+QHash<char, RoutineTipo>& TipiRegistrati() {
+    static QHash<char, RoutineTipo> tipi = {
+        {'L', {DisegnaLinea, nullptr, EstensioneLinea}},
+        {'O', {DisegnaPolilinea, nullptr, EstensionePolilinea}},
+        {'R', {DisegnaContorno, nullptr, EstensionePolilinea}},
+        {'F', {DisegnaContorno, nullptr, EstensionePolilinea}},
+        {'P', {nullptr, nullptr, EstensionePunto}},
+    };
+    return tipi;
+}
+
+void MostraAvanzamento(int massimo) {
+    UI().CursoreAttesa(true);
+    UI().MostraBarraStato(massimo);
+}
+
+void NascondiAvanzamento() {
+    UI().NascondiBarraStato();
+    UI().CursoreAttesa(false);
+}
+
+// While recording, room is kept ahead so that large drawings do not reallocate per entity.
+void RiservaPostiRigenera() {
+    ListaRecord<RFRigen>& lista = StatoCAD.ListaRigenera;
+    if (static_cast<qsizetype>(lista.capacity()) < static_cast<qsizetype>(lista.size()) + MarginePosti)
+        lista.reserve(lista.capacity() + CrescitaLista);
+}
+
+void PulisciImmagine(Tela& tela) {
+    tela.Riempi(StatoCAD.ColoreSfondo);
+    StatoCAD.Mirino.fill(-1);
+}
+
+void DisegnaEntita(Tela& tela) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    int esaminati = 0;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
+        const InfoEntita& entita = *lista[riga];
+        if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
+            const RoutineTipo routine = TipiRegistrati().value(entita.Tipo);
+            if (routine.Disegna) {
+                tela.ModoPenna = PennaCopia;
+                ImpostaColoreDisegno(static_cast<int>(entita.Colore), static_cast<int>(entita.Layer));
+                const int ultima = routine.Disegna(tela, riga);
+                if (entita.MarcaSelezione > 0 && routine.Evidenzia)
+                    routine.Evidenzia(tela, riga);
+                riga = ultima;
+            }
+        }
+        if (++esaminati % PassoBarra == 0)
+            UI().PosizioneBarraStato(riga);
+        if (StatoCAD.ModoVisualizzazione == 2)
+            RiservaPostiRigenera();
+    }
+}
+
+// World rectangle shown by the target, for culling.
+struct Finestra {
+    double Sinistra, Destra, Basso, Alto;
+};
+
+Finestra FinestraVisibile(const Tela& tela) {
+    const double x0 = ConvertiXMondo(0), x1 = ConvertiXMondo(tela.Larghezza());
+    const double y0 = ConvertiYMondo(0), y1 = ConvertiYMondo(tela.Altezza());
+    return {std::min(x0, x1), std::max(x0, x1), std::min(y0, y1), std::max(y0, y1)};
+}
+
+class Riproduzione {
+public:
+    explicit Riproduzione(Tela& tela)
+        : T(tela), F(FinestraVisibile(tela)),
+          MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2) {}
+
+    void Segmento(const RFRigen& e) {
+        if (F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
+            F.Basso > std::max(e.Y1, e.Y2))
+            return;
+        if (std::hypot(e.X2 - e.X1, e.Y2 - e.Y1) < MezzoPixel) {
+            const QPoint pixel(ConvertiXSchermo(e.X1), ConvertiYSchermo(e.Y1));
+            if (pixel != UltimoPixel)
+                T.ImpostaPixel(pixel.x(), pixel.y(), e.Colore);
+            UltimoPixel = pixel;
+            return;
+        }
+        T.ColorePenna = e.Colore;
+        T.StilePenna = static_cast<Qt::PenStyle>(e.StilePenna);
+        DisegnaSegmentoSchermo(1, T, e.Handle, e.X1, e.Y1, e.X2, e.Y2);
+    }
+
+    // Four concentric squares, lighter towards the centre.
+    void Marcatore(const RFRigen& e) {
+        if (e.X1 < F.Sinistra || e.X1 > F.Destra || e.Y1 < F.Basso || e.Y1 > F.Alto)
+            return;
+        const int c = StatoCAD.ColoreEvidenziazione;
+        const int x = ConvertiXSchermo(e.X1), y = ConvertiYSchermo(e.Y1);
+        const std::pair<int, int> quadrati[] = {
+            {4, c & 0xE0E0E0}, {3, c}, {2, c | 0x3F3F3F}, {1, c | 0x7F7F7F}};
+        const int colore = T.ColorePenna;
+        T.StilePenna = Qt::SolidLine;
+        for (const auto& [lato, tinta] : quadrati) {
+            T.ColorePenna = tinta;
+            T.MuoviA(x - lato, y - lato);
+            T.LineaA(x + lato, y - lato);
+            T.LineaA(x + lato, y + lato);
+            T.LineaA(x - lato, y + lato);
+            T.LineaA(x - lato, y - lato);
+        }
+        T.ColorePenna = colore;
+    }
+
+private:
+    Tela& T;
+    Finestra F;
+    double MezzoPixel;
+    QPoint UltimoPixel{-1000, -1000};
+};
+
+} // namespace
 
 void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
                               const QString& testo, double x1, double y1, double z1, double x2,
@@ -14,7 +241,6 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
     elemento->Colore = colore;
     elemento->Valore = valore;
     elemento->Testo = testo;
-    // The replay culls segments on X1..X2 without sorting them.
     if ((tipo == 0 || tipo == 1) && x2 < x1) {
         std::swap(x1, x2);
         std::swap(y1, y2);
@@ -27,4 +253,118 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
     elemento->Y2 = y2;
     elemento->Z2 = z2;
     StatoCAD.ListaRigenera.push_back(std::move(elemento));
+}
+
+void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
+                        EstensioneTipo estensione) {
+    TipiRegistrati().insert(tipo, {disegna, evidenzia, estensione});
+}
+
+void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci) {
+    Riproduttori().insert(tipoElemento, riproduci);
+}
+
+void RigeneraDisegno(bool ricostruisci) {
+    StatoCAD.GancioRigenera();
+    Tela& tela = TelaSchermo();
+    const bool immagine = !StatoCAD.ImmagineDisegno.isNull();
+    MostraAvanzamento(static_cast<int>(StatoCAD.ListaEntita.size()));
+    if (StatoCAD.ModoVisualizzazione != 2 && immagine)
+        PulisciImmagine(tela);
+    if (StatoCAD.ModoVisualizzazione == 1) {
+        if (ricostruisci)
+            RigeneraListaVisualizzazione();
+        if (immagine)
+            RidisegnaListaVisualizzazione();
+    } else if (immagine || StatoCAD.ModoVisualizzazione == 2) {
+        DisegnaEntita(tela);
+    }
+    NascondiAvanzamento();
+    StatoCAD.GancioFineRigenera();
+    if (StatoCAD.ModoVisualizzazione != 2) {
+        tela.Rilascia();
+        UI().AggiornaAreaDisegno();
+    }
+}
+
+void RigeneraListaVisualizzazione() {
+    if (StatoCAD.ModoVisualizzazione == 0)
+        return;
+    StatoCAD.ModoVisualizzazione = 2;
+    StatoCAD.ListaRigenera.clear();
+    if (StatoCAD.ListaRigenera.capacity() < static_cast<size_t>(CrescitaLista))
+        StatoCAD.ListaRigenera.reserve(CrescitaLista);
+    RigeneraDisegno(false);
+    StatoCAD.ModoVisualizzazione = 1;
+}
+
+void RidisegnaListaVisualizzazione() {
+    Tela& tela = TelaSchermo();
+    tela.ModoPenna = PennaCopia;
+    tela.StilePenna = Qt::SolidLine;
+    tela.PennelloVuoto = true;
+    Riproduzione riproduzione(tela);
+    for (const auto& elemento : StatoCAD.ListaRigenera) {
+        switch (elemento->Tipo) {
+        case 1:
+            riproduzione.Segmento(*elemento);
+            break;
+        case 10:
+            riproduzione.Marcatore(*elemento);
+            break;
+        default:
+            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento->Tipo))
+                riproduci(tela, *elemento);
+            break;
+        }
+    }
+}
+
+void ComandoRidisegna() { RigeneraDisegno(true); }
+
+void ComandoRigenera() {
+    CalcolaEstensioneVisibile();
+    RigeneraDisegno(true);
+}
+
+void CalcolaEstensioneDisegno(bool tutto) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    MostraAvanzamento(static_cast<int>(lista.size()));
+    int contatore = 0;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
+        const InfoEntita& entita = *lista[riga];
+        if (entita.Ruolo == 'E' && (tutto || entita.Nascosto == 0)) {
+            if (const EstensioneTipo estensione = TipiRegistrati().value(entita.Tipo).Estensione)
+                riga = estensione(riga, ++contatore);
+        }
+        if (riga % PassoBarra == 0)
+            UI().PosizioneBarraStato(riga);
+    }
+    NascondiAvanzamento();
+}
+
+void CalcolaEstensioneVisibile() { CalcolaEstensioneDisegno(false); }
+
+void CalcolaEstensioneTotale() { CalcolaEstensioneDisegno(true); }
+
+void DisegnaRettangoloSelezione(int x1, int y1, int x2, int y2, int tipo) {
+    if (tipo != 1 && tipo != 2)
+        return;
+    if (tipo == 2 && StatoCAD.SelezioneTrasparente)
+        return;
+    Tela& tela = TelaSchermo();
+    ImpostaColoreDisegno(0xFFFFFF, -1);
+    tela.ModoPenna = PennaInverti;
+    tela.PennelloVuoto = true;
+    tela.StilePenna = tipo == 2 && x2 <= x1 ? Qt::DotLine : Qt::SolidLine;
+    // Each side leaves its last pixel to the next, so every pixel is inverted once.
+    tela.MuoviA(x1, y1);
+    tela.LineaA(x2, y1);
+    tela.LineaA(x2, y2);
+    tela.LineaA(x1, y2);
+    tela.LineaA(x1, y1);
+    tela.StilePenna = Qt::SolidLine;
+    tela.ModoPenna = PennaCopia;
+    tela.Rilascia();
+    UI().AggiornaAreaDisegno();
 }

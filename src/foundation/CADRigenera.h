@@ -1,11 +1,51 @@
 #pragma once
-// The display list: primitives recorded while the drawing is regenerated in recording
-// mode, replayed on later repaints.
-#include <QString>
-#include <QtGlobal>
+// Regeneration of the drawing image from the drawing list, the display list that makes
+// repaints cheap, the drawing extents and the rubber rectangle.
+#include "foundation/CADGlobali.h"
+
+class Tela;
+
+// Drawers of the entity kinds. A drawer draws the head at `riga` of the drawing list (with
+// the pen already coloured for it) and returns the row of the last record it consumed; the
+// highlighter redraws a selected entity; the extents routine widens the drawing extents with
+// the head (counter 1 starts them afresh) and returns the row of its last record. Each kind
+// registers its own routines; a kind without a drawer is passed over.
+using DisegnatoreTipo = int (*)(Tela& tela, int riga);
+using EvidenziatoreTipo = void (*)(Tela& tela, int riga);
+using EstensioneTipo = int (*)(int riga, int contatore);
+void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
+                        EstensioneTipo estensione);
+
+// Replay of the recorded primitives that other drawers own (texts 2, point symbols 3,
+// filled areas 4); segments (1) and marker squares (10) are replayed here.
+using RiproduttoreElemento = void (*)(Tela& tela, const RFRigen& elemento);
+void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci);
 
 // Appends one primitive to ListaRigenera. Segments (kinds 0 and 1) are stored with
-// X1 <= X2: the two points are swapped when the second lies further west.
+// X1 <= X2: the two points are swapped when the second lies further west, because the
+// replay culls segments on X1..X2 without sorting them.
 void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
                               const QString& testo, double x1, double y1, double z1, double x2,
                               double y2, double z2);
+
+// Repaints the drawing image; with `ricostruisci` the display list, when in use, is
+// rebuilt first.
+void RigeneraDisegno(bool ricostruisci);
+// Rebuilds the display list (nothing when it is not in use).
+void RigeneraListaVisualizzazione();
+// Replays the display list onto the drawing image.
+void RidisegnaListaVisualizzazione();
+// "Ridisegna": regeneration with a rebuilt display list.
+void ComandoRidisegna();
+// "Rigenera": extents of the visible entities, then regeneration with a rebuild.
+void ComandoRigenera();
+
+// Recomputes the drawing extents from every head (`tutto`) or from the visible ones only.
+void CalcolaEstensioneDisegno(bool tutto);
+void CalcolaEstensioneVisibile();
+void CalcolaEstensioneTotale();
+
+// The rubber rectangle between two pixels: drawn a second time it disappears. Type 1 solid;
+// type 2 the selection window (solid left to right, dotted right to left, nothing while
+// the transparent selection is on).
+void DisegnaRettangoloSelezione(int x1, int y1, int x2, int y2, int tipo);

@@ -4,6 +4,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
@@ -156,6 +157,13 @@ void TFinPrincipale::CreaMenu() {
     ModificaAnnulla->setEnabled(false);
     connect(ModificaAnnulla, &QAction::triggered, this,
             [] { ScriviMessaggio(Traduci("Comando non ancora disponibile")); });
+    QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
+    QAction* rigenera = vista->addAction(Traduci("&Rigenera"));
+    rigenera->setObjectName("VistaRigenera");
+    connect(rigenera, &QAction::triggered, this, [] { ComandoRigenera(); });
+    QAction* ridisegna = vista->addAction(Traduci("Ri&disegna"));
+    ridisegna->setObjectName("VistaRidisegna");
+    connect(ridisegna, &QAction::triggered, this, [] { ComandoRidisegna(); });
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
     infoSistema->setObjectName("InfoSistema");
@@ -167,6 +175,7 @@ void TFinPrincipale::CreaMenu() {
         if (StatoCAD.TipoPunto == 0 || StatoCAD.TipoPunto == 1)
             StatoCAD.TipoPunto = 3;
         ConvertiCerchiInPunti();
+        RigeneraDisegno(true);
     });
 }
 
@@ -184,6 +193,8 @@ void TFinPrincipale::FormShow() {
     const QString cartella = StatoCAD.CartellaProgramma;
     StatoCAD.FileImpostazioniRilievo = "ZOV.ini";
     const FileIni cad(cartella + "CAD.INI");
+    StatoCAD.SelezioneTrasparente = cad.LeggiBooleano("VARIE", "TraspSel", true);
+    StatoCAD.SelezioneTrasparenteDimensioni = cad.LeggiBooleano("VARIE", "TraspSelTxtDim", true);
     StatoCAD.IndiceLingua = cad.LeggiIntero("INTERNAZIONALE", "Lingua", 0);
     StatoCAD.GancioRigenera = ProceduraVuota;
     Dizionario().Carica(RisolviPercorso(cartella + "ZOV.mld"));
@@ -279,6 +290,8 @@ void TFinPrincipale::FormResize() {
     immagine.fill(ColoreQt(StatoCAD.ColoreSfondo));
     StatoCAD.ImmagineDisegno = immagine;
     StatoCAD.AltezzaVista = dimensione.height();
+    if (Avviato)
+        RigeneraDisegno(true);
     Disegno->update();
 }
 

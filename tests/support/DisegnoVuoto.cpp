@@ -11,6 +11,7 @@ void TestConDisegno::SetUp() {
 }
 
 void TestConDisegno::TearDown() {
+    TelaSchermo().Rilascia();
     StatoCAD = TStatoCAD{};
     TestConCartella::TearDown();
 }

@@ -1,0 +1,157 @@
+#include "cad/create/CADFunzioniLinea.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADTela.h"
+#include "support/DisegnoVuoto.h"
+
+namespace {
+
+// A 100 x 80 image, one world unit per pixel, origin at national-grid coordinates.
+constexpr double E0 = 1500000, N0 = 5000000;
+
+class RigeneraTest : public TestConDisegno {
+protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        StatoCAD.ImmagineDisegno = QImage(100, 80, QImage::Format_RGB32);
+        StatoCAD.ImmagineDisegno.fill(Qt::black);
+        StatoCAD.ScalaVista = 1;
+        StatoCAD.AltezzaVista = 80;
+        StatoCAD.OrigineVistaX = E0;
+        StatoCAD.OrigineVistaY = N0;
+    }
+
+    // Pixel column and row of a world point of this view.
+    static bool Acceso(double e, double n) {
+        const int x = int(e - E0), y = int(80 - (n - N0) - 1);
+        return QColor(StatoCAD.ImmagineDisegno.pixel(x, y)) != QColor(Qt::black);
+    }
+
+    static void Linea(double x1, double y1, double x2, double y2, int layer = 0) {
+        CreaEntitaLinea(layer, -1, -1, E0 + x1, N0 + y1, 0, E0 + x2, N0 + y2, 0, 0, 0, ' ', 0, 0,
+                        0);
+    }
+
+    static void Polilinea(std::initializer_list<std::pair<double, double>> vertici,
+                          int layerVertici = 0) {
+        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        const int testa = StatoCAD.UltimaTestaCreata;
+        int k = 0;
+        for (const auto& [x, y] : vertici)
+            AggiungiVerticePolilinea(layerVertici, -1, -1, E0 + x, N0 + y, 0, 0, 0, 0,
+                                     testa + ++k, ' ', 0, 0, 0);
+    }
+};
+
+} // namespace
+
+TEST_F(RigeneraTest, LineeDisegnateDirettamenteEDallaListaUguali) {
+    Linea(10, 10, 60, 10);
+    Linea(20, 5, 20, 70);
+    Polilinea({{30, 30}, {50, 30}, {50, 50}});
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    const QImage diretta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_TRUE(Acceso(30, 10));
+    EXPECT_TRUE(Acceso(20, 40));
+    EXPECT_TRUE(Acceso(50, 40));
+    EXPECT_TRUE(StatoCAD.ListaRigenera.empty());
+
+    StatoCAD.ModoVisualizzazione = 1;
+    RigeneraDisegno(true);
+    EXPECT_EQ(StatoCAD.ListaRigenera.size(), 4u); // two lines, two polyline segments
+    EXPECT_EQ(StatoCAD.ModoVisualizzazione, 1);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
+    // A repaint without rebuild replays the same list.
+    RigeneraDisegno(false);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
+    EXPECT_GT(Ui.AggiornamentiDisegno, 0);
+}
+
+TEST_F(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {
+    AggiungiLayer("FERMO", 0xFFFFFF, 2, StatoCAD.ListaLayer, 1);
+    Polilinea({{10, 10}, {60, 10}}, 1);
+    Linea(10, 50, 60, 50, 1);
+    AggiornaStatoEntitaDaLayer();
+    StatoCAD.ModoVisualizzazione = 1;
+    RigeneraDisegno(true);
+    EXPECT_TRUE(StatoCAD.ListaRigenera.empty());
+    EXPECT_FALSE(Acceso(30, 10));
+    EXPECT_FALSE(Acceso(30, 50));
+}
+
+TEST_F(RigeneraTest, PolilineeDegeneriNonDisturbanoLeAltre) {
+    Polilinea({{10, 10}});              // a single vertex draws nothing
+    CreaTestaPolilinea(0, 0, ' ', 0, 0); // a head without vertices
+    Linea(10, 40, 60, 40);               // drawn normally after it
+    Polilinea({{10, 60}, {40, 60}, {40, 70}}); // last records of the list
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(false);
+    EXPECT_FALSE(Acceso(10, 10));
+    EXPECT_TRUE(Acceso(30, 40));
+    EXPECT_TRUE(Acceso(40, 65));
+}
+
+TEST_F(RigeneraTest, SegmentiSottoIlPixelDallaLista) {
+    StatoCAD.ModoVisualizzazione = 1;
+    Linea(30, 30, 30, 30); // zero length
+    Linea(50.1, 20.1, 50.2, 20.1);
+    Linea(50.2, 20.1, 50.3, 20.2);
+    RigeneraDisegno(true);
+    EXPECT_TRUE(Acceso(30, 30));
+    EXPECT_TRUE(Acceso(50, 20));
+}
+
+TEST_F(RigeneraTest, SenzaListaLaRicostruzioneNonFaNulla) {
+    StatoCAD.ModoVisualizzazione = 0;
+    Linea(10, 10, 60, 10);
+    RigeneraListaVisualizzazione();
+    EXPECT_TRUE(StatoCAD.ListaRigenera.empty());
+    RigeneraDisegno(false);
+    const QImage senza = StatoCAD.ImmagineDisegno.copy();
+    RigeneraDisegno(true);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, senza);
+}
+
+TEST_F(RigeneraTest, EstensioniDelDisegno) {
+    StatoCAD.EstensioneMinX = -5;
+    StatoCAD.EstensioneMaxX = 5;
+    CalcolaEstensioneTotale(); // empty drawing: extents kept
+    EXPECT_EQ(StatoCAD.EstensioneMinX, -5);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 5);
+
+    Linea(10, 10, 60, 20);
+    Linea(-3, 4, 2, 70, 1);
+    AggiungiLayer("FERMO", 0xFFFFFF, 2, StatoCAD.ListaLayer, 1);
+    AggiornaStatoEntitaDaLayer();
+    CalcolaEstensioneVisibile();
+    EXPECT_EQ(StatoCAD.EstensioneMinX, E0 + 10);
+    EXPECT_EQ(StatoCAD.EstensioneMaxY, N0 + 20);
+    CalcolaEstensioneTotale();
+    EXPECT_EQ(StatoCAD.EstensioneMinX, E0 - 3);
+    EXPECT_EQ(StatoCAD.EstensioneMaxY, N0 + 70);
+}
+
+TEST_F(RigeneraTest, RettangoloSelezioneDisegnatoDueVolteSparisce) {
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    DisegnaRettangoloSelezione(10, 10, 50, 40, 1);
+    EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
+    EXPECT_NE(QColor(StatoCAD.ImmagineDisegno.pixel(10, 10)), QColor(Qt::black));
+    DisegnaRettangoloSelezione(10, 10, 50, 40, 1);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+
+    // Dragged right to left it is the dotted crossing window: gaps along a side.
+    StatoCAD.SelezioneTrasparente = false;
+    DisegnaRettangoloSelezione(60, 10, 20, 40, 2);
+    int accesi = 0;
+    for (int x = 21; x < 60; ++x)
+        accesi += QColor(StatoCAD.ImmagineDisegno.pixel(x, 10)) != QColor(Qt::black);
+    EXPECT_GT(accesi, 0);
+    EXPECT_LT(accesi, 39);
+    DisegnaRettangoloSelezione(60, 10, 20, 40, 2);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+    // With the transparent selection on, the plain window is not drawn.
+    StatoCAD.SelezioneTrasparente = true;
+    DisegnaRettangoloSelezione(10, 10, 50, 40, 2);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+}
