@@ -26,8 +26,7 @@ void PreparaDisegno() {
     StatoCAD.OrigineVistaX = 1500000;
     StatoCAD.OrigineVistaY = 5000000;
     std::mt19937 caso(42);
-    std::uniform_real_distribution<double> x(1500000, 1501920), y(5000000, 5001080),
-        d(-20, 20);
+    std::uniform_real_distribution<double> x(1500000, 1501920), y(5000000, 5001080), d(-20, 20);
     for (int i = 0; i < Linee; ++i) {
         const double x1 = x(caso), y1 = y(caso);
         CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
@@ -39,8 +38,9 @@ void RigenerazioneCompleta(benchmark::State& stato) {
     StatoCAD.ModoVisualizzazione = 0;
     for (auto _ : stato)
         RigeneraDisegno(false);
-    stato.counters["ns/entita"] = benchmark::Counter(
-        double(Linee) * stato.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    stato.counters["ns/entita"] =
+        benchmark::Counter(double(Linee) * stato.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void RiproduzioneListaVisualizzazione(benchmark::State& stato) {
@@ -49,8 +49,9 @@ void RiproduzioneListaVisualizzazione(benchmark::State& stato) {
     RigeneraListaVisualizzazione();
     for (auto _ : stato)
         RigeneraDisegno(false);
-    stato.counters["ns/entita"] = benchmark::Counter(
-        double(Linee) * stato.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    stato.counters["ns/entita"] =
+        benchmark::Counter(double(Linee) * stato.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

@@ -46,9 +46,8 @@ int UltimaContinuazione(int riga) {
 int DisegnaLinea(Tela& tela, int riga) {
     const InfoEntita& linea = *StatoCAD.ListaEntita[riga];
     const int layer = static_cast<int>(linea.Layer);
-    DisegnaLineaTipo(PennaCopia, CalcolaTipoLineaEffettivo(linea.TipoLinea, layer), layer,
-                     linea.X1, linea.Y1, linea.X2, linea.Y2, static_cast<qint32>(linea.Handle),
-                     tela);
+    DisegnaLineaTipo(PennaCopia, CalcolaTipoLineaEffettivo(linea.TipoLinea, layer), layer, linea.X1,
+                     linea.Y1, linea.X2, linea.Y2, static_cast<qint32>(linea.Handle), tela);
     return riga;
 }
 
@@ -136,7 +135,8 @@ void NascondiAvanzamento() {
 // While recording, room is kept ahead so that large drawings do not reallocate per entity.
 void RiservaPostiRigenera() {
     ListaRecord<RFRigen>& lista = StatoCAD.ListaRigenera;
-    if (static_cast<qsizetype>(lista.capacity()) < static_cast<qsizetype>(lista.size()) + MarginePosti)
+    if (static_cast<qsizetype>(lista.capacity()) <
+        static_cast<qsizetype>(lista.size()) + MarginePosti)
         lista.reserve(lista.capacity() + CrescitaLista);
 }
 
@@ -154,7 +154,8 @@ void DisegnaEntita(Tela& tela) {
             const RoutineTipo routine = TipiRegistrati().value(entita.Tipo);
             if (routine.Disegna) {
                 tela.ModoPenna = PennaCopia;
-                ImpostaColoreDisegno(static_cast<int>(entita.Colore), static_cast<int>(entita.Layer));
+                ImpostaColoreDisegno(static_cast<int>(entita.Colore),
+                                     static_cast<int>(entita.Layer));
                 const int ultima = routine.Disegna(tela, riga);
                 if (entita.MarcaSelezione > 0 && routine.Evidenzia)
                     routine.Evidenzia(tela, riga);
@@ -180,7 +181,7 @@ Finestra FinestraVisibile(const Tela& tela) {
 }
 
 class Riproduzione {
-public:
+  public:
     explicit Riproduzione(Tela& tela)
         : T(tela), F(FinestraVisibile(tela)),
           MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2) {}
@@ -222,7 +223,7 @@ public:
         T.ColorePenna = colore;
     }
 
-private:
+  private:
     Tela& T;
     Finestra F;
     double MezzoPixel;
@@ -320,7 +321,9 @@ void RidisegnaListaVisualizzazione() {
     }
 }
 
-void ComandoRidisegna() { RigeneraDisegno(true); }
+void ComandoRidisegna() {
+    RigeneraDisegno(true);
+}
 
 void ComandoRigenera() {
     CalcolaEstensioneVisibile();
@@ -343,9 +346,13 @@ void CalcolaEstensioneDisegno(bool tutto) {
     NascondiAvanzamento();
 }
 
-void CalcolaEstensioneVisibile() { CalcolaEstensioneDisegno(false); }
+void CalcolaEstensioneVisibile() {
+    CalcolaEstensioneDisegno(false);
+}
 
-void CalcolaEstensioneTotale() { CalcolaEstensioneDisegno(true); }
+void CalcolaEstensioneTotale() {
+    CalcolaEstensioneDisegno(true);
+}
 
 void DisegnaRettangoloSelezione(int x1, int y1, int x2, int y2, int tipo) {
     if (tipo != 1 && tipo != 2)
@@ -357,12 +364,16 @@ void DisegnaRettangoloSelezione(int x1, int y1, int x2, int y2, int tipo) {
     tela.ModoPenna = PennaInverti;
     tela.PennelloVuoto = true;
     tela.StilePenna = tipo == 2 && x2 <= x1 ? Qt::DotLine : Qt::SolidLine;
-    // Each side leaves its last pixel to the next, so every pixel is inverted once.
-    tela.MuoviA(x1, y1);
-    tela.LineaA(x2, y1);
-    tela.LineaA(x2, y2);
-    tela.LineaA(x1, y2);
-    tela.LineaA(x1, y1);
+    // Every outline pixel is inverted exactly once: sides drawn towards growing columns and
+    // rows, each leaving out its last pixel, the bottom side taking the last corner.
+    const int sinistra = std::min(x1, x2), destra = std::max(x1, x2);
+    const int alto = std::min(y1, y2), basso = std::max(y1, y2);
+    tela.MuoviA(sinistra, alto);
+    tela.LineaA(destra, alto);
+    tela.LineaA(destra, basso);
+    tela.MuoviA(sinistra, alto + 1);
+    tela.LineaA(sinistra, basso);
+    tela.LineaA(destra + 1, basso);
     tela.StilePenna = Qt::SolidLine;
     tela.ModoPenna = PennaCopia;
     tela.Rilascia();

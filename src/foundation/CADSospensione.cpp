@@ -2,6 +2,7 @@
 
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
@@ -33,73 +34,6 @@ struct Finestra {
     }
     Finestra Allargata(double d) const { return {Sinistra - d, Basso - d, Destra + d, Alto + d}; }
 };
-
-// TEMP: replace with the shared routine
-int ConvertiXSchermo(double x) {
-    const long double colonna =
-        (static_cast<long double>(x) - StatoCAD.OrigineVistaX) / StatoCAD.ScalaVista;
-    return static_cast<int>(std::nearbyint(colonna));
-}
-
-// TEMP: replace with the shared routine
-int ConvertiYSchermo(double y) {
-    const long double riga =
-        StatoCAD.AltezzaVista -
-        (static_cast<long double>(y) - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista - 1;
-    return static_cast<int>(std::nearbyint(riga));
-}
-
-// TEMP: replace with the shared routine
-bool DentroRiquadro(double x, double y, double x1, double y1, double x2, double y2) {
-    constexpr double t = TolleranzaGeometrica;
-    return x + t >= std::min(x1, x2) && x - t <= std::max(x1, x2) && y + t >= std::min(y1, y2) &&
-           y - t <= std::max(y1, y2);
-}
-
-// TEMP: replace with the shared routine
-bool IncrocioRette(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
-                   double y4, double& x, double& y) {
-    constexpr double t = TolleranzaGeometrica;
-    const bool verticaleA = std::abs(x2 - x1) < t;
-    const bool verticaleB = std::abs(x4 - x3) < t;
-    if (verticaleA && verticaleB)
-        return false;
-    const double mA = verticaleA ? 0 : (y2 - y1) / (x2 - x1);
-    const double qA = y1 - mA * x1;
-    const double mB = verticaleB ? 0 : (y4 - y3) / (x4 - x3);
-    const double qB = y3 - mB * x3;
-    if (verticaleA) {
-        x = x1;
-        y = mB * x + qB;
-    } else if (verticaleB) {
-        x = x3;
-        y = mA * x + qA;
-    } else {
-        if (std::abs(mA - mB) < t)
-            return false;
-        x = (qB - qA) / (mA - mB);
-        y = mA * x + qA;
-    }
-    return true;
-}
-
-// TEMP: replace with the shared routine
-bool CalcolaIntersezioneSegmenti(double x1, double y1, double x2, double y2, double x3, double y3,
-                                 double x4, double y4, double& x, double& y) {
-    // Relative to the first point: national-grid coordinates keep their digits.
-    x2 -= x1;
-    y2 -= y1;
-    x3 -= x1;
-    y3 -= y1;
-    x4 -= x1;
-    y4 -= y1;
-    const bool incrocio = IncrocioRette(0, 0, x2, y2, x3, y3, x4, y4, x, y) &&
-                          DentroRiquadro(x, y, x3, y3, x4, y4) &&
-                          DentroRiquadro(x, y, 0, 0, x2, y2);
-    x += x1;
-    y += y1;
-    return incrocio;
-}
 
 Finestra FinestraGuardia(const Tela& tela) {
     const double banda = BandaGuardia * StatoCAD.ScalaVista;

@@ -10,7 +10,7 @@ namespace {
 constexpr double E0 = 1500000, N0 = 5000000;
 
 class RigeneraTest : public TestConDisegno {
-protected:
+  protected:
     void SetUp() override {
         TestConDisegno::SetUp();
         StatoCAD.ImmagineDisegno = QImage(100, 80, QImage::Format_RGB32);
@@ -21,9 +21,9 @@ protected:
         StatoCAD.OrigineVistaY = N0;
     }
 
-    // Pixel column and row of a world point of this view.
-    static bool Acceso(double e, double n) {
-        const int x = int(e - E0), y = int(80 - (n - N0) - 1);
+    // Whether the pixel of the point (E0 + de, N0 + dn) is painted.
+    static bool Acceso(int de, int dn) {
+        const int x = de, y = 80 - dn - 1;
         return QColor(StatoCAD.ImmagineDisegno.pixel(x, y)) != QColor(Qt::black);
     }
 
@@ -38,8 +38,8 @@ protected:
         const int testa = StatoCAD.UltimaTestaCreata;
         int k = 0;
         for (const auto& [x, y] : vertici)
-            AggiungiVerticePolilinea(layerVertici, -1, -1, E0 + x, N0 + y, 0, 0, 0, 0,
-                                     testa + ++k, ' ', 0, 0, 0);
+            AggiungiVerticePolilinea(layerVertici, -1, -1, E0 + x, N0 + y, 0, 0, 0, 0, testa + ++k,
+                                     ' ', 0, 0, 0);
     }
 };
 
@@ -81,9 +81,9 @@ TEST_F(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {
 }
 
 TEST_F(RigeneraTest, PolilineeDegeneriNonDisturbanoLeAltre) {
-    Polilinea({{10, 10}});              // a single vertex draws nothing
-    CreaTestaPolilinea(0, 0, ' ', 0, 0); // a head without vertices
-    Linea(10, 40, 60, 40);               // drawn normally after it
+    Polilinea({{10, 10}});                     // a single vertex draws nothing
+    CreaTestaPolilinea(0, 0, ' ', 0, 0);       // a head without vertices
+    Linea(10, 40, 60, 40);                     // drawn normally after it
     Polilinea({{10, 60}, {40, 60}, {40, 70}}); // last records of the list
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);

@@ -355,7 +355,7 @@ TEST_F(SegmentoSchermoTest, PennaInversaOXorDueVolteRestituisceLImmagine) {
     }
 }
 
-TEST(AngoliTest, AngoloNormalizzatoNelGiro) {
+TEST(AngoliNormalizzati, AngoloNormalizzatoNelGiro) {
     const struct {
         double Angolo, Atteso;
     } casi[] = {
@@ -369,7 +369,7 @@ TEST(AngoliTest, AngoloNormalizzatoNelGiro) {
     EXPECT_LE(enorme, 2 * Pi);
 }
 
-TEST(AngoliTest, OrdineDegliAngoliPerLaViaPiuBreve) {
+TEST(AngoliNormalizzati, OrdineDegliAngoliPerLaViaPiuBreve) {
     const struct {
         double Primo, Secondo;
         bool Prima;

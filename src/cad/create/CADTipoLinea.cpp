@@ -1,6 +1,7 @@
 #include "cad/create/CADTipoLinea.h"
 
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
@@ -21,28 +22,6 @@ constexpr int LineaPiena = -2;
 struct Punto {
     double X, Y;
 };
-
-// TEMP: replace with the shared routine
-int ConvertiXSchermo(double x) {
-    const long double colonna =
-        (static_cast<long double>(x) - StatoCAD.OrigineVistaX) / StatoCAD.ScalaVista;
-    return static_cast<int>(std::nearbyint(colonna));
-}
-
-// TEMP: replace with the shared routine
-int ConvertiYSchermo(double y) {
-    const long double riga =
-        StatoCAD.AltezzaVista -
-        (static_cast<long double>(y) - StatoCAD.OrigineVistaY) / StatoCAD.ScalaVista - 1;
-    return static_cast<int>(std::nearbyint(riga));
-}
-
-// TEMP: replace with the shared routine
-double CalcolaDistanza2D(double x1, double y1, double x2, double y2) {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 // The pattern to draw with; none when the row is missing or has no elements.
 const InfoTipoLinea* ModelloTipoLinea(int tipoLinea, int layer) {
