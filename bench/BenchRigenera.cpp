@@ -1,5 +1,9 @@
 // Repaint cost of a large drawing: a full regeneration walking the entities against a
-// replay of the display list, both in nanoseconds per entity.
+// replay of the display list, both in nanoseconds per entity. Two drawings of a million
+// lines in a 1920 x 1080 image: a dense survey drawing seen whole (segments of about a
+// pixel, as a terrain model or contours at zoom extents) and a zoomed-in one (segments of
+// tens of pixels); and the same drawing zoomed so that a hundredth of it is on screen,
+// the usual state while the user pans and zooms.
 #include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -13,11 +17,11 @@ namespace {
 
 constexpr int Linee = 1000000;
 
-void PreparaDisegno() {
-    static bool pronto = false;
-    if (pronto)
+void PreparaDisegno(double lunghezza) {
+    static double pronto = -1;
+    if (pronto == lunghezza)
         return;
-    pronto = true;
+    pronto = lunghezza;
     CreaListeDisegno();
     StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
     InizializzaNuovoDisegno();
@@ -33,8 +37,16 @@ void PreparaDisegno() {
     }
 }
 
+// Argument 1: the view scale in hundredths of a world unit per pixel.
+void ImpostaVista(benchmark::State& stato) {
+    StatoCAD.ScalaVista = stato.range(1) / 100.0;
+    StatoCAD.OrigineVistaX = 1500000 + 960 * (1 - StatoCAD.ScalaVista);
+    StatoCAD.OrigineVistaY = 5000000 + 540 * (1 - StatoCAD.ScalaVista);
+}
+
 void RigenerazioneCompleta(benchmark::State& stato) {
-    PreparaDisegno();
+    PreparaDisegno(stato.range(0) / 10.0);
+    ImpostaVista(stato);
     StatoCAD.ModoVisualizzazione = 0;
     for (auto _ : stato)
         RigeneraDisegno(false);
@@ -44,7 +56,8 @@ void RigenerazioneCompleta(benchmark::State& stato) {
 }
 
 void RiproduzioneListaVisualizzazione(benchmark::State& stato) {
-    PreparaDisegno();
+    PreparaDisegno(stato.range(0) / 10.0);
+    ImpostaVista(stato);
     StatoCAD.ModoVisualizzazione = 1;
     RigeneraListaVisualizzazione();
     for (auto _ : stato)
@@ -56,8 +69,13 @@ void RiproduzioneListaVisualizzazione(benchmark::State& stato) {
 
 } // namespace
 
-BENCHMARK(RigenerazioneCompleta)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(RiproduzioneListaVisualizzazione)->Unit(benchmark::kMillisecond)->MinTime(2);
+// Arguments: the largest offset of a segment's end in tenths of a world unit, and the view
+// scale in hundredths of a world unit per pixel.
+void Scenari(benchmark::internal::Benchmark* b) {
+    b->Args({7, 100})->Args({200, 100})->Args({7, 10})->Unit(benchmark::kMillisecond)->MinTime(2);
+}
+BENCHMARK(RigenerazioneCompleta)->Apply(Scenari);
+BENCHMARK(RiproduzioneListaVisualizzazione)->Apply(Scenari);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -19,7 +19,13 @@ constexpr double DuePi = 2 * std::numbers::pi;
 int ArrotondaPixel(long double valore) {
     constexpr long double minimo = std::numeric_limits<int>::min();
     constexpr long double massimo = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(std::nearbyint(valore), minimo, massimo));
+    if (!(valore > minimo))
+        return std::numeric_limits<int>::min();
+    if (!(valore < massimo))
+        return std::numeric_limits<int>::max();
+    // rint rounds halves to even like nearbyint, without saving the floating-point
+    // environment on every call: this runs for every pixel the engine draws.
+    return static_cast<int>(std::llrint(valore));
 }
 
 // ArrotondaValore(valore, 8) on a plain double: typed angles keep 8 decimals of a radian.

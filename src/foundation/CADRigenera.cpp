@@ -184,13 +184,15 @@ class Riproduzione {
   public:
     explicit Riproduzione(Tela& tela)
         : T(tela), F(FinestraVisibile(tela)),
-          MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2) {}
+          MezzoPixel(std::abs(ConvertiXMondo(1) - ConvertiXMondo(0)) / 2),
+          MezzoPixelQuadro(MezzoPixel * MezzoPixel) {}
 
     void Segmento(const RFRigen& e) {
         if (F.Sinistra > e.X2 || F.Destra < e.X1 || F.Alto < std::min(e.Y1, e.Y2) ||
             F.Basso > std::max(e.Y1, e.Y2))
             return;
-        if (std::hypot(e.X2 - e.X1, e.Y2 - e.Y1) < MezzoPixel) {
+        const double dx = e.X2 - e.X1, dy = e.Y2 - e.Y1;
+        if (dx * dx + dy * dy < MezzoPixelQuadro) {
             const QPoint pixel(ConvertiXSchermo(e.X1), ConvertiYSchermo(e.Y1));
             if (pixel != UltimoPixel)
                 T.ImpostaPixel(pixel.x(), pixel.y(), e.Colore);
@@ -227,6 +229,7 @@ class Riproduzione {
     Tela& T;
     Finestra F;
     double MezzoPixel;
+    double MezzoPixelQuadro;
     QPoint UltimoPixel{-1000, -1000};
 };
 

@@ -230,11 +230,10 @@ void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, doub
         return;
     }
     tela.MuoviA(c1, r1);
-    // Line-to leaves its last pixel out: one pixel further on paints it.
+    tela.LineaA(c2, r2, modo == 2);
+    // The original drew to one pixel past the end to paint it; the pen is left there.
     if (modo == 2)
-        tela.LineaA(c2 + 1, r2 + 1);
-    else
-        tela.LineaA(c2, r2);
+        tela.MuoviA(c2 + 1, r2 + 1);
 }
 
 double NormalizzaAngolo(double angolo) {

@@ -28,12 +28,14 @@ QPainter& Tela::Pittore() {
     if (!PittoreImmagine || !PittoreImmagine->isActive()) {
         PittoreImmagine.emplace(&StatoCAD.ImmagineDisegno);
         PittoreImmagine->setRenderHint(QPainter::Antialiasing, false);
+        UltimaPenna.reset();
     }
     ApplicaPenna();
     return *PittoreImmagine;
 }
 
 void Tela::Rilascia() {
+    UltimaPenna.reset();
     if (PittoreImmagine) {
         if (PittoreImmagine->isActive())
             PittoreImmagine->end();
@@ -46,6 +48,10 @@ void Tela::ApplicaPenna() {
     // A print target keeps the pen and brush its printing code set up.
     if (PittoreEsterno)
         return;
+    const PennaApplicata richiesta{ColorePenna, StilePenna, ModoPenna, PennelloVuoto};
+    if (UltimaPenna == richiesta)
+        return;
+    UltimaPenna = richiesta;
     QPen penna(ColoreQt(ColorePenna));
     penna.setStyle(StilePenna);
     penna.setWidth(0); // cosmetic: one pixel whatever the transform
@@ -69,22 +75,93 @@ void Tela::MuoviA(int x, int y) {
     PosizionePenna = QPoint(x, y);
 }
 
-void Tela::LineaA(int x, int y) {
+namespace {
+
+// The pixel operation of a raster mode on one 32-bit pixel; the alpha byte stays opaque.
+inline void ScriviPixel(QRgb& pixel, QRgb colore, int modo) {
+    switch (modo) {
+    case PennaInverti:
+        pixel = ~pixel | 0xFF000000;
+        break;
+    case PennaXor:
+        pixel = (pixel ^ colore) | 0xFF000000;
+        break;
+    default:
+        pixel = colore;
+        break;
+    }
+}
+
+} // namespace
+
+bool Tela::LineaDiretta(QPoint da, QPoint a, bool conFine) {
+    QImage& immagine = StatoCAD.ImmagineDisegno;
+    if (Stampa() || StilePenna != Qt::SolidLine || immagine.depth() != 32)
+        return false;
+    // Painted straight into the image: a painter costs more than the whole segment. The
+    // pixels run from the lower end to the higher one along the main axis, the higher end
+    // left out, as the print path's painter does.
+    const bool orizzontale = std::abs(a.x() - da.x()) >= std::abs(a.y() - da.y());
+    const bool inverti = orizzontale ? da.x() > a.x() : da.y() > a.y();
+    const QPoint p = inverti ? a : da, q = inverti ? da : a;
+    const QColor qt = ColoreQt(ColorePenna);
+    const QRgb tinta = qRgb(qt.red(), qt.green(), qt.blue());
+    const QRgb colore = ModoPenna == PennaXor ? (tinta & 0xFFFFFF) : tinta;
+    if (PittoreImmagine && PittoreImmagine->isActive())
+        PittoreImmagine->end(); // no painter may hold pixels back from the direct writes
+    PittoreImmagine.reset();
+    UltimaPenna.reset();
+    uchar* bits = immagine.bits();
+    const qsizetype riga = immagine.bytesPerLine();
+    const int larghezza = immagine.width(), altezza = immagine.height();
+    auto scrivi = [&](int x, int y) {
+        if (x >= 0 && y >= 0 && x < larghezza && y < altezza)
+            ScriviPixel(reinterpret_cast<QRgb*>(bits + y * riga)[x], colore, ModoPenna);
+    };
+    const int dx = std::abs(q.x() - p.x()), sx = p.x() < q.x() ? 1 : -1;
+    const int dy = -std::abs(q.y() - p.y()), sy = p.y() < q.y() ? 1 : -1;
+    int x = p.x(), y = p.y(), errore = dx + dy;
+    while (x != q.x() || y != q.y()) {
+        scrivi(x, y);
+        const int doppio = 2 * errore;
+        if (doppio >= dy) {
+            errore += dy;
+            x += sx;
+        }
+        if (doppio <= dx) {
+            errore += dx;
+            y += sy;
+        }
+    }
+    // The end pixel was painted when it is the lower end of a segment of some length.
+    if (conFine && (p == q || a != p))
+        scrivi(a.x(), a.y());
+    return true;
+}
+
+void Tela::LineaA(int x, int y, bool conFine) {
     const QPoint fine(x, y);
-    // The flat cap leaves the last pixel out, as the original line-to does: a line drawn
-    // twice with an inverting pen then restores every pixel.
-    if (fine != PosizionePenna)
-        Pittore().drawLine(PosizionePenna, fine);
+    if (!LineaDiretta(PosizionePenna, fine, conFine)) {
+        QPainter& pittore = Pittore();
+        if (fine != PosizionePenna)
+            pittore.drawLine(PosizionePenna, fine);
+        if (conFine)
+            pittore.drawPoint(fine);
+    }
     PosizionePenna = fine;
 }
 
 void Tela::ImpostaPixel(int x, int y, int colore) {
-    QPainter& p = Pittore();
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(QPen(ColoreQt(colore), 0));
-    p.drawPoint(x, y);
-    p.restore();
+    const int colorePenna = ColorePenna, modo = ModoPenna;
+    const Qt::PenStyle stile = StilePenna;
+    ColorePenna = colore;
+    ModoPenna = PennaCopia;
+    StilePenna = Qt::SolidLine;
+    if (!LineaDiretta(QPoint(x, y), QPoint(x, y), true))
+        Pittore().drawPoint(x, y);
+    ColorePenna = colorePenna;
+    ModoPenna = modo;
+    StilePenna = stile;
 }
 
 void Tela::Riempi(int colore) {

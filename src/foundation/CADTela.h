@@ -42,9 +42,11 @@ class Tela {
     void Rilascia();
 
     // Pixel primitives with the current pen: the pen position moves as in the original
-    // move-to / line-to, the line-to excluding its last pixel.
+    // move-to / line-to. A line leaves out the end of its higher main-axis coordinate, so
+    // that drawing it twice with an inverting pen restores every pixel; `conFine` paints
+    // the end point as well.
     void MuoviA(int x, int y);
-    void LineaA(int x, int y);
+    void LineaA(int x, int y, bool conFine = false);
     void ImpostaPixel(int x, int y, int colore);
     QPoint Posizione() const { return PosizionePenna; }
     // Fills the whole target with a colour.
@@ -52,6 +54,17 @@ class Tela {
 
   private:
     void ApplicaPenna();
+    bool LineaDiretta(QPoint da, QPoint a, bool conFine);
+
+    // The pen last given to the image painter: setting it again costs more than a segment.
+    struct PennaApplicata {
+        int Colore = -1;
+        Qt::PenStyle Stile = Qt::NoPen;
+        int Modo = -1;
+        bool PennelloVuoto = true;
+        bool operator==(const PennaApplicata&) const = default;
+    };
+    std::optional<PennaApplicata> UltimaPenna;
 
     QPainter* PittoreEsterno = nullptr;
     QSize DimensioneEsterna;

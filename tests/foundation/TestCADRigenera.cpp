@@ -1,8 +1,12 @@
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADTipoLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "support/DisegnoVuoto.h"
+
+#include <QFile>
+#include <QPdfWriter>
 
 namespace {
 
@@ -154,4 +158,26 @@ TEST_F(RigeneraTest, RettangoloSelezioneDisegnatoDueVolteSparisce) {
     StatoCAD.SelezioneTrasparente = true;
     DisegnaRettangoloSelezione(10, 10, 50, 40, 2);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+}
+
+TEST_F(RigeneraTest, LineaSuUnaPaginaPdf) {
+    // The same drawer paints on a print target: a PDF page through QPdfWriter.
+    const QString file = CartellaProgramma + "pagina.pdf";
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(72);
+        QPainter pittore(&pdf);
+        Tela pagina(pittore, QSize(pdf.width(), pdf.height()));
+        StatoCAD.AltezzaVista = pdf.height();
+        DisegnaLineaTipo(PennaCopia, -2, 0, E0 + 10, N0 + 10, E0 + 200, N0 + 300, 0, pagina);
+        // A patterned line too: CONTINUA is row 2.
+        DisegnaLineaTipo(PennaCopia, 2, 0, E0 + 10, N0 + 10, E0 + 300, N0 + 10, 0, pagina);
+        EXPECT_NE(pagina.Posizione(), QPoint(0, 0));
+    }
+    QFile pdf(file);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 500);
+    // The screen image is untouched by printing.
+    EXPECT_FALSE(Acceso(30, 10));
 }
