@@ -1,0 +1,6 @@
+#pragma once
+// The selection: a mark in every entity record and a counter in the engine state.
+
+// Clears the selection (every mark above 0); with `messaggio` prints how many entities
+// were selected. It does not regenerate: callers that remove the highlight do.
+void DeselezionaTutto(bool messaggio);

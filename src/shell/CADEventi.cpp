@@ -1,0 +1,64 @@
+#include "shell/CADEventi.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+
+#include <QHash>
+
+namespace {
+
+QHash<int, GestoriComando>& Gestori() {
+    static QHash<int, GestoriComando> gestori;
+    return gestori;
+}
+
+GestoriComando GestoriCorrenti() {
+    return Gestori().value(StatoCAD.StatoComando.Comando);
+}
+
+// "SELCOLORENABLE 1" / "0": the transparent selection rectangle on or off, kept in CAD.INI
+// where the start-up reads it.
+bool SelezioneColorata(const QString& rigaComando) {
+    constexpr int LunghezzaParola = 14;
+    if (rigaComando.trimmed().toUpper().left(LunghezzaParola) != "SELCOLORENABLE")
+        return false;
+    // The switch is the sixteenth character as typed ("SELCOLORENABLE 1"); a shorter text
+    // has none and leaves the setting as it is.
+    const QString valore = rigaComando.mid(LunghezzaParola + 1, 1).trimmed();
+    if (valore == "1")
+        StatoCAD.SelezioneTrasparente = true;
+    else if (valore == "0")
+        StatoCAD.SelezioneTrasparente = false;
+    ScriviMessaggio(QStringLiteral("SELCOLORENABLE status: ") +
+                    (StatoCAD.SelezioneTrasparente ? "ON" : "OFF"));
+    FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
+        .ScriviBooleano("VARIE", "TraspSel", StatoCAD.SelezioneTrasparente);
+    return true;
+}
+
+} // namespace
+
+void RegistraGestoriComando(std::initializer_list<int> codici, const GestoriComando& gestori) {
+    for (int codice : codici)
+        Gestori().insert(codice, gestori);
+}
+
+void InoltraMouseDown(int x, int y, int pulsante) {
+    if (const auto gestore = GestoriCorrenti().MouseDown)
+        gestore(x, y, pulsante);
+}
+
+void InoltraMouseMove(int x, int y) {
+    if (const auto gestore = GestoriCorrenti().MouseMove)
+        gestore(x, y);
+}
+
+void InoltraKeyDown(int tasto) {
+    if (const auto gestore = GestoriCorrenti().KeyDown)
+        gestore(tasto);
+}
+
+bool EseguiParolaChiave(const QString& rigaComando) {
+    return SelezioneColorata(rigaComando);
+}
