@@ -1,5 +1,7 @@
 #include "foundation/CADFunzioni.h"
 
+#include <QRegularExpression>
+
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -86,6 +88,22 @@ void ScriviMessaggio(const QString& testo) {
 void AccodaMessaggio(const QString& testo) {
     UI().SostituisciUltimaRigaMessaggio(UI().UltimaRigaMessaggio().trimmed() + ' ' +
                                         testo.trimmed());
+}
+
+QString TestoCoordinate(double est, double nord) {
+    // The format comes from a settings file: only two real conversions may reach the
+    // formatter, whatever the file says.
+    static const QRegularExpression dueReali(
+        QStringLiteral("^[^%]*%[-+ 0#]?\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*"
+                       "%[-+ 0#]?\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*$"));
+    QString formato = StatoCAD.FormatoCoordinate;
+    if (!dueReali.match(formato).hasMatch()) {
+        const QString p = QString::number(StatoCAD.PrecisioneCoordinate);
+        formato = "%." + p + "f , %." + p + "f";
+    }
+    const bool nordPrima = StatoCAD.OrdineCoordinate != 0;
+    return QString::asprintf(formato.toLatin1().constData(), nordPrima ? nord : est,
+                             nordPrima ? est : nord);
 }
 
 int ConvertiXSchermo(double x) {

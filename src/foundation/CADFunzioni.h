@@ -15,6 +15,11 @@ void AccodaMessaggio(const QString& testo);
 // 32-bit range saturate.
 int ConvertiXSchermo(double x);
 int ConvertiYSchermo(double y);
+// The pointer's coordinates as the status bar shows them: CAD.INI [COORDINATE] Formato
+// (two real conversions) filled with east and north, or north and east with Tipo 1. A
+// format that is not two real conversions is not used: the default of the precision is.
+QString TestoCoordinate(double est, double nord);
+
 // World X of a pixel column and world Y of a pixel row of the current target.
 double ConvertiXMondo(int colonna);
 double ConvertiYMondo(int riga);

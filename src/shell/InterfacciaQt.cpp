@@ -262,4 +262,6 @@ void InterfacciaQt::ImpostaCursoreDisegno(int cursore) {
     Principale->Disegno->setCursor(cursore == 4 ? Qt::PointingHandCursor : Qt::CrossCursor);
 }
 
-void InterfacciaQt::AggiornaAreaDisegno() { Principale->Disegno->update(); }
+void InterfacciaQt::AggiornaAreaDisegno() {
+    Principale->Disegno->update();
+}

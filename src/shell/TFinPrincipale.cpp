@@ -1,5 +1,6 @@
 #include "shell/TFinPrincipale.h"
 
+#include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -10,6 +11,7 @@
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "shell/CADEventi.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -20,10 +22,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
@@ -66,6 +70,9 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaInterfaccia(InterfacciaFinestra.get());
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
+    Disegno->setMouseTracking(true);
+    Disegno->installEventFilter(this);
+    Comando->installEventFilter(this);
 }
 
 TFinPrincipale::~TFinPrincipale() {
@@ -118,12 +125,15 @@ void TFinPrincipale::CreaComponenti() {
     Lc->setObjectName("Lc");
     Oggetti = new QLabel(BarraStato);
     Oggetti->setObjectName("Oggetti");
+    Coordinate = new QLabel(BarraStato);
+    Coordinate->setObjectName("Coordinate");
     Barra = new QProgressBar(BarraStato);
     Barra->setObjectName("Barra");
     Barra->setTextVisible(false);
     Barra->hide();
     sinistra->addWidget(Lc);
     sinistra->addWidget(Oggetti);
+    sinistra->addWidget(Coordinate);
     sinistra->addWidget(Barra);
     sinistra->addStretch();
     Tratto3 = new QFrame(BarraStato);
@@ -328,4 +338,88 @@ void TFinPrincipale::AttivazioneRichiesta(const QStringList& argomenti) {
     if (disegno.isEmpty() || !FormCloseQuery())
         return;
     ApriDisegnoAllAvvio(disegno, true, true);
+}
+
+namespace {
+
+// Buttons as the step handlers number them.
+int NumeroPulsante(Qt::MouseButton pulsante) {
+    switch (pulsante) {
+    case Qt::RightButton:
+        return 1;
+    case Qt::MiddleButton:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Key codes as the step handlers know them (Windows virtual keys).
+int CodiceTasto(const QKeyEvent* evento) {
+    switch (evento->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Delete:
+        return 46;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        return evento->key() < 128 ? QChar(evento->key()).toUpper().unicode() : 0;
+    }
+}
+
+} // namespace
+
+bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == Disegno) {
+        if (evento->type() == QEvent::MouseButtonPress)
+            DisegnoMouseDown(static_cast<QMouseEvent*>(evento));
+        else if (evento->type() == QEvent::MouseMove)
+            DisegnoMouseMove(static_cast<QMouseEvent*>(evento));
+    } else if (oggetto == Comando) {
+        if (evento->type() == QEvent::KeyPress)
+            return ComandoKeyDown(static_cast<QKeyEvent*>(evento));
+        if (evento->type() == QEvent::KeyRelease)
+            ComandoKeyUp(static_cast<QKeyEvent*>(evento));
+    }
+    return QMainWindow::eventFilter(oggetto, evento);
+}
+
+void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
+    const QPoint punto = evento->position().toPoint();
+    InoltraMouseDown(punto.x(), punto.y(), NumeroPulsante(evento->button()));
+    Comando->setFocus();
+}
+
+void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
+    const QPoint punto = evento->position().toPoint();
+    InoltraMouseMove(punto.x(), punto.y());
+    Oggetti->setText(
+        TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
+                                           QString::number(StatoCAD.ContatoreSelezionati)}));
+    Coordinate->setText(TestoCoordinate(ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())));
+}
+
+bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
+    const int tasto = CodiceTasto(evento);
+    if (tasto == 13 && EseguiParolaChiave(Comando->text())) {
+        Comando->clear();
+        return true;
+    }
+    InoltraKeyDown(tasto);
+    return false;
+}
+
+void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
+    if (CodiceTasto(evento) == 27) {
+        DeselezionaTutto(true);
+        RigeneraDisegno(true);
+    }
 }

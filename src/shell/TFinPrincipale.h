@@ -52,6 +52,7 @@ class TFinPrincipale : public QMainWindow {
     QLineEdit* Comando;
     QLabel* Lc;
     QLabel* Oggetti;
+    QLabel* Coordinate;
     QProgressBar* Barra;
     QFrame* BarraStato;
     QFrame* Tratto3;
@@ -67,6 +68,7 @@ class TFinPrincipale : public QMainWindow {
     int ContatoreAutosalvataggio = 0;
 
   protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
@@ -80,6 +82,10 @@ class TFinPrincipale : public QMainWindow {
     void TimerTimer();
     void AvviaAutosalvataggio();
     void ChiediControlloLavori(const QString& messaggioInstallazione);
+    void DisegnoMouseDown(QMouseEvent* evento);
+    void DisegnoMouseMove(QMouseEvent* evento);
+    bool ComandoKeyDown(QKeyEvent* evento);
+    void ComandoKeyUp(QKeyEvent* evento);
 
     QStringList Argomenti;
     bool Avviato = false;

@@ -245,3 +245,28 @@ TEST_F(PuntiDigitatiTest, IlPuntoDecimaleNonDipendeDallaLingua) {
 }
 
 } // namespace
+
+using BarraStatoTest = TestConDisegno;
+
+TEST_F(BarraStatoTest, CoordinateDellaBarraDiStato) {
+    const struct {
+        QString Formato;
+        int Ordine;
+        QString Atteso;
+    } casi[] = {
+        {"%.4f , %.4f", 0, "1500000.1250 , 5000000.5000"},
+        {"%.2f , %.2f", 1, "5000000.50 , 1500000.13"},
+        {"E=%.1f N=%.1f", 0, "E=1500000.1 N=5000000.5"},
+        // A format that is not two reals never reaches the formatter.
+        {"%s %s", 0, "1500000.1250 , 5000000.5000"},
+        {"%.3f", 0, "1500000.1250 , 5000000.5000"},
+        {"%.3f %.3f %n", 0, "1500000.1250 , 5000000.5000"},
+    };
+    StatoCAD.PrecisioneCoordinate = 4;
+    for (const auto& caso : casi) {
+        StatoCAD.FormatoCoordinate = caso.Formato;
+        StatoCAD.OrdineCoordinate = caso.Ordine;
+        EXPECT_EQ(TestoCoordinate(1500000.125, 5000000.5), caso.Atteso)
+            << caso.Formato.toStdString();
+    }
+}

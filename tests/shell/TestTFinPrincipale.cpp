@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -201,4 +203,31 @@ TEST_F(FinestraPrincipaleTest, SecondaPartenzaPassaIlDisegnoAllaPrima) {
     Finestra->AttivazioneRichiesta({Casa.path() + "/manca.dxf"});
     EXPECT_TRUE(testo.isEmpty());
     EXPECT_TRUE(StatoCAD.DisegnoModificato);
+}
+
+TEST_F(FinestraPrincipaleTest, EventiDelDisegnoEDellaRigaDiComando) {
+    Avvia();
+    StatoCAD.ScalaVista = 0.5;
+    StatoCAD.OrigineVistaX = 1500000;
+    StatoCAD.OrigineVistaY = 5000000;
+    QTest::mouseMove(Finestra->Disegno, QPoint(10, StatoCAD.AltezzaVista - 21));
+    EXPECT_EQ(Finestra->Coordinate->text(), "1500005.0000 , 5000010.0000");
+
+    // Typed keyword: the transparent selection switched off, kept in CAD.INI.
+    QTest::keyClicks(Finestra->Comando, "selcolorenable 0");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    EXPECT_TRUE(Finestra->Comando->text().isEmpty());
+    EXPECT_EQ(Righe().last(), "SELCOLORENABLE status: OFF");
+    EXPECT_FALSE(FileIni(Cartella + "CAD.INI").LeggiBooleano("VARIE", "TraspSel", true));
+
+    // Esc deselects everything and repaints.
+    auto linea = std::make_unique<InfoEntita>();
+    linea->Ruolo = 'E';
+    linea->Tipo = 'L';
+    linea->MarcaSelezione = 1;
+    StatoCAD.ListaEntita.push_back(std::move(linea));
+    StatoCAD.ContatoreSelezionati = 1;
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(Righe().last(), "Deselezionati: 1");
+    EXPECT_EQ(StatoCAD.ListaEntita.back()->MarcaSelezione, 0);
 }
