@@ -3,6 +3,7 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "support/DisegnoVuoto.h"
+#include "support/ImmagineTest.h"
 
 #include <numbers>
 
@@ -91,19 +92,7 @@ struct PaginaLarga {
 
 // The painted pixels of one row of the drawing image, '#' painted and '.' background.
 QString RigaImmagine(int riga) {
-    TelaSchermo().Rilascia();
-    const QImage& immagine = StatoCAD.ImmagineDisegno;
-    QString testo;
-    for (int x = 0; x < immagine.width(); ++x)
-        testo += immagine.pixel(x, riga) == 0xFF000000u ? '.' : '#';
-    return testo;
-}
-
-QString Tratti(std::initializer_list<std::pair<int, char>> pezzi) {
-    QString testo;
-    for (const auto& [quanti, carattere] : pezzi)
-        testo += QString(quanti, QLatin1Char(carattere));
-    return testo;
+    return RigaDi(StatoCAD.ImmagineDisegno, riga);
 }
 
 } // namespace

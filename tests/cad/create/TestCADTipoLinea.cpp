@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "support/DisegnoVuoto.h"
+#include "support/ImmagineTest.h"
 
 namespace {
 
@@ -34,27 +35,6 @@ int AggiungiTipoLinea(const Motivo& motivo) {
         tipo->Elementi.push_back({genere, lunghezza, QString()});
     StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
     return static_cast<int>(StatoCAD.ListaTipiLinea.size()) - 1;
-}
-
-QString RigaDi(const QImage& immagine, int riga) {
-    QString testo;
-    for (int x = 0; x < immagine.width(); ++x)
-        testo += immagine.pixel(x, riga) == Nero ? '.' : '#';
-    return testo;
-}
-
-QString ColonnaDi(const QImage& immagine, int colonna) {
-    QString testo;
-    for (int y = 0; y < immagine.height(); ++y)
-        testo += immagine.pixel(colonna, y) == Nero ? '.' : '#';
-    return testo;
-}
-
-QString Tratti(std::initializer_list<std::pair<int, char>> pezzi) {
-    QString testo;
-    for (const auto& [quanti, carattere] : pezzi)
-        testo += QString(quanti, QLatin1Char(carattere));
-    return testo;
 }
 
 QString Ripeti(const QString& motivo, int volte) {
