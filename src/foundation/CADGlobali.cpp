@@ -7,6 +7,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "shell/CADCommandi.h"
 
 #include <algorithm>
 
@@ -180,6 +181,7 @@ void CreaListeDisegno() {
     StatoCAD.ListaRigenera.reserve(CapacitaRigenera);
     CaricaFontiSistema();
     StatoCAD.ContatoreHandle = 1;
+    RegistraComandiCAD();
 }
 
 void SalvaImpostazioniChiusura() {

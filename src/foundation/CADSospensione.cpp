@@ -163,15 +163,6 @@ void RipristinaPunti() {
                 StatoCAD.PuntiComando.begin());
 }
 
-void CursoreRipresa() {
-    if (ComandoDiSelezione(StatoComando.Comando))
-        UI().ImpostaCursoreDisegno(4);
-    else if (StatoCAD.ModiOsnap != 0 && StatoComando.Comando != 0)
-        CursoreApertura();
-    else
-        UI().ImpostaCursoreDisegno(1);
-}
-
 } // namespace
 
 void SospendiComando() {
@@ -206,7 +197,7 @@ void RiprendiComando() {
     sospeso.Passo = 0;
     if (!messaggio.isEmpty())
         ScriviMessaggio(Traduci(messaggio));
-    CursoreRipresa();
+    ImpostaCursoreDisegno();
 }
 
 void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, double y1, double x2,
@@ -257,4 +248,13 @@ bool ControllaOrdineAngoli(double primo, double secondo) {
             secondo += DuePi;
     }
     return secondo < primo;
+}
+
+void ImpostaCursoreDisegno() {
+    if (ComandoDiSelezione(StatoComando.Comando))
+        UI().ImpostaCursoreDisegno(4);
+    else if (StatoCAD.ModiOsnap != 0 && StatoComando.Comando != 0)
+        CursoreApertura();
+    else
+        UI().ImpostaCursoreDisegno(1);
 }

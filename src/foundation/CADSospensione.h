@@ -10,6 +10,9 @@ class Tela;
 void SospendiComando();
 // After the view change: puts the kept command back and tells the user which one goes on.
 void RiprendiComando();
+// The cursor of the drawing image for the command in progress and the object-snap modes:
+// selection cursor for the commands that pick entities, the snap crosshair while snapping.
+void ImpostaCursoreDisegno();
 
 // One world segment on `tela` with its current pen. Mode 1 draws it without its last
 // pixel, mode 2 with it, any other mode only moves the pen to the second point. In

@@ -1,0 +1,212 @@
+#include "shell/CADCommandi.h"
+
+#include "cad/files/CADSalva.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <iterator>
+
+namespace {
+
+using Avvio = void (*)();
+
+// One row of the CAD commands. A row without a start procedure belongs to a command
+// that is not built yet; a row with an object-snap word sets that word.
+struct VoceComando {
+    int Codice;
+    const char* Descrizione;
+    int Lista;
+    int Indice;
+    Avvio Esegui = nullptr;
+    bool SoloSenzaUcs = false;
+    int ModiOsnap = -1;
+};
+
+void Beep() {
+    UI().Beep();
+}
+
+void NuovoDisegno() {
+    CreaNuovoDisegno(1);
+}
+
+void Salva() {
+    SalvaDisegno();
+}
+
+// Registration order is the order the floating toolbars list them in: keep it (119 and
+// 123 come before 120).
+const VoceComando ComandiCAD[] = {
+    {0, "Nessun comando", -1, -1, Beep},
+    {1, "Disegna linea", 1, 35},
+    {2, "Disegna punto", 1, 50},
+    {3, "Disegna polilinea", 1, 36},
+    {4, "Disegna cerchio dato il centro ed il raggio", 1, 40, nullptr, true},
+    {5, "Disegna cerchio dato il centro e un punto", 1, 41, nullptr, true},
+    {6, "Disegna cerchio passante per 3 punti", 1, 42, nullptr, true},
+    {7, "Disegna arco dato il centro ed il raggio", 1, 37, nullptr, true},
+    {8, "Disegna arco dato il centro e un punto", 1, 38, nullptr, true},
+    {9, "Disegna arco passante per 3 punti", 1, 39, nullptr, true},
+    {10, "Disegna testo", 1, 55},
+    {11, "Disegna area", 1, 45},
+    {12, "Disegna tratteggio", 1, 44},
+    {13, "Disegna testo predefinito", 1, 56},
+    {16, "Disegna faccia 3D", 1, 46},
+    {20, "Disegna blocco", 1, 47},
+    {21, "Carica blocco", 1, 65},
+    {25, "Disegna definizione di attributo", 1, 48},
+    {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, nullptr, true},
+    {98, "Apri immagine", 1, 2},
+    {99, "Proprieta' immagine", 1, 49},
+    {101, "Zoom finestra", 1, 28},
+    {102, "Zoom in", 1, 26},
+    {103, "Zoom out", 1, 27},
+    {104, "Zoom estensione", 1, 29},
+    {105, "Zoom tutto", 1, 30},
+    {106, "Zoom precedente", 1, 31},
+    {119, "Ridisegna", 1, 25, ComandoRidisegna},
+    {123, "Pan", 1, 32},
+    {120, "Annulla ultima operazione", 1, 10},
+    {121, "Modifica proprieta' - Edita", 1, 21},
+    {122, "Cancella", 1, 11},
+    {124, "Proprieta' multiplo", 1, 22},
+    {201, "Sposta", 1, 77},
+    {203, "Duplica", 1, 75},
+    {205, "Ruota", 1, 78},
+    {207, "Esplodi", 1, 86},
+    {209, "Taglia", 1, 80},
+    {211, "Estendi", 1, 81},
+    {213, "Spezza", 1, 82},
+    {214, "Unisci", 1, 83},
+    {215, "Dividi", 1, 53},
+    {216, "Offset", 1, 76},
+    {219, "Stira", 1, 79},
+    {221, "Raccorda", 1, 85},
+    {223, "Arrotonda", 1, 84},
+    {230, "Crea punti sui vertici di polilinea", 1, 52},
+    {296, "Cambia colore", 1, 58},
+    {298, "Cambia layer", 1, 57},
+    {299, "Congela layer", 1, 17},
+    {397, "Seleziona finestra", 1, 12},
+    {398, "Seleziona tutto", 1, 13},
+    {399, "Deseleziona tutto", 1, 14},
+    {400, "Interroga coordinate", 1, 70},
+    {401, "Interroga distanza", 1, 71},
+    {402, "Interroga area", 1, 73},
+    {403, "Interroga angolo", 1, 72},
+    {450, "Finestra imposta Osnap", 5, 13},
+    {451, "Imposta Osnap nessuno", 5, 1, nullptr, false, 0},
+    {452, "Imposta Osnap punto (nodo)", 5, 2, nullptr, false, 1},
+    {453, "Imposta Osnap fine", 5, 3, nullptr, false, 2},
+    {454, "Imposta Osnap medio", 5, 4, nullptr, false, 4},
+    {455, "Imposta Osnap centro", 5, 5, nullptr, false, 8},
+    {456, "Imposta Osnap intersezione", 5, 6, nullptr, false, 16},
+    {457, "Imposta Osnap perpendicolare", 5, 7, nullptr, false, 32},
+    {458, "Imposta Osnap vicino", 5, 8, nullptr, false, 128},
+    {459, "Imposta Osnap testo", 5, 9, nullptr, false, 256},
+    {460, "Imposta Osnap tratteggio-area", 5, 10, nullptr, false, 512},
+    {461, "Imposta Osnap punto+fine", 5, 11, nullptr, false, 3},
+    {462, "Imposta Osnap punto+fine+intersezione", 5, 12, nullptr, false, 19},
+    {500, "Imposta layer", 1, 57},
+    {501, "Imposta colore", 1, 19},
+    {502, "Imposta tipolinea", 1, 59},
+    {503, "Imposta stile punto", 1, 60},
+    {504, "Imposta unita'", 1, 61},
+    {505, "Imposta stile testo", 1, 62},
+    {506, "Imposta tratteggio", 1, 63},
+    {508, "Imposta preferenze CAD", 1, 66},
+    {509, "Imposta UCS", 0, 68},
+    {510, "Imposta griglia", 0, 69},
+    {600, "Nuovo disegno", 1, 0, NuovoDisegno},
+    {601, "Apri disegno DXF", 1, 1},
+    {602, "Salva disegno", 1, 4, Salva},
+    {603, "Salva disegno con nome...", 1, 5},
+    {604, "Importa (aggiungi) disegno", 1, 3},
+    {605, "Stampa disegno", 1, 9},
+};
+
+// Shown by the popup item that repeats the last command; empty keeps the item hidden.
+QString RipetiComando;
+
+void ImpostaModiOsnap(int modi) {
+    StatoCAD.ModiOsnap = static_cast<qint16>(modi);
+    ImpostaCursoreDisegno();
+}
+
+std::function<void()> ProceduraAvvio(const VoceComando& voce, const QString& descrizione) {
+    if (voce.Esegui)
+        return voce.Esegui;
+    if (voce.ModiOsnap >= 0)
+        return [modi = voce.ModiOsnap] { ImpostaModiOsnap(modi); };
+    return [descrizione] {
+        ScriviMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {descrizione}));
+    };
+}
+
+void AggiungiComando(const VoceComando& voce) {
+    auto oper = std::make_unique<InfoOper>();
+    oper->NumeroListaImmagini = voce.Lista;
+    oper->IndiceImmagine = voce.Indice;
+    oper->Codice = voce.Codice;
+    oper->Descrizione = Traduci(QString::fromLatin1(voce.Descrizione));
+    oper->Esegui = ProceduraAvvio(voce, oper->Descrizione);
+    StatoCAD.ElencoComandi.push_back(std::move(oper));
+}
+
+void AzzeraGanci() {
+    for (Gancio* gancio :
+         {&StatoCAD.GancioComando, &StatoCAD.GancioRigenera, &StatoCAD.GancioFineRigenera,
+          &StatoCAD.GancioCancella, &StatoCAD.GancioStira, &StatoCAD.GancioSposta,
+          &StatoCAD.GancioLetturaDXF, &StatoCAD.GancioSelezione})
+        *gancio = ProceduraVuota;
+}
+
+// The mark follows the code, not what the command did: even a cancelled erase counts.
+bool ModificaDisegno(int codice) {
+    return (codice >= 1 && codice <= 99) || (codice >= 120 && codice <= 122) ||
+           (codice >= 124 && codice <= 299) || (codice >= 450 && codice <= 599);
+}
+
+} // namespace
+
+void RegistraComandiCAD() {
+    AzzeraGanci();
+    const FileIni ini(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    StatoCAD.UcsAttivo = ini.LeggiBooleano("UCS", "Attivata", false);
+    for (const VoceComando& voce : ComandiCAD)
+        if (!(voce.SoloSenzaUcs && StatoCAD.UcsAttivo))
+            AggiungiComando(voce);
+}
+
+void EseguiComando(int codice) {
+    for (size_t riga = 0; riga < StatoCAD.ElencoComandi.size(); ++riga) {
+        if (StatoCAD.ElencoComandi[riga]->Codice != codice)
+            continue;
+        StatoCAD.UltimoComando = codice;
+        StatoCAD.GancioComando();
+        // Copies: a start procedure may rebuild the registry (UCS switch) under our feet.
+        const InfoOper voce = *StatoCAD.ElencoComandi[riga];
+        voce.Esegui();
+        RipetiComando = TraduciFormato("Ripeti %s", {voce.Descrizione});
+        if (ModificaDisegno(codice))
+            StatoCAD.DisegnoModificato = true;
+    }
+}
+
+int CercaIndiceComando(int codice) {
+    const auto& elenco = StatoCAD.ElencoComandi;
+    for (size_t riga = 0; riga < elenco.size(); ++riga)
+        if (elenco[riga]->Codice == codice)
+            return static_cast<int>(riga);
+    return 0;
+}
+
+QString TestoRipetiComando() {
+    return RipetiComando;
+}
