@@ -11,6 +11,7 @@
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "shell/CADCommandi.h"
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
@@ -413,13 +414,21 @@ bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
         Comando->clear();
         return true;
     }
+    // Delete on an empty command line is the erase command; the key still reaches the
+    // command in progress.
+    if (tasto == 46 && Comando->text().isEmpty())
+        EseguiComando(122);
     InoltraKeyDown(tasto);
     return false;
 }
 
 void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
-    if (CodiceTasto(evento) == 27) {
+    const int tasto = CodiceTasto(evento);
+    if (tasto == 27) {
         DeselezionaTutto(true);
         RigeneraDisegno(true);
+    } else if (tasto == 32 && Comando->text().trimmed().isEmpty()) {
+        Comando->clear();
+        EseguiComando(StatoCAD.UltimoComando);
     }
 }

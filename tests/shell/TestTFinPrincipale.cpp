@@ -3,6 +3,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "shell/CADCommandi.h"
 #include "shell/TFinPrincipale.h"
 #include "support/Dialoghi.h"
 
@@ -230,4 +231,17 @@ TEST_F(FinestraPrincipaleTest, EventiDelDisegnoEDellaRigaDiComando) {
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     EXPECT_EQ(Righe().last(), "Deselezionati: 1");
     EXPECT_EQ(StatoCAD.ListaEntita.back()->MarcaSelezione, 0);
+}
+
+TEST_F(FinestraPrincipaleTest, SpazioRipeteLUltimoComandoCancEliminaDallaRigaVuota) {
+    Avvia();
+    EseguiComando(119); // Ridisegna
+    const int righe = Finestra->Messaggio->count();
+    QTest::keyClick(Finestra->Comando, Qt::Key_Space);
+    EXPECT_EQ(StatoCAD.UltimoComando, 119);
+    EXPECT_TRUE(Finestra->Comando->text().isEmpty());
+    EXPECT_EQ(Finestra->Messaggio->count(), righe); // a repaint prints nothing
+    QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+    EXPECT_EQ(StatoCAD.UltimoComando, 122);
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
 }
