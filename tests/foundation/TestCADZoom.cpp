@@ -296,3 +296,33 @@ TEST_F(ZoomTest, PanDaDuePunti) {
     EXPECT_EQ(StatoComando.Comando, 0);
     EXPECT_EQ(StatoCAD.ListaViste.size(), 1u);
 }
+
+TEST_F(ZoomTest, AdattaScalaLasciaDuePixelAttorno) {
+    // Extents sizes: both, a north-south line, an east-west line.
+    const double dimensioni[][2] = {{100, 20}, {0, 50}, {80, 0}};
+    for (const auto& [de, dn] : dimensioni) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(de).arg(dn).toStdString());
+        ImpostaEstensione(E0, N0, 0);
+        EstendiEstensione(E0 + de, N0 + dn, 0);
+        AdattaScalaEstensione(true);
+        EXPECT_EQ(ConvertiXSchermo(E0), 2);
+        EXPECT_EQ(ConvertiYSchermo(N0), Altezza - 1 - 2);
+        EXPECT_LE(ConvertiXSchermo(E0 + de), Larghezza - 2);
+        EXPECT_GE(ConvertiYSchermo(N0 + dn), 1);
+        // The longer side, against the image, touches its margin.
+        EXPECT_TRUE(ConvertiXSchermo(E0 + de) == Larghezza - 2 || ConvertiYSchermo(N0 + dn) == 1);
+    }
+}
+
+TEST_F(ZoomTest, EstensioneDiUnaLineaEstOvestBarraVerticaleAlCentro) {
+    CreaEntitaLinea(0, -1, -1, E0, N0, 0, E0 + 400, N0, 0, 0, 0, ' ', 0, 0, 0);
+    ImpostaEstensione(E0, N0, 0);
+    EstendiEstensione(E0 + 400, N0, 0);
+    EseguiZoomEstensione();
+    EXPECT_EQ(Ui.Righe.last(), "Zoom estensione");
+    EXPECT_NEAR(CentroE(), E0 + 200, 1e-6);
+    EXPECT_NEAR(CentroN(), N0, 1e-6);
+    EXPECT_EQ(Ui.BarraScorrimentoVerticale, 50);
+    // Centred view: the horizontal thumb lies about the middle of its bar.
+    EXPECT_NEAR(Ui.BarraScorrimentoOrizzontale, 50, 1);
+}
