@@ -106,6 +106,8 @@ class Interfaccia {
     // Cursor of the drawing surface: 1 crosshair, 2 and 3 the crosshairs of snap
     // apertures 1 and 2, 4 the selection cursor.
     virtual void ImpostaCursoreDisegno(int cursore) = 0;
+    // Thumb of the drawing's vertical or horizontal scroll bar, in percent of the extents.
+    virtual void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) = 0;
     // The drawing image changed: show it.
     virtual void AggiornaAreaDisegno() = 0;
 };

@@ -93,3 +93,7 @@ void InterfacciaScriptata::ImpostaVoceAnnulla(const QString& titolo, bool abilit
     VoceAnnulla = titolo;
     VoceAnnullaAbilitata = abilitata;
 }
+
+void InterfacciaScriptata::ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) {
+    (verticale ? BarraScorrimentoVerticale : BarraScorrimentoOrizzontale) = posizione;
+}

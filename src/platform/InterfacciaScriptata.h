@@ -30,6 +30,7 @@ class InterfacciaScriptata : public Interfaccia {
     int MassimoBarraStato = 0, PosizioneBarra = 0;
     int Bip = 0;
     int CursoreDisegno = 1;
+    int BarraScorrimentoOrizzontale = -1, BarraScorrimentoVerticale = -1; // -1 never set
     int AggiornamentiDisegno = 0;
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
@@ -72,5 +73,6 @@ class InterfacciaScriptata : public Interfaccia {
     void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
     void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
     void ImpostaCursoreDisegno(int cursore) override { CursoreDisegno = cursore; }
+    void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
 };

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
@@ -260,6 +262,14 @@ void InterfacciaQt::ImpostaVoceAnnulla(const QString& titolo, bool abilitata) {
 
 void InterfacciaQt::ImpostaCursoreDisegno(int cursore) {
     Principale->Disegno->setCursor(cursore == 4 ? Qt::PointingHandCursor : Qt::CrossCursor);
+}
+
+void InterfacciaQt::ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) {
+    QScrollBar* barra =
+        verticale ? Principale->ScrollBarVerticale : Principale->ScrollBarOrizzontale;
+    // Setting the thumb from the view must not come back as a scroll of the user's.
+    const QSignalBlocker blocco(barra);
+    barra->setValue(posizione);
 }
 
 void InterfacciaQt::AggiornaAreaDisegno() {

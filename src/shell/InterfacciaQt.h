@@ -44,6 +44,7 @@ class InterfacciaQt : public Interfaccia {
     void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) override;
     void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) override;
     void ImpostaCursoreDisegno(int cursore) override;
+    void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override;
 
   private:
