@@ -6,9 +6,11 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "shell/CADEventi.h"
 
 #include <iterator>
 
@@ -64,14 +66,14 @@ const VoceComando ComandiCAD[] = {
     {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, nullptr, true},
     {98, "Apri immagine", 1, 2},
     {99, "Proprieta' immagine", 1, 49},
-    {101, "Zoom finestra", 1, 28},
-    {102, "Zoom in", 1, 26},
-    {103, "Zoom out", 1, 27},
-    {104, "Zoom estensione", 1, 29},
-    {105, "Zoom tutto", 1, 30},
-    {106, "Zoom precedente", 1, 31},
+    {101, "Zoom finestra", 1, 28, AvviaZoomFinestra},
+    {102, "Zoom in", 1, 26, EseguiZoomIn},
+    {103, "Zoom out", 1, 27, EseguiZoomOut},
+    {104, "Zoom estensione", 1, 29, EseguiZoomEstensione},
+    {105, "Zoom tutto", 1, 30, EseguiZoomTutto},
+    {106, "Zoom precedente", 1, 31, EseguiZoomPrecedente},
     {119, "Ridisegna", 1, 25, ComandoRidisegna},
-    {123, "Pan", 1, 32},
+    {123, "Pan", 1, 32, AvviaPan},
     {120, "Annulla ultima operazione", 1, 10},
     {121, "Modifica proprieta' - Edita", 1, 21},
     {122, "Cancella", 1, 11},
@@ -182,6 +184,7 @@ void RegistraComandiCAD() {
     for (const VoceComando& voce : ComandiCAD)
         if (!(voce.SoloSenzaUcs && StatoCAD.UcsAttivo))
             AggiungiComando(voce);
+    RegistraGestoriCAD();
 }
 
 void EseguiComando(int codice) {

@@ -2,6 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
 
 #include <QHash>
@@ -54,9 +55,16 @@ void InoltraMouseMove(int x, int y) {
         gestore(x, y);
 }
 
-void InoltraKeyDown(int tasto) {
+void InoltraKeyDown(int tasto, const QString& rigaComando) {
     if (const auto gestore = GestoriCorrenti().KeyDown)
-        gestore(tasto);
+        gestore(tasto, rigaComando);
+}
+
+void RegistraGestoriCAD() {
+    RegistraGestoriComando(
+        {ComandoZoomFinestra},
+        {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});
+    RegistraGestoriComando({ComandoPan}, {GestisciMousePan, DisegnaElasticoPan, GestisciTastiPan});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

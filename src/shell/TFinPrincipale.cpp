@@ -6,7 +6,9 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -35,6 +37,7 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace {
 // Owned by the main window for its whole life; installed as the program's interface.
@@ -72,6 +75,19 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
     Disegno->setMouseTracking(true);
+    for (QScrollBar* barra : {ScrollBarVerticale, ScrollBarOrizzontale}) {
+        barra->setRange(0, 100);
+        barra->setPageStep(10);
+        const bool verticale = barra == ScrollBarVerticale;
+        connect(barra, &QAbstractSlider::actionTriggered, this,
+                [this, verticale](int azione) { ScrollBarScroll(verticale, azione); });
+        connect(barra, &QAbstractSlider::sliderReleased, this, [verticale] {
+            if (verticale)
+                ScorriBarraVerticale(4);
+            else
+                ScorriBarraOrizzontale(4);
+        });
+    }
     Disegno->installEventFilter(this);
     Comando->installEventFilter(this);
 }
@@ -384,6 +400,12 @@ bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
             DisegnoMouseDown(static_cast<QMouseEvent*>(evento));
         else if (evento->type() == QEvent::MouseMove)
             DisegnoMouseMove(static_cast<QMouseEvent*>(evento));
+        else if (evento->type() == QEvent::MouseButtonRelease)
+            DisegnoMouseUp(static_cast<QMouseEvent*>(evento));
+        else if (evento->type() == QEvent::Wheel) {
+            FormMouseWheel(static_cast<QWheelEvent*>(evento));
+            return true;
+        }
     } else if (oggetto == Comando) {
         if (evento->type() == QEvent::KeyPress)
             return ComandoKeyDown(static_cast<QKeyEvent*>(evento));
@@ -396,12 +418,76 @@ bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
 void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
     const QPoint punto = evento->position().toPoint();
     InoltraMouseDown(punto.x(), punto.y(), NumeroPulsante(evento->button()));
+    if (evento->button() == Qt::MiddleButton) {
+        TrascinamentoCentrale = true;
+        Disegno->setCursor(Qt::SizeAllCursor);
+        Ancora = punto;
+    }
     Comando->setFocus();
+}
+
+void TFinPrincipale::DisegnoMouseUp(QMouseEvent* evento) {
+    if (!TrascinamentoCentrale || (evento->buttons() & Qt::MiddleButton))
+        return;
+    TrascinamentoCentrale = false;
+    SpostaVistaTrascinamento(Ancora.x(), Ancora.y(), UltimaPosizione.x(), UltimaPosizione.y());
+    ImpostaCursoreDisegno();
+}
+
+void TFinPrincipale::FormMouseWheel(QWheelEvent* evento) {
+    const int delta = evento->angleDelta().y();
+    if (delta == 0)
+        return;
+    // Over the drawing the point under the pointer stays put; elsewhere the view centre.
+    if (Disegno->rect().contains(Disegno->mapFromGlobal(evento->globalPosition().toPoint())))
+        ZoomRotellina(delta, UltimaPosizione.x(), UltimaPosizione.y());
+    else if (delta > 0)
+        EseguiZoomIn();
+    else
+        EseguiZoomOut();
+}
+
+void TFinPrincipale::ScrollBarScroll(bool verticale, int azione) {
+    // Codes of the original scroll messages: 0/1 line, 2/3 page, 4 thumb released,
+    // 5 tracking, 6/7 ends.
+    int codice = -1;
+    switch (azione) {
+    case QAbstractSlider::SliderSingleStepSub:
+        codice = 0;
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        codice = 1;
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        codice = 2;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        codice = 3;
+        break;
+    case QAbstractSlider::SliderMove:
+        codice = 5;
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        codice = 6;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        codice = 7;
+        break;
+    default:
+        return;
+    }
+    if (verticale)
+        ScorriBarraVerticale(codice);
+    else
+        ScorriBarraOrizzontale(codice);
 }
 
 void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     const QPoint punto = evento->position().toPoint();
     InoltraMouseMove(punto.x(), punto.y());
+    if (!PanCtrl && !TrascinamentoCentrale)
+        Ancora = punto;
+    UltimaPosizione = punto;
     Oggetti->setText(
         TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
                                            QString::number(StatoCAD.ContatoreSelezionati)}));
@@ -418,12 +504,25 @@ bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
     // command in progress.
     if (tasto == 46 && Comando->text().isEmpty())
         EseguiComando(122);
-    InoltraKeyDown(tasto);
-    return false;
+    InoltraKeyDown(tasto, Comando->text());
+    // What was typed has been taken by the command.
+    if (tasto == 13)
+        Comando->clear();
+    if ((evento->modifiers() & Qt::ControlModifier) && !PanCtrl) {
+        PanCtrl = true;
+        Disegno->setCursor(Qt::SizeAllCursor);
+    }
+    return tasto == 13;
 }
 
 void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
     const int tasto = CodiceTasto(evento);
+    if (evento->key() == Qt::Key_Control && PanCtrl) {
+        PanCtrl = false;
+        SpostaVistaTrascinamento(Ancora.x(), Ancora.y(), UltimaPosizione.x(), UltimaPosizione.y());
+        Ancora = UltimaPosizione;
+        ImpostaCursoreDisegno();
+    }
     if (tasto == 27) {
         DeselezionaTutto(true);
         RigeneraDisegno(true);
@@ -431,4 +530,9 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         Comando->clear();
         EseguiComando(StatoCAD.UltimoComando);
     }
+}
+
+void TFinPrincipale::wheelEvent(QWheelEvent* evento) {
+    FormMouseWheel(evento);
+    evento->accept();
 }

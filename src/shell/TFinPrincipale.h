@@ -14,6 +14,9 @@ class QListWidget;
 class QProgressBar;
 class QScrollBar;
 class QToolBar;
+class QMouseEvent;
+class QKeyEvent;
+class QWheelEvent;
 
 // The drawing surface: shows the drawing image that the engine paints.
 class AreaDisegno : public QWidget {
@@ -70,6 +73,7 @@ class TFinPrincipale : public QMainWindow {
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
+    void wheelEvent(QWheelEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
   private:
@@ -84,6 +88,9 @@ class TFinPrincipale : public QMainWindow {
     void ChiediControlloLavori(const QString& messaggioInstallazione);
     void DisegnoMouseDown(QMouseEvent* evento);
     void DisegnoMouseMove(QMouseEvent* evento);
+    void DisegnoMouseUp(QMouseEvent* evento);
+    void FormMouseWheel(QWheelEvent* evento);
+    void ScrollBarScroll(bool verticale, int azione);
     bool ComandoKeyDown(QKeyEvent* evento);
     void ComandoKeyUp(QKeyEvent* evento);
 
@@ -91,4 +98,9 @@ class TFinPrincipale : public QMainWindow {
     bool Avviato = false;
     bool Chiusura = false;
     bool TerminaDopoAvvio = false;
+    // Pointer memory: the press point of a pan drag (else the last pointer position) and
+    // the last position shown.
+    QPoint Ancora, UltimaPosizione;
+    bool PanCtrl = false;
+    bool TrascinamentoCentrale = false;
 };

@@ -72,7 +72,7 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
         {0, 0, false, 1, "Ripeti Nessun comando", ""},
         {122, 122, true, 0, "Ripeti Cancella", "Comando non ancora disponibile: Cancella"},
         {101, 101, false, 0, "Ripeti Zoom finestra",
-         "Comando non ancora disponibile: Zoom finestra"},
+         "- Annullato -\nZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
         {601, 601, false, 0, "Ripeti Apri disegno DXF",
          "Comando non ancora disponibile: Apri disegno DXF"},
         {2000, 77, false, 0, "Ripeti Sposta", ""},

@@ -20,7 +20,7 @@ TEST_F(EventiTest, GliEventiVannoAiGestoriDelComandoCorrente) {
     StatoCAD.StatoComando.Comando = 9002;
     InoltraMouseDown(3, 4, 1);
     InoltraMouseMove(5, 6);
-    InoltraKeyDown(13);                   // no key handler: nothing passed on
+    InoltraKeyDown(13, "10,20");          // no key handler: nothing passed on
     StatoCAD.StatoComando.Comando = 9003; // no handlers at all
     InoltraMouseDown(7, 8, 0);
     EXPECT_EQ(Chiamate, QStringList({"giu 3 4 1", "muovi 5 6"}));

@@ -1,3 +1,4 @@
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "platform/FileIni.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -244,4 +246,41 @@ TEST_F(FinestraPrincipaleTest, SpazioRipeteLUltimoComandoCancEliminaDallaRigaVuo
     QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
     EXPECT_EQ(StatoCAD.UltimoComando, 122);
     EXPECT_TRUE(StatoCAD.DisegnoModificato);
+}
+
+TEST_F(FinestraPrincipaleTest, RotellaTrascinamentoEZoomFinestraDalDisegno) {
+    Avvia();
+    StatoCAD.ScalaVista = 1;
+    StatoCAD.OrigineVistaX = 1500000;
+    StatoCAD.OrigineVistaY = 5000000;
+    const QPoint sotto(100, 80);
+    QTest::mouseMove(Finestra->Disegno, sotto);
+    const double x = ConvertiXMondo(sotto.x()), y = ConvertiYMondo(sotto.y());
+    QWheelEvent avanti(QPointF(sotto), QPointF(Finestra->Disegno->mapToGlobal(sotto)), QPoint(),
+                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Finestra->Disegno, &avanti);
+    EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, 0.5);
+    EXPECT_NEAR(ConvertiXMondo(sotto.x()), x, 1e-6);
+    EXPECT_NEAR(ConvertiYMondo(sotto.y()), y, 1e-6);
+
+    // A purely horizontal middle drag does not pan; a diagonal one does.
+    const double origineX = StatoCAD.OrigineVistaX, origineY = StatoCAD.OrigineVistaY;
+    QTest::mousePress(Finestra->Disegno, Qt::MiddleButton, {}, QPoint(50, 50));
+    QTest::mouseMove(Finestra->Disegno, QPoint(90, 50));
+    QTest::mouseRelease(Finestra->Disegno, Qt::MiddleButton, {}, QPoint(90, 50));
+    EXPECT_EQ(StatoCAD.OrigineVistaX, origineX);
+    QTest::mousePress(Finestra->Disegno, Qt::MiddleButton, {}, QPoint(50, 50));
+    QTest::mouseMove(Finestra->Disegno, QPoint(90, 70));
+    QTest::mouseRelease(Finestra->Disegno, Qt::MiddleButton, {}, QPoint(90, 70));
+    EXPECT_DOUBLE_EQ(StatoCAD.OrigineVistaX, origineX - 40 * 0.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.OrigineVistaY, origineY + 20 * 0.5);
+
+    // Zoom window from the registry, its two corners clicked on the drawing.
+    EseguiComando(101);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 101);
+    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(Finestra->Disegno, QPoint(60, 40));
+    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(60, 40));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_LT(StatoCAD.ScalaVista, 0.5);
 }
