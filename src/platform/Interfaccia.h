@@ -110,6 +110,8 @@ class Interfaccia {
     virtual void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) = 0;
     // The drawing image changed: show it.
     virtual void AggiornaAreaDisegno() = 0;
+    // The drawing's popup menu at a pixel of the drawing surface.
+    virtual void MostraMenuRapido(int x, int y) = 0;
 };
 
 // The interface in use; a recording one until the program installs its own.

@@ -4,6 +4,7 @@
 // also the interface in force before the program installs its own.
 #include "platform/Interfaccia.h"
 
+#include <QPoint>
 #include <QQueue>
 #include <optional>
 
@@ -32,6 +33,7 @@ class InterfacciaScriptata : public Interfaccia {
     int CursoreDisegno = 1;
     int BarraScorrimentoOrizzontale = -1, BarraScorrimentoVerticale = -1; // -1 never set
     int AggiornamentiDisegno = 0;
+    std::optional<QPoint> MenuRapido; // where the popup menu was opened
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
     std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
@@ -75,4 +77,5 @@ class InterfacciaScriptata : public Interfaccia {
     void ImpostaCursoreDisegno(int cursore) override { CursoreDisegno = cursore; }
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
+    void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
 };

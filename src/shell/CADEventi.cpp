@@ -1,5 +1,6 @@
 #include "shell/CADEventi.h"
 
+#include "cad/create/CADSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADZoom.h"
@@ -61,6 +62,7 @@ void InoltraKeyDown(int tasto, const QString& rigaComando) {
 }
 
 void RegistraGestoriCAD() {
+    RegistraGestoriComando({0}, {SelezioneMouseDown, nullptr, nullptr});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

@@ -275,3 +275,7 @@ void InterfacciaQt::ImpostaPosizioneBarraScorrimento(bool verticale, int posizio
 void InterfacciaQt::AggiornaAreaDisegno() {
     Principale->Disegno->update();
 }
+
+void InterfacciaQt::MostraMenuRapido(int x, int y) {
+    Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)));
+}

@@ -46,6 +46,7 @@ class InterfacciaQt : public Interfaccia {
     void ImpostaCursoreDisegno(int cursore) override;
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override;
+    void MostraMenuRapido(int x, int y) override;
 
   private:
     void AggiornaFiltroEsc();

@@ -191,6 +191,21 @@ void TFinPrincipale::CreaMenu() {
     QAction* ridisegna = vista->addAction(Traduci("Ri&disegna"));
     ridisegna->setObjectName("VistaRidisegna");
     connect(ridisegna, &QAction::triggered, this, [] { ComandoRidisegna(); });
+    vista->addSeparator();
+    // Menu items run through the registry: it records the last command and resumes the
+    // command in progress after the view change.
+    for (const auto& [codice, titolo] : {std::pair{101, "Zoom &finestra"},
+                                         {102, "Zoom &in"},
+                                         {103, "Zoom &out"},
+                                         {104, "Zoom &estensione"},
+                                         {105, "Zoom &tutto"},
+                                         {106, "Zoom &precedente"},
+                                         {123, "&Pan"}}) {
+        QAction* voce = vista->addAction(Traduci(QString::fromLatin1(titolo)));
+        voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
+        connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
+    }
+    CreaMenuRapido();
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
     infoSistema->setObjectName("InfoSistema");
@@ -535,4 +550,36 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
 void TFinPrincipale::wheelEvent(QWheelEvent* evento) {
     FormMouseWheel(evento);
     evento->accept();
+}
+
+void TFinPrincipale::CreaMenuRapido() {
+    MenuRapido = new QMenu(this);
+    MenuRapido->setObjectName("MenuRapido");
+    Ripeticomando1 = MenuRapido->addAction(Traduci("Ripeti comando"));
+    Ripeticomando1->setObjectName("Ripeticomando1");
+    Ripeticomando1->setVisible(false);
+    connect(Ripeticomando1, &QAction::triggered, this,
+            [] { EseguiComando(StatoCAD.UltimoComando); });
+    QAction* deseleziona = MenuRapido->addAction(Traduci("Deseleziona Tutto"));
+    connect(deseleziona, &QAction::triggered, this, [] {
+        DeselezionaTutto(true);
+        RigeneraDisegno(true);
+    });
+    // As the toolbar buttons: the view commands run directly, not through the registry.
+    const std::pair<const char*, void (*)()> vista[] = {{"Pan", AvviaPan},
+                                                        {"Zoom In", EseguiZoomIn},
+                                                        {"Zoom Out", EseguiZoomOut},
+                                                        {"Zoom Finestra", AvviaZoomFinestra},
+                                                        {"Zoom Estensione", EseguiZoomEstensione},
+                                                        {"Zoom Precedente", EseguiZoomPrecedente}};
+    for (const auto& [titolo, esegui] : vista)
+        connect(MenuRapido->addAction(Traduci(QString::fromLatin1(titolo))), &QAction::triggered,
+                this, esegui);
+}
+
+void TFinPrincipale::MostraMenuRapido(const QPoint& schermo) {
+    const QString ripeti = TestoRipetiComando();
+    Ripeticomando1->setVisible(!ripeti.isEmpty());
+    Ripeticomando1->setText(ripeti);
+    MenuRapido->popup(schermo);
 }

@@ -14,6 +14,7 @@ class QListWidget;
 class QProgressBar;
 class QScrollBar;
 class QToolBar;
+class QMenu;
 class QMouseEvent;
 class QKeyEvent;
 class QWheelEvent;
@@ -45,6 +46,8 @@ class TFinPrincipale : public QMainWindow {
     void AggiornaEtichettaLavoro();
     // A later start of the program asked this window to come to the front.
     void AttivazioneRichiesta(const QStringList& argomenti);
+    // The drawing's popup menu at a screen point.
+    void MostraMenuRapido(const QPoint& schermo);
     // Saves the drawing; false when it was not saved.
     bool FileSalvaClick();
     // The start-up found the survey settings missing: the program ends after it.
@@ -66,6 +69,8 @@ class TFinPrincipale : public QMainWindow {
     QScrollBar* ScrollBarOrizzontale;
     QToolBar* BarraMenu;
     QAction* ModificaAnnulla;
+    QMenu* MenuRapido;
+    QAction* Ripeticomando1;
     QTimer Timer;
     // The progressive autosave counter (the timer's tag in the Windows edition).
     int ContatoreAutosalvataggio = 0;
@@ -79,6 +84,7 @@ class TFinPrincipale : public QMainWindow {
   private:
     void CreaComponenti();
     void CreaMenu();
+    void CreaMenuRapido();
     void FormShow();
     void FormResize();
     bool FormCloseQuery();

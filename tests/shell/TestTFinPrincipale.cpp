@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -283,4 +284,22 @@ TEST_F(FinestraPrincipaleTest, RotellaTrascinamentoEZoomFinestraDalDisegno) {
     QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(60, 40));
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     EXPECT_LT(StatoCAD.ScalaVista, 0.5);
+}
+
+TEST_F(FinestraPrincipaleTest, MenuRapidoOffreDiRipetereLUltimoComando) {
+    Avvia();
+    StatoCAD.ScalaVista = 1;
+    QTest::mouseClick(Finestra->Disegno, Qt::RightButton, {}, QPoint(40, 40));
+    ASSERT_TRUE(Finestra->MenuRapido->isVisible());
+    EXPECT_FALSE(Finestra->Ripeticomando1->isVisible()); // nothing to repeat yet
+    Finestra->MenuRapido->hide();
+
+    Finestra->findChild<QAction*>("Vista102")->trigger(); // Zoom in, through the registry
+    EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, 0.5);
+    QTest::mouseClick(Finestra->Disegno, Qt::RightButton, {}, QPoint(40, 40));
+    EXPECT_TRUE(Finestra->Ripeticomando1->isVisible());
+    EXPECT_EQ(Finestra->Ripeticomando1->text(), "Ripeti Zoom in");
+    Finestra->Ripeticomando1->trigger();
+    Finestra->MenuRapido->hide();
+    EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, 0.25);
 }

@@ -20,3 +20,9 @@ void DeselezionaTutto(bool messaggio) {
         RigeneraListaVisualizzazione();
     StatoCAD.GancioSelezione();
 }
+
+void SelezioneMouseDown(int x, int y, int pulsante) {
+    const TStatoComando& stato = StatoCAD.StatoComando;
+    if (pulsante == 1 && stato.Comando == 0 && stato.Passo == 0)
+        UI().MostraMenuRapido(x, y);
+}
