@@ -242,6 +242,8 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     int IndiceLingua = 0;
     int IdOperazioneAnnulla = 0;
     int UltimoComando = 0;
+    // Caption of the popup item that repeats the last command; empty until one ran.
+    QString TitoloRipetiComando;
     int PrecisionePolilinea = 4;
     double ArrotondamentoPolilinea = 0.5;
     QString IntestazioneProgramma;

@@ -133,9 +133,6 @@ const VoceComando ComandiCAD[] = {
     {605, "Stampa disegno", 1, 9},
 };
 
-// Shown by the popup item that repeats the last command; empty keeps the item hidden.
-QString RipetiComando;
-
 void ImpostaModiOsnap(int modi) {
     StatoCAD.ModiOsnap = static_cast<qint16>(modi);
     ImpostaCursoreDisegno();
@@ -196,7 +193,7 @@ void EseguiComando(int codice) {
         // Copies: a start procedure may rebuild the registry (UCS switch) under our feet.
         const InfoOper voce = *StatoCAD.ElencoComandi[riga];
         voce.Esegui();
-        RipetiComando = TraduciFormato("Ripeti %s", {voce.Descrizione});
+        StatoCAD.TitoloRipetiComando = TraduciFormato("Ripeti %s", {voce.Descrizione});
         if (ModificaDisegno(codice))
             StatoCAD.DisegnoModificato = true;
     }
@@ -211,5 +208,5 @@ int CercaIndiceComando(int codice) {
 }
 
 QString TestoRipetiComando() {
-    return RipetiComando;
+    return StatoCAD.TitoloRipetiComando;
 }
