@@ -430,9 +430,38 @@ bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
     return QMainWindow::eventFilter(oggetto, evento);
 }
 
+namespace {
+
+// Commands whose first left press opens a selection or zoom window.
+bool ComandoConFinestra(int codice) {
+    static const QList<int> codici = {0,   12,  101, 111, 121, 122, 124, 125, 202, 204,
+                                      206, 207, 209, 211, 214, 219, 223, 296, 298, 299,
+                                      502, 509, 510, 515, 801, 811, 812, 950};
+    return codici.contains(codice);
+}
+
+} // namespace
+
 void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
     const QPoint punto = evento->position().toPoint();
+    const bool sinistro = evento->button() == Qt::LeftButton;
+    // The second corner ends the transparent rectangle: the drawing goes back as it was
+    // before the step handler takes the corner.
+    if (sinistro && StatoCAD.SelezioneTrasparente && StatoSelezioneTrasparente == 1) {
+        StatoSelezioneTrasparente = 0;
+        RipristinaCopiaDisegno();
+    }
     InoltraMouseDown(punto.x(), punto.y(), NumeroPulsante(evento->button()));
+    if (sinistro && StatoCAD.SelezioneTrasparente) {
+        AggiornaCopiaDisegno = false;
+        if (StatoSelezioneTrasparente == 0 && StatoCAD.StatoComando.Passo == 1 &&
+            ComandoConFinestra(StatoCAD.StatoComando.Comando))
+            StatoSelezioneTrasparente = 1;
+        if (StatoSelezioneTrasparente == 1) {
+            CopiaDisegno = StatoCAD.ImmagineDisegno.copy();
+            PuntoPressione = {ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())};
+        }
+    }
     if (evento->button() == Qt::MiddleButton) {
         TrascinamentoCentrale = true;
         Disegno->setCursor(Qt::SizeAllCursor);
@@ -447,6 +476,7 @@ void TFinPrincipale::DisegnoMouseUp(QMouseEvent* evento) {
     TrascinamentoCentrale = false;
     SpostaVistaTrascinamento(Ancora.x(), Ancora.y(), UltimaPosizione.x(), UltimaPosizione.y());
     ImpostaCursoreDisegno();
+    AggiornaCopiaDisegno = true;
 }
 
 void TFinPrincipale::FormMouseWheel(QWheelEvent* evento) {
@@ -460,6 +490,7 @@ void TFinPrincipale::FormMouseWheel(QWheelEvent* evento) {
         EseguiZoomIn();
     else
         EseguiZoomOut();
+    AggiornaCopiaDisegno = true;
 }
 
 void TFinPrincipale::ScrollBarScroll(bool verticale, int azione) {
@@ -507,6 +538,98 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
         TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
                                            QString::number(StatoCAD.ContatoreSelezionati)}));
     Coordinate->setText(TestoCoordinate(ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())));
+    if (StatoCAD.CursoreACAD)
+        DisegnaMirino(punto);
+    if (StatoCAD.SelezioneTrasparente && StatoSelezioneTrasparente == 1) {
+        if (AggiornaCopiaDisegno) {
+            CopiaDisegno = StatoCAD.ImmagineDisegno.copy();
+            AggiornaCopiaDisegno = false;
+        } else {
+            RipristinaCopiaDisegno();
+        }
+        PuntoCorrente = {ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())};
+        DisegnaRettangoloSelezioneTrasparente();
+    }
+}
+
+void TFinPrincipale::RipristinaCopiaDisegno() {
+    if (CopiaDisegno.size() != StatoCAD.ImmagineDisegno.size())
+        return;
+    TelaSchermo().Rilascia();
+    StatoCAD.ImmagineDisegno = CopiaDisegno.copy();
+    StatoCAD.Mirino.fill(-1);
+    Disegno->update();
+}
+
+void TFinPrincipale::DisegnaRettangoloSelezioneTrasparente() {
+    const bool sfondoNero = StatoCAD.ColoreSfondo == 0;
+    const QColor linea = sfondoNero ? Qt::white : Qt::black;
+    // Dragged to the left it is a crossing window, to the right a plain one.
+    const bool attraversamento = PuntoPressione.x() > PuntoCorrente.x();
+    const QColor riempimento =
+        attraversamento ? QColor(200, 255, 80, 100) : QColor(80, 200, 255, 100);
+    const int larghezza = StatoCAD.ImmagineDisegno.width();
+    const int altezza = StatoCAD.ImmagineDisegno.height();
+    auto limita = [](int valore, int massimo) { return std::clamp(valore, -2, massimo + 2); };
+    const int x1 =
+        limita(ConvertiXSchermo(std::min(PuntoPressione.x(), PuntoCorrente.x())), larghezza);
+    const int x2 =
+        limita(ConvertiXSchermo(std::max(PuntoPressione.x(), PuntoCorrente.x())), larghezza);
+    const int y1 =
+        limita(ConvertiYSchermo(std::max(PuntoPressione.y(), PuntoCorrente.y())), altezza);
+    const int y2 =
+        limita(ConvertiYSchermo(std::min(PuntoPressione.y(), PuntoCorrente.y())), altezza);
+    TelaSchermo().Rilascia();
+    QPainter pittore(&StatoCAD.ImmagineDisegno);
+    pittore.setRenderHint(QPainter::Antialiasing);
+    pittore.setPen(QPen(linea, attraversamento ? 1 : 2));
+    pittore.setBrush(riempimento);
+    const QRect rettangolo(QPoint(x1, y1), QPoint(x2, y2));
+    pittore.drawRect(rettangolo);
+    if (StatoCAD.SelezioneTrasparenteDimensioni) {
+        const QString p = QString::number(StatoCAD.PrecisioneCoordinate);
+        const QString dimensioni =
+            QString::asprintf(("%15." + p + "f").toLatin1().constData(),
+                              std::abs(PuntoCorrente.x() - PuntoPressione.x()))
+                .trimmed() +
+            " x " +
+            QString::asprintf(("%15." + p + "f").toLatin1().constData(),
+                              std::abs(PuntoCorrente.y() - PuntoPressione.y()))
+                .trimmed();
+        int y = y1 - 5;
+        if (rettangolo.height() > 50)
+            y = y1 + 19;
+        else if (y < 20)
+            y = y2 + 19;
+        QFont carattere(QStringLiteral("Times New Roman"));
+        carattere.setPixelSize(14);
+        pittore.setFont(carattere);
+        pittore.setPen(linea);
+        pittore.drawText(x1 + 5, y, dimensioni);
+    }
+    pittore.end();
+    Disegno->update();
+}
+
+// The full-screen crosshair: the previous lines are inverted back, the new ones inverted in.
+void TFinPrincipale::DisegnaMirino(QPoint punto) {
+    Tela& tela = TelaSchermo();
+    tela.ModoPenna = PennaInverti;
+    tela.StilePenna = Qt::SolidLine;
+    auto linee = [&](const std::array<int, 8>& m) {
+        tela.MuoviA(m[0], m[4]);
+        tela.LineaA(m[2], m[6]);
+        tela.MuoviA(m[1], m[5]);
+        tela.LineaA(m[3], m[7]);
+    };
+    if (StatoCAD.Mirino[0] != -1)
+        linee(StatoCAD.Mirino);
+    const int w = StatoCAD.ImmagineDisegno.width(), h = StatoCAD.ImmagineDisegno.height();
+    StatoCAD.Mirino = {0, punto.x(), w, punto.x(), punto.y(), 0, punto.y(), h};
+    linee(StatoCAD.Mirino);
+    tela.ModoPenna = PennaCopia;
+    tela.Rilascia();
+    Disegno->update();
 }
 
 bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {

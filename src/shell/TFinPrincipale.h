@@ -97,6 +97,9 @@ class TFinPrincipale : public QMainWindow {
     void DisegnoMouseUp(QMouseEvent* evento);
     void FormMouseWheel(QWheelEvent* evento);
     void ScrollBarScroll(bool verticale, int azione);
+    void RipristinaCopiaDisegno();
+    void DisegnaRettangoloSelezioneTrasparente();
+    void DisegnaMirino(QPoint punto);
     bool ComandoKeyDown(QKeyEvent* evento);
     void ComandoKeyUp(QKeyEvent* evento);
 
@@ -108,5 +111,11 @@ class TFinPrincipale : public QMainWindow {
     // the last position shown.
     QPoint Ancora, UltimaPosizione;
     bool PanCtrl = false;
+    // Transparent selection rectangle: 0 idle, 1 dragged; the drawing as it was before it
+    // (`ImgSaveMem` of the original) and the two world corners.
+    int StatoSelezioneTrasparente = 0;
+    bool AggiornaCopiaDisegno = false;
+    QImage CopiaDisegno;
+    QPointF PuntoPressione, PuntoCorrente;
     bool TrascinamentoCentrale = false;
 };

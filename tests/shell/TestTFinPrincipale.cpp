@@ -1,5 +1,6 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -302,4 +303,28 @@ TEST_F(FinestraPrincipaleTest, MenuRapidoOffreDiRipetereLUltimoComando) {
     Finestra->Ripeticomando1->trigger();
     Finestra->MenuRapido->hide();
     EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, 0.25);
+}
+
+TEST_F(FinestraPrincipaleTest, RettangoloTrasparenteDellaFinestraEMirino) {
+    Avvia();
+    StatoCAD.SelezioneTrasparente = true;
+    StatoCAD.ScalaVista = 1;
+    EseguiComando(101);
+    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(Finestra->Disegno, QPoint(80, 60));
+    // Dragged to the right: the bluish window fill shows inside.
+    const QColor dentro = StatoCAD.ImmagineDisegno.pixelColor(50, 40);
+    EXPECT_GT(dentro.blue(), dentro.red());
+    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(80, 60));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_LT(StatoCAD.ScalaVista, 1);
+
+    // The full-screen crosshair inverts one row and one column, and moves with the pointer.
+    StatoCAD.CursoreACAD = true;
+    RigeneraDisegno(false);
+    QTest::mouseMove(Finestra->Disegno, QPoint(30, 30));
+    QTest::mouseMove(Finestra->Disegno, QPoint(40, 50));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(5, 50), QColor(Qt::white));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(40, 5), QColor(Qt::white));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(5, 30), QColor(Qt::black));
 }
