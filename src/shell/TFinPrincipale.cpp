@@ -90,6 +90,11 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     }
     Disegno->installEventFilter(this);
     Comando->installEventFilter(this);
+    // A click on the history gives the typing back to the command line.
+    connect(Messaggio, &QListWidget::itemClicked, this, [this] {
+        Messaggio->clearSelection();
+        Comando->setFocus();
+    });
 }
 
 TFinPrincipale::~TFinPrincipale() {
