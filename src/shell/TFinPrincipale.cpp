@@ -187,8 +187,7 @@ void TFinPrincipale::CreaMenu() {
     ModificaAnnulla = modifica->addAction(Traduci("&Annulla"));
     ModificaAnnulla->setObjectName("ModificaAnnulla");
     ModificaAnnulla->setEnabled(false);
-    connect(ModificaAnnulla, &QAction::triggered, this,
-            [] { ScriviMessaggio(Traduci("Comando non ancora disponibile")); });
+    connect(ModificaAnnulla, &QAction::triggered, this, [] { EseguiComando(120); });
     QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
     QAction* rigenera = vista->addAction(Traduci("&Rigenera"));
     rigenera->setObjectName("VistaRigenera");
