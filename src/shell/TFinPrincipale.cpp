@@ -268,7 +268,7 @@ void TFinPrincipale::FormShow() {
     if (RichiestaVersione(Argomenti))
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
 
-    StatoCAD.DisegnoModificato = false;
+    CaricaImpostazioniAvvio();
     setMinimumSize(640, 480);
     if (const QScreen* schermo = screen())
         resize(schermo->availableSize() * 0.85);
