@@ -44,7 +44,6 @@ constexpr int BiancoRGB = 16777215;
 constexpr int RigaContinua = 2;
 constexpr qsizetype CapacitaEntita = 1000000;
 constexpr qsizetype CapacitaRigenera = 100000;
-constexpr int BitOsnap = 11;
 
 // Names compare without the blanks and control characters around them, in upper case.
 QString NomeConfrontabile(const QString& nome) {
@@ -201,8 +200,11 @@ void SalvaImpostazioniChiusura() {
     EliminaLista(StatoCAD.ListaRigenera);
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
-    FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"))
-        .ScriviTesto("OSNAP", "LastOsnap", CampiOsnap(StatoCAD.ModiOsnap));
+    AggiornaFileRecenti(StatoCAD.FileDisegno);
+    FileIni ini(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    for (int i = 0; i < MassimoFileRecenti; ++i)
+        ini.ScriviTesto("FILE", "R" + QString::number(i + 1), StatoCAD.FileRecenti.value(i));
+    ini.ScriviTesto("OSNAP", "LastOsnap", CampiOsnap(StatoCAD.ModiOsnap));
 }
 
 void InizializzaNuovoDisegno() {

@@ -12,6 +12,9 @@
 // Engine-wide comparison tolerance of the geometry.
 constexpr double TolleranzaGeometrica = 1e-7;
 
+// Object-snap modes are the bits 1, 2, 4 ... 1024 of ModiOsnap.
+constexpr int BitOsnap = 11;
+
 // Line-type values of the records (`CodiceTipoLinea`) and colour values (`CodiceColore`).
 constexpr int TipoLineaDaLayer = -1;
 constexpr int TipoLineaDaBlocco = -2;
@@ -266,6 +269,14 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     bool SelezioneTrasparente = true;
     bool SelezioneTrasparenteDimensioni = true;
     qint16 ModiOsnap = 0;
+    // The object-snap marker: shown, colour, size, with coordinates, with the mode's name.
+    bool MarcatoreOsnap = true;
+    int ColoreMarcatoreOsnap = 65280;
+    int DimensioneMarcatoreOsnap = 23;
+    bool CoordinateMarcatoreOsnap = true;
+    bool DescrizioneMarcatoreOsnap = false;
+    // Recent drawings, most recent first, at most MassimoFileRecenti.
+    QStringList FileRecenti;
     int AperturaOsnap = 1;
     bool OsnapQuotaReale = true;
     bool ModalitaOrto = false;

@@ -173,7 +173,58 @@ void CaricaPrototipo(const QString& prototipo) {
                     Traduci("lettura DXF non ancora disponibile") + ")");
 }
 
+void CaricaFileRecenti(const FileIni& ini) {
+    StatoCAD.FileRecenti.clear();
+    for (int i = 1; i <= MassimoFileRecenti; ++i) {
+        const QString file = ini.LeggiTesto("FILE", "R" + QString::number(i), QString());
+        if (!file.trimmed().isEmpty())
+            StatoCAD.FileRecenti << file;
+    }
+}
+
+// LastOsnap holds one "1" or "0" field per mode bit, lowest bit first.
+qint16 ModiOsnapDaCampi(const QString& campi) {
+    const QStringList valori = campi.split(',');
+    qint16 modi = 0;
+    for (int bit = 0; bit < valori.size() && bit < BitOsnap; ++bit)
+        if (valori[bit].trimmed() == QLatin1String("1"))
+            modi |= static_cast<qint16>(1 << bit);
+    return modi;
+}
+
+void CaricaOsnap(const FileIni& ini) {
+    TStatoCAD& s = StatoCAD;
+    s.MarcatoreOsnap = ini.LeggiBooleano("OSNAP", "ConPointer", true);
+    s.ColoreMarcatoreOsnap = ini.LeggiIntero("OSNAP", "ColorPointer", 65280);
+    s.DimensioneMarcatoreOsnap = ini.LeggiIntero("OSNAP", "DimPointer", 23);
+    s.CoordinateMarcatoreOsnap = ini.LeggiBooleano("OSNAP", "CoordPointer", true);
+    s.DescrizioneMarcatoreOsnap = ini.LeggiBooleano("OSNAP", "DescrPointer", false);
+    s.ModiOsnap = 0;
+    if (!ini.LeggiBooleano("OSNAP", "DefaultOsnap", false))
+        s.ModiOsnap = ModiOsnapDaCampi(ini.LeggiTesto("OSNAP", "LastOsnap", QString()));
+}
+
 } // namespace
+
+void CaricaImpostazioniAvvio() {
+    const FileIni ini = ImpostazioniCAD();
+    CaricaFileRecenti(ini);
+    CaricaOsnap(ini);
+    StatoCAD.DisegnoModificato = false;
+}
+
+void AggiornaFileRecenti(const QString& nomeFile) {
+    auto& recenti = StatoCAD.FileRecenti;
+    const QString nome = nomeFile.trimmed();
+    const bool presente = std::any_of(recenti.begin(), recenti.end(), [&nome](const QString& file) {
+        return file.trimmed() == nome;
+    });
+    if (nome.isEmpty() || presente)
+        return;
+    recenti.prepend(nomeFile);
+    while (recenti.size() > MassimoFileRecenti)
+        recenti.removeLast();
+}
 
 void CaricaImpostazioniDisegno() {
     const FileIni ini = ImpostazioniCAD();

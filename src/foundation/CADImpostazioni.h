@@ -2,6 +2,16 @@
 // The drawing engine's settings file CAD.INI, the installed fonts and the new drawing.
 #include <QString>
 
+constexpr int MassimoFileRecenti = 9;
+
+// The interface state of the last session: recent drawings, object-snap marker and modes
+// (the last modes come back unless [OSNAP] DefaultOsnap asks to start without any).
+void CaricaImpostazioniAvvio();
+
+// Puts a drawing at the top of the recent list, the oldest falling out; a drawing already
+// listed keeps its place, so reopening it does not reorder the list.
+void AggiornaFileRecenti(const QString& nomeFile);
+
 // Reloads the drawing settings of StatoCAD from CAD.INI in the program folder; missing
 // keys and values that are not numbers give the defaults.
 void CaricaImpostazioniDisegno();

@@ -1,9 +1,15 @@
 #include "foundation/CADUndo.h"
 
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -91,4 +97,220 @@ int RegistraEntitaAnnulla(int id, int codice, int riga) {
     copia->IdOperazione = id;
     StatoCAD.ListaCopieAnnulla.push_back(std::move(copia));
     return RegistraOperazioneAnnulla(id, codice, 0, false, false);
+}
+
+namespace {
+
+struct Interruttori {
+    bool Impostazioni, Layer, Stili, CancellaCreate;
+};
+
+// What taking back an operation restores depends only on the code it was logged with.
+Interruttori InterruttoriCodice(int codice) {
+    switch (codice) {
+    case 101:
+    case 123:
+        return {true, false, false, false};
+    case 122:
+        return {false, false, false, false};
+    case 296:
+    case 299:
+        return {true, true, false, false};
+    case -1:
+        return {true, true, true, true};
+    case -3:
+        return {true, true, true, false};
+    case -8:
+        return {true, false, true, false};
+    case -11:
+        return {true, true, false, true};
+    case -4:
+    case -5:
+    case -6:
+    case -7:
+    case -9:
+    case -10:
+    case -12:
+        return {true, false, false, false};
+    default:
+        return {false, false, false, true};
+    }
+}
+
+bool OperazioneVista(int codice) {
+    return codice == 101 || codice == 123;
+}
+
+QString TitoloCorrenteAnnulla() {
+    const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    return operazioni.empty() ? Traduci("Annulla") : TitoloVoceAnnulla(operazioni.back()->Codice);
+}
+
+int RigaOperazione(int id) {
+    const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    for (int riga = static_cast<int>(operazioni.size()) - 1; riga >= 0; --riga)
+        if (operazioni[riga]->IdOperazione == id)
+            return riga;
+    return -1;
+}
+
+template <class T> T Limitato(T valore, bool fuori, T predefinito) {
+    return fuori ? predefinito : valore;
+}
+
+// Rows that vanished from their table since the snapshot fall back to defaults.
+void RipristinaImpostazioni(const InfoUndoOper& op) {
+    TStatoCAD& s = StatoCAD;
+    s.LayerCorrente = Limitato<int>(op.LayerCorrente,
+                                    op.LayerCorrente >= static_cast<int>(s.ListaLayer.size()), 0);
+    s.ColoreCorrente = op.ColoreCorrente;
+    s.TipoPunto = op.TipoPunto;
+    s.ScalaPunto = Limitato(op.ScalaPunto, std::abs(op.ScalaPunto) <= 1e-7, 10.0);
+    s.TipoLineaCorrente = Limitato<int>(
+        op.TipoLineaCorrente, op.TipoLineaCorrente >= static_cast<int>(s.ListaTipiLinea.size()),
+        TipoLineaDaLayer);
+    s.ScalaTipoLinea = Limitato(op.ScalaTipoLinea, op.ScalaTipoLinea <= 0, 1.0);
+    s.FattoreAngoli = op.FattoreAngoli;
+    s.DirezioneAngoli = op.DirezioneAngoli;
+    s.SensoAngoli = op.SensoAngoli;
+    s.PrecisioneAngoli = op.PrecisioneAngoli;
+    s.EstensioneMaxX = op.EstensioneMaxX;
+    s.EstensioneMaxY = op.EstensioneMaxY;
+    s.EstensioneMinX = op.EstensioneMinX;
+    s.EstensioneMinY = op.EstensioneMinY;
+    s.OrigineVistaX = op.OrigineVistaX;
+    s.OrigineVistaY = op.OrigineVistaY;
+    s.ScalaVista = op.ScalaVista < 1e-7 ? 1e-5 : op.ScalaVista > 1e11 ? 1e9 : op.ScalaVista;
+    s.StileTestoCorrente = Limitato<int>(
+        op.StileTestoCorrente, op.StileTestoCorrente >= static_cast<int>(s.ListaStili.size()), 0);
+    s.CodiceTratteggio = Limitato<qint16>(
+        op.CodiceTratteggio, op.CodiceTratteggio >= static_cast<int>(s.ListaTratteggi.size()), -1);
+    s.ScalaTratteggio =
+        Limitato(op.ScalaTratteggio, op.ScalaTratteggio != -1 && op.ScalaTratteggio <= 0, -1.0);
+    s.ModiOsnap = op.ModiOsnap;
+    s.AperturaOsnap = op.AperturaOsnap;
+    s.OsnapQuotaReale = op.OsnapQuotaReale;
+    AggiornaElencoLayer();
+    AggiornaElencoTipiLinea();
+}
+
+void RipristinaLayer(InfoUndoOper& op) {
+    if (!op.CopiaLayer)
+        return;
+    LiberaElementiLista(StatoCAD.ListaLayer);
+    for (const auto& layer : *op.CopiaLayer)
+        AggiungiLayer(layer->Nome, layer->Colore, layer->TipoLinea, StatoCAD.ListaLayer,
+                      layer->Congelato);
+    op.CopiaLayer.reset();
+}
+
+void RipristinaStili(InfoUndoOper& op) {
+    if (!op.CopiaStili)
+        return;
+    LiberaElementiLista(StatoCAD.ListaStili);
+    for (const auto& stile : *op.CopiaStili)
+        AggiungiStileTesto(stile->Nome, stile->Fonte, StatoCAD.ListaStili, stile->Altezza,
+                           stile->FattoreLarghezza);
+    op.CopiaStili.reset();
+}
+
+// One pass over the list whatever the number of records removed.
+void TogliCreate(ListaInfoEntita& lista, int id, int& avanzamento) {
+    std::erase_if(lista, [id, &avanzamento](const std::unique_ptr<InfoEntita>& entita) {
+        UI().PosizioneBarraStato(++avanzamento);
+        return entita->Operazione == id;
+    });
+}
+
+// The unbroken run of copies that ends with the newest copy of the operation goes back at
+// the end of the drawing list, unselected, and leaves the log in one erase.
+void RimettiCopie(int id, int& avanzamento) {
+    auto& copie = StatoCAD.ListaCopieAnnulla;
+    const auto ultima = std::find_if(copie.rbegin(), copie.rend(),
+                                     [id](const auto& copia) { return copia->IdOperazione == id; });
+    if (ultima == copie.rend())
+        return;
+    const auto fine = ultima.base();
+    const auto inizio =
+        std::find_if(std::make_reverse_iterator(fine), copie.rend(), [id](const auto& copia) {
+            return copia->IdOperazione != id;
+        }).base();
+    for (auto it = inizio; it != fine; ++it) {
+        auto entita = std::make_unique<InfoEntita>((*it)->Entita);
+        entita->MarcaSelezione = 0;
+        StatoCAD.ListaEntita.push_back(std::move(entita));
+        UI().PosizioneBarraStato(++avanzamento);
+    }
+    copie.erase(inizio, fine);
+}
+
+void AggiornaVoceAnnulla() {
+    const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    if (operazioni.empty()) {
+        StatoCAD.IdOperazioneAnnulla = 0;
+        UI().ImpostaVoceAnnulla(Traduci("Annulla"), false);
+        return;
+    }
+    StatoCAD.IdOperazioneAnnulla = operazioni.back()->IdOperazione;
+    UI().ImpostaVoceAnnulla(TitoloVoceAnnulla(operazioni.back()->Codice), true);
+}
+
+void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
+                          bool cancellaCreate) {
+    auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    InfoUndoOper& op = *operazioni[riga];
+    const int id = op.IdOperazione;
+    UI().MostraBarraStato(op.Ripetizioni +
+                          (cancellaCreate ? static_cast<int>(StatoCAD.ListaEntita.size()) : 0));
+    UI().PosizioneBarraStato(0);
+    if (impostazioni)
+        RipristinaImpostazioni(op);
+    if (layer)
+        RipristinaLayer(op);
+    if (stili)
+        RipristinaStili(op);
+    operazioni.erase(operazioni.begin() + riga);
+    int avanzamento = 0;
+    if (cancellaCreate) {
+        TogliCreate(StatoCAD.ListaEntita, id, avanzamento);
+        TogliCreate(StatoCAD.ListaBlocchi, id, avanzamento);
+    }
+    RimettiCopie(id, avanzamento);
+    if (layer) {
+        AggiornaStatoEntitaDaLayer();
+        AggiornaElencoLayer();
+    }
+    UI().NascondiBarraStato();
+}
+
+} // namespace
+
+int RipristinaOperazioneAnnulla(int id, bool impostazioni, bool layer, bool stili,
+                                bool cancellaCreate) {
+    UI().CursoreAttesa(true);
+    ScriviMessaggio(TitoloCorrenteAnnulla() + "...");
+    const int riga = RigaOperazione(id);
+    if (riga >= 0)
+        RipristinaOperazione(riga, impostazioni, layer, stili, cancellaCreate);
+    AggiornaVoceAnnulla();
+    ScriviMessaggio(Traduci("Operazione annullata correttamente"));
+    UI().CursoreAttesa(false);
+    return 0;
+}
+
+void AnnullaUltimaOperazione() {
+    auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    if (operazioni.empty())
+        return;
+    AnnullaComando();
+    const int codice = operazioni.back()->Codice;
+    StatoCAD.IdOperazioneAnnulla = operazioni.back()->IdOperazione;
+    const Interruttori i = InterruttoriCodice(codice);
+    RipristinaOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, i.Impostazioni, i.Layer, i.Stili,
+                                i.CancellaCreate);
+    if (OperazioneVista(codice) && !StatoCAD.ListaViste.empty())
+        StatoCAD.ListaViste.pop_back();
+    RigeneraDisegno(true);
+    StatoCAD.IdOperazioneAnnulla = operazioni.empty() ? 0 : operazioni.back()->IdOperazione;
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
 }

@@ -14,3 +14,12 @@ int RegistraEntitaAnnulla(int id, int codice, int riga);
 
 // The caption of the Undo item for an operation of command `codice`, named in Undo.ini.
 QString TitoloVoceAnnulla(int codice);
+
+// Undo: takes back the newest logged operation; nothing when the log is empty.
+void AnnullaUltimaOperazione();
+
+// Takes back operation `id`: the settings snapshot, the layer and style tables it copied,
+// the entities it created, as the switches say; its saved copies always go back at the end
+// of the drawing list. Always 0.
+int RipristinaOperazioneAnnulla(int id, bool impostazioni, bool layer, bool stili,
+                                bool cancellaCreate);

@@ -6,6 +6,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -74,7 +75,7 @@ const VoceComando ComandiCAD[] = {
     {106, "Zoom precedente", 1, 31, EseguiZoomPrecedente},
     {119, "Ridisegna", 1, 25, ComandoRidisegna},
     {123, "Pan", 1, 32, AvviaPan},
-    {120, "Annulla ultima operazione", 1, 10},
+    {120, "Annulla ultima operazione", 1, 10, AnnullaUltimaOperazione},
     {121, "Modifica proprieta' - Edita", 1, 21},
     {122, "Cancella", 1, 11},
     {124, "Proprieta' multiplo", 1, 22},

@@ -187,8 +187,7 @@ void TFinPrincipale::CreaMenu() {
     ModificaAnnulla = modifica->addAction(Traduci("&Annulla"));
     ModificaAnnulla->setObjectName("ModificaAnnulla");
     ModificaAnnulla->setEnabled(false);
-    connect(ModificaAnnulla, &QAction::triggered, this,
-            [] { ScriviMessaggio(Traduci("Comando non ancora disponibile")); });
+    connect(ModificaAnnulla, &QAction::triggered, this, [] { EseguiComando(120); });
     QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
     QAction* rigenera = vista->addAction(Traduci("&Rigenera"));
     rigenera->setObjectName("VistaRigenera");
@@ -269,7 +268,7 @@ void TFinPrincipale::FormShow() {
     if (RichiestaVersione(Argomenti))
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
 
-    StatoCAD.DisegnoModificato = false;
+    CaricaImpostazioniAvvio();
     setMinimumSize(640, 480);
     if (const QScreen* schermo = screen())
         resize(schermo->availableSize() * 0.85);
