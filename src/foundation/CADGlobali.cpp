@@ -1,6 +1,7 @@
 #include "foundation/CADGlobali.h"
 
 #include "cad/edit/CADStiliTesto.h"
+#include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/stringhe.h"
@@ -121,14 +122,25 @@ void AggiungiTipoLinea(const QString& nome, const QString& descrizione,
     StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
 }
 
+// The fixed rows first, so that the file cannot redefine them.
 void CreaTipiLineaPredefiniti() {
-    constexpr int Tratto = 2;
-    constexpr double TrattoSenzaFine = 10000000;
     LiberaElementiLista(StatoCAD.ListaTipiLinea);
     AggiungiTipoLinea(Traduci("DaLayer"), QString(), {});
     AggiungiTipoLinea(Traduci("DaBlocco"), QString(), {});
-    AggiungiTipoLinea(Traduci("CONTINUA"), QString(29, '_'), {{Tratto, TrattoSenzaFine, {}}});
+    StatoCAD.ListaTipiLinea.push_back(CreaTipoLineaContinua());
+    if (!TogliSpazi(StatoCAD.FileTipiLinea).isEmpty())
+        CaricaFileTipiLinea(StatoCAD.FileTipiLinea, StatoCAD.ListaTipiLinea);
     AggiornaElencoTipiLinea();
+}
+
+void CaricaTratteggiEFonte() {
+    LiberaElementiLista(StatoCAD.ListaTratteggi);
+    if (!TogliSpazi(StatoCAD.FileTratteggi).isEmpty())
+        CaricaFileTratteggi(StatoCAD.FileTratteggi);
+    StatoCAD.CodiceTratteggio = -2;
+    LiberaElementiLista(StatoCAD.ListaFonti);
+    if (!TogliSpazi(StatoCAD.FileFonte).isEmpty())
+        CaricaFileFonte(StatoCAD.FileFonte);
 }
 
 void CreaStileStandard() {
@@ -218,9 +230,7 @@ void InizializzaNuovoDisegno() {
     SvuotaRegistroAnnulla();
     CreaLayerZero();
     CreaTipiLineaPredefiniti();
-    LiberaElementiLista(StatoCAD.ListaTratteggi);
-    StatoCAD.CodiceTratteggio = -2;
-    LiberaElementiLista(StatoCAD.ListaFonti);
+    CaricaTratteggiEFonte();
     CreaStileStandard();
     StatoCAD.ContatoreHandle = 1;
 }

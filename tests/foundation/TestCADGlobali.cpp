@@ -388,7 +388,10 @@ TEST_F(NuovoDisegnoTest, ComandoNuovoChiedeIlPrototipo) {
     Ui.Righe = {"vecchia riga"};
     Ui.FileScelti.enqueue(QString()); // the user cancels the chooser
     EXPECT_FALSE(CreaNuovoDisegno(1));
-    EXPECT_EQ(Ui.Righe, QStringList({"Nuovo"}));
+    // The new drawing reloads its style files; the test folder has none.
+    EXPECT_EQ(Ui.Righe,
+              QStringList({"Nuovo", "File non trovato: \"LINEE.LIN\"",
+                           "File non trovato: \"TRATTI.PAT\"", "File non trovato: \"TXT.FNT\""}));
     EXPECT_TRUE(Ui.FileScelti.isEmpty());
 }
 

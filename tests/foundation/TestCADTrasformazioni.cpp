@@ -175,6 +175,7 @@ TEST_P(TrasformazioniTest, UnPuntoSiStampaNellOrdineDelleCoordinate) {
          griglia ? "(5000020.500,1500010.123,-3.250)" : "(20.500,10.123,-3.250)"},
         {7, 0, 10.2, 20.7, 0.4, griglia ? "(5000021,1500010,0)" : "(21,10,0)"},
     };
+    Ui.Righe.clear(); // the style-file lines of the new drawing
     for (const Caso& caso : casi) {
         StatoCAD.OrdineCoordinate = caso.Ordine;
         StatoCAD.PrecisioneCoordinate = caso.Precisione;

@@ -1,0 +1,23 @@
+#pragma once
+// Readers of the three style files of the drawing engine: line types (.LIN), hatch
+// patterns (.PAT) and stroke fonts (.FNT). They report only through the message list:
+// a loading line, then "Ok" or the error that stopped the reading.
+#include "foundation/CADGlobali.h"
+
+#include <memory>
+
+// The built-in continuous line type: one dash long enough to never break.
+std::unique_ptr<InfoTipoLinea> CreaTipoLineaContinua();
+
+// Appends the file's line types to `lista`; a name already in the list keeps its first
+// definition. On a bad file the list goes back to what it held, CONTINUA assured.
+void CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& lista);
+// Appends the file's patterns to StatoCAD.ListaTratteggi; a bad pattern stops the reading
+// and is dropped, the ones before it stay.
+void CaricaFileTratteggi(const QString& nomeFile);
+// Appends one font, named `nomeFile` as given, to StatoCAD.ListaFonti; a bad file adds none.
+void CaricaFileFonte(const QString& nomeFile);
+
+// A table name made of A-Z, a-z, 0-9, '$', '_' and '-' only: trimmed, every other
+// character replaced by '_' one for one, "_" for an empty name.
+QString ConvertiNomeValido(const QString& nome);
