@@ -8,6 +8,8 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADZoom.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -21,6 +23,22 @@
 #include <optional>
 
 namespace {
+
+// The commands a shortcut may start, by the name the shortcut file gives them.
+bool EseguiComandoScorciatoia(const QString& nome) {
+    const std::pair<const char*, void (*)()> comandi[] = {
+        {"ZoomFinestra", AvviaZoomFinestra},      {"ZoomEstensione", EseguiZoomEstensione},
+        {"ZoomPrecedente", EseguiZoomPrecedente}, {"Pan", AvviaPan},
+        {"Apri", ApriDisegnoDaScorciatoia},
+    };
+    for (const auto& [chiave, esegui] : comandi) {
+        if (nome.trimmed() == Traduci(QString::fromLatin1(chiave))) {
+            esegui();
+            return true;
+        }
+    }
+    return false;
+}
 
 FileIni ImpostazioniCAD() {
     return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
@@ -305,4 +323,35 @@ void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMan
                  MB_OK | MB_ICONERROR);
     ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
                     ')');
+    // What a failed read left is not the file: an empty drawing without a name, so that a
+    // later save cannot overwrite the original with half of it.
+    InizializzaNuovoDisegno();
+    StatoCAD.FileDisegno.clear();
+    StatoCAD.DisegnoModificato = false;
+    UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma);
+}
+
+bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando) {
+    const QString testo = rigaComando.trimmed().toUpper();
+    if ((tasto == 13 && testo.isEmpty()) || (tasto != 13 && tasto != 0))
+        return false;
+    const FileIni scorciatoie(StatoCAD.CartellaProgramma + QStringLiteral("CAD_KEY.INI"));
+    const int totale = scorciatoie.LeggiIntero("Keys", "Tot", 0);
+    bool eseguita = false;
+    for (int n = 1; n <= totale && !eseguita; ++n) {
+        const QString voce = scorciatoie.LeggiTesto("Keys", "K" + QString::number(n));
+        if (EstraiCampoSeparatore(voce, ",", 2) != testo)
+            continue;
+        eseguita = EseguiComandoScorciatoia(EstraiCampoSeparatore(voce, ",", 1));
+    }
+    if (!eseguita && tasto == 13)
+        ScriviMessaggio(TraduciFormato("Comando %s non definito!!", {testo}));
+    return tasto == 13 || eseguita;
+}
+
+void ApriDisegnoDaScorciatoia() {
+    const QString file =
+        UI().ScegliFileDaAprire(Traduci("Apri disegno"), StatoCAD.CartellaDisegni, "DXF (*.dxf)");
+    if (!file.isEmpty() && ConfermaAbbandonoDisegno())
+        ApriDisegnoAllAvvio(file, true, true);
 }

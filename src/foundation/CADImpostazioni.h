@@ -28,3 +28,11 @@ bool CreaNuovoDisegno(int modo);
 // Opens the drawing named at start-up (or by a second start of the program); nothing for
 // an empty name. A missing file is reported only when `segnalaMancante`.
 void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMancante);
+
+// The keyboard shortcuts of CAD_KEY.INI, checked on Enter (key 13) and on every change of
+// the command line (key 0): a shortcut runs as soon as the typed text, upper-cased, equals
+// it. True when the command line is to be cleared (Enter, or a shortcut ran).
+bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando);
+
+// "Apri" of the shortcuts: the drawing chosen in the file dialog, after the save question.
+void ApriDisegnoDaScorciatoia();

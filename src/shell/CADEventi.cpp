@@ -3,6 +3,7 @@
 #include "cad/create/CADSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
 
@@ -62,7 +63,9 @@ void InoltraKeyDown(int tasto, const QString& rigaComando) {
 }
 
 void RegistraGestoriCAD() {
-    RegistraGestoriComando({0}, {SelezioneMouseDown, nullptr, nullptr});
+    RegistraGestoriComando({0}, {SelezioneMouseDown, nullptr, [](int tasto, const QString& riga) {
+                                     EseguiScorciatoiaTastiera(tasto, riga);
+                                 }});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

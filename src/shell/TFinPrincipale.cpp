@@ -90,6 +90,12 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     }
     Disegno->installEventFilter(this);
     Comando->installEventFilter(this);
+    // With no command running, a two-letter shortcut runs as soon as it is typed.
+    connect(Comando, &QLineEdit::textEdited, this, [this](const QString& testo) {
+        if (StatoCAD.StatoComando.Comando == 0 && testo.trimmed().size() == 2 &&
+            EseguiScorciatoiaTastiera(0, testo))
+            Comando->clear();
+    });
     // A click on the history gives the typing back to the command line.
     connect(Messaggio, &QListWidget::itemClicked, this, [this] {
         Messaggio->clearSelection();
@@ -180,6 +186,22 @@ void TFinPrincipale::CreaComponenti() {
 
 void TFinPrincipale::CreaMenu() {
     QMenu* file = menuBar()->addMenu(Traduci("&File"));
+    for (int n = 1; n <= MassimoFileRecenti; ++n) {
+        QAction* recente = file->addAction(QString());
+        recente->setObjectName(QStringLiteral("FileRiapriD%1").arg(n));
+        connect(recente, &QAction::triggered, this, [n] {
+            const QString disegno = StatoCAD.FileRecenti.value(n - 1);
+            if (ConfermaAbbandonoDisegno())
+                ApriDisegnoAllAvvio(disegno, true, true);
+        });
+        FileRiapri.append(recente);
+    }
+    MI_Disegniprecedenti = file->addAction(Traduci("Disegni precedenti"));
+    MI_Disegniprecedenti->setObjectName("MI_Disegniprecedenti");
+    MI_Disegniprecedenti->setEnabled(false);
+    connect(file, &QMenu::aboutToShow, this, &TFinPrincipale::AggiornaMenuFileRecenti);
+    AggiornaMenuFileRecenti();
+    file->addSeparator();
     QAction* esci = file->addAction(Traduci("&Esci"));
     esci->setObjectName("FileEsci");
     connect(esci, &QAction::triggered, this, &QWidget::close);
@@ -709,4 +731,13 @@ void TFinPrincipale::MostraMenuRapido(const QPoint& schermo) {
     Ripeticomando1->setVisible(!ripeti.isEmpty());
     Ripeticomando1->setText(ripeti);
     MenuRapido->popup(schermo);
+}
+
+void TFinPrincipale::AggiornaMenuFileRecenti() {
+    for (int n = 0; n < FileRiapri.size(); ++n) {
+        const QString disegno = StatoCAD.FileRecenti.value(n);
+        FileRiapri[n]->setText(QStringLiteral("&%1 ").arg(n + 1) + disegno);
+        FileRiapri[n]->setVisible(!disegno.isEmpty());
+    }
+    MI_Disegniprecedenti->setVisible(StatoCAD.FileRecenti.isEmpty());
 }

@@ -44,6 +44,8 @@ class TFinPrincipale : public QMainWindow {
 
     // Writes the current job into the label `Lc`.
     void AggiornaEtichettaLavoro();
+    // Captions and visibility of the recent drawings of the File menu.
+    void AggiornaMenuFileRecenti();
     // A later start of the program asked this window to come to the front.
     void AttivazioneRichiesta(const QStringList& argomenti);
     // The drawing's popup menu at a screen point.
@@ -69,6 +71,9 @@ class TFinPrincipale : public QMainWindow {
     QScrollBar* ScrollBarOrizzontale;
     QToolBar* BarraMenu;
     QAction* ModificaAnnulla;
+    // The recent drawings "&1 " .. "&9 " and the placeholder shown while there is none.
+    QList<QAction*> FileRiapri;
+    QAction* MI_Disegniprecedenti;
     QMenu* MenuRapido;
     QAction* Ripeticomando1;
     QTimer Timer;

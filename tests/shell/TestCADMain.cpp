@@ -111,9 +111,11 @@ TEST_F(CADMainTest, DisegnoAllAvvioMancanteOIlleggibile) {
               "Attenzione!! File " + CartellaProgramma + "manca.dxf non trovato");
 
     // A drawing that cannot be read is reported and never becomes the current file.
-    StatoCAD.FileDisegno.clear();
+    StatoCAD.FileDisegno = CartellaProgramma + "prima.dxf";
+    StatoCAD.ListaEntita.push_back(std::make_unique<InfoEntita>());
     const QString file = ScriviFile("c.dxf", "0\nEOF\n");
     ApriDisegnoAllAvvio(file, true, true);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
     ASSERT_EQ(Ui.Messaggi.size(), 2);
     EXPECT_TRUE(Ui.Messaggi[1].Testo.startsWith(
         "Si e' verificato un errore durante la lettura del file DXF\n("));

@@ -1,5 +1,6 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "platform/FileIni.h"
@@ -327,4 +328,52 @@ TEST_F(FinestraPrincipaleTest, RettangoloTrasparenteDellaFinestraEMirino) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(5, 50), QColor(Qt::white));
     EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(40, 5), QColor(Qt::white));
     EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(5, 30), QColor(Qt::black));
+}
+
+TEST_F(FinestraPrincipaleTest, ScorciatoieDaTastiera) {
+    QFile tasti(Cartella + "CAD_KEY.INI");
+    ASSERT_TRUE(tasti.open(QIODevice::WriteOnly));
+    tasti.write("[Keys]\r\nTot=2\r\nK1=ZoomFinestra,ZF\r\nK2=ZoomPrecedente,zp\r\n");
+    tasti.close();
+    Avvia();
+    // Typed in any case, it runs without Enter.
+    QTest::keyClicks(Finestra->Comando, "zf");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 101);
+    EXPECT_TRUE(Finestra->Comando->text().isEmpty());
+    QTest::mouseClick(Finestra->Disegno, Qt::RightButton, {}, QPoint(10, 10)); // cancels
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    // A shortcut written in lower case never matches; Enter on it says so.
+    QTest::keyClicks(Finestra->Comando, "zp");
+    EXPECT_EQ(Finestra->Comando->text(), "zp");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    EXPECT_EQ(Righe().last(), "Comando ZP non definito!!");
+    EXPECT_TRUE(Finestra->Comando->text().isEmpty());
+}
+
+TEST_F(FinestraPrincipaleTest, DisegniRecentiNelMenuFile) {
+    Avvia();
+    const auto visibili = [this] {
+        QStringList voci;
+        for (QAction* voce : Finestra->FileRiapri)
+            if (voce->isVisible())
+                voci << voce->text();
+        return voci;
+    };
+    Finestra->AggiornaMenuFileRecenti();
+    EXPECT_TRUE(visibili().isEmpty());
+    EXPECT_TRUE(Finestra->MI_Disegniprecedenti->isVisible());
+    EXPECT_FALSE(Finestra->MI_Disegniprecedenti->isEnabled());
+
+    AggiornaFileRecenti("/lavori/a.dxf");
+    AggiornaFileRecenti("/lavori/b.dxf");
+    Finestra->AggiornaMenuFileRecenti();
+    EXPECT_EQ(visibili(), QStringList({"&1 /lavori/b.dxf", "&2 /lavori/a.dxf"}));
+    EXPECT_FALSE(Finestra->MI_Disegniprecedenti->isVisible());
+
+    // Reopening one that cannot be read: reported, and the drawing stays unnamed and empty.
+    QString testo;
+    RispondiAlMessaggio(IDOK, &testo);
+    Finestra->FileRiapri[0]->trigger();
+    EXPECT_EQ(testo, "Attenzione!! File /lavori/b.dxf non trovato");
+    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
 }
