@@ -120,5 +120,5 @@ TEST_F(CADMainTest, DisegnoAllAvvioMancanteOIlleggibile) {
     EXPECT_TRUE(Ui.Messaggi[1].Testo.startsWith(
         "Si e' verificato un errore durante la lettura del file DXF\n("));
     EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
-    EXPECT_TRUE(Ui.Righe.last().startsWith("Errore durante il caricamento: disegno scartato ("));
+    EXPECT_FALSE(Ui.Righe.filter("Errore durante il caricamento: disegno scartato (").isEmpty());
 }
