@@ -1,9 +1,11 @@
 #include "shell/InterfacciaQt.h"
 
+#include "foundation/CADGlobali.h"
 #include "foundation/TFProgBar.h"
 #include "foundation/TFinAttesa.h"
 #include "foundation/TFinInserisciValore.h"
 #include "platform/FiltroEscQt.h"
+#include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
@@ -261,7 +263,17 @@ void InterfacciaQt::ImpostaVoceAnnulla(const QString& titolo, bool abilitata) {
 }
 
 void InterfacciaQt::ImpostaCursoreDisegno(int cursore) {
-    Principale->Disegno->setCursor(cursore == 4 ? Qt::PointingHandCursor : Qt::CrossCursor);
+    // The cursor files of the support folder, when the user has them; else Qt's own.
+    static const char* const Normali[] = {"CROCE.CUR", "CROCE1.CUR", "CROCE2.CUR", "LISTA.CUR"};
+    static const char* const Acad[] = {"CROCEA.CUR", "CROCE1A.CUR", "CROCE2A.CUR", "CROCEA.CUR"};
+    const int indice = std::clamp(cursore, 1, 4) - 1;
+    const QString file = StatoCAD.CartellaSupporto +
+                         QString::fromLatin1(StatoCAD.CursoreACAD ? Acad[indice] : Normali[indice]);
+    const QPixmap immagine(RisolviPercorso(file));
+    if (!immagine.isNull())
+        Principale->Disegno->setCursor(QCursor(immagine));
+    else
+        Principale->Disegno->setCursor(cursore == 4 ? Qt::PointingHandCursor : Qt::CrossCursor);
 }
 
 void InterfacciaQt::ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) {

@@ -186,6 +186,10 @@ void TFinPrincipale::CreaComponenti() {
 
 void TFinPrincipale::CreaMenu() {
     QMenu* file = menuBar()->addMenu(Traduci("&File"));
+    QAction* nuovo = file->addAction(Traduci("&Nuovo"));
+    nuovo->setObjectName("FileNuovo");
+    connect(nuovo, &QAction::triggered, this, [] { EseguiComando(600); });
+    file->addSeparator();
     for (int n = 1; n <= MassimoFileRecenti; ++n) {
         QAction* recente = file->addAction(QString());
         recente->setObjectName(QStringLiteral("FileRiapriD%1").arg(n));
@@ -291,6 +295,10 @@ void TFinPrincipale::FormShow() {
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
 
     CaricaImpostazioniAvvio();
+    const bool barreScorrimento = cad.LeggiIntero("STRUMENTI", "Scroll", 1) == 1;
+    ScrollBarVerticale->setVisible(barreScorrimento);
+    ScrollBarOrizzontale->setVisible(barreScorrimento);
+    UI().ImpostaCursoreDisegno(1);
     setMinimumSize(640, 480);
     if (const QScreen* schermo = screen())
         resize(schermo->availableSize() * 0.85);
