@@ -1,0 +1,994 @@
+#include "platform/Tabella.h"
+
+#include "platform/Codifica.h"
+#include "platform/EspressioneXBase.h"
+#include "platform/Percorsi.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+#include <fcntl.h>
+#include <shapefil.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// shapelib creates the tables, reads their header and records, appends records and keeps
+// the header up to date. Field values are encoded here rather than with its attribute
+// functions, which format numbers in the C locale of the moment and cut a value that does
+// not fit without saying so.
+struct ManigliaDbf {
+    explicit ManigliaDbf(DBFHandle h) : H(h) {}
+    ~ManigliaDbf() { DBFClose(H); }
+    ManigliaDbf(const ManigliaDbf&) = delete;
+    ManigliaDbf& operator=(const ManigliaDbf&) = delete;
+
+    DBFHandle H;
+};
+
+namespace {
+
+// shapelib always opens "<base>.dbf" (and looks for a "<base>.cpg" beside it), whatever
+// the extension of the table. It is handed the real path followed by this suffix, which it
+// takes for the extension and replaces; the file hooks map "<path>.dbf" back to the path
+// and answer "no such file" to everything else.
+constexpr char SuffissoShapelib[] = ".zov";
+constexpr char EstensioneShapelib[] = ".dbf";
+
+// The file under a table. shapelib seeks before every record it reads or writes; a stream
+// seek empties the buffer, so the seek is made only when the stream does not already stand
+// there or when it turns from reading to writing, which the C library requires.
+struct FileDbf {
+    enum class Operazione { Nessuna, Lettura, Scrittura };
+
+    FILE* Flusso = nullptr;
+    SAOffset Posizione = 0;       // where shapelib means to read or write next
+    SAOffset PosizioneFlusso = 0; // where the stream stands
+    Operazione Ultima = Operazione::Nessuna;
+    bool Guasto = false; // a write or a flush failed since the flag was last cleared
+    int Errno = 0;       // the reason of the first failure
+};
+
+void SegnalaGuasto(FileDbf& file) {
+    if (!file.Guasto)
+        file.Errno = errno;
+    file.Guasto = true;
+}
+
+// Why the last open through the hooks failed: shapelib only sees a missing file.
+struct EsitoApertura {
+    bool Bloccato = false;
+    int Errno = 0;
+};
+thread_local EsitoApertura UltimaApertura;
+
+FileDbf& Di(SAFile file) {
+    return *reinterpret_cast<FileDbf*>(file);
+}
+
+SAFile ApriFile(const char* nome, const char* accesso) {
+    const size_t lunghezza = std::strlen(nome);
+    const size_t estensione = std::strlen(EstensioneShapelib);
+    if (lunghezza < estensione ||
+        std::strcmp(nome + lunghezza - estensione, EstensioneShapelib) != 0)
+        return nullptr;
+    const std::string reale(nome, lunghezza - estensione);
+    // "e": the descriptor, and with it the lock, must not pass to programs we start.
+    FILE* flusso = std::fopen(reale.c_str(), (std::string(accesso) + 'e').c_str());
+    if (flusso == nullptr) {
+        UltimaApertura.Errno = errno;
+        return nullptr;
+    }
+    // Tables are opened for exclusive use: whoever comes second finds the lock.
+    if (::flock(fileno(flusso), LOCK_EX | LOCK_NB) != 0) {
+        UltimaApertura.Bloccato = errno == EWOULDBLOCK;
+        UltimaApertura.Errno = errno;
+        std::fclose(flusso);
+        return nullptr;
+    }
+    std::setvbuf(flusso, nullptr, _IOFBF, 1 << 16);
+    auto* file = new FileDbf;
+    file->Flusso = flusso;
+    return reinterpret_cast<SAFile>(file);
+}
+
+bool Prepara(FileDbf& file, FileDbf::Operazione operazione) {
+    const bool cambio = file.Ultima != operazione && file.Ultima != FileDbf::Operazione::Nessuna;
+    if (file.Posizione != file.PosizioneFlusso || cambio) {
+        if (fseeko(file.Flusso, static_cast<off_t>(file.Posizione), SEEK_SET) != 0)
+            return false;
+        file.PosizioneFlusso = file.Posizione;
+    }
+    file.Ultima = operazione;
+    return true;
+}
+
+// After a short read or write the stream position is unknown: the next access seeks.
+void Avanza(FileDbf& file, SAOffset byte, bool completo) {
+    file.Posizione += byte;
+    file.PosizioneFlusso = completo ? file.Posizione : static_cast<SAOffset>(-1);
+}
+
+SAOffset LeggiFile(void* dove, SAOffset dimensione, SAOffset quanti, SAFile f) {
+    FileDbf& file = Di(f);
+    if (!Prepara(file, FileDbf::Operazione::Lettura))
+        return 0;
+    const size_t letti = std::fread(dove, dimensione, quanti, file.Flusso);
+    Avanza(file, letti * dimensione, letti == quanti);
+    return letti;
+}
+
+SAOffset ScriviFile(void* cosa, SAOffset dimensione, SAOffset quanti, SAFile f) {
+    FileDbf& file = Di(f);
+    if (!Prepara(file, FileDbf::Operazione::Scrittura)) {
+        SegnalaGuasto(file);
+        return 0;
+    }
+    const size_t scritti = std::fwrite(cosa, dimensione, quanti, file.Flusso);
+    if (scritti != quanti)
+        SegnalaGuasto(file);
+    Avanza(file, scritti * dimensione, scritti == quanti);
+    return scritti;
+}
+
+SAOffset SpostaFile(SAFile f, SAOffset scostamento, int origine) {
+    FileDbf& file = Di(f);
+    if (origine == SEEK_SET) {
+        file.Posizione = scostamento;
+        return 0;
+    }
+    if (origine == SEEK_CUR) {
+        file.Posizione += scostamento;
+        return 0;
+    }
+    if (fseeko(file.Flusso, static_cast<off_t>(scostamento), origine) != 0)
+        return static_cast<SAOffset>(-1);
+    file.Posizione = file.PosizioneFlusso = static_cast<SAOffset>(ftello(file.Flusso));
+    file.Ultima = FileDbf::Operazione::Nessuna;
+    return 0;
+}
+
+SAOffset PosizioneFile(SAFile f) {
+    return Di(f).Posizione;
+}
+
+int SvuotaFile(SAFile f) {
+    FileDbf& file = Di(f);
+    if (std::fflush(file.Flusso) == 0)
+        return 0;
+    SegnalaGuasto(file);
+    return -1;
+}
+
+int ChiudiFile(SAFile f) {
+    FileDbf* file = &Di(f);
+    const int esito = std::fclose(file->Flusso);
+    delete file;
+    return esito;
+}
+
+// shapelib removes a stale ".cpg" when it creates a table: there is none of ours to remove.
+int NonRimuovere(const char*) {
+    return 0;
+}
+
+void IgnoraMessaggio(const char*) {}
+
+double NumeroC(const char* testo) {
+    double valore = 0;
+    std::from_chars(testo, testo + std::strlen(testo), valore);
+    return valore;
+}
+
+SAHooks FunzioniFile() {
+    SAHooks hooks{};
+    hooks.FOpen = ApriFile;
+    hooks.FRead = LeggiFile;
+    hooks.FWrite = ScriviFile;
+    hooks.FSeek = SpostaFile;
+    hooks.FTell = PosizioneFile;
+    hooks.FFlush = SvuotaFile;
+    hooks.FClose = ChiudiFile;
+    hooks.Remove = NonRimuovere;
+    hooks.Error = IgnoraMessaggio;
+    hooks.Atof = NumeroC;
+    return hooks;
+}
+
+QByteArray NomePerShapelib(const QString& percorso) {
+    return QFile::encodeName(percorso) + SuffissoShapelib;
+}
+
+QString TestoErrno(int numero) {
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+QString MotivoApertura(const QString& percorso) {
+    if (UltimaApertura.Bloccato)
+        return QStringLiteral("Il file %1 è già aperto, da questo o da un altro programma")
+            .arg(percorso);
+    if (UltimaApertura.Errno != 0)
+        return QStringLiteral("Impossibile aprire il file %1 (%2)")
+            .arg(percorso, TestoErrno(UltimaApertura.Errno));
+    return QStringLiteral("Il file %1 non è una tabella dBase").arg(percorso);
+}
+
+FileDbf& FileDi(const ManigliaDbf& maniglia) {
+    return Di(maniglia.H->fp);
+}
+
+QString MotivoScrittura(const FileDbf& file) {
+    return file.Errno != 0 ? QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(file.Errno))
+                           : QStringLiteral("errore di scrittura");
+}
+
+void DataDiOggiNellIntestazione(DBFHandle h) {
+    const QDate oggi = QDate::currentDate();
+    DBFSetLastModifiedDate(h, oggi.year() - 1900, oggi.month(), oggi.day());
+}
+
+// Records already in the file are written in place, consecutive ones with one write:
+// shapelib would read each of them back before overwriting it, and they are all in memory.
+bool RiscriviInPosto(DBFHandle h, const QByteArray& dati, int lunghezza,
+                     const std::vector<bool>& modificate) {
+    const int nelFile = DBFGetRecordCount(h);
+    for (int r = 0; r < nelFile;) {
+        if (!modificate[r]) {
+            ++r;
+            continue;
+        }
+        int fine = r + 1;
+        while (fine < nelFile && modificate[fine])
+            ++fine;
+        const SAOffset inizio = h->nHeaderLength + static_cast<SAOffset>(r) * lunghezza;
+        char* record = const_cast<char*>(dati.constData()) + static_cast<qsizetype>(r) * lunghezza;
+        const auto quanti = static_cast<SAOffset>(fine - r);
+        if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 ||
+            h->sHooks.FWrite(record, lunghezza, quanti, h->fp) != quanti)
+            return false;
+        r = fine;
+    }
+    return true;
+}
+
+// Appends the records that follow those in the file. The end-of-file mark is written once,
+// after the last of them, rather than after each one.
+bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
+    const int righe = static_cast<int>(dati.size() / lunghezza);
+    DBFSetWriteEndOfFileChar(h, 0);
+    bool scritti = true;
+    for (int r = DBFGetRecordCount(h); r < righe && scritti; ++r)
+        scritti = DBFWriteTuple(h, r,
+                                const_cast<char*>(dati.constData()) +
+                                    static_cast<qsizetype>(r) * lunghezza) != 0;
+    DBFSetWriteEndOfFileChar(h, 1);
+    return scritti;
+}
+
+// Writes the changed and the new records, then the header that dates and counts them.
+bool ScriviRecord(const ManigliaDbf& maniglia, const QByteArray& dati, int lunghezza,
+                  const std::vector<bool>& modificate) {
+    DBFHandle h = maniglia.H;
+    FileDi(maniglia).Guasto = false;
+    FileDi(maniglia).Errno = 0;
+    DataDiOggiNellIntestazione(h);
+    const bool scritti =
+        RiscriviInPosto(h, dati, lunghezza, modificate) && AggiungiInCoda(h, dati, lunghezza);
+    DBFUpdateHeader(h);
+    return scritti && !FileDi(maniglia).Guasto;
+}
+
+int LunghezzaRecordDi(const QList<DefinizioneCampo>& campi) {
+    return std::accumulate(campi.begin(), campi.end(), 1, [](int somma, const DefinizioneCampo& c) {
+        return somma + c.Larghezza;
+    });
+}
+
+// A new empty file beside `destinazione`, hidden, with a name no one else uses.
+QString CreaTemporaneo(const QString& destinazione, QString& errore) {
+    const QFileInfo info(destinazione);
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome = info.absolutePath() + "/." + info.fileName() + '.' +
+                             QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const int fd = ::open(QFile::encodeName(nome).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return nome;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    errore = QStringLiteral("impossibile creare un file nella cartella %1 (%2)")
+                 .arg(info.absolutePath(), TestoErrno(errno));
+    return QString();
+}
+
+std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
+                                              const QList<DefinizioneCampo>& campi,
+                                              const QByteArray& dati, QString& errore) {
+    UltimaApertura = {};
+    SAHooks hooks = FunzioniFile();
+    DBFHandle h = DBFCreateLL(NomePerShapelib(temporaneo).constData(), "LDID/3", &hooks);
+    if (h == nullptr) {
+        errore = MotivoApertura(temporaneo);
+        return nullptr;
+    }
+    auto maniglia = std::make_unique<ManigliaDbf>(h);
+    for (const DefinizioneCampo& c : campi) {
+        if (DBFAddNativeFieldType(h, c.Nome.toLatin1().constData(), c.Tipo, c.Larghezza,
+                                  c.Decimali) < 0) {
+            errore = QStringLiteral("campo %1 non accettato").arg(c.Nome);
+            return nullptr;
+        }
+    }
+    if (!ScriviRecord(*maniglia, dati, LunghezzaRecordDi(campi), {})) {
+        errore = MotivoScrittura(FileDi(*maniglia));
+        return nullptr;
+    }
+    if (::fsync(fileno(FileDi(*maniglia).Flusso)) != 0) {
+        errore = QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno));
+        return nullptr;
+    }
+    return maniglia;
+}
+
+bool Sostituisci(const QString& temporaneo, const QString& destinazione, QString& errore) {
+    const QByteArray da = QFile::encodeName(temporaneo);
+    const QByteArray a = QFile::encodeName(destinazione);
+    struct stat stato {};
+    if (::stat(a.constData(), &stato) == 0)
+        ::chmod(da.constData(), stato.st_mode & 07777);
+    if (::rename(da.constData(), a.constData()) != 0) {
+        errore =
+            QStringLiteral("impossibile sostituire %1 (%2)").arg(destinazione, TestoErrno(errno));
+        return false;
+    }
+    const int cartella = ::open(QFile::encodeName(QFileInfo(destinazione).absolutePath()),
+                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (cartella >= 0) {
+        ::fsync(cartella);
+        ::close(cartella);
+    }
+    return true;
+}
+
+// Writes a whole table under a temporary name beside `destinazione` and renames it over
+// `destinazione`; the new table is returned open and locked. On failure nothing is left
+// behind and `destinazione` is untouched.
+std::unique_ptr<ManigliaDbf> ScriviTabella(const QString& destinazione,
+                                           const QList<DefinizioneCampo>& campi,
+                                           const QByteArray& dati, QString& errore) {
+    const QString temporaneo = CreaTemporaneo(destinazione, errore);
+    if (temporaneo.isEmpty())
+        return nullptr;
+    auto maniglia = RiempiTemporaneo(temporaneo, campi, dati, errore);
+    if (maniglia && !Sostituisci(temporaneo, destinazione, errore))
+        maniglia.reset();
+    if (!maniglia)
+        QFile::remove(temporaneo);
+    return maniglia;
+}
+
+// True when another open table (of this or another program) holds the file.
+bool InUso(const QString& percorso) {
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bloccato = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return bloccato;
+}
+
+std::optional<DefinizioneCampo> Normalizza(const DefinizioneCampo& campo, QString& errore) {
+    static const QRegularExpression nomeValido(QStringLiteral("^[A-Z][A-Z0-9_]{0,9}$"));
+    DefinizioneCampo c = campo;
+    c.Nome = campo.Nome.trimmed().toUpper();
+    c.Tipo = static_cast<char>(std::toupper(static_cast<unsigned char>(campo.Tipo)));
+    if (!nomeValido.match(c.Nome).hasMatch()) {
+        errore = QStringLiteral("nome di campo non valido: \"%1\"").arg(campo.Nome);
+        return std::nullopt;
+    }
+    bool valido = true;
+    switch (c.Tipo) {
+    case 'C':
+        valido = c.Larghezza >= 1 && c.Larghezza <= 254 && c.Decimali == 0;
+        break;
+    case 'N':
+    case 'F':
+        valido = c.Larghezza >= 1 && c.Larghezza <= 20 && c.Decimali >= 0 &&
+                 (c.Decimali == 0 || c.Decimali <= c.Larghezza - 2);
+        break;
+    case 'D':
+        c.Larghezza = 8;
+        c.Decimali = 0;
+        break;
+    case 'L':
+        c.Larghezza = 1;
+        c.Decimali = 0;
+        break;
+    default:
+        errore = QStringLiteral("tipo %1 del campo %2 non gestito")
+                     .arg(QChar::fromLatin1(campo.Tipo), c.Nome);
+        return std::nullopt;
+    }
+    if (!valido) {
+        errore = QStringLiteral("dimensioni %1,%2 non valide per il campo %3 di tipo %4")
+                     .arg(campo.Larghezza)
+                     .arg(campo.Decimali)
+                     .arg(c.Nome, QChar::fromLatin1(c.Tipo));
+        return std::nullopt;
+    }
+    return c;
+}
+
+bool NormalizzaCampi(const QList<DefinizioneCampo>& campi, QList<DefinizioneCampo>& risultato,
+                     QString& errore) {
+    if (campi.isEmpty()) {
+        errore = QStringLiteral("nessun campo definito");
+        return false;
+    }
+    for (const DefinizioneCampo& campo : campi) {
+        const std::optional<DefinizioneCampo> c = Normalizza(campo, errore);
+        if (!c)
+            return false;
+        for (const DefinizioneCampo& prima : risultato)
+            if (prima.Nome == c->Nome) {
+                errore = QStringLiteral("campo %1 ripetuto").arg(c->Nome);
+                return false;
+            }
+        risultato.append(*c);
+    }
+    return true;
+}
+
+bool Tra(char c, std::string_view insieme) {
+    return insieme.find(c) != std::string_view::npos;
+}
+
+std::string_view SenzaBianchiADestra(std::string_view testo) {
+    const size_t fine = testo.find_last_not_of(' ');
+    return fine == std::string_view::npos ? std::string_view() : testo.substr(0, fine + 1);
+}
+
+std::string_view SenzaBianchi(std::string_view testo) {
+    testo = SenzaBianchiADestra(testo);
+    const size_t inizio = testo.find_first_not_of(' ');
+    return inizio == std::string_view::npos ? std::string_view() : testo.substr(inizio);
+}
+
+std::optional<double> NumeroCompleto(std::string_view testo) {
+    double valore = 0;
+    const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+    if (testo.empty() || errore != std::errc() || fine != testo.data() + testo.size())
+        return std::nullopt;
+    return valore;
+}
+
+QDate DataDa(std::string_view testo) {
+    int parti[3] = {};
+    const int inizi[3] = {0, 4, 6};
+    const int lunghezze[3] = {4, 2, 2};
+    if (testo.size() < 8)
+        return QDate();
+    for (int i = 0; i < 3; ++i) {
+        const char* da = testo.data() + inizi[i];
+        const auto [fine, errore] = std::from_chars(da, da + lunghezze[i], parti[i]);
+        if (errore != std::errc() || fine != da + lunghezze[i])
+            return QDate();
+    }
+    return QDate(parti[0], parti[1], parti[2]);
+}
+
+QByteArray TestoData(const QDate& data) {
+    if (!data.isValid())
+        return QByteArray(8, ' ');
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%04d%02d%02d", data.year(), data.month(), data.day());
+    return QByteArray(testo, 8);
+}
+
+std::optional<QByteArray> AllineaADestra(const QByteArray& testo, int larghezza) {
+    if (testo.size() > larghezza)
+        return std::nullopt;
+    return testo.rightJustified(larghezza, ' ');
+}
+
+} // namespace
+
+std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali) {
+    const double scala = std::pow(10.0, decimali);
+    const double arrotondato = std::round(valore * scala) / scala;
+    if (!std::isfinite(arrotondato))
+        return std::nullopt;
+    char testo[64];
+    const auto [fine, errore] =
+        std::to_chars(testo, testo + sizeof testo, arrotondato, std::chars_format::fixed, decimali);
+    if (errore != std::errc())
+        return std::nullopt;
+    QByteArray numero(testo, fine - testo);
+    // -0.001 rounded to two decimals is 0.00, not -0.00.
+    if (numero.startsWith('-') && numero.count('0') + numero.count('.') == numero.size() - 1)
+        numero.remove(0, 1);
+    return AllineaADestra(numero, larghezza);
+}
+
+Tabella::Tabella() = default;
+
+Tabella::~Tabella() {
+    Chiudi();
+}
+
+bool Tabella::Fallisce(const QString& testo) const {
+    UltimoErrore = testo;
+    return false;
+}
+
+bool Tabella::Apri(const QString& percorso) {
+    Chiudi();
+    const QString reale = RisolviPercorso(percorso);
+    if (!QFileInfo(reale).isFile())
+        return Fallisce(QStringLiteral("File %1 non trovato").arg(percorso));
+    UltimaApertura = {};
+    SAHooks hooks = FunzioniFile();
+    DBFHandle h = DBFOpenLL(NomePerShapelib(reale).constData(), "rb+", &hooks);
+    if (h == nullptr)
+        return Fallisce(MotivoApertura(reale));
+    return Carica(std::make_unique<ManigliaDbf>(h), reale);
+}
+
+bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso) {
+    DBFHandle h = file->H;
+    QList<DefinizioneCampo> campi;
+    for (int i = 0; i < DBFGetFieldCount(h); ++i) {
+        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DefinizioneCampo c;
+        DBFGetFieldInfo(h, i, nome, &c.Larghezza, &c.Decimali);
+        c.Nome = QString::fromLatin1(nome).trimmed().toUpper();
+        c.Tipo = DBFGetNativeFieldType(h, i);
+        campi.append(c);
+    }
+    const int lunghezza = h->nRecordLength;
+    if (LunghezzaRecordDi(campi) != lunghezza)
+        return Fallisce(
+            QStringLiteral("La struttura della tabella %1 non è gestita").arg(percorso));
+    const int righe = DBFGetRecordCount(h);
+    QByteArray dati(static_cast<qsizetype>(righe) * lunghezza, Qt::Uninitialized);
+    for (int r = 0; r < righe; ++r) {
+        const char* record = DBFReadTuple(h, r);
+        if (record == nullptr)
+            return Fallisce(QStringLiteral("La tabella %1 è danneggiata: il record %2 non si "
+                                           "legge")
+                                .arg(percorso)
+                                .arg(Recno(r)));
+        std::memcpy(dati.data() + static_cast<qsizetype>(r) * lunghezza, record, lunghezza);
+    }
+    Adotta(std::move(file), percorso, campi, std::move(dati));
+    return true;
+}
+
+void Tabella::Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
+                     const QList<DefinizioneCampo>& campi, QByteArray dati) {
+    File = std::move(file);
+    PercorsoFile = percorso;
+    Campi = campi;
+    Inizi.clear();
+    Posizioni.clear();
+    int inizio = 1;
+    for (int i = 0; i < Campi.size(); ++i) {
+        Inizi.push_back(inizio);
+        inizio += Campi[i].Larghezza;
+        if (!Posizioni.contains(Campi[i].Nome))
+            Posizioni.insert(Campi[i].Nome, i);
+    }
+    LunghezzaRecord = inizio;
+    Dati = std::move(dati);
+    Modificate.assign(ContaRecord(), false);
+}
+
+bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi) {
+    Chiudi();
+    QList<DefinizioneCampo> definizioni;
+    QString errore;
+    if (!NormalizzaCampi(campi, definizioni, errore))
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
+    const QString destinazione = RisolviPercorso(percorso);
+    if (InUso(destinazione))
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
+    auto file = ScriviTabella(destinazione, definizioni, QByteArray(), errore);
+    if (!file)
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
+    Adotta(std::move(file), destinazione, definizioni, QByteArray());
+    return true;
+}
+
+bool Tabella::Salva() {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (std::find(Modificate.begin(), Modificate.end(), true) == Modificate.end())
+        return true;
+    if (!ScriviRecord(*File, Dati, LunghezzaRecord, Modificate))
+        return Fallisce(QStringLiteral("Impossibile salvare la tabella %1: %2")
+                            .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
+    std::fill(Modificate.begin(), Modificate.end(), false);
+    return true;
+}
+
+bool Tabella::Chiudi() {
+    if (!File)
+        return true;
+    const bool salvata = Salva();
+    File.reset();
+    PercorsoFile.clear();
+    Campi.clear();
+    Inizi.clear();
+    Posizioni.clear();
+    LunghezzaRecord = 0;
+    Dati.clear();
+    Modificate.clear();
+    return salvata;
+}
+
+int Tabella::PosizioneCampo(const QString& nome) const {
+    return Posizioni.value(nome.trimmed().toUpper(), -1);
+}
+
+int Tabella::ContaRecord() const {
+    return LunghezzaRecord > 0 ? static_cast<int>(Dati.size() / LunghezzaRecord) : 0;
+}
+
+const char* Tabella::Record(int riga) const {
+    return Dati.constData() + static_cast<qsizetype>(riga) * LunghezzaRecord;
+}
+
+std::string_view Tabella::Valore(int riga, int campo) const {
+    return std::string_view(Record(riga) + Inizi[campo], Campi[campo].Larghezza);
+}
+
+bool Tabella::RigaValida(int riga) const {
+    if (riga >= 0 && riga < ContaRecord())
+        return true;
+    return Fallisce(QStringLiteral("Il record %1 non esiste nella tabella %2")
+                        .arg(Recno(riga))
+                        .arg(PercorsoFile));
+}
+
+int Tabella::Posizione(int riga, const Campo& campo) const {
+    if (!RigaValida(riga))
+        return -1;
+    const int posizione = campo.Nome.isEmpty() ? campo.Posizione : PosizioneCampo(campo.Nome);
+    if (posizione < 0 || posizione >= Campi.size()) {
+        Fallisce(QStringLiteral("Il campo %1 non esiste nella tabella %2")
+                     .arg(campo.Nome.isEmpty() ? QString::number(campo.Posizione) : campo.Nome,
+                          PercorsoFile));
+        return -1;
+    }
+    return posizione;
+}
+
+int Tabella::PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const {
+    const int posizione = Posizione(riga, campo);
+    if (posizione < 0 || Tra(Campi[posizione].Tipo, tipi))
+        return posizione;
+    Fallisce(
+        QStringLiteral("Il campo %1 della tabella %2 è di tipo %3")
+            .arg(Campi[posizione].Nome, PercorsoFile, QChar::fromLatin1(Campi[posizione].Tipo)));
+    return -1;
+}
+
+QString Tabella::LeggiTesto(int riga, const Campo& campo) const {
+    const int posizione = Posizione(riga, campo);
+    if (posizione < 0)
+        return QString();
+    const std::string_view valore = Campi[posizione].Tipo == 'C'
+                                        ? SenzaBianchiADestra(Valore(riga, posizione))
+                                        : SenzaBianchi(Valore(riga, posizione));
+    return DaWindows1252(QByteArray(valore.data(), static_cast<qsizetype>(valore.size())));
+}
+
+QByteArray Tabella::LeggiGrezzo(int riga, const Campo& campo) const {
+    const int posizione = Posizione(riga, campo);
+    if (posizione < 0)
+        return QByteArray();
+    const std::string_view valore = Valore(riga, posizione);
+    return QByteArray(valore.data(), static_cast<qsizetype>(valore.size()));
+}
+
+double Tabella::LeggiReale(int riga, const Campo& campo) const {
+    const int posizione = PosizioneDiTipo(riga, campo, "NF");
+    if (posizione < 0)
+        return 0;
+    return NumeroCompleto(SenzaBianchi(Valore(riga, posizione))).value_or(0);
+}
+
+qint64 Tabella::LeggiIntero(int riga, const Campo& campo) const {
+    return std::llround(LeggiReale(riga, campo));
+}
+
+QDate Tabella::LeggiData(int riga, const Campo& campo) const {
+    const int posizione = PosizioneDiTipo(riga, campo, "D");
+    return posizione < 0 ? QDate() : DataDa(Valore(riga, posizione));
+}
+
+bool Tabella::LeggiLogico(int riga, const Campo& campo) const {
+    const int posizione = PosizioneDiTipo(riga, campo, "L");
+    return posizione >= 0 && Tra(Valore(riga, posizione).front(), "TtYy");
+}
+
+void Tabella::ScriviValore(int riga, int campo, const QByteArray& valore) {
+    std::memcpy(Dati.data() + static_cast<qsizetype>(riga) * LunghezzaRecord + Inizi[campo],
+                valore.constData(), Campi[campo].Larghezza);
+    Modificate[riga] = true;
+}
+
+bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "C");
+    if (posizione < 0)
+        return false;
+    const int larghezza = Campi[posizione].Larghezza;
+    ScriviValore(riga, posizione, AWindows1252(valore).leftJustified(larghezza, ' ', true));
+    return true;
+}
+
+bool Tabella::ScriviNumero(int riga, int campo, const std::optional<QByteArray>& testo) {
+    if (!testo)
+        return Fallisce(QStringLiteral("Il valore non entra nel campo %1 (%2 caratteri, %3 "
+                                       "decimali) della tabella %4")
+                            .arg(Campi[campo].Nome)
+                            .arg(Campi[campo].Larghezza)
+                            .arg(Campi[campo].Decimali)
+                            .arg(PercorsoFile));
+    ScriviValore(riga, campo, *testo);
+    return true;
+}
+
+bool Tabella::ScriviReale(int riga, const Campo& campo, double valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "NF");
+    if (posizione < 0)
+        return false;
+    const DefinizioneCampo& c = Campi[posizione];
+    return ScriviNumero(riga, posizione, FormattaNumeroXBase(valore, c.Larghezza, c.Decimali));
+}
+
+bool Tabella::ScriviIntero(int riga, const Campo& campo, qint64 valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "NF");
+    if (posizione < 0)
+        return false;
+    const DefinizioneCampo& c = Campi[posizione];
+    QByteArray testo = QByteArray::number(valore);
+    if (c.Decimali > 0)
+        testo += '.' + QByteArray(c.Decimali, '0');
+    return ScriviNumero(riga, posizione, AllineaADestra(testo, c.Larghezza));
+}
+
+bool Tabella::ScriviData(int riga, const Campo& campo, const QDate& valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "D");
+    if (posizione < 0)
+        return false;
+    ScriviValore(riga, posizione, TestoData(valore));
+    return true;
+}
+
+bool Tabella::ScriviLogico(int riga, const Campo& campo, bool valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "L");
+    if (posizione < 0)
+        return false;
+    ScriviValore(riga, posizione, valore ? "T" : "F");
+    return true;
+}
+
+int Tabella::Aggiungi() {
+    if (!File) {
+        Fallisce(QStringLiteral("Nessuna tabella aperta"));
+        return -1;
+    }
+    Dati.append(QByteArray(LunghezzaRecord, ' '));
+    Modificate.push_back(true);
+    return ContaRecord() - 1;
+}
+
+bool Tabella::Segna(int riga, char segno) {
+    if (!RigaValida(riga))
+        return false;
+    Dati[static_cast<qsizetype>(riga) * LunghezzaRecord] = segno;
+    Modificate[riga] = true;
+    return true;
+}
+
+bool Tabella::Cancella(int riga) {
+    return Segna(riga, '*');
+}
+
+bool Tabella::Ripristina(int riga) {
+    return Segna(riga, ' ');
+}
+
+bool Tabella::Cancellato(int riga) const {
+    return RigaValida(riga) && Record(riga)[0] == '*';
+}
+
+bool Tabella::Riscrivi(QByteArray dati) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    QString errore;
+    auto file = ScriviTabella(PercorsoFile, Campi, dati, errore);
+    if (!file)
+        return Fallisce(
+            QStringLiteral("Impossibile riscrivere la tabella %1: %2").arg(PercorsoFile, errore));
+    const QString percorso = PercorsoFile;
+    const QList<DefinizioneCampo> campi = Campi;
+    Adotta(std::move(file), percorso, campi, std::move(dati));
+    return true;
+}
+
+bool Tabella::Compatta() {
+    QByteArray dati;
+    for (int r = 0; r < ContaRecord(); ++r)
+        if (Record(r)[0] != '*')
+            dati.append(Record(r), LunghezzaRecord);
+    return Riscrivi(std::move(dati));
+}
+
+bool Tabella::Azzera() {
+    return Riscrivi(QByteArray());
+}
+
+bool Tabella::Ordina(const QString& chiave, bool discendente) {
+    EspressioneXBase espressione;
+    if (!espressione.Analizza(chiave, *this))
+        return Fallisce(espressione.Errore());
+    std::vector<ValoreXBase> chiavi;
+    chiavi.reserve(ContaRecord());
+    for (int r = 0; r < ContaRecord(); ++r)
+        chiavi.push_back(espressione.Valuta(*this, r));
+    std::vector<int> ordine(chiavi.size());
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        const int confronto = ConfrontaValoriXBase(chiavi[a], chiavi[b]);
+        return discendente ? confronto > 0 : confronto < 0;
+    });
+    QByteArray dati;
+    dati.reserve(Dati.size());
+    for (int r : ordine)
+        dati.append(Record(r), LunghezzaRecord);
+    return Riscrivi(std::move(dati));
+}
+
+bool Tabella::SelezionaRighe(const QString& condizione, QByteArray& dati) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (condizione.trimmed().isEmpty()) {
+        dati = Dati;
+        return true;
+    }
+    EspressioneXBase filtro;
+    if (!filtro.AnalizzaCondizione(condizione, *this))
+        return Fallisce(filtro.Errore());
+    for (int r = 0; r < ContaRecord(); ++r)
+        if (filtro.Vera(*this, r))
+            dati.append(Record(r), LunghezzaRecord);
+    return true;
+}
+
+bool Tabella::CopiaIn(const QString& percorso, const QString& condizione) {
+    QByteArray dati;
+    if (!SelezionaRighe(condizione, dati))
+        return false;
+    const QString destinazione = RisolviPercorso(percorso);
+    if (InUso(destinazione))
+        return Fallisce(
+            QStringLiteral("Impossibile copiare la tabella in %1: il file è aperto").arg(percorso));
+    QString errore;
+    if (!ScriviTabella(destinazione, Campi, dati, errore))
+        return Fallisce(
+            QStringLiteral("Impossibile copiare la tabella in %1: %2").arg(percorso, errore));
+    return true;
+}
+
+std::optional<QByteArray> Tabella::Converti(const Tabella& sorgente, int riga, int campoSorgente,
+                                            int campo) const {
+    const DefinizioneCampo& da = sorgente.Campi[campoSorgente];
+    const DefinizioneCampo& a = Campi[campo];
+    const std::string_view grezzo = sorgente.Valore(riga, campoSorgente);
+    if (da.Tipo == a.Tipo && da.Larghezza == a.Larghezza && da.Decimali == a.Decimali)
+        return QByteArray(grezzo.data(), a.Larghezza);
+    const std::string_view testo = da.Tipo == 'C' ? grezzo : SenzaBianchi(grezzo);
+    const QByteArray vuoto(a.Larghezza, ' ');
+    switch (a.Tipo) {
+    case 'C':
+        return QByteArray(testo.data(), static_cast<qsizetype>(testo.size()))
+            .leftJustified(a.Larghezza, ' ', true);
+    case 'N':
+    case 'F': {
+        const std::optional<double> numero = NumeroCompleto(SenzaBianchi(testo));
+        if (!numero)
+            return vuoto;
+        const std::optional<QByteArray> risultato =
+            FormattaNumeroXBase(*numero, a.Larghezza, a.Decimali);
+        if (!risultato)
+            Fallisce(
+                QStringLiteral("Il valore %1 del campo %2 (record %3) non entra nel "
+                               "campo di %4 caratteri e %5 decimali")
+                    .arg(QString::fromLatin1(testo.data(), static_cast<qsizetype>(testo.size())),
+                         a.Nome)
+                    .arg(Recno(riga))
+                    .arg(a.Larghezza)
+                    .arg(a.Decimali));
+        return risultato;
+    }
+    case 'D': {
+        const QDate data = DataDa(SenzaBianchi(testo));
+        return data.isValid() ? TestoData(data) : vuoto;
+    }
+    case 'L': {
+        const std::string_view t = SenzaBianchi(testo);
+        if (t.empty())
+            return vuoto;
+        if (Tra(t.front(), "TtYy"))
+            return QByteArray("T");
+        return Tra(t.front(), "FfNn") ? QByteArray("F") : vuoto;
+    }
+    default:
+        return vuoto;
+    }
+}
+
+bool Tabella::AggiungiDa(const Tabella& sorgente, const QString& condizione) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (!sorgente.Aperta())
+        return Fallisce(QStringLiteral("La tabella da cui aggiungere non è aperta"));
+    EspressioneXBase filtro;
+    const bool filtra = !condizione.trimmed().isEmpty();
+    if (filtra && !filtro.AnalizzaCondizione(condizione, sorgente))
+        return Fallisce(filtro.Errore());
+    std::vector<std::pair<int, int>> coppie; // field of the source, field of this table
+    for (int c = 0; c < Campi.size(); ++c)
+        if (const int s = sorgente.PosizioneCampo(Campi[c].Nome); s >= 0)
+            coppie.emplace_back(s, c);
+    QByteArray nuovi;
+    for (int r = 0; r < sorgente.ContaRecord(); ++r) {
+        if (filtra && !filtro.Vera(sorgente, r))
+            continue;
+        QByteArray record(LunghezzaRecord, ' ');
+        record[0] = sorgente.Record(r)[0];
+        for (const auto& [s, c] : coppie) {
+            const std::optional<QByteArray> valore = Converti(sorgente, r, s, c);
+            if (!valore)
+                return false;
+            std::memcpy(record.data() + Inizi[c], valore->constData(), Campi[c].Larghezza);
+        }
+        nuovi += record;
+    }
+    Dati += nuovi;
+    Modificate.resize(ContaRecord(), true);
+    return true;
+}
+
+bool Tabella::AggiungiDa(const QString& percorso, const QString& condizione) {
+    Tabella sorgente;
+    if (!sorgente.Apri(percorso))
+        return Fallisce(sorgente.Errore());
+    return AggiungiDa(sorgente, condizione);
+}
+
+int Tabella::Trova(const EspressioneXBase& condizione, int daRiga) const {
+    for (int r = std::max(daRiga, 0); r < ContaRecord(); ++r)
+        if (condizione.Vera(*this, r))
+            return r;
+    return -1;
+}

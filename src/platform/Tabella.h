@@ -1,0 +1,164 @@
+#pragma once
+// dBase III tables (the DBF format under whatever extension the program gives them:
+// .vew, .vet, .DBW ...), the way the survey job store keeps its data.
+//
+// A table is opened exclusively: the file carries an flock for as long as it is open,
+// so a second open of the same file, from this program or from another, is refused.
+// The records are read into memory once at opening; reads and writes work on that copy,
+// and the records changed or appended are written back by Salva() and by Chiudi(). The
+// file stays a plain dBase III table that any other dBase reader understands: header,
+// field descriptors, the 0x0D terminator, records beginning with the delete flag (' ' or
+// '*') and the 0x1A end mark, text in Windows-1252.
+//
+// Rows are numbered from 0; the xBase record number (RECNO()) of row i is i + 1.
+// Operations that rewrite the whole table (Compatta, Azzera, Ordina, CopiaIn, Crea over an
+// existing file) build the new file under a temporary name in the same folder and rename
+// it over the old one only when it is complete: on any failure the old file stays as it
+// was. Every failing operation returns false (or -1) and leaves an Italian text in Errore().
+#include <QByteArray>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class EspressioneXBase;
+struct ManigliaDbf;
+
+struct DefinizioneCampo {
+    QString Nome;    // at most 10 characters, upper case as stored
+    char Tipo = 'C'; // C character, N and F numeric, D date, L logical
+    int Larghezza = 0;
+    int Decimali = 0; // numeric fields only
+
+    bool operator==(const DefinizioneCampo&) const = default;
+};
+
+// A field given by name (without regard to case) or by position from 0, so that every
+// accessor takes either.
+class Campo {
+  public:
+    Campo(int posizione) : Posizione(posizione) {}
+    Campo(const QString& nome) : Nome(nome) {}
+    Campo(const char* nome) : Nome(QString::fromLatin1(nome)) {}
+
+  private:
+    friend class Tabella;
+    int Posizione = -1;
+    QString Nome;
+};
+
+class Tabella {
+  public:
+    Tabella();
+    ~Tabella();
+    Tabella(const Tabella&) = delete;
+    Tabella& operator=(const Tabella&) = delete;
+
+    // Opens an existing table, found without regard to the case of its name; a table
+    // already open in this object is closed first.
+    bool Apri(const QString& percorso);
+    // Creates an empty table with these fields, replacing a file of that name that no one
+    // has open, and leaves it open. D fields are always 8 wide and L fields 1, as the
+    // format fixes them. Field names are stored upper case.
+    bool Crea(const QString& percorso, const QList<DefinizioneCampo>& campi);
+    // Writes back the records changed or appended since opening or the last save.
+    bool Salva();
+    // Saves and closes; false when saving failed (the table is closed all the same).
+    bool Chiudi();
+
+    bool Aperta() const { return File != nullptr; }
+    const QString& Percorso() const { return PercorsoFile; }
+    const QString& Errore() const { return UltimoErrore; }
+
+    const QList<DefinizioneCampo>& Struttura() const { return Campi; }
+    // Position from 0 of the field, -1 when the table has no such field.
+    int PosizioneCampo(const QString& nome) const;
+    int ContaRecord() const;
+    static int Recno(int riga) { return riga + 1; }
+
+    // The stored text without its padding: a character field loses the blanks on its
+    // right (blanks at its start belong to the value), other fields the blanks around.
+    QString LeggiTesto(int riga, const Campo& campo) const;
+    // The bytes as stored, padding included: what an xBase expression sees of the field.
+    QByteArray LeggiGrezzo(int riga, const Campo& campo) const;
+    // Numbers of N and F fields; a blank or unreadable number reads as 0.
+    double LeggiReale(int riga, const Campo& campo) const;
+    // The number rounded to the nearest integer.
+    qint64 LeggiIntero(int riga, const Campo& campo) const;
+    // Dates stored as "YYYYMMDD"; a blank date reads as an invalid QDate.
+    QDate LeggiData(int riga, const Campo& campo) const;
+    bool LeggiLogico(int riga, const Campo& campo) const;
+
+    // Text longer than a character field is cut at its width, as every xBase engine does.
+    bool ScriviTesto(int riga, const Campo& campo, const QString& valore);
+    // Numbers are written with "." whatever the locale, rounded half away from zero to the
+    // field's decimals and aligned to the right; a number that does not fit the width is
+    // refused and the field keeps its value.
+    bool ScriviReale(int riga, const Campo& campo, double valore);
+    bool ScriviIntero(int riga, const Campo& campo, qint64 valore);
+    // An invalid date writes a blank date.
+    bool ScriviData(int riga, const Campo& campo, const QDate& valore);
+    bool ScriviLogico(int riga, const Campo& campo, bool valore);
+
+    // Appends a blank record; its row, or -1 when no table is open.
+    int Aggiungi();
+    bool Cancella(int riga);
+    bool Ripristina(int riga);
+    bool Cancellato(int riga) const;
+
+    // Drops the records marked deleted.
+    bool Compatta();
+    // Drops every record.
+    bool Azzera();
+    // Rewrites the records in the order of the xBase key (stable: equal keys keep their
+    // order, also in descending order). Deleted records are sorted with the others.
+    bool Ordina(const QString& chiave, bool discendente = false);
+    // Appends the records of another table that satisfy the xBase condition (all of them
+    // when it is empty), copying the fields that have the same name; fields of another
+    // type go through their text. Records keep their delete flag. Nothing is appended
+    // when a value does not fit its field.
+    bool AggiungiDa(const Tabella& sorgente, const QString& condizione = QString());
+    bool AggiungiDa(const QString& percorso, const QString& condizione = QString());
+    // Writes a copy of the table, with the records that satisfy the condition (all of them
+    // when it is empty), over the file `percorso`, which must not be open.
+    bool CopiaIn(const QString& percorso, const QString& condizione = QString());
+    // The first row from `daRiga` on that satisfies the condition, -1 when none does.
+    int Trova(const EspressioneXBase& condizione, int daRiga = 0) const;
+
+  private:
+    bool Fallisce(const QString& testo) const;
+    bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso);
+    void Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
+                const QList<DefinizioneCampo>& campi, QByteArray dati);
+    bool Riscrivi(QByteArray dati);
+    bool SelezionaRighe(const QString& condizione, QByteArray& dati);
+    bool RigaValida(int riga) const;
+    int Posizione(int riga, const Campo& campo) const;
+    int PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const;
+    const char* Record(int riga) const;
+    std::string_view Valore(int riga, int campo) const;
+    void ScriviValore(int riga, int campo, const QByteArray& valore);
+    bool Segna(int riga, char segno);
+    bool ScriviNumero(int riga, int campo, const std::optional<QByteArray>& testo);
+    std::optional<QByteArray> Converti(const Tabella& sorgente, int riga, int campoSorgente,
+                                       int campo) const;
+
+    std::unique_ptr<ManigliaDbf> File;
+    QString PercorsoFile;
+    QList<DefinizioneCampo> Campi;
+    std::vector<int> Inizi; // offset of each field in the record
+    QHash<QString, int> Posizioni;
+    int LunghezzaRecord = 0;
+    QByteArray Dati; // every record, LunghezzaRecord bytes each, delete flag first
+    std::vector<bool> Modificate;
+    mutable QString UltimoErrore;
+};
+
+// The text an xBase engine stores for a number: "." as separator, rounded half away from
+// zero to `decimali`, aligned right in `larghezza`; nothing when it does not fit.
+std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali);

@@ -1,0 +1,620 @@
+#include "platform/EspressioneXBase.h"
+#include "platform/Tabella.h"
+#include "support/Ambiente.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QProcess>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <sys/resource.h>
+
+namespace {
+
+// A dBase III reader of its own, written from the file format and nothing else, to check
+// that what Tabella writes is what other programs expect to find.
+struct FileDbase {
+    struct Campo {
+        QByteArray Nome;
+        char Tipo;
+        int Larghezza;
+        int Decimali;
+    };
+    int Versione = 0;
+    int Anno = 0, Mese = 0, Giorno = 0;
+    int Record = 0;
+    int LunghezzaIntestazione = 0;
+    int LunghezzaRecord = 0;
+    QList<Campo> Campi;
+    char Terminatore = 0;
+    QList<QByteArray> Righe; // delete flag included
+    QByteArray Coda;         // what follows the last record
+};
+
+int Parola(const QByteArray& b, int da) {
+    return static_cast<unsigned char>(b[da]) | static_cast<unsigned char>(b[da + 1]) << 8;
+}
+
+FileDbase LeggiDbase(const QString& percorso) {
+    QFile file(percorso);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray b = file.readAll();
+    FileDbase f;
+    if (b.size() < 33)
+        return f;
+    f.Versione = static_cast<unsigned char>(b[0]);
+    f.Anno = 1900 + static_cast<unsigned char>(b[1]);
+    f.Mese = b[2];
+    f.Giorno = b[3];
+    f.Record = Parola(b, 4) | Parola(b, 6) << 16;
+    f.LunghezzaIntestazione = Parola(b, 8);
+    f.LunghezzaRecord = Parola(b, 10);
+    for (int d = 32; d + 32 <= f.LunghezzaIntestazione - 1; d += 32) {
+        const QByteArray nome = b.mid(d, 11);
+        f.Campi.append({nome.left(nome.indexOf('\0')), b[d + 11],
+                        static_cast<unsigned char>(b[d + 16]),
+                        static_cast<unsigned char>(b[d + 17])});
+    }
+    f.Terminatore = b[f.LunghezzaIntestazione - 1];
+    for (int r = 0; r < f.Record; ++r)
+        f.Righe.append(b.mid(f.LunghezzaIntestazione + r * f.LunghezzaRecord, f.LunghezzaRecord));
+    f.Coda = b.mid(f.LunghezzaIntestazione + f.Record * f.LunghezzaRecord);
+    return f;
+}
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QList<DefinizioneCampo> CampiPunti = {{"NUM", 'C', 10, 0},
+                                            {"EST", 'N', 14, 4},
+                                            {"NORD", 'N', 14, 4},
+                                            {"QUOTA1", 'N', 10, 3},
+                                            {"NOTA1", 'C', 15, 0}};
+
+class TabellaTest : public TestConCartella {
+  protected:
+    QString Dati(const QString& nome) const { return CartellaProgramma + "Dati/" + nome; }
+
+    // A points table with one record per name, EST and QUOTA1 as given.
+    QString CreaPunti(const QString& nome,
+                      const QList<std::tuple<QString, double, double>>& punti) {
+        Tabella t;
+        EXPECT_TRUE(t.Crea(Dati(nome), CampiPunti)) << t.Errore().toStdString();
+        for (const auto& [num, est, quota] : punti) {
+            const int r = t.Aggiungi();
+            EXPECT_TRUE(t.ScriviTesto(r, "NUM", num));
+            EXPECT_TRUE(t.ScriviReale(r, "EST", est));
+            EXPECT_TRUE(t.ScriviReale(r, "QUOTA1", quota));
+        }
+        EXPECT_TRUE(t.Chiudi());
+        return Dati(nome);
+    }
+
+    static QStringList Nomi(const Tabella& t) {
+        QStringList nomi;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            nomi << t.LeggiTesto(r, "NUM");
+        return nomi;
+    }
+
+    QStringList FileNellaCartella() const {
+        return QDir(CartellaProgramma + "Dati").entryList(QDir::Files | QDir::Hidden);
+    }
+};
+
+using TabellaFile = TabellaTest;
+using TabellaCampi = TabellaTest;
+using TabellaRiscritture = TabellaTest;
+using TabellaPrestazioni = TabellaTest;
+
+TEST_F(TabellaFile, ScriveUnaTabellaDBaseCheAltriLettoriCapiscono) {
+    Tabella t;
+    ASSERT_TRUE(
+        t.Crea(Dati("PROVA.vew"),
+               {{"num", 'c', 10, 0}, {"EST", 'N', 14, 4}, {"DATA", 'D', 10, 2}, {"OK", 'L', 3, 0}}))
+        << t.Errore().toStdString();
+    const int r0 = t.Aggiungi();
+    t.ScriviTesto(r0, "NUM", "PT1");
+    t.ScriviReale(r0, "EST", 1234.5678);
+    t.ScriviData(r0, "DATA", QDate(2026, 3, 15));
+    t.ScriviLogico(r0, "OK", true);
+    const int r1 = t.Aggiungi();
+    t.ScriviTesto(r1, 0, "PT2");
+    t.Cancella(r1);
+    ASSERT_TRUE(t.Chiudi()) << t.Errore().toStdString();
+
+    const FileDbase f = LeggiDbase(Dati("PROVA.vew"));
+    EXPECT_EQ(f.Versione, 0x03);
+    const QDate oggi = QDate::currentDate();
+    EXPECT_EQ(QDate(f.Anno, f.Mese, f.Giorno), oggi);
+    EXPECT_EQ(f.Record, 2);
+    EXPECT_EQ(f.LunghezzaIntestazione, 32 + 4 * 32 + 1);
+    EXPECT_EQ(f.LunghezzaRecord, 1 + 10 + 14 + 8 + 1);
+    ASSERT_EQ(f.Campi.size(), 4);
+    const QList<std::tuple<QByteArray, char, int, int>> attesi = {
+        {"NUM", 'C', 10, 0}, {"EST", 'N', 14, 4}, {"DATA", 'D', 8, 0}, {"OK", 'L', 1, 0}};
+    for (int i = 0; i < 4; ++i) {
+        const auto& [nome, tipo, larghezza, decimali] = attesi[i];
+        EXPECT_EQ(f.Campi[i].Nome, nome);
+        EXPECT_EQ(f.Campi[i].Tipo, tipo);
+        EXPECT_EQ(f.Campi[i].Larghezza, larghezza);
+        EXPECT_EQ(f.Campi[i].Decimali, decimali);
+    }
+    EXPECT_EQ(f.Terminatore, '\x0D');
+    ASSERT_EQ(f.Righe.size(), 2);
+    EXPECT_EQ(f.Righe[0], QByteArray(" ") + "PT1       " + "     1234.5678" + "20260315" + "T");
+    EXPECT_EQ(f.Righe[1], QByteArray("*PT2") + QByteArray(30, ' '));
+    EXPECT_EQ(f.Coda, QByteArray("\x1A"));
+}
+
+TEST_F(TabellaFile, TabellaVuotaHaIntestazioneEFine) {
+    Tabella t;
+    ASSERT_TRUE(t.Crea(Dati("VUOTA.DBW"), {{"NOME", 'C', 30, 0}}));
+    ASSERT_TRUE(t.Chiudi());
+    const FileDbase f = LeggiDbase(Dati("VUOTA.DBW"));
+    EXPECT_EQ(f.Record, 0);
+    EXPECT_EQ(f.Terminatore, '\x0D');
+    EXPECT_EQ(f.Coda, QByteArray("\x1A"));
+    EXPECT_EQ(Contenuto(Dati("VUOTA.DBW")).size(), 32 + 32 + 1 + 1);
+}
+
+TEST_F(TabellaFile, RiapreStrutturaEValoriSenzaRiguardoAlleMaiuscole) {
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(Dati("Punti.VEW"), CampiPunti));
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "num", QString::fromUtf8(" perché €"));
+        t.ScriviReale(r, "Est", -12.5);
+        t.ScriviIntero(r, 3, 7);
+    }
+    Tabella t;
+    ASSERT_TRUE(t.Apri(Dati("PUNTI.vew"))) << t.Errore().toStdString();
+    EXPECT_EQ(t.Percorso(), Dati("Punti.VEW"));
+    EXPECT_EQ(t.Struttura(), CampiPunti);
+    ASSERT_EQ(t.ContaRecord(), 1);
+    // Leading blanks belong to a character value, the padding on the right does not.
+    EXPECT_EQ(t.LeggiTesto(0, "NUM"), QString::fromUtf8(" perché €"));
+    EXPECT_EQ(t.LeggiGrezzo(0, "NUM"), QByteArray(" perch\xE9 \x80 "));
+    EXPECT_EQ(t.LeggiTesto(0, "EST"), "-12.5000");
+    EXPECT_DOUBLE_EQ(t.LeggiReale(0, 1), -12.5);
+    EXPECT_EQ(t.LeggiIntero(0, "quota1"), 7);
+    EXPECT_EQ(t.PosizioneCampo("nota1"), 4);
+    EXPECT_EQ(t.PosizioneCampo("MANCA"), -1);
+}
+
+TEST_F(TabellaFile, ModificheScritteAlLoroPostoEAggiunteInCoda) {
+    const QString percorso =
+        CreaPunti("MODIF.vew", {{"A", 1, 1}, {"B", 2, 2}, {"C", 3, 3}, {"D", 4, 4}, {"E", 5, 5}});
+    const FileDbase prima = LeggiDbase(percorso);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    t.ScriviTesto(0, "NOTA1", "prima");
+    t.ScriviReale(2, "EST", 30);
+    t.Cancella(3);
+    const int nuova = t.Aggiungi();
+    t.ScriviTesto(nuova, "NUM", "F");
+    ASSERT_TRUE(t.Salva()) << t.Errore().toStdString();
+
+    const FileDbase dopo = LeggiDbase(percorso);
+    EXPECT_EQ(dopo.Record, 6);
+    EXPECT_EQ(dopo.Coda, QByteArray("\x1A"));
+    EXPECT_EQ(dopo.Righe[1], prima.Righe[1]);
+    EXPECT_EQ(dopo.Righe[4], prima.Righe[4]);
+    EXPECT_EQ(dopo.Righe[0].mid(1 + 10 + 14 + 14 + 10), QByteArray("prima          "));
+    EXPECT_EQ(dopo.Righe[2].mid(1 + 10, 14), QByteArray("       30.0000"));
+    EXPECT_EQ(dopo.Righe[3], '*' + prima.Righe[3].mid(1));
+    EXPECT_EQ(dopo.Righe[5], QByteArray(" F") + QByteArray(62, ' '));
+
+    t.ScriviTesto(5, "NUM", "G");
+    ASSERT_TRUE(t.Chiudi());
+    ASSERT_TRUE(t.Apri(percorso));
+    EXPECT_EQ(Nomi(t), QStringList({"A", "B", "C", "D", "E", "G"}));
+    EXPECT_DOUBLE_EQ(t.LeggiReale(2, "EST"), 30);
+    EXPECT_TRUE(t.Cancellato(3));
+}
+
+TEST_F(TabellaFile, LeggeEModificaUnaTabellaScrittaDaUnAltroProgramma) {
+    // Built byte by byte as a Clipper program writes it, with names in lower case.
+    QByteArray file(32, '\0');
+    file[0] = 0x03;
+    file[1] = 99;
+    file[2] = 12;
+    file[3] = 31;
+    file[4] = 2;
+    file[8] = 32 + 2 * 32 + 1;
+    file[10] = 1 + 8 + 8;
+    const auto campo = [](const char* nome, char tipo, char larghezza, char decimali) {
+        QByteArray descrittore(32, '\0');
+        descrittore.replace(0, static_cast<qsizetype>(std::strlen(nome)), nome);
+        descrittore[11] = tipo;
+        descrittore[16] = larghezza;
+        descrittore[17] = decimali;
+        return descrittore;
+    };
+    file += campo("nome", 'C', 8, 0) + campo("quota", 'N', 8, 3) + '\x0D';
+    file += QByteArray(" ") + "Cava    " + " 123.456" + "*" + "Sasso   " + "  -1.500" + '\x1A';
+    QFile scritto(Dati("CLIPPER.DBF"));
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    scritto.write(file);
+    scritto.close();
+
+    Tabella t;
+    ASSERT_TRUE(t.Apri(Dati("clipper.dbf"))) << t.Errore().toStdString();
+    EXPECT_EQ(t.Struttura(), QList<DefinizioneCampo>({{"NOME", 'C', 8, 0}, {"QUOTA", 'N', 8, 3}}));
+    ASSERT_EQ(t.ContaRecord(), 2);
+    EXPECT_EQ(t.LeggiTesto(0, "Nome"), "Cava");
+    EXPECT_DOUBLE_EQ(t.LeggiReale(0, "QUOTA"), 123.456);
+    EXPECT_TRUE(t.Cancellato(1));
+    EXPECT_DOUBLE_EQ(t.LeggiReale(1, "QUOTA"), -1.5);
+    t.ScriviReale(1, "QUOTA", 2);
+    ASSERT_TRUE(t.Chiudi());
+    const QByteArray dopo = Contenuto(Dati("CLIPPER.DBF"));
+    EXPECT_EQ(dopo.size(), file.size());
+    EXPECT_EQ(dopo.mid(32 + 64 + 1 + 17), QByteArray("*") + "Sasso   " + "   2.000" + '\x1A');
+}
+
+TEST_F(TabellaFile, AperturaEsclusivaAncheTraProgrammi) {
+    const QString percorso = CreaPunti("ESCL.vew", {{"A", 1, 1}});
+    Tabella prima;
+    ASSERT_TRUE(prima.Apri(percorso));
+    Tabella seconda;
+    EXPECT_FALSE(seconda.Apri(percorso));
+    EXPECT_TRUE(seconda.Errore().contains("già aperto")) << seconda.Errore().toStdString();
+    // Another program sees the lock...
+    EXPECT_EQ(QProcess::execute("flock", {"-n", percorso, "true"}), 1);
+    prima.Chiudi();
+    EXPECT_EQ(QProcess::execute("flock", {"-n", percorso, "true"}), 0);
+
+    // ...and its lock is seen here.
+    // flock holds the lock for as long as cat waits on its input.
+    QProcess altro;
+    altro.start("flock", {percorso, "cat"});
+    ASSERT_TRUE(altro.waitForStarted());
+    bool rifiutata = false;
+    for (int tentativo = 0; tentativo < 250 && !rifiutata; ++tentativo) {
+        rifiutata = !seconda.Apri(percorso);
+        seconda.Chiudi();
+        if (!rifiutata)
+            QThread::msleep(20);
+    }
+    altro.closeWriteChannel();
+    ASSERT_TRUE(altro.waitForFinished());
+    EXPECT_TRUE(rifiutata);
+    EXPECT_TRUE(seconda.Apri(percorso)) << seconda.Errore().toStdString();
+}
+
+TEST_F(TabellaFile, FileMancanteONonTabella) {
+    Tabella t;
+    EXPECT_FALSE(t.Apri(Dati("MANCA.vew")));
+    EXPECT_TRUE(t.Errore().contains("non trovato"));
+    QFile testo(Dati("TESTO.vew"));
+    ASSERT_TRUE(testo.open(QIODevice::WriteOnly));
+    testo.write("non sono una tabella\r\n");
+    testo.close();
+    EXPECT_FALSE(t.Apri(Dati("TESTO.vew")));
+    EXPECT_TRUE(t.Errore().contains("non è una tabella")) << t.Errore().toStdString();
+    EXPECT_FALSE(t.Aperta());
+}
+
+TEST_F(TabellaCampi, NumeriConPuntoAllineatiERifiutatiQuandoNonEntrano) {
+    // The program's locale must not change what is written.
+    const QLocale prima;
+    QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
+    Tabella t;
+    ASSERT_TRUE(
+        t.Crea(Dati("NUMERI.vew"), {{"Q", 'N', 10, 3}, {"P", 'N', 5, 2}, {"I", 'N', 4, 0}}));
+    const int r = t.Aggiungi();
+    struct Caso {
+        const char* Campo;
+        double Valore;
+        bool Entra;
+        QByteArray Scritto;
+    };
+    const QList<Caso> casi = {
+        {"Q", 1.5, true, "     1.500"},
+        {"Q", -0.0004, true, "     0.000"},
+        {"Q", 999999.999, true, "999999.999"},
+        {"Q", 1234567.123, false, "999999.999"},
+        {"P", 0.125, true, " 0.13"},
+        {"P", -0.125, true, "-0.13"},
+        {"P", 99.994, true, "99.99"},
+        {"P", 99.996, false, "99.99"},
+        {"I", -999, true, "-999"},
+        {"I", 12345, false, "-999"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(t.ScriviReale(r, c.Campo, c.Valore), c.Entra) << c.Campo << " " << c.Valore;
+        EXPECT_EQ(t.LeggiGrezzo(r, c.Campo), c.Scritto) << c.Campo << " " << c.Valore;
+    }
+    EXPECT_TRUE(t.Errore().contains("non entra")) << t.Errore().toStdString();
+    EXPECT_TRUE(t.ScriviIntero(r, "Q", 42));
+    EXPECT_EQ(t.LeggiGrezzo(r, "Q"), "    42.000");
+    EXPECT_FALSE(t.ScriviIntero(r, "I", 10000));
+    EXPECT_FALSE(t.ScriviReale(r, "Q", std::nan("")));
+    QLocale::setDefault(prima);
+}
+
+TEST_F(TabellaCampi, TestiDateLogiciEErroriDiAccesso) {
+    Tabella t;
+    ASSERT_TRUE(
+        t.Crea(Dati("VARI.vew"),
+               {{"NOME", 'C', 5, 0}, {"DATA", 'D', 8, 0}, {"OK", 'L', 1, 0}, {"N", 'N', 3, 0}}));
+    const int r = t.Aggiungi();
+    EXPECT_TRUE(t.ScriviTesto(r, "NOME", "ABCDEFG"));
+    EXPECT_EQ(t.LeggiTesto(r, "NOME"), "ABCDE");
+    EXPECT_FALSE(t.LeggiData(r, "DATA").isValid());
+    EXPECT_TRUE(t.ScriviData(r, "DATA", QDate(2026, 1, 31)));
+    EXPECT_EQ(t.LeggiData(r, "DATA"), QDate(2026, 1, 31));
+    EXPECT_EQ(t.LeggiGrezzo(r, "DATA"), "20260131");
+    EXPECT_TRUE(t.ScriviData(r, "DATA", QDate()));
+    EXPECT_EQ(t.LeggiGrezzo(r, "DATA"), "        ");
+    EXPECT_FALSE(t.LeggiLogico(r, "OK"));
+    EXPECT_TRUE(t.ScriviLogico(r, "OK", true));
+    EXPECT_TRUE(t.LeggiLogico(r, "OK"));
+    EXPECT_DOUBLE_EQ(t.LeggiReale(r, "N"), 0); // blank number
+
+    EXPECT_FALSE(t.ScriviTesto(r, "N", "12"));
+    EXPECT_TRUE(t.Errore().contains("tipo N")) << t.Errore().toStdString();
+    EXPECT_FALSE(t.ScriviReale(r, "MANCA", 1));
+    EXPECT_TRUE(t.Errore().contains("MANCA"));
+    EXPECT_FALSE(t.ScriviTesto(5, "NOME", "X"));
+    EXPECT_TRUE(t.Errore().contains("record 6")) << t.Errore().toStdString();
+    EXPECT_FALSE(t.Cancella(-1));
+    EXPECT_EQ(t.LeggiTesto(r, 9), QString());
+}
+
+TEST_F(TabellaCampi, CreazioneRifiutaDefinizioniErrate) {
+    struct Caso {
+        DefinizioneCampo Campo;
+        const char* Motivo;
+    };
+    const QList<Caso> casi = {
+        {{"1ABC", 'C', 5, 0}, "nome"},      {{"NOME_LUNGO_X", 'C', 5, 0}, "nome"},
+        {{"A", 'M', 10, 0}, "tipo M"},      {{"A", 'C', 0, 0}, "dimensioni"},
+        {{"A", 'C', 255, 0}, "dimensioni"}, {{"A", 'C', 10, 2}, "dimensioni"},
+        {{"A", 'N', 5, 4}, "dimensioni"},   {{"A", 'N', 21, 0}, "dimensioni"},
+        {{"NUM", 'C', 10, 0}, "ripetuto"},
+    };
+    for (const Caso& c : casi) {
+        Tabella t;
+        EXPECT_FALSE(t.Crea(Dati("ERRATA.vew"), {{"NUM", 'C', 10, 0}, c.Campo})) << c.Motivo;
+        EXPECT_TRUE(t.Errore().contains(c.Motivo)) << t.Errore().toStdString();
+    }
+    Tabella t;
+    EXPECT_FALSE(t.Crea(Dati("ERRATA.vew"), {}));
+    EXPECT_TRUE(FileNellaCartella().isEmpty());
+}
+
+TEST_F(TabellaCampi, CreareSopraUnFileLoSostituisceSeNessunoLoTieneAperto) {
+    const QString percorso = CreaPunti("SOPRA.vew", {{"A", 1, 1}});
+    Tabella aperta;
+    ASSERT_TRUE(aperta.Apri(percorso));
+    const QByteArray prima = Contenuto(percorso);
+    Tabella t;
+    EXPECT_FALSE(t.Crea(percorso, {{"ALTRO", 'C', 3, 0}}));
+    EXPECT_EQ(Contenuto(percorso), prima);
+    aperta.Chiudi();
+    ASSERT_TRUE(t.Crea(Dati("sopra.VEW"), {{"ALTRO", 'C', 3, 0}}));
+    EXPECT_EQ(t.ContaRecord(), 0);
+    EXPECT_EQ(FileNellaCartella(), QStringList{"SOPRA.vew"});
+}
+
+TEST_F(TabellaRiscritture, CancellaRipristinaCompattaAzzera) {
+    const QString percorso =
+        CreaPunti("CANC.vew", {{"A", 1, 1}, {"B", 2, 2}, {"C", 3, 3}, {"D", 4, 4}, {"E", 5, 5}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    t.Cancella(1);
+    t.Cancella(3);
+    t.Cancella(4);
+    t.Ripristina(4);
+    EXPECT_TRUE(t.Cancellato(1));
+    EXPECT_FALSE(t.Cancellato(4));
+    ASSERT_TRUE(t.Compatta()) << t.Errore().toStdString();
+    EXPECT_EQ(Nomi(t), QStringList({"A", "C", "E"}));
+    FileDbase f = LeggiDbase(percorso);
+    EXPECT_EQ(f.Record, 3);
+    EXPECT_EQ(f.Coda, QByteArray("\x1A"));
+    for (const QByteArray& riga : f.Righe)
+        EXPECT_EQ(riga[0], ' ');
+    // Still the open, locked table.
+    EXPECT_EQ(QProcess::execute("flock", {"-n", percorso, "true"}), 1);
+    ASSERT_TRUE(t.Azzera());
+    EXPECT_EQ(t.ContaRecord(), 0);
+    EXPECT_EQ(LeggiDbase(percorso).Record, 0);
+    t.Chiudi();
+    EXPECT_EQ(FileNellaCartella(), QStringList{"CANC.vew"});
+}
+
+TEST_F(TabellaRiscritture, OrdinaStabileAncheDiscendente) {
+    const QString percorso = CreaPunti(
+        "ORD.vew", {{"P1", 5, 2}, {"P2", 1, 3}, {"P3", 5, 1}, {"P4", 1, 2}, {"P5", 3, 3}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    t.Cancella(2);
+    ASSERT_TRUE(t.Ordina("EST")) << t.Errore().toStdString();
+    EXPECT_EQ(Nomi(t), QStringList({"P2", "P4", "P5", "P1", "P3"}));
+    EXPECT_TRUE(t.Cancellato(4)); // the flag travels with its record
+    ASSERT_TRUE(t.Ordina("est", true));
+    EXPECT_EQ(Nomi(t), QStringList({"P1", "P3", "P5", "P2", "P4"}));
+    ASSERT_TRUE(t.Ordina("STR(QUOTA1,10,3)+NUM", true));
+    EXPECT_EQ(Nomi(t), QStringList({"P5", "P2", "P4", "P1", "P3"}));
+    t.Chiudi();
+    ASSERT_TRUE(t.Apri(percorso));
+    EXPECT_EQ(Nomi(t), QStringList({"P5", "P2", "P4", "P1", "P3"}));
+    EXPECT_TRUE(t.Cancellato(4));
+
+    const QByteArray prima = Contenuto(percorso);
+    EXPECT_FALSE(t.Ordina("MANCA"));
+    EXPECT_TRUE(t.Errore().contains("MANCA"));
+    EXPECT_EQ(Contenuto(percorso), prima);
+}
+
+TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
+    QList<std::tuple<QString, double, double>> punti;
+    for (int i = 0; i < 400; ++i)
+        punti.append({QString("P%1").arg(i), double(i), 1});
+    const QString percorso = CreaPunti("GUASTO.vew", punti);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    t.ScriviTesto(0, "NOTA1", "non salvata");
+    const QByteArray prima = Contenuto(percorso);
+
+    // A file size limit below the table's size makes writing the new copy fail for real.
+    rlimit limite{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
+    const rlimit ridotto{8192, limite.rlim_max};
+    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ridotto), 0);
+    const bool ordinata = t.Ordina("EST", true);
+    setrlimit(RLIMIT_FSIZE, &limite);
+    std::signal(SIGXFSZ, segnale);
+
+    EXPECT_FALSE(ordinata);
+    EXPECT_TRUE(t.Errore().contains("Impossibile riscrivere")) << t.Errore().toStdString();
+    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(FileNellaCartella(), QStringList{"GUASTO.vew"});
+    EXPECT_EQ(t.LeggiTesto(0, "NUM"), "P0");
+    EXPECT_EQ(t.LeggiTesto(0, "NOTA1"), "non salvata");
+    ASSERT_TRUE(t.Ordina("EST", true));
+    EXPECT_EQ(t.LeggiTesto(0, "NUM"), "P399");
+    EXPECT_EQ(t.LeggiTesto(399, "NOTA1"), "non salvata");
+}
+
+TEST_F(TabellaRiscritture, CopiaFiltrataESostituzioneDellaDestinazione) {
+    const QString percorso = CreaPunti("ORIG.vew", {{"A", 1, 1}, {"B", 200, 2}, {"C", 300, 3}});
+    const QString copia = CreaPunti("COPIA.vew", {{"VECCHIO", 0, 0}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    ASSERT_TRUE(t.CopiaIn(Dati("copia.VEW"), "EST > 100")) << t.Errore().toStdString();
+    {
+        Tabella c;
+        ASSERT_TRUE(c.Apri(copia));
+        EXPECT_EQ(c.Struttura(), CampiPunti);
+        EXPECT_EQ(Nomi(c), QStringList({"B", "C"}));
+        // The copy is refused while the destination is open.
+        EXPECT_FALSE(t.CopiaIn(copia));
+        EXPECT_TRUE(t.Errore().contains("aperto"));
+    }
+    EXPECT_FALSE(t.CopiaIn(copia, "EST"));
+    EXPECT_TRUE(t.Errore().contains("non è una condizione"));
+    // A folder in the way: the rename fails and no temporary file is left behind.
+    QDir().mkpath(Dati("CARTELLA.vew"));
+    EXPECT_FALSE(t.CopiaIn(Dati("CARTELLA.vew")));
+    EXPECT_EQ(FileNellaCartella(), QStringList({"COPIA.vew", "ORIG.vew"}));
+    ASSERT_TRUE(t.CopiaIn(copia));
+    Tabella c;
+    ASSERT_TRUE(c.Apri(copia));
+    EXPECT_EQ(Nomi(c), QStringList({"A", "B", "C"}));
+}
+
+TEST_F(TabellaRiscritture, AggiungiDaPerNomeDiCampoConConversioni) {
+    Tabella sorgente;
+    ASSERT_TRUE(sorgente.Crea(Dati("SORG.vew"), {{"NUM", 'C', 10, 0},
+                                                 {"EST", 'N', 14, 4},
+                                                 {"QUOTA1", 'C', 10, 0},
+                                                 {"DATA", 'D', 8, 0},
+                                                 {"EXTRA", 'C', 5, 0}}));
+    const QList<std::tuple<QString, double, QString>> righe = {
+        {"LUNGONOME1", 150.126, "  12.5"}, {"P2", 50, "x"}, {"P3", 300, ""}};
+    for (const auto& [num, est, quota] : righe) {
+        const int r = sorgente.Aggiungi();
+        sorgente.ScriviTesto(r, "NUM", num);
+        sorgente.ScriviReale(r, "EST", est);
+        sorgente.ScriviTesto(r, "QUOTA1", quota);
+        sorgente.ScriviData(r, "DATA", QDate(2026, 2, r + 1));
+        sorgente.ScriviTesto(r, "EXTRA", "E");
+    }
+    sorgente.Cancella(2);
+
+    Tabella t;
+    ASSERT_TRUE(t.Crea(Dati("DEST.vew"), {{"NUM", 'C', 8, 0},
+                                          {"EST", 'N', 10, 2},
+                                          {"QUOTA1", 'N', 10, 3},
+                                          {"DATA", 'C', 8, 0},
+                                          {"NOTA1", 'C', 5, 0}}));
+    ASSERT_TRUE(t.AggiungiDa(sorgente, "EST > 100")) << t.Errore().toStdString();
+    ASSERT_EQ(t.ContaRecord(), 2);
+    EXPECT_EQ(t.LeggiTesto(0, "NUM"), "LUNGONOM");
+    EXPECT_EQ(t.LeggiGrezzo(0, "EST"), "    150.13");
+    EXPECT_EQ(t.LeggiGrezzo(0, "QUOTA1"), "    12.500");
+    EXPECT_EQ(t.LeggiTesto(0, "DATA"), "20260201");
+    EXPECT_EQ(t.LeggiGrezzo(0, "NOTA1"), "     ");
+    EXPECT_FALSE(t.Cancellato(0));
+    EXPECT_EQ(t.LeggiGrezzo(1, "QUOTA1"), "          ");
+    EXPECT_TRUE(t.Cancellato(1));
+
+    // A value that does not fit: nothing is appended.
+    sorgente.ScriviReale(1, "EST", 123456789.5);
+    EXPECT_FALSE(t.AggiungiDa(sorgente));
+    EXPECT_TRUE(t.Errore().contains("EST")) << t.Errore().toStdString();
+    EXPECT_EQ(t.ContaRecord(), 2);
+    EXPECT_FALSE(t.AggiungiDa(sorgente, "MANCA = 1"));
+
+    ASSERT_TRUE(sorgente.Chiudi());
+    ASSERT_TRUE(t.AggiungiDa(Dati("sorg.vew"), "NUM = \"P3\""));
+    ASSERT_EQ(t.ContaRecord(), 3);
+    EXPECT_EQ(t.LeggiTesto(2, "NUM"), "P3");
+    t.Chiudi();
+    ASSERT_TRUE(t.Apri(Dati("DEST.vew")));
+    EXPECT_EQ(Nomi(t), QStringList({"LUNGONOM", "P3", "P3"}));
+}
+
+TEST_F(TabellaRiscritture, TrovaIlPrimoRecordCheSoddisfaLaCondizione) {
+    const QString percorso =
+        CreaPunti("TROVA.vew", {{"QUOTA10", 1, 1}, {"QUOTA1", 2, 2}, {"Q", 3, 3}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    EspressioneXBase prefisso;
+    ASSERT_TRUE(prefisso.AnalizzaCondizione("TRIM(NUM) = \"QUOTA1\"", t));
+    EXPECT_EQ(t.Trova(prefisso), 0);
+    EXPECT_EQ(t.Trova(prefisso, 1), 1);
+    EXPECT_EQ(t.Trova(prefisso, 2), -1);
+    EspressioneXBase esatta;
+    ASSERT_TRUE(esatta.AnalizzaCondizione("TRIM(NUM) == \"QUOTA1\"", t));
+    EXPECT_EQ(t.Trova(esatta), 1);
+}
+
+TEST_F(TabellaPrestazioni, CentomilaPuntiSiApronoESiLeggonoInFretta) {
+    constexpr int Righe = 100000;
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(Dati("GRANDE.vew"), CampiPunti));
+        for (int i = 0; i < Righe; ++i) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, 0, QString::number(i + 1));
+            t.ScriviReale(r, 1, 1000000.0 + i * 0.25);
+            t.ScriviReale(r, 2, 5000000.0 - i * 0.5);
+            t.ScriviReale(r, 3, 100.0 + (i % 1000) * 0.001);
+            t.ScriviTesto(r, 4, "nota");
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    QElapsedTimer cronometro;
+    cronometro.start();
+    Tabella t;
+    ASSERT_TRUE(t.Apri(Dati("GRANDE.vew")));
+    double somma = 0;
+    qsizetype caratteri = 0;
+    for (int r = 0; r < t.ContaRecord(); ++r) {
+        caratteri += t.LeggiTesto(r, "NUM").size() + t.LeggiTesto(r, "NOTA1").size();
+        somma += t.LeggiReale(r, "EST") + t.LeggiReale(r, "NORD") + t.LeggiReale(r, "QUOTA1");
+    }
+    const qint64 millisecondi = cronometro.elapsed();
+    std::printf("[ tempo    ] apertura e lettura di %d punti: %lld ms\n", Righe,
+                static_cast<long long>(millisecondi));
+    EXPECT_EQ(t.ContaRecord(), Righe);
+    EXPECT_GT(caratteri, 0);
+    EXPECT_NEAR(t.LeggiReale(Righe - 1, "NORD"), 5000000.0 - (Righe - 1) * 0.5, 1e-9);
+    EXPECT_GT(somma, 0);
+    EXPECT_LT(millisecondi, 3000);
+}
+
+} // namespace
