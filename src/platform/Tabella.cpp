@@ -507,6 +507,10 @@ std::optional<QByteArray> AllineaADestra(const QByteArray& testo, int larghezza)
 
 } // namespace
 
+bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore) {
+    return Normalizza(campo, errore).has_value();
+}
+
 std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali) {
     const double scala = std::pow(10.0, decimali);
     const double arrotondato = std::round(valore * scala) / scala;

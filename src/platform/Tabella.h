@@ -159,6 +159,10 @@ class Tabella {
     mutable QString UltimoErrore;
 };
 
+// Whether the table layer accepts this field definition on its own (name, type, width and
+// decimals); `errore` says why not. Repeated names are caught only when the table is made.
+bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore);
+
 // The text an xBase engine stores for a number: "." as separator, rounded half away from
 // zero to `decimali`, aligned right in `larghezza`; nothing when it does not fit.
 std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali);

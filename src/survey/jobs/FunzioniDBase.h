@@ -1,0 +1,36 @@
+#pragma once
+// The table services every survey feature shares, and the one place where a table's
+// columns are decided: tables are created from the sections of STRUCT.INF in the program
+// folder, never described in the program itself.
+#include <QString>
+
+class Tabella;
+
+// Opens the table variable on the file, closing what it held first. 0 opened, 1 the file
+// is missing (the user is told) or the table layer refused it.
+int ApriTabella(Tabella& tabella, const QString& percorso);
+// 0 closed, 1 when the records could not be written back.
+int ChiudiTabella(Tabella& tabella);
+// True when the table has no records, and also whenever it cannot be read: callers skip
+// a table that offers nothing. `aperta` may be null; the file is then opened for the count.
+bool ControllaTabellaVuota(const Tabella* aperta, const QString& percorso);
+// Rewrites the open table in the order of the xBase key. 0 sorted, 1 the key cannot be
+// evaluated on this table, 2 the sorted copy could not be written, 4 no table open. The
+// sorted file replaces the old one only once complete, so every failure keeps the table
+// as it was.
+int OrdinaTabella(Tabella& tabella, const QString& chiave, bool discendente);
+// Creates an empty table, replacing any file of that name, from the section's keys
+// `Lenght` and C1..Cn ("NAME,TYPE,LEN,DEC"; blank or missing keys are skipped). 0 created,
+// 1 no definition, 2 a bad field or a table that could not be written, 3 unexpected error;
+// every failure is shown to the user.
+int CreaTabellaDaStruct(const QString& sezione, const QString& percorso);
+// Rebuilds the table to the section's present definition keeping its records (fields
+// matched by name); the previous file stays next to it as <name>.OLD. With `mostraMessaggi`
+// the user sees the failures and a summary of what changed.
+void RistrutturaTabella(const QString& percorso, const QString& sezione, const QString& descrizione,
+                        bool mostraMessaggi);
+// Empties the points and triangles tables of the job in the jobs folder; always 1.
+int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro);
+// The folder of the work tables: the setting, unless it is unset or is the jobs folder,
+// whose tables a fixed work-table name could overwrite; then the program folder's "Tmp/".
+QString CartellaTemporaneaTabelle();
