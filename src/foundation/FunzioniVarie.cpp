@@ -422,10 +422,6 @@ int MostraMessaggio(const QString& testo, unsigned flag) {
                            flag);
 }
 
-int MostraMessaggioDomanda(const QString& testo, unsigned flag) {
-    return MostraMessaggio(testo, (flag & ~MB_MASCHERA_ICONA) | MB_ICONQUESTION);
-}
-
 int MostraAvviso(const QString& titolo, const QString& testo) {
     return UI().MessageBox(titolo, testo, MB_OK | MB_ICONWARNING);
 }

@@ -9,12 +9,10 @@
 #include <QVariant>
 #include <initializer_list>
 
-// Message boxes. MostraErrore, MostraMessaggio and MostraMessaggioDomanda take the text
-// as given (callers translate it) but show at most its first 1,023 characters.
+// Message boxes. MostraErrore and MostraMessaggio take the text as given (callers
+// translate it) but show at most its first 1,023 characters.
 int MostraErrore(const QString& testo, unsigned flag);
 int MostraMessaggio(const QString& testo, unsigned flag);
-// As MostraMessaggio with the question icon added.
-int MostraMessaggioDomanda(const QString& testo, unsigned flag);
 int MostraAvviso(const QString& titolo, const QString& testo);
 int MostraInformazione(const QString& titolo, const QString& testo);
 

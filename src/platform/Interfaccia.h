@@ -53,6 +53,14 @@ struct DatiBarraProgresso {
     bool DueBarre = false;
 };
 
+// What a typed-value dialog shows: with one value the prompt and the note, with two
+// values the three labels from the top; the values come back as the user left them.
+struct DatiFinestraValori {
+    QString Titolo;
+    QStringList Etichette;
+    QStringList Valori;
+};
+
 class Interfaccia {
   public:
     virtual ~Interfaccia() = default;
@@ -68,6 +76,9 @@ class Interfaccia {
     // One-value input dialog; false when cancelled (the value is then left as it was).
     virtual bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                              bool esteso) = 0;
+    // The one- or two-value dialog (by the number of values); false when closed with
+    // Annulla (the values are then left as they were).
+    virtual bool ChiediValori(DatiFinestraValori& dati) = 0;
     // The question before a modified drawing is closed or replaced: IDYES (save first),
     // IDNO (discard) or IDCANCEL (keep it).
     virtual int ChiediSalvataggioDisegno() = 0;

@@ -37,6 +37,17 @@ bool InterfacciaScriptata::ChiediTesto(const QString& titolo, const QString& ric
     return true;
 }
 
+bool InterfacciaScriptata::ChiediValori(DatiFinestraValori& dati) {
+    FinestreValori.append(dati);
+    if (RisposteValori.isEmpty())
+        return false;
+    const std::optional<QStringList> risposta = RisposteValori.dequeue();
+    if (!risposta)
+        return false;
+    dati.Valori = *risposta;
+    return true;
+}
+
 int InterfacciaScriptata::ChiediSalvataggioDisegno() {
     return MessageBox(QStringLiteral("Attenzione"),
                       QStringLiteral("Il disegno e' stato modificato! Salvare le modifiche?"),

@@ -21,6 +21,7 @@ class InterfacciaScriptata : public Interfaccia {
     QStringList Righe;
     QList<Messaggio> Messaggi;
     QList<QStringList> TestiMostrati;
+    QList<DatiFinestraValori> FinestreValori;
     QString Titolo;
     QString EtichettaOggetti;
     QStringList ElencoLayer, ElencoTipiLinea;
@@ -42,8 +43,9 @@ class InterfacciaScriptata : public Interfaccia {
 
     // Answers: message boxes take the next queued code, or the default button.
     QQueue<int> Risposte;
-    QQueue<std::optional<QString>> RisposteTesto; // nullopt = cancel
-    QQueue<QString> FileScelti;                   // empty text = cancel
+    QQueue<std::optional<QString>> RisposteTesto;      // nullopt = cancel
+    QQueue<QString> FileScelti;                        // empty text = cancel
+    QQueue<std::optional<QStringList>> RisposteValori; // nullopt (or none left) = Annulla
     // Esc presses, one per poll: true = pressed since the last poll.
     QQueue<bool> TastiEsc;
 
@@ -54,6 +56,7 @@ class InterfacciaScriptata : public Interfaccia {
     int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override;
     bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                      bool esteso) override;
+    bool ChiediValori(DatiFinestraValori& dati) override;
     int ChiediSalvataggioDisegno() override;
     void MostraTesto(const QString& titolo, const QStringList& righe) override;
     QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;

@@ -9,6 +9,7 @@
 #include "platform/Traduzione.h"
 #include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
+#include "survey/jobs/TFinGen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -130,6 +131,10 @@ int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsig
 bool InterfacciaQt::ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                                 bool esteso) {
     return MostraFinestraInserisciValore(titolo, richiesta, valore, esteso);
+}
+
+bool InterfacciaQt::ChiediValori(DatiFinestraValori& dati) {
+    return dati.Valori.size() == 1 ? MostraFinestraGen(dati) : MostraFinestraGen2(dati);
 }
 
 int InterfacciaQt::ChiediSalvataggioDisegno() {

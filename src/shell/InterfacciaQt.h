@@ -21,6 +21,7 @@ class InterfacciaQt : public Interfaccia {
     int MessageBox(const QString& titolo, const QString& testo, unsigned flag) override;
     bool ChiediTesto(const QString& titolo, const QString& richiesta, QString& valore,
                      bool esteso) override;
+    bool ChiediValori(DatiFinestraValori& dati) override;
     int ChiediSalvataggioDisegno() override;
     void MostraTesto(const QString& titolo, const QStringList& righe) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,

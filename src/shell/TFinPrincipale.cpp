@@ -17,6 +17,7 @@
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
+#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QAction>

@@ -52,22 +52,19 @@ TEST_F(FunzioniVarieTest, MessaggiConTitoloDelProgrammaETestoTagliato) {
     Ui.Risposte.enqueue(IDNO);
     EXPECT_EQ(MostraErrore("Disco pieno", MB_YESNO | MB_ICONERROR), IDNO);
     EXPECT_EQ(MostraMessaggio(QString(2000, u'm'), MB_OK), IDOK);
-    EXPECT_EQ(MostraMessaggioDomanda("Continuare?", MB_YESNO | MB_ICONWARNING), IDYES);
     EXPECT_EQ(MostraAvviso("Attenzione", "Testo"), IDOK);
     EXPECT_EQ(MostraInformazione("Info", QString(1500, u'i')), IDOK);
 
-    ASSERT_EQ(Ui.Messaggi.size(), 5);
+    ASSERT_EQ(Ui.Messaggi.size(), 4);
     EXPECT_EQ(Ui.Messaggi[0].Titolo, "Errore Prova 15.00 (96)");
     EXPECT_EQ(Ui.Messaggi[0].Testo, "Disco pieno");
     EXPECT_EQ(Ui.Messaggi[0].Flag, MB_YESNO | MB_ICONERROR);
     EXPECT_EQ(Ui.Messaggi[1].Titolo, "Messaggio Prova 15.00 (96)");
     EXPECT_EQ(Ui.Messaggi[1].Testo, QString(1023, u'm'));
-    EXPECT_EQ(Ui.Messaggi[2].Titolo, "Messaggio Prova 15.00 (96)");
-    EXPECT_EQ(Ui.Messaggi[2].Flag, MB_YESNO | MB_ICONQUESTION);
-    EXPECT_EQ(Ui.Messaggi[3].Titolo, "Attenzione");
-    EXPECT_EQ(Ui.Messaggi[3].Flag, MB_OK | MB_ICONWARNING);
-    EXPECT_EQ(Ui.Messaggi[4].Flag, MB_OK | MB_ICONINFORMATION);
-    EXPECT_EQ(Ui.Messaggi[4].Testo.size(), 1500);
+    EXPECT_EQ(Ui.Messaggi[2].Titolo, "Attenzione");
+    EXPECT_EQ(Ui.Messaggi[2].Flag, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(Ui.Messaggi[3].Flag, MB_OK | MB_ICONINFORMATION);
+    EXPECT_EQ(Ui.Messaggi[3].Testo.size(), 1500);
 }
 
 TEST_F(FunzioniVarieTest, TitoliDeiMessaggiTradotti) {

@@ -1,0 +1,184 @@
+#include "survey/jobs/VARFinG.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int IconaDomanda = 32;
+constexpr int IconaAvviso = 48;
+constexpr int ErroreColonne = 2;
+
+// The codes both dialogs know.
+bool AmmessoComune(const QString& codice, const QString& testo) {
+    if (codice == QLatin1String("F"))
+        return ControllaReale(testo.trimmed());
+    if (codice == QLatin1String("D"))
+        return ControllaData(testo.trimmed());
+    if (codice == QLatin1String("I"))
+        return ControllaIntero(testo.trimmed());
+    return true;
+}
+
+// A parcel number for the land registry: what looks like a number must be above 0.
+bool AmmessoPregeo(const QString& testo) {
+    const QString cifre = EstraiCifre(testo);
+    return !ControllaReale(cifre) || ConvertiTestoReale(cifre) > 0;
+}
+
+// A macro is named by one letter.
+bool AmmessaMacro(const QString& testo) {
+    if (testo.size() != 1)
+        return false;
+    const QChar c = testo.at(0).toUpper();
+    return c >= u'A' && c <= u'Z';
+}
+
+bool AmmessoValore(const QString& tipo, const QString& testo) {
+    const QString codice = tipo.toUpper();
+    if (codice == QLatin1String("VERPREGEO"))
+        return AmmessoPregeo(testo);
+    if (codice == QLatin1String("MACRO"))
+        return AmmessaMacro(testo);
+    return AmmessoComune(codice, testo);
+}
+
+// Reports a refused value; true when the user wants to type it again.
+bool Reinserire(const QString& modello, const QString& titolo) {
+    const QString testo =
+        TraduciFormato(modello, {titolo}) + u'\n' +
+        Traduci(QStringLiteral("Scegliere \"OK\" per reinserirlo oppure \"Annulla\" per uscire"));
+    return MostraMessaggioDomanda(testo, MB_OKCANCEL) == IDOK;
+}
+
+QString Chiave(const QString& testo) {
+    return testo.trimmed().toUpper();
+}
+
+bool InElenco(const QStringList& elenco, const QString& testo) {
+    const QString chiave = Chiave(testo);
+    return std::any_of(elenco.begin(), elenco.end(),
+                       [&chiave](const QString& voce) { return Chiave(voce) == chiave; });
+}
+
+int ImpostaVisibili(ColonneGriglia* griglia, bool visibile,
+                    const std::function<bool(const ColonnaGriglia&)>& scelta) {
+    if (!griglia)
+        return ErroreColonne;
+    for (ColonnaGriglia& colonna : *griglia)
+        if (scelta(colonna))
+            colonna.Visibile = visibile;
+    return 0;
+}
+
+bool Tutte(const ColonnaGriglia&) {
+    return true;
+}
+
+} // namespace
+
+int MostraMessaggioDomanda(const QString& testo, int stile) {
+    return MostraMessaggio(testo, static_cast<unsigned>(stile + IconaDomanda));
+}
+
+int MostraMessaggioAvviso(const QString& testo, int stile) {
+    return MostraMessaggio(testo, static_cast<unsigned>(stile + IconaAvviso));
+}
+
+void ChiediValoreTipizzato(const QString& tipo, const QString& iniziale, const QString& titolo,
+                           const QString& richiesta, const QString& nota, QString& valore) {
+    for (;;) {
+        DatiFinestraValori dati{titolo, {richiesta, nota}, {iniziale}};
+        if (!UI().ChiediValori(dati)) {
+            valore.clear();
+            return;
+        }
+        if (AmmessoValore(tipo, dati.Valori.value(0))) {
+            valore = dati.Valori.value(0);
+            return;
+        }
+        if (!Reinserire(QStringLiteral("Il valore inserito in %s non è ammesso!"), titolo)) {
+            valore = iniziale;
+            return;
+        }
+    }
+}
+
+int ChiediDueValoriTipizzati(const QString& tipo1, QString& valore1, const QString& tipo2,
+                             QString& valore2, const QString& titolo, const QString& etichetta1,
+                             const QString& etichetta2, const QString& etichetta3) {
+    for (bool ancora = true; ancora;) {
+        DatiFinestraValori dati{titolo, {etichetta1, etichetta2, etichetta3}, {valore1, valore2}};
+        if (!UI().ChiediValori(dati))
+            return 0;
+        const QString primo = dati.Valori.value(0);
+        const QString secondo = dati.Valori.value(1);
+        const bool primoAmmesso = AmmessoComune(tipo1.toUpper(), primo);
+        if (!primoAmmesso &&
+            !Reinserire(QStringLiteral("Il primo valore inserito in %s non è ammesso!"), titolo))
+            ancora = false;
+        const bool secondoAmmesso = AmmessoComune(tipo2.toUpper(), secondo);
+        if (!secondoAmmesso &&
+            !Reinserire(QStringLiteral("Il secondo valore inserito in %s non è ammesso!"), titolo))
+            ancora = false;
+        if (primoAmmesso && secondoAmmesso) {
+            valore1 = primo;
+            valore2 = secondo;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int NascondiColonneElenco(ColonneGriglia* griglia, const QStringList& campi) {
+    return ImpostaVisibili(griglia, false, [&campi](const ColonnaGriglia& colonna) {
+        return InElenco(campi, colonna.NomeCampo);
+    });
+}
+
+int NascondiColonneGriglia(ColonneGriglia* griglia) {
+    return ImpostaVisibili(griglia, false, Tutte);
+}
+
+int NascondiColonnePrefisso(ColonneGriglia* griglia, const QString& prefisso) {
+    const QString chiave = Chiave(prefisso);
+    return ImpostaVisibili(griglia, false, [&chiave](const ColonnaGriglia& colonna) {
+        return Chiave(colonna.NomeCampo).startsWith(chiave);
+    });
+}
+
+int MostraColonneGriglia(ColonneGriglia* griglia) {
+    return ImpostaVisibili(griglia, true, Tutte);
+}
+
+int MostraColonneTitolo(ColonneGriglia* griglia, const QStringList& titoli) {
+    return ImpostaVisibili(griglia, true, [&titoli](const ColonnaGriglia& colonna) {
+        return InElenco(titoli, colonna.Titolo);
+    });
+}
+
+int MostraColonneElenco(ColonneGriglia* griglia, const QStringList& campi) {
+    return ImpostaVisibili(griglia, true, [&campi](const ColonnaGriglia& colonna) {
+        return InElenco(campi, colonna.NomeCampo);
+    });
+}
+
+int EliminaColonneGriglia(ColonneGriglia* griglia) {
+    if (!griglia)
+        return ErroreColonne;
+    griglia->clear();
+    return 0;
+}
+
+int AggiungiColonneGriglia(ColonneGriglia* griglia, const QStringList& campi) {
+    if (!griglia)
+        return ErroreColonne;
+    for (const QString& campo : campi)
+        griglia->append({campo, campo, true});
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Small user-interface services of the survey workbench: the question and warning boxes,
+// the dialogs that ask for one or two values checked by a type code, and the helpers that
+// hide, show, add or remove the columns of a data grid by field name or title.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Message boxes captioned "Messaggio" and the program title, the text cut to 1,023
+// characters. The icon is added to the style arithmetically, as callers expect: style 4
+// gives Yes/No with the question icon, while 16 turns the question icon (32) into the
+// exclamation icon (48) and -32 leaves no icon at all. The pressed button's id.
+int MostraMessaggioDomanda(const QString& testo, int stile);
+// As MostraMessaggioDomanda with the exclamation icon (48) added instead.
+int MostraMessaggioAvviso(const QString& testo, int stile);
+
+// Asks for one value until the text passes the type code (upper-cased): "F" a real, "D"
+// a date, "I" a 64-bit integer, "VERPREGEO" a number above 0 or no number at all (after
+// keeping digits and full stops), "MACRO" one letter A-Z; other codes take anything. A
+// refused text may be typed again (the dialog starts from `iniziale` again) or given up,
+// which leaves `iniziale` in `valore`. Annulla in the dialog leaves an empty text.
+void ChiediValoreTipizzato(const QString& tipo, const QString& iniziale, const QString& titolo,
+                           const QString& richiesta, const QString& nota, QString& valore);
+// Asks for two values, each checked by its code ("F", "D", "I"; other codes take
+// anything). Both refusals of a round are reported before the dialog comes back with the
+// values passed in; giving up at either refusal ends after that round. 1 when both were
+// accepted (they are then written to the values), else 0.
+int ChiediDueValoriTipizzati(const QString& tipo1, QString& valore1, const QString& tipo2,
+                             QString& valore2, const QString& titolo, const QString& etichetta1,
+                             const QString& etichetta2, const QString& etichetta3);
+
+// One column of a data grid: the field it shows, its title and whether it is shown.
+struct ColonnaGriglia {
+    QString NomeCampo;
+    QString Titolo;
+    bool Visibile = true;
+};
+using ColonneGriglia = QList<ColonnaGriglia>;
+
+// The column helpers compare field names and titles upper-cased and trimmed. They return
+// 0, or 2 when there is no grid to work on.
+int NascondiColonneElenco(ColonneGriglia* griglia, const QStringList& campi);
+int NascondiColonneGriglia(ColonneGriglia* griglia);
+int NascondiColonnePrefisso(ColonneGriglia* griglia, const QString& prefisso);
+int MostraColonneGriglia(ColonneGriglia* griglia);
+int MostraColonneTitolo(ColonneGriglia* griglia, const QStringList& titoli);
+int MostraColonneElenco(ColonneGriglia* griglia, const QStringList& campi);
+int EliminaColonneGriglia(ColonneGriglia* griglia);
+// One visible column per field name, in order, titled with the field name.
+int AggiungiColonneGriglia(ColonneGriglia* griglia, const QStringList& campi);
