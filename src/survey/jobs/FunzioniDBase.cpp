@@ -7,6 +7,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QDir>
