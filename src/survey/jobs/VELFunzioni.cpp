@@ -3,12 +3,58 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELLavori.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 
 TGlobaliLavoro GlobaliLavoro;
+
+namespace {
+
+constexpr int LarghezzaNomeLavoro = 30;
+constexpr int LarghezzaNomeSezione = 40;
+
+// Width of the field in the table; 0 when the table does not open or lacks the field.
+int LarghezzaCampo(const QString& percorso, const QString& campo) {
+    Tabella tabella;
+    if (ApriTabella(tabella, percorso) != 0)
+        return 0;
+    const int posizione = tabella.PosizioneCampo(campo);
+    const int larghezza = posizione < 0 ? 0 : tabella.Struttura()[posizione].Larghezza;
+    ChiudiTabella(tabella);
+    return larghezza;
+}
+
+// Archives of older editions kept job names 20 wide; a folder without an archive gets a
+// new one, so that the first job created there has somewhere to be recorded.
+void AggiornaArchivioLavori() {
+    const QString archivio = ArchivioLavori();
+    if (!QFileInfo(RisolviPercorso(GlobaliLavoro.CartellaLavori)).isDir())
+        return;
+    if (!EsisteFile(archivio)) {
+        CreaTabellaDaStruct("GENERALE", archivio);
+        return;
+    }
+    if (LarghezzaCampo(archivio, "NOME") != LarghezzaNomeLavoro)
+        RistrutturaTabella(archivio, "GENERALE", Traduci("Archivio dei lavori"), false);
+}
+
+// Only a current job has a section register; "?" means none has been chosen yet.
+void AggiornaRegistroSezioni() {
+    const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
+    if (lavoro.isEmpty() || lavoro == "?")
+        return;
+    const QString registro = GlobaliLavoro.CartellaLavori + lavoro + ".veg";
+    if (LarghezzaCampo(registro, "SEZIONE") != LarghezzaNomeSezione)
+        RistrutturaTabella(registro, "GRUPPO_SEZ", Traduci("Archivio delle sezioni"), false);
+}
+
+} // namespace
 
 QString FileImpostazioniRilievo() {
     return StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo;
@@ -42,7 +88,7 @@ void CercaDisegnoLavoro() {
 }
 
 bool AggiornaStrutturaArchivi() {
-    // No older archive layout exists for this edition: the tables are always created
-    // with the present structure.
+    AggiornaArchivioLavori();
+    AggiornaRegistroSezioni();
     return false;
 }

@@ -24,6 +24,6 @@ void CaricaColoriContDisc();
 // "_" and the job name with the extension dxf, by file time; the first, or empty.
 void CercaDisegnoLavoro();
 
-// Brings the jobs archive to its present record layout; false while there is nothing
-// to restructure.
+// Brings the jobs archive (created when the jobs folder has none) and the current job's
+// section register to their present record layout, silently. Always false.
 bool AggiornaStrutturaArchivi();

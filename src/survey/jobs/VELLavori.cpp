@@ -1,0 +1,155 @@
+#include "survey/jobs/VELLavori.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The tables created with every job: STRUCT.INF section and extension of each.
+struct TabellaLavoro {
+    const char* Sezione;
+    const char* Estensione;
+};
+constexpr TabellaLavoro TabelleLavoro[] = {
+    {"PUNTI", ".VEW"}, {"CONTORNI", ".vec"},   {"TRIANGOLI", ".vet"},
+    {"PIANI", ".vep"}, {"GRUPPO_SEZ", ".veg"}, {"INFO", ".vef"},
+};
+
+constexpr int LunghezzaMassimaNome = 30;
+const QString CaratteriVietati = QStringLiteral(".-/\\:*?\"<>| ");
+
+bool Rifiuta(const QString& testo) {
+    MostraMessaggio(testo, MB_OK);
+    return false;
+}
+
+QString NomeFile(const QString& percorso) {
+    return percorso.mid(percorso.lastIndexOf('/') + 1);
+}
+
+QString Cartella(const QString& percorso) {
+    return percorso.left(percorso.lastIndexOf('/') + 1);
+}
+
+// The job's name: the file name up to the extension's full stop.
+QString NomeSenzaEstensione(const QString& nomeFile) {
+    const int punto = nomeFile.lastIndexOf('.');
+    return punto < 0 ? nomeFile : nomeFile.left(punto);
+}
+
+// Trimmed and upper case, with the points-table extension when the file name has none.
+QString NormalizzaPercorso(const QString& percorso) {
+    QString normale = percorso.trimmed().toUpper();
+    if (!NomeFile(normale).contains('.'))
+        normale += ".VEW";
+    return normale;
+}
+
+bool NellaCartellaLavori(const QString& percorso) {
+    QString lavori = GlobaliLavoro.CartellaLavori.toUpper();
+    if (!lavori.endsWith('/'))
+        lavori += '/';
+    return Cartella(percorso) == lavori;
+}
+
+QString PercorsoTabella(const QString& punti, const TabellaLavoro& tabella) {
+    return punti.left(punti.size() - 4) + tabella.Estensione;
+}
+
+bool CreaTabelle(const QString& punti) {
+    bool riuscita = true;
+    for (const TabellaLavoro& tabella : TabelleLavoro)
+        riuscita =
+            CreaTabellaDaStruct(tabella.Sezione, PercorsoTabella(punti, tabella)) == 0 && riuscita;
+    return riuscita;
+}
+
+void EliminaTabelle(const QString& punti) {
+    for (const TabellaLavoro& tabella : TabelleLavoro)
+        QFile::remove(RisolviPercorso(PercorsoTabella(punti, tabella)));
+}
+
+void ScriviRecordLavoro(Tabella& archivio, const QString& nome) {
+    const int riga = archivio.Aggiungi();
+    archivio.ScriviTesto(riga, "NOME", nome);
+    const QString oggi = QDate::currentDate().toString("dd/MM/yyyy");
+    for (const char* campo : {"DATA_COMM", "DATA_INIZ", "DATA_FINE"})
+        archivio.ScriviTesto(riga, campo, oggi);
+    archivio.Salva();
+}
+
+void AggiungiAdArchivio(const QString& nome) {
+    const QString archivio = ArchivioLavori();
+    if (!EsisteFile(archivio) && CreaTabellaDaStruct("GENERALE", archivio) != 0)
+        return;
+    Tabella tabella;
+    if (ApriTabella(tabella, archivio) != 0)
+        return;
+    ScriviRecordLavoro(tabella, nome);
+    ChiudiTabella(tabella);
+}
+
+} // namespace
+
+QString ArchivioLavori() {
+    return RisolviPercorso(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW");
+}
+
+bool ControllaNomeLavoro(const QString& percorso) {
+    QString normale = percorso.trimmed().toUpper();
+    const QString nome = NomeSenzaEstensione(NomeFile(normale));
+    for (const QChar c : nome)
+        if (CaratteriVietati.contains(c))
+            return Rifiuta(TraduciFormato("Carattere del nome lavoro non previsto: ' %s '  in %s",
+                                          {QString(c), nome}));
+    normale = NormalizzaPercorso(normale);
+    const QString nomeFile = NomeFile(normale);
+    if (EstensioneFile(nomeFile) != "VEW")
+        return Rifiuta(Traduci("Estensione del nome lavoro non valida"));
+    if (nomeFile == ".VEW")
+        return Rifiuta(Traduci("Nome di file non valido"));
+    if (nome.size() > LunghezzaMassimaNome)
+        return Rifiuta(Traduci("Il nome del lavoro deve essere lungo massimo 30 caratteri"));
+    if (!NellaCartellaLavori(normale))
+        return Rifiuta(Traduci("Il lavoro deve essere creato nella directory dei lavori"));
+    if (EsisteFile(GlobaliLavoro.CartellaLavori + nomeFile))
+        return Rifiuta(TraduciFormato("Esiste già un lavoro col nome %s", {nomeFile}) + "\n" +
+                       Traduci("Eliminarlo con l'apposita funzione prima di ricrearlo"));
+    return true;
+}
+
+int CreaLavoro(Tabella* archivio, QString& percorso) {
+    percorso = NormalizzaPercorso(percorso);
+    if (!ControllaNomeLavoro(percorso))
+        return 1;
+    // The name is upper case; the folder keeps the case it has on disk.
+    percorso = GlobaliLavoro.CartellaLavori + NomeFile(percorso);
+    const QString nome = NomeSenzaEstensione(NomeFile(percorso));
+    UI().CursoreAttesa(true);
+    const bool creato = CreaTabelle(percorso);
+    UI().CursoreAttesa(false);
+    if (!creato) {
+        MostraMessaggio(TraduciFormato("Errore nella creazione del lavoro %s", {nome}), MB_OK);
+        EliminaTabelle(percorso);
+        return 2;
+    }
+    if (archivio && archivio->Aperta())
+        ScriviRecordLavoro(*archivio, nome);
+    else
+        AggiungiAdArchivio(nome);
+    return 0;
+}
+
+void ImpostaLavoroCorrente(const QString& nome) {
+    GlobaliLavoro.NomeLavoro = nome;
+    FileIni(FileImpostazioniRilievo()).ScriviTesto("General", "Lavoro", nome);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Jobs: the jobs archive of the jobs folder, the rules for a job's name, the creation of
+// a job's tables with its archive record, and the current job.
+#include <QString>
+
+class Tabella;
+
+// The jobs archive of the jobs folder (one record per job).
+QString ArchivioLavori();
+
+// True when the path names a points table that may become a new job: a name of at most
+// 30 characters without the forbidden ones, the .VEW extension (added when the file name
+// has none), the jobs folder (compared without regard to case) and no job of that name
+// yet. Each refusal is shown to the user.
+bool ControllaNomeLavoro(const QString& percorso);
+
+// Creates the job's six tables and its archive record, written into `archivio` when it is
+// open, else into the jobs archive (created when missing). `percorso` comes back as the
+// points table's path in the jobs folder, file name upper case. 0 created, 1 name refused,
+// 2 a table not created: then none of the six is left.
+int CreaLavoro(Tabella* archivio, QString& percorso);
+
+// Makes the job current and remembers it in the survey settings for the next start.
+void ImpostaLavoroCorrente(const QString& nome);

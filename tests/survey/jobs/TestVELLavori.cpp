@@ -1,0 +1,145 @@
+#include "survey/jobs/VELLavori.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "support/DisegnoVuoto.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class TestVELLavori : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        GlobaliLavoro = TGlobaliLavoro{};
+        GlobaliLavoro.CartellaLavori = CartellaProgramma + "Dati/";
+        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
+                                CartellaProgramma + "STRUCT.INF"));
+    }
+    void TearDown() override {
+        GlobaliLavoro = TGlobaliLavoro{};
+        TestConDisegno::TearDown();
+    }
+
+    QString Lavori(const QString& nome) const { return GlobaliLavoro.CartellaLavori + nome; }
+
+    QStringList Testi() const {
+        QStringList testi;
+        for (const auto& m : Ui.Messaggi)
+            testi.append(m.Testo);
+        return testi;
+    }
+
+    QStringList NomiInArchivio() const {
+        Tabella archivio;
+        EXPECT_TRUE(archivio.Apri(ArchivioLavori())) << archivio.Errore().toStdString();
+        QStringList nomi;
+        for (int riga = 0; riga < archivio.ContaRecord(); ++riga)
+            nomi.append(archivio.LeggiTesto(riga, "NOME"));
+        return nomi;
+    }
+};
+
+struct CasoNome {
+    const char* Percorso; // "%L" stands for the jobs folder, "%A" for another folder
+    bool Valido;
+    const char* Messaggio;
+};
+
+TEST_F(TestVELLavori, IlNomeDelLavoroRifiutaConIlSuoMessaggio) {
+    ScriviFile("Dati/ESISTE.VEW", "");
+    QDir().mkpath(CartellaProgramma + "Altri");
+    const CasoNome casi[] = {
+        {"%LScavo 1.vew", false, "Carattere del nome lavoro non previsto: '   '  in SCAVO 1"},
+        {"%LSCAVO-1.VEW", false, "Carattere del nome lavoro non previsto: ' - '  in SCAVO-1"},
+        {"%LAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB.VEW", false,
+         "Il nome del lavoro deve essere lungo massimo 30 caratteri"},
+        {"%LAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.VEW", true, ""},
+        {"%Lesiste.vew", false,
+         "Esiste già un lavoro col nome ESISTE.VEW\n"
+         "Eliminarlo con l'apposita funzione prima di ricrearlo"},
+        {"%ASCAVO1.VEW", false, "Il lavoro deve essere creato nella directory dei lavori"},
+        {"%LSCAVO1.DBF", false, "Estensione del nome lavoro non valida"},
+        {"%L.VEW", false, "Nome di file non valido"},
+        {"%LSCAVO1", true, ""},
+    };
+    for (const CasoNome& caso : casi) {
+        Ui.Messaggi.clear();
+        QString percorso = QString::fromUtf8(caso.Percorso);
+        percorso.replace("%L", GlobaliLavoro.CartellaLavori.toLower())
+            .replace("%A", CartellaProgramma + "Altri/");
+        EXPECT_EQ(ControllaNomeLavoro(percorso), caso.Valido) << caso.Percorso;
+        const QStringList attesi =
+            caso.Valido ? QStringList{} : QStringList{QString::fromUtf8(caso.Messaggio)};
+        EXPECT_EQ(Testi(), attesi) << caso.Percorso;
+    }
+}
+
+TEST_F(TestVELLavori, LEstensioneSiCercaNelNomeDelFileNonNelleCartelle) {
+    GlobaliLavoro.CartellaLavori = "/home/u/.local/share/zov/Dati/";
+    const CasoNome casi[] = {
+        {"/home/u/.local/share/zov/Dati/X.vew", true, ""},
+        {"/home/u/.local/share/zov/Dati/X", true, ""},
+        {"/home/u/.local/share/zov/Dati/X.DBF", false, "Estensione del nome lavoro non valida"},
+    };
+    for (const CasoNome& caso : casi) {
+        Ui.Messaggi.clear();
+        EXPECT_EQ(ControllaNomeLavoro(caso.Percorso), caso.Valido) << caso.Percorso;
+        const QStringList attesi =
+            caso.Valido ? QStringList{} : QStringList{QString::fromUtf8(caso.Messaggio)};
+        EXPECT_EQ(Testi(), attesi) << caso.Percorso;
+    }
+}
+
+TEST_F(TestVELLavori, UnNuovoLavoroHaLeSueTabelleELaRigaInArchivio) {
+    QString percorso = Lavori("scavo1");
+    ASSERT_EQ(CreaLavoro(nullptr, percorso), 0) << Testi().join("|").toStdString();
+    EXPECT_EQ(percorso, Lavori("SCAVO1.VEW"));
+    for (const char* file :
+         {"SCAVO1.VEW", "SCAVO1.vec", "SCAVO1.vet", "SCAVO1.vep", "SCAVO1.veg", "SCAVO1.vef"})
+        EXPECT_TRUE(QFile::exists(Lavori(file))) << file;
+
+    Tabella archivio;
+    ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+    ASSERT_EQ(archivio.ContaRecord(), 1);
+    EXPECT_EQ(archivio.LeggiTesto(0, "NOME"), "SCAVO1");
+    const QString oggi = QDate::currentDate().toString("dd/MM/yyyy");
+    for (const char* campo : {"DATA_COMM", "DATA_INIZ", "DATA_FINE"})
+        EXPECT_EQ(archivio.LeggiTesto(0, campo), oggi) << campo;
+    EXPECT_TRUE(Testi().isEmpty());
+}
+
+TEST_F(TestVELLavori, UnaTabellaNonCreataNonLasciaNessunaTabellaDelLavoro) {
+    ScriviFile("STRUCT.INF", "[PUNTI]\nLenght=1\nC1=NOME,C,10,0\n");
+    QString percorso = Lavori("SCAVO1.VEW");
+    EXPECT_EQ(CreaLavoro(nullptr, percorso), 2);
+    EXPECT_EQ(Testi().last(), "Errore nella creazione del lavoro SCAVO1");
+    EXPECT_TRUE(QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(TestVELLavori, LAvvioAllargaIlNomeDellArchivioATrentaTenendoOgniLavoro) {
+    Tabella vecchio;
+    ASSERT_TRUE(
+        vecchio.Crea(Lavori("DTMWORK.DBW"), {{"NOME", 'C', 20, 0}, {"CODICE", 'C', 10, 0}}));
+    for (const char* nome : {"SCAVO1", "RILIEVO_STRADA", "ESEMPIO"}) {
+        const int riga = vecchio.Aggiungi();
+        vecchio.ScriviTesto(riga, "NOME", nome);
+    }
+    ASSERT_TRUE(vecchio.Chiudi());
+
+    EXPECT_FALSE(AggiornaStrutturaArchivi());
+
+    Tabella archivio;
+    ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+    EXPECT_EQ(archivio.Struttura()[archivio.PosizioneCampo("NOME")].Larghezza, 30);
+    archivio.Chiudi();
+    EXPECT_EQ(NomiInArchivio(), (QStringList{"SCAVO1", "RILIEVO_STRADA", "ESEMPIO"}));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join("|").toStdString();
+}
+
+} // namespace
