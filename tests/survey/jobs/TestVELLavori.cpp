@@ -1,6 +1,7 @@
 #include "survey/jobs/VELLavori.h"
 
 #include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "support/DisegnoVuoto.h"
@@ -140,6 +141,18 @@ TEST_F(TestVELLavori, LAvvioAllargaIlNomeDellArchivioATrentaTenendoOgniLavoro) {
     archivio.Chiudi();
     EXPECT_EQ(NomiInArchivio(), (QStringList{"SCAVO1", "RILIEVO_STRADA", "ESEMPIO"}));
     EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join("|").toStdString();
+}
+
+TEST_F(TestVELLavori, UnAvvioSenzaLavoroCorrenteNonMostraMessaggi) {
+    EXPECT_FALSE(AggiornaStrutturaArchivi());
+    EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join("|").toStdString();
+    EXPECT_TRUE(NomiInArchivio().isEmpty());
+}
+
+TEST_F(TestVELLavori, IlLavoroCorrenteRestaNelleImpostazioni) {
+    ImpostaLavoroCorrente("SCAVO1");
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "SCAVO1");
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("General", "Lavoro"), "SCAVO1");
 }
 
 } // namespace
