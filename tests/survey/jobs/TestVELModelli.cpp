@@ -1,6 +1,7 @@
 #include "survey/jobs/VELModelli.h"
 
 #include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
 #include "platform/Tabella.h"
 #include "support/DisegnoVuoto.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -257,6 +258,57 @@ TEST_F(TestVELModelli, TriangoliELineeDelModello) {
         EXPECT_EQ(restano, QStringList({"c", "d", "e"})) << estensione;
     }
     EXPECT_EQ(EliminaTriangoliModello("NESSUNO", 2), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestVELModelli, ModelliDellaSezione) {
+    Tabella sezione;
+    ASSERT_TRUE(sezione.Crea(Lavori("S1.vez"), {{"PUNTO", 'N', 6, 0},
+                                                {"QUOTA1", 'N', 10, 3},
+                                                {"E_QUOTA1", 'C', 18, 0},
+                                                {"QUOTA2", 'N', 10, 3}}));
+    for (int p = 1; p <= 3; ++p)
+        sezione.ScriviIntero(sezione.Aggiungi(), "PUNTO", p);
+    ASSERT_TRUE(sezione.Salva());
+
+    EXPECT_EQ(AggiungiModelloSezione(sezione, "CAVA", 2, "S1", QuotaSconosciuta), -2);
+    EXPECT_EQ(NomiCampi(sezione).size(), 4);
+    ASSERT_EQ(AggiungiModelloSezione(sezione, "CAVA", 0, "S1", QuotaSconosciuta), -3);
+    EXPECT_EQ(NomiCampi(sezione).mid(4), QStringList({"QUOTA3", "E_QUOTA3"}));
+    EXPECT_EQ(LeggiModelliSezione(&sezione, "S1"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
+
+    ASSERT_EQ(EliminaModelloSezione(sezione, "S1", "QUOTA1"), -1);
+    EXPECT_EQ(NomiCampi(sezione), QStringList({"PUNTO", "QUOTA2", "QUOTA3", "E_QUOTA3"}));
+    ASSERT_EQ(sezione.ContaRecord(), 3);
+    EXPECT_EQ(sezione.LeggiIntero(2, "PUNTO"), 3);
+    EXPECT_TRUE(QFile::exists(CartellaProgramma + "Tmp/S1.ba$"));
+    sezione.Chiudi();
+    EXPECT_EQ(LeggiNomiModelliSezione(nullptr, "S1", "CAVA"), QStringList({"Progetto", "QUOTA3"}));
+}
+
+TEST_F(TestVELModelli, ModelloDiRiferimentoDeiVolumi) {
+    Tabella volumi;
+    ASSERT_TRUE(volumi.Crea(Lavori("CAVA.vep"), {{"QUOTA2", 'N', 14, 3}, {"QUOTA3", 'N', 14, 3}}));
+    ASSERT_TRUE(volumi.Chiudi());
+    struct Caso {
+        const char* Impostato; // RefStratum_Field, null for none
+        const char* Campo;
+    };
+    const Caso casi[] = {{nullptr, "QUOTA1"}, {"QUOTA2", "QUOTA2"}, {"QUOTA7", "QUOTA1"}};
+    for (const Caso& c : casi) {
+        QFile::remove(Lavori("CAVA.ven"));
+        if (c.Impostato)
+            FileIni(Lavori("CAVA.ven")).ScriviTesto("STRATUM", "RefStratum_Field", c.Impostato);
+        QString campo, nome;
+        ASSERT_TRUE(LeggiModelloRiferimento(campo, nome));
+        EXPECT_EQ(campo, c.Campo);
+        EXPECT_EQ(nome, LeggiNomeModello("CAVA", c.Campo));
+        EXPECT_TRUE(ControllaModelloRiferimento(QString(c.Campo).toLower() + " "));
+        EXPECT_FALSE(ControllaModelloRiferimento("QUOTA3"));
+    }
 }
 
 } // namespace
