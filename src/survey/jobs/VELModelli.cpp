@@ -1,0 +1,428 @@
+#include "survey/jobs/VELModelli.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <functional>
+
+namespace {
+
+const QString PrefissoModello = QStringLiteral("QUOTA");
+
+bool CampoModello(const QString& nome) {
+    return nome.left(5).toUpper() == PrefissoModello;
+}
+
+QString NomeModello(int numero) {
+    return PrefissoModello + QString::number(numero);
+}
+
+int NumeroModello(const QString& campo) {
+    return campo.trimmed().mid(5).toInt();
+}
+
+bool HaCampo(const Tabella& tabella, const QString& nome) {
+    return tabella.PosizioneCampo(nome.trimmed()) >= 0;
+}
+
+QString FilePunti(const QString& nomeLavoro) {
+    return GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew";
+}
+
+QString FileSezione(const QString& nomeSezione) {
+    return GlobaliLavoro.CartellaLavori + nomeSezione + ".vez";
+}
+
+// Uses the table the caller holds open, or opens the file for the purpose; a file that
+// does not open reads as a table without fields.
+template <class F> auto ConTabella(const Tabella* aperta, const QString& percorso, F&& usa) {
+    if (aperta && aperta->Aperta())
+        return usa(*aperta);
+    Tabella propria;
+    propria.Apri(percorso);
+    return usa(propria);
+}
+
+QStringList ModelliDi(const Tabella& tabella) {
+    QStringList modelli;
+    for (const DefinizioneCampo& campo : tabella.Struttura())
+        if (CampoModello(campo.Nome))
+            modelli.append(campo.Nome.trimmed());
+    return modelli;
+}
+
+QStringList NomiDi(const QStringList& modelli, const QString& nomeLavoro) {
+    QStringList nomi;
+    for (const QString& campo : modelli)
+        nomi.append(LeggiNomeModello(nomeLavoro, campo).trimmed());
+    return nomi;
+}
+
+// The jobs archive open on the job's record; Riga is -1 when either is missing.
+struct ArchivioLavori {
+    explicit ArchivioLavori(const QString& nomeLavoro) {
+        if (!Archivio.Apri(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW"))
+            return;
+        const QString cercato = nomeLavoro.trimmed().toUpper();
+        for (int r = 0; r < Archivio.ContaRecord() && Riga < 0; ++r)
+            if (Archivio.LeggiTesto(r, "NOME").trimmed().toUpper() == cercato)
+                Riga = r;
+    }
+    bool Ha(const QString& campo) const { return Riga >= 0 && HaCampo(Archivio, campo); }
+    QString Testo(const QString& campo) const {
+        return Archivio.LeggiTesto(Riga, campo.trimmed()).trimmed();
+    }
+
+    Tabella Archivio;
+    int Riga = -1;
+};
+
+class Clessidra {
+  public:
+    Clessidra() { UI().CursoreAttesa(true); }
+    ~Clessidra() { UI().CursoreAttesa(false); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
+// A model column's type, width and decimals from its template in STRUCT.INF; the name is
+// always built from the model number.
+DefinizioneCampo CampoDaModello(const QString& sezione, const QString& chiave, const QString& nome,
+                                const DefinizioneCampo& predefinito) {
+    const FileIni struttura(RisolviPercorso(StatoCAD.CartellaProgramma + "STRUCT.INF"));
+    const QStringList parti = struttura.LeggiTesto(sezione, chiave).split(',');
+    DefinizioneCampo campo = predefinito;
+    bool larghezza = false, decimali = false;
+    if (parti.size() >= 4) {
+        const QByteArray tipo = parti[1].trimmed().toUpper().toLatin1();
+        campo.Tipo = tipo.isEmpty() ? predefinito.Tipo : tipo[0];
+        campo.Larghezza = parti[2].trimmed().toInt(&larghezza);
+        campo.Decimali = parti[3].trimmed().toInt(&decimali);
+    }
+    if (!larghezza || !decimali)
+        campo = predefinito;
+    campo.Nome = nome;
+    return campo;
+}
+
+enum class Esito { Fatto, NonCreata, NonCopiata, NonSostituita };
+
+// Builds the table with the new fields under the temporary name, copies every record into
+// it and lets `completa` fill it; only a table that holds every record takes the place of
+// the old one, whose copy stays as `copia`. The caller's table is open again on the file
+// whatever happens.
+Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
+                   const QString& temporaneo, const QString& copia,
+                   const std::function<bool(Tabella&)>& completa) {
+    const QString percorso = tabella.Percorso();
+    Tabella nuova;
+    if (percorso.isEmpty() || !nuova.Crea(temporaneo, campi))
+        return Esito::NonCreata;
+    const int record = tabella.ContaRecord();
+    Esito esito = Esito::NonCopiata;
+    if (nuova.AggiungiDa(tabella) && nuova.ContaRecord() == record && completa(nuova)) {
+        tabella.Chiudi();
+        QFile::remove(copia);
+        const bool sostituita = QFile::copy(percorso, copia) && nuova.CopiaIn(percorso);
+        esito = sostituita ? Esito::Fatto : Esito::NonSostituita;
+        tabella.Apri(percorso);
+    }
+    nuova.Chiudi();
+    QFile::remove(temporaneo);
+    return esito;
+}
+
+bool Riempi(Tabella& tabella, const QString& campo, double valore) {
+    for (int r = 0; r < tabella.ContaRecord(); ++r)
+        if (!tabella.ScriviReale(r, campo, valore))
+            return false;
+    return true;
+}
+
+// The smallest free model number (0) or the number asked for; a model that exists already
+// is moved past the last field, which the caller refuses.
+int NumeroNuovoModello(const Tabella& tabella, int numero) {
+    const int campi = int(tabella.Struttura().size());
+    if (numero == 0) {
+        numero = 1;
+        while (numero <= campi && HaCampo(tabella, NomeModello(numero)))
+            ++numero;
+    } else if (HaCampo(tabella, NomeModello(numero))) {
+        numero = campi + 1;
+    }
+    return numero;
+}
+
+// A model keeps the display name the job gave it; a nameless one is named after its column.
+void NominaNuovoModello(const QString& nomeLavoro, int numero) {
+    const QString campo = NomeModello(numero);
+    bool senzaNome = false;
+    {
+        const ArchivioLavori archivio(nomeLavoro);
+        senzaNome = archivio.Ha(campo) && archivio.Testo(campo).isEmpty();
+    }
+    if (senzaNome)
+        ScriviNomeModello(nomeLavoro, Traduci("QUOTA") + QString::number(numero), campo);
+}
+
+struct MessaggiRicostruzione {
+    int NonCreata, NonCopiata, NonSostituita; // results
+    const char *TestoNonCreata, *TestoNonCopiata, *TestoNonSostituita;
+};
+
+int Segnala(Esito esito, int numero, const MessaggiRicostruzione& m) {
+    const auto errore = [](const char* testo, int risultato) {
+        MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK);
+        return risultato;
+    };
+    switch (esito) {
+    case Esito::Fatto:
+        return -numero;
+    case Esito::NonCreata:
+        return errore(m.TestoNonCreata, m.NonCreata);
+    case Esito::NonCopiata:
+        return errore(m.TestoNonCopiata, m.NonCopiata);
+    case Esito::NonSostituita:
+        break;
+    }
+    return errore(m.TestoNonSostituita, m.NonSostituita);
+}
+
+int ModelloNonAggiungibile() {
+    MostraMessaggio(Traduci("Si è verificato un errore (1) imprevisto! Impossibile aggiungere "
+                            "una nuova quota"),
+                    MB_OK);
+    return 1;
+}
+
+Esito AggiungiColonne(Tabella& tabella, const QList<DefinizioneCampo>& nuovi,
+                      const QString& temporaneo, const QString& copia, double riempimento) {
+    Clessidra clessidra;
+    const QString campo = nuovi.first().Nome;
+    return Ricostruisci(tabella, tabella.Struttura() + nuovi, temporaneo, copia,
+                        [&](Tabella& nuova) { return Riempi(nuova, campo, riempimento); });
+}
+
+Esito TogliColonne(Tabella& tabella, const QStringList& nomi, const QString& temporaneo,
+                   const QString& copia) {
+    Clessidra clessidra;
+    QList<DefinizioneCampo> campi;
+    for (const DefinizioneCampo& campo : tabella.Struttura())
+        if (!nomi.contains(campo.Nome.trimmed().toUpper()))
+            campi.append(campo);
+    return Ricostruisci(tabella, campi, temporaneo, copia, [](Tabella&) { return true; });
+}
+
+int EliminaRigheModello(const QString& percorso, int numero) {
+    Tabella tabella;
+    if (ApriTabella(tabella, percorso) != 0)
+        return 1;
+    const QString campo = NomeModello(numero);
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        if (tabella.LeggiTesto(r, "QUOTA").trimmed().toUpper() == campo)
+            tabella.Cancella(r);
+        else
+            tabella.Ripristina(r);
+    }
+    const bool riuscita = tabella.Compatta();
+    return ChiudiTabella(tabella) == 0 && riuscita ? numero : 1;
+}
+
+QString FileTemporaneo(const QString& nome) {
+    return CartellaTemporaneaTabelle() + nome;
+}
+
+} // namespace
+
+int ContaModelliTabella(const Tabella& tabella) {
+    return int(ModelliDi(tabella).size());
+}
+
+QStringList LeggiModelliPunti(const Tabella* punti, const QString& nomeLavoro) {
+    return ConTabella(punti, FilePunti(nomeLavoro), ModelliDi);
+}
+
+QStringList LeggiNomiModelliPunti(const Tabella* punti, const QString& nomeLavoro) {
+    return NomiDi(LeggiModelliPunti(punti, nomeLavoro), nomeLavoro);
+}
+
+QStringList LeggiModelliSezione(const Tabella* sezione, const QString& nomeSezione) {
+    return ConTabella(sezione, FileSezione(nomeSezione), ModelliDi);
+}
+
+QStringList LeggiNomiModelliSezione(const Tabella* sezione, const QString& nomeSezione,
+                                    const QString& nomeLavoro) {
+    return NomiDi(LeggiModelliSezione(sezione, nomeSezione), nomeLavoro);
+}
+
+QString LeggiNomeModello(const QString& nomeLavoro, const QString& campo) {
+    const ArchivioLavori archivio(nomeLavoro);
+    const QString nome = archivio.Ha(campo) ? archivio.Testo(campo) : QString();
+    return nome.isEmpty() ? campo : nome;
+}
+
+bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QString& campo) {
+    ArchivioLavori archivio(nomeLavoro);
+    if (!archivio.Ha(campo) ||
+        !archivio.Archivio.ScriviTesto(archivio.Riga, campo.trimmed(), nome.trimmed()))
+        return false;
+    return archivio.Archivio.Chiudi();
+}
+
+QString CercaCampoModello(const Tabella* punti, const QString& nomeLavoro, const QString& nome) {
+    const QString cercato = nome.trimmed().toUpper();
+    {
+        const ArchivioLavori archivio(nomeLavoro);
+        if (archivio.Riga < 0)
+            return QString();
+        for (int n = 1; archivio.Ha(NomeModello(n)); ++n)
+            if (archivio.Testo(NomeModello(n)).toUpper() == cercato)
+                return NomeModello(n);
+    }
+    const bool colonna = ConTabella(punti, FilePunti(nomeLavoro), [&](const Tabella& tabella) {
+        return !cercato.isEmpty() && HaCampo(tabella, cercato);
+    });
+    return colonna ? cercato : QString();
+}
+
+QString CercaCampoNota(const Tabella& tabella, const QString& campo) {
+    const QString nota = "NOTA" + campo.trimmed().mid(5);
+    return HaCampo(tabella, nota) ? nota : QString();
+}
+
+QString CalcolaNuovoCampoModello(const Tabella& tabella) {
+    int ultimo = 0;
+    for (const QString& campo : ModelliDi(tabella))
+        ultimo = NumeroModello(campo);
+    return NomeModello(ultimo + 1);
+}
+
+int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota, int numero,
+                         double riempimento) {
+    numero = NumeroNuovoModello(punti, numero);
+    if (numero > punti.Struttura().size())
+        return ModelloNonAggiungibile();
+    const QString n = QString::number(numero);
+    QList<DefinizioneCampo> nuovi{
+        CampoDaModello("PUNTI", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3})};
+    if (conNota)
+        nuovi.append(CampoDaModello("PUNTI", "C6", "NOTA" + n, {"NOTA1", 'C', 15, 0}));
+    const Esito esito = AggiungiColonne(punti, nuovi, FileTemporaneo("AGGQUO__.TMP"),
+                                        FileTemporaneo(nomeLavoro + ".bak"), riempimento);
+    if (esito == Esito::Fatto)
+        NominaNuovoModello(nomeLavoro, numero);
+    return Segnala(esito, numero,
+                   {3, 4, 2, "Errore (3) durante l'agiunta della nuova quota",
+                    "Errore (4) durante l'aggiunta della nuova quota",
+                    "Errore (2) durante l'aggiunta della nuova quota"});
+}
+
+int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,
+                           const QString& nomeSezione, double riempimento) {
+    if (numero == 0 || !HaCampo(sezione, NomeModello(numero))) {
+        numero = NumeroNuovoModello(sezione, numero);
+        if (numero > sezione.Struttura().size())
+            return ModelloNonAggiungibile();
+        const QString n = QString::number(numero);
+        const QList<DefinizioneCampo> nuovi{
+            CampoDaModello("SINGOLA_SEZ", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3}),
+            CampoDaModello("SINGOLA_SEZ", "C12", "E_QUOTA" + n, {"E_QUOTA1", 'C', 18, 0})};
+        const Esito esito = AggiungiColonne(sezione, nuovi, FileTemporaneo("AGGQUO__.TMP"),
+                                            FileTemporaneo(nomeSezione + ".ba$"), riempimento);
+        if (esito != Esito::Fatto)
+            return Segnala(esito, numero,
+                           {3, 4, 6, "Errore (3) durante l'aggiunta della nuova quota",
+                            "Errore (4) durante l'aggiunta della nuova quota",
+                            "Errore (6) durante l'aggiunta della nuova quota"});
+    }
+    NominaNuovoModello(nomeLavoro, numero);
+    return -numero;
+}
+
+int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
+    const QString modello = campo.trimmed().toUpper();
+    const Esito esito =
+        TogliColonne(punti, {modello, "NOTA" + modello.mid(5)}, FileTemporaneo("ELIQUO__.TMP"),
+                     FileTemporaneo(nomeLavoro + ".bak"));
+    return Segnala(esito, NumeroModello(modello),
+                   {2, 3, 1, "Errore (2) durante l'eliminazione della quota",
+                    "Errore (3) durante l'eliminazione della quota",
+                    "Errore (1) durante l'eliminazione della quota"});
+}
+
+int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo) {
+    const QString modello = campo.trimmed().toUpper();
+    const Esito esito =
+        TogliColonne(sezione, {modello, "E_" + modello}, FileTemporaneo("ELIQUO__.TMZ"),
+                     FileTemporaneo(nomeSezione + ".ba$"));
+    return Segnala(esito, NumeroModello(modello),
+                   {2, 3, 1, "Errore (2) durante l'eliminazione della quota",
+                    "Errore (3) durante l'eliminazione della quota",
+                    "Errore (5) durante l'eliminazione della quota"});
+}
+
+void EliminaPuntiGeneratiModello(Tabella& punti, int numero) {
+    // QUOTA1 must not match the points of QUOTA10 ... QUOTA19.
+    const QRegularExpression generato(NomeModello(numero) + "(?!\\d)");
+    const auto generata = [&](int riga) {
+        return punti.LeggiTesto(riga, "DESCRIZION").trimmed().toUpper().contains(generato);
+    };
+    QList<int> righe;
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        if (generata(r))
+            righe.append(r);
+    if (righe.isEmpty())
+        return;
+    const QString domanda =
+        Traduci("Eliminare i punti generati da QUOTA") + QString::number(numero) + "?";
+    if (MostraMessaggioDomanda(domanda, MB_YESNO) != IDYES)
+        return;
+    for (int riga : righe)
+        punti.Cancella(riga);
+    punti.Compatta();
+}
+
+int EliminaContDiscModello(const QString& nomeLavoro, int numero) {
+    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vec", numero);
+}
+
+int EliminaTriangoliModello(const QString& nomeLavoro, int numero) {
+    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vet", numero);
+}
+
+bool LeggiModelloRiferimento(QString& campo, QString& nome) {
+    const QString lavoro = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro;
+    Tabella volumi;
+    if (ApriTabella(volumi, lavoro + ".vep") != 0)
+        return false;
+    campo = FileIni(lavoro + ".ven").LeggiTesto("STRATUM", "RefStratum_Field").trimmed();
+    if (campo.isEmpty() || !HaCampo(volumi, campo)) {
+        campo.clear();
+        // The volume results carry a column for every model but the reference one.
+        for (int n = 1; n <= volumi.Struttura().size() && campo.isEmpty(); ++n)
+            if (!HaCampo(volumi, NomeModello(n)))
+                campo = NomeModello(n);
+    }
+    ChiudiTabella(volumi);
+    if (campo.isEmpty())
+        return false;
+    nome = LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo);
+    return true;
+}
+
+bool ControllaModelloRiferimento(const QString& campo) {
+    QString riferimento, nome;
+    if (campo.trimmed().isEmpty() || !LeggiModelloRiferimento(riferimento, nome))
+        return false;
+    return campo.trimmed().toUpper() == riferimento.toUpper();
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Elevation models of a job. Every model is one numeric column QUOTAn of the points table
+// (and of each single-section table), so all models share the points; a note column NOTAn
+// (E_QUOTAn in section tables) may go with it. Triangles and lines of all models share one
+// table each, every row naming its model column in the field QUOTA. The display name of a
+// model lives in the job's record of the jobs archive, in a field named like the column.
+//
+// Adding or deleting a model rewrites the whole table: the new one is built complete under
+// a temporary name and takes the place of the old one only when it holds every record, so
+// a failure at any step leaves the job's table as it was.
+#include <QString>
+#include <QStringList>
+
+class Tabella;
+
+// The value of a model column where the point has no elevation in that model.
+constexpr double QuotaSconosciuta = 999999.999;
+
+// Model columns of the table, in table order, trimmed.
+int ContaModelliTabella(const Tabella& tabella);
+// `punti` may be null: the job's points table is then opened for the purpose.
+QStringList LeggiModelliPunti(const Tabella* punti, const QString& nomeLavoro);
+QStringList LeggiNomiModelliPunti(const Tabella* punti, const QString& nomeLavoro);
+// `sezione` may be null: the section table `<nomeSezione>.vez` of the jobs folder is opened.
+QStringList LeggiModelliSezione(const Tabella* sezione, const QString& nomeSezione);
+QStringList LeggiNomiModelliSezione(const Tabella* sezione, const QString& nomeSezione,
+                                    const QString& nomeLavoro);
+
+// The display name of the model column; the column itself when the job has none for it.
+QString LeggiNomeModello(const QString& nomeLavoro, const QString& campo);
+// False when the job or its field for the column is missing from the jobs archive.
+bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QString& campo);
+// The column of the model with this display name (case and surrounding blanks ignored),
+// or the name itself when the points table has such a column; empty when neither.
+QString CercaCampoModello(const Tabella* punti, const QString& nomeLavoro, const QString& nome);
+// NOTAn for QUOTAn, empty when the table has no such column.
+QString CercaCampoNota(const Tabella& tabella, const QString& campo);
+// QUOTA followed by the number of the last model column plus one.
+QString CalcolaNuovoCampoModello(const Tabella& tabella);
+
+// Append model `numero` (0: the first free one) filled with `riempimento`, with its note
+// column when asked. The table stays open on the rebuilt file. Minus the model number on
+// success; 1 model number not available, 2 to 4 the rebuild failed (the user is told).
+int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota, int numero,
+                         double riempimento);
+// As above for a single-section table, always with the companion column E_QUOTAn; a model
+// the section already has is accepted as it is. Failures 1, 3, 4 and 6.
+int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,
+                           const QString& nomeSezione, double riempimento);
+// Drop the model column and its note (E_ companion) column, keeping every record. Minus
+// the model number on success; 1 to 3 when the rebuild failed (the user is told).
+int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo);
+int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo);
+
+// After the user agrees, deletes the points that the computations generated for model
+// `numero` (the text QUOTAn in DESCRIZION, not followed by another digit).
+void EliminaPuntiGeneratiModello(Tabella& punti, int numero);
+// Delete the model's boundary and break lines (<job>.vec) and triangles (<job>.vet); rows
+// already marked deleted are kept. The model number, 1 on error.
+int EliminaContDiscModello(const QString& nomeLavoro, int numero);
+int EliminaTriangoliModello(const QString& nomeLavoro, int numero);
+
+// The reference model of the current job's volume results; false when there is none.
+bool LeggiModelloRiferimento(QString& campo, QString& nome);
+bool ControllaModelloRiferimento(const QString& campo);
