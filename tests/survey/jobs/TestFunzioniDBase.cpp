@@ -4,7 +4,7 @@
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
-#include "support/DisegnoVuoto.h"
+#include "support/LavoroVuoto.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QFile>
@@ -13,28 +13,8 @@ namespace {
 
 using Campi = QList<DefinizioneCampo>;
 
-class TestFunzioniDBase : public TestConDisegno {
+class TestFunzioniDBase : public TestConLavori {
   protected:
-    void SetUp() override {
-        TestConDisegno::SetUp();
-        StatoCAD.CartellaTemporanea = CartellaProgramma + "Tmp/";
-        GlobaliLavoro = TGlobaliLavoro{};
-        GlobaliLavoro.CartellaLavori = CartellaProgramma + "Dati/";
-    }
-    void TearDown() override {
-        GlobaliLavoro = TGlobaliLavoro{};
-        TestConDisegno::TearDown();
-    }
-
-    QString Lavori(const QString& nome) const { return GlobaliLavoro.CartellaLavori + nome; }
-
-    QStringList Testi() const {
-        QStringList testi;
-        for (const auto& m : Ui.Messaggi)
-            testi.append(m.Testo);
-        return testi;
-    }
-
     static Campi StrutturaDi(const QString& percorso) {
         Tabella t;
         EXPECT_TRUE(t.Apri(percorso)) << t.Errore().toStdString();

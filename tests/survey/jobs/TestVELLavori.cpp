@@ -4,7 +4,7 @@
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
-#include "support/DisegnoVuoto.h"
+#include "support/LavoroVuoto.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QDate>
@@ -13,27 +13,12 @@
 
 namespace {
 
-class TestVELLavori : public TestConDisegno {
+class TestVELLavori : public TestConLavori {
   protected:
     void SetUp() override {
-        TestConDisegno::SetUp();
-        GlobaliLavoro = TGlobaliLavoro{};
-        GlobaliLavoro.CartellaLavori = CartellaProgramma + "Dati/";
+        TestConLavori::SetUp();
         ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
                                 CartellaProgramma + "STRUCT.INF"));
-    }
-    void TearDown() override {
-        GlobaliLavoro = TGlobaliLavoro{};
-        TestConDisegno::TearDown();
-    }
-
-    QString Lavori(const QString& nome) const { return GlobaliLavoro.CartellaLavori + nome; }
-
-    QStringList Testi() const {
-        QStringList testi;
-        for (const auto& m : Ui.Messaggi)
-            testi.append(m.Testo);
-        return testi;
     }
 
     QStringList NomiInArchivio() const {

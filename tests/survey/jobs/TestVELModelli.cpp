@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Tabella.h"
-#include "support/DisegnoVuoto.h"
+#include "support/LavoroVuoto.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QDir>
@@ -27,23 +27,14 @@ const Punto PuntiLavoro[] = {
     {"4", 40.0, "D", 41.5, "quota12 "},
 };
 
-class TestVELModelli : public TestConDisegno {
+class TestVELModelli : public TestConLavori {
   protected:
     void SetUp() override {
-        TestConDisegno::SetUp();
-        StatoCAD.CartellaTemporanea = CartellaProgramma + "Tmp/";
-        GlobaliLavoro = TGlobaliLavoro{};
-        GlobaliLavoro.CartellaLavori = CartellaProgramma + "Dati/";
+        TestConLavori::SetUp();
         GlobaliLavoro.NomeLavoro = "CAVA";
         CreaArchivio();
         CreaPunti();
     }
-    void TearDown() override {
-        GlobaliLavoro = TGlobaliLavoro{};
-        TestConDisegno::TearDown();
-    }
-
-    QString Lavori(const QString& nome) const { return GlobaliLavoro.CartellaLavori + nome; }
 
     // Two jobs: the other one first, so that a lookup that ignores the job name fails.
     void CreaArchivio() {

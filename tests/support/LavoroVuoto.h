@@ -1,0 +1,17 @@
+#pragma once
+// A test of the survey job store: a fresh drawing engine, an empty jobs folder Dati/ and the
+// temporary folder Tmp/ in the test's program folder, and job globals reset around it.
+#include "support/DisegnoVuoto.h"
+
+#include <QStringList>
+
+class TestConLavori : public TestConDisegno {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A path in the jobs folder.
+    QString Lavori(const QString& nome) const;
+    // The texts of the message boxes shown so far.
+    QStringList Testi() const;
+};
