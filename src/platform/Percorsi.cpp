@@ -57,7 +57,10 @@ bool PreparaCartellaProgramma(const QString& cartella) {
     while (it.hasNext()) {
         const QString file = it.next();
         const QString relativo = QDir(sorgente).relativeFilePath(file);
-        if (!primoAvvio && relativo.compare("ZOV.ini", Qt::CaseInsensitive) == 0)
+        // The survey settings and the sample job belong to the user after the first start: a
+        // job the user deleted does not come back.
+        if (!primoAvvio && (relativo.compare("ZOV.ini", Qt::CaseInsensitive) == 0 ||
+                            relativo.startsWith("Dati/", Qt::CaseInsensitive)))
             continue;
         const QString destinazione = QDir(cartella).filePath(relativo);
         if (EsisteFile(destinazione))

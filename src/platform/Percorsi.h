@@ -18,8 +18,9 @@ QString CartellaProgrammaPredefinita();
 QString CartellaDefaultProgramma();
 
 // Seeds the program folder from the shipped defaults: on a first start (the folder does
-// not exist yet) everything is copied; later, files that a newer version ships and the
-// folder lacks are added, except ZOV.ini, whose absence the start-up reports.
+// not exist yet) everything is copied, the sample job of Dati/ included; later, files that
+// a newer version ships and the folder lacks are added, except ZOV.ini, whose absence the
+// start-up reports, and the jobs.
 // Returns false when the folder cannot be created.
 bool PreparaCartellaProgramma(const QString& cartella);
 
