@@ -6,9 +6,11 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -152,4 +154,76 @@ int CreaLavoro(Tabella* archivio, QString& percorso) {
 void ImpostaLavoroCorrente(const QString& nome) {
     GlobaliLavoro.NomeLavoro = nome;
     FileIni(FileImpostazioniRilievo()).ScriviTesto("General", "Lavoro", nome);
+}
+
+namespace {
+
+// The *.PRA files of the previous jobs folder, copied without overwriting.
+void CopiaFilePra(const QString& da, const QString& a) {
+    const QFileInfoList files =
+        QDir(da).entryInfoList({QStringLiteral("*.PRA"), QStringLiteral("*.pra")}, QDir::Files);
+    for (const QFileInfo& file : files) {
+        const QString destinazione = a + file.fileName();
+        if (QFile::exists(destinazione))
+            continue;
+        if (!QFile::copy(file.filePath(), destinazione))
+            MostraErrore(TraduciFormato("File %s non copiato in %s .\nProcedere alla duplicazione "
+                                        "manualmente!",
+                                        {file.filePath(), destinazione}),
+                         MB_OK | MB_ICONWARNING);
+    }
+}
+
+// The job NUOVO in the new folder, with the jobs folder switched to it for the creation.
+bool CreaLavoroNuovo(const QString& cartella) {
+    const QString precedente = GlobaliLavoro.CartellaLavori;
+    GlobaliLavoro.CartellaLavori = cartella;
+    const QString nome = Traduci("NUOVO");
+    QString percorso = cartella + nome + ".VEW";
+    const bool creato = CreaLavoro(nullptr, percorso) == 0;
+    if (creato)
+        FileIni(cartella + "INFODIR.INI").ScriviTesto("GENERAL", "LastWork", nome);
+    GlobaliLavoro.CartellaLavori = precedente;
+    return creato;
+}
+
+} // namespace
+
+int CreaDirectoryLavori(const QString& cartella) {
+    // Folder names keep their case: Linux folders are case-sensitive.
+    QString nuova = cartella.trimmed();
+    if (nuova.isEmpty())
+        return 0;
+    if (!nuova.endsWith('/'))
+        nuova += '/';
+    if (QFileInfo::exists(nuova) && EsisteFile(nuova + "DTMWORK.DBW"))
+        return 1;
+    if (!QFileInfo::exists(nuova)) {
+        const int risposta = MostraMessaggioDomanda(
+            TraduciFormato("Directory dei lavori %s non trovata! \nSi desidera creare una nuova "
+                           "directory dei lavori?",
+                           {nuova}),
+            MB_YESNO);
+        if (risposta != IDYES)
+            return 2;
+        if (!QDir().mkpath(nuova)) {
+            MostraMessaggioDomanda(
+                TraduciFormato("ATTENZIONE: Impossibile creare la directory %s ", {nuova}), 48);
+            return -1;
+        }
+    }
+    if (CreaTabellaDaStruct("GENERALE", nuova + "DTMWORK.DBW") != 0) {
+        MostraErrore(Traduci("ATTENZIONE: Impossibile trovare le informazioni per la creazione del "
+                             "DTMWORK.DBW"),
+                     MB_OK | MB_ICONERROR);
+        return -2;
+    }
+    if (!EsisteFile(nuova + "DTMWORK.DBW")) {
+        MostraMessaggioDomanda(Traduci("ATTENZIONE: File DTMWORK.DBW non creato"), 16);
+        return -3;
+    }
+    if (!CreaLavoroNuovo(nuova))
+        return -4;
+    CopiaFilePra(GlobaliLavoro.CartellaLavori, nuova);
+    return 0;
 }

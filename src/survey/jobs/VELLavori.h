@@ -22,3 +22,10 @@ int CreaLavoro(Tabella* archivio, QString& percorso);
 
 // Makes the job current and remembers it in the survey settings for the next start.
 void ImpostaLavoroCorrente(const QString& nome);
+
+// Makes a new jobs folder: its archive, the job "NUOVO" and INFODIR.INI, and copies the
+// *.PRA files of the current jobs folder into it. 0 created (or a blank folder), 1 already a
+// jobs folder, 2 the user declined, -1 folder not created, -2 no archive definition, -3 the
+// archive missing afterwards, -4 the job NUOVO not created. The current jobs folder stays
+// as it was: switching to the new one is the caller's decision.
+int CreaDirectoryLavori(const QString& cartella);

@@ -141,3 +141,22 @@ TEST_F(TestVELLavori, IlLavoroCorrenteRestaNelleImpostazioni) {
 }
 
 } // namespace
+
+TEST_F(TestVELLavori, NuovaCartellaDeiLavori) {
+    const QString vecchia = GlobaliLavoro.CartellaLavori;
+    ScriviFile("Dati/STAZIONE.PRA", "parametri");
+    const QString nuova = CartellaProgramma + "Cantiere 2/lavori/";
+    Ui.Risposte.enqueue(IDNO);
+    EXPECT_EQ(CreaDirectoryLavori(nuova), 2);
+    EXPECT_FALSE(QFile::exists(nuova));
+
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaDirectoryLavori(nuova), 0);
+    EXPECT_EQ(GlobaliLavoro.CartellaLavori, vecchia); // switching is the caller's choice
+    EXPECT_TRUE(QFile::exists(nuova + "DTMWORK.DBW"));
+    EXPECT_TRUE(QFile::exists(nuova + "NUOVO.VEW"));
+    EXPECT_TRUE(QFile::exists(nuova + "STAZIONE.PRA"));
+    EXPECT_EQ(FileIni(nuova + "INFODIR.INI").LeggiTesto("GENERAL", "LastWork"), "NUOVO");
+    EXPECT_EQ(CreaDirectoryLavori(nuova), 1);
+    EXPECT_EQ(CreaDirectoryLavori("  "), 0);
+}
