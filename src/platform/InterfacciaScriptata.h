@@ -35,6 +35,7 @@ class InterfacciaScriptata : public Interfaccia {
     int BarraScorrimentoOrizzontale = -1, BarraScorrimentoVerticale = -1; // -1 never set
     int AggiornamentiDisegno = 0;
     std::optional<QPoint> MenuRapido; // where the popup menu was opened
+    QStringList FileAperti;           // files handed to their associated program
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
     std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
@@ -81,4 +82,8 @@ class InterfacciaScriptata : public Interfaccia {
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
     void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
+    bool ApriConProgrammaAssociato(const QString& file) override {
+        FileAperti.append(file);
+        return true;
+    }
 };

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QUrl>
 #include <QVBoxLayout>
 
 InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
@@ -295,4 +297,8 @@ void InterfacciaQt::AggiornaAreaDisegno() {
 
 void InterfacciaQt::MostraMenuRapido(int x, int y) {
     Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)));
+}
+
+bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }

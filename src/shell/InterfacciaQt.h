@@ -48,6 +48,7 @@ class InterfacciaQt : public Interfaccia {
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override;
     void MostraMenuRapido(int x, int y) override;
+    bool ApriConProgrammaAssociato(const QString& file) override;
 
   private:
     void AggiornaFiltroEsc();

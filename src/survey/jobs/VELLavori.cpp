@@ -1,13 +1,17 @@
 #include "survey/jobs/VELLavori.h"
 
+#include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+
+#include <cstdio>
 
 #include <QDate>
 #include <QDir>
@@ -226,4 +230,65 @@ int CreaDirectoryLavori(const QString& cartella) {
         return -4;
     CopiaFilePra(GlobaliLavoro.CartellaLavori, nuova);
     return 0;
+}
+
+namespace {
+
+// The general data a copy carries over: description, code, dates and the addresses of the
+// site, the client and the technician.
+const char* const CampiDatiGenerali[] = {
+    "DESCRIZION", "CODICE",    "DATA_COMM",  "DATA_INIZ",  "DATA_FINE",  "INDIR_CAN", "CAP_CAN",
+    "COMUNE_CAN", "PROV_CAN",  "STATO_CAN",  "TEL_CAN",    "FAX_CAN",    "EMAIL_CAN", "NOMIN_CLI",
+    "INDIR_CLI",  "CAP_CLI",   "COMUNE_CLI", "PROV_CLI",   "STATO_CLI",  "TEL_CLI",   "FAX_CLI",
+    "EMAIL_CLI",  "NOMIN_TEC", "INDIR_TEC",  "CAP_TEC",    "COMUNE_TEC", "PROV_TEC",  "STATO_TEC",
+    "TEL_TEC",    "FAX_TEC",   "EMAIL_TEC",  "QUALIF_TEC", "PR_ALB_TEC"};
+
+int RigaLavoro(const Tabella& archivio, const QString& nome) {
+    for (int riga = 0; riga < archivio.ContaRecord(); ++riga)
+        if (!archivio.Cancellato(riga) &&
+            archivio.LeggiTesto(riga, "NOME").trimmed() == nome.trimmed())
+            return riga;
+    return -1;
+}
+
+} // namespace
+
+void CopiaDatiLavoro(const QString& sorgente, const QString& destinazione) {
+    Tabella archivio;
+    if (!archivio.Apri(ArchivioLavori()))
+        return;
+    const int da = RigaLavoro(archivio, sorgente);
+    const int a = RigaLavoro(archivio, destinazione);
+    if (da < 0 || a < 0)
+        return;
+    for (const char* campo : CampiDatiGenerali)
+        if (archivio.PosizioneCampo(campo) >= 0)
+            archivio.ScriviTesto(a, campo, archivio.LeggiTesto(da, campo));
+    archivio.Chiudi();
+}
+
+int ApriFileAssociato(const QString& file) {
+    constexpr int Aperto = 42, NonTrovato = 2;
+    return EsisteFile(file) && UI().ApriConProgrammaAssociato(RisolviPercorso(file)) ? Aperto
+                                                                                     : NonTrovato;
+}
+
+int CercaOCreaLayer(const QString& nome) {
+    constexpr int Bianco = 0xFFFFFF, Continua = 2;
+    return AggiungiLayer(nome, Bianco, Continua, StatoCAD.ListaLayer, 0);
+}
+
+bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione) {
+    // Copied next to the destination first and renamed over it: a failed copy never
+    // leaves the destination half written.
+    const QString provvisorio = destinazione + ".tmp~";
+    QFile::remove(provvisorio);
+    if (!QFile::copy(sorgente, provvisorio))
+        return false;
+    // rename() replaces the destination in one step, read-only or not.
+    if (std::rename(QFile::encodeName(provvisorio).constData(),
+                    QFile::encodeName(destinazione).constData()) == 0)
+        return true;
+    QFile::remove(provvisorio);
+    return false;
 }

@@ -29,3 +29,18 @@ void ImpostaLavoroCorrente(const QString& nome);
 // archive missing afterwards, -4 the job NUOVO not created. The current jobs folder stays
 // as it was: switching to the new one is the caller's decision.
 int CreaDirectoryLavori(const QString& cartella);
+
+// Copies the general data of a job's archive record (description, code, dates, the
+// addresses of site, client and technician) into another job's record; nothing when either
+// job is not in the archive.
+void CopiaDatiLavoro(const QString& sorgente, const QString& destinazione);
+
+// Opens a file with the program the desktop associates with it: above 32 when it was
+// opened (the original's convention), 2 otherwise.
+int ApriFileAssociato(const QString& file);
+
+// The row of the named layer, added (white, CONTINUA, thawed) when the drawing lacks it.
+int CercaOCreaLayer(const QString& nome);
+
+// Copies a file over another, even a read-only one; the old copy stays when it fails.
+bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione);

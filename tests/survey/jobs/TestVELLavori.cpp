@@ -160,3 +160,42 @@ TEST_F(TestVELLavori, NuovaCartellaDeiLavori) {
     EXPECT_EQ(CreaDirectoryLavori(nuova), 1);
     EXPECT_EQ(CreaDirectoryLavori("  "), 0);
 }
+
+TEST_F(TestVELLavori, DatiGeneraliCopiatiEFileSovrascritti) {
+    for (const char* nome : {"CAVA", "CAVA_2"}) {
+        QString percorso = Lavori(QString(nome) + ".VEW");
+        ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
+    }
+    {
+        Tabella archivio;
+        ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+        archivio.ScriviTesto(0, "DESCRIZION", "Cava di ghiaia");
+        archivio.ScriviTesto(0, "NOMIN_CLI", "Comune di Prova");
+        ASSERT_TRUE(archivio.Chiudi());
+    }
+    CopiaDatiLavoro("CAVA", "CAVA_2");
+    CopiaDatiLavoro("CAVA", "MANCA"); // not in the archive: nothing happens
+    Tabella archivio;
+    ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+    EXPECT_EQ(archivio.LeggiTesto(1, "NOME"), "CAVA_2");
+    EXPECT_EQ(archivio.LeggiTesto(1, "DESCRIZION"), "Cava di ghiaia");
+    EXPECT_EQ(archivio.LeggiTesto(1, "NOMIN_CLI"), "Comune di Prova");
+    archivio.Chiudi();
+
+    // A read-only destination is replaced; the source must exist.
+    const QString da = ScriviFile("a.txt", "nuovo");
+    const QString a = ScriviFile("b.txt", "vecchio");
+    QFile::setPermissions(a, QFileDevice::ReadOwner);
+    EXPECT_TRUE(CopiaFileSovrascrivi(da, a));
+    QFile letto(a);
+    ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
+    EXPECT_EQ(letto.readAll(), "nuovo");
+    EXPECT_FALSE(CopiaFileSovrascrivi(CartellaProgramma + "manca.txt", a));
+
+    EXPECT_EQ(ApriFileAssociato(da), 42);
+    EXPECT_EQ(Ui.FileAperti, QStringList{da});
+    EXPECT_EQ(ApriFileAssociato(CartellaProgramma + "manca.txt"), 2);
+    const int riga = CercaOCreaLayer("CONFINI");
+    EXPECT_EQ(CercaOCreaLayer("confini"), riga);
+    EXPECT_EQ(StatoCAD.ListaLayer[riga]->Colore, 0xFFFFFF);
+}
