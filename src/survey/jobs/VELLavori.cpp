@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -291,4 +292,22 @@ bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione) 
         return true;
     QFile::remove(provvisorio);
     return false;
+}
+
+QStringList FileDelLavoro(const QString& nome) {
+    const QString lavoro = nome.trimmed().toUpper();
+    const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.VEZ$",
+                                     QRegularExpression::CaseInsensitiveOption);
+    QStringList file;
+    const QDir cartella(GlobaliLavoro.CartellaLavori);
+    for (const QString& voce : cartella.entryList(QDir::Files, QDir::Name)) {
+        const QString base = voce.left(voce.lastIndexOf('.'));
+        const QString estensione = EstensioneFile(voce);
+        const bool tabella =
+            base.compare(lavoro, Qt::CaseInsensitive) == 0 &&
+            QStringList({"VEW", "VEC", "VET", "VEP", "VEG", "VEF", "VEN"}).contains(estensione);
+        if (tabella || sezione.match(voce).hasMatch())
+            file.append(cartella.filePath(voce));
+    }
+    return file;
 }

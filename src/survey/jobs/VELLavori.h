@@ -2,6 +2,7 @@
 // Jobs: the jobs archive of the jobs folder, the rules for a job's name, the creation of
 // a job's tables with its archive record, and the current job.
 #include <QString>
+#include <QStringList>
 
 class Tabella;
 
@@ -44,3 +45,8 @@ int CercaOCreaLayer(const QString& nome);
 
 // Copies a file over another, even a read-only one; the old copy stays when it fails.
 bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione);
+
+// Every file of a job in the jobs folder: its six tables, its settings file and its single
+// sections <JOB>_nnn.vez. Deleting or copying a job goes through this list, so that job X
+// never takes the files of job X_2.
+QStringList FileDelLavoro(const QString& nome);

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -198,4 +199,15 @@ TEST_F(TestVELLavori, DatiGeneraliCopiatiEFileSovrascritti) {
     const int riga = CercaOCreaLayer("CONFINI");
     EXPECT_EQ(CercaOCreaLayer("confini"), riga);
     EXPECT_EQ(StatoCAD.ListaLayer[riga]->Colore, 0xFFFFFF);
+}
+
+TEST_F(TestVELLavori, IFileDiUnLavoroNonPrendonoQuelliDiUnAltro) {
+    for (const char* nome :
+         {"Dati/X.VEW", "Dati/X.vec", "Dati/X.ven", "Dati/X_001.vez", "Dati/x_012.VEZ",
+          "Dati/X_2.VEW", "Dati/X_2_001.vez", "Dati/X_0001.vez", "Dati/XY.VEW"})
+        ScriviFile(nome, "");
+    QStringList nomi;
+    for (const QString& file : FileDelLavoro("x"))
+        nomi << QFileInfo(file).fileName();
+    EXPECT_EQ(nomi, QStringList({"X.VEW", "X.vec", "X.ven", "X_001.vez", "x_012.VEZ"}));
 }
