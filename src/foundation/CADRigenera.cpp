@@ -6,6 +6,7 @@
 #include "cad/edit/CADModifica.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGriglia.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
@@ -286,6 +287,7 @@ void RigeneraDisegno(bool ricostruisci) {
     NascondiAvanzamento();
     StatoCAD.GancioFineRigenera();
     if (StatoCAD.ModoVisualizzazione != 2) {
+        DisegnaGriglia();
         tela.Rilascia();
         UI().AggiornaAreaDisegno();
     }

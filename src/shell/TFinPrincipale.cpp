@@ -4,6 +4,7 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
@@ -478,7 +479,10 @@ bool ComandoConFinestra(int codice) {
 } // namespace
 
 void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
-    const QPoint punto = evento->position().toPoint();
+    QPoint punto = evento->position().toPoint();
+    // With grid snap on, the command sees the grid node, not the raw pixel.
+    if (StatoCAD.SnapGriglia)
+        AgganciaPuntoGriglia(punto.rx(), punto.ry());
     const bool sinistro = evento->button() == Qt::LeftButton;
     // The second corner ends the transparent rectangle: the drawing goes back as it was
     // before the step handler takes the corner.
@@ -564,7 +568,9 @@ void TFinPrincipale::ScrollBarScroll(bool verticale, int azione) {
 }
 
 void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
-    const QPoint punto = evento->position().toPoint();
+    QPoint punto = evento->position().toPoint();
+    if (StatoCAD.SnapGriglia)
+        AgganciaPuntoGriglia(punto.rx(), punto.ry());
     InoltraMouseMove(punto.x(), punto.y());
     if (!PanCtrl && !TrascinamentoCentrale)
         Ancora = punto;

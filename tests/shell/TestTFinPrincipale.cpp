@@ -377,3 +377,21 @@ TEST_F(FinestraPrincipaleTest, DisegniRecentiNelMenuFile) {
     EXPECT_EQ(testo, "Attenzione!! File /lavori/b.dxf non trovato");
     EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
 }
+
+TEST_F(FinestraPrincipaleTest, ConLoSnapIComandiVedonoIlNodoDellaGriglia) {
+    Avvia();
+    StatoCAD.ScalaVista = 1;
+    StatoCAD.OrigineVistaX = 0;
+    StatoCAD.OrigineVistaY = 0;
+    StatoCAD.GrigliaPasso = 10;
+    StatoCAD.GrigliaXMax = StatoCAD.GrigliaYMax = 1000;
+    StatoCAD.SnapGriglia = true;
+    const int alto = StatoCAD.AltezzaVista - 1;
+    QTest::mouseMove(Finestra->Disegno, QPoint(23, alto - 27));
+    EXPECT_EQ(Finestra->Coordinate->text(), "20.0000 , 30.0000");
+    // The zoom window takes the node as its first corner.
+    EseguiComando(101);
+    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(23, alto - 27));
+    EXPECT_EQ(StatoCAD.PuntiComando[0], 20);
+    EXPECT_EQ(StatoCAD.PuntiComando[1], 30);
+}
