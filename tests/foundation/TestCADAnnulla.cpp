@@ -21,10 +21,7 @@ class AnnullaComandoTest : public TestConDisegno {
   protected:
     void SetUp() override {
         TestConDisegno::SetUp();
-        StatoCAD.ImmagineDisegno = QImage(100, 80, QImage::Format_RGB32);
-        StatoCAD.ImmagineDisegno.fill(Qt::black);
-        StatoCAD.ScalaVista = 1;
-        StatoCAD.AltezzaVista = 80;
+        PreparaVista(100, 80, 1);
         StatoCAD.ColoreCorrente = 0x00FF00;
         // Something drawn before the command: it must survive the cancellation.
         CreaEntitaLinea(0, -1, -1, 1, 1, 0, 2, 2, 0, 0, 0, ' ', 0, 1, 0);

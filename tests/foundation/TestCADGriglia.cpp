@@ -13,12 +13,7 @@ class GrigliaTest : public TestConDisegno {
   protected:
     void SetUp() override {
         TestConDisegno::SetUp();
-        StatoCAD.ImmagineDisegno = QImage(100, 80, QImage::Format_RGB32);
-        StatoCAD.ImmagineDisegno.fill(Qt::black);
-        StatoCAD.ScalaVista = 1;
-        StatoCAD.AltezzaVista = 80;
-        StatoCAD.OrigineVistaX = E0;
-        StatoCAD.OrigineVistaY = N0;
+        PreparaVista(100, 80, 1, E0, N0);
         StatoCAD.GrigliaXMin = E0 + 10;
         StatoCAD.GrigliaYMin = N0 + 10;
         StatoCAD.GrigliaXMax = E0 + 60;

@@ -17,12 +17,7 @@ class RigeneraTest : public TestConDisegno {
   protected:
     void SetUp() override {
         TestConDisegno::SetUp();
-        StatoCAD.ImmagineDisegno = QImage(100, 80, QImage::Format_RGB32);
-        StatoCAD.ImmagineDisegno.fill(Qt::black);
-        StatoCAD.ScalaVista = 1;
-        StatoCAD.AltezzaVista = 80;
-        StatoCAD.OrigineVistaX = E0;
-        StatoCAD.OrigineVistaY = N0;
+        PreparaVista(100, 80, 1, E0, N0);
     }
 
     // Whether the pixel of the point (E0 + de, N0 + dn) is painted.

@@ -40,10 +40,7 @@ class SegmentoSchermoTest : public TestConDisegno {
   protected:
     void SetUp() override {
         TestConDisegno::SetUp();
-        StatoCAD.ImmagineDisegno = QImage(40, 10, QImage::Format_RGB32);
-        StatoCAD.ImmagineDisegno.fill(Qt::black);
-        StatoCAD.ScalaVista = 1;
-        StatoCAD.AltezzaVista = 10;
+        PreparaVista(40, 10, 1);
         Tela& tela = TelaSchermo();
         tela.ColorePenna = 0xFFFFFF;
         tela.ModoPenna = PennaCopia;

@@ -15,3 +15,14 @@ void TestConDisegno::TearDown() {
     StatoCAD = TStatoCAD{};
     TestConCartella::TearDown();
 }
+
+void TestConDisegno::PreparaVista(int larghezza, int altezza, double scala, double origineX,
+                                  double origineY) {
+    TelaSchermo().Rilascia();
+    StatoCAD.ImmagineDisegno = QImage(larghezza, altezza, QImage::Format_RGB32);
+    StatoCAD.ImmagineDisegno.fill(Qt::black);
+    StatoCAD.AltezzaVista = altezza;
+    StatoCAD.ScalaVista = scala;
+    StatoCAD.OrigineVistaX = origineX;
+    StatoCAD.OrigineVistaY = origineY;
+}

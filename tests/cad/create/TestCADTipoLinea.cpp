@@ -56,10 +56,7 @@ class TipoLineaTest : public TestConDisegno {
     }
 
     void Immagine(int larghezza, int altezza, double scala) {
-        StatoCAD.ImmagineDisegno = QImage(larghezza, altezza, QImage::Format_RGB32);
-        StatoCAD.ImmagineDisegno.fill(Qt::black);
-        StatoCAD.AltezzaVista = altezza;
-        StatoCAD.ScalaVista = scala;
+        PreparaVista(larghezza, altezza, scala);
     }
 
     void Vista(const Origine& origine) {
