@@ -350,8 +350,5 @@ bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando) {
 }
 
 void ApriDisegnoDaScorciatoia() {
-    const QString file =
-        UI().ScegliFileDaAprire(Traduci("Apri disegno"), StatoCAD.CartellaDisegni, "DXF (*.dxf)");
-    if (!file.isEmpty() && ConfermaAbbandonoDisegno())
-        ApriDisegnoAllAvvio(file, true, true);
+    ApriDisegno();
 }

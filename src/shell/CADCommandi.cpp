@@ -43,6 +43,10 @@ void Salva() {
     SalvaDisegno();
 }
 
+void SalvaConNome() {
+    SalvaDisegnoConNome();
+}
+
 // Registration order is the order the floating toolbars list them in: keep it (119 and
 // 123 come before 120).
 const VoceComando ComandiCAD[] = {
@@ -127,10 +131,10 @@ const VoceComando ComandiCAD[] = {
     {509, "Imposta UCS", 0, 68},
     {510, "Imposta griglia", 0, 69},
     {600, "Nuovo disegno", 1, 0, NuovoDisegno},
-    {601, "Apri disegno DXF", 1, 1},
+    {601, "Apri disegno DXF", 1, 1, ApriDisegno},
     {602, "Salva disegno", 1, 4, Salva},
-    {603, "Salva disegno con nome...", 1, 5},
-    {604, "Importa (aggiungi) disegno", 1, 3},
+    {603, "Salva disegno con nome...", 1, 5, SalvaConNome},
+    {604, "Importa (aggiungi) disegno", 1, 3, ImportaDisegno},
     {605, "Stampa disegno", 1, 9},
 };
 

@@ -109,10 +109,9 @@ bool EseguiAutosalvataggio(int& contatore) {
     if (StatoCAD.AutosalvataggioProgressivo)
         nomeFile = StatoCAD.CartellaProgramma + "CAD~" + QString::number(contatore++) + ".SAV";
     ScriviMessaggio(Traduci("Autosalvataggio") + ' ' + nomeFile + " ...");
-    // The autosave writes no handles and keeps the drawing's own options otherwise.
-    constexpr std::array<int, 15> opzioni{0, 0, 1, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 0, 0};
     QString errore;
-    const bool scritto = ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate, opzioni, errore);
+    const bool scritto = ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate,
+                                       OpzioniAutosalvataggioDXF, errore);
     if (scritto)
         AccodaMessaggio("OK");
     else

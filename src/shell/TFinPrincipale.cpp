@@ -2,6 +2,7 @@
 
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
+#include "cad/files/TFinSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
@@ -74,6 +75,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     CreaMenu();
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
+    ImpostaDialogoSalvaConNome(MostraSalvaConNome);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
     Disegno->setMouseTracking(true);
@@ -191,15 +193,29 @@ void TFinPrincipale::CreaMenu() {
     QAction* nuovo = file->addAction(Traduci("&Nuovo"));
     nuovo->setObjectName("FileNuovo");
     connect(nuovo, &QAction::triggered, this, [] { EseguiComando(600); });
+    const struct {
+        const char* Nome;
+        const char* Testo;
+        int Codice;
+        QKeySequence Tasto;
+    } vociDisegno[] = {{"FileApri", "&Apri...", 601, QKeySequence(Qt::Key_F3)},
+                       {"FileImporta", "Impor&ta...", 604, QKeySequence()},
+                       {"FileSalva", "Sal&va", 602, QKeySequence(Qt::Key_F2)},
+                       {"FileSalvaConNome", "Salva &Con Nome...", 603, QKeySequence()}};
+    for (const auto& voce : vociDisegno) {
+        QAction* azione = file->addAction(Traduci(voce.Testo));
+        azione->setObjectName(voce.Nome);
+        azione->setShortcut(voce.Tasto);
+        connect(azione, &QAction::triggered, this,
+                [codice = voce.Codice] { EseguiComando(codice); });
+    }
     file->addSeparator();
     for (int n = 1; n <= MassimoFileRecenti; ++n) {
         QAction* recente = file->addAction(QString());
         recente->setObjectName(QStringLiteral("FileRiapriD%1").arg(n));
-        connect(recente, &QAction::triggered, this, [n] {
-            const QString disegno = StatoCAD.FileRecenti.value(n - 1);
-            if (ConfermaAbbandonoDisegno())
-                ApriDisegnoAllAvvio(disegno, true, true);
-        });
+        // The caption after its "&n " prefix names the drawing.
+        connect(recente, &QAction::triggered, this,
+                [recente] { CaricaFileDisegno(recente->text().mid(3).trimmed().left(200), true); });
         FileRiapri.append(recente);
     }
     MI_Disegniprecedenti = file->addAction(Traduci("Disegni precedenti"));

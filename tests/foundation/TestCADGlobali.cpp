@@ -412,7 +412,7 @@ TEST_F(NuovoDisegnoTest, DomandaDiSalvataggio) {
     }
     // "Si" on a named drawing whose save fails keeps the drawing and says why.
     CreaEntitaLinea(0, 0, -1, 0, 0, 0, 1, 1, 0, 0, 0, ' ', 0, 1, 0);
-    StatoCAD.FileDisegno = CartellaProgramma + "pianta.dxf";
+    StatoCAD.FileDisegno = CartellaProgramma + "manca/pianta.dxf";
     StatoCAD.DisegnoModificato = true;
     Ui.Risposte.enqueue(IDYES);
     EXPECT_TRUE(CreaNuovoDisegno(2));

@@ -73,8 +73,7 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
         {122, 122, true, 0, "Ripeti Cancella", "Comando non ancora disponibile: Cancella"},
         {101, 101, false, 0, "Ripeti Zoom finestra",
          "- Annullato -\nZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
-        {601, 601, false, 0, "Ripeti Apri disegno DXF",
-         "Comando non ancora disponibile: Apri disegno DXF"},
+        {601, 601, false, 0, "Ripeti Apri disegno DXF", ""},
         {2000, 77, false, 0, "Ripeti Sposta", ""},
         {4321, 77, false, 0, "Ripeti Sposta", ""},
     };

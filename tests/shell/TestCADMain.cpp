@@ -82,13 +82,12 @@ TEST_F(CADMainTest, AutosalvataggioProgressivoNonSovrascriveIlPassato) {
     StatoCAD.AutosalvataggioProgressivo = true;
     int contatore = PrimoContatoreAutosalvataggio();
     EXPECT_EQ(contatore, 0);
-    // The drawing writer is not there yet: the autosave must say so, never claim "OK".
-    EXPECT_FALSE(EseguiAutosalvataggio(contatore));
-    EXPECT_FALSE(EseguiAutosalvataggio(contatore));
-    ASSERT_EQ(Ui.Righe.size(), 4);
-    EXPECT_EQ(Ui.Righe[0], "Autosalvataggio " + CartellaProgramma + "CAD~0.SAV ...");
-    EXPECT_TRUE(Ui.Righe[1].startsWith("Errore durante il salvataggio del file ("));
-    EXPECT_EQ(Ui.Righe[2], "Autosalvataggio " + CartellaProgramma + "CAD~1.SAV ...");
+    EXPECT_TRUE(EseguiAutosalvataggio(contatore));
+    EXPECT_TRUE(EseguiAutosalvataggio(contatore));
+    ASSERT_EQ(Ui.Righe.size(), 2);
+    EXPECT_EQ(Ui.Righe[0], "Autosalvataggio " + CartellaProgramma + "CAD~0.SAV ... OK");
+    EXPECT_EQ(Ui.Righe[1], "Autosalvataggio " + CartellaProgramma + "CAD~1.SAV ... OK");
+    EXPECT_TRUE(QFileInfo::exists(CartellaProgramma + "CAD~1.SAV"));
     EXPECT_EQ(contatore, 2);
 
     ScriviFile("CAD~0.SAV", "");
@@ -96,7 +95,7 @@ TEST_F(CADMainTest, AutosalvataggioProgressivoNonSovrascriveIlPassato) {
     EXPECT_EQ(PrimoContatoreAutosalvataggio(), 8);
     StatoCAD.AutosalvataggioProgressivo = false;
     EseguiAutosalvataggio(contatore);
-    EXPECT_EQ(Ui.Righe[4], "Autosalvataggio " + CartellaProgramma + "CAD~AUTO.SAV ...");
+    EXPECT_EQ(Ui.Righe[2], "Autosalvataggio " + CartellaProgramma + "CAD~AUTO.SAV ... OK");
     StatoCAD.AutosalvataggioProgressivo = false;
 }
 

@@ -100,14 +100,15 @@ TEST_F(FinestraPrincipaleTest, ChiusuraChiedeSoloConDisegnoModificato) {
     EXPECT_TRUE(Finestra->isVisible());
 
     // "Si" with a save that fails keeps the program open: nothing is lost.
-    StatoCAD.FileDisegno = Casa.path() + "/pianta.dxf";
+    StatoCAD.FileDisegno = Casa.path() + "/manca/pianta.dxf";
     QString errore;
     PremiNelProssimoDialogo("SiButton");
     RispondiAlMessaggio(IDOK, &errore);
     EXPECT_FALSE(Finestra->close());
     EXPECT_TRUE(Finestra->isVisible());
     EXPECT_TRUE(StatoCAD.DisegnoModificato);
-    EXPECT_TRUE(errore.startsWith("Errore durante il salvataggio del file ("));
+    EXPECT_TRUE(
+        errore.startsWith("Si e' verificato un errore durante il salvataggio del file DXF\n("));
 
     PremiNelProssimoDialogo("NoButton");
     EXPECT_TRUE(Finestra->close());

@@ -3,8 +3,36 @@
 #include <QString>
 #include <array>
 
-// Writes the drawing (scope 0: all of it) with the coordinate decimals and the fifteen
-// writer options; false with the reason in `errore` when the file was not written.
+// Positions of the writer options in the array passed to ScriviFileDXF; each value is
+// the item index of the save-as dialog's list of the same name.
+namespace OpzioneDXF {
+enum : int {
+    SoloEntita,
+    Layer,
+    Fonti,
+    Tipolinea,
+    Punti,
+    Tratteggi,
+    Area,
+    Colori,
+    PolilineaTipo,
+    PolilineaChiusa,
+    AcadVer,
+    Faccia3D,
+    Blocchi,
+    Gestori,
+    Attributi
+};
+}
+
+// The full dialect of a plain save; the autosave writes the same without handles.
+constexpr std::array<int, 15> OpzioniSalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 1, 1};
+constexpr std::array<int, 15> OpzioniAutosalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0,
+                                                        2, 1, 0, 0, 1, 0, 0};
+
+// Writes the drawing (scope 0: all of it, 1: the entities on thawed layers, 2: the selected
+// ones) with the coordinate decimals and the fifteen writer options; false with the reason
+// in `errore` when the file was not written, the file that was there left as it was.
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore);
 

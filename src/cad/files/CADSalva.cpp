@@ -1,11 +1,164 @@
 #include "cad/files/CADSalva.h"
 
 #include "cad/files/CADDXF.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADUndo.h"
+#include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+const QString SezioneProfili = QStringLiteral("COMPATIBILITA");
+const QString SeparatoreProfilo = QStringLiteral("\u00A7");
+
+FileIni ImpostazioniCAD() {
+    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+}
+
+void MostraTitoloDisegno() {
+    const QString& file = StatoCAD.FileDisegno;
+    UI().ImpostaTitoloPrincipale(file.isEmpty()
+                                     ? StatoCAD.IntestazioneProgramma
+                                     : StatoCAD.IntestazioneProgramma + " - [" + file + ']');
+}
+
+// Autosaves and prototypes are opened as templates: the drawing stays without a name, so
+// that a save asks for one instead of overwriting what was recovered.
+bool FileSenzaNome(const QString& nomeFile) {
+    static const QRegularExpression autosalvataggio(QStringLiteral("^CAD~(AUTO|\\d+)\\.SAV$"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+    const QString nome = QFileInfo(nomeFile.trimmed()).fileName();
+    return autosalvataggio.match(nome).hasMatch() || EstensioneFile(nome) == QLatin1String("RIF");
+}
+
+// What tells whether a failed read has already replaced the drawing.
+struct ImprontaDisegno {
+    size_t Righe;
+    const InfoEntita* Primo;
+    bool operator==(const ImprontaDisegno&) const = default;
+};
+
+ImprontaDisegno ImprontaCorrente() {
+    const auto& lista = StatoCAD.ListaEntita;
+    return {lista.size(), lista.empty() ? nullptr : lista.front().get()};
+}
+
+void SegnalaErroreLettura(const QString& errore) {
+    MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
+                     Traduci(errore) + ')',
+                 MB_OK | MB_ICONERROR);
+    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
+                    ')');
+}
+
+void MostraDisegnoLetto(bool apri) {
+    AggiornaElencoTipiLinea();
+    AggiornaElencoLayer();
+    AdattaScalaEstensione(true);
+    RigeneraDisegno(true);
+    if (!apri) {
+        ScriviMessaggio(Traduci("DXF importato correttamente"));
+        return;
+    }
+    ScriviMessaggio(Traduci("DXF caricato correttamente"));
+    EseguiZoomEstensioneTutto(false, true);
+    CalcolaEstensioneTotale();
+}
+
+bool SalvaConNomeSenzaDialogo() {
+    const QString nomeFile = UI().ScegliFileDaSalvare(
+        Traduci("Salva"), StatoCAD.FileDisegno.trimmed(), "File DXF (*.dxf);;Tutti i files (*)");
+    if (nomeFile.trimmed().isEmpty())
+        return false;
+    return ScriviDisegnoSuFile(nomeFile.trimmed(), 0, StatoCAD.PrecisioneCoordinate,
+                               OpzioniSalvataggioDXF);
+}
+
+DialogoSalvaConNome DialogoInstallato = SalvaConNomeSenzaDialogo;
+
+int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
+    bool numero = false;
+    const int valore = campi.value(posizione).trimmed().toInt(&numero);
+    return numero ? valore : predefinito;
+}
+
+QString RecordProfilo(const QString& nome, const ValoriProfilo& valori) {
+    QStringList campi{nome};
+    for (int valore : valori)
+        campi << QString::number(valore);
+    return campi.join(SeparatoreProfilo);
+}
+
+} // namespace
+
+void CaricaFileDisegno(const QString& nomeFile, bool apri) {
+    const QString titolo = apri ? Traduci("Apri") : Traduci("Importa");
+    QString file = nomeFile.trimmed();
+    if (file.isEmpty())
+        file = UI().ScegliFileDaAprire(titolo, StatoCAD.CartellaDisegni,
+                                       "Files DXF (*.dxf *.DXF);;Files DWG (*.dwg *.DWG);;"
+                                       "Files Autosalvataggio (*.sav *.SAV);;"
+                                       "Prototipi (*.rif *.RIF);;Tutti i files (*)")
+                   .trimmed();
+    if (file.isEmpty())
+        return;
+    // A save refused or failed before an open stops the open: the changes stay.
+    if (apri && StatoCAD.DisegnoModificato) {
+        if (!ConfermaAbbandonoDisegno())
+            return;
+        AnnullaComando();
+    }
+    UI().CursoreAttesa(true);
+    ScriviMessaggio(titolo + ' ' + file + " ...");
+    if (!apri) {
+        ++StatoCAD.IdOperazioneAnnulla;
+        RegistraOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, -1, 0, true, true);
+    }
+    const ImprontaDisegno prima = ImprontaCorrente();
+    const QString nomePrecedente = StatoCAD.FileDisegno;
+    QString errore;
+    const bool letto = LeggiFileDXF(apri ? 0 : 1, RisolviPercorso(file), errore);
+    if (!letto) {
+        UI().CursoreAttesa(false);
+        SegnalaErroreLettura(errore);
+        // Once the read has replaced the drawing, what is left is a fragment of the file:
+        // without a name, no save can put it over the previous drawing's file.
+        if (apri && !(ImprontaCorrente() == prima)) {
+            StatoCAD.FileDisegno.clear();
+            MostraTitoloDisegno();
+        }
+        return;
+    }
+    if (apri) {
+        AggiornaFileRecenti(nomePrecedente);
+        StatoCAD.FileDisegno = FileSenzaNome(file) ? QString() : file;
+        MostraTitoloDisegno();
+        StatoCAD.DisegnoModificato = false;
+    } else {
+        StatoCAD.DisegnoModificato = true;
+    }
+    MostraDisegnoLetto(apri);
+    UI().CursoreAttesa(false);
+}
+
+void ApriDisegno() {
+    CaricaFileDisegno(QString(), true);
+}
+
+void ImportaDisegno() {
+    CaricaFileDisegno(QString(), false);
+}
 
 bool ConfermaAbbandonoDisegno() {
     if (!StatoCAD.DisegnoModificato)
@@ -20,24 +173,91 @@ bool ConfermaAbbandonoDisegno() {
     }
 }
 
-bool SalvaDisegno() {
-    QString nomeFile = StatoCAD.FileDisegno;
-    if (nomeFile.trimmed().isEmpty())
-        nomeFile = UI().ScegliFileDaSalvare(Traduci("Salva disegno"), StatoCAD.CartellaDisegni,
-                                            "DXF (*.dxf)");
-    if (nomeFile.trimmed().isEmpty())
-        return false;
-    // The drawing save writes handles and the full header, unlike the autosave.
-    constexpr std::array<int, 15> opzioni{0, 0, 1, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 1, 1};
+bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
+                         const std::array<int, 15>& opzioni) {
+    AnnullaComando();
+    UI().CursoreAttesa(true);
+    ScriviMessaggio(TraduciFormato("Salva %s ...", {nomeFile}));
     QString errore;
-    if (!ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate, opzioni, errore)) {
-        const QString testo =
-            Traduci("Errore durante il salvataggio del file") + " (" + errore + ')';
-        ScriviMessaggio(testo);
-        MostraErrore(testo, MB_OK | MB_ICONERROR);
+    const bool scritto = ScriviFileDXF(nomeFile, ambito, decimali, opzioni, errore);
+    UI().CursoreAttesa(false);
+    if (!scritto) {
+        MostraErrore(Traduci("Si e' verificato un errore durante il salvataggio del file DXF") +
+                         "\n(" + Traduci(errore) + ')',
+                     MB_OK | MB_ICONERROR);
+        ScriviMessaggio(Traduci("Errore durante il salvataggio del file") + " (" + errore + ')');
         return false;
     }
     StatoCAD.FileDisegno = nomeFile;
     StatoCAD.DisegnoModificato = false;
+    MostraTitoloDisegno();
+    AccodaMessaggio(Traduci("OK"));
     return true;
+}
+
+bool SalvaDisegno() {
+    const QString nomeFile = StatoCAD.FileDisegno.trimmed();
+    if (nomeFile.isEmpty())
+        return SalvaDisegnoConNome();
+    return ScriviDisegnoSuFile(nomeFile, 0, StatoCAD.PrecisioneCoordinate, OpzioniSalvataggioDXF);
+}
+
+bool SalvaDisegnoConNome() {
+    return DialogoInstallato();
+}
+
+void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo) {
+    DialogoInstallato = dialogo ? dialogo : SalvaConNomeSenzaDialogo;
+}
+
+ProfiloEsportazione LeggiProfiloEsportazione(int k) {
+    const QString chiave = "C" + QString::number(k);
+    const QString record =
+        ImpostazioniCAD().LeggiTesto(SezioneProfili, chiave, "COMP" + QString::number(k));
+    const QStringList campi = record.split(SeparatoreProfilo);
+    ProfiloEsportazione profilo;
+    profilo.Nome = campi.value(0).trimmed();
+    for (size_t i = 0; i < profilo.Valori.size(); ++i)
+        profilo.Valori[i] =
+            CampoProfilo(campi, static_cast<int>(i) + 1, ValoriProfiloPredefiniti[i]);
+    return profilo;
+}
+
+QStringList LeggiNomiProfiliEsportazione() {
+    const int ultimo = ImpostazioniCAD().LeggiIntero(SezioneProfili, "Num", -1);
+    QStringList nomi;
+    for (int k = 0; k <= ultimo; ++k)
+        nomi << LeggiProfiloEsportazione(k).Nome;
+    return nomi;
+}
+
+int ProfiloEsportazioneIniziale() {
+    return ImpostazioniCAD().LeggiIntero(SezioneProfili, "UltimaConf", 0);
+}
+
+bool OpzioniEsportazioneNascoste() {
+    return ImpostazioniCAD().LeggiIntero(SezioneProfili, "SaveDxfOptHide", 0) == 1;
+}
+
+int RegistraProfiloEsportazione(const QString& nome, const ValoriProfilo& valori) {
+    const QString nomeProfilo = nome.trimmed();
+    const QStringList nomi = LeggiNomiProfiliEsportazione();
+    int k = static_cast<int>(
+        nomi.indexOf(QRegularExpression("^" + QRegularExpression::escape(nomeProfilo) + "$",
+                                        QRegularExpression::CaseInsensitiveOption)));
+    FileIni ini = ImpostazioniCAD();
+    if (k < 0) {
+        k = ini.LeggiIntero(SezioneProfili, "Num", -1) + 1;
+        ini.ScriviIntero(SezioneProfili, "Num", k);
+    }
+    ini.ScriviTesto(SezioneProfili, "C" + QString::number(k), RecordProfilo(nomeProfilo, valori));
+    ini.ScriviIntero(SezioneProfili, "UltimaConf", k);
+    return k;
+}
+
+std::array<int, 15> OpzioniDaProfilo(bool soloEntita, const ValoriProfilo& valori) {
+    std::array<int, 15> opzioni{};
+    opzioni[OpzioneDXF::SoloEntita] = soloEntita ? 1 : 0;
+    std::copy(valori.begin(), valori.end(), opzioni.begin() + 1);
+    return opzioni;
 }

@@ -1,11 +1,57 @@
 #pragma once
-// Saving the current drawing.
+// Opening, importing and saving the drawing, and the export profiles of the save-as dialog.
 #include <QString>
+#include <QStringList>
+#include <array>
+
+// Opens (`apri`) a drawing file in place of the current drawing, or imports it into the
+// current drawing; an empty name asks for the file. Every outcome is told to the user.
+void CaricaFileDisegno(const QString& nomeFile, bool apri);
+void ApriDisegno();
+void ImportaDisegno();
 
 // Saves the drawing under its name (asking for one when it has none); a failure is
 // shown to the user and returns false, leaving the drawing marked as modified.
 bool SalvaDisegno();
 
+// The save-as dialog; true when the drawing was written.
+bool SalvaDisegnoConNome();
+// The window layer installs the dialog; without it the file name is asked and the
+// drawing written in the full dialect.
+using DialogoSalvaConNome = bool (*)();
+void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo);
+
+// Writes the drawing to `nomeFile` with the given writer options and, when written, makes
+// it the drawing's file: name, caption and modified flag. Failures are shown and leave
+// name, caption and flag as they were.
+bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
+                         const std::array<int, 15>& opzioni);
+
 // Before a modified drawing is closed or replaced: asks whether to save it. False when the
 // user keeps it (Annulla) or the save did not succeed, so nothing is lost.
 bool ConfermaAbbandonoDisegno();
+
+// Export profiles, CAD.INI [COMPATIBILITA]: a name and the item indexes of the fourteen
+// format lists (Layer, Fonti, Tipolinea, Punti, Tratteggi, Area, Colori, PolilineaTipo,
+// PolilineaChiusa, AcadVer, Faccia3D, Blocchi, Gestori, Attributi).
+using ValoriProfilo = std::array<int, 14>;
+constexpr ValoriProfilo ValoriProfiloPredefiniti{0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0, 1, 1, 1};
+
+struct ProfiloEsportazione {
+    QString Nome;
+    ValoriProfilo Valori = ValoriProfiloPredefiniti;
+};
+
+// Profile C<k>; a missing key reads as "COMP<k>" with the defaults, and a missing or
+// damaged field takes its default.
+ProfiloEsportazione LeggiProfiloEsportazione(int k);
+// Names of the profiles C0 .. C<Num>, in order.
+QStringList LeggiNomiProfiliEsportazione();
+// UltimaConf and SaveDxfOptHide.
+int ProfiloEsportazioneIniziale();
+bool OpzioniEsportazioneNascoste();
+// Stores the profile under its name (a new one when no profile bears it, letter case
+// aside) and makes it the one selected next time; returns its number k.
+int RegistraProfiloEsportazione(const QString& nome, const ValoriProfilo& valori);
+// The writer options of a profile.
+std::array<int, 15> OpzioniDaProfilo(bool soloEntita, const ValoriProfilo& valori);

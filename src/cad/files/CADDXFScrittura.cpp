@@ -1,0 +1,1048 @@
+// The DXF writer: the drawing's tables, block definitions and entities in the program's
+// dialect, or in the simpler forms other CAD programs understand.
+#include "cad/edit/CADColoreDxf.h"
+#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/files/CADDXF.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFileStili.h"
+#include "foundation/CADGlobali.h"
+#include "platform/Codifica.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+#include <unordered_set>
+
+namespace {
+
+constexpr double GradiPerRadiante = 180.0 / std::numbers::pi;
+constexpr int RecordPerAggiornamento = 5000;
+constexpr qsizetype BufferUscita = 1 << 20;
+
+// A failed write: the device's own message.
+struct ErroreScrittura : std::runtime_error {
+    QString Messaggio;
+    explicit ErroreScrittura(const QString& messaggio)
+        : std::runtime_error("DXF"), Messaggio(messaggio) {}
+};
+
+// Group lines into a buffer, emptied into the device when it grows; without a device the
+// buffer keeps everything (the header, written once the handles are known).
+class UscitaDXF {
+  public:
+    explicit UscitaDXF(QIODevice* dispositivo) : Dispositivo(dispositivo) {
+        Buffer.reserve(dispositivo ? BufferUscita + 4096 : 65536);
+    }
+
+    void Gruppo(int codice, std::string_view valore) {
+        Codice(codice);
+        Buffer.append(valore.data(), static_cast<qsizetype>(valore.size()));
+        FineRiga();
+    }
+    void Gruppo(int codice, const char* valore) { Gruppo(codice, std::string_view(valore)); }
+    void Gruppo(int codice, const QByteArray& valore) {
+        Codice(codice);
+        Buffer.append(valore);
+        FineRiga();
+    }
+    void Gruppo(int codice, const QString& testo) { Gruppo(codice, ValoreTesto(testo)); }
+    void Intero(int codice, qint64 valore) {
+        Codice(codice);
+        AggiungiIntero(valore);
+        FineRiga();
+    }
+    void Reale(int codice, double valore, int decimali) {
+        Codice(codice);
+        char testo[400];
+        auto [fine, esito] = std::to_chars(testo, testo + sizeof testo, valore,
+                                           std::chars_format::fixed, std::clamp(decimali, 0, 30));
+        if (esito != std::errc() || !std::isfinite(valore)) {
+            Buffer.append('0');
+        } else {
+            std::string_view numero(testo, fine - testo);
+            // "-0.000" is zero: no sign, so that files compare equal whatever the rounding.
+            if (numero.starts_with('-') && numero.find_first_not_of("-0.") == numero.npos)
+                numero.remove_prefix(1);
+            Buffer.append(numero.data(), static_cast<qsizetype>(numero.size()));
+        }
+        FineRiga();
+    }
+    void Esadecimale(int codice, qint64 valore) {
+        Codice(codice);
+        char testo[24];
+        auto [fine, esito] =
+            std::to_chars(testo, testo + sizeof testo, static_cast<unsigned long long>(valore), 16);
+        for (char* c = testo; c < fine; ++c)
+            Buffer.append(static_cast<char>(std::toupper(static_cast<unsigned char>(*c))));
+        FineRiga();
+    }
+    void Scarica() {
+        if (!Dispositivo || Buffer.isEmpty())
+            return;
+        if (Dispositivo->write(Buffer) != Buffer.size())
+            throw ErroreScrittura(Dispositivo->errorString());
+        Buffer.clear();
+    }
+    const QByteArray& Contenuto() const { return Buffer; }
+
+    // A value line never holds a line break: it would shift every group after it.
+    static QByteArray ValoreTesto(const QString& testo) {
+        QByteArray byte = AWindows1252(testo);
+        byte.replace('\r', ' ').replace('\n', ' ');
+        return byte;
+    }
+
+  private:
+    void Codice(int codice) {
+        AggiungiIntero(codice);
+        FineRiga();
+    }
+    void AggiungiIntero(qint64 valore) {
+        char testo[24];
+        auto [fine, esito] = std::to_chars(testo, testo + sizeof testo, valore);
+        Buffer.append(testo, fine - testo);
+    }
+    void FineRiga() {
+        Buffer.append("\r\n", 2);
+        if (Dispositivo && Buffer.size() >= BufferUscita)
+            Scarica();
+    }
+
+    QIODevice* Dispositivo;
+    QByteArray Buffer;
+};
+
+struct OpzioniDXF {
+    int Ambito = 0, Decimali = 4;
+    bool SoloEntita = false;
+    int Layer = 0, Fonti = 1, Tipolinea = 0, Punti = 0, Tratteggi = 0, Area = 0, Colori = 0;
+    int PolilineaTipo = 2, PolilineaChiusa = 1, AcadVer = 0, Faccia3D = 0, Blocchi = 1;
+    int Gestori = 1;
+
+    OpzioniDXF(int ambito, int decimali, const std::array<int, 15>& o)
+        : Ambito(ambito), Decimali(std::clamp(decimali, 0, 9)),
+          SoloEntita(o[OpzioneDXF::SoloEntita] != 0), Layer(o[OpzioneDXF::Layer]),
+          Fonti(o[OpzioneDXF::Fonti]), Tipolinea(o[OpzioneDXF::Tipolinea]),
+          Punti(o[OpzioneDXF::Punti]), Tratteggi(o[OpzioneDXF::Tratteggi]),
+          Area(o[OpzioneDXF::Area]), Colori(o[OpzioneDXF::Colori]),
+          PolilineaTipo(o[OpzioneDXF::PolilineaTipo]),
+          PolilineaChiusa(o[OpzioneDXF::PolilineaChiusa]), AcadVer(o[OpzioneDXF::AcadVer]),
+          Faccia3D(o[OpzioneDXF::Faccia3D]), Blocchi(o[OpzioneDXF::Blocchi]),
+          Gestori(o[OpzioneDXF::Gestori]) {}
+};
+
+int Intero(double valore) {
+    return static_cast<int>(std::lround(valore));
+}
+
+bool Coincidenti(const InfoEntita& a, const InfoEntita& b) {
+    return std::abs(a.X1 - b.X1) <= TolleranzaGeometrica &&
+           std::abs(a.Y1 - b.Y1) <= TolleranzaGeometrica &&
+           std::abs(a.Z1 - b.Z1) <= TolleranzaGeometrica;
+}
+
+// The row after the last continuation record of the head at `testa`.
+size_t FineEntita(const ListaInfoEntita& lista, size_t testa) {
+    size_t riga = testa + 1;
+    while (riga < lista.size() && lista[riga]->Ruolo == 'C')
+        ++riga;
+    return riga;
+}
+
+qint64 HandleMassimo(const ListaInfoEntita& lista) {
+    qint64 massimo = 0;
+    for (const auto& record : lista) {
+        massimo = std::max(massimo, record->Handle);
+        if (record->BordiInterni)
+            massimo = std::max(massimo, HandleMassimo(*record->BordiInterni));
+    }
+    return massimo;
+}
+
+// Writes entity lists and the tables with one set of options. Handles created while
+// writing come from a counter of its own that starts above every handle of the drawing,
+// and a record handle met twice is replaced, so no handle repeats in a file.
+class ScrittoreDXF {
+  public:
+    ScrittoreDXF(UscitaDXF& uscita, const OpzioniDXF& opzioni, qint64 primoHandle)
+        : Out(&uscita), O(opzioni), Contatore(primoHandle) {
+        PreparaNomi();
+    }
+
+    void CambiaUscita(UscitaDXF& uscita) { Out = &uscita; }
+    qint64 ContatoreRaggiunto() const { return Contatore; }
+
+    void ScriviSezioneHeader(qint64 handleSeme);
+    void ScriviTabelle();
+    void ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezioneBlocchi);
+
+  private:
+    void PreparaNomi();
+    qint64 NuovoHandle() { return O.Gestori == 1 ? Contatore++ : -1; }
+    qint64 HandleRecord(const InfoEntita& record);
+
+    void ScriviColoreDXF(qint64 colore, int scostamento);
+    void ScriviTipoLineaEntitaDXF(qint64 valore, char tipo);
+    void ScriviTipoLineaPosizione(int posizione);
+    void Testa(std::string_view tipo, qint64 handle, qint64 layer);
+    void Punto(int codice, double x, double y, double z);
+    void Layer(qint64 layer) { Out->Gruppo(8, NomeLayer(layer)); }
+    const QByteArray& NomeLayer(qint64 layer) const;
+
+    void ScriviTabellaTipiLinea();
+    void ScriviTabellaLayer();
+    void ScriviTabellaStili();
+
+    void ScriviEntita(const ListaInfoEntita& lista, size_t testa, size_t fine, bool blocchi);
+    void ScriviPuntoDXF(const InfoEntita& r);
+    void ScriviLineaDXF(qint64 handle, qint64 layer, qint64 tipoLinea, qint64 colore, double x1,
+                        double y1, double z1, double x2, double y2, double z2);
+    void ScriviCerchioDXF(const InfoEntita& r);
+    void ScriviArcoDXF(const InfoEntita& r);
+    void ScriviEllisseDXF(const InfoEntita& r);
+    void ScriviTestoDXF(const InfoEntita& r);
+    void ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine, char tipo);
+    void ScriviPolilineaComeLinee(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviVertice(qint64 handle, qint64 layer, int posizioneTipo, qint64 colore, int flag,
+                       double x, double y, double z, double bulge);
+    void ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                       std::string_view tipo);
+    void ScriviAreaConBordiDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviLatiComeLinee(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                             bool handleDeiLati);
+    void ScriviModelloRiempimento(qint64 modello);
+    void ScriviFaccia3DDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviBloccoDXF(const InfoEntita& r);
+
+    UscitaDXF* Out;
+    OpzioniDXF O;
+    qint64 Contatore;
+    std::unordered_set<qint64> HandleScritti;
+    std::vector<QByteArray> NomiLayer;
+    std::vector<QByteArray> NomiTipiLinea;
+    std::vector<QByteArray> NomiStili;
+};
+
+void ScrittoreDXF::PreparaNomi() {
+    for (size_t i = 0; i < StatoCAD.ListaLayer.size(); ++i) {
+        const QString& nome = StatoCAD.ListaLayer[i]->Nome;
+        if (O.Layer == 1)
+            NomiLayer.push_back(QByteArray::number(static_cast<qulonglong>(i)));
+        else if (O.Layer == 2)
+            NomiLayer.push_back(UscitaDXF::ValoreTesto(ConvertiNomeValido(nome)));
+        else
+            NomiLayer.push_back(UscitaDXF::ValoreTesto(nome));
+    }
+    for (const auto& tipo : StatoCAD.ListaTipiLinea)
+        NomiTipiLinea.push_back(UscitaDXF::ValoreTesto(tipo->Nome));
+    for (const auto& stile : StatoCAD.ListaStili)
+        NomiStili.push_back(UscitaDXF::ValoreTesto(stile->Nome));
+}
+
+const QByteArray& ScrittoreDXF::NomeLayer(qint64 layer) const {
+    static const QByteArray zero("0");
+    if (layer < 0 || layer >= static_cast<qint64>(NomiLayer.size()))
+        return NomiLayer.empty() ? zero : NomiLayer.front();
+    return NomiLayer[layer];
+}
+
+qint64 ScrittoreDXF::HandleRecord(const InfoEntita& record) {
+    if (O.Gestori != 1)
+        return -1;
+    if (record.Handle > 0 && HandleScritti.insert(record.Handle).second)
+        return record.Handle;
+    return Contatore++;
+}
+
+void ScrittoreDXF::Testa(std::string_view tipo, qint64 handle, qint64 layer) {
+    Out->Gruppo(0, tipo);
+    if (handle > 0)
+        Out->Esadecimale(5, handle);
+    Layer(layer);
+}
+
+void ScrittoreDXF::Punto(int codice, double x, double y, double z) {
+    Out->Reale(codice, x, O.Decimali);
+    Out->Reale(codice + 10, y, O.Decimali);
+    Out->Reale(codice + 20, z, O.Decimali);
+}
+
+// Groups 62/420 (or 63/421 for a fill colour). A stored RGB colour always travels with
+// its true colour as well, so that the colour read back is the colour saved even where
+// its value alone would read as a palette number, by layer or by block.
+void ScrittoreDXF::ScriviColoreDXF(qint64 colore, int scostamento) {
+    const int gruppo = 62 + scostamento;
+    const int gruppoRgb = 420 + scostamento;
+    const auto coloreVero = [colore] {
+        return (colore & 0xFF) * 65536 + ((colore >> 8) & 0xFF) * 256 + ((colore >> 16) & 0xFF);
+    };
+    switch (O.Colori) {
+    case 2:
+        Out->Intero(gruppo, 0);
+        return;
+    case 3:
+        return;
+    case 4:
+        Out->Intero(gruppo, 16777215);
+        return;
+    case 5:
+        Out->Intero(gruppo, 7);
+        return;
+    default:
+        break;
+    }
+    if (colore == ColoreDaBlocco) {
+        Out->Intero(gruppo, 0);
+        return;
+    }
+    if (colore < 0)
+        return;
+    if (O.Colori == 1) {
+        Out->Intero(gruppo, ConvertiColoreInIndiceDxf(colore));
+    } else if (O.Colori == 6) {
+        int indice = -1;
+        ConvertiRGBIndiceColore(static_cast<int>(colore), indice);
+        if (indice > 0) {
+            Out->Intero(gruppo, indice);
+        } else {
+            Out->Intero(gruppo, ConvertiColoreInIndiceDxf(colore));
+            Out->Intero(gruppoRgb, coloreVero());
+        }
+    } else {
+        Out->Intero(gruppo, colore);
+        Out->Intero(gruppoRgb, coloreVero());
+    }
+}
+
+void ScrittoreDXF::ScriviTipoLineaPosizione(int posizione) {
+    if (O.Tipolinea == 2 || posizione < 0 || posizione >= static_cast<int>(NomiTipiLinea.size()))
+        return;
+    if (O.Tipolinea == 1) {
+        const QString nome = StatoCAD.ListaTipiLinea[posizione]->Nome.trimmed().toUpper();
+        if (nome == QLatin1String("DALAYER") || nome == QLatin1String("BYLAYER"))
+            return;
+    }
+    Out->Gruppo(6, NomiTipiLinea[posizione]);
+}
+
+void ScrittoreDXF::ScriviTipoLineaEntitaDXF(qint64 valore, char tipo) {
+    if (tipo == 'O') {
+        ScriviTipoLineaPosizione(static_cast<int>(valore));
+        return;
+    }
+    if (valore < TipoLineaDaBlocco)
+        return;
+    int posizione = RigaTipoLinea(valore);
+    if (posizione >= static_cast<int>(NomiTipiLinea.size()))
+        posizione = 0;
+    ScriviTipoLineaPosizione(posizione);
+}
+
+void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
+    static constexpr const char* Versioni[] = {"",       "AC1006", "AC1009", "AC1012", "AC1014",
+                                               "AC1015", "AC1017", "AC1018", "AC1019", "AC1020",
+                                               "AC1021", "AC1021", "AC1021"};
+    static constexpr const char* Basi[] = {"0", "90", "180", "270"};
+    Out->Gruppo(0, "SECTION");
+    Out->Gruppo(2, "HEADER");
+    if (O.AcadVer > 0 && O.AcadVer <= 12) {
+        Out->Gruppo(9, "$ACADVER");
+        Out->Gruppo(1, Versioni[O.AcadVer]);
+    }
+    Out->Gruppo(9, "$ANGBASE");
+    Out->Gruppo(50, Basi[std::clamp(StatoCAD.DirezioneAngoli, 0, 3)]);
+    Out->Gruppo(9, "$ANGDIR");
+    Out->Intero(70, StatoCAD.SensoAngoli);
+    const double fattore = std::round(StatoCAD.FattoreAngoli * 1e7) / 1e7;
+    const auto uguale = [fattore](double valore) {
+        return fattore == std::round(valore * 1e7) / 1e7;
+    };
+    Out->Gruppo(9, "$AUNITS");
+    const char* unita = "3";
+    if (!uguale(1) && uguale(std::numbers::pi / 200))
+        unita = "2";
+    else if (!uguale(1) && uguale(std::numbers::pi / 180))
+        unita = "0";
+    Out->Gruppo(70, unita);
+    Out->Gruppo(9, "$AUPREC");
+    Out->Intero(70, StatoCAD.PrecisioneAngoli);
+    Out->Gruppo(9, "$EXTMAX");
+    Punto(10, StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ);
+    Out->Gruppo(9, "$EXTMIN");
+    Punto(10, StatoCAD.EstensioneMinX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ);
+    Out->Gruppo(9, "$LTSCALE");
+    Out->Reale(40, StatoCAD.ScalaTipoLinea, O.Decimali);
+    Out->Gruppo(9, "$THICKNESS");
+    Out->Reale(40, StatoCAD.QuotaDefault, O.Decimali);
+    if (O.Gestori == 1) {
+        Out->Gruppo(9, "$HANDSEED");
+        Out->Esadecimale(5, handleSeme);
+    }
+    Out->Gruppo(0, "ENDSEC");
+}
+
+void ScrittoreDXF::ScriviTabelle() {
+    Out->Gruppo(0, "SECTION");
+    Out->Gruppo(2, "TABLES");
+    if (O.Tipolinea < 2)
+        ScriviTabellaTipiLinea();
+    ScriviTabellaLayer();
+    if (O.Fonti == 1)
+        ScriviTabellaStili();
+    Out->Gruppo(0, "ENDSEC");
+}
+
+void ScrittoreDXF::ScriviTabellaTipiLinea() {
+    Out->Gruppo(0, "TABLE");
+    Out->Gruppo(2, "LTYPE");
+    Out->Intero(70, static_cast<qint64>(StatoCAD.ListaTipiLinea.size()));
+    for (size_t i = 2; i < StatoCAD.ListaTipiLinea.size(); ++i) {
+        const InfoTipoLinea& tipo = *StatoCAD.ListaTipiLinea[i];
+        Out->Gruppo(0, "LTYPE");
+        Out->Gruppo(2, NomiTipiLinea[i]);
+        Out->Gruppo(70, "0");
+        Out->Gruppo(3, tipo.Descrizione);
+        Out->Gruppo(72, "65");
+        Out->Intero(73, static_cast<qint64>(tipo.Elementi.size()));
+        double totale = 0;
+        for (const ElementoTipoLinea& elemento : tipo.Elementi)
+            totale += std::abs(elemento.Lunghezza);
+        Out->Reale(40, totale, O.Decimali);
+        for (const ElementoTipoLinea& elemento : tipo.Elementi) {
+            const double lunghezza = std::abs(elemento.Lunghezza);
+            if (elemento.Tipo == 0) {
+                Out->Gruppo(49, "0");
+                continue;
+            }
+            UscitaDXF valore(nullptr);
+            valore.Reale(0, lunghezza, O.Decimali);
+            // The number alone, without the code line and the line end of the scratch group.
+            const QByteArray numero = valore.Contenuto().mid(3).chopped(2);
+            if (elemento.Tipo == 1)
+                Out->Gruppo(49, "-" + numero);
+            else if (elemento.Tipo == 3 && O.Tipolinea == 0)
+                Out->Gruppo(49, "x" + numero);
+            else
+                Out->Gruppo(49, numero);
+        }
+    }
+    Out->Gruppo(0, "ENDTAB");
+}
+
+void ScrittoreDXF::ScriviTabellaLayer() {
+    Out->Gruppo(0, "TABLE");
+    Out->Gruppo(2, "LAYER");
+    Out->Intero(70, static_cast<qint64>(StatoCAD.ListaLayer.size()));
+    for (size_t i = 0; i < StatoCAD.ListaLayer.size(); ++i) {
+        const InfoLayer& layer = *StatoCAD.ListaLayer[i];
+        Out->Gruppo(0, "LAYER");
+        Out->Gruppo(2, NomiLayer[i]);
+        ScriviColoreDXF(layer.Colore, 0);
+        if (O.Tipolinea < 2 && layer.TipoLinea >= 0 &&
+            layer.TipoLinea < static_cast<int>(NomiTipiLinea.size()))
+            Out->Gruppo(6, NomiTipiLinea[layer.TipoLinea]);
+        Out->Intero(70, layer.Congelato);
+    }
+    Out->Gruppo(0, "ENDTAB");
+}
+
+void ScrittoreDXF::ScriviTabellaStili() {
+    Out->Gruppo(0, "TABLE");
+    Out->Gruppo(2, "STYLE");
+    Out->Intero(70, static_cast<qint64>(StatoCAD.ListaStili.size()));
+    for (size_t i = 0; i < StatoCAD.ListaStili.size(); ++i) {
+        const InfoStile& stile = *StatoCAD.ListaStili[i];
+        Out->Gruppo(0, "STYLE");
+        Out->Gruppo(2, NomiStili[i]);
+        Out->Gruppo(70, "0");
+        Out->Reale(40, stile.Altezza, O.Decimali);
+        Out->Reale(41, stile.FattoreLarghezza, O.Decimali);
+        Out->Gruppo(50, "0");
+        Out->Gruppo(71, "0");
+        Out->Gruppo(42, "0");
+        QString fonte;
+        if (stile.Fonte > 0 && stile.Fonte <= static_cast<int>(StatoCAD.ListaFonti.size())) {
+            const QString nome = StatoCAD.ListaFonti[stile.Fonte - 1]->Nome;
+            const QFileInfo info(nome);
+            fonte = nome.left(nome.size() - info.fileName().size()) + info.completeBaseName() +
+                    QStringLiteral(".SHX");
+        } else if (stile.Fonte <= 0) {
+            fonte = StatoCAD.FileFontiSistema.value(-stile.Fonte - 1);
+        }
+        Out->Gruppo(3, fonte);
+    }
+    Out->Gruppo(0, "ENDTAB");
+}
+
+void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezioneBlocchi) {
+    if (!sezioneBlocchi) {
+        Out->Gruppo(0, "SECTION");
+        Out->Gruppo(2, "ENTITIES");
+    }
+    const InfoEntita* definizioneAperta = nullptr;
+    size_t prossimoAggiornamento = RecordPerAggiornamento;
+    for (size_t riga = 0; riga < lista.size();) {
+        if (riga >= prossimoAggiornamento) {
+            UI().PosizioneBarraStato(static_cast<int>(riga));
+            prossimoAggiornamento = riga + RecordPerAggiornamento;
+        }
+        const InfoEntita& record = *lista[riga];
+        if (record.Ruolo != 'E') {
+            ++riga;
+            continue;
+        }
+        const size_t fine = FineEntita(lista, riga);
+        if (sezioneBlocchi && record.Tipo == 'K') {
+            if (definizioneAperta) {
+                Out->Gruppo(0, "ENDBLK");
+                Layer(definizioneAperta->Layer);
+            }
+            ScriviBloccoDXF(record);
+            definizioneAperta = &record;
+            riga = fine;
+            continue;
+        }
+        // A block definition is written whole whatever the scope: the inserts need it.
+        const bool daScrivere = sezioneBlocchi || O.Ambito == 0 ||
+                                (O.Ambito == 1 && record.Nascosto == 0) ||
+                                (O.Ambito == 2 && record.MarcaSelezione >= 1);
+        if (daScrivere)
+            ScriviEntita(lista, riga, fine, sezioneBlocchi);
+        riga = fine;
+    }
+    if (sezioneBlocchi && definizioneAperta) {
+        Out->Gruppo(0, "ENDBLK");
+        Layer(definizioneAperta->Layer);
+    }
+    if (!sezioneBlocchi)
+        Out->Gruppo(0, "ENDSEC");
+}
+
+void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                                bool blocchi) {
+    const InfoEntita& r = *lista[testa];
+    switch (r.Tipo) {
+    case 'P':
+        ScriviPuntoDXF(r);
+        break;
+    case 'L':
+        ScriviLineaDXF(HandleRecord(r), r.Layer, r.TipoLinea, r.Colore, r.X1, r.Y1, r.Z1, r.X2,
+                       r.Y2, r.Z2);
+        break;
+    case 'C':
+        ScriviCerchioDXF(r);
+        break;
+    case 'A':
+        ScriviArcoDXF(r);
+        break;
+    case 'E':
+        ScriviEllisseDXF(r);
+        break;
+    case 'T':
+        ScriviTestoDXF(r);
+        break;
+    case 'O':
+        if (O.PolilineaTipo == 3)
+            ScriviPolilineaComeLinee(lista, testa, fine);
+        else
+            ScriviPolilineaDXF(lista, testa, fine, 'O');
+        break;
+    case 'H':
+        // The exploded form needs the pattern generator, which this edition lacks: the
+        // hatch is then left out, as with "Nessuno".
+        if (O.Tratteggi == 0)
+            ScriviTratteggioDXF(lista, testa, fine);
+        break;
+    case 'R':
+        if (O.Area == 0)
+            ScriviAreaConBordiDXF(lista, testa, fine);
+        else if (O.Area == 2)
+            ScriviPolilineaDXF(lista, testa, fine, 'R');
+        else if (O.Area == 3)
+            ScriviLatiComeLinee(lista, testa, fine, true);
+        break;
+    case 'F':
+        if (O.Faccia3D <= 1)
+            ScriviFaccia3DDXF(lista, testa, fine);
+        else if (O.Faccia3D == 2)
+            ScriviPolilineaDXF(lista, testa, fine, 'F');
+        else
+            ScriviLatiComeLinee(lista, testa, fine, false);
+        break;
+    case 'K':
+        if (O.Blocchi == 1 && !blocchi)
+            ScriviInserimentoDXF(lista, testa, fine);
+        break;
+    default:
+        break;
+    }
+}
+
+void ScrittoreDXF::ScriviPuntoDXF(const InfoEntita& r) {
+    if (O.Punti == 0) {
+        Testa("POINT", HandleRecord(r), r.Layer);
+        ScriviColoreDXF(r.Colore, 0);
+        Punto(10, r.X1, r.Y1, r.Z1);
+        return;
+    }
+    if (O.Punti != 1 && O.Punti != 2)
+        return;
+    const double scala = StatoCAD.ScalaPunto;
+    const double s = scala > 0 ? scala / 10 : std::abs(scala);
+    if (O.Punti == 1) {
+        ScriviLineaDXF(NuovoHandle(), r.Layer, TipoLineaDaLayer, r.Colore, r.X1, r.Y1 - s, r.Z1,
+                       r.X1, r.Y1 + s, r.Z1);
+        ScriviLineaDXF(NuovoHandle(), r.Layer, TipoLineaDaLayer, r.Colore, r.X1 - s, r.Y1, r.Z1,
+                       r.X1 + s, r.Y1, r.Z1);
+        return;
+    }
+    const double t = s * std::cos(std::numbers::pi / 4);
+    ScriviLineaDXF(NuovoHandle(), r.Layer, TipoLineaDaLayer, r.Colore, r.X1 - t, r.Y1 - t, r.Z1,
+                   r.X1 + t, r.Y1 + t, r.Z1);
+    ScriviLineaDXF(NuovoHandle(), r.Layer, TipoLineaDaLayer, r.Colore, r.X1 - t, r.Y1 + t, r.Z1,
+                   r.X1 + t, r.Y1 - t, r.Z1);
+}
+
+void ScrittoreDXF::ScriviLineaDXF(qint64 handle, qint64 layer, qint64 tipoLinea, qint64 colore,
+                                  double x1, double y1, double z1, double x2, double y2,
+                                  double z2) {
+    Testa("LINE", handle, layer);
+    ScriviTipoLineaEntitaDXF(tipoLinea, 'L');
+    ScriviColoreDXF(colore, 0);
+    Punto(10, x1, y1, z1);
+    Punto(11, x2, y2, z2);
+}
+
+void ScrittoreDXF::ScriviCerchioDXF(const InfoEntita& r) {
+    Testa("CIRCLE", HandleRecord(r), r.Layer);
+    ScriviTipoLineaEntitaDXF(r.TipoLinea, 'C');
+    ScriviColoreDXF(r.Colore, 0);
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Out->Reale(40, r.Misura, O.Decimali);
+}
+
+void ScrittoreDXF::ScriviArcoDXF(const InfoEntita& r) {
+    Testa("ARC", HandleRecord(r), r.Layer);
+    ScriviTipoLineaEntitaDXF(r.TipoLinea, 'A');
+    ScriviColoreDXF(r.Colore, 0);
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Out->Reale(40, r.Misura, O.Decimali);
+    Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
+    Out->Reale(51, r.Angolo2 * GradiPerRadiante, O.Decimali);
+}
+
+void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
+    Testa("ELLIPSE", HandleRecord(r), r.Layer);
+    ScriviTipoLineaEntitaDXF(r.TipoLinea, 'E');
+    ScriviColoreDXF(r.Colore, 0);
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Punto(11, r.X2, r.Y2, r.Z2);
+    Out->Reale(40, r.Misura, O.Decimali + 10);
+    Out->Reale(41, r.Angolo1, O.Decimali + 10);
+    Out->Reale(42, r.Angolo2, O.Decimali + 10);
+}
+
+// One entity per line of the text, each one line lower than the one before. Every line
+// is kept: an empty line of a text is passed over without losing the lines after it.
+void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
+    std::string_view tipo = "TEXT";
+    if (r.Sottotipo == 1)
+        tipo = "MTEXT";
+    else if (r.Sottotipo == 5 || r.Sottotipo == -5)
+        tipo = "ATTRIB";
+    else if (r.Sottotipo == 6)
+        tipo = "ATTDEF";
+    const bool attributo = tipo == "ATTRIB" || tipo == "ATTDEF";
+    if (r.Testo.isEmpty() && !attributo)
+        return;
+    const InfoStile* stile =
+        r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaStili.size())
+            ? StatoCAD.ListaStili[r.TipoLinea].get()
+            : nullptr;
+    // The step from one line to the next, before the rotation.
+    double passoX = 0, passoY = -r.Misura;
+    if (stile && stile->Fonte >= 1 &&
+        stile->Fonte <= static_cast<int>(StatoCAD.ListaFonti.size())) {
+        const InfoFonte& fonte = *StatoCAD.ListaFonti[stile->Fonte - 1];
+        const double k = fonte.Sopra != 0 ? r.Misura / fonte.Sopra : 0;
+        passoX = passoY = 0;
+        for (const TrattoFonte& tratto : fonte.Forme[10]) {
+            passoX += tratto.Lunghezza * k * r.Fattore * stile->FattoreLarghezza *
+                      std::cos(tratto.Direzione);
+            passoY += tratto.Lunghezza * k * std::sin(tratto.Direzione);
+        }
+    }
+    const double seno = std::sin(r.Angolo1), coseno = std::cos(r.Angolo1);
+    const double dx = passoX * coseno - passoY * seno;
+    const double dy = passoX * seno + passoY * coseno;
+    QStringList righe = r.Testo.split(u'\n');
+    double x = r.X1, y = r.Y1;
+    bool prima = true;
+    for (QString& riga : righe) {
+        if (riga.endsWith(u'\r'))
+            riga.chop(1);
+        if (!riga.isEmpty() || attributo) {
+            Testa(tipo, prima ? HandleRecord(r) : NuovoHandle(), r.Layer);
+            prima = false;
+            ScriviColoreDXF(r.Colore, 0);
+            Punto(10, x, y, r.Z1);
+            Out->Reale(40, r.Misura, O.Decimali);
+            if (O.Fonti == 1 && stile)
+                Out->Gruppo(7, NomiStili[r.TipoLinea]);
+            Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
+            Out->Reale(41, r.Fattore, O.Decimali);
+            if (attributo)
+                Out->Intero(70, r.Flag);
+            if (tipo == "ATTDEF")
+                Out->Gruppo(3, r.Richiesta);
+            if (attributo)
+                Out->Gruppo(2, r.Etichetta);
+            Out->Gruppo(1, riga);
+        }
+        x += dx;
+        y += dy;
+    }
+}
+
+void ScrittoreDXF::ScriviVertice(qint64 handle, qint64 layer, int posizioneTipo, qint64 colore,
+                                 int flag, double x, double y, double z, double bulge) {
+    Testa("VERTEX", handle, layer);
+    ScriviTipoLineaPosizione(posizioneTipo);
+    ScriviColoreDXF(colore, 0);
+    Out->Intero(70, flag);
+    Punto(10, x, y, z);
+    if (bulge != 0)
+        Out->Reale(42, bulge, 10);
+}
+
+// A polyline (kind O), the outer border of an area (R) or the sides of a 3-D face (F) as
+// one POLYLINE. A closed polyline whose last vertex repeats the first is written closed
+// without the repeat; a closed one without the repeat keeps all its vertices.
+void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                                      char tipo) {
+    const InfoEntita& head = *lista[testa];
+    std::vector<const InfoEntita*> vertici;
+    for (size_t riga = testa + 1; riga < fine; ++riga)
+        if (lista[riga]->Tipo == head.Tipo)
+            vertici.push_back(lista[riga].get());
+    if (vertici.empty())
+        return;
+    const InfoEntita& v1 = *vertici.front();
+    const InfoEntita& b = *vertici.back();
+    const int posizioneTesta =
+        RigaTipoLinea(tipo == 'O' ? head.TipoLinea : static_cast<qint64>(Intero(head.Fattore)));
+    bool treD = O.PolilineaTipo == 0;
+    if (O.PolilineaTipo >= 2)
+        for (const InfoEntita* v : vertici)
+            treD = treD || std::abs(v->Z1 - v1.Z1) > TolleranzaGeometrica;
+    bool chiusa = O.PolilineaChiusa != 0;
+    if (tipo == 'O' && O.PolilineaChiusa == 1)
+        chiusa = Intero(head.Misura) == 1;
+    else if (tipo == 'O' && O.PolilineaChiusa == 2)
+        chiusa = vertici.size() > 1 && Coincidenti(b, v1);
+    const bool arrotondata = tipo == 'O' && Intero(head.Fattore) == 1;
+
+    Testa("POLYLINE", O.Gestori == 1 ? HandleRecord(head) : -1, head.Layer);
+    ScriviTipoLineaPosizione(posizioneTesta);
+    ScriviColoreDXF(head.Colore, 0);
+    Out->Gruppo(66, "1");
+    Out->Gruppo(10, "0");
+    Out->Gruppo(20, "0");
+    Out->Reale(30, treD ? 0 : v1.Z1, O.Decimali);
+    Out->Intero(70, (chiusa ? 1 : 0) + (treD ? 8 : 0) + (arrotondata ? 4 : 0));
+    Out->Intero(75, arrotondata ? 5 : 0);
+    const int flag3D = treD ? 32 : 0;
+    if (arrotondata) {
+        std::vector<PuntoXYZ> curva;
+        CalcolaPolilineaArrotondata(static_cast<int>(testa), lista, curva);
+        for (const PuntoXYZ& p : curva)
+            ScriviVertice(NuovoHandle(), head.Layer, posizioneTesta, head.Colore, 8 + flag3D, p.X,
+                          p.Y, p.Z, 0);
+    }
+    const int flagControllo = flag3D + (arrotondata ? 16 : 0);
+    for (size_t i = 0; i + 1 < vertici.size(); ++i) {
+        const InfoEntita& v = *vertici[i];
+        if (tipo == 'O')
+            ScriviVertice(HandleRecord(v), v.Layer, RigaTipoLinea(v.TipoLinea), v.Colore,
+                          flagControllo, v.X1, v.Y1, v.Z1, v.Misura);
+        else
+            ScriviVertice(HandleRecord(v), head.Layer, posizioneTesta, head.Colore, flagControllo,
+                          v.X1, v.Y1, v.Z1, 0);
+    }
+    if (tipo == 'O') {
+        const bool ripete = vertici.size() > 1 && Coincidenti(b, v1);
+        if (!chiusa || !ripete)
+            ScriviVertice(HandleRecord(b), b.Layer, RigaTipoLinea(b.TipoLinea), b.Colore, flag3D,
+                          b.X1, b.Y1, b.Z1, b.Misura);
+    } else {
+        ScriviVertice(NuovoHandle(), head.Layer, posizioneTesta, head.Colore, flag3D, b.X1, b.Y1,
+                      b.Z1, 0);
+        if (!chiusa)
+            ScriviVertice(NuovoHandle(), head.Layer, posizioneTesta, head.Colore, flag3D, b.X2,
+                          b.Y2, b.Z2, 0);
+    }
+    Out->Gruppo(0, "SEQEND");
+    if (O.Gestori == 1)
+        Out->Esadecimale(5, NuovoHandle());
+}
+
+void ScrittoreDXF::ScriviPolilineaComeLinee(const ListaInfoEntita& lista, size_t testa,
+                                            size_t fine) {
+    const InfoEntita& head = *lista[testa];
+    if (Intero(head.Fattore) == 1) {
+        std::vector<PuntoXYZ> curva;
+        CalcolaPolilineaArrotondata(static_cast<int>(testa), lista, curva);
+        for (size_t i = 0; i + 1 < curva.size(); ++i)
+            ScriviLineaDXF(NuovoHandle(), head.Layer, head.TipoLinea, head.Colore, curva[i].X,
+                           curva[i].Y, curva[i].Z, curva[i + 1].X, curva[i + 1].Y, curva[i + 1].Z);
+        return;
+    }
+    for (size_t riga = testa + 1; riga + 1 < fine; ++riga) {
+        const InfoEntita& a = *lista[riga];
+        const InfoEntita& b = *lista[riga + 1];
+        ScriviLineaDXF(NuovoHandle(), a.Layer, a.TipoLinea, a.Colore, a.X1, a.Y1, a.Z1, b.X1, b.Y1,
+                       b.Z1);
+    }
+}
+
+void ScrittoreDXF::ScriviModelloRiempimento(qint64 modello) {
+    if (modello >= 0 && modello < static_cast<qint64>(StatoCAD.ListaTratteggi.size()))
+        Out->Gruppo(7, StatoCAD.ListaTratteggi[modello]->Nome);
+    else if (modello == -2)
+        Out->Gruppo(7, "-2");
+}
+
+void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& r = *lista[testa];
+    Testa("TRATTEGGIO", HandleRecord(r), r.Layer);
+    // Without line types the file has no group 6 at all: the hatch then reads back solid.
+    const bool modelloNoto =
+        r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaTratteggi.size());
+    if (O.Tipolinea != 2)
+        Out->Gruppo(6, modelloNoto
+                           ? UscitaDXF::ValoreTesto(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome)
+                           : QByteArray("-2"));
+    ScriviColoreDXF(r.Colore, 0);
+    Out->Reale(40, r.Misura, O.Decimali);
+    Out->Reale(50, r.Angolo1, O.Decimali);
+    Out->Reale(41, r.X1, O.Decimali);
+    Out->Reale(42, r.Y1, O.Decimali);
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        const InfoEntita& lato = *lista[riga];
+        Out->Gruppo(0, "BORDO");
+        const qint64 handle = HandleRecord(lato);
+        if (handle > 0)
+            Out->Esadecimale(5, handle);
+        Punto(10, lato.X1, lato.Y1, lato.Z1);
+        Punto(11, lato.X2, lato.Y2, lato.Z2);
+    }
+    Out->Gruppo(0, "SEQEND");
+}
+
+void ScrittoreDXF::ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                                 std::string_view tipo) {
+    const InfoEntita& r = *lista[testa];
+    Testa(tipo, HandleRecord(r), r.Layer);
+    ScriviTipoLineaEntitaDXF(Intero(r.Fattore), 'R');
+    ScriviModelloRiempimento(r.TipoLinea);
+    ScriviColoreDXF(r.Colore, 0);
+    ScriviColoreDXF(static_cast<qint64>(std::trunc(r.Angolo2)), 1);
+    Out->Reale(40, r.Misura, O.Decimali);
+    Out->Reale(50, r.Angolo1, O.Decimali);
+    Out->Reale(41, r.X1, O.Decimali);
+    Out->Reale(42, r.Y1, O.Decimali);
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        const InfoEntita& lato = *lista[riga];
+        Out->Gruppo(0, "BORDO");
+        const qint64 handle = HandleRecord(lato);
+        if (handle > 0)
+            Out->Esadecimale(5, handle);
+        ScriviColoreDXF(lato.Colore, 0);
+        Punto(10, lato.X1, lato.Y1, lato.Z1);
+        Punto(11, lato.X2, lato.Y2, lato.Z2);
+    }
+    Out->Gruppo(0, "SEQEND");
+}
+
+void ScrittoreDXF::ScriviAreaConBordiDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    ScriviAreaDXF(lista, testa, fine, "AREA");
+    const ListaInfoEntita* bordi = lista[testa]->BordiInterni.get();
+    if (!bordi || bordi->size() <= 1)
+        return;
+    for (size_t riga = 0; riga < bordi->size();) {
+        if ((*bordi)[riga]->Ruolo != 'E') {
+            ++riga;
+            continue;
+        }
+        const size_t fineBordo = FineEntita(*bordi, riga);
+        ScriviAreaDXF(*bordi, riga, fineBordo, "INTBORDER");
+        riga = fineBordo;
+    }
+}
+
+// The sides of an area (with their own handles) or of a 3-D face (with new ones) as lines.
+void ScrittoreDXF::ScriviLatiComeLinee(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                                       bool handleDeiLati) {
+    const InfoEntita& r = *lista[testa];
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        const InfoEntita& lato = *lista[riga];
+        ScriviLineaDXF(handleDeiLati ? HandleRecord(lato) : NuovoHandle(), r.Layer,
+                       Intero(r.Fattore), r.Colore, lato.X1, lato.Y1, lato.Z1, lato.X2, lato.Y2,
+                       lato.Z2);
+    }
+}
+
+void ScrittoreDXF::ScriviFaccia3DDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& r = *lista[testa];
+    std::vector<const InfoEntita*> lati;
+    for (size_t riga = testa + 1; riga < fine && lati.size() < 4; ++riga)
+        lati.push_back(lista[riga].get());
+    if (lati.empty())
+        return;
+    const bool esteso = O.Faccia3D == 0;
+    Testa("3DFACE", HandleRecord(r), r.Layer);
+    ScriviTipoLineaEntitaDXF(Intero(r.Fattore), 'F');
+    if (esteso)
+        ScriviModelloRiempimento(r.TipoLinea);
+    ScriviColoreDXF(r.Colore, 0);
+    if (esteso) {
+        ScriviColoreDXF(static_cast<qint64>(std::trunc(r.Angolo2)), 1);
+        Out->Reale(40, r.Misura, O.Decimali);
+        Out->Reale(50, r.Angolo1, O.Decimali);
+        Out->Reale(41, r.X1, O.Decimali);
+        Out->Reale(42, r.Y1, O.Decimali);
+    }
+    // A face of fewer than four sides repeats its last corner.
+    for (int angolo = 0; angolo < 4; ++angolo) {
+        const InfoEntita& lato = *lati[std::min<size_t>(angolo, lati.size() - 1)];
+        Punto(10 + angolo, lato.X1, lato.Y1, lato.Z1);
+    }
+}
+
+void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
+    const InfoEntita& r = *lista[testa];
+    Testa("INSERT", HandleRecord(r), r.Layer);
+    Out->Gruppo(2, r.Testo);
+    ScriviColoreDXF(r.Colore, 0);
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Out->Reale(41, r.X2, O.Decimali);
+    Out->Reale(42, r.Y2, O.Decimali);
+    Out->Reale(43, r.Z2, O.Decimali);
+    Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
+    if (r.Sottotipo != 1)
+        return;
+    Out->Gruppo(66, "1");
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        InfoEntita attributo = *lista[riga];
+        if (attributo.Tipo != 'T')
+            continue;
+        attributo.Sottotipo = -5;
+        ScriviTestoDXF(attributo);
+    }
+    Out->Gruppo(0, "SEQEND");
+    Layer(r.Layer);
+}
+
+void ScrittoreDXF::ScriviBloccoDXF(const InfoEntita& r) {
+    Out->Gruppo(0, "BLOCK");
+    Layer(r.Layer);
+    Out->Gruppo(2, r.Testo);
+    Out->Gruppo(70, "0");
+    Punto(10, r.X1, r.Y1, r.Z1);
+    Out->Gruppo(3, r.Testo);
+    Out->Gruppo(1, std::string_view());
+    Out->Gruppo(999, r.Descrizione);
+}
+
+// Blocks and entities, then the end of file: everything after the tables.
+void ScriviCorpo(ScrittoreDXF& scrittore, UscitaDXF& uscita, const OpzioniDXF& opzioni) {
+    if (opzioni.Blocchi == 1) {
+        uscita.Gruppo(0, "SECTION");
+        uscita.Gruppo(2, "BLOCKS");
+        scrittore.ScriviListaEntitaDXF(StatoCAD.ListaBlocchi, true);
+        uscita.Gruppo(0, "ENDSEC");
+    }
+    scrittore.ScriviListaEntitaDXF(StatoCAD.ListaEntita, false);
+    uscita.Gruppo(0, "EOF");
+    uscita.Scarica();
+}
+
+void CopiaFile(QFileDevice& origine, QIODevice& destinazione) {
+    if (!origine.seek(0))
+        throw ErroreScrittura(origine.errorString());
+    QByteArray blocco;
+    while (!(blocco = origine.read(BufferUscita)).isEmpty())
+        if (destinazione.write(blocco) != blocco.size())
+            throw ErroreScrittura(destinazione.errorString());
+    if (origine.error() != QFileDevice::NoError)
+        throw ErroreScrittura(origine.errorString());
+}
+
+// The whole file. The $HANDSEED of the header must be above every handle handed out while
+// the entities are written, so with handles the blocks and entities go first into a
+// scratch file beside the target and the header follows once the counter is known.
+void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni) {
+    const qint64 primoHandle =
+        std::max({StatoCAD.ContatoreHandle, HandleMassimo(StatoCAD.ListaEntita) + 1,
+                  HandleMassimo(StatoCAD.ListaBlocchi) + 1});
+    UscitaDXF uscitaFile(&file);
+    ScrittoreDXF scrittore(uscitaFile, opzioni, primoHandle);
+    if (opzioni.SoloEntita) {
+        ScriviCorpo(scrittore, uscitaFile, opzioni);
+        return;
+    }
+    if (opzioni.Gestori != 1) {
+        scrittore.ScriviSezioneHeader(0);
+        scrittore.ScriviTabelle();
+        ScriviCorpo(scrittore, uscitaFile, opzioni);
+        return;
+    }
+    QTemporaryFile corpo(QFileInfo(file.fileName()).absolutePath() + "/.zovdxf-XXXXXX");
+    if (!corpo.open())
+        throw ErroreScrittura(corpo.errorString());
+    UscitaDXF uscitaCorpo(&corpo);
+    scrittore.CambiaUscita(uscitaCorpo);
+    ScriviCorpo(scrittore, uscitaCorpo, opzioni);
+    scrittore.CambiaUscita(uscitaFile);
+    scrittore.ScriviSezioneHeader(scrittore.ContatoreRaggiunto());
+    scrittore.ScriviTabelle();
+    uscitaFile.Scarica();
+    CopiaFile(corpo, file);
+}
+
+} // namespace
+
+// The file is built under a temporary name in its folder and takes the place of the old
+// one only when complete: a failed write (missing folder, full disk) leaves the old file.
+bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
+                   const std::array<int, 15>& opzioni, QString& errore) {
+    errore.clear();
+    const OpzioniDXF o(ambito, decimali, opzioni);
+    UI().MostraBarraStato(std::max<int>(static_cast<int>(StatoCAD.ListaEntita.size()) - 1, 1));
+    UI().PosizioneBarraStato(0);
+    bool scritto = false;
+    try {
+        QSaveFile file(nomeFile);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ErroreScrittura(file.errorString());
+        ScriviDXF(file, o);
+        if (!file.commit())
+            throw ErroreScrittura(file.errorString());
+        scritto = true;
+    } catch (const ErroreScrittura& e) {
+        errore = e.Messaggio.isEmpty() ? Traduci("errore di scrittura") : e.Messaggio;
+    } catch (const std::bad_alloc&) {
+        errore = Traduci("memoria insufficiente");
+    }
+    UI().NascondiBarraStato();
+    return scritto;
+}

@@ -1,0 +1,290 @@
+#include "cad/files/TFinSalva.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Traduzione.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct DefinizioneFormato {
+    const char* Nome;
+    const char* Etichetta;
+    std::initializer_list<const char*> Voci;
+};
+
+// The fourteen lists in the order of the profile record.
+const DefinizioneFormato DefinizioniFormati[] = {
+    {"Layer", "Formato layer:", {"Esteso", "Numerico", "AutoCAD"}},
+    {"Fonti", "Formato fonti:", {"Nessuno", "Completo"}},
+    {"Tipolinea", "Formato tipolinea:", {"Esteso", "AutoCAD", "Nessuno"}},
+    {"Punti", "Formato punto:", {"Punto", "Croce +", "Croce x", "Nessuno"}},
+    {"Tratteggi", "Formato tratteggio:", {"Esteso", "Nessuno", "Esploso"}},
+    {"Area", "Formato area:", {"Esteso", "Nessuno", "Polilinea", "Linea"}},
+    {"Colori",
+     "Formato colori:",
+     {"RGB 16M Colori", "AutoCAD 256 Colori", "Nero", "Nessuno", "Bianco (RGB)", "Bianco (AutoCAD)",
+      "Completo ACI+RBG"}},
+    {"PolilineaTipo", "Tipo di polilinea:", {"3D", "2D", "Automatico", "Linea"}},
+    {"PolilineaChiusa", "Chiusura polilinea", {"Solo aperte", "Aperte/chiuse", "Automatico"}},
+    {"AcadVer",
+     "Versione CAD:",
+     {"Nessuna", "AutoCAD 10", "AutoCAD 11-12-LT2", "AutoCAD 13-LT3(95)", "AutoCAD 14-LT97-LT98",
+      "AutoCAD 2000-LT2000", "AutoCAD 2002-LT2002", "AutoCAD 2004-LT2004", "AutoCAD 2005-LT2005",
+      "AutoCAD 2006-LT2006", "AutoCAD 2007-LT2007", "AutoCAD 2008-LT2008", "AutoCAD 2009-LT2009"}},
+    {"Faccia3D", "Formato faccia 3D:", {"Faccia3D esteso", "Faccia3D Acad", "Polilinea", "Linea"}},
+    {"Blocchi", "Formato blocchi:", {"Nessuno", "Completo"}},
+    {"Gestori", "Formato gestori entita':", {"Nessuno", "Completo"}},
+    {"Attributi", "Formato attributi:", {"Nessuno", "Esteso", "AutoCAD"}},
+};
+
+constexpr int FormatoAttributi = 13;
+
+} // namespace
+
+TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
+    setObjectName("TFinSalva");
+    setWindowTitle(Traduci("Salva"));
+
+    GrNome = new QGroupBox(Traduci("Nome Del File:"), this);
+    GrNome->setObjectName("GrNome");
+    NomeF = new QLineEdit(GrNome);
+    NomeF->setObjectName("NomeF");
+    NomeF->setToolTip(Traduci("Nome esteso del file che verra' creato  premendo 'Salva'."));
+    SfogliaButton = new QPushButton("...", GrNome);
+    SfogliaButton->setObjectName("SfogliaButton");
+    SfogliaButton->setToolTip(Traduci("Creail nome del file sfogliando le risorse"));
+    auto* rigaNome = new QHBoxLayout(GrNome);
+    rigaNome->addWidget(NomeF, 1);
+    rigaNome->addWidget(SfogliaButton);
+
+    GrEntita = new QGroupBox(Traduci("Entita':"), this);
+    GrEntita->setObjectName("GrEntita");
+    SalvareTutto = new QRadioButton(Traduci("Tutto"), GrEntita);
+    SalvareTutto->setObjectName("SalvareTutto");
+    SalvareTutto->setToolTip(Traduci("Salva il DXF completo"));
+    SalvareScongelate = new QRadioButton(Traduci("Solo entita' scongelate"), GrEntita);
+    SalvareScongelate->setObjectName("SalvareScongelate");
+    SalvareScongelate->setToolTip(Traduci("Salva solo le entita' visibili"));
+    SalvareSelezionate = new QRadioButton(Traduci("Solo entita' selezionate"), GrEntita);
+    SalvareSelezionate->setObjectName("SalvareSelezionate");
+    SalvareSelezionate->setToolTip(
+        Traduci("Salva solo le entita' specificate dall'utente nella selezione"));
+    auto* colonnaEntita = new QVBoxLayout(GrEntita);
+    for (QRadioButton* scelta : {SalvareTutto, SalvareScongelate, SalvareSelezionate})
+        colonnaEntita->addWidget(scelta);
+
+    GrOpzioni = new QGroupBox(Traduci("Opzioni:"), this);
+    GrOpzioni->setObjectName("GrOpzioni");
+    NumDecimali = new QSpinBox(GrOpzioni);
+    NumDecimali->setObjectName("NumDecimali");
+    NumDecimali->setRange(0, 9);
+    NumDecimali->setValue(3);
+    SoloEntita = new QCheckBox(Traduci("Salvare solo le entita'"), GrOpzioni);
+    SoloEntita->setObjectName("SoloEntita");
+    SoloEntita->setToolTip(Traduci("Se attiva salva solo le entita' e salta la testa del DXF"));
+    auto* colonnaOpzioni = new QGridLayout(GrOpzioni);
+    colonnaOpzioni->addWidget(new QLabel(Traduci("Precisione: numero di decimali:"), GrOpzioni), 0,
+                              0);
+    colonnaOpzioni->addWidget(NumDecimali, 0, 1);
+    colonnaOpzioni->addWidget(SoloEntita, 1, 0, 1, 2);
+
+    GrComp = new QGroupBox(Traduci("Compatibilita':"), this);
+    GrComp->setObjectName("GrComp");
+    ElencoCompatibili = new QComboBox(GrComp);
+    ElencoCompatibili->setObjectName("ElencoCompatibili");
+    ElencoCompatibili->setEditable(true);
+    ElencoCompatibili->setInsertPolicy(QComboBox::NoInsert);
+    ElencoCompatibili->setToolTip(
+        Traduci("Edita lista formati/Seleziona formati/Crea nuovi formati"));
+    RegistraButton = new QPushButton(Traduci("Registra"), GrComp);
+    RegistraButton->setObjectName("RegistraButton");
+    RegistraButton->setToolTip(
+        Traduci("Memorizza ultimo formato/Memorizza parametri formati/Crea nuovo formato"));
+    Espandi = new QToolButton(GrComp);
+    Espandi->setObjectName("Espandi");
+    Espandi->setText("...");
+    Espandi->setToolTip(Traduci("Allarga la finestra e visualizza i parametri"));
+    Tratto = new QFrame(GrComp);
+    Tratto->setObjectName("Tratto");
+    Tratto->setFrameShape(QFrame::HLine);
+    Parametri = new QWidget(GrComp);
+    Parametri->setObjectName("Parametri");
+    auto* grigliaFormati = new QGridLayout(Parametri);
+    grigliaFormati->setContentsMargins(0, 0, 0, 0);
+    int riga = 0;
+    for (const DefinizioneFormato& definizione : DefinizioniFormati) {
+        auto* etichetta = new QLabel(Traduci(definizione.Etichetta), Parametri);
+        auto* elenco = new QComboBox(Parametri);
+        elenco->setObjectName(definizione.Nome);
+        for (const char* voce : definizione.Voci)
+            elenco->addItem(Traduci(voce));
+        grigliaFormati->addWidget(etichetta, riga / 2, (riga % 2) * 2);
+        grigliaFormati->addWidget(elenco, riga / 2, (riga % 2) * 2 + 1);
+        // The attribute format travels to the writer and the profiles but changes nothing
+        // in the file: it is not offered.
+        if (riga == FormatoAttributi) {
+            etichetta->hide();
+            elenco->hide();
+        }
+        Formati[riga++] = elenco;
+    }
+    Formati[9]->setToolTip(Traduci("Valore della variabile $ACADVER nella testa del DXF. Indica "
+                                   "il codice della versione di AutoCAD"));
+    auto* colonnaComp = new QVBoxLayout(GrComp);
+    auto* rigaProfilo = new QHBoxLayout;
+    rigaProfilo->addWidget(ElencoCompatibili, 1);
+    rigaProfilo->addWidget(RegistraButton);
+    rigaProfilo->addWidget(Espandi);
+    colonnaComp->addLayout(rigaProfilo);
+    colonnaComp->addWidget(Tratto);
+    colonnaComp->addWidget(Parametri);
+
+    SalvaButton = new QPushButton(Traduci("Salva"), this);
+    SalvaButton->setObjectName("SalvaButton");
+    SalvaButton->setDefault(true);
+    SalvaButton->setToolTip(Traduci("Creazione fisica del file DXF."));
+    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
+    AnnullaButton->setObjectName("AnnullaButton");
+    AnnullaButton->setToolTip(Traduci("Annulla l'operazione di salvataggio"));
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(SalvaButton);
+    pulsanti->addWidget(AnnullaButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(GrNome);
+    auto* rigaGruppi = new QHBoxLayout;
+    rigaGruppi->addWidget(GrEntita);
+    rigaGruppi->addWidget(GrOpzioni);
+    layout->addLayout(rigaGruppi);
+    layout->addWidget(GrComp);
+    layout->addLayout(pulsanti);
+
+    connect(NomeF, &QLineEdit::textChanged, this, &TFinSalva::NomeFChange);
+    connect(SfogliaButton, &QPushButton::clicked, this, &TFinSalva::SfogliaButtonClick);
+    connect(Espandi, &QToolButton::clicked, this, &TFinSalva::EspandiClick);
+    // Only choosing a stored profile loads its formats: typing a new name keeps the
+    // formats being set up for it.
+    connect(ElencoCompatibili, &QComboBox::activated, this, &TFinSalva::ElencoCompatibiliChange);
+    connect(RegistraButton, &QPushButton::clicked, this, &TFinSalva::RegistraButtonClick);
+    connect(SalvaButton, &QPushButton::clicked, this, &TFinSalva::SalvaButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinSalva::showEvent(QShowEvent* evento) {
+    if (!Aperto) {
+        Aperto = true;
+        FormShow();
+    }
+    QDialog::showEvent(evento);
+}
+
+void TFinSalva::FormShow() {
+    if (StatoCAD.ContatoreSelezionati < 2)
+        SalvareTutto->setChecked(true);
+    else
+        SalvareSelezionate->setChecked(true);
+    SoloEntita->setChecked(false);
+    NomeFChange();
+    ElencoCompatibili->clear();
+    ElencoCompatibili->addItems(LeggiNomiProfiliEsportazione());
+    const int iniziale = ProfiloEsportazioneIniziale();
+    ElencoCompatibili->setCurrentIndex(iniziale < ElencoCompatibili->count() ? iniziale : -1);
+    if (ElencoCompatibili->currentIndex() < 0)
+        ElencoCompatibili->setEditText(QString());
+    ImpostaFormati(LeggiProfiloEsportazione(iniziale).Valori);
+    if (OpzioniEsportazioneNascoste()) {
+        GrEntita->hide();
+        GrOpzioni->hide();
+        GrComp->hide();
+        return;
+    }
+    Parametri->show();
+    EspandiClick();
+}
+
+// Folds the format lists away under the profile row, or shows them again.
+void TFinSalva::EspandiClick() {
+    Parametri->setVisible(Parametri->isHidden());
+}
+
+void TFinSalva::ElencoCompatibiliChange(int indice) {
+    if (indice >= 0)
+        ImpostaFormati(LeggiProfiloEsportazione(indice).Valori);
+}
+
+void TFinSalva::RegistraButtonClick() {
+    const QString nome = ElencoCompatibili->currentText().trimmed();
+    const int k = RegistraProfiloEsportazione(nome, LeggiFormati());
+    if (k >= ElencoCompatibili->count())
+        ElencoCompatibili->addItem(nome);
+    else
+        ElencoCompatibili->setItemText(k, nome);
+    ElencoCompatibili->setCurrentIndex(k);
+}
+
+void TFinSalva::NomeFChange() {
+    SalvaButton->setEnabled(!NomeF->text().trimmed().isEmpty());
+}
+
+void TFinSalva::SfogliaButtonClick() {
+    const QString file = UI().ScegliFileDaSalvare(Traduci("Sfoglia"), NomeF->text(),
+                                                  "File DXF (*.dxf);;Tutti i files (*)");
+    if (!file.isEmpty())
+        NomeF->setText(file);
+}
+
+void TFinSalva::SalvaButtonClick() {
+    const QString file = NomeF->text().trimmed();
+    if (file.isEmpty())
+        return;
+    if (EsisteFile(file) &&
+        MostraMessaggio(Traduci("Il file esiste gia'. Sovrascrivere?"), MB_YESNO) != IDYES)
+        return;
+    accept();
+    Scritto = ScriviDisegnoSuFile(file, Ambito(), NumDecimali->value(),
+                                  OpzioniDaProfilo(SoloEntita->isChecked(), LeggiFormati()));
+}
+
+void TFinSalva::ImpostaFormati(const ValoriProfilo& valori) {
+    for (size_t i = 0; i < Formati.size(); ++i)
+        Formati[i]->setCurrentIndex(valori[i] < Formati[i]->count() ? valori[i] : -1);
+}
+
+ValoriProfilo TFinSalva::LeggiFormati() const {
+    ValoriProfilo valori{};
+    for (size_t i = 0; i < Formati.size(); ++i)
+        valori[i] = Formati[i]->currentIndex();
+    return valori;
+}
+
+int TFinSalva::Ambito() const {
+    if (SalvareScongelate->isChecked())
+        return 1;
+    return SalvareSelezionate->isChecked() ? 2 : 0;
+}
+
+bool MostraSalvaConNome() {
+    TFinSalva finestra(QApplication::activeWindow());
+    finestra.NomeF->setText(StatoCAD.FileDisegno.trimmed());
+    finestra.exec();
+    return finestra.Salvato();
+}

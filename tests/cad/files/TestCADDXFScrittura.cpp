@@ -1,0 +1,354 @@
+#include "cad/files/CADDXF.h"
+#include "foundation/CADGlobali.h"
+#include "support/DisegnoCompleto.h"
+#include "support/DisegnoVuoto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <numbers>
+
+namespace {
+
+using ScritturaDXFTest = TestConDisegno;
+
+struct GruppoDXF {
+    int Codice;
+    QString Valore;
+};
+using Gruppi = std::vector<GruppoDXF>;
+
+Gruppi LeggiGruppi(const QString& nomeFile) {
+    QFile file(nomeFile);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << nomeFile.toStdString();
+    const QList<QByteArray> righe = file.readAll().split('\n');
+    Gruppi gruppi;
+    for (qsizetype i = 0; i + 1 < righe.size(); i += 2) {
+        EXPECT_TRUE(righe[i].endsWith('\r') && righe[i + 1].endsWith('\r')) << i;
+        bool numero = false;
+        const int codice = righe[i].trimmed().toInt(&numero);
+        EXPECT_TRUE(numero) << "riga " << i << ": " << righe[i].toStdString();
+        gruppi.push_back({codice, QString::fromLatin1(righe[i + 1].chopped(1))});
+    }
+    return gruppi;
+}
+
+// The entities of a section, each one from its 0 group up to the next.
+std::vector<Gruppi> EntitaSezione(const Gruppi& gruppi, const QString& sezione) {
+    std::vector<Gruppi> entita;
+    bool dentro = false;
+    for (size_t i = 0; i < gruppi.size(); ++i) {
+        const GruppoDXF& g = gruppi[i];
+        if (g.Codice == 0 && g.Valore == "SECTION") {
+            dentro = i + 1 < gruppi.size() && gruppi[i + 1].Valore == sezione;
+            ++i;
+            continue;
+        }
+        if (!dentro)
+            continue;
+        if (g.Codice == 0 && g.Valore == "ENDSEC")
+            break;
+        if (g.Codice == 0)
+            entita.emplace_back();
+        if (!entita.empty())
+            entita.back().push_back(g);
+    }
+    return entita;
+}
+
+QStringList Valori(const Gruppi& gruppi, int codice) {
+    QStringList valori;
+    for (const GruppoDXF& g : gruppi)
+        if (g.Codice == codice)
+            valori << g.Valore;
+    return valori;
+}
+
+QString Valore(const Gruppi& gruppi, int codice) {
+    return Valori(gruppi, codice).value(0);
+}
+
+std::vector<Gruppi> DelTipo(const std::vector<Gruppi>& entita, const QString& tipo) {
+    std::vector<Gruppi> scelte;
+    for (const Gruppi& e : entita)
+        if (Valore(e, 0) == tipo)
+            scelte.push_back(e);
+    return scelte;
+}
+
+std::array<int, 15> Opzioni(std::initializer_list<std::pair<int, int>> cambi) {
+    std::array<int, 15> opzioni = OpzioniSalvataggioDXF;
+    for (const auto& [posizione, valore] : cambi)
+        opzioni[posizione] = valore;
+    return opzioni;
+}
+
+class ScritturaDXF : public ScritturaDXFTest {
+  protected:
+    Gruppi Scrivi(const std::array<int, 15>& opzioni, int decimali = 4, int ambito = 0) {
+        const QString file = CartellaProgramma + "prova.dxf";
+        QString errore;
+        EXPECT_TRUE(ScriviFileDXF(file, ambito, decimali, opzioni, errore)) << errore.toStdString();
+        EXPECT_TRUE(errore.isEmpty());
+        return LeggiGruppi(file);
+    }
+};
+
+TEST_F(ScritturaDXF, OpzioniCheTolgonoGruppiOSezioni) {
+    PreparaDisegnoCompleto();
+    const struct {
+        const char* Caso;
+        std::array<int, 15> Opzioni;
+        QSet<int> CodiciAssenti;
+        QStringList ValoriAssenti;
+        QStringList Inizio;
+    } casi[] = {
+        {"Colori Nessuno", Opzioni({{OpzioneDXF::Colori, 3}}), {62, 420, 63, 421}, {}, {}},
+        {"Tipolinea Nessuno", Opzioni({{OpzioneDXF::Tipolinea, 2}}), {6}, {"LTYPE"}, {}},
+        {"autosalvataggio", OpzioniAutosalvataggioDXF, {5}, {"$HANDSEED"}, {}},
+        {"solo entita' senza blocchi",
+         Opzioni({{OpzioneDXF::SoloEntita, 1}, {OpzioneDXF::Blocchi, 0}}),
+         {9},
+         {"HEADER", "TABLES", "BLOCKS", "INSERT"},
+         {"SECTION", "ENTITIES"}},
+        {"solo entita' con blocchi",
+         Opzioni({{OpzioneDXF::SoloEntita, 1}}),
+         {9},
+         {"HEADER"},
+         {"SECTION", "BLOCKS"}},
+        {"senza fonti", Opzioni({{OpzioneDXF::Fonti, 0}}), {}, {"STYLE"}, {}},
+    };
+    for (const auto& caso : casi) {
+        const Gruppi gruppi = Scrivi(caso.Opzioni);
+        ASSERT_GT(gruppi.size(), 10u) << caso.Caso;
+        for (const GruppoDXF& g : gruppi) {
+            EXPECT_FALSE(caso.CodiciAssenti.contains(g.Codice)) << caso.Caso << " " << g.Codice;
+            EXPECT_FALSE(caso.ValoriAssenti.contains(g.Valore))
+                << caso.Caso << " " << g.Valore.toStdString();
+        }
+        for (qsizetype i = 0; i < caso.Inizio.size(); ++i)
+            EXPECT_EQ(gruppi[i].Valore, caso.Inizio[i]) << caso.Caso;
+        EXPECT_EQ(gruppi.back().Valore, "EOF") << caso.Caso;
+    }
+}
+
+TEST_F(ScritturaDXF, TabelleDelDisegno) {
+    PreparaDisegnoCompleto();
+    const Gruppi gruppi = Scrivi(OpzioniSalvataggioDXF);
+    const auto tabelle = EntitaSezione(gruppi, "TABLES");
+    const auto tipi = DelTipo(tabelle, "LTYPE");
+    ASSERT_EQ(tipi.size(), StatoCAD.ListaTipiLinea.size() - 2);
+    const Gruppi& tratteggiata = tipi.back();
+    EXPECT_EQ(Valore(tratteggiata, 2), "TRATTEGGIATA");
+    EXPECT_EQ(Valori(tratteggiata, 49),
+              (QStringList{"1.0000", "-0.5000", "0", "-0.5000", "x0.3000"}));
+    EXPECT_EQ(Valore(tratteggiata, 40), "2.3000");
+    const auto layer = DelTipo(tabelle, "LAYER");
+    ASSERT_EQ(layer.size(), 3u);
+    EXPECT_EQ(Valore(layer[1], 2), "MURI");
+    EXPECT_EQ(Valore(layer[1], 6), "TRATTEGGIATA");
+    EXPECT_EQ(Valore(layer[2], 70), "1");
+    // A stored colour is $00BBGGRR; the true colour of group 420 is 0xRRGGBB.
+    EXPECT_EQ(Valore(layer[1], 62), QString::number(0x4080FF));
+    EXPECT_EQ(Valore(layer[1], 420), QString::number(0xFF8040));
+    EXPECT_EQ(Valori(DelTipo(tabelle, "STYLE")[0], 2), QStringList{"STANDARD"});
+
+    // AutoCAD layer names: other characters become "_"; numeric names are the rows.
+    const auto autocad =
+        DelTipo(EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Layer, 2}})), "TABLES"), "LAYER");
+    EXPECT_EQ(Valore(autocad[2], 2), "Strade_2");
+    const auto numerici =
+        DelTipo(EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Layer, 1}})), "TABLES"), "LAYER");
+    EXPECT_EQ(Valore(numerici[2], 2), "2");
+}
+
+TEST_F(ScritturaDXF, ColoriSecondoIlFormato) {
+    ListaInfoEntita& e = StatoCAD.ListaEntita;
+    for (qint64 colore : {qint64(5), qint64(0), qint64(-1), qint64(-2), qint64(0xFF)})
+        AggiungiRecord(e, 'E', 'P', 0, colore).X1 = 1;
+    const struct {
+        int Colori;
+        std::vector<QStringList> Attesi; // 62 then 420 of each point
+    } casi[] = {
+        // An RGB always travels with its true colour, so that 5 (a dark red) does not come
+        // back as palette colour 5 and black not as by block.
+        {0, {{"5", "327680"}, {"0", "0"}, {}, {"0"}, {"255", "16711680"}}},
+        {1, {{"26"}, {"250"}, {}, {"0"}, {"1"}}},
+        {2, {{"0"}, {"0"}, {"0"}, {"0"}, {"0"}}},
+        {4, {{"16777215"}, {"16777215"}, {"16777215"}, {"16777215"}, {"16777215"}}},
+        {5, {{"7"}, {"7"}, {"7"}, {"7"}, {"7"}}},
+        {6, {{"26", "327680"}, {"250", "0"}, {}, {"0"}, {"1"}}},
+    };
+    for (const auto& caso : casi) {
+        const auto punti =
+            DelTipo(EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Colori, caso.Colori}})), "ENTITIES"),
+                    "POINT");
+        ASSERT_EQ(punti.size(), 5u);
+        for (size_t i = 0; i < punti.size(); ++i)
+            EXPECT_EQ(Valori(punti[i], 62) + Valori(punti[i], 420), caso.Attesi[i])
+                << "Colori " << caso.Colori << " punto " << i;
+    }
+}
+
+TEST_F(ScritturaDXF, PolilineeChiuseAperteE3D) {
+    ListaInfoEntita& e = StatoCAD.ListaEntita;
+    const auto polilinea = [&e](double chiusa, std::vector<std::array<double, 3>> punti) {
+        AggiungiRecord(e, 'E', 'O').Misura = chiusa;
+        for (const auto& [x, y, z] : punti) {
+            InfoEntita& v = AggiungiRecord(e, 'C', 'O');
+            v.X1 = x;
+            v.Y1 = y;
+            v.Z1 = z;
+        }
+    };
+    // Closed as read from a file (last vertex = first); closed without the repeat; open
+    // with the last vertex on the first; flat at elevation 7; 3-D.
+    polilinea(1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+    polilinea(1, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    polilinea(0, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 0, 0}});
+    polilinea(0, {{0, 0, 7}, {1, 0, 7}});
+    polilinea(0, {{0, 0, 0}, {1, 0, 2}});
+    const struct {
+        int Chiusura;
+        std::vector<int> Flag;
+        std::vector<int> Vertici;
+    } casi[] = {
+        {1, {1, 1, 0, 0, 8}, {3, 3, 4, 2, 2}},
+        {0, {0, 0, 0, 0, 8}, {4, 3, 4, 2, 2}},
+        {2, {1, 0, 1, 0, 8}, {3, 3, 3, 2, 2}},
+    };
+    for (const auto& caso : casi) {
+        const auto entita = EntitaSezione(
+            Scrivi(Opzioni({{OpzioneDXF::PolilineaChiusa, caso.Chiusura}})), "ENTITIES");
+        std::vector<int> flag, vertici;
+        for (const Gruppi& g : entita) {
+            if (Valore(g, 0) == "POLYLINE") {
+                flag.push_back(Valore(g, 70).toInt());
+                vertici.push_back(0);
+            } else if (Valore(g, 0) == "VERTEX") {
+                ++vertici.back();
+            }
+        }
+        EXPECT_EQ(flag, caso.Flag) << caso.Chiusura;
+        EXPECT_EQ(vertici, caso.Vertici) << caso.Chiusura;
+    }
+    const auto teste =
+        DelTipo(EntitaSezione(Scrivi(OpzioniSalvataggioDXF), "ENTITIES"), "POLYLINE");
+    EXPECT_EQ(Valore(teste[3], 30), "7.0000");
+    EXPECT_EQ(Valore(teste[4], 30), "0.0000");
+}
+
+TEST_F(ScritturaDXF, TestoSuPiuRigheEInserimentoRuotato) {
+    ListaInfoEntita& e = StatoCAD.ListaEntita;
+    const auto testo = [&e](const QString& contenuto) {
+        InfoEntita& t = AggiungiRecord(e, 'E', 'T');
+        t.Testo = contenuto;
+        t.Misura = 2;
+        t.Fattore = 1;
+        t.Y1 = 10;
+    };
+    testo("A\nB");
+    // An empty line must not lose the lines after it.
+    testo("C\n\nD");
+    testo("");
+    InfoEntita& inserimento = AggiungiRecord(e, 'E', 'K');
+    inserimento.Testo = "B1";
+    inserimento.Angolo1 = std::numbers::pi / 2;
+    const auto entita = EntitaSezione(Scrivi(OpzioniSalvataggioDXF, 0), "ENTITIES");
+    const auto testi = DelTipo(entita, "TEXT");
+    ASSERT_EQ(testi.size(), 4u);
+    const QStringList attesi[] = {{"A", "10"}, {"B", "8"}, {"C", "10"}, {"D", "6"}};
+    for (size_t i = 0; i < testi.size(); ++i)
+        EXPECT_EQ((QStringList{Valore(testi[i], 1), Valore(testi[i], 20)}), attesi[i]) << i;
+    EXPECT_EQ(Valore(DelTipo(entita, "INSERT")[0], 50), "90");
+}
+
+TEST_F(ScritturaDXF, HandleUniciESemeSopraOgniHandle) {
+    PreparaDisegnoCompleto();
+    // A handle that the block list and the entity list share must not repeat in the file.
+    StatoCAD.ListaBlocchi[1]->Handle = 0x10;
+    StatoCAD.ContatoreHandle = 0x20;
+    const Gruppi gruppi = Scrivi(OpzioniSalvataggioDXF);
+    const auto seme = std::find_if(gruppi.begin(), gruppi.end(),
+                                   [](const GruppoDXF& g) { return g.Valore == "$HANDSEED"; });
+    ASSERT_NE(seme, gruppi.end());
+    QSet<qint64> visti;
+    qint64 massimo = 0;
+    for (auto g = seme + 2; g != gruppi.end(); ++g) {
+        if (g->Codice != 5)
+            continue;
+        bool ok = false;
+        const qint64 handle = g->Valore.toLongLong(&ok, 16);
+        ASSERT_TRUE(ok) << g->Valore.toStdString();
+        EXPECT_FALSE(visti.contains(handle)) << g->Valore.toStdString();
+        EXPECT_EQ(g->Valore, g->Valore.toUpper());
+        visti.insert(handle);
+        massimo = std::max(massimo, handle);
+    }
+    EXPECT_GT((seme + 1)->Valore.toLongLong(nullptr, 16), massimo);
+    // The drawing keeps its own handles and counter.
+    EXPECT_EQ(StatoCAD.ContatoreHandle, 0x20);
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->Handle, 0x10);
+}
+
+TEST_F(ScritturaDXF, FormeSempliciDiPuntiAreeEFacce) {
+    PreparaDisegnoCompleto();
+    StatoCAD.ScalaPunto = -2;
+    const struct {
+        const char* Caso;
+        std::array<int, 15> Opzioni;
+        QString Tipo;
+        size_t Quante;
+    } casi[] = {
+        {"punto come croce",
+         Opzioni({{OpzioneDXF::Punti, 1}, {OpzioneDXF::Area, 1}, {OpzioneDXF::Faccia3D, 2}}),
+         "LINE", 1 + 2},
+        {"area come linee",
+         Opzioni({{OpzioneDXF::Punti, 3}, {OpzioneDXF::Area, 3}, {OpzioneDXF::Faccia3D, 2}}),
+         "LINE", 1 + 4},
+        {"faccia come linee",
+         Opzioni({{OpzioneDXF::Punti, 3}, {OpzioneDXF::Area, 1}, {OpzioneDXF::Faccia3D, 3}}),
+         "LINE", 1 + 3},
+        {"area come polilinea", Opzioni({{OpzioneDXF::Area, 2}, {OpzioneDXF::Faccia3D, 3}}),
+         "POLYLINE", 3 + 1},
+        {"polilinee come linee",
+         Opzioni({{OpzioneDXF::PolilineaTipo, 3},
+                  {OpzioneDXF::Area, 1},
+                  {OpzioneDXF::Faccia3D, 2},
+                  {OpzioneDXF::Punti, 3}}),
+         "LINE", 1 + 2 + 4 + 18},
+        {"area estesa", OpzioniSalvataggioDXF, "INTBORDER", 1},
+        {"tratteggio tolto", Opzioni({{OpzioneDXF::Tratteggi, 1}}), "TRATTEGGIO", 0},
+    };
+    for (const auto& caso : casi) {
+        const auto entita = EntitaSezione(Scrivi(caso.Opzioni), "ENTITIES");
+        EXPECT_EQ(DelTipo(entita, caso.Tipo).size(), caso.Quante) << caso.Caso;
+    }
+    const auto croce =
+        DelTipo(EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Punti, 1}})), "ENTITIES"), "LINE");
+    EXPECT_EQ((QStringList{Valore(croce[0], 20), Valore(croce[0], 21)}),
+              (QStringList{"0.0000", "4.0000"}));
+    const auto faccia =
+        DelTipo(EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Faccia3D, 1}})), "ENTITIES"), "3DFACE");
+    ASSERT_EQ(faccia.size(), 1u);
+    EXPECT_EQ(Valore(faccia[0], 13), Valore(faccia[0], 12));
+    EXPECT_TRUE(Valori(faccia[0], 63).isEmpty());
+}
+
+TEST_F(ScritturaDXF, CartellaMancanteLasciaTuttoComEra) {
+    PreparaDisegnoCompleto();
+    QString errore;
+    EXPECT_FALSE(
+        ScriviFileDXF(CartellaProgramma + "manca/prova.dxf", 0, 4, OpzioniSalvataggioDXF, errore));
+    EXPECT_FALSE(errore.isEmpty());
+    EXPECT_FALSE(Ui.BarraStatoVisibile);
+    EXPECT_FALSE(QFileInfo::exists(CartellaProgramma + "manca"));
+    // No scratch file is left beside a file that was written.
+    ASSERT_TRUE(
+        ScriviFileDXF(CartellaProgramma + "prova.dxf", 0, 4, OpzioniSalvataggioDXF, errore));
+    EXPECT_EQ(QDir(CartellaProgramma).entryList(QDir::Files | QDir::Hidden).filter("dxf"),
+              QStringList{"prova.dxf"});
+}
+
+} // namespace
