@@ -963,15 +963,23 @@ void ScrittoreDXF::ScriviBloccoDXF(const InfoEntita& r) {
     Out->Gruppo(999, r.Descrizione);
 }
 
-// Blocks and entities, then the end of file: everything after the tables.
+void ScriviSezioneBlocchi(ScrittoreDXF& scrittore, UscitaDXF& uscita) {
+    uscita.Gruppo(0, "SECTION");
+    uscita.Gruppo(2, "BLOCKS");
+    scrittore.ScriviListaEntitaDXF(StatoCAD.ListaBlocchi, true);
+    uscita.Gruppo(0, "ENDSEC");
+}
+
+// Blocks and entities, then the end of file: everything after the tables. A file of
+// entities only begins with them, as other programs expect of such a fragment; the block
+// definitions its inserts need follow.
 void ScriviCorpo(ScrittoreDXF& scrittore, UscitaDXF& uscita, const OpzioniDXF& opzioni) {
-    if (opzioni.Blocchi == 1) {
-        uscita.Gruppo(0, "SECTION");
-        uscita.Gruppo(2, "BLOCKS");
-        scrittore.ScriviListaEntitaDXF(StatoCAD.ListaBlocchi, true);
-        uscita.Gruppo(0, "ENDSEC");
-    }
+    const bool blocchi = opzioni.Blocchi == 1;
+    if (blocchi && !opzioni.SoloEntita)
+        ScriviSezioneBlocchi(scrittore, uscita);
     scrittore.ScriviListaEntitaDXF(StatoCAD.ListaEntita, false);
+    if (blocchi && opzioni.SoloEntita)
+        ScriviSezioneBlocchi(scrittore, uscita);
     uscita.Gruppo(0, "EOF");
     uscita.Scarica();
 }

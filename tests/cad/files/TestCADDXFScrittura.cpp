@@ -116,7 +116,7 @@ TEST_F(ScritturaDXF, OpzioniCheTolgonoGruppiOSezioni) {
          Opzioni({{OpzioneDXF::SoloEntita, 1}}),
          {9},
          {"HEADER"},
-         {"SECTION", "BLOCKS"}},
+         {"SECTION", "ENTITIES"}},
         {"senza fonti", Opzioni({{OpzioneDXF::Fonti, 0}}), {}, {"STYLE"}, {}},
     };
     for (const auto& caso : casi) {
