@@ -1,0 +1,288 @@
+#include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
+#include "support/DisegnoCompleto.h"
+#include "support/DisegnoVuoto.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+using SalvataggioDisegno = TestConDisegno;
+
+const QString DomandaModificato = "Il disegno e' stato modificato! Salvare le modifiche?";
+
+QByteArray Contenuto(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void UnaLinea() {
+    InfoEntita& linea = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L');
+    linea.X2 = 1;
+}
+
+TEST_F(SalvataggioDisegno, SalvaSulNomeDelDisegno) {
+    StatoCAD.IntestazioneProgramma = "ZOV";
+    UnaLinea();
+    StatoCAD.FileDisegno = CartellaProgramma + "pianta.dxf";
+    StatoCAD.DisegnoModificato = true;
+    StatoCAD.PrecisioneCoordinate = 2;
+    EXPECT_TRUE(SalvaDisegno());
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    EXPECT_EQ(Ui.Titolo, "ZOV - [" + CartellaProgramma + "pianta.dxf]");
+    EXPECT_EQ(Ui.Righe.last(), "Salva " + CartellaProgramma + "pianta.dxf ... OK");
+    EXPECT_TRUE(Contenuto(CartellaProgramma + "pianta.dxf").contains("\r\n11\r\n1.00\r\n"));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
+
+TEST_F(SalvataggioDisegno, SalvataggioFallitoNonCambiaNulla) {
+    StatoCAD.IntestazioneProgramma = "ZOV";
+    UnaLinea();
+    const QString nome = CartellaProgramma + "manca/pianta.dxf";
+    StatoCAD.FileDisegno = nome;
+    StatoCAD.DisegnoModificato = true;
+    Ui.Titolo = "ZOV - [" + nome + "]";
+    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+    EXPECT_EQ(StatoCAD.FileDisegno, nome);
+    EXPECT_EQ(Ui.Titolo, "ZOV - [" + nome + "]");
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith(
+        "Si e' verificato un errore durante il salvataggio del file DXF\n("));
+    EXPECT_TRUE(Ui.Righe.last().startsWith("Errore durante il salvataggio del file ("));
+}
+
+TEST_F(SalvataggioDisegno, DisegnoSenzaNomeChiedeIlNome) {
+    UnaLinea();
+    StatoCAD.DisegnoModificato = true;
+    // Cancelled: nothing written, still modified.
+    EXPECT_FALSE(SalvaDisegno());
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
+    Ui.FileScelti.enqueue(CartellaProgramma + "nuovo.dxf");
+    EXPECT_TRUE(SalvaDisegno());
+    EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "nuovo.dxf");
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    EXPECT_TRUE(QFileInfo::exists(CartellaProgramma + "nuovo.dxf"));
+}
+
+TEST_F(SalvataggioDisegno, AperturaDiUnDisegnoModificato) {
+    StatoCAD.IntestazioneProgramma = "ZOV";
+    const QString file = ScriviFile("altro.dxf", "0\r\nEOF\r\n");
+    UnaLinea();
+    StatoCAD.FileDisegno = CartellaProgramma + "manca/pianta.dxf";
+    StatoCAD.DisegnoModificato = true;
+    const struct {
+        const char* Caso;
+        int Risposta;
+        bool Letto; // the read was tried
+    } casi[] = {
+        {"Annulla", IDCANCEL, false},
+        // "Si" whose save fails: the open stops, the changes stay.
+        {"Si con salvataggio fallito", IDYES, false},
+    };
+    for (const auto& caso : casi) {
+        Ui.Righe.clear();
+        Ui.Messaggi.clear();
+        Ui.Risposte.enqueue(caso.Risposta);
+        CaricaFileDisegno(file, true);
+        ASSERT_FALSE(Ui.Messaggi.isEmpty()) << caso.Caso;
+        EXPECT_EQ(Ui.Messaggi[0].Testo, DomandaModificato) << caso.Caso;
+        EXPECT_EQ(Ui.Righe.filter("Apri ").isEmpty(), !caso.Letto) << caso.Caso;
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u) << caso.Caso;
+        EXPECT_TRUE(StatoCAD.DisegnoModificato) << caso.Caso;
+        EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "manca/pianta.dxf") << caso.Caso;
+    }
+}
+
+// While the reader refuses, the failure path is the one to trust: the drawing keeps its
+// name, caption and recent list, so that F2 never writes a fragment over another file.
+TEST_F(SalvataggioDisegno, LetturaFallitaLasciaNomeETitolo) {
+    StatoCAD.IntestazioneProgramma = "ZOV";
+    const QString file = ScriviFile("rotto.dxf", "0\r\nSECTION\r\n");
+    StatoCAD.FileDisegno = CartellaProgramma + "pianta.dxf";
+    StatoCAD.FileRecenti = {"/lavori/a.dxf"};
+    Ui.Titolo = "ZOV - [" + CartellaProgramma + "pianta.dxf]";
+    QString errore;
+    if (LeggiFileDXF(0, file, errore))
+        GTEST_SKIP() << "il lettore legge anche un file troncato";
+    for (bool apri : {true, false}) {
+        Ui.Messaggi.clear();
+        const int operazione = StatoCAD.IdOperazioneAnnulla;
+        CaricaFileDisegno(file, apri);
+        EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "pianta.dxf");
+        EXPECT_EQ(Ui.Titolo, "ZOV - [" + CartellaProgramma + "pianta.dxf]");
+        EXPECT_EQ(StatoCAD.FileRecenti, QStringList{"/lavori/a.dxf"});
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith(
+            "Si e' verificato un errore durante la lettura del file DXF\n("));
+        EXPECT_TRUE(
+            Ui.Righe.last().startsWith("Errore durante il caricamento: disegno scartato ("));
+        // An import is one undo operation even when it fails part way.
+        EXPECT_EQ(StatoCAD.IdOperazioneAnnulla, operazione + (apri ? 0 : 1));
+    }
+    EXPECT_EQ(Ui.Righe.filter("Importa " + file + " ...").size(), 1);
+}
+
+TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {
+    EXPECT_TRUE(LeggiNomiProfiliEsportazione().isEmpty());
+    EXPECT_EQ(LeggiProfiloEsportazione(0).Nome, "COMP0");
+    EXPECT_EQ(LeggiProfiloEsportazione(0).Valori, ValoriProfiloPredefiniti);
+    ValoriProfilo valori = ValoriProfiloPredefiniti;
+    valori[6] = 3;
+    EXPECT_EQ(RegistraProfiloEsportazione(" Acad ", valori), 0);
+    const QByteArray ini = Contenuto(CartellaProgramma + "CAD.INI");
+    EXPECT_TRUE(ini.contains("Num=0")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("C0=Acad\xA7"
+                             "0\xA7"
+                             "0\xA7"
+                             "0\xA7"
+                             "0\xA7"
+                             "0\xA7"
+                             "0\xA7"
+                             "3\xA7"
+                             "2\xA7"
+                             "1\xA7"
+                             "0\xA7"
+                             "0\xA7"
+                             "1\xA7"
+                             "1\xA7"
+                             "1\r\n"))
+        << ini.toStdString();
+    EXPECT_TRUE(ini.contains("UltimaConf=0"));
+    // The same name in other letters overwrites it; a new one is appended.
+    EXPECT_EQ(RegistraProfiloEsportazione("ACAD", ValoriProfiloPredefiniti), 0);
+    EXPECT_EQ(RegistraProfiloEsportazione("Altro", valori), 1);
+    EXPECT_EQ(LeggiNomiProfiliEsportazione(), (QStringList{"ACAD", "Altro"}));
+    EXPECT_EQ(LeggiProfiloEsportazione(0).Valori, ValoriProfiloPredefiniti);
+    EXPECT_EQ(ProfiloEsportazioneIniziale(), 1);
+    // A damaged record falls back field by field.
+    ScriviFile("CAD.INI", QString("[COMPATIBILITA]\nNum=0\nC0=Rotto\u00A7"
+                                  "2\u00A7x\n"));
+    const ProfiloEsportazione rotto = LeggiProfiloEsportazione(0);
+    EXPECT_EQ(rotto.Nome, "Rotto");
+    EXPECT_EQ(rotto.Valori[0], 2);
+    EXPECT_EQ(rotto.Valori[1], 0);
+    EXPECT_EQ(rotto.Valori[12], 1);
+}
+
+// These need the DXF reader: they run once it reads.
+class DXFConLettore : public TestConDisegno {};
+
+void ConfrontaRecord(const ListaInfoEntita& attesi, const ListaInfoEntita& letti,
+                     const char* lista) {
+    ASSERT_EQ(letti.size(), attesi.size()) << lista;
+    for (size_t i = 0; i < attesi.size(); ++i) {
+        const InfoEntita& a = *attesi[i];
+        const InfoEntita& l = *letti[i];
+        EXPECT_EQ(l.Ruolo, a.Ruolo) << lista << " " << i;
+        EXPECT_EQ(l.Tipo, a.Tipo) << lista << " " << i;
+        EXPECT_EQ(l.Layer, a.Layer) << lista << " " << i;
+        if (a.Ruolo == 'E')
+            EXPECT_EQ(l.Colore, a.Colore) << lista << " " << i;
+        if (a.Handle > 0)
+            EXPECT_EQ(l.Handle, a.Handle) << lista << " " << i;
+        EXPECT_NEAR(l.X1, a.X1, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Y1, a.Y1, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Z1, a.Z1, 1e-4) << lista << " " << i;
+        EXPECT_EQ(l.Testo, a.Testo) << lista << " " << i;
+        EXPECT_EQ(bool(l.BordiInterni), bool(a.BordiInterni)) << lista << " " << i;
+        if (a.BordiInterni && l.BordiInterni)
+            ConfrontaRecord(*a.BordiInterni, *l.BordiInterni, "bordi interni");
+    }
+}
+
+ListaInfoEntita Copia(const ListaInfoEntita& lista) {
+    ListaInfoEntita copia;
+    for (const auto& record : lista)
+        copia.push_back(std::make_unique<InfoEntita>(*record));
+    return copia;
+}
+
+TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
+    PreparaDisegnoCompleto();
+    // One line of text: a text of several lines comes back as one text per line.
+    StatoCAD.ListaEntita[5]->Testo = "Primo";
+    // The closing vertex comes back with a handle of its own.
+    for (auto& record : StatoCAD.ListaEntita)
+        if (record->Handle == 0x1F)
+            record->Handle = 0;
+    const ListaInfoEntita entita = Copia(StatoCAD.ListaEntita);
+    const ListaInfoEntita blocchi = Copia(StatoCAD.ListaBlocchi);
+    std::vector<std::tuple<QString, int, int, int>> layer;
+    for (const auto& l : StatoCAD.ListaLayer)
+        layer.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
+    std::vector<std::pair<QString, size_t>> tipi;
+    for (const auto& t : StatoCAD.ListaTipiLinea)
+        tipi.emplace_back(t->Nome.toUpper(), t->Elementi.size());
+    QStringList stili;
+    for (const auto& s : StatoCAD.ListaStili)
+        stili << s->Nome.toUpper();
+    StatoCAD.FileDisegno = CartellaProgramma + "completo.dxf";
+    ASSERT_TRUE(SalvaDisegno());
+
+    InizializzaNuovoDisegno();
+    StatoCAD.FileDisegno.clear();
+    CaricaFileDisegno(CartellaProgramma + "completo.dxf", true);
+    EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "completo.dxf");
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    ConfrontaRecord(entita, StatoCAD.ListaEntita, "entita");
+    ConfrontaRecord(blocchi, StatoCAD.ListaBlocchi, "blocchi");
+    std::vector<std::tuple<QString, int, int, int>> layerLetti;
+    for (const auto& l : StatoCAD.ListaLayer)
+        layerLetti.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
+    EXPECT_EQ(layerLetti, layer);
+    std::vector<std::pair<QString, size_t>> tipiLetti;
+    for (const auto& t : StatoCAD.ListaTipiLinea)
+        tipiLetti.emplace_back(t->Nome.toUpper(), t->Elementi.size());
+    EXPECT_EQ(tipiLetti, tipi);
+    QStringList stiliLetti;
+    for (const auto& s : StatoCAD.ListaStili)
+        stiliLetti << s->Nome.toUpper();
+    EXPECT_EQ(stiliLetti, stili);
+}
+
+TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
+    StatoCAD.IntestazioneProgramma = "ZOV";
+    PreparaDisegnoCompleto();
+    const QString file = CartellaProgramma + "completo.dxf";
+    StatoCAD.FileDisegno = file;
+    ASSERT_TRUE(SalvaDisegno());
+
+    InizializzaNuovoDisegno();
+    StatoCAD.FileDisegno = CartellaProgramma + "pianta.dxf";
+    StatoCAD.FileRecenti = {"/lavori/a.dxf"};
+    UnaLinea();
+    StatoCAD.DisegnoModificato = true;
+    const size_t layerPrima = StatoCAD.ListaLayer.size();
+    CaricaFileDisegno(file, false);
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_GT(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "pianta.dxf");
+    EXPECT_EQ(StatoCAD.FileRecenti, QStringList{"/lavori/a.dxf"});
+    EXPECT_EQ(Ui.Righe.last(), "DXF importato correttamente");
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(StatoCAD.ListaLayer.size(), layerPrima);
+
+    Ui.Risposte.enqueue(IDNO);
+    CaricaFileDisegno(file, true);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, DomandaModificato);
+    EXPECT_EQ(StatoCAD.FileDisegno, file);
+    EXPECT_EQ(Ui.Titolo, "ZOV - [" + file + "]");
+    EXPECT_EQ(StatoCAD.FileRecenti.value(0), CartellaProgramma + "pianta.dxf");
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    EXPECT_EQ(Ui.Righe.last(), "DXF caricato correttamente");
+
+    // A recovered autosave stays without a name: the next save asks for one.
+    QFile::copy(file, CartellaProgramma + "CAD~AUTO.SAV");
+    CaricaFileDisegno(CartellaProgramma + "CAD~AUTO.SAV", true);
+    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
+    EXPECT_EQ(Ui.Titolo, "ZOV");
+}
+
+} // namespace
