@@ -11,6 +11,7 @@
 #include "support/Dialoghi.h"
 
 #include "support/StampaQt.h"
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -395,4 +396,31 @@ TEST_F(FinestraPrincipaleTest, ConLoSnapIComandiVedonoIlNodoDellaGriglia) {
     QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, QPoint(23, alto - 27));
     EXPECT_EQ(StatoCAD.PuntiComando[0], 20);
     EXPECT_EQ(StatoCAD.PuntiComando[1], 30);
+}
+
+TEST_F(FinestraPrincipaleTest, MenuFileSalvaConNomeEAltreVoci) {
+    Avvia();
+    EXPECT_EQ(Finestra->findChild<QAction*>("FileApri")->shortcut(), QKeySequence(Qt::Key_F3));
+    EXPECT_EQ(Finestra->findChild<QAction*>("FileSalva")->shortcut(), QKeySequence(Qt::Key_F2));
+    ASSERT_NE(Finestra->findChild<QAction*>("FileImporta"), nullptr);
+    const QString file = Casa.path() + "/pianta.dxf";
+    QuandoAppareDialogo([](QWidget* dialogo) { return dialogo->objectName() == "TFinSalva"; },
+                        [file](QWidget* dialogo) {
+                            dialogo->findChild<QLineEdit*>("NomeF")->setText(file);
+                            dialogo->findChild<QAbstractButton*>("SalvaButton")->click();
+                        });
+    Finestra->findChild<QAction*>("FileSalvaConNome")->trigger();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(StatoCAD.FileDisegno, file);
+    EXPECT_EQ(Finestra->windowTitle(), "Velmar Green 15.00 (96) - [" + file + "]");
+    EXPECT_EQ(Righe().last(), "Salva " + file + " ... OK");
+
+    // A recent drawing opens the path after the "&n " of its caption.
+    StatoCAD.FileRecenti = {Casa.path() + "/altro.dxf"};
+    Finestra->AggiornaMenuFileRecenti();
+    QString errore;
+    RispondiAlMessaggio(IDOK, &errore);
+    Finestra->FileRiapri[0]->trigger();
+    EXPECT_TRUE(Righe().contains("Apri " + Casa.path() + "/altro.dxf ..."))
+        << Righe().join('\n').toStdString();
 }

@@ -1,0 +1,145 @@
+#include "cad/files/TFinSalva.h"
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "support/DisegnoCompleto.h"
+#include "support/DisegnoVuoto.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class FinestraSalva : public TestConDisegno {
+  protected:
+    void Apri() {
+        Finestra = std::make_unique<TFinSalva>();
+        Finestra->show();
+    }
+
+    QStringList Scelte() const {
+        QStringList scelte;
+        for (const QComboBox* elenco : Finestra->Formati)
+            scelte << elenco->currentText();
+        return scelte;
+    }
+
+    std::unique_ptr<TFinSalva> Finestra;
+};
+
+const QStringList SceltePredefinite{"Esteso",        "Nessuno", "Esteso",          "Punto",
+                                    "Esteso",        "Esteso",  "RGB 16M Colori",  "Automatico",
+                                    "Aperte/chiuse", "Nessuna", "Faccia3D esteso", "Completo",
+                                    "Completo",      "Esteso"};
+
+TEST_F(FinestraSalva, SenzaProfiliMostraIPredefiniti) {
+    Apri();
+    EXPECT_EQ(Finestra->ElencoCompatibili->count(), 0);
+    EXPECT_EQ(Scelte(), SceltePredefinite);
+    EXPECT_TRUE(Finestra->SalvareTutto->isChecked());
+    EXPECT_EQ(Finestra->NumDecimali->value(), 3);
+    EXPECT_FALSE(Finestra->SalvaButton->isEnabled());
+    EXPECT_TRUE(Finestra->Parametri->isHidden());
+    Finestra->Espandi->click();
+    EXPECT_FALSE(Finestra->Parametri->isHidden());
+    EXPECT_FALSE(Finestra->Formati[13]->isVisible());
+    Finestra->NomeF->setText("  ");
+    EXPECT_FALSE(Finestra->SalvaButton->isEnabled());
+    Finestra->NomeF->setText("a.dxf");
+    EXPECT_TRUE(Finestra->SalvaButton->isEnabled());
+}
+
+TEST_F(FinestraSalva, RegistraEScegliProfili) {
+    Apri();
+    Finestra->Formati[6]->setCurrentIndex(3);
+    // Typing a new name keeps the formats being prepared for it.
+    QTest::keyClicks(Finestra->ElencoCompatibili->lineEdit(), "Acad");
+    EXPECT_EQ(Finestra->Formati[6]->currentText(), "Nessuno");
+    Finestra->RegistraButton->click();
+    const FileIni ini(CartellaProgramma + "CAD.INI");
+    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "Num"), "0");
+    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "C0"), QString("Acad\u00A7"
+                                                             "0\u00A7"
+                                                             "0\u00A7"
+                                                             "0\u00A7"
+                                                             "0\u00A7"
+                                                             "0\u00A7"
+                                                             "0\u00A7"
+                                                             "3\u00A7"
+                                                             "2\u00A7"
+                                                             "1\u00A7"
+                                                             "0\u00A7"
+                                                             "0\u00A7"
+                                                             "1\u00A7"
+                                                             "1\u00A7"
+                                                             "1"));
+    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "UltimaConf"), "0");
+    Finestra.reset();
+
+    // The next opening selects it; choosing a profile loads its formats.
+    ScriviFile("CAD.INI", QString("[COMPATIBILITA]\nNum=1\nC0=Acad\u00A7"
+                                  "0\u00A7"
+                                  "0\u00A7"
+                                  "0\u00A7"
+                                  "0\u00A7"
+                                  "0\u00A7"
+                                  "0\u00A7"
+                                  "3\nC1=Altro\u00A7"
+                                  "2\n"
+                                  "UltimaConf=1\n"));
+    Apri();
+    EXPECT_EQ(Finestra->ElencoCompatibili->currentText(), "Altro");
+    EXPECT_EQ(Finestra->Formati[0]->currentText(), "AutoCAD");
+    Finestra->ElencoCompatibili->setCurrentIndex(0);
+    Finestra->ElencoCompatibiliChange(0);
+    EXPECT_EQ(Finestra->Formati[0]->currentText(), "Esteso");
+    EXPECT_EQ(Finestra->Formati[6]->currentText(), "Nessuno");
+}
+
+TEST_F(FinestraSalva, SovrascritturaRifiutataLasciaLaFinestraAperta) {
+    StatoCAD.IntestazioneProgramma = "ZOV";
+    AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L').X2 = 1;
+    StatoCAD.DisegnoModificato = true;
+    const QString file = ScriviFile("vecchio.dxf", "vecchio");
+    StatoCAD.ContatoreSelezionati = 2;
+    Apri();
+    EXPECT_TRUE(Finestra->SalvareSelezionate->isChecked());
+    Finestra->SalvareTutto->setChecked(true);
+    Finestra->NomeF->setText(file);
+    Ui.Risposte.enqueue(IDNO);
+    Finestra->SalvaButton->click();
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Il file esiste gia'. Sovrascrivere?");
+    EXPECT_TRUE(Finestra->isVisible());
+    QFile vecchio(file);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(vecchio.readAll(), "vecchio");
+    vecchio.close();
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+
+    Ui.Risposte.enqueue(IDYES);
+    Finestra->SalvaButton->click();
+    EXPECT_FALSE(Finestra->isVisible());
+    EXPECT_TRUE(Finestra->Salvato());
+    EXPECT_EQ(StatoCAD.FileDisegno, file);
+    EXPECT_EQ(Ui.Titolo, "ZOV - [" + file + "]");
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(vecchio.readAll().startsWith("0\r\nSECTION\r\n2\r\nHEADER\r\n"));
+}
+
+TEST_F(FinestraSalva, OpzioniNascosteMostranoSoloIlNome) {
+    ScriviFile("CAD.INI", "[COMPATIBILITA]\nSaveDxfOptHide=1\n");
+    Apri();
+    EXPECT_TRUE(Finestra->GrNome->isVisible());
+    EXPECT_FALSE(Finestra->GrComp->isVisible());
+    EXPECT_FALSE(Finestra->GrEntita->isVisible());
+}
+
+} // namespace
