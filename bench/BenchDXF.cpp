@@ -1,0 +1,74 @@
+// Drawing files of a million lines: writing them in the full dialect (with handles, as the
+// plain save) and without (as the autosave), in MB/s of file written; and reading the file
+// back as an open does, in MB/s of file read.
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/files/CADDXF.h"
+#include "foundation/CADGlobali.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+constexpr int Linee = 1000000;
+
+QTemporaryDir& Cartella() {
+    static QTemporaryDir cartella;
+    return cartella;
+}
+
+void PreparaDisegno() {
+    static bool pronto = false;
+    if (pronto && StatoCAD.ListaEntita.size() == Linee)
+        return;
+    pronto = true;
+    CreaListeDisegno();
+    InizializzaNuovoDisegno();
+    std::mt19937 caso(42);
+    std::uniform_real_distribution<double> x(1500000, 1502000), y(5000000, 5001000), d(-20, 20);
+    for (int i = 0; i < Linee; ++i) {
+        const double x1 = x(caso), y1 = y(caso);
+        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
+    }
+}
+
+QString Scrivi(const std::array<int, 15>& opzioni) {
+    const QString file = Cartella().path() + "/milione.dxf";
+    QString errore;
+    if (!ScriviFileDXF(file, 0, 4, opzioni, errore))
+        qFatal("%s", qPrintable(errore));
+    return file;
+}
+
+// Argument: 1 the plain save's options (handles), 0 the autosave's.
+void ScritturaDXF(benchmark::State& stato) {
+    PreparaDisegno();
+    const auto& opzioni = stato.range(0) ? OpzioniSalvataggioDXF : OpzioniAutosalvataggioDXF;
+    qint64 byte = 0;
+    for (auto _ : stato)
+        byte += QFileInfo(Scrivi(opzioni)).size();
+    stato.SetBytesProcessed(byte);
+}
+
+void LetturaDXF(benchmark::State& stato) {
+    PreparaDisegno();
+    const QString file = Scrivi(OpzioniSalvataggioDXF);
+    const qint64 dimensione = QFileInfo(file).size();
+    qint64 byte = 0;
+    for (auto _ : stato) {
+        QString errore;
+        if (!LeggiFileDXF(0, file, errore)) {
+            stato.SkipWithError(qPrintable("lettura non riuscita: " + errore));
+            break;
+        }
+        byte += dimensione;
+    }
+    stato.SetBytesProcessed(byte);
+}
+
+} // namespace
+
+BENCHMARK(ScritturaDXF)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LetturaDXF)->Unit(benchmark::kMillisecond)->Iterations(3);
