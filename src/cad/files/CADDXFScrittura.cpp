@@ -61,18 +61,14 @@ class UscitaDXF {
     void Reale(int codice, double valore, int decimali) {
         Codice(codice);
         char testo[400];
-        auto [fine, esito] = std::to_chars(testo, testo + sizeof testo, valore,
-                                           std::chars_format::fixed, std::clamp(decimali, 0, 30));
-        if (esito != std::errc() || !std::isfinite(valore)) {
-            Buffer.append('0');
-        } else {
-            std::string_view numero(testo, fine - testo);
-            // "-0.000" is zero: no sign, so that files compare equal whatever the rounding.
-            if (numero.starts_with('-') && numero.find_first_not_of("-0.") == numero.npos)
-                numero.remove_prefix(1);
-            Buffer.append(numero.data(), static_cast<qsizetype>(numero.size()));
-        }
+        const std::string_view numero = ScriviReale(testo, sizeof testo, valore, decimali);
+        Buffer.append(numero.data(), static_cast<qsizetype>(numero.size()));
         FineRiga();
+    }
+    static QByteArray NumeroReale(double valore, int decimali) {
+        char testo[400];
+        const std::string_view numero = ScriviReale(testo, sizeof testo, valore, decimali);
+        return QByteArray(numero.data(), static_cast<qsizetype>(numero.size()));
     }
     void Esadecimale(int codice, qint64 valore) {
         Codice(codice);
@@ -90,7 +86,6 @@ class UscitaDXF {
             throw ErroreScrittura(Dispositivo->errorString());
         Buffer.clear();
     }
-    const QByteArray& Contenuto() const { return Buffer; }
 
     // A value line never holds a line break: it would shift every group after it.
     static QByteArray ValoreTesto(const QString& testo) {
@@ -100,6 +95,17 @@ class UscitaDXF {
     }
 
   private:
+    // Fixed-point with "." whatever the locale; "-0.000" is written as zero.
+    static std::string_view ScriviReale(char* testo, size_t spazio, double valore, int decimali) {
+        auto [fine, esito] = std::to_chars(testo, testo + spazio, valore, std::chars_format::fixed,
+                                           std::clamp(decimali, 0, 30));
+        if (esito != std::errc() || !std::isfinite(valore))
+            return "0";
+        std::string_view numero(testo, fine - testo);
+        if (numero.starts_with('-') && numero.find_first_not_of("-0.") == numero.npos)
+            numero.remove_prefix(1);
+        return numero;
+    }
     void Codice(int codice) {
         AggiungiIntero(codice);
         FineRiga();
@@ -196,6 +202,7 @@ class ScrittoreDXF {
     void Layer(qint64 layer) { Out->Gruppo(8, NomeLayer(layer)); }
     const QByteArray& NomeLayer(qint64 layer) const;
 
+    void InizioTabella(std::string_view nome, size_t voci);
     void ScriviTabellaTipiLinea();
     void ScriviTabellaLayer();
     void ScriviTabellaStili();
@@ -212,6 +219,7 @@ class ScrittoreDXF {
     void ScriviPolilineaComeLinee(const ListaInfoEntita& lista, size_t testa, size_t fine);
     void ScriviVertice(qint64 handle, qint64 layer, int posizioneTipo, qint64 colore, int flag,
                        double x, double y, double z, double bulge);
+    void ScriviBordi(const ListaInfoEntita& lista, size_t testa, size_t fine, bool conColore);
     void ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
     void ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
                        std::string_view tipo);
@@ -401,10 +409,14 @@ void ScrittoreDXF::ScriviTabelle() {
     Out->Gruppo(0, "ENDSEC");
 }
 
-void ScrittoreDXF::ScriviTabellaTipiLinea() {
+void ScrittoreDXF::InizioTabella(std::string_view nome, size_t voci) {
     Out->Gruppo(0, "TABLE");
-    Out->Gruppo(2, "LTYPE");
-    Out->Intero(70, static_cast<qint64>(StatoCAD.ListaTipiLinea.size()));
+    Out->Gruppo(2, nome);
+    Out->Intero(70, static_cast<qint64>(voci));
+}
+
+void ScrittoreDXF::ScriviTabellaTipiLinea() {
+    InizioTabella("LTYPE", StatoCAD.ListaTipiLinea.size());
     for (size_t i = 2; i < StatoCAD.ListaTipiLinea.size(); ++i) {
         const InfoTipoLinea& tipo = *StatoCAD.ListaTipiLinea[i];
         Out->Gruppo(0, "LTYPE");
@@ -423,10 +435,7 @@ void ScrittoreDXF::ScriviTabellaTipiLinea() {
                 Out->Gruppo(49, "0");
                 continue;
             }
-            UscitaDXF valore(nullptr);
-            valore.Reale(0, lunghezza, O.Decimali);
-            // The number alone, without the code line and the line end of the scratch group.
-            const QByteArray numero = valore.Contenuto().mid(3).chopped(2);
+            const QByteArray numero = UscitaDXF::NumeroReale(lunghezza, O.Decimali);
             if (elemento.Tipo == 1)
                 Out->Gruppo(49, "-" + numero);
             else if (elemento.Tipo == 3 && O.Tipolinea == 0)
@@ -439,9 +448,7 @@ void ScrittoreDXF::ScriviTabellaTipiLinea() {
 }
 
 void ScrittoreDXF::ScriviTabellaLayer() {
-    Out->Gruppo(0, "TABLE");
-    Out->Gruppo(2, "LAYER");
-    Out->Intero(70, static_cast<qint64>(StatoCAD.ListaLayer.size()));
+    InizioTabella("LAYER", StatoCAD.ListaLayer.size());
     for (size_t i = 0; i < StatoCAD.ListaLayer.size(); ++i) {
         const InfoLayer& layer = *StatoCAD.ListaLayer[i];
         Out->Gruppo(0, "LAYER");
@@ -456,9 +463,7 @@ void ScrittoreDXF::ScriviTabellaLayer() {
 }
 
 void ScrittoreDXF::ScriviTabellaStili() {
-    Out->Gruppo(0, "TABLE");
-    Out->Gruppo(2, "STYLE");
-    Out->Intero(70, static_cast<qint64>(StatoCAD.ListaStili.size()));
+    InizioTabella("STYLE", StatoCAD.ListaStili.size());
     for (size_t i = 0; i < StatoCAD.ListaStili.size(); ++i) {
         const InfoStile& stile = *StatoCAD.ListaStili[i];
         Out->Gruppo(0, "STYLE");
@@ -821,6 +826,24 @@ void ScrittoreDXF::ScriviModelloRiempimento(qint64 modello) {
         Out->Gruppo(7, "-2");
 }
 
+// The sides of a hatch or an area as BORDO records (an area's with their colour), then the
+// end of the sequence.
+void ScrittoreDXF::ScriviBordi(const ListaInfoEntita& lista, size_t testa, size_t fine,
+                               bool conColore) {
+    for (size_t riga = testa + 1; riga < fine; ++riga) {
+        const InfoEntita& lato = *lista[riga];
+        Out->Gruppo(0, "BORDO");
+        const qint64 handle = HandleRecord(lato);
+        if (handle > 0)
+            Out->Esadecimale(5, handle);
+        if (conColore)
+            ScriviColoreDXF(lato.Colore, 0);
+        Punto(10, lato.X1, lato.Y1, lato.Z1);
+        Punto(11, lato.X2, lato.Y2, lato.Z2);
+    }
+    Out->Gruppo(0, "SEQEND");
+}
+
 void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
     const InfoEntita& r = *lista[testa];
     Testa("TRATTEGGIO", HandleRecord(r), r.Layer);
@@ -836,16 +859,7 @@ void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t test
     Out->Reale(50, r.Angolo1, O.Decimali);
     Out->Reale(41, r.X1, O.Decimali);
     Out->Reale(42, r.Y1, O.Decimali);
-    for (size_t riga = testa + 1; riga < fine; ++riga) {
-        const InfoEntita& lato = *lista[riga];
-        Out->Gruppo(0, "BORDO");
-        const qint64 handle = HandleRecord(lato);
-        if (handle > 0)
-            Out->Esadecimale(5, handle);
-        Punto(10, lato.X1, lato.Y1, lato.Z1);
-        Punto(11, lato.X2, lato.Y2, lato.Z2);
-    }
-    Out->Gruppo(0, "SEQEND");
+    ScriviBordi(lista, testa, fine, false);
 }
 
 void ScrittoreDXF::ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
@@ -860,17 +874,7 @@ void ScrittoreDXF::ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, siz
     Out->Reale(50, r.Angolo1, O.Decimali);
     Out->Reale(41, r.X1, O.Decimali);
     Out->Reale(42, r.Y1, O.Decimali);
-    for (size_t riga = testa + 1; riga < fine; ++riga) {
-        const InfoEntita& lato = *lista[riga];
-        Out->Gruppo(0, "BORDO");
-        const qint64 handle = HandleRecord(lato);
-        if (handle > 0)
-            Out->Esadecimale(5, handle);
-        ScriviColoreDXF(lato.Colore, 0);
-        Punto(10, lato.X1, lato.Y1, lato.Z1);
-        Punto(11, lato.X2, lato.Y2, lato.Z2);
-    }
-    Out->Gruppo(0, "SEQEND");
+    ScriviBordi(lista, testa, fine, true);
 }
 
 void ScrittoreDXF::ScriviAreaConBordiDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {

@@ -136,21 +136,9 @@ TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {
     EXPECT_EQ(RegistraProfiloEsportazione(" Acad ", valori), 0);
     const QByteArray ini = Contenuto(CartellaProgramma + "CAD.INI");
     EXPECT_TRUE(ini.contains("Num=0")) << ini.toStdString();
-    EXPECT_TRUE(ini.contains("C0=Acad\xA7"
-                             "0\xA7"
-                             "0\xA7"
-                             "0\xA7"
-                             "0\xA7"
-                             "0\xA7"
-                             "0\xA7"
-                             "3\xA7"
-                             "2\xA7"
-                             "1\xA7"
-                             "0\xA7"
-                             "0\xA7"
-                             "1\xA7"
-                             "1\xA7"
-                             "1\r\n"))
+    // The file holds the section sign as one Windows-1252 byte.
+    EXPECT_TRUE(
+        ini.contains(QByteArray("C0=Acad 0 0 0 0 0 0 3 2 1 0 0 1 1 1\r\n").replace(' ', '\xA7')))
         << ini.toStdString();
     EXPECT_TRUE(ini.contains("UltimaConf=0"));
     // The same name in other letters overwrites it; a new one is appended.

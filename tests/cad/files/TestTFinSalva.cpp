@@ -33,6 +33,11 @@ class FinestraSalva : public TestConDisegno {
     std::unique_ptr<TFinSalva> Finestra;
 };
 
+// A profile record from its fields separated by blanks.
+QString Profilo(const QString& campi) {
+    return campi.split(' ').join(u'\u00A7');
+}
+
 const QStringList SceltePredefinite{"Esteso",        "Nessuno", "Esteso",          "Punto",
                                     "Esteso",        "Esteso",  "RGB 16M Colori",  "Automatico",
                                     "Aperte/chiuse", "Nessuna", "Faccia3D esteso", "Completo",
@@ -64,35 +69,13 @@ TEST_F(FinestraSalva, RegistraEScegliProfili) {
     Finestra->RegistraButton->click();
     const FileIni ini(CartellaProgramma + "CAD.INI");
     EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "Num"), "0");
-    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "C0"), QString("Acad\u00A7"
-                                                             "0\u00A7"
-                                                             "0\u00A7"
-                                                             "0\u00A7"
-                                                             "0\u00A7"
-                                                             "0\u00A7"
-                                                             "0\u00A7"
-                                                             "3\u00A7"
-                                                             "2\u00A7"
-                                                             "1\u00A7"
-                                                             "0\u00A7"
-                                                             "0\u00A7"
-                                                             "1\u00A7"
-                                                             "1\u00A7"
-                                                             "1"));
+    EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "C0"), Profilo("Acad 0 0 0 0 0 0 3 2 1 0 0 1 1 1"));
     EXPECT_EQ(ini.LeggiTesto("COMPATIBILITA", "UltimaConf"), "0");
     Finestra.reset();
 
     // The next opening selects it; choosing a profile loads its formats.
-    ScriviFile("CAD.INI", QString("[COMPATIBILITA]\nNum=1\nC0=Acad\u00A7"
-                                  "0\u00A7"
-                                  "0\u00A7"
-                                  "0\u00A7"
-                                  "0\u00A7"
-                                  "0\u00A7"
-                                  "0\u00A7"
-                                  "3\nC1=Altro\u00A7"
-                                  "2\n"
-                                  "UltimaConf=1\n"));
+    ScriviFile("CAD.INI", "[COMPATIBILITA]\nNum=1\nC0=" + Profilo("Acad 0 0 0 0 0 0 3") +
+                              "\nC1=" + Profilo("Altro 2") + "\nUltimaConf=1\n");
     Apri();
     EXPECT_EQ(Finestra->ElencoCompatibili->currentText(), "Altro");
     EXPECT_EQ(Finestra->Formati[0]->currentText(), "AutoCAD");
