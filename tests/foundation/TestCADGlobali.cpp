@@ -417,7 +417,8 @@ TEST_F(NuovoDisegnoTest, DomandaDiSalvataggio) {
     Ui.Risposte.enqueue(IDYES);
     EXPECT_TRUE(CreaNuovoDisegno(2));
     EXPECT_FALSE(StatoCAD.ListaEntita.empty());
-    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("Errore durante il salvataggio del file ("));
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith(
+        "Si e' verificato un errore durante il salvataggio del file DXF\n("));
 }
 
 TEST_F(NuovoDisegnoTest, ImmagineRiempitaColColoreDiSfondo) {

@@ -155,7 +155,7 @@ TEST_F(FinestraPrincipaleTest, AutosalvataggioAvviatoDaCadIni) {
     EXPECT_TRUE(Finestra->Timer.isActive());
     EXPECT_EQ(Finestra->Timer.interval(), 180000);
     Finestra->Timer.start(1);
-    const QString attesa = "Autosalvataggio " + Cartella + "CAD~1.SAV ...";
+    const QString attesa = "Autosalvataggio " + Cartella + "CAD~1.SAV ... OK";
     QElapsedTimer tempo;
     tempo.start();
     while (!Righe().contains(attesa) && tempo.elapsed() < 5000)
@@ -372,11 +372,12 @@ TEST_F(FinestraPrincipaleTest, DisegniRecentiNelMenuFile) {
     EXPECT_EQ(visibili(), QStringList({"&1 /lavori/b.dxf", "&2 /lavori/a.dxf"}));
     EXPECT_FALSE(Finestra->MI_Disegniprecedenti->isVisible());
 
-    // Reopening one that cannot be read: reported, and the drawing stays unnamed and empty.
+    // Reopening one that cannot be read: reported, and the drawing keeps its (empty) name.
     QString testo;
     RispondiAlMessaggio(IDOK, &testo);
     Finestra->FileRiapri[0]->trigger();
-    EXPECT_EQ(testo, "Attenzione!! File /lavori/b.dxf non trovato");
+    EXPECT_TRUE(testo.startsWith("Si e' verificato un errore durante la lettura del file DXF\n("));
+    EXPECT_TRUE(Righe().contains("Apri /lavori/b.dxf ..."));
     EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
 }
 
