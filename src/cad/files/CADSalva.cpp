@@ -93,6 +93,18 @@ int CampoProfilo(const QStringList& campi, int posizione, int predefinito) {
     return numero ? valore : predefinito;
 }
 
+ProfiloEsportazione LeggiProfilo(const FileIni& ini, int k) {
+    const QString chiave = "C" + QString::number(k);
+    const QString record = ini.LeggiTesto(SezioneProfili, chiave, "COMP" + QString::number(k));
+    const QStringList campi = record.split(SeparatoreProfilo);
+    ProfiloEsportazione profilo;
+    profilo.Nome = campi.value(0).trimmed();
+    for (size_t i = 0; i < profilo.Valori.size(); ++i)
+        profilo.Valori[i] =
+            CampoProfilo(campi, static_cast<int>(i) + 1, ValoriProfiloPredefiniti[i]);
+    return profilo;
+}
+
 QString RecordProfilo(const QString& nome, const ValoriProfilo& valori) {
     QStringList campi{nome};
     for (int valore : valori)
@@ -211,23 +223,15 @@ void ImpostaDialogoSalvaConNome(DialogoSalvaConNome dialogo) {
 }
 
 ProfiloEsportazione LeggiProfiloEsportazione(int k) {
-    const QString chiave = "C" + QString::number(k);
-    const QString record =
-        ImpostazioniCAD().LeggiTesto(SezioneProfili, chiave, "COMP" + QString::number(k));
-    const QStringList campi = record.split(SeparatoreProfilo);
-    ProfiloEsportazione profilo;
-    profilo.Nome = campi.value(0).trimmed();
-    for (size_t i = 0; i < profilo.Valori.size(); ++i)
-        profilo.Valori[i] =
-            CampoProfilo(campi, static_cast<int>(i) + 1, ValoriProfiloPredefiniti[i]);
-    return profilo;
+    return LeggiProfilo(ImpostazioniCAD(), k);
 }
 
 QStringList LeggiNomiProfiliEsportazione() {
-    const int ultimo = ImpostazioniCAD().LeggiIntero(SezioneProfili, "Num", -1);
+    const FileIni ini = ImpostazioniCAD();
+    const int ultimo = ini.LeggiIntero(SezioneProfili, "Num", -1);
     QStringList nomi;
     for (int k = 0; k <= ultimo; ++k)
-        nomi << LeggiProfiloEsportazione(k).Nome;
+        nomi << LeggiProfilo(ini, k).Nome;
     return nomi;
 }
 
