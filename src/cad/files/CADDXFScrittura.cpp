@@ -457,7 +457,7 @@ void ScrittoreDXF::ScriviTabellaLayer() {
         if (O.Tipolinea < 2 && layer.TipoLinea >= 0 &&
             layer.TipoLinea < static_cast<int>(NomiTipiLinea.size()))
             Out->Gruppo(6, NomiTipiLinea[layer.TipoLinea]);
-        Out->Intero(70, layer.Congelato);
+        Out->Intero(70, layer.Congelato != 0 ? 1 : 0);
     }
     Out->Gruppo(0, "ENDTAB");
 }
