@@ -116,9 +116,9 @@ struct Nodo {
 };
 
 struct Lato {
-    int A, B;
-    double XA, YA, ZA, XB, YB, ZB;
-    char Tipo;
+    int A = -1, B = -1;
+    double XA = 0, YA = 0, ZA = 0, XB = 0, YB = 0, ZB = 0;
+    char Tipo = ' ';
     bool Vivo = true;
     qint64 Seq = 0; // open boundary: the order of addition
     double MinY() const { return std::min(YA, YB); }
@@ -348,6 +348,118 @@ class ListaOrdinata {
     int Radice = -1;
 };
 
+// Edges by the pair of their end names: an open-addressing table from the pair to the first
+// edge, the others chained in order of addition through `prossimo`.
+class IndiceCoppie {
+  public:
+    void Prepara(size_t previsti) {
+        size_t capacita = 16;
+        while (capacita < 2 * previsti + 16)
+            capacita *= 2;
+        Chiavi.assign(capacita, Vuota);
+        Teste.assign(capacita, -1);
+        Usati = 0;
+    }
+    int Primo(quint64 chiave) const {
+        const size_t s = Trova(chiave);
+        return s == Assente ? -1 : Teste[s];
+    }
+    void Aggiungi(quint64 chiave, int id, std::vector<int>& prossimo) {
+        if (prossimo.size() <= size_t(id))
+            prossimo.resize(size_t(id) + 1, -1);
+        prossimo[id] = -1;
+        int& testa = Teste[Posto(chiave)];
+        if (testa < 0) {
+            testa = id;
+            return;
+        }
+        int ultimo = testa;
+        while (prossimo[ultimo] >= 0)
+            ultimo = prossimo[ultimo];
+        prossimo[ultimo] = id;
+    }
+    void Togli(quint64 chiave, int id, std::vector<int>& prossimo) {
+        const size_t s = Trova(chiave);
+        if (s == Assente)
+            return;
+        int& testa = Teste[s];
+        if (testa == id) {
+            testa = prossimo[id];
+            if (testa < 0)
+                Elimina(s);
+            return;
+        }
+        for (int n = testa; n >= 0; n = prossimo[n])
+            if (prossimo[n] == id) {
+                prossimo[n] = prossimo[id];
+                return;
+            }
+    }
+
+  private:
+    static constexpr quint64 Vuota = ~quint64(0);
+    static constexpr size_t Assente = ~size_t(0);
+    size_t Trova(quint64 chiave) const {
+        for (size_t s = Inizio(chiave);; s = (s + 1) & (Chiavi.size() - 1)) {
+            if (Chiavi[s] == chiave)
+                return s;
+            if (Chiavi[s] == Vuota)
+                return Assente;
+        }
+    }
+    // Empties the slot, moving back the entries of the probe run that follows it, so that
+    // the table holds only the pairs in use.
+    void Elimina(size_t i) {
+        const size_t maschera = Chiavi.size() - 1;
+        --Usati;
+        while (true) {
+            Chiavi[i] = Vuota, Teste[i] = -1;
+            size_t j = i;
+            while (true) {
+                j = (j + 1) & maschera;
+                if (Chiavi[j] == Vuota)
+                    return;
+                const size_t k = Inizio(Chiavi[j]);
+                const bool resta = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+                if (!resta)
+                    break;
+            }
+            Chiavi[i] = Chiavi[j], Teste[i] = Teste[j];
+            i = j;
+        }
+    }
+    size_t Inizio(quint64 chiave) const {
+        return size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 20) & (Chiavi.size() - 1);
+    }
+    // The slot of the pair, taken when missing.
+    size_t Posto(quint64 chiave) {
+        if (2 * (Usati + 1) > Chiavi.size())
+            Ingrandisci();
+        size_t s = Inizio(chiave);
+        while (Chiavi[s] != chiave && Chiavi[s] != Vuota)
+            s = (s + 1) & (Chiavi.size() - 1);
+        if (Chiavi[s] == Vuota)
+            Chiavi[s] = chiave, ++Usati;
+        return s;
+    }
+    // Twice the room.
+    void Ingrandisci() {
+        std::vector<quint64> chiavi;
+        std::vector<int> teste;
+        chiavi.swap(Chiavi), teste.swap(Teste);
+        Chiavi.assign(chiavi.size() * 2, Vuota);
+        Teste.assign(chiavi.size() * 2, -1);
+        Usati = 0;
+        for (size_t s = 0; s < chiavi.size(); ++s)
+            if (chiavi[s] != Vuota && teste[s] >= 0)
+                Teste[Posto(chiavi[s])] = teste[s];
+    }
+
+    std::vector<quint64> Chiavi;
+    std::vector<int> Teste;
+    size_t Usati = 0;
+};
+
 struct Candidato {
     int Indice;
     double Punteggio;
@@ -379,6 +491,8 @@ class Triangolatore {
             if (l.Quota == quota)
                 estendi(l.YA), estendi(l.YB);
         Griglia.Prepara(Nodi);
+        const size_t previsti = lati.size() + aperto.size() + 1024;
+        LatiPerNomi.Prepara(previsti), ApertiPerNomi.Prepara(previsti);
         const int righe = int(std::sqrt(double(nelModello + 1)) * 2) + 1;
         RigheLati.Prepara(y0, y1, righe);
         RigheAperto.Prepara(y0, y1, righe);
@@ -390,7 +504,7 @@ class Triangolatore {
                 AggiungiAperto(Da(l), false);
     }
 
-    int Esegui(std::vector<ITri>& triangoli, const std::function<bool(int)>& avanzamento,
+    int Esegui(std::vector<TriangoloFronte>& triangoli, const std::function<bool(int)>& avanzamento,
                QString& nomeA, QString& nomeB) {
         int fatti = 0;
         long passi = 0;
@@ -421,9 +535,13 @@ class Triangolatore {
         std::erase_if(lati, [&](const ICont& l) { return l.Quota == Quota; });
         Ordine.InOrdine([&](int id) { lati.push_back(A(Lati[id])); });
         std::erase_if(aperto, [&](const ICont& l) { return l.Quota == Quota; });
+        std::vector<const Lato*> vivi;
         for (const Lato& l : Aperti)
             if (l.Vivo)
-                aperto.push_back(A(l));
+                vivi.push_back(&l);
+        std::sort(vivi.begin(), vivi.end(), [](const Lato* a, const Lato* b) { return a->Seq < b->Seq; });
+        for (const Lato* l : vivi)
+            aperto.push_back(A(*l));
     }
 
   private:
@@ -446,13 +564,25 @@ class Triangolatore {
                 QString(QLatin1Char(l.Tipo))};
     }
 
+    // Removed edges leave their slot to the next one, so that memory follows the front,
+    // not the number of edges ever made.
+    static int NuovoPosto(std::vector<Lato>& lati, std::vector<int>& liberi) {
+        if (liberi.empty()) {
+            lati.emplace_back();
+            return int(lati.size()) - 1;
+        }
+        const int id = liberi.back();
+        liberi.pop_back();
+        return id;
+    }
+
     // --- edge list ---
     void InserisciLato(const Lato& lato, int posizione) {
-        const int id = int(Lati.size());
-        Lati.push_back(lato);
+        const int id = NuovoPosto(Lati, LatiLiberi);
+        Lati[id] = lato;
         Ordine.Aggiungi(id, lato.XA);
         Ordine.Inserisci(posizione, id);
-        LatiPerNomi[CoppiaNomi(lato.A, lato.B)].push_back(id);
+        LatiPerNomi.Aggiungi(CoppiaNomi(lato.A, lato.B), id, LatiProssimo);
         RigheLati.Inserisci(id, lato.YA, lato.YB);
     }
 
@@ -460,49 +590,50 @@ class Triangolatore {
         Lato& lato = Lati[id];
         lato.Vivo = false;
         Ordine.Rimuovi(id);
-        auto& stessi = LatiPerNomi[CoppiaNomi(lato.A, lato.B)];
-        std::erase(stessi, id);
+        LatiLiberi.push_back(id);
+        LatiPerNomi.Togli(CoppiaNomi(lato.A, lato.B), id, LatiProssimo);
     }
 
     // The first edge of the list joining the two points, -1 when none.
     int CercaLato(int a, int b) const {
-        const auto trovato = LatiPerNomi.find(CoppiaNomi(a, b));
-        if (trovato == LatiPerNomi.end())
-            return -1;
-        int primo = -1, posizione = 0;
-        for (int id : trovato->second) {
-            const int qui = trovato->second.size() > 1 ? Ordine.Posizione(id) : 0;
-            if (primo < 0 || qui < posizione)
+        int primo = LatiPerNomi.Primo(CoppiaNomi(a, b));
+        if (primo < 0 || LatiProssimo[primo] < 0)
+            return primo;
+        int posizione = Ordine.Posizione(primo);
+        for (int id = LatiProssimo[primo]; id >= 0; id = LatiProssimo[id])
+            if (const int qui = Ordine.Posizione(id); qui < posizione)
                 primo = id, posizione = qui;
-        }
         return primo;
     }
 
     // --- open boundary ---
     void AggiungiAperto(Lato lato, bool controllo) {
-        auto& stessi = ApertiPerNomi[CoppiaNomi(lato.A, lato.B)];
-        if (controllo && !stessi.empty())
+        const quint64 coppia = CoppiaNomi(lato.A, lato.B);
+        if (controllo && ApertiPerNomi.Primo(coppia) >= 0)
             return;
-        const int id = int(Aperti.size());
+        const int id = NuovoPosto(Aperti, ApertiLiberi);
         lato.Tipo = 'S';
-        lato.Seq = id;
-        Aperti.push_back(lato);
-        stessi.push_back(id);
+        lato.Seq = ProssimoAperto++;
+        Aperti[id] = lato;
+        ApertiPerNomi.Aggiungi(coppia, id, ApertiProssimo);
         RigheAperto.Inserisci(id, lato.YA, lato.YB);
     }
 
     void TogliAperto(int a, int b) {
-        const auto trovato = ApertiPerNomi.find(CoppiaNomi(a, b));
-        if (trovato == ApertiPerNomi.end() || trovato->second.empty())
+        // The chain keeps the order of addition: its head is the first in the list.
+        const quint64 coppia = CoppiaNomi(a, b);
+        const int primo = ApertiPerNomi.Primo(coppia);
+        if (primo < 0)
             return;
-        auto& stessi = trovato->second;
-        const auto primo = std::min_element(stessi.begin(), stessi.end());
-        Aperti[*primo].Vivo = false;
-        stessi.erase(primo);
+        Aperti[primo].Vivo = false;
+        ApertiPerNomi.Togli(coppia, primo, ApertiProssimo);
+        ApertiLiberi.push_back(primo);
     }
 
     bool DentroAperto(double x, double y) {
-        Fronte::Incroci incroci{x, y, {}};
+        Fronte::Incroci& incroci = IncrociProva;
+        incroci.X = x, incroci.Y = y;
+        incroci.Punti.clear();
         Trovati.clear();
         PercorriRiga(
             RigheAperto.Righe[RigheAperto.Riga(y)], [&](int id) { return Aperti[id].Vivo; },
@@ -511,7 +642,11 @@ class Triangolatore {
                 if (l.MinY() <= y && y <= l.MaxY() && std::min(l.XA, l.XB) <= x + 1e-6)
                     Trovati.push_back(id);
             });
-        std::sort(Trovati.begin(), Trovati.end());
+        // A recycled slot may be filed twice in the row: each edge counts once, in the
+        // order the edges joined the open boundary.
+        std::sort(Trovati.begin(), Trovati.end(),
+                  [&](int a, int b) { return Aperti[a].Seq < Aperti[b].Seq; });
+        Trovati.erase(std::unique(Trovati.begin(), Trovati.end()), Trovati.end());
         for (int id : Trovati) {
             const Lato& l = Aperti[id];
             incroci.Aggiungi(l.XA, l.YA, l.XB, l.YB);
@@ -564,7 +699,12 @@ class Triangolatore {
 
     void CercaCandidati(const Lato& lato, double xm, double ym, double r, double minimo) {
         Candidati.clear();
-        Griglia.Percorri(xm - r, xm + r, ym - r, ym + r, [&](int i) {
+        // A candidate scores below r, so |PM| < (r + d) / 3 (triangle inequality); the
+        // box keeps a margin for rounding, and nothing west of the sweep is offered.
+        const double d = CalcolaDistanza2D(lato.XA, lato.YA, lato.XB, lato.YB);
+        const double h = (r + d) / 3 * (1 + 1e-9) + 1e-6;
+        const double ovest = Spazzata < int(Nodi.size()) ? Nodi[Spazzata].X - 1e-6 : xm + h;
+        Griglia.Percorri(std::max(xm - h, ovest), xm + h, ym - h, ym + h, [&](int i) {
             if (i < Spazzata)
                 return;
             const Nodo& p = Nodi[i];
@@ -610,7 +750,8 @@ class Triangolatore {
         }
     }
 
-    bool RegistraTriangolo(const Lato& lato, int terzo, std::vector<ITri>& triangoli) const {
+    bool RegistraTriangolo(const Lato& lato, int terzo,
+                           std::vector<TriangoloFronte>& triangoli) const {
         const Nodo& c = Nodi[terzo];
         const double x[3] = {lato.XA, lato.XB, c.X}, y[3] = {lato.YA, lato.YB, c.Y};
         const double z[3] = {lato.ZA, lato.ZB, c.Z};
@@ -620,12 +761,9 @@ class Triangolatore {
             return false;
         int o[3];
         Fronte::Orienta(o, x, y);
-        ITri t;
-        t.VERTICE_A = Nomi[nomi[o[0]]], t.XA = x[o[0]], t.YA = y[o[0]], t.ZA = z[o[0]];
-        t.VERTICE_B = Nomi[nomi[o[1]]], t.XB = x[o[1]], t.YB = y[o[1]], t.ZB = z[o[1]];
-        t.VERTICE_C = Nomi[nomi[o[2]]], t.XC = x[o[2]], t.YC = y[o[2]], t.ZC = z[o[2]];
-        t.QUOTA = Quota;
-        triangoli.push_back(std::move(t));
+        triangoli.push_back({Nomi[nomi[o[0]]], Nomi[nomi[o[1]]], Nomi[nomi[o[2]]], x[o[0]],
+                             y[o[0]], z[o[0]], x[o[1]], y[o[1]], z[o[1]], x[o[2]], y[o[2]],
+                             z[o[2]], Quota});
         return true;
     }
 
@@ -665,17 +803,23 @@ class Triangolatore {
 
     std::vector<Lato> Lati;
     ListaOrdinata Ordine;
-    std::unordered_map<quint64, std::vector<int>> LatiPerNomi;
+    IndiceCoppie LatiPerNomi;
+    std::vector<int> LatiProssimo;
+    std::vector<int> LatiLiberi;
     RigheNord RigheLati;
     std::vector<quint32> Visti;
     quint32 Timbro = 0;
 
     std::vector<Lato> Aperti;
-    std::unordered_map<quint64, std::vector<int>> ApertiPerNomi;
+    IndiceCoppie ApertiPerNomi;
+    std::vector<int> ApertiProssimo;
+    std::vector<int> ApertiLiberi;
+    qint64 ProssimoAperto = 0;
     RigheNord RigheAperto;
 
     std::vector<Candidato> Candidati;
     std::vector<int> Trovati;
+    Fronte::Incroci IncrociProva{0, 0, {}};
 
   public:
     void PreparaVisti() { Visti.assign(Lati.size(), 0); }
@@ -833,7 +977,8 @@ void OrdinaLineeTriangolazione(std::vector<ICont>& lati) {
 // --- triangulation -------------------------------------------------------------------------
 
 int TriangolaModello(const std::vector<IPunti>& punti, std::vector<ICont>& aperto,
-                     std::vector<ICont>& lati, const QString& quota, std::vector<ITri>& triangoli,
+                     std::vector<ICont>& lati, const QString& quota,
+                     std::vector<TriangoloFronte>& triangoli,
                      const std::function<bool(int)>& avanzamento, QString& nomeA, QString& nomeB) {
     Triangolatore triangolatore(punti, aperto, lati, quota);
     triangolatore.PreparaVisti();
@@ -853,10 +998,17 @@ int TriangolaPuntiStrato(std::vector<IPunti>& punti, std::vector<ICont>& aperto,
     OrdinaComeScambio(punti, [](const IPunti& p) { return p.X; });
     OrdinaComeScambio(lati, [](const ICont& l) { return l.XA; });
     QString nomeA, nomeB;
-    return TriangolaModello(punti, aperto, lati, quota, triangoli, {}, nomeA, nomeB) ==
-                   TriangolazioneRiuscita
-               ? 0
-               : 1;
+    std::vector<TriangoloFronte> fatti;
+    const int esito = TriangolaModello(punti, aperto, lati, quota, fatti, {}, nomeA, nomeB);
+    for (const TriangoloFronte& f : fatti) {
+        ITri t;
+        t.VERTICE_A = f.NomeA, t.XA = f.XA, t.YA = f.YA, t.ZA = f.ZA;
+        t.VERTICE_B = f.NomeB, t.XB = f.XB, t.YB = f.YB, t.ZB = f.ZB;
+        t.VERTICE_C = f.NomeC, t.XC = f.XC, t.YC = f.YC, t.ZC = f.ZC;
+        t.QUOTA = f.Quota;
+        triangoli.push_back(std::move(t));
+    }
+    return esito == TriangolazioneRiuscita ? 0 : 1;
 }
 
 QString MessaggioTriangolazioneFallita(const QString& nomeA, const QString& nomeB) {

@@ -43,20 +43,30 @@ struct IDist {
     QString Nome;
 };
 
+// One triangle made by the front: names, East, North and elevation of its vertices,
+// counter-clockwise with the western end of its edge first, and its model column.
+struct TriangoloFronte {
+    QString NomeA, NomeB, NomeC;
+    double XA = 0, YA = 0, ZA = 0;
+    double XB = 0, YB = 0, ZB = 0;
+    double XC = 0, YC = 0, ZC = 0;
+    QString Quota;
+};
+
 // Results of TriangolaModello.
 constexpr int TriangolazioneRiuscita = 0;
 constexpr int TriangolazioneFallita = 1;  // an edge found no third vertex
 constexpr int TriangolazioneInterrotta = 2; // the caller's progress hook asked to stop
 
-// Triangulates the model `quota` and appends its triangles (names, coordinates, model) to
-// `triangoli`, counter-clockwise with the edge's western end first. `punti` is sorted by
+// Triangulates the model `quota` and appends its triangles to `triangoli`. `punti` is sorted by
 // East (runs of equal East by North), `lati` by XA (runs of equal XA by XB) with XA <= XB
 // on every edge, `aperto` holds the model's boundary edges. Both lists are left as the
 // front left them; records of other models are kept in place. `avanzamento`, when given,
 // is called after every step with the number of triangles made and stops the work by
 // returning false. On failure `nomeA`, `nomeB` name the edge that found no vertex.
 int TriangolaModello(const std::vector<IPunti>& punti, std::vector<ICont>& aperto,
-                     std::vector<ICont>& lati, const QString& quota, std::vector<ITri>& triangoli,
+                     std::vector<ICont>& lati, const QString& quota,
+                     std::vector<TriangoloFronte>& triangoli,
                      const std::function<bool(int)>& avanzamento, QString& nomeA, QString& nomeB);
 
 // The same without any interface, on lists in any order: the points are sorted by East and

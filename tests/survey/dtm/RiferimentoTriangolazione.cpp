@@ -31,7 +31,7 @@ void Aggiorna(std::vector<ICont>& lati, size_t i, std::vector<ICont>& aperto) {
 
 int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
                          std::vector<ICont> lati, const QString& quota,
-                         std::vector<ITri>& triangoli, QString& nomeA, QString& nomeB) {
+                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB) {
     size_t spazzata = 0;
     while (true) {
         // 1. the first edge of the model
@@ -111,12 +111,8 @@ int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> ap
         // 5.
         if (CalcolaAreaTriangolo3D(a.X, a.Y, 0, b.X, b.Y, 0, cc.X, cc.Y, 0) > 0 &&
             CalcolaAreaTriangolo3D(a.X, a.Y, a.Z, b.X, b.Y, b.Z, cc.X, cc.Y, cc.Z) > 0) {
-            ITri t;
-            t.VERTICE_A = a.N, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z;
-            t.VERTICE_B = v2.N, t.XB = v2.X, t.YB = v2.Y, t.ZB = v2.Z;
-            t.VERTICE_C = v3.N, t.XC = v3.X, t.YC = v3.Y, t.ZC = v3.Z;
-            t.QUOTA = quota;
-            triangoli.push_back(t);
+            triangoli.push_back({a.N, v2.N, v3.N, a.X, a.Y, a.Z, v2.X, v2.Y, v2.Z, v3.X, v3.Y,
+                                 v3.Z, quota});
         }
         // 6.
         Aggiorna(lati, i, aperto);

@@ -8,7 +8,7 @@
 
 int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
                          std::vector<ICont> lati, const QString& quota,
-                         std::vector<ITri>& triangoli, QString& nomeA, QString& nomeB);
+                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB);
 
 // A random job for the comparisons: points, boundary and break lines, sorted as the run
 // sorts them.

@@ -21,22 +21,26 @@ QString Descrivi(const ITri& t) {
     return QStringLiteral("%1 %2 %3").arg(t.VERTICE_A, t.VERTICE_B, t.VERTICE_C);
 }
 
-QStringList Descrivi(const std::vector<ITri>& lista) {
+QString Descrivi(const TriangoloFronte& t) {
+    return QStringLiteral("%1 %2 %3").arg(t.NomeA, t.NomeB, t.NomeC);
+}
+
+template <class T> QStringList Descrivi(const std::vector<T>& lista) {
     QStringList testi;
-    for (const ITri& t : lista)
+    for (const T& t : lista)
         testi << Descrivi(t);
     return testi;
 }
 
-double AreaConSegno(const ITri& t) {
+template <class T> double AreaConSegno(const T& t) {
     return ((t.XB - t.XA) * (t.YC - t.YA) - (t.YB - t.YA) * (t.XC - t.XA)) / 2;
 }
 
 // Every side of every triangle against every line: a crossing other than at a shared
 // end point is a fault.
-bool AttraversaLinee(const std::vector<ITri>& triangoli, const std::vector<ICont>& linee,
+bool AttraversaLinee(const std::vector<TriangoloFronte>& triangoli, const std::vector<ICont>& linee,
                      QString& dove) {
-    for (const ITri& t : triangoli) {
+    for (const TriangoloFronte& t : triangoli) {
         const double x[4] = {t.XA, t.XB, t.XC, t.XA}, y[4] = {t.YA, t.YB, t.YC, t.YA};
         for (int s = 0; s < 3; ++s)
             for (const ICont& l : linee) {
@@ -118,7 +122,7 @@ TEST_F(TriangolazioneMessaggi, ContornoApertoFallisceNominandoIlLato) {
             std::swap(l.NomeA, l.NomeB), std::swap(l.XA, l.XB), std::swap(l.YA, l.YB);
     OrdinaLineeTriangolazione(ordinati);
     QString a, b, ra, rb;
-    std::vector<ITri> ottenuti, riferimento;
+    std::vector<TriangoloFronte> ottenuti, riferimento;
     aperto = contorno, lati = ordinati;
     ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b),
               TriangolazioneFallita);
@@ -253,7 +257,7 @@ TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
     const CasoCasuale caso = GetParam();
     for (unsigned seme = 1; seme <= 3; ++seme) {
         LavoroCasuale lavoro = CreaLavoroCasuale(seme * 7919 + caso.Opzioni.Punti, caso.Opzioni);
-        std::vector<ITri> atteso, ottenuto;
+        std::vector<TriangoloFronte> atteso, ottenuto;
         QString ra, rb, a, b;
         const int esitoAtteso = TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati,
                                                      "QUOTA1", atteso, ra, rb);
@@ -278,7 +282,7 @@ TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
         EXPECT_FALSE(AttraversaLinee(ottenuto, lavoro.Lati, dove))
             << caso.Nome << " seme " << seme << ": " << dove.toStdString();
         double area = 0;
-        for (const ITri& t : ottenuto) {
+        for (const TriangoloFronte& t : ottenuto) {
             ASSERT_GT(AreaConSegno(t), 0) << caso.Nome << " " << Descrivi(t).toStdString();
             area += AreaConSegno(t);
         }
