@@ -2,6 +2,7 @@
 
 #include "foundation/CADGeometria.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -41,12 +42,16 @@ LavoroBench CreaLavoroBench(int n) {
     std::vector<ICont> linee;
     for (size_t k = 0; k < contorno.size(); ++k)
         linea(linee, contorno[k], contorno[(k + 1) % contorno.size()], "C");
-    // Five break lines of 20 segments each, in bands of their own.
+    // Five break lines across most of the square, their vertices as far apart as the
+    // points, as a surveyed edge of a road or a ditch would be.
     const double passo = Lato / std::sqrt(double(n));
+    const int segmenti = int(760 / (1.5 * passo));
     for (int d = 0; d < 5; ++d) {
-        IPunti prima = aggiungi(100, 150 + d * 170);
-        for (int s = 1; s <= 20; ++s) {
-            const IPunti& dopo = aggiungi(100 + s * 38, 150 + d * 170 + 30 * std::sin(s / 3.0));
+        const double y0 = 150 + d * 170;
+        IPunti prima = aggiungi(100, y0);
+        for (int s = 1; s <= segmenti; ++s) {
+            const double x = 100 + 760.0 * s / segmenti;
+            const IPunti& dopo = aggiungi(x, y0 + 30 * std::sin(x / 60));
             linea(lavoro.Discontinuita, prima, dopo, "D");
             prima = dopo;
         }
@@ -56,11 +61,18 @@ LavoroBench CreaLavoroBench(int n) {
         const double x = u(caso), y = u(caso);
         if (x <= 0 || y <= 0)
             continue;
+        // Points keep a quarter of the spacing off the break lines.
         bool vicino = false;
-        for (const ICont& l : lavoro.Discontinuita)
-            if (std::abs(x - (l.XA + l.XB) / 2) < 25 && std::abs(y - (l.YA + l.YB) / 2) < 25 &&
-                CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < passo / 4)
-                vicino = true;
+        for (int d = 0; d < 5 && !vicino; ++d) {
+            const double y0 = 150 + d * 170;
+            if (x < 100 - passo || x > 860 + passo || std::abs(y - y0) > 31 + passo)
+                continue;
+            const int k = std::clamp(int((x - 100) / (760.0 / segmenti)), 0, segmenti - 1);
+            for (int j = std::max(0, k - 1); j <= std::min(segmenti - 1, k + 1); ++j) {
+                const ICont& l = lavoro.Discontinuita[size_t(d * segmenti + j)];
+                vicino |= CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < passo / 4;
+            }
+        }
         if (!vicino)
             aggiungi(x, y);
     }

@@ -163,9 +163,14 @@ template <class Vivo, class Visita> void PercorriRiga(std::vector<int>& riga, Vi
     }
 }
 
-// A fixed grid of the model's points, each cell listing its points in list order.
+// A fixed grid of the model's points, each cell listing its points in list order with
+// their coordinates at hand.
 class GrigliaPunti {
   public:
+    struct Voce {
+        int Indice, Nome;
+        double X, Y;
+    };
     void Prepara(const std::vector<Nodo>& nodi) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         int n = 0;
@@ -191,11 +196,11 @@ class GrigliaPunti {
                 ++Inizio[Cella(p.X, p.Y) + 1];
         for (size_t c = 1; c < Inizio.size(); ++c)
             Inizio[c] += Inizio[c - 1];
-        Indici.assign(n, 0);
+        Voci.assign(n, {});
         std::vector<int> posto(Inizio.begin(), Inizio.end() - 1);
         for (int i = 0; i < int(nodi.size()); ++i)
-            if (nodi[i].DelModello)
-                Indici[posto[Cella(nodi[i].X, nodi[i].Y)]++] = i;
+            if (const Nodo& p = nodi[i]; p.DelModello)
+                Voci[posto[Cella(p.X, p.Y)]++] = {i, p.Nome, p.X, p.Y};
     }
     template <class Visita>
     void Percorri(double xMin, double xMax, double yMin, double yMax, Visita visita) const {
@@ -204,7 +209,7 @@ class GrigliaPunti {
             for (int c = c0; c <= c1; ++c) {
                 const size_t cella = size_t(r) * Colonne + c;
                 for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
-                    visita(Indici[k]);
+                    visita(Voci[k]);
             }
     }
 
@@ -220,7 +225,8 @@ class GrigliaPunti {
 
     double X0 = 0, Y0 = 0, Passo = 1;
     int Colonne = 1, Righe = 1;
-    std::vector<int> Inizio, Indici;
+    std::vector<int> Inizio;
+    std::vector<Voce> Voci;
 };
 
 // The edge list in its own order (a treap over positions), with the largest XA of each
@@ -471,6 +477,7 @@ class Triangolatore {
                   const std::vector<ICont>& lati, const QString& quota)
         : Quota(quota) {
         Nodi.reserve(punti.size());
+        Numeri.reserve(qsizetype(punti.size()) + 16);
         double y0 = 0, y1 = 0;
         bool primo = true;
         auto estendi = [&](double y) {
@@ -704,17 +711,16 @@ class Triangolatore {
         const double d = CalcolaDistanza2D(lato.XA, lato.YA, lato.XB, lato.YB);
         const double h = (r + d) / 3 * (1 + 1e-9) + 1e-6;
         const double ovest = Spazzata < int(Nodi.size()) ? Nodi[Spazzata].X - 1e-6 : xm + h;
-        Griglia.Percorri(std::max(xm - h, ovest), xm + h, ym - h, ym + h, [&](int i) {
-            if (i < Spazzata)
-                return;
-            const Nodo& p = Nodi[i];
-            if (!(std::abs(p.Y - ym) < r) || p.Nome == lato.A || p.Nome == lato.B)
-                return;
-            const double s =
-                Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
-            if (minimo <= s && s < r)
-                Candidati.push_back({i, s});
-        });
+        Griglia.Percorri(std::max(xm - h, ovest), xm + h, ym - h, ym + h,
+                         [&](const GrigliaPunti::Voce& p) {
+                             if (p.Indice < Spazzata || !(std::abs(p.Y - ym) < r) ||
+                                 p.Nome == lato.A || p.Nome == lato.B)
+                                 return;
+                             const double s = Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA,
+                                                                lato.XB, lato.YB);
+                             if (minimo <= s && s < r)
+                                 Candidati.push_back({p.Indice, s});
+                         });
         std::sort(Candidati.begin(), Candidati.end(),
                   [](const Candidato& p, const Candidato& q) { return p.Indice < q.Indice; });
         OrdinaPerScambio(Candidati, [](const Candidato& c) { return c.Punteggio; });
