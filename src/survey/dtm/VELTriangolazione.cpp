@@ -120,6 +120,7 @@ struct Lato {
     double XA = 0, YA = 0, ZA = 0, XB = 0, YB = 0, ZB = 0;
     char Tipo = ' ';
     bool Vivo = true;
+    quint32 Uso = 0; // how many edges the slot has held
     qint64 Seq = 0; // open boundary: the order of addition
     double MinY() const { return std::min(YA, YB); }
     double MaxY() const { return std::max(YA, YB); }
@@ -129,6 +130,12 @@ struct Lato {
 // edges that may reach a North value or band are found without walking the list.
 class RigheNord {
   public:
+    // An edge slot as filed: the slot and its use, so that a slot taken again by another
+    // edge does not bring its old entries back to life.
+    struct Voce {
+        int Id;
+        quint32 Uso;
+    };
     void Prepara(double y0, double y1, int righe) {
         Y0 = y0;
         Passo = righe > 0 && y1 > y0 ? (y1 - y0) / righe : 1.0;
@@ -140,25 +147,27 @@ class RigheNord {
             return 0;
         return r >= double(Righe.size()) ? int(Righe.size()) - 1 : int(r);
     }
-    void Inserisci(int id, double ya, double yb) {
+    void Inserisci(int id, quint32 uso, double ya, double yb) {
         for (int r = Riga(std::min(ya, yb)), ultima = Riga(std::max(ya, yb)); r <= ultima; ++r)
-            Righe[r].push_back(id);
+            Righe[r].push_back({id, uso});
     }
-    std::vector<std::vector<int>> Righe;
+    std::vector<std::vector<Voce>> Righe;
 
   private:
     double Y0 = 0, Passo = 1;
 };
 
-// Drops the ids of removed edges from a row while walking it.
-template <class Vivo, class Visita> void PercorriRiga(std::vector<int>& riga, Vivo vivo, Visita visita) {
+// Drops the entries of removed edges from a row while walking it.
+template <class Visita>
+void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati, Visita visita) {
     for (size_t i = 0; i < riga.size();) {
-        if (!vivo(riga[i])) {
+        const Lato& lato = lati[riga[i].Id];
+        if (!lato.Vivo || lato.Uso != riga[i].Uso) {
             riga[i] = riga.back();
             riga.pop_back();
             continue;
         }
-        visita(riga[i]);
+        visita(riga[i].Id);
         ++i;
     }
 }
@@ -586,11 +595,13 @@ class Triangolatore {
     // --- edge list ---
     void InserisciLato(const Lato& lato, int posizione) {
         const int id = NuovoPosto(Lati, LatiLiberi);
+        const quint32 uso = Lati[id].Uso + 1;
         Lati[id] = lato;
+        Lati[id].Uso = uso;
         Ordine.Aggiungi(id, lato.XA);
         Ordine.Inserisci(posizione, id);
         LatiPerNomi.Aggiungi(CoppiaNomi(lato.A, lato.B), id, LatiProssimo);
-        RigheLati.Inserisci(id, lato.YA, lato.YB);
+        RigheLati.Inserisci(id, Lati[id].Uso, lato.YA, lato.YB);
     }
 
     void TogliLato(int id) {
@@ -621,9 +632,11 @@ class Triangolatore {
         const int id = NuovoPosto(Aperti, ApertiLiberi);
         lato.Tipo = 'S';
         lato.Seq = ProssimoAperto++;
+        const quint32 uso = Aperti[id].Uso + 1;
         Aperti[id] = lato;
+        Aperti[id].Uso = uso;
         ApertiPerNomi.Aggiungi(coppia, id, ApertiProssimo);
-        RigheAperto.Inserisci(id, lato.YA, lato.YB);
+        RigheAperto.Inserisci(id, Aperti[id].Uso, lato.YA, lato.YB);
     }
 
     void TogliAperto(int a, int b) {
@@ -643,17 +656,15 @@ class Triangolatore {
         incroci.Punti.clear();
         Trovati.clear();
         PercorriRiga(
-            RigheAperto.Righe[RigheAperto.Riga(y)], [&](int id) { return Aperti[id].Vivo; },
+            RigheAperto.Righe[RigheAperto.Riga(y)], Aperti,
             [&](int id) {
                 const Lato& l = Aperti[id];
                 if (l.MinY() <= y && y <= l.MaxY() && std::min(l.XA, l.XB) <= x + 1e-6)
                     Trovati.push_back(id);
             });
-        // A recycled slot may be filed twice in the row: each edge counts once, in the
-        // order the edges joined the open boundary.
+        // The crossings are merged in the order the edges joined the open boundary.
         std::sort(Trovati.begin(), Trovati.end(),
                   [&](int a, int b) { return Aperti[a].Seq < Aperti[b].Seq; });
-        Trovati.erase(std::unique(Trovati.begin(), Trovati.end()), Trovati.end());
         for (int id : Trovati) {
             const Lato& l = Aperti[id];
             incroci.Aggiungi(l.XA, l.YA, l.XB, l.YB);
@@ -686,7 +697,7 @@ class Triangolatore {
         for (int r = RigheLati.Riga(minY), ultima = RigheLati.Riga(maxY); r <= ultima && !rifiutato;
              ++r)
             PercorriRiga(
-                RigheLati.Righe[r], [&](int id) { return Lati[id].Vivo; },
+                RigheLati.Righe[r], Lati,
                 [&](int id) {
                     if (rifiutato || Visti[id] == Timbro)
                         return;
