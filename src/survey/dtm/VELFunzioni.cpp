@@ -10,6 +10,8 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QVariant>
 
@@ -337,6 +339,22 @@ double CalcolaEspressioneSomma(const QString& testo, int& errore, double predefi
     }
     errore = 0;
     return somma;
+}
+
+double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza) {
+    if (testo.isEmpty())
+        return 0;
+    const auto& stili = StatoCAD.ListaStili;
+    const int fonte = stile >= 0 && stile < int(stili.size()) ? stili[size_t(stile)]->Fonte : 0;
+    const int sistema = -(fonte + 1);
+    if (fonte >= 0 || sistema >= StatoCAD.FontiSistema.size())
+        return testo.size() * altezza;
+    // The width over the height of the font as drawn; the 1.2 keeps the margin the labels
+    // were laid out with.
+    QFont carattere(StatoCAD.FontiSistema[sistema]);
+    carattere.setPixelSize(100);
+    const QFontMetricsF misure(carattere);
+    return misure.horizontalAdvance(testo) / misure.height() * altezza * 1.2;
 }
 
 bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1,

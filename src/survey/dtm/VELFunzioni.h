@@ -59,6 +59,10 @@ double CalcolaQuotaPianoTrePunti(double xp, double yp, double xa, double ya, dou
 // the default.
 double CalcolaEspressioneSomma(const QString& testo, int& errore, double predefinito);
 
+// Drawn length of the text with the text style (row of the drawing's styles) and height:
+// measured on the system font of a style that uses one, else characters times height.
+double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza);
+
 // Owner codes of the survey drawings.
 constexpr char CodiceDisegniRilievo = '*';  // 42: the job's drawings
 constexpr char CodiceProvvisorio = 'X';     // 88: provisional construction entities

@@ -194,3 +194,18 @@ TEST_F(KernelDTMDisegno, EntitaProvvisorieEliminatePerCodice) {
     EXPECT_EQ(lista[1]->Stato, ' ');
     EXPECT_FALSE(Ui.Attesa);
 }
+
+TEST_F(KernelDTMDisegno, LunghezzaTesto) {
+    StatoCAD.FontiSistema = QStringList{"DejaVu Sans"};
+    AggiungiStileTesto("FORME", 0, StatoCAD.ListaStili, 0, 1);
+    AggiungiStileTesto("SISTEMA", -1, StatoCAD.ListaStili, 0, 1);
+    const int forme = CercaStileTesto("FORME", StatoCAD.ListaStili);
+    const int sistema = CercaStileTesto("SISTEMA", StatoCAD.ListaStili);
+    EXPECT_EQ(CalcolaLunghezzaTesto("", sistema, 2), 0);
+    EXPECT_DOUBLE_EQ(CalcolaLunghezzaTesto("ABCD", forme, 2.5), 10);
+    const double corto = CalcolaLunghezzaTesto("ii", sistema, 2);
+    const double lungo = CalcolaLunghezzaTesto("WWWW", sistema, 2);
+    EXPECT_GT(corto, 0);
+    EXPECT_GT(lungo, 2 * corto);
+    EXPECT_NEAR(CalcolaLunghezzaTesto("WWWW", sistema, 4), 2 * lungo, 1e-9);
+}
