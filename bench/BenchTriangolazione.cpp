@@ -41,7 +41,11 @@ void TriangolazioneFronte(benchmark::State& stato) {
     }
     stato.counters["triangoli"] = double(triangoli);
 }
-BENCHMARK(TriangolazioneFronte)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TriangolazioneFronte)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef ZOV_BENCH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -68,7 +72,11 @@ void TriangolazioneCGAL(benchmark::State& stato) {
     }
     stato.counters["triangoli"] = double(triangoli);
 }
-BENCHMARK(TriangolazioneCGAL)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TriangolazioneCGAL)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 } // namespace

@@ -10,7 +10,9 @@ namespace {
 
 constexpr double Lato = 1000;
 
-double Quota(double x, double y) { return 200 + 20 * std::sin(x / 150) + 15 * std::cos(y / 90); }
+double Quota(double x, double y) {
+    return 200 + 20 * std::sin(x / 150) + 15 * std::cos(y / 90);
+}
 
 } // namespace
 

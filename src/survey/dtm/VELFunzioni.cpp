@@ -26,7 +26,9 @@ constexpr double Tol = TolleranzaGeometrica;
 // The stand-in slope of a vertical segment: finite, so that the collinear test works.
 constexpr double PendenzaVerticale = 9999999.99993;
 
-bool Coincidono(double a, double b) { return std::abs(a - b) < Tol; }
+bool Coincidono(double a, double b) {
+    return std::abs(a - b) < Tol;
+}
 
 bool PuntiCoincidenti(double x1, double y1, double x2, double y2) {
     return Coincidono(x1, x2) && Coincidono(y1, y2);
@@ -38,8 +40,8 @@ bool DentroIntervallo(double v, double a, double b) {
 
 bool SuEntrambi(double x, double y, double x1, double y1, double x2, double y2, double x3,
                 double y3, double x4, double y4) {
-    return DentroIntervallo(x, x1, x2) && DentroIntervallo(y, y1, y2) && DentroIntervallo(x, x3, x4) &&
-           DentroIntervallo(y, y3, y4);
+    return DentroIntervallo(x, x1, x2) && DentroIntervallo(y, y1, y2) &&
+           DentroIntervallo(x, x3, x4) && DentroIntervallo(y, y3, y4);
 }
 
 struct Vertice {
@@ -144,16 +146,15 @@ double CalcolaPendenzaTriangolo(double xa, double ya, double za, double xb, doub
     const Vertice& base = std::abs(m.Z - h.Z) > Tol ? h : l;
     const double dz = base.Z - m.Z;
     double fx = base.X, fy = base.Y;
-    CalcolaIntersezioneRettaPunti(p.X, p.Y, m.X, m.Y, base.X, base.Y,
-                                  base.X + 100 * std::cos(phi), base.Y + 100 * std::sin(phi), fx,
-                                  fy);
+    CalcolaIntersezioneRettaPunti(p.X, p.Y, m.X, m.Y, base.X, base.Y, base.X + 100 * std::cos(phi),
+                                  base.Y + 100 * std::sin(phi), fx, fy);
     const double d = CalcolaDistanza2D(fx, fy, base.X, base.Y);
     const double theta = std::abs(d) < Tol ? std::numbers::pi / 2 : std::atan(dz / d);
     return std::abs(theta);
 }
 
-double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, double yb,
-                                   double zb, double xc, double yc, double zc) {
+double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                                   double xc, double yc, double zc) {
     Vertice h, m, l;
     OrdinaPerEsposizione({xa, ya, za}, {xb, yb, zb}, {xc, yc, zc}, h, m, l);
     const Vertice p = std::abs(h.Z - l.Z) > Tol ? PuntoAQuota(l, m, h) : l;
@@ -180,8 +181,9 @@ bool ControllaPuntoInTriangolo(double xp, double yp, double, double xa, double y
     for (int v = 0; v < 3; ++v) {
         const int i = (v + 1) % 3, j = (v + 2) % 3;
         double x = 0, y = 0;
-        if (CalcolaIntersezioneRettaSegmento(vx[v], vy[v], CalcolaAngoloDirezione(xp, yp, vx[v], vy[v]),
-                                             vx[i], vy[i], vx[j], vy[j], x, y))
+        if (CalcolaIntersezioneRettaSegmento(vx[v], vy[v],
+                                             CalcolaAngoloDirezione(xp, yp, vx[v], vy[v]), vx[i],
+                                             vy[i], vx[j], vy[j], x, y))
             ++conta;
     }
     return conta == 3;
@@ -193,10 +195,10 @@ bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double
            PuntiCoincidenti(x2, y2, x3, y3) || PuntiCoincidenti(x2, y2, x4, y4);
 }
 
-bool ControllaTriangoliIntersecanti(double xa1, double ya1, double, double xb1, double yb1,
-                                    double, double xc1, double yc1, double, double xa2,
-                                    double ya2, double, double xb2, double yb2, double,
-                                    double xc2, double yc2, double) {
+bool ControllaTriangoliIntersecanti(double xa1, double ya1, double, double xb1, double yb1, double,
+                                    double xc1, double yc1, double, double xa2, double ya2, double,
+                                    double xb2, double yb2, double, double xc2, double yc2,
+                                    double) {
     const double x1[4] = {xa1, xb1, xc1, xa1}, y1[4] = {ya1, yb1, yc1, ya1};
     const double x2[4] = {xa2, xb2, xc2, xa2}, y2[4] = {ya2, yb2, yc2, ya2};
     for (int i = 0; i < 3; ++i)
@@ -312,11 +314,9 @@ double CalcolaQuotaSuSegmento(double xa, double ya, double za, double xb, double
 double CalcolaQuotaPianoTrePunti(double xp, double yp, double xa, double ya, double za, double xb,
                                  double yb, double zb, double xc, double yc, double zc) {
     const double t = (xc - xa) * (yb - ya) - (xb - xa) * (yc - ya);
-    const double sx =
-        std::abs(t) < Tol ? 1.0 : ((zc - za) * (yb - ya) - (zb - za) * (yc - ya)) / t;
+    const double sx = std::abs(t) < Tol ? 1.0 : ((zc - za) * (yb - ya) - (zb - za) * (yc - ya)) / t;
     const double v = (yc - ya) * (xb - xa) - (yb - ya) * (xc - xa);
-    const double sy =
-        std::abs(v) < Tol ? 1.0 : ((zc - za) * (xb - xa) - (zb - za) * (xc - xa)) / v;
+    const double sy = std::abs(v) < Tol ? 1.0 : ((zc - za) * (xb - xa) - (zb - za) * (xc - xa)) / v;
     return za + (xp - xa) * sx + (yp - ya) * sy;
 }
 
@@ -357,11 +357,11 @@ double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza) {
     return misure.horizontalAdvance(testo) / misure.height() * altezza * 1.2;
 }
 
-bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1,
-                             double x2, double y2, double z2) {
+bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1, double x2,
+                             double y2, double z2) {
     try {
-        CreaEntitaLinea(0, colore, tipoLinea, x1, y1, z1, x2, y2, z2, 0, 0, CodiceProvvisorio, 0,
-                        0, 0);
+        CreaEntitaLinea(0, colore, tipoLinea, x1, y1, z1, x2, y2, z2, 0, 0, CodiceProvvisorio, 0, 0,
+                        0);
         ImpostaColoreDisegno(colore, 0);
         DisegnaLineaTipo(PennaCopia, tipoLinea, 0, x1, y1, x2, y2, 0, TelaSchermo());
         TelaSchermo().Rilascia();
@@ -371,16 +371,16 @@ bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, do
     }
 }
 
-bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento,
-                                 double xa, double ya, double za, double xb, double yb, double zb,
-                                 double xc, double yc, double zc, int tipoLineaLati) {
+bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
+                                 double ya, double za, double xb, double yb, double zb, double xc,
+                                 double yc, double zc, int tipoLineaLati) {
     try {
         CreaTestaEntita('F', 0, colore, coloreRiempimento, tipoLineaLati, modoRiempimento, 1.0, 0,
                         0, 0, 0, 0, CodiceProvvisorio, 0, 0);
         const double x[4] = {xa, xb, xc, xa}, y[4] = {ya, yb, yc, ya}, z[4] = {za, zb, zc, za};
         for (int i = 0; i < 3; ++i)
-            AggiungiLatoEntita('F', colore, CodiceProvvisorio, x[i], y[i], z[i], x[i + 1],
-                               y[i + 1], z[i + 1], 0, 0, 0);
+            AggiungiLatoEntita('F', colore, CodiceProvvisorio, x[i], y[i], z[i], x[i + 1], y[i + 1],
+                               z[i + 1], 0, 0, 0);
         ImpostaColoreDisegno(colore, -1);
         for (int i = 0; i < 3; ++i)
             DisegnaLineaTipo(PennaCopia, tipoLineaLati, StatoCAD.LayerCorrente, x[i], y[i],

@@ -20,8 +20,8 @@ double CalcolaPendenzaTriangolo(double xa, double ya, double za, double xb, doub
                                 double xc, double yc, double zc);
 // Direction of the level line through the middle vertex, oriented so that the higher
 // ground lies on its left; radians counter-clockwise from East.
-double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, double yb,
-                                   double zb, double xc, double yc, double zc);
+double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                                   double xc, double yc, double zc);
 // P inside ABC or on its boundary (plan).
 bool ControllaPuntoInTriangolo(double xp, double yp, double zp, double xa, double ya, double za,
                                double xb, double yb, double zb, double xc, double yc, double zc);
@@ -40,8 +40,7 @@ int CalcolaIncrocioSegmentiDTM(double& xp, double& yp, double& xq, double x1, do
 // Same triangle (segment) by exact names, in any vertex order.
 bool ConfrontaTriangoliNomi(const QString& a1, const QString& b1, const QString& c1,
                             const QString& a2, const QString& b2, const QString& c2);
-bool ConfrontaLineeNomi(const QString& a1, const QString& b1, const QString& a2,
-                        const QString& b2);
+bool ConfrontaLineeNomi(const QString& a1, const QString& b1, const QString& a2, const QString& b2);
 // Same triangle (segment) by coordinates, every X, Y and Z within the tolerance.
 bool ConfrontaTriangoliCoordinate(double xa1, double ya1, double za1, double xb1, double yb1,
                                   double zb1, double xc1, double yc1, double zc1, double xa2,
@@ -64,17 +63,17 @@ double CalcolaEspressioneSomma(const QString& testo, int& errore, double predefi
 double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza);
 
 // Owner codes of the survey drawings.
-constexpr char CodiceDisegniRilievo = '*';  // 42: the job's drawings
-constexpr char CodiceProvvisorio = 'X';     // 88: provisional construction entities
-constexpr char CodiceFaldePendenza = 'F';   // 70: the pitched planes
+constexpr char CodiceDisegniRilievo = '*'; // 42: the job's drawings
+constexpr char CodiceProvvisorio = 'X';    // 88: provisional construction entities
+constexpr char CodiceFaldePendenza = 'F';  // 70: the pitched planes
 
 // A line on layer 0 with owner code 88, added to the drawing and drawn at once.
-bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1,
-                             double x2, double y2, double z2);
+bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1, double x2,
+                             double y2, double z2);
 // A 3D face on layer 0 with owner code 88: fill mode in the line-type field (-2 solid),
 // fill colour in the second angle, side line type in the width factor; its sides are drawn.
-bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento,
-                                 double xa, double ya, double za, double xb, double yb, double zb,
-                                 double xc, double yc, double zc, int tipoLineaLati);
+bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
+                                 double ya, double za, double xb, double yb, double zb, double xc,
+                                 double yc, double zc, int tipoLineaLati);
 // Removes every entity (head and continuations) carrying the owner code.
 bool EliminaEntitaCodice(char codice);

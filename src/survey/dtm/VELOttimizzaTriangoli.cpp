@@ -253,13 +253,12 @@ int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, in
                 break;
             totale += scambi;
             barra.ImpostaTestoBarra1(
-                quota.isEmpty()
-                    ? Traduci("Totale triangoli modificati: ") + QString::number(totale)
-                    : TraduciFormato("Totale triangoli modificati: %s (%s)",
-                                     {QString::number(totale), quota}));
+                quota.isEmpty() ? Traduci("Totale triangoli modificati: ") + QString::number(totale)
+                                : TraduciFormato("Totale triangoli modificati: %s (%s)",
+                                                 {QString::number(totale), quota}));
             barra.ImpostaPosizioneBarra1(righe < 2 ? double(d + 1)
-                                                   : double(d + 1) - std::log(scambi + 2.0) /
-                                                                         std::log(righe));
+                                                   : double(d + 1) -
+                                                         std::log(scambi + 2.0) / std::log(righe));
         }
     }
     return totale;

@@ -69,7 +69,8 @@ template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiav
     v = std::move(ordinati);
 }
 
-template <class T, class Minore> void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
+template <class T, class Minore>
+void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
     while (primo < ultimo) {
         std::swap(v[primo], v[(primo + ultimo) / 2]);
         int ultimoMinore = primo;
@@ -121,7 +122,7 @@ struct Lato {
     char Tipo = ' ';
     bool Vivo = true;
     quint32 Uso = 0; // how many edges the slot has held
-    qint64 Seq = 0; // open boundary: the order of addition
+    qint64 Seq = 0;  // open boundary: the order of addition
     double MinY() const { return std::min(YA, YB); }
     double MaxY() const { return std::max(YA, YB); }
 };
@@ -159,7 +160,8 @@ class RigheNord {
 
 // Drops the entries of removed edges from a row while walking it.
 template <class Visita>
-void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati, Visita visita) {
+void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
+                  Visita visita) {
     for (size_t i = 0; i < riga.size();) {
         const Lato& lato = lati[riga[i].Id];
         if (!lato.Vivo || lato.Uso != riga[i].Uso) {
@@ -555,7 +557,8 @@ class Triangolatore {
         for (const Lato& l : Aperti)
             if (l.Vivo)
                 vivi.push_back(&l);
-        std::sort(vivi.begin(), vivi.end(), [](const Lato* a, const Lato* b) { return a->Seq < b->Seq; });
+        std::sort(vivi.begin(), vivi.end(),
+                  [](const Lato* a, const Lato* b) { return a->Seq < b->Seq; });
         for (const Lato* l : vivi)
             aperto.push_back(A(*l));
     }
@@ -571,13 +574,13 @@ class Triangolatore {
 
     Lato Da(const ICont& l) {
         const QChar tipo = l.Tipo.isEmpty() ? QLatin1Char(' ') : l.Tipo.at(0);
-        return {NumeroNome(l.NomeA), NumeroNome(l.NomeB), l.XA, l.YA, l.ZA, l.XB, l.YB, l.ZB,
+        return {NumeroNome(l.NomeA),  NumeroNome(l.NomeB), l.XA, l.YA, l.ZA, l.XB, l.YB, l.ZB,
                 char(tipo.toLatin1())};
     }
 
     ICont A(const Lato& l) const {
-        return {Nomi[l.A], l.XA, l.YA, l.ZA, Nomi[l.B], l.XB, l.YB, l.ZB, Quota,
-                QString(QLatin1Char(l.Tipo))};
+        return {Nomi[l.A], l.XA, l.YA, l.ZA,  Nomi[l.B],
+                l.XB,      l.YB, l.ZB, Quota, QString(QLatin1Char(l.Tipo))};
     }
 
     // Removed edges leave their slot to the next one, so that memory follows the front,
@@ -655,13 +658,11 @@ class Triangolatore {
         incroci.X = x, incroci.Y = y;
         incroci.Punti.clear();
         Trovati.clear();
-        PercorriRiga(
-            RigheAperto.Righe[RigheAperto.Riga(y)], Aperti,
-            [&](int id) {
-                const Lato& l = Aperti[id];
-                if (l.MinY() <= y && y <= l.MaxY() && std::min(l.XA, l.XB) <= x + 1e-6)
-                    Trovati.push_back(id);
-            });
+        PercorriRiga(RigheAperto.Righe[RigheAperto.Riga(y)], Aperti, [&](int id) {
+            const Lato& l = Aperti[id];
+            if (l.MinY() <= y && y <= l.MaxY() && std::min(l.XA, l.XB) <= x + 1e-6)
+                Trovati.push_back(id);
+        });
         // The crossings are merged in the order the edges joined the open boundary.
         std::sort(Trovati.begin(), Trovati.end(),
                   [&](int a, int b) { return Aperti[a].Seq < Aperti[b].Seq; });
@@ -696,22 +697,20 @@ class Triangolatore {
         };
         for (int r = RigheLati.Riga(minY), ultima = RigheLati.Riga(maxY); r <= ultima && !rifiutato;
              ++r)
-            PercorriRiga(
-                RigheLati.Righe[r], Lati,
-                [&](int id) {
-                    if (rifiutato || Visti[id] == Timbro)
-                        return;
-                    Visti[id] = Timbro;
-                    const Lato& l = Lati[id];
-                    if (l.MaxY() < minY || l.MinY() > maxY || !primaDellaFine(id))
-                        return;
-                    const bool condivide[3] = {l.A == a || l.A == b || l.B == a || l.B == b,
-                                               l.A == a || l.A == c || l.B == a || l.B == c,
-                                               l.A == b || l.A == c || l.B == b || l.B == c};
-                    rifiutato = Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide,
-                                                    l.A != a && l.A != b && l.A != c,
-                                                    l.B != a && l.B != b && l.B != c);
-                });
+            PercorriRiga(RigheLati.Righe[r], Lati, [&](int id) {
+                if (rifiutato || Visti[id] == Timbro)
+                    return;
+                Visti[id] = Timbro;
+                const Lato& l = Lati[id];
+                if (l.MaxY() < minY || l.MinY() > maxY || !primaDellaFine(id))
+                    return;
+                const bool condivide[3] = {l.A == a || l.A == b || l.B == a || l.B == b,
+                                           l.A == a || l.A == c || l.B == a || l.B == c,
+                                           l.A == b || l.A == c || l.B == b || l.B == c};
+                rifiutato = Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide,
+                                                l.A != a && l.A != b && l.A != c,
+                                                l.B != a && l.B != b && l.B != c);
+            });
         return rifiutato;
     }
 
@@ -722,16 +721,16 @@ class Triangolatore {
         const double d = CalcolaDistanza2D(lato.XA, lato.YA, lato.XB, lato.YB);
         const double h = (r + d) / 3 * (1 + 1e-9) + 1e-6;
         const double ovest = Spazzata < int(Nodi.size()) ? Nodi[Spazzata].X - 1e-6 : xm + h;
-        Griglia.Percorri(std::max(xm - h, ovest), xm + h, ym - h, ym + h,
-                         [&](const GrigliaPunti::Voce& p) {
-                             if (p.Indice < Spazzata || !(std::abs(p.Y - ym) < r) ||
-                                 p.Nome == lato.A || p.Nome == lato.B)
-                                 return;
-                             const double s = Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA,
-                                                                lato.XB, lato.YB);
-                             if (minimo <= s && s < r)
-                                 Candidati.push_back({p.Indice, s});
-                         });
+        Griglia.Percorri(
+            std::max(xm - h, ovest), xm + h, ym - h, ym + h, [&](const GrigliaPunti::Voce& p) {
+                if (p.Indice < Spazzata || !(std::abs(p.Y - ym) < r) || p.Nome == lato.A ||
+                    p.Nome == lato.B)
+                    return;
+                const double s =
+                    Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
+                if (minimo <= s && s < r)
+                    Candidati.push_back({p.Indice, s});
+            });
         std::sort(Candidati.begin(), Candidati.end(),
                   [](const Candidato& p, const Candidato& q) { return p.Indice < q.Indice; });
         OrdinaPerScambio(Candidati, [](const Candidato& c) { return c.Punteggio; });
@@ -778,9 +777,8 @@ class Triangolatore {
             return false;
         int o[3];
         Fronte::Orienta(o, x, y);
-        triangoli.push_back({Nomi[nomi[o[0]]], Nomi[nomi[o[1]]], Nomi[nomi[o[2]]], x[o[0]],
-                             y[o[0]], z[o[0]], x[o[1]], y[o[1]], z[o[1]], x[o[2]], y[o[2]],
-                             z[o[2]], Quota});
+        triangoli.push_back({Nomi[nomi[o[0]]], Nomi[nomi[o[1]]], Nomi[nomi[o[2]]], x[o[0]], y[o[0]],
+                             z[o[0]], x[o[1]], y[o[1]], z[o[1]], x[o[2]], y[o[2]], z[o[2]], Quota});
         return true;
     }
 
@@ -850,8 +848,8 @@ namespace Fronte {
 
 void Incroci::Aggiungi(double xa, double ya, double xb, double yb) {
     double p[2][2] = {};
-    const int n = CalcolaIncrocioSegmentiDTM(p[0][0], p[0][1], p[1][0], X, Y, X - Raggio, Y, xa,
-                                             ya, xb, yb, p[1][1]);
+    const int n = CalcolaIncrocioSegmentiDTM(p[0][0], p[0][1], p[1][0], X, Y, X - Raggio, Y, xa, ya,
+                                             xb, yb, p[1][1]);
     const bool estremo = std::abs(ya - Y) < Tol || std::abs(yb - Y) < Tol;
     const bool sotto = ya - Y < Tol && yb - Y < Tol;
     for (int k = 0; k < n && k < 2; ++k) {
@@ -952,9 +950,9 @@ bool ControllaIntersezioniTriangolo(const QString& nomeA, double xa, double ya,
     return Fronte::LatiSovrapposti(t);
 }
 
-void AggiungiLatoFronte(const QString& nome1, const QString& nome2, const QString& quota,
-                        double x1, double y1, double z1, double x2, double y2, double z2,
-                        bool controllo, std::vector<ICont>& lista) {
+void AggiungiLatoFronte(const QString& nome1, const QString& nome2, const QString& quota, double x1,
+                        double y1, double z1, double x2, double y2, double z2, bool controllo,
+                        std::vector<ICont>& lista) {
     if (controllo && std::any_of(lista.begin(), lista.end(), [&](const ICont& l) {
             return l.Quota == quota && StessoLato(l.NomeA, l.NomeB, nome1, nome2);
         }))
@@ -982,13 +980,15 @@ void OrdinaLineePerEstB(std::vector<ICont>& lati, int primo, int ultimo) {
 void OrdinaPuntiTriangolazione(std::vector<IPunti>& punti) {
     std::stable_sort(punti.begin(), punti.end(),
                      [](const IPunti& a, const IPunti& b) { return a.X < b.X; });
-    OrdinaTratti(punti, [](const IPunti& p) { return p.X; }, OrdinaPuntiPerNord);
+    OrdinaTratti(
+        punti, [](const IPunti& p) { return p.X; }, OrdinaPuntiPerNord);
 }
 
 void OrdinaLineeTriangolazione(std::vector<ICont>& lati) {
     std::stable_sort(lati.begin(), lati.end(),
                      [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
-    OrdinaTratti(lati, [](const ICont& l) { return l.XA; }, OrdinaLineePerEstB);
+    OrdinaTratti(
+        lati, [](const ICont& l) { return l.XA; }, OrdinaLineePerEstB);
 }
 
 // --- triangulation -------------------------------------------------------------------------
@@ -1033,9 +1033,11 @@ QString MessaggioTriangolazioneFallita(const QString& nomeA, const QString& nome
            QStringLiteral("\n") +
            TraduciFormato(QStringLiteral("Soluzione non trovata tra i punti %s e %s"),
                           {nomeA, nomeB}) +
-           QStringLiteral("\n") + Traduci(QStringLiteral("- Verificare che i contorni siano chiusi")) +
            QStringLiteral("\n") +
-           Traduci(QStringLiteral("- Verificare che non ci siano intersezioni tra le varie linee")) +
+           Traduci(QStringLiteral("- Verificare che i contorni siano chiusi")) +
+           QStringLiteral("\n") +
+           Traduci(
+               QStringLiteral("- Verificare che non ci siano intersezioni tra le varie linee")) +
            QStringLiteral("\n") +
            Traduci(QStringLiteral("- Verificare che non ci siano contorni/discont. uguali a 0")) +
            QStringLiteral("\n") +

@@ -55,7 +55,7 @@ struct TriangoloFronte {
 
 // Results of TriangolaModello.
 constexpr int TriangolazioneRiuscita = 0;
-constexpr int TriangolazioneFallita = 1;  // an edge found no third vertex
+constexpr int TriangolazioneFallita = 1;    // an edge found no third vertex
 constexpr int TriangolazioneInterrotta = 2; // the caller's progress hook asked to stop
 
 // Triangulates the model `quota` and appends its triangles to `triangoli`. `punti` is sorted by
@@ -96,9 +96,9 @@ bool ControllaIntersezioniTriangolo(const QString& nomeA, double xa, double ya,
                                     const QString& quota, const std::vector<ICont>& lati);
 // Appends an "S" edge of the model, unless `controllo` is set and the list already joins
 // the two names (either direction).
-void AggiungiLatoFronte(const QString& nome1, const QString& nome2, const QString& quota,
-                        double x1, double y1, double z1, double x2, double y2, double z2,
-                        bool controllo, std::vector<ICont>& lista);
+void AggiungiLatoFronte(const QString& nome1, const QString& nome2, const QString& quota, double x1,
+                        double y1, double z1, double x2, double y2, double z2, bool controllo,
+                        std::vector<ICont>& lista);
 // Removes the first edge of the model joining the two names (either direction).
 void RimuoviLatoFronte(const QString& nome1, const QString& nome2, const QString& quota,
                        std::vector<ICont>& lista);

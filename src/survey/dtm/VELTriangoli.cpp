@@ -61,8 +61,8 @@ int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli) {
     return riscritte;
 }
 
-void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli,
-                        std::vector<ICont>& lati, std::vector<ICont>& aperto) {
+void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::vector<ICont>& lati,
+                        std::vector<ICont>& aperto) {
     std::vector<ICont> lette;
     for (int riga = 0; riga < linee.ContaRecord(); ++riga) {
         const QString modello = ModelloRiga(linee, riga);
@@ -89,19 +89,17 @@ bool ScriviTriangoli(Tabella& triangoli, const std::vector<ITri>& lista) {
         const int riga = triangoli.Aggiungi();
         if (riga < 0)
             return false;
-        riuscito &= triangoli.ScriviTesto(riga, "VERTICE_A", t.VERTICE_A) &&
-                    triangoli.ScriviReale(riga, "XA", t.XA) &&
-                    triangoli.ScriviReale(riga, "YA", t.YA) &&
-                    triangoli.ScriviReale(riga, "ZA", t.ZA) &&
-                    triangoli.ScriviTesto(riga, "VERTICE_B", t.VERTICE_B) &&
-                    triangoli.ScriviReale(riga, "XB", t.XB) &&
-                    triangoli.ScriviReale(riga, "YB", t.YB) &&
-                    triangoli.ScriviReale(riga, "ZB", t.ZB) &&
-                    triangoli.ScriviTesto(riga, "VERTICE_C", t.VERTICE_C) &&
-                    triangoli.ScriviReale(riga, "XC", t.XC) &&
-                    triangoli.ScriviReale(riga, "YC", t.YC) &&
-                    triangoli.ScriviReale(riga, "ZC", t.ZC) &&
-                    triangoli.ScriviTesto(riga, "QUOTA", t.QUOTA);
+        riuscito &=
+            triangoli.ScriviTesto(riga, "VERTICE_A", t.VERTICE_A) &&
+            triangoli.ScriviReale(riga, "XA", t.XA) && triangoli.ScriviReale(riga, "YA", t.YA) &&
+            triangoli.ScriviReale(riga, "ZA", t.ZA) &&
+            triangoli.ScriviTesto(riga, "VERTICE_B", t.VERTICE_B) &&
+            triangoli.ScriviReale(riga, "XB", t.XB) && triangoli.ScriviReale(riga, "YB", t.YB) &&
+            triangoli.ScriviReale(riga, "ZB", t.ZB) &&
+            triangoli.ScriviTesto(riga, "VERTICE_C", t.VERTICE_C) &&
+            triangoli.ScriviReale(riga, "XC", t.XC) && triangoli.ScriviReale(riga, "YC", t.YC) &&
+            triangoli.ScriviReale(riga, "ZC", t.ZC) &&
+            triangoli.ScriviTesto(riga, "QUOTA", t.QUOTA);
     }
     return riuscito;
 }

@@ -27,8 +27,8 @@ void CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
 int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli);
 // The models' edges sorted by XA (runs of equal XA by XB) and a copy of their boundary
 // sides, by XA, as the open boundary.
-void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli,
-                        std::vector<ICont>& lati, std::vector<ICont>& aperto);
+void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::vector<ICont>& lati,
+                        std::vector<ICont>& aperto);
 // Appends one row per triangle: vertex names, coordinates and model. False when a row
 // could not be written.
 bool ScriviTriangoli(Tabella& triangoli, const std::vector<ITri>& lista);

@@ -42,7 +42,8 @@ int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> ap
             return 0;
         const ICont ab = lati[i];
         // 2.
-        const double d = std::sqrt((ab.XB - ab.XA) * (ab.XB - ab.XA) + (ab.YB - ab.YA) * (ab.YB - ab.YA));
+        const double d =
+            std::sqrt((ab.XB - ab.XA) * (ab.XB - ab.XA) + (ab.YB - ab.YA) * (ab.YB - ab.YA));
         if (d == 0) {
             nomeA = ab.NomeA, nomeB = ab.NomeB;
             return 1;
@@ -111,8 +112,8 @@ int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> ap
         // 5.
         if (CalcolaAreaTriangolo3D(a.X, a.Y, 0, b.X, b.Y, 0, cc.X, cc.Y, 0) > 0 &&
             CalcolaAreaTriangolo3D(a.X, a.Y, a.Z, b.X, b.Y, b.Z, cc.X, cc.Y, cc.Z) > 0) {
-            triangoli.push_back({a.N, v2.N, v3.N, a.X, a.Y, a.Z, v2.X, v2.Y, v2.Z, v3.X, v3.Y,
-                                 v3.Z, quota});
+            triangoli.push_back(
+                {a.N, v2.N, v3.N, a.X, a.Y, a.Z, v2.X, v2.Y, v2.Z, v3.X, v3.Y, v3.Z, quota});
         }
         // 6.
         Aggiorna(lati, i, aperto);
@@ -147,7 +148,9 @@ struct Generatore {
     int Numero = 0;
     std::vector<ICont> Contorno, Discontinuita;
 
-    double Uniforme(double a, double b) { return std::uniform_real_distribution<double>(a, b)(Caso); }
+    double Uniforme(double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(Caso);
+    }
 
     QString Aggiungi(double x, double y) {
         const QString nome = QString::number(++Numero);
@@ -175,8 +178,8 @@ LavoroCasuale CreaLavoroCasuale(unsigned seme, const OpzioniLavoro& o) {
     // Boundary polygon, counter-clockwise; the U leaves a notch in the north side.
     std::vector<std::pair<double, double>> poligono = {{0, 0}, {L, 0}, {L, L}};
     if (o.Concavo)
-        poligono.insert(poligono.end(), {{0.65 * L, L}, {0.6 * L, 0.35 * L}, {0.4 * L, 0.4 * L},
-                                         {0.35 * L, L}});
+        poligono.insert(poligono.end(),
+                        {{0.65 * L, L}, {0.6 * L, 0.35 * L}, {0.4 * L, 0.4 * L}, {0.35 * L, L}});
     poligono.push_back({0, L});
     const double passo = L / std::max(4.0, std::sqrt(double(o.Punti)));
     std::vector<size_t> vertici;
@@ -193,8 +196,8 @@ LavoroCasuale CreaLavoroCasuale(unsigned seme, const OpzioniLavoro& o) {
         }
     }
     for (size_t k = 0; k < vertici.size(); ++k)
-        g.Linea(g.Contorno, g.Lavoro.Punti[vertici[k]], g.Lavoro.Punti[vertici[(k + 1) % vertici.size()]],
-                "C");
+        g.Linea(g.Contorno, g.Lavoro.Punti[vertici[k]],
+                g.Lavoro.Punti[vertici[(k + 1) % vertici.size()]], "C");
     g.Lavoro.PuntiContorno = int(vertici.size());
     for (size_t k = 0; k < poligono.size(); ++k) {
         const auto [x0, y0] = poligono[k];
@@ -251,7 +254,8 @@ LavoroCasuale CreaLavoroCasuale(unsigned seme, const OpzioniLavoro& o) {
             std::swap(l.NomeA, l.NomeB);
             std::swap(l.XA, l.XB), std::swap(l.YA, l.YB), std::swap(l.ZA, l.ZB);
         }
-    std::stable_sort(tutte.begin(), tutte.end(), [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
+    std::stable_sort(tutte.begin(), tutte.end(),
+                     [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
     for (const ICont& l : tutte)
         if (l.Tipo == "C")
             g.Lavoro.Aperto.push_back(l);

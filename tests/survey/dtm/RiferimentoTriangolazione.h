@@ -22,10 +22,10 @@ struct LavoroCasuale {
 
 struct OpzioniLavoro {
     int Punti = 300;
-    bool Concavo = false;     // a U-shaped boundary instead of the square
-    int Discontinuita = 0;    // break lines (chains of a few segments)
-    bool EstUguali = false;   // Easts rounded to 0.5 m: many points share their East
-    bool Allineati = false;   // rows of collinear points
+    bool Concavo = false;   // a U-shaped boundary instead of the square
+    int Discontinuita = 0;  // break lines (chains of a few segments)
+    bool EstUguali = false; // Easts rounded to 0.5 m: many points share their East
+    bool Allineati = false; // rows of collinear points
     double Lato = 100;
 };
 

@@ -21,16 +21,17 @@ TEST(KernelDTM, IncrocioSegmenti) {
     };
     // Against (0,0)-(10,0) ...
     const Caso casi[] = {
-        {5, -5, 5, 5, 1, 5, 0, -1, -1},   // a crossing
+        {5, -5, 5, 5, 1, 5, 0, -1, -1},     // a crossing
         {20, -5, 20, 5, 0, -1, -1, -1, -1}, // the lines cross outside the first segment
-        {5, 0, 15, 0, 2, 5, 0, 10, 0},    // collinear overlap
-        {10, 0, 20, 0, 1, 10, 0, 10, 0},  // collinear, one common point
-        {11, 0, 20, 0, 0, -1, -1, -1, -1}, // collinear, apart
-        {0, 3, 10, 3, 0, -1, -1, -1, -1},  // parallel
+        {5, 0, 15, 0, 2, 5, 0, 10, 0},      // collinear overlap
+        {10, 0, 20, 0, 1, 10, 0, 10, 0},    // collinear, one common point
+        {11, 0, 20, 0, 0, -1, -1, -1, -1},  // collinear, apart
+        {0, 3, 10, 3, 0, -1, -1, -1, -1},   // parallel
     };
     for (const Caso& c : casi) {
         double xp = -1, yp = -1, xq = -1, yq = -1;
-        const int n = CalcolaIncrocioSegmentiDTM(xp, yp, xq, 0, 0, 10, 0, c.X3, c.Y3, c.X4, c.Y4, yq);
+        const int n =
+            CalcolaIncrocioSegmentiDTM(xp, yp, xq, 0, 0, 10, 0, c.X3, c.Y3, c.X4, c.Y4, yq);
         SCOPED_TRACE(testing::Message() << c.X3 << "," << c.Y3 << " " << c.X4 << "," << c.Y4);
         EXPECT_EQ(n, c.Conta);
         if (n > 0) {
@@ -80,12 +81,12 @@ TEST(KernelDTM, PuntoInTriangoloEIntersezioni) {
     EXPECT_FALSE(dentro(6, 6));
     EXPECT_FALSE(dentro(-1, 3));
     // Sharing a side: not intersecting; crossing sides: intersecting; identical: not.
-    EXPECT_FALSE(ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 0, 0, 0, 10, 0,
-                                                10, 10, 0));
-    EXPECT_TRUE(ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 2, 2, 0, 12, 2, 0, 2,
-                                               12, 0));
-    EXPECT_FALSE(ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0,
-                                                10, 0));
+    EXPECT_FALSE(
+        ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0));
+    EXPECT_TRUE(
+        ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 2, 2, 0, 12, 2, 0, 2, 12, 0));
+    EXPECT_FALSE(
+        ControllaTriangoliIntersecanti(0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 0, 10, 0, 0, 0, 10, 0));
     EXPECT_TRUE(SegmentiConEstremoComune(0, 0, 1, 1, 1, 1 + 5e-8, 3, 3));
     EXPECT_FALSE(SegmentiConEstremoComune(0, 0, 1, 1, 2, 2, 3, 3));
 }
@@ -97,10 +98,10 @@ TEST(KernelDTM, IdentitaPerNomiECoordinate) {
     EXPECT_FALSE(ConfrontaTriangoliNomi("P1", "P2", "P3", "P1", "P2", "P2"));
     EXPECT_TRUE(ConfrontaLineeNomi("A", "B", "B", "A"));
     EXPECT_FALSE(ConfrontaLineeNomi("A", "B", "A ", "B"));
-    EXPECT_TRUE(ConfrontaTriangoliCoordinate(0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 2 + 5e-8, 0, 1, 3, 0,
-                                             0, 1));
-    EXPECT_FALSE(ConfrontaTriangoliCoordinate(0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 2.001, 0, 1, 3, 0,
-                                              0, 1));
+    EXPECT_TRUE(
+        ConfrontaTriangoliCoordinate(0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 2 + 5e-8, 0, 1, 3, 0, 0, 1));
+    EXPECT_FALSE(
+        ConfrontaTriangoliCoordinate(0, 0, 1, 1, 0, 2, 0, 1, 3, 1, 0, 2.001, 0, 1, 3, 0, 0, 1));
     EXPECT_TRUE(ConfrontaLineeCoordinate(0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, 0));
     EXPECT_FALSE(ConfrontaLineeCoordinate(0, 0, 0, 1, 1, 1, 1, 1, 2, 0, 0, 0));
 }
@@ -143,9 +144,9 @@ TEST(KernelDTM, EspressioneSomma) {
         double Valore;
         int Errore;
     };
-    const Caso casi[] = {{"10+5-3", 12, 0}, {"-5", -5, 0}, {"", 0, 0},       {"2 + 3", 5, 0},
-                         {"5+", 99, 1},     {"1e-3", 99, 1}, {"1.5+2.25", 3.75, 0}, {"a", 99, 1},
-                         {"1,5", 99, 1}};
+    const Caso casi[] = {{"10+5-3", 12, 0},     {"-5", -5, 0}, {"", 0, 0},
+                         {"2 + 3", 5, 0},       {"5+", 99, 1}, {"1e-3", 99, 1},
+                         {"1.5+2.25", 3.75, 0}, {"a", 99, 1},  {"1,5", 99, 1}};
     for (const Caso& c : casi) {
         int errore = -1;
         EXPECT_DOUBLE_EQ(CalcolaEspressioneSomma(c.Testo, errore, 99), c.Valore) << c.Testo;

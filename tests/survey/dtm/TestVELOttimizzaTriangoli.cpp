@@ -26,7 +26,9 @@ std::vector<RTrian> Rombo() {
     return {T("A", 0, 0, "B", 10, -1, "C", 20, 0), T("A", 0, 0, "C", 20, 0, "D", 10, 1)};
 }
 
-QString Nomi(const RTrian& t) { return t.A + t.B + t.C; }
+QString Nomi(const RTrian& t) {
+    return t.A + t.B + t.C;
+}
 
 } // namespace
 
@@ -35,7 +37,7 @@ TEST(OttimizzazioneTriangoli, SchiacciamentoELatiCoincidenti) {
     EXPECT_DOUBLE_EQ(CalcolaSchiacciamento(0, 0, 2, 0, 1, 0), 1);
     EXPECT_DOUBLE_EQ(CalcolaSchiacciamento(0, 0, 3, 0, 0, 4), 7.0 / 5);
     Pt1 p[6] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {0, 1e-8}, {5, 5}};
-    EXPECT_TRUE(LatiCoincidenti(p, 1, 2, 4, 5));  // crossed ends
+    EXPECT_TRUE(LatiCoincidenti(p, 1, 2, 4, 5)); // crossed ends
     EXPECT_TRUE(LatiCoincidenti(p, 1, 2, 5, 4));
     EXPECT_FALSE(LatiCoincidenti(p, 1, 3, 4, 5));
 }
@@ -64,14 +66,20 @@ TEST(OttimizzazioneTriangoli, CasiSenzaScambio) {
     const Caso casi[] = {
         {"fattore 1", Rombo(), {}, 1.0},
         {"discontinuita sul lato comune", Rombo(), {{"C", "A", "QUOTA1", 20, 0, 0, 0}}, 2.0},
-        {"discontinuita che taglia la nuova diagonale", Rombo(),
-         {{"P", "Q", "QUOTA1", 9, -5, 11, 5}}, 2.0},
+        {"discontinuita che taglia la nuova diagonale",
+         Rombo(),
+         {{"P", "Q", "QUOTA1", 9, -5, 11, 5}},
+         2.0},
         {"quadrilatero non convesso",
-         {T("A", 0, 0, "B", 10, 8, "C", 20, 0), T("A", 0, 0, "C", 20, 0, "D", 10, 1)}, {}, 2.0},
+         {T("A", 0, 0, "B", 10, 8, "C", 20, 0), T("A", 0, 0, "C", 20, 0, "D", 10, 1)},
+         {},
+         2.0},
         {"modelli diversi", {Rombo()[0], T("A", 0, 0, "C", 20, 0, "D", 10, 1, "QUOTA2")}, {}, 2.0},
         // Two right isosceles triangles: both diagonals give the same flatness.
-        {"quadrato", {T("1", 0, 0, "2", 10, 0, "4", 0, 10), T("4", 0, 10, "2", 10, 0, "3", 10, 10)},
-         {}, 2.0},
+        {"quadrato",
+         {T("1", 0, 0, "2", 10, 0, "4", 0, 10), T("4", 0, 10, "2", 10, 0, "3", 10, 10)},
+         {},
+         2.0},
     };
     for (const Caso& caso : casi) {
         std::vector<RTrian> t = caso.Triangoli;
@@ -105,9 +113,15 @@ class OttimizzazioneLavoro : public TestConLavori {
             const int riga = t.Aggiungi();
             t.ScriviTesto(riga, "VERTICE_A", r.A), t.ScriviTesto(riga, "VERTICE_B", r.B);
             t.ScriviTesto(riga, "VERTICE_C", r.C), t.ScriviTesto(riga, "QUOTA", r.Quota);
-            for (const auto& [campo, valore] :
-                 {std::pair{"XA", r.XA}, {"YA", r.YA}, {"ZA", r.ZA}, {"XB", r.XB}, {"YB", r.YB},
-                  {"ZB", r.ZB}, {"XC", r.XC}, {"YC", r.YC}, {"ZC", r.ZC}})
+            for (const auto& [campo, valore] : {std::pair{"XA", r.XA},
+                                                {"YA", r.YA},
+                                                {"ZA", r.ZA},
+                                                {"XB", r.XB},
+                                                {"YB", r.YB},
+                                                {"ZB", r.ZB},
+                                                {"XC", r.XC},
+                                                {"YC", r.YC},
+                                                {"ZC", r.ZC}})
                 t.ScriviReale(riga, campo, valore);
         }
         t.Chiudi();

@@ -11,7 +11,9 @@
 
 namespace {
 
-IPunti P(const char* nome, double x, double y, double z = 0) { return {nome, x, y, z, "QUOTA1"}; }
+IPunti P(const char* nome, double x, double y, double z = 0) {
+    return {nome, x, y, z, "QUOTA1"};
+}
 
 ICont L(const IPunti& a, const IPunti& b, const char* tipo) {
     return {a.Nome, a.X, a.Y, a.Z, b.Nome, b.X, b.Y, b.Z, "QUOTA1", tipo};
@@ -44,7 +46,8 @@ bool AttraversaLinee(const std::vector<TriangoloFronte>& triangoli, const std::v
         const double x[4] = {t.XA, t.XB, t.XC, t.XA}, y[4] = {t.YA, t.YB, t.YC, t.YA};
         for (int s = 0; s < 3; ++s)
             for (const ICont& l : linee) {
-                if (SegmentiConEstremoComune(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB, l.YB))
+                if (SegmentiConEstremoComune(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB,
+                                             l.YB))
                     continue;
                 if (ControllaIntersezioneSegmenti(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB,
                                                   l.YB)) {
@@ -61,8 +64,8 @@ struct Quadrato {
     std::vector<IPunti> Punti{P("1", 0, 0, 1), P("2", 10, 0, 2), P("3", 10, 10, 3),
                               P("4", 0, 10, 4)};
     std::vector<ICont> Contorno() const {
-        return {L(Punti[0], Punti[1], "C"), L(Punti[1], Punti[2], "C"),
-                L(Punti[2], Punti[3], "C"), L(Punti[3], Punti[0], "C")};
+        return {L(Punti[0], Punti[1], "C"), L(Punti[1], Punti[2], "C"), L(Punti[2], Punti[3], "C"),
+                L(Punti[3], Punti[0], "C")};
     }
 };
 
@@ -263,11 +266,11 @@ TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
                                                      "QUOTA1", atteso, ra, rb);
         std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
         int passi = 0;
-        const int esito = TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", ottenuto,
-                                           [&](int) { return ++passi > 0; }, a, b);
+        const int esito = TriangolaModello(
+            lavoro.Punti, aperto, lati, "QUOTA1", ottenuto, [&](int) { return ++passi > 0; }, a, b);
         ASSERT_EQ(esito, esitoAtteso) << caso.Nome << " seme " << seme;
-        ASSERT_EQ(esitoAtteso, 0) << caso.Nome << " seme " << seme << " " << ra.toStdString()
-                                  << "-" << rb.toStdString();
+        ASSERT_EQ(esitoAtteso, 0) << caso.Nome << " seme " << seme << " " << ra.toStdString() << "-"
+                                  << rb.toStdString();
         const QStringList testiOttenuti = Descrivi(ottenuto), testiAttesi = Descrivi(atteso);
         qsizetype primo = 0;
         while (primo < testiOttenuti.size() && primo < testiAttesi.size() &&
@@ -295,18 +298,17 @@ TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LavoriCasuali, ConfrontoRiferimento,
-    ::testing::Values(CasoCasuale{"quadrato", {300}},
-                      CasoCasuale{"quadrato grande", {2000}},
-                      CasoCasuale{"concavo", {500, true}},
-                      CasoCasuale{"discontinuita", {600, false, 4}},
-                      CasoCasuale{"concavo con discontinuita", {800, true, 3}},
-                      CasoCasuale{"est uguali", {500, false, 0, true}},
-                      CasoCasuale{"allineati", {500, false, 2, false, true}},
-                      CasoCasuale{"piccolo", {60, false, 1, true, true, 3}}),
-    [](const ::testing::TestParamInfo<CasoCasuale>& info) {
-        QString nome = QString::fromLatin1(info.param.Nome);
-        nome.replace(' ', '_');
-        return nome.toStdString();
-    });
+INSTANTIATE_TEST_SUITE_P(LavoriCasuali, ConfrontoRiferimento,
+                         ::testing::Values(CasoCasuale{"quadrato", {300}},
+                                           CasoCasuale{"quadrato grande", {2000}},
+                                           CasoCasuale{"concavo", {500, true}},
+                                           CasoCasuale{"discontinuita", {600, false, 4}},
+                                           CasoCasuale{"concavo con discontinuita", {800, true, 3}},
+                                           CasoCasuale{"est uguali", {500, false, 0, true}},
+                                           CasoCasuale{"allineati", {500, false, 2, false, true}},
+                                           CasoCasuale{"piccolo", {60, false, 1, true, true, 3}}),
+                         [](const ::testing::TestParamInfo<CasoCasuale>& info) {
+                             QString nome = QString::fromLatin1(info.param.Nome);
+                             nome.replace(' ', '_');
+                             return nome.toStdString();
+                         });

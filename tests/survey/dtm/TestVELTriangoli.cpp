@@ -120,8 +120,8 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
             continue;
         ++coperti;
         EXPECT_TRUE(std::any_of(fatti.begin(), fatti.end(), [&](const TriangoloFronte& t) {
-            return ControllaPuntoInTriangolo(p.X, p.Y, 0, t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC,
-                                             t.YC, 0);
+            return ControllaPuntoInTriangolo(p.X, p.Y, 0, t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC,
+                                             0);
         })) << p.Nome.toStdString();
     }
     const int n = int(lista.size()) - coperti, contorno = 4 + 2; // P1 and P4 on the boundary
