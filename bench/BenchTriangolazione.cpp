@@ -21,6 +21,11 @@ const LavoroBench& Lavoro(int n) {
     return trovato->second;
 }
 
+// 100,000 and 1,000,000 points, once each: the input is built once and kept.
+void DueLavori(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 void TriangolazioneFronte(benchmark::State& stato) {
     const LavoroBench& lavoro = Lavoro(int(stato.range(0)));
     size_t triangoli = 0;
@@ -41,11 +46,7 @@ void TriangolazioneFronte(benchmark::State& stato) {
     }
     stato.counters["triangoli"] = double(triangoli);
 }
-BENCHMARK(TriangolazioneFronte)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TriangolazioneFronte)->Apply(DueLavori);
 
 #ifdef ZOV_BENCH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -72,11 +73,7 @@ void TriangolazioneCGAL(benchmark::State& stato) {
     }
     stato.counters["triangoli"] = double(triangoli);
 }
-BENCHMARK(TriangolazioneCGAL)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(TriangolazioneCGAL)->Apply(DueLavori);
 #endif
 
 } // namespace

@@ -82,30 +82,20 @@ bool RiscriviTriangoli(const QString& quota, const std::vector<RTrian>& triangol
                 tabella.Cancella(r);
         tabella.Compatta();
     }
-    std::vector<ITri> righe;
-    righe.reserve(triangoli.size());
-    for (const RTrian& t : triangoli) {
-        ITri r;
-        r.VERTICE_A = t.A, r.XA = t.XA, r.YA = t.YA, r.ZA = t.ZA;
-        r.VERTICE_B = t.B, r.XB = t.XB, r.YB = t.YB, r.ZB = t.ZB;
-        r.VERTICE_C = t.C, r.XC = t.XC, r.YC = t.YC, r.ZC = t.ZC;
-        r.QUOTA = t.Quota;
-        righe.push_back(std::move(r));
-    }
-    const bool scritti = ScriviTriangoli(tabella, righe);
+    const bool scritti = ScriviTriangoli(tabella, triangoli);
     return ChiudiTabella(tabella) == 0 && scritti;
 }
 
 void InCoppia(const RTrian& t, Pt1* p) {
-    p[0] = {t.XA, t.YA, t.ZA, t.A};
-    p[1] = {t.XB, t.YB, t.ZB, t.B};
-    p[2] = {t.XC, t.YC, t.ZC, t.C};
+    p[0] = {t.XA, t.YA, t.ZA, t.NomeA};
+    p[1] = {t.XB, t.YB, t.ZB, t.NomeB};
+    p[2] = {t.XC, t.YC, t.ZC, t.NomeC};
 }
 
 void DaVertici(RTrian& t, const Pt1& a, const Pt1& b, const Pt1& c) {
-    t.A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z;
-    t.B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z;
-    t.C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z;
+    t.NomeA = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z;
+    t.NomeB = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z;
+    t.NomeC = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z;
 }
 
 double Schiacciamento(const RTrian& t) {

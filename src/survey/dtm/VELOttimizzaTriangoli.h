@@ -3,6 +3,8 @@
 // quadrilateral take the other diagonal when that makes the flatter of the two less flat
 // and the new diagonal crosses no break line. Passes run on the job's tables until one
 // changes nothing, the pass limit is reached or the user stops.
+#include "survey/dtm/VELTriangolazione.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,12 +12,9 @@
 
 class CProgressBar;
 
-// One triangle of the pass: vertex names and coordinates, model column.
-struct RTrian {
-    QString A, B, C;
-    double XA = 0, YA = 0, ZA = 0, XB = 0, YB = 0, ZB = 0, XC = 0, YC = 0, ZC = 0;
-    QString Quota;
-};
+// One triangle of the pass: vertex names and coordinates, model column, as the front
+// makes them.
+using RTrian = TriangoloFronte;
 
 // One break line of the pass.
 struct ContDisc {

@@ -83,23 +83,23 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
     OrdinaLineeTriangolazione(lati);
 }
 
-bool ScriviTriangoli(Tabella& triangoli, const std::vector<ITri>& lista) {
+bool ScriviTriangoli(Tabella& triangoli, const std::vector<TriangoloFronte>& lista) {
     bool riuscito = true;
-    for (const ITri& t : lista) {
+    for (const TriangoloFronte& t : lista) {
         const int riga = triangoli.Aggiungi();
         if (riga < 0)
             return false;
         riuscito &=
-            triangoli.ScriviTesto(riga, "VERTICE_A", t.VERTICE_A) &&
+            triangoli.ScriviTesto(riga, "VERTICE_A", t.NomeA) &&
             triangoli.ScriviReale(riga, "XA", t.XA) && triangoli.ScriviReale(riga, "YA", t.YA) &&
             triangoli.ScriviReale(riga, "ZA", t.ZA) &&
-            triangoli.ScriviTesto(riga, "VERTICE_B", t.VERTICE_B) &&
+            triangoli.ScriviTesto(riga, "VERTICE_B", t.NomeB) &&
             triangoli.ScriviReale(riga, "XB", t.XB) && triangoli.ScriviReale(riga, "YB", t.YB) &&
             triangoli.ScriviReale(riga, "ZB", t.ZB) &&
-            triangoli.ScriviTesto(riga, "VERTICE_C", t.VERTICE_C) &&
+            triangoli.ScriviTesto(riga, "VERTICE_C", t.NomeC) &&
             triangoli.ScriviReale(riga, "XC", t.XC) && triangoli.ScriviReale(riga, "YC", t.YC) &&
             triangoli.ScriviReale(riga, "ZC", t.ZC) &&
-            triangoli.ScriviTesto(riga, "QUOTA", t.QUOTA);
+            triangoli.ScriviTesto(riga, "QUOTA", t.Quota);
     }
     return riuscito;
 }

@@ -31,6 +31,6 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
                         std::vector<ICont>& aperto);
 // Appends one row per triangle: vertex names, coordinates and model. False when a row
 // could not be written.
-bool ScriviTriangoli(Tabella& triangoli, const std::vector<ITri>& lista);
+bool ScriviTriangoli(Tabella& triangoli, const std::vector<TriangoloFronte>& lista);
 // Records in the job's settings file that its triangles were computed.
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro);

@@ -27,7 +27,7 @@ std::vector<RTrian> Rombo() {
 }
 
 QString Nomi(const RTrian& t) {
-    return t.A + t.B + t.C;
+    return t.NomeA + t.NomeB + t.NomeC;
 }
 
 } // namespace
@@ -106,24 +106,10 @@ class OttimizzazioneLavoro : public TestConLavori {
         ASSERT_EQ(CreaTabellaDaStruct("CONTORNI", Lavori("CAVA.vec")), 0);
     }
 
-    void ScriviTriangoli(const std::vector<RTrian>& lista) {
+    void PreparaTriangoli(const std::vector<RTrian>& lista) {
         Tabella t;
         ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
-        for (const RTrian& r : lista) {
-            const int riga = t.Aggiungi();
-            t.ScriviTesto(riga, "VERTICE_A", r.A), t.ScriviTesto(riga, "VERTICE_B", r.B);
-            t.ScriviTesto(riga, "VERTICE_C", r.C), t.ScriviTesto(riga, "QUOTA", r.Quota);
-            for (const auto& [campo, valore] : {std::pair{"XA", r.XA},
-                                                {"YA", r.YA},
-                                                {"ZA", r.ZA},
-                                                {"XB", r.XB},
-                                                {"YB", r.YB},
-                                                {"ZB", r.ZB},
-                                                {"XC", r.XC},
-                                                {"YC", r.YC},
-                                                {"ZC", r.ZC}})
-                t.ScriviReale(riga, campo, valore);
-        }
+        ASSERT_TRUE(ScriviTriangoli(t, lista));
         t.Chiudi();
     }
 
@@ -141,7 +127,7 @@ class OttimizzazioneLavoro : public TestConLavori {
 TEST_F(OttimizzazioneLavoro, UnPassaggioRiscriveSoloIlModello) {
     std::vector<RTrian> lista = Rombo();
     lista.insert(lista.begin() + 1, T("X", 0, 0, "Y", 1, 0, "Z", 0, 1, "QUOTA2"));
-    ScriviTriangoli(lista);
+    PreparaTriangoli(lista);
     CProgressBar barra;
     EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 1);
     EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BDC QUOTA1"}));
@@ -153,7 +139,8 @@ TEST_F(OttimizzazioneLavoro, UnPassaggioRiscriveSoloIlModello) {
 
 TEST_F(OttimizzazioneLavoro, QuattroPuntiNonGiranoPerSempre) {
     // Equal flatness either way: with no pass limit the passes used to go on for ever.
-    ScriviTriangoli({T("1", 0, 0, "2", 10, 0, "4", 0, 10), T("4", 0, 10, "2", 10, 0, "3", 10, 10)});
+    PreparaTriangoli(
+        {T("1", 0, 0, "2", 10, 0, "4", 0, 10), T("4", 0, 10, "2", 10, 0, "3", 10, 10)});
     EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 2.0, 0), 0);
     EXPECT_EQ(RigheTriangoli(), QStringList({"124 QUOTA1", "423 QUOTA1"}));
     ASSERT_FALSE(Ui.StoriaProgresso.isEmpty());
@@ -161,7 +148,7 @@ TEST_F(OttimizzazioneLavoro, QuattroPuntiNonGiranoPerSempre) {
 }
 
 TEST_F(OttimizzazioneLavoro, EscConfermatoFermaIPassaggi) {
-    ScriviTriangoli(Rombo());
+    PreparaTriangoli(Rombo());
     Ui.TastiEsc.enqueue(false); // the check made when the window opens
     Ui.TastiEsc.enqueue(true);
     Ui.Risposte.enqueue(IDYES);
@@ -172,7 +159,7 @@ TEST_F(OttimizzazioneLavoro, EscConfermatoFermaIPassaggi) {
 
 TEST_F(OttimizzazioneLavoro, TabellaMancante) {
     QFile::remove(Lavori("CAVA.vec"));
-    ScriviTriangoli(Rombo());
+    PreparaTriangoli(Rombo());
     CProgressBar barra;
     EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 0);
     ASSERT_FALSE(Testi().isEmpty());

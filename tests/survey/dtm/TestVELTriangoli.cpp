@@ -144,24 +144,15 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
         EXPECT_EQ(lati, 1) << p << "-" << q;
     }
 
-    std::vector<ITri> righe;
-    for (const TriangoloFronte& t : fatti) {
-        ITri r;
-        r.VERTICE_A = t.NomeA, r.XA = t.XA, r.YA = t.YA, r.ZA = t.ZA;
-        r.VERTICE_B = t.NomeB, r.XB = t.XB, r.YB = t.YB, r.ZB = t.ZB;
-        r.VERTICE_C = t.NomeC, r.XC = t.XC, r.YC = t.YC, r.ZC = t.ZC;
-        r.QUOTA = t.Quota;
-        righe.push_back(r);
-    }
     Tabella triangoli;
     ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
-    ASSERT_TRUE(ScriviTriangoli(triangoli, righe));
+    ASSERT_TRUE(ScriviTriangoli(triangoli, fatti));
     triangoli.Chiudi();
     ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
-    ASSERT_EQ(triangoli.ContaRecord(), int(righe.size()));
-    EXPECT_EQ(triangoli.LeggiTesto(0, "VERTICE_A"), righe[0].VERTICE_A);
+    ASSERT_EQ(triangoli.ContaRecord(), int(fatti.size()));
+    EXPECT_EQ(triangoli.LeggiTesto(0, "VERTICE_A"), fatti[0].NomeA);
     EXPECT_EQ(triangoli.LeggiTesto(0, "QUOTA"), "QUOTA1");
-    EXPECT_EQ(triangoli.LeggiReale(0, "ZC"), righe[0].ZC);
+    EXPECT_EQ(triangoli.LeggiReale(0, "ZC"), fatti[0].ZC);
     EXPECT_EQ(triangoli.LeggiTesto(0, "AREA"), ""); // filled by the check, not here
 
     ASSERT_TRUE(RegistraTriangolazioneEseguita("ESEMPIO"));
