@@ -312,3 +312,60 @@ INSTANTIATE_TEST_SUITE_P(LavoriCasuali, ConfrontoRiferimento,
                              nome.replace(' ', '_');
                              return nome.toStdString();
                          });
+
+TEST(TriangolazioneFronte, DueModelliNelleStesseListeEInterruzione) {
+    // The run keeps every model in one point list and one edge list: each model takes only
+    // its own records and leaves the others'.
+    Quadrato q;
+    std::vector<IPunti> punti = q.Punti;
+    std::vector<ICont> lati = q.Contorno();
+    for (IPunti p : q.Punti) {
+        p.Quota = "QUOTA2", p.Z += 100;
+        punti.push_back(p);
+    }
+    punti.push_back({"5", 5, 4, 107, "QUOTA2"});
+    for (ICont l : q.Contorno()) {
+        l.Quota = "QUOTA2", l.ZA += 100, l.ZB += 100;
+        lati.push_back(l);
+    }
+    OrdinaPuntiTriangolazione(punti);
+    for (ICont& l : lati)
+        if (l.XB < l.XA)
+            std::swap(l.NomeA, l.NomeB), std::swap(l.XA, l.XB), std::swap(l.YA, l.YB);
+    OrdinaLineeTriangolazione(lati);
+    std::vector<ICont> aperto;
+    for (const ICont& l : lati)
+        aperto.push_back(l);
+    std::vector<TriangoloFronte> triangoli;
+    QString a, b;
+    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", triangoli, {}, a, b), 0);
+    EXPECT_EQ(triangoli.size(), 2u);
+    EXPECT_EQ(lati.size(), 4u);
+    EXPECT_EQ(aperto.size(), 4u);
+    for (const ICont& l : lati)
+        EXPECT_EQ(l.Quota, "QUOTA2");
+
+    // Stopped by the caller after the first triangle: the lists hold what is left.
+    std::vector<ICont> lati2 = lati, aperto2 = aperto;
+    int chiamate = 0;
+    EXPECT_EQ(TriangolaModello(
+                  punti, aperto2, lati2, "QUOTA2", triangoli,
+                  [&](int fatti) {
+                      ++chiamate;
+                      return fatti < 1;
+                  },
+                  a, b),
+              TriangolazioneInterrotta);
+    EXPECT_EQ(chiamate, 1);
+    EXPECT_EQ(triangoli.size(), 3u);
+    EXPECT_FALSE(lati2.empty());
+
+    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA2", triangoli, {}, a, b), 0);
+    ASSERT_EQ(triangoli.size(), 3u + 4u);
+    for (size_t i = 3; i < triangoli.size(); ++i) {
+        EXPECT_EQ(triangoli[i].Quota, "QUOTA2");
+        EXPECT_GT(triangoli[i].ZA, 100);
+    }
+    EXPECT_TRUE(lati.empty());
+    EXPECT_TRUE(aperto.empty());
+}
