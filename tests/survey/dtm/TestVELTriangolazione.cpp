@@ -369,3 +369,40 @@ TEST(TriangolazioneFronte, DueModelliNelleStesseListeEInterruzione) {
     EXPECT_TRUE(lati.empty());
     EXPECT_TRUE(aperto.empty());
 }
+
+TEST(TriangolazioneFronte, GrigliaRegolare) {
+    // A levelling grid: every row and column collinear, the boundary through the outer
+    // points. Each cell becomes two triangles.
+    for (int n : {2, 5, 12}) {
+        std::vector<IPunti> punti;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j)
+                punti.push_back(
+                    P(qPrintable(QString("%1_%2").arg(i).arg(j)), i * 5.0, j * 5.0, 100 + i + j));
+        auto vertice = [&](int i, int j) { return punti[size_t(i * n + j)]; };
+        std::vector<IPunti> anello;
+        for (int k = 0; k < n - 1; ++k)
+            anello.push_back(vertice(k, 0));
+        for (int k = 0; k < n - 1; ++k)
+            anello.push_back(vertice(n - 1, k));
+        for (int k = n - 1; k > 0; --k)
+            anello.push_back(vertice(k, n - 1));
+        for (int k = n - 1; k > 0; --k)
+            anello.push_back(vertice(0, k));
+        std::vector<ICont> lati;
+        for (size_t k = 0; k < anello.size(); ++k) {
+            const IPunti& a = anello[k];
+            const IPunti& b = anello[(k + 1) % anello.size()];
+            lati.push_back(a.X <= b.X ? L(a, b, "C") : L(b, a, "C"));
+        }
+        OrdinaPuntiTriangolazione(punti);
+        std::vector<ICont> aperto = lati;
+        OrdinaLineeTriangolazione(lati);
+        std::vector<TriangoloFronte> ottenuti, attesi;
+        QString a, b;
+        ASSERT_EQ(TriangolaRiferimento(punti, aperto, lati, "QUOTA1", attesi, a, b), 0) << n;
+        ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b), 0) << n;
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << n;
+        EXPECT_EQ(int(ottenuti.size()), 2 * (n - 1) * (n - 1)) << n;
+    }
+}
