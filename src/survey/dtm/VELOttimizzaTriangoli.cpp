@@ -11,7 +11,9 @@
 #include "survey/jobs/VELFunzioni.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -98,6 +100,50 @@ void DaVertici(RTrian& t, const Pt1& a, const Pt1& b, const Pt1& c) {
     t.NomeC = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z;
 }
 
+// The triangles by the plan position of their vertices, in cells of a millimetre: two
+// vertices within the tolerance of each other lie in the same or in neighbouring cells,
+// so the triangles that may share a side with one are found without a scan.
+class IndiceVertici {
+  public:
+    void Aggiungi(const RTrian& t, int id) {
+        for (const auto& [x, y] : Vertici(t))
+            Celle[Chiave(Cella(x), Cella(y))].push_back(id);
+    }
+    void Togli(const RTrian& t, int id) {
+        for (const auto& [x, y] : Vertici(t))
+            std::erase(Celle[Chiave(Cella(x), Cella(y))], id);
+    }
+    // The triangles after `id` with a vertex near one of its vertices, in list order.
+    void Vicini(const RTrian& t, int id, std::vector<int>& trovati) const {
+        trovati.clear();
+        for (const auto& [x, y] : Vertici(t)) {
+            const qint64 cx = Cella(x), cy = Cella(y);
+            for (qint64 dx = -1; dx <= 1; ++dx)
+                for (qint64 dy = -1; dy <= 1; ++dy) {
+                    const auto cella = Celle.find(Chiave(cx + dx, cy + dy));
+                    if (cella == Celle.end())
+                        continue;
+                    for (int altro : cella->second)
+                        if (altro > id)
+                            trovati.push_back(altro);
+                }
+        }
+        std::sort(trovati.begin(), trovati.end());
+        trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
+    }
+
+  private:
+    static std::array<std::pair<double, double>, 3> Vertici(const RTrian& t) {
+        return {{{t.XA, t.YA}, {t.XB, t.YB}, {t.XC, t.YC}}};
+    }
+    static qint64 Cella(double v) { return qint64(std::floor(v * 1000)); }
+    // Two cells may share a key: their triangles are only offered together, never lost.
+    static quint64 Chiave(qint64 cx, qint64 cy) {
+        return quint64(cx) * 0x9E3779B97F4A7C15ULL ^ quint64(cy);
+    }
+    std::unordered_map<quint64, std::vector<int>> Celle;
+};
+
 double Schiacciamento(const RTrian& t) {
     return CalcolaSchiacciamento(t.XA, t.YA, t.XB, t.YB, t.XC, t.YC);
 }
@@ -146,6 +192,10 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
     int scambi = 0;
     if (barra)
         barra->ImpostaMassimoBarra2(double(triangoli.size()) - 1);
+    IndiceVertici indice;
+    for (size_t t = 0; t < triangoli.size(); ++t)
+        indice.Aggiungi(triangoli[t], int(t));
+    std::vector<int> vicini;
     for (size_t s = 0; s < triangoli.size(); ++s) {
         if (barra) {
             if (s % 20 == 0)
@@ -159,7 +209,10 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
         const double fs = Schiacciamento(triangoli[s]);
         if (fs > fattore)
             continue;
-        for (size_t u = s + 1; u < triangoli.size(); ++u) {
+        // Only triangles with a vertex near one of s's can share a side with it: they are
+        // tried in list order, as a scan of every later triangle would meet them.
+        indice.Vicini(triangoli[s], int(s), vicini);
+        for (const int u : vicini) {
             if (triangoli[u].Quota != triangoli[s].Quota)
                 continue;
             Pt1 p[6];
@@ -190,8 +243,12 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                                   discontinuita))
                 continue;
             const Pt1 va = a, vi = i, vj = j, vk = k;
+            indice.Togli(triangoli[s], int(s));
+            indice.Togli(triangoli[u], u);
             DaVertici(triangoli[s], va, vi, vj);
             DaVertici(triangoli[u], va, vi, vk);
+            indice.Aggiungi(triangoli[s], int(s));
+            indice.Aggiungi(triangoli[u], u);
             ++scambi;
             break;
         }

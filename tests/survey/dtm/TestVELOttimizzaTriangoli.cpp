@@ -1,5 +1,7 @@
 #include "survey/dtm/VELOttimizzaTriangoli.h"
 
+#include "RiferimentoTriangolazione.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADProgressBar.h"
 #include "platform/Percorsi.h"
@@ -90,6 +92,85 @@ TEST(OttimizzazioneTriangoli, CasiSenzaScambio) {
     // The same break line in another model does not hold the swap back.
     std::vector<RTrian> t = Rombo();
     EXPECT_EQ(OttimizzaListaTriangoli(t, {{"C", "A", "QUOTA2", 20, 0, 0, 0}}, 2.0, nullptr), 1);
+}
+
+// The pass as a scan of every later triangle, to hold the indexed pass against.
+int PassaggioRiferimento(std::vector<RTrian>& t, const std::vector<ContDisc>& discontinuita,
+                         double fattore) {
+    int scambi = 0;
+    for (size_t s = 0; s < t.size(); ++s) {
+        const double fs =
+            CalcolaSchiacciamento(t[s].XA, t[s].YA, t[s].XB, t[s].YB, t[s].XC, t[s].YC);
+        if (fs > fattore)
+            continue;
+        for (size_t u = s + 1; u < t.size(); ++u) {
+            if (t[u].Quota != t[s].Quota)
+                continue;
+            const Pt1 p[6] = {
+                {t[s].XA, t[s].YA, t[s].ZA, t[s].NomeA}, {t[s].XB, t[s].YB, t[s].ZB, t[s].NomeB},
+                {t[s].XC, t[s].YC, t[s].ZC, t[s].NomeC}, {t[u].XA, t[u].YA, t[u].ZA, t[u].NomeA},
+                {t[u].XB, t[u].YB, t[u].ZB, t[u].NomeB}, {t[u].XC, t[u].YC, t[u].ZC, t[u].NomeC}};
+            int a = 0, j = 0, k = 0, i = 0;
+            const int lati1[3][3] = {{1, 2, 3}, {1, 3, 2}, {2, 3, 1}};
+            const int lati2[3][3] = {{4, 5, 6}, {4, 6, 5}, {5, 6, 4}};
+            for (const auto& l1 : lati1)
+                for (const auto& l2 : lati2)
+                    if (LatiCoincidenti(p, l1[0], l1[1], l2[0], l2[1]))
+                        j = l1[0], k = l1[1], a = l1[2], i = l2[2];
+            if (a == 0)
+                continue;
+            const Pt1 &va = p[a - 1], &vi = p[i - 1], &vj = p[j - 1], &vk = p[k - 1];
+            const double fu =
+                CalcolaSchiacciamento(t[u].XA, t[u].YA, t[u].XB, t[u].YB, t[u].XC, t[u].YC);
+            const double nuovo =
+                std::min(CalcolaSchiacciamento(va.X, va.Y, vi.X, vi.Y, vj.X, vj.Y),
+                         CalcolaSchiacciamento(va.X, va.Y, vi.X, vi.Y, vk.X, vk.Y));
+            if (!(nuovo > std::min(fs, fu)) ||
+                !ControllaIntersezioneSegmenti(vj.X, vj.Y, vk.X, vk.Y, va.X, va.Y, vi.X, vi.Y) ||
+                !DiagonaleAmmessa(va.Nome, vi.Nome, t[s].Quota, va.X, va.Y, vi.X, vi.Y,
+                                  discontinuita))
+                continue;
+            const QString quota = t[s].Quota;
+            t[s] = {va.Nome, vi.Nome, vj.Nome, va.X, va.Y, va.Z, vi.X,
+                    vi.Y,    vi.Z,    vj.X,    vj.Y, vj.Z, quota};
+            t[u] = {va.Nome, vi.Nome, vk.Nome, va.X, va.Y, va.Z, vi.X,
+                    vi.Y,    vi.Z,    vk.X,    vk.Y, vk.Z, quota};
+            ++scambi;
+            break;
+        }
+    }
+    return scambi;
+}
+
+TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
+    for (const OpzioniLavoro& opzioni :
+         {OpzioniLavoro{400, false, 3}, OpzioniLavoro{300, true, 0, true}}) {
+        LavoroCasuale lavoro = CreaLavoroCasuale(4242, opzioni);
+        std::vector<TriangoloFronte> triangoli;
+        QString a, b;
+        ASSERT_EQ(TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", triangoli,
+                                   {}, a, b),
+                  0);
+        std::vector<ContDisc> discontinuita;
+        for (const ICont& l : CreaLavoroCasuale(4242, opzioni).Lati)
+            if (l.Tipo == "D")
+                discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
+        std::vector<RTrian> indicizzati = triangoli, riferimento = triangoli;
+        int totale = 0;
+        for (double fattore : {1.5, 2.0}) {
+            int passi = 0, scambi = 0;
+            do {
+                scambi = OttimizzaListaTriangoli(indicizzati, discontinuita, fattore, nullptr);
+                totale += scambi;
+                ASSERT_EQ(scambi, PassaggioRiferimento(riferimento, discontinuita, fattore));
+                ASSERT_LT(++passi, 50);
+            } while (scambi > 0);
+            ASSERT_EQ(indicizzati.size(), riferimento.size());
+            for (size_t i = 0; i < riferimento.size(); ++i)
+                ASSERT_EQ(Nomi(indicizzati[i]), Nomi(riferimento[i])) << i;
+        }
+        EXPECT_GT(totale, 10);
+    }
 }
 
 // --- passes on the job's tables ------------------------------------------------------------
