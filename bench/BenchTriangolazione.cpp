@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <map>
 
+#include "survey/dtm/VELOttimizzaTriangoli.h"
+
 #ifdef ZOV_BENCH_CGAL
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -47,6 +49,27 @@ void TriangolazioneFronte(benchmark::State& stato) {
     stato.counters["triangoli"] = double(triangoli);
 }
 BENCHMARK(TriangolazioneFronte)->Apply(DueLavori);
+
+// One optimisation pass over the triangles of the job of 100,000 points.
+void OttimizzazionePassaggio(benchmark::State& stato) {
+    const LavoroBench& lavoro = Lavoro(int(stato.range(0)));
+    std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
+    std::vector<TriangoloFronte> fatti;
+    QString a, b;
+    TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", fatti, {}, a, b);
+    std::vector<ContDisc> discontinuita;
+    for (const ICont& l : lavoro.Discontinuita)
+        discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
+    int scambi = 0;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        std::vector<RTrian> triangoli = fatti;
+        stato.ResumeTiming();
+        scambi = OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr);
+    }
+    stato.counters["scambi"] = scambi;
+}
+BENCHMARK(OttimizzazionePassaggio)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #ifdef ZOV_BENCH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
