@@ -96,7 +96,10 @@ def linee(punti):
                 "XA": pa["EST"], "YA": pa["NORD"], "ZA": pa["QUOTA1"],
                 "XB": pb["EST"], "YB": pb["NORD"], "ZB": pb["QUOTA1"]}
 
-    bordo = [lato(f"B{k}", f"B{k % 4 + 1}", "C") for k in range(1, 5)]
+    # The foot of the bank ends on the west and east sides: the boundary passes through
+    # its two ends, or no triangle could be built on those sides.
+    anello = ["B1", "B2", "P4", "B3", "B4", "P1"]
+    bordo = [lato(a, b, "C") for a, b in zip(anello, anello[1:] + anello[:1])]
     piede = [lato(f"P{k}", f"P{k + 1}", "D") for k in range(1, 4)]
     return bordo + piede
 

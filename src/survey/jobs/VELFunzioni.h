@@ -27,3 +27,25 @@ void CercaDisegnoLavoro();
 // Brings the jobs archive (created when the jobs folder has none) and the current job's
 // section register to their present record layout, silently. Always false.
 bool AggiornaStrutturaArchivi();
+
+// A triangle of a terrain model as the volume engine, the in-memory triangulation, the
+// digital model and the design surfaces exchange it. Field names follow the triangle
+// table's columns; the first-surface elevations are ZA..ZC, the second's ZR1..ZR3.
+struct ITri {
+    qint32 MascheraVertici = 0;
+    QString VERTICE_A;
+    double XA = 0, YA = 0, ZA = 0;
+    QString VERTICE_B;
+    double XB = 0, YB = 0, ZB = 0;
+    QString VERTICE_C;
+    double XC = 0, YC = 0, ZC = 0;
+    double ZR1 = 0, ZR2 = 0, ZR3 = 0;
+    double XBA = 0, YBA = 0;
+    double NZA = 0, NZB = 0, NZC = 0;
+    double AREA = 0, AREA1 = 0, AREA2 = 0, AREA3 = 0;
+    double A3DQ1 = 0, A3DQ1_1 = 0, A3DQ1_2 = 0, A3DQ1_3 = 0;
+    double A3DQ2 = 0, A3DQ2_1 = 0, A3DQ2_2 = 0, A3DQ2_3 = 0;
+    double STERRO = 0, STERRO1 = 0, STERRO2 = 0, STERRO3 = 0;
+    double RIPORTO = 0, RIPORTO1 = 0, RIPORTO2 = 0, RIPORTO3 = 0;
+    QString QUOTA;
+};

@@ -42,7 +42,7 @@ TEST_F(LavoroEsempioTest, IlLavoroDiEsempioSiApreConLeSueTabelle) {
     QStringList tipi;
     for (int riga = 0; riga < linee.ContaRecord(); ++riga)
         tipi << linee.LeggiTesto(riga, "TPL");
-    EXPECT_EQ(tipi.count("C"), 4); // the boundary closes on itself
+    EXPECT_EQ(tipi.count("C"), 6); // the boundary closes on itself through the bank's ends
     EXPECT_EQ(tipi.count("D"), 3); // the foot of the bank
 
     Tabella archivio;

@@ -1,0 +1,79 @@
+#pragma once
+// The geometry kernel of the terrain and volume computations: plan and space measures of
+// a triangle, crossings of plan segments, point in triangle, identity of triangles and
+// segments, elevations on segments and planes, sums written as text, and the provisional
+// entities the terrain editors and the triangulation put into the drawing.
+//
+// X is East, Y North, Z the elevation, in metres. Every test uses the engine tolerance
+// TolleranzaGeometrica (1e-7): two values coincide when they differ by less than it. The
+// measures allocate nothing: they run once per triangle inside loops over whole models.
+#include <QString>
+
+double CalcolaAreaTriangolo3D(double xa, double ya, double za, double xb, double yb, double zb,
+                              double xc, double yc, double zc);
+// The plan centroid in (x, y); z is always 0. False, with A's plan coordinates, when A
+// lies on the midpoint of BC.
+bool CalcolaBaricentroTriangolo(double& x, double& y, double& z, double xa, double ya, double za,
+                                double xb, double yb, double zb, double xc, double yc, double zc);
+// Steepest slope of the triangle's plane, radians in [0, pi/2]; 0 for a flat triangle.
+double CalcolaPendenzaTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                                double xc, double yc, double zc);
+// Direction of the level line through the middle vertex, oriented so that the higher
+// ground lies on its left; radians counter-clockwise from East.
+double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                                   double xc, double yc, double zc);
+// P inside ABC or on its boundary (plan).
+bool ControllaPuntoInTriangolo(double xp, double yp, double zp, double xa, double ya, double za,
+                               double xb, double yb, double zb, double xc, double yc, double zc);
+// The sides of the two triangles cross; sides sharing an end point are not compared.
+bool ControllaTriangoliIntersecanti(double xa1, double ya1, double za1, double xb1, double yb1,
+                                    double zb1, double xc1, double yc1, double zc1, double xa2,
+                                    double ya2, double za2, double xb2, double yb2, double zb2,
+                                    double xc2, double yc2, double zc2);
+bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double x3, double y3,
+                              double x4, double y4);
+// Number of common points (0, 1 or 2) of segments 1-2 and 3-4: the first in (xp, yp), the
+// second, for an overlap of positive length, in (xq, yq). Outputs not involved are left
+// untouched.
+int CalcolaIncrocioSegmentiDTM(double& xp, double& yp, double& xq, double x1, double y1, double x2,
+                               double y2, double x3, double y3, double x4, double y4, double& yq);
+// Same triangle (segment) by exact names, in any vertex order.
+bool ConfrontaTriangoliNomi(const QString& a1, const QString& b1, const QString& c1,
+                            const QString& a2, const QString& b2, const QString& c2);
+bool ConfrontaLineeNomi(const QString& a1, const QString& b1, const QString& a2, const QString& b2);
+// Same triangle (segment) by coordinates, every X, Y and Z within the tolerance.
+bool ConfrontaTriangoliCoordinate(double xa1, double ya1, double za1, double xb1, double yb1,
+                                  double zb1, double xc1, double yc1, double zc1, double xa2,
+                                  double ya2, double za2, double xb2, double yb2, double zb2,
+                                  double xc2, double yc2, double zc2);
+bool ConfrontaLineeCoordinate(double x1, double y1, double z1, double x2, double y2, double z2,
+                              double x3, double y3, double z3, double x4, double y4, double z4);
+// ZA + (ZB - ZA) |AP| / |AB| in plan; P is not projected on AB. ZA when A and B coincide.
+double CalcolaQuotaSuSegmento(double xa, double ya, double za, double xb, double yb, double zb,
+                              double xp, double yp);
+// Elevation at P on the plane through A, B, C; a slope whose determinant vanishes is 1.
+double CalcolaQuotaPianoTrePunti(double xp, double yp, double xa, double ya, double za, double xb,
+                                 double yb, double zb, double xc, double yc, double zc);
+// The value of a text such as "10+5-3"; any term that is not a number gives `errore` 1 and
+// the default.
+double CalcolaEspressioneSomma(const QString& testo, int& errore, double predefinito);
+
+// Drawn length of the text with the text style (row of the drawing's styles) and height:
+// measured on the system font of a style that uses one, else characters times height.
+double CalcolaLunghezzaTesto(const QString& testo, int stile, double altezza);
+
+// Owner codes of the survey drawings.
+constexpr char CodiceDisegniRilievo = '*'; // 42: the job's drawings
+constexpr char CodiceProvvisorio = 'X';    // 88: provisional construction entities
+constexpr char CodiceFaldePendenza = 'F';  // 70: the pitched planes
+
+// A line on layer 0 with owner code 88, added to the drawing and drawn at once.
+bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, double z1, double x2,
+                             double y2, double z2);
+// A 3D face on layer 0 with owner code 88: fill mode in the line-type field (-2 solid),
+// fill colour in the second angle, side line type in the width factor; its sides are drawn.
+bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
+                                 double ya, double za, double xb, double yb, double zb, double xc,
+                                 double yc, double zc, int tipoLineaLati);
+// Removes every entity (head and continuations) carrying the owner code.
+bool EliminaEntitaCodice(char codice);

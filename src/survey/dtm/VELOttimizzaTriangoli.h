@@ -1,0 +1,53 @@
+#pragma once
+// Triangle optimisation: pairs of triangles that share a side and form a convex
+// quadrilateral take the other diagonal when that makes the flatter of the two less flat
+// and the new diagonal crosses no break line. Passes run on the job's tables until one
+// changes nothing, the pass limit is reached or the user stops.
+#include "survey/dtm/VELTriangolazione.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class CProgressBar;
+
+// One triangle of the pass: vertex names and coordinates, model column, as the front
+// makes them.
+using RTrian = TriangoloFronte;
+
+// One break line of the pass.
+struct ContDisc {
+    QString A, B;
+    QString Quota;
+    double XA = 0, YA = 0, XB = 0, YB = 0;
+};
+
+// One vertex of the pair under examination.
+struct Pt1 {
+    double X = 0, Y = 0, Z = 0;
+    QString Nome;
+};
+
+// Sum of the two shorter plan sides over the longest: 1 collapsed, 2 equilateral.
+double CalcolaSchiacciamento(double x1, double y1, double x2, double y2, double x3, double y3);
+// Side i1-i2 of the pair's first triangle and side j1-j2 of the second coincide in plan
+// (positions 1 to 6 of `coppia`: 1-3 the first triangle, 4-6 the second).
+bool LatiCoincidenti(const Pt1 coppia[6], int i1, int i2, int j1, int j2);
+// The diagonal may be drawn: it is a break line itself or crosses none of the model's.
+bool DiagonaleAmmessa(const QString& nome1, const QString& nome2, const QString& quota, double x1,
+                      double y1, double x2, double y2, const std::vector<ContDisc>& discontinuita);
+
+// One pass over the triangles of the model (all models when `quota` is empty) of the
+// current job: loads them and the break lines, swaps diagonals, rewrites the model's rows.
+// The number of swaps; 0 when a table cannot be opened or the stop was asked for.
+int OttimizzaTriangoli(const QString& quota, CProgressBar& barra, double fattore);
+// In memory: the swaps of one pass over the list (Esc polled through `barra` when given).
+int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
+                            const std::vector<ContDisc>& discontinuita, double fattore,
+                            CProgressBar* barra);
+
+// The passes after a triangulation, with their progress window: for each model of the
+// list, or for all models at once when the list is empty. `passiMassimi` 0 means no limit
+// of the user's; the total number of swaps.
+int EseguiOttimizzazioneTriangoli(const QStringList& modelli, double fattore, int passiMassimi);

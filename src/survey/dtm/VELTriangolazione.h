@@ -1,0 +1,138 @@
+#pragma once
+// The advancing-front triangulation of one elevation model. The front sweeps the model
+// from West to East: each step takes the westernmost edge still waiting for a triangle,
+// looks for the third vertex among the points in rings of growing radius round the edge,
+// and takes the first candidate whose triangle lies in the part not yet triangulated and
+// crosses no edge. Boundary edges ("C") get one triangle; break lines ("D", "V") and the
+// edges the front creates ("S") get one on each side.
+//
+// The searches run on indexes (a grid of the points, rows of North ranges for the edges,
+// the edge list kept in its order by key) that offer the same candidates in the same
+// order as the plain scans of the lists, so the triangles come out exactly the same, in
+// the same order.
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// One point of a model: name (upper case, trimmed), East, North, elevation, model column.
+struct IPunti {
+    QString Nome;
+    double X = 0, Y = 0, Z = 0;
+    QString Quota;
+};
+
+// One edge; end A is the western one (XA <= XB). Tipo "C" boundary, "D" break line, "V"
+// two-sided edge, "S" edge with a triangle on one side only.
+struct ICont {
+    QString NomeA;
+    double XA = 0, YA = 0, ZA = 0;
+    QString NomeB;
+    double XB = 0, YB = 0, ZB = 0;
+    QString Quota;
+    QString Tipo;
+};
+
+// One candidate of the third-vertex search.
+struct IDist {
+    int Indice = 0;
+    double Punteggio = 0;
+    double X = 0, Y = 0;
+    QString Nome;
+};
+
+// One triangle made by the front: names, East, North and elevation of its vertices,
+// counter-clockwise with the western end of its edge first, and its model column.
+struct TriangoloFronte {
+    QString NomeA, NomeB, NomeC;
+    double XA = 0, YA = 0, ZA = 0;
+    double XB = 0, YB = 0, ZB = 0;
+    double XC = 0, YC = 0, ZC = 0;
+    QString Quota;
+};
+
+// Results of TriangolaModello.
+constexpr int TriangolazioneRiuscita = 0;
+constexpr int TriangolazioneFallita = 1;    // an edge found no third vertex
+constexpr int TriangolazioneInterrotta = 2; // the caller's progress hook asked to stop
+
+// Triangulates the model `quota` and appends its triangles to `triangoli`. `punti` is sorted by
+// East (runs of equal East by North), `lati` by XA (runs of equal XA by XB) with XA <= XB
+// on every edge, `aperto` holds the model's boundary edges. Both lists are left as the
+// front left them; records of other models are kept in place. `avanzamento`, when given,
+// is called after every step with the number of triangles made and stops the work by
+// returning false. On failure `nomeA`, `nomeB` name the edge that found no vertex.
+int TriangolaModello(const std::vector<IPunti>& punti, std::vector<ICont>& aperto,
+                     std::vector<ICont>& lati, const QString& quota,
+                     std::vector<TriangoloFronte>& triangoli,
+                     const std::function<bool(int)>& avanzamento, QString& nomeA, QString& nomeB);
+
+// The same without any interface, on lists in any order: the points are sorted by East and
+// the edges by XA (exchange sorts) after putting the western end of every edge first.
+// 0 done, 1 an edge found no third vertex.
+int TriangolaPuntiStrato(std::vector<IPunti>& punti, std::vector<ICont>& aperto,
+                         std::vector<ICont>& lati, const QString& quota,
+                         std::vector<ITri>& triangoli);
+
+// The message of a failed model, naming the edge's two points, and its box.
+QString MessaggioTriangolazioneFallita(const QString& nomeA, const QString& nomeB);
+void MostraTriangolazioneFallita(const QString& nomeA, const QString& nomeB);
+
+// Points of the model inside the boundary edges go to `interni`, the others to `esterni`;
+// points of other models are left out. The records are the caller's.
+void SeparaPuntiInterni(const std::vector<IPunti>& punti, const std::vector<ICont>& contorni,
+                        std::vector<const IPunti*>& interni, const QString& quota,
+                        std::vector<const IPunti*>& esterni);
+// (x, y) inside the region bounded by the model's edges of the list (ray parity to the West).
+bool ControllaPuntoInContorno(double x, double y, const QString& quota,
+                              const std::vector<ICont>& lati);
+// True when the triangle ABC is refused: a side crosses an edge of the model, an edge's
+// end lies inside it, or two of its sides overlap.
+bool ControllaIntersezioniTriangolo(const QString& nomeA, double xa, double ya,
+                                    const QString& nomeB, double xb, double yb,
+                                    const QString& nomeC, double xc, double yc,
+                                    const QString& quota, const std::vector<ICont>& lati);
+// Appends an "S" edge of the model, unless `controllo` is set and the list already joins
+// the two names (either direction).
+void AggiungiLatoFronte(const QString& nome1, const QString& nome2, const QString& quota, double x1,
+                        double y1, double z1, double x2, double y2, double z2, bool controllo,
+                        std::vector<ICont>& lista);
+// Removes the first edge of the model joining the two names (either direction).
+void RimuoviLatoFronte(const QString& nome1, const QString& nome2, const QString& quota,
+                       std::vector<ICont>& lista);
+
+// Quicksorts of the run [primo, ultimo]: points by North, edges by XB.
+void OrdinaPuntiPerNord(std::vector<IPunti>& punti, int primo, int ultimo);
+void OrdinaLineePerEstB(std::vector<ICont>& lati, int primo, int ultimo);
+// The order the triangulation wants: points by East, then each run of equal East (within
+// the tolerance) by North; edges by XA, then each run of equal XA by XB.
+void OrdinaPuntiTriangolazione(std::vector<IPunti>& punti);
+void OrdinaLineeTriangolazione(std::vector<ICont>& lati);
+
+// Shared steps of the searches, also used where the lists are indexed.
+namespace Fronte {
+// The ray parity count of the point against the edges given (in list order).
+struct Incroci {
+    struct Punto {
+        double X, Y;
+        int Sotto = 0, Sopra = 0;
+    };
+    double X, Y;
+    std::vector<Punto> Punti;
+    void Aggiungi(double xa, double ya, double xb, double yb);
+    int Conta() const;
+};
+// The refusal of a triangle (vertices A, B, C in plan) by one edge L, given which sides
+// (AB, AC, BC) share an end name with L and whether L's start and end are other points.
+bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double lyb,
+                 const bool condivide[3], bool provaInizio, bool provaFine);
+// Two sides of the triangle overlap.
+bool LatiSovrapposti(const double t[6]);
+// Score of a candidate: plan distances to the edge's midpoint and ends.
+double Punteggio(double x, double y, double xm, double ym, double xa, double ya, double xb,
+                 double yb);
+// The storing order of the triangle A (0), B (1), C (2): counter-clockwise with A first.
+void Orienta(int ordine[3], const double x[3], const double y[3]);
+} // namespace Fronte

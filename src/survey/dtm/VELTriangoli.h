@@ -1,0 +1,36 @@
+#pragma once
+// The triangle table (<job>.vet) and the boundary and break-line table (<job>.vec) as the
+// terrain model reads and writes them. Both hold every model of the job; a row belongs to
+// a model through its field QUOTA, the model's column in the points table.
+#include "survey/dtm/VELTriangolazione.h"
+
+#include <QString>
+#include <QStringList>
+
+class Tabella;
+
+// Line types of the line table, and those the front uses only in memory.
+inline const QString LineaContorno = QStringLiteral("C");      // side of the boundary
+inline const QString LineaDiscontinuita = QStringLiteral("D"); // break line
+inline const QString LatoFronte = QStringLiteral("S");         // one triangle so far
+inline const QString LatoDoppio = QStringLiteral("V");         // wants a triangle each side
+
+// The xBase filter of a model's rows in either table.
+QString FiltroModello(const QString& campo);
+
+// One record per point and model whose elevation is known, in table order, then sorted
+// for the front (East, runs of equal East by North). Names upper case and trimmed.
+void CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
+                        std::vector<IPunti>& lista);
+// Rewrites the models' rows whose ends run from East to West with their ends swapped, so
+// that XA <= XB. The number of rows rewritten.
+int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli);
+// The models' edges sorted by XA (runs of equal XA by XB) and a copy of their boundary
+// sides, by XA, as the open boundary.
+void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::vector<ICont>& lati,
+                        std::vector<ICont>& aperto);
+// Appends one row per triangle: vertex names, coordinates and model. False when a row
+// could not be written.
+bool ScriviTriangoli(Tabella& triangoli, const std::vector<TriangoloFronte>& lista);
+// Records in the job's settings file that its triangles were computed.
+bool RegistraTriangolazioneEseguita(const QString& nomeLavoro);

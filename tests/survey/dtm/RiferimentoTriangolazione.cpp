@@ -1,0 +1,265 @@
+#include "RiferimentoTriangolazione.h"
+
+#include "foundation/CADGeometria.h"
+#include "survey/dtm/VELFunzioni.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace {
+
+bool Unisce(const ICont& l, const QString& quota, const QString& a, const QString& b) {
+    return l.Quota == quota && ((l.NomeA == a && l.NomeB == b) || (l.NomeA == b && l.NomeB == a));
+}
+
+// Step 6 and 7 update of an edge of the list by its type.
+void Aggiorna(std::vector<ICont>& lati, size_t i, std::vector<ICont>& aperto) {
+    ICont& l = lati[i];
+    if (l.Tipo == "D" || l.Tipo == "V") {
+        l.Tipo = "S";
+        AggiungiLatoFronte(l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.ZA, l.XB, l.YB, l.ZB, true,
+                           aperto);
+        return;
+    }
+    const ICont tolto = l;
+    lati.erase(lati.begin() + long(i));
+    RimuoviLatoFronte(tolto.NomeA, tolto.NomeB, tolto.Quota, aperto);
+}
+
+} // namespace
+
+int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
+                         std::vector<ICont> lati, const QString& quota,
+                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB) {
+    size_t spazzata = 0;
+    while (true) {
+        // 1. the first edge of the model
+        size_t i = 0;
+        while (i < lati.size() && lati[i].Quota != quota)
+            ++i;
+        if (i == lati.size())
+            return 0;
+        const ICont ab = lati[i];
+        // 2.
+        const double d =
+            std::sqrt((ab.XB - ab.XA) * (ab.XB - ab.XA) + (ab.YB - ab.YA) * (ab.YB - ab.YA));
+        if (d == 0) {
+            nomeA = ab.NomeA, nomeB = ab.NomeB;
+            return 1;
+        }
+        const double e = d < 0.5 ? 6 : 4;
+        const double xm = (ab.XA + ab.XB) / 2, ym = (ab.YA + ab.YB) / 2;
+        double minimo = -0.001, potenza = 1;
+        int trovato = -1;
+        // 3. rings
+        while (trovato < 0) {
+            potenza *= e;
+            const double r = potenza * d;
+            while (spazzata < punti.size() && punti[spazzata].X < ab.XA)
+                ++spazzata;
+            std::vector<IDist> candidati;
+            for (size_t k = spazzata; k < punti.size(); ++k) {
+                const IPunti& p = punti[k];
+                const bool fine = std::abs(p.X - xm) > r + 0.001;
+                if (p.Quota == quota && std::abs(p.Y - ym) < r && p.Nome != ab.NomeA &&
+                    p.Nome != ab.NomeB) {
+                    const double s = CalcolaDistanza2D(p.X, p.Y, xm, ym) +
+                                     CalcolaDistanza2D(p.X, p.Y, ab.XA, ab.YA) +
+                                     CalcolaDistanza2D(p.X, p.Y, ab.XB, ab.YB);
+                    if (minimo <= s && s < r)
+                        candidati.push_back({int(k), s, p.X, p.Y, p.Nome});
+                }
+                if (fine)
+                    break;
+            }
+            minimo = r - 1e-6;
+            for (size_t j = 0; j < candidati.size(); ++j)
+                for (size_t k = j + 1; k < candidati.size(); ++k)
+                    if (candidati[k].Punteggio < candidati[j].Punteggio)
+                        std::swap(candidati[k], candidati[j]);
+            for (const IDist& c : candidati) {
+                if (!ControllaPuntoInContorno((xm + c.X) / 2, (ym + c.Y) / 2, quota, aperto))
+                    continue;
+                if (ControllaIntersezioniTriangolo(ab.NomeA, ab.XA, ab.YA, ab.NomeB, ab.XB, ab.YB,
+                                                   c.Nome, c.X, c.Y, quota, lati))
+                    continue;
+                trovato = c.Indice;
+                break;
+            }
+            if (trovato < 0 && r > 1e8) {
+                nomeA = ab.NomeA, nomeB = ab.NomeB;
+                return 1;
+            }
+        }
+        const IPunti& c = punti[size_t(trovato)];
+        // 4. counter-clockwise, A first
+        struct V {
+            QString N;
+            double X, Y, Z;
+        };
+        const V a{ab.NomeA, ab.XA, ab.YA, ab.ZA}, b{ab.NomeB, ab.XB, ab.YB, ab.ZB},
+            cc{c.Nome, c.X, c.Y, c.Z};
+        const V& f = cc.X >= b.X ? cc : b;
+        const V& n = cc.X >= b.X ? b : cc;
+        bool sopra;
+        if (f.X - a.X > 0)
+            sopra = a.Y + (f.Y - a.Y) * (n.X - a.X) / (f.X - a.X) <= n.Y;
+        else
+            sopra = (f.X - a.X) * (n.Y - a.Y) - (f.Y - a.Y) * (n.X - a.X) >= 0;
+        const V& v2 = sopra ? f : n;
+        const V& v3 = sopra ? n : f;
+        // 5.
+        if (CalcolaAreaTriangolo3D(a.X, a.Y, 0, b.X, b.Y, 0, cc.X, cc.Y, 0) > 0 &&
+            CalcolaAreaTriangolo3D(a.X, a.Y, a.Z, b.X, b.Y, b.Z, cc.X, cc.Y, cc.Z) > 0) {
+            triangoli.push_back(
+                {a.N, v2.N, v3.N, a.X, a.Y, a.Z, v2.X, v2.Y, v2.Z, v3.X, v3.Y, v3.Z, quota});
+        }
+        // 6.
+        Aggiorna(lati, i, aperto);
+        // 7.
+        for (const V* estremo : {&a, &b}) {
+            size_t j = 0;
+            while (j < lati.size() && !Unisce(lati[j], quota, estremo->N, cc.N))
+                ++j;
+            if (j < lati.size()) {
+                Aggiorna(lati, j, aperto);
+                continue;
+            }
+            const bool primoAdOvest = !(cc.X < estremo->X);
+            const V& o = primoAdOvest ? *estremo : cc;
+            const V& est = primoAdOvest ? cc : *estremo;
+            const ICont nuovo{o.N, o.X, o.Y, o.Z, est.N, est.X, est.Y, est.Z, quota, "S"};
+            size_t posto = 0;
+            while (posto < lati.size() && !(lati[posto].XA > nuovo.XA))
+                ++posto;
+            lati.insert(lati.begin() + long(posto), nuovo);
+            AggiungiLatoFronte(nuovo.NomeA, nuovo.NomeB, quota, nuovo.XA, nuovo.YA, nuovo.ZA,
+                               nuovo.XB, nuovo.YB, nuovo.ZB, true, aperto);
+        }
+    }
+}
+
+namespace {
+
+struct Generatore {
+    std::mt19937 Caso;
+    LavoroCasuale Lavoro;
+    int Numero = 0;
+    std::vector<ICont> Contorno, Discontinuita;
+
+    double Uniforme(double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(Caso);
+    }
+
+    QString Aggiungi(double x, double y) {
+        const QString nome = QString::number(++Numero);
+        Lavoro.Punti.push_back({nome, x, y, 100 + 0.05 * x + 0.03 * y + Uniforme(0, 2), "QUOTA1"});
+        return nome;
+    }
+
+    void Linea(std::vector<ICont>& lista, const IPunti& p, const IPunti& q, const char* tipo) {
+        lista.push_back({p.Nome, p.X, p.Y, p.Z, q.Nome, q.X, q.Y, q.Z, "QUOTA1", tipo});
+    }
+
+    bool Lontano(double x, double y, const std::vector<ICont>& linee, double distanza) const {
+        for (const ICont& l : linee)
+            if (CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < distanza)
+                return false;
+        return true;
+    }
+};
+
+} // namespace
+
+LavoroCasuale CreaLavoroCasuale(unsigned seme, const OpzioniLavoro& o) {
+    Generatore g{std::mt19937(seme), {}, 0, {}, {}};
+    const double L = o.Lato;
+    // Boundary polygon, counter-clockwise; the U leaves a notch in the north side.
+    std::vector<std::pair<double, double>> poligono = {{0, 0}, {L, 0}, {L, L}};
+    if (o.Concavo)
+        poligono.insert(poligono.end(),
+                        {{0.65 * L, L}, {0.6 * L, 0.35 * L}, {0.4 * L, 0.4 * L}, {0.35 * L, L}});
+    poligono.push_back({0, L});
+    const double passo = L / std::max(4.0, std::sqrt(double(o.Punti)));
+    std::vector<size_t> vertici;
+    for (size_t k = 0; k < poligono.size(); ++k) {
+        const auto [x0, y0] = poligono[k];
+        const auto [x1, y1] = poligono[(k + 1) % poligono.size()];
+        const int parti = std::max(1, int(std::hypot(x1 - x0, y1 - y0) / passo));
+        for (int s = 0; s < parti; ++s) {
+            // Points along a side, a little off the straight line on the concave sides so
+            // that the boundary stays simple either way.
+            const double t = double(s) / parti;
+            vertici.push_back(g.Lavoro.Punti.size());
+            g.Aggiungi(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+        }
+    }
+    for (size_t k = 0; k < vertici.size(); ++k)
+        g.Linea(g.Contorno, g.Lavoro.Punti[vertici[k]],
+                g.Lavoro.Punti[vertici[(k + 1) % vertici.size()]], "C");
+    g.Lavoro.PuntiContorno = int(vertici.size());
+    for (size_t k = 0; k < poligono.size(); ++k) {
+        const auto [x0, y0] = poligono[k];
+        const auto [x1, y1] = poligono[(k + 1) % poligono.size()];
+        g.Lavoro.AreaContorno += (x0 * y1 - x1 * y0) / 2;
+    }
+    // Break lines: short chains in separate bands so that they never cross.
+    for (int d = 0; d < o.Discontinuita; ++d) {
+        const double banda = L * (0.1 + 0.8 * (d + 0.5) / o.Discontinuita);
+        double x = g.Uniforme(0.1 * L, 0.3 * L), y = banda;
+        std::vector<size_t> catena;
+        for (int s = 0; s < 4; ++s) {
+            if (!ControllaPuntoInContorno(x, y, "QUOTA1", g.Contorno) ||
+                !g.Lontano(x, y, g.Contorno, passo / 2))
+                break;
+            if (!catena.empty()) {
+                const IPunti& prima = g.Lavoro.Punti[catena.back()];
+                bool taglia = false;
+                for (const ICont& l : g.Contorno)
+                    taglia |= ControllaIntersezioneSegmenti(prima.X, prima.Y, x, y, l.XA, l.YA,
+                                                            l.XB, l.YB);
+                if (taglia)
+                    break;
+            }
+            catena.push_back(g.Lavoro.Punti.size());
+            g.Aggiungi(x, y);
+            x += g.Uniforme(0.05 * L, 0.15 * L);
+            y += g.Uniforme(-0.2, 0.2) * L / std::max(1, o.Discontinuita) / 2;
+        }
+        for (size_t k = 1; k < catena.size(); ++k)
+            g.Linea(g.Discontinuita, g.Lavoro.Punti[catena[k - 1]], g.Lavoro.Punti[catena[k]], "D");
+    }
+    std::vector<ICont> tutte = g.Contorno;
+    tutte.insert(tutte.end(), g.Discontinuita.begin(), g.Discontinuita.end());
+    int tentativi = 0;
+    while (int(g.Lavoro.Punti.size()) < o.Punti && ++tentativi < o.Punti * 50) {
+        double x = g.Uniforme(0, L), y = g.Uniforme(0, L);
+        if (o.EstUguali)
+            x = std::round(x * 2) / 2;
+        if (o.Allineati && tentativi % 3 == 0)
+            y = std::round(y / (L / 10)) * (L / 10) + 0.5;
+        if (!ControllaPuntoInContorno(x, y, "QUOTA1", g.Contorno) ||
+            !g.Lontano(x, y, tutte, passo / 4))
+            continue;
+        bool doppio = false;
+        for (const IPunti& p : g.Lavoro.Punti)
+            doppio |= std::abs(p.X - x) < 1e-3 && std::abs(p.Y - y) < 1e-3;
+        if (!doppio)
+            g.Aggiungi(x, y);
+    }
+    OrdinaPuntiTriangolazione(g.Lavoro.Punti);
+    for (ICont& l : tutte)
+        if (l.XB < l.XA) {
+            std::swap(l.NomeA, l.NomeB);
+            std::swap(l.XA, l.XB), std::swap(l.YA, l.YB), std::swap(l.ZA, l.ZB);
+        }
+    std::stable_sort(tutte.begin(), tutte.end(),
+                     [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
+    for (const ICont& l : tutte)
+        if (l.Tipo == "C")
+            g.Lavoro.Aperto.push_back(l);
+    g.Lavoro.Lati = tutte;
+    OrdinaLineeTriangolazione(g.Lavoro.Lati);
+    return g.Lavoro;
+}

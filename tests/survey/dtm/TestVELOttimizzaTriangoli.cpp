@@ -1,0 +1,250 @@
+#include "survey/dtm/VELOttimizzaTriangoli.h"
+
+#include "RiferimentoTriangolazione.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADProgressBar.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "support/LavoroVuoto.h"
+#include "survey/dtm/VELTriangoli.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+RTrian T(const char* a, double xa, double ya, const char* b, double xb, double yb, const char* c,
+         double xc, double yc, const char* quota = "QUOTA1") {
+    return {a, b, c, xa, ya, 1, xb, yb, 2, xc, yc, 3, quota};
+}
+
+// A convex quadrilateral split along its long thin diagonal A-C.
+std::vector<RTrian> Rombo() {
+    return {T("A", 0, 0, "B", 10, -1, "C", 20, 0), T("A", 0, 0, "C", 20, 0, "D", 10, 1)};
+}
+
+QString Nomi(const RTrian& t) {
+    return t.NomeA + t.NomeB + t.NomeC;
+}
+
+} // namespace
+
+TEST(OttimizzazioneTriangoli, SchiacciamentoELatiCoincidenti) {
+    EXPECT_DOUBLE_EQ(CalcolaSchiacciamento(0, 0, 1, 0, 0.5, std::sqrt(3) / 2), 2);
+    EXPECT_DOUBLE_EQ(CalcolaSchiacciamento(0, 0, 2, 0, 1, 0), 1);
+    EXPECT_DOUBLE_EQ(CalcolaSchiacciamento(0, 0, 3, 0, 0, 4), 7.0 / 5);
+    Pt1 p[6] = {{0, 0}, {1, 0}, {0, 1}, {1, 0}, {0, 1e-8}, {5, 5}};
+    EXPECT_TRUE(LatiCoincidenti(p, 1, 2, 4, 5)); // crossed ends
+    EXPECT_TRUE(LatiCoincidenti(p, 1, 2, 5, 4));
+    EXPECT_FALSE(LatiCoincidenti(p, 1, 3, 4, 5));
+}
+
+TEST(OttimizzazioneTriangoli, DiagonaleLungaESottileScambiataAlPrimoPassaggio) {
+    std::vector<RTrian> t = Rombo();
+    EXPECT_EQ(OttimizzaListaTriangoli(t, {}, 2.0, nullptr), 1);
+    // B faces the shared side A-C in the first triangle, D in the second: the pair becomes
+    // (B, D, A) and (B, D, C).
+    EXPECT_EQ(Nomi(t[0]), "BDA");
+    EXPECT_EQ(Nomi(t[1]), "BDC");
+    // The new diagonal joins B and D; the old one is gone.
+    for (const RTrian& r : t)
+        EXPECT_FALSE(Nomi(r).contains('A') && Nomi(r).contains('C') && Nomi(r).contains('B'));
+    // A second pass finds nothing better: the optimisation stops.
+    EXPECT_EQ(OttimizzaListaTriangoli(t, {}, 2.0, nullptr), 0);
+}
+
+TEST(OttimizzazioneTriangoli, CasiSenzaScambio) {
+    struct Caso {
+        const char* Nome;
+        std::vector<RTrian> Triangoli;
+        std::vector<ContDisc> Discontinuita;
+        double Fattore;
+    };
+    const Caso casi[] = {
+        {"fattore 1", Rombo(), {}, 1.0},
+        {"discontinuita sul lato comune", Rombo(), {{"C", "A", "QUOTA1", 20, 0, 0, 0}}, 2.0},
+        {"discontinuita che taglia la nuova diagonale",
+         Rombo(),
+         {{"P", "Q", "QUOTA1", 9, -5, 11, 5}},
+         2.0},
+        {"quadrilatero non convesso",
+         {T("A", 0, 0, "B", 10, 8, "C", 20, 0), T("A", 0, 0, "C", 20, 0, "D", 10, 1)},
+         {},
+         2.0},
+        {"modelli diversi", {Rombo()[0], T("A", 0, 0, "C", 20, 0, "D", 10, 1, "QUOTA2")}, {}, 2.0},
+        // Two right isosceles triangles: both diagonals give the same flatness.
+        {"quadrato",
+         {T("1", 0, 0, "2", 10, 0, "4", 0, 10), T("4", 0, 10, "2", 10, 0, "3", 10, 10)},
+         {},
+         2.0},
+    };
+    for (const Caso& caso : casi) {
+        std::vector<RTrian> t = caso.Triangoli;
+        EXPECT_EQ(OttimizzaListaTriangoli(t, caso.Discontinuita, caso.Fattore, nullptr), 0)
+            << caso.Nome;
+        EXPECT_EQ(Nomi(t[0]), Nomi(caso.Triangoli[0])) << caso.Nome;
+    }
+    // The same break line in another model does not hold the swap back.
+    std::vector<RTrian> t = Rombo();
+    EXPECT_EQ(OttimizzaListaTriangoli(t, {{"C", "A", "QUOTA2", 20, 0, 0, 0}}, 2.0, nullptr), 1);
+}
+
+// The pass as a scan of every later triangle, to hold the indexed pass against.
+int PassaggioRiferimento(std::vector<RTrian>& t, const std::vector<ContDisc>& discontinuita,
+                         double fattore) {
+    int scambi = 0;
+    for (size_t s = 0; s < t.size(); ++s) {
+        const double fs =
+            CalcolaSchiacciamento(t[s].XA, t[s].YA, t[s].XB, t[s].YB, t[s].XC, t[s].YC);
+        if (fs > fattore)
+            continue;
+        for (size_t u = s + 1; u < t.size(); ++u) {
+            if (t[u].Quota != t[s].Quota)
+                continue;
+            const Pt1 p[6] = {
+                {t[s].XA, t[s].YA, t[s].ZA, t[s].NomeA}, {t[s].XB, t[s].YB, t[s].ZB, t[s].NomeB},
+                {t[s].XC, t[s].YC, t[s].ZC, t[s].NomeC}, {t[u].XA, t[u].YA, t[u].ZA, t[u].NomeA},
+                {t[u].XB, t[u].YB, t[u].ZB, t[u].NomeB}, {t[u].XC, t[u].YC, t[u].ZC, t[u].NomeC}};
+            int a = 0, j = 0, k = 0, i = 0;
+            const int lati1[3][3] = {{1, 2, 3}, {1, 3, 2}, {2, 3, 1}};
+            const int lati2[3][3] = {{4, 5, 6}, {4, 6, 5}, {5, 6, 4}};
+            for (const auto& l1 : lati1)
+                for (const auto& l2 : lati2)
+                    if (LatiCoincidenti(p, l1[0], l1[1], l2[0], l2[1]))
+                        j = l1[0], k = l1[1], a = l1[2], i = l2[2];
+            if (a == 0)
+                continue;
+            const Pt1 &va = p[a - 1], &vi = p[i - 1], &vj = p[j - 1], &vk = p[k - 1];
+            const double fu =
+                CalcolaSchiacciamento(t[u].XA, t[u].YA, t[u].XB, t[u].YB, t[u].XC, t[u].YC);
+            const double nuovo =
+                std::min(CalcolaSchiacciamento(va.X, va.Y, vi.X, vi.Y, vj.X, vj.Y),
+                         CalcolaSchiacciamento(va.X, va.Y, vi.X, vi.Y, vk.X, vk.Y));
+            if (!(nuovo > std::min(fs, fu)) ||
+                !ControllaIntersezioneSegmenti(vj.X, vj.Y, vk.X, vk.Y, va.X, va.Y, vi.X, vi.Y) ||
+                !DiagonaleAmmessa(va.Nome, vi.Nome, t[s].Quota, va.X, va.Y, vi.X, vi.Y,
+                                  discontinuita))
+                continue;
+            const QString quota = t[s].Quota;
+            t[s] = {va.Nome, vi.Nome, vj.Nome, va.X, va.Y, va.Z, vi.X,
+                    vi.Y,    vi.Z,    vj.X,    vj.Y, vj.Z, quota};
+            t[u] = {va.Nome, vi.Nome, vk.Nome, va.X, va.Y, va.Z, vi.X,
+                    vi.Y,    vi.Z,    vk.X,    vk.Y, vk.Z, quota};
+            ++scambi;
+            break;
+        }
+    }
+    return scambi;
+}
+
+TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
+    for (const OpzioniLavoro& opzioni :
+         {OpzioniLavoro{400, false, 3}, OpzioniLavoro{300, true, 0, true}}) {
+        LavoroCasuale lavoro = CreaLavoroCasuale(4242, opzioni);
+        std::vector<TriangoloFronte> triangoli;
+        QString a, b;
+        ASSERT_EQ(TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", triangoli,
+                                   {}, a, b),
+                  0);
+        std::vector<ContDisc> discontinuita;
+        for (const ICont& l : CreaLavoroCasuale(4242, opzioni).Lati)
+            if (l.Tipo == "D")
+                discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
+        std::vector<RTrian> indicizzati = triangoli, riferimento = triangoli;
+        int totale = 0;
+        for (double fattore : {1.5, 2.0}) {
+            int passi = 0, scambi = 0;
+            do {
+                scambi = OttimizzaListaTriangoli(indicizzati, discontinuita, fattore, nullptr);
+                totale += scambi;
+                ASSERT_EQ(scambi, PassaggioRiferimento(riferimento, discontinuita, fattore));
+                ASSERT_LT(++passi, 50);
+            } while (scambi > 0);
+            ASSERT_EQ(indicizzati.size(), riferimento.size());
+            for (size_t i = 0; i < riferimento.size(); ++i)
+                ASSERT_EQ(Nomi(indicizzati[i]), Nomi(riferimento[i])) << i;
+        }
+        EXPECT_GT(totale, 10);
+    }
+}
+
+// --- passes on the job's tables ------------------------------------------------------------
+
+class OttimizzazioneLavoro : public TestConLavori {
+  protected:
+    void SetUp() override {
+        TestConLavori::SetUp();
+        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
+                                CartellaProgramma + "STRUCT.INF"));
+        GlobaliLavoro.NomeLavoro = "CAVA";
+        QDir().mkpath(GlobaliLavoro.CartellaLavori);
+        ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", Lavori("CAVA.vet")), 0);
+        ASSERT_EQ(CreaTabellaDaStruct("CONTORNI", Lavori("CAVA.vec")), 0);
+    }
+
+    void PreparaTriangoli(const std::vector<RTrian>& lista) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
+        ASSERT_TRUE(ScriviTriangoli(t, lista));
+        t.Chiudi();
+    }
+
+    QStringList RigheTriangoli() {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(Lavori("CAVA.vet")));
+        QStringList righe;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            righe << t.LeggiTesto(r, "VERTICE_A") + t.LeggiTesto(r, "VERTICE_B") +
+                         t.LeggiTesto(r, "VERTICE_C") + " " + t.LeggiTesto(r, "QUOTA");
+        return righe;
+    }
+};
+
+TEST_F(OttimizzazioneLavoro, UnPassaggioRiscriveSoloIlModello) {
+    std::vector<RTrian> lista = Rombo();
+    lista.insert(lista.begin() + 1, T("X", 0, 0, "Y", 1, 0, "Z", 0, 1, "QUOTA2"));
+    PreparaTriangoli(lista);
+    CProgressBar barra;
+    EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 1);
+    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BDC QUOTA1"}));
+    // Factor 1: nothing is swapped but the model's rows are written again, in load order.
+    EXPECT_EQ(OttimizzaTriangoli("", barra, 1.0), 0);
+    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BDC QUOTA1"}));
+    EXPECT_TRUE(Testi().isEmpty());
+}
+
+TEST_F(OttimizzazioneLavoro, QuattroPuntiNonGiranoPerSempre) {
+    // Equal flatness either way: with no pass limit the passes used to go on for ever.
+    PreparaTriangoli(
+        {T("1", 0, 0, "2", 10, 0, "4", 0, 10), T("4", 0, 10, "2", 10, 0, "3", 10, 10)});
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({}, 2.0, 0), 0);
+    EXPECT_EQ(RigheTriangoli(), QStringList({"124 QUOTA1", "423 QUOTA1"}));
+    ASSERT_FALSE(Ui.StoriaProgresso.isEmpty());
+    EXPECT_EQ(Ui.StoriaProgresso.first().Titolo, "Ottimizzazione triangoli");
+}
+
+TEST_F(OttimizzazioneLavoro, EscConfermatoFermaIPassaggi) {
+    PreparaTriangoli(Rombo());
+    Ui.TastiEsc.enqueue(false); // the check made when the window opens
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 0), 0);
+    EXPECT_EQ(Testi(), QStringList({"Interrompere l'ottimizzazione dei triangoli?"}));
+    EXPECT_EQ(RigheTriangoli(), QStringList({"ABC QUOTA1", "ACD QUOTA1"}));
+}
+
+TEST_F(OttimizzazioneLavoro, TabellaMancante) {
+    QFile::remove(Lavori("CAVA.vec"));
+    PreparaTriangoli(Rombo());
+    CProgressBar barra;
+    EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 0);
+    ASSERT_FALSE(Testi().isEmpty());
+    EXPECT_EQ(Testi().last(),
+              "Attenzione: impossibile accedere all'archivio dei contorni-discontinuità!");
+    EXPECT_EQ(RigheTriangoli(), QStringList({"ABC QUOTA1", "ACD QUOTA1"}));
+}

@@ -1,0 +1,160 @@
+#include "survey/dtm/VELTriangoli.h"
+
+#include "survey/dtm/VELFunzioni.h"
+
+#include "RiferimentoTriangolazione.h"
+#include "foundation/CADGlobali.h"
+#include "platform/EspressioneXBase.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "support/LavoroVuoto.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace {
+
+// The sample job shipped with the program: 325 points, a rectangular boundary and a break
+// line across it from the west side to the east side, whose ends the boundary passes by.
+class TabelleDTM : public TestConLavori {
+  protected:
+    void SetUp() override {
+        TestConLavori::SetUp();
+        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
+                                CartellaProgramma + "STRUCT.INF"));
+        QDir().mkpath(GlobaliLavoro.CartellaLavori);
+        const QDir esempio(CartellaDefaultProgramma() + "Dati");
+        for (const QString& nome : esempio.entryList({"ESEMPIO.*"}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(esempio.filePath(nome), Lavori(nome)));
+        for (const QString& nome : QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files))
+            QFile(Lavori(nome)).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    }
+};
+
+} // namespace
+
+TEST_F(TabelleDTM, FiltroDelModello) {
+    EXPECT_EQ(FiltroModello("quota1 "), "ALLTRIM(UPPER(QUOTA)) == \"QUOTA1\"");
+    Tabella linee;
+    ASSERT_TRUE(linee.Apri(Lavori("ESEMPIO.vec")));
+    const int riga = linee.Aggiungi();
+    linee.ScriviTesto(riga, "QUOTA", "QUOTA10");
+    EspressioneXBase filtro;
+    ASSERT_TRUE(filtro.AnalizzaCondizione(FiltroModello("QUOTA1"), linee));
+    EXPECT_EQ(linee.Trova(filtro), 0);
+    EXPECT_EQ(linee.Trova(filtro, riga), -1); // QUOTA10 is another model
+}
+
+TEST_F(TabelleDTM, LineeNormalizzateSoloPeiModelliElaborati) {
+    Tabella linee;
+    ASSERT_TRUE(linee.Apri(Lavori("ESEMPIO.vec")));
+    const int altra = linee.Aggiungi();
+    linee.ScriviTesto(altra, "PA", "X2"), linee.ScriviTesto(altra, "PB", "X1");
+    linee.ScriviTesto(altra, "QUOTA", "QUOTA2"), linee.ScriviTesto(altra, "TPL", "C");
+    linee.ScriviReale(altra, "XA", 20), linee.ScriviReale(altra, "XB", 10);
+    // B3-B4 runs from east to west.
+    EXPECT_EQ(NormalizzaLineeModelli(linee, {"QUOTA1"}), 1);
+    EXPECT_EQ(linee.LeggiTesto(3, "PA"), "B4");
+    EXPECT_EQ(linee.LeggiTesto(3, "PB"), "B3");
+    EXPECT_EQ(linee.LeggiReale(3, "XA"), 1512000);
+    EXPECT_EQ(linee.LeggiReale(3, "ZA"), 218.4);
+    EXPECT_EQ(linee.LeggiReale(3, "ZB"), 222.9);
+    EXPECT_EQ(linee.LeggiTesto(altra, "PA"), "X2");
+    EXPECT_EQ(linee.LeggiReale(altra, "XA"), 20);
+}
+
+TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
+    Tabella punti, linee;
+    ASSERT_TRUE(punti.Apri(Lavori("ESEMPIO.VEW")));
+    ASSERT_TRUE(linee.Apri(Lavori("ESEMPIO.vec")));
+    std::vector<IPunti> lista;
+    CaricaPuntiModelli(punti, {"QUOTA1"}, lista);
+    // Points without an elevation in the model are left out.
+    int conQuota = 0;
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        conQuota += punti.LeggiReale(r, "QUOTA1") != QuotaSconosciuta;
+    ASSERT_LT(conQuota, punti.ContaRecord());
+    ASSERT_EQ(lista.size(), size_t(conQuota));
+    for (size_t i = 1; i < lista.size(); ++i)
+        ASSERT_LE(lista[i - 1].X, lista[i].X);
+    NormalizzaLineeModelli(linee, {"QUOTA1"});
+    std::vector<ICont> lati, aperto;
+    CaricaLineeModelli(linee, {"QUOTA1"}, lati, aperto);
+    ASSERT_EQ(lati.size(), 9u);
+    ASSERT_EQ(aperto.size(), 6u);
+    for (const ICont& l : lati)
+        EXPECT_LE(l.XA, l.XB);
+
+    std::vector<TriangoloFronte> fatti, attesi;
+    QString a, b;
+    std::vector<ICont> lati2 = lati, aperto2 = aperto;
+    ASSERT_EQ(TriangolaModello(lista, aperto2, lati2, "QUOTA1", fatti, {}, a, b), 0)
+        << a.toStdString() << "-" << b.toStdString() << " dopo " << fatti.size();
+    ASSERT_EQ(TriangolaRiferimento(lista, aperto, lati, "QUOTA1", attesi, a, b), 0);
+    ASSERT_EQ(fatti.size(), attesi.size());
+    for (size_t i = 0; i < fatti.size(); ++i)
+        ASSERT_EQ(fatti[i].NomeA + fatti[i].NomeB + fatti[i].NomeC,
+                  attesi[i].NomeA + attesi[i].NomeB + attesi[i].NomeC);
+    // The triangles cover the boundary once. The front offers no point west of its edge
+    // and tests candidate triangles against the lines only, so a long boundary side takes
+    // a thin triangle that can cover points close to it: those points are not vertices.
+    double area = 0;
+    for (const TriangoloFronte& t : fatti) {
+        const double a2 = (t.XB - t.XA) * (t.YC - t.YA) - (t.YB - t.YA) * (t.XC - t.XA);
+        ASSERT_GT(a2, 0);
+        area += a2 / 2;
+    }
+    EXPECT_NEAR(area, 150.0 * 120.0, 1e-3);
+    QSet<QString> vertici;
+    for (const TriangoloFronte& t : fatti)
+        vertici << t.NomeA << t.NomeB << t.NomeC;
+    int coperti = 0;
+    for (const IPunti& p : lista) {
+        if (vertici.contains(p.Nome))
+            continue;
+        ++coperti;
+        EXPECT_TRUE(std::any_of(fatti.begin(), fatti.end(), [&](const TriangoloFronte& t) {
+            return ControllaPuntoInTriangolo(p.X, p.Y, 0, t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC,
+                                             0);
+        })) << p.Nome.toStdString();
+    }
+    const int n = int(lista.size()) - coperti, contorno = 4 + 2; // P1 and P4 on the boundary
+    EXPECT_EQ(int(fatti.size()), 2 * n - contorno - 2);
+    for (const auto& [p, q] : {std::pair{"P1", "P2"}, {"P2", "P3"}, {"P3", "P4"}}) {
+        int lati = 0;
+        for (const TriangoloFronte& t : fatti) {
+            const QSet<QString> v{t.NomeA, t.NomeB, t.NomeC};
+            lati += v.contains(p) && v.contains(q);
+        }
+        EXPECT_EQ(lati, 2) << p << "-" << q;
+    }
+    // The boundary sides through the ends of the break line get one triangle each.
+    for (const auto& [p, q] : {std::pair{"B4", "P1"}, {"P1", "B1"}}) {
+        int lati = 0;
+        for (const TriangoloFronte& t : fatti) {
+            const QSet<QString> v{t.NomeA, t.NomeB, t.NomeC};
+            lati += v.contains(p) && v.contains(q);
+        }
+        EXPECT_EQ(lati, 1) << p << "-" << q;
+    }
+
+    Tabella triangoli;
+    ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
+    ASSERT_TRUE(ScriviTriangoli(triangoli, fatti));
+    triangoli.Chiudi();
+    ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
+    ASSERT_EQ(triangoli.ContaRecord(), int(fatti.size()));
+    EXPECT_EQ(triangoli.LeggiTesto(0, "VERTICE_A"), fatti[0].NomeA);
+    EXPECT_EQ(triangoli.LeggiTesto(0, "QUOTA"), "QUOTA1");
+    EXPECT_EQ(triangoli.LeggiReale(0, "ZC"), fatti[0].ZC);
+    EXPECT_EQ(triangoli.LeggiTesto(0, "AREA"), ""); // filled by the check, not here
+
+    ASSERT_TRUE(RegistraTriangolazioneEseguita("ESEMPIO"));
+    EXPECT_EQ(FileIni(Lavori("ESEMPIO.VEN")).LeggiTesto("ELABORAZIONE_TRIANGOLI", "Eseguita"), "1");
+}
