@@ -16,6 +16,11 @@ TStatoCAD StatoCAD;
 
 void ProceduraVuota() {}
 
+quint64 NuovaIdentitaDisegno() {
+    static quint64 ultima = 0;
+    return ++ultima;
+}
+
 int RigaTipoLinea(qint64 codiceTipoLinea) {
     if (codiceTipoLinea == TipoLineaDaLayer)
         return 0;
@@ -220,6 +225,7 @@ void SalvaImpostazioniChiusura() {
 }
 
 void InizializzaNuovoDisegno() {
+    StatoCAD.IdentitaDisegno = NuovaIdentitaDisegno();
     CaricaImpostazioniDisegno();
     StatoCAD.AperturaOsnap = 1;
     StatoCAD.OsnapQuotaReale = true;

@@ -141,6 +141,10 @@ struct InfoImmagini {
 using Gancio = void (*)();
 void ProceduraVuota();
 
+// A number never given before: every drawing state gets its own, so that caches of the
+// drawing list (the snap index) never mistake a new drawing for the one they were built on.
+quint64 NuovaIdentitaDisegno();
+
 // The drawing's tables, created once at start and emptied and refilled by a reset.
 struct TabelleDisegno {
     ListaRecord<InfoTipoLinea> ListaTipiLinea;
@@ -290,6 +294,7 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     std::array<double, 16> Vista3D{};
     int ColoreSfondo3D = 16777215;
     int Intervallo3D = 1000;
+    quint64 IdentitaDisegno = NuovaIdentitaDisegno();
 };
 
 extern TStatoCAD StatoCAD;
