@@ -246,6 +246,10 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     bool ModalitaBozza = false;
     bool CursoreACAD = false;
     std::array<int, 8> Mirino{-1, -1, -1, -1, -1, -1, -1, -1};
+    // The snap marker (pixel column, row, kind) and the grid sight (column, row) on the
+    // drawing image, -1 when none: drawn again they vanish.
+    std::array<int, 3> ContrassegnoOsnap{-1, -1, -1};
+    std::array<int, 2> MirinoGriglia{-1, -1};
     int IndiceLingua = 0;
     int IdOperazioneAnnulla = 0;
     int UltimoComando = 0;

@@ -144,6 +144,8 @@ void RiservaPostiRigenera() {
 void PulisciImmagine(Tela& tela) {
     tela.Riempi(StatoCAD.ColoreSfondo);
     StatoCAD.Mirino.fill(-1);
+    StatoCAD.ContrassegnoOsnap.fill(-1);
+    StatoCAD.MirinoGriglia.fill(-1);
 }
 
 void DisegnaEntita(Tela& tela) {

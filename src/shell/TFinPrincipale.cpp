@@ -1,5 +1,8 @@
 #include "shell/TFinPrincipale.h"
 
+#include "cad/create/CADOsnap.h"
+#include "foundation/CADUcs.h"
+
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
@@ -237,6 +240,7 @@ void TFinPrincipale::CreaMenu() {
         voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
         connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
     }
+    CreaMenuDisegna();
     CreaMenuRapido();
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
@@ -579,6 +583,7 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
         TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
                                            QString::number(StatoCAD.ContatoreSelezionati)}));
     Coordinate->setText(TestoCoordinate(ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())));
+    AggiornaContrassegnoOsnap(punto);
     if (StatoCAD.CursoreACAD)
         DisegnaMirino(punto);
     if (StatoCAD.SelezioneTrasparente && StatoSelezioneTrasparente == 1) {
@@ -593,12 +598,56 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     }
 }
 
+void TFinPrincipale::AggiornaContrassegnoOsnap(QPoint punto) {
+    auto& segno = StatoCAD.ContrassegnoOsnap;
+    if (StatoCAD.MarcatoreOsnap && StatoCAD.ModiOsnap != 0) {
+        if (segno[0] != -1)
+            DisegnaContrassegnoOsnap(segno[0], segno[1], segno[2]);
+        segno.fill(-1);
+        const int comando = StatoCAD.StatoComando.Comando;
+        if (comando != 0 && comando != ComandoZoomFinestra)
+            CercaContrassegno(punto);
+    }
+    auto& mirino = StatoCAD.MirinoGriglia;
+    if (mirino[0] != -1)
+        DisegnaMirinoPuntatore(mirino[0], mirino[1]);
+    mirino.fill(-1);
+    if (StatoCAD.SnapGriglia) {
+        DisegnaMirinoPuntatore(punto.x(), punto.y());
+        mirino = {punto.x(), punto.y()};
+    }
+    UI().AggiornaAreaDisegno();
+}
+
+// The marker search gives way to a newer pointer move; the click search never does.
+void TFinPrincipale::CercaContrassegno(QPoint punto) {
+    const double wx = ConvertiXMondo(punto.x()), wy = ConvertiYMondo(punto.y());
+    double x = wx, y = wy, z = QuotaPredefinitaPunto();
+    StatoOsnap.OsnapNonInterrompibile = false;
+    StatoOsnap.OsnapInterrotto = false;
+    IniziaRicercaContrassegno();
+    const int codice = CercaContrassegnoOsnap(1, x, y, z, wx, wy);
+    StatoOsnap.OsnapNonInterrompibile = true;
+    StatoOsnap.OsnapInterrotto = false;
+    if (codice == OsnapNessuno)
+        return;
+    const int px = ConvertiXSchermo(x), py = ConvertiYSchermo(y);
+    DisegnaContrassegnoOsnap(px, py, codice);
+    StatoCAD.ContrassegnoOsnap = {px, py, codice};
+    QString testo = StatoCAD.CoordinateMarcatoreOsnap ? TestoCoordinate(x, y) : Coordinate->text();
+    if (StatoCAD.DescrizioneMarcatoreOsnap)
+        testo += "  " + Traduci("Osnap: ") + NomeContrassegnoOsnap(codice);
+    Coordinate->setText(testo);
+}
+
 void TFinPrincipale::RipristinaCopiaDisegno() {
     if (CopiaDisegno.size() != StatoCAD.ImmagineDisegno.size())
         return;
     TelaSchermo().Rilascia();
     StatoCAD.ImmagineDisegno = CopiaDisegno.copy();
     StatoCAD.Mirino.fill(-1);
+    StatoCAD.ContrassegnoOsnap.fill(-1);
+    StatoCAD.MirinoGriglia.fill(-1);
     Disegno->update();
 }
 
@@ -714,6 +763,28 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
 void TFinPrincipale::wheelEvent(QWheelEvent* evento) {
     FormMouseWheel(evento);
     evento->accept();
+}
+
+// The drawing commands: each item carries its command code as its tag.
+void TFinPrincipale::CreaMenuDisegna() {
+    QMenu* disegna = menuBar()->addMenu(Traduci("&Disegna"));
+    auto voce = [this](QMenu* menu, const char* nome, const char* titolo, int codice) {
+        QAction* azione = menu->addAction(Traduci(QString::fromLatin1(titolo)));
+        azione->setObjectName(QString::fromLatin1(nome));
+        azione->setData(codice);
+        connect(azione, &QAction::triggered, this, [codice] { EseguiComando(codice); });
+    };
+    voce(disegna, "DisegnaPunto", "&Punto", 2);
+    voce(disegna, "DisegnaPuntiPolilinea", "Pun&ti su polilinea", 230);
+    voce(disegna, "DisegnaLinea", "&Linea", 1);
+    voce(disegna, "DisegnaPolilinea", "P&olilinea", 3);
+    QMenu* cerchio = disegna->addMenu(Traduci("&Cerchio"));
+    cerchio->menuAction()->setObjectName("DisegnaCerchio");
+    voce(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
+    voce(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
+    voce(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
+    voce(disegna, "DisegnaArea", "A&rea-Poligono", 11);
+    voce(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
 }
 
 void TFinPrincipale::CreaMenuRapido() {

@@ -133,6 +133,29 @@ void DisegnaCerchioSimbolo(int modoPenna, bool punteggiato, Tela& tela, double x
     DisegnaCerchio(modoPenna, codice, 0, x, y, 0, x, y - r, StatoCAD.ColoreCorrente, tela, 0);
 }
 
+// Points in the regeneration: every point with the drawing's point style.
+int DisegnaPuntoEntita(Tela& tela, int riga) {
+    const InfoEntita& punto = *StatoCAD.ListaEntita[riga];
+    DisegnaSimboloPunto(PennaCopia, StatoCAD.TipoPunto, tela, punto.X1, punto.Y1,
+                        StatoCAD.ScalaPunto);
+    return riga;
+}
+
+int EstensionePuntoEntita(int riga, int contatore) {
+    AggiornaEstensionePunto(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// A point symbol of the display list: code in Valore, size in X2.
+void RiproduciSimbolo(Tela& tela, const RFRigen& elemento) {
+    tela.ColorePenna = elemento.Colore;
+    DisegnaSimboloPunto(PennaCopia, elemento.Valore, tela, elemento.X1, elemento.Y1, elemento.X2);
+}
+
+const bool PuntiRegistrati =
+    (RegistraTipoEntita('P', DisegnaPuntoEntita, nullptr, EstensionePuntoEntita),
+     RegistraRiproduttore(3, RiproduciSimbolo), true);
+
 } // namespace
 
 void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,
@@ -227,6 +250,8 @@ void ComandoPuntoKeyDown(int tasto, const QString& rigaComando) {
 int AggiungiPuntiSuVerticiPolilinea() {
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     int aggiunti = 0;
+    // One undo operation for the whole run: an undo takes all of these points away.
+    const int idOperazione = ++StatoCAD.IdOperazioneAnnulla;
     // Only the records that were there before: the new points come after them.
     const int righe = static_cast<int>(lista.size());
     for (int riga = 0; riga < righe; ++riga) {
@@ -236,7 +261,7 @@ int AggiungiPuntiSuVerticiPolilinea() {
         for (int v = riga + 1; v < righe && lista[v]->Ruolo == 'C' && lista[v]->Tipo == 'O'; ++v) {
             const InfoEntita& vertice = *lista[v];
             AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, vertice.X1,
-                          vertice.Y1, vertice.Z1, 0, ' ', 0, 0, 0);
+                          vertice.Y1, vertice.Z1, 0, ' ', 0, ComandoPuntiVertici, idOperazione);
             ++aggiunti;
         }
     }

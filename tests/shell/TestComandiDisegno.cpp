@@ -1,0 +1,312 @@
+// The drawing commands driven through the real main window: typed text in the command
+// line, clicks on the drawing surface.
+#include "cad/create/CADOsnap.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "shell/CADCommandi.h"
+#include "shell/TFinPrincipale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ComandiDisegnoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        TelaSchermo().Rilascia();
+        StatoCAD = TStatoCAD{};
+        ASSERT_TRUE(Casa.isValid());
+        Cartella = Casa.path() + "/zov/";
+        ASSERT_TRUE(PreparaCartellaProgramma(Cartella));
+        Finestra = std::make_unique<TFinPrincipale>(Cartella, QStringList{});
+        Finestra->resize(900, 700);
+        Finestra->show();
+        QApplication::processEvents();
+        StatoCAD.ScalaVista = 0.5;
+        StatoCAD.OrigineVistaX = 0;
+        StatoCAD.OrigineVistaY = 0;
+        StatoCAD.ModiOsnap = 0;
+    }
+
+    void TearDown() override {
+        StatoCAD.DisegnoModificato = false;
+        Finestra->close();
+        Finestra.reset();
+        ImpostaInterfaccia(nullptr);
+    }
+
+    static QPoint Pixel(double x, double y) { return {ConvertiXSchermo(x), ConvertiYSchermo(y)}; }
+
+    void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton) {
+        QTest::mouseMove(Finestra->Disegno, Pixel(x, y));
+        QTest::mouseClick(Finestra->Disegno, pulsante, {}, Pixel(x, y));
+    }
+
+    void Digita(const QString& testo) {
+        QTest::keyClicks(Finestra->Comando, testo);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    }
+
+    void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
+
+    QStringList Righe() const {
+        QStringList righe;
+        for (int i = 0; i < Finestra->Messaggio->count(); ++i)
+            righe.append(Finestra->Messaggio->item(i)->text());
+        return righe;
+    }
+
+    int Teste(char tipo) const {
+        int n = 0;
+        for (const auto& r : StatoCAD.ListaEntita)
+            n += r->Ruolo == 'E' && r->Tipo == tipo;
+        return n;
+    }
+
+    QTemporaryDir Casa;
+    QString Cartella;
+    std::unique_ptr<TFinPrincipale> Finestra;
+};
+
+} // namespace
+
+TEST_F(ComandiDisegnoTest, LineaTreClicPoiDestroDueLineeAnnullateInUnaVolta) {
+    Menu("DisegnaLinea");
+    EXPECT_EQ(Righe().last(), "LINEA: Inserire il primo punto (e,n,q)");
+    Clic(10, 10);
+    Clic(100, 10);
+    QTest::mouseMove(Finestra->Disegno, Pixel(150, 60)); // rubber band on the way
+    Clic(100, 80);
+    Clic(120, 90, Qt::RightButton);
+    ASSERT_EQ(Teste('L'), 2);
+    EXPECT_EQ(Righe().last(), "- Annullato -");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    const InfoEntita& seconda = *StatoCAD.ListaEntita[1];
+    EXPECT_DOUBLE_EQ(seconda.X1, 100);
+    EXPECT_DOUBLE_EQ(seconda.X2, 100);
+    EXPECT_DOUBLE_EQ(seconda.Y2, 80);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+
+    // The whole run is one undo operation.
+    EseguiComando(120);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+}
+
+TEST_F(ComandiDisegnoTest, PolilineaChiusaConCHEPolilineaDiUnPuntoSparisce) {
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    EXPECT_TRUE(Righe().last().startsWith("  oppure digitare:"));
+    Digita("10,0");
+    Digita("10,500");
+    Digita("ch");
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 5u);
+    const InfoEntita& testa = *StatoCAD.ListaEntita[0];
+    EXPECT_EQ(testa.Tipo, 'O');
+    EXPECT_DOUBLE_EQ(testa.Misura, 1.0);
+    const InfoEntita& ultimo = *StatoCAD.ListaEntita[4];
+    EXPECT_EQ(ultimo.Ruolo, 'C');
+    EXPECT_DOUBLE_EQ(ultimo.X1, 0);
+    EXPECT_DOUBLE_EQ(ultimo.Y1, 0);
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il primo punto (e,n,q)"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 3);
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+    // The closing vertex widened the extents as every other one.
+    EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxY, 500);
+    EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinX, 0);
+
+    // A new polyline ended after its first point leaves nothing behind.
+    const int contatore = StatoCAD.ContatoreEntita;
+    Digita("50,50");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 5u);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+TEST_F(ComandiDisegnoTest, PolilineaConArcoTangenteEParoleInLineaEArea) {
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    Digita("10,0");
+    Digita("A");
+    EXPECT_EQ(Righe().last(), "Polilinea in arco automatico");
+    Digita("20,10");
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    // A quarter turn to the left, tangent to the straight segment: bulge tan(pi/8) on the
+    // vertex the arc leaves from, 0 on the new one.
+    EXPECT_NEAR(StatoCAD.ListaEntita[2]->Misura, std::tan(M_PI / 8), 1e-12);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Misura, 0);
+    Digita("L");
+    EXPECT_EQ(Righe().last(), "Polilinea in linea");
+    Digita("abc");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // Keywords mean nothing to LINEA: a bad point.
+    Menu("DisegnaLinea");
+    Digita("0,0");
+    Digita("CH");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+}
+
+TEST_F(ComandiDisegnoTest, AreaEFaccia3D) {
+    Menu("DisegnaArea");
+    EXPECT_EQ(Righe().last(), "AREA: Inserire il primo punto (e,n,q)");
+    Digita("0,0");
+    Digita("100,0");
+    Digita("100,100");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    ASSERT_EQ(Teste('R'), 1);
+    // Three sides, the last one closing back on the first point.
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->X2, 0);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Y2, 0);
+
+    Menu("DisegnaFaccia3D");
+    Digita("0,0,1");
+    Digita("10,0,2");
+    Digita("10,10,3");
+    Digita("0,10,4");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0); // closes by itself after four points
+    ASSERT_EQ(Teste('F'), 1);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 9u);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z1, 4);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z2, 1);
+}
+
+TEST_F(ComandiDisegnoTest, PuntoDigitatoNordPrimaEUcs) {
+    StatoCAD.OrdineCoordinate = 1;
+    StatoCAD.QuotaDefault = 3;
+    Menu("DisegnaPunto");
+    EXPECT_EQ(Righe().last(), "PUNTO: Inserire il punto (n,e,q)");
+    Digita("10,20");
+    ASSERT_EQ(Teste('P'), 1);
+    const InfoEntita& p = *StatoCAD.ListaEntita[0];
+    EXPECT_DOUBLE_EQ(p.X1, 20);
+    EXPECT_DOUBLE_EQ(p.Y1, 10);
+    EXPECT_DOUBLE_EQ(p.Z1, 3);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // With the UCS on the point is stored in world coordinates and echoed as typed.
+    StatoCAD.OrdineCoordinate = 0;
+    StatoCAD.UcsAttivo = true;
+    StatoCAD.UcsOrigineX = 1000;
+    StatoCAD.UcsOrigineY = 2000;
+    StatoCAD.UcsOrigineZ = 100;
+    StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, M_PI / 2); // a quarter turn
+    Menu("DisegnaPunto");
+    Digita("5,0,1");
+    const InfoEntita& q = *StatoCAD.ListaEntita[1];
+    EXPECT_NEAR(q.X1, 1000, 1e-6);
+    EXPECT_NEAR(q.Y1, 2005, 1e-6);
+    EXPECT_DOUBLE_EQ(q.Z1, 101);
+    EXPECT_TRUE(Righe()[Righe().size() - 2].startsWith("(5.0"));
+    Digita("x,y");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(Teste('P'), 2);
+}
+
+TEST_F(ComandiDisegnoTest, CerchiCentroRaggioETrePunti) {
+    StatoCAD.QuotaDefault = 7;
+    Menu("DisegnaCerchioCR");
+    EXPECT_EQ(Righe().last(), "CERCHIO: Inserire il centro del cerchio (e,n,q)");
+    Clic(10, 20);
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il raggio del cerchio"));
+    QTest::mouseMove(Finestra->Disegno, Pixel(30, 30)); // rubber band
+    Digita("abc");
+    EXPECT_EQ(Righe().last(), "Raggio non valido - Reinserirlo");
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 1);
+    Digita("5");
+    ASSERT_EQ(Teste('C'), 1);
+    const InfoEntita& c = *StatoCAD.ListaEntita[0];
+    EXPECT_DOUBLE_EQ(c.X1, 10);
+    EXPECT_DOUBLE_EQ(c.Y1, 20);
+    EXPECT_DOUBLE_EQ(c.X2, 15);
+    EXPECT_DOUBLE_EQ(c.Y2, 20);
+    EXPECT_DOUBLE_EQ(c.Z2, 7);
+    EXPECT_DOUBLE_EQ(c.Misura, 5);
+    EXPECT_TRUE(Righe().last().startsWith("5.0"));
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il centro del cerchio (e,n,q)"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 4); // the next circle
+
+    Menu("DisegnaCerchio3P");
+    Digita("0,0");
+    Digita("4,3");
+    Digita("7,-1");
+    ASSERT_EQ(Teste('C'), 2);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X1, 3.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y1, -0.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X2, 4);
+    EXPECT_NEAR(StatoCAD.ListaEntita[1]->Misura, std::sqrt(12.5), 1e-12);
+
+    // Collinear points are refused and the step stays; points sharing x still make a circle.
+    Digita("0,0");
+    Digita("5,5");
+    Digita("10,10");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 2);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    Menu("DisegnaCerchio3P");
+    Digita("0,0");
+    Digita("0,4");
+    Digita("3,0");
+    ASSERT_EQ(Teste('C'), 3);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[2]->X1, 1.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[2]->Y1, 2);
+}
+
+TEST_F(ComandiDisegnoTest, CerchioAnnullatoCancellaLElastico) {
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    Menu("DisegnaCerchioCP");
+    Digita("100,100");
+    QTest::mouseMove(Finestra->Disegno, Pixel(120, 100));
+    QTest::mouseMove(Finestra->Disegno, Pixel(130, 110));
+    // Another command cancels the circle: its band goes, the centre marker stays.
+    Menu("DisegnaLinea");
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(Pixel(130, 110)), prima.pixel(Pixel(130, 110)));
+    const QPoint sulCerchio = Pixel(100, 100 + std::hypot(30.0, 10.0));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(sulCerchio), prima.pixel(sulCerchio));
+    EXPECT_EQ(Teste('C'), 0);
+}
+
+TEST_F(ComandiDisegnoTest, SnapAlClicEMarcatoreCheSegueIlPuntatore) {
+    Menu("DisegnaLinea");
+    Digita("0,0");
+    Digita("100,0");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    StatoCAD.ModiOsnap = 2 | 128; // end and near
+    // Pick 1 unit off the line, 2 from its end: near wins with the foot on the line.
+    Menu("DisegnaPunto");
+    Clic(98, 1);
+    ASSERT_EQ(Teste('P'), 1);
+    EXPECT_NEAR(StatoCAD.ListaEntita.back()->X1, 98, 0.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita.back()->Y1, 0);
+
+    // The marker follows the pointer: shown, then taken away exactly when the pointer leaves.
+    StatoCAD.ModiOsnap = 2;
+    StatoCAD.DescrizioneMarcatoreOsnap = true;
+    ImpostaVerificaMovimentoOsnap([] { return false; });
+    QTest::mouseMove(Finestra->Disegno, Pixel(150, 100)); // away from everything: no marker
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    QTest::mouseMove(Finestra->Disegno, Pixel(99, 1));
+    EXPECT_EQ(StatoCAD.ContrassegnoOsnap[2], OsnapFine);
+    EXPECT_TRUE(Finestra->Coordinate->text().endsWith("Osnap: Fine"));
+    EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
+    QTest::mouseMove(Finestra->Disegno, Pixel(150, 100));
+    EXPECT_EQ(StatoCAD.ContrassegnoOsnap[0], -1);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+    ImpostaVerificaMovimentoOsnap(nullptr);
+}
