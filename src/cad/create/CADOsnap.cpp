@@ -499,6 +499,11 @@ void VicinoSegmento(Ricerca& r, const Elemento& e) {
     const double d = CalcolaDistanzaPuntoSegmento(r.PickX, r.PickY, e.X1, e.Y1, e.X2, e.Y2);
     if (r.Trovato && !(d < r.Migliore))
         return;
+    // A segment of no length is its first end, with that end's elevation.
+    if (CalcolaDistanza2D(e.X1, e.Y1, e.X2, e.Y2) < 1e-10) {
+        r.Offri(e.X1, e.Y1, e.Z1, d);
+        return;
+    }
     double fx = 0, fy = 0;
     if (CalcolaProiezionePuntoSegmento(r.PickX, r.PickY, e.X1, e.Y1, e.X2, e.Y2, fx, fy)) {
         r.Offri(fx, fy, QuotaLungo(e, fx, fy), d);
