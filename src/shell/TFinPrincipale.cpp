@@ -43,6 +43,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Owned by the main window for its whole life; installed as the program's interface.
@@ -582,8 +584,12 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     Oggetti->setText(
         TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
                                            QString::number(StatoCAD.ContatoreSelezionati)}));
-    Coordinate->setText(TestoCoordinate(ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())));
-    AggiornaContrassegnoOsnap(punto);
+    Disegno->setToolTip(QString());
+    // With the marker shown the coordinates may follow it instead of the pointer.
+    const QPoint mostrato = AggiornaContrassegnoOsnap(punto);
+    const double wx = ConvertiXMondo(mostrato.x()), wy = ConvertiYMondo(mostrato.y());
+    Coordinate->setText(
+        TestoCoordinate(TrasformaXUcs(UcsDaMondo, wx, wy), TrasformaYUcs(UcsDaMondo, wx, wy)));
     if (StatoCAD.CursoreACAD)
         DisegnaMirino(punto);
     if (StatoCAD.SelezioneTrasparente && StatoSelezioneTrasparente == 1) {
@@ -598,7 +604,8 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     }
 }
 
-void TFinPrincipale::AggiornaContrassegnoOsnap(QPoint punto) {
+QPoint TFinPrincipale::AggiornaContrassegnoOsnap(QPoint punto) {
+    QPoint mostrato = punto;
     auto& segno = StatoCAD.ContrassegnoOsnap;
     if (StatoCAD.MarcatoreOsnap && StatoCAD.ModiOsnap != 0) {
         if (segno[0] != -1)
@@ -606,7 +613,7 @@ void TFinPrincipale::AggiornaContrassegnoOsnap(QPoint punto) {
         segno.fill(-1);
         const int comando = StatoCAD.StatoComando.Comando;
         if (comando != 0 && comando != ComandoZoomFinestra)
-            CercaContrassegno(punto);
+            CercaContrassegno(punto, mostrato);
     }
     auto& mirino = StatoCAD.MirinoGriglia;
     if (mirino[0] != -1)
@@ -617,10 +624,11 @@ void TFinPrincipale::AggiornaContrassegnoOsnap(QPoint punto) {
         mirino = {punto.x(), punto.y()};
     }
     UI().AggiornaAreaDisegno();
+    return mostrato;
 }
 
 // The marker search gives way to a newer pointer move; the click search never does.
-void TFinPrincipale::CercaContrassegno(QPoint punto) {
+void TFinPrincipale::CercaContrassegno(QPoint punto, QPoint& mostrato) {
     const double wx = ConvertiXMondo(punto.x()), wy = ConvertiYMondo(punto.y());
     double x = wx, y = wy, z = QuotaPredefinitaPunto();
     StatoOsnap.OsnapNonInterrompibile = false;
@@ -631,13 +639,13 @@ void TFinPrincipale::CercaContrassegno(QPoint punto) {
     StatoOsnap.OsnapInterrotto = false;
     if (codice == OsnapNessuno)
         return;
-    const int px = ConvertiXSchermo(x), py = ConvertiYSchermo(y);
-    DisegnaContrassegnoOsnap(px, py, codice);
-    StatoCAD.ContrassegnoOsnap = {px, py, codice};
-    QString testo = StatoCAD.CoordinateMarcatoreOsnap ? TestoCoordinate(x, y) : Coordinate->text();
+    const QPoint pixel(ConvertiXSchermo(x), ConvertiYSchermo(y));
+    if (StatoCAD.CoordinateMarcatoreOsnap)
+        mostrato = pixel;
+    DisegnaContrassegnoOsnap(pixel.x(), pixel.y(), codice);
+    StatoCAD.ContrassegnoOsnap = {pixel.x(), pixel.y(), codice};
     if (StatoCAD.DescrizioneMarcatoreOsnap)
-        testo += "  " + Traduci("Osnap: ") + NomeContrassegnoOsnap(codice);
-    Coordinate->setText(testo);
+        Disegno->setToolTip(Traduci("Osnap: ") + NomeContrassegnoOsnap(codice));
 }
 
 void TFinPrincipale::RipristinaCopiaDisegno() {
@@ -702,6 +710,31 @@ void TFinPrincipale::DisegnaRettangoloSelezioneTrasparente() {
 }
 
 // The full-screen crosshair: the previous lines are inverted back, the new ones inverted in.
+namespace {
+
+// The two crosshair lines through the pointer as {x1, x2, x3, x4, y1, y2, y3, y4}: line one
+// from (x1, y1) to (x3, y3), line two from (x2, y2) to (x4, y4). With ortho on they follow
+// the drawing's turned axes.
+std::array<int, 8> LineeMirino(QPoint punto) {
+    const int w = StatoCAD.ImmagineDisegno.width(), h = StatoCAD.ImmagineDisegno.height();
+    const int x = punto.x(), y = punto.y();
+    double a = ConvertiAngolo(AngoloUtenteAInterno, StatoCAD.UcsRotazione);
+    while (a >= M_PI / 2)
+        a -= M_PI / 2;
+    if (!StatoCAD.ModalitaOrto || a <= 0)
+        return {0, x, w, x, y, 0, y, h};
+    const double t = std::tan(a), u = std::tan(M_PI / 2 - a);
+    auto per = [](double fattore, int valore) {
+        return static_cast<int>(std::abs(std::lround(fattore * valore)));
+    };
+    auto cx = [w](int v) { return std::clamp(v, 0, w); };
+    auto cy = [h](int v) { return std::clamp(v, 0, h); };
+    return {cx(x - per(t, y)), cx(x + per(u, y)),     cx(x + per(t, h - y)), cx(x - per(u, h - y)),
+            cy(y - per(u, x)), cy(y - per(t, w - x)), cy(y + per(u, w - x)), cy(y + per(t, x))};
+}
+
+} // namespace
+
 void TFinPrincipale::DisegnaMirino(QPoint punto) {
     Tela& tela = TelaSchermo();
     tela.ModoPenna = PennaInverti;
@@ -714,8 +747,7 @@ void TFinPrincipale::DisegnaMirino(QPoint punto) {
     };
     if (StatoCAD.Mirino[0] != -1)
         linee(StatoCAD.Mirino);
-    const int w = StatoCAD.ImmagineDisegno.width(), h = StatoCAD.ImmagineDisegno.height();
-    StatoCAD.Mirino = {0, punto.x(), w, punto.x(), punto.y(), 0, punto.y(), h};
+    StatoCAD.Mirino = LineeMirino(punto);
     linee(StatoCAD.Mirino);
     tela.ModoPenna = PennaCopia;
     tela.Rilascia();

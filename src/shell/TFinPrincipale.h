@@ -107,8 +107,8 @@ class TFinPrincipale : public QMainWindow {
     void DisegnaRettangoloSelezioneTrasparente();
     void DisegnaMirino(QPoint punto);
     // The snap marker and the grid sight that follow the pointer.
-    void AggiornaContrassegnoOsnap(QPoint punto);
-    void CercaContrassegno(QPoint punto);
+    QPoint AggiornaContrassegnoOsnap(QPoint punto);
+    void CercaContrassegno(QPoint punto, QPoint& mostrato);
     bool ComandoKeyDown(QKeyEvent* evento);
     void ComandoKeyUp(QKeyEvent* evento);
 

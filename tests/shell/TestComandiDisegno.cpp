@@ -3,6 +3,7 @@
 #include "cad/create/CADOsnap.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -303,10 +304,29 @@ TEST_F(ComandiDisegnoTest, SnapAlClicEMarcatoreCheSegueIlPuntatore) {
     const QImage prima = StatoCAD.ImmagineDisegno.copy();
     QTest::mouseMove(Finestra->Disegno, Pixel(99, 1));
     EXPECT_EQ(StatoCAD.ContrassegnoOsnap[2], OsnapFine);
-    EXPECT_TRUE(Finestra->Coordinate->text().endsWith("Osnap: Fine"));
+    EXPECT_EQ(Finestra->Disegno->toolTip(), "Osnap: Fine");
+    // The coordinates follow the marker.
+    EXPECT_EQ(Finestra->Coordinate->text(), TestoCoordinate(100, 0));
     EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
     QTest::mouseMove(Finestra->Disegno, Pixel(150, 100));
     EXPECT_EQ(StatoCAD.ContrassegnoOsnap[0], -1);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
     ImpostaVerificaMovimentoOsnap(nullptr);
+}
+
+TEST_F(ComandiDisegnoTest, MirinoOrtoSegueGliAssiRuotati) {
+    StatoCAD.CursoreACAD = true;
+    StatoCAD.ModalitaOrto = true;
+    StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, M_PI / 4);
+    RigeneraDisegno(false);
+    QTest::mouseMove(Finestra->Disegno, QPoint(100, 100));
+    const QImage& img = StatoCAD.ImmagineDisegno;
+    EXPECT_EQ(img.pixelColor(110, 110), QColor(Qt::white)); // along the turned axis
+    EXPECT_EQ(img.pixelColor(130, 100), QColor(Qt::black)); // no plain horizontal line
+    // Ortho off: the plain crosshair.
+    StatoCAD.ModalitaOrto = false;
+    RigeneraDisegno(false);
+    QTest::mouseMove(Finestra->Disegno, QPoint(120, 100));
+    EXPECT_EQ(img.pixelColor(150, 100), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(130, 110), QColor(Qt::black));
 }
