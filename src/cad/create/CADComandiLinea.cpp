@@ -277,13 +277,16 @@ bool ParolaPolilinea(const QString& testo) {
     return true;
 }
 
-void Annulla() {
+void Annulla(bool destro) {
     if (StatoComando.ModoSegmento == ModoArco && StatoComando.AnteprimaPolilinea)
         ElasticoArco();
     StatoComando.AnteprimaPolilinea = false;
     StatoComando.ModoSegmento = ModoRetto;
+    const bool areaChiusa = StatoComando.Comando == Area && StatoComando.Passo >= 3;
     AnnullaComando();
     UI().ImpostaCursoreDisegno(1);
+    if (destro && areaChiusa)
+        ComandoRidisegna();
 }
 
 PuntoComando3D PuntatoreCorretto(int x, int y) {
@@ -314,7 +317,7 @@ void AvviaComandoPolilinea() {
 
 void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
     if (pulsante == 1) {
-        Annulla();
+        Annulla(true);
         return;
     }
     if (pulsante != 0)
@@ -341,7 +344,7 @@ void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
 
 void GestisciTastoLineaPolilinea(int tasto, const QString& rigaComando) {
     if (tasto == 27) {
-        Annulla();
+        Annulla(false);
         return;
     }
     if (tasto != 13 || ParolaPolilinea(rigaComando))

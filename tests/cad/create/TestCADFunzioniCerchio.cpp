@@ -1,7 +1,9 @@
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADOrto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "support/DisegnoVuoto.h"
@@ -104,4 +106,28 @@ TEST_F(UcsOrtoTest, OrtoSoloPerLineaEPolilineaDopoIlPrimoPunto) {
     x = 10, y = 3;
     CorreggiOrto(x, y, 0, 0);
     EXPECT_DOUBLE_EQ(y, 3);
+}
+
+TEST_F(CerchiTest, SegmentiAdArcoDellePolilineeERegistratiNellaRigenerazione) {
+    PreparaVista(100, 100, 1, -50, -50);
+    StatoCAD.ModoVisualizzazione = 0;
+    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    // A half circle counter-clockwise from (0, 0) to (20, 0): it passes below, through (10, -10).
+    AggiungiVerticePolilinea(0, -1, 0xFFFFFF, 0, 0, 0, 1, 0, 0, 1, ' ', 0, 3, 0);
+    AggiungiVerticePolilinea(0, -1, 0xFFFFFF, 20, 0, 0, 0, 0, 0, 2, ' ', 0, 3, 0);
+    AggiungiCerchio(0, -1, 0xFFFFFF, -30, 0, 0, 5, 0, 0, ' ', 0, 4, 0);
+    RigeneraDisegno(false);
+    const QImage& img = StatoCAD.ImmagineDisegno;
+    auto acceso = [&](double x, double y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.pixelColor(ConvertiXSchermo(x) + dx, ConvertiYSchermo(y) + dy) !=
+                    QColor(Qt::black))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(acceso(10, -10));
+    EXPECT_FALSE(acceso(10, 10));
+    EXPECT_TRUE(acceso(-30, 5)); // the circle
+    EXPECT_FALSE(acceso(-30, 0));
 }
