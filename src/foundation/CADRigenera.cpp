@@ -33,17 +33,6 @@ QHash<int, RiproduttoreElemento>& Riproduttori() {
     return riproduttori;
 }
 
-// The row of the last continuation record of the entity whose head is at `riga`.
-int UltimaContinuazione(int riga) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const char tipo = lista[riga]->Tipo;
-    int ultima = riga;
-    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C' &&
-           lista[ultima + 1]->Tipo == tipo)
-        ++ultima;
-    return ultima;
-}
-
 // Lines: one segment with the entity's line type, the handle kept in the display list.
 int DisegnaLinea(Tela& tela, int riga) {
     const InfoEntita& linea = *StatoCAD.ListaEntita[riga];
@@ -286,6 +275,16 @@ void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo ev
 
 void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci) {
     Riproduttori().insert(tipoElemento, riproduci);
+}
+
+int UltimaContinuazione(int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const char tipo = lista[riga]->Tipo;
+    int ultima = riga;
+    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C' &&
+           lista[ultima + 1]->Tipo == tipo)
+        ++ultima;
+    return ultima;
 }
 
 void RigeneraDisegno(bool ricostruisci) {

@@ -9,6 +9,7 @@
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
 #include "shell/TFinPrincipale.h"
+#include "support/FinestraDiProva.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,29 +23,15 @@
 
 namespace {
 
-class ComandiDisegnoTest : public ::testing::Test {
+class ComandiDisegnoTest : public TestConFinestra {
   protected:
     void SetUp() override {
-        TelaSchermo().Rilascia();
-        StatoCAD = TStatoCAD{};
-        ASSERT_TRUE(Casa.isValid());
-        Cartella = Casa.path() + "/zov/";
-        ASSERT_TRUE(PreparaCartellaProgramma(Cartella));
-        Finestra = std::make_unique<TFinPrincipale>(Cartella, QStringList{});
-        Finestra->resize(900, 700);
-        Finestra->show();
-        QApplication::processEvents();
+        TestConFinestra::SetUp();
+        Avvia();
         StatoCAD.ScalaVista = 0.5;
         StatoCAD.OrigineVistaX = 0;
         StatoCAD.OrigineVistaY = 0;
         StatoCAD.ModiOsnap = 0;
-    }
-
-    void TearDown() override {
-        StatoCAD.DisegnoModificato = false;
-        Finestra->close();
-        Finestra.reset();
-        ImpostaInterfaccia(nullptr);
     }
 
     static QPoint Pixel(double x, double y) { return {ConvertiXSchermo(x), ConvertiYSchermo(y)}; }
@@ -61,23 +48,12 @@ class ComandiDisegnoTest : public ::testing::Test {
 
     void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
 
-    QStringList Righe() const {
-        QStringList righe;
-        for (int i = 0; i < Finestra->Messaggio->count(); ++i)
-            righe.append(Finestra->Messaggio->item(i)->text());
-        return righe;
-    }
-
     int Teste(char tipo) const {
         int n = 0;
         for (const auto& r : StatoCAD.ListaEntita)
             n += r->Ruolo == 'E' && r->Tipo == tipo;
         return n;
     }
-
-    QTemporaryDir Casa;
-    QString Cartella;
-    std::unique_ptr<TFinPrincipale> Finestra;
 };
 
 } // namespace

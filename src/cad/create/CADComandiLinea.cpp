@@ -34,24 +34,15 @@ bool ConOrto() {
     return StatoCAD.ModalitaOrto && (c == Linea || c == Polilinea);
 }
 
-int TipoLineaCorrente() {
-    return CalcolaTipoLineaEffettivo(StatoCAD.TipoLineaCorrente, StatoCAD.LayerCorrente);
-}
-
-void Aggiorna() {
-    TelaSchermo().Rilascia();
-    UI().AggiornaAreaDisegno();
-}
-
 // The rubber band P1-P2, drawn as the cancellation erases it: exclusive-or, so a second
 // drawing takes it away.
 void ElasticoLinea() {
     const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
     const int c = StatoComando.Comando;
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
-    DisegnaLineaTipo(PennaXor, (c == Area || c == Faccia) ? TipoLineaCorrente() : Pieno,
+    DisegnaLineaTipo(PennaXor, (c == Area || c == Faccia) ? TipoLineaComando() : Pieno,
                      StatoCAD.LayerCorrente, p1.X, p1.Y, p2.X, p2.Y, 0, TelaSchermo());
-    Aggiorna();
+    MostraDisegno();
 }
 
 // The tangent arc from P1 along the direction to P2.
@@ -90,7 +81,7 @@ void DirezioneIniziale() {
 void ElasticoArco() {
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
     DisegnaArcoTangente(PennaXor, Pieno, LeggiSlot(1), LeggiSlot(2), StatoComando.DirezioneArco);
-    Aggiorna();
+    MostraDisegno();
 }
 
 void CancellaAnteprime() {
@@ -106,23 +97,13 @@ QString RigaOpzioni() {
                                           "arco\\\"L\"=Linea\\\"CH\"=Chiude");
 }
 
-template <class Disegno> void DisegnaDefinitivo(Disegno disegna) {
-    if (StatoCAD.ModoVisualizzazione == 1) {
-        StatoCAD.ModoVisualizzazione = 2;
-        disegna();
-        StatoCAD.ModoVisualizzazione = 1;
-    }
-    disegna();
-    Aggiorna();
-}
-
 void DisegnaSegmento(const PuntoComando3D& da, const PuntoComando3D& a, bool arco) {
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
     DisegnaDefinitivo([&] {
         if (arco)
-            DisegnaArcoTangente(PennaCopia, TipoLineaCorrente(), da, a, StatoComando.DirezioneArco);
+            DisegnaArcoTangente(PennaCopia, TipoLineaComando(), da, a, StatoComando.DirezioneArco);
         else
-            DisegnaLineaTipo(PennaCopia, TipoLineaCorrente(), StatoCAD.LayerCorrente, da.X, da.Y,
+            DisegnaLineaTipo(PennaCopia, TipoLineaComando(), StatoCAD.LayerCorrente, da.X, da.Y,
                              a.X, a.Y, 0, TelaSchermo());
     });
 }

@@ -79,45 +79,25 @@ void DisegnaCorde(int modoPenna, int codice, int layer, double cx, double cy, do
 
 // ---- Commands ----------------------------------------------------------------------------
 
-int CodiceTipoLinea() {
-    return CalcolaTipoLineaEffettivo(StatoCAD.TipoLineaCorrente, StatoCAD.LayerCorrente);
-}
-
-void Aggiorna() {
-    TelaSchermo().Rilascia();
-    UI().AggiornaAreaDisegno();
-}
-
 // The band of commands 4 and 5: the circle about P1 through P2, inverting pen.
 void ElasticoCentro() {
     const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
     DisegnaCerchio(PennaInverti, Pieno, StatoCAD.LayerCorrente, p1.X, p1.Y, 0, p2.X, p2.Y,
                    StatoCAD.ColoreCorrente, TelaSchermo(), 0);
-    Aggiorna();
+    MostraDisegno();
 }
 
 void Elastico3Punti() {
     const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2), p3 = LeggiSlot(3);
     DisegnaCerchio3Punti(PennaInverti, Pieno, StatoCAD.LayerCorrente, p1.X, p1.Y, 0, p2.X, p2.Y,
                          p3.X, p3.Y, TelaSchermo(), 0);
-    Aggiorna();
-}
-
-// A new circle drawn for good: twice while the display list records, once recording.
-template <class Disegno> void DisegnaNuovo(Disegno disegna) {
-    if (StatoCAD.ModoVisualizzazione == 1) {
-        StatoCAD.ModoVisualizzazione = 2;
-        disegna();
-        StatoCAD.ModoVisualizzazione = 1;
-    }
-    disegna();
-    Aggiorna();
+    MostraDisegno();
 }
 
 void DisegnaCerchioNuovo(const PuntoComando3D& c, const PuntoComando3D& p) {
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
-    DisegnaNuovo([&] {
-        DisegnaCerchio(PennaCopia, CodiceTipoLinea(), StatoCAD.LayerCorrente, c.X, c.Y, c.Z, p.X,
+    DisegnaDefinitivo([&] {
+        DisegnaCerchio(PennaCopia, TipoLineaComando(), StatoCAD.LayerCorrente, c.X, c.Y, c.Z, p.X,
                        p.Y, StatoCAD.ColoreCorrente, TelaSchermo(), 0);
     });
 }
@@ -135,6 +115,13 @@ void ProssimoCerchio(const char* richiesta) {
 
 void PuntoNonValido() {
     ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
+}
+
+bool LeggiPuntoCerchio(const QString& testo, PuntoComando3D& mondo, PuntoComando3D& digitato) {
+    if (LeggiPuntoDigitato(testo, mondo, digitato))
+        return true;
+    PuntoNonValido();
+    return false;
 }
 
 // The centre of commands 4 and 5, clicked or typed.
@@ -176,8 +163,8 @@ void Cerchio3PuntiFinito(const PuntoComando3D& p3) {
     ScriviSlot(3, p3);
     SegnaPunto(p3);
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
-    DisegnaNuovo([&] {
-        DisegnaCerchio3Punti(PennaCopia, CodiceTipoLinea(), StatoCAD.LayerCorrente, p1.X, p1.Y,
+    DisegnaDefinitivo([&] {
+        DisegnaCerchio3Punti(PennaCopia, TipoLineaComando(), StatoCAD.LayerCorrente, p1.X, p1.Y,
                              p1.Z, p2.X, p2.Y, p3.X, p3.Y, TelaSchermo(), 0);
     });
     AggiungiCerchio3Punti(StatoCAD.LayerCorrente, StatoCAD.TipoLineaCorrente,
@@ -224,6 +211,19 @@ template <class Eco> void Passo3Punti(const PuntoComando3D& p, Eco eco) {
         ProssimoCerchio("Inserire il primo punto");
         break;
     }
+}
+
+// Esc or the right button: the band goes, the command ends.
+void TerminaCerchio() {
+    CancellaElasticoCerchio();
+    ChiudiComandoDisegno();
+}
+
+// True for Enter; Esc ends the command.
+bool Invio(int tasto) {
+    if (tasto == 27)
+        TerminaCerchio();
+    return tasto == 13;
 }
 
 // ---- Registration ------------------------------------------------------------------------
@@ -346,12 +346,7 @@ void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, dou
     c->Stato = stato;
     c->Operazione = idOperazione;
     c->Gruppo = gruppo;
-    StatoCAD.ListaEntita.push_back(std::move(c));
-    if (marca >= 0)
-        AggiornaEstensioneCerchio(static_cast<int>(StatoCAD.ListaEntita.size()) - 1,
-                                  ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
-    if (idOperazione != 0)
-        RegistraOperazioneAnnulla(idOperazione, codiceAnnulla, 0, false, false);
+    AccodaEntita(std::move(c), AggiornaEstensioneCerchio, codiceAnnulla, idOperazione);
 }
 
 void AggiungiCerchio(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
@@ -409,8 +404,7 @@ bool CancellaElasticoCerchio() {
 
 void ComandoCerchioMouseDown(int x, int y, int pulsante) {
     if (pulsante == 1) {
-        CancellaElasticoCerchio();
-        ChiudiComandoDisegno();
+        TerminaCerchio();
         return;
     }
     if (pulsante != 0)
@@ -443,19 +437,12 @@ void ComandoCerchioMouseDown(int x, int y, int pulsante) {
 }
 
 void ComandoCerchioKeyDown(int tasto, const QString& rigaComando) {
-    if (tasto == 27) {
-        CancellaElasticoCerchio();
-        ChiudiComandoDisegno();
-        return;
-    }
-    if (tasto != 13)
+    if (!Invio(tasto))
         return;
     PuntoComando3D mondo, digitato;
     if (StatoComando.Passo == 0) {
-        if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {
-            PuntoNonValido();
+        if (!LeggiPuntoCerchio(rigaComando, mondo, digitato))
             return;
-        }
         CentroDato(mondo);
         ScriviPuntoDigitato(digitato);
         ChiediSecondoInput();
@@ -476,8 +463,7 @@ void ComandoCerchioKeyDown(int tasto, const QString& rigaComando) {
             return;
         }
         mondo = {centro.X + ScalaLunghezzaXUcs(UcsAMondo, raggio), centro.Y, centro.Z};
-    } else if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {
-        PuntoNonValido();
+    } else if (!LeggiPuntoCerchio(rigaComando, mondo, digitato)) {
         return;
     }
     ScriviSlot(2, mondo);
@@ -505,8 +491,7 @@ void ComandoCerchioMouseMove(int x, int y) {
 
 void ComandoCerchio3PuntiMouseDown(int x, int y, int pulsante) {
     if (pulsante == 1) {
-        CancellaElasticoCerchio();
-        ChiudiComandoDisegno();
+        TerminaCerchio();
         return;
     }
     if (pulsante != 0)
@@ -517,18 +502,9 @@ void ComandoCerchio3PuntiMouseDown(int x, int y, int pulsante) {
 }
 
 void ComandoCerchio3PuntiKeyDown(int tasto, const QString& rigaComando) {
-    if (tasto == 27) {
-        CancellaElasticoCerchio();
-        ChiudiComandoDisegno();
-        return;
-    }
-    if (tasto != 13)
-        return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {
-        PuntoNonValido();
+    if (!Invio(tasto) || !LeggiPuntoCerchio(rigaComando, mondo, digitato))
         return;
-    }
     Passo3Punti(mondo, [&] { ScriviPuntoDigitato(digitato); });
 }
 

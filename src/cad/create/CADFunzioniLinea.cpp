@@ -72,10 +72,7 @@ void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1,
     linea->Stato = stato;
     linea->Gruppo = gruppo;
     linea->Operazione = idOperazione;
-    const int riga = Accoda(std::move(linea));
-    if (marca >= 0)
-        AggiornaEstensioneLinea(riga, ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
-    RegistraSeRichiesto(idOperazione, codiceComando);
+    AccodaEntita(std::move(linea), AggiornaEstensioneLinea, codiceComando, idOperazione);
 }
 
 void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,

@@ -42,12 +42,7 @@ void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, d
     punto->Stato = stato;
     punto->Gruppo = gruppo;
     punto->Operazione = idOperazione;
-    StatoCAD.ListaEntita.push_back(std::move(punto));
-    if (marca >= 0)
-        AggiornaEstensionePunto(static_cast<int>(StatoCAD.ListaEntita.size()) - 1,
-                                ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
-    if (idOperazione != 0)
-        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+    AccodaEntita(std::move(punto), AggiornaEstensionePunto, codiceComando, idOperazione);
 }
 
 void AggiornaEstensionePunto(int riga, int contatore, const ListaInfoEntita& lista) {

@@ -2,6 +2,7 @@
 
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADOsnap.h"
+#include "cad/edit/CADModifica.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -57,8 +58,26 @@ void ScriviPuntoDigitato(const PuntoComando3D& digitato) {
 
 void SegnaPunto(const PuntoComando3D& punto) {
     DisegnaSimboloPunto(PennaCopia, SimboloPiu, TelaSchermo(), punto.X, punto.Y, DimensioneSegno);
+    MostraDisegno();
+}
+
+int TipoLineaComando() {
+    return CalcolaTipoLineaEffettivo(StatoCAD.TipoLineaCorrente, StatoCAD.LayerCorrente);
+}
+
+void MostraDisegno() {
     TelaSchermo().Rilascia();
     UI().AggiornaAreaDisegno();
+}
+
+void DisegnaDefinitivo(const std::function<void()>& disegna) {
+    if (StatoCAD.ModoVisualizzazione == 1) {
+        StatoCAD.ModoVisualizzazione = 2;
+        disegna();
+        StatoCAD.ModoVisualizzazione = 1;
+    }
+    disegna();
+    MostraDisegno();
 }
 
 void AvviaComandoDisegno(int comando, const QString& richiesta) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 // What the interactive drawing commands share when they take a point: the prompt suffix,
 // the point of a click with its snap, the point typed in user coordinates, the echo.
 
@@ -37,3 +38,11 @@ void ChiudiComandoDisegno();
 // Point slots of the command (1 current, 2 new, 3 first).
 PuntoComando3D LeggiSlot(int n);
 void ScriviSlot(int n, const PuntoComando3D& punto);
+
+// The current line type as the drawers take it.
+int TipoLineaComando();
+// Ends the drawing on the image and shows it.
+void MostraDisegno();
+// A new entity drawn for good: while the display list is in use it is drawn once more
+// with recording on, so that the next repaint has it.
+void DisegnaDefinitivo(const std::function<void()>& disegna);

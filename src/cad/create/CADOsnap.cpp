@@ -5,6 +5,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/FunzioniVarie.h"
@@ -42,16 +43,6 @@ struct Elemento {
 };
 
 using Elementi = std::vector<Elemento>;
-
-int UltimaContinuazione(int riga) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const char tipo = lista[riga]->Tipo;
-    int ultima = riga;
-    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C' &&
-           lista[ultima + 1]->Tipo == tipo)
-        ++ultima;
-    return ultima;
-}
 
 Elemento Segmento(OrigineElemento origine, double x1, double y1, double z1, double x2, double y2,
                   double z2) {
@@ -102,26 +93,29 @@ int ElementiContorno(int riga, Elementi& elementi) {
     return ultima;
 }
 
-int ElementiCerchio(int riga, Elementi& elementi) {
-    const InfoEntita& c = *StatoCAD.ListaEntita[riga];
+// Circles and arcs: centre, elevation and radius of the record; a circle runs a full turn.
+int ElementoCurva(int riga, Elementi& elementi, FormaElemento forma) {
+    const InfoEntita& r = *StatoCAD.ListaEntita[riga];
     Elemento e;
-    e.Forma = FormaElemento::Cerchio;
+    e.Forma = forma;
     e.Origine = OrigineElemento::Curva;
-    e.Cx = c.X1, e.Cy = c.Y1, e.Cz = c.Z1, e.Raggio = c.Misura, e.Fine = DuePi;
+    e.Cx = r.X1, e.Cy = r.Y1, e.Cz = r.Z1, e.Raggio = r.Misura;
+    if (forma == FormaElemento::Cerchio) {
+        e.Fine = DuePi;
+    } else {
+        e.Inizio = r.Angolo1;
+        e.Fine = r.Angolo2 < r.Angolo1 ? r.Angolo2 + DuePi : r.Angolo2;
+    }
     elementi.push_back(e);
     return riga;
 }
 
+int ElementiCerchio(int riga, Elementi& elementi) {
+    return ElementoCurva(riga, elementi, FormaElemento::Cerchio);
+}
+
 int ElementiArco(int riga, Elementi& elementi) {
-    const InfoEntita& a = *StatoCAD.ListaEntita[riga];
-    Elemento e;
-    e.Forma = FormaElemento::Arco;
-    e.Origine = OrigineElemento::Curva;
-    e.Cx = a.X1, e.Cy = a.Y1, e.Cz = a.Z1, e.Raggio = a.Misura;
-    e.Inizio = a.Angolo1;
-    e.Fine = a.Angolo2 < a.Angolo1 ? a.Angolo2 + DuePi : a.Angolo2;
-    elementi.push_back(e);
-    return riga;
+    return ElementoCurva(riga, elementi, FormaElemento::Arco);
 }
 
 const QHash<char, CostruttoreElementi>& Costruttori() {
