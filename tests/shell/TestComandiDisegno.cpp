@@ -126,9 +126,17 @@ TEST_F(ComandiDisegnoTest, PolilineaConArcoTangenteEParoleInLineaEArea) {
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Misura, 0);
     Digita("L");
     EXPECT_EQ(Righe().last(), "Polilinea in linea");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // "A" right after the first point: the first arc leaves heading east.
+    Menu("DisegnaPolilinea");
+    Digita("100,0");
+    Digita("A");
+    Digita("110,10");
+    EXPECT_NEAR(StatoCAD.ListaEntita[5]->Misura, std::tan(M_PI / 8), 1e-12);
     Digita("abc");
     EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
-    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 7u);
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
 
     // Keywords mean nothing to LINEA: a bad point.

@@ -184,7 +184,10 @@ template <class Eco> void AccettaPunto(const PuntoComando3D& p, bool click, Eco 
         return;
     }
     const PuntoComando3D da = LeggiSlot(1);
-    DisegnaSegmento(da, p, c == Polilinea && StatoComando.ModoSegmento == ModoArco);
+    const bool arco = c == Polilinea && StatoComando.ModoSegmento == ModoArco;
+    if (arco)
+        DirezioneIniziale();
+    DisegnaSegmento(da, p, arco);
     const int id = StatoCAD.IdOperazioneAnnulla;
     switch (c) {
     case Linea:
@@ -224,7 +227,10 @@ void ChiudiPolilinea() {
     const int testa = StatoCAD.UltimaTestaCreata;
     const PuntoComando3D primo = LeggiSlot(3);
     StatoCAD.ListaEntita[testa]->Misura = 1.0;
-    DisegnaSegmento(LeggiSlot(1), primo, StatoComando.ModoSegmento == ModoArco);
+    const bool arco = StatoComando.ModoSegmento == ModoArco;
+    if (arco)
+        DirezioneIniziale();
+    DisegnaSegmento(LeggiSlot(1), primo, arco);
     SegmentoPolilinea(LeggiSlot(1), primo);
     // The closing vertex widens the extents like any other.
     AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
