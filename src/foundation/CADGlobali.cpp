@@ -1,5 +1,6 @@
 #include "foundation/CADGlobali.h"
 
+#include "cad/create/CADOsnap.h"
 #include "cad/edit/CADStiliTesto.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
@@ -385,4 +386,5 @@ void ConvertiCerchiInPunti() {
         entita->X2 = entita->Y2 = entita->Z2 = 0;
         entita->Misura = 0;
     }
+    InvalidaIndiceOsnap();
 }
