@@ -2,8 +2,9 @@
 // lines with the points at their corners (6 records a triangle, 300,000 records), seen at
 // a scale where the aperture is 3 world units. The indexed click search (node, end, near
 // and intersection) against one plain pass over the records, the least any search without
-// an index costs. Before timing, the indexed answers are checked against a linear walk of
-// the node, end and near rules over the whole list.
+// an index costs; and the first click after a change, which builds the index anew. Before timing,
+// the indexed answers are checked against a linear walk of the node, end and near rules over the
+// whole list.
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADOsnap.h"
@@ -159,8 +160,21 @@ void RicercaAlClic(benchmark::State& stato) {
     stato.counters["record"] = static_cast<double>(StatoCAD.ListaEntita.size());
 }
 
+// The first click after the drawing changed: the index is built again, then searched.
+void RicercaDopoUnaModifica(benchmark::State& stato) {
+    PreparaModello();
+    StatoCAD.ModiOsnap = Nodo | Fine | Vicino;
+    for (auto _ : stato) {
+        InvalidaIndiceOsnap();
+        double x = 0, y = 0, z = 0;
+        benchmark::DoNotOptimize(CercaPuntoOsnap(-1, x, y, z, 1500500, 5000500));
+    }
+    stato.counters["record"] = static_cast<double>(StatoCAD.ListaEntita.size());
+}
+
 } // namespace
 
+BENCHMARK(RicercaDopoUnaModifica)->Unit(benchmark::kMillisecond);
 BENCHMARK(PassataLineare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RicercaAlClic)
     ->Arg(Nodo | Fine | Vicino)
