@@ -314,3 +314,28 @@ TEST_F(ComandiDisegnoTest, MirinoOrtoSegueGliAssiRuotati) {
     EXPECT_EQ(img.pixelColor(150, 100), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(130, 110), QColor(Qt::black));
 }
+
+TEST_F(ComandiDisegnoTest, OrtoSuiClicDiLineaMaiSullArea) {
+    StatoCAD.ModalitaOrto = true;
+    Menu("DisegnaLinea");
+    Clic(10, 10);
+    QTest::mouseMove(Finestra->Disegno, Pixel(60, 20));
+    Clic(110, 20);
+    ASSERT_EQ(Teste('L'), 1);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X2, 110);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->Y2, 10);
+    // Ortho first, snap last: the corrected point (30, 10) picks the first line, whose
+    // nearer end wins.
+    StatoCAD.ModiOsnap = 2;
+    Clic(30, 12);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X2, 10);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y2, 10);
+    StatoCAD.ModiOsnap = 0;
+    Clic(0, 0, Qt::RightButton);
+
+    Menu("DisegnaArea");
+    Clic(10, 10);
+    Clic(110, 20);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita.back()->Y2, 20);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+}
