@@ -366,7 +366,9 @@ bool ElementiSelezionati(int riga, const char* tipi, const Ricerca& r, Elementi&
     const auto costruttore = Costruttori().value(testa.Tipo);
     if (!costruttore)
         return false;
-    Elementi tutti;
+    // Reused from call to call: the walks allocate nothing per entity.
+    static Elementi tutti;
+    tutti.clear();
     costruttore(riga, tutti);
     for (const Elemento& e : tutti)
         if (SuperaSelezione(e, r.PickX, r.PickY, r.Apertura))
@@ -728,12 +730,12 @@ bool CercaOsnapCentro(double& x, double& y, double& z, double pickX, double pick
 bool CercaOsnapVicino(double& x, double& y, double& z, double pickX, double pickY, double apertura,
                       double& migliore) {
     Ricerca r(x, y, z, pickX, pickY, apertura, migliore);
+    Elementi elementi;
     for (int riga : r.Teste()) {
         const InfoEntita& p = *StatoCAD.ListaEntita[riga];
         if (Visibile(p) && p.Tipo == 'P' &&
             ControllaSelezionePunto(1, p.X1, p.Y1, pickX, pickY, 0, 0, apertura))
             r.OffriPunto(p.X1, p.Y1, p.Z1);
-        Elementi elementi;
         if (ElementiSelezionati(riga, "LOACRF", r, elementi))
             for (const Elemento& e : elementi) {
                 if (e.Forma == FormaElemento::Segmento)
