@@ -29,6 +29,9 @@ constexpr double DistanzaMarcatore = 99999999.0;
 
 // ---- Elements: the single curves an entity is made of ---------------------------------
 
+// A shape of its own (the ellipse, when its entity exists) is one more value here, an entry
+// in the builders of its entity kind, and its row in the tables of the pick test, the box,
+// the near point and the intersections.
 enum class FormaElemento { Segmento, Arco, Cerchio };
 // Where an element comes from: it decides the elevation rules.
 enum class OrigineElemento { Linea, SegmentoPolilinea, Lato, Curva };
@@ -580,6 +583,10 @@ void VicinoCerchio(Ricerca& r, const Elemento& e) {
     r.Offri(i.X[k], i.Y[k], e.Cz, d);
 }
 
+// The near point of each shape, in the order of FormaElemento.
+constexpr void (*VicinoPerForma[])(Ricerca&, const Elemento&) = {VicinoSegmento, VicinoArco,
+                                                                 VicinoCerchio};
+
 // ---- Perpendicular ---------------------------------------------------------------------------
 
 void AvvisoPerpendicolare() {
@@ -737,14 +744,8 @@ bool CercaOsnapVicino(double& x, double& y, double& z, double pickX, double pick
             ControllaSelezionePunto(1, p.X1, p.Y1, pickX, pickY, 0, 0, apertura))
             r.OffriPunto(p.X1, p.Y1, p.Z1);
         if (ElementiSelezionati(riga, "LOACRF", r, elementi))
-            for (const Elemento& e : elementi) {
-                if (e.Forma == FormaElemento::Segmento)
-                    VicinoSegmento(r, e);
-                else if (e.Forma == FormaElemento::Arco)
-                    VicinoArco(r, e);
-                else
-                    VicinoCerchio(r, e);
-            }
+            for (const Elemento& e : elementi)
+                VicinoPerForma[static_cast<int>(e.Forma)](r, e);
         if (OsnapInterrottoDaMouse())
             break;
     }
