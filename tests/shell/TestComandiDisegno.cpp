@@ -110,6 +110,10 @@ TEST_F(ComandiDisegnoTest, PolilineaChiusaConCHEPolilineaDiUnPuntoSparisce) {
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 5u);
     EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+
+    // The run is one undo operation.
+    EseguiComando(120);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
 }
 
 TEST_F(ComandiDisegnoTest, PolilineaConArcoTangenteEParoleInLineaEArea) {
@@ -226,16 +230,22 @@ TEST_F(ComandiDisegnoTest, CerchiCentroRaggioETrePunti) {
     EXPECT_TRUE(Righe().last().startsWith("5.0"));
     EXPECT_TRUE(Righe().last().endsWith("- Inserire il centro del cerchio (e,n,q)"));
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 4); // the next circle
+    Digita("50,50");
+    Digita("2");
+    ASSERT_EQ(Teste('C'), 2);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EseguiComando(120); // both circles of the run go
+    ASSERT_EQ(Teste('C'), 0);
 
     Menu("DisegnaCerchio3P");
     Digita("0,0");
     Digita("4,3");
     Digita("7,-1");
-    ASSERT_EQ(Teste('C'), 2);
-    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X1, 3.5);
-    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y1, -0.5);
-    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X2, 4);
-    EXPECT_NEAR(StatoCAD.ListaEntita[1]->Misura, std::sqrt(12.5), 1e-12);
+    ASSERT_EQ(Teste('C'), 1);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X1, 3.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->Y1, -0.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X2, 4);
+    EXPECT_NEAR(StatoCAD.ListaEntita[0]->Misura, std::sqrt(12.5), 1e-12);
 
     // Collinear points are refused and the step stays; points sharing x still make a circle.
     Digita("0,0");
@@ -248,9 +258,9 @@ TEST_F(ComandiDisegnoTest, CerchiCentroRaggioETrePunti) {
     Digita("0,0");
     Digita("0,4");
     Digita("3,0");
-    ASSERT_EQ(Teste('C'), 3);
-    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[2]->X1, 1.5);
-    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[2]->Y1, 2);
+    ASSERT_EQ(Teste('C'), 2);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X1, 1.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y1, 2);
 }
 
 TEST_F(ComandiDisegnoTest, CerchioAnnullatoCancellaLElastico) {
