@@ -349,3 +349,32 @@ TEST_F(ComandiDisegnoTest, OrtoSuiClicDiLineaMaiSullArea) {
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita.back()->Y2, 20);
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
 }
+
+TEST_F(ComandiDisegnoTest, CerchioRipresoDopoLoZoomNonLasciaFantasmi) {
+    // The centre at the middle of the view, which the zoom keeps in place.
+    const QPoint mezzo(StatoCAD.ImmagineDisegno.width() / 2, StatoCAD.ImmagineDisegno.height() / 2);
+    const double cx = ConvertiXMondo(mezzo.x()), cy = ConvertiYMondo(mezzo.y());
+    Menu("DisegnaCerchioCP");
+    Digita(QString("%1,%2").arg(cx).arg(cy));
+    QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(20, 0));
+    EseguiComando(102); // zoom in: the command is suspended and resumed
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 5);
+    const QPoint centro = Pixel(cx, cy);
+    QTest::mouseMove(Finestra->Disegno, centro + QPoint(30, 0));
+    QTest::mouseMove(Finestra->Disegno, centro + QPoint(50, 10));
+    // Only the band through the pointer is on the image: none at the radius the band had
+    // before the zoom (40 pixels at the new scale).
+    const QImage& img = StatoCAD.ImmagineDisegno;
+    auto accesiAlRaggio = [&](double raggio) {
+        int accesi = 0;
+        for (int y = centro.y() - 60; y <= centro.y() + 60; ++y)
+            for (int x = centro.x() - 60; x <= centro.x() + 60; ++x)
+                if (std::abs(std::hypot(x - centro.x(), y - centro.y()) - raggio) < 0.5)
+                    accesi += img.pixelColor(x, y) != QColor(Qt::black);
+        return accesi;
+    };
+    EXPECT_EQ(accesiAlRaggio(40), 0);
+    EXPECT_GT(accesiAlRaggio(std::hypot(50, 10)), 50);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
