@@ -169,7 +169,7 @@ class IndiceOsnap {
     const std::vector<int>& Candidati(double px, double py, double margine) {
         Aggiorna();
         Risultato.clear();
-        if (Teste == 0)
+        if (Teste == 0 || !std::isfinite(px) || !std::isfinite(py) || !std::isfinite(margine))
             return Risultato;
         const int c1 = Colonna(px - margine), c2 = Colonna(px + margine);
         const int r1 = Riga(py - margine), r2 = Riga(py + margine);
@@ -199,12 +199,12 @@ class IndiceOsnap {
                py <= q.MaxY + margine;
     }
 
-    int Colonna(double x) const {
-        return std::clamp(static_cast<int>(std::floor((x - OrigineX) / Cella)), 0, Lato - 1);
+    // Clamped while still a real number: a far-away coordinate never overflows the cast.
+    int Cella1D(double v, double origine) const {
+        return static_cast<int>(std::clamp(std::floor((v - origine) / Cella), 0.0, Lato - 1.0));
     }
-    int Riga(double y) const {
-        return std::clamp(static_cast<int>(std::floor((y - OrigineY) / Cella)), 0, Lato - 1);
-    }
+    int Colonna(double x) const { return Cella1D(x, OrigineX); }
+    int Riga(double y) const { return Cella1D(y, OrigineY); }
 
     bool Attuale() const {
         const ListaInfoEntita& lista = StatoCAD.ListaEntita;

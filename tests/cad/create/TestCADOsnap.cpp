@@ -169,6 +169,11 @@ TEST_F(OsnapTest, LIndiceSeguePolilineeNuoveEDisegniNuovi) {
     Linea(100, 100, 0, 110, 100, 0);
     ExpectPunto(Cerca(Fine, 109, 100), 110, 100, 0);
     EXPECT_FALSE(Cerca(Fine, 49, 0).Trovato);
+    // Coordinates far out of any sensible range, and a pick that is not a number, neither
+    // break the index nor find anything.
+    Linea(1e300, 1e300, 0, -1e300, 1e300, 0);
+    ExpectPunto(Cerca(Fine, 109, 100), 110, 100, 0);
+    EXPECT_FALSE(Cerca(Fine, std::nan(""), 0).Trovato);
 }
 
 TEST_F(OsnapTest, RicercaDelContrassegno) {
