@@ -1,5 +1,6 @@
 #include "foundation/CADAnnulla.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADTipoLinea.h"
 #include "cad/edit/CADModifica.h"
@@ -102,6 +103,8 @@ bool CancellaAnteprima(int comando, int passo) {
         CancellaElastico(TipoLineaCorrente());
         return true;
     }
+    if (comando >= 4 && comando <= 6)
+        return CancellaElasticoCerchio();
     if (ComandoConFinestra(comando)) {
         CancellaFinestra(comando == 101 ? RettangoloPieno : RettangoloSelezione);
         return true;

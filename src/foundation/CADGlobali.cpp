@@ -1,5 +1,6 @@
 #include "foundation/CADGlobali.h"
 
+#include "cad/create/CADOsnap.h"
 #include "cad/edit/CADStiliTesto.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
@@ -15,6 +16,11 @@
 TStatoCAD StatoCAD;
 
 void ProceduraVuota() {}
+
+quint64 NuovaIdentitaDisegno() {
+    static quint64 ultima = 0;
+    return ++ultima;
+}
 
 int RigaTipoLinea(qint64 codiceTipoLinea) {
     if (codiceTipoLinea == TipoLineaDaLayer)
@@ -220,6 +226,7 @@ void SalvaImpostazioniChiusura() {
 }
 
 void InizializzaNuovoDisegno() {
+    StatoCAD.IdentitaDisegno = NuovaIdentitaDisegno();
     CaricaImpostazioniDisegno();
     StatoCAD.AperturaOsnap = 1;
     StatoCAD.OsnapQuotaReale = true;
@@ -379,4 +386,5 @@ void ConvertiCerchiInPunti() {
         entita->X2 = entita->Y2 = entita->Z2 = 0;
         entita->Misura = 0;
     }
+    InvalidaIndiceOsnap();
 }

@@ -141,6 +141,10 @@ struct InfoImmagini {
 using Gancio = void (*)();
 void ProceduraVuota();
 
+// A number never given before: every drawing state gets its own, so that caches of the
+// drawing list (the snap index) never mistake a new drawing for the one they were built on.
+quint64 NuovaIdentitaDisegno();
+
 // The drawing's tables, created once at start and emptied and refilled by a reset.
 struct TabelleDisegno {
     ListaRecord<InfoTipoLinea> ListaTipiLinea;
@@ -242,6 +246,10 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     bool ModalitaBozza = false;
     bool CursoreACAD = false;
     std::array<int, 8> Mirino{-1, -1, -1, -1, -1, -1, -1, -1};
+    // The snap marker (pixel column, row, kind) and the grid sight (column, row) on the
+    // drawing image, -1 when none: drawn again they vanish.
+    std::array<int, 3> ContrassegnoOsnap{-1, -1, -1};
+    std::array<int, 2> MirinoGriglia{-1, -1};
     int IndiceLingua = 0;
     int IdOperazioneAnnulla = 0;
     int UltimoComando = 0;
@@ -290,6 +298,7 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     std::array<double, 16> Vista3D{};
     int ColoreSfondo3D = 16777215;
     int Intervallo3D = 1000;
+    quint64 IdentitaDisegno = NuovaIdentitaDisegno();
 };
 
 extern TStatoCAD StatoCAD;

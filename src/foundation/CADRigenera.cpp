@@ -1,5 +1,6 @@
 #include "foundation/CADRigenera.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADTipoLinea.h"
@@ -32,17 +33,6 @@ QHash<int, RiproduttoreElemento>& Riproduttori() {
     return riproduttori;
 }
 
-// The row of the last continuation record of the entity whose head is at `riga`.
-int UltimaContinuazione(int riga) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const char tipo = lista[riga]->Tipo;
-    int ultima = riga;
-    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C' &&
-           lista[ultima + 1]->Tipo == tipo)
-        ++ultima;
-    return ultima;
-}
-
 // Lines: one segment with the entity's line type, the handle kept in the display list.
 int DisegnaLinea(Tela& tela, int riga) {
     const InfoEntita& linea = *StatoCAD.ListaEntita[riga];
@@ -57,8 +47,21 @@ int EstensioneLinea(int riga, int contatore) {
     return riga;
 }
 
+// A bulged polyline segment: the arc from its start vertex to the next one, drawn
+// counter-clockwise from whichever end the bulge's sign makes the start.
+void DisegnaSegmentoArco(Tela& tela, const InfoEntita& da, const InfoEntita& a, int tipoLinea,
+                         int layer) {
+    double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
+    CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, cx, cy, raggio, inizio, fine);
+    const InfoEntita& primo = da.Misura > 0 ? da : a;
+    const InfoEntita& ultimo = da.Misura > 0 ? a : da;
+    DisegnaArcoCanvas(PennaCopia, tipoLinea, layer, cx, cy, da.Z1, raggio, raggio, 0, primo.X1,
+                      primo.Y1, ultimo.X1, ultimo.Y1, static_cast<int>(da.Colore), tela, 0);
+}
+
 // Polylines: each pair of consecutive vertices is one segment in the first vertex's colour,
-// layer and line type. Arc segments and smoothed polylines come with the arc drawer.
+// layer and line type; a bulged one is the arc of its bulge. Smoothed polylines come with
+// their own drawer.
 int DisegnaPolilinea(Tela& tela, int riga) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const int ultima = UltimaContinuazione(riga);
@@ -67,12 +70,15 @@ int DisegnaPolilinea(Tela& tela, int riga) {
     for (int v = riga + 1; v < ultima; ++v) {
         const InfoEntita& da = *lista[v];
         const InfoEntita& a = *lista[v + 1];
-        if (std::abs(da.Misura) >= TolleranzaGeometrica)
-            continue;
         const int layer = static_cast<int>(da.Layer);
+        const int tipoLinea = CalcolaTipoLineaEffettivo(da.TipoLinea, layer);
         ImpostaColoreDisegno(static_cast<int>(da.Colore), layer);
-        DisegnaLineaTipo(PennaCopia, CalcolaTipoLineaEffettivo(da.TipoLinea, layer), layer, da.X1,
-                         da.Y1, a.X1, a.Y1, static_cast<qint32>(lista[riga]->Handle), tela);
+        if (std::abs(da.Misura) >= TolleranzaGeometrica) {
+            DisegnaSegmentoArco(tela, da, a, tipoLinea, layer);
+            continue;
+        }
+        DisegnaLineaTipo(PennaCopia, tipoLinea, layer, da.X1, da.Y1, a.X1, a.Y1,
+                         static_cast<qint32>(lista[riga]->Handle), tela);
     }
     return ultima;
 }
@@ -144,6 +150,8 @@ void RiservaPostiRigenera() {
 void PulisciImmagine(Tela& tela) {
     tela.Riempi(StatoCAD.ColoreSfondo);
     StatoCAD.Mirino.fill(-1);
+    StatoCAD.ContrassegnoOsnap.fill(-1);
+    StatoCAD.MirinoGriglia.fill(-1);
 }
 
 void DisegnaEntita(Tela& tela) {
@@ -267,6 +275,16 @@ void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo ev
 
 void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci) {
     Riproduttori().insert(tipoElemento, riproduci);
+}
+
+int UltimaContinuazione(int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const char tipo = lista[riga]->Tipo;
+    int ultima = riga;
+    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C' &&
+           lista[ultima + 1]->Tipo == tipo)
+        ++ultima;
+    return ultima;
 }
 
 void RigeneraDisegno(bool ricostruisci) {

@@ -28,6 +28,9 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
                               const QString& testo, double x1, double y1, double z1, double x2,
                               double y2, double z2);
 
+// The row of the last continuation record of the entity whose head is at `riga`.
+int UltimaContinuazione(int riga);
+
 // Repaints the drawing image; with `ricostruisci` the display list, when in use, is
 // rebuilt first.
 void RigeneraDisegno(bool ricostruisci);

@@ -187,6 +187,7 @@ void RiprendiComando() {
     if (AnteprimaDaRipristinare(sospeso.Comando, sospeso.Passo)) {
         // The view change wiped the preview; cancelling draws it once more at the new view,
         // and the flag has the next mouse move erase it.
+        StatoComando.AnteprimaDisegnata = true;
         AnnullaComando();
         StatoComando.Comando = static_cast<qint16>(sospeso.Comando);
         StatoComando.Passo = sospeso.Passo;

@@ -1,5 +1,6 @@
 #include "foundation/CADUndo.h"
 
+#include "cad/create/CADOsnap.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -242,6 +243,8 @@ void RimettiCopie(int id, int& avanzamento) {
         UI().PosizioneBarraStato(++avanzamento);
     }
     copie.erase(inizio, fine);
+    // Records came back where others went: the snap must not trust the boxes it kept.
+    InvalidaIndiceOsnap();
 }
 
 void AggiornaVoceAnnulla() {

@@ -1,5 +1,9 @@
 #include "shell/CADCommandi.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
+#include "cad/edit/CADArea.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -51,20 +55,20 @@ void SalvaConNome() {
 // 123 come before 120).
 const VoceComando ComandiCAD[] = {
     {0, "Nessun comando", -1, -1, Beep},
-    {1, "Disegna linea", 1, 35},
-    {2, "Disegna punto", 1, 50},
-    {3, "Disegna polilinea", 1, 36},
-    {4, "Disegna cerchio dato il centro ed il raggio", 1, 40, nullptr, true},
-    {5, "Disegna cerchio dato il centro e un punto", 1, 41, nullptr, true},
-    {6, "Disegna cerchio passante per 3 punti", 1, 42, nullptr, true},
+    {1, "Disegna linea", 1, 35, AvviaComandoLinea},
+    {2, "Disegna punto", 1, 50, ComandoPunto},
+    {3, "Disegna polilinea", 1, 36, AvviaComandoPolilinea},
+    {4, "Disegna cerchio dato il centro ed il raggio", 1, 40, AvviaCerchioCentroRaggio, true},
+    {5, "Disegna cerchio dato il centro e un punto", 1, 41, AvviaCerchioCentroPunto, true},
+    {6, "Disegna cerchio passante per 3 punti", 1, 42, AvviaCerchio3Punti, true},
     {7, "Disegna arco dato il centro ed il raggio", 1, 37, nullptr, true},
     {8, "Disegna arco dato il centro e un punto", 1, 38, nullptr, true},
     {9, "Disegna arco passante per 3 punti", 1, 39, nullptr, true},
     {10, "Disegna testo", 1, 55},
-    {11, "Disegna area", 1, 45},
+    {11, "Disegna area", 1, 45, AvviaComandoArea},
     {12, "Disegna tratteggio", 1, 44},
     {13, "Disegna testo predefinito", 1, 56},
-    {16, "Disegna faccia 3D", 1, 46},
+    {16, "Disegna faccia 3D", 1, 46, AvviaComandoFaccia3D},
     {20, "Disegna blocco", 1, 47},
     {21, "Carica blocco", 1, 65},
     {25, "Disegna definizione di attributo", 1, 48},
@@ -96,7 +100,7 @@ const VoceComando ComandiCAD[] = {
     {219, "Stira", 1, 79},
     {221, "Raccorda", 1, 85},
     {223, "Arrotonda", 1, 84},
-    {230, "Crea punti sui vertici di polilinea", 1, 52},
+    {230, "Crea punti sui vertici di polilinea", 1, 52, ComandoPuntiSuVerticiPolilinea},
     {296, "Cambia colore", 1, 58},
     {298, "Cambia layer", 1, 57},
     {299, "Congela layer", 1, 17},

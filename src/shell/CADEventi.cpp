@@ -1,5 +1,8 @@
 #include "shell/CADEventi.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -70,6 +73,14 @@ void RegistraGestoriCAD() {
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});
     RegistraGestoriComando({ComandoPan}, {GestisciMousePan, DisegnaElasticoPan, GestisciTastiPan});
+    RegistraGestoriComando(
+        {1, 3, 11, 16},
+        {GestisciMouseLineaPolilinea, DisegnaElasticoLineaPolilinea, GestisciTastoLineaPolilinea});
+    RegistraGestoriComando({2}, {ComandoPuntoMouseDown, nullptr, ComandoPuntoKeyDown});
+    RegistraGestoriComando(
+        {4, 5}, {ComandoCerchioMouseDown, ComandoCerchioMouseMove, ComandoCerchioKeyDown});
+    RegistraGestoriComando({6}, {ComandoCerchio3PuntiMouseDown, ComandoCerchio3PuntiMouseMove,
+                                 ComandoCerchio3PuntiKeyDown});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

@@ -1,5 +1,8 @@
 #include "shell/TFinPrincipale.h"
 
+#include "cad/create/CADOsnap.h"
+#include "foundation/CADUcs.h"
+
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
@@ -41,6 +44,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Owned by the main window for its whole life; installed as the program's interface.
@@ -253,6 +258,7 @@ void TFinPrincipale::CreaMenu() {
         voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
         connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
     }
+    CreaMenuDisegna();
     CreaMenuRapido();
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
@@ -594,7 +600,12 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     Oggetti->setText(
         TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
                                            QString::number(StatoCAD.ContatoreSelezionati)}));
-    Coordinate->setText(TestoCoordinate(ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())));
+    Disegno->setToolTip(QString());
+    // With the marker shown the coordinates may follow it instead of the pointer.
+    const QPoint mostrato = AggiornaContrassegnoOsnap(punto);
+    const double wx = ConvertiXMondo(mostrato.x()), wy = ConvertiYMondo(mostrato.y());
+    Coordinate->setText(
+        TestoCoordinate(TrasformaXUcs(UcsDaMondo, wx, wy), TrasformaYUcs(UcsDaMondo, wx, wy)));
     if (StatoCAD.CursoreACAD)
         DisegnaMirino(punto);
     if (StatoCAD.SelezioneTrasparente && StatoSelezioneTrasparente == 1) {
@@ -609,12 +620,58 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     }
 }
 
+QPoint TFinPrincipale::AggiornaContrassegnoOsnap(QPoint punto) {
+    QPoint mostrato = punto;
+    auto& segno = StatoCAD.ContrassegnoOsnap;
+    if (StatoCAD.MarcatoreOsnap && StatoCAD.ModiOsnap != 0) {
+        if (segno[0] != -1)
+            DisegnaContrassegnoOsnap(segno[0], segno[1], segno[2]);
+        segno.fill(-1);
+        const int comando = StatoCAD.StatoComando.Comando;
+        if (comando != 0 && comando != ComandoZoomFinestra)
+            CercaContrassegno(punto, mostrato);
+    }
+    auto& mirino = StatoCAD.MirinoGriglia;
+    if (mirino[0] != -1)
+        DisegnaMirinoPuntatore(mirino[0], mirino[1]);
+    mirino.fill(-1);
+    if (StatoCAD.SnapGriglia) {
+        DisegnaMirinoPuntatore(punto.x(), punto.y());
+        mirino = {punto.x(), punto.y()};
+    }
+    UI().AggiornaAreaDisegno();
+    return mostrato;
+}
+
+// The marker search gives way to a newer pointer move; the click search never does.
+void TFinPrincipale::CercaContrassegno(QPoint punto, QPoint& mostrato) {
+    const double wx = ConvertiXMondo(punto.x()), wy = ConvertiYMondo(punto.y());
+    double x = wx, y = wy, z = QuotaPredefinitaPunto();
+    StatoOsnap.OsnapNonInterrompibile = false;
+    StatoOsnap.OsnapInterrotto = false;
+    IniziaRicercaContrassegno();
+    const int codice = CercaContrassegnoOsnap(1, x, y, z, wx, wy);
+    StatoOsnap.OsnapNonInterrompibile = true;
+    StatoOsnap.OsnapInterrotto = false;
+    if (codice == OsnapNessuno)
+        return;
+    const QPoint pixel(ConvertiXSchermo(x), ConvertiYSchermo(y));
+    if (StatoCAD.CoordinateMarcatoreOsnap)
+        mostrato = pixel;
+    DisegnaContrassegnoOsnap(pixel.x(), pixel.y(), codice);
+    StatoCAD.ContrassegnoOsnap = {pixel.x(), pixel.y(), codice};
+    if (StatoCAD.DescrizioneMarcatoreOsnap)
+        Disegno->setToolTip(Traduci("Osnap: ") + NomeContrassegnoOsnap(codice));
+}
+
 void TFinPrincipale::RipristinaCopiaDisegno() {
     if (CopiaDisegno.size() != StatoCAD.ImmagineDisegno.size())
         return;
     TelaSchermo().Rilascia();
     StatoCAD.ImmagineDisegno = CopiaDisegno.copy();
     StatoCAD.Mirino.fill(-1);
+    StatoCAD.ContrassegnoOsnap.fill(-1);
+    StatoCAD.MirinoGriglia.fill(-1);
     Disegno->update();
 }
 
@@ -669,6 +726,31 @@ void TFinPrincipale::DisegnaRettangoloSelezioneTrasparente() {
 }
 
 // The full-screen crosshair: the previous lines are inverted back, the new ones inverted in.
+namespace {
+
+// The two crosshair lines through the pointer as {x1, x2, x3, x4, y1, y2, y3, y4}: line one
+// from (x1, y1) to (x3, y3), line two from (x2, y2) to (x4, y4). With ortho on they follow
+// the drawing's turned axes.
+std::array<int, 8> LineeMirino(QPoint punto) {
+    const int w = StatoCAD.ImmagineDisegno.width(), h = StatoCAD.ImmagineDisegno.height();
+    const int x = punto.x(), y = punto.y();
+    double a = ConvertiAngolo(AngoloUtenteAInterno, StatoCAD.UcsRotazione);
+    while (a >= M_PI / 2)
+        a -= M_PI / 2;
+    if (!StatoCAD.ModalitaOrto || a <= 0)
+        return {0, x, w, x, y, 0, y, h};
+    const double t = std::tan(a), u = std::tan(M_PI / 2 - a);
+    auto per = [](double fattore, int valore) {
+        return static_cast<int>(std::abs(std::lround(fattore * valore)));
+    };
+    auto cx = [w](int v) { return std::clamp(v, 0, w); };
+    auto cy = [h](int v) { return std::clamp(v, 0, h); };
+    return {cx(x - per(t, y)), cx(x + per(u, y)),     cx(x + per(t, h - y)), cx(x - per(u, h - y)),
+            cy(y - per(u, x)), cy(y - per(t, w - x)), cy(y + per(u, w - x)), cy(y + per(t, x))};
+}
+
+} // namespace
+
 void TFinPrincipale::DisegnaMirino(QPoint punto) {
     Tela& tela = TelaSchermo();
     tela.ModoPenna = PennaInverti;
@@ -681,8 +763,7 @@ void TFinPrincipale::DisegnaMirino(QPoint punto) {
     };
     if (StatoCAD.Mirino[0] != -1)
         linee(StatoCAD.Mirino);
-    const int w = StatoCAD.ImmagineDisegno.width(), h = StatoCAD.ImmagineDisegno.height();
-    StatoCAD.Mirino = {0, punto.x(), w, punto.x(), punto.y(), 0, punto.y(), h};
+    StatoCAD.Mirino = LineeMirino(punto);
     linee(StatoCAD.Mirino);
     tela.ModoPenna = PennaCopia;
     tela.Rilascia();
@@ -730,6 +811,28 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
 void TFinPrincipale::wheelEvent(QWheelEvent* evento) {
     FormMouseWheel(evento);
     evento->accept();
+}
+
+// The drawing commands: each item carries its command code as its tag.
+void TFinPrincipale::CreaMenuDisegna() {
+    QMenu* disegna = menuBar()->addMenu(Traduci("&Disegna"));
+    auto voce = [this](QMenu* menu, const char* nome, const char* titolo, int codice) {
+        QAction* azione = menu->addAction(Traduci(QString::fromLatin1(titolo)));
+        azione->setObjectName(QString::fromLatin1(nome));
+        azione->setData(codice);
+        connect(azione, &QAction::triggered, this, [codice] { EseguiComando(codice); });
+    };
+    voce(disegna, "DisegnaPunto", "&Punto", 2);
+    voce(disegna, "DisegnaPuntiPolilinea", "Pun&ti su polilinea", 230);
+    voce(disegna, "DisegnaLinea", "&Linea", 1);
+    voce(disegna, "DisegnaPolilinea", "P&olilinea", 3);
+    QMenu* cerchio = disegna->addMenu(Traduci("&Cerchio"));
+    cerchio->menuAction()->setObjectName("DisegnaCerchio");
+    voce(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
+    voce(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
+    voce(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
+    voce(disegna, "DisegnaArea", "A&rea-Poligono", 11);
+    voce(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
 }
 
 void TFinPrincipale::CreaMenuRapido() {

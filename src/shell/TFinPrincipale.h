@@ -89,6 +89,7 @@ class TFinPrincipale : public QMainWindow {
   private:
     void CreaComponenti();
     void CreaMenu();
+    void CreaMenuDisegna();
     void CreaMenuRapido();
     void FormShow();
     void FormResize();
@@ -105,6 +106,9 @@ class TFinPrincipale : public QMainWindow {
     void RipristinaCopiaDisegno();
     void DisegnaRettangoloSelezioneTrasparente();
     void DisegnaMirino(QPoint punto);
+    // The snap marker and the grid sight that follow the pointer.
+    QPoint AggiornaContrassegnoOsnap(QPoint punto);
+    void CercaContrassegno(QPoint punto, QPoint& mostrato);
     bool ComandoKeyDown(QKeyEvent* evento);
     void ComandoKeyUp(QKeyEvent* evento);
 

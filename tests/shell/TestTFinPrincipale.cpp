@@ -9,6 +9,7 @@
 #include "shell/CADCommandi.h"
 #include "shell/TFinPrincipale.h"
 #include "support/Dialoghi.h"
+#include "support/FinestraDiProva.h"
 
 #include "support/StampaQt.h"
 #include <QAbstractButton>
@@ -30,43 +31,7 @@
 
 namespace {
 
-class FinestraPrincipaleTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        TelaSchermo().Rilascia();
-        StatoCAD = TStatoCAD{};
-        ASSERT_TRUE(Casa.isValid());
-        Cartella = Casa.path() + "/zov/";
-        ASSERT_TRUE(PreparaCartellaProgramma(Cartella));
-    }
-
-    void TearDown() override {
-        if (Finestra) {
-            StatoCAD.DisegnoModificato = false;
-            Finestra->close();
-            Finestra.reset();
-        }
-        ImpostaInterfaccia(nullptr);
-    }
-
-    void Avvia(const QStringList& argomenti = {}) {
-        Finestra = std::make_unique<TFinPrincipale>(Cartella, argomenti);
-        Finestra->resize(900, 700);
-        Finestra->show();
-        QApplication::processEvents();
-    }
-
-    QStringList Righe() const {
-        QStringList righe;
-        for (int i = 0; i < Finestra->Messaggio->count(); ++i)
-            righe.append(Finestra->Messaggio->item(i)->text());
-        return righe;
-    }
-
-    QTemporaryDir Casa;
-    QString Cartella;
-    std::unique_ptr<TFinPrincipale> Finestra;
-};
+using FinestraPrincipaleTest = TestConFinestra;
 
 QStringList Voci(const QComboBox* elenco) {
     QStringList voci;

@@ -1,5 +1,8 @@
 #include "cad/create/CADEntita.h"
 
+#include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
+
 InfoEntita::InfoEntita(const InfoEntita& altra) {
     *this = altra;
 }
@@ -44,4 +47,16 @@ InfoEntita& InfoEntita::operator=(const InfoEntita& altra) {
             BordiInterni->push_back(std::make_unique<InfoEntita>(*bordo));
     }
     return *this;
+}
+
+int AccodaEntita(std::unique_ptr<InfoEntita> record, EstensioneRecord estensione, int codiceComando,
+                 int idOperazione) {
+    const bool contata = record->MarcaSelezione >= 0;
+    StatoCAD.ListaEntita.push_back(std::move(record));
+    const int riga = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+    if (contata)
+        estensione(riga, ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
+    if (idOperazione != 0)
+        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+    return riga;
 }

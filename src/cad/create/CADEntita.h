@@ -48,3 +48,12 @@ struct InfoEntita {
     InfoEntita(InfoEntita&&) = default;
     InfoEntita& operator=(InfoEntita&&) = default;
 };
+
+// Extents routine of one record kind: widens the drawing extents with the record at `riga`
+// (contatore 1 starts them afresh).
+using EstensioneRecord = void (*)(int riga, int contatore, const ListaInfoEntita& lista);
+
+// Appends a head to the drawing list and returns its row; unless its mark is negative it is
+// counted and widens the extents; with an operation id it is logged for undo.
+int AccodaEntita(std::unique_ptr<InfoEntita> record, EstensioneRecord estensione, int codiceComando,
+                 int idOperazione);

@@ -1,6 +1,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"
@@ -71,10 +72,7 @@ void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1,
     linea->Stato = stato;
     linea->Gruppo = gruppo;
     linea->Operazione = idOperazione;
-    const int riga = Accoda(std::move(linea));
-    if (marca >= 0)
-        AggiornaEstensioneLinea(riga, ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
-    RegistraSeRichiesto(idOperazione, codiceComando);
+    AccodaEntita(std::move(linea), AggiornaEstensioneLinea, codiceComando, idOperazione);
 }
 
 void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,
@@ -262,4 +260,27 @@ void CalcolaArcoDaBulge(double x1, double y1, double x2, double y2, double bulge
     const double scarto = std::abs(inizio - fine);
     if ((b > 1 && scarto < std::numbers::pi) || (b < 1 && scarto > std::numbers::pi))
         fine += DuePi;
+}
+
+void CalcolaArcoTangente(double& bulge, double& cx, double& cy, double direzione, double x1,
+                         double y1, double x2, double y2, double& raggio, double& direzioneFine) {
+    const double corda = CalcolaDistanza2D(x1, y1, x2, y2);
+    double theta = std::atan2(y2 - y1, x2 - x1) - direzione;
+    theta = std::remainder(theta, DuePi);
+    direzioneFine = std::fmod(direzione + 2 * theta + 2 * DuePi, DuePi);
+    if (std::abs(std::sin(theta)) < TolleranzaGeometrica || corda < TolleranzaGeometrica) {
+        bulge = 0;
+        raggio = 0;
+        cx = x1, cy = y1;
+        direzioneFine = std::fmod(direzione + DuePi, DuePi);
+        return;
+    }
+    bulge = std::tan(theta / 2);
+    // Close to a half circle the sense would be ambiguous: nudge it off.
+    if (std::abs(std::abs(bulge) - 1) < 0.1)
+        bulge += bulge > 0 ? 1e-7 : -1e-7;
+    raggio = corda / (2 * std::abs(std::sin(theta)));
+    const double lato = theta > 0 ? 1 : -1;
+    cx = x1 - lato * raggio * std::sin(direzione);
+    cy = y1 + lato * raggio * std::cos(direzione);
 }

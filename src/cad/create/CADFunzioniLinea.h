@@ -6,6 +6,8 @@
 // for undo under that id and the command code.
 #include "cad/create/CADEntita.h"
 
+#include <QString>
+
 void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1, double z1,
                      double x2, double y2, double z2, qint16 nascosto, qint16 marca, char stato,
                      int gruppo, int codiceComando, int idOperazione);
@@ -54,3 +56,18 @@ int AggiornaEstensionePolilinea(int rigaTesta, int contatore, char tipo,
 // may be left below the start.
 void CalcolaArcoDaBulge(double x1, double y1, double x2, double y2, double bulge, double& cx,
                         double& cy, double& raggio, double& inizio, double& fine);
+
+// The arc that leaves (x1, y1) along `direzione` and ends at (x2, y2): its signed bulge
+// (positive counter-clockwise), centre, radius and the direction at its end in [0, 2*pi).
+// A point straight ahead gives bulge 0.
+void CalcolaArcoTangente(double& bulge, double& cx, double& cy, double direzione, double x1,
+                         double y1, double x2, double y2, double& raggio, double& direzioneFine);
+
+// LINEA (1), POLILINEA (3), and the shared steps of AREA (11) and FACCIA 3D (16).
+void AvviaComandoLinea();
+void AvviaComandoPolilinea();
+// The start of any of the four: prompt with the command's name, command id, step 0.
+void AvviaComandoLineaPolilinea(int comando, const char* nome);
+void GestisciMouseLineaPolilinea(int x, int y, int pulsante);
+void GestisciTastoLineaPolilinea(int tasto, const QString& rigaComando);
+void DisegnaElasticoLineaPolilinea(int x, int y);

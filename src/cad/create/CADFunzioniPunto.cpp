@@ -1,7 +1,20 @@
 #include "cad/create/CADFunzioniPunto.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADInputPunti.h"
+#include "cad/create/CADSelezione.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QRect>
 
 #include <cmath>
 
@@ -29,12 +42,7 @@ void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, d
     punto->Stato = stato;
     punto->Gruppo = gruppo;
     punto->Operazione = idOperazione;
-    StatoCAD.ListaEntita.push_back(std::move(punto));
-    if (marca >= 0)
-        AggiornaEstensionePunto(static_cast<int>(StatoCAD.ListaEntita.size()) - 1,
-                                ++StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
-    if (idOperazione != 0)
-        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+    AccodaEntita(std::move(punto), AggiornaEstensionePunto, codiceComando, idOperazione);
 }
 
 void AggiornaEstensionePunto(int riga, int contatore, const ListaInfoEntita& lista) {
@@ -56,4 +64,222 @@ void AggiornaEstensionePunto(int riga, int contatore, const ListaInfoEntita& lis
     else
         EstendiEstensione(minX, minY, minZ);
     EstendiEstensione(maxX, maxY, maxZ);
+}
+
+namespace {
+
+constexpr int MargineCerchio = 100;
+
+enum class Figura { Nessuna, Cerchio, Quadrato, CerchioEQuadrato };
+
+double InUnitaDisegno(double dimensione) {
+    return dimensione > 0 ? dimensione * StatoCAD.ScalaVista : std::abs(dimensione);
+}
+
+void Segmento(Tela& tela, double x1, double y1, double x2, double y2) {
+    DisegnaSegmentoSchermo(1, tela, 0, x1, y1, x2, y2);
+}
+
+void DisegnaForma(int base, Tela& tela, double x, double y, double s) {
+    switch (base) {
+    case 0:
+        DisegnaSegmentoSchermo(2, tela, 0, x, y, x, y);
+        break;
+    case 2:
+        Segmento(tela, x - s, y, x + s, y);
+        Segmento(tela, x, y - s, x, y + s);
+        break;
+    case 3:
+        Segmento(tela, x - s, y - s, x + s, y + s);
+        Segmento(tela, x - s, y + s, x + s, y - s);
+        break;
+    case 4:
+        Segmento(tela, x, y, x, y + s);
+        break;
+    default:
+        break;
+    }
+}
+
+void DisegnaQuadrato(Tela& tela, double x, double y, double s, int codice) {
+    if (codice == 65 && StatoCAD.ModoVisualizzazione == 2) {
+        AggiungiElementoRigenera(10, static_cast<int>(tela.StilePenna), 0, tela.ColorePenna, 0,
+                                 QString(), x, y, 0, x, y, 0);
+        return;
+    }
+    Segmento(tela, x - s, y - s, x + s, y - s);
+    Segmento(tela, x + s, y - s, x + s, y + s);
+    Segmento(tela, x + s, y + s, x - s, y + s);
+    Segmento(tela, x - s, y + s, x - s, y - s);
+}
+
+// A circle far outside the surface is skipped; one crossing its edge goes in chords.
+void DisegnaCerchioSimbolo(int modoPenna, bool punteggiato, Tela& tela, double x, double y,
+                           double r) {
+    const int cx = ConvertiXSchermo(x), cy = ConvertiYSchermo(y);
+    const int rp = static_cast<int>(std::lround(r / StatoCAD.ScalaVista));
+    const QRect superficie(-MargineCerchio, -MargineCerchio, tela.Larghezza() + 2 * MargineCerchio,
+                           tela.Altezza() + 2 * MargineCerchio);
+    const QRect scatola(cx - rp, cy - rp, 2 * rp + 1, 2 * rp + 1);
+    if (!superficie.intersects(scatola))
+        return;
+    const bool dentro = superficie.contains(scatola);
+    const int codice = dentro ? (punteggiato ? -5 : -2) : (punteggiato ? -3 : -4);
+    DisegnaCerchio(modoPenna, codice, 0, x, y, 0, x, y - r, StatoCAD.ColoreCorrente, tela, 0);
+}
+
+// Points in the regeneration: every point with the drawing's point style.
+int DisegnaPuntoEntita(Tela& tela, int riga) {
+    const InfoEntita& punto = *StatoCAD.ListaEntita[riga];
+    DisegnaSimboloPunto(PennaCopia, StatoCAD.TipoPunto, tela, punto.X1, punto.Y1,
+                        StatoCAD.ScalaPunto);
+    return riga;
+}
+
+int EstensionePuntoEntita(int riga, int contatore) {
+    AggiornaEstensionePunto(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// A point symbol of the display list: code in Valore, size in X2.
+void RiproduciSimbolo(Tela& tela, const RFRigen& elemento) {
+    tela.ColorePenna = elemento.Colore;
+    DisegnaSimboloPunto(PennaCopia, elemento.Valore, tela, elemento.X1, elemento.Y1, elemento.X2);
+}
+
+const bool PuntiRegistrati =
+    (RegistraTipoEntita('P', DisegnaPuntoEntita, nullptr, EstensionePuntoEntita),
+     RegistraRiproduttore(3, RiproduciSimbolo), true);
+
+} // namespace
+
+void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,
+                         double dimensione) {
+    const qint8 firmato = static_cast<qint8>(codice);
+    const int assoluto = std::abs(static_cast<int>(firmato));
+    const bool punteggiato = firmato < 1;
+    tela.ModoPenna = modoPenna;
+    tela.PennelloVuoto = true;
+    tela.StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
+    const double s = InUnitaDisegno(dimensione);
+    const int base = assoluto & 31;
+    const int cornice = assoluto >> 5;
+    if (assoluto > 100 || base > 4) {
+        DisegnaForma(0, tela, x, y, s);
+        return;
+    }
+    // Plus and cross sit in a half-size frame; dot, nothing and tick in a full one.
+    const double sc = (base == 2 || base == 3) ? s / 2 : s;
+    if (cornice == 1 || cornice == 3)
+        DisegnaCerchioSimbolo(modoPenna, punteggiato, tela, x, y, sc);
+    if (cornice == 2 || cornice == 3)
+        DisegnaQuadrato(tela, x, y, sc, assoluto);
+    DisegnaForma(base, tela, x, y, s);
+}
+
+namespace {
+
+constexpr int ComandoPuntoCodice = 2;
+constexpr int ComandoPuntiVertici = 230;
+constexpr int CursoreSelezione = 4;
+
+// Draws, records and adds one point, then asks for the next.
+void AggiungiPuntoComando(const PuntoComando3D& p, bool digitato) {
+    ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
+    Tela& tela = TelaSchermo();
+    if (digitato)
+        DisegnaSimboloPunto(PennaCopia, StatoCAD.TipoPunto, tela, p.X, p.Y, StatoCAD.ScalaPunto);
+    if (StatoCAD.ModoVisualizzazione == 1)
+        AggiungiElementoRigenera(3, 0, 0, tela.ColorePenna, StatoCAD.TipoPunto, QString(), p.X, p.Y,
+                                 p.Z, StatoCAD.ScalaPunto, 0, 0);
+    if (!digitato)
+        DisegnaSimboloPunto(PennaCopia, StatoCAD.TipoPunto, tela, p.X, p.Y, StatoCAD.ScalaPunto);
+    tela.Rilascia();
+    UI().AggiornaAreaDisegno();
+    AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, p.X, p.Y, p.Z, 0, ' ', 0,
+                  ComandoPuntoCodice, StatoCAD.IdOperazioneAnnulla);
+}
+
+void ChiediPunto() {
+    ScriviMessaggio(RichiestaPunto("Inserire il punto"));
+}
+
+} // namespace
+
+void ComandoPunto() {
+    AvviaComandoDisegno(ComandoPuntoCodice,
+                        Traduci("PUNTO") + ": " + RichiestaPunto("Inserire il punto"));
+}
+
+void ComandoPuntoMouseDown(int x, int y, int pulsante) {
+    if (pulsante == 1) {
+        ChiudiComandoDisegno();
+        return;
+    }
+    if (pulsante != 0)
+        return;
+    PuntoComando3D p = PuntoDaPixel(x, y);
+    AgganciaPunto(-1, p);
+    AggiungiPuntoComando(p, false);
+    ScriviPuntoUtente(p);
+    ChiediPunto();
+}
+
+void ComandoPuntoKeyDown(int tasto, const QString& rigaComando) {
+    if (tasto == 27) {
+        ChiudiComandoDisegno();
+        return;
+    }
+    if (tasto != 13)
+        return;
+    PuntoComando3D mondo, digitato;
+    if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {
+        ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
+        return;
+    }
+    AggiungiPuntoComando(mondo, true);
+    ScriviPuntoDigitato(digitato);
+    ChiediPunto();
+}
+
+int AggiungiPuntiSuVerticiPolilinea() {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    int aggiunti = 0;
+    // One undo operation for the whole run: an undo takes all of these points away.
+    const int idOperazione = ++StatoCAD.IdOperazioneAnnulla;
+    // Only the records that were there before: the new points come after them.
+    const int righe = static_cast<int>(lista.size());
+    for (int riga = 0; riga < righe; ++riga) {
+        const InfoEntita& testa = *lista[riga];
+        if (testa.Ruolo != 'E' || testa.Tipo != 'O' || testa.MarcaSelezione <= 0)
+            continue;
+        for (int v = riga + 1; v < righe && lista[v]->Ruolo == 'C' && lista[v]->Tipo == 'O'; ++v) {
+            const InfoEntita& vertice = *lista[v];
+            AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, vertice.X1,
+                          vertice.Y1, vertice.Z1, 0, ' ', 0, ComandoPuntiVertici, idOperazione);
+            ++aggiunti;
+        }
+    }
+    return aggiunti;
+}
+
+void ComandoPuntiSuVerticiPolilinea() {
+    if (StatoCAD.ContatoreSelezionati <= 0) {
+        AnnullaComando();
+        ScriviMessaggio(Traduci("PUNTI SU VERTICE DI POLILINEA: Selezionare le polilinee"));
+        UI().ImpostaCursoreDisegno(CursoreSelezione);
+        StatoComando.Comando = ComandoPuntiVertici;
+        StatoComando.Passo = 0;
+        return;
+    }
+    UI().CursoreAttesa(true);
+    const int aggiunti = AggiungiPuntiSuVerticiPolilinea();
+    UI().CursoreAttesa(false);
+    DeselezionaTutto(false);
+    RigeneraDisegno(true);
+    ScriviMessaggio(
+        TraduciFormato("PUNTI SU POLILINEA: %s punti aggiunti", {QString::number(aggiunti)}));
+    StatoCAD.ContatoreSelezionati = 0;
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
 }

@@ -2,6 +2,8 @@
 // Point entities: the adder and the extents of a point with the drawing's point style.
 #include "cad/create/CADEntita.h"
 
+#include <QString>
+
 // Appends a point; counted and added to the extents unless its mark is negative.
 void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, double z,
                    qint16 marca, char stato, int gruppo, int codiceComando, int idOperazione);
@@ -9,3 +11,21 @@ void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, d
 // Extents of the point at `riga` with the box of the current point symbol; with
 // contatore 1 they become that box.
 void AggiornaEstensionePunto(int riga, int contatore, const ListaInfoEntita& lista);
+
+class Tela;
+
+// The symbol of a point style code at world point (x, y): |codice| picks the shape, codes
+// below 1 draw with a dotted pen; size > 0 in pixels, <= 0 its absolute value in drawing
+// units. The pen colour is the target's.
+void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,
+                         double dimensione);
+
+// PUNTO (command 2): a point at every click or typed point until Esc or the right button.
+void ComandoPunto();
+void ComandoPuntoMouseDown(int x, int y, int pulsante);
+void ComandoPuntoKeyDown(int tasto, const QString& rigaComando);
+
+// Command 230: the first call asks for the polylines, the call after the selection puts a
+// point on every vertex of the selected ones.
+void ComandoPuntiSuVerticiPolilinea();
+int AggiungiPuntiSuVerticiPolilinea();

@@ -1,0 +1,113 @@
+#include "cad/create/CADInputPunti.h"
+
+#include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADOsnap.h"
+#include "cad/edit/CADModifica.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
+#include "foundation/CADUcs.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+namespace {
+
+constexpr int Bianco = 16777215;
+constexpr int SimboloPiu = 2;
+constexpr double DimensioneSegno = 3;
+
+} // namespace
+
+QString SuffissoCoordinate() {
+    return Traduci(StatoCAD.OrdineCoordinate == 0 ? "(e,n,q)" : "(n,e,q)");
+}
+
+QString RichiestaPunto(const char* testo) {
+    return Traduci(testo) + " " + SuffissoCoordinate();
+}
+
+PuntoComando3D PuntoDaPixel(int x, int y) {
+    return {ConvertiXMondo(x), ConvertiYMondo(y), QuotaPredefinitaPunto()};
+}
+
+void AgganciaPunto(int numeroPunti, PuntoComando3D& punto) {
+    CercaPuntoOsnap(numeroPunti, punto.X, punto.Y, punto.Z, punto.X, punto.Y);
+}
+
+bool LeggiPuntoDigitato(const QString& testo, PuntoComando3D& mondo, PuntoComando3D& digitato) {
+    PuntoComando3D letto;
+    if (!LeggiPuntoDaTesto(testo.trimmed(), letto.X, letto.Y, letto.Z))
+        return false;
+    digitato = letto;
+    mondo = {TrasformaXUcs(UcsAMondo, letto.X, letto.Y), TrasformaYUcs(UcsAMondo, letto.X, letto.Y),
+             TrasformaQuotaUcs(UcsAMondo, letto.Z)};
+    return true;
+}
+
+void ScriviPuntoUtente(const PuntoComando3D& p) {
+    ScriviCoordinate(TrasformaXUcs(UcsDaMondo, p.X, p.Y), TrasformaYUcs(UcsDaMondo, p.X, p.Y),
+                     TrasformaQuotaUcs(UcsDaMondo, p.Z));
+}
+
+void ScriviPuntoDigitato(const PuntoComando3D& digitato) {
+    ScriviCoordinate(digitato.X, digitato.Y, digitato.Z);
+}
+
+void SegnaPunto(const PuntoComando3D& punto) {
+    DisegnaSimboloPunto(PennaCopia, SimboloPiu, TelaSchermo(), punto.X, punto.Y, DimensioneSegno);
+    MostraDisegno();
+}
+
+int TipoLineaComando() {
+    return CalcolaTipoLineaEffettivo(StatoCAD.TipoLineaCorrente, StatoCAD.LayerCorrente);
+}
+
+void MostraDisegno() {
+    TelaSchermo().Rilascia();
+    UI().AggiornaAreaDisegno();
+}
+
+void DisegnaDefinitivo(const std::function<void()>& disegna) {
+    if (StatoCAD.ModoVisualizzazione == 1) {
+        StatoCAD.ModoVisualizzazione = 2;
+        disegna();
+        StatoCAD.ModoVisualizzazione = 1;
+    }
+    disegna();
+    MostraDisegno();
+}
+
+void AvviaComandoDisegno(int comando, const QString& richiesta) {
+    AnnullaComando();
+    ScriviMessaggio(richiesta);
+    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
+    StatoComando.Comando = static_cast<qint16>(comando);
+    StatoComando.Passo = 0;
+    StatoComando.AnteprimaDisegnata = false;
+    ImpostaCursoreDisegno();
+    ++StatoCAD.IdOperazioneAnnulla;
+}
+
+void ChiudiComandoDisegno() {
+    ScriviMessaggio(Traduci("- Annullato -"));
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
+    StatoComando.AnteprimaDisegnata = false;
+    StatoComando.AnteprimaPolilinea = false;
+    UI().ImpostaCursoreDisegno(1);
+}
+
+PuntoComando3D LeggiSlot(int n) {
+    const auto& p = StatoCAD.PuntiComando;
+    const int i = (n - 1) * 3;
+    return {p[i], p[i + 1], p[i + 2]};
+}
+
+void ScriviSlot(int n, const PuntoComando3D& punto) {
+    auto& p = StatoCAD.PuntiComando;
+    const int i = (n - 1) * 3;
+    p[i] = punto.X, p[i + 1] = punto.Y, p[i + 2] = punto.Z;
+}

@@ -1,0 +1,380 @@
+// The drawing commands driven through the real main window: typed text in the command
+// line, clicks on the drawing surface.
+#include "cad/create/CADOsnap.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADTela.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "shell/CADCommandi.h"
+#include "shell/TFinPrincipale.h"
+#include "support/FinestraDiProva.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ComandiDisegnoTest : public TestConFinestra {
+  protected:
+    void SetUp() override {
+        TestConFinestra::SetUp();
+        Avvia();
+        StatoCAD.ScalaVista = 0.5;
+        StatoCAD.OrigineVistaX = 0;
+        StatoCAD.OrigineVistaY = 0;
+        StatoCAD.ModiOsnap = 0;
+    }
+
+    static QPoint Pixel(double x, double y) { return {ConvertiXSchermo(x), ConvertiYSchermo(y)}; }
+
+    void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton) {
+        QTest::mouseMove(Finestra->Disegno, Pixel(x, y));
+        QTest::mouseClick(Finestra->Disegno, pulsante, {}, Pixel(x, y));
+    }
+
+    void Digita(const QString& testo) {
+        QTest::keyClicks(Finestra->Comando, testo);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    }
+
+    void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
+
+    int Teste(char tipo) const {
+        int n = 0;
+        for (const auto& r : StatoCAD.ListaEntita)
+            n += r->Ruolo == 'E' && r->Tipo == tipo;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(ComandiDisegnoTest, LineaTreClicPoiDestroDueLineeAnnullateInUnaVolta) {
+    Menu("DisegnaLinea");
+    EXPECT_EQ(Righe().last(), "LINEA: Inserire il primo punto (e,n,q)");
+    Clic(10, 10);
+    Clic(100, 10);
+    QTest::mouseMove(Finestra->Disegno, Pixel(150, 60)); // rubber band on the way
+    Clic(100, 80);
+    Clic(120, 90, Qt::RightButton);
+    ASSERT_EQ(Teste('L'), 2);
+    EXPECT_EQ(Righe().last(), "- Annullato -");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    const InfoEntita& seconda = *StatoCAD.ListaEntita[1];
+    EXPECT_DOUBLE_EQ(seconda.X1, 100);
+    EXPECT_DOUBLE_EQ(seconda.X2, 100);
+    EXPECT_DOUBLE_EQ(seconda.Y2, 80);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+
+    // The whole run is one undo operation.
+    EseguiComando(120);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+}
+
+TEST_F(ComandiDisegnoTest, PolilineaChiusaConCHEPolilineaDiUnPuntoSparisce) {
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    EXPECT_TRUE(Righe().last().startsWith("  oppure digitare:"));
+    Digita("10,0");
+    Digita("10,500");
+    Digita("ch");
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 5u);
+    const InfoEntita& testa = *StatoCAD.ListaEntita[0];
+    EXPECT_EQ(testa.Tipo, 'O');
+    EXPECT_DOUBLE_EQ(testa.Misura, 1.0);
+    const InfoEntita& ultimo = *StatoCAD.ListaEntita[4];
+    EXPECT_EQ(ultimo.Ruolo, 'C');
+    EXPECT_DOUBLE_EQ(ultimo.X1, 0);
+    EXPECT_DOUBLE_EQ(ultimo.Y1, 0);
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il primo punto (e,n,q)"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 3);
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+    // The closing vertex widened the extents as every other one.
+    EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMaxY, 500);
+    EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinX, 0);
+
+    // A new polyline ended after its first point leaves nothing behind.
+    const int contatore = StatoCAD.ContatoreEntita;
+    Digita("50,50");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 5u);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+
+    // The run is one undo operation.
+    EseguiComando(120);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+}
+
+TEST_F(ComandiDisegnoTest, PolilineaConArcoTangenteEParoleInLineaEArea) {
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    Digita("10,0");
+    Digita("A");
+    EXPECT_EQ(Righe().last(), "Polilinea in arco automatico");
+    Digita("20,10");
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    // A quarter turn to the left, tangent to the straight segment: bulge tan(pi/8) on the
+    // vertex the arc leaves from, 0 on the new one.
+    EXPECT_NEAR(StatoCAD.ListaEntita[2]->Misura, std::tan(M_PI / 8), 1e-12);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Misura, 0);
+    Digita("L");
+    EXPECT_EQ(Righe().last(), "Polilinea in linea");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // "A" right after the first point: the first arc leaves heading east.
+    Menu("DisegnaPolilinea");
+    Digita("100,0");
+    Digita("A");
+    Digita("110,10");
+    EXPECT_NEAR(StatoCAD.ListaEntita[5]->Misura, std::tan(M_PI / 8), 1e-12);
+    Digita("abc");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 7u);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // Keywords mean nothing to LINEA: a bad point.
+    Menu("DisegnaLinea");
+    Digita("0,0");
+    Digita("CH");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+}
+
+TEST_F(ComandiDisegnoTest, AreaEFaccia3D) {
+    Menu("DisegnaArea");
+    EXPECT_EQ(Righe().last(), "AREA: Inserire il primo punto (e,n,q)");
+    Digita("0,0");
+    Digita("100,0");
+    Digita("100,100");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    ASSERT_EQ(Teste('R'), 1);
+    // Three sides, the last one closing back on the first point.
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->X2, 0);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Y2, 0);
+
+    Menu("DisegnaFaccia3D");
+    Digita("0,0,1");
+    Digita("10,0,2");
+    Digita("10,10,3");
+    Digita("0,10,4");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0); // closes by itself after four points
+    ASSERT_EQ(Teste('F'), 1);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 9u);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z1, 4);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z2, 1);
+}
+
+TEST_F(ComandiDisegnoTest, PuntoDigitatoNordPrimaEUcs) {
+    StatoCAD.OrdineCoordinate = 1;
+    StatoCAD.QuotaDefault = 3;
+    Menu("DisegnaPunto");
+    EXPECT_EQ(Righe().last(), "PUNTO: Inserire il punto (n,e,q)");
+    Digita("10,20");
+    ASSERT_EQ(Teste('P'), 1);
+    const InfoEntita& p = *StatoCAD.ListaEntita[0];
+    EXPECT_DOUBLE_EQ(p.X1, 20);
+    EXPECT_DOUBLE_EQ(p.Y1, 10);
+    EXPECT_DOUBLE_EQ(p.Z1, 3);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // With the UCS on the point is stored in world coordinates and echoed as typed.
+    StatoCAD.OrdineCoordinate = 0;
+    StatoCAD.UcsAttivo = true;
+    StatoCAD.UcsOrigineX = 1000;
+    StatoCAD.UcsOrigineY = 2000;
+    StatoCAD.UcsOrigineZ = 100;
+    StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, M_PI / 2); // a quarter turn
+    Menu("DisegnaPunto");
+    Digita("5,0,1");
+    const InfoEntita& q = *StatoCAD.ListaEntita[1];
+    EXPECT_NEAR(q.X1, 1000, 1e-6);
+    EXPECT_NEAR(q.Y1, 2005, 1e-6);
+    EXPECT_DOUBLE_EQ(q.Z1, 101);
+    EXPECT_TRUE(Righe()[Righe().size() - 2].startsWith("(5.0"));
+    Digita("x,y");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(Teste('P'), 2);
+}
+
+TEST_F(ComandiDisegnoTest, CerchiCentroRaggioETrePunti) {
+    StatoCAD.QuotaDefault = 7;
+    Menu("DisegnaCerchioCR");
+    EXPECT_EQ(Righe().last(), "CERCHIO: Inserire il centro del cerchio (e,n,q)");
+    Clic(10, 20);
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il raggio del cerchio"));
+    QTest::mouseMove(Finestra->Disegno, Pixel(30, 30)); // rubber band
+    Digita("abc");
+    EXPECT_EQ(Righe().last(), "Raggio non valido - Reinserirlo");
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 1);
+    Digita("5");
+    ASSERT_EQ(Teste('C'), 1);
+    const InfoEntita& c = *StatoCAD.ListaEntita[0];
+    EXPECT_DOUBLE_EQ(c.X1, 10);
+    EXPECT_DOUBLE_EQ(c.Y1, 20);
+    EXPECT_DOUBLE_EQ(c.X2, 15);
+    EXPECT_DOUBLE_EQ(c.Y2, 20);
+    EXPECT_DOUBLE_EQ(c.Z2, 7);
+    EXPECT_DOUBLE_EQ(c.Misura, 5);
+    EXPECT_TRUE(Righe().last().startsWith("5.0"));
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il centro del cerchio (e,n,q)"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 4); // the next circle
+    Digita("50,50");
+    Digita("2");
+    ASSERT_EQ(Teste('C'), 2);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EseguiComando(120); // both circles of the run go
+    ASSERT_EQ(Teste('C'), 0);
+
+    Menu("DisegnaCerchio3P");
+    Digita("0,0");
+    Digita("4,3");
+    Digita("7,-1");
+    ASSERT_EQ(Teste('C'), 1);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X1, 3.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->Y1, -0.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X2, 4);
+    EXPECT_NEAR(StatoCAD.ListaEntita[0]->Misura, std::sqrt(12.5), 1e-12);
+
+    // Collinear points are refused and the step stays; points sharing x still make a circle.
+    Digita("0,0");
+    Digita("5,5");
+    Digita("10,10");
+    EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo");
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 2);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    Menu("DisegnaCerchio3P");
+    Digita("0,0");
+    Digita("0,4");
+    Digita("3,0");
+    ASSERT_EQ(Teste('C'), 2);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X1, 1.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y1, 2);
+}
+
+TEST_F(ComandiDisegnoTest, CerchioAnnullatoCancellaLElastico) {
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    Menu("DisegnaCerchioCP");
+    Digita("100,100");
+    QTest::mouseMove(Finestra->Disegno, Pixel(120, 100));
+    QTest::mouseMove(Finestra->Disegno, Pixel(130, 110));
+    // Another command cancels the circle: its band goes, the centre marker stays.
+    Menu("DisegnaLinea");
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(Pixel(130, 110)), prima.pixel(Pixel(130, 110)));
+    const QPoint sulCerchio = Pixel(100, 100 + std::hypot(30.0, 10.0));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(sulCerchio), prima.pixel(sulCerchio));
+    EXPECT_EQ(Teste('C'), 0);
+}
+
+TEST_F(ComandiDisegnoTest, SnapAlClicEMarcatoreCheSegueIlPuntatore) {
+    Menu("DisegnaLinea");
+    Digita("0,0");
+    Digita("100,0");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    StatoCAD.ModiOsnap = 2 | 128; // end and near
+    // Pick 1 unit off the line, 2 from its end: near wins with the foot on the line.
+    Menu("DisegnaPunto");
+    Clic(98, 1);
+    ASSERT_EQ(Teste('P'), 1);
+    EXPECT_NEAR(StatoCAD.ListaEntita.back()->X1, 98, 0.5);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita.back()->Y1, 0);
+
+    // The marker follows the pointer: shown, then taken away exactly when the pointer leaves.
+    StatoCAD.ModiOsnap = 2;
+    StatoCAD.DescrizioneMarcatoreOsnap = true;
+    ImpostaVerificaMovimentoOsnap([] { return false; });
+    QTest::mouseMove(Finestra->Disegno, Pixel(150, 100)); // away from everything: no marker
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    QTest::mouseMove(Finestra->Disegno, Pixel(99, 1));
+    EXPECT_EQ(StatoCAD.ContrassegnoOsnap[2], OsnapFine);
+    EXPECT_EQ(Finestra->Disegno->toolTip(), "Osnap: Fine");
+    // The coordinates follow the marker.
+    EXPECT_EQ(Finestra->Coordinate->text(), TestoCoordinate(100, 0));
+    EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
+    QTest::mouseMove(Finestra->Disegno, Pixel(150, 100));
+    EXPECT_EQ(StatoCAD.ContrassegnoOsnap[0], -1);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+    ImpostaVerificaMovimentoOsnap(nullptr);
+}
+
+TEST_F(ComandiDisegnoTest, MirinoOrtoSegueGliAssiRuotati) {
+    StatoCAD.CursoreACAD = true;
+    StatoCAD.ModalitaOrto = true;
+    StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, M_PI / 4);
+    RigeneraDisegno(false);
+    QTest::mouseMove(Finestra->Disegno, QPoint(100, 100));
+    const QImage& img = StatoCAD.ImmagineDisegno;
+    EXPECT_EQ(img.pixelColor(110, 110), QColor(Qt::white)); // along the turned axis
+    EXPECT_EQ(img.pixelColor(130, 100), QColor(Qt::black)); // no plain horizontal line
+    // Ortho off: the plain crosshair.
+    StatoCAD.ModalitaOrto = false;
+    RigeneraDisegno(false);
+    QTest::mouseMove(Finestra->Disegno, QPoint(120, 100));
+    EXPECT_EQ(img.pixelColor(150, 100), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(130, 110), QColor(Qt::black));
+}
+
+TEST_F(ComandiDisegnoTest, OrtoSuiClicDiLineaMaiSullArea) {
+    StatoCAD.ModalitaOrto = true;
+    Menu("DisegnaLinea");
+    Clic(10, 10);
+    QTest::mouseMove(Finestra->Disegno, Pixel(60, 20));
+    Clic(110, 20);
+    ASSERT_EQ(Teste('L'), 1);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X2, 110);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->Y2, 10);
+    // Ortho first, snap last: the corrected point (30, 10) picks the first line, whose
+    // nearer end wins.
+    StatoCAD.ModiOsnap = 2;
+    Clic(30, 12);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->X2, 10);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y2, 10);
+    StatoCAD.ModiOsnap = 0;
+    Clic(0, 0, Qt::RightButton);
+
+    Menu("DisegnaArea");
+    Clic(10, 10);
+    Clic(110, 20);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita.back()->Y2, 20);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+}
+
+TEST_F(ComandiDisegnoTest, CerchioRipresoDopoLoZoomNonLasciaFantasmi) {
+    // The centre at the middle of the view, which the zoom keeps in place.
+    const QPoint mezzo(StatoCAD.ImmagineDisegno.width() / 2, StatoCAD.ImmagineDisegno.height() / 2);
+    const double cx = ConvertiXMondo(mezzo.x()), cy = ConvertiYMondo(mezzo.y());
+    Menu("DisegnaCerchioCP");
+    Digita(QString("%1,%2").arg(cx).arg(cy));
+    QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(20, 0));
+    EseguiComando(102); // zoom in: the command is suspended and resumed
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 5);
+    const QPoint centro = Pixel(cx, cy);
+    QTest::mouseMove(Finestra->Disegno, centro + QPoint(30, 0));
+    QTest::mouseMove(Finestra->Disegno, centro + QPoint(50, 10));
+    // Only the band through the pointer is on the image: none at the radius the band had
+    // before the zoom (40 pixels at the new scale).
+    const QImage& img = StatoCAD.ImmagineDisegno;
+    auto accesiAlRaggio = [&](double raggio) {
+        int accesi = 0;
+        for (int y = centro.y() - 60; y <= centro.y() + 60; ++y)
+            for (int x = centro.x() - 60; x <= centro.x() + 60; ++x)
+                if (std::abs(std::hypot(x - centro.x(), y - centro.y()) - raggio) < 0.5)
+                    accesi += img.pixelColor(x, y) != QColor(Qt::black);
+        return accesi;
+    };
+    EXPECT_EQ(accesiAlRaggio(40), 0);
+    EXPECT_GT(accesiAlRaggio(std::hypot(50, 10)), 50);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
