@@ -1,23 +1,41 @@
 #include "foundation/CADGriglia.h"
 
+#include "cad/create/CADOsnap.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADUcs.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QPoint>
+#include <QRectF>
 
 #include <cmath>
 
 namespace {
 
+// Grid corners in user coordinates, and the step.
 struct Griglia {
     double Ax, Ay, Bx, By, Passo;
 };
 
-// The grid is laid out in user coordinates; until those exist it is only offered with the
-// user coordinate system off, where they are the world's.
+// Nodes two pixels apart or closer make no grid: nothing drawn, nothing snapped.
 bool GrigliaUsabile(Griglia& g) {
-    g = {StatoCAD.GrigliaXMin, StatoCAD.GrigliaYMin, StatoCAD.GrigliaXMax, StatoCAD.GrigliaYMax,
+    const double x1 = StatoCAD.GrigliaXMin, y1 = StatoCAD.GrigliaYMin;
+    const double x2 = StatoCAD.GrigliaXMax, y2 = StatoCAD.GrigliaYMax;
+    g = {TrasformaXUcs(UcsDaMondo, x1, y1), TrasformaYUcs(UcsDaMondo, x1, y1),
+         TrasformaXUcs(UcsDaMondo, x2, y2), TrasformaYUcs(UcsDaMondo, x2, y2),
          StatoCAD.GrigliaPasso};
-    return !StatoCAD.UcsAttivo && g.Passo > 0 && g.Passo / 2 > StatoCAD.ScalaVista;
+    return g.Passo > 0 && g.Passo / 2 > StatoCAD.ScalaVista;
+}
+
+QPoint PixelNodo(double u, double v) {
+    const double x = TrasformaXUcs(UcsAMondo, u, v), y = TrasformaYUcs(UcsAMondo, u, v);
+    return {ConvertiXSchermo(x), ConvertiYSchermo(y)};
 }
 
 // The index of the node nearest to `u` on one axis; on a tie the lower node.
@@ -26,6 +44,83 @@ int NodoVicino(double u, double origine, double passo) {
     if (std::abs(u - (origine + (i + 1) * passo)) < std::abs(u - (origine + i * passo)))
         ++i;
     return i;
+}
+
+// The user-coordinate box of the drawing image: with a turned system it is the box of the
+// image's four corners.
+QRectF RiquadroImmagineUcs(const Tela& tela) {
+    double uMin = HUGE_VAL, vMin = HUGE_VAL, uMax = -HUGE_VAL, vMax = -HUGE_VAL;
+    for (const QPoint angolo :
+         {QPoint(0, 0), QPoint(tela.Larghezza(), 0), QPoint(0, tela.Altezza()),
+          QPoint(tela.Larghezza(), tela.Altezza())}) {
+        const double x = ConvertiXMondo(angolo.x()), y = ConvertiYMondo(angolo.y());
+        const double u = TrasformaXUcs(UcsDaMondo, x, y), v = TrasformaYUcs(UcsDaMondo, x, y);
+        uMin = std::min(uMin, u), uMax = std::max(uMax, u);
+        vMin = std::min(vMin, v), vMax = std::max(vMax, v);
+    }
+    return QRectF(QPointF(uMin, vMin), QPointF(uMax, vMax));
+}
+
+// First node index at or after `limite` on one axis.
+double PrimoNodo(double origine, double limite, double passo) {
+    return origine + std::max(0.0, std::ceil((limite - origine) / passo)) * passo;
+}
+
+QString RichiestaGriglia(const char* testo) {
+    return Traduci("IMPOSTA GRIGLIA") + ": " + Traduci(testo);
+}
+
+void TerminaGriglia() {
+    ScriviMessaggio(Traduci("- Annullato -"));
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
+    TelaSchermo().StilePenna = Qt::SolidLine;
+}
+
+// A corner taken is kept in the grid state at once; the settings file is written only when
+// the command completes.
+void AngoloPreso(double x, double y) {
+    if (StatoComando.Comando == ComandoGrigliaPrimoAngolo) {
+        StatoCAD.GrigliaXMin = x, StatoCAD.GrigliaYMin = y;
+        ScriviMessaggio(RichiestaGriglia("Specificare angolo superiore destro"));
+        StatoComando.Comando = ComandoGrigliaSecondoAngolo;
+    } else {
+        StatoCAD.GrigliaXMax = x, StatoCAD.GrigliaYMax = y;
+        ScriviMessaggio(RichiestaGriglia("Specificare passo"));
+        StatoComando.Comando = ComandoGrigliaPasso;
+    }
+}
+
+void PassoPreso(double passo) {
+    StatoCAD.GrigliaPasso = passo;
+    ScriviMessaggio(Traduci("Griglia impostata correttamente"));
+    RigeneraDisegno(true);
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
+    FileIni ini(StatoCAD.CartellaProgramma + "CAD.INI");
+    ini.ScriviReale("GRIGLIA", "xMin", StatoCAD.GrigliaXMin);
+    ini.ScriviReale("GRIGLIA", "yMin", StatoCAD.GrigliaYMin);
+    ini.ScriviReale("GRIGLIA", "xMax", StatoCAD.GrigliaXMax);
+    ini.ScriviReale("GRIGLIA", "yMax", StatoCAD.GrigliaYMax);
+    ini.ScriviReale("GRIGLIA", "Passo", StatoCAD.GrigliaPasso);
+}
+
+// Typed corners are world East and North; the step any number.
+bool LeggiValoreGriglia(const QString& testo) {
+    try {
+        if (StatoComando.Comando == ComandoGrigliaPasso) {
+            bool ok = false;
+            const double passo = testo.trimmed().toDouble(&ok);
+            if (!ok)
+                return false;
+            PassoPreso(passo);
+        } else {
+            AngoloPreso(LeggiEstDaTesto(testo.trimmed()), LeggiNordDaTesto(testo.trimmed()));
+        }
+        return true;
+    } catch (const ErroreConversione&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -37,14 +132,15 @@ void DisegnaGriglia() {
     const int colore =
         StatoCAD.GrigliaAttiva ? StatoCAD.ColoreSfondo ^ 0xFFFFFF : StatoCAD.ColoreSfondo;
     Tela& tela = TelaSchermo();
-    const double sinistra = ConvertiXMondo(0), destra = ConvertiXMondo(tela.Larghezza());
-    const double basso = ConvertiYMondo(tela.Altezza()), alto = ConvertiYMondo(0);
-    // Only the nodes on screen: a fine grid over a large site has millions of them.
-    const double x0 = g.Ax + std::max(0.0, std::ceil((sinistra - g.Ax) / g.Passo)) * g.Passo;
-    const double y0 = g.Ay + std::max(0.0, std::ceil((basso - g.Ay) / g.Passo)) * g.Passo;
-    for (double x = x0; x <= std::min(g.Bx, destra); x += g.Passo)
-        for (double y = y0; y <= std::min(g.By, alto); y += g.Passo)
-            tela.ImpostaPixel(ConvertiXSchermo(x), ConvertiYSchermo(y), colore);
+    // Only the nodes over the image: a fine grid over a large site has millions of them.
+    const QRectF vista = RiquadroImmagineUcs(tela);
+    const double u0 = PrimoNodo(g.Ax, vista.left(), g.Passo);
+    const double v0 = PrimoNodo(g.Ay, vista.top(), g.Passo);
+    for (double u = u0; u <= std::min(g.Bx, vista.right()); u += g.Passo)
+        for (double v = v0; v <= std::min(g.By, vista.bottom()); v += g.Passo) {
+            const QPoint pixel = PixelNodo(u, v);
+            tela.ImpostaPixel(pixel.x(), pixel.y(), colore);
+        }
     tela.Rilascia();
 }
 
@@ -52,10 +148,42 @@ bool AgganciaPuntoGriglia(int& x, int& y) {
     Griglia g{};
     if (!GrigliaUsabile(g))
         return false;
-    const double u = ConvertiXMondo(x), v = ConvertiYMondo(y);
+    const double mx = ConvertiXMondo(x), my = ConvertiYMondo(y);
+    const double u = TrasformaXUcs(UcsDaMondo, mx, my), v = TrasformaYUcs(UcsDaMondo, mx, my);
     if (u < g.Ax || u > g.Bx || v < g.Ay || v > g.By)
         return false;
-    x = ConvertiXSchermo(g.Ax + NodoVicino(u, g.Ax, g.Passo) * g.Passo);
-    y = ConvertiYSchermo(g.Ay + NodoVicino(v, g.Ay, g.Passo) * g.Passo);
+    const QPoint nodo = PixelNodo(g.Ax + NodoVicino(u, g.Ax, g.Passo) * g.Passo,
+                                  g.Ay + NodoVicino(v, g.Ay, g.Passo) * g.Passo);
+    x = nodo.x(), y = nodo.y();
     return true;
+}
+
+void AvviaGriglia() {
+    ScriviMessaggio(RichiestaGriglia("Specificare angolo inferiore sinistro"));
+    ImpostaCursoreDisegno();
+    StatoComando.Comando = ComandoGrigliaPrimoAngolo;
+    StatoComando.Passo = 0;
+}
+
+void GestisciMouseGriglia(int x, int y, int pulsante) {
+    if (pulsante == 1) {
+        TerminaGriglia();
+        UI().ImpostaCursoreDisegno(1);
+        return;
+    }
+    if (pulsante != 0 || StatoComando.Comando == ComandoGrigliaPasso)
+        return;
+    double ex = ConvertiXMondo(x), ny = ConvertiYMondo(y), quota = 0;
+    CercaPuntoOsnap(-1, ex, ny, quota, ex, ny);
+    AngoloPreso(ex, ny);
+}
+
+void GestisciTastiGriglia(int tasto, const QString& rigaComando) {
+    if (tasto == 27) {
+        TerminaGriglia();
+        RigeneraDisegno(true);
+        return;
+    }
+    if (tasto == 13 && !LeggiValoreGriglia(rigaComando))
+        ScriviMessaggio(Traduci("Valore non valido - Reinserirlo"));
 }

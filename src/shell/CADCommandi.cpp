@@ -7,6 +7,7 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
@@ -133,7 +134,7 @@ const VoceComando ComandiCAD[] = {
     {506, "Imposta tratteggio", 1, 63},
     {508, "Imposta preferenze CAD", 1, 66},
     {509, "Imposta UCS", 0, 68},
-    {510, "Imposta griglia", 0, 69},
+    {510, "Imposta griglia", 0, 69, AvviaGriglia},
     {600, "Nuovo disegno", 1, 0, NuovoDisegno},
     {601, "Apri disegno DXF", 1, 1, ApriDisegno},
     {602, "Salva disegno", 1, 4, Salva},

@@ -6,6 +6,7 @@
 #include "cad/create/CADSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
@@ -79,6 +80,9 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando({2}, {ComandoPuntoMouseDown, nullptr, ComandoPuntoKeyDown});
     RegistraGestoriComando(
         {4, 5}, {ComandoCerchioMouseDown, ComandoCerchioMouseMove, ComandoCerchioKeyDown});
+    RegistraGestoriComando({ComandoGrigliaPrimoAngolo, ComandoGrigliaSecondoAngolo},
+                           {GestisciMouseGriglia, nullptr, GestisciTastiGriglia});
+    RegistraGestoriComando({ComandoGrigliaPasso}, {nullptr, nullptr, GestisciTastiGriglia});
     RegistraGestoriComando({6}, {ComandoCerchio3PuntiMouseDown, ComandoCerchio3PuntiMouseMove,
                                  ComandoCerchio3PuntiKeyDown});
 }

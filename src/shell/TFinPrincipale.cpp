@@ -258,7 +258,9 @@ void TFinPrincipale::CreaMenu() {
         voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
         connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
     }
+    CreaModalitaVista(vista);
     CreaMenuDisegna();
+    CreaMenuImposta();
     CreaMenuRapido();
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
@@ -833,6 +835,52 @@ void TFinPrincipale::CreaMenuDisegna() {
     voce(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
     voce(disegna, "DisegnaArea", "A&rea-Poligono", 11);
     voce(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
+}
+
+// Mode switches: each flips its setting, says so, and keeps it in CAD.INI for the next start.
+void TFinPrincipale::CreaModalitaVista(QMenu* vista) {
+    struct Modalita {
+        const char* nome;
+        const char* titolo;
+        const char* sezione;
+        const char* messaggio;
+        bool* valore;
+        void (*dopo)();
+    };
+    vista->addSeparator();
+    for (const Modalita& m : {Modalita{"VistaModalitaOrto", "Modalità &Orto", "ORTO",
+                                       "Modalità orto ", &StatoCAD.ModalitaOrto, nullptr},
+                              Modalita{"VistaModalitaGriglia", "Modalità &Griglia", "GRIGLIA",
+                                       "Modalità griglia ", &StatoCAD.GrigliaAttiva,
+                                       [] {
+                                           DisegnaGriglia();
+                                           UI().AggiornaAreaDisegno();
+                                       }},
+                              Modalita{"VistaModalitaSnap", "Modalità &Snap", "SNAP",
+                                       "Modalità snap ", &StatoCAD.SnapGriglia, nullptr}}) {
+        QAction* voce = vista->addAction(Traduci(QString::fromUtf8(m.titolo)));
+        voce->setObjectName(QString::fromLatin1(m.nome));
+        voce->setCheckable(true);
+        voce->setChecked(*m.valore);
+        connect(voce, &QAction::triggered, this, [m, voce] {
+            *m.valore = !*m.valore;
+            voce->setChecked(*m.valore);
+            ScriviMessaggio(
+                Traduci(QString::fromUtf8(m.messaggio) + (*m.valore ? "attivata" : "disattivata")));
+            FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
+                .ScriviBooleano(m.sezione, "Attivata", *m.valore);
+            if (m.dopo)
+                m.dopo();
+        });
+    }
+}
+
+void TFinPrincipale::CreaMenuImposta() {
+    QMenu* imposta = menuBar()->addMenu(Traduci("Impo&sta"));
+    QAction* griglia = imposta->addAction(Traduci("&Griglia"));
+    griglia->setObjectName("ImpostaGriglia");
+    griglia->setData(510);
+    connect(griglia, &QAction::triggered, this, [] { EseguiComando(510); });
 }
 
 void TFinPrincipale::CreaMenuRapido() {

@@ -90,6 +90,8 @@ class TFinPrincipale : public QMainWindow {
     void CreaComponenti();
     void CreaMenu();
     void CreaMenuDisegna();
+    void CreaModalitaVista(QMenu* vista);
+    void CreaMenuImposta();
     void CreaMenuRapido();
     void FormShow();
     void FormResize();

@@ -5,6 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
@@ -377,4 +378,52 @@ TEST_F(ComandiDisegnoTest, CerchioRipresoDopoLoZoomNonLasciaFantasmi) {
     EXPECT_GT(accesiAlRaggio(std::hypot(50, 10)), 50);
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+// "Imposta griglia": two clicked corners and a typed step; a bad step is asked again, and
+// only the completed command writes the settings file.
+TEST_F(ComandiDisegnoTest, ImpostaGrigliaConClicEPassoDigitato) {
+    StatoCAD.GrigliaXMin = StatoCAD.GrigliaYMin = StatoCAD.GrigliaXMax = 0;
+    StatoCAD.GrigliaYMax = StatoCAD.GrigliaPasso = 0;
+    Menu("ImpostaGriglia");
+    EXPECT_EQ(StatoComando.Comando, 245);
+    EXPECT_EQ(Righe().last(), "IMPOSTA GRIGLIA: Specificare angolo inferiore sinistro");
+    Clic(10, 20);
+    Digita("90,80");
+    EXPECT_EQ(Righe().last(), "IMPOSTA GRIGLIA: Specificare passo");
+    Digita("dieci");
+    EXPECT_EQ(Righe().last(), "Valore non valido - Reinserirlo");
+    EXPECT_EQ(StatoComando.Comando, 247);
+    Digita("5");
+    EXPECT_EQ(Righe().last(), "Griglia impostata correttamente");
+    EXPECT_EQ(StatoComando.Comando, 0);
+    EXPECT_DOUBLE_EQ(StatoCAD.GrigliaXMin, 10);
+    EXPECT_DOUBLE_EQ(StatoCAD.GrigliaYMin, 20);
+    EXPECT_DOUBLE_EQ(StatoCAD.GrigliaXMax, 90);
+    EXPECT_DOUBLE_EQ(StatoCAD.GrigliaYMax, 80);
+    FileIni ini(Cartella + "CAD.INI");
+    EXPECT_DOUBLE_EQ(ini.LeggiReale("GRIGLIA", "xMax", 0), 90);
+    EXPECT_DOUBLE_EQ(ini.LeggiReale("GRIGLIA", "Passo", 0), 5);
+
+    // Cancelled after a corner: the corner stays in the grid, the file keeps the old one.
+    Menu("ImpostaGriglia");
+    Clic(30, 40);
+    Clic(50, 50, Qt::RightButton);
+    EXPECT_EQ(StatoComando.Comando, 0);
+    EXPECT_TRUE(Righe().contains("- Annullato -"));
+    EXPECT_DOUBLE_EQ(StatoCAD.GrigliaXMin, 30);
+    EXPECT_DOUBLE_EQ(FileIni(Cartella + "CAD.INI").LeggiReale("GRIGLIA", "xMin", 0), 10);
+}
+
+// The mode switches of the view menu flip their setting and keep it for the next start.
+TEST_F(ComandiDisegnoTest, ModalitaGrigliaESnapDalMenuVista) {
+    StatoCAD.GrigliaAttiva = false;
+    Menu("VistaModalitaGriglia");
+    EXPECT_TRUE(StatoCAD.GrigliaAttiva);
+    EXPECT_EQ(Righe().last(), "Modalità griglia attivata");
+    EXPECT_TRUE(FileIni(Cartella + "CAD.INI").LeggiBooleano("GRIGLIA", "Attivata", false));
+    const bool snap = StatoCAD.SnapGriglia;
+    Menu("VistaModalitaSnap");
+    EXPECT_EQ(StatoCAD.SnapGriglia, !snap);
+    EXPECT_EQ(Finestra->findChild<QAction*>("VistaModalitaSnap")->isChecked(), !snap);
 }
