@@ -143,26 +143,21 @@ class LettoreGruppi {
     Gruppo Corrente;
 
   private:
+    // Lines are short: a plain scan beats a library search call per line.
     bool Riga(QByteArrayView& riga) {
-        if (Posizione >= Dati.size())
+        const qsizetype fine = Dati.size();
+        if (Posizione >= fine)
             return false;
-        const char* base = Dati.constData() + Posizione;
-        const qsizetype resto = Dati.size() - Posizione;
-        const void* a = std::memchr(base, '\n', static_cast<size_t>(resto));
-        qsizetype lunghezza = a ? static_cast<const char*>(a) - base : resto;
-        qsizetype avanzamento = a ? lunghezza + 1 : resto;
-        // A CR alone also ends a line.
-        if (const void* cr = std::memchr(base, '\r', static_cast<size_t>(lunghezza))) {
-            const qsizetype posCr = static_cast<const char*>(cr) - base;
-            if (posCr + 1 < lunghezza) {
-                lunghezza = posCr;
-                avanzamento = posCr + 1;
-            } else {
-                lunghezza = posCr;
-            }
-        }
-        riga = QByteArrayView(base, lunghezza);
-        Posizione += avanzamento;
+        const char* dati = Dati.constData();
+        qsizetype p = Posizione;
+        while (p < fine && dati[p] != '\n' && dati[p] != '\r')
+            ++p;
+        riga = QByteArrayView(dati + Posizione, p - Posizione);
+        if (p < fine && dati[p] == '\r')
+            ++p;
+        if (p < fine && dati[p] == '\n')
+            ++p;
+        Posizione = p;
         ++NumeroRiga;
         return true;
     }
@@ -479,7 +474,13 @@ class LettoreDXF {
         if (nome.isEmpty() || CercaLayer(nome, StatoCAD.ListaLayer) >= 0)
             return;
         AggiungiLayer(nome, static_cast<int>(colore), tipoLinea, StatoCAD.ListaLayer, congelato);
+        DimenticaLayer();
+    }
+
+    // Layers added or changed outside the lookup make what it remembers stale.
+    void DimenticaLayer() {
         Layer.clear();
+        UltimoLayer = -1;
     }
 
     void LeggiStile() {
@@ -614,7 +615,7 @@ class LettoreDXF {
         const int layer = nomeLayer.isEmpty()
                               ? 0
                               : AggiungiLayer(nomeLayer, coloreLayer, 2, StatoCAD.ListaLayer, 0);
-        Layer.clear();
+        DimenticaLayer();
         if (nome.isEmpty() || CreaDefinizioneBlocco(nome, descrizione, layer, x, y, z, 0)) {
             SaltaFinoA("ENDBLK");
             return;
@@ -730,16 +731,20 @@ class LettoreDXF {
         return ModoRecord() == 10 ? QuotaIgnota : StatoCAD.QuotaDefault;
     }
 
-    // The layer of a group 8 value; the lookup of repeated names is remembered.
+    // The layer of a group 8 value; the lookup of repeated names is remembered, and the
+    // last one most of all, since consecutive entities mostly share their layer.
     int LayerDi(QByteArrayView valore) {
-        const QByteArray chiave = Rifilato(valore).toByteArray();
-        const auto trovato = Layer.constFind(chiave);
-        if (trovato != Layer.constEnd())
-            return trovato.value();
-        const int layer =
-            AggiungiLayer(Testo(chiave).toUpper(), 0xFFFFFF, 2, StatoCAD.ListaLayer, 0);
-        Layer.insert(chiave, layer);
-        return layer;
+        const QByteArrayView nome = Rifilato(valore);
+        if (UltimoLayer >= 0 && nome == UltimaChiaveLayer)
+            return UltimoLayer;
+        const QByteArray chiave = nome.toByteArray();
+        auto trovato = Layer.constFind(chiave);
+        if (trovato == Layer.constEnd())
+            trovato = Layer.insert(chiave, AggiungiLayer(Testo(chiave).toUpper(), 0xFFFFFF, 2,
+                                                         StatoCAD.ListaLayer, 0));
+        UltimaChiaveLayer = chiave;
+        UltimoLayer = trovato.value();
+        return UltimoLayer;
     }
 
     // A new record with the fields every reader sets from the common groups.
@@ -1333,6 +1338,8 @@ class LettoreDXF {
     const qint64 Dimensione;
     std::vector<Gruppo> Gruppi;
     QHash<QByteArray, int> Layer;
+    QByteArray UltimaChiaveLayer;
+    int UltimoLayer = -1;
     bool NelBlocco = false;
     int UltimaArea = -1;
 };
@@ -1353,8 +1360,12 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
         errore = TraduciFormato("Impossibile aprire il file %s", {nomeFile});
         return false;
     }
-    const QByteArray dati = file.readAll();
-    file.close();
+    // The file is mapped rather than copied: a drawing of tens of megabytes is read once.
+    const qint64 dimensione = file.size();
+    uchar* mappa = dimensione > 0 ? file.map(0, dimensione) : nullptr;
+    const QByteArray dati = mappa ? QByteArray::fromRawData(reinterpret_cast<const char*>(mappa),
+                                                            static_cast<qsizetype>(dimensione))
+                                  : file.readAll();
     if (DxfBinario(dati)) {
         errore = Traduci(
             "Il file e' un DXF binario: si possono leggere solo file DXF in formato testo (ASCII)");
