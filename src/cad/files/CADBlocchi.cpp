@@ -18,6 +18,9 @@ constexpr double DuePi = 2 * std::numbers::pi;
 // Nested inserts deeper than this, or naming a block already being placed, are left out:
 // a block that contains itself would never end.
 constexpr int ProfonditaMassima = 16;
+// Blocks nested in blocks multiply: one insert places at most this many records, so that
+// a few levels of hundreds of inserts each cannot stop the program.
+constexpr long long RecordMassimiPerInserimento = 500000;
 
 QString NomeNormalizzato(const QString& nome) {
     return nome.trimmed().toUpper();
@@ -215,25 +218,43 @@ int ColoreDisegno(const InfoEntita& record, int layerInserimento, int coloreInse
     return static_cast<int>(record.Colore);
 }
 
-// Which inserts are being placed now, to stop a block that contains itself.
-QStringList& BlocchiInCorso() {
-    static QStringList inCorso;
-    return inCorso;
+// Which inserts are being placed now, to stop a block that contains itself, and how many
+// records the outermost one has placed.
+struct Annidamento {
+    QStringList InCorso;
+    long long Piazzati = 0;
+};
+
+Annidamento& StatoAnnidamento() {
+    static Annidamento stato;
+    return stato;
 }
 
 class GuardiaAnnidamento {
   public:
     explicit GuardiaAnnidamento(const QString& nome)
-        : Ammesso(BlocchiInCorso().size() < ProfonditaMassima && !BlocchiInCorso().contains(nome)) {
-        if (Ammesso)
-            BlocchiInCorso().append(nome);
+        : Ammesso(StatoAnnidamento().InCorso.size() < ProfonditaMassima &&
+                  !StatoAnnidamento().InCorso.contains(nome)) {
+        if (!Ammesso)
+            return;
+        if (StatoAnnidamento().InCorso.isEmpty())
+            StatoAnnidamento().Piazzati = 0;
+        StatoAnnidamento().InCorso.append(nome);
     }
     ~GuardiaAnnidamento() {
         if (Ammesso)
-            BlocchiInCorso().removeLast();
+            StatoAnnidamento().InCorso.removeLast();
     }
     GuardiaAnnidamento(const GuardiaAnnidamento&) = delete;
     GuardiaAnnidamento& operator=(const GuardiaAnnidamento&) = delete;
+
+    // Counts the records about to be placed; false once the outermost insert has placed
+    // its share.
+    static bool Piazza(int quanti) {
+        StatoAnnidamento().Piazzati += quanti;
+        return StatoAnnidamento().Piazzati <= RecordMassimiPerInserimento;
+    }
+
     const bool Ammesso;
 };
 
@@ -393,6 +414,8 @@ void DisegnaBlocco(const QString& nome, int layer, int colore, const Piazzamento
         if ((record.Ruolo != 'E' && !annidato) || record.Nascosto != 0)
             continue;
         const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
+            return;
         ListaInfoEntita copie = CopiePiazzate(r, ultima, piazzamento);
         r = ultima;
         if (!tela) {
@@ -435,6 +458,8 @@ void CalcolaIngombroBlocco(int riga, int modo) {
         if (record.Ruolo != 'E' && record.Tipo != 'K')
             continue;
         const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
+            break;
         for (int c = r; c <= ultima; ++c)
             lista.push_back(std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[c]));
         lista[base]->Ruolo = 'E';

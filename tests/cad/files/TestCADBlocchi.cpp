@@ -5,6 +5,7 @@
 #include "foundation/CADTela.h"
 #include "support/DisegnoVuoto.h"
 
+#include <QElapsedTimer>
 #include <cmath>
 #include <numbers>
 
@@ -256,4 +257,29 @@ TEST_F(BlocchiTest, BloccoCheContieneSeStessoNonSiRipeteSenzaFine) {
     EXPECT_EQ(StatoCAD.EstensioneMaxX, 1);
     DisegnaBlocco("ANELLO", 0, ColoreDaBlocco, {}, 0, ' ', 0, 0, nullptr);
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u);
+}
+
+// Four levels of a hundred inserts each would place a hundred million lines: the placing
+// stops at its budget instead of holding the program.
+TEST_F(BlocchiTest, AnnidamentiCheSiMoltiplicanoHannoUnLimite) {
+    CreaDefinizioneBlocco("L0", "", 0, 0, 0, 0, 0);
+    Linea(0, 0, 1, 1);
+    for (int livello = 1; livello <= 4; ++livello) {
+        CreaDefinizioneBlocco(QString("L%1").arg(livello), "", 0, 0, 0, 0, 0);
+        for (int i = 0; i < 100; ++i) {
+            InfoEntita& dentro = Parte('C', 'K');
+            dentro.Testo = QString("L%1").arg(livello - 1);
+            dentro.X1 = i;
+            dentro.X2 = dentro.Y2 = dentro.Z2 = 1;
+        }
+    }
+    const int riga = Inserisci("L4", {});
+    QElapsedTimer tempo;
+    tempo.start();
+    CalcolaIngombroBlocco(riga, 0);
+    PreparaVista(100, 80, 1);
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(false);
+    EXPECT_LT(tempo.elapsed(), 20000);
+    EXPECT_GE(StatoCAD.EstensioneMaxX, 1);
 }
