@@ -199,7 +199,9 @@ qint64 ColoreDaCodice(qint64 valore, bool daLayer, bool daBlocco) {
 
 // A 420 or 421 true colour (red in the high byte) in the drawing's byte order.
 qint64 ColoreVero(qint64 valore) {
-    const qint64 v = (valore < 0 ? -(valore + 1) + 1 : valore) & 0xFFFFFF;
+    const quint64 modulo =
+        valore < 0 ? 0 - static_cast<quint64>(valore) : static_cast<quint64>(valore);
+    const qint64 v = static_cast<qint64>(modulo & 0xFFFFFF);
     return ((v >> 16) & 0xFF) | (v & 0xFF00) | ((v & 0xFF) << 16);
 }
 
