@@ -7,6 +7,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "platform/InterfacciaScriptata.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,12 @@
 #include <cstdint>
 
 namespace {
+
+// Records what the reader shows; emptied before every input so that it does not grow.
+InterfacciaScriptata& Ui() {
+    static InterfacciaScriptata ui;
+    return ui;
+}
 
 QString& FileProva() {
     static QString file;
@@ -50,6 +57,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QTemporaryDir cartella;
     StatoCAD.CartellaProgramma = cartella.path() + '/';
     FileProva() = cartella.filePath("prova.dxf");
+    ImpostaInterfaccia(&Ui());
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     return 0;
@@ -58,6 +66,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
     if (dimensione == 0)
         return 0;
+    Ui().Righe.clear();
+    Ui().Messaggi.clear();
     static const int modi[] = {0, 1, 2, 10};
     const int modo = modi[dati[0] % 4];
     {

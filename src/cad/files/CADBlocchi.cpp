@@ -400,7 +400,8 @@ void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBloc
 }
 
 void DisegnaBlocco(const QString& nome, int layer, int colore, const PiazzamentoBlocco& piazzamento,
-                   qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela) {
+                   qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela,
+                   qint64 handle) {
     const int testa = CercaBlocco(nome);
     if (testa < 0)
         return;
@@ -427,6 +428,7 @@ void DisegnaBlocco(const QString& nome, int layer, int colore, const Piazzamento
         for (auto& copia : copie) {
             copia->Colore = ColoreDisegno(*copia, layer, colore);
             copia->Layer = layer;
+            copia->Handle = handle;
         }
         DisegnaCopie(std::move(copie), marca, *tela);
     }
@@ -515,7 +517,7 @@ int DisegnaInserimentoBlocco(Tela& tela, int riga) {
     const InfoEntita& inserimento = *StatoCAD.ListaEntita[riga];
     DisegnaBlocco(inserimento.Testo, static_cast<int>(inserimento.Layer),
                   static_cast<int>(inserimento.Colore), PiazzamentoDi(inserimento),
-                  inserimento.MarcaSelezione, inserimento.Stato, 0, 0, &tela);
+                  inserimento.MarcaSelezione, inserimento.Stato, 0, 0, &tela, inserimento.Handle);
     return riga;
 }
 

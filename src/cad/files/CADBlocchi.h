@@ -39,9 +39,11 @@ void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBloc
 // Draws the definition `nome` as the insert places it, in the insert's layer and colour,
 // through the drawers registered for each kind. Without a target (`tela` null) the insert
 // is exploded instead: the placed entities are appended to the drawing list with their own
-// layer and colour, tagged and logged with the command code and operation id.
+// layer and colour, tagged and logged with the command code and operation id. What is
+// drawn carries the insert's handle into the display list.
 void DisegnaBlocco(const QString& nome, int layer, int colore, const PiazzamentoBlocco& piazzamento,
-                   qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela);
+                   qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela,
+                   qint64 handle = 0);
 
 // Sets (modo < 2) or widens (modo >= 2) the drawing extents with the insert at `riga`
 // of the drawing list, its attributes included. With modo 0 the box is that of the

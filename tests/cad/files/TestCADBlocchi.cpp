@@ -153,6 +153,7 @@ TEST_F(BlocchiTest, ColoriDiDisegnoDaBloccoEDaLayer) {
             EXPECT_EQ(Pixel(25, 20), caso.Prima);
             EXPECT_EQ(Pixel(25, 30), caso.Seconda);
         }
+        EXPECT_EQ(StatoCAD.ListaRigenera.size(), 2u);
         EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u); // the placed copies are gone
     }
 }
