@@ -136,9 +136,7 @@ class LettoreGruppi {
 
     // The group last read comes again at the next call.
     void Ripeti() { Ripetuto = true; }
-    bool Fine() const { return !Ripetuto && Posizione >= Dati.size(); }
     qint64 Letti() const { return Posizione; }
-    int RigaValore() const { return NumeroRiga; }
 
     Gruppo Corrente;
 
@@ -273,9 +271,20 @@ class LettoreDXF {
         return ErroreDXF{TraduciFormato("File DXF troncato: fine del file dentro %s", {dove})};
     }
 
+    // True at the end of a section: ENDSEC, consumed, or the file's EOF, left for the main
+    // loop, since some programs leave the last ENDSEC out.
+    bool FineSezione(QByteArrayView valore) {
+        if (Uguale(valore, "ENDSEC"))
+            return true;
+        if (!Uguale(valore, "EOF"))
+            return false;
+        G.Ripeti();
+        return true;
+    }
+
     void SaltaSezione(const QString& nome) {
         while (G.Prossimo())
-            if (G.Corrente.Codice == 0 && Uguale(G.Corrente.Valore, "ENDSEC"))
+            if (G.Corrente.Codice == 0 && FineSezione(G.Corrente.Valore))
                 return;
         throw Troncato(nome);
     }
@@ -292,7 +301,7 @@ class LettoreDXF {
                 throw Troncato("HEADER");
             const Gruppo& g = G.Corrente;
             if (g.Codice == 0) {
-                if (Uguale(g.Valore, "ENDSEC"))
+                if (FineSezione(g.Valore))
                     return;
                 continue;
             }
@@ -353,7 +362,7 @@ class LettoreDXF {
             }
             if (g.Codice != 0)
                 continue;
-            if (Uguale(g.Valore, "ENDSEC"))
+            if (FineSezione(g.Valore))
                 return;
             if (Uguale(g.Valore, "TABLE") || Uguale(g.Valore, "ENDTAB")) {
                 tabella.clear();
@@ -587,7 +596,7 @@ class LettoreDXF {
                 throw Troncato("BLOCKS");
             if (G.Corrente.Codice != 0)
                 continue;
-            if (Uguale(G.Corrente.Valore, "ENDSEC"))
+            if (FineSezione(G.Corrente.Valore))
                 return;
             if (Uguale(G.Corrente.Valore, "BLOCK"))
                 LeggiBlocco();
@@ -633,7 +642,7 @@ class LettoreDXF {
                 continue;
             if (Uguale(G.Corrente.Valore, nome))
                 return;
-            if (Uguale(G.Corrente.Valore, "ENDSEC")) {
+            if (Uguale(G.Corrente.Valore, "ENDSEC") || Uguale(G.Corrente.Valore, "EOF")) {
                 G.Ripeti();
                 return;
             }
@@ -649,7 +658,7 @@ class LettoreDXF {
             const QByteArrayView tipo = G.Corrente.Valore;
             if (Uguale(tipo, "ENDBLK"))
                 return;
-            if (Uguale(tipo, "ENDSEC") || Uguale(tipo, "BLOCK")) {
+            if (Uguale(tipo, "ENDSEC") || Uguale(tipo, "EOF") || Uguale(tipo, "BLOCK")) {
                 G.Ripeti();
                 return;
             }
@@ -673,7 +682,7 @@ class LettoreDXF {
             if (G.Corrente.Codice != 0)
                 continue;
             const QByteArrayView tipo = G.Corrente.Valore;
-            if (Uguale(tipo, "ENDSEC"))
+            if (FineSezione(tipo))
                 break;
             LeggiEntita(tipo, false);
             if (++esaminate % PassoProgresso == 0)

@@ -429,6 +429,14 @@ TEST_F(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
     EXPECT_TRUE(errore.contains("manca.dxf"));
 }
 
+// Some programs leave the last ENDSEC out: the EOF marker still ends the file cleanly,
+// while a file cut short without it is a truncated one.
+TEST_F(LetturaDXFTest, EofSenzaUltimoEndsec) {
+    Apri(Righe("0|SECTION|2|ENTITIES|0|POINT|8|0|10|1|20|2|0|EOF"));
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(E(0).Y1, 2);
+}
+
 // The opening at start-up leaves an empty drawing without a name after a failed read.
 TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
     const QString file = ScriviFile(
