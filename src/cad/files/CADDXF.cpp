@@ -50,8 +50,18 @@ QString Testo(QByteArrayView valore) {
     return DaWindows1252(valore.toByteArray());
 }
 
-QByteArrayView Rifilato(QByteArrayView valore) {
-    return valore.trimmed();
+// Codes and numbers stand right-aligned in some files: blanks around a value are cut.
+inline bool Spazio(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+inline QByteArrayView Rifilato(QByteArrayView valore) {
+    qsizetype inizio = 0, fine = valore.size();
+    while (inizio < fine && Spazio(valore[inizio]))
+        ++inizio;
+    while (fine > inizio && Spazio(valore[fine - 1]))
+        --fine;
+    return valore.sliced(inizio, fine - inizio);
 }
 
 // Compares a value, trimmed, with an upper-case ASCII name without regard to case.
@@ -820,9 +830,15 @@ class LettoreDXF {
     }
 
     int AccodaUno(std::unique_ptr<InfoEntita> record) {
-        ListaInfoEntita records;
+        ListaInfoEntita& records = NuoveParti();
         records.push_back(std::move(record));
         return Accoda(records);
+    }
+
+    // The records of the entity being built; one list serves every entity in turn.
+    ListaInfoEntita& NuoveParti() {
+        Parti.clear();
+        return Parti;
     }
 
     // Reads X, Y, Z of point `n` (10 + n ...) of a group; false for any other group.
@@ -1000,7 +1016,7 @@ class LettoreDXF {
 
     void LeggiPolilineaDXF(int) {
         RaccogliGruppi();
-        ListaInfoEntita records;
+        ListaInfoEntita& records = NuoveParti();
         auto testa = NuovoRecord('E', 'O');
         bool chiusa = false, poliFaccia = false;
         for (const Gruppo& g : Gruppi) {
@@ -1059,7 +1075,7 @@ class LettoreDXF {
 
     void LeggiPolilineaLeggeraDXF(int) {
         RaccogliGruppi();
-        ListaInfoEntita records;
+        ListaInfoEntita& records = NuoveParti();
         records.push_back(NuovoRecord('E', 'O'));
         InfoEntita& testa = *records.front();
         double quota = 0;
@@ -1125,7 +1141,7 @@ class LettoreDXF {
 
     void LeggiTratteggioDXF(int) {
         RaccogliGruppi();
-        ListaInfoEntita records;
+        ListaInfoEntita& records = NuoveParti();
         auto testa = NuovoRecord('E', 'H');
         testa->Misura = 1;
         for (const Gruppo& g : Gruppi) {
@@ -1195,7 +1211,7 @@ class LettoreDXF {
 
     void LeggiAreaDXF(int lettera) {
         RaccogliGruppi();
-        ListaInfoEntita records;
+        ListaInfoEntita& records = NuoveParti();
         auto testa = NuovoRecord('E', static_cast<char>(lettera));
         testa->Misura = 1;
         testa->Fattore = -1;
@@ -1252,7 +1268,7 @@ class LettoreDXF {
                              angoli[3][2] != angoli[2][2]);
         if (quarto)
             ordine.push_back(3);
-        ListaInfoEntita records;
+        ListaInfoEntita& records = NuoveParti();
         const InfoEntita& modello = *testa;
         records.push_back(std::move(testa));
         for (size_t i = 0; i < ordine.size(); ++i) {
@@ -1348,6 +1364,7 @@ class LettoreDXF {
     const int IdGruppo;
     const qint64 Dimensione;
     std::vector<Gruppo> Gruppi;
+    ListaInfoEntita Parti;
     QHash<QByteArray, int> Layer;
     QByteArray UltimaChiaveLayer;
     int UltimoLayer = -1;
