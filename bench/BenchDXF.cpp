@@ -102,6 +102,10 @@ void LetturaDXF(benchmark::State& stato) {
         return;
     }
     for (auto _ : stato) {
+        // The previous drawing is freed apart: that belongs to closing it, not to reading.
+        stato.PauseTiming();
+        InizializzaNuovoDisegno();
+        stato.ResumeTiming();
         QString errore;
         if (!LeggiFileDXF(0, file, errore)) {
             stato.SkipWithError(errore.toStdString().c_str());
