@@ -290,6 +290,33 @@ TEST_F(LetturaDXFTest, TratteggioEAreaPropriRiletti) {
     EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
 }
 
+// A definition keeps the inserts nested in it as its own parts (their attributes dropped),
+// and skips the multiline texts and inner borders it cannot hold.
+TEST_F(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
+    Apri(Righe(
+        "0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|FOGLIA|10|0|20|0|0|POINT|8|0|10|1|20|1|0|ENDBLK|"
+        "0|BLOCK|8|0|2|RAMO|10|0|20|0|0|INSERT|8|0|2|FOGLIA|66|1|10|2|20|0|41|3|"
+        "0|ATTRIB|2|A|1|x|0|SEQEND|0|MTEXT|8|0|1|no|0|INTBORDER|8|0|0|BORDO|10|0|20|0|0|SEQEND|"
+        "0|LINE|8|0|10|0|20|0|11|1|21|0|0|ENDBLK|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|INSERT|8|0|2|RAMO|10|100|20|0|0|ENDSEC|0|EOF"));
+    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    ASSERT_EQ(blocchi.size(), 5u);
+    EXPECT_EQ(CercaBlocco("RAMO"), 2);
+    EXPECT_EQ(blocchi[3]->Ruolo, 'C');
+    EXPECT_EQ(blocchi[3]->Tipo, 'K');
+    EXPECT_EQ(blocchi[3]->Testo, "FOGLIA");
+    EXPECT_EQ(blocchi[3]->X2, 3);
+    EXPECT_EQ(blocchi[4]->Tipo, 'L');
+    // The insert measures its nested block too: the leaf's point at 2 + 3 x 1.
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 105);
+
+    DisegnaBlocco("RAMO", 0, ColoreDaBlocco, {100, 0, 0}, 0, ' ', 0, 0, nullptr);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    EXPECT_EQ(E(1).Tipo, 'K');
+    EXPECT_EQ(E(1).Ruolo, 'E');
+    EXPECT_EQ(E(1).X1, 102);
+}
+
 TEST_F(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
     Apri(SezioneEntita(
         "0|POLYLINE|8|P|62|3|66|1|70|1|0|VERTEX|8|P|10|0|20|0|42|0.5|0|VERTEX|8|P|62|5|10|4|20|0|"
