@@ -7,6 +7,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
@@ -186,9 +187,31 @@ void CaricaPrototipo(const QString& prototipo) {
         return;
     }
     ScriviMessaggio(TraduciFormato("Caricamento prototipo : %s", {prototipo}));
-    // Drawings cannot be read yet: the prototype is refused rather than half taken.
-    ScriviMessaggio(Traduci("Errore durante il caricamento: prototipo scartato") + " (" +
-                    Traduci("lettura DXF non ancora disponibile") + ")");
+    QString errore;
+    if (!LeggiFileDXF(0, RisolviPercorso(prototipo), errore)) {
+        UI().CursoreAttesa(false);
+        MostraErrore(Traduci("Si e' verificato un errore durante il caricamento del prototipo") +
+                         "\n(" + errore + ')',
+                     MB_OK | MB_ICONERROR);
+        ScriviMessaggio(Traduci("Errore durante il caricamento: prototipo scartato") + " (" +
+                        errore + ')');
+        // Half a prototype is no prototype: the new drawing starts empty instead.
+        InizializzaNuovoDisegno();
+        return;
+    }
+    AggiornaElencoTipiLinea();
+    AggiornaElencoLayer();
+    // The prototype is seen from the lower-left corner of its extents, at a scale that
+    // takes it whole, never closer than 1000 units a pixel.
+    const double larghezza = std::max(1, StatoCAD.ImmagineDisegno.width());
+    const double altezza = std::max(1, StatoCAD.ImmagineDisegno.height());
+    StatoCAD.ScalaVista =
+        std::max({(StatoCAD.EstensioneMaxX - StatoCAD.EstensioneMinX) / larghezza,
+                  (StatoCAD.EstensioneMaxY - StatoCAD.EstensioneMinY) / altezza, 1000.0});
+    StatoCAD.OrigineVistaX = StatoCAD.EstensioneMinX;
+    StatoCAD.OrigineVistaY = StatoCAD.EstensioneMinY;
+    RigeneraDisegno(true);
+    ScriviMessaggio(Traduci("Prototipo caricato correttamente"));
 }
 
 void CaricaFileRecenti(const FileIni& ini) {

@@ -5,6 +5,7 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADTipoLinea.h"
 #include "cad/edit/CADModifica.h"
+#include "cad/files/CADBlocchi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGriglia.h"
@@ -125,6 +126,7 @@ QHash<char, RoutineTipo>& TipiRegistrati() {
         {'R', {DisegnaContorno, nullptr, EstensionePolilinea}},
         {'F', {DisegnaContorno, nullptr, EstensionePolilinea}},
         {'P', {nullptr, nullptr, EstensionePunto}},
+        {'K', {DisegnaInserimentoBlocco, nullptr, EstensioneInserimentoBlocco}},
     };
     return tipi;
 }
@@ -271,6 +273,27 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
 void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
                         EstensioneTipo estensione) {
     TipiRegistrati().insert(tipo, {disegna, evidenzia, estensione});
+}
+
+int DisegnaTipoRegistrato(Tela& tela, int riga) {
+    const DisegnatoreTipo disegna =
+        TipiRegistrati().value(StatoCAD.ListaEntita[riga]->Tipo).Disegna;
+    return disegna ? disegna(tela, riga) : -1;
+}
+
+int EvidenziaTipoRegistrato(Tela& tela, int riga) {
+    const EvidenziatoreTipo evidenzia =
+        TipiRegistrati().value(StatoCAD.ListaEntita[riga]->Tipo).Evidenzia;
+    if (!evidenzia)
+        return -1;
+    evidenzia(tela, riga);
+    return riga;
+}
+
+int EstensioneTipoRegistrato(int riga, int contatore) {
+    const EstensioneTipo estensione =
+        TipiRegistrati().value(StatoCAD.ListaEntita[riga]->Tipo).Estensione;
+    return estensione ? estensione(riga, contatore) : -1;
 }
 
 void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci) {

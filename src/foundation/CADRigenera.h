@@ -16,6 +16,13 @@ using EstensioneTipo = int (*)(int riga, int contatore);
 void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
                         EstensioneTipo estensione);
 
+// The registered routines of the kind of the record at `riga` of the drawing list, for
+// drawers of composite entities (block inserts) that draw their parts as entities. Each
+// returns the row of the last record consumed, or -1 when the kind has no such routine.
+int DisegnaTipoRegistrato(Tela& tela, int riga);
+int EvidenziaTipoRegistrato(Tela& tela, int riga);
+int EstensioneTipoRegistrato(int riga, int contatore);
+
 // Replay of the recorded primitives that other drawers own (texts 2, point symbols 3,
 // filled areas 4); segments (1) and marker squares (10) are replayed here.
 using RiproduttoreElemento = void (*)(Tela& tela, const RFRigen& elemento);

@@ -377,11 +377,37 @@ TEST_F(NuovoDisegnoTest, PrototipoMancanteLasciaIlDisegnoVuoto) {
 }
 
 TEST_F(NuovoDisegnoTest, PrototipoEsistenteNonVienePresoPerCaricato) {
-    const QString prototipo = ScriviFile("Proto2.dxf", "0\nEOF\n");
+    const QString prototipo =
+        ScriviFile("Proto2.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n1\n0\nLINE\n10\nx\n");
     ScriviFile("CAD.INI", "[PROTOTIPI]\nPrototipo2=" + prototipo + "\n");
     EXPECT_FALSE(CreaNuovoDisegno(4));
-    EXPECT_EQ(Ui.Righe.last(), "Errore durante il caricamento: prototipo scartato (lettura DXF "
-                               "non ancora disponibile)");
+    const QString errore = "'x' non e' un valore numerico valido (riga 14)";
+    EXPECT_TRUE(
+        Ui.Righe.contains("Errore durante il caricamento: prototipo scartato (" + errore + ")"));
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Messaggi.last().Testo,
+              "Si e' verificato un errore durante il caricamento del prototipo\n(" + errore + ")");
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty()); // the line read before the fault is not kept
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
+
+TEST_F(NuovoDisegnoTest, PrototipoCaricatoEVistoPerIntero) {
+    const QString prototipo = ScriviFile(
+        "Proto1.dxf", "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nCARTIGLIO\n"
+                      "62\n1\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n"
+                      "CARTIGLIO\n10\n-500\n20\n200\n11\n300000\n21\n900\n0\nENDSEC\n0\nEOF\n");
+    ScriviFile("CAD.INI", "[PROTOTIPI]\nPrototipo1=" + prototipo + "\n");
+    StatoCAD.ImmagineDisegno = QImage(100, 80, QImage::Format_RGB32);
+    StatoCAD.AltezzaVista = 80;
+    EXPECT_FALSE(CreaNuovoDisegno(3));
+    EXPECT_EQ(Ui.Righe.last(), "Prototipo caricato correttamente");
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_TRUE(Ui.ElencoLayer.join(' ').contains("CARTIGLIO"));
+    EXPECT_EQ(StatoCAD.ScalaVista, 3005);
+    EXPECT_EQ(StatoCAD.OrigineVistaX, -500);
+    EXPECT_EQ(StatoCAD.OrigineVistaY, 200);
+    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
 }
 
 TEST_F(NuovoDisegnoTest, ComandoNuovoChiedeIlPrototipo) {

@@ -1,5 +1,7 @@
 #pragma once
 // Drawing files in the program's DXF dialect.
+#include "cad/create/CADEntita.h"
+
 #include <QString>
 #include <array>
 
@@ -36,6 +38,15 @@ constexpr std::array<int, 15> OpzioniAutosalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0,
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore);
 
-// Reads a drawing (mode 0: the whole drawing, replacing the current one); false with the
-// reason in `errore` when nothing was read.
+// Reads an ASCII DXF file. Modes: 0 opens it as the drawing (reset first, handles kept);
+// 1 imports it into the drawing, every record tagged with `idGruppo`; 2 reads a block file:
+// tables into the drawing, entities into `lista`; 10 extracts entities only into `lista`,
+// layers kept as names and a missing Z read as unknown elevation. In modes 0 and 1 the
+// entities go to the drawing list and widen the extents. `filtro` is "*" or the kind letters
+// to read (empty: no entity). On failure false with the reason in `errore`; what was read
+// before the fault stays.
+bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, const QString& filtro,
+                  QString& errore, int importa, int idGruppo);
+
+// Opens the file as the drawing: mode 0, every kind.
 bool LeggiFileDXF(int modo, const QString& nomeFile, QString& errore);

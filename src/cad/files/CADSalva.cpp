@@ -140,7 +140,10 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     const ImprontaDisegno prima = ImprontaCorrente();
     const QString nomePrecedente = StatoCAD.FileDisegno;
     QString errore;
-    const bool letto = LeggiFileDXF(apri ? 0 : 1, RisolviPercorso(file), errore);
+    // Imported records carry the undo operation just registered, so one Undo removes them.
+    const bool letto =
+        LeggiFileDXF(apri ? 0 : 1, RisolviPercorso(file), StatoCAD.ListaEntita, QStringLiteral("*"),
+                     errore, apri ? 0 : 1, apri ? 0 : StatoCAD.IdOperazioneAnnulla);
     if (!letto) {
         UI().CursoreAttesa(false);
         SegnalaErroreLettura(errore);

@@ -1,0 +1,61 @@
+#pragma once
+// Blocks: named groups of entities defined once in the block list and placed by insert
+// records ('K') of the drawing list. A definition is a head record ('E','K') holding the
+// name, layer, base point and description, followed by its entity records up to the next
+// head. An insert names a definition and carries an insertion point (X1..Z1), three scale
+// factors (X2..Z2) and a rotation (Angolo1); subtype 1 means attribute texts ('C','T')
+// follow it. The definition's origin lands on the insertion point: the base point is kept
+// for the file only.
+#include "cad/create/CADEntita.h"
+
+class Tela;
+
+// Row in the block list of the definition named `nome` (trimmed, upper case); -1 if none.
+int CercaBlocco(const QString& nome);
+
+// Appends a definition head; true, with a message-list line and nothing added, when a
+// definition of that name exists. The caller appends the definition's records after it.
+bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int layer, double baseX,
+                           double baseY, double baseZ, int colore);
+
+// Parameters of one placement of a definition.
+struct PiazzamentoBlocco {
+    double X = 0, Y = 0, Z = 0;
+    double ScalaX = 1, ScalaY = 1, ScalaZ = 1;
+    double Rotazione = 0; // radians, counter-clockwise
+};
+
+// Appends an insert record to `lista`, logging it for undo when `idOperazione` is not 0.
+// It neither counts, measures nor draws it.
+void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
+                               const QString& nomeLayer, const PiazzamentoBlocco& piazzamento,
+                               int attributi, int layer, int colore, qint64 handle, qint16 nascosto,
+                               qint16 marca, char stato, int gruppo, int codiceComando,
+                               int idOperazione);
+
+// A definition point placed by an insert: scaled, turned about the origin, moved.
+void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& piazzamento);
+
+// Draws the definition `nome` as the insert places it, in the insert's layer and colour,
+// through the drawers registered for each kind. Without a target (`tela` null) the insert
+// is exploded instead: the placed entities are appended to the drawing list with their own
+// layer and colour, tagged and logged with the command code and operation id. What is
+// drawn carries the insert's handle into the display list.
+void DisegnaBlocco(const QString& nome, int layer, int colore, const PiazzamentoBlocco& piazzamento,
+                   qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela,
+                   qint64 handle = 0);
+
+// Sets (modo < 2) or widens (modo >= 2) the drawing extents with the insert at `riga`
+// of the drawing list, its attributes included. With modo 0 the box is that of the
+// entities only; otherwise the definition's origin is inside it.
+void CalcolaIngombroBlocco(int riga, int modo);
+
+// True when an insert of the drawing list names the block (trimmed, upper case).
+bool BloccoUsato(const QString& nome);
+
+// Removes the definition and its records from the block list; nothing if absent.
+void EliminaDefinizioneBlocco(const QString& nome);
+
+// The routines of the insert kind in the regeneration's kind registry.
+int DisegnaInserimentoBlocco(Tela& tela, int riga);
+int EstensioneInserimentoBlocco(int riga, int contatore);

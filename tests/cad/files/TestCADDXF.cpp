@@ -1,0 +1,564 @@
+#include "cad/files/CADBlocchi.h"
+#include "cad/files/CADDXF.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "support/DisegnoVuoto.h"
+
+#include <QFile>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Ignota = 999999.999;
+
+// A DXF text from its lines written one after the other, separated by '|'.
+QString Righe(const QString& compatto) {
+    return QString(compatto).replace(u'|', QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}
+
+QString SezioneEntita(const QString& entita) {
+    return Righe("0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF");
+}
+
+int Rgb(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
+
+int Palette(int indice) {
+    int colore = -99;
+    ConvertiIndiceColoreRGB(indice, colore);
+    return colore;
+}
+
+class LetturaDXFTest : public TestConDisegno {
+  protected:
+    // Opens the text as the drawing; the read must succeed.
+    void Apri(const QString& contenuto) {
+        const QString file = ScriviFile("prova.dxf", contenuto);
+        QString errore = "vecchio";
+        ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+        EXPECT_TRUE(errore.isEmpty());
+    }
+
+    // Extracts the entities of the text in mode 10 with the filter.
+    ListaInfoEntita Estrai(const QString& contenuto, const QString& filtro) {
+        const QString file = ScriviFile("estrai.dxf", contenuto);
+        ListaInfoEntita lista;
+        QString errore;
+        EXPECT_TRUE(LeggiFileDXF(10, file, lista, filtro, errore, 0, 0)) << errore.toStdString();
+        return lista;
+    }
+
+    QString Fallisce(const QString& contenuto) {
+        const QString file = ScriviFile("guasto.dxf", contenuto);
+        QString errore;
+        EXPECT_FALSE(LeggiFileDXF(0, file, errore));
+        EXPECT_FALSE(errore.isEmpty());
+        return errore;
+    }
+
+    static const InfoEntita& E(int riga) { return *StatoCAD.ListaEntita.at(riga); }
+    static QString NomeLayer(const InfoEntita& r) { return StatoCAD.ListaLayer.at(r.Layer)->Nome; }
+};
+
+} // namespace
+
+TEST_F(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
+    const struct {
+        const char* Tipo;
+        const char* Colore; // groups after 8, '|'-separated; empty: no colour group
+        qint64 Atteso;
+    } casi[] = {
+        {"CIRCLE", "62|1", Palette(1)},
+        {"CIRCLE", "62|254", Palette(254)},
+        {"CIRCLE", "62|-3", Palette(3)},
+        {"CIRCLE", "62|255", 0x0000FF},
+        {"CIRCLE", "62|0", ColoreDaBlocco},
+        {"POINT", "62|0", 0},
+        {"LINE", "62|0", 0},
+        {"CIRCLE", "62|256", ColoreDaLayer},
+        {"CIRCLE", "62|70000", 70000},
+        {"CIRCLE", "", ColoreDaLayer},
+        {"CIRCLE", "62|1|420|1056816", Rgb(0x10, 0x20, 0x30)},
+        {"LINE", "62|5|420|16711680", Rgb(255, 0, 0)},
+        {"INSERT", "62|0", ColoreDaBlocco},
+        {"INSERT", "", ColoreDaBlocco},
+        {"INSERT", "62|1|420|0", ColoreDaBlocco},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.Tipo) + " " + caso.Colore);
+        const QString colore =
+            QString(caso.Colore).isEmpty() ? QString() : QString("|") + caso.Colore;
+        Apri(SezioneEntita(QString("0|%1|8|A%2|10|1|20|2|30|0|2|B").arg(caso.Tipo, colore)));
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+        EXPECT_EQ(E(0).Colore, caso.Atteso);
+    }
+
+    Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|LAYER|70|3|"
+               "0|LAYER|2|bianco|62|7|0|LAYER|2|DALAYER|62|256|0|LAYER|2|NERO|62|0|"
+               "0|LAYER|2|SENZA|0|LAYER|2|VERO|62|1|420|255|0|ENDTAB|0|ENDSEC|0|EOF"));
+    const auto colore = [](const char* nome) {
+        return StatoCAD.ListaLayer.at(CercaLayer(nome, StatoCAD.ListaLayer))->Colore;
+    };
+    EXPECT_EQ(colore("BIANCO"), 0xFFFFFF);
+    EXPECT_EQ(colore("DALAYER"), 0xFFFFFF);
+    EXPECT_EQ(colore("NERO"), 0);
+    EXPECT_EQ(colore("SENZA"), 0);
+    EXPECT_EQ(colore("VERO"), Rgb(0, 0, 255));
+}
+
+TEST_F(LetturaDXFTest, IntestazioneETipiLinea) {
+    Apri(Righe("0|SECTION|2|HEADER|9|$ACADVER|1|AC1009|9|$ANGBASE|50|90|9|$AUNITS|70|2|"
+               "9|$LTSCALE|40|0|9|$THICKNESS|40|12.5|"
+               "9|$EXTMIN|10|1e11|20|-5|30|-1e12|9|$EXTMAX|10|2e10|20|50|30|3e10|0|ENDSEC|"
+               "0|SECTION|2|TABLES|0|TABLE|2|LTYPE|70|3|"
+               "0|LTYPE|2|CONTINUOUS|70|0|3|Solid line|72|65|73|0|40|0|"
+               "0|LTYPE|2|misto|3|Misto di tutto|73|4|40|3.5|49|-0.5|49|x2|49|1e-8|49|1|"
+               "0|LTYPE|2|BYBLOCK|70|0|0|ENDTAB|0|ENDSEC|0|EOF"));
+    EXPECT_EQ(StatoCAD.ScalaTipoLinea, 1);
+    EXPECT_EQ(StatoCAD.QuotaDefault, 12.5);
+    EXPECT_EQ(StatoCAD.DirezioneAngoli, 1);
+    EXPECT_DOUBLE_EQ(StatoCAD.FattoreAngoli, std::numbers::pi / 200);
+    EXPECT_EQ(StatoCAD.EstensioneMinX, 0);
+    EXPECT_EQ(StatoCAD.EstensioneMinY, -5);
+    EXPECT_EQ(StatoCAD.EstensioneMinZ, 0);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 1000);
+    EXPECT_EQ(StatoCAD.EstensioneMaxY, 50);
+    EXPECT_EQ(StatoCAD.EstensioneMaxZ, 0);
+
+    const auto& tipi = StatoCAD.ListaTipiLinea;
+    int continue_ = 0;
+    for (const auto& tipo : tipi)
+        continue_ += tipo->Nome == "CONTINUA";
+    EXPECT_EQ(continue_, 1);
+    EXPECT_EQ(CercaTipoLinea("BYBLOCK", tipi), -1);
+    const int misto = CercaTipoLinea("MISTO", tipi);
+    ASSERT_GE(misto, 0);
+    EXPECT_EQ(tipi[misto]->Descrizione, "MISTO DI TUTTO");
+    const auto& el = tipi[misto]->Elementi;
+    ASSERT_EQ(el.size(), 4u);
+    EXPECT_EQ(el[0].Tipo, 1);
+    EXPECT_EQ(el[0].Lunghezza, 0.5);
+    EXPECT_EQ(el[1].Tipo, 3);
+    EXPECT_EQ(el[1].Lunghezza, 2);
+    EXPECT_EQ(el[2].Tipo, 0);
+    EXPECT_EQ(el[3].Tipo, 2);
+}
+
+TEST_F(LetturaDXFTest, TipoLineaConTroppiElementiLimitatoConMessaggio) {
+    QString elementi;
+    for (int i = 0; i < 400; ++i)
+        elementi += "|49|0.5";
+    Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|LTYPE|0|LTYPE|2|LUNGA|73|999999999" + elementi +
+               "|0|ENDTAB|0|ENDSEC|0|EOF"));
+    const int lunga = CercaTipoLinea("LUNGA", StatoCAD.ListaTipiLinea);
+    ASSERT_GE(lunga, 0);
+    EXPECT_EQ(StatoCAD.ListaTipiLinea[lunga]->Elementi.size(), 150u);
+    EXPECT_TRUE(Ui.Righe.join('\n').contains("piu' di 150 elementi"));
+}
+
+TEST_F(LetturaDXFTest, QuotaMancanteEFiltro) {
+    ScriviFile("CAD.INI", "[QUOTA]\r\nDefault=4.25\r\n");
+    const QString punti =
+        SezioneEntita("0|POINT|8|rilievo|10|1|20|2|0|POINT|8|rilievo|10|3|20|4|30|7");
+    const ListaInfoEntita estratti = Estrai(punti, "P");
+    ASSERT_EQ(estratti.size(), 2u);
+    EXPECT_EQ(estratti[0]->Z1, Ignota);
+    EXPECT_EQ(estratti[1]->Z1, 7);
+    EXPECT_EQ(estratti[0]->NomeLayer, "RILIEVO");
+    EXPECT_EQ(estratti[0]->Layer, 0);
+
+    Apri(punti);
+    EXPECT_EQ(E(0).Z1, 4.25);
+    EXPECT_EQ(NomeLayer(E(0)), "RILIEVO");
+}
+
+// A name of an entity type standing as a value (a layer "POINT", a text "TEXT") is a value,
+// and an entity the reader does not know is passed over whole.
+TEST_F(LetturaDXFTest, NomiDiTipoComeValoriNonIngannanoIlLettore) {
+    const QString contenuto = SezioneEntita("0|LINE|8|POINT|10|0|20|0|11|5|21|5|"
+                                            "0|HATCH|8|0|2|SOLID|1|TEXT|3|POINT|"
+                                            "0|TEXT|8|ENDSEC|10|1|20|1|40|2|1|LINE|"
+                                            "0|DIMENSION|8|0|1|ENDSEC|3|POINT|"
+                                            "0|POINT|8|P|10|9|20|9|30|9");
+    const ListaInfoEntita punti = Estrai(contenuto, "P");
+    ASSERT_EQ(punti.size(), 1u);
+    EXPECT_EQ(punti[0]->X1, 9);
+
+    const ListaInfoEntita testi = Estrai(contenuto, "LT");
+    ASSERT_EQ(testi.size(), 2u);
+    EXPECT_EQ(testi[0]->Tipo, 'L');
+    EXPECT_EQ(testi[0]->NomeLayer, "POINT");
+    EXPECT_EQ(testi[1]->Tipo, 'T');
+    EXPECT_EQ(testi[1]->Testo, "LINE");
+
+    EXPECT_TRUE(Estrai(contenuto, "").empty());
+}
+
+TEST_F(LetturaDXFTest, TestoRicompostoEAttributi) {
+    Apri(SezioneEntita("0|TEXT|8|T|10|1|20|2|30|3|40|2.5|41|0.8|50|90|3|Prima |3|seconda |1|fine|"
+                       "0|ATTDEF|8|T|10|0|20|0|3|Numero?|2|NUM|70|1|1|P1|"
+                       "0|MTEXT|8|T|10|0|20|0|3|abc|1|def"));
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    EXPECT_EQ(E(0).Testo, "Prima seconda fine");
+    EXPECT_EQ(E(0).Misura, 2.5);
+    EXPECT_EQ(E(0).Fattore, 0.8);
+    EXPECT_DOUBLE_EQ(E(0).Angolo1, std::numbers::pi / 2);
+    EXPECT_EQ(E(0).Y2, 4.5);
+    EXPECT_EQ(E(0).TipoLinea, CercaStileTesto("STANDARD", StatoCAD.ListaStili));
+    EXPECT_EQ(E(1).Testo, "P1");
+    EXPECT_EQ(E(1).Richiesta, "Numero?");
+    EXPECT_EQ(E(1).Etichetta, "NUM");
+    EXPECT_EQ(E(1).Sottotipo, 6);
+    EXPECT_EQ(E(1).Flag, 1);
+    EXPECT_EQ(E(2).Testo, "abcdef");
+    EXPECT_EQ(E(2).Sottotipo, 1);
+}
+
+TEST_F(LetturaDXFTest, Facce3DConTreOQuattroLati) {
+    Apri(SezioneEntita(
+        "0|3DFACE|8|F|10|0|20|0|30|0|11|1|21|0|31|0|12|1|22|1|32|0|13|1|23|1|33|0|"
+        "0|3DFACE|8|F|62|3|63|5|10|0|20|0|30|0|11|1|21|0|31|0|12|1|22|1|32|0|13|0|23|1|33|0|"
+        "0|3DFACE|8|F|10|0|20|0|11|1|21|1"));
+    std::vector<int> lati;
+    for (size_t r = 0; r < StatoCAD.ListaEntita.size(); ++r)
+        if (E(r).Ruolo == 'E')
+            lati.push_back(0);
+        else
+            ++lati.back();
+    EXPECT_EQ(lati, (std::vector<int>{3, 4}));
+    const InfoEntita& quadra = E(4);
+    EXPECT_EQ(quadra.Colore, Palette(3));
+    EXPECT_EQ(quadra.Angolo2, Palette(5));
+    EXPECT_EQ(quadra.TipoLinea, TipoLineaDaBlocco);
+    EXPECT_EQ(E(8).X1, 0); // the closing side runs from corner 4 back to corner 1
+    EXPECT_EQ(E(8).Y1, 1);
+    EXPECT_EQ(E(8).X2, 0);
+    EXPECT_EQ(E(8).Y2, 0);
+    EXPECT_EQ(E(5).TipoLinea, TipoLineaDaBlocco);
+    EXPECT_EQ(E(5).Colore, ColoreDaLayer);
+    EXPECT_EQ(E(5).Angolo2, Palette(5));
+}
+
+TEST_F(LetturaDXFTest, TratteggioEAreaPropriRiletti) {
+    Apri(Righe(
+        "0|SECTION|2|BLOCKS|"
+        "0|BLOCK|8|0|2|CONTRATTEGGIO|70|0|10|5|20|5|30|0|3|CONTRATTEGGIO|1||999|con campitura|"
+        "0|TRATTEGGIO|8|0|6|-2|62|1|40|2|50|0.5|41|1|42|2|"
+        "0|BORDO|10|0|20|0|30|0|11|1|21|0|31|0|0|BORDO|10|1|20|0|30|0|11|0|21|0|31|0|0|SEQEND|"
+        "0|LINE|8|0|10|0|20|0|11|3|21|3|0|ENDBLK|8|0|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|"
+        "0|AREA|8|A|6|CONTINUA|7|-2|62|2|63|4|40|1.5|50|0.25|41|3|42|4|"
+        "0|BORDO|62|1|10|0|20|0|11|10|21|0|0|BORDO|10|10|20|0|11|0|21|0|0|SEQEND|"
+        "0|INTBORDER|8|A|7|-2|62|2|0|BORDO|10|1|20|1|11|2|21|1|0|SEQEND|"
+        "0|TRATTEGGIO|8|H|6|-2|62|3|0|BORDO|10|0|20|0|11|1|21|1|0|SEQEND|"
+        "0|ENDSEC|0|EOF"));
+    const int blocco = CercaBlocco("contratteggio");
+    ASSERT_EQ(blocco, 0);
+    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    ASSERT_EQ(blocchi.size(), 5u);
+    EXPECT_EQ(blocchi[0]->Descrizione, "con campitura");
+    EXPECT_EQ(blocchi[0]->X1, 5);
+    EXPECT_EQ(blocchi[1]->Tipo, 'H');
+    EXPECT_EQ(blocchi[1]->TipoLinea, -2);
+    EXPECT_EQ(blocchi[1]->Misura, 2);
+    EXPECT_EQ(blocchi[1]->Angolo1, 0.5);
+    EXPECT_EQ(blocchi[1]->X1, 1);
+    EXPECT_EQ(blocchi[1]->Y1, 2);
+    EXPECT_EQ(blocchi[2]->Colore, Palette(1));
+    EXPECT_EQ(blocchi[4]->Tipo, 'L');
+
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 5u); // the inner border lives in the area
+    const InfoEntita& area = E(0);
+    EXPECT_EQ(area.Tipo, 'R');
+    EXPECT_EQ(area.TipoLinea, -2);
+    EXPECT_EQ(area.Fattore, 0); // CONTINUA is line type 0
+    EXPECT_EQ(area.Colore, Palette(2));
+    EXPECT_EQ(area.Angolo2, Palette(4));
+    EXPECT_EQ(area.Misura, 1.5);
+    EXPECT_EQ(E(1).Colore, Palette(1));
+    EXPECT_EQ(E(2).Colore, ColoreDaLayer);
+    EXPECT_EQ(E(2).Angolo2, Palette(4));
+    ASSERT_TRUE(area.BordiInterni);
+    ASSERT_EQ(area.BordiInterni->size(), 2u);
+    EXPECT_EQ(area.BordiInterni->at(0)->Tipo, 'I');
+    EXPECT_EQ(area.BordiInterni->at(1)->X2, 2);
+    EXPECT_EQ(E(3).Tipo, 'H');
+    EXPECT_EQ(E(4).Colore, Palette(3));
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+}
+
+// A definition keeps the inserts nested in it as its own parts (their attributes dropped),
+// and skips the multiline texts and inner borders it cannot hold.
+TEST_F(LetturaDXFTest, BlocchiConInserimentiAnnidati) {
+    Apri(Righe(
+        "0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|FOGLIA|10|0|20|0|0|POINT|8|0|10|1|20|1|0|ENDBLK|"
+        "0|BLOCK|8|0|2|RAMO|10|0|20|0|0|INSERT|8|0|2|FOGLIA|66|1|10|2|20|0|41|3|"
+        "0|ATTRIB|2|A|1|x|0|SEQEND|0|MTEXT|8|0|1|no|0|INTBORDER|8|0|0|BORDO|10|0|20|0|0|SEQEND|"
+        "0|LINE|8|0|10|0|20|0|11|1|21|0|0|ENDBLK|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|INSERT|8|0|2|RAMO|10|100|20|0|0|ENDSEC|0|EOF"));
+    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    ASSERT_EQ(blocchi.size(), 5u);
+    EXPECT_EQ(CercaBlocco("RAMO"), 2);
+    EXPECT_EQ(blocchi[3]->Ruolo, 'C');
+    EXPECT_EQ(blocchi[3]->Tipo, 'K');
+    EXPECT_EQ(blocchi[3]->Testo, "FOGLIA");
+    EXPECT_EQ(blocchi[3]->X2, 3);
+    EXPECT_EQ(blocchi[4]->Tipo, 'L');
+    // The insert measures its nested block too: the leaf's point at 2 + 3 x 1.
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 105);
+
+    DisegnaBlocco("RAMO", 0, ColoreDaBlocco, {100, 0, 0}, 0, ' ', 0, 0, nullptr);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    EXPECT_EQ(E(1).Tipo, 'K');
+    EXPECT_EQ(E(1).Ruolo, 'E');
+    EXPECT_EQ(E(1).X1, 102);
+}
+
+TEST_F(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
+    Apri(SezioneEntita(
+        "0|POLYLINE|8|P|62|3|66|1|70|1|0|VERTEX|8|P|10|0|20|0|42|0.5|0|VERTEX|8|P|62|5|10|4|20|0|"
+        "0|VERTEX|8|P|70|8|10|9|20|9|0|VERTEX|8|P|10|4|20|4|0|SEQEND|"
+        "0|LWPOLYLINE|8|L|62|1|90|3|70|1|38|2.5|10|0|20|0|42|1|10|1|20|0|10|1|20|1"));
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 10u);
+    EXPECT_EQ(E(0).Misura, 1);
+    EXPECT_EQ(E(1).Colore, Palette(3));
+    EXPECT_EQ(E(1).Misura, 0.5);
+    EXPECT_EQ(E(2).Colore, Palette(5));
+    EXPECT_EQ(E(3).X1, 4); // the curve-fit vertex is left out
+    EXPECT_EQ(E(4).X1, 0); // closing vertex
+    EXPECT_EQ(E(4).Colore, Palette(3));
+    EXPECT_EQ(E(5).Misura, 1);
+    EXPECT_EQ(E(6).Misura, 1);
+    EXPECT_EQ(E(6).Z1, 2.5);
+    EXPECT_EQ(E(8).Y1, 1);
+    EXPECT_EQ(E(9).X1, 0);
+    EXPECT_EQ(E(9).Colore, Palette(1));
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 4);
+}
+
+TEST_F(LetturaDXFTest, HandleConservatiSoloNellApertura) {
+    const QString contenuto = SezioneEntita("0|LINE|5|1A|8|0|10|0|20|0|11|1|21|1|"
+                                            "0|LINE|5|FFFFFFFFF|8|0|10|0|20|0|11|1|21|1|"
+                                            "0|POINT|5|7|8|0|10|0|20|0");
+    Apri(contenuto);
+    EXPECT_EQ(E(0).Handle, 0x1A);
+    EXPECT_EQ(E(2).Handle, 7);
+    EXPECT_NE(E(1).Handle, 0);
+    EXPECT_GT(StatoCAD.ContatoreHandle, 0x1A);
+    EXPECT_FALSE(StatoCAD.ConservaHandle);
+
+    const ListaInfoEntita estratti = Estrai(contenuto, "*");
+    EXPECT_NE(estratti[0]->Handle, 0x1A);
+}
+
+TEST_F(LetturaDXFTest, ImportazioneMarcaIRecordELasciaITabelle) {
+    AggiungiLayer("MURI", 0x00FF00, 2, StatoCAD.ListaLayer, 0);
+    CreaDefinizioneBlocco("ALBERO", "", 0, 0, 0, 0, 0);
+    const QString file = ScriviFile(
+        "imp.dxf",
+        Righe("0|SECTION|2|TABLES|0|TABLE|2|LAYER|0|LAYER|2|MURI|62|1|0|ENDTAB|0|ENDSEC|"
+              "0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|ALBERO|10|0|20|0|0|LINE|8|0|10|0|20|0|11|9|21|9|"
+              "0|ENDBLK|0|ENDSEC|"
+              "0|SECTION|2|ENTITIES|0|LINE|8|MURI|10|0|20|0|11|1|21|1|"
+              "0|INSERT|8|MURI|2|ALBERO|66|1|10|5|20|5|0|ATTRIB|8|MURI|10|5|20|5|2|H|1|12|"
+              "0|SEQEND|0|ENDSEC|0|EOF"));
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(1, file, StatoCAD.ListaEntita, "*", errore, 1, 77));
+    EXPECT_EQ(StatoCAD.ListaLayer.at(CercaLayer("MURI", StatoCAD.ListaLayer))->Colore, 0x00FF00);
+    EXPECT_TRUE(Ui.Righe.contains("Il blocco ALBERO non e' stato caricato perche' gia' presente!"));
+    EXPECT_EQ(StatoCAD.ListaBlocchi.size(), 1u);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    for (const auto& record : StatoCAD.ListaEntita)
+        EXPECT_EQ(record->Operazione, 77);
+    EXPECT_EQ(E(1).Gruppo, 1);
+    EXPECT_EQ(E(1).Sottotipo, 1);
+    EXPECT_EQ(E(2).Ruolo, 'C');
+    EXPECT_EQ(E(2).Sottotipo, -5);
+    EXPECT_EQ(E(2).Testo, "12");
+}
+
+TEST_F(LetturaDXFTest, FileDiBlocchiNonToccaIlDisegno) {
+    Apri(SezioneEntita("0|LINE|8|0|10|0|20|0|11|1|21|1"));
+    const double maxX = StatoCAD.EstensioneMaxX;
+    const int contatore = StatoCAD.ContatoreEntita;
+    const QString file =
+        ScriviFile("blocco.dxf",
+                   SezioneEntita("0|INSERT|8|X|2|B|66|1|10|50|20|50|0|ATTRIB|2|T|1|a|"
+                                 "0|ATTRIB|2|U|1|b|0|SEQEND|0|LINE|8|X|10|100|20|100|11|200|21|0"));
+    ListaInfoEntita lista;
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(2, file, lista, "*", errore, 0, 0));
+    ASSERT_EQ(lista.size(), 4u);
+    EXPECT_EQ(lista[0]->Tipo, 'K');
+    EXPECT_EQ(lista[1]->Etichetta, "T");
+    EXPECT_EQ(lista[2]->Etichetta, "U");
+    EXPECT_EQ(lista[3]->Tipo, 'L');
+    EXPECT_GE(CercaLayer("X", StatoCAD.ListaLayer), 0);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, maxX);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
+}
+
+TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
+    Apri(Righe(
+        "0|SECTION|2|TABLES|0|TABLE|2|STYLE|0|STYLE|2|tecnico|70|0|40|2|41|0.9|3|romans.shx|"
+        "0|STYLE|2|FORMA|70|1|3|ltypeshp.shx|0|STYLE|2|strano|70|0|3|font.pfb|0|ENDTAB|0|ENDSEC|"
+        "0|SECTION|2|ENTITIES|0|TEXT|8|0|7|TECNICO|10|0|20|0|1|x|0|ENDSEC|0|EOF"));
+    ASSERT_GE(Ui.Messaggi.size(), 2);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Impossibile caricare la fonte " + StatoCAD.CartellaTipi +
+                                        "ROMANS.FNT\nFonte SHX/SHP/FNT non supportata");
+    EXPECT_EQ(Ui.Messaggi.last().Testo,
+              "Impossibile caricare la fonte FONT.PFB\nFormato non riconosciuto");
+    const int stile = CercaStileTesto("TECNICO", StatoCAD.ListaStili);
+    ASSERT_GE(stile, 0);
+    EXPECT_EQ(StatoCAD.ListaStili[stile]->Fonte, -1);
+    EXPECT_EQ(StatoCAD.ListaStili[stile]->Altezza, 2);
+    EXPECT_EQ(CercaStileTesto("FORMA", StatoCAD.ListaStili), -1);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(E(0).TipoLinea, stile);
+}
+
+TEST_F(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
+    const struct {
+        const char* Nome;
+        QByteArray Contenuto;
+        const char* Messaggio;
+    } casi[] = {
+        {"numero non valido", SezioneEntita("0|LINE|8|0|10|1,5|20|0").toLatin1(),
+         "'1,5' non e' un valore numerico valido (riga 10)"},
+        {"troncato in un valore", "0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n10",
+         "File DXF troncato"},
+        {"troncato in una sezione", Righe("0|SECTION|2|ENTITIES|0|LINE|8|0|10|1").toLatin1(),
+         "File DXF troncato: fine del file dentro ENTITIES"},
+        {"codice non numerico", "0\r\nSECTION\r\nabc\r\nx\r\n",
+         "Codice di gruppo non valido alla riga 3"},
+        {"binario", QByteArray("AutoCAD Binary DXF\r\n\x1a\0\0\0", 24), "DXF binario"},
+        {"vuoto", "", "non contiene sezioni DXF"},
+        {"non DXF", "999\r\nsolo un commento\r\n", "non contiene sezioni DXF"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        const QString file = CartellaProgramma + "guasto.dxf";
+        QFile scrittura(file);
+        ASSERT_TRUE(scrittura.open(QIODevice::WriteOnly));
+        scrittura.write(caso.Contenuto);
+        scrittura.close();
+        QString errore;
+        EXPECT_FALSE(LeggiFileDXF(0, file, errore));
+        EXPECT_TRUE(errore.contains(caso.Messaggio)) << errore.toStdString();
+    }
+    QString errore;
+    EXPECT_FALSE(LeggiFileDXF(0, CartellaProgramma + "manca.dxf", errore));
+    EXPECT_TRUE(errore.contains("manca.dxf"));
+}
+
+// Some programs leave the last ENDSEC out: the EOF marker still ends the file cleanly,
+// while a file cut short without it is a truncated one.
+TEST_F(LetturaDXFTest, EofSenzaUltimoEndsec) {
+    Apri(Righe("0|SECTION|2|ENTITIES|0|POINT|8|0|10|1|20|2|0|EOF"));
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(E(0).Y1, 2);
+}
+
+// The opening at start-up leaves an empty drawing without a name after a failed read.
+TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
+    const QString file = ScriviFile(
+        "rotto.dxf", SezioneEntita("0|LINE|8|0|10|0|20|0|11|1|21|1|0|LINE|8|0|10|x|20|0"));
+    StatoCAD.FileDisegno = "vecchio.dxf";
+    Ui.Risposte.enqueue(1);
+    ApriDisegnoAllAvvio(file, true, true);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.contains("'x' non e' un valore numerico valido"));
+}
+
+// Files written by another program (ezdxf, tools/genera_dxf_esterni.py): every kind the
+// reader takes arrives with its layer, colour, line type and coordinates; HATCH, DIMENSION,
+// CLASSES and OBJECTS are passed over.
+TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
+    for (const char* nome : {"esterno_r12.dxf", "esterno_r2000.dxf"}) {
+        SCOPED_TRACE(nome);
+        const bool r2000 = QString(nome).contains("2000");
+        QString errore;
+        ASSERT_TRUE(LeggiFileDXF(0, QString(ZOV_DATI_TEST) + '/' + nome, errore))
+            << errore.toStdString();
+        EXPECT_EQ(StatoCAD.ScalaTipoLinea, 2.5);
+        const int tratteggiata = CercaTipoLinea("TRATTEGGIATA", StatoCAD.ListaTipiLinea);
+        ASSERT_GE(tratteggiata, 2);
+        EXPECT_EQ(StatoCAD.ListaTipiLinea[tratteggiata]->Elementi.size(), 2u);
+        const int congelato = CercaLayer("CONGELATO", StatoCAD.ListaLayer);
+        ASSERT_GE(congelato, 0);
+        EXPECT_EQ(StatoCAD.ListaLayer[congelato]->Congelato, 1);
+        EXPECT_EQ(StatoCAD.ListaLayer[CercaLayer("LINEE", StatoCAD.ListaLayer)]->Colore,
+                  Palette(1));
+
+        QMap<char, QList<const InfoEntita*>> perTipo;
+        QMap<const InfoEntita*, int> righe;
+        for (const auto& r : StatoCAD.ListaEntita) {
+            righe.insert(r.get(), static_cast<int>(righe.size()));
+            if (r->Ruolo == 'E')
+                perTipo[r->Tipo].append(r.get());
+        }
+        EXPECT_EQ(perTipo.value('H').size(), 0); // HATCH is not the own hatch
+        EXPECT_EQ(perTipo.value('L').size(), 2);
+        const InfoEntita& linea = *perTipo['L'][0];
+        EXPECT_EQ(NomeLayer(linea), "LINEE");
+        EXPECT_EQ(linea.Colore, Palette(1));
+        EXPECT_EQ(linea.TipoLinea, tratteggiata - 2);
+        EXPECT_EQ(std::vector<double>({linea.X1, linea.Y1, linea.Z1, linea.X2, linea.Y2, linea.Z2}),
+                  std::vector<double>({1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(perTipo['L'][1]->Nascosto, 1);
+        const InfoEntita& punto = *perTipo['P'][0];
+        EXPECT_EQ(punto.Colore, 0);
+        EXPECT_EQ(punto.Z1, 9);
+        const InfoEntita& cerchio = *perTipo['C'][0];
+        EXPECT_EQ(NomeLayer(cerchio), "CURVE");
+        EXPECT_EQ(cerchio.Misura, 2.5);
+        EXPECT_EQ(cerchio.X2, 12.5);
+        EXPECT_EQ(cerchio.Colore, Palette(6));
+        const InfoEntita& arco = *perTipo['A'][0];
+        EXPECT_NEAR(arco.Angolo1, std::numbers::pi / 6, 1e-12);
+        EXPECT_NEAR(arco.Angolo2, 2 * std::numbers::pi / 3, 1e-12);
+        const InfoEntita& testo = *perTipo['T'].last();
+        EXPECT_EQ(testo.Testo, "Quota 123.45");
+        EXPECT_EQ(testo.Z1, 5);
+        EXPECT_EQ(testo.Colore, Palette(8));
+        EXPECT_EQ(perTipo['F'].size(), 2);
+        EXPECT_EQ(perTipo.value('T').size(), r2000 ? 2 : 1); // with the MTEXT
+        const int polilinee = static_cast<int>(perTipo.value('O').size());
+        EXPECT_EQ(polilinee, r2000 ? 3 : 2);
+        const InfoEntita& chiusa = *perTipo['O'][0];
+        EXPECT_EQ(chiusa.Misura, 1);
+        EXPECT_EQ(chiusa.Colore, Palette(2));
+        if (r2000) {
+            const int leggera = righe.value(perTipo['O'][2]);
+            EXPECT_EQ(E(leggera).Misura, 1);
+            EXPECT_EQ(E(leggera + 1).Misura, 0.5);
+            EXPECT_EQ(E(leggera + 1).Z1, 7);
+            EXPECT_EQ(E(leggera + 4).X1, 0); // closing vertex
+            const InfoEntita& ellisse = *perTipo['E'][0];
+            EXPECT_EQ(ellisse.X2, 4);
+            EXPECT_EQ(ellisse.Misura, 0.5);
+            EXPECT_NEAR(ellisse.Angolo2, std::numbers::pi, 1e-12);
+        }
+        ASSERT_EQ(perTipo['K'].size(), 1);
+        const InfoEntita& inserimento = *perTipo['K'][0];
+        EXPECT_EQ(inserimento.Testo, "PICCHETTO");
+        EXPECT_EQ(inserimento.X2, 2);
+        EXPECT_NEAR(inserimento.Angolo1, std::numbers::pi / 2, 1e-12);
+        EXPECT_EQ(inserimento.Sottotipo, 1);
+        const int blocco = CercaBlocco("PICCHETTO");
+        ASSERT_GE(blocco, 0);
+        const InfoEntita& attributo = E(righe.value(&inserimento) + 1);
+        EXPECT_EQ(attributo.Ruolo, 'C');
+        EXPECT_EQ(attributo.Etichetta, "NUMERO");
+        EXPECT_EQ(attributo.Testo, "P17");
+        EXPECT_EQ(StatoCAD.ListaBlocchi[blocco + 1]->Tipo, 'L');
+        EXPECT_EQ(StatoCAD.ListaBlocchi[blocco + 1]->Colore, Palette(1));
+    }
+}
