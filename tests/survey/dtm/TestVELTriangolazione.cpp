@@ -314,6 +314,26 @@ TEST(TriangolazioneFronte, PuntoVicinoAlLatoNonVieneEscluso) {
     EXPECT_EQ(ottenuti.size(), size_t(2 * 6 - 4 - 2));
 }
 
+TEST(TriangolazioneFronte, PuntoCoincidenteConUnVerticeNonRifiuta) {
+    // A second name on the place of a vertex (exactly or within the tolerance) cannot be
+    // a vertex of its own: it refuses nothing, and the triangles are those of the front
+    // as first written.
+    for (double scarto : {0.0, 5e-8}) {
+        Quadrato q;
+        std::vector<IPunti> punti = q.Punti;
+        punti.push_back(P("5", 4, 6, 5));
+        punti.push_back(P("6", 4 + scarto, 6, 9));
+        std::vector<ICont> contorno = q.Contorno(), lati = q.Contorno();
+        OrdinaListe(punti, lati);
+        std::vector<TriangoloFronte> prima, ottenuti;
+        QString a, b;
+        ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
+        ASSERT_EQ(TriangolaModello(punti, contorno, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(prima)) << scarto;
+        EXPECT_EQ(PuntiEsclusi(punti, ottenuti), QStringList{"6"}) << scarto;
+    }
+}
+
 TEST(TriangolazioneFronte, LatiDelFronte) {
     std::vector<ICont> lista;
     AggiungiLatoFronte("1", "2", "QUOTA1", 0, 0, 0, 1, 0, 0, true, lista);
