@@ -3,6 +3,8 @@
 // can do (built only when CGAL is found).
 #include "LavoroBench.h"
 
+#include <QSet>
+
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -31,6 +33,7 @@ void DueLavori(benchmark::internal::Benchmark* b) {
 void TriangolazioneFronte(benchmark::State& stato) {
     const LavoroBench& lavoro = Lavoro(int(stato.range(0)));
     size_t triangoli = 0;
+    std::vector<TriangoloFronte> ultimi;
     for (auto _ : stato) {
         stato.PauseTiming();
         std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
@@ -45,8 +48,16 @@ void TriangolazioneFronte(benchmark::State& stato) {
         if (esito != TriangolazioneRiuscita)
             stato.SkipWithError("triangolazione fallita");
         triangoli = risultato.size();
+        stato.PauseTiming();
+        ultimi = std::move(risultato);
+        stato.ResumeTiming();
     }
     stato.counters["triangoli"] = double(triangoli);
+    // Every point of the job lies inside the boundary: none may be left out.
+    QSet<QString> vertici;
+    for (const TriangoloFronte& t : ultimi)
+        vertici << t.NomeA << t.NomeB << t.NomeC;
+    stato.counters["esclusi"] = double(lavoro.Punti.size() - size_t(vertici.size()));
 }
 BENCHMARK(TriangolazioneFronte)->Apply(DueLavori);
 

@@ -215,13 +215,24 @@ class GrigliaPunti {
     }
     template <class Visita>
     void Percorri(double xMin, double xMax, double yMin, double yMax, Visita visita) const {
+        Qualcuno(xMin, xMax, yMin, yMax, [&](const Voce& p) {
+            visita(p);
+            return false;
+        });
+    }
+
+    // True at the first point of the box for which `prova` is true.
+    template <class Prova>
+    bool Qualcuno(double xMin, double xMax, double yMin, double yMax, Prova prova) const {
         const int c0 = Colonna(xMin), c1 = Colonna(xMax), r0 = Riga(yMin), r1 = Riga(yMax);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 const size_t cella = size_t(r) * Colonne + c;
                 for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
-                    visita(Voci[k]);
+                    if (prova(Voci[k]))
+                        return true;
             }
+        return false;
     }
 
   private:
@@ -714,6 +725,18 @@ class Triangolatore {
         return rifiutato;
     }
 
+    // A point of the model that the triangle would leave out for good (PuntoCoperto).
+    bool CopreUnPunto(const Lato& lato, int terzo, const double t[6]) const {
+        const double xMin = std::min({t[0], t[2], t[4]}) - Tol;
+        const double xMax = std::max({t[0], t[2], t[4]}) + Tol;
+        const double yMin = std::min({t[1], t[3], t[5]}) - Tol;
+        const double yMax = std::max({t[1], t[3], t[5]}) + Tol;
+        return Griglia.Qualcuno(xMin, xMax, yMin, yMax, [&](const GrigliaPunti::Voce& p) {
+            return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax && p.Nome != lato.A &&
+                   p.Nome != lato.B && p.Nome != terzo && Fronte::PuntoCoperto(t, p.X, p.Y);
+        });
+    }
+
     void CercaCandidati(const Lato& lato, double xm, double ym, double r, double minimo) {
         Candidati.clear();
         // A candidate scores below r, so |PM| < (r + d) / 3 (triangle inequality); the
@@ -757,7 +780,7 @@ class Triangolatore {
                 if (!DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2))
                     continue;
                 const double t[6] = {lato.XA, lato.YA, lato.XB, lato.YB, p.X, p.Y};
-                if (!Rifiuta(lato.A, lato.B, p.Nome, t))
+                if (!Rifiuta(lato.A, lato.B, p.Nome, t) && !CopreUnPunto(lato, p.Nome, t))
                     return c.Indice;
             }
             // A vertex found in the last ring still counts: a triangle beats a failure.
@@ -893,6 +916,26 @@ bool LatiSovrapposti(const double t[6]) {
     return ContaIncroci(xc, yc, xb, yb, xc, yc, xa, ya) > 1 ||
            ContaIncroci(xb, yb, xc, yc, xb, yb, xa, ya) > 1 ||
            ContaIncroci(xa, ya, xb, yb, xa, ya, xc, yc) > 1;
+}
+
+bool PuntoCoperto(const double t[6], double x, double y) {
+    for (int v = 0; v < 3; ++v)
+        if (std::abs(x - t[2 * v]) < Tol && std::abs(y - t[2 * v + 1]) < Tol)
+            return false;
+    const double xa = t[0], ya = t[1], xb = t[2], yb = t[3], xc = t[4], yc = t[5];
+    if (CalcolaDistanzaPuntoSegmento(x, y, xa, ya, xb, yb) < Tol)
+        return false;
+    if (CalcolaDistanzaPuntoSegmento(x, y, xa, ya, xc, yc) < Tol ||
+        CalcolaDistanzaPuntoSegmento(x, y, xb, yb, xc, yc) < Tol)
+        return true;
+    // Strictly inside: on the same side of all three sides as the opposite vertex.
+    const double area = (xb - xa) * (yc - ya) - (yb - ya) * (xc - xa);
+    const double s1 = (xb - xa) * (y - ya) - (yb - ya) * (x - xa);
+    const double s2 = (xc - xb) * (y - yb) - (yc - yb) * (x - xb);
+    const double s3 = (xa - xc) * (y - yc) - (ya - yc) * (x - xc);
+    if (area > 0)
+        return s1 > 0 && s2 > 0 && s3 > 0;
+    return area < 0 && s1 < 0 && s2 < 0 && s3 < 0;
 }
 
 double Punteggio(double x, double y, double xm, double ym, double xa, double ya, double xb,

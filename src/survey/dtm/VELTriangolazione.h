@@ -2,9 +2,11 @@
 // The advancing-front triangulation of one elevation model. The front sweeps the model
 // from West to East: each step takes the westernmost edge still waiting for a triangle,
 // looks for the third vertex among the points in rings of growing radius round the edge,
-// and takes the first candidate whose triangle lies in the part not yet triangulated and
-// crosses no edge. Boundary edges ("C") get one triangle; break lines ("D", "V") and the
-// edges the front creates ("S") get one on each side.
+// and takes the first candidate whose triangle lies in the part not yet triangulated,
+// crosses no edge and covers no other point of the model (a covered point would never
+// become a vertex and its elevation would be lost). Boundary edges ("C") get one
+// triangle; break lines ("D", "V") and the edges the front creates ("S") get one on each
+// side.
 //
 // The searches run on indexes (a grid of the points, rows of North ranges for the edges,
 // the edge list kept in its order by key) that offer the same candidates in the same
@@ -89,7 +91,7 @@ void SeparaPuntiInterni(const std::vector<IPunti>& punti, const std::vector<ICon
 bool ControllaPuntoInContorno(double x, double y, const QString& quota,
                               const std::vector<ICont>& lati);
 // True when the triangle ABC is refused: a side crosses an edge of the model, an edge's
-// end lies inside it, or two of its sides overlap.
+// end lies inside it, or two of its sides overlap. Points are tested apart (PuntoCoperto).
 bool ControllaIntersezioniTriangolo(const QString& nomeA, double xa, double ya,
                                     const QString& nomeB, double xb, double yb,
                                     const QString& nomeC, double xc, double yc,
@@ -130,6 +132,10 @@ bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double l
                  const bool condivide[3], bool provaInizio, bool provaFine);
 // Two sides of the triangle overlap.
 bool LatiSovrapposti(const double t[6]);
+// The point (x, y), not on a vertex, lies inside the triangle A, B, C or on its side A-C
+// or B-C: taking the triangle would leave it out of the model for good. A point on the
+// edge A-B does not count, since no triangle on that edge could take it.
+bool PuntoCoperto(const double t[6], double x, double y);
 // Score of a candidate: plan distances to the edge's midpoint and ends.
 double Punteggio(double x, double y, double xm, double ym, double xa, double ya, double xb,
                  double yb);

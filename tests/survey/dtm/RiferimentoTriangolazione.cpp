@@ -27,11 +27,29 @@ void Aggiorna(std::vector<ICont>& lati, size_t i, std::vector<ICont>& aperto) {
     RimuoviLatoFronte(tolto.NomeA, tolto.NomeB, tolto.Quota, aperto);
 }
 
+// Some other point of the model lies inside the triangle or on its side A-C or B-C.
+bool CopreUnPunto(const std::vector<IPunti>& punti, const QString& quota, const ICont& ab,
+                  const IDist& c) {
+    const double t[6] = {ab.XA, ab.YA, ab.XB, ab.YB, c.X, c.Y};
+    // The list is sorted by East (runs equal within the tolerance by North): only the
+    // points within the triangle's East range, with a margin, need a look.
+    const double xMin = std::min({ab.XA, ab.XB, c.X}) - 1e-6;
+    const double xMax = std::max({ab.XA, ab.XB, c.X}) + 1e-6;
+    auto p = std::lower_bound(punti.begin(), punti.end(), xMin,
+                              [](const IPunti& q, double x) { return q.X < x; });
+    for (; p != punti.end() && p->X <= xMax; ++p)
+        if (p->Quota == quota && p->Nome != ab.NomeA && p->Nome != ab.NomeB && p->Nome != c.Nome &&
+            Fronte::PuntoCoperto(t, p->X, p->Y))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
                          std::vector<ICont> lati, const QString& quota,
-                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB) {
+                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB,
+                         bool senzaPunti) {
     size_t spazzata = 0;
     while (true) {
         // 1. the first edge of the model
@@ -83,6 +101,8 @@ int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> ap
                     continue;
                 if (ControllaIntersezioniTriangolo(ab.NomeA, ab.XA, ab.YA, ab.NomeB, ab.XB, ab.YB,
                                                    c.Nome, c.X, c.Y, quota, lati))
+                    continue;
+                if (!senzaPunti && CopreUnPunto(punti, quota, ab, c))
                     continue;
                 trovato = c.Indice;
                 break;

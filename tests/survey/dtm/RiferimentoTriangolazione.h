@@ -6,9 +6,13 @@
 #include <QString>
 #include <vector>
 
+// `senzaPunti` leaves out the refusal of candidates that would cover a point of the model,
+// as the front was first written: the triangles it gives where no point was left out
+// are the ones the front must still give.
 int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
                          std::vector<ICont> lati, const QString& quota,
-                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB);
+                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB,
+                         bool senzaPunti = false);
 
 // A random job for the comparisons: points, boundary and break lines, sorted as the run
 // sorts them.

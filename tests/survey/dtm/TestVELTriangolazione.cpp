@@ -59,6 +59,28 @@ bool AttraversaLinee(const std::vector<TriangoloFronte>& triangoli, const std::v
     return false;
 }
 
+// The points of the model that are no vertex of any triangle.
+QStringList PuntiEsclusi(const std::vector<IPunti>& punti,
+                         const std::vector<TriangoloFronte>& triangoli) {
+    QSet<QString> vertici;
+    for (const TriangoloFronte& t : triangoli)
+        vertici << t.NomeA << t.NomeB << t.NomeC;
+    QStringList esclusi;
+    for (const IPunti& p : punti)
+        if (p.Quota == "QUOTA1" && !vertici.contains(p.Nome))
+            esclusi << p.Nome;
+    return esclusi;
+}
+
+// The lists in the order the run loads them: western end first, sorted by East.
+void OrdinaListe(std::vector<IPunti>& punti, std::vector<ICont>& lati) {
+    for (ICont& l : lati)
+        if (l.XB < l.XA)
+            std::swap(l.NomeA, l.NomeB), std::swap(l.XA, l.XB), std::swap(l.YA, l.YB);
+    OrdinaPuntiTriangolazione(punti);
+    OrdinaLineeTriangolazione(lati);
+}
+
 // The ten-metre square: south-west 1, south-east 2, north-east 3, north-west 4.
 struct Quadrato {
     std::vector<IPunti> Punti{P("1", 0, 0, 1), P("2", 10, 0, 2), P("3", 10, 10, 3),
@@ -104,6 +126,28 @@ TEST(TriangolazioneFronte, DiscontinuitaInternaLatoDiDueTriangoli) {
     }
     EXPECT_EQ(conLinea, 2);
     EXPECT_EQ(triangoli.size(), size_t(2 * 6 - 4 - 2));
+}
+
+TEST(TriangolazioneFronte, SenzaPuntiEsclusiGliStessiTriangoliDiPrima) {
+    // Where the front as first written left no point out, the refusal of candidates that
+    // cover a point changes nothing: the square, with and without a break line.
+    Quadrato q;
+    std::vector<IPunti> conLinea = q.Punti;
+    conLinea.push_back(P("5", 3, 5, 7));
+    conLinea.push_back(P("6", 7, 5.5, 8));
+    for (const std::vector<IPunti>& elenco : {q.Punti, conLinea}) {
+        std::vector<IPunti> punti = elenco;
+        std::vector<ICont> contorno = q.Contorno(), lati = q.Contorno();
+        if (punti.size() > 4)
+            lati.push_back(L(punti[4], punti[5], "D"));
+        OrdinaListe(punti, lati);
+        std::vector<TriangoloFronte> prima, ottenuti;
+        QString a, b;
+        ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
+        ASSERT_TRUE(PuntiEsclusi(punti, prima).isEmpty());
+        ASSERT_EQ(TriangolaModello(punti, contorno, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(prima)) << punti.size();
+    }
 }
 
 class TriangolazioneMessaggi : public TestConCartella {};
@@ -216,6 +260,80 @@ TEST(TriangolazioneFronte, TriangoloCandidatoRifiutato) {
     EXPECT_TRUE(ControllaIntersezioniTriangolo("A", 0, 0, "B", 10, 0, "C", 20, 0, "QUOTA1", {}));
 }
 
+TEST(TriangolazioneFronte, PuntoCopertoDalTriangolo) {
+    // A(0,0), B(10,0), C(0,10): counter-clockwise, and the same triangle clockwise.
+    const double antiorario[6] = {0, 0, 10, 0, 0, 10}, orario[6] = {0, 0, 0, 10, 10, 0};
+    struct Caso {
+        double X, Y;
+        bool Coperto;    // in the counter-clockwise triangle
+        bool CopertoBis; // in the clockwise one, where the edge A-B is the west side
+    } casi[] = {
+        {2, 2, true, true},         // inside
+        {0, 5, true, false},        // on A-C; on the edge of the clockwise one
+        {5, 5, true, true},         // on B-C
+        {5, 0, false, true},        // on the edge A-B; on A-C of the clockwise one
+        {5, 1e-8, false, true},     // within the tolerance of A-B
+        {5, 5 + 5e-8, true, true},  // within the tolerance of B-C, outside
+        {1e-8, 1e-8, false, false}, // on a vertex
+        {10, 5e-8, false, false},   // on a vertex, within the tolerance
+        {6, 6, false, false},       // outside
+        {-1, 0, false, false},      // beyond A on the line of A-B
+        {0, 11, false, false},      // beyond C on the line of A-C
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(Fronte::PuntoCoperto(antiorario, c.X, c.Y), c.Coperto) << c.X << " " << c.Y;
+        EXPECT_EQ(Fronte::PuntoCoperto(orario, c.X, c.Y), c.CopertoBis) << c.X << " " << c.Y;
+    }
+    // A triangle of three collinear points covers nothing but its sides.
+    const double piatto[6] = {0, 0, 10, 0, 5, 0};
+    EXPECT_FALSE(Fronte::PuntoCoperto(piatto, 2, 1));
+}
+
+TEST(TriangolazioneFronte, PuntoVicinoAlLatoNonVieneEscluso) {
+    // The west side's best candidate C makes a thin triangle over the point Q close to
+    // the side: taken, it would leave Q out of the model. Q itself closes the side instead.
+    std::vector<IPunti> punti{P("A", 0, 0, 10),    P("B", 0, 10, 11), P("C", 0.5, 5, 12),
+                              P("Q", 0.05, 1, 30), P("D", 10, 0, 13), P("E", 10, 10, 14)};
+    std::vector<ICont> contorno{L(punti[0], punti[4], "C"), L(punti[4], punti[5], "C"),
+                                L(punti[5], punti[1], "C"), L(punti[1], punti[0], "C")};
+    std::vector<ICont> lati = contorno;
+    OrdinaListe(punti, lati);
+    std::vector<TriangoloFronte> prima, attesi, ottenuti;
+    QString a, b;
+    ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
+    ASSERT_EQ(PuntiEsclusi(punti, prima), QStringList{"Q"}); // the fault being mended
+    ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", attesi, a, b), 0);
+    std::vector<ICont> aperto = contorno;
+    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+    EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi));
+    EXPECT_TRUE(PuntiEsclusi(punti, ottenuti).isEmpty());
+    double area = 0;
+    for (const TriangoloFronte& t : ottenuti)
+        area += AreaConSegno(t);
+    EXPECT_NEAR(area, 100, 1e-9);
+    EXPECT_EQ(ottenuti.size(), size_t(2 * 6 - 4 - 2));
+}
+
+TEST(TriangolazioneFronte, PuntoCoincidenteConUnVerticeNonRifiuta) {
+    // A second name on the place of a vertex (exactly or within the tolerance) cannot be
+    // a vertex of its own: it refuses nothing, and the triangles are those of the front
+    // as first written.
+    for (double scarto : {0.0, 5e-8}) {
+        Quadrato q;
+        std::vector<IPunti> punti = q.Punti;
+        punti.push_back(P("5", 4, 6, 5));
+        punti.push_back(P("6", 4 + scarto, 6, 9));
+        std::vector<ICont> contorno = q.Contorno(), lati = q.Contorno();
+        OrdinaListe(punti, lati);
+        std::vector<TriangoloFronte> prima, ottenuti;
+        QString a, b;
+        ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
+        ASSERT_EQ(TriangolaModello(punti, contorno, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(prima)) << scarto;
+        EXPECT_EQ(PuntiEsclusi(punti, ottenuti), QStringList{"6"}) << scarto;
+    }
+}
+
 TEST(TriangolazioneFronte, LatiDelFronte) {
     std::vector<ICont> lista;
     AggiungiLatoFronte("1", "2", "QUOTA1", 0, 0, 0, 1, 0, 0, true, lista);
@@ -290,6 +408,15 @@ TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
             area += AreaConSegno(t);
         }
         EXPECT_NEAR(area, lavoro.AreaContorno, 0.01) << caso.Nome << " seme " << seme;
+        // Every point lies inside the boundary, off the lines: each one is a vertex.
+        EXPECT_EQ(PuntiEsclusi(lavoro.Punti, ottenuto), QStringList())
+            << caso.Nome << " seme " << seme;
+        // Where the front as first written left no point out, the triangles are its own.
+        std::vector<TriangoloFronte> prima;
+        if (TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", prima, ra, rb,
+                                 true) == 0 &&
+            PuntiEsclusi(lavoro.Punti, prima).isEmpty())
+            EXPECT_EQ(testiOttenuti, Descrivi(prima)) << caso.Nome << " seme " << seme;
         // Every step closes one triangle; slivers below the area tolerance are not kept.
         const int n = int(lavoro.Punti.size());
         if (!caso.Opzioni.Concavo && caso.Opzioni.Discontinuita == 0 && !caso.Opzioni.Allineati)
@@ -312,6 +439,41 @@ INSTANTIATE_TEST_SUITE_P(LavoriCasuali, ConfrontoRiferimento,
                              nome.replace(' ', '_');
                              return nome.toStdString();
                          });
+
+TEST(TriangolazioneFronte, RigheDiPuntiAllineatiSenzaFallimenti) {
+    // Rows of collinear points: the front as first written could close a triangle whose new
+    // side runs along a row through a point already on the front (seed 20: the side 290-223
+    // through 308, over the front's edges 290-308 and 308-223), and then found no vertex
+    // for those edges. A side through a point is now refused.
+    OpzioniLavoro opzioni;
+    opzioni.Punti = 500;
+    opzioni.Allineati = true;
+    int falliteprima = 0;
+    for (unsigned seme = 1; seme <= 30; ++seme) {
+        const LavoroCasuale lavoro = CreaLavoroCasuale(seme, opzioni);
+        std::vector<TriangoloFronte> prima, attesi, ottenuti;
+        QString a, b;
+        const int esitoPrima = TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati,
+                                                    "QUOTA1", prima, a, b, true);
+        falliteprima += esitoPrima != 0;
+        if (seme == 20)
+            EXPECT_EQ(QStringList({a, b}), QStringList({"290", "308"}));
+        ASSERT_EQ(
+            TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", attesi, a, b),
+            0)
+            << seme << " " << a.toStdString() << "-" << b.toStdString();
+        std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
+        ASSERT_EQ(TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b), 0)
+            << seme;
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << seme;
+        EXPECT_EQ(PuntiEsclusi(lavoro.Punti, ottenuti), QStringList()) << seme;
+        double area = 0;
+        for (const TriangoloFronte& t : ottenuti)
+            area += AreaConSegno(t);
+        EXPECT_NEAR(area, lavoro.AreaContorno, 0.01) << seme;
+    }
+    EXPECT_GE(falliteprima, 3); // seeds 2, 20 and 28
+}
 
 TEST(TriangolazioneFronte, DueModelliNelleStesseListeEInterruzione) {
     // The run keeps every model in one point list and one edge list: each model takes only

@@ -101,9 +101,8 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     for (size_t i = 0; i < fatti.size(); ++i)
         ASSERT_EQ(fatti[i].NomeA + fatti[i].NomeB + fatti[i].NomeC,
                   attesi[i].NomeA + attesi[i].NomeB + attesi[i].NomeC);
-    // The triangles cover the boundary once. The front offers no point west of its edge
-    // and tests candidate triangles against the lines only, so a long boundary side takes
-    // a thin triangle that can cover points close to it: those points are not vertices.
+    // The triangles cover the boundary once and every point is a vertex (the front as
+    // first written left 22 points out under thin triangles along the boundary).
     double area = 0;
     for (const TriangoloFronte& t : fatti) {
         const double a2 = (t.XB - t.XA) * (t.YC - t.YA) - (t.YB - t.YA) * (t.XC - t.XA);
@@ -114,17 +113,15 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     QSet<QString> vertici;
     for (const TriangoloFronte& t : fatti)
         vertici << t.NomeA << t.NomeB << t.NomeC;
-    int coperti = 0;
-    for (const IPunti& p : lista) {
-        if (vertici.contains(p.Nome))
-            continue;
-        ++coperti;
-        EXPECT_TRUE(std::any_of(fatti.begin(), fatti.end(), [&](const TriangoloFronte& t) {
-            return ControllaPuntoInTriangolo(p.X, p.Y, 0, t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC,
-                                             0);
-        })) << p.Nome.toStdString();
-    }
-    const int n = int(lista.size()) - coperti, contorno = 4 + 2; // P1 and P4 on the boundary
+    for (const IPunti& p : lista)
+        EXPECT_TRUE(vertici.contains(p.Nome)) << p.Nome.toStdString();
+    std::vector<TriangoloFronte> prima;
+    ASSERT_EQ(TriangolaRiferimento(lista, aperto, lati, "QUOTA1", prima, a, b, true), 0);
+    QSet<QString> verticiPrima;
+    for (const TriangoloFronte& t : prima)
+        verticiPrima << t.NomeA << t.NomeB << t.NomeC;
+    EXPECT_EQ(int(lista.size()) - int(verticiPrima.size()), 22);
+    const int n = int(lista.size()), contorno = 4 + 2; // P1 and P4 on the boundary
     EXPECT_EQ(int(fatti.size()), 2 * n - contorno - 2);
     for (const auto& [p, q] : {std::pair{"P1", "P2"}, {"P2", "P3"}, {"P3", "P4"}}) {
         int lati = 0;
