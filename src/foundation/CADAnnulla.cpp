@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADModifica.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -153,6 +154,7 @@ void ChiudiArea(int comando) {
     DisegnaLineaTipo(PennaCopia, TipoLineaCorrente(), StatoCAD.LayerCorrente, p1.X, p1.Y, p3.X,
                      p3.Y, static_cast<qint32>(StatoCAD.ListaEntita[testa]->Handle), TelaSchermo());
     AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, tipo, StatoCAD.ListaEntita);
+    RiempiEntitaCompletata(testa);
     UI().CursoreAttesa(false);
 }
 

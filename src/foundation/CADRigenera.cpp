@@ -4,6 +4,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADModifica.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -29,7 +30,7 @@ constexpr qsizetype CrescitaLista = 100000;
 
 QHash<char, RoutineTipo>& TipiRegistrati();
 QHash<int, RiproduttoreElemento>& Riproduttori() {
-    static QHash<int, RiproduttoreElemento> riproduttori;
+    static QHash<int, RiproduttoreElemento> riproduttori = {{4, RiproduciRiempimento}};
     return riproduttori;
 }
 
@@ -88,11 +89,12 @@ int EstensionePolilinea(int riga, int contatore) {
                                        StatoCAD.ListaEntita);
 }
 
-// Areas and 3D faces: the outline in the border line type; sides of an area keep their own
-// colour, those of a face take the head's. The fill comes with the hatch drawer.
+// Areas and 3D faces: the fill, then the outline in the border line type; sides of an area
+// keep their own colour, those of a face take the head's.
 int DisegnaContorno(Tela& tela, int riga) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const InfoEntita& testa = *lista[riga];
+    DisegnaRiempimentoArea(tela, riga);
     const int ultima = UltimaContinuazione(riga);
     const int layer = static_cast<int>(testa.Layer);
     const int tipoLinea =
@@ -125,6 +127,7 @@ QHash<char, RoutineTipo>& TipiRegistrati() {
         {'R', {DisegnaContorno, nullptr, EstensionePolilinea}},
         {'F', {DisegnaContorno, nullptr, EstensionePolilinea}},
         {'P', {nullptr, nullptr, EstensionePunto}},
+        {'H', {DisegnaEntitaTratteggio, nullptr, nullptr}},
     };
     return tipi;
 }
