@@ -344,3 +344,22 @@ TEST_F(TratteggioTest, RigenerazioneDisegnaRiempimentiEDallaLista) {
     RigeneraDisegno(true);
     EXPECT_EQ(Pixel(25, 70), QColor(Qt::black));
 }
+
+TEST_F(TratteggioTest, EvidenziatoSoloLineeNelColoreDelloSfondo) {
+    // Highlighted, a solid fill leaves its inside visible through back-diagonal lines in the
+    // background colour, with the border in the fill colour.
+    StatoCAD.ImmagineDisegno.fill(Qt::white);
+    const int riga = Tratteggio({{10, 10}, {90, 10}, {90, 90}, {10, 90}}, -2, 1, 0, 0x0000FF);
+    DisegnaTratteggio(riga, TratteggioEvidenziato, 'H', TelaSchermo(), StatoCAD.ListaEntita);
+    TelaSchermo().Rilascia();
+    EXPECT_EQ(Pixel(10, 50), QColor(255, 0, 0));
+    int nere = 0, bianche = 0;
+    for (int x = 40; x < 60; ++x) {
+        const QColor c = Pixel(x, 50);
+        nere += c == QColor(Qt::black);
+        bianche += c == QColor(Qt::white);
+    }
+    EXPECT_GT(nere, 0);
+    EXPECT_GT(bianche, 0);
+    EXPECT_EQ(nere + bianche, 20);
+}
