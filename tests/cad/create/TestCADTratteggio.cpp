@@ -287,6 +287,15 @@ TEST_F(TratteggioTest, RiempimentoPienoConIsolaEFuoriVista) {
     EXPECT_EQ(Pixel(50, 50), QColor(Qt::black));
     EXPECT_EQ(Pixel(5, 5), QColor(Qt::black));
 
+    // A boundary that crosses itself fills both of its loops.
+    StatoCAD.ImmagineDisegno.fill(Qt::black);
+    const int farfalla = Tratteggio({{10, 10}, {90, 90}, {90, 10}, {10, 90}}, -2, 1, 0, 0xFF0000);
+    DisegnaTratteggio(farfalla, TratteggioNormale, 'H', TelaSchermo(), StatoCAD.ListaEntita);
+    TelaSchermo().Rilascia();
+    EXPECT_EQ(Pixel(20, 50), QColor(0, 0, 255));
+    EXPECT_EQ(Pixel(80, 50), QColor(0, 0, 255));
+    EXPECT_EQ(Pixel(50, 20), QColor(Qt::black));
+
     // Far outside the view: nothing drawn, the cursor back to the default.
     StatoCAD.ImmagineDisegno.fill(Qt::black);
     const QImage vuota = StatoCAD.ImmagineDisegno.copy();
