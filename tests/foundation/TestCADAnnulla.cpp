@@ -145,10 +145,12 @@ TEST_F(AnnullaComandoTest, AreaInterrottaVieneRiempita) {
         EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(ConvertiXSchermo(15), ConvertiYSchermo(25)),
                   QColor(Qt::black))
             << modo;
-        EXPECT_EQ(std::count_if(StatoCAD.ListaRigenera.begin(), StatoCAD.ListaRigenera.end(),
-                                [](const auto& e) { return e->Tipo == 4; }),
-                  modo)
-            << modo;
+        // With the display list in use the closing side and the fill go into it.
+        for (const int tipo : {1, 4})
+            EXPECT_EQ(std::count_if(StatoCAD.ListaRigenera.begin(), StatoCAD.ListaRigenera.end(),
+                                    [tipo](const auto& e) { return e->Tipo == tipo; }),
+                      modo)
+                << modo << " " << tipo;
         EXPECT_FALSE(Ui.Attesa);
     }
 }
