@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADModifica.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -150,9 +151,20 @@ void ChiudiArea(int comando) {
     AggiungiLatoEntita(tipo, colore, ' ', p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z, 0, comando,
                        StatoCAD.IdOperazioneAnnulla);
     ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
-    DisegnaLineaTipo(PennaCopia, TipoLineaCorrente(), StatoCAD.LayerCorrente, p1.X, p1.Y, p3.X,
-                     p3.Y, static_cast<qint32>(StatoCAD.ListaEntita[testa]->Handle), TelaSchermo());
+    // With the display list in use the side goes into it too, so that a replay keeps it.
+    const auto lato = [&] {
+        DisegnaLineaTipo(PennaCopia, TipoLineaCorrente(), StatoCAD.LayerCorrente, p1.X, p1.Y, p3.X,
+                         p3.Y, static_cast<qint32>(StatoCAD.ListaEntita[testa]->Handle),
+                         TelaSchermo());
+    };
+    if (StatoCAD.ModoVisualizzazione == 1) {
+        StatoCAD.ModoVisualizzazione = 2;
+        lato();
+        StatoCAD.ModoVisualizzazione = 1;
+    }
+    lato();
     AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, tipo, StatoCAD.ListaEntita);
+    RiempiEntitaCompletata(testa);
     UI().CursoreAttesa(false);
 }
 

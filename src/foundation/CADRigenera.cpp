@@ -4,6 +4,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADModifica.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADColori.h"
@@ -30,7 +31,7 @@ constexpr qsizetype CrescitaLista = 100000;
 
 QHash<char, RoutineTipo>& TipiRegistrati();
 QHash<int, RiproduttoreElemento>& Riproduttori() {
-    static QHash<int, RiproduttoreElemento> riproduttori;
+    static QHash<int, RiproduttoreElemento> riproduttori = {{4, RiproduciRiempimento}};
     return riproduttori;
 }
 
@@ -89,11 +90,12 @@ int EstensionePolilinea(int riga, int contatore) {
                                        StatoCAD.ListaEntita);
 }
 
-// Areas and 3D faces: the outline in the border line type; sides of an area keep their own
-// colour, those of a face take the head's. The fill comes with the hatch drawer.
+// Areas and 3D faces: the fill, then the outline in the border line type; sides of an area
+// keep their own colour, those of a face take the head's.
 int DisegnaContorno(Tela& tela, int riga) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const InfoEntita& testa = *lista[riga];
+    DisegnaRiempimentoArea(tela, riga);
     const int ultima = UltimaContinuazione(riga);
     const int layer = static_cast<int>(testa.Layer);
     const int tipoLinea =
@@ -127,6 +129,7 @@ QHash<char, RoutineTipo>& TipiRegistrati() {
         {'F', {DisegnaContorno, nullptr, EstensionePolilinea}},
         {'P', {nullptr, nullptr, EstensionePunto}},
         {'K', {DisegnaInserimentoBlocco, nullptr, EstensioneInserimentoBlocco}},
+        {'H', {DisegnaEntitaTratteggio, nullptr, nullptr}},
     };
     return tipi;
 }

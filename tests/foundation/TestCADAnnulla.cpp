@@ -124,6 +124,37 @@ TEST_F(AnnullaComandoTest, AreaInterrotta) {
     EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
 }
 
+TEST_F(AnnullaComandoTest, AreaInterrottaVieneRiempita) {
+    // A solid area in blue: once closed by the cancellation its inside is filled, on the
+    // image and, with the display list in use, in the list as well.
+    for (const int modo : {0, 1}) {
+        StatoCAD.ListaEntita.resize(1);
+        StatoCAD.ContatoreEntita = 1;
+        StatoCAD.ListaRigenera.clear();
+        StatoCAD.ImmagineDisegno.fill(Qt::black);
+        StatoCAD.ModoVisualizzazione = modo;
+        CreaTestaEntita('R', 0, -1, 0xFF0000, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 1);
+        AggiungiLatoEntita('R', -1, ' ', A.X, A.Y, A.Z, B.X, B.Y, B.Z, 0, 11, 1);
+        AggiungiLatoEntita('R', -1, ' ', B.X, B.Y, B.Z, C.X, C.Y, C.Z, 0, 11, 1);
+        PuntiDati(11, {A, B, C}, {50, 40, 0});
+        AnnullaComando();
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 5u) << modo;
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(ConvertiXSchermo(25), ConvertiYSchermo(15)),
+                  QColor(0, 0, 255))
+            << modo;
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(ConvertiXSchermo(15), ConvertiYSchermo(25)),
+                  QColor(Qt::black))
+            << modo;
+        // With the display list in use the closing side and the fill go into it.
+        for (const int tipo : {1, 4})
+            EXPECT_EQ(std::count_if(StatoCAD.ListaRigenera.begin(), StatoCAD.ListaRigenera.end(),
+                                    [tipo](const auto& e) { return e->Tipo == tipo; }),
+                      modo)
+                << modo << " " << tipo;
+        EXPECT_FALSE(Ui.Attesa);
+    }
+}
+
 TEST_F(AnnullaComandoTest, AreaConUnSoloLatoSparisce) {
     for (const std::vector<P>& punti : {std::vector<P>{A}, std::vector<P>{A, B}}) {
         StatoCAD.ListaEntita.resize(1);

@@ -175,6 +175,9 @@ TEST_F(ComandiDisegnoTest, AreaEFaccia3D) {
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 9u);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z1, 4);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z2, 1);
+    // Closed, the face is filled solid in the current colour, the hatch style of a new
+    // drawing.
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(5, 5)), ColoreQt(StatoCAD.ColoreCorrente));
 }
 
 TEST_F(ComandiDisegnoTest, PuntoDigitatoNordPrimaEUcs) {

@@ -57,6 +57,11 @@ void PreparaTabelle() {
     AggiungiStileTesto("TITOLI", -1, StatoCAD.ListaStili, 0, 0.8);
     auto modello = std::make_unique<InfoModelloTratteggio>();
     modello->Nome = "ANSI31";
+    // One family of lines at 45 degrees, so that an exploded hatch gives lines.
+    LineaTratteggio linea;
+    linea.Angolo = std::numbers::pi / 4;
+    linea.Dy = 0.125;
+    modello->Linee.push_back(linea);
     StatoCAD.ListaTratteggi.push_back(std::move(modello));
 }
 

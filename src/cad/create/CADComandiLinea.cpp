@@ -4,6 +4,7 @@
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADOrto.h"
 #include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADModifica.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
@@ -158,6 +159,7 @@ void FineFaccia(bool click) {
                        StatoCAD.IdOperazioneAnnulla);
     DisegnaSegmento(p1, p3, false);
     AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'F', StatoCAD.ListaEntita);
+    RiempiEntitaCompletata(testa);
     UI().CursoreAttesa(false);
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;

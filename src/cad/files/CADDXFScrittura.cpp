@@ -1,5 +1,6 @@
 // The DXF writer: the drawing's tables, block definitions and entities in the program's
 // dialect, or in the simpler forms other CAD programs understand.
+#include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADColoreDxf.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADDXF.h"
@@ -221,6 +222,7 @@ class ScrittoreDXF {
                        double x, double y, double z, double bulge);
     void ScriviBordi(const ListaInfoEntita& lista, size_t testa, size_t fine, bool conColore);
     void ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
+    void ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa);
     void ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
                        std::string_view tipo);
     void ScriviAreaConBordiDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
@@ -562,10 +564,10 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
             ScriviPolilineaDXF(lista, testa, fine, 'O');
         break;
     case 'H':
-        // The exploded form needs the pattern generator, which this edition lacks: the
-        // hatch is then left out, as with "Nessuno".
         if (O.Tratteggi == 0)
             ScriviTratteggioDXF(lista, testa, fine);
+        else if (O.Tratteggi == 2)
+            ScriviTratteggioEsploso(lista, testa);
         break;
     case 'R':
         if (O.Area == 0)
@@ -860,6 +862,17 @@ void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t test
     Out->Reale(41, r.X1, O.Decimali);
     Out->Reale(42, r.Y1, O.Decimali);
     ScriviBordi(lista, testa, fine, false);
+}
+
+// The pattern lines of the hatch as plain LINE entities in its layer and colour.
+void ScrittoreDXF::ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa) {
+    UscitaTratteggio uscita;
+    uscita.Destinazione = TratteggioInFile;
+    uscita.Scrivi = [this](qint64 layer, qint64 colore, double x1, double y1, double x2,
+                           double y2) {
+        ScriviLineaDXF(NuovoHandle(), layer, TipoLineaDaLayer, colore, x1, y1, 0, x2, y2, 0);
+    };
+    DisegnaTratteggio(static_cast<int>(testa), TratteggioNormale, 'H', uscita, lista);
 }
 
 void ScrittoreDXF::ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,

@@ -2,6 +2,7 @@
 
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -381,6 +382,9 @@ bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiem
         for (int i = 0; i < 3; ++i)
             AggiungiLatoEntita('F', colore, CodiceProvvisorio, x[i], y[i], z[i], x[i + 1], y[i + 1],
                                z[i + 1], 0, 0, 0);
+        if (modoRiempimento == -2)
+            DisegnaTratteggio(StatoCAD.UltimaTestaCreata, TratteggioNormale, 'F', TelaSchermo(),
+                              StatoCAD.ListaEntita);
         ImpostaColoreDisegno(colore, -1);
         for (int i = 0; i < 3; ++i)
             DisegnaLineaTipo(PennaCopia, tipoLineaLati, StatoCAD.LayerCorrente, x[i], y[i],

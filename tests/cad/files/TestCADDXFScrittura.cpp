@@ -352,3 +352,48 @@ TEST_F(ScritturaDXF, CartellaMancanteLasciaTuttoComEra) {
 }
 
 } // namespace
+
+TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
+    auto modello = std::make_unique<InfoModelloTratteggio>();
+    modello->Nome = "ORIZZONTALE";
+    LineaTratteggio linea;
+    linea.Dy = 1;
+    modello->Linee.push_back(linea);
+    StatoCAD.ListaTratteggi.push_back(std::move(modello));
+    auto testa = std::make_unique<InfoEntita>();
+    testa->Ruolo = 'E';
+    testa->Tipo = 'H';
+    testa->Colore = 0x0000FF;
+    testa->Misura = 1;
+    testa->Handle = 0x30;
+    StatoCAD.ListaEntita.push_back(std::move(testa));
+    const double punti[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int i = 0; i < 4; ++i) {
+        auto lato = std::make_unique<InfoEntita>();
+        lato->Ruolo = 'C';
+        lato->Tipo = 'H';
+        lato->X1 = punti[i][0];
+        lato->Y1 = punti[i][1];
+        lato->X2 = punti[(i + 1) % 4][0];
+        lato->Y2 = punti[(i + 1) % 4][1];
+        lato->Handle = 0x31 + i;
+        StatoCAD.ListaEntita.push_back(std::move(lato));
+    }
+    const auto entita = EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Tratteggi, 2}})), "ENTITIES");
+    EXPECT_TRUE(DelTipo(entita, "TRATTEGGIO").empty());
+    const auto linee = DelTipo(entita, "LINE");
+    // One line every unit from the bottom side to the top one, each across the square.
+    ASSERT_EQ(linee.size(), 11u);
+    QSet<QString> quote, handle;
+    for (const Gruppi& l : linee) {
+        EXPECT_EQ(Valore(l, 20), Valore(l, 21));
+        EXPECT_EQ((QSet<QString>{Valore(l, 10), Valore(l, 11)}),
+                  (QSet<QString>{"0.0000", "10.0000"}));
+        EXPECT_EQ(Valore(l, 62), QString::number(0x0000FF)); // the hatch's own colour
+        EXPECT_EQ(Valore(l, 30), "0.0000");
+        quote << Valore(l, 20);
+        handle << Valore(l, 5);
+    }
+    EXPECT_EQ(quote.size(), 11);
+    EXPECT_EQ(handle.size(), 11);
+}

@@ -186,8 +186,9 @@ TEST_F(KernelDTMDisegno, EntitaProvvisorieEliminatePerCodice) {
     }
     EXPECT_EQ(lista[5]->X2, 10);
     EXPECT_EQ(lista[5]->Y2, 20);
-    // The provisional line is on the screen.
+    // The provisional line is on the screen, the triangle filled in its fill colour.
     EXPECT_EQ(QColor(StatoCAD.ImmagineDisegno.pixel(30, 100 - 10 - 1)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(StatoCAD.ImmagineDisegno.pixel(30, 100 - 30 - 1)), QColor(255, 0, 0));
 
     ASSERT_TRUE(EliminaEntitaCodice(CodiceProvvisorio));
     ASSERT_EQ(lista.size(), 2u);
