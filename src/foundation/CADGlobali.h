@@ -4,6 +4,7 @@
 #include "cad/create/CADEntita.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -86,6 +87,9 @@ struct RFRigen {
     QString Testo;
     double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
     int StilePenna = 0;
+    // Kind 4 of a block part: the fill's world region, kept whole, as no row of the drawing
+    // holds the placed part when the list is replayed.
+    std::shared_ptr<const QPainterPath> Regione;
 };
 
 struct InfoUndoOper {
@@ -250,6 +254,9 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     // drawing image, -1 when none: drawn again they vanish.
     std::array<int, 3> ContrassegnoOsnap{-1, -1, -1};
     std::array<int, 2> MirinoGriglia{-1, -1};
+    // While a block insert is drawn, its placed parts stand in the drawing list from this row
+    // on (-1 otherwise).
+    int PrimaRigaCopieBlocco = -1;
     int IndiceLingua = 0;
     int IdOperazioneAnnulla = 0;
     int UltimoComando = 0;

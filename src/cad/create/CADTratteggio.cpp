@@ -506,9 +506,9 @@ QPainterPath InPixel(const QPainterPath& mondo) {
     return pixel;
 }
 
-void RiempiSolido(Tela& tela, int modo, const DatiTesta& testa, const std::vector<Lato>& lati,
-                  const std::vector<std::vector<Lato>>& isole) {
-    const QPainterPath regione = RegioneRiempimento(lati, isole, testa.Tipo);
+// Fills a world region on the target, cut to the view first so that a site far larger than
+// the screen does not overflow the pixel conversion.
+void RiempiRegione(Tela& tela, int modo, int colore, const QPainterPath& regione) {
     if (regione.isEmpty())
         return;
     const QPainterPath pezzi = regione.intersected(FinestraRiempimento(tela));
@@ -519,7 +519,6 @@ void RiempiSolido(Tela& tela, int modo, const DatiTesta& testa, const std::vecto
         tela.Pittore().drawPath(pixel);
         return;
     }
-    const int colore = ColoreRiempimento(testa);
     tela.ColorePenna = colore;
     tela.StilePenna = Qt::SolidLine;
     tela.ModoPenna = PennaCopia;
@@ -533,15 +532,33 @@ void RiempiSolido(Tela& tela, int modo, const DatiTesta& testa, const std::vecto
     tela.PennelloVuoto = true;
 }
 
+void RiempiSolido(Tela& tela, int modo, const DatiTesta& testa, const std::vector<Lato>& lati,
+                  const std::vector<std::vector<Lato>>& isole) {
+    RiempiRegione(tela, modo, ColoreRiempimento(testa),
+                  RegioneRiempimento(lati, isole, testa.Tipo));
+}
+
 // While the display list records, a solid fill of the drawing is kept as one record that
-// the replay draws again by index.
+// the replay draws again by index; the placed part of a block has no row of its own by then,
+// so its record keeps the region itself.
 bool RegistraRiempimento(int indice, int modo, char tipo, const Tela& tela,
-                         const ListaInfoEntita& lista) {
+                         const ListaInfoEntita& lista, const DatiTesta& testa,
+                         const std::vector<Lato>& lati,
+                         const std::vector<std::vector<Lato>>& isole) {
     if (StatoCAD.ModoVisualizzazione != 2)
         return false;
-    if (&lista == &StatoCAD.ListaEntita)
+    if (&lista != &StatoCAD.ListaEntita)
+        return true;
+    const int primaCopia = StatoCAD.PrimaRigaCopieBlocco;
+    if (primaCopia < 0 || indice < primaCopia) {
         AggiungiElementoRigenera(4, Qt::SolidLine, 0, tela.ColorePenna, indice, QString(tipo), modo,
                                  0, 0, 0, 0, 0);
+        return true;
+    }
+    AggiungiElementoRigenera(4, Qt::SolidLine, 0, ColoreRiempimento(testa), -1, QString(tipo), modo,
+                             0, 0, 0, 0, 0);
+    StatoCAD.ListaRigenera.back()->Regione =
+        std::make_shared<const QPainterPath>(RegioneRiempimento(lati, isole, testa.Tipo));
     return true;
 }
 
@@ -559,7 +576,7 @@ void DisegnaTratteggio(int indice, int modo, char tipo, const UscitaTratteggio& 
     if (testa.Codice == CodiceSolido) {
         if (uscita.Destinazione != TratteggioSuTela || !uscita.Superficie)
             return;
-        if (!RegistraRiempimento(indice, modo, tipo, *uscita.Superficie, lista))
+        if (!RegistraRiempimento(indice, modo, tipo, *uscita.Superficie, lista, testa, lati, isole))
             RiempiSolido(*uscita.Superficie, modo, testa, lati, isole);
         return;
     }
@@ -595,6 +612,11 @@ void DisegnaRiempimentoArea(Tela& tela, int riga) {
 }
 
 void RiproduciRiempimento(Tela& tela, const RFRigen& elemento) {
+    if (elemento.Regione) {
+        RiempiRegione(tela, static_cast<int>(std::lround(elemento.X1)), elemento.Colore,
+                      *elemento.Regione);
+        return;
+    }
     const auto& lista = StatoCAD.ListaEntita;
     const int indice = elemento.Valore;
     const char tipo = elemento.Testo.isEmpty() ? 0 : elemento.Testo.at(0).toLatin1();

@@ -275,6 +275,9 @@ ListaInfoEntita CopiePiazzate(int prima, int ultima, const PiazzamentoBlocco& p)
 void DisegnaCopie(ListaInfoEntita copie, qint16 marca, Tela& tela) {
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const size_t riga = lista.size();
+    const int primaRigaCopie = StatoCAD.PrimaRigaCopieBlocco;
+    if (primaRigaCopie < 0)
+        StatoCAD.PrimaRigaCopieBlocco = static_cast<int>(riga);
     for (auto& copia : copie) {
         copia->MarcaSelezione = marca;
         lista.push_back(std::move(copia));
@@ -286,6 +289,7 @@ void DisegnaCopie(ListaInfoEntita copie, qint16 marca, Tela& tela) {
     if (marca >= 1)
         EvidenziaTipoRegistrato(tela, static_cast<int>(riga));
     lista.resize(riga);
+    StatoCAD.PrimaRigaCopieBlocco = primaRigaCopie;
 }
 
 // Exploded copies join the drawing for good, each with a handle of its own.

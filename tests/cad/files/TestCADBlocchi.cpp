@@ -1,3 +1,4 @@
+#include "cad/create/CADTratteggio.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -179,10 +180,35 @@ TEST_F(BlocchiTest, TipiRegistratiDopoDisegnatiNeiBlocchi) {
     PreparaVista(100, 80, 1);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
-    RegistraTipoEntita('H', nullptr, nullptr, nullptr);
+    RegistraTipoEntita('H', DisegnaEntitaTratteggio, nullptr, nullptr);
     ASSERT_EQ(disegnati.size(), 1u);
     EXPECT_NEAR(disegnati[0].first, 10, 1e-12);
     EXPECT_NEAR(disegnati[0].second, 22, 1e-12);
+}
+
+// A solid hatch inside a block is filled, also when the display list draws it again: its
+// placed copy has no row of the drawing by then.
+TEST_F(BlocchiTest, TratteggioPienoNelBloccoAncheDallaListaVisualizzazione) {
+    CreaDefinizioneBlocco("B", "", 0, 0, 0, 0, 0);
+    Parte('E', 'H', 0, Verde).TipoLinea = -2;
+    const double quadrato[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        InfoEntita& lato = Parte('C', 'H', 0, Verde);
+        lato.X1 = quadrato[i][0], lato.Y1 = quadrato[i][1];
+        lato.X2 = quadrato[i + 1][0], lato.Y2 = quadrato[i + 1][1];
+    }
+    Inserisci("B", {10, 20, 0, 2, 2, 1, 0});
+    PreparaVista(100, 80, 1);
+    for (int modo : {0, 1}) {
+        SCOPED_TRACE(modo);
+        StatoCAD.ModoVisualizzazione = modo;
+        RigeneraDisegno(true);
+        EXPECT_EQ(Pixel(20, 30), QColor(0, 255, 0));
+        EXPECT_EQ(Pixel(35, 30), QColor(Qt::black));
+        RigeneraDisegno(false);
+        EXPECT_EQ(Pixel(20, 30), QColor(0, 255, 0));
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    }
 }
 
 TEST_F(BlocchiTest, EsplosioneTieneTratteggiEInserimentiAnnidati) {
