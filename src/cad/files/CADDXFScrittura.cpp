@@ -154,10 +154,16 @@ bool Coincidenti(const InfoEntita& a, const InfoEntita& b) {
            std::abs(a.Z1 - b.Z1) <= TolleranzaGeometrica;
 }
 
+// An insert nested in a block definition: a continuation record of the definition, yet an
+// entity of its own.
+bool InserimentoAnnidato(const InfoEntita& record) {
+    return record.Ruolo == 'C' && record.Tipo == 'K';
+}
+
 // The row after the last continuation record of the head at `testa`.
 size_t FineEntita(const ListaInfoEntita& lista, size_t testa) {
     size_t riga = testa + 1;
-    while (riga < lista.size() && lista[riga]->Ruolo == 'C')
+    while (riga < lista.size() && lista[riga]->Ruolo == 'C' && !InserimentoAnnidato(*lista[riga]))
         ++riga;
     return riga;
 }
@@ -501,6 +507,11 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
             prossimoAggiornamento = riga + RecordPerAggiornamento;
         }
         const InfoEntita& record = *lista[riga];
+        if (sezioneBlocchi && InserimentoAnnidato(record)) {
+            ScriviInserimentoDXF(lista, riga, riga + 1);
+            ++riga;
+            continue;
+        }
         if (record.Ruolo != 'E') {
             ++riga;
             continue;

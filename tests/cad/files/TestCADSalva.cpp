@@ -190,6 +190,28 @@ ListaInfoEntita Copia(const ListaInfoEntita& lista) {
     return copia;
 }
 
+// What the file can give back, where it holds less than the drawing:
+// - BORDO records and the corners of a 3DFACE have no group 8, so the sides of hatches,
+//   areas and 3-D faces come back on their head's layer; the corners have no group 5, so a
+//   face's sides come back with new handles;
+// - by block is 62 0, which on a POINT or a LINE reads as black, as the files of earlier
+//   versions write black there without a true colour.
+void ComeDalFile(ListaInfoEntita& lista) {
+    qint64 layerTesta = 0;
+    for (auto& record : lista) {
+        if (record->Ruolo == 'E')
+            layerTesta = record->Layer;
+        else if (QByteArrayView("HRIF").contains(record->Tipo))
+            record->Layer = layerTesta;
+        if (record->Ruolo == 'C' && record->Tipo == 'F')
+            record->Handle = 0;
+        if ((record->Tipo == 'P' || record->Tipo == 'L') && record->Colore == ColoreDaBlocco)
+            record->Colore = 0;
+        if (record->BordiInterni)
+            ComeDalFile(*record->BordiInterni);
+    }
+}
+
 TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     PreparaDisegnoCompleto();
     // One line of text: a text of several lines comes back as one text per line.
@@ -198,8 +220,10 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     for (auto& record : StatoCAD.ListaEntita)
         if (record->Handle == 0x1F)
             record->Handle = 0;
-    const ListaInfoEntita entita = Copia(StatoCAD.ListaEntita);
-    const ListaInfoEntita blocchi = Copia(StatoCAD.ListaBlocchi);
+    ListaInfoEntita entita = Copia(StatoCAD.ListaEntita);
+    ComeDalFile(entita);
+    ListaInfoEntita blocchi = Copia(StatoCAD.ListaBlocchi);
+    ComeDalFile(blocchi);
     std::vector<std::tuple<QString, int, int, int>> layer;
     for (const auto& l : StatoCAD.ListaLayer)
         layer.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
@@ -219,6 +243,10 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     ConfrontaRecord(entita, StatoCAD.ListaEntita, "entita");
     ConfrontaRecord(blocchi, StatoCAD.ListaBlocchi, "blocchi");
+    // The insert nested in the second definition keeps its placement and colour.
+    const InfoEntita& annidato = *StatoCAD.ListaBlocchi.back();
+    EXPECT_EQ(annidato.X2, 2);
+    EXPECT_EQ(annidato.Colore, ColoreDaBlocco);
     std::vector<std::tuple<QString, int, int, int>> layerLetti;
     for (const auto& l : StatoCAD.ListaLayer)
         layerLetti.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
@@ -235,6 +263,8 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
 
 TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     StatoCAD.IntestazioneProgramma = "ZOV";
+    // The zoom after an open needs a drawing surface.
+    PreparaVista(400, 300, 1);
     PreparaDisegnoCompleto();
     const QString file = CartellaProgramma + "completo.dxf";
     StatoCAD.FileDisegno = file;
@@ -246,15 +276,22 @@ TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     UnaLinea();
     StatoCAD.DisegnoModificato = true;
     const size_t layerPrima = StatoCAD.ListaLayer.size();
+    const size_t stiliPrima = StatoCAD.ListaStili.size();
+    const size_t operazioniPrima = StatoCAD.ListaOperazioniAnnulla.size();
     CaricaFileDisegno(file, false);
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
     EXPECT_GT(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_FALSE(StatoCAD.ListaBlocchi.empty());
+    EXPECT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), operazioniPrima + 1);
     EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "pianta.dxf");
     EXPECT_EQ(StatoCAD.FileRecenti, QStringList{"/lavori/a.dxf"});
     EXPECT_EQ(Ui.Righe.last(), "DXF importato correttamente");
     AnnullaUltimaOperazione();
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
     EXPECT_EQ(StatoCAD.ListaLayer.size(), layerPrima);
+    EXPECT_EQ(StatoCAD.ListaStili.size(), stiliPrima);
+    // The definitions it brought go too, heads and records together.
+    EXPECT_TRUE(StatoCAD.ListaBlocchi.empty());
 
     Ui.Risposte.enqueue(IDNO);
     CaricaFileDisegno(file, true);
@@ -264,7 +301,8 @@ TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     EXPECT_EQ(Ui.Titolo, "ZOV - [" + file + "]");
     EXPECT_EQ(StatoCAD.FileRecenti.value(0), CartellaProgramma + "pianta.dxf");
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
-    EXPECT_EQ(Ui.Righe.last(), "DXF caricato correttamente");
+    // The zoom to the whole drawing follows, with its own line.
+    EXPECT_TRUE(Ui.Righe.contains("DXF caricato correttamente"));
 
     // A recovered autosave stays without a name: the next save asks for one.
     QFile::copy(file, CartellaProgramma + "CAD~AUTO.SAV");
