@@ -168,6 +168,15 @@ size_t FineEntita(const ListaInfoEntita& lista, size_t testa) {
     return riga;
 }
 
+void RaccogliHandle(const ListaInfoEntita& lista, std::unordered_set<qint64>& handle) {
+    for (const auto& record : lista) {
+        if (record->Handle > 0)
+            handle.insert(record->Handle);
+        if (record->BordiInterni)
+            RaccogliHandle(*record->BordiInterni, handle);
+    }
+}
+
 qint64 HandleMassimo(const ListaInfoEntita& lista) {
     qint64 massimo = 0;
     for (const auto& record : lista) {
@@ -241,6 +250,9 @@ class ScrittoreDXF {
     OpzioniDXF O;
     qint64 Contatore;
     std::unordered_set<qint64> HandleScritti;
+    // While the definitions are written: the handles of the drawing's entities, which keep
+    // theirs when a definition's record shares one.
+    std::unordered_set<qint64> HandleRiservati;
     std::vector<QByteArray> NomiLayer;
     std::vector<QByteArray> NomiTipiLinea;
     std::vector<QByteArray> NomiStili;
@@ -272,7 +284,8 @@ const QByteArray& ScrittoreDXF::NomeLayer(qint64 layer) const {
 qint64 ScrittoreDXF::HandleRecord(const InfoEntita& record) {
     if (O.Gestori != 1)
         return -1;
-    if (record.Handle > 0 && HandleScritti.insert(record.Handle).second)
+    if (record.Handle > 0 && !HandleRiservati.contains(record.Handle) &&
+        HandleScritti.insert(record.Handle).second)
         return record.Handle;
     return Contatore++;
 }
@@ -499,6 +512,8 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
         Out->Gruppo(0, "SECTION");
         Out->Gruppo(2, "ENTITIES");
     }
+    if (sezioneBlocchi && !lista.empty())
+        RaccogliHandle(StatoCAD.ListaEntita, HandleRiservati);
     const InfoEntita* definizioneAperta = nullptr;
     size_t prossimoAggiornamento = RecordPerAggiornamento;
     for (size_t riga = 0; riga < lista.size();) {
@@ -539,6 +554,7 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
         Out->Gruppo(0, "ENDBLK");
         Layer(definizioneAperta->Layer);
     }
+    HandleRiservati.clear();
     if (!sezioneBlocchi)
         Out->Gruppo(0, "ENDSEC");
 }
