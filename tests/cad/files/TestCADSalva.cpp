@@ -177,6 +177,19 @@ void ConfrontaRecord(const ListaInfoEntita& attesi, const ListaInfoEntita& letti
         EXPECT_NEAR(l.Y1, a.Y1, 1e-4) << lista << " " << i;
         EXPECT_NEAR(l.Z1, a.Z1, 1e-4) << lista << " " << i;
         EXPECT_EQ(l.Testo, a.Testo) << lista << " " << i;
+        EXPECT_NEAR(l.X2, a.X2, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Y2, a.Y2, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Z2, a.Z2, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Misura, a.Misura, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Fattore, a.Fattore, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Angolo1, a.Angolo1, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Angolo2, a.Angolo2, 1e-4) << lista << " " << i;
+        EXPECT_EQ(l.TipoLinea, a.TipoLinea) << lista << " " << i;
+        EXPECT_EQ(l.Sottotipo, a.Sottotipo) << lista << " " << i;
+        EXPECT_EQ(l.Etichetta, a.Etichetta) << lista << " " << i;
+        EXPECT_EQ(l.Richiesta, a.Richiesta) << lista << " " << i;
+        EXPECT_EQ(l.Descrizione, a.Descrizione) << lista << " " << i;
+        EXPECT_EQ(l.Flag, a.Flag) << lista << " " << i;
         EXPECT_EQ(bool(l.BordiInterni), bool(a.BordiInterni)) << lista << " " << i;
         if (a.BordiInterni && l.BordiInterni)
             ConfrontaRecord(*a.BordiInterni, *l.BordiInterni, "bordi interni");
@@ -190,29 +203,63 @@ ListaInfoEntita Copia(const ListaInfoEntita& lista) {
     return copia;
 }
 
+// Fields that the reader works out of others, as it sets them on every record it reads.
+void CampiDerivati(InfoEntita& r) {
+    if (r.Tipo == 'C' && r.Ruolo == 'E') {
+        r.X2 = r.X1 + r.Misura;
+        r.Y2 = r.Y1;
+        r.Z2 = r.Z1;
+    } else if (r.Tipo == 'T') {
+        r.X2 = r.X1;
+        r.Y2 = r.Y1 + r.Misura;
+        r.Z2 = r.Z1;
+        r.Angolo2 = 1;
+    } else if (r.Tipo == 'P') {
+        r.TipoLinea = TipoLineaDaLayer; // a POINT has no group 6
+    }
+}
+
 // What the file can give back, where it holds less than the drawing:
-// - BORDO records and the corners of a 3DFACE have no group 8, so the sides of hatches,
-//   areas and 3-D faces come back on their head's layer; the corners have no group 5, so a
-//   face's sides come back with new handles;
+// - BORDO records and the corners of a 3DFACE have no group 8 or 6, so the sides of
+//   hatches, areas and 3-D faces come back with their head's layer, and those of hatches
+//   and areas with its line type field (the pattern) and fill colour; a face's sides are by
+//   block, and without group 5 on the corners they come back with new handles;
+// - a 3DFACE without a pattern has no group 7 and reads back solid, as those of other
+//   programs; a fill colour by layer writes no group 63, and the entity colour stands for it;
 // - by block is 62 0, which on a POINT or a LINE reads as black, as the files of earlier
 //   versions write black there without a true colour.
 void ComeDalFile(ListaInfoEntita& lista) {
-    qint64 layerTesta = 0;
+    const InfoEntita* testa = nullptr;
     for (auto& record : lista) {
-        if (record->Ruolo == 'E')
-            layerTesta = record->Layer;
-        else if (QByteArrayView("HRIF").contains(record->Tipo))
-            record->Layer = layerTesta;
-        if (record->Ruolo == 'C' && record->Tipo == 'F')
-            record->Handle = 0;
-        if ((record->Tipo == 'P' || record->Tipo == 'L') && record->Colore == ColoreDaBlocco)
-            record->Colore = 0;
-        if (record->BordiInterni)
-            ComeDalFile(*record->BordiInterni);
+        InfoEntita& r = *record;
+        CampiDerivati(r);
+        if (r.Ruolo == 'E' && r.Tipo == 'F') {
+            r.TipoLinea = r.TipoLinea == -1 ? -2 : r.TipoLinea;
+            r.Angolo2 = r.Angolo2 == ColoreDaLayer ? r.Colore : r.Angolo2;
+        }
+        if ((r.Tipo == 'P' || r.Tipo == 'L') && r.Colore == ColoreDaBlocco)
+            r.Colore = 0;
+        if (r.Ruolo == 'E') {
+            testa = &r;
+        } else if (testa && QByteArrayView("HRIF").contains(r.Tipo)) {
+            r.Layer = testa->Layer;
+            r.TipoLinea = r.Tipo == 'F' ? TipoLineaDaBlocco : testa->TipoLinea;
+            if (r.Tipo != 'H')
+                r.Angolo2 = testa->Angolo2;
+            if (r.Tipo == 'F')
+                r.Handle = 0;
+        }
+        if (r.BordiInterni)
+            ComeDalFile(*r.BordiInterni);
     }
 }
 
 TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
+    // Hatch patterns come from the program's pattern file, which the open loads again.
+    ScriviFile("TRATTI.PAT", "*ANSI31,Prova\n45, 0,0, 0,.125\n");
+    ScriviFile("CAD.INI", "[TRATTEGGIO]\nNome=" + CartellaProgramma + "TRATTI.PAT\n");
+    InizializzaNuovoDisegno();
+    ASSERT_EQ(CercaTratteggio("ANSI31"), 0);
     PreparaDisegnoCompleto();
     // One line of text: a text of several lines comes back as one text per line.
     StatoCAD.ListaEntita[5]->Testo = "Primo";
