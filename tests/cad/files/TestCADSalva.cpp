@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <numbers>
 
 namespace {
 
@@ -196,6 +197,36 @@ void ConfrontaRecord(const ListaInfoEntita& attesi, const ListaInfoEntita& letti
     }
 }
 
+// Name and pattern of each line type; name, height and width factor of each style; the
+// header settings the file carries.
+using TipiLinea = std::vector<std::pair<QString, std::vector<std::pair<int, double>>>>;
+using Stili = std::vector<std::tuple<QString, double, double>>;
+using Intestazione = std::tuple<int, int, double, int, double, double>;
+
+TipiLinea TipiDelDisegno() {
+    TipiLinea tipi;
+    for (const auto& t : StatoCAD.ListaTipiLinea) {
+        std::vector<std::pair<int, double>> elementi;
+        for (const ElementoTipoLinea& e : t->Elementi)
+            elementi.emplace_back(e.Tipo, e.Lunghezza);
+        tipi.emplace_back(t->Nome.toUpper(), elementi);
+    }
+    return tipi;
+}
+
+Stili StiliDelDisegno() {
+    Stili stili;
+    for (const auto& s : StatoCAD.ListaStili)
+        stili.emplace_back(s->Nome.toUpper(), s->Altezza, s->FattoreLarghezza);
+    return stili;
+}
+
+Intestazione IntestazioneDelDisegno() {
+    const TStatoCAD& s = StatoCAD;
+    return {s.DirezioneAngoli,  s.SensoAngoli,    s.FattoreAngoli,
+            s.PrecisioneAngoli, s.ScalaTipoLinea, s.QuotaDefault};
+}
+
 ListaInfoEntita Copia(const ListaInfoEntita& lista) {
     ListaInfoEntita copia;
     for (const auto& record : lista)
@@ -274,12 +305,15 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     std::vector<std::tuple<QString, int, int, int>> layer;
     for (const auto& l : StatoCAD.ListaLayer)
         layer.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
-    std::vector<std::pair<QString, size_t>> tipi;
-    for (const auto& t : StatoCAD.ListaTipiLinea)
-        tipi.emplace_back(t->Nome.toUpper(), t->Elementi.size());
-    QStringList stili;
-    for (const auto& s : StatoCAD.ListaStili)
-        stili << s->Nome.toUpper();
+    const TipiLinea tipi = TipiDelDisegno();
+    const Stili stili = StiliDelDisegno();
+    StatoCAD.DirezioneAngoli = 1;
+    StatoCAD.SensoAngoli = 1;
+    StatoCAD.FattoreAngoli = std::numbers::pi / 200;
+    StatoCAD.PrecisioneAngoli = 3;
+    StatoCAD.ScalaTipoLinea = 2.5;
+    StatoCAD.QuotaDefault = 100;
+    const Intestazione intestazione = IntestazioneDelDisegno();
     StatoCAD.FileDisegno = CartellaProgramma + "completo.dxf";
     ASSERT_TRUE(SalvaDisegno());
 
@@ -298,14 +332,9 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     for (const auto& l : StatoCAD.ListaLayer)
         layerLetti.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
     EXPECT_EQ(layerLetti, layer);
-    std::vector<std::pair<QString, size_t>> tipiLetti;
-    for (const auto& t : StatoCAD.ListaTipiLinea)
-        tipiLetti.emplace_back(t->Nome.toUpper(), t->Elementi.size());
-    EXPECT_EQ(tipiLetti, tipi);
-    QStringList stiliLetti;
-    for (const auto& s : StatoCAD.ListaStili)
-        stiliLetti << s->Nome.toUpper();
-    EXPECT_EQ(stiliLetti, stili);
+    EXPECT_EQ(TipiDelDisegno(), tipi);
+    EXPECT_EQ(StiliDelDisegno(), stili);
+    EXPECT_EQ(IntestazioneDelDisegno(), intestazione);
 }
 
 TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
