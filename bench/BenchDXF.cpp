@@ -52,7 +52,8 @@ void ScritturaDXF(benchmark::State& stato) {
     stato.SetBytesProcessed(byte);
 }
 
-void LetturaDXF(benchmark::State& stato) {
+// Named apart from the 50 MB reading benchmark: this one reads back what the writer wrote.
+void RiletturaDXF(benchmark::State& stato) {
     PreparaDisegno();
     const QString file = Scrivi(OpzioniSalvataggioDXF);
     const qint64 dimensione = QFileInfo(file).size();
@@ -71,4 +72,4 @@ void LetturaDXF(benchmark::State& stato) {
 } // namespace
 
 BENCHMARK(ScritturaDXF)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LetturaDXF)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RiletturaDXF)->Unit(benchmark::kMillisecond)->Iterations(3);

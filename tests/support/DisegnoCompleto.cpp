@@ -65,10 +65,16 @@ void PreparaTabelle() {
     StatoCAD.ListaTratteggi.push_back(std::move(modello));
 }
 
+// A definition head as both its creators make it: colour 0 and no handle.
+InfoEntita& TestaDefinizione(ListaInfoEntita& b, const QString& nome) {
+    InfoEntita& testa = AggiungiRecord(b, 'E', 'K', 0, 0, 0);
+    testa.Testo = nome;
+    return testa;
+}
+
 void PreparaBlocco() {
     ListaInfoEntita& b = StatoCAD.ListaBlocchi;
-    InfoEntita& testa = AggiungiRecord(b, 'E', 'K', 0, -1, 0x100);
-    testa.Testo = "BLOCCO1";
+    InfoEntita& testa = TestaDefinizione(b, "BLOCCO1");
     testa.Descrizione = "Blocco di prova";
     testa.X1 = 1;
     InfoEntita& linea = AggiungiRecord(b, 'E', 'L', 0, -2, 0x101);
@@ -85,6 +91,14 @@ void PreparaBlocco() {
     definizione.Testo = "0";
     definizione.Misura = 0.5;
     definizione.Fattore = 1;
+    // A second definition places the first: the nested insert is a part of it, right after
+    // a line that has no parts of its own.
+    TestaDefinizione(b, "BLOCCO2");
+    AggiungiRecord(b, 'E', 'L', 0, -1, 0x107).X2 = 3;
+    InfoEntita& annidato = AggiungiRecord(b, 'C', 'K', 0, -2, 0x108);
+    annidato.Testo = "BLOCCO1";
+    annidato.X1 = 5;
+    annidato.X2 = annidato.Y2 = annidato.Z2 = 2;
 }
 
 void PreparaEntita() {

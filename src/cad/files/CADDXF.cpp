@@ -561,6 +561,9 @@ class LettoreDXF {
     }
 
     static int FonteStile(const QString& valore) {
+        // An empty value names no font: the style keeps the default one, as without group 3.
+        if (valore.isEmpty())
+            return -1;
         const QString estensione = QFileInfo(valore).suffix().toUpper();
         QString file;
         if (estensione == QStringLiteral("SHX") || estensione == QStringLiteral("FNT")) {
@@ -594,13 +597,18 @@ class LettoreDXF {
     // ----- blocks ---------------------------------------------------------------------
     void LeggiSezioneBlocchi() {
         ScriviMessaggio(Traduci("Caricamento sezione blocchi ..."));
+        // An open keeps the handles of the definitions' entities too: new ones taken from
+        // the counter here could equal the handles the entity section then keeps.
+        StatoCAD.ConservaHandle = Modo == 0;
         while (true) {
             if (!G.Prossimo())
                 throw Troncato("BLOCKS");
             if (G.Corrente.Codice != 0)
                 continue;
-            if (FineSezione(G.Corrente.Valore))
+            if (FineSezione(G.Corrente.Valore)) {
+                StatoCAD.ConservaHandle = false;
                 return;
+            }
             if (Uguale(G.Corrente.Valore, "BLOCK"))
                 LeggiBlocco();
             AggiornaProgresso();
@@ -634,6 +642,8 @@ class LettoreDXF {
             SaltaFinoA("ENDBLK");
             return;
         }
+        // An imported definition goes with the import's Undo, head and records together.
+        StatoCAD.ListaBlocchi.back()->Operazione = IdGruppo;
         NelBlocco = true;
         LeggiEntitaBlocco();
         NelBlocco = false;
@@ -799,7 +809,7 @@ class LettoreDXF {
             r.Colore = ColoreTrue(g);
             return true;
         case 5:
-            if (StatoCAD.ConservaHandle && !NelBlocco)
+            if (StatoCAD.ConservaHandle)
                 if (const qint64 handle = LeggiHandleDXF(g.Valore); handle > 0)
                     r.Handle = CreaHandle(handle);
             return true;
@@ -1329,8 +1339,8 @@ class LettoreDXF {
         const int riga = static_cast<int>(lista.size());
         AggiungiInserimentoBlocco(lista, nome, aspetto.NomeLayer, p, attributi ? 1 : 0,
                                   static_cast<int>(aspetto.Layer), static_cast<int>(aspetto.Colore),
-                                  aspetto.Handle & 0xFFFFFFFF, aspetto.Nascosto, 0, ' ', Importa, 0,
-                                  IdGruppo);
+                                  aspetto.Handle & 0xFFFFFFFF, aspetto.Nascosto, 0, ' ', Importa,
+                                  CodiceAnnullaImportazione, IdGruppo);
         if (NelBlocco) {
             // A nested insert stays a part of its definition; its attributes are not kept.
             lista[riga]->Ruolo = 'C';

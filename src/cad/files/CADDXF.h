@@ -38,6 +38,10 @@ constexpr std::array<int, 15> OpzioniAutosalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0,
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore);
 
+// The undo command code of an import: the reader logs the inserts it adds under it, so
+// they join the import's one operation.
+constexpr int CodiceAnnullaImportazione = -1;
+
 // Reads an ASCII DXF file. Modes: 0 opens it as the drawing (reset first, handles kept);
 // 1 imports it into the drawing, every record tagged with `idGruppo`; 2 reads a block file:
 // tables into the drawing, entities into `lista`; 10 extracts entities only into `lista`,

@@ -155,12 +155,27 @@ bool Coincidenti(const InfoEntita& a, const InfoEntita& b) {
            std::abs(a.Z1 - b.Z1) <= TolleranzaGeometrica;
 }
 
+// An insert nested in a block definition: a continuation record of the definition, yet an
+// entity of its own.
+bool InserimentoAnnidato(const InfoEntita& record) {
+    return record.Ruolo == 'C' && record.Tipo == 'K';
+}
+
 // The row after the last continuation record of the head at `testa`.
 size_t FineEntita(const ListaInfoEntita& lista, size_t testa) {
     size_t riga = testa + 1;
-    while (riga < lista.size() && lista[riga]->Ruolo == 'C')
+    while (riga < lista.size() && lista[riga]->Ruolo == 'C' && !InserimentoAnnidato(*lista[riga]))
         ++riga;
     return riga;
+}
+
+void RaccogliHandle(const ListaInfoEntita& lista, std::unordered_set<qint64>& handle) {
+    for (const auto& record : lista) {
+        if (record->Handle > 0)
+            handle.insert(record->Handle);
+        if (record->BordiInterni)
+            RaccogliHandle(*record->BordiInterni, handle);
+    }
 }
 
 qint64 HandleMassimo(const ListaInfoEntita& lista) {
@@ -237,6 +252,9 @@ class ScrittoreDXF {
     OpzioniDXF O;
     qint64 Contatore;
     std::unordered_set<qint64> HandleScritti;
+    // While the definitions are written: the handles of the drawing's entities, which keep
+    // theirs when a definition's record shares one.
+    std::unordered_set<qint64> HandleRiservati;
     std::vector<QByteArray> NomiLayer;
     std::vector<QByteArray> NomiTipiLinea;
     std::vector<QByteArray> NomiStili;
@@ -268,7 +286,8 @@ const QByteArray& ScrittoreDXF::NomeLayer(qint64 layer) const {
 qint64 ScrittoreDXF::HandleRecord(const InfoEntita& record) {
     if (O.Gestori != 1)
         return -1;
-    if (record.Handle > 0 && HandleScritti.insert(record.Handle).second)
+    if (record.Handle > 0 && !HandleRiservati.contains(record.Handle) &&
+        HandleScritti.insert(record.Handle).second)
         return record.Handle;
     return Contatore++;
 }
@@ -495,6 +514,8 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
         Out->Gruppo(0, "SECTION");
         Out->Gruppo(2, "ENTITIES");
     }
+    if (sezioneBlocchi && !lista.empty())
+        RaccogliHandle(StatoCAD.ListaEntita, HandleRiservati);
     const InfoEntita* definizioneAperta = nullptr;
     size_t prossimoAggiornamento = RecordPerAggiornamento;
     for (size_t riga = 0; riga < lista.size();) {
@@ -503,6 +524,11 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
             prossimoAggiornamento = riga + RecordPerAggiornamento;
         }
         const InfoEntita& record = *lista[riga];
+        if (sezioneBlocchi && InserimentoAnnidato(record)) {
+            ScriviInserimentoDXF(lista, riga, riga + 1);
+            ++riga;
+            continue;
+        }
         if (record.Ruolo != 'E') {
             ++riga;
             continue;
@@ -530,6 +556,7 @@ void ScrittoreDXF::ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezio
         Out->Gruppo(0, "ENDBLK");
         Layer(definizioneAperta->Layer);
     }
+    HandleRiservati.clear();
     if (!sezioneBlocchi)
         Out->Gruppo(0, "ENDSEC");
 }

@@ -135,7 +135,8 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     ScriviMessaggio(titolo + ' ' + file + " ...");
     if (!apri) {
         ++StatoCAD.IdOperazioneAnnulla;
-        RegistraOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, -1, 0, true, true);
+        RegistraOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, CodiceAnnullaImportazione, 0, true,
+                                  true);
     }
     const ImprontaDisegno prima = ImprontaCorrente();
     const QString nomePrecedente = StatoCAD.FileDisegno;

@@ -355,6 +355,25 @@ TEST_F(LetturaDXFTest, HandleConservatiSoloNellApertura) {
     EXPECT_NE(estratti[0]->Handle, 0x1A);
 }
 
+// The entities of the definitions keep their handles too: new ones from the counter could
+// equal handles that the entity section keeps afterwards.
+TEST_F(LetturaDXFTest, HandleDeiBlocchiConservatiNellApertura) {
+    Apri(Righe("0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|B|10|0|20|0|0|LINE|5|30|8|0|10|0|20|0|11|1|21|1|"
+               "0|POINT|8|0|10|0|20|0|0|ENDBLK|0|ENDSEC|"
+               "0|SECTION|2|ENTITIES|0|LINE|5|1|8|0|10|0|20|0|11|1|21|1|"
+               "0|LINE|5|2|8|0|10|0|20|0|11|1|21|1|0|LINE|5|3|8|0|10|0|20|0|11|1|21|1|"
+               "0|ENDSEC|0|EOF"));
+    ASSERT_EQ(StatoCAD.ListaBlocchi.size(), 3u);
+    EXPECT_EQ(StatoCAD.ListaBlocchi[1]->Handle, 0x30);
+    const qint64 senzaHandle = StatoCAD.ListaBlocchi[2]->Handle;
+    EXPECT_GT(senzaHandle, 0x30);
+    for (const auto& record : StatoCAD.ListaEntita)
+        EXPECT_NE(record->Handle, senzaHandle);
+    EXPECT_EQ((std::vector<qint64>{E(0).Handle, E(1).Handle, E(2).Handle}),
+              (std::vector<qint64>{1, 2, 3}));
+    EXPECT_FALSE(StatoCAD.ConservaHandle);
+}
+
 TEST_F(LetturaDXFTest, ImportazioneMarcaIRecordELasciaITabelle) {
     AggiungiLayer("MURI", 0x00FF00, 2, StatoCAD.ListaLayer, 0);
     CreaDefinizioneBlocco("ALBERO", "", 0, 0, 0, 0, 0);
@@ -404,11 +423,14 @@ TEST_F(LetturaDXFTest, FileDiBlocchiNonToccaIlDisegno) {
 }
 
 TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
-    Apri(Righe(
-        "0|SECTION|2|TABLES|0|TABLE|2|STYLE|0|STYLE|2|tecnico|70|0|40|2|41|0.9|3|romans.shx|"
-        "0|STYLE|2|FORMA|70|1|3|ltypeshp.shx|0|STYLE|2|strano|70|0|3|font.pfb|0|ENDTAB|0|ENDSEC|"
-        "0|SECTION|2|ENTITIES|0|TEXT|8|0|7|TECNICO|10|0|20|0|1|x|0|ENDSEC|0|EOF"));
-    ASSERT_GE(Ui.Messaggi.size(), 2);
+    Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|STYLE|0|STYLE|2|tecnico|70|0|40|2|41|0.9|3|romans.shx|"
+               "0|STYLE|2|FORMA|70|1|3|ltypeshp.shx|0|STYLE|2|strano|70|0|3|font.pfb|"
+               "0|STYLE|2|VUOTO|70|0|3||0|ENDTAB|0|ENDSEC|"
+               "0|SECTION|2|ENTITIES|0|TEXT|8|0|7|TECNICO|10|0|20|0|1|x|0|ENDSEC|0|EOF"));
+    // A style that names no font is read silently with the default one.
+    ASSERT_EQ(Ui.Messaggi.size(), 3);
+    ASSERT_GE(CercaStileTesto("VUOTO", StatoCAD.ListaStili), 0);
+    EXPECT_EQ(StatoCAD.ListaStili[CercaStileTesto("VUOTO", StatoCAD.ListaStili)]->Fonte, -1);
     EXPECT_EQ(Ui.Messaggi[0].Testo, "Impossibile caricare la fonte " + StatoCAD.CartellaTipi +
                                         "ROMANS.FNT\nFonte SHX/SHP/FNT non supportata");
     EXPECT_EQ(Ui.Messaggi.last().Testo,

@@ -287,6 +287,10 @@ TEST_F(ScritturaDXF, HandleUniciESemeSopraOgniHandle) {
         massimo = std::max(massimo, handle);
     }
     EXPECT_GT((seme + 1)->Valore.toLongLong(nullptr, 16), massimo);
+    // The entity keeps the handle: the definition's record takes a new one.
+    const auto punti = DelTipo(EntitaSezione(gruppi, "ENTITIES"), "POINT");
+    ASSERT_EQ(punti.size(), 1u);
+    EXPECT_EQ(Valore(punti[0], 5), "10");
     // The drawing keeps its own handles and counter.
     EXPECT_EQ(StatoCAD.ContatoreHandle, 0x20);
     EXPECT_EQ(StatoCAD.ListaEntita[0]->Handle, 0x10);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <numbers>
 
 namespace {
 
@@ -177,10 +178,53 @@ void ConfrontaRecord(const ListaInfoEntita& attesi, const ListaInfoEntita& letti
         EXPECT_NEAR(l.Y1, a.Y1, 1e-4) << lista << " " << i;
         EXPECT_NEAR(l.Z1, a.Z1, 1e-4) << lista << " " << i;
         EXPECT_EQ(l.Testo, a.Testo) << lista << " " << i;
+        EXPECT_NEAR(l.X2, a.X2, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Y2, a.Y2, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Z2, a.Z2, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Misura, a.Misura, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Fattore, a.Fattore, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Angolo1, a.Angolo1, 1e-4) << lista << " " << i;
+        EXPECT_NEAR(l.Angolo2, a.Angolo2, 1e-4) << lista << " " << i;
+        EXPECT_EQ(l.TipoLinea, a.TipoLinea) << lista << " " << i;
+        EXPECT_EQ(l.Sottotipo, a.Sottotipo) << lista << " " << i;
+        EXPECT_EQ(l.Etichetta, a.Etichetta) << lista << " " << i;
+        EXPECT_EQ(l.Richiesta, a.Richiesta) << lista << " " << i;
+        EXPECT_EQ(l.Descrizione, a.Descrizione) << lista << " " << i;
+        EXPECT_EQ(l.Flag, a.Flag) << lista << " " << i;
         EXPECT_EQ(bool(l.BordiInterni), bool(a.BordiInterni)) << lista << " " << i;
         if (a.BordiInterni && l.BordiInterni)
             ConfrontaRecord(*a.BordiInterni, *l.BordiInterni, "bordi interni");
     }
+}
+
+// Name and pattern of each line type; name, height and width factor of each style; the
+// header settings the file carries.
+using TipiLinea = std::vector<std::pair<QString, std::vector<std::pair<int, double>>>>;
+using Stili = std::vector<std::tuple<QString, double, double>>;
+using Intestazione = std::tuple<int, int, double, int, double, double>;
+
+TipiLinea TipiDelDisegno() {
+    TipiLinea tipi;
+    for (const auto& t : StatoCAD.ListaTipiLinea) {
+        std::vector<std::pair<int, double>> elementi;
+        for (const ElementoTipoLinea& e : t->Elementi)
+            elementi.emplace_back(e.Tipo, e.Lunghezza);
+        tipi.emplace_back(t->Nome.toUpper(), elementi);
+    }
+    return tipi;
+}
+
+Stili StiliDelDisegno() {
+    Stili stili;
+    for (const auto& s : StatoCAD.ListaStili)
+        stili.emplace_back(s->Nome.toUpper(), s->Altezza, s->FattoreLarghezza);
+    return stili;
+}
+
+Intestazione IntestazioneDelDisegno() {
+    const TStatoCAD& s = StatoCAD;
+    return {s.DirezioneAngoli,  s.SensoAngoli,    s.FattoreAngoli,
+            s.PrecisioneAngoli, s.ScalaTipoLinea, s.QuotaDefault};
 }
 
 ListaInfoEntita Copia(const ListaInfoEntita& lista) {
@@ -190,7 +234,63 @@ ListaInfoEntita Copia(const ListaInfoEntita& lista) {
     return copia;
 }
 
+// Fields that the reader works out of others, as it sets them on every record it reads.
+void CampiDerivati(InfoEntita& r) {
+    if (r.Tipo == 'C' && r.Ruolo == 'E') {
+        r.X2 = r.X1 + r.Misura;
+        r.Y2 = r.Y1;
+        r.Z2 = r.Z1;
+    } else if (r.Tipo == 'T') {
+        r.X2 = r.X1;
+        r.Y2 = r.Y1 + r.Misura;
+        r.Z2 = r.Z1;
+        r.Angolo2 = 1;
+    } else if (r.Tipo == 'P') {
+        r.TipoLinea = TipoLineaDaLayer; // a POINT has no group 6
+    }
+}
+
+// What the file can give back, where it holds less than the drawing:
+// - BORDO records and the corners of a 3DFACE have no group 8 or 6, so the sides of
+//   hatches, areas and 3-D faces come back with their head's layer, and those of hatches
+//   and areas with its line type field (the pattern) and fill colour; a face's sides are by
+//   block, and without group 5 on the corners they come back with new handles;
+// - a 3DFACE without a pattern has no group 7 and reads back solid, as those of other
+//   programs; a fill colour by layer writes no group 63, and the entity colour stands for it;
+// - by block is 62 0, which on a POINT or a LINE reads as black, as the files of earlier
+//   versions write black there without a true colour.
+void ComeDalFile(ListaInfoEntita& lista) {
+    const InfoEntita* testa = nullptr;
+    for (auto& record : lista) {
+        InfoEntita& r = *record;
+        CampiDerivati(r);
+        if (r.Ruolo == 'E' && r.Tipo == 'F') {
+            r.TipoLinea = r.TipoLinea == -1 ? -2 : r.TipoLinea;
+            r.Angolo2 = r.Angolo2 == ColoreDaLayer ? r.Colore : r.Angolo2;
+        }
+        if ((r.Tipo == 'P' || r.Tipo == 'L') && r.Colore == ColoreDaBlocco)
+            r.Colore = 0;
+        if (r.Ruolo == 'E') {
+            testa = &r;
+        } else if (testa && QByteArrayView("HRIF").contains(r.Tipo)) {
+            r.Layer = testa->Layer;
+            r.TipoLinea = r.Tipo == 'F' ? TipoLineaDaBlocco : testa->TipoLinea;
+            if (r.Tipo != 'H')
+                r.Angolo2 = testa->Angolo2;
+            if (r.Tipo == 'F')
+                r.Handle = 0;
+        }
+        if (r.BordiInterni)
+            ComeDalFile(*r.BordiInterni);
+    }
+}
+
 TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
+    // Hatch patterns come from the program's pattern file, which the open loads again.
+    ScriviFile("TRATTI.PAT", "*ANSI31,Prova\n45, 0,0, 0,.125\n");
+    ScriviFile("CAD.INI", "[TRATTEGGIO]\nNome=" + CartellaProgramma + "TRATTI.PAT\n");
+    InizializzaNuovoDisegno();
+    ASSERT_EQ(CercaTratteggio("ANSI31"), 0);
     PreparaDisegnoCompleto();
     // One line of text: a text of several lines comes back as one text per line.
     StatoCAD.ListaEntita[5]->Testo = "Primo";
@@ -198,17 +298,22 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     for (auto& record : StatoCAD.ListaEntita)
         if (record->Handle == 0x1F)
             record->Handle = 0;
-    const ListaInfoEntita entita = Copia(StatoCAD.ListaEntita);
-    const ListaInfoEntita blocchi = Copia(StatoCAD.ListaBlocchi);
+    ListaInfoEntita entita = Copia(StatoCAD.ListaEntita);
+    ComeDalFile(entita);
+    ListaInfoEntita blocchi = Copia(StatoCAD.ListaBlocchi);
+    ComeDalFile(blocchi);
     std::vector<std::tuple<QString, int, int, int>> layer;
     for (const auto& l : StatoCAD.ListaLayer)
         layer.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
-    std::vector<std::pair<QString, size_t>> tipi;
-    for (const auto& t : StatoCAD.ListaTipiLinea)
-        tipi.emplace_back(t->Nome.toUpper(), t->Elementi.size());
-    QStringList stili;
-    for (const auto& s : StatoCAD.ListaStili)
-        stili << s->Nome.toUpper();
+    const TipiLinea tipi = TipiDelDisegno();
+    const Stili stili = StiliDelDisegno();
+    StatoCAD.DirezioneAngoli = 1;
+    StatoCAD.SensoAngoli = 1;
+    StatoCAD.FattoreAngoli = std::numbers::pi / 200;
+    StatoCAD.PrecisioneAngoli = 3;
+    StatoCAD.ScalaTipoLinea = 2.5;
+    StatoCAD.QuotaDefault = 100;
+    const Intestazione intestazione = IntestazioneDelDisegno();
     StatoCAD.FileDisegno = CartellaProgramma + "completo.dxf";
     ASSERT_TRUE(SalvaDisegno());
 
@@ -219,22 +324,23 @@ TEST_F(DXFConLettore, SalvaEApriRestituisconoIlDisegno) {
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     ConfrontaRecord(entita, StatoCAD.ListaEntita, "entita");
     ConfrontaRecord(blocchi, StatoCAD.ListaBlocchi, "blocchi");
+    // The insert nested in the second definition keeps its placement and colour.
+    const InfoEntita& annidato = *StatoCAD.ListaBlocchi.back();
+    EXPECT_EQ(annidato.X2, 2);
+    EXPECT_EQ(annidato.Colore, ColoreDaBlocco);
     std::vector<std::tuple<QString, int, int, int>> layerLetti;
     for (const auto& l : StatoCAD.ListaLayer)
         layerLetti.emplace_back(l->Nome.toUpper(), l->Colore, l->TipoLinea, l->Congelato);
     EXPECT_EQ(layerLetti, layer);
-    std::vector<std::pair<QString, size_t>> tipiLetti;
-    for (const auto& t : StatoCAD.ListaTipiLinea)
-        tipiLetti.emplace_back(t->Nome.toUpper(), t->Elementi.size());
-    EXPECT_EQ(tipiLetti, tipi);
-    QStringList stiliLetti;
-    for (const auto& s : StatoCAD.ListaStili)
-        stiliLetti << s->Nome.toUpper();
-    EXPECT_EQ(stiliLetti, stili);
+    EXPECT_EQ(TipiDelDisegno(), tipi);
+    EXPECT_EQ(StiliDelDisegno(), stili);
+    EXPECT_EQ(IntestazioneDelDisegno(), intestazione);
 }
 
 TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     StatoCAD.IntestazioneProgramma = "ZOV";
+    // The zoom after an open needs a drawing surface.
+    PreparaVista(400, 300, 1);
     PreparaDisegnoCompleto();
     const QString file = CartellaProgramma + "completo.dxf";
     StatoCAD.FileDisegno = file;
@@ -246,15 +352,22 @@ TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     UnaLinea();
     StatoCAD.DisegnoModificato = true;
     const size_t layerPrima = StatoCAD.ListaLayer.size();
+    const size_t stiliPrima = StatoCAD.ListaStili.size();
+    const size_t operazioniPrima = StatoCAD.ListaOperazioniAnnulla.size();
     CaricaFileDisegno(file, false);
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
     EXPECT_GT(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_FALSE(StatoCAD.ListaBlocchi.empty());
+    EXPECT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), operazioniPrima + 1);
     EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "pianta.dxf");
     EXPECT_EQ(StatoCAD.FileRecenti, QStringList{"/lavori/a.dxf"});
     EXPECT_EQ(Ui.Righe.last(), "DXF importato correttamente");
     AnnullaUltimaOperazione();
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
     EXPECT_EQ(StatoCAD.ListaLayer.size(), layerPrima);
+    EXPECT_EQ(StatoCAD.ListaStili.size(), stiliPrima);
+    // The definitions it brought go too, heads and records together.
+    EXPECT_TRUE(StatoCAD.ListaBlocchi.empty());
 
     Ui.Risposte.enqueue(IDNO);
     CaricaFileDisegno(file, true);
@@ -264,7 +377,8 @@ TEST_F(DXFConLettore, AperturaChiedeEImportazioneSiAnnullaInUnColpo) {
     EXPECT_EQ(Ui.Titolo, "ZOV - [" + file + "]");
     EXPECT_EQ(StatoCAD.FileRecenti.value(0), CartellaProgramma + "pianta.dxf");
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
-    EXPECT_EQ(Ui.Righe.last(), "DXF caricato correttamente");
+    // The zoom to the whole drawing follows, with its own line.
+    EXPECT_TRUE(Ui.Righe.contains("DXF caricato correttamente"));
 
     // A recovered autosave stays without a name: the next save asks for one.
     QFile::copy(file, CartellaProgramma + "CAD~AUTO.SAV");

@@ -44,26 +44,81 @@ std::vector<Profilo> Profili() {
     return profili;
 }
 
+// How many records of each type (the value of a code 0) a section of the file holds.
+std::map<QString, int> TipiNellaSezione(const QString& file, const QString& sezione) {
+    QFile dxf(file);
+    EXPECT_TRUE(dxf.open(QIODevice::ReadOnly));
+    const QList<QByteArray> righe = dxf.readAll().split('\n');
+    std::map<QString, int> tipi;
+    bool dentro = false;
+    for (qsizetype i = 0; i + 1 < righe.size(); i += 2) {
+        const QString codice = QString::fromLatin1(righe[i].trimmed());
+        const QString valore = QString::fromLatin1(righe[i + 1].trimmed());
+        if (codice == "2" && valore == sezione)
+            dentro = true;
+        if (codice == "0" && valore == "ENDSEC")
+            dentro = false;
+        if (dentro && codice == "0")
+            ++tipi[valore];
+    }
+    return tipi;
+}
+
+int Somma(const std::map<QString, int>& tipi, const QSet<QString>& scelti) {
+    int somma = 0;
+    for (const auto& [tipo, quanti] : tipi)
+        somma += scelti.contains(tipo) ? quanti : 0;
+    return somma;
+}
+
 // The entities of the ENTITIES section that other programs know, counted in the file.
 int ContaEntitaStandard(const QString& file) {
     static const QSet<QString> standard{"POINT", "LINE",  "CIRCLE",   "ARC",    "ELLIPSE",
                                         "TEXT",  "MTEXT", "POLYLINE", "3DFACE", "INSERT"};
-    QFile dxf(file);
-    EXPECT_TRUE(dxf.open(QIODevice::ReadOnly));
-    const QList<QByteArray> righe = dxf.readAll().split('\n');
-    int conteggio = 0;
-    bool entita = false;
-    for (qsizetype i = 0; i + 1 < righe.size(); i += 2) {
-        const QString codice = QString::fromLatin1(righe[i].trimmed());
-        const QString valore = QString::fromLatin1(righe[i + 1].trimmed());
-        if (codice == "2" && (valore == "ENTITIES"))
-            entita = true;
-        if (codice == "0" && valore == "ENDSEC")
-            entita = false;
-        if (entita && codice == "0" && standard.contains(valore))
-            ++conteggio;
+    return Somma(TipiNellaSezione(file, "ENTITIES"), standard);
+}
+
+// Entities in the file and in the drawing read from it: the heads of the drawing list,
+// the inner borders of its areas, the definitions and the entities of the definitions.
+struct Conteggi {
+    int Entita = 0, BordiInterni = 0, Definizioni = 0, EntitaBlocchi = 0;
+    bool operator==(const Conteggi&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Conteggi& c) {
+    return os << c.Entita << " entita', " << c.BordiInterni << " bordi interni, " << c.Definizioni
+              << " blocchi di " << c.EntitaBlocchi << " entita'";
+}
+
+Conteggi ConteggiNelFile(const QString& file) {
+    // Records that are parts of an entity, not entities.
+    static const QSet<QString> parti{"VERTEX", "SEQEND", "BORDO", "ATTRIB", "INTBORDER"};
+    Conteggi c;
+    const auto entita = TipiNellaSezione(file, "ENTITIES");
+    for (const auto& [tipo, quanti] : entita)
+        c.Entita += parti.contains(tipo) ? 0 : quanti;
+    c.BordiInterni = Somma(entita, {"INTBORDER"});
+    const auto blocchi = TipiNellaSezione(file, "BLOCKS");
+    c.Definizioni = Somma(blocchi, {"BLOCK"});
+    for (const auto& [tipo, quanti] : blocchi)
+        c.EntitaBlocchi += parti.contains(tipo) || tipo == "BLOCK" || tipo == "ENDBLK" ? 0 : quanti;
+    return c;
+}
+
+Conteggi ConteggiNelDisegno() {
+    Conteggi c;
+    for (const auto& record : StatoCAD.ListaEntita) {
+        c.Entita += record->Ruolo == 'E';
+        if (record->BordiInterni)
+            for (const auto& bordo : *record->BordiInterni)
+                c.BordiInterni += bordo->Ruolo == 'E';
     }
-    return conteggio;
+    for (const auto& record : StatoCAD.ListaBlocchi) {
+        const bool definizione = record->Ruolo == 'E' && record->Tipo == 'K';
+        c.Definizioni += definizione;
+        c.EntitaBlocchi += !definizione && (record->Ruolo == 'E' || record->Tipo == 'K');
+    }
+    return c;
 }
 
 TEST_F(ValidazioneDXF, OgniProfiloLettoDaEzdxfEDaOgr) {
@@ -106,6 +161,26 @@ TEST_F(ValidazioneDXF, OgniProfiloLettoDaEzdxfEDaOgr) {
         const auto trovato = conteggio.match(uscita);
         ASSERT_TRUE(trovato.hasMatch()) << nome.toStdString() << uscita.toStdString();
         EXPECT_EQ(trovato.captured(1).toInt(), attesi[nome]) << "ogrinfo: " << nome.toStdString();
+    }
+}
+
+// Every option set read back by our own reader: each entity of the file, inside the blocks
+// too, becomes one entity of the drawing, so no option leaves the reader out of step.
+TEST_F(ValidazioneDXF, OgniProfiloRilettoDalNostroLettore) {
+    PreparaDisegnoCompleto();
+    std::vector<QString> file;
+    for (const Profilo& profilo : Profili()) {
+        file.push_back(CartellaProgramma + profilo.Nome + ".dxf");
+        QString errore;
+        ASSERT_TRUE(ScriviFileDXF(file.back(), 0, 4, profilo.Opzioni, errore))
+            << errore.toStdString();
+    }
+    for (const QString& nome : file) {
+        const Conteggi attesi = ConteggiNelFile(nome);
+        EXPECT_GT(attesi.Entita, 5) << nome.toStdString();
+        QString errore;
+        ASSERT_TRUE(LeggiFileDXF(0, nome, errore)) << nome.toStdString() << errore.toStdString();
+        EXPECT_EQ(ConteggiNelDisegno(), attesi) << nome.toStdString();
     }
 }
 
