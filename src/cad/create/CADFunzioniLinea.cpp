@@ -28,6 +28,20 @@ int Accoda(std::unique_ptr<InfoEntita> record) {
     return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
 }
 
+// The head of a multi-record entity; its continuation records follow as they are added. A
+// temporary head (negative mark) is not counted.
+void AccodaTesta(std::unique_ptr<InfoEntita> testa, qint16 nascosto, qint16 marca, char stato,
+                 int gruppo, int idOperazione) {
+    testa->Nascosto = nascosto;
+    testa->MarcaSelezione = marca;
+    testa->Stato = stato;
+    testa->Gruppo = gruppo;
+    testa->Operazione = idOperazione;
+    StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
+    if (marca >= 0)
+        ++StatoCAD.ContatoreEntita;
+}
+
 void RegistraSeRichiesto(int idOperazione, int codiceComando) {
     if (idOperazione != 0)
         RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
@@ -88,14 +102,7 @@ void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, in
     testa->Angolo1 = angolo;
     testa->X1 = x;
     testa->Y1 = y;
-    testa->Nascosto = nascosto;
-    testa->MarcaSelezione = marca;
-    testa->Stato = stato;
-    testa->Gruppo = gruppo;
-    testa->Operazione = idOperazione;
-    StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
-    if (marca >= 0)
-        ++StatoCAD.ContatoreEntita;
+    AccodaTesta(std::move(testa), nascosto, marca, stato, gruppo, idOperazione);
 }
 
 int AggiungiLatoEntita(char tipo, int colore, char stato, double x1, double y1, double z1,
@@ -158,14 +165,7 @@ void CreaTestaPolilinea(qint16 nascosto, qint16 marca, char stato, int gruppo, i
     auto testa = NuovoRecord('E', 'O');
     testa->TipoLinea = TipoLineaDaLayer;
     testa->Colore = ColoreDaLayer;
-    testa->Nascosto = nascosto;
-    testa->MarcaSelezione = marca;
-    testa->Stato = stato;
-    testa->Gruppo = gruppo;
-    testa->Operazione = idOperazione;
-    StatoCAD.UltimaTestaCreata = Accoda(std::move(testa));
-    if (marca >= 0)
-        ++StatoCAD.ContatoreEntita;
+    AccodaTesta(std::move(testa), nascosto, marca, stato, gruppo, idOperazione);
 }
 
 void AggiungiVerticePolilinea(int layer, int tipoLinea, int colore, double x, double y, double z,
