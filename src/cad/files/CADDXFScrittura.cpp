@@ -237,7 +237,7 @@ class ScrittoreDXF {
                        double x, double y, double z, double bulge);
     void ScriviBordi(const ListaInfoEntita& lista, size_t testa, size_t fine, bool conColore);
     void ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
-    void ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa);
+    void ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa, char tipo);
     void ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,
                        std::string_view tipo);
     void ScriviAreaConBordiDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
@@ -594,7 +594,7 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
         if (O.Tratteggi == 0)
             ScriviTratteggioDXF(lista, testa, fine);
         else if (O.Tratteggi == 2)
-            ScriviTratteggioEsploso(lista, testa);
+            ScriviTratteggioEsploso(lista, testa, 'H');
         break;
     case 'R':
         if (O.Area == 0)
@@ -603,6 +603,10 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
             ScriviPolilineaDXF(lista, testa, fine, 'R');
         else if (O.Area == 3)
             ScriviLatiComeLinee(lista, testa, fine, true);
+        // Only the border of an area written in a simpler form survives: its fill goes
+        // with it as pattern lines when hatches are exploded.
+        if ((O.Area == 2 || O.Area == 3) && O.Tratteggi == 2)
+            ScriviTratteggioEsploso(lista, testa, 'R');
         break;
     case 'F':
         if (O.Faccia3D <= 1)
@@ -611,6 +615,8 @@ void ScrittoreDXF::ScriviEntita(const ListaInfoEntita& lista, size_t testa, size
             ScriviPolilineaDXF(lista, testa, fine, 'F');
         else
             ScriviLatiComeLinee(lista, testa, fine, false);
+        if (O.Faccia3D >= 2 && O.Tratteggi == 2)
+            ScriviTratteggioEsploso(lista, testa, 'F');
         break;
     case 'K':
         if (O.Blocchi == 1 && !blocchi)
@@ -891,15 +897,16 @@ void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t test
     ScriviBordi(lista, testa, fine, false);
 }
 
-// The pattern lines of the hatch as plain LINE entities in its layer and colour.
-void ScrittoreDXF::ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa) {
+// The pattern lines of a hatch (or of the fill of an area or face) as plain LINE entities
+// in its layer and colour (the fill colour for areas and faces).
+void ScrittoreDXF::ScriviTratteggioEsploso(const ListaInfoEntita& lista, size_t testa, char tipo) {
     UscitaTratteggio uscita;
     uscita.Destinazione = TratteggioInFile;
     uscita.Scrivi = [this](qint64 layer, qint64 colore, double x1, double y1, double x2,
                            double y2) {
         ScriviLineaDXF(NuovoHandle(), layer, TipoLineaDaLayer, colore, x1, y1, 0, x2, y2, 0);
     };
-    DisegnaTratteggio(static_cast<int>(testa), TratteggioNormale, 'H', uscita, lista);
+    DisegnaTratteggio(static_cast<int>(testa), TratteggioNormale, tipo, uscita, lista);
 }
 
 void ScrittoreDXF::ScriviAreaDXF(const ListaInfoEntita& lista, size_t testa, size_t fine,

@@ -357,7 +357,9 @@ TEST_F(ScritturaDXF, CartellaMancanteLasciaTuttoComEra) {
 
 } // namespace
 
-TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
+// A 10 x 10 square of kind `tipo` (hatch, area or 3-D face) filled with one horizontal
+// pattern line every unit, red; an area or face holds the red as its fill colour.
+static void QuadratoTratteggiato(char tipo) {
     auto modello = std::make_unique<InfoModelloTratteggio>();
     modello->Nome = "ORIZZONTALE";
     LineaTratteggio linea;
@@ -366,16 +368,22 @@ TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
     StatoCAD.ListaTratteggi.push_back(std::move(modello));
     auto testa = std::make_unique<InfoEntita>();
     testa->Ruolo = 'E';
-    testa->Tipo = 'H';
+    testa->Tipo = tipo;
     testa->Colore = 0x0000FF;
     testa->Misura = 1;
     testa->Handle = 0x30;
+    testa->TipoLinea = static_cast<qint64>(StatoCAD.ListaTratteggi.size()) - 1;
+    if (tipo != 'H') {
+        testa->Angolo2 = 0x0000FF;
+        testa->Colore = 0x00FF00;
+        testa->Fattore = -1;
+    }
     StatoCAD.ListaEntita.push_back(std::move(testa));
     const double punti[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     for (int i = 0; i < 4; ++i) {
         auto lato = std::make_unique<InfoEntita>();
         lato->Ruolo = 'C';
-        lato->Tipo = 'H';
+        lato->Tipo = tipo;
         lato->X1 = punti[i][0];
         lato->Y1 = punti[i][1];
         lato->X2 = punti[(i + 1) % 4][0];
@@ -383,6 +391,20 @@ TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
         lato->Handle = 0x31 + i;
         StatoCAD.ListaEntita.push_back(std::move(lato));
     }
+}
+
+// The pattern lines of the square: one every unit across it, in red.
+static std::vector<Gruppi> LineeDelModello(const std::vector<Gruppi>& entita) {
+    std::vector<Gruppi> linee;
+    for (const Gruppi& l : DelTipo(entita, "LINE"))
+        if (Valore(l, 20) == Valore(l, 21) && Valore(l, 62) == QString::number(0x0000FF) &&
+            QSet<QString>{Valore(l, 10), Valore(l, 11)} == QSet<QString>{"0.0000", "10.0000"})
+            linee.push_back(l);
+    return linee;
+}
+
+TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
+    QuadratoTratteggiato('H');
     const auto entita = EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Tratteggi, 2}})), "ENTITIES");
     EXPECT_TRUE(DelTipo(entita, "TRATTEGGIO").empty());
     const auto linee = DelTipo(entita, "LINE");
@@ -400,4 +422,32 @@ TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
     }
     EXPECT_EQ(quote.size(), 11);
     EXPECT_EQ(handle.size(), 11);
+}
+
+// An area or face written in a simpler form keeps its fill as pattern lines when hatches
+// are exploded; in its own form, or with hatches kept, no pattern line is added.
+TEST_F(ScritturaDXF, RiempimentoDiAreeEFacceEsplosoConLeFormeSemplici) {
+    const struct {
+        const char* Caso;
+        char Tipo;
+        std::array<int, 15> Opzioni;
+        size_t LineeModello;
+    } casi[] = {
+        {"area come polilinea", 'R', Opzioni({{OpzioneDXF::Area, 2}, {OpzioneDXF::Tratteggi, 2}}),
+         11},
+        {"area come linee", 'R', Opzioni({{OpzioneDXF::Area, 3}, {OpzioneDXF::Tratteggi, 2}}), 11},
+        {"faccia come polilinea", 'F',
+         Opzioni({{OpzioneDXF::Faccia3D, 2}, {OpzioneDXF::Tratteggi, 2}}), 11},
+        {"faccia come linee", 'F', Opzioni({{OpzioneDXF::Faccia3D, 3}, {OpzioneDXF::Tratteggi, 2}}),
+         11},
+        {"area estesa", 'R', Opzioni({{OpzioneDXF::Tratteggi, 2}}), 0},
+        {"area come linee, tratteggi tenuti", 'R', Opzioni({{OpzioneDXF::Area, 3}}), 0},
+    };
+    for (const auto& caso : casi) {
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ListaTratteggi.clear();
+        QuadratoTratteggiato(caso.Tipo);
+        const auto entita = EntitaSezione(Scrivi(caso.Opzioni), "ENTITIES");
+        EXPECT_EQ(LineeDelModello(entita).size(), caso.LineeModello) << caso.Caso;
+    }
 }
