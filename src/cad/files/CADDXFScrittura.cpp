@@ -882,7 +882,8 @@ void ScrittoreDXF::ScriviBordi(const ListaInfoEntita& lista, size_t testa, size_
 void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t testa, size_t fine) {
     const InfoEntita& r = *lista[testa];
     Testa("TRATTEGGIO", HandleRecord(r), r.Layer);
-    // Without line types the file has no group 6 at all: the hatch then reads back solid.
+    // Without line types the file has no group 6 at all: the hatch then reads back without
+    // a pattern.
     const bool modelloNoto =
         r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaTratteggi.size());
     if (O.Tipolinea != 2)
