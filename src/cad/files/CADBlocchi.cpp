@@ -313,11 +313,11 @@ void AggiungiCopieEsplose(ListaInfoEntita copie, char stato, int codiceComando, 
         RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
 }
 
-// Attribute definitions show only when constant and visible.
+// An invisible text (odd flags) never shows; an attribute definition only when constant.
 bool TestoVisibile(const InfoEntita& testo) {
-    if (testo.Sottotipo != 6)
-        return true;
-    return testo.Flag % 4 == 2 && testo.Flag % 2 == 0;
+    if (testo.Flag % 2 != 0)
+        return false;
+    return testo.Sottotipo != 6 || testo.Flag % 4 == 2;
 }
 
 bool DaDisegnare(const InfoEntita& testa) {

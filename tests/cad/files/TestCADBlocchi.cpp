@@ -310,3 +310,41 @@ TEST_F(BlocchiTest, AnnidamentiCheSiMoltiplicanoHannoUnLimite) {
     EXPECT_LT(tempo.elapsed(), 20000);
     EXPECT_GE(StatoCAD.EstensioneMaxX, 1);
 }
+
+// Inside a definition an invisible text (odd flags) is never drawn, and an attribute
+// definition only when it is constant; every other text is.
+TEST_F(BlocchiTest, TestiInvisibiliEAttributiVariabiliNonDisegnati) {
+    static QStringList disegnati;
+    disegnati.clear();
+    RegistraTipoEntita(
+        'T',
+        [](Tela&, int riga) {
+            disegnati << StatoCAD.ListaEntita[riga]->Testo;
+            return riga;
+        },
+        nullptr, nullptr);
+    CreaDefinizioneBlocco("B", "", 0, 0, 0, 0, 0);
+    const struct {
+        const char* Testo;
+        int Sottotipo, Flag;
+    } testi[] = {
+        {"testo", 0, 0},
+        {"attributo", 5, 0},
+        {"attributo invisibile", 5, 1},
+        {"definizione variabile", 6, 0},
+        {"definizione costante", 6, 2},
+        {"definizione costante invisibile", 6, 3},
+    };
+    for (const auto& t : testi) {
+        InfoEntita& testo = Parte('E', 'T');
+        testo.Testo = t.Testo;
+        testo.Sottotipo = t.Sottotipo;
+        testo.Flag = t.Flag;
+    }
+    Inserisci("B", {});
+    PreparaVista(100, 80, 1);
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(false);
+    RegistraTipoEntita('T', nullptr, nullptr, nullptr);
+    EXPECT_EQ(disegnati, (QStringList{"testo", "attributo", "definizione costante"}));
+}
