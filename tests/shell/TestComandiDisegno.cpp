@@ -169,8 +169,11 @@ TEST_F(ComandiDisegnoTest, AreaEFaccia3D) {
     Digita("0,0,1");
     Digita("10,0,2");
     Digita("10,10,3");
+    const QStringList primaDelQuarto = Righe();
     Digita("0,10,4");
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0); // closes by itself after four points
+    // The fourth point ends the face: no echo, no prompt for a point that will not come.
+    EXPECT_EQ(Righe(), primaDelQuarto);
     ASSERT_EQ(Teste('F'), 1);
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 9u);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z1, 4);
