@@ -433,3 +433,31 @@ TEST_F(ComandiDisegnoTest, ModalitaGrigliaESnapDalMenuVista) {
     EXPECT_EQ(StatoCAD.SnapGriglia, !snap);
     EXPECT_EQ(Finestra->findChild<QAction*>("VistaModalitaSnap")->isChecked(), !snap);
 }
+
+// What was left in the command line goes when a command starts, and when a click gives a
+// point or ends the command: it never mixes with what is typed next.
+TEST_F(ComandiDisegnoTest, RigaComandoSvuotataAllAvvioEDaiClic) {
+    const char* const comandi[] = {"DisegnaLinea",     "DisegnaPolilinea", "DisegnaArea",
+                                   "DisegnaFaccia3D",  "DisegnaPunto",     "DisegnaCerchioCR",
+                                   "DisegnaCerchioCP", "DisegnaCerchio3P", "ImpostaGriglia"};
+    for (const char* comando : comandi) {
+        Finestra->Comando->setText("1,2");
+        Menu(comando);
+        EXPECT_EQ(Finestra->Comando->text(), "") << comando;
+        Finestra->Comando->setText("1,2");
+        Clic(10, 10);
+        EXPECT_EQ(Finestra->Comando->text(), "") << comando;
+        Finestra->Comando->setText("1,2");
+        Clic(20, 10, Qt::RightButton);
+        EXPECT_EQ(Finestra->Comando->text(), "") << comando;
+        EXPECT_EQ(StatoComando.Comando, 0) << comando;
+    }
+    // The polyline's direction click clears it too.
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    Digita("AD");
+    Finestra->Comando->setText("1,2");
+    Clic(10, 10);
+    EXPECT_EQ(Righe().last(), "Direzione inserita");
+    EXPECT_EQ(Finestra->Comando->text(), "");
+}

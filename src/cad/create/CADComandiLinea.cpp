@@ -267,6 +267,7 @@ bool ParolaPolilinea(const QString& testo) {
 }
 
 void Annulla(bool destro) {
+    UI().SvuotaRigaComando();
     if (StatoComando.ModoSegmento == ModoArco && StatoComando.AnteprimaPolilinea)
         ElasticoArco();
     StatoComando.AnteprimaPolilinea = false;
@@ -305,6 +306,7 @@ void AvviaComandoPolilinea() {
 }
 
 void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
+    ClicSvuotaRigaComando(pulsante);
     if (pulsante == 1) {
         Annulla(true);
         return;
