@@ -461,3 +461,27 @@ TEST_F(ComandiDisegnoTest, RigaComandoSvuotataAllAvvioEDaiClic) {
     EXPECT_EQ(Righe().last(), "Direzione inserita");
     EXPECT_EQ(Finestra->Comando->text(), "");
 }
+
+// Ended after one side, an area leaves nothing: no records, the counter as before, the side
+// painted over. A face ended after three points keeps its three sides.
+TEST_F(ComandiDisegnoTest, AreaDiUnLatoSparisceFacciaDiTrePuntiResta) {
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    const int contatore = StatoCAD.ContatoreEntita;
+    Menu("DisegnaArea");
+    Digita("10,10");
+    Digita("100,10");
+    Clic(50, 80, Qt::RightButton);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+    EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(Pixel(50, 10)), prima.pixel(Pixel(50, 10)));
+
+    Menu("DisegnaFaccia3D");
+    Digita("0,0");
+    Digita("10,0");
+    Digita("10,10");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    ASSERT_EQ(Teste('F'), 1);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->X2, 0);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Y2, 0);
+}
