@@ -74,6 +74,7 @@ void TerminaGriglia() {
     ScriviMessaggio(Traduci("- Annullato -"));
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
+    UI().SvuotaRigaComando();
     TelaSchermo().StilePenna = Qt::SolidLine;
 }
 
@@ -163,6 +164,7 @@ void AvviaGriglia() {
     ImpostaCursoreDisegno();
     StatoComando.Comando = ComandoGrigliaPrimoAngolo;
     StatoComando.Passo = 0;
+    UI().SvuotaRigaComando();
 }
 
 void GestisciMouseGriglia(int x, int y, int pulsante) {
@@ -173,6 +175,7 @@ void GestisciMouseGriglia(int x, int y, int pulsante) {
     }
     if (pulsante != 0 || StatoComando.Comando == ComandoGrigliaPasso)
         return;
+    UI().SvuotaRigaComando();
     double ex = ConvertiXMondo(x), ny = ConvertiYMondo(y), quota = 0;
     CercaPuntoOsnap(-1, ex, ny, quota, ex, ny);
     AngoloPreso(ex, ny);

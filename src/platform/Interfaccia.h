@@ -121,6 +121,9 @@ class Interfaccia {
     virtual void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) = 0;
     // The drawing image changed: show it.
     virtual void AggiornaAreaDisegno() = 0;
+    // The command line emptied and given the focus: a step has taken what was typed, or a
+    // click or the start of a command took its place.
+    virtual void SvuotaRigaComando() = 0;
     // Opens a file with the program the desktop associates with it; false when none did.
     virtual bool ApriConProgrammaAssociato(const QString& file) = 0;
     // The drawing's popup menu at a pixel of the drawing surface.

@@ -34,6 +34,7 @@ class InterfacciaScriptata : public Interfaccia {
     int CursoreDisegno = 1;
     int BarraScorrimentoOrizzontale = -1, BarraScorrimentoVerticale = -1; // -1 never set
     int AggiornamentiDisegno = 0;
+    int SvuotamentiRigaComando = 0;
     std::optional<QPoint> MenuRapido; // where the popup menu was opened
     QStringList FileAperti;           // files handed to their associated program
     bool Attesa = false;
@@ -81,6 +82,7 @@ class InterfacciaScriptata : public Interfaccia {
     void ImpostaCursoreDisegno(int cursore) override { CursoreDisegno = cursore; }
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
+    void SvuotaRigaComando() override { ++SvuotamentiRigaComando; }
     void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
     bool ApriConProgrammaAssociato(const QString& file) override {
         FileAperti.append(file);

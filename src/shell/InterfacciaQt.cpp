@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -293,6 +294,11 @@ void InterfacciaQt::ImpostaPosizioneBarraScorrimento(bool verticale, int posizio
 
 void InterfacciaQt::AggiornaAreaDisegno() {
     Principale->Disegno->update();
+}
+
+void InterfacciaQt::SvuotaRigaComando() {
+    Principale->Comando->clear();
+    Principale->Comando->setFocus();
 }
 
 void InterfacciaQt::MostraMenuRapido(int x, int y) {

@@ -47,6 +47,7 @@ class InterfacciaQt : public Interfaccia {
     void ImpostaCursoreDisegno(int cursore) override;
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override;
+    void SvuotaRigaComando() override;
     void MostraMenuRapido(int x, int y) override;
     bool ApriConProgrammaAssociato(const QString& file) override;
 

@@ -169,8 +169,11 @@ TEST_F(ComandiDisegnoTest, AreaEFaccia3D) {
     Digita("0,0,1");
     Digita("10,0,2");
     Digita("10,10,3");
+    const QStringList primaDelQuarto = Righe();
     Digita("0,10,4");
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0); // closes by itself after four points
+    // The fourth point ends the face: no echo, no prompt for a point that will not come.
+    EXPECT_EQ(Righe(), primaDelQuarto);
     ASSERT_EQ(Teste('F'), 1);
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 9u);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[8]->Z1, 4);
@@ -429,4 +432,56 @@ TEST_F(ComandiDisegnoTest, ModalitaGrigliaESnapDalMenuVista) {
     Menu("VistaModalitaSnap");
     EXPECT_EQ(StatoCAD.SnapGriglia, !snap);
     EXPECT_EQ(Finestra->findChild<QAction*>("VistaModalitaSnap")->isChecked(), !snap);
+}
+
+// What was left in the command line goes when a command starts, and when a click gives a
+// point or ends the command: it never mixes with what is typed next.
+TEST_F(ComandiDisegnoTest, RigaComandoSvuotataAllAvvioEDaiClic) {
+    const char* const comandi[] = {"DisegnaLinea",     "DisegnaPolilinea", "DisegnaArea",
+                                   "DisegnaFaccia3D",  "DisegnaPunto",     "DisegnaCerchioCR",
+                                   "DisegnaCerchioCP", "DisegnaCerchio3P", "ImpostaGriglia"};
+    for (const char* comando : comandi) {
+        Finestra->Comando->setText("1,2");
+        Menu(comando);
+        EXPECT_EQ(Finestra->Comando->text(), "") << comando;
+        Finestra->Comando->setText("1,2");
+        Clic(10, 10);
+        EXPECT_EQ(Finestra->Comando->text(), "") << comando;
+        Finestra->Comando->setText("1,2");
+        Clic(20, 10, Qt::RightButton);
+        EXPECT_EQ(Finestra->Comando->text(), "") << comando;
+        EXPECT_EQ(StatoComando.Comando, 0) << comando;
+    }
+    // The polyline's direction click clears it too.
+    Menu("DisegnaPolilinea");
+    Digita("0,0");
+    Digita("AD");
+    Finestra->Comando->setText("1,2");
+    Clic(10, 10);
+    EXPECT_EQ(Righe().last(), "Direzione inserita");
+    EXPECT_EQ(Finestra->Comando->text(), "");
+}
+
+// Ended after one side, an area leaves nothing: no records, the counter as before, the side
+// painted over. A face ended after three points keeps its three sides.
+TEST_F(ComandiDisegnoTest, AreaDiUnLatoSparisceFacciaDiTrePuntiResta) {
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    const int contatore = StatoCAD.ContatoreEntita;
+    Menu("DisegnaArea");
+    Digita("10,10");
+    Digita("100,10");
+    Clic(50, 80, Qt::RightButton);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+    EXPECT_EQ(StatoCAD.ContatoreEntita, contatore);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(Pixel(50, 10)), prima.pixel(Pixel(50, 10)));
+
+    Menu("DisegnaFaccia3D");
+    Digita("0,0");
+    Digita("10,0");
+    Digita("10,10");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    ASSERT_EQ(Teste('F'), 1);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->X2, 0);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Y2, 0);
 }

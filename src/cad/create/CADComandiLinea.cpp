@@ -205,9 +205,9 @@ template <class Eco> void AccettaPunto(const PuntoComando3D& p, bool click, Eco 
         break;
     default:
         AggiungiLatoEntita('F', ColoreDaLayer, ' ', da.X, da.Y, da.Z, p.X, p.Y, p.Z, 0, Faccia, id);
+        // The fourth point closes the face and ends the command: nothing more is asked.
         if (StatoComando.Passo == 3) {
             ScriviSlot(1, p);
-            eco();
             FineFaccia(click);
             return;
         }
@@ -267,6 +267,7 @@ bool ParolaPolilinea(const QString& testo) {
 }
 
 void Annulla(bool destro) {
+    UI().SvuotaRigaComando();
     if (StatoComando.ModoSegmento == ModoArco && StatoComando.AnteprimaPolilinea)
         ElasticoArco();
     StatoComando.AnteprimaPolilinea = false;
@@ -305,6 +306,7 @@ void AvviaComandoPolilinea() {
 }
 
 void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
+    ClicSvuotaRigaComando(pulsante);
     if (pulsante == 1) {
         Annulla(true);
         return;

@@ -403,6 +403,7 @@ bool CancellaElasticoCerchio() {
 }
 
 void ComandoCerchioMouseDown(int x, int y, int pulsante) {
+    ClicSvuotaRigaComando(pulsante);
     if (pulsante == 1) {
         TerminaCerchio();
         return;
@@ -490,6 +491,7 @@ void ComandoCerchioMouseMove(int x, int y) {
 }
 
 void ComandoCerchio3PuntiMouseDown(int x, int y, int pulsante) {
+    ClicSvuotaRigaComando(pulsante);
     if (pulsante == 1) {
         TerminaCerchio();
         return;

@@ -212,6 +212,7 @@ void ComandoPunto() {
 }
 
 void ComandoPuntoMouseDown(int x, int y, int pulsante) {
+    ClicSvuotaRigaComando(pulsante);
     if (pulsante == 1) {
         ChiudiComandoDisegno();
         return;
@@ -270,6 +271,7 @@ void ComandoPuntiSuVerticiPolilinea() {
         UI().ImpostaCursoreDisegno(CursoreSelezione);
         StatoComando.Comando = ComandoPuntiVertici;
         StatoComando.Passo = 0;
+        UI().SvuotaRigaComando();
         return;
     }
     UI().CursoreAttesa(true);

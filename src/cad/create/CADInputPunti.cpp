@@ -65,6 +65,11 @@ int TipoLineaComando() {
     return CalcolaTipoLineaEffettivo(StatoCAD.TipoLineaCorrente, StatoCAD.LayerCorrente);
 }
 
+void ClicSvuotaRigaComando(int pulsante) {
+    if (pulsante == 0 || pulsante == 1)
+        UI().SvuotaRigaComando();
+}
+
 void MostraDisegno() {
     TelaSchermo().Rilascia();
     UI().AggiornaAreaDisegno();
@@ -83,6 +88,7 @@ void DisegnaDefinitivo(const std::function<void()>& disegna) {
 void AvviaComandoDisegno(int comando, const QString& richiesta) {
     AnnullaComando();
     ScriviMessaggio(richiesta);
+    UI().SvuotaRigaComando();
     ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
     StatoComando.Comando = static_cast<qint16>(comando);
     StatoComando.Passo = 0;
@@ -93,6 +99,7 @@ void AvviaComandoDisegno(int comando, const QString& richiesta) {
 
 void ChiudiComandoDisegno() {
     ScriviMessaggio(Traduci("- Annullato -"));
+    UI().SvuotaRigaComando();
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;

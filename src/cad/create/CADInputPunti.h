@@ -29,10 +29,11 @@ void ScriviPuntoDigitato(const PuntoComando3D& digitato);
 // The marker of an accepted point: a plus of 3 pixels with the copy pen.
 void SegnaPunto(const PuntoComando3D& punto);
 
-// The start of a drawing command: the running one cancelled, the prompt printed, the pen
-// white for the current layer, the command id set at step 0, a new undo operation.
+// The start of a drawing command: the running one cancelled, the prompt printed, the
+// command line emptied, the pen white for the current layer, the command id set at step 0,
+// a new undo operation.
 void AvviaComandoDisegno(int comando, const QString& richiesta);
-// The end by Esc or the right button: "- Annullato -", idle, cursor 1.
+// The end by Esc or the right button: "- Annullato -", command line emptied, idle, cursor 1.
 void ChiudiComandoDisegno();
 
 // Point slots of the command (1 current, 2 new, 3 first).
@@ -41,6 +42,8 @@ void ScriviSlot(int n, const PuntoComando3D& punto);
 
 // The current line type as the drawers take it.
 int TipoLineaComando();
+// A click of the left (0) or right (1) button takes the place of what was typed.
+void ClicSvuotaRigaComando(int pulsante);
 // Ends the drawing on the image and shows it.
 void MostraDisegno();
 // A new entity drawn for good: while the display list is in use it is drawn once more

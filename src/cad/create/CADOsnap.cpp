@@ -355,6 +355,12 @@ struct Ricerca {
     }
 };
 
+// The plain walk would have looked at every record before `riga`, asking after each one
+// whether the pointer moved: the index skips those records, but not that question.
+bool InterrottoPrimaDi(int riga) {
+    return riga > 0 && OsnapInterrottoDaMouse();
+}
+
 bool Visibile(const InfoEntita& r) {
     return r.Ruolo == 'E' && r.Nascosto == 0;
 }
@@ -384,6 +390,8 @@ bool ElementiSelezionati(int riga, const char* tipi, const Ricerca& r, Elementi&
 template <class Visita> bool Percorri(const Ricerca& r, const char* tipi, Visita visita) {
     Elementi elementi;
     for (int riga : r.Teste()) {
+        if (InterrottoPrimaDi(riga))
+            return false;
         if (ElementiSelezionati(riga, tipi, r, elementi))
             for (const Elemento& e : elementi)
                 visita(e);
@@ -398,6 +406,8 @@ bool CercaPuntiDiTipo(char tipo, double& x, double& y, double& z, double pickX, 
                       double apertura, double& migliore) {
     Ricerca r(x, y, z, pickX, pickY, apertura, migliore);
     for (int riga : r.Teste()) {
+        if (InterrottoPrimaDi(riga))
+            break;
         const InfoEntita& e = *StatoCAD.ListaEntita[riga];
         if (Visibile(e) && e.Tipo == tipo &&
             ControllaSelezionePunto(1, e.X1, e.Y1, pickX, pickY, 0, 0, apertura))
@@ -739,6 +749,8 @@ bool CercaOsnapVicino(double& x, double& y, double& z, double pickX, double pick
     Ricerca r(x, y, z, pickX, pickY, apertura, migliore);
     Elementi elementi;
     for (int riga : r.Teste()) {
+        if (InterrottoPrimaDi(riga))
+            break;
         const InfoEntita& p = *StatoCAD.ListaEntita[riga];
         if (Visibile(p) && p.Tipo == 'P' &&
             ControllaSelezionePunto(1, p.X1, p.Y1, pickX, pickY, 0, 0, apertura))
@@ -758,6 +770,8 @@ bool CercaOsnapIntersezione(double& x, double& y, double& z, double pickX, doubl
     const std::vector<int> teste = r.Teste();
     Elementi esterni, interni;
     for (size_t i = 0; i < teste.size(); ++i) {
+        if (InterrottoPrimaDi(teste[i]))
+            return false;
         ElementiSelezionati(teste[i], TipiIntersezione, r, esterni);
         for (const Elemento& esterno : esterni)
             // Later entities only: a pair is seen once, and never two parts of one entity.

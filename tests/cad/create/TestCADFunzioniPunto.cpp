@@ -88,6 +88,12 @@ TEST_F(PuntiTest, PuntiSuiVerticiDellePolilineeSelezionateAnnullatiInsieme) {
     CreaTestaPolilinea(0, 0, ' ', 0, 0);
     AggiungiVerticePolilinea(0, 0, 255, 50, 50, 1, 0, 0, 0, 6, ' ', 0, 3, 0);
     AggiungiVerticePolilinea(0, 0, 255, 60, 50, 1, 0, 0, 0, 7, ' ', 0, 3, 0);
+    // The first call, with nothing selected, asks for the polylines on an empty command line.
+    StatoCAD.ContatoreSelezionati = 0;
+    ComandoPuntiSuVerticiPolilinea();
+    EXPECT_EQ(StatoComando.Comando, 230);
+    EXPECT_EQ(Ui.Righe.last(), "PUNTI SU VERTICE DI POLILINEA: Selezionare le polilinee");
+    EXPECT_EQ(Ui.SvuotamentiRigaComando, 1);
     StatoCAD.ContatoreSelezionati = 1;
     const size_t prima = StatoCAD.ListaEntita.size();
 

@@ -207,6 +207,40 @@ TEST_F(OsnapTest, RicercaDelContrassegno) {
     EXPECT_FALSE(OsnapInterrottoDaMouse());
 }
 
+// A pointer move already waiting: the first finder looks at the first record of the list
+// only, whatever lies nearer to the pick further on, and no other finder runs.
+TEST_F(OsnapTest, ContrassegnoInterrottoGuardaSoloIlPrimoRecord) {
+    Linea(100, 100, 0, 110, 100, 0); // first in the list, far from the pick
+    Linea(0, 0, 0, 10, 0, 0);        // under the pick
+    ImpostaVerificaMovimentoOsnap([] { return true; });
+    StatoOsnap.OsnapNonInterrompibile = false;
+    const struct {
+        int Modi;
+        int Codice;
+    } casi[] = {{Fine, OsnapNessuno}, {Nodo | Fine | Medio | Vicino, OsnapNessuno}};
+    for (const auto& caso : casi) {
+        StatoCAD.ModiOsnap = static_cast<qint16>(caso.Modi);
+        StatoOsnap.OsnapInterrotto = false;
+        double x = 1, y = 2, z = 3;
+        EXPECT_EQ(CercaContrassegnoOsnap(1, x, y, z, 9, 0.2), caso.Codice) << caso.Modi;
+        EXPECT_DOUBLE_EQ(x, 1);
+        EXPECT_DOUBLE_EQ(y, 2);
+        EXPECT_DOUBLE_EQ(z, 3);
+    }
+    // The first record under the pick is still seen.
+    Linea(8, 0, 0, 8, 5, 0);
+    StatoCAD.ListaEntita.front().swap(StatoCAD.ListaEntita.back());
+    StatoCAD.ModiOsnap = Fine;
+    StatoOsnap.OsnapInterrotto = false;
+    double x = 1, y = 2, z = 3;
+    EXPECT_EQ(CercaContrassegnoOsnap(1, x, y, z, 9, 0.2), OsnapFine);
+    EXPECT_DOUBLE_EQ(x, 8);
+    EXPECT_DOUBLE_EQ(y, 0);
+    StatoOsnap.OsnapNonInterrompibile = true;
+    StatoOsnap.OsnapInterrotto = false;
+    ImpostaVerificaMovimentoOsnap(nullptr);
+}
+
 TEST_F(OsnapTest, ContrassegnoDisegnatoDueVolteLasciaLImmagineComEra) {
     const QImage prima = StatoCAD.ImmagineDisegno.copy();
     for (int tipo = 0; tipo <= OsnapNessuno; ++tipo) {
