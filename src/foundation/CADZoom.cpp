@@ -7,6 +7,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -161,10 +162,6 @@ void LimitaScalaEstensione() {
                     MB_OK | MB_ICONWARNING);
     AccodaMessaggio(Traduci(": Disegno troppo esteso! Zoom massimo"));
     StatoCAD.ScalaVista = ScalaMassimaVista;
-}
-
-double QuotaPuntoCliccato() {
-    return StatoCAD.QuotaDefault + (StatoCAD.UcsAttivo ? StatoCAD.UcsOrigineZ : 0);
 }
 
 void ImpostaPunto(size_t primo, double x, double y, double z) {
@@ -369,7 +366,7 @@ void AvviaZoomFinestra() {
 
 void GestisciMouseZoomFinestra(int x, int y, int pulsante) {
     if (pulsante == PulsanteSinistro)
-        PuntoZoomFinestra(ConvertiXMondo(x), ConvertiYMondo(y), QuotaPuntoCliccato());
+        PuntoZoomFinestra(ConvertiXMondo(x), ConvertiYMondo(y), QuotaPredefinitaPunto());
     else if (pulsante == PulsanteDestro)
         AnnullaZoomFinestra();
 }
