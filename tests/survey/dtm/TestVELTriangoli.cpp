@@ -155,3 +155,38 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     ASSERT_TRUE(RegistraTriangolazioneEseguita("ESEMPIO"));
     EXPECT_EQ(FileIni(Lavori("ESEMPIO.VEN")).LeggiTesto("ELABORAZIONE_TRIANGOLI", "Eseguita"), "1");
 }
+
+TEST_F(TabelleDTM, CampiDelleTabelleDelModello) {
+    // Every field the terrain and volume code reads or writes, and its type.
+    const std::pair<const char*, QStringList> tabelle[] = {
+        {"ESEMPIO.vet",
+         {"VERTICE_A C", "VERTICE_B C", "VERTICE_C C", "QUOTA C",     "TMP C",     "XA N",
+          "YA N",        "ZA N",        "XB N",        "YB N",        "ZB N",      "XC N",
+          "YC N",        "ZC N",        "AREA N",      "AREA_INCL N", "AREA1 N",   "AREA2 N",
+          "AREA3 N",     "STERRO N",    "STERRO1 N",   "STERRO2 N",   "STERRO3 N", "RIPORTO N",
+          "RIPORTO1 N",  "RIPORTO2 N",  "RIPORTO3 N",  "NZA N",       "NZB N",     "NZC N",
+          "ZR1 N",       "ZR2 N",       "ZR3 N",       "XBA N",       "YBA N",     "RESIDUO N"}},
+        {"ESEMPIO.vec",
+         {"PA C", "PB C", "TPL C", "QUOTA C", "TMP C", "XA N", "YA N", "ZA N", "XB N", "YB N",
+          "ZB N"}},
+    };
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", Lavori("NUOVO.vet")), 0);
+    ASSERT_EQ(CreaTabellaDaStruct("CONTORNI", Lavori("NUOVO.vec")), 0);
+    for (const auto& [esempio, campi] : tabelle)
+        for (const QString nome :
+             {QString(esempio), QString(esempio).replace("ESEMPIO", "NUOVO")}) {
+            Tabella tabella;
+            ASSERT_TRUE(tabella.Apri(Lavori(nome))) << nome.toStdString();
+            QStringList presenti;
+            for (const DefinizioneCampo& c : tabella.Struttura()) {
+                presenti << c.Nome + ' ' + c.Tipo;
+                if (c.Nome.startsWith("AREA")) {
+                    EXPECT_EQ(c.Larghezza, 20) << nome.toStdString() << " " << c.Nome.toStdString();
+                    EXPECT_EQ(c.Decimali, 6) << nome.toStdString() << " " << c.Nome.toStdString();
+                }
+            }
+            for (const QString& campo : campi)
+                EXPECT_TRUE(presenti.contains(campo))
+                    << nome.toStdString() << ": " << campo.toStdString();
+        }
+}
