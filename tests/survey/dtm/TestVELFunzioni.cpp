@@ -138,6 +138,47 @@ TEST(KernelDTM, PendenzaEdEsposizione) {
     EXPECT_NEAR(std::abs(std::sin(theta - std::atan2(0 - py, 0 - px))), 0, 1e-9);
 }
 
+TEST(KernelDTM, PendenzaEdEsposizioneDiPianiInOgniDirezione) {
+    // Planes z = gx x + gy y over one triangle: the slope is atan |g|, the level line runs
+    // with the rising direction g on its left, that is at the direction of g less pi/2.
+    struct Caso {
+        double Gx, Gy;
+        double Esposizione;
+    };
+    const Caso casi[] = {
+        {0.5, 0, 3 * Pi / 2},
+        {-0.5, 0, Pi / 2},
+        {0, 1, 0},
+        {0, -1, Pi},
+        {1, 1, 7 * Pi / 4},
+        {-1, 1, Pi / 4},
+        {0.3, -0.4, std::atan2(-0.4, 0.3) + 3 * Pi / 2},
+    };
+    const double piano[3][2] = {{0, 0}, {10, 0}, {0, 10}};
+    const int ordini[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 0, 2}};
+    for (const Caso& c : casi)
+        for (const auto& ordine : ordini)
+            for (const double origine : {0.0, 1.5e6}) { // also at national-grid coordinates
+                double v[9];
+                for (int k = 0; k < 3; ++k) {
+                    const double* p = piano[ordine[k]];
+                    v[3 * k] = origine + p[0], v[3 * k + 1] = origine + p[1];
+                    v[3 * k + 2] = 100 + c.Gx * p[0] + c.Gy * p[1];
+                }
+                SCOPED_TRACE(testing::Message()
+                             << c.Gx << "," << c.Gy << " ordine " << ordine[0] << ordine[1]
+                             << ordine[2] << " origine " << origine);
+                EXPECT_NEAR(
+                    CalcolaPendenzaTriangolo(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]),
+                    std::atan(std::hypot(c.Gx, c.Gy)), 1e-9);
+                const double e = CalcolaEsposizioneTriangolo(v[0], v[1], v[2], v[3], v[4], v[5],
+                                                             v[6], v[7], v[8]);
+                EXPECT_GE(e, 0);
+                EXPECT_LT(e, 2 * Pi);
+                EXPECT_NEAR(std::remainder(e - c.Esposizione, 2 * Pi), 0, 1e-7);
+            }
+}
+
 TEST(KernelDTM, EspressioneSomma) {
     struct Caso {
         const char* Testo;

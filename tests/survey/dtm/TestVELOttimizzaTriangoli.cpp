@@ -248,3 +248,31 @@ TEST_F(OttimizzazioneLavoro, TabellaMancante) {
               "Attenzione: impossibile accedere all'archivio dei contorni-discontinuità!");
     EXPECT_EQ(RigheTriangoli(), QStringList({"ABC QUOTA1", "ACD QUOTA1"}));
 }
+
+TEST_F(OttimizzazioneLavoro, LimiteDiUnPassaggioNeFaDue) {
+    LavoroCasuale lavoro = CreaLavoroCasuale(4242, OpzioniLavoro{400, false, 0});
+    std::vector<TriangoloFronte> triangoli;
+    QString a, b;
+    ASSERT_EQ(
+        TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", triangoli, {}, a, b),
+        0);
+    // The table keeps millimetres: the passes in memory start from what it holds.
+    for (TriangoloFronte& t : triangoli)
+        for (double* v : {&t.XA, &t.YA, &t.ZA, &t.XB, &t.YB, &t.ZB, &t.XC, &t.YC, &t.ZC})
+            *v = std::round(*v * 1000) / 1000;
+    PreparaTriangoli(triangoli);
+    // The same passes in memory: the third would still swap, so only the limit stops them.
+    std::vector<RTrian> attesi = triangoli;
+    const int primo = OttimizzaListaTriangoli(attesi, {}, 2.0, nullptr);
+    const int secondo = OttimizzaListaTriangoli(attesi, {}, 2.0, nullptr);
+    std::vector<RTrian> oltre = attesi;
+    ASSERT_GT(primo, 0);
+    ASSERT_GT(secondo, 0);
+    ASSERT_GT(OttimizzaListaTriangoli(oltre, {}, 2.0, nullptr), 0);
+
+    EXPECT_EQ(EseguiOttimizzazioneTriangoli({"QUOTA1"}, 2.0, 1), primo + secondo);
+    QStringList righe;
+    for (const RTrian& t : attesi)
+        righe << Nomi(t) + " QUOTA1";
+    EXPECT_EQ(RigheTriangoli(), righe);
+}
