@@ -126,11 +126,8 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     if (file.isEmpty())
         return;
     // A save refused or failed before an open stops the open: the changes stay.
-    if (apri && StatoCAD.DisegnoModificato) {
-        if (!ConfermaAbbandonoDisegno())
-            return;
-        AnnullaComando();
-    }
+    if (apri && !ConfermaAbbandonoDisegno(true))
+        return;
     UI().CursoreAttesa(true);
     ScriviMessaggio(titolo + ' ' + file + " ...");
     if (!apri) {
@@ -176,17 +173,17 @@ void ImportaDisegno() {
     CaricaFileDisegno(QString(), false);
 }
 
-bool ConfermaAbbandonoDisegno() {
+bool ConfermaAbbandonoDisegno(bool annullaComando) {
     if (!StatoCAD.DisegnoModificato)
         return true;
-    switch (UI().ChiediSalvataggioDisegno()) {
-    case IDYES:
-        return SalvaDisegno();
-    case IDNO:
-        return true;
-    default:
+    const int risposta = UI().ChiediSalvataggioDisegno();
+    if (risposta != IDYES && risposta != IDNO)
         return false;
-    }
+    // The command in progress ends first, so that the save-as dialog a save may open does
+    // not find it half done.
+    if (annullaComando)
+        AnnullaComando();
+    return risposta == IDNO || SalvaDisegno();
 }
 
 bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,

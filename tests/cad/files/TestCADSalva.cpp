@@ -99,6 +99,30 @@ TEST_F(SalvataggioDisegno, AperturaDiUnDisegnoModificato) {
     }
 }
 
+// "Si" before an open ends the running command first: the save-as dialog it may open finds
+// no command half done.
+int ComandoAlDialogo = -1;
+bool DialogoCheAnnota() {
+    ComandoAlDialogo = StatoComando.Comando;
+    return false;
+}
+
+TEST_F(SalvataggioDisegno, SiAnnullaIlComandoPrimaDelSalvataggio) {
+    const QString file = ScriviFile("altro.dxf", "0\r\nEOF\r\n");
+    UnaLinea();
+    StatoCAD.DisegnoModificato = true;
+    ImpostaDialogoSalvaConNome(DialogoCheAnnota);
+    StatoComando.Comando = 9003;
+    Ui.Risposte.enqueue(IDYES);
+    CaricaFileDisegno(file, true);
+    ImpostaDialogoSalvaConNome(nullptr);
+    EXPECT_EQ(ComandoAlDialogo, 0);
+    EXPECT_EQ(StatoComando.Comando, 0);
+    // The save was refused: the open stops and the changes stay.
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+    EXPECT_TRUE(Ui.Righe.filter("Apri ").isEmpty());
+}
+
 // While the reader refuses, the failure path is the one to trust: the drawing keeps its
 // name, caption and recent list, so that F2 never writes a fragment over another file.
 TEST_F(SalvataggioDisegno, LetturaFallitaLasciaNomeETitolo) {
