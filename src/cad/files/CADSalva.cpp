@@ -81,7 +81,7 @@ bool SalvaConNomeSenzaDialogo() {
         Traduci("Salva"), StatoCAD.FileDisegno.trimmed(), "File DXF (*.dxf);;Tutti i files (*)");
     if (nomeFile.trimmed().isEmpty())
         return false;
-    return ScriviDisegnoSuFile(nomeFile.trimmed(), 0, StatoCAD.PrecisioneCoordinate,
+    return ScriviDisegnoSuFile(NomeFileDXF(nomeFile), 0, StatoCAD.PrecisioneCoordinate,
                                OpzioniSalvataggioDXF);
 }
 
@@ -163,6 +163,13 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     }
     MostraDisegnoLetto(apri);
     UI().CursoreAttesa(false);
+}
+
+QString NomeFileDXF(const QString& nomeFile) {
+    const QString nome = nomeFile.trimmed();
+    if (nome.isEmpty() || QFileInfo(nome).fileName().contains('.'))
+        return nome;
+    return nome + QStringLiteral(".dxf");
 }
 
 void ApriDisegno() {

@@ -32,6 +32,9 @@ bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
 // `annullaComando` an answer "Si" or "No" first cancels the command in progress.
 bool ConfermaAbbandonoDisegno(bool annullaComando = false);
 
+// A file name as the drawing choosers complete it: without an extension it takes ".dxf".
+QString NomeFileDXF(const QString& nomeFile);
+
 // Export profiles, CAD.INI [COMPATIBILITA]: a name and the item indexes of the fourteen
 // format lists (Layer, Fonti, Tipolinea, Punti, Tratteggi, Area, Colori, PolilineaTipo,
 // PolilineaChiusa, AcadVer, Faccia3D, Blocchi, Gestori, Attributi).

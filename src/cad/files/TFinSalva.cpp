@@ -248,8 +248,8 @@ void TFinSalva::NomeFChange() {
 void TFinSalva::SfogliaButtonClick() {
     const QString file = UI().ScegliFileDaSalvare(Traduci("Sfoglia"), NomeF->text(),
                                                   "File DXF (*.dxf);;Tutti i files (*)");
-    if (!file.isEmpty())
-        NomeF->setText(file);
+    if (!file.trimmed().isEmpty())
+        NomeF->setText(NomeFileDXF(file));
 }
 
 void TFinSalva::SalvaButtonClick() {

@@ -63,7 +63,8 @@ TEST_F(SalvataggioDisegno, DisegnoSenzaNomeChiedeIlNome) {
     EXPECT_FALSE(SalvaDisegno());
     EXPECT_TRUE(StatoCAD.DisegnoModificato);
     EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
-    Ui.FileScelti.enqueue(CartellaProgramma + "nuovo.dxf");
+    // Typed without an extension, the name takes the default one.
+    Ui.FileScelti.enqueue(CartellaProgramma + "nuovo");
     EXPECT_TRUE(SalvaDisegno());
     EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "nuovo.dxf");
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
