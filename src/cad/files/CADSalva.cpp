@@ -55,10 +55,11 @@ ImprontaDisegno ImprontaCorrente() {
 }
 
 void SegnalaErroreLettura(const QString& errore) {
+    const QString tradotto = Traduci(errore);
     MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
-                     Traduci(errore) + ')',
+                     tradotto + ')',
                  MB_OK | MB_ICONERROR);
-    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
+    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + tradotto +
                     ')');
 }
 

@@ -2,6 +2,7 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "platform/Traduzione.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
@@ -151,6 +152,25 @@ TEST_F(SalvataggioDisegno, LetturaFallitaLasciaNomeETitolo) {
         EXPECT_EQ(StatoCAD.IdOperazioneAnnulla, operazione + (apri ? 0 : 1));
     }
     EXPECT_EQ(Ui.Righe.filter("Importa " + file + " ...").size(), 1);
+}
+
+// The reader's error text reaches the user translated, in the box and in the message list
+// alike.
+TEST_F(SalvataggioDisegno, ErroreDiLetturaTradottoAncheNelleRighe) {
+    const QString file = ScriviFile("rotto.dxf", "0\r\nSECTION\r\n");
+    QString errore;
+    if (LeggiFileDXF(0, file, errore))
+        GTEST_SKIP() << "il lettore legge anche un file troncato";
+    ASSERT_FALSE(errore.isEmpty());
+    ScriviFile("ZOV.mld", errore + "\tREAD ERROR\n");
+    ASSERT_TRUE(Dizionario().Carica(CartellaProgramma + "ZOV.mld"));
+    Dizionario().ImpostaLingua(2);
+    CaricaFileDisegno(file, false);
+    Dizionario().Svuota();
+    Dizionario().ImpostaLingua(1);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.endsWith("\n(READ ERROR)"));
+    EXPECT_EQ(Ui.Righe.last(), "Errore durante il caricamento: disegno scartato (READ ERROR)");
 }
 
 TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {
