@@ -253,7 +253,8 @@ void TFinSalva::SfogliaButtonClick() {
 }
 
 void TFinSalva::SalvaButtonClick() {
-    const QString file = NomeF->text().trimmed();
+    // A file that exists under other letters is the one asked about and overwritten.
+    const QString file = RisolviPercorso(NomeF->text().trimmed());
     if (file.isEmpty())
         return;
     if (EsisteFile(file) &&
