@@ -126,6 +126,9 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
                    .trimmed();
     if (file.isEmpty())
         return;
+    // The file read is the one that exists, whatever the letters typed: it is the one a
+    // later save must overwrite.
+    file = RisolviPercorso(file);
     // A save refused or failed before an open stops the open: the changes stay.
     if (apri && !ConfermaAbbandonoDisegno(true))
         return;
@@ -140,9 +143,8 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     const QString nomePrecedente = StatoCAD.FileDisegno;
     QString errore;
     // Imported records carry the undo operation just registered, so one Undo removes them.
-    const bool letto =
-        LeggiFileDXF(apri ? 0 : 1, RisolviPercorso(file), StatoCAD.ListaEntita, QStringLiteral("*"),
-                     errore, apri ? 0 : 1, apri ? 0 : StatoCAD.IdOperazioneAnnulla);
+    const bool letto = LeggiFileDXF(apri ? 0 : 1, file, StatoCAD.ListaEntita, QStringLiteral("*"),
+                                    errore, apri ? 0 : 1, apri ? 0 : StatoCAD.IdOperazioneAnnulla);
     if (!letto) {
         UI().CursoreAttesa(false);
         SegnalaErroreLettura(errore);

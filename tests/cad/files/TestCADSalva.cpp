@@ -125,6 +125,21 @@ TEST_F(SalvataggioDisegno, SiAnnullaIlComandoPrimaDelSalvataggio) {
     EXPECT_TRUE(Ui.Righe.filter("Apri ").isEmpty());
 }
 
+// A name typed in other letters opens the file that exists and takes its real name, so
+// that a later save overwrites it instead of writing a second file beside it.
+TEST_F(SalvataggioDisegno, AperturaConAltreMaiuscolePrendeIlNomeVero) {
+    PreparaVista(400, 300, 1);
+    const QString file = CartellaProgramma + "pianta.dxf";
+    UnaLinea();
+    StatoCAD.FileDisegno = file;
+    ASSERT_TRUE(SalvaDisegno());
+    StatoCAD.FileDisegno.clear();
+    CaricaFileDisegno(CartellaProgramma + "PIANTA.DXF", true);
+    ASSERT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(StatoCAD.FileDisegno, file);
+    EXPECT_TRUE(Ui.Righe.contains("Apri " + file + " ..."));
+}
+
 // While the reader refuses, the failure path is the one to trust: the drawing keeps its
 // name, caption and recent list, so that F2 never writes a fragment over another file.
 TEST_F(SalvataggioDisegno, LetturaFallitaLasciaNomeETitolo) {
