@@ -367,15 +367,18 @@ class GeneratoreLinee {
         const double sy =
             segno * (passoLungo * std::sin(angolo) + passoTrasversale * std::sin(normale));
         Punto2 o = partenza;
-        for (;;) {
+        // The first line may miss: the search leaves it on the boundary's far corner, which
+        // it may only touch, or a rounding beside it, and the boundary may lie ahead.
+        for (bool prima = true;; prima = false) {
             std::vector<Intersezione> punti = Intersezioni(o, angolo);
             OrdinaIntersezioni(punti, angolo);
             RiduciIntersezioniVertice(punti, angolo);
-            if (punti.empty())
+            if (punti.empty() && !prima)
                 return true;
-            if (LineeDisegnate >= StatoCAD.LimiteTratteggio)
+            if (!punti.empty() && LineeDisegnate >= StatoCAD.LimiteTratteggio)
                 return false;
-            ++LineeDisegnate;
+            if (!punti.empty())
+                ++LineeDisegnate;
             for (size_t i = 0; i + 1 < punti.size(); i += 2)
                 DisegnaSegmentoTratteggio(Uscita, {punti[i].X, punti[i].Y},
                                           {punti[i + 1].X, punti[i + 1].Y}, o, scala, angolo,

@@ -55,10 +55,11 @@ ImprontaDisegno ImprontaCorrente() {
 }
 
 void SegnalaErroreLettura(const QString& errore) {
+    const QString tradotto = Traduci(errore);
     MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
-                     Traduci(errore) + ')',
+                     tradotto + ')',
                  MB_OK | MB_ICONERROR);
-    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
+    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + tradotto +
                     ')');
 }
 
@@ -81,7 +82,7 @@ bool SalvaConNomeSenzaDialogo() {
         Traduci("Salva"), StatoCAD.FileDisegno.trimmed(), "File DXF (*.dxf);;Tutti i files (*)");
     if (nomeFile.trimmed().isEmpty())
         return false;
-    return ScriviDisegnoSuFile(nomeFile.trimmed(), 0, StatoCAD.PrecisioneCoordinate,
+    return ScriviDisegnoSuFile(NomeFileDXF(nomeFile), 0, StatoCAD.PrecisioneCoordinate,
                                OpzioniSalvataggioDXF);
 }
 
@@ -125,12 +126,12 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
                    .trimmed();
     if (file.isEmpty())
         return;
+    // The file read is the one that exists, whatever the letters typed: it is the one a
+    // later save must overwrite.
+    file = RisolviPercorso(file);
     // A save refused or failed before an open stops the open: the changes stay.
-    if (apri && StatoCAD.DisegnoModificato) {
-        if (!ConfermaAbbandonoDisegno())
-            return;
-        AnnullaComando();
-    }
+    if (apri && !ConfermaAbbandonoDisegno(true))
+        return;
     UI().CursoreAttesa(true);
     ScriviMessaggio(titolo + ' ' + file + " ...");
     if (!apri) {
@@ -142,9 +143,8 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     const QString nomePrecedente = StatoCAD.FileDisegno;
     QString errore;
     // Imported records carry the undo operation just registered, so one Undo removes them.
-    const bool letto =
-        LeggiFileDXF(apri ? 0 : 1, RisolviPercorso(file), StatoCAD.ListaEntita, QStringLiteral("*"),
-                     errore, apri ? 0 : 1, apri ? 0 : StatoCAD.IdOperazioneAnnulla);
+    const bool letto = LeggiFileDXF(apri ? 0 : 1, file, StatoCAD.ListaEntita, QStringLiteral("*"),
+                                    errore, apri ? 0 : 1, apri ? 0 : StatoCAD.IdOperazioneAnnulla);
     if (!letto) {
         UI().CursoreAttesa(false);
         SegnalaErroreLettura(errore);
@@ -168,6 +168,13 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     UI().CursoreAttesa(false);
 }
 
+QString NomeFileDXF(const QString& nomeFile) {
+    const QString nome = nomeFile.trimmed();
+    if (nome.isEmpty() || QFileInfo(nome).fileName().contains('.'))
+        return nome;
+    return nome + QStringLiteral(".dxf");
+}
+
 void ApriDisegno() {
     CaricaFileDisegno(QString(), true);
 }
@@ -176,17 +183,17 @@ void ImportaDisegno() {
     CaricaFileDisegno(QString(), false);
 }
 
-bool ConfermaAbbandonoDisegno() {
+bool ConfermaAbbandonoDisegno(bool annullaComando) {
     if (!StatoCAD.DisegnoModificato)
         return true;
-    switch (UI().ChiediSalvataggioDisegno()) {
-    case IDYES:
-        return SalvaDisegno();
-    case IDNO:
-        return true;
-    default:
+    const int risposta = UI().ChiediSalvataggioDisegno();
+    if (risposta != IDYES && risposta != IDNO)
         return false;
-    }
+    // The command in progress ends first, so that the save-as dialog a save may open does
+    // not find it half done.
+    if (annullaComando)
+        AnnullaComando();
+    return risposta == IDNO || SalvaDisegno();
 }
 
 bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,

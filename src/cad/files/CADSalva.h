@@ -28,8 +28,12 @@ bool ScriviDisegnoSuFile(const QString& nomeFile, int ambito, int decimali,
                          const std::array<int, 15>& opzioni);
 
 // Before a modified drawing is closed or replaced: asks whether to save it. False when the
-// user keeps it (Annulla) or the save did not succeed, so nothing is lost.
-bool ConfermaAbbandonoDisegno();
+// user keeps it (Annulla) or the save did not succeed, so nothing is lost. With
+// `annullaComando` an answer "Si" or "No" first cancels the command in progress.
+bool ConfermaAbbandonoDisegno(bool annullaComando = false);
+
+// A file name as the drawing choosers complete it: without an extension it takes ".dxf".
+QString NomeFileDXF(const QString& nomeFile);
 
 // Export profiles, CAD.INI [COMPATIBILITA]: a name and the item indexes of the fourteen
 // format lists (Layer, Fonti, Tipolinea, Punti, Tratteggi, Area, Colori, PolilineaTipo,

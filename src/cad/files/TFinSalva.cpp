@@ -248,12 +248,13 @@ void TFinSalva::NomeFChange() {
 void TFinSalva::SfogliaButtonClick() {
     const QString file = UI().ScegliFileDaSalvare(Traduci("Sfoglia"), NomeF->text(),
                                                   "File DXF (*.dxf);;Tutti i files (*)");
-    if (!file.isEmpty())
-        NomeF->setText(file);
+    if (!file.trimmed().isEmpty())
+        NomeF->setText(NomeFileDXF(file));
 }
 
 void TFinSalva::SalvaButtonClick() {
-    const QString file = NomeF->text().trimmed();
+    // A file that exists under other letters is the one asked about and overwritten.
+    const QString file = RisolviPercorso(NomeF->text().trimmed());
     if (file.isEmpty())
         return;
     if (EsisteFile(file) &&

@@ -194,6 +194,27 @@ TEST_F(TratteggioTest, VerticiCheToccanoOAttraversano) {
     EXPECT_EQ(linee.back(), (Segmento{4, 9, 6, 9}));
 }
 
+// The line found at the boundary's far edge may only touch a corner there, and the sweep
+// that starts on it may be the one heading inwards: the hatch is still drawn whole.
+TEST_F(TratteggioTest, PrimaLineaSoloSuUnoSpigolo) {
+    const int verticale = Modello(90, 1);
+    std::vector<Segmento> attese;
+    for (int x = 1; x <= 9; ++x)
+        attese.push_back({double(x), 0, double(x), (x <= 5 ? x : 10 - x) * 8 / 5.0});
+    EXPECT_EQ(Linee(Tratteggio({{0, 0}, {10, 0}, {5, 8}}, verticale)), attese);
+    const std::vector<Segmento> rombo =
+        Linee(Tratteggio({{5, 0}, {10, 5}, {5, 10}, {0, 5}}, verticale));
+    ASSERT_EQ(rombo.size(), 9u);
+    EXPECT_NE(std::find(rombo.begin(), rombo.end(), Segmento{5, 0, 5, 10}), rombo.end());
+    // At 30 degrees the far corner is (10, 0), 9.43 across from the apex: the line found
+    // there ends up a rounding outside it, and nine lines cross the triangle.
+    const std::vector<Segmento> inclinate =
+        Linee(Tratteggio({{0, 0}, {10, 0}, {5, 8}}, Modello(30, 1)));
+    EXPECT_EQ(inclinate.size(), 9u);
+    for (const Segmento& s : inclinate)
+        EXPECT_GT(std::hypot(s.X2 - s.X1, s.Y2 - s.Y1), 0.5);
+}
+
 TEST_F(TratteggioTest, AreaConIsola) {
     const int codice = Modello(0, 1);
     const int area = Area(Quadrato, {{{3, 3.5}, {7, 3.5}, {7, 6.5}, {3, 6.5}}}, codice);

@@ -2,6 +2,7 @@
 #include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "platform/Traduzione.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
@@ -63,7 +64,8 @@ TEST_F(SalvataggioDisegno, DisegnoSenzaNomeChiedeIlNome) {
     EXPECT_FALSE(SalvaDisegno());
     EXPECT_TRUE(StatoCAD.DisegnoModificato);
     EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
-    Ui.FileScelti.enqueue(CartellaProgramma + "nuovo.dxf");
+    // Typed without an extension, the name takes the default one.
+    Ui.FileScelti.enqueue(CartellaProgramma + "nuovo");
     EXPECT_TRUE(SalvaDisegno());
     EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "nuovo.dxf");
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
@@ -99,6 +101,45 @@ TEST_F(SalvataggioDisegno, AperturaDiUnDisegnoModificato) {
     }
 }
 
+// "Si" before an open ends the running command first: the save-as dialog it may open finds
+// no command half done.
+int ComandoAlDialogo = -1;
+bool DialogoCheAnnota() {
+    ComandoAlDialogo = StatoComando.Comando;
+    return false;
+}
+
+TEST_F(SalvataggioDisegno, SiAnnullaIlComandoPrimaDelSalvataggio) {
+    const QString file = ScriviFile("altro.dxf", "0\r\nEOF\r\n");
+    UnaLinea();
+    StatoCAD.DisegnoModificato = true;
+    ImpostaDialogoSalvaConNome(DialogoCheAnnota);
+    StatoComando.Comando = 9003;
+    Ui.Risposte.enqueue(IDYES);
+    CaricaFileDisegno(file, true);
+    ImpostaDialogoSalvaConNome(nullptr);
+    EXPECT_EQ(ComandoAlDialogo, 0);
+    EXPECT_EQ(StatoComando.Comando, 0);
+    // The save was refused: the open stops and the changes stay.
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+    EXPECT_TRUE(Ui.Righe.filter("Apri ").isEmpty());
+}
+
+// A name typed in other letters opens the file that exists and takes its real name, so
+// that a later save overwrites it instead of writing a second file beside it.
+TEST_F(SalvataggioDisegno, AperturaConAltreMaiuscolePrendeIlNomeVero) {
+    PreparaVista(400, 300, 1);
+    const QString file = CartellaProgramma + "pianta.dxf";
+    UnaLinea();
+    StatoCAD.FileDisegno = file;
+    ASSERT_TRUE(SalvaDisegno());
+    StatoCAD.FileDisegno.clear();
+    CaricaFileDisegno(CartellaProgramma + "PIANTA.DXF", true);
+    ASSERT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(StatoCAD.FileDisegno, file);
+    EXPECT_TRUE(Ui.Righe.contains("Apri " + file + " ..."));
+}
+
 // While the reader refuses, the failure path is the one to trust: the drawing keeps its
 // name, caption and recent list, so that F2 never writes a fragment over another file.
 TEST_F(SalvataggioDisegno, LetturaFallitaLasciaNomeETitolo) {
@@ -126,6 +167,25 @@ TEST_F(SalvataggioDisegno, LetturaFallitaLasciaNomeETitolo) {
         EXPECT_EQ(StatoCAD.IdOperazioneAnnulla, operazione + (apri ? 0 : 1));
     }
     EXPECT_EQ(Ui.Righe.filter("Importa " + file + " ...").size(), 1);
+}
+
+// The reader's error text reaches the user translated, in the box and in the message list
+// alike.
+TEST_F(SalvataggioDisegno, ErroreDiLetturaTradottoAncheNelleRighe) {
+    const QString file = ScriviFile("rotto.dxf", "0\r\nSECTION\r\n");
+    QString errore;
+    if (LeggiFileDXF(0, file, errore))
+        GTEST_SKIP() << "il lettore legge anche un file troncato";
+    ASSERT_FALSE(errore.isEmpty());
+    ScriviFile("ZOV.mld", errore + "\tREAD ERROR\n");
+    ASSERT_TRUE(Dizionario().Carica(CartellaProgramma + "ZOV.mld"));
+    Dizionario().ImpostaLingua(2);
+    CaricaFileDisegno(file, false);
+    Dizionario().Svuota();
+    Dizionario().ImpostaLingua(1);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.endsWith("\n(READ ERROR)"));
+    EXPECT_EQ(Ui.Righe.last(), "Errore durante il caricamento: disegno scartato (READ ERROR)");
 }
 
 TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {

@@ -117,6 +117,44 @@ TEST_F(FinestraSalva, SovrascritturaRifiutataLasciaLaFinestraAperta) {
     EXPECT_TRUE(vecchio.readAll().startsWith("0\r\nSECTION\r\n2\r\nHEADER\r\n"));
 }
 
+// The file asked about is the one written: a name typed in other letters overwrites the
+// file that exists instead of writing a second one beside it.
+TEST_F(FinestraSalva, SovrascriveIlFileEsistenteConAltreMaiuscole) {
+    AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L').X2 = 1;
+    const QString file = ScriviFile("vecchio.dxf", "vecchio");
+    Apri();
+    Finestra->NomeF->setText(CartellaProgramma + "VECCHIO.DXF");
+    Ui.Risposte.enqueue(IDYES);
+    Finestra->SalvaButton->click();
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_FALSE(QFile::exists(CartellaProgramma + "VECCHIO.DXF"));
+    EXPECT_EQ(StatoCAD.FileDisegno, file);
+    QFile scritto(file);
+    ASSERT_TRUE(scritto.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(scritto.readAll().startsWith("0\r\nSECTION\r\n"));
+}
+
+// The browse dialog's default extension: a name typed without one becomes a DXF.
+TEST_F(FinestraSalva, SfogliaDaIlNomeConLEstensioneDXF) {
+    const struct {
+        QString Scelto, Atteso;
+    } casi[] = {
+        {"/disegni/pianta", "/disegni/pianta.dxf"},
+        {"/disegni.old/pianta", "/disegni.old/pianta.dxf"},
+        {"/disegni/pianta.DXF", "/disegni/pianta.DXF"},
+        {"/disegni/pianta.txt", "/disegni/pianta.txt"},
+    };
+    Apri();
+    for (const auto& caso : casi) {
+        Ui.FileScelti.enqueue(caso.Scelto);
+        Finestra->SfogliaButton->click();
+        EXPECT_EQ(Finestra->NomeF->text(), caso.Atteso);
+    }
+    // Cancelled: the name stays.
+    Finestra->SfogliaButton->click();
+    EXPECT_EQ(Finestra->NomeF->text(), "/disegni/pianta.txt");
+}
+
 TEST_F(FinestraSalva, OpzioniNascosteMostranoSoloIlNome) {
     ScriviFile("CAD.INI", "[COMPATIBILITA]\nSaveDxfOptHide=1\n");
     Apri();
