@@ -223,7 +223,7 @@ void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, doub
     }
     tela.MuoviA(c1, r1);
     tela.LineaA(c2, r2, modo == 2);
-    // The original drew to one pixel past the end to paint it; the pen is left there.
+    // A painted end is drawn to one pixel past it; the pen is left there.
     if (modo == 2)
         tela.MuoviA(c2 + 1, r2 + 1);
 }

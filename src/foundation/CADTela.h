@@ -1,7 +1,7 @@
 #pragma once
 // A drawing target: the drawing image of the main window, or a print page. The engine's
 // drawers keep a current pen (colour, style, raster mode) and font colour on the target,
-// as the original canvas did, and draw in pixels of the current view transform.
+// as a raster canvas does, and draw in pixels of the current view transform.
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -41,7 +41,7 @@ class Tela {
     // resized between operations).
     void Rilascia();
 
-    // Pixel primitives with the current pen: the pen position moves as in the original
+    // Pixel primitives with the current pen: the pen position moves as in a raster
     // move-to / line-to. A line leaves out the end of its higher main-axis coordinate, so
     // that drawing it twice with an inverting pen restores every pixel; `conFine` paints
     // the end point as well.

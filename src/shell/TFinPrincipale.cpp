@@ -557,7 +557,7 @@ void TFinPrincipale::FormMouseWheel(QWheelEvent* evento) {
 }
 
 void TFinPrincipale::ScrollBarScroll(bool verticale, int azione) {
-    // Codes of the original scroll messages: 0/1 line, 2/3 page, 4 thumb released,
+    // Scroll actions as the shared scroll handler takes them: 0/1 line, 2/3 page, 4 thumb released,
     // 5 tracking, 6/7 ends.
     int codice = -1;
     switch (azione) {

@@ -123,7 +123,7 @@ class TFinPrincipale : public QMainWindow {
     QPoint Ancora, UltimaPosizione;
     bool PanCtrl = false;
     // Transparent selection rectangle: 0 idle, 1 dragged; the drawing as it was before it
-    // (`ImgSaveMem` of the original) and the two world corners.
+    // (`ImgSaveMem`) and the two world corners.
     int StatoSelezioneTrasparente = 0;
     bool AggiornaCopiaDisegno = false;
     QImage CopiaDisegno;
