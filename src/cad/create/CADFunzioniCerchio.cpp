@@ -402,13 +402,21 @@ bool CancellaElasticoCerchio() {
     return false;
 }
 
-void ComandoCerchioMouseDown(int x, int y, int pulsante) {
+namespace {
+
+// What every click of the circle commands does first: the command line emptied and the right
+// button ending the command; true for a left click, the one that gives a point.
+bool ClicSinistroCerchio(int pulsante) {
     ClicSvuotaRigaComando(pulsante);
-    if (pulsante == 1) {
+    if (pulsante == 1)
         TerminaCerchio();
-        return;
-    }
-    if (pulsante != 0)
+    return pulsante == 0;
+}
+
+} // namespace
+
+void ComandoCerchioMouseDown(int x, int y, int pulsante) {
+    if (!ClicSinistroCerchio(pulsante))
         return;
     if (StatoComando.Passo == 0) {
         PuntoComando3D centro = PuntoDaPixel(x, y);
@@ -491,12 +499,7 @@ void ComandoCerchioMouseMove(int x, int y) {
 }
 
 void ComandoCerchio3PuntiMouseDown(int x, int y, int pulsante) {
-    ClicSvuotaRigaComando(pulsante);
-    if (pulsante == 1) {
-        TerminaCerchio();
-        return;
-    }
-    if (pulsante != 0)
+    if (!ClicSinistroCerchio(pulsante))
         return;
     PuntoComando3D punto = PuntoDaPixel(x, y);
     AgganciaPunto(-1, punto);
