@@ -17,6 +17,8 @@ TStatoCAD StatoCAD;
 
 void ProceduraVuota() {}
 
+void CancellazioneVuota(int) {}
+
 quint64 NuovaIdentitaDisegno() {
     static quint64 ultima = 0;
     return ++ultima;

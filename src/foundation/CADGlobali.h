@@ -144,6 +144,10 @@ struct InfoImmagini {
 
 using Gancio = void (*)();
 void ProceduraVuota();
+// The erase hook is told which command started the erase (122 for the plain erase), so
+// that what it does never depends on whichever command ran last.
+using GancioCancellazione = void (*)(int codiceCancella);
+void CancellazioneVuota(int codiceCancella);
 
 // A number never given before: every drawing state gets its own, so that caches of the
 // drawing list (the snap index) never mistake a new drawing for the one they were built on.
@@ -271,7 +275,7 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     int ModoVisualizzazione = 1;
     Gancio GancioRigenera = ProceduraVuota;
     Gancio GancioFineRigenera = ProceduraVuota;
-    Gancio GancioCancella = ProceduraVuota;
+    GancioCancellazione GancioCancella = CancellazioneVuota;
     Gancio GancioStira = ProceduraVuota;
     Gancio GancioSposta = ProceduraVuota;
     Gancio GancioLetturaDXF = ProceduraVuota;

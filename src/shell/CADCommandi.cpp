@@ -171,9 +171,10 @@ void AggiungiComando(const VoceComando& voce) {
 void AzzeraGanci() {
     for (Gancio* gancio :
          {&StatoCAD.GancioComando, &StatoCAD.GancioRigenera, &StatoCAD.GancioFineRigenera,
-          &StatoCAD.GancioCancella, &StatoCAD.GancioStira, &StatoCAD.GancioSposta,
-          &StatoCAD.GancioLetturaDXF, &StatoCAD.GancioSelezione})
+          &StatoCAD.GancioStira, &StatoCAD.GancioSposta, &StatoCAD.GancioLetturaDXF,
+          &StatoCAD.GancioSelezione})
         *gancio = ProceduraVuota;
+    StatoCAD.GancioCancella = CancellazioneVuota;
 }
 
 // The mark follows the code, not what the command did: even a cancelled erase counts.

@@ -5,7 +5,7 @@
 // belongs to a command that changes it.
 #include <QString>
 
-// Resets the eight engine hooks to ProceduraVuota, reads whether the UCS is on from
+// Resets the eight engine hooks to their empty routines, reads whether the UCS is on from
 // CAD.INI and appends the CAD commands (codes 0..605) in their fixed order. With the UCS on
 // the circle, arc and ellipse commands are left out.
 void RegistraComandiCAD();

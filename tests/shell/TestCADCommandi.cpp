@@ -22,13 +22,13 @@ bool Registrato(int codice) {
 } // namespace
 
 TEST_F(RegistroComandiTest, LaCreazioneDelleTabelleRegistraIComandiCAD) {
-    StatoCAD.GancioCancella = GancioRegistrato;
+    StatoCAD.GancioCancella = [](int) { GancioRegistrato(); };
     CreaListeDisegno();
     const auto& elenco = StatoCAD.ElencoComandi;
     ASSERT_EQ(elenco.size(), 86u);
     EXPECT_EQ(elenco.front()->Descrizione, "Nessun comando");
     EXPECT_EQ(elenco.back()->Codice, 605);
-    EXPECT_EQ(StatoCAD.GancioCancella, &ProceduraVuota);
+    EXPECT_EQ(StatoCAD.GancioCancella, &CancellazioneVuota);
     // Pan sits between the redraw and undo entries, where the toolbars expect it.
     const int ridisegna = CercaIndiceComando(119);
     EXPECT_EQ(elenco[ridisegna + 1]->Codice, 123);
