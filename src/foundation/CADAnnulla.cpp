@@ -47,20 +47,27 @@ bool ComandoConElastico(int comando) {
     }
 }
 
+// Every selection phase can have its window open, the erase and the hatch boundaries too.
 bool ComandoConFinestra(int comando) {
     switch (comando) {
+    case 12:
     case 101:
     case 111:
     case 121:
+    case 122:
+    case 124:
     case 202:
     case 204:
     case 206:
+    case 207:
     case 209:
     case 210:
     case 211:
     case 212:
+    case 214:
     case 217:
     case 219:
+    case 230:
     case 296:
     case 298:
     case 299:

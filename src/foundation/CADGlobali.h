@@ -264,6 +264,9 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     int IndiceLingua = 0;
     int IdOperazioneAnnulla = 0;
     int UltimoComando = 0;
+    // The code the running erase was started with (122, or the code of a survey erase): it
+    // travels with the erase to the erase hook, whatever command ran last.
+    int CodiceCancellazione = 122;
     // Caption of the popup item that repeats the last command; empty until one ran.
     QString TitoloRipetiComando;
     int PrecisionePolilinea = 4;

@@ -408,6 +408,10 @@ void DisegnaRettangoloSelezione(int x1, int y1, int x2, int y2, int tipo) {
         return;
     if (tipo == 2 && StatoCAD.SelezioneTrasparente)
         return;
+    // A window of no size has no outline: drawing it would leave a dot that the same call
+    // made again is not sure to take back before the window grows.
+    if (x1 == x2 && y1 == y2)
+        return;
     Tela& tela = TelaSchermo();
     ImpostaColoreDisegno(0xFFFFFF, -1);
     tela.ModoPenna = PennaInverti;

@@ -1,9 +1,11 @@
 #include "shell/CADCommandi.h"
 
+#include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/edit/CADArea.h"
+#include "cad/edit/CADCancella.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -86,7 +88,7 @@ const VoceComando ComandiCAD[] = {
     {123, "Pan", 1, 32, AvviaPan},
     {120, "Annulla ultima operazione", 1, 10, AnnullaUltimaOperazione},
     {121, "Modifica proprieta' - Edita", 1, 21},
-    {122, "Cancella", 1, 11},
+    {122, "Cancella", 1, 11, [] { AvviaComandoCancella(ComandoCancella); }},
     {124, "Proprieta' multiplo", 1, 22},
     {201, "Sposta", 1, 77},
     {203, "Duplica", 1, 75},
@@ -105,9 +107,9 @@ const VoceComando ComandiCAD[] = {
     {296, "Cambia colore", 1, 58},
     {298, "Cambia layer", 1, 57},
     {299, "Congela layer", 1, 17},
-    {397, "Seleziona finestra", 1, 12},
-    {398, "Seleziona tutto", 1, 13},
-    {399, "Deseleziona tutto", 1, 14},
+    {397, "Seleziona finestra", 1, 12, ComandoSelezioneFinestra},
+    {398, "Seleziona tutto", 1, 13, SelezionaTutto},
+    {399, "Deseleziona tutto", 1, 14, ComandoDeselezionaTutto},
     {400, "Interroga coordinate", 1, 70},
     {401, "Interroga distanza", 1, 71},
     {402, "Interroga area", 1, 73},

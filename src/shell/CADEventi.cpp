@@ -1,9 +1,11 @@
 #include "shell/CADEventi.h"
 
+#include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
@@ -67,9 +69,12 @@ void InoltraKeyDown(int tasto, const QString& rigaComando) {
 }
 
 void RegistraGestoriCAD() {
-    RegistraGestoriComando({0}, {SelezioneMouseDown, nullptr, [](int tasto, const QString& riga) {
-                                     EseguiScorciatoiaTastiera(tasto, riga);
-                                 }});
+    // Idle, a click picks entities; typed letters are the keyboard shortcuts.
+    RegistraGestoriComando(
+        {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
+              [](int tasto, const QString& riga) { EseguiScorciatoiaTastiera(tasto, riga); }});
+    RegistraGestoriComando({111, ComandoCancella, ComandoPuntiVertici},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

@@ -50,6 +50,14 @@
 namespace {
 // Owned by the main window for its whole life; installed as the program's interface.
 std::unique_ptr<InterfacciaQt> InterfacciaFinestra;
+
+// A command item: it carries its command code as its tag and runs it through the registry.
+void VoceComando(QMenu* menu, const char* nome, const char* titolo, int codice) {
+    QAction* azione = menu->addAction(Traduci(QString::fromLatin1(titolo)));
+    azione->setObjectName(QString::fromLatin1(nome));
+    azione->setData(codice);
+    QObject::connect(azione, &QAction::triggered, menu, [codice] { EseguiComando(codice); });
+}
 } // namespace
 
 AreaDisegno::AreaDisegno(QWidget* padre) : QWidget(padre) {
@@ -237,6 +245,12 @@ void TFinPrincipale::CreaMenu() {
     ModificaAnnulla->setObjectName("ModificaAnnulla");
     ModificaAnnulla->setEnabled(false);
     connect(ModificaAnnulla, &QAction::triggered, this, [] { EseguiComando(120); });
+    // No Esc shortcut on "Deseleziona Tutto": Esc typed in the command line must reach the
+    // command in progress, and on its release it deselects anyway.
+    VoceComando(modifica, "ModificaSelezioneFinestra", "Selezione &Finestra", 397);
+    VoceComando(modifica, "ModificaSelezionaTutto", "&Seleziona Tutto", 398);
+    VoceComando(modifica, "ModificaDeselezionaTutto", "&Deseleziona Tutto", 399);
+    VoceComando(modifica, "ModificaCancella", "&Cancella", 122);
     QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
     QAction* rigenera = vista->addAction(Traduci("&Rigenera"));
     rigenera->setObjectName("VistaRigenera");
@@ -261,6 +275,7 @@ void TFinPrincipale::CreaMenu() {
     CreaModalitaVista(vista);
     CreaMenuDisegna();
     CreaMenuImposta();
+    CreaMenuEdita();
     CreaMenuRapido();
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
@@ -495,8 +510,8 @@ namespace {
 // Commands whose first left press opens a selection or zoom window.
 bool ComandoConFinestra(int codice) {
     static const QList<int> codici = {0,   12,  101, 111, 121, 122, 124, 125, 202, 204,
-                                      206, 207, 209, 211, 214, 219, 223, 296, 298, 299,
-                                      502, 509, 510, 515, 801, 811, 812, 950};
+                                      206, 207, 209, 211, 214, 219, 223, 230, 296, 298,
+                                      299, 502, 509, 510, 515, 801, 811, 812, 950};
     return codici.contains(codice);
 }
 
@@ -508,12 +523,10 @@ void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
     if (StatoCAD.SnapGriglia)
         AgganciaPuntoGriglia(punto.rx(), punto.ry());
     const bool sinistro = evento->button() == Qt::LeftButton;
-    // The second corner ends the transparent rectangle: the drawing goes back as it was
-    // before the step handler takes the corner.
-    if (sinistro && StatoCAD.SelezioneTrasparente && StatoSelezioneTrasparente == 1) {
-        StatoSelezioneTrasparente = 0;
-        RipristinaCopiaDisegno();
-    }
+    // The second corner, or the right button that ends the phase, ends the transparent
+    // rectangle: the drawing goes back as it was before the step handler works on it.
+    if (sinistro || evento->button() == Qt::RightButton)
+        ChiudiRettangoloTrasparente();
     InoltraMouseDown(punto.x(), punto.y(), NumeroPulsante(evento->button()));
     if (sinistro && StatoCAD.SelezioneTrasparente) {
         AggiornaCopiaDisegno = false;
@@ -531,6 +544,25 @@ void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
         Ancora = punto;
     }
     Comando->setFocus();
+}
+
+void TFinPrincipale::ChiudiRettangoloTrasparente() {
+    if (!StatoCAD.SelezioneTrasparente || StatoSelezioneTrasparente != 1)
+        return;
+    StatoSelezioneTrasparente = 0;
+    RipristinaCopiaDisegno();
+}
+
+// A corner typed in the command line opens the transparent rectangle as a click does.
+void TFinPrincipale::ApriRettangoloTrasparenteDigitato() {
+    const TStatoComando& stato = StatoCAD.StatoComando;
+    if (!StatoCAD.SelezioneTrasparente || StatoSelezioneTrasparente != 0 || stato.Passo != 1 ||
+        !ComandoConFinestra(stato.Comando))
+        return;
+    StatoSelezioneTrasparente = 1;
+    AggiornaCopiaDisegno = false;
+    CopiaDisegno = StatoCAD.ImmagineDisegno.copy();
+    PuntoPressione = {StatoCAD.PuntiComando[0], StatoCAD.PuntiComando[1]};
 }
 
 void TFinPrincipale::DisegnoMouseUp(QMouseEvent* evento) {
@@ -782,7 +814,13 @@ bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
     // command in progress.
     if (tasto == 46 && Comando->text().isEmpty())
         EseguiComando(122);
+    // A typed corner or Esc closes a transparent rectangle as a click does.
+    const bool chiudeFinestra = tasto == 13 || tasto == 27;
+    if (chiudeFinestra)
+        ChiudiRettangoloTrasparente();
     InoltraKeyDown(tasto, Comando->text());
+    if (chiudeFinestra)
+        ApriRettangoloTrasparenteDigitato();
     // What was typed has been taken by the command.
     if (tasto == 13)
         Comando->clear();
@@ -815,26 +853,20 @@ void TFinPrincipale::wheelEvent(QWheelEvent* evento) {
     evento->accept();
 }
 
-// The drawing commands: each item carries its command code as its tag.
+// The drawing commands.
 void TFinPrincipale::CreaMenuDisegna() {
     QMenu* disegna = menuBar()->addMenu(Traduci("&Disegna"));
-    auto voce = [this](QMenu* menu, const char* nome, const char* titolo, int codice) {
-        QAction* azione = menu->addAction(Traduci(QString::fromLatin1(titolo)));
-        azione->setObjectName(QString::fromLatin1(nome));
-        azione->setData(codice);
-        connect(azione, &QAction::triggered, this, [codice] { EseguiComando(codice); });
-    };
-    voce(disegna, "DisegnaPunto", "&Punto", 2);
-    voce(disegna, "DisegnaPuntiPolilinea", "Pun&ti su polilinea", 230);
-    voce(disegna, "DisegnaLinea", "&Linea", 1);
-    voce(disegna, "DisegnaPolilinea", "P&olilinea", 3);
+    VoceComando(disegna, "DisegnaPunto", "&Punto", 2);
+    VoceComando(disegna, "DisegnaPuntiPolilinea", "Pun&ti su polilinea", 230);
+    VoceComando(disegna, "DisegnaLinea", "&Linea", 1);
+    VoceComando(disegna, "DisegnaPolilinea", "P&olilinea", 3);
     QMenu* cerchio = disegna->addMenu(Traduci("&Cerchio"));
     cerchio->menuAction()->setObjectName("DisegnaCerchio");
-    voce(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
-    voce(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
-    voce(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
-    voce(disegna, "DisegnaArea", "A&rea-Poligono", 11);
-    voce(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
+    VoceComando(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
+    VoceComando(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
+    VoceComando(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
+    VoceComando(disegna, "DisegnaArea", "A&rea-Poligono", 11);
+    VoceComando(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
 }
 
 // Mode switches: each flips its setting, says so, and keeps it in CAD.INI for the next start.
@@ -881,6 +913,19 @@ void TFinPrincipale::CreaMenuImposta() {
     griglia->setObjectName("ImpostaGriglia");
     griglia->setData(510);
     connect(griglia, &QAction::triggered, this, [] { EseguiComando(510); });
+}
+
+// The erase and, through it, the erases of survey points and triangles.
+void TFinPrincipale::CreaMenuEdita() {
+    QMenu* edita = menuBar()->addMenu(Traduci("&Edita"));
+    VoceComando(edita, "EditaCancella", "&Cancella", 122);
+    VoceComando(edita, "CANCELLAPUNTO1", "CANCELLA PUNTI", 2010);
+    VoceComando(edita, "CANCELLAPUNTOCONTDISCTRIANGOLI1",
+                "CANCELLA PUNTI - TRIANGOLI  E/O CONT_DISC -", 2011);
+    VoceComando(edita, "CANCELLAPUNTOCONTDISCRACCORDA1", "CANCELLA PUNTO - CONT/DISC E RACCORDA",
+                2013);
+    VoceComando(edita, "CANCELLATRIANGOLO1", "CANCELLA TRIANGOLI", 2012);
+    VoceComando(edita, "InvertiTriangolo", "INVERTI COPPIA TRIANGOLO", 2014);
 }
 
 void TFinPrincipale::CreaMenuRapido() {

@@ -92,6 +92,7 @@ class TFinPrincipale : public QMainWindow {
     void CreaMenuDisegna();
     void CreaModalitaVista(QMenu* vista);
     void CreaMenuImposta();
+    void CreaMenuEdita();
     void CreaMenuRapido();
     void FormShow();
     void FormResize();
@@ -106,6 +107,8 @@ class TFinPrincipale : public QMainWindow {
     void FormMouseWheel(QWheelEvent* evento);
     void ScrollBarScroll(bool verticale, int azione);
     void RipristinaCopiaDisegno();
+    void ChiudiRettangoloTrasparente();
+    void ApriRettangoloTrasparenteDigitato();
     void DisegnaRettangoloSelezioneTrasparente();
     void DisegnaMirino(QPoint punto);
     // The snap marker and the grid sight that follow the pointer.

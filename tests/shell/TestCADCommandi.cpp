@@ -70,7 +70,8 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
         QString Riga;
     } casi[] = {
         {0, 0, false, 1, "Ripeti Nessun comando", ""},
-        {122, 122, true, 0, "Ripeti Cancella", "Comando non ancora disponibile: Cancella"},
+        {121, 121, true, 0, "Ripeti Modifica proprieta' - Edita",
+         "Comando non ancora disponibile: Modifica proprieta' - Edita"},
         {101, 101, false, 0, "Ripeti Zoom finestra",
          "- Annullato -\nZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
         {601, 601, false, 0, "Ripeti Apri disegno DXF", ""},

@@ -1,5 +1,6 @@
 #include "cad/create/CADFunzioniPunto.h"
 
+#include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADSelezione.h"
@@ -180,8 +181,6 @@ void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double
 namespace {
 
 constexpr int ComandoPuntoCodice = 2;
-constexpr int ComandoPuntiVertici = 230;
-constexpr int CursoreSelezione = 4;
 
 // Draws, records and adds one point, then asks for the next.
 void AggiungiPuntoComando(const PuntoComando3D& p, bool digitato) {
@@ -268,10 +267,7 @@ void ComandoPuntiSuVerticiPolilinea() {
     if (StatoCAD.ContatoreSelezionati <= 0) {
         AnnullaComando();
         ScriviMessaggio(Traduci("PUNTI SU VERTICE DI POLILINEA: Selezionare le polilinee"));
-        UI().ImpostaCursoreDisegno(CursoreSelezione);
-        StatoComando.Comando = ComandoPuntiVertici;
-        StatoComando.Passo = 0;
-        UI().SvuotaRigaComando();
+        AvviaFaseSelezione(ComandoPuntiVertici);
         return;
     }
     UI().CursoreAttesa(true);

@@ -25,7 +25,11 @@ void ComandoPunto();
 void ComandoPuntoMouseDown(int x, int y, int pulsante);
 void ComandoPuntoKeyDown(int tasto, const QString& rigaComando);
 
-// Command 230: the first call asks for the polylines, the call after the selection puts a
-// point on every vertex of the selected ones.
+// Command 230: with nothing selected it opens the selection phase of the polylines, whose
+// end puts the points; with a selection it puts a point on every vertex of the selected
+// polylines at once.
+constexpr int ComandoPuntiVertici = 230;
 void ComandoPuntiSuVerticiPolilinea();
+// The points on the vertices of the selected polylines, under one new undo operation;
+// returns how many were added.
 int AggiungiPuntiSuVerticiPolilinea();

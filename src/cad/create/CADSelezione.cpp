@@ -25,12 +25,6 @@ void DeselezionaTutto(bool messaggio) {
     StatoCAD.GancioSelezione();
 }
 
-void SelezioneMouseDown(int x, int y, int pulsante) {
-    const TStatoComando& stato = StatoCAD.StatoComando;
-    if (pulsante == 1 && stato.Comando == 0 && stato.Passo == 0)
-        UI().MostraMenuRapido(x, y);
-}
-
 namespace {
 
 constexpr int SelezionePunto = 1;

@@ -5,10 +5,6 @@
 // were selected. It does not regenerate: callers that remove the highlight do.
 void DeselezionaTutto(bool messaggio);
 
-// Step handler of the idle drawing (and of the selection phases): the right button on the
-// idle drawing opens the popup menu. Picking entities comes with the entity search.
-void SelezioneMouseDown(int x, int y, int pulsante);
-
 // Pick tests of one element at a point (modo 1; the window corner wx, wy is not read in
 // that mode): true when the pick lies within `tolleranza` of the element.
 // Segment: distance from its line (from the point when the ends coincide) and the pick

@@ -1,0 +1,244 @@
+// The selection commands and the erase, driven through the real main window: menus, clicks
+// on the drawing surface, keys typed in the command line.
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/edit/CADCancella.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "shell/CADCommandi.h"
+#include "support/FinestraDiProva.h"
+#include "support/StampaQt.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<int> CodiciGancio;
+
+class SelezioneTest : public TestConFinestra {
+  protected:
+    void SetUp() override {
+        TestConFinestra::SetUp();
+        Avvia();
+        StatoCAD.ScalaVista = 0.5;
+        StatoCAD.OrigineVistaX = 0;
+        StatoCAD.OrigineVistaY = 0;
+        StatoCAD.ModiOsnap = 0;
+        StatoCAD.SelezioneTrasparente = false;
+        CodiciGancio.clear();
+        StatoCAD.GancioCancella = [](int codice) { CodiciGancio.append(codice); };
+    }
+
+    // Horizontal lines of length 20 at y = 10, 20, ..., logged as one drawing operation.
+    static void Linee(int quante) {
+        const int id = ++StatoCAD.IdOperazioneAnnulla;
+        for (int i = 1; i <= quante; ++i)
+            CreaEntitaLinea(0, -1, -1, 10, 10 * i, 0, 30, 10 * i, 0, 0, 0, ' ', 0, 1, id);
+    }
+
+    static void Seleziona(std::initializer_list<int> righe) {
+        for (int riga : righe)
+            StatoCAD.ListaEntita[riga]->MarcaSelezione = 1;
+        StatoCAD.ContatoreSelezionati += static_cast<int>(righe.size());
+    }
+
+    static QList<double> Quote() {
+        QList<double> y;
+        for (const auto& entita : StatoCAD.ListaEntita)
+            y.append(entita->Y1);
+        return y;
+    }
+
+    static QPoint Pixel(double x, double y) { return {ConvertiXSchermo(x), ConvertiYSchermo(y)}; }
+
+    void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton) {
+        QTest::mouseMove(Finestra->Disegno, Pixel(x, y));
+        QTest::mouseClick(Finestra->Disegno, pulsante, {}, Pixel(x, y));
+    }
+
+    void Digita(const QString& testo, Qt::Key tasto = Qt::Key_Return) {
+        QTest::keyClicks(Finestra->Comando, testo);
+        QTest::keyClick(Finestra->Comando, tasto);
+    }
+
+    void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
+
+    // The lines printed since `prima` lines were there.
+    QStringList RigheDa(int prima) const { return Righe().mid(prima); }
+};
+
+} // namespace
+
+TEST_F(SelezioneTest, VociDeiMenuModificaEdEdita) {
+    const struct {
+        const char* Nome;
+        const char* Testo;
+        int Codice;
+    } voci[] = {
+        {"ModificaSelezioneFinestra", "Selezione &Finestra", 397},
+        {"ModificaSelezionaTutto", "&Seleziona Tutto", 398},
+        {"ModificaDeselezionaTutto", "&Deseleziona Tutto", 399},
+        {"ModificaCancella", "&Cancella", 122},
+        {"EditaCancella", "&Cancella", 122},
+        {"CANCELLAPUNTO1", "CANCELLA PUNTI", 2010},
+        {"CANCELLAPUNTOCONTDISCTRIANGOLI1", "CANCELLA PUNTI - TRIANGOLI  E/O CONT_DISC -", 2011},
+        {"CANCELLAPUNTOCONTDISCRACCORDA1", "CANCELLA PUNTO - CONT/DISC E RACCORDA", 2013},
+        {"CANCELLATRIANGOLO1", "CANCELLA TRIANGOLI", 2012},
+        {"InvertiTriangolo", "INVERTI COPPIA TRIANGOLO", 2014},
+    };
+    for (const auto& voce : voci) {
+        const QAction* azione = Finestra->findChild<QAction*>(voce.Nome);
+        ASSERT_NE(azione, nullptr) << voce.Nome;
+        EXPECT_EQ(azione->text(), voce.Testo);
+        EXPECT_EQ(azione->data().toInt(), voce.Codice);
+        // Esc stays with the command line.
+        EXPECT_TRUE(azione->shortcut().isEmpty()) << voce.Nome;
+    }
+    QStringList menu;
+    for (const QAction* azione : Finestra->menuBar()->actions())
+        menu.append(azione->text());
+    EXPECT_EQ(menu.indexOf("&Edita"), menu.indexOf("Impo&sta") + 1);
+    EXPECT_EQ(menu.indexOf("&UTILITY"), menu.indexOf("&Edita") + 1);
+}
+
+TEST_F(SelezioneTest, SelezionaTuttoMarcaOgniRecordEDeselezionaNeStampaIlNumero) {
+    Linee(3);
+    StatoCAD.ListaEntita[1]->Nascosto = 1;        // on a frozen layer: marked too
+    StatoCAD.ListaEntita[2]->MarcaSelezione = -1; // inert
+    const int prima = Finestra->Messaggio->count();
+    Menu("ModificaSelezionaTutto");
+    EXPECT_EQ(RigheDa(prima).mid(1), QStringList({"Seleziona tutto:", "trovati 3"}));
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.ListaEntita[2]->MarcaSelezione, -1);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 3);
+    EXPECT_EQ(StatoCAD.UltimoComando, 398);
+
+    Menu("ModificaDeselezionaTutto");
+    EXPECT_EQ(Righe().last(), "Deselezionati: 3");
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->MarcaSelezione, 0);
+    EXPECT_EQ(StatoCAD.ListaEntita[2]->MarcaSelezione, -1);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+}
+
+TEST_F(SelezioneTest, FineDellaCancellaConDestroOEscCancellaInUnaNuovaOperazione) {
+    for (const Qt::MouseButton fine : {Qt::RightButton, Qt::NoButton}) {
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ContatoreEntita = 0;
+        StatoCAD.ContatoreSelezionati = 0;
+        Linee(4);
+        Menu("ModificaCancella");
+        EXPECT_EQ(Righe().last(), "CANCELLA: Selezionare le entita'");
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 122);
+        Seleziona({0, 2});
+        const int operazione = StatoCAD.IdOperazioneAnnulla;
+        const int prima = Finestra->Messaggio->count();
+        if (fine == Qt::RightButton)
+            Clic(100, 100, fine);
+        else
+            QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        EXPECT_EQ(RigheDa(prima).first(), "CANCELLA: 2 entita' cancellate");
+        EXPECT_EQ(Quote(), QList<double>({20, 40}));
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+        EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+        EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+        EXPECT_EQ(StatoCAD.IdOperazioneAnnulla, operazione + 1);
+        EXPECT_EQ(CodiciGancio.last(), 122);
+        QTest::mouseMove(Finestra->Disegno, Pixel(60, 60 + 10 * (fine == Qt::NoButton)));
+        EXPECT_EQ(Finestra->Oggetti->text(), "Ogg.:2/Sel.:0");
+
+        // One undo brings back exactly the two erased lines; the drawing operation stays.
+        Menu("ModificaAnnulla");
+        EXPECT_EQ(Quote(), QList<double>({20, 40, 10, 30}));
+        EXPECT_EQ(StatoCAD.ContatoreEntita, 4);
+        EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+    }
+}
+
+TEST_F(SelezioneTest, CancellaSenzaSelezioneAnnullataECancSubitoConSelezione) {
+    Linee(3);
+    Menu("EditaCancella");
+    Clic(100, 100, Qt::RightButton);
+    EXPECT_EQ(Righe().last(), "- Annullato -");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    EXPECT_TRUE(CodiciGancio.isEmpty());
+
+    // Delete on an empty command line with a selection erases at once.
+    Seleziona({1});
+    QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+    EXPECT_EQ(Righe().last(), "CANCELLA: 1 entita' cancellate");
+    EXPECT_EQ(Quote(), QList<double>({10, 30}));
+    EXPECT_EQ(StatoCAD.UltimoComando, 122);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(CodiciGancio, QList<int>{122});
+}
+
+TEST_F(SelezioneTest, IlGancioVedeIlCodiceDiAvvioAncheSeLUltimoComandoDiceAltro) {
+    Linee(4);
+    // A survey erase opened with nothing selected: its code rides with the phase.
+    AvviaComandoCancella(2010);
+    StatoCAD.UltimoComando = 122;
+    Seleziona({0});
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    // Then a plain Delete, although the last command run is a survey erase.
+    StatoCAD.UltimoComando = 2010;
+    Seleziona({1});
+    QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+    // And the menu item, with a selection already there.
+    Seleziona({0});
+    Menu("ModificaCancella");
+    EXPECT_EQ(CodiciGancio, QList<int>({2010, 122, 122}));
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
+}
+
+TEST_F(SelezioneTest, PuntiSuPolilineaConDestroSenzaSelezioneEConEscAnnullato) {
+    Menu("DisegnaPuntiPolilinea");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 230);
+    int prima = Finestra->Messaggio->count();
+    Clic(50, 50, Qt::RightButton);
+    EXPECT_EQ(RigheDa(prima), QStringList({"PUNTI SU POLILINEA: 0 entita' selezionate",
+                                           "PUNTI SU POLILINEA: 0 punti aggiunti"}));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+
+    Menu("DisegnaPuntiPolilinea");
+    prima = Finestra->Messaggio->count();
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(RigheDa(prima).first(), "- Annullato -");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+TEST_F(SelezioneTest, PuntoDigitatoIllegibileLasciaIlPassoComE) {
+    Menu("ModificaSelezioneFinestra");
+    EXPECT_EQ(Righe().last(), "SELEZIONE FINESTRA: Inserire il primo punto (e,n)");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 111);
+    for (const QString& testo : {QString("abc"), QString(""), QString("12")}) {
+        Digita(testo);
+        EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo") << testo.toStdString();
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 111);
+        EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+    }
+    // Ending the window selection itself runs nothing.
+    Clic(50, 50, Qt::RightButton);
+    EXPECT_EQ(Righe().last(), "- Annullato -");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+TEST_F(SelezioneTest, DestroSulDisegnoInattivoApreIlMenuENonDeseleziona) {
+    Linee(2);
+    Seleziona({1});
+    const int prima = Finestra->Messaggio->count();
+    Clic(50, 50, Qt::RightButton);
+    EXPECT_TRUE(Finestra->MenuRapido->isVisible());
+    Finestra->MenuRapido->hide();
+    EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+    EXPECT_EQ(Finestra->Messaggio->count(), prima);
+}

@@ -1,0 +1,110 @@
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/edit/CADCancella.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
+#include "support/DisegnoVuoto.h"
+
+#include <QList>
+
+namespace {
+
+QList<int> CodiciGancio;
+
+class CancellaTest : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        PreparaVista(100, 100, 1);
+        CodiciGancio.clear();
+        StatoCAD.GancioCancella = [](int codice) { CodiciGancio.append(codice); };
+        // Four lines drawn by one command, logged under operation 1.
+        StatoCAD.IdOperazioneAnnulla = 1;
+        for (int i = 0; i < 4; ++i)
+            CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 0, ' ', 0, 1, 1);
+    }
+
+    static void Seleziona(std::initializer_list<int> righe, qint16 marca = 1) {
+        for (int riga : righe)
+            StatoCAD.ListaEntita[riga]->MarcaSelezione = marca;
+        StatoCAD.ContatoreSelezionati = static_cast<int>(righe.size());
+    }
+
+    static QList<double> Ascisse() {
+        QList<double> x;
+        for (const auto& entita : StatoCAD.ListaEntita)
+            x.append(entita->X1);
+        return x;
+    }
+};
+
+} // namespace
+
+TEST_F(CancellaTest, CancellaLaSelezioneSottoUnaNuovaOperazioneAnnullabileInUnaVolta) {
+    Seleziona({1, 3});
+    StatoCAD.ListaEntita[2]->MarcaSelezione = 2; // picked by an editing command: stays
+    AvviaComandoCancella(ComandoCancella);
+    EXPECT_EQ(Ascisse(), QList<double>({0, 2}));
+    EXPECT_EQ(Ui.Righe.last(), "CANCELLA: 2 entita' cancellate");
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(StatoCAD.IdOperazioneAnnulla, 2);
+    EXPECT_EQ(CodiciGancio, QList<int>{122});
+
+    // One undo brings back exactly the erased lines, unselected; the lines themselves stay.
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(Ascisse(), QList<double>({0, 2, 1, 3}));
+    EXPECT_EQ(StatoCAD.ListaEntita[3]->MarcaSelezione, 0);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 4);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1); // the line marked 2
+}
+
+TEST_F(CancellaTest, IlGancioRiceveIlCodiceDiAvvioNonLUltimoComando) {
+    const struct {
+        int Avvio;
+        int UltimoComando;
+    } casi[] = {{2010, 122}, {122, 2010}, {2014, 0}};
+    for (const auto& caso : casi) {
+        CodiciGancio.clear();
+        StatoCAD.UltimoComando = caso.UltimoComando;
+        Seleziona({0});
+        AvviaComandoCancella(caso.Avvio);
+        EXPECT_EQ(CodiciGancio, QList<int>{caso.Avvio}) << caso.Avvio;
+        // The code went with that erase: a later core call is told only its own code.
+        EXPECT_EQ(StatoCAD.CodiceCancellazione, ComandoCancella);
+    }
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
+}
+
+TEST_F(CancellaTest, UnGancioCheSvuotaLaSelezioneNonFaCancellareNulla) {
+    StatoCAD.GancioCancella = [](int) {
+        for (const auto& entita : StatoCAD.ListaEntita)
+            entita->MarcaSelezione = 0;
+        StatoCAD.ContatoreSelezionati = 0;
+    };
+    Seleziona({0, 1});
+    const int operazioni = static_cast<int>(StatoCAD.ListaOperazioniAnnulla.size());
+    AvviaComandoCancella(2010);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 4);
+    EXPECT_EQ(Ui.Righe.last(), "CANCELLA: 0 entita' cancellate");
+    EXPECT_EQ(static_cast<int>(StatoCAD.ListaOperazioniAnnulla.size()), operazioni);
+}
+
+TEST_F(CancellaTest, EliminaEntitaMarcateRegistraPerAnnullareSoloConIlCodiceDellaCancellazione) {
+    // A tool's own mark, removed without an undo copy: only code 122 keeps them.
+    Seleziona({0, 2}, 20);
+    const size_t copie = StatoCAD.ListaCopieAnnulla.size();
+    EXPECT_EQ(EliminaEntitaMarcate(20, 801, ComandoCancella), 2);
+    EXPECT_EQ(StatoCAD.ListaCopieAnnulla.size(), copie);
+    EXPECT_EQ(Ascisse(), QList<double>({1, 3}));
+    // Heads are what is counted: a polyline goes with its vertices as one entity.
+    CreaTestaPolilinea(0, 5, ' ', 0, 0);
+    for (double v : {0.0, 5.0})
+        AggiungiVerticePolilinea(0, -1, -1, v, v, 0, 0, 0, 5,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+    ++StatoCAD.IdOperazioneAnnulla;
+    EXPECT_EQ(EliminaEntitaMarcate(5, ComandoCancella, ComandoCancella), 1);
+    EXPECT_EQ(StatoCAD.ListaCopieAnnulla.size(), copie + 3);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 2u);
+}
