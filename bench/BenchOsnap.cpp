@@ -90,7 +90,7 @@ std::array<double, 3> RicercaLineare(double px, double py) {
     trovato = migliore != -1;
     for (const auto& r : StatoCAD.ListaEntita)
         if (r->Tipo == 'L' &&
-            ControllaSelezioneSegmento(1, r->X1, r->Y1, r->X2, r->Y2, px, py, 0, 0, ap)) {
+            ControllaSelezioneLinea(1, r->X1, r->Y1, r->X2, r->Y2, px, py, 0, 0, ap)) {
             offri(r->X1, r->Y1, r->Z1, CalcolaDistanza2D(r->X1, r->Y1, px, py));
             offri(r->X2, r->Y2, r->Z2, CalcolaDistanza2D(r->X2, r->Y2, px, py));
         }
@@ -98,7 +98,7 @@ std::array<double, 3> RicercaLineare(double px, double py) {
         if (r->Tipo == 'P' && ControllaSelezionePunto(1, r->X1, r->Y1, px, py, 0, 0, ap))
             offri(r->X1, r->Y1, r->Z1, CalcolaDistanza2D(r->X1, r->Y1, px, py));
         if (r->Tipo != 'L' ||
-            !ControllaSelezioneSegmento(1, r->X1, r->Y1, r->X2, r->Y2, px, py, 0, 0, ap))
+            !ControllaSelezioneLinea(1, r->X1, r->Y1, r->X2, r->Y2, px, py, 0, 0, ap))
             continue;
         const double d = CalcolaDistanzaPuntoSegmento(px, py, r->X1, r->Y1, r->X2, r->Y2);
         if (trovato && !(d < migliore))

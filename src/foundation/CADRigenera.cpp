@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADSelezione.h"
 #include "cad/create/CADTipoLinea.h"
 #include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADModifica.h"
@@ -123,13 +124,13 @@ int EstensionePunto(int riga, int contatore) {
 
 QHash<char, RoutineTipo>& TipiRegistrati() {
     static QHash<char, RoutineTipo> tipi = {
-        {'L', {DisegnaLinea, nullptr, EstensioneLinea}},
-        {'O', {DisegnaPolilinea, nullptr, EstensionePolilinea}},
-        {'R', {DisegnaContorno, nullptr, EstensionePolilinea}},
-        {'F', {DisegnaContorno, nullptr, EstensionePolilinea}},
-        {'P', {nullptr, nullptr, EstensionePunto}},
-        {'K', {DisegnaInserimentoBlocco, nullptr, EstensioneInserimentoBlocco}},
-        {'H', {DisegnaEntitaTratteggio, nullptr, nullptr}},
+        {'L', {DisegnaLinea, EvidenziaEntita, EstensioneLinea}},
+        {'O', {DisegnaPolilinea, EvidenziaEntita, EstensionePolilinea}},
+        {'R', {DisegnaContorno, EvidenziaEntita, EstensionePolilinea}},
+        {'F', {DisegnaContorno, EvidenziaEntita, EstensionePolilinea}},
+        {'P', {nullptr, EvidenziaEntita, EstensionePunto}},
+        {'K', {DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco}},
+        {'H', {DisegnaEntitaTratteggio, EvidenziaEntita, nullptr}},
     };
     return tipi;
 }

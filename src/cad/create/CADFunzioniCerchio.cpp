@@ -1,4 +1,5 @@
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADSelezione.h"
 
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
@@ -242,7 +243,7 @@ int EstensioneCerchio(int riga, int contatore) {
 }
 
 const bool CerchiRegistrati =
-    (RegistraTipoEntita('C', DisegnaCerchioEntita, nullptr, EstensioneCerchio), true);
+    (RegistraTipoEntita('C', DisegnaCerchioEntita, EvidenziaEntita, EstensioneCerchio), true);
 
 } // namespace
 

@@ -149,7 +149,7 @@ void RiproduciSimbolo(Tela& tela, const RFRigen& elemento) {
 }
 
 const bool PuntiRegistrati =
-    (RegistraTipoEntita('P', DisegnaPuntoEntita, nullptr, EstensionePuntoEntita),
+    (RegistraTipoEntita('P', DisegnaPuntoEntita, EvidenziaEntita, EstensionePuntoEntita),
      RegistraRiproduttore(3, RiproduciSimbolo), true);
 
 } // namespace

@@ -132,7 +132,7 @@ const QHash<char, CostruttoreElementi>& Costruttori() {
 bool SuperaSelezione(const Elemento& e, double px, double py, double apertura) {
     switch (e.Forma) {
     case FormaElemento::Segmento:
-        return ControllaSelezioneSegmento(1, e.X1, e.Y1, e.X2, e.Y2, px, py, 0, 0, apertura);
+        return ControllaSelezioneLinea(1, e.X1, e.Y1, e.X2, e.Y2, px, py, 0, 0, apertura);
     case FormaElemento::Arco:
         return ControllaSelezioneArco(1, e.Cx, e.Cy, e.Inizio, e.Fine, e.Raggio, px, py, 0, 0,
                                       apertura);

@@ -1,14 +1,25 @@
 #include "cad/create/CADSelezione.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADTipoLinea.h"
+#include "cad/create/CADTratteggio.h"
+#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/files/CADBlocchi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <numbers>
 
 void DeselezionaTutto(bool messaggio) {
     UI().CursoreAttesa(true);
@@ -25,40 +36,144 @@ void DeselezionaTutto(bool messaggio) {
     StatoCAD.GancioSelezione();
 }
 
+// ---- Hit tests ---------------------------------------------------------------------------
+
 namespace {
 
-constexpr int SelezionePunto = 1;
-constexpr double DuePi = 6.283185307179586;
+constexpr double DuePi = 2 * std::numbers::pi;
+constexpr int ModoTesto = 256;
+constexpr int ModoTratteggioArea = 512;
+// Width of one character in text heights, for the box of a text.
+constexpr double LarghezzaCarattere = 0.8;
+constexpr int ComandoStira = 219;
+
+// The window (or the pick point in x1, y1) and the aperture, as the hit tests take them.
+struct Finestra {
+    double X1, Y1, X2, Y2, Apertura;
+};
+
+bool Dentro(double x, double y, const Finestra& f) {
+    return x >= f.X1 && x <= f.X2 && y >= f.Y1 && y <= f.Y2;
+}
+
+bool QuadratoDentro(double x, double y, double lato, const Finestra& f) {
+    return Dentro(x - lato, y - lato, f) && Dentro(x + lato, y + lato, f);
+}
+
+// The four edges of the window, each a segment.
+std::array<std::array<double, 4>, 4> Bordi(const Finestra& f) {
+    return {{{f.X1, f.Y1, f.X2, f.Y1},
+             {f.X2, f.Y1, f.X2, f.Y2},
+             {f.X2, f.Y2, f.X1, f.Y2},
+             {f.X1, f.Y2, f.X1, f.Y1}}};
+}
+
+bool SegmentoTagliaBordi(double xa, double ya, double xb, double yb, const Finestra& f) {
+    for (const auto& b : Bordi(f))
+        if (ControllaIntersezioneSegmenti(xa, ya, xb, yb, b[0], b[1], b[2], b[3]))
+            return true;
+    return false;
+}
+
+bool CerchioTagliaBordi(double cx, double cy, double raggio, const Finestra& f) {
+    for (const auto& b : Bordi(f))
+        if (ControllaIntersezioneSegmentoCerchio(cx, cy, raggio, b[0], b[1], b[2], b[3]) > 0)
+            return true;
+    return false;
+}
+
+bool ArcoTagliaBordi(double cx, double cy, double raggio, double inizio, double fine,
+                     const Finestra& f) {
+    for (const auto& b : Bordi(f))
+        if (ControllaIntersezioneSegmentoArco(cx, cy, raggio, inizio, fine, b[0], b[1], b[2],
+                                              b[3]) > 0)
+            return true;
+    return false;
+}
+
+// Mode 3 adds `taglia` to what mode 2 found.
+template <class Taglia> bool FinestraOIncrocio(int modo, bool dentro, Taglia taglia) {
+    return dentro || (modo == SelezioneIntersezione && taglia());
+}
+
+double ScartoPick(double x, double y, const Finestra& f, double& dy) {
+    dy = std::abs(f.Y1 - y);
+    return std::abs(f.X1 - x);
+}
 
 } // namespace
 
-bool ControllaSelezioneSegmento(int modo, double x1, double y1, double x2, double y2, double px,
-                                double py, double, double, double tolleranza) {
-    if (modo != SelezionePunto)
-        return false;
-    if (px < std::min(x1, x2) - tolleranza || px > std::max(x1, x2) + tolleranza ||
-        py < std::min(y1, y2) - tolleranza || py > std::max(y1, y2) + tolleranza)
-        return false;
-    return CalcolaDistanzaPuntoRetta(px, py, x1, y1, x2, y2) <= tolleranza;
+bool ControllaSimboloPunto(int modo, double x, double y, double x1, double y1, double x2, double y2,
+                           double apertura) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    if (modo == SelezionePunto)
+        return std::abs(x1 - x) <= apertura && std::abs(y1 - y) <= apertura;
+    return Dentro(x, y, f);
 }
 
-bool ControllaSelezioneCerchio(int modo, double cx, double cy, double raggio, double px, double py,
-                               double, double, double tolleranza) {
-    return modo == SelezionePunto &&
-           std::abs(CalcolaDistanza2D(cx, cy, px, py) - raggio) <= tolleranza;
+bool ControllaSimboloCroce(int modo, double x, double y, double x1, double y1, double x2, double y2,
+                           double apertura, double s) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    if (modo == SelezionePunto) {
+        double dy = 0;
+        const double dx = ScartoPick(x, y, f, dy);
+        return (dx <= apertura + s && dy <= apertura) || (dx <= apertura && dy <= apertura + s);
+    }
+    return FinestraOIncrocio(modo, QuadratoDentro(x, y, s + apertura, f), [&] {
+        return SegmentoTagliaBordi(x - s, y, x + s, y, f) ||
+               SegmentoTagliaBordi(x, y - s, x, y + s, f);
+    });
 }
 
-bool ControllaSelezioneArco(int modo, double cx, double cy, double inizio, double fine,
-                            double raggio, double px, double py, double wx, double wy,
-                            double tolleranza) {
-    if (!ControllaSelezioneCerchio(modo, cx, cy, raggio, px, py, wx, wy, tolleranza))
-        return false;
-    double direzione = std::atan2(py - cy, px - cx);
-    if (direzione < 0)
-        direzione += DuePi;
-    if (direzione < inizio)
-        direzione += DuePi;
-    return direzione >= inizio && direzione <= fine;
+bool ControllaSimboloX(int modo, double x, double y, double x1, double y1, double x2, double y2,
+                       double apertura, double s) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    const double braccio = s * std::cos(std::numbers::pi / 4);
+    const double l = apertura + braccio;
+    if (modo == SelezionePunto) {
+        double dy = 0;
+        const double dx = ScartoPick(x, y, f, dy);
+        return dx <= l && dy <= l && std::abs(dx - dy) <= apertura;
+    }
+    return FinestraOIncrocio(modo, QuadratoDentro(x, y, l, f), [&] {
+        return SegmentoTagliaBordi(x - braccio, y - braccio, x + braccio, y + braccio, f) ||
+               SegmentoTagliaBordi(x - braccio, y + braccio, x + braccio, y - braccio, f);
+    });
+}
+
+bool ControllaSimboloTacca(int modo, double x, double y, double x1, double y1, double x2, double y2,
+                           double apertura, double s) {
+    if (modo == SelezionePunto) {
+        const double sopra = y1 - y;
+        return std::abs(x1 - x) <= apertura && sopra >= 0 && sopra <= apertura + s;
+    }
+    const bool dentro = x >= x1 && x <= x2 && y >= y1 && y + s + apertura <= y2;
+    return FinestraOIncrocio(modo, dentro, [&] {
+        return ControllaIntersezioneSegmenti(x, y, x, y + s, x1, y1, x2, y1) ||
+               ControllaIntersezioneSegmenti(x, y, x, y + s, x1, y2, x2, y2);
+    });
+}
+
+bool ControllaSimboloCerchio(int modo, double x, double y, double x1, double y1, double x2,
+                             double y2, double apertura, double raggio) {
+    return ControllaSelezioneCerchio(modo, x, y, raggio, x1, y1, x2, y2, apertura);
+}
+
+bool ControllaSimboloQuadrato(int modo, double x, double y, double x1, double y1, double x2,
+                              double y2, double apertura, double s) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    if (modo == SelezionePunto) {
+        double dy = 0;
+        const double dx = ScartoPick(x, y, f, dy);
+        return (dx <= s + apertura && std::abs(dy - s) <= apertura) ||
+               (std::abs(dx - s) <= apertura && dy <= s + apertura);
+    }
+    return FinestraOIncrocio(modo, QuadratoDentro(x, y, s, f), [&] {
+        return SegmentoTagliaBordi(x - s, y - s, x + s, y - s, f) ||
+               SegmentoTagliaBordi(x + s, y - s, x + s, y + s, f) ||
+               SegmentoTagliaBordi(x + s, y + s, x - s, y + s, f) ||
+               SegmentoTagliaBordi(x - s, y + s, x - s, y - s, f);
+    });
 }
 
 double DimensioneSimboloPunto() {
@@ -69,8 +184,640 @@ double DimensioneSimboloPunto() {
                                    : std::abs(StatoCAD.ScalaPunto);
 }
 
-bool ControllaSelezionePunto(int modo, double x, double y, double px, double py, double, double,
-                             double tolleranza) {
-    const double raggio = DimensioneSimboloPunto() + tolleranza;
-    return modo == SelezionePunto && std::abs(px - x) <= raggio && std::abs(py - y) <= raggio;
+bool ControllaSelezionePunto(int modo, double x, double y, double x1, double y1, double x2,
+                             double y2, double apertura) {
+    const int codice = std::abs(StatoCAD.TipoPunto);
+    const int base = codice & 31;
+    const int cornice = codice >> 5;
+    if (codice > 100 || base > 4 || (cornice == 0 && base < 2))
+        return ControllaSimboloPunto(modo, x, y, x1, y1, x2, y2, apertura);
+    const double s = StatoCAD.ScalaPunto > 0 ? StatoCAD.ScalaPunto * StatoCAD.ScalaVista
+                                             : std::abs(StatoCAD.ScalaPunto);
+    // A plus or a cross sits in a frame of half the size; the other marks in a full one.
+    const double lato = (base == 2 || base == 3) ? s / 2 : s;
+    const auto provato = [&](auto controlla, double dimensione) {
+        return controlla(modo, x, y, x1, y1, x2, y2, apertura, dimensione);
+    };
+    if ((cornice & 1) && provato(ControllaSimboloCerchio, lato))
+        return true;
+    if ((cornice & 2) && provato(ControllaSimboloQuadrato, lato))
+        return true;
+    switch (base) {
+    case 2:
+        return provato(ControllaSimboloCroce, s);
+    case 3:
+        return provato(ControllaSimboloX, s);
+    case 4:
+        return provato(ControllaSimboloTacca, s);
+    case 0:
+        return ControllaSimboloPunto(modo, x, y, x1, y1, x2, y2, apertura);
+    default:
+        return false;
+    }
+}
+
+bool ControllaSelezioneLinea(int modo, double xa, double ya, double xb, double yb, double x1,
+                             double y1, double x2, double y2, double apertura) {
+    if (modo == SelezionePunto) {
+        if (x1 < std::min(xa, xb) - apertura || x1 > std::max(xa, xb) + apertura ||
+            y1 < std::min(ya, yb) - apertura || y1 > std::max(ya, yb) + apertura)
+            return false;
+        return CalcolaDistanzaPuntoRetta(x1, y1, xa, ya, xb, yb) <= apertura;
+    }
+    const Finestra f{x1, y1, x2, y2, apertura};
+    return FinestraOIncrocio(modo, Dentro(xa, ya, f) && Dentro(xb, yb, f),
+                             [&] { return SegmentoTagliaBordi(xa, ya, xb, yb, f); });
+}
+
+bool ControllaSelezioneCerchio(int modo, double cx, double cy, double raggio, double x1, double y1,
+                               double x2, double y2, double apertura) {
+    if (modo == SelezionePunto)
+        return std::abs(CalcolaDistanza2D(cx, cy, x1, y1) - raggio) <= apertura;
+    const Finestra f{x1, y1, x2, y2, apertura};
+    return FinestraOIncrocio(modo, QuadratoDentro(cx, cy, raggio, f),
+                             [&] { return CerchioTagliaBordi(cx, cy, raggio, f); });
+}
+
+bool ControllaSelezioneArco(int modo, double cx, double cy, double inizio, double fine,
+                            double raggio, double x1, double y1, double x2, double y2,
+                            double apertura) {
+    if (modo == SelezionePunto) {
+        if (std::abs(CalcolaDistanza2D(cx, cy, x1, y1) - raggio) > apertura)
+            return false;
+        double direzione = std::atan2(y1 - cy, x1 - cx);
+        if (direzione < 0)
+            direzione += DuePi;
+        if (direzione < inizio)
+            direzione += DuePi;
+        return direzione >= inizio && direzione <= fine;
+    }
+    const Finestra f{x1, y1, x2, y2, apertura};
+    const double medio = (inizio + fine) / 2;
+    bool dentro = true;
+    for (const double a : {inizio, fine, medio, (inizio + medio) / 2, (medio + fine) / 2})
+        dentro = dentro && Dentro(cx + raggio * std::cos(a), cy + raggio * std::sin(a), f);
+    return FinestraOIncrocio(modo, dentro,
+                             [&] { return ArcoTagliaBordi(cx, cy, raggio, inizio, fine, f); });
+}
+
+namespace {
+
+// 1 when the ray from the pick towards east crosses the side. A side counts for the end
+// above the ray only, so a ray through a vertex crosses the two sides meeting there once
+// in all, and horizontal sides never.
+int IncrocioRaggio(double px, double py, double xa, double ya, double xb, double yb) {
+    if ((ya > py) == (yb > py))
+        return 0;
+    const double x = xa + (py - ya) * (xb - xa) / (yb - ya);
+    return x >= px ? 1 : 0;
+}
+
+// One piece of a polyline: a straight segment, or the arc of a bulge.
+struct PezzoPolilinea {
+    double Xa, Ya, Xb, Yb;
+    bool Arco = false;
+    double Cx = 0, Cy = 0, Raggio = 0, Inizio = 0, Fine = 0;
+};
+
+std::vector<PezzoPolilinea> PezziPolilinea(int riga, char tipo, const ListaInfoEntita& lista) {
+    std::vector<PezzoPolilinea> pezzi;
+    if (std::lround(lista[riga]->Fattore) != 0) {
+        std::vector<PuntoXYZ> punti;
+        CalcolaPolilineaArrotondata(riga, lista, punti);
+        for (size_t i = 1; i < punti.size(); ++i)
+            pezzi.push_back({punti[i - 1].X, punti[i - 1].Y, punti[i].X, punti[i].Y});
+        return pezzi;
+    }
+    const int righe = static_cast<int>(lista.size());
+    for (int v = riga + 1;
+         v + 1 < righe && lista[v + 1]->Ruolo == 'C' && lista[v + 1]->Tipo == tipo &&
+         lista[v]->Ruolo == 'C' && lista[v]->Tipo == tipo;
+         ++v) {
+        const InfoEntita& da = *lista[v];
+        const InfoEntita& a = *lista[v + 1];
+        PezzoPolilinea pezzo{da.X1, da.Y1, a.X1, a.Y1};
+        if (std::abs(da.Misura) >= TolleranzaGeometrica) {
+            pezzo.Arco = true;
+            CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, pezzo.Cx, pezzo.Cy,
+                               pezzo.Raggio, pezzo.Inizio, pezzo.Fine);
+            if (pezzo.Fine < pezzo.Inizio)
+                pezzo.Fine += DuePi;
+        }
+        pezzi.push_back(pezzo);
+    }
+    return pezzi;
+}
+
+bool ControllaPezzo(int modo, const PezzoPolilinea& p, const Finestra& f) {
+    // A window judges every piece, arcs too, by its two ends.
+    if (p.Arco && modo != SelezioneFinestra)
+        return ControllaSelezioneArco(modo, p.Cx, p.Cy, p.Inizio, p.Fine, p.Raggio, f.X1, f.Y1,
+                                      f.X2, f.Y2, f.Apertura);
+    return ControllaSelezioneLinea(modo, p.Xa, p.Ya, p.Xb, p.Yb, f.X1, f.Y1, f.X2, f.Y2,
+                                   f.Apertura);
+}
+
+// The continuation records of kind `tipo` after the head at `riga`.
+template <class Visita>
+void PercorriLati(int riga, char tipo, const ListaInfoEntita& lista, Visita visita) {
+    for (size_t r = static_cast<size_t>(riga) + 1;
+         r < lista.size() && lista[r]->Ruolo == 'C' && lista[r]->Tipo == tipo; ++r)
+        visita(*lista[r]);
+}
+
+// Every side passes the line test (mode 2) or one does (modes 1 and 3); a boundary without
+// sides passes none.
+bool ControllaLati(int modo, int riga, char tipo, const Finestra& f, const ListaInfoEntita& lista) {
+    int lati = 0, passati = 0;
+    PercorriLati(riga, tipo, lista, [&](const InfoEntita& l) {
+        ++lati;
+        if (ControllaSelezioneLinea(modo, l.X1, l.Y1, l.X2, l.Y2, f.X1, f.Y1, f.X2, f.Y2,
+                                    f.Apertura))
+            ++passati;
+    });
+    return modo == SelezioneFinestra ? lati > 0 && passati == lati : passati > 0;
+}
+
+} // namespace
+
+bool ControllaSelezionePolilinea(int modo, int riga, char tipo, double x1, double y1, double x2,
+                                 double y2, double apertura, const ListaInfoEntita& lista) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    const std::vector<PezzoPolilinea> pezzi = PezziPolilinea(riga, tipo, lista);
+    if (pezzi.empty())
+        return false;
+    const auto passa = [&](const PezzoPolilinea& p) { return ControllaPezzo(modo, p, f); };
+    if (modo == SelezioneFinestra)
+        return std::all_of(pezzi.begin(), pezzi.end(), passa);
+    return std::any_of(pezzi.begin(), pezzi.end(), passa);
+}
+
+bool ControllaInternoContorno(int modo, int riga, char tipo, double x1, double y1, double x2,
+                              double y2, double apertura, const ListaInfoEntita& lista) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    if (modo == SelezionePunto) {
+        int incroci = 0;
+        const auto conta = [&](const InfoEntita& l) {
+            incroci += IncrocioRaggio(x1, y1, l.X1, l.Y1, l.X2, l.Y2);
+        };
+        PercorriLati(riga, tipo, lista, conta);
+        const InfoEntita& testa = *lista[riga];
+        if (testa.Tipo == 'R' && testa.BordiInterni && testa.BordiInterni->size() > 1)
+            for (const auto& bordo : *testa.BordiInterni)
+                if (bordo->Ruolo == 'C')
+                    conta(*bordo);
+        return incroci % 2 == 1;
+    }
+    int estremi = 0, dentro = 0;
+    PercorriLati(riga, tipo, lista, [&](const InfoEntita& l) {
+        estremi += 2;
+        dentro += (Dentro(l.X1, l.Y1, f) ? 1 : 0) + (Dentro(l.X2, l.Y2, f) ? 1 : 0);
+    });
+    if (estremi == 0)
+        return false;
+    return dentro == estremi || (modo == SelezioneIntersezione && dentro > 0);
+}
+
+bool ControllaSelezioneComposta(int modo, char tipo, int riga, double x1, double y1, double x2,
+                                double y2, double apertura, const ListaInfoEntita& lista) {
+    const bool internoAmmesso =
+        modo != SelezionePunto || (StatoCAD.ModiOsnap & ModoTratteggioArea) != 0;
+    const bool interno = internoAmmesso && ControllaInternoContorno(modo, riga, tipo, x1, y1, x2,
+                                                                    y2, apertura, lista);
+    if (tipo == 'H' || interno)
+        return interno;
+    return ControllaLati(modo, riga, tipo, Finestra{x1, y1, x2, y2, apertura}, lista);
+}
+
+bool ControllaSelezioneTesto(int modo, const QString& testo, double x, double y, double altezza,
+                             double rotazione, double x1, double y1, double x2, double y2,
+                             double apertura) {
+    if (ControllaSimboloPunto(modo, x, y, x1, y1, x2, y2, apertura))
+        return true;
+    if ((StatoCAD.ModiOsnap & ModoTesto) == 0)
+        return false;
+    const qsizetype a_capo = testo.indexOf('\n');
+    const double caratteri = static_cast<double>(a_capo < 0 ? testo.size() : a_capo);
+    const double su = rotazione + std::numbers::pi / 2;
+    const double ax = x, ay = y;
+    const double bx = ax + altezza * std::cos(su), by = ay + altezza * std::sin(su);
+    const double lunghezza = caratteri * altezza * LarghezzaCarattere;
+    const double cx = ax + lunghezza * std::cos(rotazione),
+                 cy = ay + lunghezza * std::sin(rotazione);
+    const double dx = cx + altezza * std::cos(su), dy = cy + altezza * std::sin(su);
+    const double lati[4][4] = {
+        {ax, ay, bx, by}, {ax, ay, cx, cy}, {cx, cy, dx, dy}, {dx, dy, bx, by}};
+    if (modo == SelezionePunto) {
+        int incroci = 0;
+        for (const auto& l : lati)
+            incroci += IncrocioRaggio(x1, y1, l[0], l[1], l[2], l[3]);
+        return incroci % 2 == 1;
+    }
+    const Finestra f{x1, y1, x2, y2, apertura};
+    const bool dentro = Dentro(std::min({ax, bx, cx, dx}), std::min({ay, by, cy, dy}), f) &&
+                        Dentro(std::max({ax, bx, cx, dx}), std::max({ay, by, cy, dy}), f);
+    return FinestraOIncrocio(modo, dentro, [&] {
+        for (const auto& l : lati)
+            if (SegmentoTagliaBordi(l[0], l[1], l[2], l[3], f))
+                return true;
+        return false;
+    });
+}
+
+namespace {
+
+// The hit test of the entity whose head is at `riga` of `lista`, by its kind; inserts
+// excepted.
+bool ControllaEntita(int modo, const ListaInfoEntita& lista, int riga, const Finestra& f) {
+    const InfoEntita& e = *lista[riga];
+    const double x1 = f.X1, y1 = f.Y1, x2 = f.X2, y2 = f.Y2, ap = f.Apertura;
+    switch (e.Tipo) {
+    case 'P':
+        return ControllaSelezionePunto(modo, e.X1, e.Y1, x1, y1, x2, y2, ap);
+    case 'L':
+        return ControllaSelezioneLinea(modo, e.X1, e.Y1, e.X2, e.Y2, x1, y1, x2, y2, ap);
+    case 'A':
+        return ControllaSelezioneArco(modo, e.X1, e.Y1, e.Angolo1, e.Angolo2, e.Misura, x1, y1, x2,
+                                      y2, ap);
+    case 'C':
+        return ControllaSelezioneCerchio(modo, e.X1, e.Y1, e.Misura, x1, y1, x2, y2, ap);
+    case 'T':
+        return ControllaSelezioneTesto(modo, e.Testo, e.X1, e.Y1, e.Misura, e.Angolo1, x1, y1, x2,
+                                       y2, ap);
+    case 'O':
+        return ControllaSelezionePolilinea(modo, riga, 'O', x1, y1, x2, y2, ap, lista);
+    case 'H':
+    case 'R':
+    case 'F':
+        return ControllaSelezioneComposta(modo, e.Tipo, riga, x1, y1, x2, y2, ap, lista);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool ControllaSelezioneBlocco(int modo, const QString& nome, double x, double y, double z,
+                              double scalaX, double scalaY, double scalaZ, double rotazione,
+                              double x1, double y1, double x2, double y2, double apertura) {
+    const Finestra f{x1, y1, x2, y2, apertura};
+    if (DefinizioneBloccoVuota(nome))
+        return modo != SelezionePunto && Dentro(x, y, f);
+    const PiazzamentoBlocco piazzamento{x, y, z, scalaX, scalaY, scalaZ, rotazione};
+    return PercorriBloccoPiazzato(nome, piazzamento, [&](const ListaInfoEntita& entita) {
+        const char tipo = entita.front()->Tipo;
+        return tipo != 'H' && tipo != 'K' && ControllaEntita(modo, entita, 0, f);
+    });
+}
+
+// ---- Highlighting --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int CodiceManiglia = 65;
+constexpr double DimensioneManiglia = 3;
+constexpr int LineaPunteggiata = -3;
+
+void Maniglia(Tela& tela, double x, double y) {
+    tela.ColorePenna = StatoCAD.ColoreEvidenziazione;
+    DisegnaSimboloPunto(PennaCopia, CodiceManiglia, tela, x, y, DimensioneManiglia);
+}
+
+// The entity is drawn over itself dotted in the background colour, which cuts it into dashes.
+void PennaSfondo(Tela& tela) {
+    tela.ModoPenna = PennaCopia;
+    tela.ColorePenna = StatoCAD.ColoreSfondo;
+    tela.ColoreFonte = StatoCAD.ColoreSfondo;
+}
+
+void SegmentoPunteggiato(Tela& tela, int layer, double xa, double ya, double xb, double yb,
+                         qint64 handle) {
+    PennaSfondo(tela);
+    DisegnaLineaTipo(PennaCopia, LineaPunteggiata, layer, xa, ya, xb, yb,
+                     static_cast<qint32>(handle), tela);
+}
+
+void ArcoPunteggiato(Tela& tela, int layer, double cx, double cy, double raggio, double inizio,
+                     double fine) {
+    PennaSfondo(tela);
+    DisegnaArcoCanvas(PennaCopia, LineaPunteggiata, layer, cx, cy, 0, raggio, raggio, 0,
+                      cx + raggio * std::cos(inizio), cy + raggio * std::sin(inizio),
+                      cx + raggio * std::cos(fine), cy + raggio * std::sin(fine),
+                      StatoCAD.ColoreSfondo, tela, 0);
+}
+
+} // namespace
+
+void EvidenziaEntitaPunto(Tela& tela, double x, double y, bool maniglie) {
+    if (!maniglie)
+        return;
+    const int codice = std::abs(StatoCAD.TipoPunto);
+    if (codice != 0 && codice != 1) {
+        PennaSfondo(tela);
+        DisegnaSimboloPunto(PennaCopia, -codice, tela, x, y, StatoCAD.ScalaPunto);
+    }
+    Maniglia(tela, x, y);
+}
+
+void EvidenziaEntitaLinea(Tela& tela, int layer, double x1, double y1, double x2, double y2,
+                          qint64 handle, bool maniglie) {
+    SegmentoPunteggiato(tela, layer, x1, y1, x2, y2, handle);
+    if (!maniglie)
+        return;
+    Maniglia(tela, x1, y1);
+    Maniglia(tela, x2, y2);
+    Maniglia(tela, (x1 + x2) / 2, (y1 + y2) / 2);
+}
+
+void EvidenziaEntitaArco(Tela& tela, int layer, double cx, double cy, double raggio, double inizio,
+                         double fine, bool maniglie) {
+    ArcoPunteggiato(tela, layer, cx, cy, raggio, inizio, fine);
+    if (!maniglie)
+        return;
+    for (const double a : {inizio, fine, (inizio + fine) / 2})
+        Maniglia(tela, cx + raggio * std::cos(a), cy + raggio * std::sin(a));
+}
+
+void EvidenziaEntitaCerchio(Tela& tela, int layer, double cx, double cy, double raggio,
+                            bool maniglie) {
+    PennaSfondo(tela);
+    DisegnaCerchio(PennaCopia, LineaPunteggiata, layer, cx, cy, 0, cx + raggio, cy,
+                   StatoCAD.ColoreSfondo, tela, 0);
+    if (!maniglie)
+        return;
+    Maniglia(tela, cx, cy);
+    Maniglia(tela, cx + raggio, cy);
+    Maniglia(tela, cx - raggio, cy);
+    Maniglia(tela, cx, cy + raggio);
+    Maniglia(tela, cx, cy - raggio);
+}
+
+void EvidenziaEntitaTesto(Tela& tela, double x, double y, bool maniglie) {
+    if (maniglie)
+        Maniglia(tela, x, y);
+}
+
+void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie) {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& testa = *lista[riga];
+    const int layer = static_cast<int>(testa.Layer);
+    const bool arrotondata = std::lround(testa.Fattore) != 0;
+    for (const PezzoPolilinea& p : PezziPolilinea(riga, 'O', lista)) {
+        if (p.Arco)
+            ArcoPunteggiato(tela, layer, p.Cx, p.Cy, p.Raggio, p.Inizio, p.Fine);
+        else
+            SegmentoPunteggiato(tela, layer, p.Xa, p.Ya, p.Xb, p.Yb, testa.Handle);
+    }
+    PercorriLati(riga, 'O', lista, [&](const InfoEntita& v) {
+        InfoEntita& vertice = const_cast<InfoEntita&>(v);
+        if (arrotondata || vertice.MarcaSelezione != 2)
+            vertice.MarcaSelezione = static_cast<qint16>(marca);
+        if (maniglie)
+            Maniglia(tela, vertice.X1, vertice.Y1);
+    });
+}
+
+void EvidenziaEntitaTratteggio(Tela& tela, int riga, int marca) {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    PennaSfondo(tela);
+    DisegnaTratteggio(riga, TratteggioEvidenziato, 'H', tela, lista);
+    PercorriLati(riga, 'H', lista, [&](const InfoEntita& l) {
+        const_cast<InfoEntita&>(l).MarcaSelezione = static_cast<qint16>(marca);
+        Maniglia(tela, l.X1, l.Y1);
+        Maniglia(tela, l.X2, l.Y2);
+    });
+}
+
+void EvidenziaEntitaComposta(Tela& tela, int riga, int marca, bool maniglie) {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    InfoEntita& testa = *lista[riga];
+    const int layer = static_cast<int>(testa.Layer);
+    if (testa.TipoLinea != -1) {
+        PennaSfondo(tela);
+        DisegnaTratteggio(riga, TratteggioEvidenziato, testa.Tipo, tela, lista);
+    }
+    const auto lato = [&](InfoEntita& l) {
+        l.MarcaSelezione = static_cast<qint16>(marca);
+        SegmentoPunteggiato(tela, layer, l.X1, l.Y1, l.X2, l.Y2, testa.Handle);
+        if (!maniglie)
+            return;
+        Maniglia(tela, l.X1, l.Y1);
+        Maniglia(tela, l.X2, l.Y2);
+    };
+    PercorriLati(riga, testa.Tipo, lista,
+                 [&](const InfoEntita& l) { lato(const_cast<InfoEntita&>(l)); });
+    if (testa.Tipo == 'R' && testa.BordiInterni)
+        for (auto& bordo : *testa.BordiInterni)
+            if (bordo->Ruolo == 'C')
+                lato(*bordo);
+}
+
+void EvidenziaEntita(Tela& tela, int riga) {
+    const InfoEntita& e = *StatoCAD.ListaEntita[riga];
+    const int layer = static_cast<int>(e.Layer);
+    switch (e.Tipo) {
+    case 'P':
+    case 'K':
+        EvidenziaEntitaPunto(tela, e.X1, e.Y1, true);
+        break;
+    case 'L':
+        EvidenziaEntitaLinea(tela, layer, e.X1, e.Y1, e.X2, e.Y2, e.Handle, true);
+        break;
+    case 'A':
+        EvidenziaEntitaArco(tela, layer, e.X1, e.Y1, e.Misura, e.Angolo1, e.Angolo2, true);
+        break;
+    case 'C':
+        EvidenziaEntitaCerchio(tela, layer, e.X1, e.Y1, e.Misura, true);
+        break;
+    case 'T':
+        EvidenziaEntitaTesto(tela, e.X1, e.Y1, true);
+        break;
+    case 'O':
+        EvidenziaEntitaPolilinea(tela, riga, e.MarcaSelezione, true);
+        break;
+    case 'H':
+        EvidenziaEntitaTratteggio(tela, riga, e.MarcaSelezione);
+        break;
+    case 'R':
+    case 'F':
+        EvidenziaEntitaComposta(tela, riga, e.MarcaSelezione, true);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- Search ---------------------------------------------------------------------------------
+
+namespace {
+
+constexpr char TipiRicercabili[] = "PLACEOTHRFK";
+
+class RicercaEntita {
+  public:
+    RicercaEntita(int modo, int marca, int marcaParte, const Finestra& finestra,
+                  const QString& tipi, const QString& stati, int gruppo)
+        : Modo(modo), Marca(static_cast<qint16>(marca)),
+          MarcaParte(static_cast<qint16>(marcaParte)), F(finestra), Tipi(tipi), Stati(stati),
+          Gruppo(gruppo), Lista(StatoCAD.ListaEntita), T(TelaSchermo()) {}
+
+    int Esegui() {
+        for (int riga = 0; riga < static_cast<int>(Lista.size()); ++riga)
+            if (Candidata(*Lista[riga]) && Esamina(riga) && Modo == SelezionePunto)
+                break;
+        return Marcati;
+    }
+
+  private:
+    bool Candidata(const InfoEntita& e) const {
+        if (e.Nascosto != 0 || e.Ruolo != 'E')
+            return false;
+        if (!Stati.isEmpty() && !Stati.contains(QChar::fromLatin1(e.Stato)))
+            return false;
+        if (Tipi != "*" && !Tipi.contains(QChar::fromLatin1(e.Tipo)))
+            return false;
+        return e.Tipo != 0 && std::strchr(TipiRicercabili, e.Tipo);
+    }
+
+    // True when the walk of a pick ends here.
+    bool Esamina(int riga) {
+        if (Lista[riga]->Tipo == 'K')
+            return EsaminaInserimento(riga);
+        InfoEntita& e = *Lista[riga];
+        const bool passa = ControllaEntita(Modo, Lista, riga, F);
+        const bool nuova = passa && e.MarcaSelezione == 0;
+        if (nuova)
+            MarcaEntita(riga);
+        if (Modo != SelezionePunto)
+            ScriviParti(riga, passa);
+        return nuova;
+    }
+
+    void MarcaEntita(int riga) {
+        InfoEntita& e = *Lista[riga];
+        e.MarcaSelezione = Marca;
+        ++Marcati;
+        if (e.Tipo == 'L' && Modo != SelezionePunto) {
+            e.Misura = Dentro(e.X1, e.Y1, F) ? 1.0 : 0.0;
+            e.Fattore = Dentro(e.X2, e.Y2, F) ? 1.0 : 0.0;
+        }
+        EvidenziaEntita(T, riga);
+        ApplicaGruppo(e.Gruppo);
+    }
+
+    // What the stretch and others read of an entity a window reached, whether it was marked
+    // now or before: the vertices and sides inside the window take the part mark; a hatch
+    // tells which side ends the window holds, one outside the window none.
+    void ScriviParti(int riga, bool passa) {
+        const char tipo = Lista[riga]->Tipo;
+        if (passa && (tipo == 'O' || tipo == 'R' || tipo == 'F'))
+            PercorriLati(riga, tipo, Lista, [&](const InfoEntita& l) {
+                if (Dentro(l.X1, l.Y1, F))
+                    const_cast<InfoEntita&>(l).MarcaSelezione = MarcaParte;
+            });
+        if (tipo != 'H')
+            return;
+        PercorriLati(riga, 'H', Lista, [&](const InfoEntita& l) {
+            InfoEntita& lato = const_cast<InfoEntita&>(l);
+            lato.Misura = passa && Dentro(l.X1, l.Y1, F) ? 1.0 : 0.0;
+            lato.Fattore = passa && Dentro(l.X2, l.Y2, F) ? 1.0 : 0.0;
+        });
+    }
+
+    void ApplicaGruppo(qint32 gruppo) {
+        if (Gruppo == 0 || gruppo == 0)
+            return;
+        for (const auto& r : Lista)
+            if (r->Gruppo == gruppo && r->MarcaSelezione == 0) {
+                r->MarcaSelezione = Marca;
+                ++Marcati;
+            }
+    }
+
+    bool EsaminaInserimento(int riga) {
+        InfoEntita& ins = *Lista[riga];
+        bool passa = false;
+        if (Modo == SelezionePunto)
+            passa =
+                ControllaSelezionePunto(Modo, ins.X1, ins.Y1, F.X1, F.Y1, F.X2, F.Y2, F.Apertura);
+        // The window judges the members wholly inside even while crossing.
+        const int modoBlocco = Modo == SelezionePunto ? Modo : SelezioneFinestra;
+        passa = passa || ControllaSelezioneBlocco(modoBlocco, ins.Testo, ins.X1, ins.Y1, ins.Z1,
+                                                  ins.X2, ins.Y2, ins.Z2, ins.Angolo1, F.X1, F.Y1,
+                                                  F.X2, F.Y2, F.Apertura);
+        bool attributoNuovo = false;
+        for (int r = riga + 1;
+             r < static_cast<int>(Lista.size()) && Lista[r]->Ruolo == 'C' && Lista[r]->Tipo == 'T';
+             ++r) {
+            InfoEntita& a = *Lista[r];
+            if (a.MarcaSelezione == 0 &&
+                ControllaSelezioneTesto(Modo, a.Testo, a.X1, a.Y1, a.Misura, a.Angolo1, F.X1, F.Y1,
+                                        F.X2, F.Y2, F.Apertura)) {
+                a.MarcaSelezione = MarcaParte;
+                EvidenziaEntitaTesto(T, a.X1, a.Y1, true);
+                attributoNuovo = true;
+            }
+        }
+        if (attributoNuovo && StatoComando.Comando == ComandoStira) {
+            ++Marcati;
+            return true;
+        }
+        if ((passa || attributoNuovo) && ins.MarcaSelezione == 0)
+            MarcaInserimento(riga);
+        return passa || attributoNuovo;
+    }
+
+    void MarcaInserimento(int riga) {
+        InfoEntita& ins = *Lista[riga];
+        ins.MarcaSelezione = Marca;
+        ++Marcati;
+        EvidenziaEntitaPunto(T, ins.X1, ins.Y1, true);
+        DisegnaBlocco(ins.Testo, static_cast<int>(ins.Layer), static_cast<int>(ins.Colore),
+                      PiazzamentoDi(ins), ins.MarcaSelezione, ins.Stato, 0, 0, &T, ins.Handle);
+        ApplicaGruppo(ins.Gruppo);
+        for (int r = riga + 1;
+             r < static_cast<int>(Lista.size()) && Lista[r]->Ruolo == 'C' && Lista[r]->Tipo == 'T';
+             ++r)
+            if (Lista[r]->MarcaSelezione == 0)
+                Lista[r]->MarcaSelezione = MarcaParte;
+    }
+
+    const int Modo;
+    const qint16 Marca, MarcaParte;
+    const Finestra F;
+    const QString Tipi, Stati;
+    const int Gruppo;
+    ListaInfoEntita& Lista;
+    Tela& T;
+    int Marcati = 0;
+};
+
+} // namespace
+
+int CercaEntitaInPunto(int modo, int marca, int marcaParte, double x1, double y1, double x2,
+                       double y2, const QString& tipi, const QString& stati, int gruppo) {
+    Finestra f{x1, y1, x2, y2, 4 * StatoCAD.ScalaVista};
+    if (modo != SelezionePunto) {
+        modo = SelezioneFinestra;
+        if (f.X1 > f.X2) {
+            modo = SelezioneIntersezione;
+            std::swap(f.X1, f.X2);
+        }
+        if (f.Y1 > f.Y2)
+            std::swap(f.Y1, f.Y2);
+        f.Apertura = 0;
+    }
+    UI().CursoreAttesa(true);
+    const int marcati = RicercaEntita(modo, marca, marcaParte, f, tipi, stati, gruppo).Esegui();
+    TelaSchermo().Rilascia();
+    UI().AggiornaAreaDisegno();
+    UI().CursoreAttesa(false);
+    if (StatoCAD.ModoVisualizzazione == 1 && marcati > 0) {
+        if (modo == SelezionePunto)
+            RigeneraListaVisualizzazione();
+        else
+            RigeneraDisegno(true);
+    }
+    StatoCAD.GancioSelezione();
+    return marcati;
 }

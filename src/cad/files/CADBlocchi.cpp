@@ -51,11 +51,6 @@ int UltimaContinuazione(const ListaInfoEntita& lista, int riga, int fine) {
     return ultima;
 }
 
-PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento) {
-    return {inserimento.X1, inserimento.Y1, inserimento.Z1,     inserimento.X2,
-            inserimento.Y2, inserimento.Z2, inserimento.Angolo1};
-}
-
 bool Specchiato(const PiazzamentoBlocco& p) {
     return p.ScalaX * p.ScalaY < 0;
 }
@@ -330,6 +325,33 @@ bool DaDisegnare(const InfoEntita& testa) {
 }
 
 } // namespace
+
+PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento) {
+    return {inserimento.X1, inserimento.Y1, inserimento.Z1,     inserimento.X2,
+            inserimento.Y2, inserimento.Z2, inserimento.Angolo1};
+}
+
+bool DefinizioneBloccoVuota(const QString& nome) {
+    const int testa = CercaBlocco(nome);
+    return testa < 0 || FineDefinizione(testa) == testa + 1;
+}
+
+bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazzamento,
+                            const std::function<bool(const ListaInfoEntita&)>& visita) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0)
+        return false;
+    const int fine = FineDefinizione(testa);
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        const bool visibile = (record.Ruolo == 'E' || record.Tipo == 'K') && record.Nascosto == 0;
+        if (visibile && visita(CopiePiazzate(r, ultima, piazzamento)))
+            return true;
+        r = ultima;
+    }
+    return false;
+}
 
 int CercaBlocco(const QString& nome) {
     const QString cercato = NomeNormalizzato(nome);

@@ -8,6 +8,8 @@
 // for the file only.
 #include "cad/create/CADEntita.h"
 
+#include <functional>
+
 class Tela;
 
 // Row in the block list of the definition named `nome` (trimmed, upper case); -1 if none.
@@ -32,6 +34,18 @@ void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
                                int attributi, int layer, int colore, qint64 handle, qint16 nascosto,
                                qint16 marca, char stato, int gruppo, int codiceComando,
                                int idOperazione);
+
+// The placement an insert record stores.
+PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento);
+
+// True when no definition is named `nome` or it holds no record.
+bool DefinizioneBloccoVuota(const QString& nome);
+
+// Gives `visita` each visible entity of the definition `nome` as the insert places it: its
+// head followed by its continuation records (a nested insert stands alone, not opened),
+// until `visita` returns true; returns whether it did.
+bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazzamento,
+                            const std::function<bool(const ListaInfoEntita&)>& visita);
 
 // A definition point placed by an insert: scaled, turned about the origin, moved.
 void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& piazzamento);
