@@ -22,7 +22,7 @@ namespace {
 
 QList<int> CodiciGancio;
 
-class SelezioneTest : public TestConFinestra {
+class ComandiSelezioneTest : public TestConFinestra {
   protected:
     void SetUp() override {
         TestConFinestra::SetUp();
@@ -76,7 +76,7 @@ class SelezioneTest : public TestConFinestra {
 
 } // namespace
 
-TEST_F(SelezioneTest, VociDeiMenuModificaEdEdita) {
+TEST_F(ComandiSelezioneTest, VociDeiMenuModificaEdEdita) {
     const struct {
         const char* Nome;
         const char* Testo;
@@ -108,7 +108,7 @@ TEST_F(SelezioneTest, VociDeiMenuModificaEdEdita) {
     EXPECT_EQ(menu.indexOf("&UTILITY"), menu.indexOf("&Edita") + 1);
 }
 
-TEST_F(SelezioneTest, SelezionaTuttoMarcaOgniRecordEDeselezionaNeStampaIlNumero) {
+TEST_F(ComandiSelezioneTest, SelezionaTuttoMarcaOgniRecordEDeselezionaNeStampaIlNumero) {
     Linee(3);
     StatoCAD.ListaEntita[1]->Nascosto = 1;        // on a frozen layer: marked too
     StatoCAD.ListaEntita[2]->MarcaSelezione = -1; // inert
@@ -128,7 +128,7 @@ TEST_F(SelezioneTest, SelezionaTuttoMarcaOgniRecordEDeselezionaNeStampaIlNumero)
     EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
 }
 
-TEST_F(SelezioneTest, FineDellaCancellaConDestroOEscCancellaInUnaNuovaOperazione) {
+TEST_F(ComandiSelezioneTest, FineDellaCancellaConDestroOEscCancellaInUnaNuovaOperazione) {
     for (const Qt::MouseButton fine : {Qt::RightButton, Qt::NoButton}) {
         StatoCAD.ListaEntita.clear();
         StatoCAD.ContatoreEntita = 0;
@@ -162,7 +162,7 @@ TEST_F(SelezioneTest, FineDellaCancellaConDestroOEscCancellaInUnaNuovaOperazione
     }
 }
 
-TEST_F(SelezioneTest, CancellaSenzaSelezioneAnnullataECancSubitoConSelezione) {
+TEST_F(ComandiSelezioneTest, CancellaSenzaSelezioneAnnullataECancSubitoConSelezione) {
     Linee(3);
     Menu("EditaCancella");
     Clic(100, 100, Qt::RightButton);
@@ -181,7 +181,7 @@ TEST_F(SelezioneTest, CancellaSenzaSelezioneAnnullataECancSubitoConSelezione) {
     EXPECT_EQ(CodiciGancio, QList<int>{122});
 }
 
-TEST_F(SelezioneTest, IlGancioVedeIlCodiceDiAvvioAncheSeLUltimoComandoDiceAltro) {
+TEST_F(ComandiSelezioneTest, IlGancioVedeIlCodiceDiAvvioAncheSeLUltimoComandoDiceAltro) {
     Linee(4);
     // A survey erase opened with nothing selected: its code rides with the phase.
     AvviaComandoCancella(2010);
@@ -199,7 +199,7 @@ TEST_F(SelezioneTest, IlGancioVedeIlCodiceDiAvvioAncheSeLUltimoComandoDiceAltro)
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
 }
 
-TEST_F(SelezioneTest, PuntiSuPolilineaConDestroSenzaSelezioneEConEscAnnullato) {
+TEST_F(ComandiSelezioneTest, PuntiSuPolilineaConDestroSenzaSelezioneEConEscAnnullato) {
     Menu("DisegnaPuntiPolilinea");
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 230);
     int prima = Finestra->Messaggio->count();
@@ -215,7 +215,7 @@ TEST_F(SelezioneTest, PuntiSuPolilineaConDestroSenzaSelezioneEConEscAnnullato) {
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
 }
 
-TEST_F(SelezioneTest, PuntoDigitatoIllegibileLasciaIlPassoComE) {
+TEST_F(ComandiSelezioneTest, PuntoDigitatoIllegibileLasciaIlPassoComE) {
     Menu("ModificaSelezioneFinestra");
     EXPECT_EQ(Righe().last(), "SELEZIONE FINESTRA: Inserire il primo punto (e,n)");
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 111);
@@ -231,7 +231,7 @@ TEST_F(SelezioneTest, PuntoDigitatoIllegibileLasciaIlPassoComE) {
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
 }
 
-TEST_F(SelezioneTest, DestroSulDisegnoInattivoApreIlMenuENonDeseleziona) {
+TEST_F(ComandiSelezioneTest, DestroSulDisegnoInattivoApreIlMenuENonDeseleziona) {
     Linee(2);
     Seleziona({1});
     const int prima = Finestra->Messaggio->count();
