@@ -267,6 +267,9 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     // The code the running erase was started with (122, or the code of a survey erase): it
     // travels with the erase to the erase hook, whatever command ran last.
     int CodiceCancellazione = 122;
+    // The positions the toolbar lists of layers, line types and colours showed before they
+    // showed a selection's values; -100 when none is kept.
+    std::array<int, 3> PosizioniElenchiSalvate{-100, -100, -100};
     // Caption of the popup item that repeats the last command; empty until one ran.
     QString TitoloRipetiComando;
     int PrecisionePolilinea = 4;

@@ -41,3 +41,10 @@ Interfaccia& UI() {
 void ImpostaInterfaccia(Interfaccia* interfaccia) {
     InterfacciaCorrente = interfaccia;
 }
+
+QString TestoColoreElenco(int colore) {
+    return QStringLiteral("%1-%2-%3")
+        .arg(colore & 0xFF)
+        .arg((colore >> 8) & 0xFF)
+        .arg((colore >> 16) & 0xFF);
+}

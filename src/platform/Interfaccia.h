@@ -61,6 +61,11 @@ struct DatiFinestraValori {
     QStringList Valori;
 };
 
+// The toolbar lists of the main window.
+enum ElencoBarra { ElencoBarraLayer = 0, ElencoBarraTipoLinea = 1, ElencoBarraColori = 2 };
+// A colour (Windows RGB, red in the low byte) as the colour list writes it: "r-g-b".
+QString TestoColoreElenco(int colore);
+
 class Interfaccia {
   public:
     virtual ~Interfaccia() = default;
@@ -114,6 +119,15 @@ class Interfaccia {
     virtual void ImpostaElencoLayer(const QStringList& righe, int selezionata) = 0;
     virtual void ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) = 0;
     virtual void ImpostaVoceAnnulla(const QString& titolo, bool abilitata) = 0;
+    // The toolbar lists of layers, line types and colours (ElencoBarra): the position shown
+    // (-1 none), and a position shown for display only, applied to nothing (-1 shows no
+    // item).
+    virtual int PosizioneElencoBarra(int elenco) const = 0;
+    virtual void MostraPosizioneElencoBarra(int elenco, int posizione) = 0;
+    // The colour list's items as "r-g-b" (empty for by layer, by block and the chooser).
+    virtual QStringList ColoriElencoBarra() const = 0;
+    // A colour the list lacks (Windows RGB) goes in before the chooser item and is shown.
+    virtual void AggiungiColoreElencoBarra(int colore) = 0;
     // Cursor of the drawing surface: 1 crosshair, 2 and 3 the crosshairs of snap
     // apertures 1 and 2, 4 the selection cursor.
     virtual void ImpostaCursoreDisegno(int cursore) = 0;

@@ -108,3 +108,8 @@ void InterfacciaScriptata::ImpostaVoceAnnulla(const QString& titolo, bool abilit
 void InterfacciaScriptata::ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) {
     (verticale ? BarraScorrimentoVerticale : BarraScorrimentoOrizzontale) = posizione;
 }
+
+void InterfacciaScriptata::AggiungiColoreElencoBarra(int colore) {
+    ColoriElenco.insert(ColoriElenco.size() - 1, TestoColoreElenco(colore));
+    PosizioniElenchi[ElencoBarraColori] = static_cast<int>(ColoriElenco.size()) - 2;
+}

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QQueue>
+#include <array>
 #include <optional>
 
 class InterfacciaScriptata : public Interfaccia {
@@ -26,6 +27,10 @@ class InterfacciaScriptata : public Interfaccia {
     QString EtichettaOggetti;
     QStringList ElencoLayer, ElencoTipiLinea;
     int LayerSelezionato = -1, TipoLineaSelezionato = -1;
+    // The toolbar lists' positions (layers, line types, colours) and the colour items.
+    std::array<int, 3> PosizioniElenchi{0, 0, 0};
+    QStringList ColoriElenco = {"",          "",        "255-0-0",   "255-255-0",   "0-255-0",
+                                "0-255-255", "0-0-255", "255-0-255", "255-255-255", ""};
     QString VoceAnnulla;
     bool VoceAnnullaAbilitata = false;
     bool BarraStatoVisibile = false;
@@ -84,6 +89,12 @@ class InterfacciaScriptata : public Interfaccia {
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
     void SvuotaRigaComando() override { ++SvuotamentiRigaComando; }
     void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
+    int PosizioneElencoBarra(int elenco) const override { return PosizioniElenchi.at(elenco); }
+    void MostraPosizioneElencoBarra(int elenco, int posizione) override {
+        PosizioniElenchi.at(elenco) = posizione;
+    }
+    QStringList ColoriElencoBarra() const override { return ColoriElenco; }
+    void AggiungiColoreElencoBarra(int colore) override;
     bool ApriConProgrammaAssociato(const QString& file) override {
         FileAperti.append(file);
         return true;

@@ -308,3 +308,46 @@ void InterfacciaQt::MostraMenuRapido(int x, int y) {
 bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
+
+namespace {
+
+QComboBox* ElencoDellaBarra(const TFinPrincipale* principale, int elenco) {
+    switch (elenco) {
+    case ElencoBarraLayer:
+        return principale->ElencoLayer;
+    case ElencoBarraTipoLinea:
+        return principale->ElencoTipoLinea;
+    default:
+        return principale->ElencoColori;
+    }
+}
+
+} // namespace
+
+int InterfacciaQt::PosizioneElencoBarra(int elenco) const {
+    return ElencoDellaBarra(Principale, elenco)->currentIndex();
+}
+
+// Signals blocked: showing the selection's values must not apply them to it.
+void InterfacciaQt::MostraPosizioneElencoBarra(int elenco, int posizione) {
+    QComboBox* combo = ElencoDellaBarra(Principale, elenco);
+    const QSignalBlocker blocco(combo);
+    combo->setCurrentIndex(posizione);
+}
+
+QStringList InterfacciaQt::ColoriElencoBarra() const {
+    QStringList colori;
+    const QComboBox* combo = Principale->ElencoColori;
+    for (int i = 0; i < combo->count(); ++i)
+        colori.append(combo->itemData(i).toString());
+    return colori;
+}
+
+void InterfacciaQt::AggiungiColoreElencoBarra(int colore) {
+    QComboBox* combo = Principale->ElencoColori;
+    const QSignalBlocker blocco(combo);
+    const QString rgb = TestoColoreElenco(colore);
+    const int posizione = combo->count() - 1;
+    combo->insertItem(posizione, rgb, rgb);
+    combo->setCurrentIndex(posizione);
+}

@@ -49,6 +49,10 @@ class InterfacciaQt : public Interfaccia {
     void AggiornaAreaDisegno() override;
     void SvuotaRigaComando() override;
     void MostraMenuRapido(int x, int y) override;
+    int PosizioneElencoBarra(int elenco) const override;
+    void MostraPosizioneElencoBarra(int elenco, int posizione) override;
+    QStringList ColoriElencoBarra() const override;
+    void AggiungiColoreElencoBarra(int colore) override;
     bool ApriConProgrammaAssociato(const QString& file) override;
 
   private:

@@ -3,7 +3,9 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADModifica.h"
 #include "foundation/CADAnnulla.h"
+#include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -90,6 +92,94 @@ void EseguiFineSelezione(int comando, bool conEsc) {
     ScriviMessaggio(Traduci("- Annullato -"));
 }
 
+constexpr int ComandoCongelaLayer = 299;
+constexpr int NessunaPosizione = -100;
+constexpr int NessunValore = -1000;
+constexpr int NessunaVoce = -1;
+
+// Whether the values read from the selected records were all the same.
+struct ValoreComune {
+    qint64 Valore = NessunValore;
+    int Letti = 0;
+    bool Uguali = true;
+
+    void Aggiungi(qint64 valore) {
+        if (valore == NessunValore)
+            return;
+        if (Letti++ > 0 && valore != Valore)
+            Uguali = false;
+        Valore = valore;
+    }
+};
+
+// The colour among the list's items: by layer and by block first, then the fixed and
+// added colours up to the chooser; a colour not there is added.
+void MostraColoreElenco(int colore) {
+    if (colore == ColoreDaLayer || colore == ColoreDaBlocco) {
+        UI().MostraPosizioneElencoBarra(ElencoBarraColori, colore == ColoreDaLayer ? 0 : 1);
+        return;
+    }
+    const QStringList voci = UI().ColoriElencoBarra();
+    const QString cercato = TestoColoreElenco(colore);
+    for (int posizione = 2; posizione < voci.size() - 1; ++posizione) {
+        if (voci[posizione] == cercato) {
+            UI().MostraPosizioneElencoBarra(ElencoBarraColori, posizione);
+            return;
+        }
+    }
+    UI().AggiungiColoreElencoBarra(colore);
+}
+
+// A pick at a world point, as the user's selection; true when an entity was found.
+bool ScegliEntita(double x, double y) {
+    return CercaEntitaInPunto(SelezionePunto, MarcaUtente, MarcaUtente, x, y, 0, 0, "*", "", 0) > 0;
+}
+
+void PrimoAngolo(double x, double y) {
+    auto& p = StatoCAD.PuntiComando;
+    p[P1X] = p[P2X] = x;
+    p[P1Y] = p[P2Y] = y;
+    StatoComando.Passo = 1;
+    StatoComando.AnteprimaDisegnata = true;
+    ScriviMessaggio(Traduci("Inserire il secondo punto"));
+}
+
+// The second corner closes the window: crossing when it lies left of the first.
+void SecondoAngolo(double x, double y) {
+    RettangoloFinestra();
+    const auto& p = StatoCAD.PuntiComando;
+    const int trovati = CercaEntitaInPunto(SelezioneFinestra, MarcaUtente, MarcaUtente, p[P1X],
+                                           p[P1Y], x, y, "*", "", 0);
+    ScriviMessaggio(TraduciFormato("Trovati: %s", {QString::number(trovati)}));
+    StatoCAD.ContatoreSelezionati += trovati;
+    StatoComando.Passo = 0;
+    StatoComando.AnteprimaDisegnata = false;
+}
+
+// A point given at the step: a pick, or else the first corner; or the second corner.
+// `clic` tells a click, whose selection also shows in the toolbar lists, from a typed point.
+void PuntoSelezione(double x, double y, bool clic) {
+    if (StatoComando.Passo == 0) {
+        if (ScegliEntita(x, y)) {
+            ScriviMessaggio(TraduciFormato("Trovato: %s", {QStringLiteral("1")}));
+            if (clic)
+                AggiornaElenchiDaSelezione();
+            ++StatoCAD.ContatoreSelezionati;
+            StatoComando.Passo = 0;
+            StatoComando.AnteprimaDisegnata = false;
+            RigeneraDisegno(false);
+        } else {
+            PrimoAngolo(x, y);
+        }
+    } else {
+        SecondoAngolo(x, y);
+        if (clic)
+            AggiornaElenchiDaSelezione();
+        TelaSchermo().StilePenna = Qt::SolidLine;
+    }
+    UI().SvuotaRigaComando();
+}
+
 // The right button (at pixel x, y) or Esc ends the phase.
 void ConcludiFaseSelezione(int x, int y, bool conEsc) {
     if (StatoComando.Passo > 0)
@@ -105,6 +195,37 @@ void ConcludiFaseSelezione(int x, int y, bool conEsc) {
 }
 
 } // namespace
+
+void AggiornaElenchiDaSelezione() {
+    if (StatoComando.Comando == ComandoCongelaLayer)
+        return;
+    for (int elenco : {ElencoBarraLayer, ElencoBarraTipoLinea, ElencoBarraColori}) {
+        int& salvata = StatoCAD.PosizioniElenchiSalvate[elenco];
+        if (salvata == NessunaPosizione)
+            salvata = UI().PosizioneElencoBarra(elenco);
+    }
+    ValoreComune layer, colore, tipoLinea;
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
+        if (lista[riga]->MarcaSelezione <= 0)
+            continue;
+        layer.Aggiungi(LeggiLayerEntita(lista, riga, NessunValore));
+        colore.Aggiungi(LeggiColoreEntita(lista, riga, NessunValore));
+        tipoLinea.Aggiungi(LeggiTipoLineaEntita(lista, riga, NessunValore));
+    }
+    if (layer.Letti > 0)
+        UI().MostraPosizioneElencoBarra(
+            ElencoBarraLayer, layer.Uguali ? static_cast<int>(layer.Valore) : NessunaVoce);
+    if (colore.Letti > 0) {
+        if (colore.Uguali)
+            MostraColoreElenco(static_cast<int>(colore.Valore));
+        else
+            UI().MostraPosizioneElencoBarra(ElencoBarraColori, NessunaVoce);
+    }
+    if (tipoLinea.Letti > 0)
+        UI().MostraPosizioneElencoBarra(
+            ElencoBarraTipoLinea, tipoLinea.Uguali ? RigaTipoLinea(tipoLinea.Valore) : NessunaVoce);
+}
 
 void AvviaFaseSelezione(int codice) {
     StatoComando.Comando = static_cast<qint16>(codice);
@@ -155,7 +276,9 @@ void SelezioneFinestraMouseMove(int x, int y) {
 }
 
 void SelezioneMouseDown(int x, int y, int pulsante) {
-    if (pulsante == PulsanteDestro)
+    if (pulsante == PulsanteSinistro)
+        PuntoSelezione(ConvertiXMondo(x), ConvertiYMondo(y), true);
+    else if (pulsante == PulsanteDestro)
         ConcludiFaseSelezione(x, y, false);
 }
 
@@ -171,4 +294,6 @@ void SelezioneKeyDown(int tasto, const QString& rigaComando) {
         ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
         return;
     }
+    // Typed in the user coordinate system, searched in the world.
+    PuntoSelezione(TrasformaXUcs(UcsAMondo, e, n), TrasformaYUcs(UcsAMondo, e, n), false);
 }

@@ -20,3 +20,8 @@ void AvviaFaseSelezione(int codice);
 void SelezioneMouseDown(int x, int y, int pulsante);
 void SelezioneFinestraMouseMove(int x, int y);
 void SelezioneKeyDown(int tasto, const QString& rigaComando);
+
+// While entities are selected the toolbar lists of layers, colours and line types show the
+// selection's common values (no item where they differ); the positions they showed before
+// are kept until the next deselection puts them back.
+void AggiornaElenchiDaSelezione();

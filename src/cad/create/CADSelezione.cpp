@@ -34,6 +34,13 @@ void DeselezionaTutto(bool messaggio) {
     if (StatoCAD.ModoVisualizzazione == 1)
         RigeneraListaVisualizzazione();
     StatoCAD.GancioSelezione();
+    // The toolbar lists show again what they showed before the selection.
+    for (int elenco : {ElencoBarraLayer, ElencoBarraTipoLinea, ElencoBarraColori}) {
+        int& salvata = StatoCAD.PosizioniElenchiSalvate[elenco];
+        if (salvata != -100)
+            UI().MostraPosizioneElencoBarra(elenco, salvata);
+        salvata = -100;
+    }
 }
 
 // ---- Hit tests ---------------------------------------------------------------------------

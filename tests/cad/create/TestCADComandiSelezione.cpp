@@ -4,11 +4,13 @@
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "shell/CADCommandi.h"
 #include "support/FinestraDiProva.h"
 #include "support/StampaQt.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -241,4 +243,99 @@ TEST_F(ComandiSelezioneTest, DestroSulDisegnoInattivoApreIlMenuENonDeseleziona) 
     EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
     EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
     EXPECT_EQ(Finestra->Messaggio->count(), prima);
+}
+
+TEST_F(ComandiSelezioneTest, ClicSceglieUnEntitaOAprePoiChiudeLaFinestra) {
+    Linee(3); // y = 10, 20, 30, from x = 10 to 30
+    Clic(20, 10);
+    EXPECT_EQ(Righe().last(), "Trovato: 1");
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+
+    // A click on nothing opens a window; the button may be released in between.
+    Clic(50, 5);
+    EXPECT_EQ(Righe().last(), "Inserire il secondo punto");
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 1);
+    QTest::mouseMove(Finestra->Disegno, Pixel(40, 15));
+    // Dragged leftwards over the lines' middle: crossing finds the two lines it cuts, of
+    // which one is already selected.
+    Clic(15, 25);
+    EXPECT_EQ(Righe().last(), "Trovati: 1");
+    EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.ListaEntita[2]->MarcaSelezione, 0);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 2);
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+TEST_F(ComandiSelezioneTest, FinestraVersoDestraSoloDentroVersoSinistraAncheTagliate) {
+    const struct {
+        double X1, Y1, X2, Y2;
+        int Trovati;
+    } casi[] = {
+        {15, 5, 50, 35, 0},  // to the right: no line lies wholly inside
+        {50, 5, 15, 35, 3},  // to the left: crossing, every line cut
+        {5, 5, 50, 25, 2},   // to the right around two whole lines
+        {5, 25, 50, 5, 2},   // upwards: the vertical direction does not matter
+        {50, 15, 40, 25, 0}, // to the left but touching nothing
+    };
+    Linee(3);
+    for (const auto& caso : casi) {
+        Menu("ModificaSelezioneFinestra");
+        Digita(QStringLiteral("%1,%2").arg(caso.X1).arg(caso.Y1));
+        EXPECT_EQ(Righe().last(), "Inserire il secondo punto");
+        Digita(QStringLiteral("%1,%2").arg(caso.X2).arg(caso.Y2));
+        EXPECT_EQ(Righe().last(), QStringLiteral("Trovati: %1").arg(caso.Trovati)) << caso.X1;
+        EXPECT_EQ(StatoCAD.ContatoreSelezionati, caso.Trovati);
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 111); // the phase goes on
+        Clic(100, 100, Qt::RightButton);
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+        Menu("ModificaDeselezionaTutto");
+    }
+    // A typed pick on a line: one found, the phase still waiting.
+    Menu("ModificaSelezioneFinestra");
+    Digita("20,20");
+    EXPECT_EQ(Righe().last(), "Trovato: 1");
+    EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+}
+
+TEST_F(ComandiSelezioneTest, IlRettangoloElasticoScompareAlSecondoAngolo) {
+    Linee(1);
+    RigeneraDisegno(true);
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    Clic(50, 50);
+    QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+    QTest::mouseMove(Finestra->Disegno, Pixel(90, 80));
+    // The rectangle of the last position is on the image, the one before is gone.
+    EXPECT_NE(StatoCAD.ImmagineDisegno.pixelColor(Pixel(70, 80)), QColor(Qt::black));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 70)), QColor(Qt::black));
+    Clic(90, 80);
+    EXPECT_EQ(Righe().last(), "Trovati: 0");
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+}
+
+TEST_F(ComandiSelezioneTest, GliElenchiMostranoIValoriComuniDellaSelezioneEPoiQuelliDiPrima) {
+    Linee(2);
+    StatoCAD.ListaEntita[0]->Colore = 0x0000FF; // red
+    StatoCAD.ListaEntita[1]->Colore = 0x0000FF;
+    Finestra->ElencoColori->setCurrentIndex(4);
+    Finestra->ElencoTipoLinea->setCurrentIndex(2);
+    Clic(20, 10);
+    EXPECT_EQ(Finestra->ElencoColori->currentIndex(), 2);    // "Rosso"
+    EXPECT_EQ(Finestra->ElencoTipoLinea->currentIndex(), 0); // by layer
+    EXPECT_EQ(Finestra->ElencoLayer->currentIndex(), 0);
+    StatoCAD.ListaEntita[1]->Colore = 0x123456; // a colour the list lacks
+    Clic(20, 20);
+    EXPECT_EQ(Finestra->ElencoColori->currentIndex(), -1); // the two colours differ
+    Menu("ModificaDeselezionaTutto");
+    EXPECT_EQ(Finestra->ElencoColori->currentIndex(), 4);
+    EXPECT_EQ(Finestra->ElencoTipoLinea->currentIndex(), 2);
+
+    // A colour not in the list is added before the chooser and shown.
+    Clic(20, 20);
+    const int aggiunto = Finestra->ElencoColori->count() - 2;
+    EXPECT_EQ(Finestra->ElencoColori->currentIndex(), aggiunto);
+    EXPECT_EQ(Finestra->ElencoColori->itemData(aggiunto).toString(), "86-52-18");
+    EXPECT_EQ(Finestra->ElencoColori->itemText(aggiunto + 1), "Seleziona colore...");
 }
