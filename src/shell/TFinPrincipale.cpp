@@ -121,6 +121,8 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
 }
 
 TFinPrincipale::~TFinPrincipale() {
+    // What the window installed goes with it: no later save asks through a window gone.
+    ImpostaDialogoSalvaConNome(nullptr);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
 }

@@ -24,31 +24,8 @@
 
 namespace {
 
-class ComandiDisegnoTest : public TestConFinestra {
+class ComandiDisegnoTest : public TestComandiSulDisegno {
   protected:
-    void SetUp() override {
-        TestConFinestra::SetUp();
-        Avvia();
-        StatoCAD.ScalaVista = 0.5;
-        StatoCAD.OrigineVistaX = 0;
-        StatoCAD.OrigineVistaY = 0;
-        StatoCAD.ModiOsnap = 0;
-    }
-
-    static QPoint Pixel(double x, double y) { return {ConvertiXSchermo(x), ConvertiYSchermo(y)}; }
-
-    void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton) {
-        QTest::mouseMove(Finestra->Disegno, Pixel(x, y));
-        QTest::mouseClick(Finestra->Disegno, pulsante, {}, Pixel(x, y));
-    }
-
-    void Digita(const QString& testo) {
-        QTest::keyClicks(Finestra->Comando, testo);
-        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
-    }
-
-    void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
-
     int Teste(char tipo) const {
         int n = 0;
         for (const auto& r : StatoCAD.ListaEntita)

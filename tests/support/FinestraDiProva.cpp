@@ -1,12 +1,16 @@
 #include "support/FinestraDiProva.h"
 
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 void TestConFinestra::SetUp() {
     TelaSchermo().Rilascia();
@@ -37,4 +41,31 @@ QStringList TestConFinestra::Righe() const {
     for (int i = 0; i < Finestra->Messaggio->count(); ++i)
         righe.append(Finestra->Messaggio->item(i)->text());
     return righe;
+}
+
+void TestComandiSulDisegno::SetUp() {
+    TestConFinestra::SetUp();
+    Avvia();
+    StatoCAD.ScalaVista = 0.5;
+    StatoCAD.OrigineVistaX = 0;
+    StatoCAD.OrigineVistaY = 0;
+    StatoCAD.ModiOsnap = 0;
+}
+
+QPoint TestComandiSulDisegno::Pixel(double x, double y) {
+    return {ConvertiXSchermo(x), ConvertiYSchermo(y)};
+}
+
+void TestComandiSulDisegno::Clic(double x, double y, Qt::MouseButton pulsante) {
+    QTest::mouseMove(Finestra->Disegno, Pixel(x, y));
+    QTest::mouseClick(Finestra->Disegno, pulsante, {}, Pixel(x, y));
+}
+
+void TestComandiSulDisegno::Digita(const QString& testo) {
+    QTest::keyClicks(Finestra->Comando, testo);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+}
+
+void TestComandiSulDisegno::Menu(const char* nome) {
+    Finestra->findChild<QAction*>(nome)->trigger();
 }

@@ -22,3 +22,17 @@ class TestConFinestra : public ::testing::Test {
     QString Cartella;
     std::unique_ptr<TFinPrincipale> Finestra;
 };
+
+// The main window started for a drawing command: half a world unit per pixel from the
+// origin, object snap off; the user's clicks, typing and menu choices.
+class TestComandiSulDisegno : public TestConFinestra {
+  protected:
+    void SetUp() override;
+
+    static QPoint Pixel(double x, double y);
+    void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton);
+    // The text typed in the command line, then Enter.
+    void Digita(const QString& testo);
+    // Chooses the menu item of that object name.
+    void Menu(const char* nome);
+};

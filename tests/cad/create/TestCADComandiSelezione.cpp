@@ -24,15 +24,10 @@ namespace {
 
 QList<int> CodiciGancio;
 
-class ComandiSelezioneTest : public TestConFinestra {
+class ComandiSelezioneTest : public TestComandiSulDisegno {
   protected:
     void SetUp() override {
-        TestConFinestra::SetUp();
-        Avvia();
-        StatoCAD.ScalaVista = 0.5;
-        StatoCAD.OrigineVistaX = 0;
-        StatoCAD.OrigineVistaY = 0;
-        StatoCAD.ModiOsnap = 0;
+        TestComandiSulDisegno::SetUp();
         StatoCAD.SelezioneTrasparente = false;
         CodiciGancio.clear();
         StatoCAD.GancioCancella = [](int codice) { CodiciGancio.append(codice); };
@@ -57,20 +52,6 @@ class ComandiSelezioneTest : public TestConFinestra {
             y.append(entita->Y1);
         return y;
     }
-
-    static QPoint Pixel(double x, double y) { return {ConvertiXSchermo(x), ConvertiYSchermo(y)}; }
-
-    void Clic(double x, double y, Qt::MouseButton pulsante = Qt::LeftButton) {
-        QTest::mouseMove(Finestra->Disegno, Pixel(x, y));
-        QTest::mouseClick(Finestra->Disegno, pulsante, {}, Pixel(x, y));
-    }
-
-    void Digita(const QString& testo, Qt::Key tasto = Qt::Key_Return) {
-        QTest::keyClicks(Finestra->Comando, testo);
-        QTest::keyClick(Finestra->Comando, tasto);
-    }
-
-    void Menu(const char* nome) { Finestra->findChild<QAction*>(nome)->trigger(); }
 
     // The lines printed since `prima` lines were there.
     QStringList RigheDa(int prima) const { return Righe().mid(prima); }
