@@ -80,6 +80,10 @@ QString TitoloVoceAnnulla(int codice) {
 int RegistraOperazioneAnnulla(int id, int codice, int, bool copiaLayer, bool copiaStili) {
     if (InfoUndoOper* gia = CercaOperazione(id, codice)) {
         ++gia->Ripetizioni;
+        // The newest operation once more: the Undo item already names it, and reading its
+        // name again for every record of a large erase would cost a file read each.
+        if (gia == StatoCAD.ListaOperazioniAnnulla.back().get())
+            return 0;
     } else {
         auto op = FotografaImpostazioni(id, codice);
         if (copiaLayer)
