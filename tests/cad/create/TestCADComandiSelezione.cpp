@@ -2,6 +2,7 @@
 // on the drawing surface, keys typed in the command line.
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCancella.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -319,4 +320,35 @@ TEST_F(ComandiSelezioneTest, GliElenchiMostranoIValoriComuniDellaSelezioneEPoiQu
     EXPECT_EQ(Finestra->ElencoColori->currentIndex(), aggiunto);
     EXPECT_EQ(Finestra->ElencoColori->itemData(aggiunto).toString(), "86-52-18");
     EXPECT_EQ(Finestra->ElencoColori->itemText(aggiunto + 1), "Seleziona colore...");
+}
+
+TEST_F(ComandiSelezioneTest, LaFineDellaFaseTogliePerSempreIlRettangoloTrasparente) {
+    enum Fine { Destro, Esc, AngoloDigitato };
+    for (const Fine fine : {Destro, Esc, AngoloDigitato}) {
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ContatoreEntita = StatoCAD.ContatoreSelezionati = 0;
+        StatoCAD.SelezioneTrasparente = true;
+        Linee(1);
+        RigeneraDisegno(true);
+        Menu("ModificaCancella");
+        Seleziona({0});
+        Clic(50, 50);
+        QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+        EXPECT_NE(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 60)), QColor(Qt::black));
+        if (fine == Destro)
+            Clic(90, 90, Qt::RightButton);
+        else if (fine == Esc)
+            QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        else
+            Digita("80,70");
+        // Whatever came after, the drawing under the rectangle is the drawing as it is now.
+        QTest::mouseMove(Finestra->Disegno, Pixel(85, 75));
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 60)), QColor(Qt::black)) << fine;
+        const bool cancellata = fine != AngoloDigitato;
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 10)) == QColor(Qt::black),
+                  cancellata)
+            << fine;
+        EXPECT_EQ(StatoCAD.ListaEntita.empty(), cancellata) << fine;
+        AnnullaComando();
+    }
 }
