@@ -107,11 +107,13 @@ int Inserimento(const QString& nome, double x, double y) {
 
 TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
     // Window (10,10)-(30,30) for modes 2 and 3; picks with aperture 1.
-    enum Tipo { L, C, A };
+    enum Tipo { L, C, A, E };
     struct Caso {
         Tipo T;
         int Modo;
-        double E[5]; // line: x1 y1 x2 y2; circle: cx cy r; arc: cx cy r start end
+        // line: x1 y1 x2 y2; circle: cx cy r; arc: cx cy r start end; ellipse: cx cy a start
+        // end with its axis along east and ratio 0.5
+        double E[5];
         double P[2]; // pick (mode 1)
         bool Atteso;
     };
@@ -139,6 +141,18 @@ TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
         {A, 2, {20, 2, 9, Pi, 2 * Pi}, {}, false},   // the lower half lies below the window
         {A, 3, {20, 2, 9, Pi, 2 * Pi}, {}, false},   // its circle cuts the edge, the arc not
         {A, 3, {20, 5, 9, 0.1, Pi - 0.1}, {}, true}, // cuts the bottom edge
+        {E, 1, {0, 0, 10, 0, 2 * Pi}, {0, 5.9}, true},
+        {E, 1, {0, 0, 10, 0, 2 * Pi}, {0, 6.1}, false},
+        {E, 1, {0, 0, 10, 0, Pi}, {0, -5}, false},             // half an ellipse
+        {E, 1, {0, 0, 10, 3 * Pi / 2, Pi / 2}, {10, 0}, true}, // through parameter 0
+        {E, 2, {20, 20, 9, 0, 2 * Pi}, {}, true},
+        {E, 2, {20, 20, 11, 0, 2 * Pi}, {}, false},
+        {E, 3, {20, 20, 11, 0, 2 * Pi}, {}, true}, // cuts the side edges
+        {E, 3, {20, 33, 9, 0, Pi}, {}, false},     // only its lower half cuts the top edge
+        {E, 3, {20, 33, 9, Pi, 2 * Pi}, {}, true},
+        // The right half, through parameter 0: its middle is on the right.
+        {E, 2, {13, 15, 9, 3 * Pi / 2, Pi / 2}, {}, true},
+        {E, 2, {5, 15, 9, 3 * Pi / 2, Pi / 2}, {}, false},
     };
     for (const Caso& c : casi) {
         const double x1 = c.Modo == 1 ? c.P[0] : 10, y1 = c.Modo == 1 ? c.P[1] : 10;
@@ -155,6 +169,10 @@ TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
         case A:
             esito = ControllaSelezioneArco(c.Modo, c.E[0], c.E[1], c.E[3], c.E[4], c.E[2], x1, y1,
                                            x2, y2, 1);
+            break;
+        case E:
+            esito = ControllaSelezioneEllisse(c.Modo, c.E[0], c.E[1], c.E[2], 0, 0.5, c.E[3],
+                                              c.E[4], x1, y1, x2, y2, 1);
             break;
         }
         EXPECT_EQ(esito, c.Atteso) << "tipo " << c.T << " modo " << c.Modo << " " << c.E[0] << ","
