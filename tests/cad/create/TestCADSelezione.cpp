@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADBlocchi.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "support/DisegnoVuoto.h"
@@ -438,4 +439,45 @@ TEST_F(SelezioneTest, LaRicercaChiamaIlGancioEAggiornaLaListaDiVisualizzazione) 
     EXPECT_EQ(Pick(50, 0), 1);
     EXPECT_EQ(chiamate, 2);
     EXPECT_EQ(maniglie(), 3); // both ends and the middle, kept for the replays
+}
+
+TEST_F(SelezioneTest, LaRigenerazioneMostraLaSelezioneTratteggiataConLeManiglie) {
+    // One unit per pixel: the line runs along row 149 from column 20 to column 180.
+    PreparaVista(200, 150, 1);
+    StatoCAD.ColoreEvidenziazione = 0xFF0000;
+    const int riga = Linea(20, 0, 180, 0);
+    const int pixelRiga = ConvertiYSchermo(0);
+    const auto pixel = [](int x, int y) { return QColor(StatoCAD.ImmagineDisegno.pixel(x, y)); };
+    for (const int modo : {0, 1}) {
+        StatoCAD.ModoVisualizzazione = modo;
+        R(riga).MarcaSelezione = 0;
+        RigeneraDisegno(true);
+        int spenti = 0;
+        for (int x = 30; x < 170; ++x)
+            spenti += pixel(x, pixelRiga) == QColor(Qt::black);
+        EXPECT_EQ(spenti, 0) << modo;
+        EXPECT_EQ(pixel(23, pixelRiga - 2), QColor(Qt::black)) << modo;
+
+        R(riga).MarcaSelezione = 1;
+        RigeneraDisegno(true);
+        spenti = 0;
+        for (int x = 30; x < 170; ++x)
+            spenti += pixel(x, pixelRiga) == QColor(Qt::black);
+        EXPECT_GT(spenti, 20) << modo; // dashed by the dotted background pen
+        // A grip square of half side 3 around each end and the middle.
+        for (const int x : {20, 100, 180})
+            EXPECT_EQ(pixel(x + 3, pixelRiga - 2), ColoreQt(0xFF0000)) << modo << " " << x;
+    }
+}
+
+TEST_F(SelezioneTest, InternoDelContornoQuandoIlRaggioPassaPerUnVertice) {
+    // A diamond: rays from inside and outside run through its east and west corners.
+    const int rombo = Contorno('H', {{0, 50}, {50, 0}, {100, 50}, {50, 100}});
+    const std::pair<std::array<double, 2>, bool> casi[] = {
+        {{20, 50}, true}, {{-20, 50}, false}, {{50, 99}, true},  {{50, 0}, false},
+        {{50, 50}, true}, {{101, 50}, false}, {{90, 90}, false},
+    };
+    for (const auto& [p, dentro] : casi)
+        EXPECT_EQ(ControllaInternoContorno(1, rombo, 'H', p[0], p[1], 0, 0, 0), dentro)
+            << p[0] << "," << p[1];
 }
