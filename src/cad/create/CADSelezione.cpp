@@ -185,12 +185,19 @@ bool ControllaSimboloQuadrato(int modo, double x, double y, double x1, double y1
     });
 }
 
-double DimensioneSimboloPunto() {
-    const int simbolo = std::abs(StatoCAD.TipoPunto);
-    if (simbolo == 0 || simbolo == 1)
-        return 0;
+namespace {
+
+// The point size in drawing units: a positive size is in pixels.
+double ScalaSimboloPunto() {
     return StatoCAD.ScalaPunto > 0 ? StatoCAD.ScalaPunto * StatoCAD.ScalaVista
                                    : std::abs(StatoCAD.ScalaPunto);
+}
+
+} // namespace
+
+double DimensioneSimboloPunto() {
+    const int simbolo = std::abs(StatoCAD.TipoPunto);
+    return simbolo == 0 || simbolo == 1 ? 0 : ScalaSimboloPunto();
 }
 
 bool ControllaSelezionePunto(int modo, double x, double y, double x1, double y1, double x2,
@@ -200,8 +207,7 @@ bool ControllaSelezionePunto(int modo, double x, double y, double x1, double y1,
     const int cornice = codice >> 5;
     if (codice > 100 || base > 4 || (cornice == 0 && base < 2))
         return ControllaSimboloPunto(modo, x, y, x1, y1, x2, y2, apertura);
-    const double s = StatoCAD.ScalaPunto > 0 ? StatoCAD.ScalaPunto * StatoCAD.ScalaVista
-                                             : std::abs(StatoCAD.ScalaPunto);
+    const double s = ScalaSimboloPunto();
     // A plus or a cross sits in a frame of half the size; the other marks in a full one.
     const double lato = (base == 2 || base == 3) ? s / 2 : s;
     const auto provato = [&](auto controlla, double dimensione) {

@@ -372,6 +372,14 @@ TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
     EXPECT_EQ(R(orfano).MarcaSelezione, 1);
     DeselezionaTutto(false);
     EXPECT_EQ(Finestra(4990, -10, 5010, 10), 1);
+    // Turned by a quarter and doubled: the second member stands at x 0, y 700 to 720.
+    PiazzamentoBlocco p;
+    p.Y = 500, p.ScalaX = p.ScalaY = 2, p.Rotazione = Pi / 2;
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "QUADRO", "0", p, 0, 0, 255, 8, 0, 0, ' ', 0, 0,
+                              0);
+    EXPECT_EQ(Pick(1, 690), 0);
+    EXPECT_EQ(Pick(1, 710), 1);
+    EXPECT_EQ(R(Ultima()).MarcaSelezione, 1);
 }
 
 TEST_F(SelezioneTest, AttributiDellInserimento) {
