@@ -1,6 +1,7 @@
 #include "cad/create/CADSelezione.h"
 
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADTipoLinea.h"
@@ -11,6 +12,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -47,7 +49,8 @@ void DeselezionaTutto(bool messaggio) {
 
 namespace {
 
-constexpr double DuePi = 2 * std::numbers::pi;
+constexpr double Pi = std::numbers::pi;
+constexpr double DuePi = 2 * Pi;
 constexpr int ModoTesto = 256;
 constexpr int ModoTratteggioArea = 512;
 // Width of one character in text heights, for the box of a text.
@@ -183,12 +186,19 @@ bool ControllaSimboloQuadrato(int modo, double x, double y, double x1, double y1
     });
 }
 
-double DimensioneSimboloPunto() {
-    const int simbolo = std::abs(StatoCAD.TipoPunto);
-    if (simbolo == 0 || simbolo == 1)
-        return 0;
+namespace {
+
+// The point size in drawing units: a positive size is in pixels.
+double ScalaSimboloPunto() {
     return StatoCAD.ScalaPunto > 0 ? StatoCAD.ScalaPunto * StatoCAD.ScalaVista
                                    : std::abs(StatoCAD.ScalaPunto);
+}
+
+} // namespace
+
+double DimensioneSimboloPunto() {
+    const int simbolo = std::abs(StatoCAD.TipoPunto);
+    return simbolo == 0 || simbolo == 1 ? 0 : ScalaSimboloPunto();
 }
 
 bool ControllaSelezionePunto(int modo, double x, double y, double x1, double y1, double x2,
@@ -198,8 +208,7 @@ bool ControllaSelezionePunto(int modo, double x, double y, double x1, double y1,
     const int cornice = codice >> 5;
     if (codice > 100 || base > 4 || (cornice == 0 && base < 2))
         return ControllaSimboloPunto(modo, x, y, x1, y1, x2, y2, apertura);
-    const double s = StatoCAD.ScalaPunto > 0 ? StatoCAD.ScalaPunto * StatoCAD.ScalaVista
-                                             : std::abs(StatoCAD.ScalaPunto);
+    const double s = ScalaSimboloPunto();
     // A plus or a cross sits in a frame of half the size; the other marks in a full one.
     const double lato = (base == 2 || base == 3) ? s / 2 : s;
     const auto provato = [&](auto controlla, double dimensione) {
@@ -269,6 +278,51 @@ bool ControllaSelezioneArco(int modo, double cx, double cy, double inizio, doubl
 
 namespace {
 
+// The parameters of an elliptical arc as the tests take them: a whole ellipse stops just short
+// of a full turn, any other arc has both brought into one turn.
+void ParametriEllisse(double& inizio, double& fine) {
+    if (inizio < TolleranzaGeometrica && fine > DuePi - TolleranzaGeometrica) {
+        fine = DuePi - 2 * TolleranzaGeometrica;
+        return;
+    }
+    inizio = NormalizzaAngolo(inizio);
+    fine = NormalizzaAngolo(fine);
+}
+
+} // namespace
+
+bool ControllaSelezioneEllisse(int modo, double cx, double cy, double assex, double assey,
+                               double rapporto, double inizio, double fine, double x1, double y1,
+                               double x2, double y2, double apertura) {
+    ParametriEllisse(inizio, fine);
+    if (modo == SelezionePunto)
+        return ControllaPuntoSuEllisse(cx, cy, assex, assey, rapporto, inizio, fine, x1, y1,
+                                       apertura);
+    const Finestra f{x1, y1, x2, y2, apertura};
+    const double a = std::hypot(assex, assey);
+    const double rotazione = CalcolaAngoloDirezione(0, 0, assex, assey);
+    // The five points run along the arc: an arc through parameter 0 ends a turn later.
+    const double termine = fine <= inizio ? fine + DuePi : fine;
+    const double medio = (inizio + termine) / 2;
+    bool dentro = true;
+    for (const double t : {inizio, termine, medio, (inizio + medio) / 2, (medio + termine) / 2}) {
+        double x = 0, y = 0;
+        CalcolaPuntoEllisse(x, y, a, a * rapporto, rotazione, cx, cy, t);
+        dentro = dentro && Dentro(x, y, f);
+    }
+    return FinestraOIncrocio(modo, dentro, [&] {
+        for (const auto& b : Bordi(f)) {
+            double ix = 0, iy = 0, jx = 0, jy = 0;
+            if (CalcolaIntersezioneLineaEllisse(ix, iy, jx, cx, cy, assex, assey, rapporto, inizio,
+                                                fine, b[0], b[1], b[2], b[3], jy, true) > 0)
+                return true;
+        }
+        return false;
+    });
+}
+
+namespace {
+
 // 1 when the ray from the pick towards east crosses the side. A side counts for the end
 // above the ray only, so a ray through a vertex crosses the two sides meeting there once
 // in all, and horizontal sides never.
@@ -324,7 +378,8 @@ bool ControllaPezzo(int modo, const PezzoPolilinea& p, const Finestra& f) {
                                    f.Apertura);
 }
 
-// The continuation records of kind `tipo` after the head at `riga`.
+// The continuation records of kind `tipo` after the head at `riga`; the records a list
+// owns may be changed through it.
 template <class Visita>
 void PercorriLati(int riga, char tipo, const ListaInfoEntita& lista, Visita visita) {
     for (size_t r = static_cast<size_t>(riga) + 1;
@@ -448,6 +503,9 @@ bool ControllaEntita(int modo, const ListaInfoEntita& lista, int riga, const Fin
                                       y2, ap);
     case 'C':
         return ControllaSelezioneCerchio(modo, e.X1, e.Y1, e.Misura, x1, y1, x2, y2, ap);
+    case 'E':
+        return ControllaSelezioneEllisse(modo, e.X1, e.Y1, e.X2, e.Y2, e.Misura, e.Angolo1,
+                                         e.Angolo2, x1, y1, x2, y2, ap);
     case 'T':
         return ControllaSelezioneTesto(modo, e.Testo, e.X1, e.Y1, e.Misura, e.Angolo1, x1, y1, x2,
                                        y2, ap);
@@ -559,6 +617,25 @@ void EvidenziaEntitaCerchio(Tela& tela, int layer, double cx, double cy, double 
     Maniglia(tela, cx, cy - raggio);
 }
 
+void EvidenziaEntitaEllisse(Tela& tela, double cx, double cy, double assex, double assey,
+                            double rapporto, double inizio, double fine, bool maniglie) {
+    if (!maniglie)
+        return;
+    Maniglia(tela, cx, cy);
+    const double a = std::hypot(assex, assey);
+    const double rotazione = CalcolaAngoloDirezione(0, 0, assex, assey);
+    const bool intera = inizio < TolleranzaGeometrica && fine > DuePi - TolleranzaGeometrica;
+    if (fine < inizio)
+        fine += DuePi;
+    const auto parametri = intera ? std::vector<double>{0, Pi / 2, Pi, 3 * Pi / 2}
+                                  : std::vector<double>{inizio, fine, (inizio + fine) / 2};
+    for (const double t : parametri) {
+        double x = 0, y = 0;
+        CalcolaPuntoEllisse(x, y, a, a * rapporto, rotazione, cx, cy, t);
+        Maniglia(tela, x, y);
+    }
+}
+
 void EvidenziaEntitaTesto(Tela& tela, double x, double y, bool maniglie) {
     if (maniglie)
         Maniglia(tela, x, y);
@@ -575,8 +652,7 @@ void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie) {
         else
             SegmentoPunteggiato(tela, layer, p.Xa, p.Ya, p.Xb, p.Yb, testa.Handle);
     }
-    PercorriLati(riga, 'O', lista, [&](const InfoEntita& v) {
-        InfoEntita& vertice = const_cast<InfoEntita&>(v);
+    PercorriLati(riga, 'O', lista, [&](InfoEntita& vertice) {
         if (arrotondata || vertice.MarcaSelezione != 2)
             vertice.MarcaSelezione = static_cast<qint16>(marca);
         if (maniglie)
@@ -588,8 +664,8 @@ void EvidenziaEntitaTratteggio(Tela& tela, int riga, int marca) {
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     PennaSfondo(tela);
     DisegnaTratteggio(riga, TratteggioEvidenziato, 'H', tela, lista);
-    PercorriLati(riga, 'H', lista, [&](const InfoEntita& l) {
-        const_cast<InfoEntita&>(l).MarcaSelezione = static_cast<qint16>(marca);
+    PercorriLati(riga, 'H', lista, [&](InfoEntita& l) {
+        l.MarcaSelezione = static_cast<qint16>(marca);
         Maniglia(tela, l.X1, l.Y1);
         Maniglia(tela, l.X2, l.Y2);
     });
@@ -611,8 +687,7 @@ void EvidenziaEntitaComposta(Tela& tela, int riga, int marca, bool maniglie) {
         Maniglia(tela, l.X1, l.Y1);
         Maniglia(tela, l.X2, l.Y2);
     };
-    PercorriLati(riga, testa.Tipo, lista,
-                 [&](const InfoEntita& l) { lato(const_cast<InfoEntita&>(l)); });
+    PercorriLati(riga, testa.Tipo, lista, lato);
     if (testa.Tipo == 'R' && testa.BordiInterni)
         for (auto& bordo : *testa.BordiInterni)
             if (bordo->Ruolo == 'C')
@@ -635,6 +710,9 @@ void EvidenziaEntita(Tela& tela, int riga) {
         break;
     case 'C':
         EvidenziaEntitaCerchio(tela, layer, e.X1, e.Y1, e.Misura, true);
+        break;
+    case 'E':
+        EvidenziaEntitaEllisse(tela, e.X1, e.Y1, e.X2, e.Y2, e.Misura, e.Angolo1, e.Angolo2, true);
         break;
     case 'T':
         EvidenziaEntitaTesto(tela, e.X1, e.Y1, true);
@@ -718,16 +796,15 @@ class RicercaEntita {
     void ScriviParti(int riga, bool passa) {
         const char tipo = Lista[riga]->Tipo;
         if (passa && (tipo == 'O' || tipo == 'R' || tipo == 'F'))
-            PercorriLati(riga, tipo, Lista, [&](const InfoEntita& l) {
+            PercorriLati(riga, tipo, Lista, [&](InfoEntita& l) {
                 if (Dentro(l.X1, l.Y1, F))
-                    const_cast<InfoEntita&>(l).MarcaSelezione = MarcaParte;
+                    l.MarcaSelezione = MarcaParte;
             });
         if (tipo != 'H')
             return;
-        PercorriLati(riga, 'H', Lista, [&](const InfoEntita& l) {
-            InfoEntita& lato = const_cast<InfoEntita&>(l);
-            lato.Misura = passa && Dentro(l.X1, l.Y1, F) ? 1.0 : 0.0;
-            lato.Fattore = passa && Dentro(l.X2, l.Y2, F) ? 1.0 : 0.0;
+        PercorriLati(riga, 'H', Lista, [&](InfoEntita& lato) {
+            lato.Misura = passa && Dentro(lato.X1, lato.Y1, F) ? 1.0 : 0.0;
+            lato.Fattore = passa && Dentro(lato.X2, lato.Y2, F) ? 1.0 : 0.0;
         });
     }
 

@@ -63,6 +63,11 @@ bool ControllaSelezioneArco(int modo, double cx, double cy, double inizio, doubl
                             double apertura);
 bool ControllaSelezioneCerchio(int modo, double cx, double cy, double raggio, double x1, double y1,
                                double x2, double y2, double apertura);
+// The ellipse of centre (cx, cy), first semi-axis (assex, assey) from the centre and axis ratio,
+// its arc between the two parameters.
+bool ControllaSelezioneEllisse(int modo, double cx, double cy, double assex, double assey,
+                               double rapporto, double inizio, double fine, double x1, double y1,
+                               double x2, double y2, double apertura);
 // The polyline whose head is at `riga` of `lista`, its vertices of kind `tipo`: no segment
 // closes it; a rounded one is tested on its smoothed curve.
 bool ControllaSelezionePolilinea(int modo, int riga, char tipo, double x1, double y1, double x2,
@@ -100,6 +105,9 @@ void EvidenziaEntitaArco(Tela& tela, int layer, double cx, double cy, double rag
                          double fine, bool maniglie);
 void EvidenziaEntitaCerchio(Tela& tela, int layer, double cx, double cy, double raggio,
                             bool maniglie);
+// Ellipses and texts have no drawer yet: their grips only.
+void EvidenziaEntitaEllisse(Tela& tela, double cx, double cy, double assex, double assey,
+                            double rapporto, double inizio, double fine, bool maniglie);
 void EvidenziaEntitaTesto(Tela& tela, double x, double y, bool maniglie);
 void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie);
 void EvidenziaEntitaTratteggio(Tela& tela, int riga, int marca);

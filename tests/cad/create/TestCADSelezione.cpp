@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADBlocchi.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "support/DisegnoVuoto.h"
@@ -107,11 +108,13 @@ int Inserimento(const QString& nome, double x, double y) {
 
 TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
     // Window (10,10)-(30,30) for modes 2 and 3; picks with aperture 1.
-    enum Tipo { L, C, A };
+    enum Tipo { L, C, A, E };
     struct Caso {
         Tipo T;
         int Modo;
-        double E[5]; // line: x1 y1 x2 y2; circle: cx cy r; arc: cx cy r start end
+        // line: x1 y1 x2 y2; circle: cx cy r; arc: cx cy r start end; ellipse: cx cy a start
+        // end with its axis along east and ratio 0.5
+        double E[5];
         double P[2]; // pick (mode 1)
         bool Atteso;
     };
@@ -139,6 +142,18 @@ TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
         {A, 2, {20, 2, 9, Pi, 2 * Pi}, {}, false},   // the lower half lies below the window
         {A, 3, {20, 2, 9, Pi, 2 * Pi}, {}, false},   // its circle cuts the edge, the arc not
         {A, 3, {20, 5, 9, 0.1, Pi - 0.1}, {}, true}, // cuts the bottom edge
+        {E, 1, {0, 0, 10, 0, 2 * Pi}, {0, 5.9}, true},
+        {E, 1, {0, 0, 10, 0, 2 * Pi}, {0, 6.1}, false},
+        {E, 1, {0, 0, 10, 0, Pi}, {0, -5}, false},             // half an ellipse
+        {E, 1, {0, 0, 10, 3 * Pi / 2, Pi / 2}, {10, 0}, true}, // through parameter 0
+        {E, 2, {20, 20, 9, 0, 2 * Pi}, {}, true},
+        {E, 2, {20, 20, 11, 0, 2 * Pi}, {}, false},
+        {E, 3, {20, 20, 11, 0, 2 * Pi}, {}, true}, // cuts the side edges
+        {E, 3, {20, 33, 9, 0, Pi}, {}, false},     // only its lower half cuts the top edge
+        {E, 3, {20, 33, 9, Pi, 2 * Pi}, {}, true},
+        // The right half, through parameter 0: its middle is on the right.
+        {E, 2, {13, 15, 9, 3 * Pi / 2, Pi / 2}, {}, true},
+        {E, 2, {5, 15, 9, 3 * Pi / 2, Pi / 2}, {}, false},
     };
     for (const Caso& c : casi) {
         const double x1 = c.Modo == 1 ? c.P[0] : 10, y1 = c.Modo == 1 ? c.P[1] : 10;
@@ -155,6 +170,10 @@ TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
         case A:
             esito = ControllaSelezioneArco(c.Modo, c.E[0], c.E[1], c.E[3], c.E[4], c.E[2], x1, y1,
                                            x2, y2, 1);
+            break;
+        case E:
+            esito = ControllaSelezioneEllisse(c.Modo, c.E[0], c.E[1], c.E[2], 0, 0.5, c.E[3],
+                                              c.E[4], x1, y1, x2, y2, 1);
             break;
         }
         EXPECT_EQ(esito, c.Atteso) << "tipo " << c.T << " modo " << c.Modo << " " << c.E[0] << ","
@@ -353,6 +372,14 @@ TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
     EXPECT_EQ(R(orfano).MarcaSelezione, 1);
     DeselezionaTutto(false);
     EXPECT_EQ(Finestra(4990, -10, 5010, 10), 1);
+    // Turned by a quarter and doubled: the second member stands at x 0, y 700 to 720.
+    PiazzamentoBlocco p;
+    p.Y = 500, p.ScalaX = p.ScalaY = 2, p.Rotazione = Pi / 2;
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "QUADRO", "0", p, 0, 0, 255, 8, 0, 0, ' ', 0, 0,
+                              0);
+    EXPECT_EQ(Pick(1, 690), 0);
+    EXPECT_EQ(Pick(1, 710), 1);
+    EXPECT_EQ(R(Ultima()).MarcaSelezione, 1);
 }
 
 TEST_F(SelezioneTest, AttributiDellInserimento) {
@@ -420,4 +447,45 @@ TEST_F(SelezioneTest, LaRicercaChiamaIlGancioEAggiornaLaListaDiVisualizzazione) 
     EXPECT_EQ(Pick(50, 0), 1);
     EXPECT_EQ(chiamate, 2);
     EXPECT_EQ(maniglie(), 3); // both ends and the middle, kept for the replays
+}
+
+TEST_F(SelezioneTest, LaRigenerazioneMostraLaSelezioneTratteggiataConLeManiglie) {
+    // One unit per pixel: the line runs along row 149 from column 20 to column 180.
+    PreparaVista(200, 150, 1);
+    StatoCAD.ColoreEvidenziazione = 0xFF0000;
+    const int riga = Linea(20, 0, 180, 0);
+    const int pixelRiga = ConvertiYSchermo(0);
+    const auto pixel = [](int x, int y) { return QColor(StatoCAD.ImmagineDisegno.pixel(x, y)); };
+    for (const int modo : {0, 1}) {
+        StatoCAD.ModoVisualizzazione = modo;
+        R(riga).MarcaSelezione = 0;
+        RigeneraDisegno(true);
+        int spenti = 0;
+        for (int x = 30; x < 170; ++x)
+            spenti += pixel(x, pixelRiga) == QColor(Qt::black);
+        EXPECT_EQ(spenti, 0) << modo;
+        EXPECT_EQ(pixel(23, pixelRiga - 2), QColor(Qt::black)) << modo;
+
+        R(riga).MarcaSelezione = 1;
+        RigeneraDisegno(true);
+        spenti = 0;
+        for (int x = 30; x < 170; ++x)
+            spenti += pixel(x, pixelRiga) == QColor(Qt::black);
+        EXPECT_GT(spenti, 20) << modo; // dashed by the dotted background pen
+        // A grip square of half side 3 around each end and the middle.
+        for (const int x : {20, 100, 180})
+            EXPECT_EQ(pixel(x + 3, pixelRiga - 2), ColoreQt(0xFF0000)) << modo << " " << x;
+    }
+}
+
+TEST_F(SelezioneTest, InternoDelContornoQuandoIlRaggioPassaPerUnVertice) {
+    // A diamond: rays from inside and outside run through its east and west corners.
+    const int rombo = Contorno('H', {{0, 50}, {50, 0}, {100, 50}, {50, 100}});
+    const std::pair<std::array<double, 2>, bool> casi[] = {
+        {{20, 50}, true}, {{-20, 50}, false}, {{50, 99}, true},  {{50, 0}, false},
+        {{50, 50}, true}, {{101, 50}, false}, {{90, 90}, false},
+    };
+    for (const auto& [p, dentro] : casi)
+        EXPECT_EQ(ControllaInternoContorno(1, rombo, 'H', p[0], p[1], 0, 0, 0), dentro)
+            << p[0] << "," << p[1];
 }
