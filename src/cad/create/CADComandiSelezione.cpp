@@ -14,6 +14,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace {

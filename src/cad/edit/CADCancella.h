@@ -16,7 +16,8 @@ void AvviaComandoCancella(int codiceCancella);
 void CancellaEntitaSelezionate();
 
 // Calls the erase hook with `codiceCancella` (it may clear marks or add records), then
-// removes every record whose mark equals `marca`; with operation code 122 each one is first
-// copied to the undo log under the current undo operation. Returns the number of entity
-// heads removed, so that callers count what really went.
+// removes every entity whose head's mark equals `marca`, with all its continuation records;
+// with operation code 122 each record is first copied to the undo log under the current
+// undo operation. Returns the number of entities removed, so that callers count what
+// really went.
 int EliminaEntitaMarcate(int marca, int codiceOperazione, int codiceCancella);

@@ -98,13 +98,27 @@ TEST_F(CancellaTest, EliminaEntitaMarcateRegistraPerAnnullareSoloConIlCodiceDell
     EXPECT_EQ(EliminaEntitaMarcate(20, 801, ComandoCancella), 2);
     EXPECT_EQ(StatoCAD.ListaCopieAnnulla.size(), copie);
     EXPECT_EQ(Ascisse(), QList<double>({1, 3}));
-    // Heads are what is counted: a polyline goes with its vertices as one entity.
-    CreaTestaPolilinea(0, 5, ' ', 0, 0);
-    for (double v : {0.0, 5.0})
-        AggiungiVerticePolilinea(0, -1, -1, v, v, 0, 0, 0, 5,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+    // An entity goes whole with its head, whatever its vertices' marks; a vertex marked
+    // without its head leaves its polyline alone.
+    auto polilinea = [](qint16 marcaTesta, qint16 marcaVertice) {
+        CreaTestaPolilinea(0, marcaTesta, ' ', 0, 0);
+        for (double v : {0.0, 5.0, 9.0})
+            AggiungiVerticePolilinea(0, -1, -1, v, v, 0, 0, 0, v == 5 ? marcaVertice : 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 3, 0);
+    };
+    polilinea(5, 5);
+    polilinea(0, 5);
     ++StatoCAD.IdOperazioneAnnulla;
     EXPECT_EQ(EliminaEntitaMarcate(5, ComandoCancella, ComandoCancella), 1);
-    EXPECT_EQ(StatoCAD.ListaCopieAnnulla.size(), copie + 3);
-    EXPECT_EQ(StatoCAD.ListaEntita.size(), 2u);
+    EXPECT_EQ(StatoCAD.ListaCopieAnnulla.size(), copie + 4);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 6u);
+    EXPECT_EQ(StatoCAD.ListaEntita[2]->Ruolo, 'E');
+    EXPECT_EQ(StatoCAD.ListaEntita[2]->MarcaSelezione, 0);
+    EXPECT_EQ(StatoCAD.ListaEntita[4]->MarcaSelezione, 5);
+    // The undo puts the polyline back in one piece, head first.
+    AnnullaUltimaOperazione();
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 10u);
+    EXPECT_EQ(StatoCAD.ListaEntita[6]->Ruolo, 'E');
+    EXPECT_EQ(StatoCAD.ListaEntita[7]->Ruolo, 'C');
+    EXPECT_EQ(StatoCAD.ListaEntita[9]->X1, 9);
 }
