@@ -6,6 +6,7 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
@@ -821,7 +822,7 @@ bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
     if (chiudeFinestra)
         ChiudiRettangoloTrasparente();
     InoltraKeyDown(tasto, Comando->text());
-    if (chiudeFinestra)
+    if (tasto == 13)
         ApriRettangoloTrasparenteDigitato();
     // What was typed has been taken by the command.
     if (tasto == 13)
@@ -842,6 +843,12 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         ImpostaCursoreDisegno();
     }
     if (tasto == 27) {
+        // A window opened on the idle drawing closes: left open, the regeneration would
+        // take its rectangle away under it and the next pointer move would draw a stray one.
+        if (StatoCAD.StatoComando.Comando == 0 && StatoCAD.StatoComando.Passo > 0) {
+            ChiudiRettangoloTrasparente();
+            AnnullaComando();
+        }
         DeselezionaTutto(true);
         RigeneraDisegno(true);
     } else if (tasto == 32 && Comando->text().trimmed().isEmpty()) {

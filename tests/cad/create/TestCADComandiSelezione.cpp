@@ -352,3 +352,20 @@ TEST_F(ComandiSelezioneTest, LaFineDellaFaseTogliePerSempreIlRettangoloTrasparen
         AnnullaComando();
     }
 }
+
+TEST_F(ComandiSelezioneTest, EscSulDisegnoInattivoChiudeLaFinestraAperta) {
+    Linee(1);
+    for (const bool trasparente : {false, true}) {
+        StatoCAD.SelezioneTrasparente = trasparente;
+        RigeneraDisegno(true);
+        const QImage prima = StatoCAD.ImmagineDisegno.copy();
+        Clic(50, 50);
+        QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+        QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        EXPECT_EQ(StatoCAD.StatoComando.Passo, 0) << trasparente;
+        EXPECT_EQ(Righe().last(), "Deselezionati: 0");
+        // Moving on draws no rectangle any more.
+        QTest::mouseMove(Finestra->Disegno, Pixel(90, 80));
+        EXPECT_EQ(StatoCAD.ImmagineDisegno, prima) << trasparente;
+    }
+}
