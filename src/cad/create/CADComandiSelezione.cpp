@@ -290,8 +290,12 @@ void SelezioneKeyDown(int tasto, const QString& rigaComando) {
     }
     if (tasto != TastoInvio)
         return;
-    double e = 0, n = 0, q = 0;
-    if (!LeggiPuntoDaTesto(rigaComando.trimmed(), e, n, q)) {
+    // Only east and north are read: a third field is no concern of a selection.
+    double e = 0, n = 0;
+    try {
+        e = LeggiEstDaTesto(rigaComando.trimmed());
+        n = LeggiNordDaTesto(rigaComando.trimmed());
+    } catch (const ErroreConversione&) {
         ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
         return;
     }

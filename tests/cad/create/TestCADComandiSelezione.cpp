@@ -274,9 +274,11 @@ TEST_F(ComandiSelezioneTest, FinestraVersoDestraSoloDentroVersoSinistraAncheTagl
         EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
         Menu("ModificaDeselezionaTutto");
     }
-    // A typed pick on a line: one found, the phase still waiting.
+    // A typed pick on a line, north first: one found, the phase still waiting.
+    StatoCAD.OrdineCoordinate = 1;
     Menu("ModificaSelezioneFinestra");
-    Digita("20,20");
+    EXPECT_EQ(Righe().last(), "SELEZIONE FINESTRA: Inserire il primo punto (n,e)");
+    Digita("20,25,quota");
     EXPECT_EQ(Righe().last(), "Trovato: 1");
     EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
     EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
