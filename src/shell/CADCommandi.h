@@ -5,10 +5,29 @@
 // belongs to a command that changes it.
 #include <QString>
 
+// One row of a command table. A row without a start procedure belongs to a command that
+// is not built yet and only says so when run; a row with an object-snap word sets that word.
+struct VoceComando {
+    int Codice;
+    const char* Descrizione; // caption before translation
+    int Lista;               // image list and icon, -1 none
+    int Indice;
+    void (*Esegui)() = nullptr;
+    bool SoloSenzaUcs = false;
+    int ModiOsnap = -1;
+};
+
+// Appends one entry to the registry, its caption translated.
+void AggiungiComando(const VoceComando& voce);
+
 // Resets the eight engine hooks to their empty routines, reads whether the UCS is on from
 // CAD.INI and appends the CAD commands (codes 0..605) in their fixed order. With the UCS on
 // the circle, arc and ellipse commands are left out.
 void RegistraComandiCAD();
+
+// Empties the registry and fills it again, CAD commands first and survey commands after:
+// what switching the UCS on or off needs, since the curve commands exist only with it off.
+void RicostruisciElencoComandi();
 
 // Runs every entry with this code, in list order; a code without an entry does nothing.
 void EseguiComando(int codice);

@@ -22,6 +22,7 @@
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
+#include "shell/VELCommand.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -316,6 +317,7 @@ void TFinPrincipale::FormShow() {
                                         BuildProgramma);
     StatoCAD.IntestazioneProgramma = IntestazioneCompleta();
     CreaListeDisegno();
+    RegistraComandiRilievo();
 
     if (RichiestaVersione(Argomenti))
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
