@@ -117,22 +117,22 @@ bool ApriTabelleLavoro(std::initializer_list<std::pair<Tabella*, const char*>> t
     return true;
 }
 
-int RigheValide(const Tabella& tabella) {
-    int righe = 0;
+// The live rows that pass the test.
+std::vector<int> TrovaRighe(const Tabella& tabella, const std::function<bool(int)>& test) {
+    std::vector<int> righe;
     for (int riga = 0; riga < tabella.ContaRecord(); ++riga)
-        righe += tabella.Cancellato(riga) ? 0 : 1;
+        if (!tabella.Cancellato(riga) && test(riga))
+            righe.push_back(riga);
     return righe;
 }
 
-// Marks deleted every live row that passes the test; the rows marked.
-std::vector<int> CancellaRighe(Tabella& tabella, const std::function<bool(int)>& test) {
-    std::vector<int> cancellate;
-    for (int riga = 0; riga < tabella.ContaRecord(); ++riga)
-        if (!tabella.Cancellato(riga) && test(riga)) {
-            tabella.Cancella(riga);
-            cancellate.push_back(riga);
-        }
-    return cancellate;
+int RigheValide(const Tabella& tabella) {
+    return static_cast<int>(TrovaRighe(tabella, [](int) { return true; }).size());
+}
+
+void CancellaRighe(Tabella& tabella, const std::vector<int>& righe) {
+    for (int riga : righe)
+        tabella.Cancella(riga);
 }
 
 // Drops the deleted rows; a table that could not be rewritten is reported.
@@ -145,12 +145,12 @@ bool InPosizione(const Tabella& punti, int riga, const Punto2D& p) {
     return punti.LeggiReale(riga, "EST") == p.X && punti.LeggiReale(riga, "NORD") == p.Y;
 }
 
-// Deletes every point row exactly at the position; the names of the rows deleted.
-QStringList CancellaPuntiInPosizione(Tabella& punti, const Punto2D& p) {
-    QStringList nomi;
-    for (int riga : CancellaRighe(punti, [&](int r) { return InPosizione(punti, r, p); }))
-        nomi.append(punti.LeggiTesto(riga, "NUM"));
-    return nomi;
+std::vector<int> RighePuntiInPosizioni(const Tabella& punti,
+                                       const std::vector<Punto2D>& posizioni) {
+    return TrovaRighe(punti, [&](int r) {
+        return std::any_of(posizioni.begin(), posizioni.end(),
+                           [&](const Punto2D& p) { return InPosizione(punti, r, p); });
+    });
 }
 
 bool TriangoloUsa(const Tabella& triangoli, int riga, const QString& nome) {
@@ -163,15 +163,13 @@ bool LineaUsa(const Tabella& linee, int riga, const QString& nome) {
     return linee.LeggiTesto(riga, "PA") == nome || linee.LeggiTesto(riga, "PB") == nome;
 }
 
-// How many times the name appears in the given name fields of the live rows.
-int ContaRiferimenti(const Tabella& tabella, std::initializer_list<const char*> campi,
-                     const QString& nome) {
-    int conta = 0;
-    for (int riga = 0; riga < tabella.ContaRecord(); ++riga)
-        if (!tabella.Cancellato(riga))
-            for (const char* campo : campi)
-                conta += tabella.LeggiTesto(riga, campo) == nome ? 1 : 0;
-    return conta;
+// The live rows of triangles or lines that name one of the points.
+std::vector<int> RigheCheUsano(const Tabella& tabella, const QStringList& nomi,
+                               bool (*usa)(const Tabella&, int, const QString&)) {
+    return TrovaRighe(tabella, [&](int r) {
+        return std::any_of(nomi.begin(), nomi.end(),
+                           [&](const QString& nome) { return usa(tabella, r, nome); });
+    });
 }
 
 // ---- The selection ------------------------------------------------------------------------
@@ -245,8 +243,7 @@ void EliminaPunti() {
     if (!Conferma("Si stanno eliminando " + QString::number(selezionati.size()) +
                   " punti dall' archivio\nContinuare?"))
         return;
-    for (const Punto2D& p : selezionati)
-        CancellaPuntiInPosizione(punti, p);
+    CancellaRighe(punti, RighePuntiInPosizioni(punti, selezionati));
     Compatta(punti);
 }
 
@@ -262,30 +259,28 @@ void EliminaPuntiCollegati() {
                  "i triangoli o non sono stati inseriti delle Continuità/Discontinuità.", "",
                  "Per cancellare il punto senza aver elaborato i triangoli o senza aver inserito",
                  "dei contorni/discontinuità usare la funzione CANCELLA PUNTI."}));
+    // Every row at a selected position takes its triangles and lines with it, so that no
+    // triangle or line is left naming a point that is gone; the question counts the rows
+    // that will go.
     const std::vector<Punto2D> selezionati = PuntiSelezionati();
-    int nTriangoli = 0, nLinee = 0;
-    for (const Punto2D& p : selezionati) {
-        QString nome;
-        if (CercaPuntoPerCoordinate(punti, nome, p.X, p.Y) < 0)
-            continue;
-        nTriangoli += ContaRiferimenti(triangoli, {"VERTICE_A", "VERTICE_B", "VERTICE_C"}, nome);
-        nLinee += ContaRiferimenti(linee, {"PA", "PB"}, nome);
-    }
-    if (!Conferma(QStringList{
-            "Si stanno eliminando " + QString::number(selezionati.size()) + " punti dall' archivio",
-            "Si stanno eliminando " + QString::number(nTriangoli) + " Triangoli dall'archivio",
-            "Si stanno eliminando " + QString::number(nLinee) +
-                " contorni/discontinuità dall'archivio",
-            QString(), "Continuare?"}
+    const std::vector<int> righePunti = RighePuntiInPosizioni(punti, selezionati);
+    QStringList nomi;
+    for (int riga : righePunti)
+        nomi.append(punti.LeggiTesto(riga, "NUM"));
+    const std::vector<int> righeTriangoli = RigheCheUsano(triangoli, nomi, TriangoloUsa);
+    const std::vector<int> righeLinee = RigheCheUsano(linee, nomi, LineaUsa);
+    if (!Conferma(QStringList{"Si stanno eliminando " + QString::number(selezionati.size()) +
+                                  " punti dall' archivio",
+                              "Si stanno eliminando " + QString::number(righeTriangoli.size()) +
+                                  " Triangoli dall'archivio",
+                              "Si stanno eliminando " + QString::number(righeLinee.size()) +
+                                  " contorni/discontinuità dall'archivio",
+                              QString(), "Continuare?"}
                       .join(u'\n')))
         return;
-    // Every row deleted at the position takes its triangles and lines with it, so that no
-    // triangle or line is left naming a point that is gone.
-    for (const Punto2D& p : selezionati)
-        for (const QString& nome : CancellaPuntiInPosizione(punti, p)) {
-            CancellaRighe(triangoli, [&](int r) { return TriangoloUsa(triangoli, r, nome); });
-            CancellaRighe(linee, [&](int r) { return LineaUsa(linee, r, nome); });
-        }
+    CancellaRighe(punti, righePunti);
+    CancellaRighe(triangoli, righeTriangoli);
+    CancellaRighe(linee, righeLinee);
     for (Tabella* tabella : {&punti, &triangoli, &linee})
         Compatta(*tabella);
 }
@@ -482,7 +477,7 @@ void EliminaPuntoRaccorda() {
                             {linee.LeggiReale(riga, "XB"), linee.LeggiReale(riga, "YB")}});
         linee.Cancella(riga);
     }
-    CancellaPuntiInPosizione(punti, posizione);
+    CancellaRighe(punti, RighePuntiInPosizioni(punti, {posizione}));
     Compatta(punti);
     Compatta(linee);
     const int nuova = linee.Aggiungi();

@@ -313,18 +313,20 @@ TEST_F(CancellaRilievoTest, CancellaPuntiConTriangoliELineeAvvisaPrima) {
 
 TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiTogliTriangoliELinee) {
     ScriviTriangoli({{"1", "2", "3", "QUOTA1"}, {"1", "3", "4", "QUOTA1"}});
-    ScriviLinee({{"1", "2", "C"}, {"2", "3", "C"}, {"3", "4", "D"}});
+    ScriviLinee({{"1", "2", "C"}, {"2", "3", "C"}, {"3", "4", "D"}, {"4", "1", "D"}});
+    // Points 2 and 3 share a triangle and a line: the question counts each row once.
     DisegnaPuntoNome("2");
+    DisegnaPuntoNome("3");
     DisegnaPunto(7, 7);
     CancellaElementiRilievo(2011);
-    EXPECT_EQ(Testi(), QStringList{"Si stanno eliminando 2 punti dall' archivio\n"
-                                   "Si stanno eliminando 1 Triangoli dall'archivio\n"
-                                   "Si stanno eliminando 2 contorni/discontinuità dall'archivio\n"
+    EXPECT_EQ(Testi(), QStringList{"Si stanno eliminando 3 punti dall' archivio\n"
+                                   "Si stanno eliminando 2 Triangoli dall'archivio\n"
+                                   "Si stanno eliminando 3 contorni/discontinuità dall'archivio\n"
                                    "\nContinuare?"});
-    EXPECT_EQ(NomiPunti(), QStringList({"1", "3", "4", "5", "6"}));
-    EXPECT_EQ(Triangoli(), QStringList{"1 3 4 QUOTA1"});
-    EXPECT_EQ(Linee(), QStringList{"3 4 D QUOTA1"});
-    EXPECT_EQ(Selezionati(), 2);
+    EXPECT_EQ(NomiPunti(), QStringList({"1", "4", "5", "6"}));
+    EXPECT_TRUE(Triangoli().isEmpty());
+    EXPECT_EQ(Linee(), QStringList{"4 1 D QUOTA1"});
+    EXPECT_EQ(Selezionati(), 3);
 }
 
 TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiRifiutaSenzaTriangoliNeLineeEConNo) {
