@@ -18,6 +18,7 @@
 #include "platform/Traduzione.h"
 #include "shell/CADEventi.h"
 #include "shell/VELCommand.h"
+#include "shell/VociComando.h"
 
 #include <iterator>
 

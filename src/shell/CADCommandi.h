@@ -5,21 +5,6 @@
 // belongs to a command that changes it.
 #include <QString>
 
-// One row of a command table. A row without a start procedure belongs to a command that
-// is not built yet and only says so when run; a row with an object-snap word sets that word.
-struct VoceComando {
-    int Codice;
-    const char* Descrizione; // caption before translation
-    int Lista;               // image list and icon, -1 none
-    int Indice;
-    void (*Esegui)() = nullptr;
-    bool SoloSenzaUcs = false;
-    int ModiOsnap = -1;
-};
-
-// Appends one entry to the registry, its caption translated.
-void AggiungiComando(const VoceComando& voce);
-
 // Resets the eight engine hooks to their empty routines, reads whether the UCS is on from
 // CAD.INI and appends the CAD commands (codes 0..605) in their fixed order. With the UCS on
 // the circle, arc and ellipse commands are left out.

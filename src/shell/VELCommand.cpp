@@ -1,7 +1,7 @@
 #include "shell/VELCommand.h"
 
 #include "foundation/CADGlobali.h"
-#include "shell/CADCommandi.h"
+#include "shell/VociComando.h"
 #include "survey/jobs/VELCancellaRilievo.h"
 
 namespace {
