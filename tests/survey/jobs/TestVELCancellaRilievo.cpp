@@ -20,11 +20,11 @@ struct Punto {
     double Est, Nord, Quota;
 };
 
-// A square of four points, a far point and a point making a concave pair with the square's
-// lower triangle.
+// A square of four points, a far point, a point making a concave pair with the square's
+// lower triangle and one whose pair with it would leave a flat triangle.
 const Punto PuntiLavoro[] = {
-    {"1", 0, 0, 10},  {"2", 10, 0, 11},  {"3", 10, 10, 12},
-    {"4", 0, 10, 13}, {"5", 30, 30, 14}, {"6", -5, -1, 15},
+    {"1", 0, 0, 10},   {"2", 10, 0, 11},  {"3", 10, 10, 12}, {"4", 0, 10, 13},
+    {"5", 30, 30, 14}, {"6", -5, -1, 15}, {"7", -10, 0, 16},
 };
 
 struct Triangolo {
@@ -226,7 +226,7 @@ TEST_F(CancellaRilievoTest, SoloICodiciDelRilievoToccanoIlLavoro) {
         Ui.Risposte.clear();
         EXPECT_EQ(Selezionati(), 1) << caso.Codice;
         if (caso.Agisce) {
-            EXPECT_EQ(NomiPunti(), QStringList({"1", "2", "3", "5", "6"})) << caso.Codice;
+            EXPECT_EQ(NomiPunti(), QStringList({"1", "2", "3", "5", "6", "7"})) << caso.Codice;
         } else {
             EXPECT_TRUE(Ui.Messaggi.isEmpty()) << caso.Codice;
             EXPECT_EQ(StatoLavoro(), prima) << caso.Codice;
@@ -246,7 +246,7 @@ TEST_F(CancellaRilievoTest, CancellaPuntiTogliLeRigheAlleCoordinateEsatte) {
     CancellaElementiRilievo(2010);
     ASSERT_EQ(Testi(), QStringList{"Si stanno eliminando 3 punti dall' archivio\nContinuare?"});
     EXPECT_EQ(Ui.Messaggi[0].Flag & 0xF, MB_YESNO);
-    EXPECT_EQ(NomiPunti(), QStringList({"3", "4", "5", "6", "1B"}));
+    EXPECT_EQ(NomiPunti(), QStringList({"3", "4", "5", "6", "7", "1B"}));
     EXPECT_EQ(Triangoli(), QStringList{"1 2 3 QUOTA1"});
     // The erase that follows removes all three drawn points, the one without a row too.
     EXPECT_EQ(Selezionati(), 3);
@@ -307,7 +307,7 @@ TEST_F(CancellaRilievoTest, CancellaPuntiConTriangoliELineeAvvisaPrima) {
         if (!caso.Cancellato)
             EXPECT_EQ(StatoLavoro(), prima);
     }
-    EXPECT_EQ(NomiPunti(), QStringList({"1", "3", "4", "5", "6"}));
+    EXPECT_EQ(NomiPunti(), QStringList({"1", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(Triangoli(), QStringList{"1 2 3 QUOTA1"});
 }
 
@@ -323,7 +323,7 @@ TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiTogliTriangoliELinee) {
                                    "Si stanno eliminando 2 Triangoli dall'archivio\n"
                                    "Si stanno eliminando 3 contorni/discontinuità dall'archivio\n"
                                    "\nContinuare?"});
-    EXPECT_EQ(NomiPunti(), QStringList({"1", "4", "5", "6"}));
+    EXPECT_EQ(NomiPunti(), QStringList({"1", "4", "5", "6", "7"}));
     EXPECT_TRUE(Triangoli().isEmpty());
     EXPECT_EQ(Linee(), QStringList{"4 1 D QUOTA1"});
     EXPECT_EQ(Selezionati(), 3);
@@ -337,14 +337,14 @@ TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiRifiutaSenzaTriangoliNeLineeEC
     EXPECT_TRUE(Testi()[0].endsWith("usare la funzione CANCELLA PUNTI."));
     EXPECT_EQ(Ui.Messaggi[0].Flag & 0xF, MB_OK);
     EXPECT_EQ(Selezionati(), 0);
-    EXPECT_EQ(NomiPunti().size(), 6);
+    EXPECT_EQ(NomiPunti().size(), 7);
 
     ScriviLinee({{"1", "2", "C"}});
     DisegnaPuntoNome("2");
     Rispondi({IDNO});
     CancellaElementiRilievo(2011);
     EXPECT_EQ(Selezionati(), 0);
-    EXPECT_EQ(NomiPunti().size(), 6);
+    EXPECT_EQ(NomiPunti().size(), 7);
     EXPECT_EQ(Linee().size(), 1);
 }
 
@@ -412,7 +412,7 @@ TEST_F(CancellaRilievoTest, RaccordaUnisceLeDueLineeDelPunto) {
                                    "contorni e/o discontinuità.\nInoltre si unirà il contorno o "
                                    "la discontinuità dal punto precedente selezionato a quello "
                                    "successivo\n\nContinuare?"});
-    EXPECT_EQ(NomiPunti(), QStringList({"1", "3", "4", "5", "6"}));
+    EXPECT_EQ(NomiPunti(), QStringList({"1", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(Linee(), QStringList({"3 4 D QUOTA1", "3 1 C QUOTA1"}));
     EXPECT_EQ(Righe(".vec", {"XA", "YA", "ZA", "XB", "YB", "ZB"}).last(),
               "10.000 10.000 12.000 0.000 0.000 10.000");
@@ -532,6 +532,10 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaOgniCoppiaNonInvertibile) {
          "ATTENZIONE: La coppia di triangoli selezionata non ha un lato in comune"},
         {{{"1", "2", "3", "QUOTA1"}, {"1", "3", "6", "QUOTA1"}},
          {{"1", "2", "3"}, {"1", "3", "6"}},
+         concava},
+        // Point 1 lies on the other diagonal, 2-7: swapping would leave a flat triangle.
+        {{{"1", "2", "3", "QUOTA1"}, {"1", "3", "7", "QUOTA1"}},
+         {{"1", "2", "3"}, {"1", "3", "7"}},
          concava},
         // Two models triangulated on the same points: four rows take part.
         {{{"1", "2", "3", "QUOTA1"},
