@@ -460,7 +460,14 @@ void EliminaPuntoRaccorda() {
     const std::optional<Raccordo> raccordo = trovato ? CercaRaccordo(linee, nome) : std::nullopt;
     const int rigaP = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->P) : -1;
     const int rigaQ = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->Q) : -1;
-    if (rigaP < 0 || rigaQ < 0)
+    // The joining line must name two points that stay in the table.
+    const std::vector<int> righePunto =
+        trovato ? RighePuntiInPosizioni(punti, {selezionati[0]}) : std::vector<int>{};
+    const auto resta = [&](int riga) {
+        return riga >= 0 &&
+               std::find(righePunto.begin(), righePunto.end(), riga) == righePunto.end();
+    };
+    if (!resta(rigaP) || !resta(rigaQ))
         return Rifiuta(Traduci(QStringLiteral(
             "Selezionare un solo punto interno ad un contorno o ad una discontinuità")));
     if (!Conferma("Si sta eliminando il punto " + nome +
@@ -468,7 +475,6 @@ void EliminaPuntoRaccorda() {
                   "Inoltre si unirà il contorno o la discontinuità dal punto precedente "
                   "selezionato a quello successivo\n\nContinuare?"))
         return;
-    const Punto2D posizione = selezionati[0];
     const EstremoLinea p = LeggiEstremo(punti, rigaP, raccordo->Modello);
     const EstremoLinea q = LeggiEstremo(punti, rigaQ, raccordo->Modello);
     std::vector<std::pair<Punto2D, Punto2D>> segmenti;
@@ -477,7 +483,7 @@ void EliminaPuntoRaccorda() {
                             {linee.LeggiReale(riga, "XB"), linee.LeggiReale(riga, "YB")}});
         linee.Cancella(riga);
     }
-    CancellaRighe(punti, RighePuntiInPosizioni(punti, {posizione}));
+    CancellaRighe(punti, righePunto);
     Compatta(punti);
     Compatta(linee);
     const int nuova = linee.Aggiungi();
