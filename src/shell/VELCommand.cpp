@@ -1,5 +1,6 @@
 #include "shell/VELCommand.h"
 
+#include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
 #include "shell/VociComando.h"
 #include "survey/jobs/VELCancellaRilievo.h"
@@ -8,6 +9,7 @@ namespace {
 
 // Registration order is the order of the survey image lists (8 to 14) and of the toolbars
 // built from them: keep it. Group 14 repeats the most used features with its own icons.
+// The survey erases start the CAD erase with their own code, which reaches the erase hook.
 const VoceComando ComandiRilievo[] = {
     {2000, "Imposta lavoro", 8, 0},
     {2001, "Edita - input manuale", 8, 1},
@@ -17,11 +19,12 @@ const VoceComando ComandiRilievo[] = {
     {2005, "Input a griglia", 8, 5},
     {2006, "Disegna planimetria", 8, 6},
     {2007, "Input a griglia", 8, 5},
-    {2010, "Cancella Topografico punto", 8, 0},
-    {2011, "Cancella Topografico Punto_ContDisc_Triangolo", 8, 0},
-    {2012, "Cancella topografico Triangolo", 8, 0},
-    {2013, "Cancella topografico ContDisc Raccorda", 8, 0},
-    {2014, "Inverti triangoli", 8, 0},
+    {2010, "Cancella Topografico punto", 8, 0, [] { AvviaComandoCancella(2010); }},
+    {2011, "Cancella Topografico Punto_ContDisc_Triangolo", 8, 0,
+     [] { AvviaComandoCancella(2011); }},
+    {2012, "Cancella topografico Triangolo", 8, 0, [] { AvviaComandoCancella(2012); }},
+    {2013, "Cancella topografico ContDisc Raccorda", 8, 0, [] { AvviaComandoCancella(2013); }},
+    {2014, "Inverti triangoli", 8, 0, [] { AvviaComandoCancella(2014); }},
     {2100, "Edit grafico Contorni-Discontinuità", 9, 0},
     {2101, "Disegna Contorni-Discontinuità-Punti", 9, 1},
     {2102, "Elabora triangoli", 9, 2},

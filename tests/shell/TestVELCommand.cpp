@@ -1,15 +1,21 @@
 #include "shell/VELCommand.h"
 
 #include "foundation/CADGlobali.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
 #include "shell/CADCommandi.h"
-#include "support/DisegnoVuoto.h"
+#include "support/LavoroVuoto.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+
+#include <QFile>
 
 #include <vector>
 
 namespace {
 
-class ComandiRilievoTest : public TestConDisegno {
+class ComandiRilievoTest : public TestConLavori {
   protected:
     // The codes from the first survey entry on, in registry order.
     static std::vector<int> CodiciRilievo() {
@@ -97,5 +103,58 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         EXPECT_EQ(Ui.Righe, QStringList{QString::fromUtf8(caso.Riga)}) << caso.Codice;
         EXPECT_EQ(StatoCAD.UltimoComando, caso.Codice);
         EXPECT_FALSE(StatoCAD.DisegnoModificato) << caso.Codice;
+    }
+}
+
+TEST_F(ComandiRilievoTest, LaCancellazioneTopograficaPassaDalRegistroAlLavoro) {
+    ASSERT_TRUE(
+        QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF", CartellaProgramma + "STRUCT.INF"));
+    QString percorso = Lavori("CAVA.VEW");
+    ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
+    GlobaliLavoro.NomeLavoro = "CAVA";
+    const auto punti = [&] {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(percorso));
+        QStringList nomi;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            nomi.append(t.LeggiTesto(r, "NUM"));
+        return nomi;
+    };
+    CreaListeDisegno();
+    RegistraComandiRilievo();
+    // The point erased with each code, answering the question as told.
+    const struct {
+        int Codice;
+        int Risposta;
+        bool Cancellato;
+        QStringList Punti;
+    } casi[] = {{122, IDYES, true, {"P1"}}, {2010, IDNO, false, {"P1"}}, {2010, IDYES, true, {}}};
+    for (const auto& caso : casi) {
+        {
+            Tabella t;
+            ASSERT_TRUE(t.Apri(percorso));
+            t.Azzera();
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "NUM", "P1");
+            t.ScriviReale(r, "EST", 100.5);
+            t.ScriviReale(r, "NORD", 200.25);
+        }
+        StatoCAD.ListaEntita.clear();
+        auto punto = std::make_unique<InfoEntita>();
+        punto->Ruolo = 'E', punto->Tipo = 'P', punto->MarcaSelezione = 1;
+        punto->X1 = 100.5, punto->Y1 = 200.25;
+        StatoCAD.ListaEntita.push_back(std::move(punto));
+        StatoCAD.ContatoreEntita = StatoCAD.ContatoreSelezionati = 1;
+        Ui.Risposte.enqueue(caso.Risposta);
+        Ui.Righe.clear();
+        EseguiComando(caso.Codice);
+        Ui.Risposte.clear();
+        EXPECT_EQ(StatoCAD.ListaEntita.empty(), caso.Cancellato) << caso.Codice;
+        EXPECT_EQ(Ui.Righe.last(),
+                  QString("CANCELLA: %1 entita' cancellate").arg(caso.Cancellato ? 1 : 0))
+            << caso.Codice;
+        EXPECT_EQ(punti(), caso.Punti) << caso.Codice;
+        if (!caso.Cancellato)
+            EXPECT_EQ(StatoCAD.ListaEntita.front()->MarcaSelezione, 0);
     }
 }
