@@ -19,24 +19,12 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "shell/CADEventi.h"
+#include "shell/VELCommand.h"
+#include "shell/VociComando.h"
 
 #include <iterator>
 
 namespace {
-
-using Avvio = void (*)();
-
-// One row of the CAD commands. A row without a start procedure belongs to a command
-// that is not built yet; a row with an object-snap word sets that word.
-struct VoceComando {
-    int Codice;
-    const char* Descrizione;
-    int Lista;
-    int Indice;
-    Avvio Esegui = nullptr;
-    bool SoloSenzaUcs = false;
-    int ModiOsnap = -1;
-};
 
 void Beep() {
     UI().Beep();
@@ -160,16 +148,6 @@ std::function<void()> ProceduraAvvio(const VoceComando& voce, const QString& des
     };
 }
 
-void AggiungiComando(const VoceComando& voce) {
-    auto oper = std::make_unique<InfoOper>();
-    oper->NumeroListaImmagini = voce.Lista;
-    oper->IndiceImmagine = voce.Indice;
-    oper->Codice = voce.Codice;
-    oper->Descrizione = Traduci(QString::fromLatin1(voce.Descrizione));
-    oper->Esegui = ProceduraAvvio(voce, oper->Descrizione);
-    StatoCAD.ElencoComandi.push_back(std::move(oper));
-}
-
 void AzzeraGanci() {
     for (Gancio* gancio :
          {&StatoCAD.GancioComando, &StatoCAD.GancioRigenera, &StatoCAD.GancioFineRigenera,
@@ -186,6 +164,16 @@ bool ModificaDisegno(int codice) {
 }
 
 } // namespace
+
+void AggiungiComando(const VoceComando& voce) {
+    auto oper = std::make_unique<InfoOper>();
+    oper->NumeroListaImmagini = voce.Lista;
+    oper->IndiceImmagine = voce.Indice;
+    oper->Codice = voce.Codice;
+    oper->Descrizione = Traduci(QString::fromUtf8(voce.Descrizione));
+    oper->Esegui = ProceduraAvvio(voce, oper->Descrizione);
+    StatoCAD.ElencoComandi.push_back(std::move(oper));
+}
 
 void RegistraComandiCAD() {
     AzzeraGanci();
@@ -210,6 +198,12 @@ void EseguiComando(int codice) {
         if (ModificaDisegno(codice))
             StatoCAD.DisegnoModificato = true;
     }
+}
+
+void RicostruisciElencoComandi() {
+    StatoCAD.ElencoComandi.clear();
+    RegistraComandiCAD();
+    RegistraComandiRilievo();
 }
 
 int CercaIndiceComando(int codice) {

@@ -23,6 +23,7 @@
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
+#include "shell/VELCommand.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -334,6 +335,7 @@ void TFinPrincipale::FormShow() {
                                         BuildProgramma);
     StatoCAD.IntestazioneProgramma = IntestazioneCompleta();
     CreaListeDisegno();
+    RegistraComandiRilievo();
 
     if (RichiestaVersione(Argomenti))
         MostraMessaggioDomanda(TestoVersione(), MB_OK);

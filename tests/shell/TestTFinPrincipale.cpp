@@ -10,6 +10,7 @@
 #include "shell/TFinPrincipale.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
+#include "survey/jobs/VELCancellaRilievo.h"
 
 #include "support/StampaQt.h"
 #include <QAbstractButton>
@@ -56,6 +57,10 @@ TEST_F(FinestraPrincipaleTest, AvvioMostraTitoloLavoroEContatori) {
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     EXPECT_FALSE(Finestra->Timer.isActive());
     EXPECT_EQ(StatoCAD.CartellaTemporanea, Cartella + "Tmp/");
+    // The survey commands follow the CAD ones, with the survey erase hook.
+    EXPECT_EQ(StatoCAD.ElencoComandi[86]->Codice, 2000);
+    EXPECT_EQ(StatoCAD.ElencoComandi.back()->Codice, 2614);
+    EXPECT_EQ(StatoCAD.GancioCancella, &CancellaElementiRilievo);
 }
 
 TEST_F(FinestraPrincipaleTest, ChiusuraChiedeSoloConDisegnoModificato) {

@@ -92,3 +92,20 @@ bool AggiornaStrutturaArchivi() {
     AggiornaRegistroSezioni();
     return false;
 }
+
+int CercaPuntoPerCoordinate(const Tabella& punti, QString& nome, double est, double nord) {
+    for (int riga = 0; riga < punti.ContaRecord(); ++riga)
+        if (!punti.Cancellato(riga) && punti.LeggiReale(riga, "EST") == est &&
+            punti.LeggiReale(riga, "NORD") == nord) {
+            nome = punti.LeggiTesto(riga, "NUM");
+            return riga;
+        }
+    return -1;
+}
+
+int CercaRigaPuntoPerNome(const Tabella& punti, const QString& nome) {
+    for (int riga = 0; riga < punti.ContaRecord(); ++riga)
+        if (!punti.Cancellato(riga) && punti.LeggiTesto(riga, "NUM") == nome)
+            return riga;
+    return -1;
+}

@@ -2,6 +2,8 @@
 // Job globals and the job services the shell needs at start-up.
 #include <QString>
 
+class Tabella;
+
 struct TGlobaliLavoro {
     QString CartellaProgramma;                // ending in "/"
     QString CartellaLavori;                   // ZOV.ini [Dir] DirLavori
@@ -27,6 +29,12 @@ void CercaDisegnoLavoro();
 // Brings the jobs archive (created when the jobs folder has none) and the current job's
 // section register to their present record layout, silently. Always false.
 bool AggiornaStrutturaArchivi();
+
+// The first live row of the open points table whose EST and NORD are exactly the given
+// coordinates, its name in `nome`; -1 (and `nome` left alone) when there is none.
+int CercaPuntoPerCoordinate(const Tabella& punti, QString& nome, double est, double nord);
+// The first live row of the open points table named exactly `nome`, -1 when there is none.
+int CercaRigaPuntoPerNome(const Tabella& punti, const QString& nome);
 
 // A triangle of a terrain model as the volume engine, the in-memory triangulation, the
 // digital model and the design surfaces exchange it. Field names follow the triangle

@@ -1,0 +1,676 @@
+#include "survey/jobs/VELCancellaRilievo.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADSelezione.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QHash>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int CancellaPunti = 2010;
+constexpr int CancellaPuntiCollegati = 2011;
+constexpr int CancellaTriangoli = 2012;
+constexpr int CancellaPuntoRaccorda = 2013;
+constexpr int InvertiCoppiaTriangoli = 2014;
+
+constexpr qint16 Selezionata = 1;
+// A drawn triangle is a polyline head and its vertices A, B, C, A.
+constexpr int RecordPerTriangolo = 5;
+constexpr int PixelRicerca = 4;
+
+struct Punto2D {
+    double X = 0, Y = 0;
+    bool operator==(const Punto2D&) const = default;
+};
+
+// ---- Talking to the user ------------------------------------------------------------------
+
+// Clears the selection: the erase that follows the hook then deletes nothing.
+void AnnullaCancellazione() {
+    DeselezionaTutto(false);
+}
+
+bool Conferma(const QString& domanda) {
+    if (MostraMessaggioDomanda(domanda, MB_YESNO) == IDYES)
+        return true;
+    AnnullaCancellazione();
+    return false;
+}
+
+void Rifiuta(const QString& testo) {
+    MostraMessaggioDomanda(testo, MB_OK);
+    AnnullaCancellazione();
+}
+
+// "ATTENZIONE" indented by `rientro` blanks, an empty line, then the lines translated one by
+// one (empty lines stay empty).
+QString TestoAttenzione(int rientro, std::initializer_list<const char*> righe) {
+    QStringList testo{QString(rientro, u' ') + Traduci(QStringLiteral("ATTENZIONE")), QString()};
+    for (const char* riga : righe)
+        testo.append(*riga ? Traduci(QString::fromUtf8(riga)) : QString());
+    return testo.join(u'\n');
+}
+
+// The wait window of one phase, closed when the phase ends, whatever path it takes.
+class Attesa {
+  public:
+    Attesa(const QString& messaggio, int massimo, int passo = 10) : Passo(passo) {
+        AggiornaFinestraAttesa(AttesaApri, massimo, messaggio);
+    }
+    ~Attesa() { AggiornaFinestraAttesa(AttesaChiudi, 0, QString()); }
+    Attesa(const Attesa&) = delete;
+    Attesa& operator=(const Attesa&) = delete;
+
+    void Avanza(int posizione) const {
+        if (posizione % Passo == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, posizione, QString());
+    }
+
+  private:
+    int Passo;
+};
+
+const QString RicercaEntita = QStringLiteral("Ricerca delle entità in corso....");
+
+// ---- The job's tables ---------------------------------------------------------------------
+
+QString FileLavoro(const char* estensione) {
+    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
+}
+
+// Opens one table of the current job. A missing file has been reported and reads as an empty
+// table. A file that is there but cannot be opened (another program holds it) is reported
+// and stops the operation: its rows could not follow the drawing.
+bool ApriTabellaLavoro(Tabella& tabella, const char* estensione) {
+    const QString percorso = FileLavoro(estensione);
+    if (ApriTabella(tabella, percorso) == 0 || !EsisteFile(percorso))
+        return true;
+    MostraErrore(tabella.Errore(), MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool ApriTabelleLavoro(std::initializer_list<std::pair<Tabella*, const char*>> tabelle) {
+    for (const auto& [tabella, estensione] : tabelle)
+        if (!ApriTabellaLavoro(*tabella, estensione)) {
+            AnnullaCancellazione();
+            return false;
+        }
+    return true;
+}
+
+// The live rows that pass the test.
+std::vector<int> TrovaRighe(const Tabella& tabella, const std::function<bool(int)>& test) {
+    std::vector<int> righe;
+    for (int riga = 0; riga < tabella.ContaRecord(); ++riga)
+        if (!tabella.Cancellato(riga) && test(riga))
+            righe.push_back(riga);
+    return righe;
+}
+
+int RigheValide(const Tabella& tabella) {
+    return static_cast<int>(TrovaRighe(tabella, [](int) { return true; }).size());
+}
+
+void CancellaRighe(Tabella& tabella, const std::vector<int>& righe) {
+    for (int riga : righe)
+        tabella.Cancella(riga);
+}
+
+// Drops the deleted rows; a table that could not be rewritten is reported.
+void Compatta(Tabella& tabella) {
+    if (tabella.Aperta() && !tabella.Compatta())
+        MostraErrore(tabella.Errore(), MB_OK | MB_ICONERROR);
+}
+
+bool InPosizione(const Tabella& punti, int riga, const Punto2D& p) {
+    return punti.LeggiReale(riga, "EST") == p.X && punti.LeggiReale(riga, "NORD") == p.Y;
+}
+
+std::vector<int> RighePuntiInPosizioni(const Tabella& punti,
+                                       const std::vector<Punto2D>& posizioni) {
+    return TrovaRighe(punti, [&](int r) {
+        return std::any_of(posizioni.begin(), posizioni.end(),
+                           [&](const Punto2D& p) { return InPosizione(punti, r, p); });
+    });
+}
+
+bool TriangoloUsa(const Tabella& triangoli, int riga, const QString& nome) {
+    return triangoli.LeggiTesto(riga, "VERTICE_A") == nome ||
+           triangoli.LeggiTesto(riga, "VERTICE_B") == nome ||
+           triangoli.LeggiTesto(riga, "VERTICE_C") == nome;
+}
+
+bool LineaUsa(const Tabella& linee, int riga, const QString& nome) {
+    return linee.LeggiTesto(riga, "PA") == nome || linee.LeggiTesto(riga, "PB") == nome;
+}
+
+// The live rows of triangles or lines that name one of the points.
+std::vector<int> RigheCheUsano(const Tabella& tabella, const QStringList& nomi,
+                               bool (*usa)(const Tabella&, int, const QString&)) {
+    return TrovaRighe(tabella, [&](int r) {
+        return std::any_of(nomi.begin(), nomi.end(),
+                           [&](const QString& nome) { return usa(tabella, r, nome); });
+    });
+}
+
+// ---- The selection ------------------------------------------------------------------------
+
+bool Selezionato(const InfoEntita& e) {
+    return e.MarcaSelezione == Selezionata;
+}
+
+// The positions of the selected point entities, walking the drawing under the wait window.
+std::vector<Punto2D> PuntiSelezionati() {
+    const auto& lista = StatoCAD.ListaEntita;
+    const Attesa attesa(RicercaEntita, static_cast<int>(lista.size()));
+    std::vector<Punto2D> punti;
+    for (size_t riga = 0; riga < lista.size(); ++riga) {
+        attesa.Avanza(static_cast<int>(riga));
+        const InfoEntita& e = *lista[riga];
+        if (Selezionato(e) && e.Ruolo == 'E' && e.Tipo == 'P')
+            punti.push_back({e.X1, e.Y1});
+    }
+    return punti;
+}
+
+// Selected polyline records, heads and vertices alike.
+int RecordPolilineaSelezionati() {
+    const auto& lista = StatoCAD.ListaEntita;
+    const Attesa attesa(RicercaEntita, static_cast<int>(lista.size()), 1);
+    int conta = 0;
+    for (size_t riga = 0; riga < lista.size(); ++riga) {
+        attesa.Avanza(static_cast<int>(riga));
+        conta += Selezionato(*lista[riga]) && lista[riga]->Tipo == 'O' ? 1 : 0;
+    }
+    return conta;
+}
+
+struct PolilineaSelezionata {
+    qint64 Layer = 0;
+    std::vector<Punto2D> Vertici;
+};
+
+std::vector<PolilineaSelezionata> PolilineeSelezionate() {
+    std::vector<PolilineaSelezionata> polilinee;
+    for (const auto& e : StatoCAD.ListaEntita) {
+        if (e->Tipo != 'O' || !Selezionato(*e))
+            continue;
+        if (e->Ruolo == 'E')
+            polilinee.push_back({e->Layer, {}});
+        else if (!polilinee.empty())
+            polilinee.back().Vertici.push_back({e->X1, e->Y1});
+    }
+    return polilinee;
+}
+
+// ---- 2010: points -------------------------------------------------------------------------
+
+void EliminaPunti() {
+    Tabella punti, triangoli, linee;
+    if (!ApriTabelleLavoro({{&punti, ".vew"}, {&triangoli, ".vet"}, {&linee, ".vec"}}))
+        return;
+    if (RigheValide(triangoli) > 0 && RigheValide(linee) > 0 &&
+        !Conferma(TestoAttenzione(
+            52, {"Si sta cercando di eliminare un punto da grafica e dagli archivi che potrebbe "
+                 "essere",
+                 "il vertice di un triangolo o appartenere ad una continuità/discontinuità.", "",
+                 "Se sono stati inseriti dei contorni/discontinuità o elaborati i triangoli è "
+                 "consigliato",
+                 "usare il comando CANCELLA PUNTI - TRIANGOLO - CONT/DISC in modo da eliminare",
+                 "il contorno/discontinuità o il triangolo a cui è associato il punto.", "",
+                 "Continuare lo stesso?"})))
+        return;
+    const std::vector<Punto2D> selezionati = PuntiSelezionati();
+    if (!Conferma("Si stanno eliminando " + QString::number(selezionati.size()) +
+                  " punti dall' archivio\nContinuare?"))
+        return;
+    CancellaRighe(punti, RighePuntiInPosizioni(punti, selezionati));
+    Compatta(punti);
+}
+
+// ---- 2011: points with their triangles and lines ------------------------------------------
+
+void EliminaPuntiCollegati() {
+    Tabella punti, triangoli, linee;
+    if (!ApriTabelleLavoro({{&punti, ".vew"}, {&triangoli, ".vet"}, {&linee, ".vec"}}))
+        return;
+    if (RigheValide(triangoli) == 0 && RigheValide(linee) == 0)
+        return Rifiuta(TestoAttenzione(
+            28, {"Non è possibile eseguire questo comando perchè non sono stati elaborati",
+                 "i triangoli o non sono stati inseriti delle Continuità/Discontinuità.", "",
+                 "Per cancellare il punto senza aver elaborato i triangoli o senza aver inserito",
+                 "dei contorni/discontinuità usare la funzione CANCELLA PUNTI."}));
+    // Every row at a selected position takes its triangles and lines with it, so that no
+    // triangle or line is left naming a point that is gone; the question counts the rows
+    // that will go.
+    const std::vector<Punto2D> selezionati = PuntiSelezionati();
+    const std::vector<int> righePunti = RighePuntiInPosizioni(punti, selezionati);
+    QStringList nomi;
+    for (int riga : righePunti)
+        nomi.append(punti.LeggiTesto(riga, "NUM"));
+    const std::vector<int> righeTriangoli = RigheCheUsano(triangoli, nomi, TriangoloUsa);
+    const std::vector<int> righeLinee = RigheCheUsano(linee, nomi, LineaUsa);
+    if (!Conferma(QStringList{"Si stanno eliminando " + QString::number(selezionati.size()) +
+                                  " punti dall' archivio",
+                              "Si stanno eliminando " + QString::number(righeTriangoli.size()) +
+                                  " Triangoli dall'archivio",
+                              "Si stanno eliminando " + QString::number(righeLinee.size()) +
+                                  " contorni/discontinuità dall'archivio",
+                              QString(), "Continuare?"}
+                      .join(u'\n')))
+        return;
+    CancellaRighe(punti, righePunti);
+    CancellaRighe(triangoli, righeTriangoli);
+    CancellaRighe(linee, righeLinee);
+    for (Tabella* tabella : {&punti, &triangoli, &linee})
+        Compatta(*tabella);
+}
+
+// ---- 2012: triangles ----------------------------------------------------------------------
+
+// The model column of a triangle layer: "F_" and the model's display name.
+QString ModelloDelLayer(qint64 layer, QHash<qint64, QString>& noti) {
+    if (!noti.contains(layer)) {
+        const auto& layers = StatoCAD.ListaLayer;
+        const QString nome = layer >= 0 && layer < static_cast<qint64>(layers.size())
+                                 ? layers[static_cast<size_t>(layer)]->Nome.mid(2).trimmed()
+                                 : QString();
+        noti.insert(layer, CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, nome));
+    }
+    return noti.value(layer);
+}
+
+bool StessoModello(const Tabella& tabella, int riga, const QString& campo) {
+    return tabella.LeggiTesto(riga, "QUOTA")
+               .trimmed()
+               .compare(campo.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+bool VerticiRiga(const Tabella& triangoli, int riga, const Punto2D (&v)[3]) {
+    return triangoli.LeggiReale(riga, "XA") == v[0].X &&
+           triangoli.LeggiReale(riga, "YA") == v[0].Y &&
+           triangoli.LeggiReale(riga, "XB") == v[1].X &&
+           triangoli.LeggiReale(riga, "YB") == v[1].Y &&
+           triangoli.LeggiReale(riga, "XC") == v[2].X && triangoli.LeggiReale(riga, "YC") == v[2].Y;
+}
+
+// A triangle polyline is closed on its first vertex after three: A, B, C, A. Anything else
+// is not a drawn triangle and matches no row.
+bool FormaTriangolo(const PolilineaSelezionata& polilinea) {
+    const auto& v = polilinea.Vertici;
+    return v.size() == 4 && v[3] == v[0];
+}
+
+void EliminaTriangoli() {
+    const FileIni impostazioni(RisolviPercorso(FileLavoro(".VEN")));
+    if (impostazioni.LeggiIntero("DISEGNA_TRIANGOLI", "Linea/Polilinea", 0) == 0)
+        return Rifiuta(Traduci(QStringLiteral(
+                           "Questo comando non cancella i triangoli disegnati come linee.")) +
+                       u'\n' + Traduci(QStringLiteral("Ridisegnare i triangoli come polilinee.")));
+    Tabella triangoli;
+    if (!ApriTabelleLavoro({{&triangoli, ".vet"}}))
+        return;
+    if (RigheValide(triangoli) == 0)
+        return Rifiuta(Traduci(QStringLiteral("Non è possibile usare questa funzione perchè non "
+                                              "sono stati trovati triangoli nell' archivio.")));
+    const int numero = RecordPolilineaSelezionati() / RecordPerTriangolo;
+    if (!Conferma("Si stanno eliminando " + QString::number(numero) +
+                  " triangoli dall' archivio\n\nContinuare?"))
+        return;
+    const std::vector<PolilineaSelezionata> polilinee = PolilineeSelezionate();
+    const Attesa attesa(QStringLiteral("Eliminazione dall' archivio dei triangoli selezionati..."),
+                        static_cast<int>(polilinee.size()), 1);
+    QHash<qint64, QString> modelli;
+    for (size_t i = 0; i < polilinee.size(); ++i) {
+        attesa.Avanza(static_cast<int>(i));
+        if (!FormaTriangolo(polilinee[i]))
+            continue;
+        const QString campo = ModelloDelLayer(polilinee[i].Layer, modelli);
+        const Punto2D vertici[3] = {polilinee[i].Vertici[0], polilinee[i].Vertici[1],
+                                    polilinee[i].Vertici[2]};
+        for (int riga = 0; riga < triangoli.ContaRecord(); ++riga)
+            if (!triangoli.Cancellato(riga) && VerticiRiga(triangoli, riga, vertici) &&
+                StessoModello(triangoli, riga, campo)) {
+                triangoli.Cancella(riga);
+                break;
+            }
+    }
+    Compatta(triangoli);
+}
+
+// ---- 2013: a boundary or break-line point, and its two lines joined -----------------------
+
+// The two lines through a point, joined: from P to Q, of type Tipo and model Modello.
+struct Raccordo {
+    QString P, Q, Tipo, Modello;
+    std::vector<int> Righe; // the two line rows that go
+};
+
+// The line rows of the table that start or end at the point. Only an inner point of one
+// boundary or break line (two lines of one model) gives two far ends to join.
+std::optional<Raccordo> CercaRaccordo(const Tabella& linee, const QString& nome) {
+    Raccordo r;
+    for (int riga = 0; riga < linee.ContaRecord(); ++riga)
+        if (!linee.Cancellato(riga) && LineaUsa(linee, riga, nome))
+            r.Righe.push_back(riga);
+    if (r.Righe.size() != 2)
+        return std::nullopt;
+    r.Modello = linee.LeggiTesto(r.Righe[0], "QUOTA");
+    if (!StessoModello(linee, r.Righe[1], r.Modello))
+        return std::nullopt;
+    // Lines leaving the point give the start first and then the end; lines arriving give
+    // the end first and then the start: a point inside Q -> N -> P joins P to Q.
+    int partenze = 0, arrivi = 0;
+    for (int riga : r.Righe) {
+        const bool parte = linee.LeggiTesto(riga, "PA") == nome;
+        const QString lontano = linee.LeggiTesto(riga, parte ? "PB" : "PA");
+        if (parte) {
+            (partenze++ == 0 ? r.P : r.Q) = lontano;
+            r.Tipo = linee.LeggiTesto(riga, "TPL");
+        } else {
+            (arrivi++ == 0 ? r.Q : r.P) = lontano;
+            if (arrivi == 2)
+                r.Tipo = linee.LeggiTesto(riga, "TPL");
+        }
+    }
+    if (r.P == nome || r.Q == nome || r.P == r.Q)
+        return std::nullopt;
+    return r;
+}
+
+struct EstremoLinea {
+    double X = 0, Y = 0, Z = 0;
+};
+
+EstremoLinea LeggiEstremo(const Tabella& punti, int riga, const QString& modello) {
+    return {punti.LeggiReale(riga, "EST"), punti.LeggiReale(riga, "NORD"),
+            punti.LeggiReale(riga, modello.trimmed())};
+}
+
+void ScriviEstremo(Tabella& linee, int riga, const char* nome, const char* x, const char* y,
+                   const char* z, const QString& punto, const EstremoLinea& e) {
+    linee.ScriviTesto(riga, nome, punto);
+    linee.ScriviReale(riga, x, e.X);
+    linee.ScriviReale(riga, y, e.Y);
+    linee.ScriviReale(riga, z, e.Z);
+}
+
+bool Vicino(double x1, double y1, double x2, double y2, double tolleranza) {
+    return std::abs(x1 - x2) <= tolleranza && std::abs(y1 - y2) <= tolleranza;
+}
+
+// The drawn segment of a line row: a line entity, not selected, whose ends lie within four
+// pixels of the row's ends, either way round.
+bool SegmentoDellaRiga(const InfoEntita& e, const Punto2D& a, const Punto2D& b) {
+    const double t = PixelRicerca * StatoCAD.ScalaVista;
+    if (e.Ruolo != 'E' || e.Tipo != 'L' || e.MarcaSelezione != 0 || e.Nascosto != 0)
+        return false;
+    return (Vicino(e.X1, e.Y1, a.X, a.Y, t) && Vicino(e.X2, e.Y2, b.X, b.Y, t)) ||
+           (Vicino(e.X1, e.Y1, b.X, b.Y, t) && Vicino(e.X2, e.Y2, a.X, a.Y, t));
+}
+
+// Removes from the drawing the first line drawn for each segment; the hook's own changes
+// to the drawing are not recorded for undo.
+void TogliSegmentiDisegnati(const std::vector<std::pair<Punto2D, Punto2D>>& segmenti) {
+    auto& lista = StatoCAD.ListaEntita;
+    for (const auto& [a, b] : segmenti) {
+        const auto trovata = std::find_if(
+            lista.begin(), lista.end(), [&](const auto& e) { return SegmentoDellaRiga(*e, a, b); });
+        if (trovata != lista.end()) {
+            lista.erase(trovata);
+            StatoCAD.ContatoreEntita = std::max(0, StatoCAD.ContatoreEntita - 1);
+        }
+    }
+}
+
+void EliminaPuntoRaccorda() {
+    Tabella punti, linee;
+    if (!ApriTabelleLavoro({{&punti, ".vew"}, {&linee, ".vec"}}))
+        return;
+    if (RigheValide(linee) == 0)
+        return Rifiuta(Traduci(QStringLiteral(
+            "Non è possibile usare questa funzione perchè non esistono dei contorni o delle "
+            "discontinuità salvate")));
+    const std::vector<Punto2D> selezionati = PuntiSelezionati();
+    if (selezionati.size() > 1)
+        return Rifiuta(Traduci(QStringLiteral("Il comando non è applicabile a più punti")));
+    QString nome;
+    const bool trovato =
+        selezionati.size() == 1 &&
+        CercaPuntoPerCoordinate(punti, nome, selezionati[0].X, selezionati[0].Y) >= 0;
+    const std::optional<Raccordo> raccordo = trovato ? CercaRaccordo(linee, nome) : std::nullopt;
+    const int rigaP = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->P) : -1;
+    const int rigaQ = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->Q) : -1;
+    // The joining line must name two points that stay in the table.
+    const std::vector<int> righePunto =
+        trovato ? RighePuntiInPosizioni(punti, {selezionati[0]}) : std::vector<int>{};
+    const auto resta = [&](int riga) {
+        return riga >= 0 &&
+               std::find(righePunto.begin(), righePunto.end(), riga) == righePunto.end();
+    };
+    if (!resta(rigaP) || !resta(rigaQ))
+        return Rifiuta(Traduci(QStringLiteral(
+            "Selezionare un solo punto interno ad un contorno o ad una discontinuità")));
+    if (!Conferma("Si sta eliminando il punto " + nome +
+                  " dall' archivio con i relativi contorni e/o discontinuità.\n"
+                  "Inoltre si unirà il contorno o la discontinuità dal punto precedente "
+                  "selezionato a quello successivo\n\nContinuare?"))
+        return;
+    const EstremoLinea p = LeggiEstremo(punti, rigaP, raccordo->Modello);
+    const EstremoLinea q = LeggiEstremo(punti, rigaQ, raccordo->Modello);
+    std::vector<std::pair<Punto2D, Punto2D>> segmenti;
+    for (int riga : raccordo->Righe) {
+        segmenti.push_back({{linee.LeggiReale(riga, "XA"), linee.LeggiReale(riga, "YA")},
+                            {linee.LeggiReale(riga, "XB"), linee.LeggiReale(riga, "YB")}});
+        linee.Cancella(riga);
+    }
+    CancellaRighe(punti, righePunto);
+    Compatta(punti);
+    Compatta(linee);
+    const int nuova = linee.Aggiungi();
+    ScriviEstremo(linee, nuova, "PA", "XA", "YA", "ZA", raccordo->P, p);
+    ScriviEstremo(linee, nuova, "PB", "XB", "YB", "ZB", raccordo->Q, q);
+    linee.ScriviTesto(nuova, "QUOTA", raccordo->Modello);
+    linee.ScriviTesto(nuova, "TPL", raccordo->Tipo);
+
+    TogliSegmentiDisegnati(segmenti);
+    const int layer = CercaOCreaLayer(raccordo->Tipo == "C" ? "CONT" : "DISC");
+    CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, p.X, p.Y, p.Z, q.X, q.Y, q.Z, 0, 0,
+                    CodiceDisegniRilievo, 0, 0, 0);
+}
+
+// ---- 2014: the other diagonal of two triangles --------------------------------------------
+
+struct TriangoloNomi {
+    QString Vertici[3];
+    bool Contiene(const QString& nome) const {
+        return std::find(std::begin(Vertici), std::end(Vertici), nome) != std::end(Vertici);
+    }
+};
+
+TriangoloNomi NomiRiga(const Tabella& triangoli, int riga) {
+    return {{triangoli.LeggiTesto(riga, "VERTICE_A"), triangoli.LeggiTesto(riga, "VERTICE_B"),
+             triangoli.LeggiTesto(riga, "VERTICE_C")}};
+}
+
+// The triangle rows whose three vertices all lie on selected polyline vertices.
+struct CoppiaTrovata {
+    std::vector<int> Righe;
+    double Area = 0;
+    QString Modello;
+    TriangoloNomi Primo, Secondo;
+};
+
+CoppiaTrovata CercaCoppia(const Tabella& triangoli) {
+    std::vector<Punto2D> vertici;
+    for (const PolilineaSelezionata& p : PolilineeSelezionate())
+        vertici.insert(vertici.end(), p.Vertici.begin(), p.Vertici.end());
+    const auto selezionato = [&](double x, double y) {
+        return std::find(vertici.begin(), vertici.end(), Punto2D{x, y}) != vertici.end();
+    };
+    CoppiaTrovata coppia;
+    const Attesa attesa(QStringLiteral("Ricerca della coppia di triangoli nel libretto ..."),
+                        triangoli.ContaRecord());
+    for (int riga = 0; riga < triangoli.ContaRecord(); ++riga) {
+        attesa.Avanza(riga);
+        double x[3], y[3];
+        for (int v = 0; v < 3; ++v) {
+            const QString lettera(QChar(u'A' + v));
+            x[v] = triangoli.LeggiReale(riga, "X" + lettera);
+            y[v] = triangoli.LeggiReale(riga, "Y" + lettera);
+        }
+        if (triangoli.Cancellato(riga) || !selezionato(x[0], y[0]) || !selezionato(x[1], y[1]) ||
+            !selezionato(x[2], y[2]))
+            continue;
+        coppia.Area += CalcolaAreaTriangolo3D(x[0], y[0], 0, x[1], y[1], 0, x[2], y[2], 0);
+        if (coppia.Righe.empty()) {
+            coppia.Modello = triangoli.LeggiTesto(riga, "QUOTA");
+            coppia.Primo = NomiRiga(triangoli, riga);
+        } else {
+            coppia.Secondo = NomiRiga(triangoli, riga);
+        }
+        coppia.Righe.push_back(riga);
+    }
+    return coppia;
+}
+
+// The quadrilateral of two triangles sharing one side: U1 and U2 the vertices off the side,
+// S1 and S2 the side's ends in the order of the first triangle.
+struct Quadrilatero {
+    QString U1, U2, S1, S2;
+};
+
+std::optional<Quadrilatero> LatoComune(const TriangoloNomi& primo, const TriangoloNomi& secondo) {
+    QStringList comuni, soloPrimo, soloSecondo;
+    for (const QString& nome : primo.Vertici)
+        (secondo.Contiene(nome) ? comuni : soloPrimo).append(nome);
+    for (const QString& nome : secondo.Vertici)
+        if (!primo.Contiene(nome))
+            soloSecondo.append(nome);
+    if (comuni.size() != 2 || soloPrimo.size() != 1 || soloSecondo.size() != 1 ||
+        comuni[0] == comuni[1])
+        return std::nullopt;
+    return Quadrilatero{soloPrimo[0], soloSecondo[0], comuni[0], comuni[1]};
+}
+
+double AreaPianta(const EstremoLinea& a, const EstremoLinea& b, const EstremoLinea& c) {
+    return CalcolaAreaTriangolo3D(a.X, a.Y, 0, b.X, b.Y, 0, c.X, c.Y, 0);
+}
+
+void ScriviTriangolo(Tabella& triangoli, const QString (&nomi)[3], const EstremoLinea (&v)[3],
+                     const QString& modello) {
+    const int riga = triangoli.Aggiungi();
+    for (int i = 0; i < 3; ++i) {
+        const QString lettera(QChar(u'A' + i));
+        triangoli.ScriviTesto(riga, "VERTICE_" + lettera, nomi[i]);
+        triangoli.ScriviReale(riga, "X" + lettera, v[i].X);
+        triangoli.ScriviReale(riga, "Y" + lettera, v[i].Y);
+        triangoli.ScriviReale(riga, "Z" + lettera, v[i].Z);
+    }
+    triangoli.ScriviTesto(riga, "QUOTA", modello);
+}
+
+void DisegnaTriangolo(int layer, const EstremoLinea (&v)[3]) {
+    const int testa = static_cast<int>(StatoCAD.ListaEntita.size());
+    CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+    for (const EstremoLinea& p : {v[0], v[1], v[2], v[0]})
+        AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, p.X, p.Y, p.Z, 0, 0, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()),
+                                 CodiceDisegniRilievo, 0, 0, 0);
+    StatoCAD.ListaEntita[static_cast<size_t>(testa)]->Misura = 1.0;
+}
+
+void InvertiTriangoli() {
+    Tabella punti, triangoli;
+    if (!ApriTabelleLavoro({{&punti, ".vew"}, {&triangoli, ".vet"}}))
+        return;
+    if (RigheValide(triangoli) == 0)
+        return Rifiuta(Traduci(
+            QStringLiteral("ATTENZIONE: Non sono stati trovati dei triangoli negli archivi")));
+    const int numero = RecordPolilineaSelezionati() / RecordPerTriangolo;
+    if (numero > 2)
+        return Rifiuta(Traduci(QStringLiteral(
+            "ATTENZIONE: Questa funzione prevede l' invertimento di soli due triangoli")));
+    if (numero < 2)
+        return Rifiuta(
+            Traduci(QStringLiteral("ATTENZIONE: Non è stata selezionata una coppia di triangoli")));
+    const CoppiaTrovata coppia = CercaCoppia(triangoli);
+    const std::optional<Quadrilatero> q = LatoComune(coppia.Primo, coppia.Secondo);
+    if (!q)
+        return Rifiuta(Traduci(QStringLiteral(
+            "ATTENZIONE: La coppia di triangoli selezionata non ha un lato in comune")));
+
+    std::optional<EstremoLinea> u1, u2, s1, s2;
+    {
+        const Attesa attesa(Traduci(QStringLiteral("Ricerca dei punti del triangolo ...")), 4, 1);
+        const auto leggi = [&](const QString& nome) -> std::optional<EstremoLinea> {
+            const int riga = CercaRigaPuntoPerNome(punti, nome);
+            return riga < 0 ? std::nullopt
+                            : std::optional(LeggiEstremo(punti, riga, coppia.Modello));
+        };
+        u1 = leggi(q->U1), u2 = leggi(q->U2), s1 = leggi(q->S1), s2 = leggi(q->S2);
+    }
+    // The new diagonal must split the same area into two real triangles: a concave
+    // quadrilateral, a pair of several models or a vertex on the new diagonal is refused.
+    const bool invertibile = u1 && u2 && s1 && s2 && [&] {
+        const double a1 = AreaPianta(*u1, *u2, *s1), a2 = AreaPianta(*u1, *u2, *s2);
+        return a1 > 0 && a2 > 0 && std::abs(a1 + a2 - coppia.Area) <= TolleranzaGeometrica;
+    }();
+    if (!invertibile)
+        return Rifiuta(Traduci(
+            QStringLiteral("ATTENZIONE: Non è possibile invertire questa coppia di triangoli")));
+
+    const Attesa attesa(
+        Traduci(QStringLiteral("Salvataggio nel libretto della copia di triangoli invertiti ...")),
+        static_cast<int>(coppia.Righe.size()), 1);
+    for (int riga : coppia.Righe)
+        triangoli.Cancella(riga);
+    Compatta(triangoli);
+    const QString nomi1[3] = {q->U1, q->U2, q->S1}, nomi2[3] = {q->U1, q->U2, q->S2};
+    const EstremoLinea vertici1[3] = {*u1, *u2, *s1}, vertici2[3] = {*u1, *u2, *s2};
+    ScriviTriangolo(triangoli, nomi1, vertici1, coppia.Modello);
+    ScriviTriangolo(triangoli, nomi2, vertici2, coppia.Modello);
+
+    const int layer = CercaOCreaLayer(
+        "F_" + LeggiNomeModello(GlobaliLavoro.NomeLavoro, coppia.Modello.trimmed()));
+    DisegnaTriangolo(layer, vertici1);
+    DisegnaTriangolo(layer, vertici2);
+}
+
+} // namespace
+
+void CancellaElementiRilievo(int codiceCancella) {
+    switch (codiceCancella) {
+    case CancellaPunti:
+        return EliminaPunti();
+    case CancellaPuntiCollegati:
+        return EliminaPuntiCollegati();
+    case CancellaTriangoli:
+        return EliminaTriangoli();
+    case CancellaPuntoRaccorda:
+        return EliminaPuntoRaccorda();
+    case InvertiCoppiaTriangoli:
+        return InvertiTriangoli();
+    default:
+        return; // the plain erase and every other command leave the job alone
+    }
+}

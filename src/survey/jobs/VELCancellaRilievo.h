@@ -1,0 +1,19 @@
+#pragma once
+// Erasing survey objects from the drawing and from the job's tables together. The survey
+// erase commands run through the CAD erase: once the user has confirmed the selection, the
+// erase core calls this hook with the code of the command that started it, and only then
+// deletes the entities still selected (mark 1). The hook keeps the current job's points
+// (.vew), triangles (.vet) and boundary and break lines (.vec) in step with what is about
+// to disappear from the drawing:
+//   2010 the selected points leave the points table;
+//   2011 the same, with every triangle and line that names them;
+//   2012 the selected triangle polylines leave the triangles table;
+//   2013 one selected point leaves the points table and its two lines become one;
+//   2014 two selected triangles are replaced by the two of their other diagonal.
+// Any other code (122, the plain erase, among them) leaves the job alone. A question
+// answered No, or an operation the tables do not allow, clears the whole selection, so that
+// the erase that follows deletes nothing. Every table is opened exclusively and closed
+// before the hook returns.
+
+// The erase hook of the survey workbench (engine hook GancioCancella).
+void CancellaElementiRilievo(int codiceCancella);
