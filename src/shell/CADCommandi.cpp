@@ -19,7 +19,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "shell/CADEventi.h"
-#include "shell/VELCommand.h"
 #include "shell/VociComando.h"
 
 #include <iterator>
@@ -198,12 +197,6 @@ void EseguiComando(int codice) {
         if (ModificaDisegno(codice))
             StatoCAD.DisegnoModificato = true;
     }
-}
-
-void RicostruisciElencoComandi() {
-    StatoCAD.ElencoComandi.clear();
-    RegistraComandiCAD();
-    RegistraComandiRilievo();
 }
 
 int CercaIndiceComando(int codice) {

@@ -10,10 +10,6 @@
 // the circle, arc and ellipse commands are left out.
 void RegistraComandiCAD();
 
-// Empties the registry and fills it again, CAD commands first and survey commands after:
-// what switching the UCS on or off needs, since the curve commands exist only with it off.
-void RicostruisciElencoComandi();
-
 // Runs every entry with this code, in list order; a code without an entry does nothing.
 void EseguiComando(int codice);
 

@@ -70,22 +70,6 @@ TEST_F(ComandiRilievoTest, LeVociDelRilievoSeguonoQuelleCADUnaVoltaSola) {
     }
 }
 
-TEST_F(ComandiRilievoTest, LaRicostruzioneDelRegistroTieneGancioEVoci) {
-    const struct {
-        const char* Ini;
-        size_t VociCAD;
-    } casi[] = {{"[UCS]\nAttivata=1\n", 79}, {"[UCS]\nAttivata=0\n", 86}};
-    CreaListeDisegno();
-    RegistraComandiRilievo();
-    for (const auto& caso : casi) {
-        ScriviFile("CAD.INI", caso.Ini);
-        RicostruisciElencoComandi();
-        EXPECT_EQ(StatoCAD.GancioCancella, &CancellaElementiRilievo) << caso.Ini;
-        EXPECT_EQ(PrimaVoceRilievo(), caso.VociCAD) << caso.Ini;
-        EXPECT_EQ(CodiciRilievo(), CodiciAttesi) << caso.Ini;
-    }
-}
-
 TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDisegno) {
     CreaListeDisegno();
     RegistraComandiRilievo();
