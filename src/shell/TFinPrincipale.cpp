@@ -809,8 +809,25 @@ void TFinPrincipale::DisegnaMirino(QPoint punto) {
     Disegno->update();
 }
 
+// The legacy imports of the job and section menus stay hidden until the user asks for them
+// by the keyword "ENABLEOLDIMPORT".
+void TFinPrincipale::MostraImportazioniPrecedenti() {
+    for (const char* nome : {"LavoriInputNorbaKimora", "LavoriInputVelmar",
+                             "SezioniOpzAvImportaVelmar8", "GruppoSezOpzAvImpVelmar8"})
+        if (QAction* voce = findChild<QAction*>(nome)) {
+            voce->setVisible(true);
+            voce->setEnabled(true);
+        }
+    ScriviMessaggio(Comando->text());
+}
+
 bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
     const int tasto = CodiceTasto(evento);
+    if (tasto == 13 && Comando->text().trimmed().toUpper() == "ENABLEOLDIMPORT") {
+        MostraImportazioniPrecedenti();
+        Comando->clear();
+        return true;
+    }
     if (tasto == 13 && EseguiParolaChiave(Comando->text())) {
         Comando->clear();
         return true;

@@ -115,6 +115,7 @@ class TFinPrincipale : public QMainWindow {
     QPoint AggiornaContrassegnoOsnap(QPoint punto);
     void CercaContrassegno(QPoint punto, QPoint& mostrato);
     bool ComandoKeyDown(QKeyEvent* evento);
+    void MostraImportazioniPrecedenti();
     void ComandoKeyUp(QKeyEvent* evento);
 
     QStringList Argomenti;

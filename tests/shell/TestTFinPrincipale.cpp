@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -197,6 +198,28 @@ TEST_F(FinestraPrincipaleTest, EventiDelDisegnoEDellaRigaDiComando) {
     EXPECT_TRUE(Finestra->Comando->text().isEmpty());
     EXPECT_EQ(Righe().last(), "SELCOLORENABLE status: OFF");
     EXPECT_FALSE(FileIni(Cartella + "CAD.INI").LeggiBooleano("VARIE", "TraspSel", true));
+
+    // The legacy import items, hidden and disabled in their menus, are shown by the keyword
+    // in any letters; the text typed is echoed and taken by no command.
+    QMenu* menu = Finestra->menuBar()->addMenu("&LAVORI");
+    QList<QAction*> vecchie;
+    for (const char* nome : {"LavoriInputNorbaKimora", "LavoriInputVelmar",
+                             "SezioniOpzAvImportaVelmar8", "GruppoSezOpzAvImpVelmar8"}) {
+        QAction* voce = menu->addAction(nome);
+        voce->setObjectName(nome);
+        voce->setVisible(false);
+        voce->setEnabled(false);
+        vecchie.append(voce);
+    }
+    QTest::keyClicks(Finestra->Comando, "EnableOldImport");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    for (const QAction* voce : vecchie) {
+        EXPECT_TRUE(voce->isVisible()) << voce->objectName().toStdString();
+        EXPECT_TRUE(voce->isEnabled()) << voce->objectName().toStdString();
+    }
+    EXPECT_EQ(Righe().last(), "EnableOldImport");
+    EXPECT_TRUE(Finestra->Comando->text().isEmpty());
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
 
     // Esc deselects everything and repaints.
     auto linea = std::make_unique<InfoEntita>();
