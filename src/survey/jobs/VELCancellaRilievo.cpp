@@ -17,6 +17,7 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -153,22 +154,55 @@ std::vector<int> RighePuntiInPosizioni(const Tabella& punti,
     });
 }
 
-bool TriangoloUsa(const Tabella& triangoli, int riga, const QString& nome) {
-    return triangoli.LeggiTesto(riga, "VERTICE_A") == nome ||
-           triangoli.LeggiTesto(riga, "VERTICE_B") == nome ||
-           triangoli.LeggiTesto(riga, "VERTICE_C") == nome;
-}
-
 bool LineaUsa(const Tabella& linee, int riga, const QString& nome) {
     return linee.LeggiTesto(riga, "PA") == nome || linee.LeggiTesto(riga, "PB") == nome;
 }
 
-// The live rows of triangles or lines that name one of the points.
-std::vector<int> RigheCheUsano(const Tabella& tabella, const QStringList& nomi,
-                               bool (*usa)(const Tabella&, int, const QString&)) {
+// The fields of one vertex of a triangle or line row: the point's name and its place.
+struct CampiVertice {
+    const char *Nome, *X, *Y;
+};
+constexpr CampiVertice VerticiTriangolo[] = {
+    {"VERTICE_A", "XA", "YA"}, {"VERTICE_B", "XB", "YB"}, {"VERTICE_C", "XC", "YC"}};
+constexpr CampiVertice EstremiLinea[] = {{"PA", "XA", "YA"}, {"PB", "XB", "YB"}};
+
+// The point rows that go, as the triangles and lines name them.
+struct PuntiEliminati {
+    QSet<QString> Nomi;
+    QSet<QString> Restano; // names that other, staying rows still carry
+    std::vector<Punto2D> Posizioni;
+
+    PuntiEliminati(const Tabella& punti, const std::vector<int>& righe,
+                   const std::vector<Punto2D>& posizioni)
+        : Posizioni(posizioni) {
+        for (int riga : righe)
+            Nomi.insert(punti.LeggiTesto(riga, "NUM"));
+        for (int riga : TrovaRighe(punti, [&](int r) {
+                 return std::find(righe.begin(), righe.end(), r) == righe.end();
+             }))
+            Restano.insert(punti.LeggiTesto(riga, "NUM"));
+    }
+
+    // A vertex names a point that goes, unless a point of that name stays and the vertex
+    // lies away from the places that are emptied: then it is that other point's vertex.
+    bool Nominato(const Tabella& tabella, int riga, const CampiVertice& v) const {
+        const QString nome = tabella.LeggiTesto(riga, v.Nome);
+        if (!Nomi.contains(nome))
+            return false;
+        const Punto2D p{tabella.LeggiReale(riga, v.X), tabella.LeggiReale(riga, v.Y)};
+        return !Restano.contains(nome) ||
+               std::find(Posizioni.begin(), Posizioni.end(), p) != Posizioni.end();
+    }
+};
+
+// The live rows of triangles or lines with a vertex on one of the points that go.
+template <size_t N>
+std::vector<int> RigheCheUsano(const Tabella& tabella, const CampiVertice (&vertici)[N],
+                               const PuntiEliminati& eliminati) {
     return TrovaRighe(tabella, [&](int r) {
-        return std::any_of(nomi.begin(), nomi.end(),
-                           [&](const QString& nome) { return usa(tabella, r, nome); });
+        return std::any_of(std::begin(vertici), std::end(vertici), [&](const CampiVertice& v) {
+            return eliminati.Nominato(tabella, r, v);
+        });
     });
 }
 
@@ -264,11 +298,9 @@ void EliminaPuntiCollegati() {
     // that will go.
     const std::vector<Punto2D> selezionati = PuntiSelezionati();
     const std::vector<int> righePunti = RighePuntiInPosizioni(punti, selezionati);
-    QStringList nomi;
-    for (int riga : righePunti)
-        nomi.append(punti.LeggiTesto(riga, "NUM"));
-    const std::vector<int> righeTriangoli = RigheCheUsano(triangoli, nomi, TriangoloUsa);
-    const std::vector<int> righeLinee = RigheCheUsano(linee, nomi, LineaUsa);
+    const PuntiEliminati eliminati(punti, righePunti, selezionati);
+    const std::vector<int> righeTriangoli = RigheCheUsano(triangoli, VerticiTriangolo, eliminati);
+    const std::vector<int> righeLinee = RigheCheUsano(linee, EstremiLinea, eliminati);
     if (!Conferma(QStringList{"Si stanno eliminando " + QString::number(selezionati.size()) +
                                   " punti dall' archivio",
                               "Si stanno eliminando " + QString::number(righeTriangoli.size()) +
@@ -460,14 +492,18 @@ void EliminaPuntoRaccorda() {
     const std::optional<Raccordo> raccordo = trovato ? CercaRaccordo(linee, nome) : std::nullopt;
     const int rigaP = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->P) : -1;
     const int rigaQ = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->Q) : -1;
-    // The joining line must name two points that stay in the table.
+    // The joining line must name two points that stay in the table, and the two joined
+    // lines must be the only ones on the rows that go (another point at the same place
+    // may carry lines of its own).
     const std::vector<int> righePunto =
         trovato ? RighePuntiInPosizioni(punti, {selezionati[0]}) : std::vector<int>{};
     const auto resta = [&](int riga) {
         return riga >= 0 &&
                std::find(righePunto.begin(), righePunto.end(), riga) == righePunto.end();
     };
-    if (!resta(rigaP) || !resta(rigaQ))
+    if (!resta(rigaP) || !resta(rigaQ) ||
+        RigheCheUsano(linee, EstremiLinea, PuntiEliminati(punti, righePunto, selezionati)) !=
+            raccordo->Righe)
         return Rifiuta(Traduci(QStringLiteral(
             "Selezionare un solo punto interno ad un contorno o ad una discontinuità")));
     if (!Conferma("Si sta eliminando il punto " + nome +
@@ -517,6 +553,7 @@ struct CoppiaTrovata {
     std::vector<int> Righe;
     double Area = 0;
     QString Modello;
+    bool UnSoloModello = true; // the swap writes every row into the first row's model
     TriangoloNomi Primo, Secondo;
 };
 
@@ -547,6 +584,7 @@ CoppiaTrovata CercaCoppia(const Tabella& triangoli) {
             coppia.Primo = NomiRiga(triangoli, riga);
         } else {
             coppia.Secondo = NomiRiga(triangoli, riga);
+            coppia.UnSoloModello &= StessoModello(triangoli, riga, coppia.Modello);
         }
         coppia.Righe.push_back(riga);
     }
@@ -629,9 +667,10 @@ void InvertiTriangoli() {
         };
         u1 = leggi(q->U1), u2 = leggi(q->U2), s1 = leggi(q->S1), s2 = leggi(q->S2);
     }
-    // The new diagonal must split the same area into two real triangles: a concave
-    // quadrilateral, a pair of several models or a vertex on the new diagonal is refused.
-    const bool invertibile = u1 && u2 && s1 && s2 && [&] {
+    // The new diagonal must split the same area into two real triangles of the pair's one
+    // model: a concave quadrilateral, rows of several models or a vertex on the new
+    // diagonal is refused.
+    const bool invertibile = coppia.UnSoloModello && u1 && u2 && s1 && s2 && [&] {
         const double a1 = AreaPianta(*u1, *u2, *s1), a2 = AreaPianta(*u1, *u2, *s2);
         return a1 > 0 && a2 > 0 && std::abs(a1 + a2 - coppia.Area) <= TolleranzaGeometrica;
     }();

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QMap>
 
+#include <array>
+
 namespace {
 
 struct Punto {
@@ -76,42 +78,53 @@ class CancellaRilievoTest : public TestConLavori {
         ASSERT_TRUE(punti.Chiudi());
     }
 
-    // The name and coordinates of point `nome` in the fields of one vertex (suffix A, B, C).
+    // The name and coordinates of a point in the fields of one vertex (suffix A, B, C).
     static void ScriviVertice(Tabella& t, int r, const QString& campoNome, const QString& lettera,
-                              const char* nome) {
-        const Punto& p = Di(nome);
-        t.ScriviTesto(r, campoNome, nome);
+                              const Punto& p) {
+        t.ScriviTesto(r, campoNome, p.Num);
         t.ScriviReale(r, "X" + lettera, p.Est);
         t.ScriviReale(r, "Y" + lettera, p.Nord);
         t.ScriviReale(r, "Z" + lettera, p.Quota);
     }
 
-    void ScriviTriangoli(std::initializer_list<Triangolo> lista) {
+    // Triangles given by their vertices, for points the job's list does not name alone.
+    void ScriviTriangoliDaPunti(std::initializer_list<std::array<Punto, 3>> lista,
+                                const char* modello = "QUOTA1") {
         Tabella t;
         ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
-        for (const Triangolo& tr : lista) {
+        for (const auto& vertici : lista) {
             const int r = t.Aggiungi();
-            const char* nomi[] = {tr.A, tr.B, tr.C};
             for (int v = 0; v < 3; ++v) {
                 const QString l(QChar('A' + v));
-                ScriviVertice(t, r, "VERTICE_" + l, l, nomi[v]);
+                ScriviVertice(t, r, "VERTICE_" + l, l, vertici[v]);
             }
-            t.ScriviTesto(r, "QUOTA", tr.Modello);
+            t.ScriviTesto(r, "QUOTA", modello);
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    void ScriviTriangoli(std::initializer_list<Triangolo> lista) {
+        for (const Triangolo& tr : lista)
+            ScriviTriangoliDaPunti({{Di(tr.A), Di(tr.B), Di(tr.C)}}, tr.Modello);
+    }
+
+    void ScriviLineeDaPunti(std::initializer_list<std::pair<Punto, Punto>> lista,
+                            const char* tipo) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Lavori("CAVA.vec")));
+        for (const auto& [a, b] : lista) {
+            const int r = t.Aggiungi();
+            ScriviVertice(t, r, "PA", "A", a);
+            ScriviVertice(t, r, "PB", "B", b);
+            t.ScriviTesto(r, "TPL", tipo);
+            t.ScriviTesto(r, "QUOTA", "QUOTA1");
         }
         ASSERT_TRUE(t.Chiudi());
     }
 
     void ScriviLinee(std::initializer_list<Linea> lista) {
-        Tabella t;
-        ASSERT_TRUE(t.Apri(Lavori("CAVA.vec")));
-        for (const Linea& l : lista) {
-            const int r = t.Aggiungi();
-            ScriviVertice(t, r, "PA", "A", l.Pa);
-            ScriviVertice(t, r, "PB", "B", l.Pb);
-            t.ScriviTesto(r, "TPL", l.Tipo);
-            t.ScriviTesto(r, "QUOTA", "QUOTA1");
-        }
-        ASSERT_TRUE(t.Chiudi());
+        for (const Linea& l : lista)
+            ScriviLineeDaPunti({{Di(l.Pa), Di(l.Pb)}}, l.Tipo);
     }
 
     static InfoEntita& Accoda(char ruolo, char tipo, qint16 marca, int layer = 0) {
@@ -537,6 +550,11 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaOgniCoppiaNonInvertibile) {
         {{{"1", "2", "3", "QUOTA1"}, {"1", "3", "7", "QUOTA1"}},
          {{"1", "2", "3"}, {"1", "3", "7"}},
          concava},
+        // One triangle of each model: the swap would turn the QUOTA2 triangle into one of
+        // QUOTA1.
+        {{{"1", "2", "3", "QUOTA1"}, {"1", "3", "4", "QUOTA2"}},
+         {{"1", "2", "3"}, {"1", "3", "4"}},
+         concava},
         // Two models triangulated on the same points: four rows take part.
         {{{"1", "2", "3", "QUOTA1"},
           {"1", "3", "4", "QUOTA1"},
@@ -565,4 +583,46 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaOgniCoppiaNonInvertibile) {
         EXPECT_EQ(StatoLavoro(), prima);
         EXPECT_FALSE(Ui.FinestraAttesa.has_value());
     }
+}
+
+TEST_F(CancellaRilievoTest, RaccordaNonLasciaLineeSuUnPuntoCancellato) {
+    // Point 2D lies where 2 lies and starts a break line of its own: the rows at that place
+    // would go, and the break line would name a point that is no more.
+    const Punto doppio{"2D", 10, 0, 11};
+    AggiungiPunti({doppio});
+    ScriviLinee({{"1", "2", "C"}, {"2", "3", "C"}});
+    ScriviLineeDaPunti({{doppio, Di("5")}}, "D");
+    const QStringList prima = StatoLavoro();
+    DisegnaLinea(0, 0, 10, 0);
+    DisegnaLinea(10, 0, 10, 10);
+    DisegnaPuntoNome("2");
+    CancellaElementiRilievo(2013);
+    EXPECT_EQ(Testi(), QStringList{"Selezionare un solo punto interno ad un contorno o ad una "
+                                   "discontinuità"});
+    EXPECT_EQ(StatoLavoro(), prima);
+    EXPECT_EQ(Selezionati(), 0);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u);
+}
+
+TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiLasciaIlPuntoOmonimoAltrove) {
+    // A second point 3 far from the first: its triangle and its line name it at its own
+    // place and stay with it; those of the erased 3 go.
+    const Punto altro3{"3", 30, 0, 20};
+    AggiungiPunti({altro3});
+    ScriviTriangoli({{"1", "2", "3", "QUOTA1"}});
+    ScriviTriangoliDaPunti({{Di("2"), altro3, Di("5")}});
+    ScriviLinee({{"3", "4", "C"}, {"1", "3", "D"}});
+    ScriviLineeDaPunti({{altro3, Di("5")}}, "D");
+    DisegnaPuntoNome("3");
+    CancellaElementiRilievo(2011);
+    EXPECT_EQ(Testi(), QStringList{"Si stanno eliminando 1 punti dall' archivio\n"
+                                   "Si stanno eliminando 1 Triangoli dall'archivio\n"
+                                   "Si stanno eliminando 2 contorni/discontinuità dall'archivio\n"
+                                   "\nContinuare?"});
+    EXPECT_EQ(Righe(".VEW", {"NUM", "EST"}),
+              QStringList({"1 0.000", "2 10.000", "4 0.000", "5 30.000", "6 -5.000", "7 -10.000",
+                           "3 30.000"}));
+    EXPECT_EQ(Triangoli(), QStringList{"2 3 5 QUOTA1"});
+    EXPECT_EQ(Linee(), QStringList{"3 5 D QUOTA1"});
+    EXPECT_EQ(Selezionati(), 1);
 }
