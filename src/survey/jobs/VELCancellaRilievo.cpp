@@ -460,13 +460,28 @@ bool SegmentoDellaRiga(const InfoEntita& e, const Punto2D& a, const Punto2D& b) 
            (Vicino(e.X1, e.Y1, b.X, b.Y, t) && Vicino(e.X2, e.Y2, a.X, a.Y, t));
 }
 
-// Removes from the drawing the first line drawn for each segment; the hook's own changes
-// to the drawing are not recorded for undo.
+// Boundaries and break lines are drawn on "CONT" and "DISC", or on "C_" and "D_" followed by
+// the model.
+bool LayerContDisc(qint64 layer) {
+    const auto& layers = StatoCAD.ListaLayer;
+    if (layer < 0 || layer >= static_cast<qint64>(layers.size()))
+        return false;
+    const QString nome = layers[static_cast<size_t>(layer)]->Nome.trimmed().toUpper();
+    return nome == u"CONT" || nome == u"DISC" || nome.startsWith(u"C_") || nome.startsWith(u"D_");
+}
+
+// Removes from the drawing the first line drawn for each segment, looking on the boundary
+// layers first: a triangle side drawn as a line on the same segment stays. The hook's own
+// changes to the drawing are not recorded for undo.
 void TogliSegmentiDisegnati(const std::vector<std::pair<Punto2D, Punto2D>>& segmenti) {
     auto& lista = StatoCAD.ListaEntita;
     for (const auto& [a, b] : segmenti) {
-        const auto trovata = std::find_if(
-            lista.begin(), lista.end(), [&](const auto& e) { return SegmentoDellaRiga(*e, a, b); });
+        const auto segmento = [&](const auto& e) { return SegmentoDellaRiga(*e, a, b); };
+        auto trovata = std::find_if(lista.begin(), lista.end(), [&](const auto& e) {
+            return segmento(e) && LayerContDisc(e->Layer);
+        });
+        if (trovata == lista.end())
+            trovata = std::find_if(lista.begin(), lista.end(), segmento);
         if (trovata != lista.end()) {
             lista.erase(trovata);
             StatoCAD.ContatoreEntita = std::max(0, StatoCAD.ContatoreEntita - 1);

@@ -159,8 +159,9 @@ class CancellaRilievoTest : public TestConLavori {
         }
     }
 
-    static void DisegnaLinea(double x1, double y1, double x2, double y2, qint16 marca = 0) {
-        InfoEntita& e = Accoda('E', 'L', marca, CercaOCreaLayer("CONT"));
+    static void DisegnaLinea(double x1, double y1, double x2, double y2, qint16 marca = 0,
+                             const QString& layer = "CONT") {
+        InfoEntita& e = Accoda('E', 'L', marca, CercaOCreaLayer(layer));
         e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
     }
 
@@ -625,4 +626,27 @@ TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiLasciaIlPuntoOmonimoAltrove) {
     EXPECT_EQ(Triangoli(), QStringList{"2 3 5 QUOTA1"});
     EXPECT_EQ(Linee(), QStringList{"3 5 D QUOTA1"});
     EXPECT_EQ(Selezionati(), 1);
+}
+
+TEST_F(CancellaRilievoTest, RaccordaTogliLeLineeDelContornoNonQuelleSovrapposte) {
+    // The triangles drawn as lines, before the boundary, lie on its two segments; the
+    // segments that go are the boundary's, on its layers (CONT, DISC, C_ and D_ + model),
+    // whatever comes first in the drawing.
+    ScriviLinee({{"1", "2", "C"}, {"2", "3", "C"}});
+    DisegnaLinea(0, 0, 10, 0, 0, "TRIANGOLI");
+    DisegnaLinea(10, 10, 10, 0, 0, "TRIANGOLI");
+    DisegnaLinea(0, 0, 10, 0, 0, "C_Terreno");
+    DisegnaLinea(10, 0, 10, 10, 0, "C_Terreno");
+    DisegnaPuntoNome("2");
+    CancellaElementiRilievo(2013);
+    QStringList linee;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Tipo == 'L')
+            linee.append(QString("%1,%2-%3,%4 %5")
+                             .arg(e->X1)
+                             .arg(e->Y1)
+                             .arg(e->X2)
+                             .arg(e->Y2)
+                             .arg(StatoCAD.ListaLayer[e->Layer]->Nome));
+    EXPECT_EQ(linee, QStringList({"0,0-10,0 TRIANGOLI", "10,10-10,0 TRIANGOLI", "10,10-0,0 CONT"}));
 }
