@@ -1,7 +1,9 @@
 // The survey erase and the plain erase one after the other, through the real main window,
 // on a job's points table.
+#include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "support/Dialoghi.h"
@@ -70,4 +72,44 @@ TEST_F(CancellazioneRilievoTest, DopoUnaCancellazioneTopograficaIlTastoCancCance
     EXPECT_EQ(Righe().last(), "CANCELLA: 1 entita' cancellate");
     EXPECT_TRUE(StatoCAD.ListaEntita.empty());
     EXPECT_EQ(NomiPunti(), QStringList{"P2"});
+}
+
+TEST_F(CancellazioneRilievoTest, UnTriangoloPresoConUnaFinestraEsceAncheDallArchivio) {
+    // A triangle of QUOTA1 as the terrain drawing leaves it, a closed polyline on its
+    // model's layer, and its row; the triangles were last drawn as polylines.
+    const double vertici[][3] = {{10, 40, 1}, {40, 40, 2}, {25, 70, 3}};
+    {
+        Tabella triangoli;
+        ASSERT_TRUE(triangoli.Apri(GlobaliLavoro.CartellaLavori + "CAVA.vet"));
+        const int riga = triangoli.Aggiungi();
+        for (int v = 0; v < 3; ++v) {
+            const QString l(QChar('A' + v));
+            triangoli.ScriviTesto(riga, "VERTICE_" + l, QString::number(v + 1));
+            triangoli.ScriviReale(riga, "X" + l, vertici[v][0]);
+            triangoli.ScriviReale(riga, "Y" + l, vertici[v][1]);
+            triangoli.ScriviReale(riga, "Z" + l, vertici[v][2]);
+        }
+        triangoli.ScriviTesto(riga, "QUOTA", "QUOTA1");
+    }
+    FileIni(GlobaliLavoro.CartellaLavori + "CAVA.VEN")
+        .ScriviTesto("DISEGNA_TRIANGOLI", "Linea/Polilinea", "1");
+    const int layer = CercaOCreaLayer("F_QUOTA1");
+    const int testa = static_cast<int>(StatoCAD.ListaEntita.size());
+    CreaTestaPolilinea(0, 0, '*', 0, 0);
+    for (int v : {0, 1, 2, 0})
+        AggiungiVerticePolilinea(layer, -1, -1, vertici[v][0], vertici[v][1], vertici[v][2], 0, 0,
+                                 0, static_cast<int>(StatoCAD.ListaEntita.size()), '*', 0, 0, 0);
+    StatoCAD.ListaEntita[static_cast<size_t>(testa)]->Misura = 1.0;
+
+    Menu("CANCELLATRIANGOLO1");
+    Clic(5, 35);
+    Clic(45, 75);
+    QString testo;
+    RispondiAlMessaggio(IDYES, &testo);
+    Clic(100, 100, Qt::RightButton);
+    EXPECT_EQ(testo, "Si stanno eliminando 1 triangoli dall' archivio\n\nContinuare?");
+    EXPECT_EQ(Righe().last(), "CANCELLA: 1 entita' cancellate");
+    Tabella triangoli;
+    ASSERT_TRUE(triangoli.Apri(GlobaliLavoro.CartellaLavori + "CAVA.vet"));
+    EXPECT_EQ(triangoli.ContaRecord(), 0);
 }
