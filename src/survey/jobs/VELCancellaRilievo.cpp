@@ -675,10 +675,16 @@ void InvertiTriangoli() {
     std::optional<EstremoLinea> u1, u2, s1, s2;
     {
         const Attesa attesa(Traduci(QStringLiteral("Ricerca dei punti del triangolo ...")), 4, 1);
+        // A vertex needs its point and a known elevation in the pair's model.
+        const bool conModello = punti.PosizioneCampo(coppia.Modello) >= 0;
         const auto leggi = [&](const QString& nome) -> std::optional<EstremoLinea> {
-            const int riga = CercaRigaPuntoPerNome(punti, nome);
-            return riga < 0 ? std::nullopt
-                            : std::optional(LeggiEstremo(punti, riga, coppia.Modello));
+            const int riga = conModello ? CercaRigaPuntoPerNome(punti, nome) : -1;
+            if (riga < 0)
+                return std::nullopt;
+            const EstremoLinea v = LeggiEstremo(punti, riga, coppia.Modello);
+            if (std::abs(v.Z - QuotaSconosciuta) <= TolleranzaGeometrica)
+                return std::nullopt;
+            return v;
         };
         u1 = leggi(q->U1), u2 = leggi(q->U2), s1 = leggi(q->S1), s2 = leggi(q->S2);
     }

@@ -650,3 +650,38 @@ TEST_F(CancellaRilievoTest, RaccordaTogliLeLineeDelContornoNonQuelleSovrapposte)
                              .arg(StatoCAD.ListaLayer[e->Layer]->Nome));
     EXPECT_EQ(linee, QStringList({"0,0-10,0 TRIANGOLI", "10,10-10,0 TRIANGOLI", "10,10-0,0 CONT"}));
 }
+
+TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaUnVerticeSenzaQuotaNelModello) {
+    // The new triangles take their elevations from the points: a vertex that has no
+    // elevation in the pair's model, or a model the points table does not have, would give
+    // them a made-up one.
+    const struct {
+        const char* Modello;
+        const char* Punto;
+        double Quota;
+    } casi[] = {{"QUOTA1", "4", QuotaSconosciuta}, {"QUOTA3", "4", 13}};
+    for (const auto& caso : casi) {
+        {
+            Tabella t;
+            ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
+            t.Azzera();
+            Tabella punti;
+            ASSERT_TRUE(punti.Apri(Lavori("CAVA.VEW")));
+            for (int r = 0; r < punti.ContaRecord(); ++r)
+                if (punti.LeggiTesto(r, "NUM") == caso.Punto)
+                    punti.ScriviReale(r, "QUOTA1", caso.Quota);
+        }
+        ScriviTriangoli({{"1", "2", "3", caso.Modello}, {"1", "3", "4", caso.Modello}});
+        const QStringList prima = StatoLavoro();
+        StatoCAD.ListaEntita.clear();
+        DisegnaTriangolo("1", "2", "3");
+        DisegnaTriangolo("1", "3", "4");
+        Ui.Messaggi.clear();
+        CancellaElementiRilievo(2014);
+        EXPECT_EQ(Testi(), QStringList{"ATTENZIONE: Non è possibile invertire questa coppia di "
+                                       "triangoli"})
+            << caso.Modello;
+        EXPECT_EQ(StatoLavoro(), prima) << caso.Modello;
+        EXPECT_EQ(Selezionati(), 0) << caso.Modello;
+    }
+}
