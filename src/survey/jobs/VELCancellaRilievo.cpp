@@ -326,7 +326,10 @@ QString ModelloDelLayer(qint64 layer, QHash<qint64, QString>& noti) {
         const QString nome = layer >= 0 && layer < static_cast<qint64>(layers.size())
                                  ? layers[static_cast<size_t>(layer)]->Nome.mid(2).trimmed()
                                  : QString();
-        noti.insert(layer, CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, nome));
+        // No name is no model: the lookup would take the first model without a name.
+        noti.insert(layer, nome.isEmpty()
+                               ? QString()
+                               : CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, nome));
     }
     return noti.value(layer);
 }

@@ -685,3 +685,17 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaUnVerticeSenzaQuotaNelModello
         EXPECT_EQ(Selezionati(), 0) << caso.Modello;
     }
 }
+
+TEST_F(CancellaRilievoTest, CancellaTriangoliNonTrovaModelliInUnLayerSenzaNome) {
+    // A layer too short to carry a model name ("0", or "F_" alone) names no model, not the
+    // first model that has no display name (QUOTA2 here).
+    ScriviImpostazioneTriangoli("1");
+    ScriviTriangoli({{"1", "2", "3", "QUOTA2"}});
+    for (const char* layer : {"0", "F_"}) {
+        StatoCAD.ListaEntita.clear();
+        DisegnaTriangolo("1", "2", "3", 1, layer);
+        Ui.Messaggi.clear();
+        CancellaElementiRilievo(2012);
+        EXPECT_EQ(Triangoli(), QStringList{"1 2 3 QUOTA2"}) << layer;
+    }
+}
