@@ -64,6 +64,10 @@ void CancellaEntitaSelezionate() {
         TraduciFormato("CANCELLA: %s entita' cancellate", {QString::number(cancellate)}));
     StatoCAD.ContatoreEntita -= cancellate;
     StatoCAD.ContatoreSelezionati = 0;
+    // The survey erases do not mark the drawing through the registry: what went must be
+    // saved all the same, or the drawing file would no longer match the job's tables.
+    if (cancellate > 0)
+        StatoCAD.DisegnoModificato = true;
 }
 
 void AvviaComandoCancella(int codiceCancella) {

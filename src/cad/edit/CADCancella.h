@@ -12,7 +12,7 @@ constexpr int ComandoCancella = 122;
 void AvviaComandoCancella(int codiceCancella);
 
 // The end of an erase: the user's selection (mark 1) is erased under a new undo operation,
-// the counters follow and the drawing is regenerated.
+// the counters follow, the drawing is regenerated and, when anything went, marked modified.
 void CancellaEntitaSelezionate();
 
 // Calls the erase hook with `codiceCancella` (it may clear marks or add records), then

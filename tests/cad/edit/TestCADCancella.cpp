@@ -122,3 +122,22 @@ TEST_F(CancellaTest, EliminaEntitaMarcateRegistraPerAnnullareSoloConIlCodiceDell
     EXPECT_EQ(StatoCAD.ListaEntita[7]->Ruolo, 'C');
     EXPECT_EQ(StatoCAD.ListaEntita[9]->X1, 9);
 }
+
+TEST_F(CancellaTest, UnaCancellazioneCheTogliEntitaSegnaIlDisegnoModificato) {
+    // The survey erases do not mark the drawing through the registry: the erase itself
+    // must, or closing would not ask to save a drawing that no longer matches the job.
+    Seleziona({0});
+    StatoCAD.DisegnoModificato = false;
+    AvviaComandoCancella(2010);
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+
+    StatoCAD.GancioCancella = [](int) {
+        for (const auto& entita : StatoCAD.ListaEntita)
+            entita->MarcaSelezione = 0;
+        StatoCAD.ContatoreSelezionati = 0;
+    };
+    Seleziona({0});
+    StatoCAD.DisegnoModificato = false;
+    AvviaComandoCancella(2010);
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
