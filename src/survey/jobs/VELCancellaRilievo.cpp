@@ -510,16 +510,16 @@ void EliminaPuntoRaccorda() {
     const std::optional<Raccordo> raccordo = trovato ? CercaRaccordo(linee, nome) : std::nullopt;
     const int rigaP = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->P) : -1;
     const int rigaQ = raccordo ? CercaRigaPuntoPerNome(punti, raccordo->Q) : -1;
-    // The joining line must name two points that stay in the table, and the two joined
-    // lines must be the only ones on the rows that go (another point at the same place
-    // may carry lines of its own).
+    // The joining line must name two points that stay in the table and take their
+    // elevations from its model's column, and the two joined lines must be the only ones on
+    // the rows that go (another point at the same place may carry lines of its own).
     const std::vector<int> righePunto =
         trovato ? RighePuntiInPosizioni(punti, {selezionati[0]}) : std::vector<int>{};
     const auto resta = [&](int riga) {
         return riga >= 0 &&
                std::find(righePunto.begin(), righePunto.end(), riga) == righePunto.end();
     };
-    if (!resta(rigaP) || !resta(rigaQ) ||
+    if (!resta(rigaP) || !resta(rigaQ) || punti.PosizioneCampo(raccordo->Modello) < 0 ||
         RigheCheUsano(linee, EstremiLinea, PuntiEliminati(punti, righePunto, selezionati)) !=
             raccordo->Righe)
         return Rifiuta(Traduci(QStringLiteral(

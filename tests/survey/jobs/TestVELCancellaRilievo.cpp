@@ -108,8 +108,8 @@ class CancellaRilievoTest : public TestConLavori {
             ScriviTriangoliDaPunti({{Di(tr.A), Di(tr.B), Di(tr.C)}}, tr.Modello);
     }
 
-    void ScriviLineeDaPunti(std::initializer_list<std::pair<Punto, Punto>> lista,
-                            const char* tipo) {
+    void ScriviLineeDaPunti(std::initializer_list<std::pair<Punto, Punto>> lista, const char* tipo,
+                            const char* modello = "QUOTA1") {
         Tabella t;
         ASSERT_TRUE(t.Apri(Lavori("CAVA.vec")));
         for (const auto& [a, b] : lista) {
@@ -117,7 +117,7 @@ class CancellaRilievoTest : public TestConLavori {
             ScriviVertice(t, r, "PA", "A", a);
             ScriviVertice(t, r, "PB", "B", b);
             t.ScriviTesto(r, "TPL", tipo);
-            t.ScriviTesto(r, "QUOTA", "QUOTA1");
+            t.ScriviTesto(r, "QUOTA", modello);
         }
         ASSERT_TRUE(t.Chiudi());
     }
@@ -698,4 +698,17 @@ TEST_F(CancellaRilievoTest, CancellaTriangoliNonTrovaModelliInUnLayerSenzaNome) 
         CancellaElementiRilievo(2012);
         EXPECT_EQ(Triangoli(), QStringList{"1 2 3 QUOTA2"}) << layer;
     }
+}
+
+TEST_F(CancellaRilievoTest, RaccordaRifiutaUnModelloCheIPuntiNonHanno) {
+    // Lines of a model whose column the points table has lost: the joining line would get
+    // elevations read from nowhere.
+    ScriviLineeDaPunti({{Di("1"), Di("2")}, {Di("2"), Di("3")}}, "C", "QUOTA3");
+    const QStringList prima = StatoLavoro();
+    DisegnaPuntoNome("2");
+    CancellaElementiRilievo(2013);
+    EXPECT_EQ(Testi(), QStringList{"Selezionare un solo punto interno ad un contorno o ad una "
+                                   "discontinuità"});
+    EXPECT_EQ(StatoLavoro(), prima);
+    EXPECT_EQ(Selezionati(), 0);
 }
