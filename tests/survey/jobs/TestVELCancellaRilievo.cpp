@@ -165,6 +165,27 @@ class CancellaRilievoTest : public TestConLavori {
         e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
     }
 
+    void Svuota(const char* estensione) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Lavori(QString("CAVA") + estensione)));
+        ASSERT_TRUE(t.Azzera());
+    }
+
+    // The line entities of the drawing: ends, layer and status.
+    static QStringList LineeDisegnate() {
+        QStringList linee;
+        for (const auto& e : StatoCAD.ListaEntita)
+            if (e->Tipo == 'L')
+                linee.append(QString("%1,%2-%3,%4 %5 %6")
+                                 .arg(e->X1)
+                                 .arg(e->Y1)
+                                 .arg(e->X2)
+                                 .arg(e->Y2)
+                                 .arg(StatoCAD.ListaLayer[e->Layer]->Nome)
+                                 .arg(e->Stato));
+        return linee;
+    }
+
     // The rows of a job table, one text per live row: the named fields joined by blanks.
     QStringList Righe(const char* estensione, std::initializer_list<const char*> campi) const {
         Tabella t;
@@ -432,17 +453,8 @@ TEST_F(CancellaRilievoTest, RaccordaUnisceLeDueLineeDelPunto) {
               "10.000 10.000 12.000 0.000 0.000 10.000");
 
     // The drawing: the two segments of the point gave way to the joining line.
-    QStringList linee;
-    for (const auto& e : StatoCAD.ListaEntita)
-        if (e->Tipo == 'L')
-            linee.append(QString("%1,%2-%3,%4 %5 %6")
-                             .arg(e->X1)
-                             .arg(e->Y1)
-                             .arg(e->X2)
-                             .arg(e->Y2)
-                             .arg(StatoCAD.ListaLayer[e->Layer]->Nome)
-                             .arg(e->Stato));
-    EXPECT_EQ(linee, QStringList({"10,0-0,10 CONT *", "10,10-0,10 CONT *", "10,10-0,0 CONT *"}));
+    EXPECT_EQ(LineeDisegnate(),
+              QStringList({"10,0-0,10 CONT *", "10,10-0,10 CONT *", "10,10-0,0 CONT *"}));
     EXPECT_EQ(StatoCAD.ListaEntita.back()->Z1, 12);
     EXPECT_EQ(StatoCAD.ListaEntita.back()->Colore, ColoreDaLayer);
     EXPECT_EQ(Selezionati(), 1);
@@ -565,11 +577,7 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaOgniCoppiaNonInvertibile) {
          concava},
     };
     for (const auto& caso : casi) {
-        {
-            Tabella t;
-            ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
-            t.Azzera();
-        }
+        Svuota(".vet");
         ScriviTriangoli(caso.Archivio);
         const QStringList prima = StatoLavoro();
         StatoCAD.ListaEntita.clear();
@@ -584,25 +592,6 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaOgniCoppiaNonInvertibile) {
         EXPECT_EQ(StatoLavoro(), prima);
         EXPECT_FALSE(Ui.FinestraAttesa.has_value());
     }
-}
-
-TEST_F(CancellaRilievoTest, RaccordaNonLasciaLineeSuUnPuntoCancellato) {
-    // Point 2D lies where 2 lies and starts a break line of its own: the rows at that place
-    // would go, and the break line would name a point that is no more.
-    const Punto doppio{"2D", 10, 0, 11};
-    AggiungiPunti({doppio});
-    ScriviLinee({{"1", "2", "C"}, {"2", "3", "C"}});
-    ScriviLineeDaPunti({{doppio, Di("5")}}, "D");
-    const QStringList prima = StatoLavoro();
-    DisegnaLinea(0, 0, 10, 0);
-    DisegnaLinea(10, 0, 10, 10);
-    DisegnaPuntoNome("2");
-    CancellaElementiRilievo(2013);
-    EXPECT_EQ(Testi(), QStringList{"Selezionare un solo punto interno ad un contorno o ad una "
-                                   "discontinuità"});
-    EXPECT_EQ(StatoLavoro(), prima);
-    EXPECT_EQ(Selezionati(), 0);
-    EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u);
 }
 
 TEST_F(CancellaRilievoTest, CancellaPuntiCollegatiLasciaIlPuntoOmonimoAltrove) {
@@ -639,16 +628,8 @@ TEST_F(CancellaRilievoTest, RaccordaTogliLeLineeDelContornoNonQuelleSovrapposte)
     DisegnaLinea(10, 0, 10, 10, 0, "C_Terreno");
     DisegnaPuntoNome("2");
     CancellaElementiRilievo(2013);
-    QStringList linee;
-    for (const auto& e : StatoCAD.ListaEntita)
-        if (e->Tipo == 'L')
-            linee.append(QString("%1,%2-%3,%4 %5")
-                             .arg(e->X1)
-                             .arg(e->Y1)
-                             .arg(e->X2)
-                             .arg(e->Y2)
-                             .arg(StatoCAD.ListaLayer[e->Layer]->Nome));
-    EXPECT_EQ(linee, QStringList({"0,0-10,0 TRIANGOLI", "10,10-10,0 TRIANGOLI", "10,10-0,0 CONT"}));
+    EXPECT_EQ(LineeDisegnate(),
+              QStringList({"0,0-10,0 TRIANGOLI *", "10,10-10,0 TRIANGOLI *", "10,10-0,0 CONT *"}));
 }
 
 TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaUnVerticeSenzaQuotaNelModello) {
@@ -661,10 +642,8 @@ TEST_F(CancellaRilievoTest, InvertiTriangoliRifiutaUnVerticeSenzaQuotaNelModello
         double Quota;
     } casi[] = {{"QUOTA1", "4", QuotaSconosciuta}, {"QUOTA3", "4", 13}};
     for (const auto& caso : casi) {
+        Svuota(".vet");
         {
-            Tabella t;
-            ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
-            t.Azzera();
             Tabella punti;
             ASSERT_TRUE(punti.Apri(Lavori("CAVA.VEW")));
             for (int r = 0; r < punti.ContaRecord(); ++r)
@@ -700,15 +679,36 @@ TEST_F(CancellaRilievoTest, CancellaTriangoliNonTrovaModelliInUnLayerSenzaNome) 
     }
 }
 
-TEST_F(CancellaRilievoTest, RaccordaRifiutaUnModelloCheIPuntiNonHanno) {
-    // Lines of a model whose column the points table has lost: the joining line would get
-    // elevations read from nowhere.
-    ScriviLineeDaPunti({{Di("1"), Di("2")}, {Di("2"), Di("3")}}, "C", "QUOTA3");
-    const QStringList prima = StatoLavoro();
-    DisegnaPuntoNome("2");
-    CancellaElementiRilievo(2013);
-    EXPECT_EQ(Testi(), QStringList{"Selezionare un solo punto interno ad un contorno o ad una "
-                                   "discontinuità"});
-    EXPECT_EQ(StatoLavoro(), prima);
-    EXPECT_EQ(Selezionati(), 0);
+TEST_F(CancellaRilievoTest, RaccordaRifiutaUnaLineaCheNonSarebbeSana) {
+    const Punto doppio{"2D", 10, 0, 11};
+    AggiungiPunti({doppio});
+    const struct {
+        const char* Caso;
+        std::initializer_list<std::pair<Punto, Punto>> Linee;
+        const char* Modello;
+    } casi[] = {
+        // Point 2D lies where 2 lies and starts a break line of its own: the rows at that
+        // place would go, and the break line would name a point that is no more.
+        {"punto doppio", {{Di("1"), Di("2")}, {Di("2"), Di("3")}, {doppio, Di("5")}}, "QUOTA1"},
+        // Lines of a model whose column the points table has lost: the joining line would
+        // get elevations read from nowhere.
+        {"modello perso", {{Di("1"), Di("2")}, {Di("2"), Di("3")}}, "QUOTA3"},
+    };
+    for (const auto& caso : casi) {
+        Svuota(".vec");
+        ScriviLineeDaPunti(caso.Linee, "C", caso.Modello);
+        const QStringList prima = StatoLavoro();
+        StatoCAD.ListaEntita.clear();
+        DisegnaLinea(0, 0, 10, 0);
+        DisegnaLinea(10, 0, 10, 10);
+        DisegnaPuntoNome("2");
+        Ui.Messaggi.clear();
+        CancellaElementiRilievo(2013);
+        EXPECT_EQ(Testi(), QStringList{"Selezionare un solo punto interno ad un contorno o ad "
+                                       "una discontinuità"})
+            << caso.Caso;
+        EXPECT_EQ(StatoLavoro(), prima) << caso.Caso;
+        EXPECT_EQ(Selezionati(), 0) << caso.Caso;
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u) << caso.Caso;
+    }
 }
