@@ -538,13 +538,14 @@ void EliminaPuntoRaccorda() {
         linee.Cancella(riga);
     }
     CancellaRighe(punti, righePunto);
-    Compatta(punti);
-    Compatta(linee);
+    // The joining line is in the table before it is packed: one rewrite holds both changes.
     const int nuova = linee.Aggiungi();
     ScriviEstremo(linee, nuova, "PA", "XA", "YA", "ZA", raccordo->P, p);
     ScriviEstremo(linee, nuova, "PB", "XB", "YB", "ZB", raccordo->Q, q);
     linee.ScriviTesto(nuova, "QUOTA", raccordo->Modello);
     linee.ScriviTesto(nuova, "TPL", raccordo->Tipo);
+    Compatta(linee);
+    Compatta(punti);
 
     TogliSegmentiDisegnati(segmenti);
     const int layer = CercaOCreaLayer(raccordo->Tipo == "C" ? "CONT" : "DISC");
@@ -707,11 +708,12 @@ void InvertiTriangoli() {
         static_cast<int>(coppia.Righe.size()), 1);
     for (int riga : coppia.Righe)
         triangoli.Cancella(riga);
-    Compatta(triangoli);
     const QString nomi1[3] = {q->U1, q->U2, q->S1}, nomi2[3] = {q->U1, q->U2, q->S2};
     const EstremoLinea vertici1[3] = {*u1, *u2, *s1}, vertici2[3] = {*u1, *u2, *s2};
     ScriviTriangolo(triangoli, nomi1, vertici1, coppia.Modello);
     ScriviTriangolo(triangoli, nomi2, vertici2, coppia.Modello);
+    // Packed after the new rows are in: one rewrite replaces the pair, never half of it.
+    Compatta(triangoli);
 
     const int layer = CercaOCreaLayer(
         "F_" + LeggiNomeModello(GlobaliLavoro.NomeLavoro, coppia.Modello.trimmed()));
