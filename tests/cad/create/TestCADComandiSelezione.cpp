@@ -371,3 +371,38 @@ TEST_F(ComandiSelezioneTest, EscSulDisegnoInattivoChiudeLaFinestraAperta) {
         EXPECT_EQ(StatoCAD.ImmagineDisegno, prima) << trasparente;
     }
 }
+
+TEST_F(ComandiSelezioneTest, UnComandoAvviatoAFinestraApertaNonRimetteIlDisegnoDiPrima) {
+    // A window opened on the idle drawing, then a command started from the keyboard or a
+    // menu instead of the second corner: the drawing is the drawing as that command left it.
+    enum Avvio { TastoCanc, MenuCancella, MenuLinea };
+    for (const Avvio avvio : {TastoCanc, MenuCancella, MenuLinea}) {
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ContatoreEntita = StatoCAD.ContatoreSelezionati = 0;
+        StatoCAD.SelezioneTrasparente = true;
+        Linee(2);
+        RigeneraDisegno(true);
+        Seleziona({0});
+        Clic(50, 50);
+        QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+        EXPECT_NE(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 60)), QColor(Qt::black));
+        if (avvio == TastoCanc)
+            QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+        else
+            Menu(avvio == MenuCancella ? "ModificaCancella" : "DisegnaLinea");
+        const bool cancellata = avvio != MenuLinea;
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), cancellata ? 1u : 2u) << avvio;
+        // Neither a move nor a click brings back the erased line or the rectangle.
+        QTest::mouseMove(Finestra->Disegno, Pixel(85, 75));
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 60)), QColor(Qt::black)) << avvio;
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 10)) == QColor(Qt::black),
+                  cancellata)
+            << avvio;
+        AnnullaComando();
+        Clic(85, 75, Qt::RightButton);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 10)) == QColor(Qt::black),
+                  cancellata)
+            << avvio;
+        Finestra->MenuRapido->hide();
+    }
+}
