@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -405,4 +406,36 @@ TEST_F(ComandiSelezioneTest, UnComandoAvviatoAFinestraApertaNonRimetteIlDisegnoD
             << avvio;
         Finestra->MenuRapido->hide();
     }
+}
+
+namespace {
+
+// Counts the paintings of a widget.
+class ContaDisegni : public QObject {
+  public:
+    int Disegni = 0;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        Disegni += evento->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ComandiSelezioneTest, LAnnullamentoDiUnaGrandeCancellazioneNonRidisegnaLaBarraAOgniRecord) {
+    // Painting the gauge once per record put back made the undo of a large erase last
+    // seconds; it shows its progress in steps.
+    constexpr int Quante = 5000;
+    Linee(Quante);
+    Menu("ModificaSelezionaTutto");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+    ASSERT_TRUE(StatoCAD.ListaEntita.empty());
+    ContaDisegni conta;
+    Finestra->Barra->installEventFilter(&conta);
+    Menu("ModificaAnnulla");
+    Finestra->Barra->removeEventFilter(&conta);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), static_cast<size_t>(Quante));
+    EXPECT_EQ(StatoCAD.ContatoreEntita, Quante);
+    EXPECT_GT(conta.Disegni, 0);
+    EXPECT_LT(conta.Disegni, 50);
 }
