@@ -1,8 +1,12 @@
 // Erasing a large selection: 100,000 lines selected at once and erased with a copy of each
-// in the undo log, then the undo that brings them all back.
+// in the undo log, then the undo that brings them all back. Then what the user waits for on
+// a screen of 1920 x 1080 pixels with all of them in view: a window around them all (the
+// search, the highlight of each), the erase and the undo each with its regeneration.
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
 
 #include <benchmark/benchmark.h>
@@ -34,5 +38,66 @@ void CancellaEAnnulla(benchmark::State& stato) {
     }
 }
 BENCHMARK(CancellaEAnnulla)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// 500 columns by 200 rows of short lines filling the screen at one unit per pixel.
+void PreparaSchermo() {
+    CreaListeDisegno();
+    InizializzaNuovoDisegno();
+    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
+    StatoCAD.ScalaVista = 1;
+    StatoCAD.AltezzaVista = 1080;
+    StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = -10;
+    StatoCAD.ModoVisualizzazione = 0;
+    for (int i = 0; i < Linee; ++i) {
+        const double x = (i % 500) * 3.8, y = (i / 500) * 5.0;
+        CreaEntitaLinea(0, -1, -1, x, y, 0, x + 3, y + 3, 0, 0, 0, ' ', 0, 1, 0);
+    }
+}
+
+void SelezioneFinestraSchermo(benchmark::State& stato) {
+    PreparaSchermo();
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        for (const auto& entita : StatoCAD.ListaEntita)
+            entita->MarcaSelezione = 0;
+        stato.ResumeTiming();
+        if (CercaEntitaInPunto(SelezioneFinestra, 1, 1, -5, -5, 1910, 1070, "*", "", 0) != Linee)
+            stato.SkipWithError("la finestra non ha preso tutte le linee");
+    }
+}
+BENCHMARK(SelezioneFinestraSchermo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void SelezionaTuttoSchermo() {
+    for (const auto& entita : StatoCAD.ListaEntita)
+        entita->MarcaSelezione = 1;
+    StatoCAD.ContatoreSelezionati = Linee;
+}
+
+void CancellaSchermo(benchmark::State& stato) {
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        PreparaSchermo();
+        SelezionaTuttoSchermo();
+        stato.ResumeTiming();
+        CancellaEntitaSelezionate();
+        if (!StatoCAD.ListaEntita.empty())
+            stato.SkipWithError("la cancellazione ha lasciato linee");
+    }
+}
+BENCHMARK(CancellaSchermo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void AnnullaCancellazioneSchermo(benchmark::State& stato) {
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        PreparaSchermo();
+        SelezionaTuttoSchermo();
+        CancellaEntitaSelezionate();
+        stato.ResumeTiming();
+        AnnullaUltimaOperazione();
+        if (StatoCAD.ListaEntita.size() != Linee)
+            stato.SkipWithError("l'annullamento non ha rimesso tutte le linee");
+    }
+}
+BENCHMARK(AnnullaCancellazioneSchermo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
