@@ -11,6 +11,7 @@
 #include "support/StampaQt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +408,24 @@ TEST_F(ComandiSelezioneTest, UnComandoAvviatoAFinestraApertaNonRimetteIlDisegnoD
             << avvio;
         Finestra->MenuRapido->hide();
     }
+}
+
+TEST_F(ComandiSelezioneTest, UnaRotellaAFinestraApertaNonFaTornareIlDisegnoDiPrimaDelloZoom) {
+    StatoCAD.SelezioneTrasparente = true;
+    Linee(1);
+    RigeneraDisegno(true);
+    Clic(50, 50);
+    QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+    const QPoint sotto = Pixel(80, 70);
+    QWheelEvent avanti(QPointF(sotto), QPointF(Finestra->Disegno->mapToGlobal(sotto)), QPoint(),
+                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Finestra->Disegno, &avanti);
+    // The second corner clicked without moving first: the drawing shown is the zoomed one.
+    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, Pixel(90, 80));
+    EXPECT_EQ(Righe().last(), "Trovati: 0");
+    const QImage dopo = StatoCAD.ImmagineDisegno.copy();
+    RigeneraDisegno(true);
+    EXPECT_EQ(dopo, StatoCAD.ImmagineDisegno);
 }
 
 namespace {
