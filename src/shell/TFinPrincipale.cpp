@@ -562,10 +562,11 @@ void TFinPrincipale::ChiudiRettangoloTrasparente() {
         RipristinaCopiaDisegno();
 }
 
-// The window the rectangle shows is still being dragged: no command ended its step.
+// The window the rectangle shows is still being dragged: no command ended its step (a
+// command that starts begins at step 0).
 bool TFinPrincipale::FinestraTrasparenteAperta() const {
     const TStatoComando& stato = StatoCAD.StatoComando;
-    return stato.Passo == 1 && ComandoConFinestra(stato.Comando);
+    return stato.Passo > 0 && ComandoConFinestra(stato.Comando);
 }
 
 // A corner typed in the command line opens the transparent rectangle as a click does.
