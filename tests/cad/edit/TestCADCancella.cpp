@@ -2,6 +2,7 @@
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
+#include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QList>
@@ -121,4 +122,80 @@ TEST_F(CancellaTest, EliminaEntitaMarcateRegistraPerAnnullareSoloConIlCodiceDell
     EXPECT_EQ(StatoCAD.ListaEntita[6]->Ruolo, 'E');
     EXPECT_EQ(StatoCAD.ListaEntita[7]->Ruolo, 'C');
     EXPECT_EQ(StatoCAD.ListaEntita[9]->X1, 9);
+}
+
+namespace {
+
+// What tells one record from another, the selection mark apart.
+QString Impronta(const InfoEntita& e) {
+    return QStringLiteral("%1%2 h%3 %4,%5 l%6 c%7 g%8 o%9 '%10' n%11 b%12")
+        .arg(e.Ruolo)
+        .arg(e.Tipo)
+        .arg(e.Handle)
+        .arg(e.X1)
+        .arg(e.Y1)
+        .arg(e.Layer)
+        .arg(e.Colore)
+        .arg(e.Gruppo)
+        .arg(e.Operazione)
+        .arg(e.Testo)
+        .arg(e.Nascosto)
+        .arg(e.BordiInterni ? static_cast<int>(e.BordiInterni->size()) : 0);
+}
+
+// The records of each entity, head first, as lists of prints.
+QList<QStringList> Entita() {
+    QList<QStringList> entita;
+    for (const auto& r : StatoCAD.ListaEntita) {
+        if (r->Ruolo != 'C' || entita.isEmpty())
+            entita.append(QStringList());
+        entita.last().append(Impronta(*r));
+    }
+    return entita;
+}
+
+} // namespace
+
+TEST_F(CancellaTest, LAnnullamentoRimetteOgniRecordDiOgniTipoComEraInFondoEIContatori) {
+    StatoCAD.ListaEntita.clear();
+    PreparaDisegnoCompleto();
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
+    const QList<QStringList> prima = Entita();
+    const int entita = StatoCAD.ContatoreEntita;
+    const QStringList layer = [] {
+        QStringList nomi;
+        for (const auto& l : StatoCAD.ListaLayer)
+            nomi.append(l->Nome + QString::number(l->Congelato));
+        return nomi;
+    }();
+    // Every other entity selected as a pick leaves it: head, vertices and sides marked.
+    QList<QStringList> restano, cancellate;
+    int testa = -1;
+    for (const auto& r : StatoCAD.ListaEntita) {
+        if (r->Ruolo != 'C')
+            ++testa;
+        if (testa % 2 == 1)
+            r->MarcaSelezione = 1;
+    }
+    for (int i = 0; i < prima.size(); ++i)
+        (i % 2 == 1 ? cancellate : restano).append(prima[i]);
+    const int selezionate = static_cast<int>(cancellate.size());
+    StatoCAD.ContatoreSelezionati = selezionate;
+    ASSERT_GT(selezionate, 5);
+
+    AvviaComandoCancella(ComandoCancella);
+    EXPECT_EQ(Entita(), restano);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, entita - selezionate);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(Entita(), restano + cancellate);
+    for (const auto& r : StatoCAD.ListaEntita)
+        EXPECT_EQ(r->MarcaSelezione, 0);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, entita);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+    QStringList layerDopo;
+    for (const auto& l : StatoCAD.ListaLayer)
+        layerDopo.append(l->Nome + QString::number(l->Congelato));
+    EXPECT_EQ(layerDopo, layer);
 }
