@@ -1,6 +1,8 @@
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
@@ -198,4 +200,46 @@ TEST_F(CancellaTest, LAnnullamentoRimetteOgniRecordDiOgniTipoComEraInFondoEICont
     for (const auto& l : StatoCAD.ListaLayer)
         layerDopo.append(l->Nome + QString::number(l->Congelato));
     EXPECT_EQ(layerDopo, layer);
+}
+
+TEST_F(CancellaTest, EntitaMoncheScelteMostrateCancellateERimesseSenzaDanni) {
+    // Records a damaged file or an interrupted command may leave: picked, framed, shown
+    // selected, erased and given back without harm.
+    StatoCAD.ListaEntita.clear();
+    auto& lista = StatoCAD.ListaEntita;
+    AggiungiRecord(lista, 'C', 'O').X1 = 1; // a vertex without its head
+    AggiungiRecord(lista, 'E', 'O');        // polylines without vertices
+    AggiungiRecord(lista, 'E', 'O').Fattore = 1;
+    AggiungiRecord(lista, 'E', 'O').Fattore = 1;
+    AggiungiRecord(lista, 'C', 'O').X1 = 5; // ... and with one
+    InfoEntita& area = AggiungiRecord(lista, 'E', 'R');
+    area.BordiInterni = std::make_unique<ListaInfoEntita>();
+    AggiungiRecord(*area.BordiInterni, 'E', 'I');
+    AggiungiRecord(lista, 'E', 'H');
+    AggiungiRecord(lista, 'E', 'F');
+    AggiungiRecord(lista, 'C', 'F').X2 = 10;
+    AggiungiRecord(lista, 'E', 'T');
+    AggiungiRecord(lista, 'E', 'E');
+    AggiungiRecord(lista, 'E', 'A');
+    AggiungiRecord(lista, 'E', 'C');
+    AggiungiRecord(lista, 'E', 'K').Testo = "NESSUNO";
+    AggiungiRecord(lista, 'C', 'T').Testo = "attributo alla fine";
+    const size_t records = lista.size();
+    StatoCAD.ModiOsnap = 256 | 512;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {50.0, 50.0}})
+        CercaEntitaInPunto(SelezionePunto, 1, 1, x, y, 0, 0, "*", "", 0);
+    DeselezionaTutto(false);
+    EXPECT_GT(CercaEntitaInPunto(SelezioneFinestra, 1, 1, -1, -1, 20, 20, "*", "", 0), 0);
+    DeselezionaTutto(false);
+    CercaEntitaInPunto(SelezioneFinestra, 1, 1, 20, 20, -1, -1, "*", "", 0);
+    for (const auto& r : lista)
+        r->MarcaSelezione = 1;
+    RigeneraDisegno(true);
+    StatoCAD.ContatoreSelezionati = 12;
+    AvviaComandoCancella(ComandoCancella);
+    // The vertex without a head belongs to no entity: it stays.
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0]->X1, 1);
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(lista.size(), records);
 }
