@@ -410,22 +410,42 @@ TEST_F(ComandiSelezioneTest, UnComandoAvviatoAFinestraApertaNonRimetteIlDisegnoD
     }
 }
 
-TEST_F(ComandiSelezioneTest, UnaRotellaAFinestraApertaNonFaTornareIlDisegnoDiPrimaDelloZoom) {
-    StatoCAD.SelezioneTrasparente = true;
+TEST_F(ComandiSelezioneTest, UnaRotellaAFinestraApertaNonLasciaRettangoliNeDisegniVecchi) {
     Linee(1);
-    RigeneraDisegno(true);
-    Clic(50, 50);
-    QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
-    const QPoint sotto = Pixel(80, 70);
-    QWheelEvent avanti(QPointF(sotto), QPointF(Finestra->Disegno->mapToGlobal(sotto)), QPoint(),
-                       QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Finestra->Disegno, &avanti);
-    // The second corner clicked without moving first: the drawing shown is the zoomed one.
-    QTest::mouseClick(Finestra->Disegno, Qt::LeftButton, {}, Pixel(90, 80));
-    EXPECT_EQ(Righe().last(), "Trovati: 0");
-    const QImage dopo = StatoCAD.ImmagineDisegno.copy();
-    RigeneraDisegno(true);
-    EXPECT_EQ(dopo, StatoCAD.ImmagineDisegno);
+    // The transparent rectangle or the inverted one; the window ended by the second corner,
+    // the right button or another command, at once (the wheel leaves the pointer where it
+    // was) or after a move.
+    enum Fine { Angolo, Destro, AltroComando };
+    for (const bool trasparente : {true, false})
+        for (const bool muovi : {false, true})
+            for (const Fine fine : {Angolo, Destro, AltroComando}) {
+                StatoCAD.SelezioneTrasparente = trasparente;
+                StatoCAD.ScalaVista = 0.5;
+                RigeneraDisegno(true);
+                Clic(50, 50);
+                QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+                const QPoint sotto = Pixel(80, 70);
+                QWheelEvent avanti(QPointF(sotto), QPointF(Finestra->Disegno->mapToGlobal(sotto)),
+                                   QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                   Qt::NoScrollPhase, false);
+                QApplication::sendEvent(Finestra->Disegno, &avanti);
+                if (muovi)
+                    QTest::mouseMove(Finestra->Disegno, Pixel(85, 75));
+                if (fine == AltroComando) {
+                    Menu("DisegnaLinea");
+                    QTest::mouseMove(Finestra->Disegno, Pixel(90, 80));
+                } else {
+                    QTest::mouseClick(Finestra->Disegno,
+                                      fine == Angolo ? Qt::LeftButton : Qt::RightButton, {},
+                                      Pixel(90, 80));
+                }
+                EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+                // The drawing shown is the zoomed one, with no rectangle left on it.
+                const QImage dopo = StatoCAD.ImmagineDisegno.copy();
+                RigeneraDisegno(true);
+                EXPECT_EQ(dopo, StatoCAD.ImmagineDisegno) << trasparente << muovi << fine;
+                AnnullaComando();
+            }
 }
 
 namespace {
