@@ -5,6 +5,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/files/CADBlocchi.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
@@ -99,5 +100,42 @@ void AnnullaCancellazioneSchermo(benchmark::State& stato) {
     }
 }
 BENCHMARK(AnnullaCancellazioneSchermo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same screen filled with inserts of a block of two short lines, defined after twenty
+// other blocks: the search finds each definition among the others.
+void SelezioneFinestraInserimenti(benchmark::State& stato) {
+    CreaListeDisegno();
+    InizializzaNuovoDisegno();
+    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
+    StatoCAD.ScalaVista = 1;
+    StatoCAD.AltezzaVista = 1080;
+    StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = -10;
+    StatoCAD.ModoVisualizzazione = 0;
+    for (int b = 0; b <= 20; ++b) {
+        CreaDefinizioneBlocco(b < 20 ? QStringLiteral("ALTRO%1").arg(b) : QStringLiteral("SEGNO"),
+                              "", 0, 0, 0, 0, 255);
+        for (const double x : {0.0, 2.0}) {
+            auto l = std::make_unique<InfoEntita>();
+            l->Ruolo = 'E', l->Tipo = 'L';
+            l->X1 = x, l->X2 = x + 1, l->Y2 = 1;
+            StatoCAD.ListaBlocchi.push_back(std::move(l));
+        }
+    }
+    for (int i = 0; i < Linee; ++i) {
+        PiazzamentoBlocco p;
+        p.X = (i % 500) * 3.8, p.Y = (i / 500) * 5.0;
+        AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", p, 0, 0, 255, 7, 0, 0, ' ', 0,
+                                  0, 0);
+    }
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        for (const auto& entita : StatoCAD.ListaEntita)
+            entita->MarcaSelezione = 0;
+        stato.ResumeTiming();
+        if (CercaEntitaInPunto(SelezioneFinestra, 1, 1, -5, -5, 1910, 1070, "*", "", 0) != Linee)
+            stato.SkipWithError("la finestra non ha preso tutti gli inserimenti");
+    }
+}
+BENCHMARK(SelezioneFinestraInserimenti)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
