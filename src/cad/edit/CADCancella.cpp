@@ -64,6 +64,10 @@ void CancellaEntitaSelezionate() {
         TraduciFormato("CANCELLA: %s entita' cancellate", {QString::number(cancellate)}));
     StatoCAD.ContatoreEntita -= cancellate;
     StatoCAD.ContatoreSelezionati = 0;
+    // The survey erases are no drawing commands to the registry, which marks only those:
+    // whatever started it, an erase that took something away changed the drawing.
+    if (cancellate > 0)
+        StatoCAD.DisegnoModificato = true;
 }
 
 void AvviaComandoCancella(int codiceCancella) {

@@ -243,3 +243,29 @@ TEST_F(CancellaTest, EntitaMoncheScelteMostrateCancellateERimesseSenzaDanni) {
     AnnullaUltimaOperazione();
     EXPECT_EQ(lista.size(), records);
 }
+
+TEST_F(CancellaTest, UnaCancellazioneCheTogliePortaIlDisegnoAModificato) {
+    // The survey erases are not marked by the registry as drawing commands: the erase itself
+    // tells that the drawing changed, so that closing asks to save it.
+    const struct {
+        int Codice;
+        bool GancioRinuncia;
+        bool Modificato;
+    } casi[] = {{2010, false, true}, {2014, false, true}, {122, false, true}, {2010, true, false}};
+    for (const auto& caso : casi) {
+        StatoCAD.GancioCancella =
+            caso.GancioRinuncia ? [](int) { DeselezionaTutto(false); } : [](int) {};
+        StatoCAD.DisegnoModificato = false;
+        Seleziona({0});
+        AvviaComandoCancella(caso.Codice);
+        EXPECT_EQ(StatoCAD.DisegnoModificato, caso.Modificato) << caso.Codice;
+    }
+    // A selection phase ended later erases as well.
+    StatoCAD.GancioCancella = [](int) {};
+    StatoCAD.DisegnoModificato = false;
+    StatoCAD.ContatoreSelezionati = 0;
+    AvviaComandoCancella(2011);
+    Seleziona({0});
+    CancellaEntitaSelezionate();
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+}
