@@ -40,8 +40,8 @@ void CancellaEAnnulla(benchmark::State& stato) {
 }
 BENCHMARK(CancellaEAnnulla)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// 500 columns by 200 rows of short lines filling the screen at one unit per pixel.
-void PreparaSchermo() {
+// An empty drawing on a screen of 1920 x 1080 pixels at one unit per pixel.
+void SchermoVuoto() {
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
@@ -49,22 +49,39 @@ void PreparaSchermo() {
     StatoCAD.AltezzaVista = 1080;
     StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = -10;
     StatoCAD.ModoVisualizzazione = 0;
-    for (int i = 0; i < Linee; ++i) {
-        const double x = (i % 500) * 3.8, y = (i / 500) * 5.0;
-        CreaEntitaLinea(0, -1, -1, x, y, 0, x + 3, y + 3, 0, 0, 0, ' ', 0, 1, 0);
-    }
 }
 
-void SelezioneFinestraSchermo(benchmark::State& stato) {
-    PreparaSchermo();
+// The corner of cell i of 500 columns by 200 rows filling the screen.
+double CellaX(int i) {
+    return (i % 500) * 3.8;
+}
+double CellaY(int i) {
+    return (i / 500) * 5.0;
+}
+
+// A short line in every cell.
+void PreparaSchermo() {
+    SchermoVuoto();
+    for (int i = 0; i < Linee; ++i)
+        CreaEntitaLinea(0, -1, -1, CellaX(i), CellaY(i), 0, CellaX(i) + 3, CellaY(i) + 3, 0, 0, 0,
+                        ' ', 0, 1, 0);
+}
+
+// A window around the whole screen, from no selection each time.
+void FinestraSuTutto(benchmark::State& stato) {
     for (auto _ : stato) {
         stato.PauseTiming();
         for (const auto& entita : StatoCAD.ListaEntita)
             entita->MarcaSelezione = 0;
         stato.ResumeTiming();
         if (CercaEntitaInPunto(SelezioneFinestra, 1, 1, -5, -5, 1910, 1070, "*", "", 0) != Linee)
-            stato.SkipWithError("la finestra non ha preso tutte le linee");
+            stato.SkipWithError("la finestra non ha preso tutte le entita'");
     }
+}
+
+void SelezioneFinestraSchermo(benchmark::State& stato) {
+    PreparaSchermo();
+    FinestraSuTutto(stato);
 }
 BENCHMARK(SelezioneFinestraSchermo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -101,16 +118,10 @@ void AnnullaCancellazioneSchermo(benchmark::State& stato) {
 }
 BENCHMARK(AnnullaCancellazioneSchermo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same screen filled with inserts of a block of two short lines, defined after twenty
-// other blocks: the search finds each definition among the others.
+// The same cells holding inserts of a block of two short lines, defined after twenty other
+// blocks: the search finds each definition among the others.
 void SelezioneFinestraInserimenti(benchmark::State& stato) {
-    CreaListeDisegno();
-    InizializzaNuovoDisegno();
-    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
-    StatoCAD.ScalaVista = 1;
-    StatoCAD.AltezzaVista = 1080;
-    StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = -10;
-    StatoCAD.ModoVisualizzazione = 0;
+    SchermoVuoto();
     for (int b = 0; b <= 20; ++b) {
         CreaDefinizioneBlocco(b < 20 ? QStringLiteral("ALTRO%1").arg(b) : QStringLiteral("SEGNO"),
                               "", 0, 0, 0, 0, 255);
@@ -123,18 +134,11 @@ void SelezioneFinestraInserimenti(benchmark::State& stato) {
     }
     for (int i = 0; i < Linee; ++i) {
         PiazzamentoBlocco p;
-        p.X = (i % 500) * 3.8, p.Y = (i / 500) * 5.0;
+        p.X = CellaX(i), p.Y = CellaY(i);
         AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", p, 0, 0, 255, 7, 0, 0, ' ', 0,
                                   0, 0);
     }
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        for (const auto& entita : StatoCAD.ListaEntita)
-            entita->MarcaSelezione = 0;
-        stato.ResumeTiming();
-        if (CercaEntitaInPunto(SelezioneFinestra, 1, 1, -5, -5, 1910, 1070, "*", "", 0) != Linee)
-            stato.SkipWithError("la finestra non ha preso tutti gli inserimenti");
-    }
+    FinestraSuTutto(stato);
 }
 BENCHMARK(SelezioneFinestraInserimenti)->Unit(benchmark::kMillisecond)->Iterations(3);
 
