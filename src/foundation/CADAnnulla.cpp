@@ -113,8 +113,14 @@ bool CancellaAnteprima(int comando, int passo) {
     }
     if (comando >= 4 && comando <= 6)
         return CancellaElasticoCerchio();
-    if (ComandoConFinestra(comando)) {
-        CancellaFinestra(comando == 101 ? RettangoloPieno : RettangoloSelezione);
+    if (comando == 101) {
+        CancellaFinestra(RettangoloPieno);
+        return true;
+    }
+    // A selection window is on the image only while its flag says so: a view change took it
+    // away with the regeneration and left the window open.
+    if (ComandoConFinestra(comando) && StatoComando.AnteprimaDisegnata) {
+        CancellaFinestra(RettangoloSelezione);
         return true;
     }
     return false;
@@ -209,7 +215,8 @@ bool ConcludiEntita(int comando, int passo) {
 
 // The idle selection drags its window after the first corner: take the window away.
 void AnnullaFinestraInattiva() {
-    CancellaFinestra(RettangoloSelezione);
+    if (StatoComando.AnteprimaDisegnata)
+        CancellaFinestra(RettangoloSelezione);
     TelaSchermo().StilePenna = Qt::SolidLine;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;

@@ -219,10 +219,18 @@ void RipristinaStili(InfoUndoOper& op) {
     op.CopiaStili.reset();
 }
 
+// The gauge moves in steps: painting it once per record would cost more than the undo.
+constexpr int PassoBarra = 500;
+
+void Avanza(int& avanzamento) {
+    if (++avanzamento % PassoBarra == 0)
+        UI().PosizioneBarraStato(avanzamento);
+}
+
 // One pass over the list whatever the number of records removed.
 void TogliCreate(ListaInfoEntita& lista, int id, int& avanzamento) {
     std::erase_if(lista, [id, &avanzamento](const std::unique_ptr<InfoEntita>& entita) {
-        UI().PosizioneBarraStato(++avanzamento);
+        Avanza(avanzamento);
         return entita->Operazione == id;
     });
 }
@@ -244,7 +252,7 @@ void RimettiCopie(int id, int& avanzamento) {
         auto entita = std::make_unique<InfoEntita>((*it)->Entita);
         entita->MarcaSelezione = 0;
         StatoCAD.ListaEntita.push_back(std::move(entita));
-        UI().PosizioneBarraStato(++avanzamento);
+        Avanza(avanzamento);
     }
     copie.erase(inizio, fine);
     // Records came back where others went: the snap must not trust the boxes it kept.

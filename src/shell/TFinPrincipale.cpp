@@ -540,6 +540,7 @@ void TFinPrincipale::DisegnoMouseDown(QMouseEvent* evento) {
             StatoSelezioneTrasparente = 1;
         if (StatoSelezioneTrasparente == 1) {
             CopiaDisegno = StatoCAD.ImmagineDisegno.copy();
+            ChiaveImmagineRettangolo = StatoCAD.ImmagineDisegno.cacheKey();
             PuntoPressione = {ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())};
         }
     }
@@ -555,7 +556,17 @@ void TFinPrincipale::ChiudiRettangoloTrasparente() {
     if (!StatoCAD.SelezioneTrasparente || StatoSelezioneTrasparente != 1)
         return;
     StatoSelezioneTrasparente = 0;
-    RipristinaCopiaDisegno();
+    // A command that ended the phase may have redrawn the drawing (an erase, a select all):
+    // then no rectangle is left on it and the copy would bring back what was before.
+    if (StatoCAD.ImmagineDisegno.cacheKey() == ChiaveImmagineRettangolo)
+        RipristinaCopiaDisegno();
+}
+
+// The window the rectangle shows is still being dragged: no command ended its step (a
+// command that starts begins at step 0).
+bool TFinPrincipale::FinestraTrasparenteAperta() const {
+    const TStatoComando& stato = StatoCAD.StatoComando;
+    return stato.Passo > 0 && ComandoConFinestra(stato.Comando);
 }
 
 // A corner typed in the command line opens the transparent rectangle as a click does.
@@ -567,6 +578,7 @@ void TFinPrincipale::ApriRettangoloTrasparenteDigitato() {
     StatoSelezioneTrasparente = 1;
     AggiornaCopiaDisegno = false;
     CopiaDisegno = StatoCAD.ImmagineDisegno.copy();
+    ChiaveImmagineRettangolo = StatoCAD.ImmagineDisegno.cacheKey();
     PuntoPressione = {StatoCAD.PuntiComando[0], StatoCAD.PuntiComando[1]};
 }
 
@@ -629,6 +641,9 @@ void TFinPrincipale::ScrollBarScroll(bool verticale, int azione) {
 }
 
 void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
+    // A key or a menu started another command while the window was dragged.
+    if (!FinestraTrasparenteAperta())
+        ChiudiRettangoloTrasparente();
     QPoint punto = evento->position().toPoint();
     if (StatoCAD.SnapGriglia)
         AgganciaPuntoGriglia(punto.rx(), punto.ry());
@@ -656,6 +671,7 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
         }
         PuntoCorrente = {ConvertiXMondo(punto.x()), ConvertiYMondo(punto.y())};
         DisegnaRettangoloSelezioneTrasparente();
+        ChiaveImmagineRettangolo = StatoCAD.ImmagineDisegno.cacheKey();
     }
 }
 

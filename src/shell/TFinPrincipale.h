@@ -108,6 +108,7 @@ class TFinPrincipale : public QMainWindow {
     void ScrollBarScroll(bool verticale, int azione);
     void RipristinaCopiaDisegno();
     void ChiudiRettangoloTrasparente();
+    bool FinestraTrasparenteAperta() const;
     void ApriRettangoloTrasparenteDigitato();
     void DisegnaRettangoloSelezioneTrasparente();
     void DisegnaMirino(QPoint punto);
@@ -131,6 +132,9 @@ class TFinPrincipale : public QMainWindow {
     int StatoSelezioneTrasparente = 0;
     bool AggiornaCopiaDisegno = false;
     QImage CopiaDisegno;
+    // The image as the rectangle left it: when the image changed since, something redrew
+    // the drawing and the copy is older than what the screen shows.
+    qint64 ChiaveImmagineRettangolo = 0;
     QPointF PuntoPressione, PuntoCorrente;
     bool TrascinamentoCentrale = false;
 };

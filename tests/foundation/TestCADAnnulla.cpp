@@ -209,6 +209,7 @@ TEST_F(AnnullaComandoTest, FinestraDiSelezioneInattivaSparisceInSilenzio) {
                                ConvertiYSchermo(40), 2);
     ASSERT_NE(StatoCAD.ImmagineDisegno, prima);
     StatoComando.Passo = 1;
+    StatoComando.AnteprimaDisegnata = true; // the rectangle is on the image
     Ui.Righe.clear();
     AnnullaComando();
     EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);

@@ -39,6 +39,14 @@ void RettangoloFinestra() {
                                RettangoloSelezione);
 }
 
+// The rectangle comes off the image, when it is on it: a view change (the wheel) took it
+// away with the regeneration and left the window open without it.
+void TogliRettangoloFinestra() {
+    if (StatoComando.AnteprimaDisegnata)
+        RettangoloFinestra();
+    StatoComando.AnteprimaDisegnata = false;
+}
+
 // The phase is over: idle drawing, the marks stay.
 void TerminaFase() {
     StatoComando.Passo = 0;
@@ -147,7 +155,7 @@ void PrimoAngolo(double x, double y) {
 
 // The second corner closes the window: crossing when it lies left of the first.
 void SecondoAngolo(double x, double y) {
-    RettangoloFinestra();
+    TogliRettangoloFinestra();
     const auto& p = StatoCAD.PuntiComando;
     const int trovati = CercaEntitaInPunto(SelezioneFinestra, MarcaUtente, MarcaUtente, p[P1X],
                                            p[P1Y], x, y, "*", "", 0);
@@ -184,7 +192,7 @@ void PuntoSelezione(double x, double y, bool clic) {
 // The right button (at pixel x, y) or Esc ends the phase.
 void ConcludiFaseSelezione(int x, int y, bool conEsc) {
     if (StatoComando.Passo > 0)
-        RettangoloFinestra();
+        TogliRettangoloFinestra();
     if (!conEsc && StatoComando.Comando == 0 && StatoComando.Passo == 0) {
         UI().MostraMenuRapido(x, y);
         return;

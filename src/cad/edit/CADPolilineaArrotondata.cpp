@@ -43,7 +43,9 @@ void CalcolaPolilineaArrotondata(int testa, const ListaInfoEntita& lista,
     std::vector<PuntoXYZ> vertici;
     for (size_t riga = testa + 1; riga < lista.size(); ++riga) {
         const InfoEntita& record = *lista[riga];
-        if (vertici.size() >= 2 && (record.Ruolo != 'C' || record.Tipo != 'O'))
+        // The vertices end at the first record that is not one: a polyline left with fewer
+        // than two has no curve, never one through the entities that follow it.
+        if (record.Ruolo != 'C' || record.Tipo != 'O')
             break;
         vertici.push_back(PuntoVertice(record));
     }

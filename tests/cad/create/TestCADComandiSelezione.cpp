@@ -11,13 +11,16 @@
 #include "support/StampaQt.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -370,4 +373,109 @@ TEST_F(ComandiSelezioneTest, EscSulDisegnoInattivoChiudeLaFinestraAperta) {
         QTest::mouseMove(Finestra->Disegno, Pixel(90, 80));
         EXPECT_EQ(StatoCAD.ImmagineDisegno, prima) << trasparente;
     }
+}
+
+TEST_F(ComandiSelezioneTest, UnComandoAvviatoAFinestraApertaNonRimetteIlDisegnoDiPrima) {
+    // A window opened on the idle drawing, then a command started from the keyboard or a
+    // menu instead of the second corner: the drawing is the drawing as that command left it.
+    enum Avvio { TastoCanc, MenuCancella, MenuLinea };
+    for (const Avvio avvio : {TastoCanc, MenuCancella, MenuLinea}) {
+        StatoCAD.ListaEntita.clear();
+        StatoCAD.ContatoreEntita = StatoCAD.ContatoreSelezionati = 0;
+        StatoCAD.SelezioneTrasparente = true;
+        Linee(2);
+        RigeneraDisegno(true);
+        Seleziona({0});
+        Clic(50, 50);
+        QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+        EXPECT_NE(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 60)), QColor(Qt::black));
+        if (avvio == TastoCanc)
+            QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+        else
+            Menu(avvio == MenuCancella ? "ModificaCancella" : "DisegnaLinea");
+        const bool cancellata = avvio != MenuLinea;
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), cancellata ? 1u : 2u) << avvio;
+        // Neither a move nor a click brings back the erased line or the rectangle.
+        QTest::mouseMove(Finestra->Disegno, Pixel(85, 75));
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(65, 60)), QColor(Qt::black)) << avvio;
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 10)) == QColor(Qt::black),
+                  cancellata)
+            << avvio;
+        AnnullaComando();
+        Clic(85, 75, Qt::RightButton);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 10)) == QColor(Qt::black),
+                  cancellata)
+            << avvio;
+        Finestra->MenuRapido->hide();
+    }
+}
+
+TEST_F(ComandiSelezioneTest, UnaRotellaAFinestraApertaNonLasciaRettangoliNeDisegniVecchi) {
+    Linee(1);
+    // The transparent rectangle or the inverted one; the window ended by the second corner,
+    // the right button or another command, at once (the wheel leaves the pointer where it
+    // was) or after a move.
+    enum Fine { Angolo, Destro, AltroComando };
+    for (const bool trasparente : {true, false})
+        for (const bool muovi : {false, true})
+            for (const Fine fine : {Angolo, Destro, AltroComando}) {
+                StatoCAD.SelezioneTrasparente = trasparente;
+                StatoCAD.ScalaVista = 0.5;
+                RigeneraDisegno(true);
+                Clic(50, 50);
+                QTest::mouseMove(Finestra->Disegno, Pixel(80, 70));
+                const QPoint sotto = Pixel(80, 70);
+                QWheelEvent avanti(QPointF(sotto), QPointF(Finestra->Disegno->mapToGlobal(sotto)),
+                                   QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                                   Qt::NoScrollPhase, false);
+                QApplication::sendEvent(Finestra->Disegno, &avanti);
+                if (muovi)
+                    QTest::mouseMove(Finestra->Disegno, Pixel(85, 75));
+                if (fine == AltroComando) {
+                    Menu("DisegnaLinea");
+                    QTest::mouseMove(Finestra->Disegno, Pixel(90, 80));
+                } else {
+                    QTest::mouseClick(Finestra->Disegno,
+                                      fine == Angolo ? Qt::LeftButton : Qt::RightButton, {},
+                                      Pixel(90, 80));
+                }
+                EXPECT_EQ(StatoCAD.StatoComando.Passo, 0);
+                // The drawing shown is the zoomed one, with no rectangle left on it.
+                const QImage dopo = StatoCAD.ImmagineDisegno.copy();
+                RigeneraDisegno(true);
+                EXPECT_EQ(dopo, StatoCAD.ImmagineDisegno) << trasparente << muovi << fine;
+                AnnullaComando();
+            }
+}
+
+namespace {
+
+// Counts the paintings of a widget.
+class ContaDisegni : public QObject {
+  public:
+    int Disegni = 0;
+    bool eventFilter(QObject*, QEvent* evento) override {
+        Disegni += evento->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ComandiSelezioneTest, LAnnullamentoDiUnaGrandeCancellazioneNonRidisegnaLaBarraAOgniRecord) {
+    // Painting the gauge once per record put back made the undo of a large erase last
+    // seconds; it shows its progress in steps.
+    constexpr int Quante = 5000;
+    Linee(Quante);
+    Menu("ModificaSelezionaTutto");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Delete);
+    ASSERT_TRUE(StatoCAD.ListaEntita.empty());
+    ContaDisegni conta;
+    Finestra->Barra->installEventFilter(&conta);
+    Menu("ModificaAnnulla");
+    Finestra->Barra->removeEventFilter(&conta);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), static_cast<size_t>(Quante));
+    EXPECT_EQ(StatoCAD.ContatoreEntita, Quante);
+    EXPECT_GT(conta.Disegni, 0);
+    EXPECT_LT(conta.Disegni, 50);
 }

@@ -338,6 +338,30 @@ TEST_F(SelezioneTest, PolilineaApertaEArrotondata) {
     EXPECT_EQ(Finestra(-1, -1, 101, 10), 1);
 }
 
+TEST_F(SelezioneTest, PolilineaSenzaVerticiNonPrendeIPuntiDelleEntitaSeguenti) {
+    // A polyline left with no vertex, or with one, is no curve: the entities after it in the
+    // list are found themselves, rounded polyline or not.
+    StatoCAD.ArrotondamentoPolilinea = 0.5;
+    StatoCAD.PrecisionePolilinea = 4;
+    const struct {
+        std::initializer_list<std::array<double, 3>> Vertici;
+        double Arrotondata;
+    } casi[] = {{{}, 1}, {{{0, 100, 0}}, 1}, {{}, 0}, {{{0, 100, 0}}, 0}};
+    for (const auto& caso : casi) {
+        StatoCAD.ListaEntita.clear();
+        const int poli = Polilinea(caso.Vertici, caso.Arrotondata);
+        const int prima = Linea(0, 0, 0, 100);
+        Linea(0, 100, 100, 100);
+        EXPECT_EQ(Pick(0, 50), 1);
+        EXPECT_EQ(R(poli).MarcaSelezione, 0) << caso.Arrotondata;
+        EXPECT_EQ(R(prima).MarcaSelezione, 1) << caso.Arrotondata;
+        DeselezionaTutto(false);
+        EXPECT_EQ(Finestra(-10, -10, 5, 110), 1) << caso.Arrotondata;
+        EXPECT_EQ(R(poli).MarcaSelezione, 0) << caso.Arrotondata;
+        DeselezionaTutto(false);
+    }
+}
+
 TEST_F(SelezioneTest, PolilineaAreaNellaFinestraMarcanoLeParti) {
     const int poli = Polilinea({{0, 0, 0}, {100, 0, 0}, {100, 100, 0}});
     EXPECT_EQ(Finestra(150, -10, 50, 50, 1), 1); // crossing holding the second vertex

@@ -1,7 +1,10 @@
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
+#include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QList>
@@ -123,21 +126,146 @@ TEST_F(CancellaTest, EliminaEntitaMarcateRegistraPerAnnullareSoloConIlCodiceDell
     EXPECT_EQ(StatoCAD.ListaEntita[9]->X1, 9);
 }
 
-TEST_F(CancellaTest, UnaCancellazioneCheTogliEntitaSegnaIlDisegnoModificato) {
-    // The survey erases do not mark the drawing through the registry: the erase itself
-    // must, or closing would not ask to save a drawing that no longer matches the job.
-    Seleziona({0});
-    StatoCAD.DisegnoModificato = false;
-    AvviaComandoCancella(2010);
-    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+namespace {
 
-    StatoCAD.GancioCancella = [](int) {
-        for (const auto& entita : StatoCAD.ListaEntita)
-            entita->MarcaSelezione = 0;
-        StatoCAD.ContatoreSelezionati = 0;
-    };
-    Seleziona({0});
+// What tells one record from another, the selection mark apart.
+QString Impronta(const InfoEntita& e) {
+    return QStringLiteral("%1%2 h%3 %4,%5 l%6 c%7 g%8 o%9 '%10' n%11 b%12")
+        .arg(e.Ruolo)
+        .arg(e.Tipo)
+        .arg(e.Handle)
+        .arg(e.X1)
+        .arg(e.Y1)
+        .arg(e.Layer)
+        .arg(e.Colore)
+        .arg(e.Gruppo)
+        .arg(e.Operazione)
+        .arg(e.Testo)
+        .arg(e.Nascosto)
+        .arg(e.BordiInterni ? static_cast<int>(e.BordiInterni->size()) : 0);
+}
+
+// The records of each entity, head first, as lists of prints.
+QList<QStringList> Entita() {
+    QList<QStringList> entita;
+    for (const auto& r : StatoCAD.ListaEntita) {
+        if (r->Ruolo != 'C' || entita.isEmpty())
+            entita.append(QStringList());
+        entita.last().append(Impronta(*r));
+    }
+    return entita;
+}
+
+} // namespace
+
+TEST_F(CancellaTest, LAnnullamentoRimetteOgniRecordDiOgniTipoComEraInFondoEIContatori) {
+    StatoCAD.ListaEntita.clear();
+    PreparaDisegnoCompleto();
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
+    const QList<QStringList> prima = Entita();
+    const int entita = StatoCAD.ContatoreEntita;
+    const QStringList layer = [] {
+        QStringList nomi;
+        for (const auto& l : StatoCAD.ListaLayer)
+            nomi.append(l->Nome + QString::number(l->Congelato));
+        return nomi;
+    }();
+    // Every other entity selected as a pick leaves it: head, vertices and sides marked.
+    QList<QStringList> restano, cancellate;
+    int testa = -1;
+    for (const auto& r : StatoCAD.ListaEntita) {
+        if (r->Ruolo != 'C')
+            ++testa;
+        if (testa % 2 == 1)
+            r->MarcaSelezione = 1;
+    }
+    for (int i = 0; i < prima.size(); ++i)
+        (i % 2 == 1 ? cancellate : restano).append(prima[i]);
+    const int selezionate = static_cast<int>(cancellate.size());
+    StatoCAD.ContatoreSelezionati = selezionate;
+    ASSERT_GT(selezionate, 5);
+
+    AvviaComandoCancella(ComandoCancella);
+    EXPECT_EQ(Entita(), restano);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, entita - selezionate);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(Entita(), restano + cancellate);
+    for (const auto& r : StatoCAD.ListaEntita)
+        EXPECT_EQ(r->MarcaSelezione, 0);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, entita);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 0);
+    QStringList layerDopo;
+    for (const auto& l : StatoCAD.ListaLayer)
+        layerDopo.append(l->Nome + QString::number(l->Congelato));
+    EXPECT_EQ(layerDopo, layer);
+}
+
+TEST_F(CancellaTest, EntitaMoncheScelteMostrateCancellateERimesseSenzaDanni) {
+    // Records a damaged file or an interrupted command may leave: picked, framed, shown
+    // selected, erased and given back without harm.
+    StatoCAD.ListaEntita.clear();
+    auto& lista = StatoCAD.ListaEntita;
+    AggiungiRecord(lista, 'C', 'O').X1 = 1; // a vertex without its head
+    AggiungiRecord(lista, 'E', 'O');        // polylines without vertices
+    AggiungiRecord(lista, 'E', 'O').Fattore = 1;
+    AggiungiRecord(lista, 'E', 'O').Fattore = 1;
+    AggiungiRecord(lista, 'C', 'O').X1 = 5; // ... and with one
+    InfoEntita& area = AggiungiRecord(lista, 'E', 'R');
+    area.BordiInterni = std::make_unique<ListaInfoEntita>();
+    AggiungiRecord(*area.BordiInterni, 'E', 'I');
+    AggiungiRecord(lista, 'E', 'H');
+    AggiungiRecord(lista, 'E', 'F');
+    AggiungiRecord(lista, 'C', 'F').X2 = 10;
+    AggiungiRecord(lista, 'E', 'T');
+    AggiungiRecord(lista, 'E', 'E');
+    AggiungiRecord(lista, 'E', 'A');
+    AggiungiRecord(lista, 'E', 'C');
+    AggiungiRecord(lista, 'E', 'K').Testo = "NESSUNO";
+    AggiungiRecord(lista, 'C', 'T').Testo = "attributo alla fine";
+    const size_t records = lista.size();
+    StatoCAD.ModiOsnap = 256 | 512;
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, {5.0, 0.0}, {50.0, 50.0}})
+        CercaEntitaInPunto(SelezionePunto, 1, 1, x, y, 0, 0, "*", "", 0);
+    DeselezionaTutto(false);
+    EXPECT_GT(CercaEntitaInPunto(SelezioneFinestra, 1, 1, -1, -1, 20, 20, "*", "", 0), 0);
+    DeselezionaTutto(false);
+    CercaEntitaInPunto(SelezioneFinestra, 1, 1, 20, 20, -1, -1, "*", "", 0);
+    for (const auto& r : lista)
+        r->MarcaSelezione = 1;
+    RigeneraDisegno(true);
+    StatoCAD.ContatoreSelezionati = 12;
+    AvviaComandoCancella(ComandoCancella);
+    // The vertex without a head belongs to no entity: it stays.
+    ASSERT_EQ(lista.size(), 1u);
+    EXPECT_EQ(lista[0]->X1, 1);
+    AnnullaUltimaOperazione();
+    EXPECT_EQ(lista.size(), records);
+}
+
+TEST_F(CancellaTest, UnaCancellazioneCheTogliePortaIlDisegnoAModificato) {
+    // The survey erases are not marked by the registry as drawing commands: the erase itself
+    // tells that the drawing changed, so that closing asks to save it.
+    const struct {
+        int Codice;
+        bool GancioRinuncia;
+        bool Modificato;
+    } casi[] = {{2010, false, true}, {2014, false, true}, {122, false, true}, {2010, true, false}};
+    for (const auto& caso : casi) {
+        StatoCAD.GancioCancella =
+            caso.GancioRinuncia ? [](int) { DeselezionaTutto(false); } : [](int) {};
+        StatoCAD.DisegnoModificato = false;
+        Seleziona({0});
+        AvviaComandoCancella(caso.Codice);
+        EXPECT_EQ(StatoCAD.DisegnoModificato, caso.Modificato) << caso.Codice;
+    }
+    // A selection phase ended later erases as well.
+    StatoCAD.GancioCancella = [](int) {};
     StatoCAD.DisegnoModificato = false;
-    AvviaComandoCancella(2010);
-    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+    StatoCAD.ContatoreSelezionati = 0;
+    AvviaComandoCancella(2011);
+    Seleziona({0});
+    CancellaEntitaSelezionate();
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
 }
