@@ -165,7 +165,7 @@ void RicercaDopoUnaModifica(benchmark::State& stato) {
     PreparaModello();
     StatoCAD.ModiOsnap = Nodo | Fine | Vicino;
     for (auto _ : stato) {
-        InvalidaIndiceOsnap();
+        SegnalaEntitaModificate();
         double x = 0, y = 0, z = 0;
         benchmark::DoNotOptimize(CercaPuntoOsnap(-1, x, y, z, 1500500, 5000500));
     }

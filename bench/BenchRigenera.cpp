@@ -9,7 +9,6 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <random>
 
@@ -76,11 +75,3 @@ void Scenari(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(RigenerazioneCompleta)->Apply(Scenari);
 BENCHMARK(RiproduzioneListaVisualizzazione)->Apply(Scenari);
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication applicazione(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

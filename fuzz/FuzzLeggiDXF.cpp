@@ -2,6 +2,7 @@
 // crash, hang or touch memory it does not own. The first byte picks the reading mode; after
 // an open the drawing is regenerated, measured and every insert exploded, so that what the
 // reader accepted is also drawn.
+#include "cad/CADServizi.h"
 #include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADGlobali.h"
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     StatoCAD.CartellaProgramma = cartella.path() + '/';
     FileProva() = cartella.filePath("prova.dxf");
     ImpostaInterfaccia(&Ui());
+    RegistraServiziCAD();
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     return 0;

@@ -1,11 +1,38 @@
-#include <QApplication>
 #include <gtest/gtest.h>
 
-// Widgets are tested for real under the offscreen platform, so one QApplication lives
+#if ZOV_LIVELLO_TEST >= 5
+#include "shell/CADMain.h"
+#include <QApplication>
+using Applicazione = QApplication;
+#else
+#include <QGuiApplication>
+using Applicazione = QGuiApplication;
+#endif
+#if ZOV_LIVELLO_TEST >= 2
+#include "foundation/CADGlobali.h"
+#include "support/Ambiente.h"
+#endif
+#if ZOV_LIVELLO_TEST >= 3
+#include "cad/CADServizi.h"
+#endif
+
+// Each layer's test program fills what the layers below leave to it through the routine the
+// program's start-up calls, so that its tests run on the same services as the program.
+// Widgets are tested for real under the offscreen platform: one application object lives
 // for the whole run.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Applicazione app(argc, argv);
+#if ZOV_LIVELLO_TEST >= 2
+    TestConCartella::CartellaPreparata = [](const QString& cartella) {
+        StatoCAD.CartellaProgramma = cartella;
+    };
+#endif
+#if ZOV_LIVELLO_TEST >= 5
+    RegistraServiziProgramma();
+#elif ZOV_LIVELLO_TEST >= 3
+    RegistraServiziCAD();
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

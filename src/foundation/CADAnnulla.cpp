@@ -1,17 +1,15 @@
 #include "foundation/CADAnnulla.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADTipoLinea.h"
-#include "cad/create/CADTratteggio.h"
-#include "cad/edit/CADModifica.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+
+#include <QHash>
 
 namespace {
 
@@ -77,14 +75,6 @@ bool ComandoConFinestra(int comando) {
     }
 }
 
-bool AreaOFaccia(int comando) {
-    return comando == 11 || comando == 16;
-}
-
-int TipoLineaCorrente() {
-    return CalcolaTipoLineaEffettivo(StatoCAD.TipoLineaCorrente, StatoCAD.LayerCorrente);
-}
-
 // The rubber band P1-P2 drawn again with the same exclusive-or pen: it disappears.
 void CancellaElastico(int tipoLinea) {
     const Punto3 p1 = PuntoComando(1), p2 = PuntoComando(2);
@@ -99,20 +89,21 @@ void CancellaFinestra(int tipo) {
                                ConvertiXSchermo(p2.X), ConvertiYSchermo(p2.Y), tipo);
 }
 
+QHash<int, AnnullamentoComando>& AnnullamentiRegistrati() {
+    static QHash<int, AnnullamentoComando> annullamenti;
+    return annullamenti;
+}
+
 // Removes the preview of the step, if it has one; true when it drew on the screen.
 bool CancellaAnteprima(int comando, int passo) {
     if (passo <= 0)
         return false;
+    if (const auto anteprima = AnnullamentiRegistrati().value(comando).CancellaAnteprima)
+        return anteprima(passo);
     if (ComandoConElastico(comando)) {
         CancellaElastico(TipoLineaPieno);
         return true;
     }
-    if (AreaOFaccia(comando)) {
-        CancellaElastico(TipoLineaCorrente());
-        return true;
-    }
-    if (comando >= 4 && comando <= 6)
-        return CancellaElasticoCerchio();
     if (comando == 101) {
         CancellaFinestra(RettangoloPieno);
         return true;
@@ -123,93 +114,6 @@ bool CancellaAnteprima(int comando, int passo) {
         CancellaFinestra(RettangoloSelezione);
         return true;
     }
-    return false;
-}
-
-void TogliUltimiRecord(int quanti) {
-    for (int i = 0; i < quanti && !StatoCAD.ListaEntita.empty(); ++i)
-        StatoCAD.ListaEntita.pop_back();
-    --StatoCAD.ContatoreEntita;
-}
-
-// A polyline with a single vertex is no polyline: it goes. From two vertices on it stays
-// as drawn so far, closed only when the last point given is the first one.
-void ConcludiPolilinea(int passo) {
-    if (passo == 1) {
-        TogliUltimiRecord(2);
-        return;
-    }
-    const int testa = StatoCAD.UltimaTestaCreata;
-    const Punto3 p1 = PuntoComando(1), p3 = PuntoComando(3);
-    ImpostaChiusuraPolilinea(testa, p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z);
-    AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
-}
-
-// The first side is already on the screen: paint it over before removing it.
-void TogliAreaConPrimoLato() {
-    const InfoEntita& lato = *StatoCAD.ListaEntita.back();
-    const Punto3 p1 = PuntoComando(1);
-    ImpostaColoreDisegno(StatoCAD.ColoreSfondo, -1);
-    DisegnaLineaTipo(PennaCopia, TipoLineaCorrente(), StatoCAD.LayerCorrente, lato.X1, lato.Y1,
-                     p1.X, p1.Y, 0, TelaSchermo());
-    TogliUltimiRecord(2);
-}
-
-void ChiudiArea(int comando) {
-    const char tipo = comando == 11 ? 'R' : 'F';
-    const int colore = comando == 11 ? StatoCAD.ColoreCorrente : ColoreDaLayer;
-    const Punto3 p1 = PuntoComando(1), p3 = PuntoComando(3);
-    const int testa = StatoCAD.UltimaTestaCreata;
-    UI().CursoreAttesa(true);
-    AggiungiLatoEntita(tipo, colore, ' ', p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z, 0, comando,
-                       StatoCAD.IdOperazioneAnnulla);
-    ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
-    // With the display list in use the side goes into it too, so that a replay keeps it.
-    const auto lato = [&] {
-        DisegnaLineaTipo(PennaCopia, TipoLineaCorrente(), StatoCAD.LayerCorrente, p1.X, p1.Y, p3.X,
-                         p3.Y, static_cast<qint32>(StatoCAD.ListaEntita[testa]->Handle),
-                         TelaSchermo());
-    };
-    if (StatoCAD.ModoVisualizzazione == 1) {
-        StatoCAD.ModoVisualizzazione = 2;
-        lato();
-        StatoCAD.ModoVisualizzazione = 1;
-    }
-    lato();
-    AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, tipo, StatoCAD.ListaEntita);
-    RiempiEntitaCompletata(testa);
-    UI().CursoreAttesa(false);
-}
-
-// Returns true when it drew on the screen.
-bool ConcludiAreaOFaccia(int comando, int passo) {
-    if (passo == 1) {
-        TogliUltimiRecord(1);
-        return false;
-    }
-    if (passo == 2)
-        TogliAreaConPrimoLato();
-    else
-        ChiudiArea(comando);
-    return true;
-}
-
-// The head the command started: nothing to finish when it is not there any more.
-bool TestaInCostruzione(char tipo) {
-    const int riga = StatoCAD.UltimaTestaCreata;
-    const auto& lista = StatoCAD.ListaEntita;
-    return riga >= 0 && riga < static_cast<int>(lista.size()) && lista[riga]->Ruolo == 'E' &&
-           lista[riga]->Tipo == tipo;
-}
-
-// The entity the command was building; true when it drew on the screen.
-bool ConcludiEntita(int comando, int passo) {
-    if (passo <= 0)
-        return false;
-    if (comando == 3 && TestaInCostruzione('O'))
-        ConcludiPolilinea(passo);
-    if (AreaOFaccia(comando) && TestaInCostruzione(comando == 11 ? 'R' : 'F'))
-        return ConcludiAreaOFaccia(comando, passo);
     return false;
 }
 
@@ -229,7 +133,19 @@ void AzzeraComando() {
     StatoComando.AnteprimaPolilinea = false;
 }
 
+// The entity the command was building; true when it drew on the screen.
+bool ConcludiEntita(int comando, int passo) {
+    if (passo <= 0)
+        return false;
+    const auto concludi = AnnullamentiRegistrati().value(comando).Concludi;
+    return concludi && concludi(passo);
+}
+
 } // namespace
+
+void RegistraAnnullamentoComando(int comando, AnnullamentoComando annullamento) {
+    AnnullamentiRegistrati().insert(comando, annullamento);
+}
 
 void AnnullaComando() {
     const int comando = StatoComando.Comando;

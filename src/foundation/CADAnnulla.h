@@ -4,3 +4,14 @@
 // Ends the command in progress and leaves the engine idle; tells the user unless the
 // command is only suspended for a view change.
 void AnnullaComando();
+
+// How a command of a higher layer ends when cancelled at step `passo` (above 0):
+// `CancellaAnteprima` erases the preview it has on the image; `Concludi` finishes or drops
+// the entity it was building, and is not called while the command is only suspended for a
+// view change. Each returns true when it drew on the image; either may be left null. A
+// command without an entry ends with the rubber band or selection window the core knows.
+struct AnnullamentoComando {
+    bool (*CancellaAnteprima)(int passo) = nullptr;
+    bool (*Concludi)(int passo) = nullptr;
+};
+void RegistraAnnullamentoComando(int comando, AnnullamentoComando annullamento);

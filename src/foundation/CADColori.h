@@ -2,7 +2,7 @@
 // The 255-colour palette of drawing exchange and the colours the drawers paint with.
 // Stored colours are engine RGB values (red in the low byte), -1 by layer, -2 by block;
 // palette numbers only serve to show, choose and exchange colours.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <QtGlobal>
 

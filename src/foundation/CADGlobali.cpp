@@ -1,15 +1,14 @@
 #include "foundation/CADGlobali.h"
 
-#include "cad/create/CADOsnap.h"
-#include "cad/edit/CADStiliTesto.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADImpostazioni.h"
+#include "foundation/CADServizi.h"
+#include "foundation/CADStiliTesto.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "shell/CADCommandi.h"
 
 #include <algorithm>
 
@@ -22,6 +21,10 @@ void CancellazioneVuota(int) {}
 quint64 NuovaIdentitaDisegno() {
     static quint64 ultima = 0;
     return ++ultima;
+}
+
+void SegnalaEntitaModificate() {
+    StatoCAD.IdentitaDisegno = NuovaIdentitaDisegno();
 }
 
 int RigaTipoLinea(qint64 codiceTipoLinea) {
@@ -200,7 +203,7 @@ void CreaListeDisegno() {
     StatoCAD.ListaRigenera.reserve(CapacitaRigenera);
     CaricaFontiSistema();
     StatoCAD.ContatoreHandle = 1;
-    RegistraComandiCAD();
+    EseguiDopoCreazioneListe();
 }
 
 void SalvaImpostazioniChiusura() {
@@ -388,5 +391,5 @@ void ConvertiCerchiInPunti() {
         entita->X2 = entita->Y2 = entita->Z2 = 0;
         entita->Misura = 0;
     }
-    InvalidaIndiceOsnap();
+    SegnalaEntitaModificate();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The whole state of the drawing engine: one drawing at a time, held in plain global
 // records that every CAD and survey unit reads and writes directly, on the GUI thread.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <QImage>
 #include <QPainterPath>
@@ -152,6 +152,9 @@ void CancellazioneVuota(int codiceCancella);
 // A number never given before: every drawing state gets its own, so that caches of the
 // drawing list (the snap index) never mistake a new drawing for the one they were built on.
 quint64 NuovaIdentitaDisegno();
+// Records were moved in place or rows of the drawing list shifted: the drawing state gets a
+// new identity, so that every cache built over the list (the snap index) is rebuilt.
+void SegnalaEntitaModificate();
 
 // The drawing's tables, created once at start and emptied and refilled by a reset.
 struct TabelleDisegno {

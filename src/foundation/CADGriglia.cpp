@@ -1,9 +1,9 @@
 #include "foundation/CADGriglia.h"
 
-#include "cad/create/CADOsnap.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADServizi.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
@@ -177,7 +177,7 @@ void GestisciMouseGriglia(int x, int y, int pulsante) {
         return;
     UI().SvuotaRigaComando();
     double ex = ConvertiXMondo(x), ny = ConvertiYMondo(y), quota = 0;
-    CercaPuntoOsnap(-1, ex, ny, quota, ex, ny);
+    ServiziDisegno.AgganciaPunto(ex, ny, quota);
     AngoloPreso(ex, ny);
 }
 

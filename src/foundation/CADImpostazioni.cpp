@@ -1,13 +1,9 @@
 #include "foundation/CADImpostazioni.h"
 
-#include "foundation/FunzioniVarie.h"
-
-#include "cad/files/CADDXF.h"
-#include "cad/files/CADSalva.h"
-
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADServizi.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
@@ -28,9 +24,11 @@ namespace {
 // The commands a shortcut may start, by the name the shortcut file gives them.
 bool EseguiComandoScorciatoia(const QString& nome) {
     const std::pair<const char*, void (*)()> comandi[] = {
-        {"ZoomFinestra", AvviaZoomFinestra},      {"ZoomEstensione", EseguiZoomEstensione},
-        {"ZoomPrecedente", EseguiZoomPrecedente}, {"Pan", AvviaPan},
-        {"Apri", ApriDisegnoDaScorciatoia},
+        {"ZoomFinestra", AvviaZoomFinestra},
+        {"ZoomEstensione", EseguiZoomEstensione},
+        {"ZoomPrecedente", EseguiZoomPrecedente},
+        {"Pan", AvviaPan},
+        {"Apri", [] { ServiziDisegno.ApriDisegno(); }},
     };
     for (const auto& [chiave, esegui] : comandi) {
         if (nome.trimmed() == Traduci(QString::fromLatin1(chiave))) {
@@ -188,7 +186,7 @@ void CaricaPrototipo(const QString& prototipo) {
     }
     ScriviMessaggio(TraduciFormato("Caricamento prototipo : %s", {prototipo}));
     QString errore;
-    if (!LeggiFileDXF(0, RisolviPercorso(prototipo), errore)) {
+    if (!ServiziDisegno.LeggiDisegno(RisolviPercorso(prototipo), errore)) {
         UI().CursoreAttesa(false);
         MostraErrore(Traduci("Si e' verificato un errore durante il caricamento del prototipo") +
                          "\n(" + errore + ')',
@@ -298,7 +296,7 @@ void CaricaFontiSistema() {
 
 bool CreaNuovoDisegno(int modo) {
     // A save that fails counts as a cancel: the drawing stays as it is.
-    if (!ConfermaAbbandonoDisegno())
+    if (!ServiziDisegno.ConfermaAbbandonoDisegno())
         return true;
     const QString prototipo = ScegliPrototipo(modo).trimmed();
     UI().CursoreAttesa(true);
@@ -332,7 +330,7 @@ void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMan
     UI().CursoreAttesa(true);
     ScriviMessaggio(TraduciFormato("Apri %s ...", {nomeFile}));
     QString errore;
-    const bool letto = LeggiFileDXF(0, RisolviPercorso(nomeFile), errore);
+    const bool letto = ServiziDisegno.LeggiDisegno(RisolviPercorso(nomeFile), errore);
     UI().CursoreAttesa(false);
     if (letto) {
         StatoCAD.FileDisegno = nomeFile;
@@ -370,8 +368,4 @@ bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando) {
     if (!eseguita && tasto == 13)
         ScriviMessaggio(TraduciFormato("Comando %s non definito!!", {testo}));
     return tasto == 13 || eseguita;
-}
-
-void ApriDisegnoDaScorciatoia() {
-    ApriDisegno();
 }

@@ -33,6 +33,3 @@ void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMan
 // the command line (key 0): a shortcut runs as soon as the typed text, upper-cased, equals
 // it. True when the command line is to be cleared (Enter, or a shortcut ran).
 bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando);
-
-// "Apri" of the shortcuts: the drawing chosen in the file dialog, after the save question.
-void ApriDisegnoDaScorciatoia();

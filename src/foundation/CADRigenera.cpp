@@ -1,18 +1,11 @@
 #include "foundation/CADRigenera.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADSelezione.h"
-#include "cad/create/CADTipoLinea.h"
-#include "cad/create/CADTratteggio.h"
-#include "cad/edit/CADModifica.h"
-#include "cad/files/CADBlocchi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGriglia.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 
 #include <QHash>
@@ -30,108 +23,13 @@ constexpr int PassoBarra = 500;
 constexpr qsizetype MarginePosti = 500;
 constexpr qsizetype CrescitaLista = 100000;
 
-QHash<char, RoutineTipo>& TipiRegistrati();
 QHash<int, RiproduttoreElemento>& Riproduttori() {
-    static QHash<int, RiproduttoreElemento> riproduttori = {{4, RiproduciRiempimento}};
+    static QHash<int, RiproduttoreElemento> riproduttori;
     return riproduttori;
 }
 
-// Lines: one segment with the entity's line type, the handle kept in the display list.
-int DisegnaLinea(Tela& tela, int riga) {
-    const InfoEntita& linea = *StatoCAD.ListaEntita[riga];
-    const int layer = static_cast<int>(linea.Layer);
-    DisegnaLineaTipo(PennaCopia, CalcolaTipoLineaEffettivo(linea.TipoLinea, layer), layer, linea.X1,
-                     linea.Y1, linea.X2, linea.Y2, static_cast<qint32>(linea.Handle), tela);
-    return riga;
-}
-
-int EstensioneLinea(int riga, int contatore) {
-    AggiornaEstensioneLinea(riga, contatore, StatoCAD.ListaEntita);
-    return riga;
-}
-
-// A bulged polyline segment: the arc from its start vertex to the next one, drawn
-// counter-clockwise from whichever end the bulge's sign makes the start.
-void DisegnaSegmentoArco(Tela& tela, const InfoEntita& da, const InfoEntita& a, int tipoLinea,
-                         int layer) {
-    double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
-    CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, cx, cy, raggio, inizio, fine);
-    const InfoEntita& primo = da.Misura > 0 ? da : a;
-    const InfoEntita& ultimo = da.Misura > 0 ? a : da;
-    DisegnaArcoCanvas(PennaCopia, tipoLinea, layer, cx, cy, da.Z1, raggio, raggio, 0, primo.X1,
-                      primo.Y1, ultimo.X1, ultimo.Y1, static_cast<int>(da.Colore), tela, 0);
-}
-
-// Polylines: each pair of consecutive vertices is one segment in the first vertex's colour,
-// layer and line type; a bulged one is the arc of its bulge. Smoothed polylines come with
-// their own drawer.
-int DisegnaPolilinea(Tela& tela, int riga) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const int ultima = UltimaContinuazione(riga);
-    if (std::lround(lista[riga]->Fattore) == 1)
-        return ultima;
-    for (int v = riga + 1; v < ultima; ++v) {
-        const InfoEntita& da = *lista[v];
-        const InfoEntita& a = *lista[v + 1];
-        const int layer = static_cast<int>(da.Layer);
-        const int tipoLinea = CalcolaTipoLineaEffettivo(da.TipoLinea, layer);
-        ImpostaColoreDisegno(static_cast<int>(da.Colore), layer);
-        if (std::abs(da.Misura) >= TolleranzaGeometrica) {
-            DisegnaSegmentoArco(tela, da, a, tipoLinea, layer);
-            continue;
-        }
-        DisegnaLineaTipo(PennaCopia, tipoLinea, layer, da.X1, da.Y1, a.X1, a.Y1,
-                         static_cast<qint32>(lista[riga]->Handle), tela);
-    }
-    return ultima;
-}
-
-int EstensionePolilinea(int riga, int contatore) {
-    return AggiornaEstensionePolilinea(riga, contatore, StatoCAD.ListaEntita[riga]->Tipo,
-                                       StatoCAD.ListaEntita);
-}
-
-// Areas and 3D faces: the fill, then the outline in the border line type; sides of an area
-// keep their own colour, those of a face take the head's.
-int DisegnaContorno(Tela& tela, int riga) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    const InfoEntita& testa = *lista[riga];
-    DisegnaRiempimentoArea(tela, riga);
-    const int ultima = UltimaContinuazione(riga);
-    const int layer = static_cast<int>(testa.Layer);
-    const int tipoLinea =
-        CalcolaTipoLineaEffettivo(static_cast<qint64>(std::lround(testa.Fattore)), layer);
-    auto disegnaLato = [&](const InfoEntita& lato) {
-        const qint64 colore = testa.Tipo == 'R' ? lato.Colore : testa.Colore;
-        ImpostaColoreDisegno(static_cast<int>(colore), layer);
-        DisegnaLineaTipo(PennaCopia, tipoLinea, layer, lato.X1, lato.Y1, lato.X2, lato.Y2,
-                         static_cast<qint32>(testa.Handle), tela);
-    };
-    for (int lato = riga + 1; lato <= ultima; ++lato)
-        disegnaLato(*lista[lato]);
-    if (testa.Tipo == 'R' && testa.MarcaSelezione <= 0 && testa.BordiInterni &&
-        testa.BordiInterni->size() > 1)
-        for (const auto& bordo : *testa.BordiInterni)
-            if (bordo->Ruolo == 'C')
-                disegnaLato(*bordo);
-    return ultima;
-}
-
-int EstensionePunto(int riga, int contatore) {
-    AggiornaEstensionePunto(riga, contatore, StatoCAD.ListaEntita);
-    return riga;
-}
-
 QHash<char, RoutineTipo>& TipiRegistrati() {
-    static QHash<char, RoutineTipo> tipi = {
-        {'L', {DisegnaLinea, EvidenziaEntita, EstensioneLinea}},
-        {'O', {DisegnaPolilinea, EvidenziaEntita, EstensionePolilinea}},
-        {'R', {DisegnaContorno, EvidenziaEntita, EstensionePolilinea}},
-        {'F', {DisegnaContorno, EvidenziaEntita, EstensionePolilinea}},
-        {'P', {nullptr, EvidenziaEntita, EstensionePunto}},
-        {'K', {DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco}},
-        {'H', {DisegnaEntitaTratteggio, EvidenziaEntita, nullptr}},
-    };
+    static QHash<char, RoutineTipo> tipi;
     return tipi;
 }
 

@@ -1,6 +1,5 @@
 #include "foundation/CADUndo.h"
 
-#include "cad/create/CADOsnap.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -256,7 +255,7 @@ void RimettiCopie(int id, int& avanzamento) {
     }
     copie.erase(inizio, fine);
     // Records came back where others went: the snap must not trust the boxes it kept.
-    InvalidaIndiceOsnap();
+    SegnalaEntitaModificate();
 }
 
 void AggiornaVoceAnnulla() {

@@ -1,12 +1,12 @@
 #include "foundation/CADZoom.h"
 
-#include "cad/create/CADTipoLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"

@@ -1,17 +1,25 @@
 #include "shell/CADMain.h"
 
+#include "cad/CADServizi.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADServizi.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "shell/CADCommandi.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+void RegistraServiziProgramma() {
+    RegistraServiziCAD();
+    AggiungiDopoCreazioneListe(RegistraComandiCAD);
+}
 
 QString IntestazioneCompleta() {
     return TitoloApplicazione + ' ' + QString::number(VersioneProgramma, 'f', 2) + " (" +

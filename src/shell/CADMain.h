@@ -10,6 +10,11 @@ inline const QString TitoloApplicazione = QStringLiteral("Velmar Green");
 // Name of the single-instance channel; the first instance listens on it.
 inline const QString NomeIstanza = QStringLiteral("Hjzk_yhhJLYMck_Dzj");
 
+// Fills, once and before the main window is made, what the layers below leave to the ones
+// above: the CAD layer's kinds and services, and the CAD command registry that every new
+// set of drawing tables receives. The test programs of the shell call it too.
+void RegistraServiziProgramma();
+
 // "Velmar Green 15.00 (96)": caption of the main window and title of message boxes.
 QString IntestazioneCompleta();
 

@@ -1,5 +1,6 @@
 #include "shell/CADMainQt.h"
 
+#include "foundation/CADServizi.h"
 #include "platform/IstanzaSingolaQt.h"
 #include "platform/Percorsi.h"
 #include "shell/CADMain.h"
@@ -21,6 +22,13 @@ int EseguiProgramma(int argc, char* argv[]) {
     istanza.Ascolta();
 
     QApplication::setApplicationName(TitoloApplicazione);
+    RegistraServiziProgramma();
+    if (const QStringList mancanti = ServiziDisegnoMancanti(); !mancanti.isEmpty()) {
+        QMessageBox::critical(nullptr, TitoloApplicazione,
+                              QStringLiteral("Servizi interni non registrati: %1")
+                                  .arg(mancanti.join(QStringLiteral(", "))));
+        return 1;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!PreparaCartellaProgramma(cartella)) {
         QApplication::restoreOverrideCursor();

@@ -1,7 +1,5 @@
 #include "support/Ambiente.h"
 
-#include "foundation/CADGlobali.h"
-#include "foundation/CADTela.h"
 #include "platform/Codifica.h"
 
 #include <QDir>
@@ -13,7 +11,8 @@ void TestConCartella::SetUp() {
     CartellaProgramma = Cartella.path() + '/';
     QDir().mkpath(CartellaProgramma + "Dati");
     QDir().mkpath(CartellaProgramma + "Tmp");
-    StatoCAD.CartellaProgramma = CartellaProgramma;
+    if (CartellaPreparata)
+        CartellaPreparata(CartellaProgramma);
     ImpostaInterfaccia(&Ui);
 }
 

@@ -4,10 +4,16 @@
 
 #include "support/StampaQt.h"
 #include <QTemporaryDir>
+#include <functional>
 
 #include <gtest/gtest.h>
 
 class TestConCartella : public ::testing::Test {
+  public:
+    // Told each test's program folder before the test runs: the test programs of the
+    // drawing engine and above point the engine there.
+    static inline std::function<void(const QString&)> CartellaPreparata;
+
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -3,15 +3,14 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADOrto.h"
-#include "cad/create/CADTipoLinea.h"
 #include "cad/create/CADTratteggio.h"
-#include "cad/edit/CADModifica.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -288,6 +287,104 @@ PuntoComando3D PuntatoreCorretto(int x, int y) {
     return p;
 }
 
+// ---- Cancellation ----------------------------------------------------------------------
+
+void TogliUltimiRecord(int quanti) {
+    for (int i = 0; i < quanti && !StatoCAD.ListaEntita.empty(); ++i)
+        StatoCAD.ListaEntita.pop_back();
+    --StatoCAD.ContatoreEntita;
+}
+
+// A polyline with a single vertex is no polyline: it goes. From two vertices on it stays
+// as drawn so far, closed only when the last point given is the first one.
+void ConcludiPolilinea(int passo) {
+    if (passo == 1) {
+        TogliUltimiRecord(2);
+        return;
+    }
+    const int testa = StatoCAD.UltimaTestaCreata;
+    const PuntoComando3D p1 = LeggiSlot(1), p3 = LeggiSlot(3);
+    ImpostaChiusuraPolilinea(testa, p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z);
+    AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
+}
+
+// The first side is already on the screen: paint it over before removing it.
+void TogliAreaConPrimoLato() {
+    const InfoEntita& lato = *StatoCAD.ListaEntita.back();
+    const PuntoComando3D p1 = LeggiSlot(1);
+    ImpostaColoreDisegno(StatoCAD.ColoreSfondo, -1);
+    DisegnaLineaTipo(PennaCopia, TipoLineaComando(), StatoCAD.LayerCorrente, lato.X1, lato.Y1, p1.X,
+                     p1.Y, 0, TelaSchermo());
+    TogliUltimiRecord(2);
+}
+
+void ChiudiArea(int comando) {
+    const char tipo = comando == Area ? 'R' : 'F';
+    const int colore = comando == Area ? StatoCAD.ColoreCorrente : ColoreDaLayer;
+    const PuntoComando3D p1 = LeggiSlot(1), p3 = LeggiSlot(3);
+    const int testa = StatoCAD.UltimaTestaCreata;
+    UI().CursoreAttesa(true);
+    AggiungiLatoEntita(tipo, colore, ' ', p1.X, p1.Y, p1.Z, p3.X, p3.Y, p3.Z, 0, comando,
+                       StatoCAD.IdOperazioneAnnulla);
+    ImpostaColoreDisegno(StatoCAD.ColoreCorrente, StatoCAD.LayerCorrente);
+    // With the display list in use the side goes into it too, so that a replay keeps it.
+    const auto lato = [&] {
+        DisegnaLineaTipo(PennaCopia, TipoLineaComando(), StatoCAD.LayerCorrente, p1.X, p1.Y, p3.X,
+                         p3.Y, static_cast<qint32>(StatoCAD.ListaEntita[testa]->Handle),
+                         TelaSchermo());
+    };
+    if (StatoCAD.ModoVisualizzazione == 1) {
+        StatoCAD.ModoVisualizzazione = 2;
+        lato();
+        StatoCAD.ModoVisualizzazione = 1;
+    }
+    lato();
+    AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, tipo, StatoCAD.ListaEntita);
+    RiempiEntitaCompletata(testa);
+    UI().CursoreAttesa(false);
+}
+
+// Returns true when it drew on the screen.
+bool ConcludiAreaOFaccia(int comando, int passo) {
+    if (passo == 1) {
+        TogliUltimiRecord(1);
+        return false;
+    }
+    if (passo == 2)
+        TogliAreaConPrimoLato();
+    else
+        ChiudiArea(comando);
+    return true;
+}
+
+// The head the command started: nothing to finish when it is not there any more.
+bool TestaInCostruzione(char tipo) {
+    const int riga = StatoCAD.UltimaTestaCreata;
+    const auto& lista = StatoCAD.ListaEntita;
+    return riga >= 0 && riga < static_cast<int>(lista.size()) && lista[riga]->Ruolo == 'E' &&
+           lista[riga]->Tipo == tipo;
+}
+
+bool CancellaElasticoAreaOFaccia(int) {
+    ElasticoLinea();
+    return true;
+}
+
+// What the command was building is finished or dropped; true when it drew on the screen.
+bool ConcludiPolilineaAnnullata(int passo) {
+    if (TestaInCostruzione('O'))
+        ConcludiPolilinea(passo);
+    return false;
+}
+
+bool ConcludiAreaAnnullata(int passo) {
+    return TestaInCostruzione('R') && ConcludiAreaOFaccia(Area, passo);
+}
+
+bool ConcludiFacciaAnnullata(int passo) {
+    return TestaInCostruzione('F') && ConcludiAreaOFaccia(Faccia, passo);
+}
+
 } // namespace
 
 void AvviaComandoLineaPolilinea(int comando, const char* nome) {
@@ -379,4 +476,10 @@ void DisegnaElasticoLineaPolilinea(int x, int y) {
     StatoComando.AnteprimaDisegnata = true;
     ScriviSlot(2, {p.X, p.Y, LeggiSlot(2).Z});
     ElasticoLinea();
+}
+
+void RegistraAnnullamentoLineaPolilinea() {
+    RegistraAnnullamentoComando(Polilinea, {nullptr, ConcludiPolilineaAnnullata});
+    RegistraAnnullamentoComando(Area, {CancellaElasticoAreaOFaccia, ConcludiAreaAnnullata});
+    RegistraAnnullamentoComando(Faccia, {CancellaElasticoAreaOFaccia, ConcludiFacciaAnnullata});
 }

@@ -3,8 +3,7 @@
 
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
-#include "cad/create/CADTipoLinea.h"
-#include "cad/edit/CADModifica.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -12,6 +11,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
 #include "platform/Interfaccia.h"
@@ -242,10 +242,13 @@ int EstensioneCerchio(int riga, int contatore) {
     return riga;
 }
 
-const bool CerchiRegistrati =
-    (RegistraTipoEntita('C', DisegnaCerchioEntita, EvidenziaEntita, EstensioneCerchio), true);
-
 } // namespace
+
+void RegistraTipoCerchio() {
+    RegistraTipoEntita('C', DisegnaCerchioEntita, EvidenziaEntita, EstensioneCerchio);
+    for (int comando = 4; comando <= 6; ++comando)
+        RegistraAnnullamentoComando(comando, {[](int) { return CancellaElasticoCerchio(); }});
+}
 
 // ---- Drawers ----------------------------------------------------------------------------------
 

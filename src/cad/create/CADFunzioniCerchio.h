@@ -1,11 +1,14 @@
 #pragma once
 // Circles: the three circle commands, the circle and arc drawers, the circle adders and
 // the extents of a circle record.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <QString>
 
 class Tela;
+
+// The circle as a kind of the regeneration, and how the circle commands end when cancelled.
+void RegistraTipoCerchio();
 
 // Commands 4 (centre and radius), 5 (centre and point), 6 (three points).
 void ComandoCerchio(int tipo);

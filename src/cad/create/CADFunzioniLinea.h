@@ -4,7 +4,7 @@
 // selection mark are temporary: they are neither counted nor added to the extents.
 // Every record takes a new handle and, with an operation id other than 0, is logged
 // for undo under that id and the command code.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <QString>
 
@@ -62,6 +62,11 @@ void CalcolaArcoDaBulge(double x1, double y1, double x2, double y2, double bulge
 // A point straight ahead gives bulge 0.
 void CalcolaArcoTangente(double& bulge, double& cx, double& cy, double direzione, double x1,
                          double y1, double x2, double y2, double& raggio, double& direzioneFine);
+
+// Lines, polylines, areas and 3D faces as kinds of the regeneration: their drawers,
+// highlighter and extents; how LINEA, POLILINEA, AREA and FACCIA 3D end when cancelled.
+void RegistraTipiLinea();
+void RegistraAnnullamentoLineaPolilinea();
 
 // LINEA (1), POLILINEA (3), and the shared steps of AREA (11) and FACCIA 3D (16).
 void AvviaComandoLinea();

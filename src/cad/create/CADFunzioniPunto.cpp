@@ -148,11 +148,12 @@ void RiproduciSimbolo(Tela& tela, const RFRigen& elemento) {
     DisegnaSimboloPunto(PennaCopia, elemento.Valore, tela, elemento.X1, elemento.Y1, elemento.X2);
 }
 
-const bool PuntiRegistrati =
-    (RegistraTipoEntita('P', DisegnaPuntoEntita, EvidenziaEntita, EstensionePuntoEntita),
-     RegistraRiproduttore(3, RiproduciSimbolo), true);
-
 } // namespace
+
+void RegistraTipoPunto() {
+    RegistraTipoEntita('P', DisegnaPuntoEntita, EvidenziaEntita, EstensionePuntoEntita);
+    RegistraRiproduttore(3, RiproduciSimbolo);
+}
 
 void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,
                          double dimensione) {

@@ -1,6 +1,6 @@
 #pragma once
 // Point entities: the adder and the extents of a point with the drawing's point style.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <QString>
 
@@ -21,6 +21,9 @@ void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double
                          double dimensione);
 
 // PUNTO (command 2): a point at every click or typed point until Esc or the right button.
+// The point as a kind of the regeneration, with the replay of its symbols.
+void RegistraTipoPunto();
+
 void ComandoPunto();
 void ComandoPuntoMouseDown(int x, int y, int pulsante);
 void ComandoPuntoKeyDown(int tasto, const QString& rigaComando);

@@ -186,8 +186,6 @@ class IndiceOsnap {
         return Risultato;
     }
 
-    void Invalida() { Valido = false; }
-
   private:
     struct Riquadro {
         double MinX, MinY, MaxX, MaxY;
@@ -208,7 +206,7 @@ class IndiceOsnap {
 
     bool Attuale() const {
         const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-        return Valido && Identita == StatoCAD.IdentitaDisegno && Righe == lista.size() &&
+        return Identita == StatoCAD.IdentitaDisegno && Righe == lista.size() &&
                Handle == StatoCAD.ContatoreHandle &&
                Ultimo == (lista.empty() ? nullptr : lista.back().get());
     }
@@ -221,7 +219,6 @@ class IndiceOsnap {
         Righe = lista.size();
         Handle = StatoCAD.ContatoreHandle;
         Ultimo = lista.empty() ? nullptr : lista.back().get();
-        Valido = true;
         CalcolaRiquadri();
         Distribuisci();
     }
@@ -293,7 +290,7 @@ class IndiceOsnap {
         }
     }
 
-    bool Valido = false;
+    // Identities start at 1: a fresh index is never current.
     quint64 Identita = 0;
     size_t Righe = 0;
     qint64 Handle = 0;
@@ -956,8 +953,4 @@ void DisegnaMirinoPuntatore(int px, int py) {
     p.drawLine(px - h, py, px + h, py);
     p.restore();
     TelaSchermo().Rilascia();
-}
-
-void InvalidaIndiceOsnap() {
-    Indice().Invalida();
 }

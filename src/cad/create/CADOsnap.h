@@ -78,8 +78,3 @@ QString NomeContrassegnoOsnap(int tipo);
 // The marker and the grid sight, exclusive-or on the drawing image: drawn twice they vanish.
 void DisegnaContrassegnoOsnap(int px, int py, int tipo);
 void DisegnaMirinoPuntatore(int px, int py);
-
-// The searches keep a spatial index of the entities' boxes, rebuilt when the drawing list
-// grows, shrinks or is replaced. Code that moves the points of records in place calls this
-// so that the next search sees them where they are.
-void InvalidaIndiceOsnap();

@@ -4,7 +4,6 @@
 #include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADTipoLinea.h"
 #include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
@@ -14,6 +13,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

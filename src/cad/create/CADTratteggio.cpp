@@ -1,13 +1,13 @@
 #include "cad/create/CADTratteggio.h"
 
 #include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADTipoLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 

@@ -2,7 +2,7 @@
 // Hatch generation: the pattern lines of a hatch ('H'), area ('R') or 3D face ('F') clipped
 // to its boundary, or its solid fill. The lines are computed anew at every call and go to
 // a drawing target, to a file as plain lines, or into the drawing list as line entities.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <functional>
 

@@ -49,7 +49,7 @@ int EliminaEntitaMarcate(int marca, int codiceOperazione, int codiceCancella) {
         }
     lista.resize(restano);
     // Rows moved up: the snap must not trust the boxes it kept.
-    InvalidaIndiceOsnap();
+    SegnalaEntitaModificate();
     UI().CursoreAttesa(false);
     return teste;
 }

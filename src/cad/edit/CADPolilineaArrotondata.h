@@ -1,7 +1,7 @@
 #pragma once
 // The smooth curve of a rounded polyline: a chain of points recomputed whenever the
 // polyline is drawn or written, never stored.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <vector>
 

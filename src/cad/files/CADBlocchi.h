@@ -6,7 +6,7 @@
 // factors (X2..Z2) and a rotation (Angolo1); subtype 1 means attribute texts ('C','T')
 // follow it. The definition's origin lands on the insertion point: the base point is kept
 // for the file only.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing files in the program's DXF dialect.
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include <QString>
 #include <array>

@@ -1,13 +1,13 @@
 #include "survey/dtm/VELFunzioni.h"
 
 #include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADTipoLinea.h"
 #include "cad/create/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 

@@ -160,7 +160,7 @@ TEST_F(OsnapTest, LIndiceSeguePolilineeNuoveEDisegniNuovi) {
     ExpectPunto(Cerca(Fine, 9, 0), 10, 0, 0);
     // The same record moved in place: seen after the index is told.
     StatoCAD.ListaEntita[0]->X2 = 50;
-    InvalidaIndiceOsnap();
+    SegnalaEntitaModificate();
     ExpectPunto(Cerca(Fine, 49, 0), 50, 0, 0);
     // A new drawing with the same number of records elsewhere.
     TelaSchermo().Rilascia();

@@ -1,3 +1,4 @@
+// Undo as the menu runs it, through the command registry.
 #include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

@@ -8,6 +8,11 @@
 
 class Tela;
 
+// The line-type row the drawers take for a record's line-type value on a layer: a value
+// n >= 0 gives its row n + 2; by layer and by block give the layer's row (-1 without a
+// layer); any value outside the list gives -2, a plain line.
+int CalcolaTipoLineaEffettivo(qint64 tipoLinea, int layer);
+
 // One segment, its pattern starting afresh at (x1, y1). A negative layer counts as layer 0.
 // `riferimento` (the entity's handle) goes to the display list with dotted and zero-length
 // segments. A zero-length segment is drawn one pixel long to the east.

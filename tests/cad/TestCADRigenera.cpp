@@ -1,8 +1,9 @@
+// The regeneration with the CAD layer's kinds registered, as the program draws.
 #include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADTipoLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QFile>

@@ -1,3 +1,4 @@
+// Pan and zoom with the CAD layer's kinds registered, whose extents the zooms take.
 #include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,12 +1,13 @@
+// Cancelling commands of the core, and those whose endings the CAD layer registers.
 #include "foundation/CADAnnulla.h"
 
 #include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADTipoLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "support/DisegnoVuoto.h"
 
 #include <vector>

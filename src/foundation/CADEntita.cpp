@@ -1,4 +1,4 @@
-#include "cad/create/CADEntita.h"
+#include "foundation/CADEntita.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"

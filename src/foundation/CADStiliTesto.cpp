@@ -1,4 +1,4 @@
-#include "cad/edit/CADStiliTesto.h"
+#include "foundation/CADStiliTesto.h"
 
 #include "foundation/CADGlobali.h"
 

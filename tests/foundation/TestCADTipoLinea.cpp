@@ -1,7 +1,6 @@
-#include "cad/create/CADTipoLinea.h"
-#include "cad/edit/CADModifica.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "support/DisegnoVuoto.h"
 #include "support/ImmagineTest.h"
 

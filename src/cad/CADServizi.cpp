@@ -1,0 +1,41 @@
+#include "cad/CADServizi.h"
+
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADOsnap.h"
+#include "cad/create/CADSelezione.h"
+#include "cad/create/CADTratteggio.h"
+#include "cad/files/CADBlocchi.h"
+#include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADServizi.h"
+
+namespace {
+
+void RegistraTipiEntita() {
+    RegistraTipiLinea();
+    RegistraTipoPunto();
+    RegistraTipoCerchio();
+    RegistraTipoEntita('H', DisegnaEntitaTratteggio, EvidenziaEntita, nullptr);
+    RegistraRiproduttore(4, RiproduciRiempimento);
+    RegistraTipoEntita('K', DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco);
+}
+
+void RegistraServiziDisegno() {
+    ServiziDisegno.LeggiDisegno.Registra(
+        [](const QString& file, QString& errore) { return LeggiFileDXF(0, file, errore); });
+    ServiziDisegno.ConfermaAbbandonoDisegno.Registra([] { return ConfermaAbbandonoDisegno(); });
+    ServiziDisegno.ApriDisegno.Registra(ApriDisegno);
+    ServiziDisegno.AgganciaPunto.Registra(
+        [](double& x, double& y, double& z) { CercaPuntoOsnap(-1, x, y, z, x, y); });
+}
+
+} // namespace
+
+void RegistraServiziCAD() {
+    RegistraTipiEntita();
+    RegistraAnnullamentoLineaPolilinea();
+    RegistraServiziDisegno();
+}

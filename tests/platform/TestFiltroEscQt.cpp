@@ -1,0 +1,87 @@
+#include "platform/FiltroEscQt.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Clic(QPushButton& pulsante) {
+    const QPointF centro = QRectF(pulsante.rect()).center();
+    const QPointF schermo = pulsante.mapToGlobal(centro);
+    for (const QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(
+            &pulsante,
+            new QMouseEvent(tipo, centro, schermo, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    }
+}
+
+void Tasto(QWidget& destinatario, int tasto, const QString& testo = QString()) {
+    QCoreApplication::postEvent(&destinatario,
+                                new QKeyEvent(QEvent::KeyPress, tasto, Qt::NoModifier, testo));
+}
+
+class AttesaFiltroEsc : public ::testing::Test {
+  protected:
+    void TearDown() override { FiltroEsc::Istanza().Disattiva(); }
+};
+
+TEST_F(AttesaFiltroEsc, TrattieneLInputEAnnotaEsc) {
+    QWidget finestra;
+    QPushButton pulsante("OK", &finestra);
+    QLineEdit campo(&finestra);
+    campo.move(0, 40);
+    finestra.show();
+    int clic = 0;
+    QObject::connect(&pulsante, &QPushButton::clicked, [&] { ++clic; });
+
+    FiltroEsc::Istanza().Attiva();
+    Tasto(campo, Qt::Key_Escape);
+    Tasto(campo, Qt::Key_A, "a");
+    Clic(pulsante);
+    EXPECT_TRUE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_EQ(clic, 0);
+    EXPECT_EQ(campo.text(), "");
+
+    FiltroEsc::Istanza().Disattiva();
+    Tasto(campo, Qt::Key_Escape);
+    Tasto(campo, Qt::Key_A, "a");
+    Clic(pulsante);
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_EQ(clic, 1);
+    EXPECT_EQ(campo.text(), "a");
+}
+
+TEST_F(AttesaFiltroEsc, LaDomandaApertaDuranteIlLavoroRiceveLInput) {
+    QDialog giaAperta;
+    QPushButton fuori("Annulla", &giaAperta);
+    giaAperta.setModal(true);
+    giaAperta.show();
+    int clicFuori = 0;
+    QObject::connect(&fuori, &QPushButton::clicked, [&] { ++clicFuori; });
+    FiltroEsc::Istanza().Attiva();
+    Clic(fuori); // a modal window of before the work is held back like any other
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera());
+    EXPECT_EQ(clicFuori, 0);
+
+    QDialog domanda(&giaAperta);
+    QPushButton si("Si", &domanda);
+    domanda.setModal(true);
+    domanda.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &domanda);
+    int clicSi = 0;
+    QObject::connect(&si, &QPushButton::clicked, [&] { ++clicSi; });
+    Clic(si);
+    Clic(fuori);
+    Tasto(si, Qt::Key_Escape);
+    EXPECT_FALSE(FiltroEsc::Istanza().LeggiEAzzera()); // Esc belongs to the question
+    EXPECT_EQ(clicSi, 1);
+    EXPECT_EQ(clicFuori, 0);
+}
+
+} // namespace

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Each file includes only its own layer and the layers below it:
+#   platform < foundation < cad < survey (print, gnss) < shell and the forms
+# Forms (TF*.cpp/.h) and Qt implementations (*Qt.cpp/.h) belong to the top layer wherever
+# they stand; so do their tests (TestTF*.cpp, Test*Qt.cpp). The tests of a layer stand in
+# tests/<layer>/ and the fixtures of tests/support/ sit at the layer of the library they
+# link. Prints every include that climbs and exits 1 when there is one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mapfile -t FILE < <(find src tests \( -name '*.cpp' -o -name '*.h' \) | sort)
+awk '
+function livello_cartella(c) {
+  if (c == "platform") return 1
+  if (c == "foundation") return 2
+  if (c == "cad") return 3
+  if (c == "survey" || c == "print" || c == "gnss") return 4
+  if (c == "shell") return 5
+  return 0
+}
+function livello_supporto(nome) {
+  if (nome ~ /^(Ambiente|StampaQt)\./) return 1
+  if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest)\./) return 2
+  if (nome ~ /^LavoroVuoto\./) return 4
+  return 5
+}
+function livello_file(percorso,    parti, n, nome) {
+  n = split(percorso, parti, "/")
+  nome = parti[n]
+  if (parti[1] == "tests" && parti[2] == "support") return livello_supporto(nome)
+  if (nome ~ /^(TF|TestTF)/ || nome ~ /Qt\.(cpp|h)$/) return 5
+  return livello_cartella(parti[2])
+}
+function livello_incluso(incluso,    parti, n) {
+  n = split(incluso, parti, "/")
+  if (parti[1] == "support") return livello_supporto(parti[n])
+  if (parti[n] ~ /^TF/ || parti[n] ~ /Qt\.h$/) return 5
+  return livello_cartella(parti[1])
+}
+FNR == 1 { livello = livello_file(FILENAME) }
+/^[ \t]*#[ \t]*include[ \t]*"/ {
+  incluso = $0
+  sub(/^[^"]*"/, "", incluso)
+  sub(/".*$/, "", incluso)
+  if (livello > 0 && livello_incluso(incluso) > livello) {
+    print FILENAME ":" FNR ": " incluso
+    trovati = 1
+  }
+}
+END {
+  if (trovati) {
+    print "Questi include salgono di livello: il livello inferiore offra un aggancio che quello superiore riempie." > "/dev/stderr"
+    exit 1
+  }
+}' "${FILE[@]}"
