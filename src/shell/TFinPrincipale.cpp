@@ -23,6 +23,7 @@
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
 #include "shell/InterfacciaQt.h"
+#include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -226,6 +227,7 @@ void TFinPrincipale::CreaMenu() {
         connect(azione, &QAction::triggered, this,
                 [codice = voce.Codice] { EseguiComando(codice); });
     }
+    AggiungiVociRilievo(file, MenuCAD::File);
     file->addSeparator();
     for (int n = 1; n <= MassimoFileRecenti; ++n) {
         QAction* recente = file->addAction(QString());
@@ -255,6 +257,7 @@ void TFinPrincipale::CreaMenu() {
     VoceComando(modifica, "ModificaSelezionaTutto", "&Seleziona Tutto", 398);
     VoceComando(modifica, "ModificaDeselezionaTutto", "&Deseleziona Tutto", 399);
     VoceComando(modifica, "ModificaCancella", "&Cancella", 122);
+    AggiungiVociRilievo(modifica, MenuCAD::Modifica);
     QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
     QAction* rigenera = vista->addAction(Traduci("&Rigenera"));
     rigenera->setObjectName("VistaRigenera");
@@ -276,10 +279,12 @@ void TFinPrincipale::CreaMenu() {
         voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
         connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
     }
+    AggiungiVociRilievo(vista, MenuCAD::Vista);
     CreaModalitaVista(vista);
     CreaMenuDisegna();
     CreaMenuImposta();
     CreaMenuEdita();
+    CreaMenuRilievo(menuBar());
     CreaMenuRapido();
     QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
@@ -294,6 +299,7 @@ void TFinPrincipale::CreaMenu() {
         ConvertiCerchiInPunti();
         RigeneraDisegno(true);
     });
+    AggiungiVociRilievo(utility, MenuCAD::Utility);
 }
 
 void TFinPrincipale::showEvent(QShowEvent* evento) {
@@ -911,6 +917,7 @@ void TFinPrincipale::CreaMenuDisegna() {
     VoceComando(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
     VoceComando(disegna, "DisegnaArea", "A&rea-Poligono", 11);
     VoceComando(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
+    AggiungiVociRilievo(disegna, MenuCAD::Disegna);
 }
 
 // Mode switches: each flips its setting, says so, and keeps it in CAD.INI for the next start.
@@ -970,6 +977,7 @@ void TFinPrincipale::CreaMenuEdita() {
                 2013);
     VoceComando(edita, "CANCELLATRIANGOLO1", "CANCELLA TRIANGOLI", 2012);
     VoceComando(edita, "InvertiTriangolo", "INVERTI COPPIA TRIANGOLO", 2014);
+    AggiungiVociRilievo(edita, MenuCAD::Edita);
 }
 
 void TFinPrincipale::CreaMenuRapido() {

@@ -92,7 +92,9 @@ TEST_F(ComandiSelezioneTest, VociDeiMenuModificaEdEdita) {
     for (const QAction* azione : Finestra->menuBar()->actions())
         menu.append(azione->text());
     EXPECT_EQ(menu.indexOf("&Edita"), menu.indexOf("Impo&sta") + 1);
-    EXPECT_EQ(menu.indexOf("&UTILITY"), menu.indexOf("&Edita") + 1);
+    // The survey menus stand between "&Edita" and "&UTILITY".
+    EXPECT_EQ(menu.indexOf("&LAVORI"), menu.indexOf("&Edita") + 1);
+    EXPECT_EQ(menu.indexOf("&UTILITY"), menu.indexOf("&GRUPPO SEZIONI") + 1);
 }
 
 TEST_F(ComandiSelezioneTest, SelezionaTuttoMarcaOgniRecordEDeselezionaNeStampaIlNumero) {

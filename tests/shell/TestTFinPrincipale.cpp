@@ -201,14 +201,13 @@ TEST_F(FinestraPrincipaleTest, EventiDelDisegnoEDellaRigaDiComando) {
 
     // The legacy import items, hidden and disabled in their menus, are shown by the keyword
     // in any letters; the text typed is echoed and taken by no command.
-    QMenu* menu = Finestra->menuBar()->addMenu("&LAVORI");
     QList<QAction*> vecchie;
     for (const char* nome : {"LavoriInputNorbaKimora", "LavoriInputVelmar",
                              "SezioniOpzAvImportaVelmar8", "GruppoSezOpzAvImpVelmar8"}) {
-        QAction* voce = menu->addAction(nome);
-        voce->setObjectName(nome);
-        voce->setVisible(false);
-        voce->setEnabled(false);
+        QAction* voce = Finestra->findChild<QAction*>(nome);
+        ASSERT_NE(voce, nullptr) << nome;
+        ASSERT_FALSE(voce->isVisible()) << nome;
+        ASSERT_FALSE(voce->isEnabled()) << nome;
         vecchie.append(voce);
     }
     QTest::keyClicks(Finestra->Comando, "EnableOldImport");

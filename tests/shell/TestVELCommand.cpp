@@ -5,6 +5,7 @@
 #include "platform/Tabella.h"
 #include "shell/CADCommandi.h"
 #include "support/LavoroVuoto.h"
+#include "support/StatoIntatto.h"
 #include "survey/jobs/VELCancellaRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -140,5 +141,30 @@ TEST_F(ComandiRilievoTest, LaCancellazioneTopograficaPassaDalRegistroAlLavoro) {
         EXPECT_EQ(punti(), caso.Punti) << caso.Codice;
         if (!caso.Cancellato)
             EXPECT_EQ(StatoCAD.ListaEntita.front()->MarcaSelezione, 0);
+    }
+}
+
+TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeLavoro) {
+    CopiaLavoroEsempio();
+    CreaListeDisegno();
+    RegistraComandiRilievo();
+    auto punto = std::make_unique<InfoEntita>();
+    punto->Ruolo = 'E', punto->Tipo = 'P', punto->MarcaSelezione = 1;
+    punto->X1 = 100.5, punto->Y1 = 200.25;
+    StatoCAD.ListaEntita.push_back(std::move(punto));
+    StatoCAD.ContatoreEntita = StatoCAD.ContatoreSelezionati = 1;
+    const StatoIntatto prima = StatoIntatto::Leggi();
+    ASSERT_FALSE(prima.FileLavori.isEmpty());
+    for (const int codice : CodiciAttesi) {
+        if (codice >= 2010 && codice <= 2014)
+            continue; // the survey erases, built
+        Ui.Righe.clear();
+        EseguiComando(codice);
+        const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];
+        EXPECT_EQ(Ui.Righe, QStringList{"Comando non ancora disponibile: " + voce.Descrizione})
+            << codice;
+        EXPECT_EQ(StatoCAD.UltimoComando, codice);
+        EXPECT_TRUE(Ui.Messaggi.isEmpty()) << codice;
+        ConfrontaStatoIntatto(prima, StatoIntatto::Leggi(), QString::number(codice));
     }
 }

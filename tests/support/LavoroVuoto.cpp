@@ -1,7 +1,11 @@
 #include "support/LavoroVuoto.h"
 
 #include "foundation/CADGlobali.h"
+#include "platform/Percorsi.h"
 #include "survey/jobs/VELFunzioni.h"
+
+#include <QDir>
+#include <QFile>
 
 void TestConLavori::SetUp() {
     TestConDisegno::SetUp();
@@ -24,4 +28,11 @@ QStringList TestConLavori::Testi() const {
     for (const auto& messaggio : Ui.Messaggi)
         testi.append(messaggio.Testo);
     return testi;
+}
+
+void TestConLavori::CopiaLavoroEsempio() {
+    const QDir esempi(CartellaDefaultProgramma() + "Dati");
+    for (const QString& nome : esempi.entryList({"ESEMPIO.*"}, QDir::Files))
+        ASSERT_TRUE(QFile::copy(esempi.filePath(nome), Lavori(nome))) << nome.toStdString();
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
 }

@@ -10,6 +10,8 @@ class TestConLavori : public TestConDisegno {
     void SetUp() override;
     void TearDown() override;
 
+    // Copies the shipped sample job ESEMPIO into the jobs folder and makes it current.
+    void CopiaLavoroEsempio();
     // A path in the jobs folder.
     QString Lavori(const QString& nome) const;
     // The texts of the message boxes shown so far.

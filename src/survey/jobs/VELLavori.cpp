@@ -284,8 +284,12 @@ bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione) 
     // leaves the destination half written.
     const QString provvisorio = destinazione + ".tmp~";
     QFile::remove(provvisorio);
-    if (!QFile::copy(sorgente, provvisorio))
+    // A copy shorter than its source (a full disk the copy did not notice) is no copy.
+    if (!QFile::copy(sorgente, provvisorio) ||
+        QFileInfo(provvisorio).size() != QFileInfo(sorgente).size()) {
+        QFile::remove(provvisorio);
         return false;
+    }
     // rename() replaces the destination in one step, read-only or not.
     if (std::rename(QFile::encodeName(provvisorio).constData(),
                     QFile::encodeName(destinazione).constData()) == 0)

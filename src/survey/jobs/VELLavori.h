@@ -43,7 +43,9 @@ int ApriFileAssociato(const QString& file);
 // The row of the named layer, added (white, CONTINUA, thawed) when the drawing lacks it.
 int CercaOCreaLayer(const QString& nome);
 
-// Copies a file over another, even a read-only one; the old copy stays when it fails.
+// Copies a file over another, even a read-only one: the copy is made beside the destination
+// under a temporary name, checked against the source's size and only then renamed over the
+// old one, which therefore stays as it was whenever the copy fails.
 bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione);
 
 // Every file of a job in the jobs folder: its six tables, its settings file and its single

@@ -2,35 +2,14 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
+#include "support/LettoreDbf.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <QFile>
-#include <QProcess>
 
 namespace {
-
-// What an independent reader (dbfread) finds in the tables: file -> its field line and
-// its record lines.
-QMap<QString, QStringList> LettoDaFuori(const QStringList& file) {
-    QProcess lettore;
-    // The system interpreter: the reader is a Debian package.
-    lettore.start("/usr/bin/python3", QStringList{ZOV_DATI_TEST "/leggi_dbf.py"} + file);
-    EXPECT_TRUE(lettore.waitForFinished(30000));
-    EXPECT_EQ(lettore.exitCode(), 0) << lettore.readAllStandardError().toStdString();
-    QMap<QString, QStringList> letto;
-    QString corrente;
-    for (const QString& riga : QString::fromUtf8(lettore.readAllStandardOutput()).split('\n')) {
-        if (riga.startsWith("FILE ")) {
-            corrente = riga.section('\t', 0, 0).mid(5);
-            letto[corrente] << riga.section('\t', 1);
-        } else if (riga.startsWith("RECORD ")) {
-            letto[corrente] << riga.mid(7);
-        }
-    }
-    return letto;
-}
 
 // The fields of a STRUCT.INF section as the reader prints them.
 QString CampiDefiniti(const QString& sezione) {

@@ -1,0 +1,69 @@
+#include "foundation/FoglioCalcolo.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+constexpr int ProgrammaNonAvviato = -1;
+
+void MostraAperturaFallita(int codice) {
+    const QString messaggio = MessaggioAperturaFallita(codice);
+    if (!messaggio.isEmpty())
+        UI().MessageBox(Traduci("Errore"), messaggio, MB_OK | MB_ICONERROR);
+}
+
+} // namespace
+
+QStringList ComandoFoglioCalcolo() {
+    const FileIni zov(StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo);
+    const QStringList comando =
+        QProcess::splitCommand(zov.LeggiTesto("Programmi", "FoglioCalcolo").trimmed());
+    return comando.isEmpty() ? QStringList{"xdg-open"} : comando;
+}
+
+QString MessaggioAperturaFallita(int codice) {
+    switch (codice) {
+    case ProgrammaNonAvviato:
+    case 2:
+        return Traduci("Il file specificato non è stato trovato!");
+    case 3:
+        return Traduci("Nessun programma associato al file specificato!");
+    case 4:
+        return Traduci("Operazione fallita!");
+    default:
+        return {};
+    }
+}
+
+QProcess* ApriFoglioCalcolo(const QString& file) {
+    QStringList comando = ComandoFoglioCalcolo();
+    // No parent: a launcher owned by a window would kill the spreadsheet with it.
+    auto* processo = new QProcess;
+    processo->setProgram(comando.takeFirst());
+    processo->setArguments(comando << file);
+    processo->setWorkingDirectory(QFileInfo(file).absolutePath());
+    // Pipes to this program would break the spreadsheet's output once this program ends.
+    processo->setProcessChannelMode(QProcess::ForwardedChannels);
+    processo->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(processo, &QProcess::errorOccurred, processo,
+                     [processo](QProcess::ProcessError errore) {
+                         if (errore != QProcess::FailedToStart)
+                             return;
+                         processo->deleteLater();
+                         MostraAperturaFallita(ProgrammaNonAvviato);
+                     });
+    QObject::connect(processo, &QProcess::finished, processo,
+                     [processo](int codice, QProcess::ExitStatus stato) {
+                         processo->deleteLater();
+                         if (stato == QProcess::NormalExit)
+                             MostraAperturaFallita(codice);
+                     });
+    processo->start();
+    return processo;
+}

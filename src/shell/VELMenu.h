@@ -1,0 +1,369 @@
+#pragma once
+// What the survey menus and the survey entries of the command registry start: one forwarder
+// per distinct call of a survey feature, with the call's fixed arguments, named after the menu
+// item's click handler. A menu item and a registry entry that make the same call share the
+// forwarder (the codes are named beside it), so the feature is wired to both in one place.
+//
+// A forwarder left null belongs to a feature that is not built yet: whoever starts it says
+// "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
+// The menu items do not go through the registry: they neither become the command to repeat
+// nor mark the drawing modified; the feature itself does what it needs.
+#include <QString>
+
+using InoltroRilievo = void (*)();
+
+// Runs the forwarder; a null one prints that the command `voce` (caption without "&") is not
+// available yet.
+void AvviaVoceRilievo(InoltroRilievo esegui, const QString& voce);
+
+// Copies the current job's points table to the text output folder as <job>.dbf, a dBase IV
+// table a spreadsheet opens, then offers to open it in the spreadsheet program. The copy is
+// made under a temporary name beside the old one and takes its place only when complete, so
+// a failure leaves the earlier file as it was; every refusal (no current job, no points
+// table, no output folder, a failed copy) is told to the user before any question.
+void EsportaPuntiExcel();
+
+// "&LAVORI"
+// MostraImpostaLavoro; 2000, 2600
+inline constexpr InoltroRilievo LavoriImpostaLavoroClick = nullptr;
+// ApriEditaInputPunti (0); 2001, 2603
+inline constexpr InoltroRilievo LavoriEditaInputManualeClick = nullptr;
+// ApriImportaPostElaborazione
+inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
+// ApriInputGriglia (10); 2007, 2601
+inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = nullptr;
+// ApriInputPuntiCatasto (1); 2002
+inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
+inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
+inline constexpr InoltroRilievo LavoriInputGrigliaClick = nullptr; // ApriInputGriglia (0); 2005
+inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
+inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
+inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
+
+// "INPUT DA FILE &ASCII": ApriInputPuntiAscii (format code). Format 0 also serves code 2003
+// and the hidden "INPUT DA norBA Kimora 1.x &Win...".
+inline constexpr InoltroRilievo LavoriInputAsciiEstNordQuotaNotaClick = nullptr;            // 0
+inline constexpr InoltroRilievo LavoriInputAsciiNordEstQuotaNotaClick = nullptr;            // 1
+inline constexpr InoltroRilievo LavoriInputAsciiNumEstNordQuotaNotaClick = nullptr;         // 2
+inline constexpr InoltroRilievo LavoriInputAsciiNumNordEstQuotaNotaClick = nullptr;         // 3
+inline constexpr InoltroRilievo LavoriInputAsciiEstNordQuotaXNumNotaClick = nullptr;        // 4
+inline constexpr InoltroRilievo LavoriInputAsciiNordEstQuotaXNumNotaClick = nullptr;        // 5
+inline constexpr InoltroRilievo LavoriInputAsciiXNumEstNordQuotaXNotaClick = nullptr;       // 6
+inline constexpr InoltroRilievo LavoriInputAsciiXNumNordEstQuotaXNotaClick = nullptr;       // 7
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoNumEstNordQuotaNotaClick = nullptr; // 15
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoNumNordEstQuotaNotaClick = nullptr; // 16
+inline constexpr InoltroRilievo LavoriInputAsciiWildClick = nullptr;                        // 10
+inline constexpr InoltroRilievo LEICACodici818283711Click = nullptr;                        // 11
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoGeotronicsClick = nullptr;          // 19
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoProgColonneClick = nullptr;         // 17
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoProgSeparatoriClick = nullptr;      // 18
+inline constexpr InoltroRilievo LavoriInputAsciiNumXYZNotaClick = nullptr;                  // 20
+inline constexpr InoltroRilievo NUMXYZNOTALOCALI1Click = nullptr;                           // 21
+
+// "INPUT DA FILE &DXF": ApriInputPuntiDxf (variant); variant 0 also serves code 2004.
+inline constexpr InoltroRilievo LavoriInputDxfPuntiClick = nullptr;               // 0
+inline constexpr InoltroRilievo LavoriInputDxfLineeClick = nullptr;               // 1
+inline constexpr InoltroRilievo LavoriInputDxfPolilineeClick = nullptr;           // 2
+inline constexpr InoltroRilievo LavoriInputDxfPuntiLineePolilineeClick = nullptr; // 3
+inline constexpr InoltroRilievo LavoriInputDxfBloccoNumQuotaClick = nullptr;      // 11
+inline constexpr InoltroRilievo LavoriInputDxfBloccoNumClick = nullptr;           // 12
+inline constexpr InoltroRilievo LavoriInputDxfBloccoQuotaClick = nullptr;         // 13
+inline constexpr InoltroRilievo LavoriInputDxfPuntiNumDiscClick = nullptr;        // 7
+inline constexpr InoltroRilievo LavoriInputDxfPuntiNumContDiscClick = nullptr;    // 8
+inline constexpr InoltroRilievo LavoriInputDxfCurveLivelloClick = nullptr;        // 5
+inline constexpr InoltroRilievo LavoriInputDxfTestoQuotaClick = nullptr;          // 4
+inline constexpr InoltroRilievo LavoriInputDXFPunto2DTestoQuotaClick = nullptr;   // 6
+inline constexpr InoltroRilievo LavoriInputDxfCroceClick = nullptr;               // 9
+inline constexpr InoltroRilievo LavoriInputDxfCroceNumeroClick = nullptr;         // 10
+inline constexpr InoltroRilievo LavoriInputDxfPuntoNumNotaQuotaClick = nullptr;   // 14
+inline constexpr InoltroRilievo LavoriInputDxfFacce3DClick = nullptr;             // 15
+
+// "AGGIORNA DA G&RAFICA": ApriInputPuntiGrafica (variant).
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiClick = nullptr;               // 0
+inline constexpr InoltroRilievo LavoriInputGraficaLineeClick = nullptr;               // 1
+inline constexpr InoltroRilievo LavoriInputGraficaPolilineeClick = nullptr;           // 2
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiLineePolilineeClick = nullptr; // 3
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiNumDiscClick = nullptr;        // 7
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiNumContDiscClick = nullptr;    // 8
+inline constexpr InoltroRilievo LavoriInputGraficaCurveLivelloClick = nullptr;        // 5
+inline constexpr InoltroRilievo LavoriInputGraficaTestoQuotaClick = nullptr;          // 4
+inline constexpr InoltroRilievo LavoriInputGraficaPunto2DTestoQuotaClick = nullptr;   // 6
+inline constexpr InoltroRilievo LavoriInputGraficaCroceClick = nullptr;               // 9
+inline constexpr InoltroRilievo LavoriInputGraficaCruceNumClick = nullptr;            // 10
+inline constexpr InoltroRilievo LavoriInputGraficaPuntoNumNotaQuotaClick = nullptr;   // 11
+inline constexpr InoltroRilievo LavoriInputGraficaFacce3DClick = nullptr;             // 12
+
+// "PIANO &QUOTATO"
+// DisegnaPianoQuotato (0, 0, 0); 2006, 2604
+inline constexpr InoltroRilievo PianoQuotatoDisegnaPlanimetriaClick = nullptr;
+// DisegnaPianoQuotato (0, 1, 0)
+inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE1Click = nullptr;
+// StampaArchivioPunti (0, job, none, 1); also "&STAMPA ARCHIVIO PUNTI...".
+inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = nullptr;
+// StampaArchivioPunti (1, job, none, 0)
+inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = nullptr;
+// ApriGeneraFileAsciiPunti (0)
+inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = nullptr;
+// ApriIndicizzaRinumeraPunti (0)
+inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = nullptr;
+// ApriOpzioniAvanzatePunti (7); also the page "COMPENSAZIONE..." of "&OPZIONI AVANZATE".
+inline constexpr InoltroRilievo PianoQuotOpzAvCompensaCLClick = nullptr;
+inline constexpr InoltroRilievo GoogleMapClick = nullptr; // MostraRicercaLuoghi (0, 0, ... 0)
+// "&OPZIONI AVANZATE": ApriOpzioniAvanzatePunti (page).
+inline constexpr InoltroRilievo PianoQuotOpzAvSommaPianiQClick = nullptr;        // 0
+inline constexpr InoltroRilievo PianoQuotOpzAvDivisionePianiQClick = nullptr;    // 1
+inline constexpr InoltroRilievo PianoQuotOpzAvAmplModifAzzQuoteClick = nullptr;  // 2
+inline constexpr InoltroRilievo PianoQuotOpzAvSpostaStiraEstNordClick = nullptr; // 3
+inline constexpr InoltroRilievo PianoQuotOpzAvCopiaPuntiClick = nullptr;         // 4
+inline constexpr InoltroRilievo PianoQuotOpzAvCancellaPuntiClick = nullptr;      // 5
+inline constexpr InoltroRilievo PianoQuotOpzAvCopiaAzzeraQuoteClick = nullptr;   // 6
+inline constexpr InoltroRilievo PianoQuotOpzAvEsportaExcelClick = EsportaPuntiExcel;
+// "&CALCOLI VARI": the point problems, each started with its operation code.
+inline constexpr InoltroRilievo PianoQuotNPPuntoMedioClick = nullptr;      // 301
+inline constexpr InoltroRilievo PianoQuotNPAllungBClick = nullptr;         // 302
+inline constexpr InoltroRilievo PianoQuotNPAllungAClick = nullptr;         // 303
+inline constexpr InoltroRilievo PianoQuotNPIntersezAllinClick = nullptr;   // 304
+inline constexpr InoltroRilievo PianoQuotNPParallelogrammoClick = nullptr; // 305
+inline constexpr InoltroRilievo PianoQuotNPIntersezPerpendClick = nullptr; // 306
+inline constexpr InoltroRilievo PianoQuotNPSegmParallClick = nullptr;      // 307
+inline constexpr InoltroRilievo PianoQuotNPPicchettCurvaClick = nullptr;   // 308
+inline constexpr InoltroRilievo PianoQuotNPDivisioneSegmClick = nullptr;   // 309
+inline constexpr InoltroRilievo PianoQuotNPCerchio3PClick = nullptr;       // 310
+inline constexpr InoltroRilievo PianoQuotNPArco3PClick = nullptr;          // 311
+inline constexpr InoltroRilievo PianoQuotNPTrilaterazioneClick = nullptr;  // 312
+inline constexpr InoltroRilievo PianoQuotNPAllinSquadroClick = nullptr;    // 313
+
+// "D&TM"
+// ApriEditGraficoContDisc (0)
+inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditGraficoClick = nullptr;
+// EseguiTriangolazione (-1): models chosen in the dialog; 2102
+inline constexpr InoltroRilievo TriangoliElabAutoElaboraTriangoliClick = nullptr;
+// ApriEditaInputContDisc (0)
+inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditaInputManualeClick = nullptr;
+// ApriEditaInputTriangoli (0)
+inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = nullptr;
+inline constexpr InoltroRilievo TriangoliEditGraficoClick = nullptr; // ApriEditGraficoTriangoli (0)
+// StampaArchivioContDisc (1, job, none, 1)
+inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = nullptr;
+// DisegnaTriangoliStrati (255, 0, -1)
+inline constexpr InoltroRilievo TriangoliDisegnaTriangoliClick = nullptr;
+// DisegnaModelloFacce (255, 0, -1); 2103, 2607
+inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = nullptr;
+// DisegnaModelloDigitale (255, 0); 2104
+inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = nullptr;
+// DisegnaPianoQuotato (0, 1, 1)
+inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE2Click = nullptr;
+// DisegnaTriangoliStrati (255, 1, -1)
+inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = nullptr;
+// DisegnaModelloFacce (255, 1, -1)
+inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = nullptr;
+// DisegnaModelloDigitale (255, 1)
+inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = nullptr;
+// DisegnaPianoQuotato (0, 0, 1); 2101
+inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = nullptr;
+// StampaArchivioTriangoli (1, job, none, 1, 1)
+inline constexpr InoltroRilievo TriangoliStampaArchivioClick = nullptr;
+// StampaArchivioTriangoli (1, job, none, 1, 2)
+inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = nullptr;
+// "&OPZIONI AVANZATE"
+// CopiaContorniTraStrati (0)
+inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = nullptr;
+inline constexpr InoltroRilievo CopiacontornoClick = nullptr;      // CopiaContorniTraStrati (1)
+inline constexpr InoltroRilievo CreaContornoClick = nullptr;       // CopiaContorniTraStrati (2)
+inline constexpr InoltroRilievo CopiaNuovoStratoClick = nullptr;   // CopiaContorniTraStrati (3)
+inline constexpr InoltroRilievo ImportaDTMCurveLivClick = nullptr; // CreaDTMDaCurveLivello (0)
+inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = nullptr; // CreaDTMDaCurveLivello (1)
+// CancellaContDiscTriangoliStrato (0)
+inline constexpr InoltroRilievo CancellaContDiscClick = nullptr;
+// CancellaContDiscTriangoliStrato (1)
+inline constexpr InoltroRilievo CancellaTriangoliClick = nullptr;
+// Asks, then EliminaContDiscPuntiUguali on the job's .vec.
+inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = nullptr;
+inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = nullptr; // EsportaLavoroPalmare
+
+// "V&OLUMI"
+// CalcolaVolumiPianoVariabile
+inline constexpr InoltroRilievo VolumiRicercaPianoOrizzVarClick = nullptr;
+// CalcolaQuotaCompenso (1, 1); 2608
+inline constexpr InoltroRilievo VolumiRicercaQuotaCompensoInclClick = nullptr;
+// PreparaModelliProgetto (2, 3, 1, 0)
+inline constexpr InoltroRilievo VolumiCreaPianoOrizInclClick = nullptr;
+// CreaPianoOrizzontale (0); 2202
+inline constexpr InoltroRilievo VolumiCreaPianoOrizClick = nullptr;
+// CreaPianoInclinato (0, 1); 2203, 2609
+inline constexpr InoltroRilievo VolumiCreaPianoInclBaricentroClick = nullptr;
+// CreaPianoInclinato (0, 2); 2204
+inline constexpr InoltroRilievo VolumiCreaPianoInclPuntoClick = nullptr;
+// CreaPianoInclinato (0, 3); 2205
+inline constexpr InoltroRilievo VolumiCreaPiano3PuntiClick = nullptr;
+// PreparaModelliProgetto (2, 3, 1, 2), then the design of each.
+// CalcolaFiguraGeometrica (0)
+inline constexpr InoltroRilievo VolumiCreaPianoSfericoClick = nullptr;
+inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = nullptr; // CalcolaFiguraGeometrica (1)
+inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
+inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
+inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
+inline constexpr InoltroRilievo VolumiCalcolaClick = nullptr; // ApriVolumiCalcola; 2206, 2610
+// DisegnaPlanimSterriRiporti (kind)
+inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = nullptr;             // 1
+inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = nullptr;   // 2; 2611
+inline constexpr InoltroRilievo PLANIMETRIAQUOTATADISTERRIERIPORTI1Click = nullptr;   // 3; 2612
+inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nullptr; // 4; 2613
+// "OPZIONI &AVANZATE"
+// ProiettaModelli (empty, empty, 0)
+inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = nullptr;
+// ProiettaModelli (empty, empty, 1)
+inline constexpr InoltroRilievo Fusionedeimodelli1Click = nullptr;
+inline constexpr InoltroRilievo ScomponiModelli1Click = nullptr; // MostraScomponiModelli
+inline constexpr InoltroRilievo RicomposizioneClick = nullptr;   // ApriRicomponiModelli
+// CancellaTriangoliSterroRiporto (-1)
+inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = nullptr;
+// CancellaTriangoliSterroRiporto (1)
+inline constexpr InoltroRilievo VolumiOpzAvCancTriangRiportoClick = nullptr;
+inline constexpr InoltroRilievo VolumiOpzAvRigenModelliClick = nullptr; // RigeneraNuoviModelli
+// CalcolaMomentiTrasporto; the item of "OPZIONI &AVANZATE" and the top-level one; 2614.
+inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = nullptr;
+
+// "&CURVE LIVELLO"
+// DisegnaCurveLivello (-1, 0, -1); 2300
+inline constexpr InoltroRilievo CurLivDisegnaCurveLivelloClick = nullptr;
+// DisegnaCurveLivello (-1, 1, -1)
+inline constexpr InoltroRilievo DISEGNATAVOLACURVELIVELLO1Click = nullptr;
+// ArrotondaCurveLivello (0); 2301
+inline constexpr InoltroRilievo CurLivArrotondaTutteClick = nullptr;
+inline constexpr InoltroRilievo CurLivArrotondaSelezClick = nullptr; // ArrotondaCurveLivello (1)
+// AnnullaArrotondamentoCurve; 2302
+inline constexpr InoltroRilievo CurLivAnnullaArrotondamentoClick = nullptr;
+inline constexpr InoltroRilievo CurLivElevaClick = nullptr; // ElevaAssegnaQuoteCurve (0, 1); 2303
+// ElevaAssegnaQuoteCurve (1, 1); 2304
+inline constexpr InoltroRilievo CurLivAssegnaQuoteClick = nullptr;
+inline constexpr InoltroRilievo CurLivDisegnaScarpateClick = nullptr;   // DisegnaScarpate (0); 2305
+inline constexpr InoltroRilievo CurLivSelezionaScarpateClick = nullptr; // SelezionaScarpate; 2306
+
+// "SE&ZIONI"
+inline constexpr InoltroRilievo SezioniCreaDaPuntiClick = nullptr;   // CreaSezioneDaPunti; 2400
+inline constexpr InoltroRilievo SezioniCreaDaGrigliaClick = nullptr; // CreaSezioniGriglia
+inline constexpr InoltroRilievo SezioniCreaDaPoly3DClick = nullptr;  // CreaSezioniDaPoly3D; 2401
+// CreaSezioniDaLineeSuEntita; 2402
+inline constexpr InoltroRilievo SezioniCreaDaLineeSuEntitaClick = nullptr;
+// CreaSezioniDaTriangoli; 2403
+inline constexpr InoltroRilievo SezioniCreaDaTriangoliClick = nullptr;
+inline constexpr InoltroRilievo SezioniEditaSingolaClick = nullptr; // EditaSingolaSezione (0); 2404
+// CalcolaNuoviPuntiSezione (empty, empty, empty, 1, 1)
+inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = nullptr;
+// CalcolaAreaSezioneTrapezi (empty, empty, empty, 1)
+inline constexpr InoltroRilievo Sezioni1AreaClick = nullptr;
+inline constexpr InoltroRilievo Sezioni1DisegnaContClick = nullptr; // DisegnaSezione2D (1); 2406
+inline constexpr InoltroRilievo Sezioni1Disegna2DClick = nullptr;   // DisegnaSezione2D (2); 2405
+inline constexpr InoltroRilievo Sezioni1Disegna3DClick = nullptr;   // DisegnaSezione3D (1)
+// CalcolaAreaSezioneQuotaRif (empty, empty, empty, 0.0, 1)
+inline constexpr InoltroRilievo Sezioni2AreaClick = nullptr;
+inline constexpr InoltroRilievo Sezioni2DisegnaContClick = nullptr; // DisegnaSezione2D (3)
+inline constexpr InoltroRilievo Sezioni2Disegna2DClick = nullptr;   // DisegnaSezione2D (4)
+inline constexpr InoltroRilievo Sezioni2Disegna3DClick = nullptr;   // DisegnaSezione3D (2)
+inline constexpr InoltroRilievo SezioniEditGraficoClick = nullptr;  // MostraEditorGraficoSezione
+// ImportaSezioneDxf (2, empty, empty)
+inline constexpr InoltroRilievo SezioniImportaDxf2DClick = nullptr;
+// ImportaSezioneDxf (3, empty, empty)
+inline constexpr InoltroRilievo SezioniImportaDxf3DClick = nullptr;
+// "STA&MPA DATI SEZIONE": StampaDatiSezione (empty, a new empty variant list, format).
+inline constexpr InoltroRilievo SezioniStampaDatiProgrammabileClick = nullptr; // 1
+inline constexpr InoltroRilievo SezioniStampaDatiFormato1Click = nullptr;      // 2
+inline constexpr InoltroRilievo SezioniStampaDatiFormato2Click = nullptr;      // 3
+// "STAMPA &LISTA SEZIONI ESISTENTI": StampaListaSezioni (order).
+inline constexpr InoltroRilievo SezioniStampaListaOrdNomeClick = nullptr;   // 1
+inline constexpr InoltroRilievo SezioniStampaListaOrdDimensClick = nullptr; // 2
+inline constexpr InoltroRilievo SezioniStampaListaOrdDataClick = nullptr;   // 3
+// "O&PZIONI AVANZATE"
+// DuplicaSezione (empty, empty)
+inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = nullptr;
+// CancellaSezione (empty, 0)
+inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = nullptr;
+inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = nullptr; // RovesciaSezione (empty)
+// OpzioniAvanzateSezione (254)
+inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = nullptr;
+// OpzioniAvanzateSezione (253)
+inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = nullptr;
+inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = nullptr; // OpzioniAvanzateSezione (252)
+// OpzioniAvanzateSezione (251)
+inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = nullptr;
+inline constexpr InoltroRilievo COMPENSASEZIONE1Click = nullptr; // MostraCompensaSezioni
+inline constexpr InoltroRilievo COPIASTRATOClick = nullptr;      // OpzioniAvanzateSezione (250)
+inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // ImportaProfiloMultiplo
+// EliminaPuntiUgualePendenza
+inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;
+// Asks for the section's first and last point, then CreaSezioneProfiloDaArchivioPunti.
+inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click = nullptr;
+
+// "&GRUPPO SEZIONI"
+// MostraEditaInputGruppoSez (0); 2500
+inline constexpr InoltroRilievo GruppoSezEditManualeClick = nullptr;
+// CalcolaAreaVolumeGruppoSez (2); 2501
+inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = nullptr;
+// CalcolaAreaVolumeGruppoSez (1); 2502
+inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = nullptr;
+// CalcolaNuoviPuntiGruppoSez (empty, empty)
+inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = nullptr;
+// DisegnaGruppoSezioni2D (0); 2503
+inline constexpr InoltroRilievo GruppoSezDisegna2DClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezDisegna3DClick = nullptr; // DisegnaGruppoSezioni3D (0)
+// DisegnaPlanimetriaSezioni (0, 0, 1); 2504
+inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = nullptr;
+// EsportaGruppoSezNuovoLavoro
+inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = nullptr;
+// "&STAMPE": StampaDatiGruppoSez (a variant list: empty, or PUNTO, EST, NORD and the group's
+// models, or PUNTO, DPROG, DPARZ and the models), StampaListaGruppoSez (0).
+inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezStampeFormato1Click = nullptr;
+inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = nullptr;
+inline constexpr InoltroRilievo GruppoSezStampeListaClick = nullptr;
+// "&OPZIONI AVANZATE": OpzioniAvanzateGruppoSez (operation).
+inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = nullptr;  // 1
+inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = nullptr; // 2
+inline constexpr InoltroRilievo GruppoSezOpzAvRovesciaClick = nullptr;       // 3
+inline constexpr InoltroRilievo GruppoSezOpzAvCancellaPuntiClick = nullptr;  // 4
+inline constexpr InoltroRilievo GruppoSezOpzAvAmplModQuoteClick = nullptr;   // 5
+inline constexpr InoltroRilievo GruppoSezOpzAvSommaSezioniClick = nullptr;   // 6
+inline constexpr InoltroRilievo GruppoSezOpzAvImpVelmar8Click = nullptr;     // 7
+inline constexpr InoltroRilievo GruppoSezOpzAvRicercaQClick = nullptr;       // 8
+inline constexpr InoltroRilievo GruppoSezOpzAvTagliaPuntiClick = nullptr;    // 9
+inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = nullptr;    // 10
+inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = nullptr;            // 11
+
+// "&UTILITY"
+// form TFinCalVettNP with Tag 1, CalibrazioneNPunti
+inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = nullptr;
+// form TFinTavolaGenerale with Tag 1
+inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE11Click = nullptr;
+// form TFinTavolaGenerale with Tag 2
+inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE21Click = nullptr;
+inline constexpr InoltroRilievo Gestionecolori1Click = nullptr; // MostraGestioneColori
+
+// Survey items of the CAD menus.
+inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr;   // CollegaUltimoCAD
+inline constexpr InoltroRilievo InviaDXF1Click = nullptr;               // InviaDisegnoEMail
+inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = nullptr;    // MostraCambiaLayer
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
+inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = nullptr; // form TFinProiettaPolDTM
+inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = nullptr;     // form TFinProiettaPuntiDTM
+inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = nullptr; // ProiettaPuntiTraModelli
+inline constexpr InoltroRilievo PROGETTASCARPATA1Click = nullptr; // form TFinProgettaScarpata
+inline constexpr InoltroRilievo DividiAreaNormaleClick = nullptr; // form TFinDividiArea
+// PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo
+inline constexpr InoltroRilievo DividiAreaMultiploClick = nullptr;
+inline constexpr InoltroRilievo PUNTO1Click = nullptr;            // MostraCreaPunto (1)
+inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = nullptr; // MostraCreaPunto (2)
+inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = nullptr; // RuotaPianoOrizzontale
+inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoVerticale
+
+// Calls only the registry makes.
+// ApriEditGraficoContDiscPosizionato (0); 2100, 2605
+inline constexpr InoltroRilievo EditGraficoContDiscPosizionato = nullptr;
+inline constexpr InoltroRilievo RicercaQuotaCompenso = nullptr; // CalcolaQuotaCompenso (0, 1); 2200
+// CalcolaInclinazioneMedia (a new empty text list, 1), the list freed afterwards; 2201.
+inline constexpr InoltroRilievo RicercaInclinazioneMedia = nullptr;
+// EseguiTriangolazione (-2): all models; 2606
+inline constexpr InoltroRilievo ElaboraTriangoliTuttiModelli = nullptr;

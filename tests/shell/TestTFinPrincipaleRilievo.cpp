@@ -1,0 +1,206 @@
+// The survey menus of the main window: where they stand, what they hold, what each item does.
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniPunto.h"
+#include "foundation/CADGlobali.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "shell/CADCommandi.h"
+#include "support/ApritoreFinto.h"
+#include "support/Dialoghi.h"
+#include "support/FinestraDiProva.h"
+#include "support/LettoreDbf.h"
+#include "support/StatoIntatto.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The menus as the user must find them (tests/data/menu_rilievo.txt): the survey menus
+// whole, and for each CAD menu the survey items it holds among its own.
+struct MenuAttesi {
+    QStringList Rilievo;
+    QList<std::pair<QString, QStringList>> MenuCAD;
+};
+
+MenuAttesi LeggiMenuAttesi() {
+    QFile file(ZOV_DATI_TEST "/menu_rilievo.txt");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    MenuAttesi attesi;
+    for (const QString& riga : QString::fromUtf8(file.readAll()).split('\n')) {
+        if (riga.isEmpty() || riga.startsWith('#'))
+            continue;
+        if (riga.startsWith('@'))
+            attesi.MenuCAD.append({riga.mid(1), {}});
+        else if (attesi.MenuCAD.isEmpty())
+            attesi.Rilievo.append(riga);
+        else
+            attesi.MenuCAD.last().second.append(riga);
+    }
+    return attesi;
+}
+
+// One line per item as the table writes it, separators left out, submenus walked.
+void Descrivi(const QMenu* menu, int livello, QStringList& righe) {
+    for (const QAction* azione : menu->actions()) {
+        if (azione->isSeparator())
+            continue;
+        righe.append(QString(livello, '\t') + azione->text() + '|' + azione->objectName() +
+                     (azione->isVisible() ? "" : "|nascosta"));
+        if (azione->menu())
+            Descrivi(azione->menu(), livello + 1, righe);
+    }
+}
+
+// The object names of the items (not the submenus) of table lines.
+QStringList NomiVoci(const QStringList& righe) {
+    QStringList nomi;
+    for (int i = 0; i < righe.size(); ++i) {
+        const int livello = righe[i].count('\t');
+        if (i + 1 < righe.size() && righe[i + 1].count('\t') > livello)
+            continue;
+        nomi.append(righe[i].section('|', 1, 1));
+    }
+    return nomi;
+}
+
+class MenuRilievoTest : public TestComandiSulDisegno {
+  protected:
+    QMenu* MenuBarra(const QString& titolo) const {
+        for (const QAction* azione : Finestra->menuBar()->actions())
+            if (azione->text() == titolo)
+                return azione->menu();
+        return nullptr;
+    }
+
+    void Digita(const QString& testo) {
+        QTest::keyClicks(Finestra->Comando, testo);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    }
+};
+
+const char* const ImportazioniPrecedenti[] = {"LavoriInputNorbaKimora", "LavoriInputVelmar",
+                                              "SezioniOpzAvImportaVelmar8",
+                                              "GruppoSezOpzAvImpVelmar8"};
+
+} // namespace
+
+TEST_F(MenuRilievoTest, IMenuDelRilievoStannoTraEditaEUtilityComeNellaTabella) {
+    const MenuAttesi attesi = LeggiMenuAttesi();
+    ASSERT_FALSE(attesi.Rilievo.isEmpty());
+    QStringList barra;
+    for (const QAction* azione : Finestra->menuBar()->actions())
+        barra.append(azione->text());
+    const qsizetype edita = barra.indexOf("&Edita"), utility = barra.indexOf("&UTILITY");
+    ASSERT_GE(edita, 0);
+    ASSERT_GT(utility, edita);
+    QStringList trovati;
+    for (qsizetype i = edita + 1; i < utility; ++i) {
+        const QAction* menu = Finestra->menuBar()->actions()[i];
+        trovati.append(menu->text() + '|' + menu->objectName());
+        Descrivi(menu->menu(), 1, trovati);
+    }
+    // As text, so that a failure shows the lines that differ.
+    EXPECT_EQ(trovati.join('\n').toStdString(), attesi.Rilievo.join('\n').toStdString());
+    EXPECT_EQ(trovati.filter(QRegularExpression("^\\tINPUT A &GRIGLIA\\.\\.\\.\\|")),
+              (QStringList{"\tINPUT A &GRIGLIA...|INPUTAGRIGLIARize",
+                           "\tINPUT A &GRIGLIA...|LavoriInputGriglia"}));
+
+    // The survey items of the CAD menus, in their order among the menu's own items.
+    for (const auto& [titolo, voci] : attesi.MenuCAD) {
+        const QMenu* menu = MenuBarra(titolo);
+        ASSERT_NE(menu, nullptr) << titolo.toStdString();
+        QStringList presenti;
+        Descrivi(menu, 1, presenti);
+        qsizetype dopo = -1;
+        for (const QString& voce : voci) {
+            const qsizetype dove = presenti.indexOf(voce, dopo + 1);
+            EXPECT_GT(dove, dopo) << titolo.toStdString() << ": " << voce.toStdString();
+            dopo = std::max(dopo, dove);
+        }
+    }
+}
+
+TEST_F(MenuRilievoTest, LeImportazioniPrecedentiCompaionoConLaParolaChiave) {
+    for (const char* nome : ImportazioniPrecedenti) {
+        const QAction* voce = Finestra->findChild<QAction*>(nome);
+        ASSERT_NE(voce, nullptr) << nome;
+        EXPECT_FALSE(voce->isVisible()) << nome;
+        EXPECT_FALSE(voce->isEnabled()) << nome;
+    }
+    Digita("ENABLEOLDIMPORT");
+    for (const char* nome : ImportazioniPrecedenti) {
+        const QAction* voce = Finestra->findChild<QAction*>(nome);
+        EXPECT_TRUE(voce->isVisible()) << nome;
+        EXPECT_TRUE(voce->isEnabled()) << nome;
+    }
+    Menu("LavoriInputNorbaKimora");
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: INPUT DA norBA Kimora 1.x Win...");
+}
+
+TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    ASSERT_FALSE(StatoIntatto::Leggi().FileLavori.isEmpty());
+    AggiungiPunto(0, -1, 0, 20, 30, 4, 0, ' ', 0, 0, 0);
+    AggiungiCerchio(0, -1, -1, 40, 40, 0, 10, 0, 0, ' ', 0, 0, 0);
+    StatoCAD.ListaEntita.front()->MarcaSelezione = 1;
+    StatoCAD.ContatoreSelezionati = 1;
+    Digita("ENABLEOLDIMPORT");
+    EseguiComando(104);
+    StatoCAD.DisegnoModificato = false;
+    const QString ripeti = TestoRipetiComando();
+    ASSERT_FALSE(ripeti.isEmpty());
+    const StatoIntatto prima = StatoIntatto::Leggi();
+
+    const MenuAttesi attesi = LeggiMenuAttesi();
+    QStringList voci = NomiVoci(attesi.Rilievo);
+    for (const auto& [titolo, righe] : attesi.MenuCAD)
+        voci += NomiVoci(righe);
+    for (const QString& nome : voci) {
+        QAction* voce = Finestra->findChild<QAction*>(nome);
+        ASSERT_NE(voce, nullptr) << nome.toStdString();
+        // The export works; the erases of "&Edita" run through the registry with their code.
+        if (nome == "PianoQuotOpzAvEsportaExcel" || voce->data().isValid())
+            continue;
+        const qsizetype righe = Righe().size();
+        voce->trigger();
+        EXPECT_EQ(Righe().mid(righe),
+                  QStringList{"Comando non ancora disponibile: " + voce->text().remove('&')})
+            << nome.toStdString();
+        EXPECT_EQ(StatoCAD.UltimoComando, 104) << nome.toStdString();
+        EXPECT_EQ(TestoRipetiComando(), ripeti) << nome.toStdString();
+        EXPECT_EQ(StatoCAD.StatoComando.Comando, 0) << nome.toStdString();
+        ConfrontaStatoIntatto(prima, StatoIntatto::Leggi(), nome);
+    }
+}
+
+TEST_F(MenuRilievoTest, LEsportazioneDalMenuCopiaLArchivioEDiceDellApertura) {
+    ApritoreFinto apritore;
+    apritore.ImpostaUscita(4);
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    const QString copia = StatoCAD.CartellaTesti + "ESEMPIO.dbf";
+    QString domanda;
+    RispondiAlMessaggio(IDYES, &domanda);
+    Menu("PianoQuotOpzAvEsportaExcel");
+    EXPECT_EQ(domanda, "Editare il file " + StatoCAD.CartellaTesti + "ESEMPIO.dbf?");
+    QString testo, titolo;
+    RispondiAlMessaggio(IDOK, &testo, &titolo);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testo.isEmpty(); }, 10000));
+    EXPECT_EQ(titolo, "Errore");
+    EXPECT_EQ(testo, "Operazione fallita!");
+    EXPECT_EQ(apritore.AttendiRegistro(), (QStringList{QFileInfo(copia).absolutePath(), copia}));
+
+    const QString punti = RisolviPercorso(GlobaliLavoro.CartellaLavori + "ESEMPIO.vew");
+    const auto letto = LettoDaFuori({punti, copia});
+    ASSERT_GT(letto.value(punti).size(), 1);
+    EXPECT_EQ(letto.value(copia), letto.value(punti));
+    EXPECT_EQ(StatoCAD.UltimoComando, 0);
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
