@@ -8,21 +8,20 @@
 #include "print/StampaTesto.h"
 
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 TFinestraDiTesto::TFinestraDiTesto(QWidget* padre) : QDialog(padre) {
-    setObjectName("FinestraDiTesto");
+    setObjectName("FinestraTesto");
     setWindowTitle(Traduci("Finestra Di Testo"));
     resize(562, 300);
     auto* layout = new QVBoxLayout(this);
-    Testo = new QTextEdit(this);
+    Testo = new QPlainTextEdit(this);
     Testo->setObjectName("Testo");
     Testo->setReadOnly(true);
-    Testo->setAcceptRichText(false);
-    Testo->setLineWrapMode(QTextEdit::NoWrap);
+    Testo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Testo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Testo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont fonte(QStringLiteral("Courier New"));

@@ -6,7 +6,7 @@
 #include <QStringList>
 
 class QPushButton;
-class QTextEdit;
+class QPlainTextEdit;
 
 class TFinestraDiTesto : public QDialog {
     Q_OBJECT
@@ -23,7 +23,7 @@ class TFinestraDiTesto : public QDialog {
     void EditaClick();
     void BtCreaPDFClick();
 
-    QTextEdit* Testo;
+    QPlainTextEdit* Testo;
     QPushButton* OkButton;
     QPushButton* StampaButton;
     QPushButton* Salva;
