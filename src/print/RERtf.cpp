@@ -297,7 +297,7 @@ class LettoreRtf {
         } else if (parola == "ri") {
             ImpostaParagrafo([&] { Paragrafo.Destra = numero / TwipPerPunto; });
         } else if (parola == "pnlvlblt" || parola == "ls") {
-            Paragrafo.Elenco = true;
+            ImpostaParagrafo([&] { Paragrafo.Elenco = true; });
         } else if (parola == "uc") {
             car.SaltoUnicode = std::max(0, numero);
         } else if (parola == "u") {
@@ -381,6 +381,8 @@ QByteArray ScriviRtf(const QTextDocument& documento, const QString& fontePredefi
     for (QTextBlock blocco = documento.begin(); blocco.isValid(); blocco = blocco.next()) {
         const QTextBlockFormat formato = blocco.blockFormat();
         corpo += "\\pard";
+        if (blocco.textList())
+            corpo += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'b7}}{\\pntext\\'b7\\tab}";
         const Qt::Alignment allineamento = formato.alignment() & Qt::AlignHorizontal_Mask;
         if (allineamento & Qt::AlignHCenter)
             corpo += "\\qc";
@@ -399,8 +401,6 @@ QByteArray ScriviRtf(const QTextDocument& documento, const QString& fontePredefi
             corpo += "\\li" + twip(formato.leftMargin());
         if (formato.rightMargin() != 0)
             corpo += "\\ri" + twip(formato.rightMargin());
-        if (blocco.textList())
-            corpo += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent0{\\pntxtb\\'b7}}{\\pntext\\'b7\\tab}";
         corpo += ' ';
         for (auto it = blocco.begin(); !it.atEnd(); ++it) {
             const QTextFragment frammento = it.fragment();
