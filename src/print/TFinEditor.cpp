@@ -35,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <array>
 
 // The indent ruler: first-line and left-indent markers on the left, right-indent marker
 // on the right, in pixels of 1.3333 per point from a 6-pixel margin.
@@ -52,6 +53,7 @@ class RighelloEditor : public QWidget {
     int PrimaRiga = 2, Sinistra = 2, Destra = 0;
 
     void Posiziona(double primaRiga, double sinistra, double destra) {
+        Rientri = {primaRiga, sinistra, destra};
         PrimaRiga = int(primaRiga * PixelPerPunto) + 2;
         Sinistra = int((sinistra + primaRiga) * PixelPerPunto) + 2;
         Destra = width() - int((destra + 6) * PixelPerPunto) - 6;
@@ -59,6 +61,8 @@ class RighelloEditor : public QWidget {
     }
 
   protected:
+    // The right marker is placed from the ruler's width.
+    void resizeEvent(QResizeEvent*) override { Posiziona(Rientri[0], Rientri[1], Rientri[2]); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().base());
@@ -112,6 +116,7 @@ class RighelloEditor : public QWidget {
   private:
     TFinEditor* Editor;
     int* Trascinato = nullptr;
+    std::array<double, 3> Rientri{0, 0, 0};
 };
 
 namespace {
@@ -473,11 +478,11 @@ void TFinEditor::FileNew() {
 void TFinEditor::FileOpen() {
     if (!Editabile || !ChiediSalvataggio())
         return;
-    const QString file = UI().ScegliFileDaAprire(
-        Traduci("Apri"), StatoCAD.CartellaProgramma,
-        Traduci("Formato Rich Text (*.RTF)") + QStringLiteral(" (*.rtf *.RTF);;") +
-            Traduci("File di testo (*.TXT)") + QStringLiteral(" (*.txt *.TXT);;") +
-            Traduci("Tutti i file (*.*)") + QStringLiteral(" (*)"));
+    const QString file =
+        UI().ScegliFileDaAprire(Traduci("Apri"), StatoCAD.CartellaProgramma,
+                                Traduci("Formato Rich Text") + QStringLiteral(" (*.rtf *.RTF);;") +
+                                    Traduci("File di testo") + QStringLiteral(" (*.txt *.TXT);;") +
+                                    Traduci("Tutti i file") + QStringLiteral(" (*)"));
     if (file.isEmpty())
         return;
     CaricaFile(file, true);
@@ -499,9 +504,9 @@ bool TFinEditor::FileSaveAs() {
     QString file = UI().ScegliFileDaSalvare(
         Traduci("Salva"),
         NomeDocumento == Traduci("Nuovo") ? StatoCAD.CartellaProgramma : NomeDocumento,
-        Traduci("File di Testo (*.TXT)") + QStringLiteral(" (*.txt *.TXT);;") +
-            Traduci("Formato Rich Text (*.RTF)") + QStringLiteral(" (*.rtf *.RTF);;") +
-            Traduci("Tutti i file (*.*)") + QStringLiteral(" (*)"));
+        Traduci("File di Testo") + QStringLiteral(" (*.txt *.TXT);;") +
+            Traduci("Formato Rich Text") + QStringLiteral(" (*.rtf *.RTF);;") +
+            Traduci("Tutti i file") + QStringLiteral(" (*)"));
     if (file.isEmpty())
         return false;
     if (QFileInfo(file).suffix().isEmpty())

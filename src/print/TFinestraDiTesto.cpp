@@ -69,9 +69,8 @@ QString TFinestraDiTesto::ScegliFile() {
         StatoCAD.CartellaTesti.isEmpty() ? StatoCAD.CartellaProgramma : StatoCAD.CartellaTesti;
     return UI().ScegliFileDaSalvare(
         Traduci("Salva file..."), cartella + QStringLiteral("norBA.Txt"),
-        Traduci("File di testo (*.TXT)") + QStringLiteral(" (*.txt *.TXT);;") +
-            Traduci("Documento (*.DOC)") + QStringLiteral(" (*.doc *.DOC);;") +
-            Traduci("Tutti i file") + QStringLiteral(" (*)"));
+        Traduci("File di testo") + QStringLiteral(" (*.txt *.TXT);;") + Traduci("Documento") +
+            QStringLiteral(" (*.doc *.DOC);;") + Traduci("Tutti i file") + QStringLiteral(" (*)"));
 }
 
 void TFinestraDiTesto::SalvaClick() {

@@ -296,9 +296,9 @@ void TFinPrincipale::CreaMenu() {
         const QString file = UI().ScegliFileDaAprire(
             Traduci("Apri"),
             StatoCAD.CartellaTesti.isEmpty() ? StatoCAD.CartellaProgramma : StatoCAD.CartellaTesti,
-            Traduci("File di testo (*.TXT)") + QStringLiteral(" (*.txt *.TXT);;") +
-                Traduci("Formato Rich Text (*.RTF)") + QStringLiteral(" (*.rtf *.RTF);;") +
-                Traduci("Tutti i file (*.*)") + QStringLiteral(" (*)"));
+            Traduci("File di testo") + QStringLiteral(" (*.txt *.TXT);;") +
+                Traduci("Formato Rich Text") + QStringLiteral(" (*.rtf *.RTF);;") +
+                Traduci("Tutti i file") + QStringLiteral(" (*)"));
         if (!file.isEmpty())
             ApriFileEditor(file, QString(), true, true);
     });

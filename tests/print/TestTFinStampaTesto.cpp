@@ -206,6 +206,43 @@ TEST_F(FinestraStampaTesto, PredefinitiSenzaStampaIniEScrittura) {
     EXPECT_FALSE(ini.EsisteChiave("STAMPA", "DirPDF"));
 }
 
+TEST_F(FinestraStampaTesto, CampiControllatiAllUscita) {
+    auto f = Apri(Esempio);
+    struct Caso {
+        QLineEdit* Campo;
+        const char* Testo;
+        std::function<bool()> Uscita;
+        const char* Messaggio;
+    };
+    const Caso casi[] = {
+        {f->BmpAltezza, "alta", [&] { return f->BmpAltezzaExit(); }, "L'altezza non e' corretta"},
+        {f->BmpAltezza, "0", [&] { return f->BmpAltezzaExit(); },
+         "L'altezza deve essere maggiore di zero"},
+        {f->BmpLarghezza, "x", [&] { return f->BmpLarghezzaExit(); },
+         "La larghezza non e' corretta"},
+        {f->BmpLarghezza, "-2", [&] { return f->BmpLarghezzaExit(); },
+         "La larghezza deve essere maggiore di zero"},
+        {f->DistGriglia, "due", [&] { return f->DistGrigliaExit(); },
+         "La distanza tra le righe non e' corretta"},
+    };
+    for (const Caso& caso : casi) {
+        caso.Campo->setText(QString::fromLatin1(caso.Testo));
+        EXPECT_FALSE(caso.Uscita()) << caso.Testo;
+        EXPECT_EQ(Finestre.Messaggi.last().Testo, QString::fromUtf8(caso.Messaggio));
+    }
+    f->BmpAltezza->setText("12.5");
+    EXPECT_TRUE(f->BmpAltezzaExit());
+    // A picture that cannot be loaded: its message and the name cleared.
+    ScriviFile("rotta.bmp", "non e' una bitmap");
+    Finestre.FileScelti.enqueue(CartellaProgramma + "rotta.bmp");
+    f->InserireBmp->setChecked(true);
+    f->AbilitaControlli();
+    f->SfogliaButton->click();
+    EXPECT_TRUE(Finestre.Messaggi.last().Testo.startsWith("Impossibile caricare il file " +
+                                                          CartellaProgramma + "rotta.bmp\n("));
+    EXPECT_TRUE(f->NomeFile->text().isEmpty());
+}
+
 TEST_F(FinestraStampaTesto, ErroreDelRapportoFermaLaStampa) {
     auto f = Apri(RigheProva({"|S|1", "|C|1|A|10|R2", "|abc|"}));
     const QString file = CartellaProgramma + "rotta.pdf";
