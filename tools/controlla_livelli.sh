@@ -19,9 +19,9 @@ function livello_cartella(c) {
   return 0
 }
 function livello_supporto(nome) {
-  if (nome ~ /^(Ambiente|ApritoreFinto|LettoreDbf|StampaQt)\./) return 1
+  if (nome ~ /^(Ambiente|ApritoreFinto|LettoreDbf|ProgrammiEsterni|StampaQt)\./) return 1
   if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest)\./) return 2
-  if (nome ~ /^(LavoroVuoto|StatoIntatto)\./) return 4
+  if (nome ~ /^(LavoroVuoto|RapportoProva|StatoIntatto)\./) return 4
   return 5
 }
 function livello_file(percorso,    parti, n, nome) {

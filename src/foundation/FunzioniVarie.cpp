@@ -387,14 +387,6 @@ QStringList RapportoSistema() {
     return righe;
 }
 
-bool SalvaRighe(const QString& nomeFile, const QStringList& righe) {
-    QSaveFile file(nomeFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(AWindows1252(righe.join(u'\n') + u'\n'));
-    return file.commit();
-}
-
 // MascheraTesto: a byte-wise XOR with a fixed key, written as hexadecimal digits.
 const QByteArray ChiaveMaschera = QByteArrayLiteral("ZovTopografiaMovimentoTerra");
 
@@ -411,6 +403,14 @@ bool Esadecimale(const QString& testo) {
 }
 
 } // namespace
+
+bool SalvaRighe(const QString& nomeFile, const QStringList& righe) {
+    QSaveFile file(nomeFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(AWindows1252(righe.join(u'\n') + u'\n'));
+    return file.commit();
+}
 
 int MostraErrore(const QString& testo, unsigned flag) {
     return UI().MessageBox(TitoloProgramma("Errore %s"), testo.left(LunghezzaMassimaMessaggio),
@@ -631,6 +631,7 @@ bool MostraInformazioniSistema(const QString& nomeFile) {
     UI().CursoreAttesa(false);
     if (!TogliSpazi(nomeFile).isEmpty())
         return SalvaRighe(TogliSpazi(nomeFile), righe);
-    UI().MostraTesto(Traduci(QStringLiteral("Informazioni sul sistema")), righe);
+    UI().MostraFinestraTesto(Traduci(QStringLiteral("Informazioni sul sistema")), righe, false,
+                             QStringLiteral("SYSTEM_INFO"), false);
     return true;
 }

@@ -112,3 +112,7 @@ QString MascheraTesto(const QString& testo, int direzione);
 // False when the file cannot be written. The program's version comes from
 // QCoreApplication::applicationVersion() read as "<version>.<decimal>.<build>".
 bool MostraInformazioniSistema(const QString& nomeFile);
+
+// Writes the lines, one per line, Windows-1252, to a temporary file put in place of
+// `nomeFile` when complete; false when it cannot be written (the old file stays).
+bool SalvaRighe(const QString& nomeFile, const QStringList& righe);

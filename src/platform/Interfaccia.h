@@ -61,6 +61,15 @@ struct DatiFinestraValori {
     QStringList Valori;
 };
 
+// What the text report print dialog opens on: its own copy of the report lines and, in
+// PDF mode, the title printed above a plain report and the proposed file name.
+struct RichiestaStampaTesto {
+    QStringList Righe;
+    bool Pdf = false;
+    QString Titolo;
+    QString FilePdf;
+};
+
 // The toolbar lists of the main window.
 enum ElencoBarra { ElencoBarraLayer = 0, ElencoBarraTipoLinea = 1, ElencoBarraColori = 2 };
 // A colour (Windows RGB, red in the low byte) as the colour list writes it: "r-g-b".
@@ -87,8 +96,19 @@ class Interfaccia {
     // The question before a modified drawing is closed or replaced: IDYES (save first),
     // IDNO (discard) or IDCANCEL (keep it).
     virtual int ChiediSalvataggioDisegno() = 0;
-    // Shows a text read-only in a window of its own (reports, lists of errors).
-    virtual void MostraTesto(const QString& titolo, const QStringList& righe) = 0;
+    // The text window: the lines read-only under the caption, with print, save, edit and
+    // PDF of them. `chiave` (upper case, may be empty) names the PDF file it proposes;
+    // with `mantieniPosizione` the window opens at the last lines (logs), otherwise at
+    // the first. Returns when the user closes it.
+    virtual void MostraFinestraTesto(const QString& titolo, const QStringList& righe,
+                                     bool massimizzata, const QString& chiave,
+                                     bool mantieniPosizione) = 0;
+    // The text report print dialog (printer, preview, export, PDF); returns when closed.
+    virtual void MostraStampaTesto(const RichiestaStampaTesto& richiesta) = 0;
+    // The built-in text editor on a file (empty: a new text) in the given font (empty:
+    // the editor's own); `editabile` false only shows it. Returns when closed.
+    virtual void MostraEditor(const QString& file, const QString& fonte, bool editabile,
+                              bool massimizzato) = 0;
 
     // File choosers; an empty text when cancelled. `filtro` uses Qt's "Nome (*.ext)" form.
     virtual QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,

@@ -54,8 +54,20 @@ int InterfacciaScriptata::ChiediSalvataggioDisegno() {
                       MB_YESNOCANCEL);
 }
 
-void InterfacciaScriptata::MostraTesto(const QString& titolo, const QStringList& righe) {
+void InterfacciaScriptata::MostraFinestraTesto(const QString& titolo, const QStringList& righe,
+                                               bool massimizzata, const QString& chiave,
+                                               bool mantieniPosizione) {
     TestiMostrati.append(QStringList{titolo} + righe);
+    FinestreTesto.append({titolo, righe, massimizzata, chiave, mantieniPosizione});
+}
+
+void InterfacciaScriptata::MostraStampaTesto(const RichiestaStampaTesto& richiesta) {
+    StampeTesto.append(richiesta);
+}
+
+void InterfacciaScriptata::MostraEditor(const QString& file, const QString& fonte, bool editabile,
+                                        bool massimizzato) {
+    Editor.append({file, fonte, editabile, massimizzato});
 }
 
 QString InterfacciaScriptata::ScegliFileDaAprire(const QString&, const QString&, const QString&) {

@@ -18,10 +18,29 @@ class InterfacciaScriptata : public Interfaccia {
         int Risposta = 0;
     };
 
+    // A text window as it was asked for.
+    struct FinestraTesto {
+        QString Titolo;
+        QStringList Righe;
+        bool Massimizzata = false;
+        QString Chiave;
+        bool MantieniPosizione = false;
+    };
+    // An opening of the built-in editor.
+    struct AperturaEditor {
+        QString File;
+        QString Fonte;
+        bool Editabile = false;
+        bool Massimizzato = false;
+    };
+
     // What was shown.
     QStringList Righe;
     QList<Messaggio> Messaggi;
-    QList<QStringList> TestiMostrati;
+    QList<QStringList> TestiMostrati; // each text window: its caption, then its lines
+    QList<FinestraTesto> FinestreTesto;
+    QList<RichiestaStampaTesto> StampeTesto;
+    QList<AperturaEditor> Editor;
     QList<DatiFinestraValori> FinestreValori;
     QString Titolo;
     QString EtichettaOggetti;
@@ -65,7 +84,11 @@ class InterfacciaScriptata : public Interfaccia {
                      bool esteso) override;
     bool ChiediValori(DatiFinestraValori& dati) override;
     int ChiediSalvataggioDisegno() override;
-    void MostraTesto(const QString& titolo, const QStringList& righe) override;
+    void MostraFinestraTesto(const QString& titolo, const QStringList& righe, bool massimizzata,
+                             const QString& chiave, bool mantieniPosizione) override;
+    void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
+    void MostraEditor(const QString& file, const QString& fonte, bool editabile,
+                      bool massimizzato) override;
     QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;
     QString ScegliFileDaSalvare(const QString&, const QString&, const QString&) override;
     QString ScegliCartella(const QString&, const QString&) override;

@@ -7,6 +7,9 @@
 #include "platform/FiltroEscQt.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "print/TFinEditor.h"
+#include "print/TFinStampaTesto.h"
+#include "print/TFinestraDiTesto.h"
 #include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
 #include "survey/jobs/TFinGen.h"
@@ -145,20 +148,19 @@ int InterfacciaQt::ChiediSalvataggioDisegno() {
     return domanda.Chiedi();
 }
 
-void InterfacciaQt::MostraTesto(const QString& titolo, const QStringList& righe) {
-    QDialog finestra(Principale);
-    finestra.setObjectName("FinestraTesto");
-    finestra.setWindowTitle(titolo);
-    auto* testo = new QPlainTextEdit(righe.join('\n'), &finestra);
-    testo->setReadOnly(true);
-    testo->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto* pulsanti = new QDialogButtonBox(QDialogButtonBox::Close, &finestra);
-    QObject::connect(pulsanti, &QDialogButtonBox::rejected, &finestra, &QDialog::reject);
-    auto* layout = new QVBoxLayout(&finestra);
-    layout->addWidget(testo);
-    layout->addWidget(pulsanti);
-    finestra.resize(800, 600);
-    finestra.exec();
+void InterfacciaQt::MostraFinestraTesto(const QString& titolo, const QStringList& righe,
+                                        bool massimizzata, const QString& chiave,
+                                        bool mantieniPosizione) {
+    EseguiFinestraTesto(Principale, titolo, righe, massimizzata, chiave, mantieniPosizione);
+}
+
+void InterfacciaQt::MostraStampaTesto(const RichiestaStampaTesto& richiesta) {
+    EseguiStampaTesto(Principale, richiesta);
+}
+
+void InterfacciaQt::MostraEditor(const QString& file, const QString& fonte, bool editabile,
+                                 bool massimizzato) {
+    EseguiEditor(Principale, file, fonte, editabile, massimizzato);
 }
 
 QString InterfacciaQt::ScegliFileDaAprire(const QString& titolo, const QString& cartella,

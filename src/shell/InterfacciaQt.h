@@ -23,7 +23,11 @@ class InterfacciaQt : public Interfaccia {
                      bool esteso) override;
     bool ChiediValori(DatiFinestraValori& dati) override;
     int ChiediSalvataggioDisegno() override;
-    void MostraTesto(const QString& titolo, const QStringList& righe) override;
+    void MostraFinestraTesto(const QString& titolo, const QStringList& righe, bool massimizzata,
+                             const QString& chiave, bool mantieniPosizione) override;
+    void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
+    void MostraEditor(const QString& file, const QString& fonte, bool editabile,
+                      bool massimizzato) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                const QString& filtro) override;
     QString ScegliFileDaSalvare(const QString& titolo, const QString& file,

@@ -19,6 +19,7 @@
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "print/REMain.h"
 #include "shell/CADCommandi.h"
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
@@ -290,6 +291,22 @@ void TFinPrincipale::CreaMenu() {
     QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
     infoSistema->setObjectName("InfoSistema");
     connect(infoSistema, &QAction::triggered, this, [] { MostraInformazioniSistema(QString()); });
+    QAction* nuovoFile = utility->addAction(Traduci("Edita &nuovo file..."));
+    nuovoFile->setObjectName("EditaNuovoFile");
+    connect(nuovoFile, &QAction::triggered, this,
+            [] { ApriFileEditor(QString(), QString(), true, true); });
+    QAction* fileEsistente = utility->addAction(Traduci("Edita file &esistente..."));
+    fileEsistente->setObjectName("EditaFileEsistente");
+    connect(fileEsistente, &QAction::triggered, this, [] {
+        const QString file = UI().ScegliFileDaAprire(
+            Traduci("Apri"),
+            StatoCAD.CartellaTesti.isEmpty() ? StatoCAD.CartellaProgramma : StatoCAD.CartellaTesti,
+            Traduci("File di testo") + QStringLiteral(" (*.txt *.TXT);;") +
+                Traduci("Formato Rich Text") + QStringLiteral(" (*.rtf *.RTF);;") +
+                Traduci("Tutti i file") + QStringLiteral(" (*)"));
+        if (!file.isEmpty())
+            ApriFileEditor(file, QString(), true, true);
+    });
     QAction* cerchiPunti = utility->addAction(Traduci("Converti Cerchi in Punti"));
     cerchiPunti->setObjectName("CerchioToPunto");
     connect(cerchiPunti, &QAction::triggered, this, [] {

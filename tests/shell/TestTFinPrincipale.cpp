@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,22 @@ TEST_F(FinestraPrincipaleTest, InfoSulSistemaDalMenu) {
     EXPECT_EQ(titolo, "Informazioni sul sistema");
     EXPECT_TRUE(righe.contains("MEMORIA"));
     EXPECT_TRUE(righe.contains("PRODOTTO"));
+}
+
+TEST_F(FinestraPrincipaleTest, EditorDalMenuUtility) {
+    Avvia();
+    ASSERT_TRUE(Finestra->findChild<QAction*>("EditaFileEsistente"));
+    QString titolo;
+    bool editabile = false;
+    QuandoAppareDialogo([](QWidget* dialogo) { return dialogo->objectName() == "FinEditor"; },
+                        [&](QWidget* dialogo) {
+                            titolo = dialogo->windowTitle();
+                            editabile = !dialogo->findChild<QTextEdit*>("LineeTesto")->isReadOnly();
+                            dialogo->close();
+                        });
+    Finestra->findChild<QAction*>("EditaNuovoFile")->trigger();
+    EXPECT_EQ(titolo, "Nuovo - norBA EDITOR");
+    EXPECT_TRUE(editabile);
 }
 
 TEST_F(FinestraPrincipaleTest, CerchiConvertitiInPuntiDalMenu) {

@@ -1,0 +1,80 @@
+#include "print/CADPDFFunzioni.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "print/StampaTesto.h"
+
+#include <QBuffer>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <memory>
+
+bool RiavviaStampantePdf(bool) {
+    return true;
+}
+
+std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& passwordProprietario,
+                                      QString& errore) {
+    if (passwordProprietario.trimmed().isEmpty())
+        return pdf;
+    try {
+        QPDF documento;
+        documento.processMemoryFile("rapporto", pdf.constData(), size_t(pdf.size()));
+        QPDFWriter scrittore(documento);
+        scrittore.setOutputMemory();
+        const QByteArray password = passwordProprietario.toLatin1();
+        // Screen readers and copying allowed; printing, changes, annotations, form
+        // filling and assembly refused; AES-128 with the metadata encrypted.
+        scrittore.setR4EncryptionParametersInsecure("", password.constData(), true, true, false,
+                                                    false, false, false, qpdf_r3p_none, true, true);
+        scrittore.write();
+        std::unique_ptr<Buffer> uscita(scrittore.getBuffer());
+        return QByteArray(reinterpret_cast<const char*>(uscita->getBuffer()),
+                          qsizetype(uscita->getSize()));
+    } catch (const std::exception& eccezione) {
+        errore = QString::fromLocal8Bit(eccezione.what());
+        return std::nullopt;
+    }
+}
+
+bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
+                     const QString& titolo, const QString& file, QString& errore) {
+    QByteArray pagine;
+    {
+        QBuffer buffer(&pagine);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter scrittore(&buffer);
+        scrittore.setResolution(600);
+        scrittore.setCreator(StatoCAD.IntestazioneProgramma);
+        scrittore.setTitle(titolo);
+        scrittore.setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
+                                            impostazioni.Orientamento == 0 ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait,
+                                            QMarginsF(0, 0, 0, 0)));
+        if (!StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, errore))
+            return false;
+    }
+    const std::optional<QByteArray> protetto =
+        ProteggiPdf(pagine, QString::fromLatin1(PasswordPdf), errore);
+    if (!protetto)
+        return false;
+    QSaveFile uscita(file);
+    if (!uscita.open(QIODevice::WriteOnly) || uscita.write(*protetto) != protetto->size() ||
+        !uscita.commit()) {
+        errore = TraduciFormato(QStringLiteral("Impossibile scrivere il file %s\n(%s)"),
+                                {file, uscita.errorString()});
+        return false;
+    }
+    return true;
+}
+
+void ApriPdf(const QString& file) {
+    if (!UI().ApriConProgrammaAssociato(file))
+        MostraInformazione(Traduci("Informazione"),
+                           Traduci("Adobe Acrobat Reader non e' installato."));
+}

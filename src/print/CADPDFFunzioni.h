@@ -1,0 +1,30 @@
+#pragma once
+// PDF output. The pages are painted with QPdfWriter; the owner password and the
+// permissions (no printing, no changes, no annotations, no assembly or form filling;
+// copying and screen readers allowed; AES-128) are applied with the qpdf library. The
+// finished document replaces the target file only when it is complete.
+#include "print/ImpostazioniStampaTesto.h"
+
+#include <QString>
+#include <QStringList>
+
+// The owner password of every PDF the program makes.
+inline constexpr const char* PasswordPdf = "quillmesk";
+
+// Restarts the PDF output. PDFs are written directly, so there is nothing to restart:
+// always true.
+bool RiavviaStampantePdf(bool segnalaErrore);
+
+// Encrypts a PDF held in memory with the owner password (empty: returned unprotected).
+// nullopt with the reason in `errore` when qpdf cannot read or write it.
+std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& passwordProprietario,
+                                      QString& errore);
+
+// Writes the report as a protected PDF (A4, the settings' orientation) to `file`; false
+// with the reason in `errore`, the old file untouched. `titolo` is printed above a plain
+// report and becomes the document title.
+bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,
+                     const QString& titolo, const QString& file, QString& errore);
+
+// Opens a finished PDF in the desktop's viewer; tells the user when there is none.
+void ApriPdf(const QString& file);

@@ -1,0 +1,44 @@
+#pragma once
+// Text reports on paper, in a preview and in a PDF: the entries that every report feature
+// calls, and the page layout that printer, preview and PDF share. The layout paints in
+// millimetres on the device's painter: the header and footer of every page, then the
+// body (plain lines, or a table with captions, grid and formatted text lines).
+#include "print/ImpostazioniStampaTesto.h"
+
+#include <QString>
+#include <QStringList>
+
+class QPagedPaintDevice;
+
+// The PDF mode of the print dialog, which outlives the dialog: CreaPdfRapportoTesto sets
+// it with its texts, StampaRapportoTesto switches the mode off and leaves the texts.
+struct TStatoRapportoPdf {
+    bool ModoPdf = false;
+    QString FilePdf = QStringLiteral("Data.PDF");
+    QString Titolo;  // printed above a plain report in PDF mode
+    QString Origine; // the caller's tag; it changes nothing
+};
+extern TStatoRapportoPdf StatoRapportoPdf;
+
+// Prints, previews or exports a report through the print dialog. The caller's lines are
+// not changed: the dialog works on its own copy.
+void StampaRapportoTesto(const QStringList& righe);
+// The same dialog set up to write a PDF. An empty title or origin becomes the program's
+// title, an empty file name "Data.PDF".
+void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const QString& filePdf,
+                          const QString& origine);
+
+// STAMPA.INI in the program folder.
+QString FileImpostazioniStampa();
+
+// Paints the whole report on the device, page after page. The device must print its full
+// page (no margins of its own): the layout places everything from the paper's corner.
+// The report is checked first, so a fault paints nothing; then false with the reason in
+// `errore` (see MessaggioErroreStampa). `titolo` is printed above a plain report (empty:
+// none). `pagine` receives the number of pages painted.
+bool StampaRapportoSuDispositivo(QPagedPaintDevice& dispositivo, const QStringList& righe,
+                                 const ImpostazioniStampaTesto& impostazioni, const QString& titolo,
+                                 QString& errore, int* pagine = nullptr);
+
+// "Errore durante la stampa" with the reason in brackets on a new line.
+QString MessaggioErroreStampa(const QString& motivo);

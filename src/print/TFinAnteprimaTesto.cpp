@@ -1,0 +1,86 @@
+#include "print/TFinAnteprimaTesto.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "print/PulsantiQt.h"
+#include "print/StampaTesto.h"
+
+#include <QHBoxLayout>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double PassoZoom = 1.25;
+}
+
+TFinAnteprimaTesto::TFinAnteprimaTesto(const QStringList& righe,
+                                       const ImpostazioniStampaTesto& impostazioni,
+                                       const QString& titolo, QWidget* padre)
+    : QDialog(padre), Righe(righe), Impostazioni(impostazioni), Titolo(titolo) {
+    setObjectName("FinAnteprimaTesto");
+    setWindowTitle(Traduci("Anteprima di stampa"));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    Pagine.setFullPage(true);
+    Pagine.setDocName(StatoCAD.IntestazioneProgramma);
+    Pagine.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4),
+                    impostazioni.Orientamento == 0 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                    QMarginsF(0, 0, 0, 0)));
+    auto* layout = new QVBoxLayout(this);
+    Sfondo = new QPrintPreviewWidget(&Pagine, this);
+    Sfondo->setObjectName("Sfondo");
+    Sfondo->setViewMode(QPrintPreviewWidget::SinglePageView);
+    Sfondo->fitInView();
+    layout->addWidget(Sfondo, 1);
+    connect(Sfondo, &QPrintPreviewWidget::paintRequested, this, &TFinAnteprimaTesto::Disegna);
+    auto* barra = new QHBoxLayout;
+    const auto pulsante = [this, barra](const char* testo, const char* nome) {
+        return AggiungiPulsante(this, barra, testo, nome);
+    };
+    ChiudiButton = pulsante("Chiudi", "ChiudiButton");
+    ZoomInButton = pulsante("Zoom In", "ZoomInButton");
+    ZoomOutButton = pulsante("Zoom Out", "ZoomOutButton");
+    ZoomPaginaButton = pulsante("Zoom Pag.", "ZoomPaginaButton");
+    PaginaPrecButton = pulsante("Pag. Prec.", "PaginaPrecButton");
+    PaginaSuccButton = pulsante("Pag. Succ.", "PaginaSuccButton");
+    barra->addStretch();
+    layout->addLayout(barra);
+    connect(ChiudiButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ZoomInButton, &QPushButton::clicked, this, &TFinAnteprimaTesto::ZoomInButtonClick);
+    connect(ZoomOutButton, &QPushButton::clicked, this, &TFinAnteprimaTesto::ZoomOutButtonClick);
+    connect(ZoomPaginaButton, &QPushButton::clicked, this,
+            &TFinAnteprimaTesto::ZoomPaginaButtonClick);
+    connect(PaginaPrecButton, &QPushButton::clicked, this,
+            &TFinAnteprimaTesto::PaginaPrecButtonClick);
+    connect(PaginaSuccButton, &QPushButton::clicked, this,
+            &TFinAnteprimaTesto::PaginaSuccButtonClick);
+}
+
+void TFinAnteprimaTesto::Disegna(QPrinter* stampante) {
+    stampante->setFullPage(true);
+    QString errore;
+    if (!StampaRapportoSuDispositivo(*stampante, Righe, Impostazioni, Titolo, errore))
+        MostraErrore(MessaggioErroreStampa(errore), MB_OK | MB_ICONERROR);
+}
+
+void TFinAnteprimaTesto::ZoomInButtonClick() {
+    Sfondo->zoomIn(PassoZoom);
+}
+
+void TFinAnteprimaTesto::ZoomOutButtonClick() {
+    Sfondo->zoomOut(PassoZoom);
+}
+
+void TFinAnteprimaTesto::ZoomPaginaButtonClick() {
+    Sfondo->fitInView();
+}
+
+void TFinAnteprimaTesto::PaginaPrecButtonClick() {
+    Sfondo->setCurrentPage(Sfondo->currentPage() - 1);
+}
+
+void TFinAnteprimaTesto::PaginaSuccButtonClick() {
+    Sfondo->setCurrentPage(Sfondo->currentPage() + 1);
+}

@@ -1,0 +1,110 @@
+#include "print/TFinestraDiTesto.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "print/PulsantiQt.h"
+#include "print/REMain.h"
+#include "print/StampaTesto.h"
+
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+TFinestraDiTesto::TFinestraDiTesto(QWidget* padre) : QDialog(padre) {
+    setObjectName("FinestraTesto");
+    setWindowTitle(Traduci("Finestra Di Testo"));
+    resize(562, 300);
+    auto* layout = new QVBoxLayout(this);
+    Testo = new QPlainTextEdit(this);
+    Testo->setObjectName("Testo");
+    Testo->setReadOnly(true);
+    Testo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Testo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Testo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont fonte(QStringLiteral("Courier New"));
+    fonte.setStyleHint(QFont::TypeWriter);
+    fonte.setPixelSize(12);
+    Testo->setFont(fonte);
+    layout->addWidget(Testo, 1);
+    auto* barra = new QHBoxLayout;
+    barra->addStretch();
+    const auto pulsante = [this, barra](const char* testo, const char* nome) {
+        return AggiungiPulsante(this, barra, testo, nome);
+    };
+    BtCreaPDF = pulsante("Crea PDF...", "BtCreaPDF");
+    Edita = pulsante("Edita", "Edita");
+    Salva = pulsante("Salva...", "Salva");
+    StampaButton = pulsante("Stampa...", "StampaButton");
+    OkButton = pulsante("Ok", "OkButton");
+    OkButton->setDefault(true);
+    layout->addLayout(barra);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(StampaButton, &QPushButton::clicked, this, &TFinestraDiTesto::StampaButtonClick);
+    connect(Salva, &QPushButton::clicked, this, &TFinestraDiTesto::SalvaClick);
+    connect(Edita, &QPushButton::clicked, this, &TFinestraDiTesto::EditaClick);
+    connect(BtCreaPDF, &QPushButton::clicked, this, &TFinestraDiTesto::BtCreaPDFClick);
+}
+
+void TFinestraDiTesto::Mostra(const QString& titolo, const QStringList& righe,
+                              const QString& chiave, bool mantieniPosizione) {
+    Righe = righe;
+    Chiave = chiave;
+    setWindowTitle(titolo);
+    Testo->setPlainText(righe.join(u'\n'));
+    QTextCursor cursore = Testo->textCursor();
+    cursore.movePosition(mantieniPosizione ? QTextCursor::End : QTextCursor::Start);
+    Testo->setTextCursor(cursore);
+    Testo->ensureCursorVisible();
+}
+
+void TFinestraDiTesto::StampaButtonClick() {
+    StampaRapportoTesto(Righe);
+}
+
+QString TFinestraDiTesto::ScegliFile() {
+    const QString cartella =
+        StatoCAD.CartellaTesti.isEmpty() ? StatoCAD.CartellaProgramma : StatoCAD.CartellaTesti;
+    return UI().ScegliFileDaSalvare(
+        Traduci("Salva file..."), cartella + QStringLiteral("norBA.Txt"),
+        Traduci("File di testo") + QStringLiteral(" (*.txt *.TXT);;") + Traduci("Documento") +
+            QStringLiteral(" (*.doc *.DOC);;") + Traduci("Tutti i file") + QStringLiteral(" (*)"));
+}
+
+void TFinestraDiTesto::SalvaClick() {
+    const QString file = ScegliFile();
+    if (file.isEmpty())
+        return;
+    if (!SalvaRighe(file, Righe))
+        MostraErrore(TraduciFormato(QStringLiteral("Impossibile scrivere il file %s"), {file}),
+                     MB_OK | MB_ICONERROR);
+}
+
+void TFinestraDiTesto::EditaClick() {
+    const QString file = ScegliFile();
+    if (file.isEmpty())
+        return;
+    if (!SalvaRighe(file, Righe)) {
+        MostraErrore(TraduciFormato(QStringLiteral("Impossibile scrivere il file %s"), {file}),
+                     MB_OK | MB_ICONERROR);
+        return;
+    }
+    ApriFileEditor(file, QString(), true, true);
+}
+
+void TFinestraDiTesto::BtCreaPDFClick() {
+    CreaPdfRapportoTesto(Righe, windowTitle().toUpper(), Chiave, QStringLiteral("TextW"));
+}
+
+void EseguiFinestraTesto(QWidget* padre, const QString& titolo, const QStringList& righe,
+                         bool massimizzata, const QString& chiave, bool mantieniPosizione) {
+    UI().CursoreAttesa(true);
+    TFinestraDiTesto finestra(padre);
+    finestra.Mostra(titolo, righe, chiave, mantieniPosizione);
+    if (massimizzata)
+        finestra.setWindowState(finestra.windowState() | Qt::WindowMaximized);
+    UI().CursoreAttesa(false);
+    finestra.exec();
+}

@@ -1,0 +1,260 @@
+#include "print/TFinEditor.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/Codifica.h"
+#include "print/REMain.h"
+#include "support/Dialoghi.h"
+#include "support/FinestreStampa.h"
+#include "support/ProgrammiEsterni.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+QByteArray Contenuto(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class EditorTesto : public TestConCartella {
+  protected:
+    QString Scrivi(const QString& nome, const QByteArray& contenuto) {
+        const QString file = CartellaProgramma + nome;
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenuto);
+        return file;
+    }
+};
+
+TEST_F(EditorTesto, LimiteDiDimensione) {
+    const QString giusto = Scrivi("giusto.txt", QByteArray(1000000, 'a'));
+    ApriFileEditor(giusto, "", true, false);
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    ASSERT_EQ(Ui.Editor.size(), 1);
+    EXPECT_EQ(Ui.Editor[0].File, giusto);
+
+    const QString grande = Scrivi("grande.txt", QByteArray(1000001, 'a'));
+    Ui.Risposte.enqueue(IDCANCEL);
+    ApriFileEditor(grande, "", true, false);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith(
+        "Attenzione! Il file ha una dimensione ragguardevole (1000001 byte).\nQuesto puo' "
+        "provocare problemi di memoria."));
+    EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_YESNOCANCEL);
+    EXPECT_EQ(Ui.Editor.size(), 1);
+    Ui.Risposte.enqueue(IDNO);
+    ApriFileEditor(grande, "Arial", false, true);
+    ASSERT_EQ(Ui.Editor.size(), 2);
+    EXPECT_EQ(Ui.Editor[1].Fonte, "Arial");
+    EXPECT_FALSE(Ui.Editor[1].Editabile);
+    EXPECT_TRUE(Ui.Editor[1].Massimizzato);
+
+    ApriFileEditor(CartellaProgramma + "manca.txt", "", true, false);
+    EXPECT_EQ(Ui.Messaggi.last().Testo,
+              "Attenzione! File " + (CartellaProgramma + "manca.txt").toUpper() + " non trovato");
+    EXPECT_EQ(Ui.Editor.size(), 2);
+}
+
+TEST_F(EditorTesto, EditorEsternoConPercorsoTraVirgolette) {
+    const QString cartella = CartellaProgramma + "bin/";
+    QDir().mkpath(cartella);
+    const QString uscita = CartellaProgramma + "argomenti.txt";
+    const QString script = Scrivi("bin/editorfinto", QStringLiteral("#!/bin/sh\nprintf '%s|' "
+                                                                    "\"$@\" > '%1'\n")
+                                                         .arg(uscita)
+                                                         .toUtf8());
+    QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+    const QByteArray percorso = qgetenv("PATH");
+    qputenv("PATH", cartella.toUtf8() + ':' + percorso);
+    ScriviFile("CAD.INI", "[Editor]\nTipo=1\nAltroEdit=editorfinto\n");
+    const QString file = Scrivi("con spazi.txt", "testo");
+    ApriFileEditor(file, "", true, false);
+    QElapsedTimer tempo;
+    tempo.start();
+    while (Contenuto(uscita).isEmpty() && tempo.elapsed() < 5000)
+        QTest::qWait(20);
+    qputenv("PATH", percorso);
+    EXPECT_EQ(Contenuto(uscita), (file + '|').toUtf8());
+    EXPECT_TRUE(Ui.Editor.isEmpty());
+    // A program that does not exist is reported.
+    ScriviFile("CAD.INI", "[Editor]\nTipo=1\nAltroEdit=nessuneditor.exe\n");
+    ApriFileEditor(file, "", true, false);
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("File non trovato: nessuneditor.exe"));
+}
+
+TEST_F(EditorTesto, SoloVisioneNonSalvaENonChiede) {
+    const QString file = Scrivi("leggi.txt", "riga uno\r\nriga due\r\n");
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile(file, false));
+    editor.show();
+    EXPECT_EQ(editor.windowTitle(), "leggi.txt - norBA EDITOR");
+    EXPECT_EQ(editor.TestoPannello(3), "Solo visione");
+    EXPECT_EQ(editor.TestoPannello(4), file.toLower());
+    EXPECT_TRUE(editor.LineeTesto->isReadOnly());
+    EXPECT_FALSE(editor.FileSalva->isEnabled());
+    EXPECT_FALSE(editor.FileApri->isEnabled());
+    QTest::keyClicks(editor.LineeTesto, "xyz");
+    EXPECT_EQ(editor.LineeTesto->toPlainText(), "riga uno\nriga due\n");
+    editor.LineeTesto->document()->setModified(true);
+    EXPECT_FALSE(editor.FileSave());
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Contenuto(file), "riga uno\r\nriga due\r\n");
+}
+
+TEST_F(EditorTesto, ChiusuraChiedeDiSalvareIlTesto) {
+    const QString file = Scrivi("modifica.txt", "prima\r\n");
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile(file, true));
+    editor.show();
+    QTest::keyClicks(editor.LineeTesto, "nuova ");
+    EXPECT_EQ(editor.TestoPannello(2), "Modificato");
+    Ui.Risposte.enqueue(IDCANCEL);
+    editor.close();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(Ui.Messaggi.last().Testo, "Salvare le modifiche in " + file + "?");
+    Ui.Risposte.enqueue(IDYES);
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    // A plain file stays plain, in Windows-1252 with CR LF.
+    EXPECT_EQ(Contenuto(file), "nuova prima\r\n");
+}
+
+TEST_F(EditorTesto, RtfSalvatoLettoDaUnrtfERisalvatoRtf) {
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile("", true));
+    editor.show();
+    EXPECT_EQ(editor.Documento(), "Nuovo");
+    QTest::keyClicks(editor.LineeTesto, "Titolo");
+    editor.LineeTesto->selectAll();
+    editor.BoldButton->click();
+    editor.CenterAlign->click();
+    editor.LineeTesto->moveCursor(QTextCursor::End);
+    QTest::keyClick(editor.LineeTesto, Qt::Key_Return);
+    editor.BoldButton->click();
+    editor.LeftAlign->click();
+    QTest::keyClicks(editor.LineeTesto, "Testo libero");
+    const QString file = CartellaProgramma + "nota.rtf";
+    Ui.FileScelti.enqueue(file);
+    ASSERT_TRUE(editor.FileSaveAs());
+    EXPECT_TRUE(Contenuto(file).startsWith("{\\rtf1"));
+    const QString testo = EseguiEsterno("unrtf", {"--text", file});
+    EXPECT_TRUE(testo.contains("Titolo")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Testo libero"));
+    editor.close();
+
+    // Opened again: the formatting is back and "Salva" keeps the file rich text.
+    TFinEditor riaperto;
+    ASSERT_TRUE(riaperto.CaricaFile(file, true));
+    const QTextBlock titolo = riaperto.LineeTesto->document()->begin();
+    EXPECT_EQ(titolo.text(), "Titolo");
+    EXPECT_TRUE(titolo.begin().fragment().charFormat().font().bold());
+    EXPECT_EQ(titolo.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+    riaperto.LineeTesto->moveCursor(QTextCursor::End);
+    riaperto.LineeTesto->insertPlainText(" aggiunto");
+    ASSERT_TRUE(riaperto.FileSave());
+    EXPECT_TRUE(Contenuto(file).startsWith("{\\rtf1"));
+    EXPECT_TRUE(EseguiEsterno("unrtf", {"--text", file}).contains("Testo libero aggiunto"));
+}
+
+TEST_F(EditorTesto, SostituisceSoloLaSelezioneCheCorrisponde) {
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile("", true));
+    editor.LineeTesto->setPlainText("uno due uno due uno");
+    QTextCursor cursore = editor.LineeTesto->textCursor();
+    cursore.setPosition(4);
+    cursore.setPosition(7, QTextCursor::KeepAnchor);
+    editor.LineeTesto->setTextCursor(cursore);
+    editor.TestoTrova = "uno";
+    editor.TestoSostituisci = "tre";
+    editor._SostReplace(false);
+    // "due" was selected: it stays, the next "uno" is selected instead.
+    EXPECT_EQ(editor.LineeTesto->toPlainText(), "uno due uno due uno");
+    EXPECT_EQ(editor.LineeTesto->textCursor().selectionStart(), 8);
+    editor._SostReplace(false);
+    EXPECT_EQ(editor.LineeTesto->toPlainText(), "uno due tre due uno");
+    editor.TestoSostituisci = "";
+    editor._SostReplace(true);
+    EXPECT_EQ(editor.LineeTesto->toPlainText(), " due tre due ");
+    editor.TestoTrova = "assente";
+    editor._SostReplace(false);
+    EXPECT_EQ(Ui.Messaggi.last().Testo, "Testo assente non trovato.");
+    // Find from the end of the selection; F3 repeats.
+    editor.LineeTesto->moveCursor(QTextCursor::Start);
+    editor.TestoTrova = "due";
+    EXPECT_TRUE(editor._FTrovaFind());
+    EXPECT_TRUE(editor.RipetiTrova->isEnabled());
+    EXPECT_EQ(editor.LineeTesto->textCursor().selectionStart(), 1);
+    EXPECT_TRUE(editor._FTrovaFind());
+    EXPECT_EQ(editor.LineeTesto->textCursor().selectionStart(), 9);
+    EXPECT_FALSE(editor._FTrovaFind());
+    EXPECT_EQ(Ui.Messaggi.last().Testo, "Testo due non trovato");
+}
+
+TEST_F(EditorTesto, TastiSuggerimentiEStato) {
+    TFinEditor editor;
+    ASSERT_TRUE(editor.CaricaFile("", true));
+    EXPECT_TRUE(editor.FileEsci->shortcut().isEmpty());
+    EXPECT_EQ(editor.EditaTaglia->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    EXPECT_EQ(editor.FileApri->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    EXPECT_EQ(editor.LeftAlign->toolTip(), "Allinea a sinistra");
+    EXPECT_EQ(editor.RightAlign->toolTip(), "Allinea a destra");
+    EXPECT_EQ(editor.CenterAlign->toolTip(), "Allinea al centro");
+    editor.LineeTesto->setPlainText("ab\ncd\nef");
+    editor.LineeTesto->moveCursor(QTextCursor::End);
+    editor.SelectionChange();
+    EXPECT_EQ(editor.TestoPannello(1), "Lin:3 Col: 3");
+    editor.ImpostaModoStato(1);
+    EXPECT_EQ(editor.TestoPannello(1), "Car: 8");
+    editor.ImpostaModoStato(2);
+    EXPECT_EQ(editor.TestoPannello(1), "Nessun Carattere");
+    editor.LineeTesto->moveCursor(QTextCursor::Start);
+    EXPECT_EQ(editor.TestoPannello(1), "Carattere 'a': 97");
+    EXPECT_EQ(InizioRigaEditor(*editor.LineeTesto->document(), 2), 3);
+    EXPECT_EQ(InizioRigaEditor(*editor.LineeTesto->document(), 99), 6);
+    const QStringList stato = editor.RigheStato();
+    EXPECT_EQ(stato.value(0), "Stato Editor: Editabile");
+    EXPECT_EQ(stato.value(2), "nuovo");
+    EXPECT_EQ(stato.value(4), "Dimensione: 3 linee, 8 caratteri");
+    EXPECT_EQ(stato.value(6), "Selezione: Nessuna");
+    editor.LineeTesto->selectAll();
+    editor.Maiuscolo1Click();
+    EXPECT_EQ(editor.LineeTesto->toPlainText(), "AB\nCD\nEF");
+}
+
+class EditorDaFinestra : public TestConFinestreStampa {};
+
+TEST_F(EditorDaFinestra, EditaScriveEApreIlFile) {
+    const QString file = CartellaProgramma + "log.txt";
+    Finestre.FileScelti.enqueue(file);
+    QString contenuto;
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<TFinEditor*>(d); },
+                        [&](QWidget* d) {
+                            auto* editor = qobject_cast<TFinEditor*>(d);
+                            contenuto = editor->LineeTesto->toPlainText();
+                            editor->close();
+                        });
+    // "Edita" returns when the editor closes; then the window is closed.
+    QuandoAppareDialogo([](QWidget* d) { return d->objectName() == "FinestraTesto"; },
+                        [](QWidget* d) {
+                            d->findChild<QPushButton*>("Edita")->click();
+                            d->findChild<QPushButton*>("OkButton")->click();
+                        });
+    UI().MostraFinestraTesto("Registro", {"riga A", "riga B"}, false, "", false);
+    EXPECT_EQ(contenuto, "riga A\nriga B\n");
+    ASSERT_EQ(Finestre.Editor.size(), 1);
+    EXPECT_TRUE(Finestre.Editor[0].Editabile);
+}
+
+} // namespace
