@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+// A file that the program ships in share/ (the defaults a first start copies).
+QString FileDistribuito(const QString& nome);
+
 class TestConCartella : public ::testing::Test {
   protected:
     void SetUp() override;

@@ -32,6 +32,13 @@ constexpr std::array<int, 15> OpzioniSalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0, 2, 1
 constexpr std::array<int, 15> OpzioniAutosalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0,
                                                         2, 1, 0, 0, 1, 0, 0};
 
+// The program's name in the APPID table and in the extended data (group 1001) that carries
+// what standard groups cannot, such as the cross marks of a line type.
+inline constexpr const char* ApplicazioneDXF = "ZOV";
+// In a line type's extended data, the string (group 1000) followed by the positions of its
+// cross marks (groups 1071, from 0).
+inline constexpr const char* DatiCroci = "CROCI";
+
 // Writes the drawing (scope 0: all of it, 1: the entities on thawed layers, 2: the selected
 // ones) with the coordinate decimals and the fifteen writer options; false with the reason
 // in `errore` when the file was not written, the file that was there left as it was.

@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QFile>
@@ -322,22 +323,23 @@ TEST_F(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
         "0|POLYLINE|8|P|62|3|66|1|70|1|0|VERTEX|8|P|10|0|20|0|42|0.5|0|VERTEX|8|P|62|5|10|4|20|0|"
         "0|VERTEX|8|P|70|8|10|9|20|9|0|VERTEX|8|P|10|4|20|4|0|SEQEND|"
         "0|LWPOLYLINE|8|L|62|1|90|3|70|1|38|2.5|10|0|20|0|42|1|10|1|20|0|10|1|20|1"));
-    ASSERT_EQ(StatoCAD.ListaEntita.size(), 10u);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 11u);
     EXPECT_EQ(E(0).Misura, 1);
     EXPECT_EQ(E(1).Colore, Palette(3));
     EXPECT_EQ(E(1).Misura, 0.5);
     EXPECT_EQ(E(2).Colore, Palette(5));
-    EXPECT_EQ(E(3).X1, 4); // the curve-fit vertex is left out
-    EXPECT_EQ(E(4).X1, 0); // closing vertex
-    EXPECT_EQ(E(4).Colore, Palette(3));
-    EXPECT_EQ(E(5).Misura, 1);
+    EXPECT_EQ(E(3).X1, 9); // a fitted vertex is a point of the line, as other readers take it
+    EXPECT_EQ(E(4).X1, 4);
+    EXPECT_EQ(E(5).X1, 0); // closing vertex
+    EXPECT_EQ(E(5).Colore, Palette(3));
     EXPECT_EQ(E(6).Misura, 1);
-    EXPECT_EQ(E(6).Z1, 2.5);
-    EXPECT_EQ(E(8).Y1, 1);
-    EXPECT_EQ(E(9).X1, 0);
-    EXPECT_EQ(E(9).Colore, Palette(1));
+    EXPECT_EQ(E(7).Misura, 1);
+    EXPECT_EQ(E(7).Z1, 2.5);
+    EXPECT_EQ(E(9).Y1, 1);
+    EXPECT_EQ(E(10).X1, 0);
+    EXPECT_EQ(E(10).Colore, Palette(1));
     EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
-    EXPECT_EQ(StatoCAD.EstensioneMaxX, 4);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 9);
 }
 
 TEST_F(LetturaDXFTest, HandleConservatiSoloNellApertura) {
@@ -535,8 +537,9 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
         EXPECT_EQ(std::vector<double>({linea.X1, linea.Y1, linea.Z1, linea.X2, linea.Y2, linea.Z2}),
                   std::vector<double>({1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(perTipo['L'][1]->Nascosto, 1);
+        // Colour 0 is by block in a file that names its version.
         const InfoEntita& punto = *perTipo['P'][0];
-        EXPECT_EQ(punto.Colore, 0);
+        EXPECT_EQ(punto.Colore, ColoreDaBlocco);
         EXPECT_EQ(punto.Z1, 9);
         const InfoEntita& cerchio = *perTipo['C'][0];
         EXPECT_EQ(NomeLayer(cerchio), "CURVE");
@@ -583,4 +586,22 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
         EXPECT_EQ(StatoCAD.ListaBlocchi[blocco + 1]->Tipo, 'L');
         EXPECT_EQ(StatoCAD.ListaBlocchi[blocco + 1]->Colore, Palette(1));
     }
+}
+
+// A drawing saved by an earlier version, in the program's own dialect as it was written
+// then ("DaLayer" and "DaBlocco" line types, cross marks written "x", 24-bit colours in
+// group 62, no version in the header, a rounded polyline and a multiline text), opens as it
+// did: zov_precedente_letto.txt describes that opening record by record.
+TEST_F(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/zov_precedente.dxf", errore))
+        << errore.toStdString();
+    QFile atteso(ZOV_DATI_TEST "/zov_precedente_letto.txt");
+    ASSERT_TRUE(atteso.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(atteso.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lette = DescriviDisegno();
+    ASSERT_EQ(lette.size(), righe.size());
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(lette[i], righe[i]) << i;
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty());
 }
