@@ -1254,7 +1254,9 @@ class LettoreDXF {
                 quota = Reale(g);
         }
         const SistemaOggettoDXF sistema = SistemaOggetto();
-        std::vector<VerticeLetto> vertici;
+        // One list serves every polyline in turn, as `Parti` does.
+        std::vector<VerticeLetto>& vertici = Vertici;
+        vertici.clear();
         while (ProssimaParte("VERTEX")) {
             VerticeLetto v;
             v.Record = NuovoRecord('C', 'O');
@@ -1292,12 +1294,12 @@ class LettoreDXF {
             return;
         const bool chiusa = flag & 1;
         testa->Misura = chiusa ? 1 : 0;
-        // A 2-D polyline lies in its object system at the elevation of its head, whatever
-        // its vertices say (other programs give them 0).
+        // A 2-D polyline lies in its object system at the elevation of its head, where other
+        // programs leave the Z of its vertices 0 or out; a Z of their own stays.
         const bool piana = !(flag & 8);
         for (VerticeLetto& v : vertici) {
             InfoEntita& r = *v.Record;
-            if (piana && !std::isnan(quota))
+            if (piana && !std::isnan(quota) && (std::isnan(r.Z1) || r.Z1 == 0))
                 r.Z1 = quota;
             if (!piana || sistema.Mondo()) {
                 if (std::isnan(r.Z1))
@@ -1775,6 +1777,7 @@ class LettoreDXF {
     bool VersioneDichiarata = false;
     std::vector<Gruppo> Gruppi;
     ListaInfoEntita Parti;
+    std::vector<VerticeLetto> Vertici;
     QHash<QByteArray, int> Layer;
     std::map<QByteArray, int> NonLette;
     QByteArray UltimaChiaveLayer;

@@ -467,3 +467,86 @@ TEST_F(ScritturaDXF, RiempimentoDiAreeEFacceEsplosoConLeFormeSemplici) {
         EXPECT_EQ(LineeDelModello(entita).size(), caso.LineeModello) << caso.Caso;
     }
 }
+
+// The header names the version (version 12's simple layout when none is chosen, 2007 when
+// the strings need UTF-8) and the code page; strings that Windows-1252 lacks go as "\U+"
+// escapes in the versions before 2007 and in a file without header, which cannot say.
+TEST_F(ScritturaDXF, VersioneECodificaDeiTesti) {
+    const auto testo = [](const QString& contenuto) {
+        InfoEntita& t = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T');
+        t.Testo = contenuto;
+        t.Misura = t.Fattore = 1;
+    };
+    testo(QString::fromUtf8("Città"));
+    const struct {
+        const char* Caso;
+        bool Cirillico;
+        std::array<int, 15> Opzioni;
+        const char* Versione; // nullptr: no header
+        bool Utf8;
+    } casi[] = {
+        {"nessuna versione", false, OpzioniSalvataggioDXF, "AC1009", false},
+        {"nessuna versione, cirillico", true, OpzioniSalvataggioDXF, "AC1021", true},
+        {"2000, cirillico", true, Opzioni({{OpzioneDXF::AcadVer, 5}}), "AC1015", false},
+        {"2007", false, Opzioni({{OpzioneDXF::AcadVer, 10}}), "AC1021", true},
+        {"solo entita', cirillico", true, Opzioni({{OpzioneDXF::SoloEntita, 1}}), nullptr, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        if (caso.Cirillico && StatoCAD.ListaEntita.size() == 1)
+            testo(QString::fromUtf8("улица Ж"));
+        const Gruppi gruppi = Scrivi(caso.Opzioni);
+        QFile file(CartellaProgramma + "prova.dxf");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray byte = file.readAll();
+        const auto variabile = [&gruppi](const QString& nome) {
+            for (size_t i = 0; i + 1 < gruppi.size(); ++i)
+                if (gruppi[i].Codice == 9 && gruppi[i].Valore == nome)
+                    return gruppi[i + 1].Valore;
+            return QString();
+        };
+        EXPECT_EQ(variabile("$ACADVER"), caso.Versione ? QString(caso.Versione) : QString());
+        EXPECT_EQ(variabile("$DWGCODEPAGE"), caso.Versione ? "ANSI_1252" : "");
+        EXPECT_TRUE(byte.contains(caso.Utf8 ? QString::fromUtf8("Città").toUtf8()
+                                            : QByteArray("Citt\xE0")));
+        if (caso.Cirillico)
+            EXPECT_TRUE(byte.contains(caso.Utf8 ? QString::fromUtf8("улица Ж").toUtf8()
+                                                : QByteArray("\\U+0443\\U+043B")));
+    }
+}
+
+// A multiline text carries the subclass markers its readers want; by layer and by block
+// go by their standard names (by layer left out in the AutoCAD line-type form); with
+// handles, each table head has one.
+TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
+    PreparaDisegnoCompleto();
+    InfoEntita& nota = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T', 0, 0x0000FF, 0x38);
+    nota.Sottotipo = 1;
+    nota.Testo = "Nota";
+    nota.Misura = nota.Fattore = 1;
+    StatoCAD.ListaEntita[1]->TipoLinea = TipoLineaDaLayer;
+    StatoCAD.ListaEntita[2]->TipoLinea = TipoLineaDaBlocco;
+    const Gruppi gruppi = Scrivi(OpzioniSalvataggioDXF);
+    const auto entita = EntitaSezione(gruppi, "ENTITIES");
+    const Gruppi mtext = DelTipo(entita, "MTEXT").at(0);
+    QStringList codici;
+    for (const GruppoDXF& g : mtext)
+        codici << QString::number(g.Codice) + (g.Codice == 100 ? '=' + g.Valore : QString());
+    EXPECT_EQ(codici.mid(0, 8).join(' '), "0 5 100=AcDbEntity 8 62 420 100=AcDbMText 10");
+    EXPECT_EQ(Valore(DelTipo(entita, "LINE").at(0), 6), "BYLAYER");
+    EXPECT_EQ(Valore(DelTipo(entita, "CIRCLE").at(0), 6), "BYBLOCK");
+    for (const GruppoDXF& g : gruppi)
+        EXPECT_FALSE(g.Valore == "DaLayer" || g.Valore == "DaBlocco") << g.Codice;
+    const auto autocad = EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Tipolinea, 1}})), "ENTITIES");
+    EXPECT_TRUE(Valori(DelTipo(autocad, "LINE").at(0), 6).isEmpty());
+    EXPECT_EQ(Valore(DelTipo(autocad, "CIRCLE").at(0), 6), "BYBLOCK");
+
+    for (const int gestori : {1, 0}) {
+        const auto tabelle = DelTipo(
+            EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Gestori, gestori}})), "TABLES"), "TABLE");
+        ASSERT_EQ(tabelle.size(), 4u); // APPID, LTYPE, LAYER, STYLE
+        for (const Gruppi& tabella : tabelle)
+            EXPECT_EQ(Valori(tabella, 5).size(), static_cast<qsizetype>(gestori))
+                << Valore(tabella, 2).toStdString();
+    }
+}
