@@ -995,6 +995,7 @@ class LettoreDXF {
         testa->Misura = chiusa ? 1 : 0;
         testa->Fattore = 0;
         testa->Angolo1 = testa->Angolo2 = 0;
+        testa->X1 = testa->Y1 = testa->Z1 = 0;
         testa->X2 = testa->Y2 = testa->Z2 = 0;
         const InfoEntita& modello = *testa;
         records.push_back(std::move(testa));
