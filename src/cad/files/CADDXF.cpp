@@ -1225,7 +1225,7 @@ class LettoreDXF {
         std::unique_ptr<InfoEntita> Record;
         qint64 Flag = 0;
         int Indici[4] = {0, 0, 0, 0};
-        int Decimali = 15; // of its X as written, which bounds its precision
+        QByteArrayView TestoX; // its X as written, whose decimals bound its precision
     };
 
     static int DecimaliScritti(QByteArrayView valore) {
@@ -1267,7 +1267,7 @@ class LettoreDXF {
             for (const Gruppo& g : Gruppi) {
                 if (GruppoComune(r, g, true) || Coordinata(g, 0, r.X1, r.Y1, r.Z1)) {
                     if (g.Codice == 10)
-                        v.Decimali = DecimaliScritti(g.Valore);
+                        v.TestoX = g.Valore;
                     continue;
                 }
                 if (g.Codice == 42)
@@ -1330,11 +1330,12 @@ class LettoreDXF {
     // precision they were written with: so this program writes its rounded polylines) the
     // frame stays, rounded, and editable as it was. The vertices left out are freed.
     void ScegliVerticiCurva(InfoEntita& testa, std::vector<VerticeLetto>& vertici) {
+        if (std::none_of(vertici.begin(), vertici.end(),
+                         [](const VerticeLetto& v) { return v.Flag & 8; }))
+            return;
         std::vector<VerticeLetto*> curva, cornice;
         for (VerticeLetto& v : vertici)
             (v.Flag & 8 ? curva : cornice).push_back(&v);
-        if (curva.empty())
-            return;
         if (testa.Fattore == 1 && !cornice.empty() &&
             CorniceRiproduceCurva(testa, cornice, curva)) {
             for (VerticeLetto* v : curva)
@@ -1362,7 +1363,8 @@ class LettoreDXF {
             return false;
         for (size_t i = 0; i < punti.size(); ++i) {
             const InfoEntita& r = *curva[i]->Record;
-            const double tolleranza = 0.5 * std::pow(10.0, -curva[i]->Decimali) + 1e-9;
+            const double tolleranza =
+                0.5 * std::pow(10.0, -DecimaliScritti(curva[i]->TestoX)) + 1e-9;
             if (std::abs(punti[i].X - r.X1) > tolleranza ||
                 std::abs(punti[i].Y - r.Y1) > tolleranza ||
                 std::abs(punti[i].Z - r.Z1) > tolleranza)
