@@ -1,19 +1,31 @@
 #!/usr/bin/python3
-"""Writes the DXF files of other CAD programs that the reader's tests open.
+r"""Writes the DXF files of other CAD programs that the reader's tests open.
 
 The files are made once with ezdxf (Debian python3-ezdxf) and committed under tests/data/,
-so the tests need no Python module:
+so that opening them needs no Python module:
 
     /usr/bin/python3 tools/genera_dxf_esterni.py tests/data
 
-Each file holds the same drawing: one entity of every kind on its own layer, with a palette
-colour and a line type; plus entities the reader
-passes over (HATCH, DIMENSION, CLASSES and OBJECTS sections in R2000).
+esterno_r12.dxf and esterno_r2000.dxf hold the same drawing: one entity of every kind on its
+own layer, with a palette colour and a line type; plus entities the reader passes over
+(HATCH, DIMENSION, CLASSES and OBJECTS sections in R2000).
+
+The other files hold one thing each that other programs write and the reader must take as
+they mean it (tests/data/vista_ezdxf.py prints ezdxf's own view of them):
+  esterno_estrusione.dxf    arc, circle, polylines, text, ellipse and insert seen from below
+                            (extrusion 0,0,-1), and a circle in a tilted plane;
+  esterno_maglie.dxf        a polyface mesh of two faces and a 3 x 3 polygon mesh;
+  esterno_spline.dxf        a spline-fitted polyline: its curve and its control frame;
+  esterno_r2018.dxf         UTF-8: accented and Cyrillic layer names, a "\U+" escape;
+  esterno_r12_cp1251.dxf    Windows-1251, as its $DWGCODEPAGE says;
+  esterno_blocco_layer0.dxf a block whose parts stand on layer 0, inserted on a red layer;
+  esterno_tratteggio.dxf    lines beside kinds the reader does not take (HATCH, SPLINE).
 """
 import sys
 from pathlib import Path
 
 import ezdxf
+from ezdxf.math import BSpline
 
 
 def disegno(versione):
@@ -62,10 +74,107 @@ def disegno(versione):
     return doc
 
 
+SOTTO = {"extrusion": (0, 0, -1)}
+
+
+def estrusione():
+    doc = ezdxf.new("R2000", setup=False)
+    freccia = doc.blocks.new(name="FRECCIA")
+    freccia.add_line((0, 0), (1, 0))
+    freccia.add_line((0, 0), (0, 0.5), dxfattribs={"color": 2})
+    msp = doc.modelspace()
+    msp.add_arc((10, 5, 1), 2, 30, 120, dxfattribs=SOTTO)
+    msp.add_circle((20, 5, 1), 1.5, dxfattribs=SOTTO)
+    msp.add_lwpolyline([(1, 1, 0, 0, 0), (4, 1, 0, 0, 0.5), (4, 4, 0, 0, 0)], format="xyseb",
+                       dxfattribs={"elevation": 2, **SOTTO})
+    msp.add_polyline2d([(30, 1), (33, 1), (33, 4)], dxfattribs={"elevation": (0, 0, 3), **SOTTO})
+    msp.add_text("Specchio", dxfattribs={"insert": (30, 5, 0), "height": 1, "rotation": 30,
+                                         **SOTTO})
+    msp.add_ellipse((50, 5, 0), major_axis=(3, 1, 0), ratio=0.5, start_param=0.3, end_param=2.1,
+                    dxfattribs=SOTTO)
+    msp.add_blockref("FRECCIA", (40, 5, 0), dxfattribs={"rotation": 20, "xscale": 2,
+                                                         "yscale": 1, **SOTTO})
+    msp.add_circle((60, 5, 0), 2, dxfattribs={"extrusion": (0, 1, 1)})
+    return doc
+
+
+def maglie():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("TERRENO", color=3)
+    msp = doc.modelspace()
+    faccia = msp.add_polyface(dxfattribs={"layer": "TERRENO"})
+    v = [(0, 0, 100), (10, 0, 101), (10, 10, 102.5), (0, 10, 103)]
+    faccia.append_faces([[v[0], v[1], v[2]], [v[0], v[2], v[3]]], dxfattribs={"color": 1})
+    maglia = msp.add_polymesh((3, 3), dxfattribs={"layer": "TERRENO"})
+    for m in range(3):
+        for n in range(3):
+            maglia.set_mesh_vertex((m, n), (20 + 5 * m, 5 * n, 10 + m * n))
+    return doc
+
+
+def spline():
+    doc = ezdxf.new("R2000", setup=False)
+    controllo = [(0, 0, 0), (10, 0, 0), (10, 10, 0), (20, 10, 0), (20, 0, 0)]
+    curva = list(BSpline(controllo, order=4).approximate(16))
+    # As other programs write it: the curve (vertex flag 8) and then its frame (flag 16).
+    poli = doc.modelspace().add_polyline2d([], dxfattribs={"flags": 4, "smooth_type": 6})
+    poli.append_vertices(curva, dxfattribs={"flags": 8})
+    poli.append_vertices(controllo, dxfattribs={"flags": 16})
+    return doc
+
+
+def r2018():
+    doc = ezdxf.new("R2018", setup=False)
+    for nome, colore in (("Città", 1), ("Дорога", 5)):
+        doc.layers.add(nome, color=colore)
+    msp = doc.modelspace()
+    msp.add_text("Quota 12\\U+00B0 nord", dxfattribs={"layer": "Città", "height": 1})
+    msp.add_text("Ж", dxfattribs={"layer": "Дорога", "height": 1, "insert": (0, 5)})
+    return doc
+
+
+def r12_cp1251():
+    doc = ezdxf.new("R12", setup=False)
+    doc.encoding = "cp1251"  # written as $DWGCODEPAGE ANSI_1251
+    doc.layers.add("Граница", color=2)
+    doc.modelspace().add_line((0, 0), (1, 1), dxfattribs={"layer": "Граница"})
+    return doc
+
+
+def blocco_layer0():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.layers.add("ROSSO", color=1)
+    doc.layers.add("VERDE", color=3)
+    blocco = doc.blocks.new(name="SEGNALE")
+    blocco.add_line((0, 0), (10, 0))                                        # layer 0, by layer
+    blocco.add_line((0, 2), (10, 2), dxfattribs={"color": 0})               # by block
+    blocco.add_line((0, 4), (10, 4), dxfattribs={"color": 5})               # blue
+    blocco.add_line((0, 6), (10, 6), dxfattribs={"layer": "VERDE"})         # its own layer
+    doc.modelspace().add_blockref("SEGNALE", (0, 0), dxfattribs={"layer": "ROSSO"})
+    return doc
+
+
+def tratteggio():
+    doc = ezdxf.new("R2000", setup=False)
+    msp = doc.modelspace()
+    msp.add_line((0, 0), (10, 0))
+    msp.add_line((0, 10), (10, 10))
+    for x in (0, 20):
+        msp.add_hatch(color=3).paths.add_polyline_path([(x, 0), (x + 5, 0), (x + 5, 5)])
+    msp.add_spline([(0, 20), (5, 25), (10, 20), (15, 25)])
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     for versione, nome in (("R12", "esterno_r12.dxf"), ("R2000", "esterno_r2000.dxf")):
         disegno(versione).saveas(cartella / nome)
+    for crea, nome in ((estrusione, "esterno_estrusione.dxf"), (maglie, "esterno_maglie.dxf"),
+                       (spline, "esterno_spline.dxf"), (r2018, "esterno_r2018.dxf"),
+                       (blocco_layer0, "esterno_blocco_layer0.dxf"),
+                       (tratteggio, "esterno_tratteggio.dxf")):
+        crea().saveas(cartella / nome)
+    r12_cp1251().saveas(cartella / "esterno_r12_cp1251.dxf")
 
 
 if __name__ == "__main__":

@@ -1,24 +1,36 @@
 #!/usr/bin/python3
-"""Reads DXF files with ezdxf's recover loader and its auditor. Prints one line per file:
-the path, the number of errors, the number of model-space entities and the messages.
+"""Reads DXF files as a strict reader does: ezdxf.readfile, which refuses a malformed file,
+then its auditor. Prints one line per file, tab-separated: the path, the number of errors
+(a refused file counts one), the number of model-space entities, the codes of the repairs
+the auditor made (comma-separated) and the messages.
 
-Not counted as errors: a line-type cross element written as "x" and its length in group 49
-(the program's own form, which ezdxf reads as the plain length). Not counted as entities:
-the SEQEND records left over from the program's own entity types, which ezdxf skips."""
+Not counted as repairs: the removal of the program's own entity types (TRATTEGGIO, AREA,
+INTBORDER and their BORDO sides), which other readers do not know, and of the SEQEND
+records left over from them. Not counted as entities: those SEQEND records."""
 import sys
 
-from ezdxf import recover
+import ezdxf
+from ezdxf.audit import AuditError
 
-CROCE_TIPOLINEA = 'recovered invalid floating point value "x'
+TIPI_PROPRI = ("TRATTEGGIO", "AREA", "INTBORDER", "BORDO")
+
+
+def proprio(riparazione):
+    if riparazione.code == AuditError.REMOVED_ENTITY_FROM_BLOCK_RECORD:
+        return "SEQEND(" in riparazione.message
+    return riparazione.code == AuditError.REMOVED_INVALID_GRAPHIC_ENTITY and any(
+        tipo + "(" in riparazione.message for tipo in TIPI_PROPRI)
+
 
 for percorso in sys.argv[1:]:
     try:
-        doc, auditor = recover.readfile(percorso)
-        auditor.run()
-    except Exception as errore:  # a file that ezdxf cannot even recover
-        print(f"{percorso}\t1\t0\t{type(errore).__name__}: {errore}")
+        doc = ezdxf.readfile(percorso)
+        auditor = doc.audit()
+    except Exception as errore:  # a file that a strict reader refuses
+        print(f"{percorso}\t1\t0\t\t{type(errore).__name__}: {errore}")
         continue
-    errori = [str(e.message) for e in auditor.errors
-              if not str(e.message).startswith(CROCE_TIPOLINEA)]
+    riparazioni = [r for r in auditor.fixes if not proprio(r)]
+    codici = ",".join(str(int(r.code)) for r in riparazioni)
+    messaggi = [str(e.message) for e in auditor.errors + riparazioni]
     entita = sum(1 for e in doc.modelspace() if e.dxftype() != "SEQEND")
-    print(f"{percorso}\t{len(errori)}\t{entita}\t{'; '.join(errori)}")
+    print(f"{percorso}\t{len(auditor.errors)}\t{entita}\t{codici}\t{'; '.join(messaggi)}")

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+QString FileDistribuito(const QString& nome) {
+    return QDir::cleanPath(QStringLiteral(ZOV_DATI_TEST "/../../share/") + nome);
+}
+
 void TestConCartella::SetUp() {
     ASSERT_TRUE(Cartella.isValid());
     CartellaProgramma = Cartella.path() + '/';

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// A file that the program ships in share/ (the defaults a first start copies).
+QString FileDistribuito(const QString& nome);
+
 class TestConCartella : public ::testing::Test {
   public:
     // Told each test's program folder before the test runs: the test programs of the

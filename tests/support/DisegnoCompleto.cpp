@@ -1,6 +1,8 @@
 #include "support/DisegnoCompleto.h"
 
+#include "foundation/CADFileStili.h"
 #include "foundation/CADGlobali.h"
+#include "support/Ambiente.h"
 
 #include <numbers>
 
@@ -178,4 +180,98 @@ void PreparaDisegnoCompleto() {
     StatoCAD.ContatoreHandle = 0x40;
     StatoCAD.EstensioneMaxX = 90;
     StatoCAD.EstensioneMaxY = 12;
+}
+
+void PreparaDisegnoCompletoConTesti(bool cirillico) {
+    PreparaDisegnoCompleto();
+    ListaRecord<InfoTipoLinea> distribuiti;
+    CaricaFileTipiLinea(FileDistribuito("Tipi/LINEE.LIN"), distribuiti);
+    for (auto& tipo : distribuiti)
+        if (CercaTipoLinea(tipo->Nome, StatoCAD.ListaTipiLinea) < 0)
+            StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
+    ListaInfoEntita& e = StatoCAD.ListaEntita;
+    // A fence: the line type with cross marks.
+    InfoEntita& recinzione = AggiungiRecord(e, 'E', 'L', 0, -1, 0x3B);
+    recinzione.TipoLinea = CercaTipoLinea("RECINZIONE", StatoCAD.ListaTipiLinea) - 2;
+    recinzione.X1 = 100;
+    recinzione.X2 = 120;
+    InfoEntita& nota = AggiungiRecord(e, 'E', 'T', 1, 0x123456, 0x3C);
+    nota.Sottotipo = 1;
+    nota.Testo = "Nota sul muro";
+    nota.Misura = 1.5;
+    nota.Fattore = 1;
+    nota.X1 = nota.Y1 = 30;
+    for (const int sottotipo : {0, 1}) {
+        InfoEntita& vuoto = AggiungiRecord(e, 'E', 'T', 0, -1, 0x3D + sottotipo);
+        vuoto.Sottotipo = sottotipo;
+        vuoto.Misura = vuoto.Fattore = 1;
+        vuoto.Y1 = 40;
+    }
+    if (!cirillico)
+        return;
+    const int strade =
+        AggiungiLayer(QString::fromUtf8("ДОРОГИ"), 0x0000FF, 2, StatoCAD.ListaLayer, 0);
+    InfoEntita& nome = AggiungiRecord(e, 'E', 'T', strade, -1, 0x3F);
+    nome.Testo = QString::fromUtf8("Città, улица Ж");
+    nome.Misura = nome.Fattore = 1;
+    nome.Y1 = 50;
+}
+
+namespace {
+
+QString Numero(double valore) {
+    const QString testo = QString::number(valore, 'f', 6);
+    return testo == QStringLiteral("-0.000000") ? QStringLiteral("0.000000") : testo;
+}
+
+QString DescriviRecord(const InfoEntita& r) {
+    const auto& layer = StatoCAD.ListaLayer;
+    const QString nomeLayer =
+        r.Layer >= 0 && r.Layer < static_cast<qint64>(layer.size()) ? layer[r.Layer]->Nome : "?";
+    return QStringList{QString(QChar(r.Ruolo)) + QChar(r.Tipo),
+                       "layer " + nomeLayer + (r.NomeLayer.isEmpty() ? "" : "/" + r.NomeLayer),
+                       "nascosto " + QString::number(r.Nascosto),
+                       "colore " + QString::number(r.Colore),
+                       "tipo " + QString::number(r.TipoLinea),
+                       "handle " + QString::number(r.Handle, 16),
+                       "p1 " + Numero(r.X1) + ' ' + Numero(r.Y1) + ' ' + Numero(r.Z1),
+                       "p2 " + Numero(r.X2) + ' ' + Numero(r.Y2) + ' ' + Numero(r.Z2),
+                       "angoli " + Numero(r.Angolo1) + ' ' + Numero(r.Angolo2),
+                       "misura " + Numero(r.Misura) + " fattore " + Numero(r.Fattore),
+                       "testo \"" + r.Testo + "\" \"" + r.Etichetta + "\" \"" + r.Richiesta +
+                           "\" \"" + r.Descrizione + '"',
+                       "sottotipo " + QString::number(r.Sottotipo) + " flag " +
+                           QString::number(r.Flag)}
+        .join(QStringLiteral("; "));
+}
+
+void DescriviLista(const ListaInfoEntita& lista, const QString& prefisso, QStringList& righe) {
+    for (const auto& record : lista) {
+        righe << prefisso + DescriviRecord(*record);
+        if (record->BordiInterni)
+            DescriviLista(*record->BordiInterni, prefisso + "  ", righe);
+    }
+}
+
+} // namespace
+
+QStringList DescriviDisegno() {
+    QStringList righe;
+    for (const auto& tipo : StatoCAD.ListaTipiLinea) {
+        QStringList elementi;
+        for (const auto& e : tipo->Elementi)
+            elementi << QString::number(e.Tipo) + ':' + Numero(e.Lunghezza) + e.Testo;
+        righe << "tipo di linea " + tipo->Nome + " \"" + tipo->Descrizione + "\" " +
+                     elementi.join(' ');
+    }
+    for (const auto& layer : StatoCAD.ListaLayer)
+        righe << "layer " + layer->Nome + " colore " + QString::number(layer->Colore) + " tipo " +
+                     QString::number(layer->TipoLinea) + " congelato " +
+                     QString::number(layer->Congelato);
+    for (const auto& stile : StatoCAD.ListaStili)
+        righe << "stile " + stile->Nome + ' ' + Numero(stile->Altezza) + ' ' +
+                     Numero(stile->FattoreLarghezza) + " fonte " + QString::number(stile->Fonte);
+    DescriviLista(StatoCAD.ListaBlocchi, "blocchi ", righe);
+    DescriviLista(StatoCAD.ListaEntita, "", righe);
+    return righe;
 }

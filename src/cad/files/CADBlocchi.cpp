@@ -200,6 +200,13 @@ int ColoreLayer(qint64 layer) {
     return layers[layer]->Colore;
 }
 
+// A part on layer "0" belongs to no layer of its own: it stands on the insert's.
+bool SulLayerZero(const InfoEntita& record) {
+    const auto& layers = StatoCAD.ListaLayer;
+    return record.Layer >= 0 && record.Layer < static_cast<qint64>(layers.size()) &&
+           layers[record.Layer]->Nome == QLatin1String("0");
+}
+
 // The colour a record of the definition is drawn with under the insert's colour.
 int ColoreDisegno(const InfoEntita& record, int layerInserimento, int coloreInserimento) {
     if (coloreInserimento == ColoreDaLayer)
@@ -207,7 +214,7 @@ int ColoreDisegno(const InfoEntita& record, int layerInserimento, int coloreInse
     if (coloreInserimento != ColoreDaBlocco)
         return coloreInserimento;
     if (record.Colore == ColoreDaLayer)
-        return ColoreLayer(record.Layer);
+        return ColoreLayer(SulLayerZero(record) ? layerInserimento : record.Layer);
     if (record.Colore == ColoreDaBlocco)
         return ColoreLayer(layerInserimento);
     return static_cast<int>(record.Colore);

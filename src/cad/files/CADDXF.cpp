@@ -1,6 +1,9 @@
 #include "cad/files/CADDXF.h"
 
+#include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
+#include "cad/files/CADDXFOggetto.h"
+#include "cad/files/CADDXFTesti.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <numbers>
 
 namespace {
@@ -39,7 +43,8 @@ struct ErroreDXF {
     QString Messaggio;
 };
 
-QString Testo(QByteArrayView valore) {
+// A value quoted in a message about a damaged file.
+QString TestoMessaggio(QByteArrayView valore) {
     return DaWindows1252(valore.toByteArray());
 }
 
@@ -83,7 +88,7 @@ ErroreDXF NumeroNonValido(const Gruppo& g) {
     const QByteArrayView v = Rifilato(g.Valore);
     return ErroreDXF{TraduciFormato(
         "'%s' non e' un valore numerico valido (riga %s)",
-        {Testo(v.first(std::min<qsizetype>(v.size(), 40))), QString::number(g.Riga)})};
+        {TestoMessaggio(v.first(std::min<qsizetype>(v.size(), 40))), QString::number(g.Riga)})};
 }
 
 // The value as a number; anything else stops the reading.
@@ -168,9 +173,10 @@ class LettoreGruppi {
         int codice = 0;
         const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), codice);
         if (v.isEmpty() || ec != std::errc() || ptr != v.data() + v.size() || codice < 0)
-            throw ErroreDXF{TraduciFormato(
-                "Codice di gruppo non valido alla riga %s: \"%s\"",
-                {QString::number(numero), Testo(v.first(std::min<qsizetype>(v.size(), 40)))})};
+            throw ErroreDXF{
+                TraduciFormato("Codice di gruppo non valido alla riga %s: \"%s\"",
+                               {QString::number(numero),
+                                TestoMessaggio(v.first(std::min<qsizetype>(v.size(), 40)))})};
         return codice;
     }
 
@@ -245,6 +251,7 @@ class LettoreDXF {
         }
         if (!sezioni)
             throw ErroreDXF{Traduci("Il file non contiene sezioni DXF")};
+        SegnalaNonLette();
     }
 
   private:
@@ -258,7 +265,7 @@ class LettoreDXF {
             return;
         }
         const QByteArrayView nome = G.Corrente.Valore;
-        if (Uguale(nome, "HEADER") && Modo == 0)
+        if (Uguale(nome, "HEADER"))
             LeggiSezioneHeader();
         else if (Uguale(nome, "TABLES") && Modo != 10)
             LeggiSezioneTabelle();
@@ -297,6 +304,8 @@ class LettoreDXF {
     }
 
     // ----- header ---------------------------------------------------------------------
+    // Every reading takes the version and code page, which tell how the strings are
+    // encoded; only an open takes the drawing's settings.
     void LeggiSezioneHeader() {
         QByteArray variabile;
         while (true) {
@@ -317,6 +326,17 @@ class LettoreDXF {
     }
 
     void ValoreHeader(const QByteArray& variabile, int codice) {
+        if (variabile == "$ACADVER" && codice == 1) {
+            Testo.Versione(G.Corrente.Valore);
+            VersioneDichiarata = true;
+            return;
+        }
+        if (variabile == "$DWGCODEPAGE" && codice == 3) {
+            Testo.CodePage(G.Corrente.Valore);
+            return;
+        }
+        if (Modo != 0)
+            return;
         if (variabile == "$ANGBASE" && codice == 50) {
             const double base = Reale(G.Corrente);
             StatoCAD.DirezioneAngoli = base == 90 ? 1 : base == 180 ? 2 : base == 270 ? 3 : 0;
@@ -405,7 +425,7 @@ class LettoreDXF {
     }
 
     // A 49 value: "-" a gap, "x" a cross mark, a length a dash, a tiny one a dot.
-    static ElementoTipoLinea ElementoDa(QByteArrayView valore) {
+    ElementoTipoLinea ElementoDa(QByteArrayView valore) {
         const QString testo = Testo(Rifilato(valore));
         if (testo.startsWith(u'-'))
             return {1, std::abs(ConvertiTestoReale(testo)), {}};
@@ -421,8 +441,21 @@ class LettoreDXF {
         auto tipo = std::make_unique<InfoTipoLinea>();
         double totale = 0;
         bool troppi = false;
+        bool datiPropri = false, datiCroci = false;
+        std::vector<qint64> croci;
         for (const Gruppo& g : Gruppi) {
-            if (g.Codice == 2) {
+            if (g.Codice == 1001) {
+                datiPropri = Uguale(g.Valore, ApplicazioneDXF);
+                datiCroci = false;
+            } else if (g.Codice == 1000 && datiPropri) {
+                datiCroci = Uguale(g.Valore, DatiCroci);
+            } else if (g.Codice == 1071 && datiCroci) {
+                // The program's own data: which elements are cross marks, which group 49
+                // holds as dashes of their length.
+                croci.push_back(Intero(g));
+            } else if (g.Codice >= 1000) {
+                continue;
+            } else if (g.Codice == 2) {
                 QString nome = Testo(Rifilato(g.Valore)).toUpper();
                 if (nome == QStringLiteral("CONTINUOUS") || nome == QStringLiteral("CONTINUA"))
                     nome = Traduci("CONTINUA");
@@ -442,6 +475,9 @@ class LettoreDXF {
             ScriviMessaggio(
                 TraduciFormato("Tipo di linea %s: piu' di 150 elementi, i successivi sono ignorati",
                                {tipo->Nome}));
+        for (const qint64 croce : croci)
+            if (croce >= 0 && croce < static_cast<qint64>(tipo->Elementi.size()))
+                tipo->Elementi[croce].Tipo = 3;
         if (tipo->Elementi.empty() || !(totale > 0))
             tipo->Elementi = CreaTipoLineaContinua()->Elementi;
         const QString nome = tipo->Nome.trimmed().toUpper();
@@ -675,7 +711,9 @@ class LettoreDXF {
                 G.Ripeti();
                 return;
             }
-            if (!Uguale(tipo, "MTEXT") && !Uguale(tipo, "INTBORDER"))
+            if (Uguale(tipo, "MTEXT") || Uguale(tipo, "INTBORDER"))
+                NonLetta(tipo);
+            else
                 LeggiEntita(tipo, true);
         }
         throw Troncato("BLOCK");
@@ -735,11 +773,41 @@ class LettoreDXF {
         for (const Lettore& lettore : lettori) {
             if (!Uguale(tipo, lettore.Nome))
                 continue;
-            if (blocco || Filtro == QStringLiteral("*") ||
-                Filtro.contains(QLatin1Char(lettore.Lettera)))
+            // A POLYLINE may be a mesh, whose faces are 3-D faces.
+            const bool ammesso =
+                blocco || Ammesso(lettore.Lettera) || (lettore.Lettera == 'O' && Ammesso('F'));
+            if (ammesso)
                 (this->*lettore.Leggi)(lettore.Argomento);
             return;
         }
+        NonLetta(tipo);
+    }
+
+    bool Ammesso(char lettera) const {
+        return NelBlocco || Filtro == QStringLiteral("*") || Filtro.contains(QLatin1Char(lettera));
+    }
+
+    // An entity of a kind this reader does not take: counted, so that the end of the
+    // reading can say what was left out. The parts of compound entities met out of place
+    // are no entities of their own.
+    void NonLetta(QByteArrayView tipo) {
+        // A reading of some kinds only (none, for the tables of a prototype) leaves the
+        // others out on purpose.
+        if (!NelBlocco && Filtro != QStringLiteral("*"))
+            return;
+        for (const char* parte : {"SEQEND", "VERTEX", "BORDO", "ENDBLK", "EOF"})
+            if (Uguale(tipo, parte))
+                return;
+        ++NonLette[Rifilato(tipo).toByteArray().toUpper()];
+    }
+
+    void SegnalaNonLette() const {
+        if (NonLette.empty() || Modo == 10)
+            return;
+        QStringList tipi;
+        for (const auto& [tipo, quante] : NonLette)
+            tipi << QString::fromLatin1(tipo) + ' ' + QString::number(quante);
+        ScriviMessaggio(TraduciFormato("Entita' non lette: %s", {tipi.join(QStringLiteral(", "))}));
     }
 
     // Where the records of the entity being read go, and whether they join the drawing.
@@ -783,6 +851,20 @@ class LettoreDXF {
         return record;
     }
 
+    // The line type of a group 6: the standard names of by layer and by block, the
+    // program's own names of them (earlier versions wrote these), then the names of the
+    // list; nothing for a name the list does not hold.
+    std::optional<qint64> CodiceTipoLinea(QByteArrayView valore) {
+        if (Uguale(valore, "BYLAYER") || Uguale(valore, "DALAYER"))
+            return TipoLineaDaLayer;
+        if (Uguale(valore, "BYBLOCK") || Uguale(valore, "DABLOCCO"))
+            return TipoLineaDaBlocco;
+        const int posizione = CercaTipoLinea(Testo(Rifilato(valore)), StatoCAD.ListaTipiLinea);
+        if (posizione < 0)
+            return std::nullopt;
+        return ConvertiPosizioneInTipoLinea(posizione);
+    }
+
     // Layer, line type, colour and handle of a record from one group; false for any other.
     bool GruppoComune(InfoEntita& r, const Gruppo& g, bool daBlocco) {
         switch (g.Codice) {
@@ -795,15 +877,11 @@ class LettoreDXF {
             }
             return true;
         case 6:
-            if (ModoRecord() != 10) {
-                const int posizione =
-                    CercaTipoLinea(Testo(Rifilato(g.Valore)), StatoCAD.ListaTipiLinea);
-                r.TipoLinea =
-                    posizione < 0 ? TipoLineaDaLayer : ConvertiPosizioneInTipoLinea(posizione);
-            }
+            if (ModoRecord() != 10)
+                r.TipoLinea = CodiceTipoLinea(g.Valore).value_or(TipoLineaDaLayer);
             return true;
         case 62:
-            r.Colore = Colore(g, true, daBlocco);
+            r.Colore = Colore(g, true, daBlocco || VersioneDichiarata);
             return true;
         case 420:
             r.Colore = ColoreTrue(g);
@@ -877,14 +955,89 @@ class LettoreDXF {
         AccodaUno(std::move(r));
     }
 
+    // The object coordinate system of the entity whose groups were collected.
+    SistemaOggettoDXF SistemaOggetto() const {
+        double x = 0, y = 0, z = 1;
+        bool presente = false;
+        for (const Gruppo& g : Gruppi) {
+            if (g.Codice == 210)
+                x = Reale(g);
+            else if (g.Codice == 220)
+                y = Reale(g);
+            else if (g.Codice == 230)
+                z = Reale(g);
+            else
+                continue;
+            presente = true;
+        }
+        return presente ? SistemaOggettoDXF::DaEstrusione(x, y, z) : SistemaOggettoDXF{};
+    }
+
+    // A point given in the object system, in world coordinates. A missing Z (NaN) turns
+    // X and Y as a zero would and becomes the elevation a missing Z has in the world.
+    void PuntoInMondo(const SistemaOggettoDXF& sistema, double& x, double& y, double& z) const {
+        const bool mancante = std::isnan(z);
+        double quota = mancante ? 0 : z;
+        sistema.InMondo(x, y, quota);
+        z = mancante ? QuotaMancante() : quota;
+    }
+
+    // A circle, arc or ellipse in a plane that the plan does not hold: the 3-D polyline of
+    // its chords, from parameter t1 to t2 of centre + u cos t + v sin t (world vectors).
+    void AccodaCurvaInclinata(std::unique_ptr<InfoEntita> testa, const double c[3],
+                              const double u[3], const double v[3], double t1, double t2) {
+        const double ampiezza = std::min(t2 - t1, DuePi);
+        const bool chiusa = ampiezza >= DuePi - TolleranzaGeometrica;
+        const int corde =
+            std::max(8, static_cast<int>(std::ceil(StatoCAD.PrecisioneCerchio * ampiezza / DuePi)));
+        ListaInfoEntita& records = NuoveParti();
+        testa->Tipo = 'O';
+        testa->Misura = chiusa ? 1 : 0;
+        testa->Fattore = 0;
+        testa->Angolo1 = testa->Angolo2 = 0;
+        testa->X1 = testa->Y1 = testa->Z1 = 0;
+        testa->X2 = testa->Y2 = testa->Z2 = 0;
+        const InfoEntita& modello = *testa;
+        records.push_back(std::move(testa));
+        for (int k = 0; k <= corde; ++k) {
+            const double a = chiusa && k == corde ? t1 : t1 + ampiezza * k / corde;
+            auto vertice = NuovoRecord('C', 'O');
+            CopiaAspetto(modello, *vertice);
+            vertice->X1 = c[0] + u[0] * std::cos(a) + v[0] * std::sin(a);
+            vertice->Y1 = c[1] + u[1] * std::cos(a) + v[1] * std::sin(a);
+            vertice->Z1 = c[2] + u[2] * std::cos(a) + v[2] * std::sin(a);
+            records.push_back(std::move(vertice));
+        }
+        Accoda(records);
+    }
+
+    // A circle or arc of the object system whose plane is not the plan.
+    void AccodaArcoInclinato(std::unique_ptr<InfoEntita> r, const SistemaOggettoDXF& sistema,
+                             double t1, double t2) {
+        double c[3] = {r->X1, r->Y1, std::isnan(r->Z1) ? 0 : r->Z1};
+        sistema.InMondo(c[0], c[1], c[2]);
+        double u[3], v[3];
+        for (int i = 0; i < 3; ++i) {
+            u[i] = sistema.Ax[i] * r->Misura;
+            v[i] = sistema.Ay[i] * r->Misura;
+        }
+        AccodaCurvaInclinata(std::move(r), c, u, v, t1, t2);
+    }
+
     void LeggiCerchioDXF(int) {
         RaccogliGruppi();
         auto r = NuovoRecord('E', 'C');
-        r->Z1 = QuotaMancante();
+        r->Z1 = std::numeric_limits<double>::quiet_NaN();
         for (const Gruppo& g : Gruppi)
             if (!GruppoComune(*r, g, true) && !Coordinata(g, 0, r->X1, r->Y1, r->Z1) &&
                 g.Codice == 40)
                 r->Misura = Reale(g);
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        if (!sistema.Mondo() && !sistema.InPianta()) {
+            AccodaArcoInclinato(std::move(r), sistema, 0, DuePi);
+            return;
+        }
+        PuntoInMondo(sistema, r->X1, r->Y1, r->Z1);
         r->X2 = r->X1 + r->Misura;
         r->Y2 = r->Y1;
         r->Z2 = r->Z1;
@@ -894,7 +1047,7 @@ class LettoreDXF {
     void LeggiArcoDXF(int) {
         RaccogliGruppi();
         auto r = NuovoRecord('E', 'A');
-        r->Z1 = QuotaMancante();
+        r->Z1 = std::numeric_limits<double>::quiet_NaN();
         for (const Gruppo& g : Gruppi) {
             if (GruppoComune(*r, g, true) || Coordinata(g, 0, r->X1, r->Y1, r->Z1))
                 continue;
@@ -907,6 +1060,24 @@ class LettoreDXF {
         }
         if (r->Angolo2 <= r->Angolo1)
             r->Angolo2 += DuePi;
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        if (!sistema.Mondo() && !sistema.InPianta()) {
+            const double a1 = r->Angolo1, a2 = r->Angolo2;
+            AccodaArcoInclinato(std::move(r), sistema, a1, a2);
+            return;
+        }
+        PuntoInMondo(sistema, r->X1, r->Y1, r->Z1);
+        if (!sistema.Mondo()) {
+            // Seen from below the arc runs clockwise in plan: its ends swap.
+            double inizio = sistema.AngoloInMondo(r->Angolo1);
+            double fine = sistema.AngoloInMondo(r->Angolo2);
+            if (sistema.Rovesciato())
+                std::swap(inizio, fine);
+            r->Angolo1 = NormalizzaAngolo(inizio);
+            r->Angolo2 = NormalizzaAngolo(fine);
+            if (r->Angolo2 <= r->Angolo1)
+                r->Angolo2 += DuePi;
+        }
         AccodaUno(std::move(r));
     }
 
@@ -930,6 +1101,28 @@ class LettoreDXF {
             r->Angolo1 = 0;
             r->Angolo2 = DuePi;
         }
+        // Centre and axis are world coordinates; the extrusion tells which way the
+        // parameter runs, and the plane.
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        if (!sistema.Mondo() && !sistema.InPianta()) {
+            const double c[3] = {r->X1, r->Y1, r->Z1 == QuotaIgnota ? 0 : r->Z1};
+            const double u[3] = {r->X2, r->Y2, r->Z2};
+            const double* n = sistema.N;
+            const double v[3] = {r->Misura * (n[1] * u[2] - n[2] * u[1]),
+                                 r->Misura * (n[2] * u[0] - n[0] * u[2]),
+                                 r->Misura * (n[0] * u[1] - n[1] * u[0])};
+            const double t1 = r->Angolo1;
+            const double t2 = r->Angolo2 > t1 ? r->Angolo2 : r->Angolo2 + DuePi;
+            AccodaCurvaInclinata(std::move(r), c, u, v, t1, t2);
+            return;
+        }
+        if (sistema.Rovesciato()) {
+            const double inizio = r->Angolo1, fine = r->Angolo2;
+            r->Angolo1 = NormalizzaAngolo(-fine);
+            r->Angolo2 = NormalizzaAngolo(-inizio);
+            if (r->Angolo2 <= r->Angolo1 && fine - inizio >= DuePi - TolleranzaGeometrica)
+                r->Angolo2 = r->Angolo1 + DuePi;
+        }
         AccodaUno(std::move(r));
     }
 
@@ -937,7 +1130,7 @@ class LettoreDXF {
     // of the insert just read, appended as its continuation.
     std::unique_ptr<InfoEntita> RecordTesto(int sottotipo) {
         auto r = NuovoRecord(sottotipo == -5 ? 'C' : 'E', 'T');
-        r->Z1 = QuotaMancante();
+        r->Z1 = std::numeric_limits<double>::quiet_NaN();
         r->Misura = 1;
         r->Fattore = 1;
         r->Angolo2 = 1;
@@ -981,6 +1174,15 @@ class LettoreDXF {
                 break;
             }
         }
+        // A text stands in its object system, a multiline text in the world; the rotation of
+        // both is measured in the object system's plane.
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        if (sottotipo == 1 && std::isnan(r->Z1))
+            r->Z1 = QuotaMancante();
+        else if (sottotipo != 1)
+            PuntoInMondo(sistema, r->X1, r->Y1, r->Z1);
+        if (!sistema.Mondo())
+            r->Angolo1 = NormalizzaAngolo(sistema.AngoloInMondo(r->Angolo1));
         r->X2 = r->X1;
         r->Y2 = r->Y1 + r->Misura;
         r->Z2 = r->Z1;
@@ -1017,46 +1219,221 @@ class LettoreDXF {
         return false;
     }
 
+    // A VERTEX as read, before its polyline says what it is: a vertex, a point of a fitted
+    // curve or of its control frame, a corner or a face of a mesh.
+    struct VerticeLetto {
+        std::unique_ptr<InfoEntita> Record;
+        qint64 Flag = 0;
+        int Indici[4] = {0, 0, 0, 0};
+        QByteArrayView TestoX; // its X as written, whose decimals bound its precision
+    };
+
+    static int DecimaliScritti(QByteArrayView valore) {
+        const QByteArrayView v = Rifilato(valore);
+        if (v.contains('e') || v.contains('E'))
+            return 15;
+        const qsizetype punto = v.indexOf('.');
+        return punto < 0 ? 0 : static_cast<int>(v.size() - punto - 1);
+    }
+
     void LeggiPolilineaDXF(int) {
         RaccogliGruppi();
-        ListaInfoEntita& records = NuoveParti();
         auto testa = NuovoRecord('E', 'O');
-        bool chiusa = false, poliFaccia = false;
+        qint64 flag = 0;
+        int contaM = 0, contaN = 0;
+        double quota = std::numeric_limits<double>::quiet_NaN();
         for (const Gruppo& g : Gruppi) {
-            if (GruppoComune(*testa, g, true) || g.Codice != 70)
+            if (GruppoComune(*testa, g, true))
                 continue;
-            const qint64 flag = Intero(g);
-            chiusa = flag % 2 != 0;
-            poliFaccia = flag % 128 >= 64;
-            if (flag % 8 >= 4)
-                testa->Fattore = 1;
+            if (g.Codice == 70)
+                flag = Intero(g);
+            else if (g.Codice == 71)
+                contaM = static_cast<int>(std::clamp<qint64>(Intero(g), 0, 1 << 20));
+            else if (g.Codice == 72)
+                contaN = static_cast<int>(std::clamp<qint64>(Intero(g), 0, 1 << 20));
+            else if (g.Codice == 30)
+                quota = Reale(g);
         }
-        if (chiusa || poliFaccia)
-            testa->Misura = 1;
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        // One list serves every polyline in turn, as `Parti` does.
+        std::vector<VerticeLetto>& vertici = Vertici;
+        vertici.clear();
+        while (ProssimaParte("VERTEX")) {
+            VerticeLetto v;
+            v.Record = NuovoRecord('C', 'O');
+            CopiaAspetto(*testa, *v.Record);
+            InfoEntita& r = *v.Record;
+            r.Z1 = std::numeric_limits<double>::quiet_NaN();
+            for (const Gruppo& g : Gruppi) {
+                if (GruppoComune(r, g, true) || Coordinata(g, 0, r.X1, r.Y1, r.Z1)) {
+                    if (g.Codice == 10)
+                        v.TestoX = g.Valore;
+                    continue;
+                }
+                if (g.Codice == 42)
+                    r.Misura = Reale(g);
+                else if (g.Codice == 70)
+                    v.Flag = Intero(g);
+                else if (g.Codice >= 71 && g.Codice <= 74)
+                    v.Indici[g.Codice - 71] = static_cast<int>(std::clamp<qint64>(
+                        std::abs(Intero(g)), 0, std::numeric_limits<int>::max()));
+            }
+            vertici.push_back(std::move(v));
+        }
+        // A polyface mesh (64) and a polygon mesh (16) are surfaces: their faces are 3-D faces.
+        if (flag & 64) {
+            if (Ammesso('F'))
+                AccodaFaccePoliFaccia(vertici);
+            return;
+        }
+        if (flag & 16) {
+            if (Ammesso('F'))
+                AccodaFacceMaglia(*testa, vertici, contaM, contaN, flag);
+            return;
+        }
+        if (!Ammesso('O'))
+            return;
+        const bool chiusa = flag & 1;
+        testa->Misura = chiusa ? 1 : 0;
+        // A 2-D polyline lies in its object system at the elevation of its head, where other
+        // programs leave the Z of its vertices 0 or out; a Z of their own stays.
+        const bool piana = !(flag & 8);
+        for (VerticeLetto& v : vertici) {
+            InfoEntita& r = *v.Record;
+            if (piana && !std::isnan(quota) && (std::isnan(r.Z1) || r.Z1 == 0))
+                r.Z1 = quota;
+            if (!piana || sistema.Mondo()) {
+                if (std::isnan(r.Z1))
+                    r.Z1 = QuotaMancante();
+                continue;
+            }
+            PuntoInMondo(sistema, r.X1, r.Y1, r.Z1);
+            if (sistema.Rovesciato())
+                r.Misura = -r.Misura;
+        }
+        ListaInfoEntita& records = NuoveParti();
+        testa->Fattore = (flag & 4) ? 1 : 0;
+        ScegliVerticiCurva(*testa, vertici);
         const InfoEntita& modello = *testa;
         records.push_back(std::move(testa));
-        while (ProssimaParte("VERTEX")) {
-            auto v = NuovoRecord('C', 'O');
-            CopiaAspetto(modello, *v);
-            v->Z1 = QuotaMancante();
-            qint64 flag = 0;
-            for (const Gruppo& g : Gruppi) {
-                if (GruppoComune(*v, g, true) || Coordinata(g, 0, v->X1, v->Y1, v->Z1))
-                    continue;
-                if (g.Codice == 42)
-                    v->Misura = Reale(g);
-                else if (g.Codice == 70)
-                    flag = Intero(g);
-            }
-            if (flag % 16 > 7)
-                continue;
-            records.push_back(std::move(v));
-        }
-        if (poliFaccia && records.size() > 1)
-            records.pop_back();
-        if ((chiusa || poliFaccia) && records.size() > 1)
+        for (VerticeLetto& v : vertici)
+            if (v.Record)
+                records.push_back(std::move(v.Record));
+        if (chiusa && records.size() > 1)
             records.push_back(VerticeChiusura(modello, *records[1]));
         Accoda(records);
+    }
+
+    // A spline-fitted polyline carries the points of its curve (vertex flag 8) and its
+    // control frame (flag 16): the curve is what it means, as other readers take it. When
+    // the program's own rounding of the frame gives those very points (within the
+    // precision they were written with: so this program writes its rounded polylines) the
+    // frame stays, rounded, and editable as it was. The vertices left out are freed.
+    void ScegliVerticiCurva(InfoEntita& testa, std::vector<VerticeLetto>& vertici) {
+        if (std::none_of(vertici.begin(), vertici.end(),
+                         [](const VerticeLetto& v) { return v.Flag & 8; }))
+            return;
+        std::vector<VerticeLetto*> curva, cornice;
+        for (VerticeLetto& v : vertici)
+            (v.Flag & 8 ? curva : cornice).push_back(&v);
+        if (testa.Fattore == 1 && !cornice.empty() &&
+            CorniceRiproduceCurva(testa, cornice, curva)) {
+            for (VerticeLetto* v : curva)
+                v->Record.reset();
+            return;
+        }
+        testa.Fattore = 0;
+        for (VerticeLetto* v : cornice)
+            if (v->Flag & 16)
+                v->Record.reset();
+    }
+
+    bool CorniceRiproduceCurva(const InfoEntita& testa, const std::vector<VerticeLetto*>& cornice,
+                               const std::vector<VerticeLetto*>& curva) {
+        ListaInfoEntita prova;
+        prova.push_back(std::make_unique<InfoEntita>(testa));
+        prova.front()->Fattore = 1;
+        for (const VerticeLetto* v : cornice)
+            prova.push_back(std::make_unique<InfoEntita>(*v->Record));
+        if (std::lround(testa.Misura) == 1)
+            prova.push_back(std::make_unique<InfoEntita>(*prova[1]));
+        std::vector<PuntoXYZ> punti;
+        CalcolaPolilineaArrotondata(0, prova, punti);
+        if (punti.size() != curva.size())
+            return false;
+        for (size_t i = 0; i < punti.size(); ++i) {
+            const InfoEntita& r = *curva[i]->Record;
+            const double tolleranza =
+                0.5 * std::pow(10.0, -DecimaliScritti(curva[i]->TestoX)) + 1e-9;
+            if (std::abs(punti[i].X - r.X1) > tolleranza ||
+                std::abs(punti[i].Y - r.Y1) > tolleranza ||
+                std::abs(punti[i].Z - r.Z1) > tolleranza)
+                return false;
+        }
+        return true;
+    }
+
+    // The corners of a mesh vertex, a missing Z at the elevation of the world.
+    void AngoloDi(const InfoEntita& vertice, double angolo[3]) const {
+        angolo[0] = vertice.X1;
+        angolo[1] = vertice.Y1;
+        angolo[2] = std::isnan(vertice.Z1) ? QuotaMancante() : vertice.Z1;
+    }
+
+    // A polyface mesh: its vertices (flags 64 + 128) hold the corners, its face records
+    // (flag 128 alone) name three or four of them, from 1, negative for a hidden edge.
+    // Each face becomes a 3-D face with the face record's own look.
+    void AccodaFaccePoliFaccia(std::vector<VerticeLetto>& vertici) {
+        std::vector<const InfoEntita*> angoli;
+        for (const VerticeLetto& v : vertici)
+            if (v.Flag & 64)
+                angoli.push_back(v.Record.get());
+        for (VerticeLetto& v : vertici) {
+            if (v.Flag & 64)
+                continue;
+            double punti[4][3];
+            int spigoli = 0;
+            for (const int indice : v.Indici)
+                if (indice >= 1 && indice <= static_cast<int>(angoli.size()))
+                    AngoloDi(*angoli[indice - 1], punti[spigoli++]);
+            if (spigoli < 3)
+                continue;
+            // Each face keeps the handle of its face record.
+            auto faccia = TestaFaccia(*v.Record);
+            faccia->Handle = v.Record->Handle;
+            AccodaFaccia3D(std::move(faccia), punti, spigoli);
+        }
+    }
+
+    // A polygon mesh of M x N vertices, row by row, closed in M (flag 1) or N (flag 32):
+    // one four-sided face per cell.
+    void AccodaFacceMaglia(const InfoEntita& testa, std::vector<VerticeLetto>& vertici, int m,
+                           int n, qint64 flag) {
+        std::vector<const InfoEntita*> nodi;
+        for (const VerticeLetto& v : vertici)
+            if (!(v.Flag & 8))
+                nodi.push_back(v.Record.get());
+        if (n < 2 || m < 2)
+            return;
+        m = std::min(m, static_cast<int>(nodi.size()) / n);
+        const int righe = (flag & 1) ? m : m - 1;
+        const int colonne = (flag & 32) ? n : n - 1;
+        bool prima = true;
+        for (int i = 0; i < righe; ++i)
+            for (int j = 0; j < colonne; ++j) {
+                const int i1 = (i + 1) % m, j1 = (j + 1) % n;
+                double punti[4][3];
+                AngoloDi(*nodi[i * n + j], punti[0]);
+                AngoloDi(*nodi[i * n + j1], punti[1]);
+                AngoloDi(*nodi[i1 * n + j1], punti[2]);
+                AngoloDi(*nodi[i1 * n + j], punti[3]);
+                // The first face keeps the polyline's handle.
+                auto faccia = TestaFaccia(testa);
+                if (prima)
+                    faccia->Handle = testa.Handle;
+                prima = false;
+                AccodaFaccia3D(std::move(faccia), punti, 4);
+            }
     }
 
     static void CopiaAspetto(const InfoEntita& testa, InfoEntita& parte) {
@@ -1097,9 +1474,14 @@ class LettoreDXF {
                 GruppoComune(testa, g, true);
             }
         }
+        const SistemaOggettoDXF sistema = SistemaOggetto();
         for (size_t i = 1; i < records.size(); ++i) {
-            CopiaAspetto(testa, *records[i]);
-            records[i]->Z1 = quota;
+            InfoEntita& vertice = *records[i];
+            CopiaAspetto(testa, vertice);
+            vertice.Z1 = quota;
+            sistema.InMondo(vertice.X1, vertice.Y1, vertice.Z1);
+            if (sistema.Rovesciato())
+                vertice.Misura = -vertice.Misura;
         }
         if (chiusa) {
             testa.Misura = 1;
@@ -1111,7 +1493,7 @@ class LettoreDXF {
 
     // Group 6 of a hatch, 7 of an area: "-2" solid fill, else a pattern of the list, the
     // first one when the name is unknown.
-    static qint64 ModelloTratteggio(QByteArrayView valore) {
+    qint64 ModelloTratteggio(QByteArrayView valore) {
         const QString nome = Testo(Rifilato(valore));
         if (nome == QStringLiteral("-2"))
             return -2;
@@ -1177,14 +1559,9 @@ class LettoreDXF {
         for (const Gruppo& g : Gruppi) {
             switch (g.Codice) {
             case 6:
-                if (ModoRecord() != 10) {
-                    const int posizione =
-                        CercaTipoLinea(Testo(Rifilato(g.Valore)), StatoCAD.ListaTipiLinea);
+                if (ModoRecord() != 10)
                     testa.Fattore =
-                        posizione < 0
-                            ? -1.0
-                            : static_cast<double>(ConvertiPosizioneInTipoLinea(posizione));
-                }
+                        static_cast<double>(CodiceTipoLinea(g.Valore).value_or(TipoLineaDaLayer));
                 break;
             case 7:
                 if (ModoRecord() != 10)
@@ -1263,6 +1640,26 @@ class LettoreDXF {
         bool riempimento = false;
         TestaArea(*testa, riempimento);
         const int spigoli = presente[0] + presente[1] + presente[2] + presente[3];
+        AccodaFaccia3D(std::move(testa), angoli, spigoli);
+    }
+
+    // The head of a 3-D face of a mesh, with the look of the record that stands for it:
+    // the fill pattern of a 3DFACE without group 7, the edges in the record's line type,
+    // the record's colour filling it when it has one of its own.
+    std::unique_ptr<InfoEntita> TestaFaccia(const InfoEntita& aspetto) {
+        auto testa = NuovoRecord('E', 'F');
+        CopiaAspetto(aspetto, *testa);
+        testa->Misura = 1;
+        testa->TipoLinea = TipoLineaDaBlocco;
+        testa->Fattore = static_cast<double>(aspetto.TipoLinea);
+        testa->Angolo2 =
+            aspetto.Colore == ColoreDaLayer ? -1.0 : static_cast<double>(aspetto.Colore);
+        return testa;
+    }
+
+    // A 3-D face from its head and three or four corners (a fourth equal to the third
+    // makes a triangle): the head and one side per edge. Fewer corners make no face.
+    void AccodaFaccia3D(std::unique_ptr<InfoEntita> testa, const double angoli[4][3], int spigoli) {
         if (spigoli < 3)
             return;
         std::vector<int> ordine = {0, 1, 2};
@@ -1335,6 +1732,16 @@ class LettoreDXF {
         }
         if (aspetto.Colore == 0)
             aspetto.Colore = ColoreDaBlocco;
+        // Placed in its object system: seen from below, the block is mirrored.
+        const SistemaOggettoDXF sistema = SistemaOggetto();
+        if (!sistema.Mondo()) {
+            sistema.InMondo(p.X, p.Y, p.Z);
+            p.Rotazione = NormalizzaAngolo(sistema.AngoloInMondo(p.Rotazione));
+            if (sistema.Rovesciato()) {
+                p.ScalaY = -p.ScalaY;
+                p.ScalaZ = -p.ScalaZ;
+            }
+        }
         ListaInfoEntita& lista = Lista();
         const int riga = static_cast<int>(lista.size());
         AggiungiInserimentoBlocco(lista, nome, aspetto.NomeLayer, p, attributi ? 1 : 0,
@@ -1366,9 +1773,16 @@ class LettoreDXF {
     const int Importa;
     const int IdGruppo;
     const qint64 Dimensione;
+    DecodificaTestiDXF Testo;
+    // A file that names its version follows the standard: colour 0 is by block for every
+    // entity. Without it (the program's own files of old wrote no version) a POINT or a
+    // LINE of colour 0 is black, as those files meant.
+    bool VersioneDichiarata = false;
     std::vector<Gruppo> Gruppi;
     ListaInfoEntita Parti;
+    std::vector<VerticeLetto> Vertici;
     QHash<QByteArray, int> Layer;
+    std::map<QByteArray, int> NonLette;
     QByteArray UltimaChiaveLayer;
     int UltimoLayer = -1;
     bool NelBlocco = false;

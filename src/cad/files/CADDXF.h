@@ -32,9 +32,17 @@ constexpr std::array<int, 15> OpzioniSalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0, 2, 1
 constexpr std::array<int, 15> OpzioniAutosalvataggioDXF{0, 0, 1, 0, 0, 0, 0, 0,
                                                         2, 1, 0, 0, 1, 0, 0};
 
+// The program's name in the APPID table and in the extended data (group 1001) that carries
+// what standard groups cannot, such as the cross marks of a line type.
+inline constexpr const char* ApplicazioneDXF = "ZOV";
+// In a line type's extended data, the string (group 1000) followed by the positions of its
+// cross marks (groups 1071, from 0).
+inline constexpr const char* DatiCroci = "CROCI";
+
 // Writes the drawing (scope 0: all of it, 1: the entities on thawed layers, 2: the selected
-// ones) with the coordinate decimals and the fifteen writer options; false with the reason
-// in `errore` when the file was not written, the file that was there left as it was.
+// ones) with the coordinate decimals and the fifteen writer options, in a form strict readers
+// accept; false with the reason in `errore` when the file was not written, the file that was
+// there left as it was.
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore);
 
@@ -47,8 +55,11 @@ constexpr int CodiceAnnullaImportazione = -1;
 // tables into the drawing, entities into `lista`; 10 extracts entities only into `lista`,
 // layers kept as names and a missing Z read as unknown elevation. In modes 0 and 1 the
 // entities go to the drawing list and widen the extents. `filtro` is "*" or the kind letters
-// to read (empty: no entity). On failure false with the reason in `errore`; what was read
-// before the fault stays.
+// to read (empty: no entity; "F" takes the faces of meshes too). Strings are decoded by the
+// file's version and code page; entities given in an object coordinate system land in world
+// coordinates. Unless extracting (mode 10), a reading of every kind ends by saying in the
+// message list which kinds it did not take and how many of each. On failure false with the
+// reason in `errore`; what was read before the fault stays.
 bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, const QString& filtro,
                   QString& errore, int importa, int idGruppo);
 

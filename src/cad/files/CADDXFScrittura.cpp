@@ -4,10 +4,10 @@
 #include "cad/edit/CADColoreDxf.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADDXFTesti.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADGlobali.h"
-#include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -38,7 +38,7 @@ struct ErroreScrittura : std::runtime_error {
 // buffer keeps everything (the header, written once the handles are known).
 class UscitaDXF {
   public:
-    explicit UscitaDXF(QIODevice* dispositivo) : Dispositivo(dispositivo) {
+    UscitaDXF(QIODevice* dispositivo, bool utf8) : Dispositivo(dispositivo), Utf8(utf8) {
         Buffer.reserve(dispositivo ? BufferUscita + 4096 : 65536);
     }
 
@@ -53,7 +53,7 @@ class UscitaDXF {
         Buffer.append(valore);
         FineRiga();
     }
-    void Gruppo(int codice, const QString& testo) { Gruppo(codice, ValoreTesto(testo)); }
+    void Gruppo(int codice, const QString& testo) { Gruppo(codice, CodificaTestoDXF(testo, Utf8)); }
     void Intero(int codice, qint64 valore) {
         Codice(codice);
         AggiungiIntero(valore);
@@ -88,13 +88,6 @@ class UscitaDXF {
         Buffer.clear();
     }
 
-    // A value line never holds a line break: it would shift every group after it.
-    static QByteArray ValoreTesto(const QString& testo) {
-        QByteArray byte = AWindows1252(testo);
-        byte.replace('\r', ' ').replace('\n', ' ');
-        return byte;
-    }
-
   private:
     // Fixed-point with "." whatever the locale; "-0.000" is written as zero.
     static std::string_view ScriviReale(char* testo, size_t spazio, double valore, int decimali) {
@@ -123,6 +116,7 @@ class UscitaDXF {
     }
 
     QIODevice* Dispositivo;
+    const bool Utf8;
     QByteArray Buffer;
 };
 
@@ -132,6 +126,7 @@ struct OpzioniDXF {
     int Layer = 0, Fonti = 1, Tipolinea = 0, Punti = 0, Tratteggi = 0, Area = 0, Colori = 0;
     int PolilineaTipo = 2, PolilineaChiusa = 1, AcadVer = 0, Faccia3D = 0, Blocchi = 1;
     int Gestori = 1;
+    bool Utf8 = false; // strings in UTF-8, else Windows-1252 with "\U+XXXX" escapes
 
     OpzioniDXF(int ambito, int decimali, const std::array<int, 15>& o)
         : Ambito(ambito), Decimali(std::clamp(decimali, 0, 9)),
@@ -201,6 +196,9 @@ class ScrittoreDXF {
     void CambiaUscita(UscitaDXF& uscita) { Out = &uscita; }
     qint64 ContatoreRaggiunto() const { return Contatore; }
 
+    // With handles, each table head has one too (versions from 13 on want it): taken from
+    // the counter before the header writes where the counter stands.
+    void RiservaHandleTabelle();
     void ScriviSezioneHeader(qint64 handleSeme);
     void ScriviTabelle();
     void ScriviListaEntitaDXF(const ListaInfoEntita& lista, bool sezioneBlocchi);
@@ -248,9 +246,13 @@ class ScrittoreDXF {
     void ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t testa, size_t fine);
     void ScriviBloccoDXF(const InfoEntita& r);
 
+    static constexpr int NumeroTabelle = 4; // APPID, LTYPE, LAYER, STYLE at most
+
     UscitaDXF* Out;
     OpzioniDXF O;
     qint64 Contatore;
+    qint64 HandleTabelle = 0;
+    int Tabelle = 0;
     std::unordered_set<qint64> HandleScritti;
     // While the definitions are written: the handles of the drawing's entities, which keep
     // theirs when a definition's record shares one.
@@ -266,14 +268,14 @@ void ScrittoreDXF::PreparaNomi() {
         if (O.Layer == 1)
             NomiLayer.push_back(QByteArray::number(static_cast<qulonglong>(i)));
         else if (O.Layer == 2)
-            NomiLayer.push_back(UscitaDXF::ValoreTesto(ConvertiNomeValido(nome)));
+            NomiLayer.push_back(CodificaTestoDXF(ConvertiNomeValido(nome), O.Utf8));
         else
-            NomiLayer.push_back(UscitaDXF::ValoreTesto(nome));
+            NomiLayer.push_back(CodificaTestoDXF(nome, O.Utf8));
     }
     for (const auto& tipo : StatoCAD.ListaTipiLinea)
-        NomiTipiLinea.push_back(UscitaDXF::ValoreTesto(tipo->Nome));
+        NomiTipiLinea.push_back(CodificaTestoDXF(tipo->Nome, O.Utf8));
     for (const auto& stile : StatoCAD.ListaStili)
-        NomiStili.push_back(UscitaDXF::ValoreTesto(stile->Nome));
+        NomiStili.push_back(CodificaTestoDXF(stile->Nome, O.Utf8));
 }
 
 const QByteArray& ScrittoreDXF::NomeLayer(qint64 layer) const {
@@ -305,14 +307,15 @@ void ScrittoreDXF::Punto(int codice, double x, double y, double z) {
     Out->Reale(codice + 20, z, O.Decimali);
 }
 
-// Groups 62/420 (or 63/421 for a fill colour). A stored RGB colour always travels with
-// its true colour as well, so that the colour read back is the colour saved even where
-// its value alone would read as a palette number, by layer or by block.
+// Groups 62/420 (or 63/421 for a fill colour). Group 62 holds a palette number only
+// (0 by block, 256 by layer): an RGB colour goes as the nearest palette number there and
+// as itself in the true colour group, which readers take before the palette number. So
+// the colour read back is the colour saved, even where its palette number is not.
 void ScrittoreDXF::ScriviColoreDXF(qint64 colore, int scostamento) {
     const int gruppo = 62 + scostamento;
     const int gruppoRgb = 420 + scostamento;
-    const auto coloreVero = [colore] {
-        return (colore & 0xFF) * 65536 + ((colore >> 8) & 0xFF) * 256 + ((colore >> 16) & 0xFF);
+    const auto coloreVero = [](qint64 rgb) {
+        return (rgb & 0xFF) * 65536 + ((rgb >> 8) & 0xFF) * 256 + ((rgb >> 16) & 0xFF);
     };
     switch (O.Colori) {
     case 2:
@@ -321,7 +324,8 @@ void ScrittoreDXF::ScriviColoreDXF(qint64 colore, int scostamento) {
     case 3:
         return;
     case 4:
-        Out->Intero(gruppo, 16777215);
+        Out->Intero(gruppo, 7);
+        Out->Intero(gruppoRgb, 0xFFFFFF);
         return;
     case 5:
         Out->Intero(gruppo, 7);
@@ -335,26 +339,33 @@ void ScrittoreDXF::ScriviColoreDXF(qint64 colore, int scostamento) {
     }
     if (colore < 0)
         return;
-    if (O.Colori == 1) {
-        Out->Intero(gruppo, ConvertiColoreInIndiceDxf(colore));
-    } else if (O.Colori == 6) {
+    if (O.Colori == 6) {
         int indice = -1;
         ConvertiRGBIndiceColore(static_cast<int>(colore), indice);
         if (indice > 0) {
             Out->Intero(gruppo, indice);
-        } else {
-            Out->Intero(gruppo, ConvertiColoreInIndiceDxf(colore));
-            Out->Intero(gruppoRgb, coloreVero());
+            return;
         }
-    } else {
-        Out->Intero(gruppo, colore);
-        Out->Intero(gruppoRgb, coloreVero());
     }
+    Out->Intero(gruppo, ConvertiColoreInIndiceDxf(colore));
+    if (O.Colori != 1)
+        Out->Intero(gruppoRgb, coloreVero(colore));
 }
 
+// The first two rows of the list are by layer and by block: in the file they bear the
+// standard names, which every reader knows (and ours maps back).
 void ScrittoreDXF::ScriviTipoLineaPosizione(int posizione) {
     if (O.Tipolinea == 2 || posizione < 0 || posizione >= static_cast<int>(NomiTipiLinea.size()))
         return;
+    if (posizione == 0) {
+        if (O.Tipolinea != 1)
+            Out->Gruppo(6, "BYLAYER");
+        return;
+    }
+    if (posizione == 1) {
+        Out->Gruppo(6, "BYBLOCK");
+        return;
+    }
     if (O.Tipolinea == 1) {
         const QString nome = StatoCAD.ListaTipiLinea[posizione]->Nome.trimmed().toUpper();
         if (nome == QLatin1String("DALAYER") || nome == QLatin1String("BYLAYER"))
@@ -383,10 +394,16 @@ void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
     static constexpr const char* Basi[] = {"0", "90", "180", "270"};
     Out->Gruppo(0, "SECTION");
     Out->Gruppo(2, "HEADER");
-    if (O.AcadVer > 0 && O.AcadVer <= 12) {
-        Out->Gruppo(9, "$ACADVER");
+    // Readers need the version to know the file's layout and encoding: a file of no chosen
+    // version says what it is, the simple layout of version 12, or 2007 where its strings
+    // need UTF-8.
+    Out->Gruppo(9, "$ACADVER");
+    if (O.AcadVer > 0 && O.AcadVer <= 12)
         Out->Gruppo(1, Versioni[O.AcadVer]);
-    }
+    else
+        Out->Gruppo(1, O.Utf8 ? "AC1021" : "AC1009");
+    Out->Gruppo(9, "$DWGCODEPAGE");
+    Out->Gruppo(3, "ANSI_1252");
     Out->Gruppo(9, "$ANGBASE");
     Out->Gruppo(50, Basi[std::clamp(StatoCAD.DirezioneAngoli, 0, 3)]);
     Out->Gruppo(9, "$ANGDIR");
@@ -422,6 +439,14 @@ void ScrittoreDXF::ScriviSezioneHeader(qint64 handleSeme) {
 void ScrittoreDXF::ScriviTabelle() {
     Out->Gruppo(0, "SECTION");
     Out->Gruppo(2, "TABLES");
+    // The program's name is registered before the line types that carry its data.
+    if (O.Tipolinea == 0) {
+        InizioTabella("APPID", 1);
+        Out->Gruppo(0, "APPID");
+        Out->Gruppo(2, ApplicazioneDXF);
+        Out->Gruppo(70, "0");
+        Out->Gruppo(0, "ENDTAB");
+    }
     if (O.Tipolinea < 2)
         ScriviTabellaTipiLinea();
     ScriviTabellaLayer();
@@ -433,7 +458,16 @@ void ScrittoreDXF::ScriviTabelle() {
 void ScrittoreDXF::InizioTabella(std::string_view nome, size_t voci) {
     Out->Gruppo(0, "TABLE");
     Out->Gruppo(2, nome);
+    if (O.Gestori == 1)
+        Out->Esadecimale(5, HandleTabelle + Tabelle++);
     Out->Intero(70, static_cast<qint64>(voci));
+}
+
+void ScrittoreDXF::RiservaHandleTabelle() {
+    if (O.Gestori != 1)
+        return;
+    HandleTabelle = Contatore;
+    Contatore += NumeroTabelle;
 }
 
 void ScrittoreDXF::ScriviTabellaTipiLinea() {
@@ -450,7 +484,11 @@ void ScrittoreDXF::ScriviTabellaTipiLinea() {
         for (const ElementoTipoLinea& elemento : tipo.Elementi)
             totale += std::abs(elemento.Lunghezza);
         Out->Reale(40, totale, O.Decimali);
-        for (const ElementoTipoLinea& elemento : tipo.Elementi) {
+        // Group 49 holds a length only: a cross mark goes there as a dash of its length,
+        // and the program's own data say which elements are crosses.
+        std::vector<int> croci;
+        for (size_t e = 0; e < tipo.Elementi.size(); ++e) {
+            const ElementoTipoLinea& elemento = tipo.Elementi[e];
             const double lunghezza = std::abs(elemento.Lunghezza);
             if (elemento.Tipo == 0) {
                 Out->Gruppo(49, "0");
@@ -459,11 +497,17 @@ void ScrittoreDXF::ScriviTabellaTipiLinea() {
             const QByteArray numero = UscitaDXF::NumeroReale(lunghezza, O.Decimali);
             if (elemento.Tipo == 1)
                 Out->Gruppo(49, "-" + numero);
-            else if (elemento.Tipo == 3 && O.Tipolinea == 0)
-                Out->Gruppo(49, "x" + numero);
             else
                 Out->Gruppo(49, numero);
+            if (elemento.Tipo == 3)
+                croci.push_back(static_cast<int>(e));
         }
+        if (croci.empty() || O.Tipolinea != 0)
+            continue;
+        Out->Gruppo(1001, ApplicazioneDXF);
+        Out->Gruppo(1000, DatiCroci);
+        for (const int croce : croci)
+            Out->Intero(1071, croce);
     }
     Out->Gruppo(0, "ENDTAB");
 }
@@ -475,9 +519,12 @@ void ScrittoreDXF::ScriviTabellaLayer() {
         Out->Gruppo(0, "LAYER");
         Out->Gruppo(2, NomiLayer[i]);
         ScriviColoreDXF(layer.Colore, 0);
+        // A layer has a line type of its own: by layer or by block means the first real one,
+        // as the reader takes them.
+        const int tipoLayer = layer.TipoLinea < 2 ? 2 : layer.TipoLinea;
         if (O.Tipolinea < 2 && layer.TipoLinea >= 0 &&
-            layer.TipoLinea < static_cast<int>(NomiTipiLinea.size()))
-            Out->Gruppo(6, NomiTipiLinea[layer.TipoLinea]);
+            tipoLayer < static_cast<int>(NomiTipiLinea.size()))
+            Out->Gruppo(6, NomiTipiLinea[tipoLayer]);
         Out->Intero(70, layer.Congelato != 0 ? 1 : 0);
     }
     Out->Gruppo(0, "ENDTAB");
@@ -692,7 +739,8 @@ void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
 }
 
 // One entity per line of the text, each one line lower than the one before. Every line
-// is kept: an empty line of a text is passed over without losing the lines after it.
+// is kept: an empty line of a text is passed over without losing the lines after it, and
+// an empty text is written as one empty entity, as it stands in the drawing.
 void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
     std::string_view tipo = "TEXT";
     if (r.Sottotipo == 1)
@@ -702,8 +750,6 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
     else if (r.Sottotipo == 6)
         tipo = "ATTDEF";
     const bool attributo = tipo == "ATTRIB" || tipo == "ATTDEF";
-    if (r.Testo.isEmpty() && !attributo)
-        return;
     const InfoStile* stile =
         r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaStili.size())
             ? StatoCAD.ListaStili[r.TipoLinea].get()
@@ -730,10 +776,23 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
     for (QString& riga : righe) {
         if (riga.endsWith(u'\r'))
             riga.chop(1);
-        if (!riga.isEmpty() || attributo) {
-            Testa(tipo, prima ? HandleRecord(r) : NuovoHandle(), r.Layer);
+        if (!riga.isEmpty() || attributo || righe.size() == 1) {
+            const qint64 handle = prima ? HandleRecord(r) : NuovoHandle();
             prima = false;
+            if (tipo == "MTEXT") {
+                // A multiline text exists from version 13 on, whose readers want its
+                // subclass markers.
+                Out->Gruppo(0, tipo);
+                if (handle > 0)
+                    Out->Esadecimale(5, handle);
+                Out->Gruppo(100, "AcDbEntity");
+                Layer(r.Layer);
+            } else {
+                Testa(tipo, handle, r.Layer);
+            }
             ScriviColoreDXF(r.Colore, 0);
+            if (tipo == "MTEXT")
+                Out->Gruppo(100, "AcDbMText");
             Punto(10, x, y, r.Z1);
             Out->Reale(40, r.Misura, O.Decimali);
             if (O.Fonti == 1 && stile)
@@ -888,7 +947,7 @@ void ScrittoreDXF::ScriviTratteggioDXF(const ListaInfoEntita& lista, size_t test
         r.TipoLinea >= 0 && r.TipoLinea < static_cast<qint64>(StatoCAD.ListaTratteggi.size());
     if (O.Tipolinea != 2)
         Out->Gruppo(6, modelloNoto
-                           ? UscitaDXF::ValoreTesto(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome)
+                           ? CodificaTestoDXF(StatoCAD.ListaTratteggi[r.TipoLinea]->Nome, O.Utf8)
                            : QByteArray("-2"));
     ScriviColoreDXF(r.Colore, 0);
     Out->Reale(40, r.Misura, O.Decimali);
@@ -1036,6 +1095,52 @@ void ScriviCorpo(ScrittoreDXF& scrittore, UscitaDXF& uscita, const OpzioniDXF& o
     uscita.Scarica();
 }
 
+bool ListaFuoriWindows1252(const ListaInfoEntita& lista) {
+    for (const auto& r : lista)
+        if (FuoriWindows1252(r->Testo) || FuoriWindows1252(r->Etichetta) ||
+            FuoriWindows1252(r->Richiesta) || FuoriWindows1252(r->Descrizione))
+            return true;
+    return false;
+}
+
+// Whether any string the file will hold needs more than Windows-1252.
+bool DisegnoFuoriWindows1252() {
+    for (const auto& layer : StatoCAD.ListaLayer)
+        if (FuoriWindows1252(layer->Nome))
+            return true;
+    for (const auto& tipo : StatoCAD.ListaTipiLinea)
+        if (FuoriWindows1252(tipo->Nome) || FuoriWindows1252(tipo->Descrizione))
+            return true;
+    for (const auto& stile : StatoCAD.ListaStili)
+        if (FuoriWindows1252(stile->Nome))
+            return true;
+    for (const auto& fonte : StatoCAD.ListaFonti)
+        if (FuoriWindows1252(fonte->Nome))
+            return true;
+    for (const QString& file : StatoCAD.FileFontiSistema)
+        if (FuoriWindows1252(file))
+            return true;
+    for (const auto& modello : StatoCAD.ListaTratteggi)
+        if (FuoriWindows1252(modello->Nome))
+            return true;
+    return ListaFuoriWindows1252(StatoCAD.ListaBlocchi) ||
+           ListaFuoriWindows1252(StatoCAD.ListaEntita);
+}
+
+// Strings go in UTF-8 where the version asks for it (2007 and later), and in a file of no
+// chosen version when they hold characters that Windows-1252 lacks, the header then saying
+// so; in the other versions those characters are written "\U+XXXX". A file without header
+// cannot say: it keeps Windows-1252 and the escapes.
+bool TestiInUtf8(const OpzioniDXF& opzioni) {
+    if (opzioni.SoloEntita)
+        return false;
+    if (opzioni.AcadVer >= 10)
+        return true;
+    if (opzioni.AcadVer > 0)
+        return false;
+    return DisegnoFuoriWindows1252();
+}
+
 void CopiaFile(QFileDevice& origine, QIODevice& destinazione) {
     if (!origine.seek(0))
         throw ErroreScrittura(origine.errorString());
@@ -1054,7 +1159,7 @@ void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni) {
     const qint64 primoHandle =
         std::max({StatoCAD.ContatoreHandle, HandleMassimo(StatoCAD.ListaEntita) + 1,
                   HandleMassimo(StatoCAD.ListaBlocchi) + 1});
-    UscitaDXF uscitaFile(&file);
+    UscitaDXF uscitaFile(&file, opzioni.Utf8);
     ScrittoreDXF scrittore(uscitaFile, opzioni, primoHandle);
     if (opzioni.SoloEntita) {
         ScriviCorpo(scrittore, uscitaFile, opzioni);
@@ -1069,10 +1174,11 @@ void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni) {
     QTemporaryFile corpo(QFileInfo(file.fileName()).absolutePath() + "/.zovdxf-XXXXXX");
     if (!corpo.open())
         throw ErroreScrittura(corpo.errorString());
-    UscitaDXF uscitaCorpo(&corpo);
+    UscitaDXF uscitaCorpo(&corpo, opzioni.Utf8);
     scrittore.CambiaUscita(uscitaCorpo);
     ScriviCorpo(scrittore, uscitaCorpo, opzioni);
     scrittore.CambiaUscita(uscitaFile);
+    scrittore.RiservaHandleTabelle();
     scrittore.ScriviSezioneHeader(scrittore.ContatoreRaggiunto());
     scrittore.ScriviTabelle();
     uscitaFile.Scarica();
@@ -1086,7 +1192,8 @@ void ScriviDXF(QSaveFile& file, const OpzioniDXF& opzioni) {
 bool ScriviFileDXF(const QString& nomeFile, int ambito, int decimali,
                    const std::array<int, 15>& opzioni, QString& errore) {
     errore.clear();
-    const OpzioniDXF o(ambito, decimali, opzioni);
+    OpzioniDXF o(ambito, decimali, opzioni);
+    o.Utf8 = TestiInUtf8(o);
     UI().MostraBarraStato(std::max<int>(static_cast<int>(StatoCAD.ListaEntita.size()) - 1, 1));
     UI().PosizioneBarraStato(0);
     bool scritto = false;

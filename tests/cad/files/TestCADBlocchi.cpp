@@ -133,15 +133,18 @@ TEST_F(BlocchiTest, ColoriDiDisegnoDaBloccoEDaLayer) {
     CreaDefinizioneBlocco("B", "", 0, 0, 0, 0, 0);
     Linea(0, 0, 30, 0, 0, Verde); // own colour
     Linea(0, 10, 30, 10, blu);    // by layer: its own layer's colour
+    Linea(0, 40, 30, 40, 0);      // by layer on layer 0: the insert's layer
     const struct {
         const char* Nome;
         int Colore;
-        QColor Prima, Seconda;
+        QColor Prima, Seconda, Terza;
     } casi[] = {
-        {"da blocco: i colori propri", ColoreDaBlocco, QColor(0, 255, 0), QColor(0, 0, 255)},
-        {"da layer: il layer dell'inserimento", ColoreDaLayer, QColor(255, 0, 0),
+        {"da blocco: i colori propri", ColoreDaBlocco, QColor(0, 255, 0), QColor(0, 0, 255),
          QColor(255, 0, 0)},
-        {"colore dell'inserimento", Giallo, QColor(255, 255, 0), QColor(255, 255, 0)},
+        {"da layer: il layer dell'inserimento", ColoreDaLayer, QColor(255, 0, 0), QColor(255, 0, 0),
+         QColor(255, 0, 0)},
+        {"colore dell'inserimento", Giallo, QColor(255, 255, 0), QColor(255, 255, 0),
+         QColor(255, 255, 0)},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.Nome);
@@ -153,8 +156,9 @@ TEST_F(BlocchiTest, ColoriDiDisegnoDaBloccoEDaLayer) {
             RigeneraDisegno(true);
             EXPECT_EQ(Pixel(25, 20), caso.Prima);
             EXPECT_EQ(Pixel(25, 30), caso.Seconda);
+            EXPECT_EQ(Pixel(25, 60), caso.Terza);
         }
-        EXPECT_EQ(StatoCAD.ListaRigenera.size(), 2u);
+        EXPECT_EQ(StatoCAD.ListaRigenera.size(), 3u);
         EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u); // the placed copies are gone
     }
 }

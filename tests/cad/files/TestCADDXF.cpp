@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
 #include <QFile>
@@ -70,6 +71,7 @@ TEST_F(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
         const char* Tipo;
         const char* Colore; // groups after 8, '|'-separated; empty: no colour group
         qint64 Atteso;
+        bool Versione = false; // the header names the file's version
     } casi[] = {
         {"CIRCLE", "62|1", Palette(1)},
         {"CIRCLE", "62|254", Palette(254)},
@@ -78,6 +80,9 @@ TEST_F(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
         {"CIRCLE", "62|0", ColoreDaBlocco},
         {"POINT", "62|0", 0},
         {"LINE", "62|0", 0},
+        // A file that names its version means by block on every entity.
+        {"POINT", "62|0", ColoreDaBlocco, true},
+        {"LINE", "62|0", ColoreDaBlocco, true},
         {"CIRCLE", "62|256", ColoreDaLayer},
         {"CIRCLE", "62|70000", 70000},
         {"CIRCLE", "", ColoreDaLayer},
@@ -91,7 +96,10 @@ TEST_F(LetturaDXFTest, ColoriDelleEntitaEDeiLayer) {
         SCOPED_TRACE(std::string(caso.Tipo) + " " + caso.Colore);
         const QString colore =
             QString(caso.Colore).isEmpty() ? QString() : QString("|") + caso.Colore;
-        Apri(SezioneEntita(QString("0|%1|8|A%2|10|1|20|2|30|0|2|B").arg(caso.Tipo, colore)));
+        const QString intestazione =
+            caso.Versione ? Righe("0|SECTION|2|HEADER|9|$ACADVER|1|AC1009|0|ENDSEC") : QString();
+        Apri(intestazione +
+             SezioneEntita(QString("0|%1|8|A%2|10|1|20|2|30|0|2|B").arg(caso.Tipo, colore)));
         ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
         EXPECT_EQ(E(0).Colore, caso.Atteso);
     }
@@ -322,22 +330,23 @@ TEST_F(LetturaDXFTest, PolilineeVerticiChiusuraEColori) {
         "0|POLYLINE|8|P|62|3|66|1|70|1|0|VERTEX|8|P|10|0|20|0|42|0.5|0|VERTEX|8|P|62|5|10|4|20|0|"
         "0|VERTEX|8|P|70|8|10|9|20|9|0|VERTEX|8|P|10|4|20|4|0|SEQEND|"
         "0|LWPOLYLINE|8|L|62|1|90|3|70|1|38|2.5|10|0|20|0|42|1|10|1|20|0|10|1|20|1"));
-    ASSERT_EQ(StatoCAD.ListaEntita.size(), 10u);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 11u);
     EXPECT_EQ(E(0).Misura, 1);
     EXPECT_EQ(E(1).Colore, Palette(3));
     EXPECT_EQ(E(1).Misura, 0.5);
     EXPECT_EQ(E(2).Colore, Palette(5));
-    EXPECT_EQ(E(3).X1, 4); // the curve-fit vertex is left out
-    EXPECT_EQ(E(4).X1, 0); // closing vertex
-    EXPECT_EQ(E(4).Colore, Palette(3));
-    EXPECT_EQ(E(5).Misura, 1);
+    EXPECT_EQ(E(3).X1, 9); // a fitted vertex is a point of the line, as other readers take it
+    EXPECT_EQ(E(4).X1, 4);
+    EXPECT_EQ(E(5).X1, 0); // closing vertex
+    EXPECT_EQ(E(5).Colore, Palette(3));
     EXPECT_EQ(E(6).Misura, 1);
-    EXPECT_EQ(E(6).Z1, 2.5);
-    EXPECT_EQ(E(8).Y1, 1);
-    EXPECT_EQ(E(9).X1, 0);
-    EXPECT_EQ(E(9).Colore, Palette(1));
+    EXPECT_EQ(E(7).Misura, 1);
+    EXPECT_EQ(E(7).Z1, 2.5);
+    EXPECT_EQ(E(9).Y1, 1);
+    EXPECT_EQ(E(10).X1, 0);
+    EXPECT_EQ(E(10).Colore, Palette(1));
     EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
-    EXPECT_EQ(StatoCAD.EstensioneMaxX, 4);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 9);
 }
 
 TEST_F(LetturaDXFTest, HandleConservatiSoloNellApertura) {
@@ -535,8 +544,9 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
         EXPECT_EQ(std::vector<double>({linea.X1, linea.Y1, linea.Z1, linea.X2, linea.Y2, linea.Z2}),
                   std::vector<double>({1, 2, 3, 4, 5, 6}));
         EXPECT_EQ(perTipo['L'][1]->Nascosto, 1);
+        // Colour 0 is by block in a file that names its version.
         const InfoEntita& punto = *perTipo['P'][0];
-        EXPECT_EQ(punto.Colore, 0);
+        EXPECT_EQ(punto.Colore, ColoreDaBlocco);
         EXPECT_EQ(punto.Z1, 9);
         const InfoEntita& cerchio = *perTipo['C'][0];
         EXPECT_EQ(NomeLayer(cerchio), "CURVE");
@@ -583,4 +593,94 @@ TEST_F(LetturaDXFTest, FileDiAltriProgrammi) {
         EXPECT_EQ(StatoCAD.ListaBlocchi[blocco + 1]->Tipo, 'L');
         EXPECT_EQ(StatoCAD.ListaBlocchi[blocco + 1]->Colore, Palette(1));
     }
+}
+
+// A drawing saved by an earlier version, in the program's own dialect as it was written
+// then ("DaLayer" and "DaBlocco" line types, cross marks written "x", 24-bit colours in
+// group 62, no version in the header, a rounded polyline and a multiline text), opens as it
+// did: zov_precedente_letto.txt describes that opening record by record.
+TEST_F(LetturaDXFTest, DisegnoDiVersionePrecedenteApertoComePrima) {
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/zov_precedente.dxf", errore))
+        << errore.toStdString();
+    QFile atteso(ZOV_DATI_TEST "/zov_precedente_letto.txt");
+    ASSERT_TRUE(atteso.open(QIODevice::ReadOnly));
+    const QStringList righe = QString::fromUtf8(atteso.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList lette = DescriviDisegno();
+    ASSERT_EQ(lette.size(), righe.size());
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(lette[i], righe[i]) << i;
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty());
+}
+
+// By layer and by block by their standard names and by the program's own names of old; the
+// cross marks of a line type named by the program's own data, other applications' data
+// passed over.
+TEST_F(LetturaDXFTest, NomiStandardDeiTipiLineaECrociNeiDatiPropri) {
+    Apri(Righe("0|SECTION|2|TABLES|0|TABLE|2|LTYPE|0|LTYPE|2|RECINTO|73|3|40|2|"
+               "49|1|49|-0.5|49|0.5|1001|ALTRO|1071|0|1001|ZOV|1000|CROCI|1071|2|1071|9|"
+               "0|ENDTAB|0|ENDSEC|0|SECTION|2|ENTITIES|"
+               "0|LINE|8|0|6|BYBLOCK|0|LINE|8|0|6|ByLayer|0|LINE|8|0|6|DaBlocco|"
+               "0|LINE|8|0|6|recinto|0|LINE|8|0|6|IGNOTO|0|ENDSEC|0|EOF"));
+    const int recinto = CercaTipoLinea("RECINTO", StatoCAD.ListaTipiLinea);
+    ASSERT_GE(recinto, 2);
+    std::vector<int> tipi;
+    for (const ElementoTipoLinea& e : StatoCAD.ListaTipiLinea[recinto]->Elementi)
+        tipi.push_back(e.Tipo);
+    EXPECT_EQ(tipi, (std::vector<int>{2, 1, 3}));
+    std::vector<qint64> linee;
+    for (const auto& r : StatoCAD.ListaEntita)
+        linee.push_back(r->TipoLinea);
+    EXPECT_EQ(linee, (std::vector<qint64>{TipoLineaDaBlocco, TipoLineaDaLayer, TipoLineaDaBlocco,
+                                          recinto - 2, TipoLineaDaLayer}));
+}
+
+// A 2-D polyline lies at the elevation of its head: vertices that other programs leave at
+// 0 or without Z take it, a vertex with a Z of its own keeps it; a 3-D polyline keeps its.
+TEST_F(LetturaDXFTest, PolilineaPianaAllaQuotaDellaTesta) {
+    Apri(SezioneEntita("0|POLYLINE|8|0|66|1|10|0|20|0|30|7.5|70|0|"
+                       "0|VERTEX|8|0|10|0|20|0|30|0|0|VERTEX|8|0|10|1|20|0|"
+                       "0|VERTEX|8|0|10|2|20|0|30|3|0|SEQEND|"
+                       "0|POLYLINE|8|0|66|1|30|7.5|70|8|0|VERTEX|8|0|10|0|20|0|30|0|70|32|"
+                       "0|VERTEX|8|0|10|1|20|0|30|2|70|32|0|SEQEND"));
+    std::vector<double> quote;
+    for (const auto& r : StatoCAD.ListaEntita)
+        if (r->Ruolo == 'C')
+            quote.push_back(r->Z1);
+    EXPECT_EQ(quote, (std::vector<double>{7.5, 7.5, 3, 0, 2}));
+}
+
+// A polyface mesh: the survey importers asking for 3-D faces get its faces (with the face
+// record's colour), those asking for polylines nothing; an extraction writes no line in
+// the message list, an open says what it left out.
+TEST_F(LetturaDXFTest, MagliaEstrattaComeFacce) {
+    const QString maglia = SezioneEntita(
+        "0|POLYLINE|8|TIN|66|1|70|64|71|3|72|1|"
+        "0|VERTEX|8|TIN|10|0|20|0|30|1|70|192|0|VERTEX|8|TIN|10|1|20|0|30|2|70|192|"
+        "0|VERTEX|8|TIN|10|0|20|1|30|3|70|192|"
+        "0|VERTEX|8|TIN|62|1|10|0|20|0|30|0|70|128|71|1|72|-2|73|3|0|SEQEND|0|HATCH|8|0");
+    const ListaInfoEntita facce = Estrai(maglia, "F");
+    ASSERT_EQ(facce.size(), 4u);
+    EXPECT_EQ(facce[0]->Tipo, 'F');
+    EXPECT_EQ(facce[0]->NomeLayer, "TIN");
+    EXPECT_EQ(facce[0]->Colore, Palette(1));
+    const double attesi[3][3] = {{0, 0, 1}, {1, 0, 2}, {0, 1, 3}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(facce[i + 1]->Ruolo, 'C');
+        EXPECT_EQ(std::vector<double>({facce[i + 1]->X1, facce[i + 1]->Y1, facce[i + 1]->Z1}),
+                  std::vector<double>(attesi[i], attesi[i] + 3));
+    }
+    EXPECT_TRUE(Estrai(maglia, "O").empty());
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty());
+    Apri(maglia);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
+    EXPECT_EQ(Ui.Righe.filter("non lette"), QStringList{"Entita' non lette: HATCH 1"});
+}
+
+// Inside a block definition too: what the reader does not take there is counted.
+TEST_F(LetturaDXFTest, EntitaNonLetteNeiBlocchi) {
+    Apri(Righe("0|SECTION|2|BLOCKS|0|BLOCK|8|0|2|B|10|0|20|0|0|MTEXT|8|0|1|x|0|SOLID|8|0|"
+               "0|LINE|8|0|10|0|20|0|11|1|21|1|0|ENDBLK|0|ENDSEC|"
+               "0|SECTION|2|ENTITIES|0|SOLID|8|0|0|ENDSEC|0|EOF"));
+    EXPECT_EQ(Ui.Righe.filter("non lette"), QStringList{"Entita' non lette: MTEXT 1, SOLID 2"});
 }

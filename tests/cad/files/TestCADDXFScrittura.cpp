@@ -141,16 +141,23 @@ TEST_F(ScritturaDXF, TabelleDelDisegno) {
     ASSERT_EQ(tipi.size(), StatoCAD.ListaTipiLinea.size() - 2);
     const Gruppi& tratteggiata = tipi.back();
     EXPECT_EQ(Valore(tratteggiata, 2), "TRATTEGGIATA");
+    // The cross mark is a length in group 49, named a cross by the program's own data,
+    // whose application the APPID table registers.
     EXPECT_EQ(Valori(tratteggiata, 49),
-              (QStringList{"1.0000", "-0.5000", "0", "-0.5000", "x0.3000"}));
+              (QStringList{"1.0000", "-0.5000", "0", "-0.5000", "0.3000"}));
     EXPECT_EQ(Valore(tratteggiata, 40), "2.3000");
+    EXPECT_EQ(Valore(tratteggiata, 1001), "ZOV");
+    EXPECT_EQ(Valore(tratteggiata, 1000), "CROCI");
+    EXPECT_EQ(Valori(tratteggiata, 1071), QStringList{"4"});
+    EXPECT_EQ(Valori(DelTipo(tabelle, "APPID")[0], 2), QStringList{"ZOV"});
     const auto layer = DelTipo(tabelle, "LAYER");
     ASSERT_EQ(layer.size(), 3u);
     EXPECT_EQ(Valore(layer[1], 2), "MURI");
     EXPECT_EQ(Valore(layer[1], 6), "TRATTEGGIATA");
     EXPECT_EQ(Valore(layer[2], 70), "1");
-    // A stored colour is $00BBGGRR; the true colour of group 420 is 0xRRGGBB.
-    EXPECT_EQ(Valore(layer[1], 62), QString::number(0x4080FF));
+    // A stored colour is $00BBGGRR; the true colour of group 420 is 0xRRGGBB, and group 62
+    // holds the nearest palette number.
+    EXPECT_EQ(Valore(layer[1], 62), "24");
     EXPECT_EQ(Valore(layer[1], 420), QString::number(0xFF8040));
     EXPECT_EQ(Valori(DelTipo(tabelle, "STYLE")[0], 2), QStringList{"STANDARD"});
 
@@ -172,11 +179,17 @@ TEST_F(ScritturaDXF, ColoriSecondoIlFormato) {
         std::vector<QStringList> Attesi; // 62 then 420 of each point
     } casi[] = {
         // An RGB always travels with its true colour, so that 5 (a dark red) does not come
-        // back as palette colour 5 and black not as by block.
-        {0, {{"5", "327680"}, {"0", "0"}, {}, {"0"}, {"255", "16711680"}}},
+        // back as palette colour 26 and black not as palette colour 250; group 62 holds
+        // palette numbers only.
+        {0, {{"26", "327680"}, {"250", "0"}, {}, {"0"}, {"1", "16711680"}}},
         {1, {{"26"}, {"250"}, {}, {"0"}, {"1"}}},
         {2, {{"0"}, {"0"}, {"0"}, {"0"}, {"0"}}},
-        {4, {{"16777215"}, {"16777215"}, {"16777215"}, {"16777215"}, {"16777215"}}},
+        {4,
+         {{"7", "16777215"},
+          {"7", "16777215"},
+          {"7", "16777215"},
+          {"7", "16777215"},
+          {"7", "16777215"}}},
         {5, {{"7"}, {"7"}, {"7"}, {"7"}, {"7"}}},
         {6, {{"26", "327680"}, {"250", "0"}, {}, {"0"}, {"1"}}},
     };
@@ -251,14 +264,15 @@ TEST_F(ScritturaDXF, TestoSuPiuRigheEInserimentoRuotato) {
     testo("A\nB");
     // An empty line must not lose the lines after it.
     testo("C\n\nD");
+    // An empty text stays, as one empty entity.
     testo("");
     InfoEntita& inserimento = AggiungiRecord(e, 'E', 'K');
     inserimento.Testo = "B1";
     inserimento.Angolo1 = std::numbers::pi / 2;
     const auto entita = EntitaSezione(Scrivi(OpzioniSalvataggioDXF, 0), "ENTITIES");
     const auto testi = DelTipo(entita, "TEXT");
-    ASSERT_EQ(testi.size(), 4u);
-    const QStringList attesi[] = {{"A", "10"}, {"B", "8"}, {"C", "10"}, {"D", "6"}};
+    ASSERT_EQ(testi.size(), 5u);
+    const QStringList attesi[] = {{"A", "10"}, {"B", "8"}, {"C", "10"}, {"D", "6"}, {"", "10"}};
     for (size_t i = 0; i < testi.size(); ++i)
         EXPECT_EQ((QStringList{Valore(testi[i], 1), Valore(testi[i], 20)}), attesi[i]) << i;
     EXPECT_EQ(Valore(DelTipo(entita, "INSERT")[0], 50), "90");
@@ -397,7 +411,7 @@ static void QuadratoTratteggiato(char tipo) {
 static std::vector<Gruppi> LineeDelModello(const std::vector<Gruppi>& entita) {
     std::vector<Gruppi> linee;
     for (const Gruppi& l : DelTipo(entita, "LINE"))
-        if (Valore(l, 20) == Valore(l, 21) && Valore(l, 62) == QString::number(0x0000FF) &&
+        if (Valore(l, 20) == Valore(l, 21) && Valore(l, 420) == QString::number(0xFF0000) &&
             QSet<QString>{Valore(l, 10), Valore(l, 11)} == QSet<QString>{"0.0000", "10.0000"})
             linee.push_back(l);
     return linee;
@@ -415,7 +429,9 @@ TEST_F(ScritturaDXF, TratteggioEsplosoInLinee) {
         EXPECT_EQ(Valore(l, 20), Valore(l, 21));
         EXPECT_EQ((QSet<QString>{Valore(l, 10), Valore(l, 11)}),
                   (QSet<QString>{"0.0000", "10.0000"}));
-        EXPECT_EQ(Valore(l, 62), QString::number(0x0000FF)); // the hatch's own colour
+        // The hatch's own colour: pure red, palette number 1 and true colour 0xFF0000.
+        EXPECT_EQ(Valore(l, 62), "1");
+        EXPECT_EQ(Valore(l, 420), QString::number(0xFF0000));
         EXPECT_EQ(Valore(l, 30), "0.0000");
         quote << Valore(l, 20);
         handle << Valore(l, 5);
@@ -449,5 +465,88 @@ TEST_F(ScritturaDXF, RiempimentoDiAreeEFacceEsplosoConLeFormeSemplici) {
         QuadratoTratteggiato(caso.Tipo);
         const auto entita = EntitaSezione(Scrivi(caso.Opzioni), "ENTITIES");
         EXPECT_EQ(LineeDelModello(entita).size(), caso.LineeModello) << caso.Caso;
+    }
+}
+
+// The header names the version (version 12's simple layout when none is chosen, 2007 when
+// the strings need UTF-8) and the code page; strings that Windows-1252 lacks go as "\U+"
+// escapes in the versions before 2007 and in a file without header, which cannot say.
+TEST_F(ScritturaDXF, VersioneECodificaDeiTesti) {
+    const auto testo = [](const QString& contenuto) {
+        InfoEntita& t = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T');
+        t.Testo = contenuto;
+        t.Misura = t.Fattore = 1;
+    };
+    testo(QString::fromUtf8("Città"));
+    const struct {
+        const char* Caso;
+        bool Cirillico;
+        std::array<int, 15> Opzioni;
+        const char* Versione; // nullptr: no header
+        bool Utf8;
+    } casi[] = {
+        {"nessuna versione", false, OpzioniSalvataggioDXF, "AC1009", false},
+        {"nessuna versione, cirillico", true, OpzioniSalvataggioDXF, "AC1021", true},
+        {"2000, cirillico", true, Opzioni({{OpzioneDXF::AcadVer, 5}}), "AC1015", false},
+        {"2007", false, Opzioni({{OpzioneDXF::AcadVer, 10}}), "AC1021", true},
+        {"solo entita', cirillico", true, Opzioni({{OpzioneDXF::SoloEntita, 1}}), nullptr, false},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        if (caso.Cirillico && StatoCAD.ListaEntita.size() == 1)
+            testo(QString::fromUtf8("улица Ж"));
+        const Gruppi gruppi = Scrivi(caso.Opzioni);
+        QFile file(CartellaProgramma + "prova.dxf");
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray byte = file.readAll();
+        const auto variabile = [&gruppi](const QString& nome) {
+            for (size_t i = 0; i + 1 < gruppi.size(); ++i)
+                if (gruppi[i].Codice == 9 && gruppi[i].Valore == nome)
+                    return gruppi[i + 1].Valore;
+            return QString();
+        };
+        EXPECT_EQ(variabile("$ACADVER"), caso.Versione ? QString(caso.Versione) : QString());
+        EXPECT_EQ(variabile("$DWGCODEPAGE"), caso.Versione ? "ANSI_1252" : "");
+        EXPECT_TRUE(byte.contains(caso.Utf8 ? QString::fromUtf8("Città").toUtf8()
+                                            : QByteArray("Citt\xE0")));
+        if (caso.Cirillico)
+            EXPECT_TRUE(byte.contains(caso.Utf8 ? QString::fromUtf8("улица Ж").toUtf8()
+                                                : QByteArray("\\U+0443\\U+043B")));
+    }
+}
+
+// A multiline text carries the subclass markers its readers want; by layer and by block
+// go by their standard names (by layer left out in the AutoCAD line-type form); with
+// handles, each table head has one.
+TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
+    PreparaDisegnoCompleto();
+    InfoEntita& nota = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T', 0, 0x0000FF, 0x38);
+    nota.Sottotipo = 1;
+    nota.Testo = "Nota";
+    nota.Misura = nota.Fattore = 1;
+    StatoCAD.ListaEntita[1]->TipoLinea = TipoLineaDaLayer;
+    StatoCAD.ListaEntita[2]->TipoLinea = TipoLineaDaBlocco;
+    const Gruppi gruppi = Scrivi(OpzioniSalvataggioDXF);
+    const auto entita = EntitaSezione(gruppi, "ENTITIES");
+    const Gruppi mtext = DelTipo(entita, "MTEXT").at(0);
+    QStringList codici;
+    for (const GruppoDXF& g : mtext)
+        codici << QString::number(g.Codice) + (g.Codice == 100 ? '=' + g.Valore : QString());
+    EXPECT_EQ(codici.mid(0, 8).join(' '), "0 5 100=AcDbEntity 8 62 420 100=AcDbMText 10");
+    EXPECT_EQ(Valore(DelTipo(entita, "LINE").at(0), 6), "BYLAYER");
+    EXPECT_EQ(Valore(DelTipo(entita, "CIRCLE").at(0), 6), "BYBLOCK");
+    for (const GruppoDXF& g : gruppi)
+        EXPECT_FALSE(g.Valore == "DaLayer" || g.Valore == "DaBlocco") << g.Codice;
+    const auto autocad = EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Tipolinea, 1}})), "ENTITIES");
+    EXPECT_TRUE(Valori(DelTipo(autocad, "LINE").at(0), 6).isEmpty());
+    EXPECT_EQ(Valore(DelTipo(autocad, "CIRCLE").at(0), 6), "BYBLOCK");
+
+    for (const int gestori : {1, 0}) {
+        const auto tabelle = DelTipo(
+            EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::Gestori, gestori}})), "TABLES"), "TABLE");
+        ASSERT_EQ(tabelle.size(), 4u); // APPID, LTYPE, LAYER, STYLE
+        for (const Gruppi& tabella : tabelle)
+            EXPECT_EQ(Valori(tabella, 5).size(), static_cast<qsizetype>(gestori))
+                << Valore(tabella, 2).toStdString();
     }
 }

@@ -316,9 +316,7 @@ void CampiDerivati(InfoEntita& r) {
 //   and areas with its line type field (the pattern) and fill colour; a face's sides are by
 //   block, and without group 5 on the corners they come back with new handles;
 // - a 3DFACE without a pattern has no group 7 and reads back solid, as those of other
-//   programs; a fill colour by layer writes no group 63, and the entity colour stands for it;
-// - by block is 62 0, which on a POINT or a LINE reads as black, as the files of earlier
-//   versions write black there without a true colour.
+//   programs; a fill colour by layer writes no group 63, and the entity colour stands for it.
 void ComeDalFile(ListaInfoEntita& lista) {
     const InfoEntita* testa = nullptr;
     for (auto& record : lista) {
@@ -328,8 +326,6 @@ void ComeDalFile(ListaInfoEntita& lista) {
             r.TipoLinea = r.TipoLinea == -1 ? -2 : r.TipoLinea;
             r.Angolo2 = r.Angolo2 == ColoreDaLayer ? r.Colore : r.Angolo2;
         }
-        if ((r.Tipo == 'P' || r.Tipo == 'L') && r.Colore == ColoreDaBlocco)
-            r.Colore = 0;
         if (r.Ruolo == 'E') {
             testa = &r;
         } else if (testa && QByteArrayView("HRIF").contains(r.Tipo)) {

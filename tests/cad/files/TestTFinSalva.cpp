@@ -164,3 +164,32 @@ TEST_F(FinestraSalva, OpzioniNascosteMostranoSoloIlNome) {
 }
 
 } // namespace
+
+// The CAD.INI the program ships offers the profiles for DXF R12 and DXF 2000; the dialog
+// still opens on the program's own formats, and choosing a profile sets its formats.
+TEST_F(FinestraSalva, ProfiliDistribuitiPerR12E2000) {
+    ASSERT_TRUE(QFile::copy(FileDistribuito("CAD.INI"), CartellaProgramma + "CAD.INI"));
+    Apri();
+    EXPECT_EQ(Finestra->ElencoCompatibili->currentIndex(), -1);
+    EXPECT_EQ(Scelte(), SceltePredefinite);
+    const struct {
+        QString Nome;
+        QStringList Formati;
+    } profili[] = {
+        {"DXF R12",
+         {"AutoCAD", "Completo", "AutoCAD", "Punto", "Esploso", "Polilinea", "AutoCAD 256 Colori",
+          "Automatico", "Aperte/chiuse", "AutoCAD 11-12-LT2", "Faccia3D Acad", "Completo",
+          "Nessuno", "AutoCAD"}},
+        {"DXF 2000",
+         {"Esteso", "Completo", "AutoCAD", "Punto", "Esploso", "Polilinea", "Completo ACI+RBG",
+          "Automatico", "Aperte/chiuse", "AutoCAD 2000-LT2000", "Faccia3D Acad", "Completo",
+          "Completo", "AutoCAD"}},
+    };
+    ASSERT_EQ(Finestra->ElencoCompatibili->count(), 2);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(Finestra->ElencoCompatibili->itemText(k), profili[k].Nome);
+        Finestra->ElencoCompatibili->setCurrentIndex(k);
+        Finestra->ElencoCompatibiliChange(k);
+        EXPECT_EQ(Scelte(), profili[k].Formati) << k;
+    }
+}

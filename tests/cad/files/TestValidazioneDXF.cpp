@@ -1,23 +1,20 @@
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
+#include "support/Ezdxf.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
-
-using ValidazioneDXF = TestConDisegno;
-
-const QString Python = QStringLiteral("/usr/bin/python3");
-
-bool EzdxfPresente() {
-    return QProcess::execute(Python, {"-c", "import ezdxf"}) == 0;
-}
 
 QString Ogrinfo() {
     return QStandardPaths::findExecutable("ogrinfo");
@@ -26,23 +23,67 @@ QString Ogrinfo() {
 struct Profilo {
     QString Nome;
     std::array<int, 15> Opzioni;
+    bool Cirillico = false; // over the drawing with names Windows-1252 cannot hold
 };
 
-// The native set, the autosave set and every other value of every option on its own.
-std::vector<Profilo> Profili() {
-    std::vector<Profilo> profili{{"nativo", OpzioniSalvataggioDXF},
-                                 {"autosalvataggio", OpzioniAutosalvataggioDXF}};
-    const int valoriPerOpzione[15] = {2, 3, 2, 3, 4, 3, 4, 7, 4, 3, 13, 4, 2, 2, 3};
-    for (int opzione = 0; opzione < 15; ++opzione)
-        for (int valore = 0; valore < valoriPerOpzione[opzione]; ++valore) {
-            if (valore == OpzioniSalvataggioDXF[opzione])
-                continue;
-            std::array<int, 15> opzioni = OpzioniSalvataggioDXF;
-            opzioni[opzione] = valore;
-            profili.push_back({QStringLiteral("o%1v%2").arg(opzione).arg(valore), opzioni});
+// Files of every option set over the drawing that holds every kind, MTEXT and empty
+// texts, every shipped line type and 24-bit colours: the native set, the autosave set,
+// every other value of every option on its own and the profiles that CAD.INI ships; the
+// native set and version 2007 again over the drawing with Cyrillic names.
+class ValidazioneDXF : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        ASSERT_TRUE(QFile::copy(FileDistribuito("CAD.INI"), CartellaProgramma + "CAD.INI"));
+    }
+
+    std::vector<Profilo> Profili() const {
+        std::vector<Profilo> profili{{"nativo", OpzioniSalvataggioDXF},
+                                     {"autosalvataggio", OpzioniAutosalvataggioDXF}};
+        const int valoriPerOpzione[15] = {2, 3, 2, 3, 4, 3, 4, 7, 4, 3, 13, 4, 2, 2, 3};
+        for (int opzione = 0; opzione < 15; ++opzione)
+            for (int valore = 0; valore < valoriPerOpzione[opzione]; ++valore) {
+                if (valore == OpzioniSalvataggioDXF[opzione])
+                    continue;
+                std::array<int, 15> opzioni = OpzioniSalvataggioDXF;
+                opzioni[opzione] = valore;
+                profili.push_back({QStringLiteral("o%1v%2").arg(opzione).arg(valore), opzioni});
+            }
+        const QStringList distribuiti = LeggiNomiProfiliEsportazione();
+        EXPECT_EQ(distribuiti.size(), 2);
+        for (qsizetype k = 0; k < distribuiti.size(); ++k)
+            profili.push_back(
+                {QStringLiteral("profilo%1").arg(k),
+                 OpzioniDaProfilo(false, LeggiProfiloEsportazione(static_cast<int>(k)).Valori)});
+        // Names in UTF-8, which the native set writes as version 2007 and the 2007 set as its
+        // version asks. (Older versions write "\U+" escapes, which AutoCAD decodes and a
+        // strict ezdxf takes literally: see NomiFuoriWindows1252ConservatiInOgniVersione.)
+        std::array<int, 15> versione2007 = OpzioniSalvataggioDXF;
+        versione2007[OpzioneDXF::AcadVer] = 10;
+        profili.push_back({"nativo-cirillico", OpzioniSalvataggioDXF, true});
+        profili.push_back({"2007-cirillico", versione2007, true});
+        return profili;
+    }
+
+    // Writes the files of the profiles; returns their names, in order.
+    QStringList ScriviProfili(const std::vector<Profilo>& profili) {
+        QStringList file;
+        for (const bool cirillico : {false, true}) {
+            InizializzaNuovoDisegno();
+            PreparaDisegnoCompletoConTesti(cirillico);
+            for (const Profilo& profilo : profili) {
+                if (profilo.Cirillico != cirillico)
+                    continue;
+                const QString nome = CartellaProgramma + profilo.Nome + ".dxf";
+                QString errore;
+                EXPECT_TRUE(ScriviFileDXF(nome, 0, 4, profilo.Opzioni, errore))
+                    << errore.toStdString();
+                file << nome;
+            }
         }
-    return profili;
-}
+        return file;
+    }
+};
 
 // How many records of each type (the value of a code 0) a section of the file holds.
 std::map<QString, int> TipiNellaSezione(const QString& file, const QString& sezione) {
@@ -121,32 +162,37 @@ Conteggi ConteggiNelDisegno() {
     return c;
 }
 
+// Read by ezdxf's strict reader and its auditor without an error and without a repair (a
+// file of entities only has no tables, so the names of its line types and styles are
+// unknown there), and by GDAL's ogrinfo, each counting the entities they know.
 TEST_F(ValidazioneDXF, OgniProfiloLettoDaEzdxfEDaOgr) {
     const bool ezdxf = EzdxfPresente();
     const QString ogrinfo = Ogrinfo();
     if (!ezdxf || ogrinfo.isEmpty())
         GTEST_SKIP() << "python3-ezdxf o gdal-bin (ogrinfo) non installati: ./zov li installa";
-    PreparaDisegnoCompleto();
-    QStringList file;
+    const std::vector<Profilo> profili = Profili();
+    const QStringList file = ScriviProfili(profili);
     std::map<QString, int> attesi;
-    for (const Profilo& profilo : Profili()) {
-        const QString nome = CartellaProgramma + profilo.Nome + ".dxf";
-        QString errore;
-        ASSERT_TRUE(ScriviFileDXF(nome, 0, 4, profilo.Opzioni, errore)) << errore.toStdString();
-        file << nome;
+    QSet<QString> soloEntita;
+    for (const Profilo& profilo : profili)
+        if (profilo.Opzioni[OpzioneDXF::SoloEntita] != 0)
+            soloEntita << CartellaProgramma + profilo.Nome + ".dxf";
+    for (const QString& nome : file)
         attesi[nome] = ContaEntitaStandard(nome);
-    }
-    QProcess validatore;
-    validatore.start(Python, QStringList{QStringLiteral(ZOV_DATI_TEST "/valida_dxf.py")} + file);
-    ASSERT_TRUE(validatore.waitForFinished(300000));
     const QStringList righe =
-        QString::fromUtf8(validatore.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(righe.size(), file.size()) << validatore.readAllStandardError().toStdString();
+        QString::fromUtf8(EseguiScriptDati("valida_dxf.py", file)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), file.size()) << righe.join('\n').toStdString();
     for (const QString& riga : righe) {
         const QStringList campi = riga.split('\t');
-        ASSERT_GE(campi.size(), 4) << riga.toStdString();
+        ASSERT_GE(campi.size(), 5) << riga.toStdString();
         EXPECT_EQ(campi[1], "0") << "ezdxf: " << riga.toStdString();
         EXPECT_EQ(campi[2].toInt(), attesi[campi[0]]) << "ezdxf: " << riga.toStdString();
+        QStringList riparazioni = campi[3].split(',', Qt::SkipEmptyParts);
+        if (soloEntita.contains(campi[0]))
+            riparazioni.removeIf([](const QString& codice) {
+                return codice == "100" || codice == "102"; // undefined line type, style
+            });
+        EXPECT_TRUE(riparazioni.isEmpty()) << "ezdxf: " << riga.toStdString();
     }
     for (const QString& nome : file) {
         QProcess ogr;
@@ -167,14 +213,7 @@ TEST_F(ValidazioneDXF, OgniProfiloLettoDaEzdxfEDaOgr) {
 // Every option set read back by our own reader: each entity of the file, inside the blocks
 // too, becomes one entity of the drawing, so no option leaves the reader out of step.
 TEST_F(ValidazioneDXF, OgniProfiloRilettoDalNostroLettore) {
-    PreparaDisegnoCompleto();
-    std::vector<QString> file;
-    for (const Profilo& profilo : Profili()) {
-        file.push_back(CartellaProgramma + profilo.Nome + ".dxf");
-        QString errore;
-        ASSERT_TRUE(ScriviFileDXF(file.back(), 0, 4, profilo.Opzioni, errore))
-            << errore.toStdString();
-    }
+    const QStringList file = ScriviProfili(Profili());
     for (const QString& nome : file) {
         const Conteggi attesi = ConteggiNelFile(nome);
         EXPECT_GT(attesi.Entita, 5) << nome.toStdString();
@@ -185,3 +224,43 @@ TEST_F(ValidazioneDXF, OgniProfiloRilettoDalNostroLettore) {
 }
 
 } // namespace
+
+// Layer names and texts that Windows-1252 cannot hold come back from every version: in
+// UTF-8 where the version allows it (the native set then says version 2007), as "\U+"
+// escapes before, which AutoCAD and ezdxf decode. Read back by ezdxf and by our reader.
+TEST_F(ValidazioneDXF, NomiFuoriWindows1252ConservatiInOgniVersione) {
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    const QString strade = QString::fromUtf8("ДОРОГИ");
+    const QString testo = QString::fromUtf8("Città, улица Ж");
+    for (const int versione : {0, 2, 5, 10, 12}) {
+        SCOPED_TRACE(versione);
+        InizializzaNuovoDisegno();
+        PreparaDisegnoCompletoConTesti(true);
+        std::array<int, 15> opzioni = OpzioniSalvataggioDXF;
+        opzioni[OpzioneDXF::AcadVer] = versione;
+        const QString file = CartellaProgramma + "cirillico.dxf";
+        QString errore;
+        ASSERT_TRUE(ScriviFileDXF(file, 0, 4, opzioni, errore)) << errore.toStdString();
+        QFile dxf(file);
+        ASSERT_TRUE(dxf.open(QIODevice::ReadOnly));
+        const QByteArray byte = dxf.readAll();
+        const bool utf8 = versione == 0 || versione >= 10;
+        EXPECT_EQ(byte.contains(strade.toUtf8()), utf8);
+        EXPECT_EQ(byte.contains("\\U+0414\\U+041E"), !utf8);
+        EXPECT_EQ(byte.contains("AC1021"), utf8);
+
+        const QJsonObject vista =
+            QJsonDocument::fromJson(EseguiScriptDati("vista_ezdxf.py", {file})).object();
+        EXPECT_TRUE(vista["layer"].toObject().contains(strade));
+        QStringList testi;
+        for (const QJsonValue& e : vista["entita"].toArray())
+            testi << e.toObject()["testo"].toString();
+        EXPECT_TRUE(testi.contains(testo)) << testi.join('|').toStdString();
+
+        ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+        EXPECT_GE(CercaLayer(strade, StatoCAD.ListaLayer), 0);
+        EXPECT_TRUE(std::any_of(StatoCAD.ListaEntita.begin(), StatoCAD.ListaEntita.end(),
+                                [&testo](const auto& r) { return r->Testo == testo; }));
+    }
+}

@@ -1,0 +1,112 @@
+#include "cad/files/CADDXFTesti.h"
+
+#include "platform/Codifica.h"
+
+namespace {
+
+bool Esadecimale(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
+// The byte of a character in Windows-1252, or nothing when it has none.
+std::optional<char> ByteWindows1252(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    const QByteArray byte = AWindows1252(QString(c));
+    if (byte == "?")
+        return std::nullopt;
+    return byte.front();
+}
+
+} // namespace
+
+void DecodificaTestiDXF::Versione(QByteArrayView valore) {
+    // AC1021 is version 2007: from there on the file is UTF-8 whatever its code page.
+    const QByteArray versione = valore.trimmed().toByteArray().toUpper();
+    VersioneUtf8 = versione.startsWith("AC") && versione >= "AC1021";
+    Decidi();
+}
+
+void DecodificaTestiDXF::CodePage(QByteArrayView valore) {
+    NomeCodePage = valore.trimmed().toByteArray().toUpper();
+    Decidi();
+}
+
+void DecodificaTestiDXF::Decidi() {
+    AltraCodePage.reset();
+    CodePageUtf8 =
+        NomeCodePage == "UTF-8" || NomeCodePage == "UTF8" || NomeCodePage == "ANSI_65001";
+    if (VersioneUtf8 || CodePageUtf8 || !NomeCodePage.startsWith("ANSI_"))
+        return;
+    const QByteArray numero = NomeCodePage.mid(5);
+    if (numero == "1252")
+        return;
+    // A code page that the text library cannot decode is read as Windows-1252, as before.
+    QStringDecoder decodifica(QByteArray("windows-" + numero).constData());
+    if (decodifica.isValid())
+        AltraCodePage.emplace(std::move(decodifica));
+}
+
+QString DecodificaTestiDXF::operator()(QByteArrayView valore) {
+    QString testo;
+    if (VersioneUtf8 || CodePageUtf8) {
+        testo = QString::fromUtf8(valore);
+    } else if (AltraCodePage) {
+        AltraCodePage->resetState();
+        testo = AltraCodePage->decode(valore);
+    } else {
+        testo = DaWindows1252(valore.toByteArray());
+    }
+    return DecodificaEscapeUnicode(testo);
+}
+
+QString DecodificaEscapeUnicode(const QString& testo) {
+    const QLatin1StringView segno("\\U+");
+    qsizetype trovato = testo.indexOf(segno);
+    if (trovato < 0)
+        return testo;
+    QString risultato;
+    risultato.reserve(testo.size());
+    qsizetype da = 0;
+    while (trovato >= 0) {
+        const qsizetype cifre = trovato + 3;
+        bool valido = cifre + 4 <= testo.size();
+        for (qsizetype i = cifre; valido && i < cifre + 4; ++i)
+            valido = Esadecimale(testo[i]);
+        if (valido) {
+            risultato += QStringView(testo).sliced(da, trovato - da);
+            risultato += QChar(static_cast<char16_t>(testo.mid(cifre, 4).toUInt(nullptr, 16)));
+            da = cifre + 4;
+        }
+        trovato = testo.indexOf(segno, valido ? da : trovato + 1);
+    }
+    risultato += QStringView(testo).sliced(da);
+    return risultato;
+}
+
+bool FuoriWindows1252(const QString& testo) {
+    for (QChar c : testo)
+        if (!ByteWindows1252(c))
+            return true;
+    return false;
+}
+
+QByteArray CodificaTestoDXF(const QString& testo, bool utf8) {
+    QByteArray byte;
+    if (utf8) {
+        byte = testo.toUtf8();
+    } else {
+        byte.reserve(testo.size());
+        for (QChar c : testo) {
+            if (const auto b = ByteWindows1252(c))
+                byte += *b;
+            else
+                byte += "\\U+" + QByteArray::number(static_cast<uint>(c.unicode()), 16)
+                                     .toUpper()
+                                     .rightJustified(4, '0');
+        }
+    }
+    byte.replace('\r', ' ').replace('\n', ' ');
+    return byte;
+}

@@ -1,0 +1,315 @@
+// Files that other programs write (made with ezdxf by tools/genera_dxf_esterni.py), read by
+// the program and compared with what ezdxf itself makes of them (tests/data/vista_ezdxf.py).
+#include "cad/files/CADBlocchi.h"
+#include "cad/files/CADDXF.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "support/DisegnoVuoto.h"
+#include "support/Ezdxf.h"
+
+#include <QColor>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double Tolleranza = 1e-6;
+
+struct Punto3 {
+    double X = 0, Y = 0, Z = 0;
+};
+
+std::ostream& operator<<(std::ostream& os, const Punto3& p) {
+    return os << '(' << p.X << ", " << p.Y << ", " << p.Z << ')';
+}
+
+Punto3 Punto(const QJsonValue& valore) {
+    const QJsonArray a = valore.toArray();
+    return {a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble()};
+}
+
+bool Vicini(const Punto3& a, const Punto3& b) {
+    return std::abs(a.X - b.X) < Tolleranza && std::abs(a.Y - b.Y) < Tolleranza &&
+           std::abs(a.Z - b.Z) < Tolleranza;
+}
+
+// The same two ends, in either order: seen from below a curve runs the other way.
+bool StessiEstremi(const Punto3& a1, const Punto3& a2, const Punto3& b1, const Punto3& b2) {
+    return (Vicini(a1, b1) && Vicini(a2, b2)) || (Vicini(a1, b2) && Vicini(a2, b1));
+}
+
+double DifferenzaAngoli(double gradiA, double gradiB) {
+    const double d = std::fmod(std::abs(gradiA - gradiB), 360.0);
+    return std::min(d, 360 - d);
+}
+
+class LetturaEsterniTest : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        if (!EzdxfPresente())
+            GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    }
+
+    // Opens the file as the drawing and returns ezdxf's view of it.
+    QJsonObject Apri(const QString& nome) {
+        const QString file = QStringLiteral(ZOV_DATI_TEST "/") + nome;
+        QString errore;
+        EXPECT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+        const QByteArray uscita = EseguiScriptDati("vista_ezdxf.py", {file});
+        QJsonParseError esito;
+        const QJsonDocument vista = QJsonDocument::fromJson(uscita, &esito);
+        EXPECT_EQ(esito.error, QJsonParseError::NoError) << uscita.toStdString();
+        return vista.object();
+    }
+
+    // The rows of the heads of the drawing list, in order.
+    static std::vector<int> Teste() {
+        std::vector<int> teste;
+        for (int riga = 0; riga < static_cast<int>(StatoCAD.ListaEntita.size()); ++riga)
+            if (StatoCAD.ListaEntita[riga]->Ruolo == 'E')
+                teste.push_back(riga);
+        return teste;
+    }
+
+    static const InfoEntita& E(int riga) { return *StatoCAD.ListaEntita.at(riga); }
+
+    // The points of the continuation records after the head at `riga`.
+    static std::vector<const InfoEntita*> Parti(int riga) {
+        std::vector<const InfoEntita*> parti;
+        for (int r = riga + 1;
+             r < static_cast<int>(StatoCAD.ListaEntita.size()) && E(r).Ruolo == 'C'; ++r)
+            parti.push_back(&E(r));
+        return parti;
+    }
+
+    static Punto3 Primo(const InfoEntita& r) { return {r.X1, r.Y1, r.Z1}; }
+
+    static void ControllaArco(const InfoEntita& r, const QJsonObject& vista) {
+        EXPECT_EQ(r.Tipo, 'A');
+        EXPECT_TRUE(Vicini(Primo(r), Punto(vista["centro"]))) << Primo(r);
+        EXPECT_NEAR(r.Misura, vista["raggio"].toDouble(), Tolleranza);
+        const auto sull = [&r](double a) {
+            return Punto3{r.X1 + r.Misura * std::cos(a), r.Y1 + r.Misura * std::sin(a), r.Z1};
+        };
+        const QJsonArray punti = vista["punti"].toArray();
+        EXPECT_TRUE(
+            StessiEstremi(sull(r.Angolo1), sull(r.Angolo2), Punto(punti[0]), Punto(punti[2])))
+            << sull(r.Angolo1) << sull(r.Angolo2);
+        EXPECT_TRUE(Vicini(sull((r.Angolo1 + r.Angolo2) / 2), Punto(punti[1])));
+    }
+
+    static void ControllaEllisse(const InfoEntita& r, const QJsonObject& vista) {
+        EXPECT_EQ(r.Tipo, 'E');
+        const double fine = r.Angolo2 > r.Angolo1 ? r.Angolo2 : r.Angolo2 + 2 * std::numbers::pi;
+        const auto sull = [&r](double t) {
+            const double c = std::cos(t), s = std::sin(t) * r.Misura;
+            return Punto3{r.X1 + r.X2 * c - r.Y2 * s, r.Y1 + r.Y2 * c + r.X2 * s, r.Z1 + r.Z2 * c};
+        };
+        const QJsonArray punti = vista["punti"].toArray();
+        EXPECT_TRUE(StessiEstremi(sull(r.Angolo1), sull(fine), Punto(punti[0]), Punto(punti[2])));
+        EXPECT_TRUE(Vicini(sull((r.Angolo1 + fine) / 2), Punto(punti[1])));
+    }
+
+    // A polyline's vertices and, for bulged segments, the middle of each arc.
+    static void ControllaPolilinea(int riga, const QJsonObject& vista) {
+        EXPECT_EQ(E(riga).Tipo, 'O');
+        const std::vector<const InfoEntita*> vertici = Parti(riga);
+        const QJsonArray punti = vista["punti"].toArray();
+        ASSERT_EQ(vertici.size(), static_cast<size_t>(punti.size()));
+        for (size_t i = 0; i < vertici.size(); ++i)
+            EXPECT_TRUE(Vicini(Primo(*vertici[i]), Punto(punti[i]))) << i << Primo(*vertici[i]);
+        const QJsonArray archi = vista["archi"].toArray();
+        for (qsizetype i = 0; i < archi.size(); ++i) {
+            const InfoEntita& a = *vertici[i];
+            const InfoEntita& b = *vertici[i + 1];
+            if (archi[i].isNull()) {
+                EXPECT_EQ(a.Misura, 0) << i;
+                continue;
+            }
+            // A positive bulge turns counter-clockwise: the arc lies right of the chord.
+            const Punto3 medio{(a.X1 + b.X1) / 2 + a.Misura / 2 * (b.Y1 - a.Y1),
+                               (a.Y1 + b.Y1) / 2 - a.Misura / 2 * (b.X1 - a.X1), a.Z1};
+            EXPECT_TRUE(Vicini(medio, Punto(archi[i]))) << i << medio;
+        }
+    }
+};
+
+} // namespace
+
+// Extrusion 0,0,-1 (the plan seen from below) mirrors arcs, circles, polylines, texts,
+// ellipses and inserts; a circle in a tilted plane becomes the 3-D polyline of its chords.
+TEST_F(LetturaEsterniTest, EstrusioneApplicataComeInEzdxf) {
+    const QJsonArray vista = Apri("esterno_estrusione.dxf")["entita"].toArray();
+    const std::vector<int> teste = Teste();
+    ASSERT_EQ(teste.size(), static_cast<size_t>(vista.size()));
+    for (qsizetype i = 0; i < vista.size(); ++i) {
+        const QJsonObject v = vista[i].toObject();
+        const QString tipo = v["tipo"].toString();
+        const InfoEntita& r = E(teste[i]);
+        SCOPED_TRACE(tipo.toStdString() + " " + std::to_string(i));
+        if (tipo == "ARC") {
+            ControllaArco(r, v);
+        } else if (tipo == "CIRCLE" && r.Tipo == 'C') {
+            EXPECT_TRUE(Vicini(Primo(r), Punto(v["centro"])));
+            EXPECT_EQ(r.Misura, v["raggio"].toDouble());
+        } else if (tipo == "CIRCLE") {
+            // Tilted: every vertex on the circle, ezdxf's points among the vertices.
+            EXPECT_EQ(r.Tipo, 'O');
+            EXPECT_EQ(r.Misura, 1); // closed
+            const Punto3 centro = Punto(v["centro"]);
+            const std::vector<const InfoEntita*> vertici = Parti(teste[i]);
+            ASSERT_GT(vertici.size(), 8u);
+            for (const InfoEntita* vertice : vertici)
+                EXPECT_NEAR(std::hypot(vertice->X1 - centro.X, vertice->Y1 - centro.Y,
+                                       vertice->Z1 - centro.Z),
+                            v["raggio"].toDouble(), Tolleranza);
+            for (const QJsonValue& p : v["punti"].toArray())
+                EXPECT_TRUE(std::any_of(vertici.begin(), vertici.end(), [&p](const InfoEntita* x) {
+                    return Vicini(Primo(*x), Punto(p));
+                })) << Punto(p);
+        } else if (tipo == "LWPOLYLINE" || tipo == "POLYLINE") {
+            ControllaPolilinea(teste[i], v);
+        } else if (tipo == "TEXT") {
+            EXPECT_EQ(r.Tipo, 'T');
+            EXPECT_TRUE(Vicini(Primo(r), Punto(v["inserimento"]))) << Primo(r);
+            EXPECT_LT(
+                DifferenzaAngoli(r.Angolo1 * 180 / std::numbers::pi, v["rotazione"].toDouble()),
+                1e-9);
+            EXPECT_EQ(r.Testo, v["testo"].toString());
+        } else if (tipo == "ELLIPSE") {
+            ControllaEllisse(r, v);
+        } else if (tipo == "INSERT") {
+            ASSERT_EQ(r.Tipo, 'K');
+            const int blocco = CercaBlocco(r.Testo);
+            ASSERT_GE(blocco, 0);
+            const QJsonArray parti = v["parti"].toArray();
+            for (qsizetype p = 0; p < parti.size(); ++p) {
+                const InfoEntita& linea = *StatoCAD.ListaBlocchi.at(blocco + 1 + p);
+                Punto3 a = Primo(linea), b{linea.X2, linea.Y2, linea.Z2};
+                TrasformaPuntoBlocco(a.X, a.Y, a.Z, PiazzamentoDi(r));
+                TrasformaPuntoBlocco(b.X, b.Y, b.Z, PiazzamentoDi(r));
+                const QJsonArray punti = parti[p].toObject()["punti"].toArray();
+                EXPECT_TRUE(Vicini(a, Punto(punti[0]))) << p << a;
+                EXPECT_TRUE(Vicini(b, Punto(punti[1]))) << p << b;
+            }
+        } else {
+            ADD_FAILURE() << "tipo non previsto";
+        }
+    }
+}
+
+// A polyface mesh and a polygon mesh: each face a 3-D face with ezdxf's corners; the
+// faces of the polyface keep the colour of their face records.
+TEST_F(LetturaEsterniTest, MaglieLetteComeFacce3D) {
+    const QJsonArray vista = Apri("esterno_maglie.dxf")["entita"].toArray();
+    std::vector<QJsonArray> facce;
+    std::vector<int> colori;
+    for (const QJsonValue& maglia : vista) {
+        const QJsonArray colore = maglia.toObject()["colori_facce"].toArray();
+        for (const QJsonValue& faccia : maglia.toObject()["facce"].toArray()) {
+            facce.push_back(faccia.toArray());
+            colori.push_back(colore.isEmpty() ? 256 : colore[0].toInt());
+        }
+    }
+    const std::vector<int> teste = Teste();
+    ASSERT_EQ(teste.size(), facce.size());
+    EXPECT_EQ(StatoCAD.ContatoreEntita, static_cast<int>(facce.size()));
+    for (size_t i = 0; i < facce.size(); ++i) {
+        SCOPED_TRACE(i);
+        const InfoEntita& testa = E(teste[i]);
+        EXPECT_EQ(testa.Tipo, 'F');
+        EXPECT_EQ(StatoCAD.ListaLayer[testa.Layer]->Nome, "TERRENO");
+        int atteso = ColoreDaLayer;
+        if (colori[i] != 256)
+            ConvertiIndiceColoreRGB(colori[i], atteso);
+        EXPECT_EQ(testa.Colore, atteso);
+        const std::vector<const InfoEntita*> lati = Parti(teste[i]);
+        ASSERT_EQ(lati.size(), static_cast<size_t>(facce[i].size()));
+        for (size_t k = 0; k < lati.size(); ++k)
+            EXPECT_TRUE(Vicini(Primo(*lati[k]), Punto(facce[i][k]))) << k << Primo(*lati[k]);
+    }
+}
+
+// A spline-fitted polyline is the points of its curve, its control frame left out.
+TEST_F(LetturaEsterniTest, PolilineaAdattataLettaDallaCurva) {
+    const QJsonArray vista = Apri("esterno_spline.dxf")["entita"].toArray();
+    ASSERT_EQ(vista.size(), 1);
+    ASSERT_EQ(Teste().size(), 1u);
+    EXPECT_EQ(E(0).Fattore, 0); // the curve itself: not rounded again
+    ControllaPolilinea(0, vista[0].toObject());
+}
+
+// UTF-8 from version 2007 on, and the code page of $DWGCODEPAGE before: names and texts
+// as ezdxf decodes them, "\U+" escapes included.
+TEST_F(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
+    for (const char* nome : {"esterno_r2018.dxf", "esterno_r12_cp1251.dxf"}) {
+        SCOPED_TRACE(nome);
+        const QJsonObject vista = Apri(nome);
+        const QJsonObject layer = vista["layer"].toObject();
+        for (auto l = layer.begin(); l != layer.end(); ++l) {
+            const int riga = CercaLayer(l.key().toUpper(), StatoCAD.ListaLayer);
+            ASSERT_GE(riga, 0) << l.key().toStdString();
+            int colore = 0;
+            ConvertiIndiceColoreRGB(l.value().toObject()["colore"].toInt(), colore);
+            EXPECT_EQ(StatoCAD.ListaLayer[riga]->Colore, colore) << l.key().toStdString();
+        }
+        const QJsonArray entita = vista["entita"].toArray();
+        const std::vector<int> teste = Teste();
+        ASSERT_EQ(teste.size(), static_cast<size_t>(entita.size()));
+        for (size_t i = 0; i < teste.size(); ++i) {
+            const QJsonObject v = entita[static_cast<qsizetype>(i)].toObject();
+            EXPECT_EQ(StatoCAD.ListaLayer[E(teste[i]).Layer]->Nome,
+                      v["layer"].toString().toUpper());
+            if (v["tipo"] == "TEXT")
+                EXPECT_EQ(E(teste[i]).Testo, v["testo"].toString());
+        }
+        if (QString(nome).contains("2018"))
+            EXPECT_EQ(E(teste[0]).Testo, QString::fromUtf8("Quota 12\u00b0 nord"));
+    }
+}
+
+// Parts of a block on layer 0 take the insert's layer: by layer they are drawn in its
+// colour, by block in the insert's, fixed colours and other layers as they are; each line
+// is drawn in the colour ezdxf resolves for it.
+TEST_F(LetturaEsterniTest, PartiSulLayerZeroNelColoreDelLayerDellInserimento) {
+    const QJsonArray vista = Apri("esterno_blocco_layer0.dxf")["entita"].toArray();
+    ASSERT_EQ(vista.size(), 1);
+    const QJsonArray parti = vista[0].toObject()["parti"].toArray();
+    ASSERT_EQ(parti.size(), 4);
+    // Ten pixels a unit, the origin one unit inside the image.
+    PreparaVista(120, 80, 0.1, -1, -1);
+    RigeneraDisegno(true);
+    for (const QJsonValue& parte : parti) {
+        const QJsonArray punti = parte.toObject()["punti"].toArray();
+        const Punto3 a = Punto(punti[0]), b = Punto(punti[1]);
+        const int x = static_cast<int>(std::lround(((a.X + b.X) / 2 + 1) / 0.1));
+        const int y = 80 - 1 - static_cast<int>(std::lround((a.Y + 1) / 0.1));
+        EXPECT_EQ(QColor(StatoCAD.ImmagineDisegno.pixel(x, y)).name(),
+                  parte.toObject()["colore"].toString())
+            << "linea a y " << a.Y;
+    }
+}
+
+// Kinds the reader does not take are counted in the message list, none dropped silently.
+TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
+    const QJsonObject conteggi = Apri("esterno_tratteggio.dxf")["conteggi"].toObject();
+    QStringList nonLette;
+    for (auto c = conteggi.begin(); c != conteggi.end(); ++c)
+        if (c.key() != "LINE")
+            nonLette << c.key() + ' ' + QString::number(c.value().toInt());
+    nonLette.sort();
+    EXPECT_EQ(Teste().size(), static_cast<size_t>(conteggi["LINE"].toInt()));
+    EXPECT_TRUE(Ui.Righe.contains("Entita' non lette: " + nonLette.join(", ")))
+        << Ui.Righe.join('\n').toStdString();
+    EXPECT_EQ(nonLette.join(", "), "HATCH 2, SPLINE 1");
+
+    // A file whose every entity is read says nothing of the kind.
+    Ui.Righe.clear();
+    Apri("esterno_maglie.dxf");
+    EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}

@@ -1,0 +1,136 @@
+#!/usr/bin/python3
+"""Prints, as JSON, what ezdxf makes of a DXF file: its layers and the entities of its model
+space in world coordinates, with their resolved layer and colour. The tests compare the
+program's reader with it.
+
+Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background), and:
+  LINE        "punti": start and end;
+  CIRCLE      "centro", "raggio", "punti": points of the circle;
+  ARC         "centro", "raggio", "punti": start, middle and end;
+  ELLIPSE     "punti": start, middle and end;
+  LWPOLYLINE  "punti": the vertices, "archi": the middle of each bulged segment (or null);
+  POLYLINE    meshes: "facce", the corners of each face, and of a polyface "colori_facce",
+              the palette colour of each face record; else "punti", the points of the
+              line (the control frame of a spline-fitted one left out, as it is no point of
+              the line), "chiusa";
+  TEXT/MTEXT  "inserimento", "rotazione" (degrees, in plan), "testo" ("\\U+" escapes
+              decoded);
+  INSERT      "blocco", "parti": the block's entities as the insert places them.
+Entities of types ezdxf does not know, and the SEQEND records they leave, are left out of
+"entita"; "conteggi" counts the entities of the model space by type, those included.
+"""
+import json
+import math
+import sys
+
+import ezdxf
+from ezdxf.addons.drawing.properties import RenderContext
+from ezdxf.entities import DXFTagStorage
+from ezdxf.lldxf.encoding import decode_dxf_unicode
+from ezdxf.math import OCS, Vec3, bulge_to_arc
+from ezdxf.render import MeshBuilder
+
+
+def xyz(v):
+    v = Vec3(v)
+    return [v.x, v.y, v.z]
+
+
+def testo(valore):
+    return decode_dxf_unicode(valore)
+
+
+def descrivi(e, ctx):
+    proprieta = ctx.resolve_all(e)
+    d = {"tipo": e.dxftype(), "layer": testo(proprieta.layer), "colore": proprieta.color[:7]}
+    tipo = e.dxftype()
+    ocs = OCS(e.dxf.get("extrusion", (0, 0, 1)) if e.dxf.is_supported("extrusion") else (0, 0, 1))
+    if tipo == "LINE":
+        d["punti"] = [xyz(e.dxf.start), xyz(e.dxf.end)]
+    elif tipo in ("CIRCLE", "ARC"):
+        centro, raggio = Vec3(e.dxf.center), e.dxf.radius
+        d["centro"] = xyz(ocs.to_wcs(centro))
+        d["raggio"] = raggio
+        if tipo == "ARC":
+            inizio, fine = e.dxf.start_angle, e.dxf.end_angle
+            if fine <= inizio:
+                fine += 360
+            angoli = (inizio, (inizio + fine) / 2, fine)
+        else:
+            angoli = (0, 90, 180, 270)
+        d["punti"] = [xyz(ocs.to_wcs(centro + Vec3.from_deg_angle(a, raggio))) for a in angoli]
+    elif tipo == "ELLIPSE":
+        inizio, fine = e.dxf.start_param, e.dxf.end_param
+        if fine <= inizio:
+            fine += 2 * math.pi
+        d["punti"] = [xyz(p) for p in
+                      e.construction_tool().vertices([inizio, (inizio + fine) / 2, fine])]
+    elif tipo == "LWPOLYLINE":
+        d["punti"] = [xyz(p) for p in e.vertices_in_wcs()]
+        quota = e.dxf.elevation
+        punti = list(e.get_points("xyb"))
+        archi = []
+        for i in range(len(punti) - 1):
+            x, y, bulge = punti[i]
+            if bulge == 0:
+                archi.append(None)
+                continue
+            centro, a1, a2, raggio = bulge_to_arc((x, y), punti[i + 1][:2], bulge)
+            medio = centro + Vec3.from_angle((a1 + a2) / 2, raggio)
+            archi.append(xyz(ocs.to_wcs(Vec3(medio.x, medio.y, quota))))
+        d["archi"] = archi
+    elif tipo == "POLYLINE":
+        if e.is_poly_face_mesh or e.is_polygon_mesh:
+            maglia = MeshBuilder.from_polyface(e)
+            d["facce"] = [[xyz(maglia.vertices[i]) for i in faccia] for faccia in maglia.faces]
+            if e.is_poly_face_mesh:
+                d["colori_facce"] = [f[-1].dxf.color for f in e.faces()]
+        else:
+            quota = Vec3(e.dxf.elevation).z
+            punti = []
+            for v in e.vertices:
+                if v.dxf.flags & 16:
+                    continue
+                p = Vec3(v.dxf.location)
+                punti.append(xyz(ocs.to_wcs(Vec3(p.x, p.y, quota)) if e.is_2d_polyline else p))
+            d["punti"] = punti
+            d["chiusa"] = e.is_closed
+    elif tipo in ("TEXT", "MTEXT"):
+        if tipo == "TEXT":
+            d["inserimento"] = xyz(ocs.to_wcs(e.dxf.insert))
+            d["rotazione"] = ocs.to_wcs(Vec3.from_deg_angle(e.dxf.rotation)).angle_deg % 360
+            d["testo"] = testo(e.dxf.text)
+        else:
+            d["inserimento"] = xyz(e.dxf.insert)
+            d["rotazione"] = e.dxf.rotation % 360
+            d["testo"] = testo(e.text)
+    elif tipo == "INSERT":
+        d["blocco"] = e.dxf.name
+        ctx.push_state(proprieta)
+        d["parti"] = [descrivi(parte, ctx) for parte in e.virtual_entities()]
+        ctx.pop_state()
+    return d
+
+
+# Types ezdxf does not know, and the SEQEND records they leave behind.
+def nota(e):
+    return not isinstance(e, DXFTagStorage) and e.dxftype() != "SEQEND"
+
+
+def vista(percorso):
+    doc = ezdxf.readfile(percorso)
+    msp = doc.modelspace()
+    ctx = RenderContext(doc)
+    ctx.set_current_layout(msp)
+    conteggi = {}
+    for e in msp:
+        conteggi[e.dxftype()] = conteggi.get(e.dxftype(), 0) + 1
+    return {
+        "layer": {testo(l.dxf.name): {"colore": l.color} for l in doc.layers},
+        "entita": [descrivi(e, ctx) for e in msp if nota(e)],
+        "conteggi": conteggi,
+    }
+
+
+if __name__ == "__main__":
+    print(json.dumps(vista(sys.argv[1]), ensure_ascii=False))

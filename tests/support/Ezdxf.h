@@ -1,0 +1,13 @@
+#pragma once
+// The checks by a program nobody here wrote: python3-ezdxf, through the scripts of
+// tests/data.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// True when /usr/bin/python3 can import ezdxf.
+bool EzdxfPresente();
+
+// Runs a script of tests/data with the arguments and returns what it printed; a script
+// that fails or runs past the time limit gives its error output instead, prefixed "ERRORE".
+QByteArray EseguiScriptDati(const QString& script, const QStringList& argomenti);
