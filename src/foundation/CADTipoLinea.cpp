@@ -193,6 +193,15 @@ void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double
         Segmento(tela, p1, p2);
 }
 
+void IniziaTrattoTipoLinea(double& rimanente, int& elemento, int tipoLinea, int layer) {
+    constexpr double LunghezzaMassima = 8.5e307;
+    elemento = 1;
+    rimanente = 0;
+    const InfoTipoLinea* modello = ModelloTipoLinea(tipoLinea, std::max(layer, 0));
+    if (modello && modello->Elementi.front().Lunghezza < LunghezzaMassima)
+        rimanente = LunghezzaScalata(modello->Elementi.front().Lunghezza);
+}
+
 void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tela& tela, int layer,
                             int tipoLinea, double x1, double y1, double x2, double y2) {
     PreparaTela(tela, modoPenna, Qt::SolidLine);

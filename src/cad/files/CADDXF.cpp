@@ -1,5 +1,6 @@
 #include "cad/files/CADDXF.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
@@ -905,8 +906,7 @@ class LettoreDXF {
             else if (g.Codice == 51)
                 r->Angolo2 = Reale(g) * GradiInRadianti;
         }
-        if (r->Angolo2 <= r->Angolo1)
-            r->Angolo2 += DuePi;
+        NormalizzaAngoliArco(r->Angolo1, r->Angolo2);
         AccodaUno(std::move(r));
     }
 
