@@ -26,6 +26,10 @@ void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, doub
 // image: the box misses the band the segment step clips to. Curve drawers ask before they
 // compute a chord; print targets are not tested.
 bool RiquadroFuoriSchermo(const Tela& tela, double minX, double minY, double maxX, double maxY);
+// True when the whole box lies within that band: the segment step draws every segment inside
+// it as it stands, from the pixel of its first end to that of its second. False on print
+// targets.
+bool RiquadroDentroSchermo(const Tela& tela, double minX, double minY, double maxX, double maxY);
 
 // The angle (radians) brought into [0, 2 pi]; 2 pi itself is kept.
 double NormalizzaAngolo(double angolo);

@@ -216,10 +216,14 @@ struct Curva {
 };
 
 // Where the chords go: the target with the code's pen, or the vertices of a new polyline.
+// Solid chords of a curve wholly within the screen's band are drawn from pixel to pixel
+// straight away, passing over the chords that start and end in one pixel: the segment step
+// would draw nothing for those and the same line for the others.
 class DestinazioneCorde {
   public:
     DestinazioneCorde(int modoPenna, int codice, int layer, double quota, int colore, Tela* tela,
-                      int indiceEntita, int codiceAnnulla, int idOperazione)
+                      bool dentroSchermo, double lunghezzaMassima, int indiceEntita,
+                      int codiceAnnulla, int idOperazione)
         : ModoPenna(modoPenna), Codice(codice), Layer(layer), Quota(quota), Colore(colore), T(tela),
           CodiceAnnulla(codiceAnnulla), IdOperazione(idOperazione) {
         if (indiceEntita >= 0 && indiceEntita < static_cast<int>(StatoCAD.ListaEntita.size())) {
@@ -227,10 +231,21 @@ class DestinazioneCorde {
             Stato = record.Stato;
             Nascosto = record.Nascosto;
         }
+        // A pattern of one dash longer than the curve draws each chord as one plain segment.
+        const bool continua =
+            codice != CordePuntinate && (StatoCAD.ModalitaBozza || codice < -1 ||
+                                         LunghezzaTrattoUnico(codice, layer) > lunghezzaMassima);
+        Diretta = T && dentroSchermo && StatoCAD.ModoVisualizzazione != 2 && continua;
         IniziaTrattoTipoLinea(Rimanente, Elemento, codice, layer);
     }
 
     void Primo(const PuntoXYZ& p) {
+        if (Diretta) {
+            T->PennelloVuoto = true;
+            T->ModoPenna = ModoPenna;
+            T->StilePenna = Qt::SolidLine;
+            Ultimo = Pixel(p);
+        }
         if (T)
             return;
         CreaTestaPolilinea(Nascosto, 0, Stato, 0, IdOperazione);
@@ -238,18 +253,30 @@ class DestinazioneCorde {
     }
 
     void Corda(const PuntoXYZ& da, const PuntoXYZ& a) {
-        if (!T)
+        if (Diretta) {
+            const QPoint pixel = Pixel(a);
+            if (pixel != Ultimo) {
+                T->MuoviA(Ultimo.x(), Ultimo.y());
+                T->LineaA(pixel.x(), pixel.y());
+                Ultimo = pixel;
+            }
+        } else if (!T) {
             Vertice(a);
-        else if (Codice == CordePuntinate)
+        } else if (Codice == CordePuntinate) {
             DisegnaLineaTipo(ModoPenna, CordePuntinate, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
-        else if (StatoCAD.ModalitaBozza || Codice < -1)
+        } else if (StatoCAD.ModalitaBozza || Codice < -1) {
             DisegnaLineaTipo(ModoPenna, Pieno, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
-        else
+        } else {
             DisegnaTrattoTipoLinea(Rimanente, Elemento, ModoPenna, *T, Layer, Codice, da.X, da.Y,
                                    a.X, a.Y);
+        }
     }
 
   private:
+    static QPoint Pixel(const PuntoXYZ& p) {
+        return {ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y)};
+    }
+
     void Vertice(const PuntoXYZ& p) {
         AggiungiVerticePolilinea(Layer, Codice, Colore, p.X, p.Y, Quota, 0, Nascosto, 0,
                                  static_cast<int>(StatoCAD.ListaEntita.size()), Stato, 0,
@@ -265,6 +292,8 @@ class DestinazioneCorde {
     qint16 Nascosto = 0;
     double Rimanente = 0;
     int Elemento = 1;
+    bool Diretta = false;
+    QPoint Ultimo;
 };
 
 } // namespace
@@ -304,18 +333,21 @@ void DisegnaCordeCurva(int modoPenna, int codice, int layer, double cx, double c
                        int idOperazione) {
     if (!std::isfinite(inizio) || !std::isfinite(fine) || !(fine > inizio))
         return;
-    if (tela && StatoCAD.ModoVisualizzazione != 2) {
-        const double r = std::max(std::abs(rx), std::abs(ry));
-        if (RiquadroFuoriSchermo(*tela, cx - r, cy - r, cx + r, cy + r))
-            return;
-    }
+    const double r = std::max(std::abs(rx), std::abs(ry));
+    if (tela && StatoCAD.ModoVisualizzazione != 2 &&
+        RiquadroFuoriSchermo(*tela, cx - r, cy - r, cx + r, cy + r))
+        return;
+    // A curve of no size is drawn by the segment step, which makes a dot of it.
+    const bool dentroSchermo =
+        tela && r > 0 && RiquadroDentroSchermo(*tela, cx - r, cy - r, cx + r, cy + r);
     // More than one turn draws nothing more.
     fine = std::min(fine, inizio + DuePi);
     const double passo = PassoCorde(codice == CordePuntinate);
     const int corde = std::max(1, static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9)));
     const Curva curva{cx, cy, rx, ry, std::cos(rotazione), std::sin(rotazione)};
-    DestinazioneCorde destinazione(modoPenna, codice, layer, quota, colore, tela, indiceEntita,
-                                   codiceAnnulla, idOperazione);
+    // The chords are not longer than the arc, at most the larger radius times the sweep.
+    DestinazioneCorde destinazione(modoPenna, codice, layer, quota, colore, tela, dentroSchermo,
+                                   r * (fine - inizio), indiceEntita, codiceAnnulla, idOperazione);
     PuntoXYZ precedente = curva.Punto(inizio);
     destinazione.Primo(precedente);
     for (int k = 1; k <= corde; ++k) {

@@ -204,8 +204,13 @@ void DisegnaEllisse(int modoPenna, int codice, int layer, double cx, double cy, 
                     int colore, Tela* tela, int indiceEntita, int codiceAnnulla, int idOperazione) {
     if (tela)
         tela->PennelloVuoto = true;
+    // Off the screen nothing is computed, not even the axis's direction.
+    const double a = std::hypot(assex, assey), r = std::max(a, a * std::abs(rapporto));
+    if (codice == TrattiniDiretti || (tela && StatoCAD.ModoVisualizzazione != 2 &&
+                                      RiquadroFuoriSchermo(*tela, cx - r, cy - r, cx + r, cy + r)))
+        return;
     const AssiEllisse assi = Assi(assex, assey, rapporto);
-    if (codice == TrattiniDiretti || Degenere(assi))
+    if (Degenere(assi))
         return;
     DisegnaCordeCurva(modoPenna, codice == Elastico ? Puntinato : codice, layer, cx, cy, quota,
                       assi.A, assi.B, assi.Rotazione, inizio, FineArco(inizio, fine), colore, tela,

@@ -1,10 +1,13 @@
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADOrto.h"
+#include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
 #include "support/DisegnoVuoto.h"
 
@@ -322,4 +325,38 @@ TEST_F(ArchiTest, ArchiRigeneratiEDallaListaDiVisualizzazione) {
     StatoCAD.ModalitaBozza = true;
     RigeneraDisegno(false);
     EXPECT_EQ(Accesi(0, 0, 99, 99), pieno);
+}
+
+// Curves wholly on the screen go from pixel to pixel without the segment step: the same
+// pixels as their chords drawn one by one, for solid chords and for CONTINUA.
+TEST_F(ArchiTest, CordeSulloSchermoComeSegmentiUnoPerUno) {
+    PreparaVista(120, 100, 0.37, -20, -20);
+    StatoCAD.PrecisioneCerchio = 100;
+    const double cx = 3.3, cy = 1.7, rx = 14, ry = 6, rotazione = 0.4, inizio = 0.3, fine = 5.1;
+    const double passo = PassoCorde(false);
+    const int corde = static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9));
+    StatoCAD.ListaTipiLinea.clear();
+    StatoCAD.ListaTipiLinea.push_back(CreaTipoLineaContinua());
+    for (const int codice : {-4, 0}) {
+        SCOPED_TRACE(codice);
+        StatoCAD.ImmagineDisegno.fill(Qt::black);
+        TelaSchermo().ColorePenna = 0xFFFFFF;
+        double x0 = 0, y0 = 0;
+        CalcolaPuntoEllisse(x0, y0, rx, ry, rotazione, cx, cy, inizio);
+        for (int k = 1; k <= corde; ++k) {
+            double x = 0, y = 0;
+            CalcolaPuntoEllisse(x, y, rx, ry, rotazione, cx, cy,
+                                k == corde ? fine : inizio + k * passo);
+            DisegnaLineaTipo(PennaCopia, -2, 0, x0, y0, x, y, 0, TelaSchermo());
+            x0 = x, y0 = y;
+        }
+        TelaSchermo().Rilascia();
+        const QImage unoPerUno = StatoCAD.ImmagineDisegno.copy();
+        StatoCAD.ImmagineDisegno.fill(Qt::black);
+        DisegnaCordeCurva(PennaCopia, codice, 0, cx, cy, 0, rx, ry, rotazione, inizio, fine,
+                          0xFFFFFF, &TelaSchermo(), -1, 0, 0);
+        TelaSchermo().Rilascia();
+        EXPECT_EQ(StatoCAD.ImmagineDisegno, unoPerUno);
+        EXPECT_GT(Accesi(0, 0, 119, 99), 100);
+    }
 }
