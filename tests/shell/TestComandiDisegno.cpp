@@ -636,6 +636,17 @@ TEST_F(ComandiDisegnoTest, EllisseDigitataCliccataEAnnullata) {
     EXPECT_EQ(Righe().last(), "2.0000 - Inserire il centro dell'ellisse (e,n,q)");
     EXPECT_EQ(StatoComando.Comando, 30);
 
+    // The second point counts with its whole distance from the centre.
+    Digita("0,0");
+    Digita("10,0");
+    Digita("3,4");
+    ASSERT_EQ(Teste('E'), 2);
+    EXPECT_DOUBLE_EQ(UltimaEntita().X2, 10);
+    EXPECT_NEAR(UltimaEntita().Misura, 0.5, 1e-12);
+    EseguiComando(120);
+    ASSERT_EQ(Teste('E'), 0);
+    Menu("DisegnaEllisse");
+
     // Lengths typed: the axis east, the other north; a text that is neither is asked again.
     Digita("100,100");
     Digita("xyz");
@@ -645,7 +656,7 @@ TEST_F(ComandiDisegnoTest, EllisseDigitataCliccataEAnnullata) {
     Digita("1,x");
     EXPECT_EQ(Righe().last(), "Punto (raggio) non valido - Reinserirlo");
     Digita("4");
-    ASSERT_EQ(Teste('E'), 2);
+    ASSERT_EQ(Teste('E'), 1);
     EXPECT_DOUBLE_EQ(UltimaEntita().X1, 100);
     EXPECT_DOUBLE_EQ(UltimaEntita().X2, 10);
     EXPECT_DOUBLE_EQ(UltimaEntita().Y2, 0);
@@ -662,7 +673,7 @@ TEST_F(ComandiDisegnoTest, EllisseDigitataCliccataEAnnullata) {
     EXPECT_TRUE(AccesoVicino(201.5, 102));
     Clic(203, 104, Qt::RightButton);
     EXPECT_EQ(Righe().last(), "- Annullato -");
-    EXPECT_EQ(Teste('E'), 2);
+    EXPECT_EQ(Teste('E'), 1);
     for (const auto& [x, y] : {std::pair{200.0, 105.0}, {201.5, 102.0}, {200, 110}, {190, 100}})
         EXPECT_FALSE(AccesoVicino(x, y)) << x << "," << y;
 
@@ -676,10 +687,40 @@ TEST_F(ComandiDisegnoTest, EllisseDigitataCliccataEAnnullata) {
     for (const auto& [x, y] : {std::pair{300.0, 105.0}, {301.5, 102.0}, {300, 110}, {290, 100}})
         EXPECT_FALSE(AccesoVicino(x, y)) << x << "," << y;
 
-    // The run of two ellipses is one undo operation.
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     EseguiComando(120);
     EXPECT_EQ(Teste('E'), 0);
+}
+
+// A zoom in the middle of an arc or an ellipse: the command goes on at its step, and the
+// preview drawn at the new view is the only one on the image.
+TEST_F(ComandiDisegnoTest, ArcoEdEllisseRipresiDopoLoZoomSenzaFantasmi) {
+    const QPoint mezzo(StatoCAD.ImmagineDisegno.width() / 2, StatoCAD.ImmagineDisegno.height() / 2);
+    const double cx = ConvertiXMondo(mezzo.x()), cy = ConvertiYMondo(mezzo.y());
+    const QString centro = QString("%1,%2").arg(cx).arg(cy);
+    for (const char* voce : {"DisegnaArcoCR", "DisegnaEllisse"}) {
+        SCOPED_TRACE(voce);
+        Menu(voce);
+        Digita(centro);
+        Digita("10");
+        if (StatoComando.Comando == 7)
+            Digita("0");
+        QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(5, -25));
+        const int comando = StatoComando.Comando, passo = StatoComando.Passo;
+        EseguiComando(102); // zoom in: suspended, then resumed
+        EXPECT_EQ(StatoComando.Comando, comando);
+        EXPECT_EQ(StatoComando.Passo, passo);
+        if (comando == 7) {
+            EXPECT_EQ(Righe().last(), "Ripreso comando ARCO CENTRO-RAGGIO-ANG.INIZ.-ANG.FIN.");
+        }
+        const QImage dopoLoZoom = StatoCAD.ImmagineDisegno.copy();
+        QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(10, -30));
+        QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(-20, -30));
+        EXPECT_NE(StatoCAD.ImmagineDisegno, dopoLoZoom);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        EXPECT_EQ(StatoComando.Comando, 0);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno, dopoLoZoom);
+    }
 }
 
 // Drawn by the commands, saved with F2, read by another program and by our own reader.
