@@ -1,6 +1,7 @@
 #include "cad/CADServizi.h"
 
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADOsnap.h"
@@ -18,6 +19,8 @@ void RegistraTipiEntita() {
     RegistraTipiLinea();
     RegistraTipoPunto();
     RegistraTipoCerchio();
+    RegistraTipoArco();
+    RegistraTipoEllisse();
     RegistraTipoEntita('H', DisegnaEntitaTratteggio, EvidenziaEntita, nullptr);
     RegistraRiproduttore(4, RiproduciRiempimento);
     RegistraTipoEntita('K', DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco);

@@ -49,6 +49,24 @@ InfoEntita& InfoEntita::operator=(const InfoEntita& altra) {
     return *this;
 }
 
+std::unique_ptr<InfoEntita> NuovaTestaEntita(char tipo, qint64 layer, qint64 tipoLinea,
+                                             qint64 colore, qint16 nascosto, qint16 marca,
+                                             char stato, qint32 gruppo, qint32 idOperazione) {
+    auto testa = std::make_unique<InfoEntita>();
+    testa->Ruolo = 'E';
+    testa->Tipo = tipo;
+    testa->Nascosto = nascosto;
+    testa->MarcaSelezione = marca;
+    testa->Layer = layer;
+    testa->TipoLinea = tipoLinea;
+    testa->Colore = colore;
+    testa->Handle = CreaHandle(0);
+    testa->Stato = stato;
+    testa->Gruppo = gruppo;
+    testa->Operazione = idOperazione;
+    return testa;
+}
+
 int AccodaEntita(std::unique_ptr<InfoEntita> record, EstensioneRecord estensione, int codiceComando,
                  int idOperazione) {
     const bool contata = record->MarcaSelezione >= 0;

@@ -165,6 +165,20 @@ void RipristinaPunti() {
 
 } // namespace
 
+bool RiquadroFuoriSchermo(const Tela& tela, double minX, double minY, double maxX, double maxY) {
+    if (tela.Stampa())
+        return false;
+    const Finestra f = FinestraGuardia(tela);
+    return maxX < f.Sinistra || minX > f.Destra || maxY < f.Basso || minY > f.Alto;
+}
+
+bool RiquadroDentroSchermo(const Tela& tela, double minX, double minY, double maxX, double maxY) {
+    if (tela.Stampa())
+        return false;
+    const Finestra f = FinestraGuardia(tela);
+    return f.Contiene({minX, minY}) && f.Contiene({maxX, maxY});
+}
+
 void SospendiComando() {
     TComandoSospeso& sospeso = StatoCAD.ComandoSospeso;
     sospeso.Comando = StatoComando.Comando;

@@ -22,6 +22,15 @@ void ImpostaCursoreDisegno();
 void DisegnaSegmentoSchermo(int modo, Tela& tela, qint32 handle, double x1, double y1, double x2,
                             double y2);
 
+// True when nothing inside the world box (minX, minY)-(maxX, maxY) could reach the drawing
+// image: the box misses the band the segment step clips to. Curve drawers ask before they
+// compute a chord; print targets are not tested.
+bool RiquadroFuoriSchermo(const Tela& tela, double minX, double minY, double maxX, double maxY);
+// True when the whole box lies within that band: the segment step draws every segment inside
+// it as it stands, from the pixel of its first end to that of its second. False on print
+// targets.
+bool RiquadroDentroSchermo(const Tela& tela, double minX, double minY, double maxX, double maxY);
+
 // The angle (radians) brought into [0, 2 pi]; 2 pi itself is kept.
 double NormalizzaAngolo(double angolo);
 // True when `secondo` comes before `primo` going the short way round.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -191,6 +192,27 @@ void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double
         DisegnaModello(tela, *modello, p1, p2);
     else
         Segmento(tela, p1, p2);
+}
+
+constexpr double LunghezzaSenzaFine = 8.5e307;
+
+double LunghezzaTrattoUnico(int tipoLinea, int layer) {
+    const InfoTipoLinea* modello = ModelloTipoLinea(tipoLinea, std::max(layer, 0));
+    if (!modello)
+        return std::numeric_limits<double>::infinity();
+    const ElementoTipoLinea& primo = modello->Elementi.front();
+    if (modello->Elementi.size() != 1 || primo.Tipo != TipoTratto ||
+        !(primo.Lunghezza < LunghezzaSenzaFine))
+        return 0;
+    return LunghezzaScalata(primo.Lunghezza);
+}
+
+void IniziaTrattoTipoLinea(double& rimanente, int& elemento, int tipoLinea, int layer) {
+    elemento = 1;
+    rimanente = 0;
+    const InfoTipoLinea* modello = ModelloTipoLinea(tipoLinea, std::max(layer, 0));
+    if (modello && modello->Elementi.front().Lunghezza < LunghezzaSenzaFine)
+        rimanente = LunghezzaScalata(modello->Elementi.front().Lunghezza);
 }
 
 void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tela& tela, int layer,

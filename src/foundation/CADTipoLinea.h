@@ -19,6 +19,15 @@ int CalcolaTipoLineaEffettivo(qint64 tipoLinea, int layer);
 void DisegnaLineaTipo(int modoPenna, int tipoLinea, int layer, double x1, double y1, double x2,
                       double y2, qint32 riferimento, Tela& tela);
 
+// How far a chain of segments of that line type runs as plain segments: without end for a
+// line type with no pattern, the length of the dash at the line-type scale for a pattern of
+// one dash (CONTINUA), 0 for any other pattern.
+double LunghezzaTrattoUnico(int tipoLinea, int layer);
+
+// The pattern state a chain starts with: element 1 and its length at the line-type scale (0
+// when that length is out of range or the line type has no pattern).
+void IniziaTrattoTipoLinea(double& rimanente, int& elemento, int tipoLinea, int layer);
+
 // One segment of a chain (chord of an arc, side of a polyline) carrying the pattern on from
 // the previous segment: `elemento` (1-based) and the length still `rimanente` in it come in
 // and go out. A chain starts with element 1 and its length times the line-type scale.

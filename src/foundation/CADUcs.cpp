@@ -52,6 +52,13 @@ double TrasformaQuotaUcs(int direzione, double z) {
     return StatoCAD.UcsOrigineZ + z * StatoCAD.UcsScalaZ;
 }
 
+double TrasformaAngoloUcs(int direzione, double angolo) {
+    if (!Attivo(direzione))
+        return angolo;
+    const double interno = ConvertiAngolo(AngoloUtenteAInterno, angolo);
+    return ConvertiAngolo(AngoloInternoAUtente, TrasformaAngoloRadiantiUcs(direzione, interno));
+}
+
 double TrasformaAngoloRadiantiUcs(int direzione, double angolo) {
     if (!Attivo(direzione))
         return angolo;

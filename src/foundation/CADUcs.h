@@ -9,6 +9,10 @@ constexpr int UcsAMondo = 1;
 double TrasformaXUcs(int direzione, double x, double y);
 double TrasformaYUcs(int direzione, double x, double y);
 double TrasformaQuotaUcs(int direzione, double z);
+// An angle in the user's unit, zero direction and sense, from world to user system or back,
+// in [0, one turn) of that unit: through internal radians, so that the typed and the shown
+// angles agree whatever the angle settings.
+double TrasformaAngoloUcs(int direzione, double angolo);
 double TrasformaAngoloRadiantiUcs(int direzione, double angolo);
 double ScalaLunghezzaXUcs(int direzione, double lunghezza);
 

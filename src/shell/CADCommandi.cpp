@@ -1,5 +1,7 @@
 #include "shell/CADCommandi.h"
 
+#include "cad/create/CADComandiArco.h"
+#include "cad/create/CADComandiEllisse.h"
 #include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
@@ -51,9 +53,9 @@ const VoceComando ComandiCAD[] = {
     {4, "Disegna cerchio dato il centro ed il raggio", 1, 40, AvviaCerchioCentroRaggio, true},
     {5, "Disegna cerchio dato il centro e un punto", 1, 41, AvviaCerchioCentroPunto, true},
     {6, "Disegna cerchio passante per 3 punti", 1, 42, AvviaCerchio3Punti, true},
-    {7, "Disegna arco dato il centro ed il raggio", 1, 37, nullptr, true},
-    {8, "Disegna arco dato il centro e un punto", 1, 38, nullptr, true},
-    {9, "Disegna arco passante per 3 punti", 1, 39, nullptr, true},
+    {7, "Disegna arco dato il centro ed il raggio", 1, 37, [] { ComandoArco(7); }, true},
+    {8, "Disegna arco dato il centro e un punto", 1, 38, [] { ComandoArco(8); }, true},
+    {9, "Disegna arco passante per 3 punti", 1, 39, [] { ComandoArco(9); }, true},
     {10, "Disegna testo", 1, 55},
     {11, "Disegna area", 1, 45, AvviaComandoArea},
     {12, "Disegna tratteggio", 1, 44},
@@ -62,7 +64,7 @@ const VoceComando ComandiCAD[] = {
     {20, "Disegna blocco", 1, 47},
     {21, "Carica blocco", 1, 65},
     {25, "Disegna definizione di attributo", 1, 48},
-    {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, nullptr, true},
+    {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, ComandoEllisse, true},
     {98, "Apri immagine", 1, 2},
     {99, "Proprieta' immagine", 1, 49},
     {101, "Zoom finestra", 1, 28, AvviaZoomFinestra},

@@ -1,5 +1,7 @@
 #include "shell/CADEventi.h"
 
+#include "cad/create/CADComandiArco.h"
+#include "cad/create/CADComandiEllisse.h"
 #include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
@@ -90,6 +92,12 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando({ComandoGrigliaPasso}, {nullptr, nullptr, GestisciTastiGriglia});
     RegistraGestoriComando({6}, {ComandoCerchio3PuntiMouseDown, ComandoCerchio3PuntiMouseMove,
                                  ComandoCerchio3PuntiKeyDown});
+    RegistraGestoriComando({7, 8},
+                           {ComandoArcoMouseDown, ComandoArcoMouseMove, ComandoArcoKeyDown});
+    RegistraGestoriComando(
+        {9}, {ComandoArco3PuntiMouseDown, ComandoArco3PuntiMouseMove, ComandoArco3PuntiKeyDown});
+    RegistraGestoriComando(
+        {30}, {ComandoEllisseMouseDown, ComandoEllisseMouseMove, ComandoEllisseKeyDown});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

@@ -932,6 +932,12 @@ void TFinPrincipale::CreaMenuDisegna() {
     VoceComando(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
     VoceComando(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
     VoceComando(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
+    QMenu* arco = disegna->addMenu(Traduci("&Arco"));
+    arco->menuAction()->setObjectName("DisegnaArco");
+    VoceComando(arco, "DisegnaArco3P", "Punto Iniz. - &Centro - Punto Fin.", 9);
+    VoceComando(arco, "DisegnaArcoCR", "Centro - &Raggio - Ang. Iniz. - Ang. Fin.", 7);
+    VoceComando(arco, "DisegnaArcoCP", "Centro - &Punto - Ang. Iniz. - Ang. Fin.", 8);
+    VoceComando(disegna, "DisegnaEllisse", "Ellis&se", 30);
     VoceComando(disegna, "DisegnaArea", "A&rea-Poligono", 11);
     VoceComando(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
     AggiungiVociRilievo(disegna, MenuCAD::Disegna);

@@ -1,6 +1,8 @@
 // The drawing commands driven through the real main window: typed text in the command
 // line, clicks on the drawing surface.
+#include "cad/create/CADComandiArco.h"
 #include "cad/create/CADOsnap.h"
+#include "cad/files/CADDXF.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -14,9 +16,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -461,4 +465,336 @@ TEST_F(ComandiDisegnoTest, AreaDiUnLatoSparisceFacciaDiTrePuntiResta) {
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 4u);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->X2, 0);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[3]->Y2, 0);
+}
+
+// ---- Arcs and ellipses
+// ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr double Pi = M_PI;
+
+const InfoEntita& UltimaEntita() {
+    return *StatoCAD.ListaEntita.back();
+}
+
+// Anything lit in the 3 x 3 pixels around the world point.
+bool AccesoVicino(double x, double y) {
+    const int px = ConvertiXSchermo(x), py = ConvertiYSchermo(y);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (StatoCAD.ImmagineDisegno.pixelColor(px + dx, py + dy) != QColor(Qt::black))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(ComandiDisegnoTest, ArcoCentroPuntoCliccatoNeiDueSensiETreArchiInUnAnnulla) {
+    StatoCAD.FattoreAngoli = Pi / 180;
+    Menu("DisegnaArcoCP");
+    EXPECT_EQ(Righe().last(), "ARCO: Inserire il centro dell'arco (e,n,q)");
+    Clic(100, 100);
+    EXPECT_EQ(Righe().last(),
+              "(100.0000,100.0000,0.0000) - Inserire un punto sulla circonferenza (e,n,q)");
+    QTest::mouseMove(Finestra->Disegno, Pixel(120, 100)); // the guide circle follows
+    Clic(110, 100);
+    EXPECT_EQ(Righe().last(), "(110.0000,100.0000,0.0000) - Inserire l'angolo di partenza");
+    Clic(100, 110);
+    EXPECT_EQ(Righe().last(), "90.000 - Inserire l'angolo finale");
+    QTest::mouseMove(Finestra->Disegno, Pixel(95, 103)); // the rubber arc
+    Clic(90, 100);
+    ASSERT_EQ(Teste('A'), 1);
+    EXPECT_EQ(Righe().last(), "180.000 - Inserire il centro dell'arco (e,n,q)");
+    EXPECT_DOUBLE_EQ(UltimaEntita().X1, 100);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Y1, 100);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Misura, 10);
+    EXPECT_NEAR(UltimaEntita().Angolo1, Pi / 2, 1e-12);
+    EXPECT_NEAR(UltimaEntita().Angolo2, Pi, 1e-12);
+    EXPECT_EQ(StatoComando.Comando, 8);
+    // Drawn at once: the quarter through the north-west, not the rest of the circle.
+    EXPECT_TRUE(AccesoVicino(100 - 10 * std::sqrt(0.5), 100 + 10 * std::sqrt(0.5)));
+    EXPECT_FALSE(AccesoVicino(100 + 10 * std::sqrt(0.5), 100 - 10 * std::sqrt(0.5)));
+
+    // Clockwise angles: the same clicks store the three quarters the other way round.
+    StatoCAD.SensoAngoli = 1;
+    for (const auto& [x, y] : {std::pair{100, 100}, {110, 100}, {100, 110}, {90, 100}})
+        Clic(x, y);
+    ASSERT_EQ(Teste('A'), 2);
+    EXPECT_NEAR(UltimaEntita().Angolo1, Pi, 1e-12);
+    EXPECT_NEAR(UltimaEntita().Angolo2, Pi / 2 + 2 * Pi, 1e-12);
+
+    // Start and end in one direction: a full circle.
+    StatoCAD.SensoAngoli = 0;
+    for (const auto& [x, y] : {std::pair{100, 100}, {110, 100}, {100, 110}, {100, 115}})
+        Clic(x, y);
+    ASSERT_EQ(Teste('A'), 3);
+    EXPECT_NEAR(UltimaEntita().Angolo2 - UltimaEntita().Angolo1, 2 * Pi, 1e-12);
+    EXPECT_TRUE(StatoCAD.DisegnoModificato);
+
+    // The three arcs of the run are one undo operation.
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EseguiComando(120);
+    EXPECT_EQ(Teste('A'), 0);
+}
+
+TEST_F(ComandiDisegnoTest, ArcoCentroRaggioDigitatoEInputNonValido) {
+    StatoCAD.FattoreAngoli = Pi / 180;
+    Menu("DisegnaArcoCR");
+    Digita("100,100");
+    EXPECT_EQ(Righe().last(), "(100.0000,100.0000,0.0000) - Inserire il raggio dell'arco");
+    QTest::mouseMove(Finestra->Disegno, Pixel(130, 140)); // the pointer gives no radius
+    Digita("abc");
+    EXPECT_EQ(Righe().last(), "Raggio non valido - Reinserirlo");
+    EXPECT_EQ(StatoComando.Passo, 1);
+    Digita("5");
+    EXPECT_EQ(Righe().last(), "5.0000 - Inserire l'angolo di partenza");
+    QTest::mouseMove(Finestra->Disegno, Pixel(130, 140));
+    // A bad angle keeps the step and the guide circle.
+    Digita("abc");
+    EXPECT_EQ(Righe().last(), "Angolo non valido - Reinserirlo");
+    EXPECT_EQ(StatoComando.Passo, 2);
+    const double diagonale = 5 * std::sqrt(0.5);
+    EXPECT_TRUE(AccesoVicino(100 - diagonale, 100 - diagonale));
+    Digita("90");
+    EXPECT_EQ(Righe().last(), "90.000 - Inserire l'angolo finale");
+    EXPECT_FALSE(AccesoVicino(100 - diagonale, 100 - diagonale)); // the guide is gone
+    QTest::mouseMove(Finestra->Disegno, Pixel(60, 170));
+    Digita("180");
+    ASSERT_EQ(Teste('A'), 1);
+    EXPECT_EQ(Righe().last(), "180.000 - Inserire il centro dell'arco (e,n,q)");
+    EXPECT_DOUBLE_EQ(UltimaEntita().Misura, 5);
+    EXPECT_NEAR(UltimaEntita().Angolo1, Pi / 2, 1e-8);
+    EXPECT_NEAR(UltimaEntita().Angolo2, Pi, 1e-8);
+
+    // The right button at the last step takes the rubber arc away and ends the command.
+    Digita("200,100");
+    Digita("10");
+    Digita("0");
+    const QImage prima = StatoCAD.ImmagineDisegno.copy();
+    QTest::mouseMove(Finestra->Disegno, Pixel(200, 130));
+    EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
+    Clic(200, 130, Qt::RightButton);
+    EXPECT_EQ(Righe().last(), "- Annullato -");
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+    EXPECT_EQ(StatoComando.Comando, 0);
+    Clic(200, 140);
+    EXPECT_EQ(Teste('A'), 1);
+}
+
+TEST_F(ComandiDisegnoTest, ArcoPerTrePuntiEAngoliDigitatiConLUcsRuotato) {
+    Menu("DisegnaArco3P");
+    EXPECT_EQ(Righe().last(), "ARCO: Inserire il punto iniziale (e,n,q)");
+    Digita("10,0");
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il centro dell'arco (e,n,q)"));
+    Digita("0,0");
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il punto finale (e,n,q)"));
+    QTest::mouseMove(Finestra->Disegno, Pixel(5, 30));
+    Digita("0,20");
+    ASSERT_EQ(Teste('A'), 1);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Misura, 10);
+    EXPECT_NEAR(UltimaEntita().Angolo1, 0, 1e-12);
+    EXPECT_NEAR(UltimaEntita().Angolo2, Pi / 2, 1e-12);
+    EXPECT_EQ(Righe().last(), "(0.0000,20.0000,0.0000) - Inserire il punto iniziale (e,n,q)");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // Gon, zero east, counter-clockwise, the UCS turned 50: typed 0 and 100 point to pi/4 and
+    // 3pi/4 of the world. (The registry offers the arcs only with the UCS off: the command is
+    // started directly.)
+    StatoCAD.FattoreAngoli = Pi / 200;
+    StatoCAD.UcsAttivo = true;
+    StatoCAD.UcsRotazione = 50;
+    ComandoArco(7);
+    Digita("0,0");
+    Digita("10");
+    Digita("0");
+    Digita("100");
+    ASSERT_EQ(Teste('A'), 2);
+    EXPECT_NEAR(UltimaEntita().Angolo1, Pi / 4, 1e-8);
+    EXPECT_NEAR(UltimaEntita().Angolo2, 3 * Pi / 4, 1e-8);
+    EXPECT_TRUE(Righe().last().startsWith("100.000 - "));
+}
+
+TEST_F(ComandiDisegnoTest, EllisseDigitataCliccataEAnnullata) {
+    Menu("DisegnaEllisse");
+    EXPECT_EQ(Righe().last(), "ELLISSE: Inserire il centro dell'ellisse (e,n,q)");
+    Digita("0,0");
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il raggio maggiore dell'ellisse:"));
+    QTest::mouseMove(Finestra->Disegno, Pixel(30, 10)); // the axis line follows
+    Digita("2,0");
+    EXPECT_EQ(Righe().last(), "(2.0000,0.0000,0.0000) - Inserire il raggio minore:");
+    QTest::mouseMove(Finestra->Disegno, Pixel(3, 3)); // the second semi-axis and the ellipse
+    Digita("0,5");
+    ASSERT_EQ(Teste('E'), 1);
+    // The longer axis is stored: (0, 5), ratio 0.4, the whole turn.
+    EXPECT_NEAR(UltimaEntita().X2, 0, 1e-12);
+    EXPECT_NEAR(UltimaEntita().Y2, 5, 1e-12);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Z2, 0);
+    EXPECT_NEAR(UltimaEntita().Misura, 0.4, 1e-12);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Angolo1, 0);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Angolo2, 2 * Pi);
+    EXPECT_EQ(Righe().last(), "2.0000 - Inserire il centro dell'ellisse (e,n,q)");
+    EXPECT_EQ(StatoComando.Comando, 30);
+
+    // The second point counts with its whole distance from the centre.
+    Digita("0,0");
+    Digita("10,0");
+    Digita("3,4");
+    ASSERT_EQ(Teste('E'), 2);
+    EXPECT_DOUBLE_EQ(UltimaEntita().X2, 10);
+    EXPECT_NEAR(UltimaEntita().Misura, 0.5, 1e-12);
+    EseguiComando(120);
+    ASSERT_EQ(Teste('E'), 0);
+    Menu("DisegnaEllisse");
+
+    // Lengths typed: the axis east, the other north; a text that is neither is asked again.
+    Digita("100,100");
+    Digita("xyz");
+    EXPECT_EQ(Righe().last(), "Punto (raggio) non valido - Reinserirlo");
+    EXPECT_EQ(StatoComando.Passo, 1);
+    Digita("10");
+    Digita("1,x");
+    EXPECT_EQ(Righe().last(), "Punto (raggio) non valido - Reinserirlo");
+    Digita("4");
+    ASSERT_EQ(Teste('E'), 1);
+    EXPECT_DOUBLE_EQ(UltimaEntita().X1, 100);
+    EXPECT_DOUBLE_EQ(UltimaEntita().X2, 10);
+    EXPECT_DOUBLE_EQ(UltimaEntita().Y2, 0);
+    EXPECT_NEAR(UltimaEntita().Misura, 0.4, 1e-12);
+    // Drawn at once through the end of its minor axis.
+    EXPECT_TRUE(AccesoVicino(100, 104));
+
+    // The right button at the last step takes the preview away: the radius line and the
+    // ellipse through (200, 105), a semi-axis of 5 from the pointer's whole distance.
+    Clic(200, 100);
+    Clic(210, 100);
+    QTest::mouseMove(Finestra->Disegno, Pixel(203, 104));
+    EXPECT_TRUE(AccesoVicino(200, 105));
+    EXPECT_TRUE(AccesoVicino(201.5, 102));
+    Clic(203, 104, Qt::RightButton);
+    EXPECT_EQ(Righe().last(), "- Annullato -");
+    EXPECT_EQ(Teste('E'), 1);
+    for (const auto& [x, y] : {std::pair{200.0, 105.0}, {201.5, 102.0}, {200, 110}, {190, 100}})
+        EXPECT_FALSE(AccesoVicino(x, y)) << x << "," << y;
+
+    // Another command started over the preview takes it away as well.
+    Menu("DisegnaEllisse");
+    Clic(300, 100);
+    Clic(310, 100);
+    QTest::mouseMove(Finestra->Disegno, Pixel(303, 104));
+    EXPECT_TRUE(AccesoVicino(300, 105));
+    Menu("DisegnaLinea");
+    for (const auto& [x, y] : {std::pair{300.0, 105.0}, {301.5, 102.0}, {300, 110}, {290, 100}})
+        EXPECT_FALSE(AccesoVicino(x, y)) << x << "," << y;
+
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EseguiComando(120);
+    EXPECT_EQ(Teste('E'), 0);
+}
+
+// A zoom in the middle of an arc or an ellipse: the command goes on at its step, and the
+// preview drawn at the new view is the only one on the image.
+TEST_F(ComandiDisegnoTest, ArcoEdEllisseRipresiDopoLoZoomSenzaFantasmi) {
+    const QPoint mezzo(StatoCAD.ImmagineDisegno.width() / 2, StatoCAD.ImmagineDisegno.height() / 2);
+    const double cx = ConvertiXMondo(mezzo.x()), cy = ConvertiYMondo(mezzo.y());
+    const QString centro = QString("%1,%2").arg(cx).arg(cy);
+    for (const char* voce : {"DisegnaArcoCR", "DisegnaEllisse"}) {
+        SCOPED_TRACE(voce);
+        Menu(voce);
+        Digita(centro);
+        Digita("10");
+        if (StatoComando.Comando == 7)
+            Digita("0");
+        QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(5, -25));
+        const int comando = StatoComando.Comando, passo = StatoComando.Passo;
+        EseguiComando(102); // zoom in: suspended, then resumed
+        EXPECT_EQ(StatoComando.Comando, comando);
+        EXPECT_EQ(StatoComando.Passo, passo);
+        if (comando == 7) {
+            EXPECT_EQ(Righe().last(), "Ripreso comando ARCO CENTRO-RAGGIO-ANG.INIZ.-ANG.FIN.");
+        }
+        const QImage dopoLoZoom = StatoCAD.ImmagineDisegno.copy();
+        QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(10, -30));
+        QTest::mouseMove(Finestra->Disegno, mezzo + QPoint(-20, -30));
+        EXPECT_NE(StatoCAD.ImmagineDisegno, dopoLoZoom);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        EXPECT_EQ(StatoComando.Comando, 0);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno, dopoLoZoom);
+    }
+}
+
+// Drawn by the commands, saved with F2, read by another program and by our own reader.
+TEST_F(ComandiDisegnoTest, ArcoEdEllisseSalvatiLettiDaEzdxfEDalNostroLettore) {
+    if (QProcess::execute("/usr/bin/python3", {"-c", "import ezdxf"}) != 0)
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    StatoCAD.FattoreAngoli = Pi / 180;
+    Menu("DisegnaArcoCR");
+    for (const char* testo : {"0,0", "10", "90", "180"})
+        Digita(testo);
+    Menu("DisegnaEllisse");
+    for (const char* testo : {"0,0", "2,0", "0,5"})
+        Digita(testo);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 2u);
+    std::vector<InfoEntita> disegnate;
+    for (const auto& r : StatoCAD.ListaEntita)
+        disegnate.push_back(*r);
+
+    const QString file = Casa.path() + "/archi.dxf";
+    StatoCAD.FileDisegno = file;
+    Finestra->findChild<QAction*>("FileSalva")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The file as another program reads it: ezdxf's strict loader and its auditor find no
+    // error, no repair and two entities (tests/data/valida_dxf.py); then the values it reads.
+    const auto python = [](const QStringList& argomenti) {
+        QProcess processo;
+        processo.start("/usr/bin/python3", argomenti);
+        EXPECT_TRUE(processo.waitForFinished(60000));
+        EXPECT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
+        return QString::fromUtf8(processo.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    };
+    EXPECT_EQ(python({ZOV_DATI_TEST "/valida_dxf.py", file}), QStringList(file + "\t0\t2\t\t"));
+    const QStringList righe =
+        python({"-c",
+                "import sys\n"
+                "import ezdxf\n"
+                "doc = ezdxf.readfile(sys.argv[1])\n"
+                "for e in doc.modelspace():\n"
+                "    if e.dxftype() == 'ARC':\n"
+                "        c = e.dxf.center\n"
+                "        print('ARC %.6f %.6f %.6f %.6f %.6f' % (c.x, c.y, e.dxf.radius,\n"
+                "              e.dxf.start_angle, e.dxf.end_angle))\n"
+                "    elif e.dxftype() == 'ELLIPSE':\n"
+                "        a = e.dxf.major_axis\n"
+                "        print('ELLIPSE %.6f %.6f %.6f %.6f %.6f %.6f' % (a.x, a.y, a.z,\n"
+                "              e.dxf.ratio, e.dxf.start_param, e.dxf.end_param))\n",
+                file});
+    EXPECT_EQ(righe, QStringList({"ARC 0.000000 0.000000 10.000000 90.000000 180.000000",
+                                  "ELLIPSE 0.000000 5.000000 0.000000 0.400000 0.000000 "
+                                  "6.283185"}));
+
+    // Read back into the same records.
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const InfoEntita& letta = *StatoCAD.ListaEntita[i];
+        const InfoEntita& attesa = disegnate[i];
+        SCOPED_TRACE(attesa.Tipo);
+        EXPECT_EQ(letta.Tipo, attesa.Tipo);
+        for (const auto& [a, b] : {std::pair{letta.X1, attesa.X1},
+                                   {letta.Y1, attesa.Y1},
+                                   {letta.Z1, attesa.Z1},
+                                   {letta.Misura, attesa.Misura},
+                                   {letta.Angolo1, attesa.Angolo1},
+                                   {letta.Angolo2, attesa.Angolo2}})
+            EXPECT_NEAR(a, b, 1e-6);
+        if (letta.Tipo == 'E') {
+            EXPECT_NEAR(letta.X2, attesa.X2, 1e-6);
+            EXPECT_NEAR(letta.Y2, attesa.Y2, 1e-6);
+        }
+        EXPECT_EQ(letta.Layer, attesa.Layer);
+        EXPECT_EQ(letta.Colore, attesa.Colore);
+    }
 }

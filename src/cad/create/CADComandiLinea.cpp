@@ -60,7 +60,7 @@ void DisegnaArcoTangente(int modoPenna, int tipoLinea, const PuntoComando3D& da,
     const PuntoComando3D& termine = bulge > 0 ? a : da;
     DisegnaArcoCanvas(modoPenna, tipoLinea, StatoCAD.LayerCorrente, cx, cy, 0, raggio, raggio, 0,
                       inizio.X, inizio.Y, termine.X, termine.Y, StatoCAD.ColoreCorrente,
-                      TelaSchermo(), 0);
+                      &TelaSchermo());
 }
 
 // The direction the next arc leaves with, from the last segment when none is set yet.

@@ -1,6 +1,9 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADSelezione.h"
 
+#include "cad/create/CADComandiArco.h"
+#include "cad/create/CADFunzioniEllisse.h"
+#include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
 #include "foundation/CADAnnulla.h"
@@ -29,7 +32,7 @@ constexpr int Pieno = -2;
 constexpr int PuntinatoDiretto = -5;
 constexpr int CordePuntinate = -3;
 constexpr int CordePiene = -4;
-constexpr int MinimoCorde = 8;
+constexpr double MezzoPi = std::numbers::pi / 2;
 
 // ---- Drawing ----------------------------------------------------------------------------
 
@@ -49,44 +52,7 @@ void DisegnaDiretto(int modoPenna, bool punteggiato, double cx, double cy, doubl
                   static_cast<int>(std::lround(ampiezza * 180 / std::numbers::pi * 16)));
 }
 
-void DisegnaCorde(int modoPenna, int codice, int layer, double cx, double cy, double rx, double ry,
-                  double rotazione, double inizio, double ampiezza, Tela& tela) {
-    const int corde = std::max(
-        MinimoCorde, static_cast<int>(std::ceil(StatoCAD.PrecisioneCerchio * ampiezza / DuePi)));
-    const bool diretto = codice == CordePuntinate || codice == CordePiene;
-    if (diretto) {
-        tela.ModoPenna = modoPenna;
-        tela.StilePenna = codice == CordePuntinate ? Qt::DotLine : Qt::SolidLine;
-    }
-    const int tipoLinea = StatoCAD.ModalitaBozza ? Pieno : codice;
-    auto punto = [&](int k, double& x, double& y) {
-        const double a = inizio + ampiezza * k / corde;
-        const double ex = rx * std::cos(a), ey = ry * std::sin(a);
-        x = cx + ex * std::cos(rotazione) - ey * std::sin(rotazione);
-        y = cy + ex * std::sin(rotazione) + ey * std::cos(rotazione);
-    };
-    double x0 = 0, y0 = 0;
-    punto(0, x0, y0);
-    for (int k = 1; k <= corde; ++k) {
-        double x1 = 0, y1 = 0;
-        punto(k, x1, y1);
-        if (diretto)
-            DisegnaSegmentoSchermo(1, tela, 0, x0, y0, x1, y1);
-        else
-            DisegnaLineaTipo(modoPenna, tipoLinea, layer, x0, y0, x1, y1, 0, tela);
-        x0 = x1, y0 = y1;
-    }
-}
-
 // ---- Commands ----------------------------------------------------------------------------
-
-// The band of commands 4 and 5: the circle about P1 through P2, inverting pen.
-void ElasticoCentro() {
-    const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
-    DisegnaCerchio(PennaInverti, Pieno, StatoCAD.LayerCorrente, p1.X, p1.Y, 0, p2.X, p2.Y,
-                   StatoCAD.ColoreCorrente, TelaSchermo(), 0);
-    MostraDisegno();
-}
 
 void Elastico3Punti() {
     const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2), p3 = LeggiSlot(3);
@@ -103,10 +69,6 @@ void DisegnaCerchioNuovo(const PuntoComando3D& c, const PuntoComando3D& p) {
     });
 }
 
-QString TestoRaggio(double raggio) {
-    return QString::number(raggio, 'f', StatoCAD.PrecisioneCoordinate).trimmed();
-}
-
 void ProssimoCerchio(const char* richiesta) {
     AccodaMessaggio("- " + RichiestaPunto(richiesta));
     ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
@@ -118,20 +80,11 @@ void PuntoNonValido() {
     ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
 }
 
-bool LeggiPuntoCerchio(const QString& testo, PuntoComando3D& mondo, PuntoComando3D& digitato) {
-    if (LeggiPuntoDigitato(testo, mondo, digitato))
-        return true;
-    PuntoNonValido();
-    return false;
-}
-
 // The centre of commands 4 and 5, clicked or typed.
 void CentroDato(const PuntoComando3D& centro) {
-    ScriviSlot(1, centro);
-    ScriviSlot(2, centro);
     StatoComando.Passo = 1;
     StatoComando.AnteprimaDisegnata = true;
-    SegnaPunto(centro);
+    CentroDatoComando(centro);
 }
 
 void ChiediSecondoInput() {
@@ -220,13 +173,6 @@ void TerminaCerchio() {
     ChiudiComandoDisegno();
 }
 
-// True for Enter; Esc ends the command.
-bool Invio(int tasto) {
-    if (tasto == 27)
-        TerminaCerchio();
-    return tasto == 13;
-}
-
 // ---- Registration ------------------------------------------------------------------------
 
 int DisegnaCerchioEntita(Tela& tela, int riga) {
@@ -242,6 +188,114 @@ int EstensioneCerchio(int riga, int contatore) {
     return riga;
 }
 
+// Arcs: the stored angles straight to the chords, without going through end points.
+int DisegnaArcoEntita(Tela& tela, int riga) {
+    const InfoEntita& a = *StatoCAD.ListaEntita[riga];
+    const int layer = static_cast<int>(a.Layer);
+    const double fine = a.Angolo2 > a.Angolo1 ? a.Angolo2 : a.Angolo2 + DuePi;
+    DisegnaCordeCurva(PennaCopia, CodiceCorde(CalcolaTipoLineaEffettivo(a.TipoLinea, layer)), layer,
+                      a.X1, a.Y1, a.Z1, a.Misura, a.Misura, 0, a.Angolo1, fine,
+                      static_cast<int>(a.Colore), &tela, riga, 0, 0);
+    return riga;
+}
+
+int EstensioneArco(int riga, int contatore) {
+    AggiornaEstensioneArco(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// The point of parameter t of the curve being walked.
+struct Curva {
+    double Cx, Cy, Rx, Ry, Coseno, Seno;
+
+    PuntoXYZ Punto(double t) const {
+        PuntoXYZ p;
+        PuntoEllisseRuotata(p.X, p.Y, Rx, Ry, Coseno, Seno, Cx, Cy, t);
+        return p;
+    }
+};
+
+// Where the chords go: the target with the code's pen, or the vertices of a new polyline.
+// Solid chords of a curve wholly within the screen's band are drawn from pixel to pixel
+// straight away, passing over the chords that start and end in one pixel: the segment step
+// would draw nothing for those and the same line for the others.
+class DestinazioneCorde {
+  public:
+    DestinazioneCorde(int modoPenna, int codice, int layer, double quota, int colore, Tela* tela,
+                      bool dentroSchermo, double lunghezzaMassima, int indiceEntita,
+                      int codiceAnnulla, int idOperazione)
+        : ModoPenna(modoPenna), Codice(codice), Layer(layer), Quota(quota), Colore(colore), T(tela),
+          CodiceAnnulla(codiceAnnulla), IdOperazione(idOperazione) {
+        if (indiceEntita >= 0 && indiceEntita < static_cast<int>(StatoCAD.ListaEntita.size())) {
+            const InfoEntita& record = *StatoCAD.ListaEntita[indiceEntita];
+            Stato = record.Stato;
+            Nascosto = record.Nascosto;
+        }
+        // A pattern of one dash longer than the curve draws each chord as one plain segment.
+        const bool continua =
+            codice != CordePuntinate && (StatoCAD.ModalitaBozza || codice < -1 ||
+                                         LunghezzaTrattoUnico(codice, layer) > lunghezzaMassima);
+        Diretta = T && dentroSchermo && StatoCAD.ModoVisualizzazione != 2 && continua;
+        IniziaTrattoTipoLinea(Rimanente, Elemento, codice, layer);
+    }
+
+    void Primo(const PuntoXYZ& p) {
+        if (Diretta) {
+            T->PennelloVuoto = true;
+            T->ModoPenna = ModoPenna;
+            T->StilePenna = Qt::SolidLine;
+            Ultimo = Pixel(p);
+        }
+        if (T)
+            return;
+        CreaTestaPolilinea(Nascosto, 0, Stato, 0, IdOperazione);
+        Vertice(p);
+    }
+
+    void Corda(const PuntoXYZ& da, const PuntoXYZ& a) {
+        if (Diretta) {
+            const QPoint pixel = Pixel(a);
+            if (pixel != Ultimo) {
+                T->MuoviA(Ultimo.x(), Ultimo.y());
+                T->LineaA(pixel.x(), pixel.y());
+                Ultimo = pixel;
+            }
+        } else if (!T) {
+            Vertice(a);
+        } else if (Codice == CordePuntinate) {
+            DisegnaLineaTipo(ModoPenna, CordePuntinate, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
+        } else if (StatoCAD.ModalitaBozza || Codice < -1) {
+            DisegnaLineaTipo(ModoPenna, Pieno, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
+        } else {
+            DisegnaTrattoTipoLinea(Rimanente, Elemento, ModoPenna, *T, Layer, Codice, da.X, da.Y,
+                                   a.X, a.Y);
+        }
+    }
+
+  private:
+    static QPoint Pixel(const PuntoXYZ& p) {
+        return {ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y)};
+    }
+
+    void Vertice(const PuntoXYZ& p) {
+        AggiungiVerticePolilinea(Layer, Codice, Colore, p.X, p.Y, Quota, 0, Nascosto, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), Stato, 0,
+                                 CodiceAnnulla, IdOperazione);
+    }
+
+    int ModoPenna, Codice, Layer;
+    double Quota;
+    int Colore;
+    Tela* T;
+    int CodiceAnnulla, IdOperazione;
+    char Stato = ' ';
+    qint16 Nascosto = 0;
+    double Rimanente = 0;
+    int Elemento = 1;
+    bool Diretta = false;
+    QPoint Ultimo;
+};
+
 } // namespace
 
 void RegistraTipoCerchio() {
@@ -250,11 +304,68 @@ void RegistraTipoCerchio() {
         RegistraAnnullamentoComando(comando, {[](int) { return CancellaElasticoCerchio(); }});
 }
 
+void RegistraTipoArco() {
+    RegistraTipoEntita('A', DisegnaArcoEntita, EvidenziaEntita, EstensioneArco);
+    for (int comando = 7; comando <= 9; ++comando)
+        RegistraAnnullamentoComando(comando, {[](int) { return CancellaAnteprimaArco(); }});
+}
+
 // ---- Drawers ----------------------------------------------------------------------------------
 
-void DisegnaArcoCanvas(int modoPenna, int codice, int layer, double cx, double cy, double,
+double PassoCorde(bool punteggiato) {
+    double precisione = StatoCAD.PrecisioneCerchio;
+    // A value from the settings file beyond the range would stop the walks or never end them.
+    if (!(precisione >= 1))
+        precisione = 1;
+    precisione = std::min(precisione, punteggiato ? 90.0 : 100.0);
+    return 1.01 * MezzoPi - MezzoPi * precisione / 100;
+}
+
+int CodiceCorde(int codice) {
+    if (codice == PuntinatoDiretto)
+        return CordePuntinate;
+    return codice == Pieno ? CordePiene : codice;
+}
+
+void DisegnaCordeCurva(int modoPenna, int codice, int layer, double cx, double cy, double quota,
+                       double rx, double ry, double rotazione, double inizio, double fine,
+                       int colore, Tela* tela, int indiceEntita, int codiceAnnulla,
+                       int idOperazione) {
+    if (!std::isfinite(inizio) || !std::isfinite(fine) || !(fine > inizio))
+        return;
+    const double r = std::max(std::abs(rx), std::abs(ry));
+    if (tela && StatoCAD.ModoVisualizzazione != 2 &&
+        RiquadroFuoriSchermo(*tela, cx - r, cy - r, cx + r, cy + r))
+        return;
+    // A curve of no size is drawn by the segment step, which makes a dot of it.
+    const bool dentroSchermo =
+        tela && r > 0 && RiquadroDentroSchermo(*tela, cx - r, cy - r, cx + r, cy + r);
+    // More than one turn draws nothing more.
+    fine = std::min(fine, inizio + DuePi);
+    const double passo = PassoCorde(codice == CordePuntinate);
+    const int corde = std::max(1, static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9)));
+    const Curva curva{cx, cy, rx, ry, std::cos(rotazione), std::sin(rotazione)};
+    // The chords are not longer than the arc, at most the larger radius times the sweep.
+    DestinazioneCorde destinazione(modoPenna, codice, layer, quota, colore, tela, dentroSchermo,
+                                   r * (fine - inizio), indiceEntita, codiceAnnulla, idOperazione);
+    PuntoXYZ precedente = curva.Punto(inizio);
+    destinazione.Primo(precedente);
+    for (int k = 1; k <= corde; ++k) {
+        const PuntoXYZ punto = curva.Punto(k == corde ? fine : inizio + k * passo);
+        destinazione.Corda(precedente, punto);
+        precedente = punto;
+    }
+}
+
+void DisegnaArcoCanvas(int modoPenna, int codice, int layer, double cx, double cy, double quota,
                        double raggioX, double raggioY, double rotazione, double xi, double yi,
-                       double xf, double yf, int, Tela& tela, int) {
+                       double xf, double yf, int colore, Tela* tela, int indiceEntita,
+                       int codiceAnnulla, int idOperazione) {
+    const bool diretto = codice == Pieno || codice == PuntinatoDiretto;
+    if (tela)
+        tela->PennelloVuoto = true;
+    else if (diretto)
+        return;
     // Angles of the ends in the ellipse's own frame.
     auto angolo = [&](double x, double y) {
         const double dx = x - cx, dy = y - cy;
@@ -263,37 +374,41 @@ void DisegnaArcoCanvas(int modoPenna, int codice, int layer, double cx, double c
         return std::atan2(ey / (raggioY == 0 ? 1 : raggioY), ex / (raggioX == 0 ? 1 : raggioX));
     };
     const double inizio = angolo(xi, yi);
-    double ampiezza = DuePi;
-    if (xi != xf || yi != yf) {
-        ampiezza = angolo(xf, yf) - inizio;
-        if (ampiezza <= 0)
-            ampiezza += DuePi;
-    }
-    const bool cerchio = raggioX == raggioY;
-    if ((codice == Pieno || codice == PuntinatoDiretto) && cerchio &&
-        StatoCAD.ModoVisualizzazione != 2) {
-        DisegnaDiretto(modoPenna, codice == PuntinatoDiretto, cx, cy, raggioX, inizio + rotazione,
-                       ampiezza, tela);
+    double ampiezza = angolo(xf, yf) - inizio;
+    if (ampiezza <= 0)
+        ampiezza += DuePi;
+    if (diretto && raggioX == raggioY && StatoCAD.ModoVisualizzazione != 2) {
+        if (!RiquadroFuoriSchermo(*tela, cx - raggioX, cy - raggioX, cx + raggioX, cy + raggioX))
+            DisegnaDiretto(modoPenna, codice == PuntinatoDiretto, cx, cy, raggioX,
+                           inizio + rotazione, ampiezza, *tela);
         return;
     }
-    const int corde = codice == PuntinatoDiretto ? CordePuntinate
-                      : codice == Pieno          ? CordePiene
-                                                 : codice;
-    DisegnaCorde(modoPenna, corde, layer, cx, cy, raggioX, raggioY, rotazione, inizio, ampiezza,
-                 tela);
+    DisegnaCordeCurva(modoPenna, CodiceCorde(codice), layer, cx, cy, quota, raggioX, raggioY,
+                      rotazione, inizio, inizio + ampiezza, colore, tela, indiceEntita,
+                      codiceAnnulla, idOperazione);
+}
+
+void DisegnaElasticoCerchioCentro() {
+    const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
+    DisegnaCerchio(PennaInverti, Pieno, StatoCAD.LayerCorrente, p1.X, p1.Y, 0, p2.X, p2.Y,
+                   StatoCAD.ColoreCorrente, TelaSchermo(), 0);
+    MostraDisegno();
 }
 
 void DisegnaCerchio(int modoPenna, int codice, int layer, double cx, double cy, double quota,
-                    double px, double py, int colore, Tela& tela, int extra) {
+                    double px, double py, int colore, Tela& tela, int) {
     const double raggio = CalcolaDistanza2D(cx, cy, px, py);
     const double rotazione = ConvertiAngolo(AngoloUtenteAInterno, StatoCAD.UcsRotazione);
     tela.PennelloVuoto = true;
-    if (codice == Pieno && StatoCAD.ModoVisualizzazione != 2) {
-        DisegnaDiretto(modoPenna, false, cx, cy, raggio, 0, DuePi, tela);
+    if ((codice == Pieno || codice == PuntinatoDiretto) && StatoCAD.ModoVisualizzazione != 2) {
+        if (!RiquadroFuoriSchermo(tela, cx - raggio, cy - raggio, cx + raggio, cy + raggio))
+            DisegnaDiretto(modoPenna, codice == PuntinatoDiretto, cx, cy, raggio, 0, DuePi, tela);
         return;
     }
-    DisegnaArcoCanvas(modoPenna, codice, layer, cx, cy, quota, raggio, raggio, rotazione, px, py,
-                      px, py, colore, tela, extra);
+    // The chords run from the circumference point round to it.
+    const double inizio = CalcolaAngoloDirezione(cx, cy, px, py) - rotazione;
+    DisegnaCordeCurva(modoPenna, CodiceCorde(codice), layer, cx, cy, quota, raggio, raggio,
+                      rotazione, inizio, inizio + DuePi, colore, &tela, -1, 0, 0);
 }
 
 bool CalcolaCentroCerchio3Punti(double x1, double y1, double x2, double y2, double x3, double y3,
@@ -332,24 +447,79 @@ void AggiornaEstensioneCerchio(int indice, int conteggio, const ListaInfoEntita&
     EstendiEstensione(c.X1 + r, c.Y1 + r, c.Z1);
 }
 
+void AggiornaEstensioneArco(int indice, int conteggio, const ListaInfoEntita& lista) {
+    const InfoEntita& a = *lista[indice];
+    const double s = a.Angolo1, e = a.Angolo2, m = (s + e) / 2;
+    const auto punto = [&](double angolo, bool imposta) {
+        const double x = a.X1 + a.Misura * std::cos(angolo), y = a.Y1 + a.Misura * std::sin(angolo);
+        if (imposta)
+            ImpostaEstensione(x, y, a.Z1);
+        else
+            EstendiEstensione(x, y, a.Z1);
+    };
+    punto(s, conteggio == 1);
+    for (const double angolo : {e, m, (s + m) / 2, (e + m) / 2})
+        punto(angolo, false);
+}
+
+void NormalizzaAngoliArco(double& inizio, double& fine) {
+    const auto inUnGiro = [](double angolo) {
+        angolo = std::fmod(angolo, DuePi);
+        if (angolo < 0)
+            angolo += DuePi;
+        // A tiny negative angle comes back as a whole turn.
+        return angolo >= DuePi ? angolo - DuePi : angolo;
+    };
+    inizio = inUnGiro(inizio);
+    fine = inUnGiro(fine);
+    if (fine <= inizio)
+        fine += DuePi;
+}
+
+namespace {
+
+void AccodaArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
+                char stato, int gruppo, int codiceAnnulla, int idOperazione) {
+    auto a = NuovaTestaEntita('A', layer, tipoLinea, colore, nascosto, marca, stato, gruppo,
+                              idOperazione);
+    a->X1 = cx, a->Y1 = cy, a->Z1 = cz;
+    a->Angolo1 = inizio;
+    a->Angolo2 = fine;
+    a->Misura = raggio;
+    AccodaEntita(std::move(a), AggiornaEstensioneArco, codiceAnnulla, idOperazione);
+}
+
+} // namespace
+
+void AggiungiArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                  double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
+                  char stato, int gruppo, int codiceAnnulla, int idOperazione) {
+    NormalizzaAngoliArco(inizio, fine);
+    AccodaArco(layer, tipoLinea, colore, cx, cy, cz, raggio, inizio, fine, nascosto, marca, stato,
+               gruppo, codiceAnnulla, idOperazione);
+}
+
+void AggiungiArcoCentroPunti(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                             double rx, double ry, double, double xi, double yi, double, double xf,
+                             double yf, double, qint16 nascosto, qint16 marca, char stato,
+                             int gruppo, int codiceAnnulla, int idOperazione) {
+    const double inizio = CalcolaAngoloDirezione(cx, cy, xi, yi);
+    double fine = CalcolaAngoloDirezione(cx, cy, xf, yf);
+    if (fine <= inizio)
+        fine += DuePi;
+    AccodaArco(layer, tipoLinea, colore, cx, cy, cz, CalcolaDistanza2D(cx, cy, rx, ry), inizio,
+               fine, nascosto, marca, stato, gruppo, codiceAnnulla, idOperazione);
+}
+
 void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
                             double px, double py, double pz, qint16 nascosto, qint16 marca,
                             char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto c = std::make_unique<InfoEntita>();
-    c->Ruolo = 'E';
-    c->Tipo = 'C';
-    c->Nascosto = nascosto;
-    c->MarcaSelezione = marca;
-    c->Layer = layer;
-    c->TipoLinea = tipoLinea;
-    c->Colore = colore;
-    c->Handle = CreaHandle(0);
+    auto c = NuovaTestaEntita('C', layer, tipoLinea, colore, nascosto, marca, stato, gruppo,
+                              idOperazione);
     c->X1 = cx, c->Y1 = cy, c->Z1 = cz;
     c->X2 = px, c->Y2 = py, c->Z2 = pz;
     c->Misura = CalcolaDistanza2D(cx, cy, px, py);
-    c->Stato = stato;
-    c->Operazione = idOperazione;
-    c->Gruppo = gruppo;
     AccodaEntita(std::move(c), AggiornaEstensioneCerchio, codiceAnnulla, idOperazione);
 }
 
@@ -396,7 +566,7 @@ bool CancellaElasticoCerchio() {
     if (!StatoComando.AnteprimaDisegnata)
         return false;
     if ((comando == 4 || comando == 5) && StatoComando.Passo > 0) {
-        ElasticoCentro();
+        DisegnaElasticoCerchioCentro();
         return true;
     }
     if (comando == 6 && StatoComando.Passo > 1) {
@@ -406,32 +576,18 @@ bool CancellaElasticoCerchio() {
     return false;
 }
 
-namespace {
-
-// What every click of the circle commands does first: the command line emptied and the right
-// button ending the command; true for a left click, the one that gives a point.
-bool ClicSinistroCerchio(int pulsante) {
-    ClicSvuotaRigaComando(pulsante);
-    if (pulsante == 1)
-        TerminaCerchio();
-    return pulsante == 0;
-}
-
-} // namespace
-
 void ComandoCerchioMouseDown(int x, int y, int pulsante) {
-    if (!ClicSinistroCerchio(pulsante))
+    if (!ClicSinistroOTermina(pulsante, TerminaCerchio))
         return;
     if (StatoComando.Passo == 0) {
-        PuntoComando3D centro = PuntoDaPixel(x, y);
-        AgganciaPunto(-1, centro);
+        const PuntoComando3D centro = PuntoCliccato(x, y, -1);
         CentroDato(centro);
         ScriviPuntoUtente(centro);
         ChiediSecondoInput();
         return;
     }
     if (StatoComando.AnteprimaDisegnata)
-        ElasticoCentro();
+        DisegnaElasticoCerchioCentro();
     const PuntoComando3D centro = LeggiSlot(1);
     PuntoComando3D punto = PuntoDaPixel(x, y);
     punto.Z = centro.Z;
@@ -439,22 +595,21 @@ void ComandoCerchioMouseDown(int x, int y, int pulsante) {
     ScriviSlot(2, punto);
     CerchioCentroFinito(centro, punto, 5);
     if (StatoComando.Comando == 4)
-        ScriviMessaggio(
-            TestoRaggio(CalcolaDistanza2D(TrasformaXUcs(UcsDaMondo, centro.X, centro.Y),
-                                          TrasformaYUcs(UcsDaMondo, centro.X, centro.Y),
-                                          TrasformaXUcs(UcsDaMondo, punto.X, punto.Y),
-                                          TrasformaYUcs(UcsDaMondo, punto.X, punto.Y))));
+        ScriviDistanza(CalcolaDistanza2D(TrasformaXUcs(UcsDaMondo, centro.X, centro.Y),
+                                         TrasformaYUcs(UcsDaMondo, centro.X, centro.Y),
+                                         TrasformaXUcs(UcsDaMondo, punto.X, punto.Y),
+                                         TrasformaYUcs(UcsDaMondo, punto.X, punto.Y)));
     else
         ScriviPuntoUtente(punto);
     ProssimoCerchio("Inserire il centro del cerchio");
 }
 
 void ComandoCerchioKeyDown(int tasto, const QString& rigaComando) {
-    if (!Invio(tasto))
+    if (!InvioOTermina(tasto, TerminaCerchio))
         return;
     PuntoComando3D mondo, digitato;
     if (StatoComando.Passo == 0) {
-        if (!LeggiPuntoCerchio(rigaComando, mondo, digitato))
+        if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato))
             return;
         CentroDato(mondo);
         ScriviPuntoDigitato(digitato);
@@ -463,67 +618,51 @@ void ComandoCerchioKeyDown(int tasto, const QString& rigaComando) {
     }
     ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
     if (StatoComando.AnteprimaDisegnata) {
-        ElasticoCentro();
+        DisegnaElasticoCerchioCentro();
         StatoComando.AnteprimaDisegnata = false;
     }
     const PuntoComando3D centro = LeggiSlot(1);
     const int comando = StatoComando.Comando;
     if (comando == 4) {
-        bool ok = false;
-        const double raggio = rigaComando.trimmed().toDouble(&ok);
-        if (!ok || !std::isfinite(raggio)) {
+        double raggio = 0;
+        if (!LeggiRealeDigitato(rigaComando, raggio)) {
             ScriviMessaggio(Traduci("Raggio non valido - Reinserirlo"));
             return;
         }
         mondo = {centro.X + ScalaLunghezzaXUcs(UcsAMondo, raggio), centro.Y, centro.Z};
-    } else if (!LeggiPuntoCerchio(rigaComando, mondo, digitato)) {
+    } else if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
         return;
     }
     ScriviSlot(2, mondo);
     CerchioCentroFinito(centro, mondo, comando);
     if (comando == 4)
-        ScriviMessaggio(TestoRaggio(CalcolaDistanza2D(centro.X, centro.Y, mondo.X, mondo.Y)));
+        ScriviDistanza(CalcolaDistanza2D(centro.X, centro.Y, mondo.X, mondo.Y));
     else
         ScriviPuntoDigitato(digitato);
     ProssimoCerchio("Inserire il centro del cerchio");
 }
 
 void ComandoCerchioMouseMove(int x, int y) {
-    if (StatoComando.Passo != 1)
-        return;
-    if (StatoComando.AnteprimaDisegnata)
-        ElasticoCentro();
-    else
-        StatoComando.AnteprimaDisegnata = true;
-    PuntoComando3D punto = LeggiSlot(2);
-    punto.X = ConvertiXMondo(x);
-    punto.Y = ConvertiYMondo(y);
-    ScriviSlot(2, punto);
-    ElasticoCentro();
+    if (StatoComando.Passo == 1)
+        ElasticoSuPuntatore(2, x, y, DisegnaElasticoCerchioCentro);
 }
 
 void ComandoCerchio3PuntiMouseDown(int x, int y, int pulsante) {
-    if (!ClicSinistroCerchio(pulsante))
+    if (!ClicSinistroOTermina(pulsante, TerminaCerchio))
         return;
-    PuntoComando3D punto = PuntoDaPixel(x, y);
-    AgganciaPunto(-1, punto);
+    const PuntoComando3D punto = PuntoCliccato(x, y, -1);
     Passo3Punti(punto, [&] { ScriviPuntoUtente(punto); });
 }
 
 void ComandoCerchio3PuntiKeyDown(int tasto, const QString& rigaComando) {
     PuntoComando3D mondo, digitato;
-    if (!Invio(tasto) || !LeggiPuntoCerchio(rigaComando, mondo, digitato))
+    if (!InvioOTermina(tasto, TerminaCerchio) ||
+        !LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato))
         return;
     Passo3Punti(mondo, [&] { ScriviPuntoDigitato(digitato); });
 }
 
 void ComandoCerchio3PuntiMouseMove(int x, int y) {
-    if (StatoComando.Passo != 2)
-        return;
-    if (StatoComando.AnteprimaDisegnata)
-        Elastico3Punti();
-    else
-        StatoComando.AnteprimaDisegnata = true;
-    ScriviSlot(3, {ConvertiXMondo(x), ConvertiYMondo(y), LeggiSlot(3).Z});
-    Elastico3Punti();
+    if (StatoComando.Passo == 2)
+        ElasticoSuPuntatore(3, x, y, Elastico3Punti);
 }

@@ -8,6 +8,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
@@ -292,6 +293,27 @@ void CalcolaArcoTangente(double& bulge, double& cx, double& cy, double direzione
     cy = y1 + lato * raggio * std::cos(direzione);
 }
 
+double CalcolaBulgeArco(double xq, double yq, double x0, double y0, double x1, double y1) {
+    double bulge = 0, cx = 0, cy = 0, raggio = 0, direzioneFine = 0;
+    const double tangente =
+        NormalizzaAngolo(CalcolaAngoloDirezione(xq, yq, x0, y0) + std::numbers::pi / 2);
+    CalcolaArcoTangente(bulge, cx, cy, tangente, x0, y0, x1, y1, raggio, direzioneFine);
+    return bulge;
+}
+
+double CalcolaAmpiezzaArco(double bulge, double inizio, double fine) {
+    double ampiezza = bulge > 0 ? (fine > inizio ? inizio + DuePi : inizio) - fine
+                                : (fine < inizio ? fine + DuePi : fine) - inizio;
+    const double b = std::abs(bulge);
+    if ((ampiezza > std::numbers::pi && b < 1) || (ampiezza < std::numbers::pi && b > 1))
+        ampiezza = DuePi - ampiezza;
+    return ampiezza;
+}
+
+double CalcolaLunghezzaArco(double bulge, double raggio, double inizio, double fine) {
+    return raggio * CalcolaAmpiezzaArco(bulge, inizio, fine);
+}
+
 // ---- Drawers and registration ------------------------------------------------------------
 
 namespace {
@@ -319,7 +341,7 @@ void DisegnaSegmentoArco(Tela& tela, const InfoEntita& da, const InfoEntita& a, 
     const InfoEntita& primo = da.Misura > 0 ? da : a;
     const InfoEntita& ultimo = da.Misura > 0 ? a : da;
     DisegnaArcoCanvas(PennaCopia, tipoLinea, layer, cx, cy, da.Z1, raggio, raggio, 0, primo.X1,
-                      primo.Y1, ultimo.X1, ultimo.Y1, static_cast<int>(da.Colore), tela, 0);
+                      primo.Y1, ultimo.X1, ultimo.Y1, static_cast<int>(da.Colore), &tela);
 }
 
 // Polylines: each pair of consecutive vertices is one segment in the first vertex's colour,

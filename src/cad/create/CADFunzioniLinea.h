@@ -63,6 +63,14 @@ void CalcolaArcoDaBulge(double x1, double y1, double x2, double y2, double bulge
 void CalcolaArcoTangente(double& bulge, double& cx, double& cy, double direzione, double x1,
                          double y1, double x2, double y2, double& raggio, double& direzioneFine);
 
+// The bulge of the arc from (x0, y0) to (x1, y1) whose tangent at (x0, y0) is square to the
+// direction from (xq, yq) to it: for Q the centre of a counter-clockwise arc, that arc's bulge.
+double CalcolaBulgeArco(double xq, double yq, double x0, double y0, double x1, double y1);
+// The included angle of a polyline segment's arc from its bulge and the two angles
+// CalcolaArcoDaBulge gives, whichever order they come in; times the radius, its length.
+double CalcolaAmpiezzaArco(double bulge, double inizio, double fine);
+double CalcolaLunghezzaArco(double bulge, double raggio, double inizio, double fine);
+
 // Lines, polylines, areas and 3D faces as kinds of the regeneration: their drawers,
 // highlighter and extents; how LINEA, POLILINEA, AREA and FACCIA 3D end when cancelled.
 void RegistraTipiLinea();

@@ -13,6 +13,9 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr int Bianco = 16777215;
@@ -47,6 +50,14 @@ bool LeggiPuntoDigitato(const QString& testo, PuntoComando3D& mondo, PuntoComand
     return true;
 }
 
+bool LeggiPuntoDigitatoOAvvisa(const QString& testo, PuntoComando3D& mondo,
+                               PuntoComando3D& digitato) {
+    if (LeggiPuntoDigitato(testo, mondo, digitato))
+        return true;
+    ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
+    return false;
+}
+
 void ScriviPuntoUtente(const PuntoComando3D& p) {
     ScriviCoordinate(TrasformaXUcs(UcsDaMondo, p.X, p.Y), TrasformaYUcs(UcsDaMondo, p.X, p.Y),
                      TrasformaQuotaUcs(UcsDaMondo, p.Z));
@@ -54,6 +65,26 @@ void ScriviPuntoUtente(const PuntoComando3D& p) {
 
 void ScriviPuntoDigitato(const PuntoComando3D& digitato) {
     ScriviCoordinate(digitato.X, digitato.Y, digitato.Z);
+}
+
+bool LeggiRealeDigitato(const QString& testo, double& valore) {
+    bool ok = false;
+    const double letto = testo.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(letto))
+        return false;
+    valore = letto;
+    return true;
+}
+
+void ScriviDistanza(double distanza) {
+    ScriviMessaggio(QString::number(distanza, 'f', StatoCAD.PrecisioneCoordinate).trimmed());
+}
+
+void ScriviAngolo(double angolo) {
+    constexpr int MassimoDecimali = 20;
+    ScriviMessaggio(
+        QString::number(angolo, 'f', std::clamp(StatoCAD.PrecisioneAngoli, 0, MassimoDecimali))
+            .trimmed());
 }
 
 void SegnaPunto(const PuntoComando3D& punto) {
@@ -68,6 +99,37 @@ int TipoLineaComando() {
 void ClicSvuotaRigaComando(int pulsante) {
     if (pulsante == 0 || pulsante == 1)
         UI().SvuotaRigaComando();
+}
+
+bool ClicSinistroOTermina(int pulsante, void (*termina)()) {
+    ClicSvuotaRigaComando(pulsante);
+    if (pulsante == 1)
+        termina();
+    return pulsante == 0;
+}
+
+bool InvioOTermina(int tasto, void (*termina)()) {
+    if (tasto == 27)
+        termina();
+    return tasto == 13;
+}
+
+PuntoComando3D PuntoCliccato(int x, int y, int numeroPunti) {
+    PuntoComando3D punto = PuntoDaPixel(x, y);
+    AgganciaPunto(numeroPunti, punto);
+    return punto;
+}
+
+void ElasticoSuPuntatore(int slot, int x, int y, void (*elastico)()) {
+    if (StatoComando.AnteprimaDisegnata)
+        elastico();
+    else
+        StatoComando.AnteprimaDisegnata = true;
+    PuntoComando3D punto = LeggiSlot(slot);
+    punto.X = ConvertiXMondo(x);
+    punto.Y = ConvertiYMondo(y);
+    ScriviSlot(slot, punto);
+    elastico();
 }
 
 void MostraDisegno() {
@@ -105,6 +167,12 @@ void ChiudiComandoDisegno() {
     StatoComando.AnteprimaDisegnata = false;
     StatoComando.AnteprimaPolilinea = false;
     UI().ImpostaCursoreDisegno(1);
+}
+
+void CentroDatoComando(const PuntoComando3D& centro) {
+    ScriviSlot(1, centro);
+    ScriviSlot(2, centro);
+    SegnaPunto(centro);
 }
 
 PuntoComando3D LeggiSlot(int n) {

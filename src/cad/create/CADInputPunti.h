@@ -22,9 +22,18 @@ void AgganciaPunto(int numeroPunti, PuntoComando3D& punto);
 // converted to world. False, with both untouched, when the text does not convert.
 bool LeggiPuntoDigitato(const QString& testo, PuntoComando3D& mondo, PuntoComando3D& digitato);
 
+// The same, printing "Punto non valido - Reinserirlo" when the text does not convert.
+bool LeggiPuntoDigitatoOAvvisa(const QString& testo, PuntoComando3D& mondo,
+                               PuntoComando3D& digitato);
+
 // Echo of a world point in user coordinates; of a typed point as typed.
 void ScriviPuntoUtente(const PuntoComando3D& mondo);
 void ScriviPuntoDigitato(const PuntoComando3D& digitato);
+// A typed number ("." as decimal separator, whatever the locale); false for anything else.
+bool LeggiRealeDigitato(const QString& testo, double& valore);
+// Echo of a distance with the coordinate decimals, of an angle with the angle decimals.
+void ScriviDistanza(double distanza);
+void ScriviAngolo(double angolo);
 
 // The marker of an accepted point: a plus of 3 pixels with the copy pen.
 void SegnaPunto(const PuntoComando3D& punto);
@@ -36,6 +45,10 @@ void AvviaComandoDisegno(int comando, const QString& richiesta);
 // The end by Esc or the right button: "- Annullato -", command line emptied, idle, cursor 1.
 void ChiudiComandoDisegno();
 
+// The centre of the circle, arc and ellipse commands: slots 1 and 2 take it (the rubber band
+// starts with no size) and its marker is drawn.
+void CentroDatoComando(const PuntoComando3D& centro);
+
 // Point slots of the command (1 current, 2 new, 3 first).
 PuntoComando3D LeggiSlot(int n);
 void ScriviSlot(int n, const PuntoComando3D& punto);
@@ -44,6 +57,18 @@ void ScriviSlot(int n, const PuntoComando3D& punto);
 int TipoLineaComando();
 // A click of the left (0) or right (1) button takes the place of what was typed.
 void ClicSvuotaRigaComando(int pulsante);
+// What a click does first in the commands that take points: the command line emptied, the
+// right button ending the command through `termina`. True for a left click, the one that
+// gives a point.
+bool ClicSinistroOTermina(int pulsante, void (*termina)());
+// What a key does first in the commands that take points: Esc ends the command through
+// `termina`. True for Enter, the key that gives what was typed.
+bool InvioOTermina(int tasto, void (*termina)());
+// The point of a click with object snap (numeroPunti as for CercaPuntoOsnap).
+PuntoComando3D PuntoCliccato(int x, int y, int numeroPunti);
+// A slot that follows the pointer (the world point of the pixel, no snap) with its rubber
+// band: the band is erased where it was drawn and drawn at the new point.
+void ElasticoSuPuntatore(int slot, int x, int y, void (*elastico)());
 // Ends the drawing on the image and shows it.
 void MostraDisegno();
 // A new entity drawn for good: while the display list is in use it is drawn once more

@@ -1,6 +1,8 @@
 #include "cad/create/CADOsnap.h"
 
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADIntersezioneEllissi.h"
 #include "cad/create/CADSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -29,10 +31,9 @@ constexpr double DistanzaMarcatore = 99999999.0;
 
 // ---- Elements: the single curves an entity is made of ---------------------------------
 
-// A shape of its own (the ellipse, when its entity exists) is one more value here, an entry
-// in the builders of its entity kind, and its row in the tables of the pick test, the box,
-// the near point and the intersections.
-enum class FormaElemento { Segmento, Arco, Cerchio };
+// A shape of its own is one more value here, an entry in the builders of its entity kind, and
+// its row in the tables of the pick test, the box, the near point and the intersections.
+enum class FormaElemento { Segmento, Arco, Cerchio, Ellisse };
 // Where an element comes from: it decides the elevation rules.
 enum class OrigineElemento { Linea, SegmentoPolilinea, Lato, Curva };
 
@@ -41,8 +42,11 @@ struct Elemento {
     OrigineElemento Origine = OrigineElemento::Linea;
     // Segment ends; for a bulged polyline segment its two vertices (the chord).
     double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
-    // Arc or circle: centre, elevation, radius, angles (fine >= inizio).
+    // Arc or circle: centre, elevation, radius, angles (fine >= inizio). Ellipse: centre,
+    // elevation, parameters as stored.
     double Cx = 0, Cy = 0, Cz = 0, Raggio = 0, Inizio = 0, Fine = 0;
+    // Ellipse: first semi-axis from the centre and the ratio of the second to it.
+    double AsseX = 0, AsseY = 0, Rapporto = 0;
 };
 
 using Elementi = std::vector<Elemento>;
@@ -121,10 +125,23 @@ int ElementiArco(int riga, Elementi& elementi) {
     return ElementoCurva(riga, elementi, FormaElemento::Arco);
 }
 
+int ElementiEllisse(int riga, Elementi& elementi) {
+    const InfoEntita& r = *StatoCAD.ListaEntita[riga];
+    Elemento e;
+    e.Forma = FormaElemento::Ellisse;
+    e.Origine = OrigineElemento::Curva;
+    e.Cx = r.X1, e.Cy = r.Y1, e.Cz = r.Z1;
+    e.AsseX = r.X2, e.AsseY = r.Y2, e.Rapporto = r.Misura;
+    e.Inizio = r.Angolo1, e.Fine = r.Angolo2;
+    elementi.push_back(e);
+    return riga;
+}
+
 const QHash<char, CostruttoreElementi>& Costruttori() {
     static const QHash<char, CostruttoreElementi> costruttori = {
         {'L', ElementiLinea},    {'O', ElementiPolilinea}, {'R', ElementiContorno},
         {'F', ElementiContorno}, {'C', ElementiCerchio},   {'A', ElementiArco},
+        {'E', ElementiEllisse},
     };
     return costruttori;
 }
@@ -138,18 +155,24 @@ bool SuperaSelezione(const Elemento& e, double px, double py, double apertura) {
                                       apertura);
     case FormaElemento::Cerchio:
         return ControllaSelezioneCerchio(1, e.Cx, e.Cy, e.Raggio, px, py, 0, 0, apertura);
+    case FormaElemento::Ellisse:
+        return ControllaPuntoSuEllisse(e.Cx, e.Cy, e.AsseX, e.AsseY, e.Rapporto, e.Inizio, e.Fine,
+                                       px, py, apertura);
     }
     return false;
 }
 
-// The box of an element, for the index: a curve counts with its whole circle.
+// The box of an element, for the index: a curve counts with its whole circle, an ellipse with
+// the circle of its longer semi-axis.
 void Scatola(const Elemento& e, double& minX, double& minY, double& maxX, double& maxY) {
     if (e.Forma == FormaElemento::Segmento) {
         minX = std::min(e.X1, e.X2), maxX = std::max(e.X1, e.X2);
         minY = std::min(e.Y1, e.Y2), maxY = std::max(e.Y1, e.Y2);
         return;
     }
-    const double r = std::abs(e.Raggio);
+    const double asse = std::hypot(e.AsseX, e.AsseY);
+    const double r = e.Forma == FormaElemento::Ellisse ? std::max(asse, asse * std::abs(e.Rapporto))
+                                                       : std::abs(e.Raggio);
     minX = e.Cx - r, maxX = e.Cx + r, minY = e.Cy - r, maxY = e.Cy + r;
 }
 
@@ -421,9 +444,10 @@ double AngoloMedio(const Elemento& e) {
 
 // ---- Intersections ---------------------------------------------------------------------------
 
+// Up to two points for lines, circles and arcs; up to the room the ellipse routine asks for.
 struct Intersezioni {
     int Numero = 0;
-    double X[2] = {0, 0}, Y[2] = {0, 0};
+    double X[MassimoIntersezioniEllissi] = {}, Y[MassimoIntersezioniEllissi] = {};
 };
 
 using RoutineIntersezione = Intersezioni (*)(const Elemento& a, const Elemento& b);
@@ -470,16 +494,47 @@ Intersezioni CerchioCerchio(const Elemento& a, const Elemento& b) {
     return i;
 }
 
+Intersezioni SegmentoEllisse(const Elemento& s, const Elemento& e) {
+    Intersezioni i;
+    i.Numero = CalcolaIntersezioneLineaEllisse(i.X[0], i.Y[0], i.X[1], e.Cx, e.Cy, e.AsseX, e.AsseY,
+                                               e.Rapporto, e.Inizio, e.Fine, s.X1, s.Y1, s.X2, s.Y2,
+                                               i.Y[1], true);
+    return i;
+}
+
+// An arc or a circle as an ellipse: axis (radius, 0), ratio 1, its angles as parameters.
+Elemento ComeEllisse(const Elemento& e) {
+    if (e.Forma == FormaElemento::Ellisse)
+        return e;
+    Elemento ellisse = e;
+    ellisse.AsseX = e.Raggio, ellisse.AsseY = 0, ellisse.Rapporto = 1;
+    return ellisse;
+}
+
+// Two curves of which at least one is an ellipse, in the order given.
+Intersezioni CurveEllittiche(const Elemento& a, const Elemento& b) {
+    const Elemento p = ComeEllisse(a), q = ComeEllisse(b);
+    PuntoXYZ punti[MassimoIntersezioniEllissi];
+    Intersezioni i;
+    i.Numero = CalcolaIntersezioneEllissi(punti, p.Cx, p.Cy, p.AsseX, p.AsseY, p.Rapporto, p.Inizio,
+                                          p.Fine, q.Cx, q.Cy, q.AsseX, q.AsseY, q.Rapporto,
+                                          q.Inizio, q.Fine);
+    for (int k = 0; k < i.Numero; ++k)
+        i.X[k] = punti[k].X, i.Y[k] = punti[k].Y;
+    return i;
+}
+
 template <RoutineIntersezione R> Intersezioni Scambiate(const Elemento& a, const Elemento& b) {
     return R(b, a);
 }
 
 // The routine of each pair of shapes (rows the outer element, columns the inner one).
 // Adding a shape is one row and one column here.
-constexpr RoutineIntersezione TabellaIntersezioni[3][3] = {
-    {SegmentoSegmento, SegmentoArco, SegmentoCerchio},
-    {Scambiate<SegmentoArco>, ArcoArco, Scambiate<CerchioArco>},
-    {Scambiate<SegmentoCerchio>, CerchioArco, CerchioCerchio},
+constexpr RoutineIntersezione TabellaIntersezioni[4][4] = {
+    {SegmentoSegmento, SegmentoArco, SegmentoCerchio, SegmentoEllisse},
+    {Scambiate<SegmentoArco>, ArcoArco, Scambiate<CerchioArco>, CurveEllittiche},
+    {Scambiate<SegmentoCerchio>, CerchioArco, CerchioCerchio, CurveEllittiche},
+    {Scambiate<SegmentoEllisse>, CurveEllittiche, CurveEllittiche, CurveEllittiche},
 };
 
 bool Rettilineo(const Elemento& e) {
@@ -497,7 +552,7 @@ double QuotaIntersezione(const Elemento& esterno, const Elemento& interno, doubl
     return z;
 }
 
-const char* const TipiIntersezione = "LOCARF";
+const char* const TipiIntersezione = "LOCAERF";
 
 // ---- Near point ----------------------------------------------------------------------------
 
@@ -590,9 +645,27 @@ void VicinoCerchio(Ricerca& r, const Elemento& e) {
     r.Offri(i.X[k], i.Y[k], e.Cz, d);
 }
 
+// The ellipse competes with its distance along the ray from the centre and offers the point of
+// the arc on the line through the centre and the pick, the nearer of two (the second on a
+// tie), so that a pick just inside the curve snaps as well as one just outside.
+void VicinoEllisse(Ricerca& r, const Elemento& e) {
+    const double d = CalcolaDistanzaPuntoEllisse(e.Cx, e.Cy, e.AsseX, e.AsseY, e.Rapporto, e.Inizio,
+                                                 e.Fine, r.PickX, r.PickY);
+    if (r.Trovato && !(d < r.Migliore))
+        return;
+    Intersezioni i;
+    i.Numero = CalcolaIntersezioneLineaEllisse(i.X[0], i.Y[0], i.X[1], e.Cx, e.Cy, e.AsseX, e.AsseY,
+                                               e.Rapporto, e.Inizio, e.Fine, r.PickX, r.PickY, e.Cx,
+                                               e.Cy, i.Y[1], false);
+    if (i.Numero == 0)
+        return;
+    const int k = PiuVicino(r, i);
+    r.Offri(i.X[k], i.Y[k], e.Cz, d);
+}
+
 // The near point of each shape, in the order of FormaElemento.
 constexpr void (*VicinoPerForma[])(Ricerca&, const Elemento&) = {VicinoSegmento, VicinoArco,
-                                                                 VicinoCerchio};
+                                                                 VicinoCerchio, VicinoEllisse};
 
 // ---- Perpendicular ---------------------------------------------------------------------------
 
@@ -734,7 +807,7 @@ bool CercaOsnapMedio(double& x, double& y, double& z, double pickX, double pickY
 bool CercaOsnapCentro(double& x, double& y, double& z, double pickX, double pickY, double apertura,
                       double& migliore) {
     Ricerca r(x, y, z, pickX, pickY, apertura, migliore);
-    Percorri(r, "ACO", [&](const Elemento& e) {
+    Percorri(r, "ACEO", [&](const Elemento& e) {
         if (e.Forma != FormaElemento::Segmento)
             r.OffriPunto(e.Cx, e.Cy, e.Cz);
     });
@@ -752,7 +825,7 @@ bool CercaOsnapVicino(double& x, double& y, double& z, double pickX, double pick
         if (Visibile(p) && p.Tipo == 'P' &&
             ControllaSelezionePunto(1, p.X1, p.Y1, pickX, pickY, 0, 0, apertura))
             r.OffriPunto(p.X1, p.Y1, p.Z1);
-        if (ElementiSelezionati(riga, "LOACRF", r, elementi))
+        if (ElementiSelezionati(riga, "LOACERF", r, elementi))
             for (const Elemento& e : elementi)
                 VicinoPerForma[static_cast<int>(e.Forma)](r, e);
         if (OsnapInterrottoDaMouse())

@@ -568,7 +568,7 @@ void ArcoPunteggiato(Tela& tela, int layer, double cx, double cy, double raggio,
     DisegnaArcoCanvas(PennaCopia, LineaPunteggiata, layer, cx, cy, 0, raggio, raggio, 0,
                       cx + raggio * std::cos(inizio), cy + raggio * std::sin(inizio),
                       cx + raggio * std::cos(fine), cy + raggio * std::sin(fine),
-                      StatoCAD.ColoreSfondo, tela, 0);
+                      StatoCAD.ColoreSfondo, &tela);
 }
 
 } // namespace
@@ -617,8 +617,11 @@ void EvidenziaEntitaCerchio(Tela& tela, int layer, double cx, double cy, double 
     Maniglia(tela, cx, cy - raggio);
 }
 
-void EvidenziaEntitaEllisse(Tela& tela, double cx, double cy, double assex, double assey,
+void EvidenziaEntitaEllisse(Tela& tela, int layer, double cx, double cy, double assex, double assey,
                             double rapporto, double inizio, double fine, bool maniglie) {
+    PennaSfondo(tela);
+    DisegnaEllisse(PennaCopia, LineaPunteggiata, layer, cx, cy, 0, assex, assey, 0, rapporto,
+                   inizio, fine, StatoCAD.ColoreSfondo, &tela);
     if (!maniglie)
         return;
     Maniglia(tela, cx, cy);
@@ -712,7 +715,8 @@ void EvidenziaEntita(Tela& tela, int riga) {
         EvidenziaEntitaCerchio(tela, layer, e.X1, e.Y1, e.Misura, true);
         break;
     case 'E':
-        EvidenziaEntitaEllisse(tela, e.X1, e.Y1, e.X2, e.Y2, e.Misura, e.Angolo1, e.Angolo2, true);
+        EvidenziaEntitaEllisse(tela, layer, e.X1, e.Y1, e.X2, e.Y2, e.Misura, e.Angolo1, e.Angolo2,
+                               true);
         break;
     case 'T':
         EvidenziaEntitaTesto(tela, e.X1, e.Y1, true);

@@ -105,9 +105,9 @@ void EvidenziaEntitaArco(Tela& tela, int layer, double cx, double cy, double rag
                          double fine, bool maniglie);
 void EvidenziaEntitaCerchio(Tela& tela, int layer, double cx, double cy, double raggio,
                             bool maniglie);
-// Ellipses and texts have no drawer yet: their grips only.
-void EvidenziaEntitaEllisse(Tela& tela, double cx, double cy, double assex, double assey,
+void EvidenziaEntitaEllisse(Tela& tela, int layer, double cx, double cy, double assex, double assey,
                             double rapporto, double inizio, double fine, bool maniglie);
+// Texts have no drawer yet: their grip only.
 void EvidenziaEntitaTesto(Tela& tela, double x, double y, bool maniglie);
 void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie);
 void EvidenziaEntitaTratteggio(Tela& tela, int riga, int marca);

@@ -1,5 +1,6 @@
 #include "cad/files/CADDXF.h"
 
+#include "cad/create/CADFunzioniCerchio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXFOggetto.h"
@@ -1058,8 +1059,7 @@ class LettoreDXF {
             else if (g.Codice == 51)
                 r->Angolo2 = Reale(g) * GradiInRadianti;
         }
-        if (r->Angolo2 <= r->Angolo1)
-            r->Angolo2 += DuePi;
+        NormalizzaAngoliArco(r->Angolo1, r->Angolo2);
         const SistemaOggettoDXF sistema = SistemaOggetto();
         if (!sistema.Mondo() && !sistema.InPianta()) {
             const double a1 = r->Angolo1, a2 = r->Angolo2;
@@ -1073,10 +1073,9 @@ class LettoreDXF {
             double fine = sistema.AngoloInMondo(r->Angolo2);
             if (sistema.Rovesciato())
                 std::swap(inizio, fine);
-            r->Angolo1 = NormalizzaAngolo(inizio);
-            r->Angolo2 = NormalizzaAngolo(fine);
-            if (r->Angolo2 <= r->Angolo1)
-                r->Angolo2 += DuePi;
+            NormalizzaAngoliArco(inizio, fine);
+            r->Angolo1 = inizio;
+            r->Angolo2 = fine;
         }
         AccodaUno(std::move(r));
     }

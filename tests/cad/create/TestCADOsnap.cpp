@@ -1,4 +1,5 @@
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADOsnap.h"
@@ -256,4 +257,69 @@ TEST_F(OsnapTest, ContrassegnoDisegnatoDueVolteLasciaLImmagineComEra) {
     EXPECT_NE(StatoCAD.ImmagineDisegno, prima);
     DisegnaMirinoPuntatore(70, 80);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
+}
+
+namespace {
+
+// An ellipse at (cx, cy), elevation z, first semi-axis (ax, ay), ratio, parameters.
+void Ellisse(double cx, double cy, double z, double ax, double ay, double rapporto,
+             double inizio = 0, double fine = 2 * std::numbers::pi) {
+    AggiungiEllisse(0, 0, 255, cx, cy, z, ax, ay, 0, rapporto, inizio, fine, 0, 0, ' ', 0, 30, 0);
+}
+
+} // namespace
+
+TEST_F(OsnapTest, EllisseCentroEVicinoDaFuoriEDaDentro) {
+    Ellisse(100, 50, 6, 20, 0, 0.5); // x^2/400 + y^2/100 = 1 about (100, 50)
+    ExpectPunto(Cerca(Centro, 100, 61), 100, 50, 6);
+    // Near: the point of the curve on the ray from the centre, the pick outside or inside.
+    ExpectPunto(Cerca(Vicino, 100, 61), 100, 60, 6);
+    ExpectPunto(Cerca(Vicino, 100, 59), 100, 60, 6);
+    ExpectPunto(Cerca(Vicino, 121, 50), 120, 50, 6);
+    // Beyond the aperture of the curve: nothing.
+    EXPECT_FALSE(Cerca(Centro | Vicino, 100, 65).Trovato);
+    // Ends and middles are not ellipse points.
+    EXPECT_FALSE(Cerca(Fine | Medio, 100, 60.5).Trovato);
+    // On the half the arc leaves out, nothing either.
+    StatoCAD.ListaEntita.clear();
+    Ellisse(100, 50, 6, 20, 0, 0.5, 0, std::numbers::pi);
+    EXPECT_FALSE(Cerca(Vicino, 100, 40.5).Trovato);
+    ExpectPunto(Cerca(Vicino, 100, 60.5), 100, 60, 6);
+}
+
+TEST_F(OsnapTest, EllisseIntersecaLineaCerchioEAltraEllisse) {
+    Ellisse(0, 0, 4, 20, 0, 0.5);
+    Linea(-30, 5, 0, 30, 5, 0);
+    // x = 20 * sqrt(1 - 0.25): the crossing on the right, the ellipse's elevation (it comes first).
+    const double x = 20 * std::sqrt(0.75);
+    ExpectPunto(Cerca(Intersezione, x + 1, 5.5), x, 5, 4);
+    ExpectPunto(Cerca(Intersezione, -x - 1, 5.5), -x, 5, 4);
+
+    StatoCAD.ListaEntita.clear();
+    // x^2/4 + y^2 = 1 and x^2 + y^2/4 = 1: the four points (+-2/sqrt5, +-2/sqrt5).
+    const double r = 2 / std::sqrt(5.0);
+    Ellisse(1000, 2000, 0, 2, 0, 0.5);
+    Ellisse(1000, 2000, 0, 0, 2, 0.5);
+    PreparaVista(400, 300, 0.01);
+    ExpectPunto(Cerca(Intersezione, 1000 + r + 0.01, 2000 + r), 1000 + r, 2000 + r, 0);
+    ExpectPunto(Cerca(Intersezione, 1000 - r, 2000 - r - 0.01), 1000 - r, 2000 - r, 0);
+
+    // A circle through the ellipse's axis ends: the ellipse as the inner element.
+    StatoCAD.ListaEntita.clear();
+    AggiungiCerchio(0, 0, 255, 0, 0, 9, 1, 0, 0, ' ', 0, 4, 0);
+    Ellisse(0, 0, 0, 2, 0, 0.25);
+    // On the circle and on x^2/4 + 4 y^2 = 1: x^2 = 0.8, y^2 = 0.2.
+    ExpectPunto(Cerca(Intersezione, std::sqrt(0.8) + 0.005, std::sqrt(0.2)), std::sqrt(0.8),
+                std::sqrt(0.2), 9);
+}
+
+TEST_F(OsnapTest, EllisseSenzaAsseNonOffreNulla) {
+    Ellisse(0, 0, 0, 0, 0, 0.5);
+    Ellisse(50, 0, 0, 10, 0, 0);
+    for (const auto& [x, y] : {std::pair{0.5, 0.5}, {55.0, 0.5}, {50.0, 0.0}})
+        EXPECT_FALSE(Cerca(Centro | Vicino | Intersezione, x, y).Trovato) << x << "," << y;
+    // A line through both crosses neither.
+    Linea(-5, 0, 0, 70, 0, 0);
+    EXPECT_FALSE(Cerca(Intersezione, 55, 0.5).Trovato);
+    EXPECT_FALSE(Cerca(Intersezione, 0.5, 0.5).Trovato);
 }

@@ -1,4 +1,5 @@
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADSelezione.h"
@@ -512,4 +513,45 @@ TEST_F(SelezioneTest, InternoDelContornoQuandoIlRaggioPassaPerUnVertice) {
     for (const auto& [p, dentro] : casi)
         EXPECT_EQ(ControllaInternoContorno(1, rombo, 'H', p[0], p[1], 0, 0, 0), dentro)
             << p[0] << "," << p[1];
+}
+
+TEST_F(SelezioneTest, EllisseEArcoPresiETratteggiatiQuandoSelezionati) {
+    PreparaVista(200, 150, 1);
+    StatoCAD.ColoreEvidenziazione = 0xFF0000;
+    AggiungiEllisse(0, -1, 0xFFFFFF, 60, 75, 0, 40, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 30, 0);
+    const int ellisse = Ultima();
+    AggiungiArco(0, -1, 0xFFFFFF, 150, 75, 0, 30, Pi / 2, 3 * Pi / 2, 0, 0, ' ', 0, 7, 0);
+    const int arco = Ultima();
+    // Lit pixels at points of the two curves away from their grips.
+    const auto accesi = [] {
+        int n = 0;
+        const auto acceso = [&](double x, double y) {
+            n += QColor(StatoCAD.ImmagineDisegno.pixel(ConvertiXSchermo(x), ConvertiYSchermo(y))) !=
+                 QColor(Qt::black);
+        };
+        for (int quarto = 0; quarto < 4; ++quarto)
+            for (double t = 0.3; t < Pi / 2 - 0.3; t += 0.02)
+                acceso(60 + 40 * std::cos(quarto * Pi / 2 + t),
+                       75 + 20 * std::sin(quarto * Pi / 2 + t));
+        for (double t = Pi / 2 + 0.3; t < 3 * Pi / 2 - 0.3; t += 0.02)
+            if (std::abs(t - Pi) > 0.3)
+                acceso(150 + 30 * std::cos(t), 75 + 30 * std::sin(t));
+        return n;
+    };
+    RigeneraDisegno(true);
+    const int pieni = accesi();
+    EXPECT_GT(pieni, 150);
+    // Picked on the curve, within the aperture.
+    EXPECT_EQ(Pick(60, 96), 1);
+    EXPECT_EQ(R(ellisse).MarcaSelezione, 1);
+    EXPECT_EQ(Pick(121, 75), 1);
+    EXPECT_EQ(R(arco).MarcaSelezione, 1);
+    RigeneraDisegno(true);
+    EXPECT_LT(accesi(), pieni * 3 / 4); // dashed by the dotted background pen
+    // Grips: the axis ends of the whole ellipse.
+    for (const auto& [x, y] : {std::pair{100, 75}, {60, 95}, {20, 75}})
+        EXPECT_EQ(QColor(StatoCAD.ImmagineDisegno.pixel(ConvertiXSchermo(x) + 3,
+                                                        ConvertiYSchermo(y) - 2)),
+                  ColoreQt(0xFF0000))
+            << x << "," << y;
 }

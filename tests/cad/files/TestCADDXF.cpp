@@ -684,3 +684,18 @@ TEST_F(LetturaDXFTest, EntitaNonLetteNeiBlocchi) {
                "0|SECTION|2|ENTITIES|0|SOLID|8|0|0|ENDSEC|0|EOF"));
     EXPECT_EQ(Ui.Righe.filter("non lette"), QStringList{"Entita' non lette: MTEXT 1, SOLID 2"});
 }
+
+// Angles of any turn: an arc is held with its start in the first turn and its end above it by
+// at most one turn, as the picking and the intersections expect.
+TEST_F(LetturaDXFTest, ArchiDiPiuGiriRicondottiAUnGiro) {
+    Apri(SezioneEntita("0|ARC|8|0|10|0|20|0|40|1|50|-90|51|90|"
+                       "0|ARC|8|0|10|0|20|0|40|1|50|400|51|30|"
+                       "0|ARC|8|0|10|0|20|0|40|1|50|30|51|-690"));
+    constexpr double Grado = std::numbers::pi / 180;
+    const struct { double Inizio, Fine; } attesi[] = {{270, 450}, {40, 390}, {30, 390}};
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(E(i).Angolo1, attesi[i].Inizio * Grado, 1e-9) << i;
+        EXPECT_NEAR(E(i).Angolo2, attesi[i].Fine * Grado, 1e-9) << i;
+    }
+}
