@@ -4,6 +4,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
@@ -73,7 +74,7 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
               [](int tasto, const QString& riga) { EseguiScorciatoiaTastiera(tasto, riga); }});
-    RegistraGestoriComando({111, ComandoCancella, ComandoPuntiVertici},
+    RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
@@ -90,6 +91,7 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando({ComandoGrigliaPasso}, {nullptr, nullptr, GestisciTastiGriglia});
     RegistraGestoriComando({6}, {ComandoCerchio3PuntiMouseDown, ComandoCerchio3PuntiMouseMove,
                                  ComandoCerchio3PuntiKeyDown});
+    RegistraGestoriComando({10}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

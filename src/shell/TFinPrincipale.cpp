@@ -3,6 +3,7 @@
 #include "cad/create/CADOsnap.h"
 #include "foundation/CADUcs.h"
 
+#include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
@@ -856,12 +857,13 @@ bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
     const bool chiudeFinestra = tasto == 13 || tasto == 27;
     if (chiudeFinestra)
         ChiudiRettangoloTrasparente();
-    InoltraKeyDown(tasto, Comando->text());
-    if (tasto == 13)
-        ApriRettangoloTrasparenteDigitato();
-    // What was typed has been taken by the command.
+    // What was typed goes to the command, which may then offer the next step's default.
+    const QString riga = Comando->text();
     if (tasto == 13)
         Comando->clear();
+    InoltraKeyDown(tasto, riga);
+    if (tasto == 13)
+        ApriRettangoloTrasparenteDigitato();
     if ((evento->modifiers() & Qt::ControlModifier) && !PanCtrl) {
         PanCtrl = true;
         Disegno->setCursor(Qt::SizeAllCursor);
@@ -886,7 +888,7 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         }
         DeselezionaTutto(true);
         RigeneraDisegno(true);
-    } else if (tasto == 32 && Comando->text().trimmed().isEmpty()) {
+    } else if (tasto == 32 && Comando->text().trimmed().isEmpty() && !RigheTestoInCorso()) {
         Comando->clear();
         EseguiComando(StatoCAD.UltimoComando);
     }
@@ -909,8 +911,11 @@ void TFinPrincipale::CreaMenuDisegna() {
     VoceComando(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
     VoceComando(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
     VoceComando(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
+    VoceComando(disegna, "DisegnaTesto", "&Testo", 10);
+    VoceComando(disegna, "DisegnaTratteggio", "Tratt&eggio", 12);
     VoceComando(disegna, "DisegnaArea", "A&rea-Poligono", 11);
     VoceComando(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
+    VoceComando(disegna, "DisegnaDefinizioneAttributo", "&Definizione di attributo", 25);
 }
 
 // Mode switches: each flips its setting, says so, and keeps it in CAD.INI for the next start.
