@@ -436,7 +436,7 @@ QRectF FinestraRiempimento(const Tela& tela) {
 // rings first, each taking the holes that lie in it, so that a region the boundary runs
 // round twice is filled too; each piece is then cut to the window, so that no far-away
 // coordinate reaches the graphics layer. A piece wholly in the window is kept as it is.
-std::vector<CPolig> PezziRiempimento(const CPolig& contorno, const Tela& tela) {
+std::vector<CPolig> PezziRiempimento(CPolig contorno, const Tela& tela) {
     std::vector<CPolig> semplici;
     if (contorno.AutoIntersecante()) {
         semplici = contorno.DividiAutoIntersecante();
@@ -447,12 +447,9 @@ std::vector<CPolig> PezziRiempimento(const CPolig& contorno, const Tela& tela) {
                         PuntoDentro)
                     pezzo.Buchi.push_back(buco);
     } else {
-        semplici.push_back(contorno);
+        semplici.push_back(std::move(contorno));
     }
     const QRectF f = FinestraRiempimento(tela);
-    CPolig finestra;
-    for (const QPointF p : {f.bottomLeft(), f.bottomRight(), f.topRight(), f.topLeft()})
-        finestra.AggiungiVertice(p.x(), p.y(), 0);
     std::vector<CPolig> pezzi;
     for (CPolig& semplice : semplici) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -461,36 +458,41 @@ std::vector<CPolig> PezziRiempimento(const CPolig& contorno, const Tela& tela) {
             pezzi.push_back(std::move(semplice));
             continue;
         }
+        CPolig finestra;
+        for (const QPointF p : {f.bottomLeft(), f.bottomRight(), f.topRight(), f.topLeft()})
+            finestra.AggiungiVertice(p.x(), p.y(), 0);
         for (CPolig& pezzo : semplice.Intersezione(finestra))
             pezzi.push_back(std::move(pezzo));
     }
     return pezzi;
 }
 
-void AnelloInPixel(QPainterPath& percorso, const std::vector<RPVertex>& vertici) {
+// A ring in pixels of the target; one of fewer than three vertices is none.
+QPolygon AnelloInPixel(const std::vector<RPVertex>& vertici) {
+    QPolygon anello;
     if (vertici.size() < 3)
-        return;
-    percorso.moveTo(ConvertiXSchermo(vertici[0].X), ConvertiYSchermo(vertici[0].Y));
-    for (size_t i = 1; i < vertici.size(); ++i)
-        percorso.lineTo(ConvertiXSchermo(vertici[i].X), ConvertiYSchermo(vertici[i].Y));
-    percorso.closeSubpath();
+        return anello;
+    anello.reserve(static_cast<qsizetype>(vertici.size()));
+    for (const RPVertex& v : vertici)
+        anello << QPoint(ConvertiXSchermo(v.X), ConvertiYSchermo(v.Y));
+    return anello;
 }
 
 // One piece with its holes, in pixels of the target.
 QPainterPath PezzoInPixel(const CPolig& pezzo) {
     QPainterPath percorso;
     percorso.setFillRule(Qt::OddEvenFill);
-    AnelloInPixel(percorso, pezzo.Vertici);
+    percorso.addPolygon(QPolygonF(AnelloInPixel(pezzo.Vertici)));
     for (const CPolig& buco : pezzo.Buchi)
-        AnelloInPixel(percorso, buco.Vertici);
+        percorso.addPolygon(QPolygonF(AnelloInPixel(buco.Vertici)));
     return percorso;
 }
 
 // Fills the boundary on the target: in its fill colour, or highlighted with back-diagonal
 // lines in the background colour inside an outline in the fill colour. A print target
 // keeps the pen and brush its printing code set up.
-void RiempiContorno(Tela& tela, int modo, int colore, const CPolig& contorno) {
-    const std::vector<CPolig> pezzi = PezziRiempimento(contorno, tela);
+void RiempiContorno(Tela& tela, int modo, int colore, CPolig contorno) {
+    const std::vector<CPolig> pezzi = PezziRiempimento(std::move(contorno), tela);
     if (pezzi.empty())
         return;
     if (tela.Stampa()) {
@@ -501,11 +503,19 @@ void RiempiContorno(Tela& tela, int modo, int colore, const CPolig& contorno) {
     tela.ColorePenna = colore;
     tela.StilePenna = Qt::SolidLine;
     tela.ModoPenna = PennaCopia;
-    tela.PennelloVuoto = modo == TratteggioEvidenziato;
-    QPainter& pittore = tela.Pittore();
-    if (modo == TratteggioEvidenziato)
-        pittore.setBrush(QBrush(ColoreQt(StatoCAD.ColoreSfondo), Qt::BDiagPattern));
     // Each piece on its own: pieces of a boundary that runs round a region twice overlap.
+    if (modo != TratteggioEvidenziato) {
+        for (const CPolig& pezzo : pezzi) {
+            std::vector<QPolygon> anelli{AnelloInPixel(pezzo.Vertici)};
+            for (const CPolig& buco : pezzo.Buchi)
+                anelli.push_back(AnelloInPixel(buco.Vertici));
+            tela.RiempiAnelli(anelli);
+        }
+        return;
+    }
+    tela.PennelloVuoto = false;
+    QPainter& pittore = tela.Pittore();
+    pittore.setBrush(QBrush(ColoreQt(StatoCAD.ColoreSfondo), Qt::BDiagPattern));
     for (const CPolig& pezzo : pezzi)
         pittore.drawPath(PezzoInPixel(pezzo));
     // The brush goes back to clear for the drawers that follow.
@@ -584,7 +594,10 @@ void DisegnaTratteggio(int indice, int modo, char tipo, const UscitaTratteggio& 
     const CursoreOccupato cursore;
     const InfoEntita& record = *lista[static_cast<size_t>(indice)];
     const DatiTesta testa = LeggiTesta(record, tipo);
-    std::vector<Lato> lati = LatiEsterni(indice, tipo, lista);
+    // An area's fill reads its borders from the list itself.
+    std::vector<Lato> lati = testa.Codice == CodiceSolido && tipo == 'R'
+                                 ? std::vector<Lato>{}
+                                 : LatiEsterni(indice, tipo, lista);
     if (testa.Codice == CodiceSolido) {
         if (uscita.Destinazione != TratteggioSuTela || !uscita.Superficie)
             return;

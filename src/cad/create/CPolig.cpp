@@ -23,6 +23,17 @@ double Distanza(const RPVertex& a, const RPVertex& b) {
     return CalcolaDistanza2D(a.X, a.Y, b.X, b.Y);
 }
 
+// Closer than `t`; the coordinates alone settle most pairs.
+bool Vicini(const RPVertex& a, const RPVertex& b, double t) {
+    return std::abs(a.X - b.X) < t && std::abs(a.Y - b.Y) < t && Distanza(a, b) < t;
+}
+
+// Farther apart than the drawing tolerance.
+bool Lontani(const RPVertex& a, const RPVertex& b) {
+    constexpr double t = TolleranzaGeometrica;
+    return std::abs(a.X - b.X) > t || std::abs(a.Y - b.Y) > t || Distanza(a, b) > t;
+}
+
 double Tolleranza(double tolleranza) {
     tolleranza = std::abs(tolleranza);
     return tolleranza < TolleranzaGeometrica ? TolleranzaGeometrica : tolleranza;
@@ -34,7 +45,7 @@ std::vector<Punto> PuntiDistinti(const std::vector<RPVertex>& vertici) {
     punti.reserve(vertici.size());
     for (const RPVertex& v : vertici)
         punti.push_back({v.X, v.Y});
-    if (punti.size() > 1 && Distanza(vertici.front(), vertici.back()) <= TolleranzaGeometrica)
+    if (punti.size() > 1 && !(Distanza(vertici.front(), vertici.back()) > TolleranzaGeometrica))
         punti.pop_back();
     return punti;
 }
@@ -106,6 +117,15 @@ template <class Visita> void PerCoppieDiLati(const std::vector<RPVertex>& v, Vis
     if (v.size() < 3)
         return;
     const size_t lati = v.size() - 1;
+    // A short ring is quicker compared edge by edge than sorted.
+    constexpr size_t LatiPochi = 16;
+    if (lati <= LatiPochi) {
+        for (size_t i = 0; i < lati; ++i)
+            for (size_t j = i + 1; j < lati; ++j)
+                if (visita(i, j))
+                    return;
+        return;
+    }
     std::vector<size_t> ordine(lati);
     std::iota(ordine.begin(), ordine.end(), 0);
     auto minimo = [&](size_t i) { return std::min(v[i].X, v[i + 1].X); };
@@ -132,6 +152,16 @@ template <class Visita> void PerCoppieDiLati(const std::vector<RPVertex>& v, Vis
 std::vector<int> VerticiRipetuti(const std::vector<RPVertex>& v) {
     const int n = static_cast<int>(v.size());
     std::vector<int> successivo(static_cast<size_t>(n), -1);
+    constexpr int VerticiPochi = 16;
+    if (n <= VerticiPochi) {
+        for (int i = 0; i < n; ++i)
+            for (int j = i + 1; j < n; ++j)
+                if (!(i == 0 && j == n - 1) && !Lontani(v[i], v[j])) {
+                    successivo[i] = j;
+                    break;
+                }
+        return successivo;
+    }
     std::vector<int> ordine(static_cast<size_t>(n));
     std::iota(ordine.begin(), ordine.end(), 0);
     std::sort(ordine.begin(), ordine.end(), [&](int a, int b) { return v[a].X < v[b].X; });
@@ -141,7 +171,7 @@ std::vector<int> VerticiRipetuti(const std::vector<RPVertex>& v) {
             int i = ordine[p], j = ordine[q];
             if (i > j)
                 std::swap(i, j);
-            if ((i == 0 && j == n - 1) || Distanza(v[i], v[j]) > TolleranzaGeometrica)
+            if ((i == 0 && j == n - 1) || Lontani(v[i], v[j]))
                 continue;
             if (successivo[i] < 0 || j < successivo[i])
                 successivo[i] = j;
@@ -806,14 +836,14 @@ int CPolig::Normalizza(double tolleranza) {
         return PoligonoTroppoCorto;
     bool cambiato = false;
     for (size_t i = 0; i + 1 < Vertici.size();) {
-        if (Distanza(Vertici[i], Vertici[i + 1]) < t) {
+        if (Vicini(Vertici[i], Vertici[i + 1], t)) {
             Vertici.erase(Vertici.begin() + static_cast<std::ptrdiff_t>(i));
             cambiato = true;
         } else {
             ++i;
         }
     }
-    if (Distanza(Vertici.front(), Vertici.back()) > TolleranzaGeometrica) {
+    if (Lontani(Vertici.front(), Vertici.back())) {
         Vertici.push_back(Vertici.front());
         Vertici.back().Valore1 = Vertici.back().Valore2 = 0;
         cambiato = true;
@@ -836,7 +866,7 @@ int CPolig::EliminaLatiCorti(double tolleranza) {
         return 0;
     int tolti = 0;
     for (size_t i = 0; i + 1 < Vertici.size();) {
-        if (Distanza(Vertici[i], Vertici[i + 1]) < t) {
+        if (Vicini(Vertici[i], Vertici[i + 1], t)) {
             Vertici.erase(Vertici.begin() + static_cast<std::ptrdiff_t>(i));
             ++tolti;
         } else {
