@@ -11,6 +11,8 @@
 #include "support/DisegnoVuoto.h"
 
 #include <QColor>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QRect>
 #include <cmath>
 #include <numbers>
@@ -303,4 +305,35 @@ TEST_F(TestoTest, RigenerazioneEListaDiVisualizzazione) {
         for (int x = riga.left(); x <= riga.right(); ++x)
             verde = verde || QColor(selezionata.pixel(x, y)) == QColor(0, 255, 0);
     EXPECT_TRUE(verde);
+}
+
+TEST_F(TestoTest, TestiSuUnaPaginaPdf) {
+    if (QProcess::execute("/usr/bin/pdftotext", {"-v"}) != 0)
+        GTEST_SKIP() << "pdftotext (poppler-utils) non installato: ./zov lo installa";
+    // The same drawer on a print page: the lines of an installed-font text become text of
+    // the page, a shape-font text its strokes.
+    const QString file = CartellaProgramma + "testi.pdf";
+    {
+        QPdfWriter pdf(file);
+        pdf.setResolution(72);
+        QPainter pittore(&pdf);
+        Tela pagina(pittore, QSize(pdf.width(), pdf.height()));
+        StatoCAD.ScalaVista = 1;
+        StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = 0;
+        StatoCAD.AltezzaVista = pdf.height();
+        pagina.ColoreFonte = 0;
+        pittore.setPen(Qt::black);
+        EXPECT_FALSE(DisegnaTesto("Riga uno\nRiga due", Installata, false, 50, 700, 50, 720, 0,
+                                  &pagina, 0, 0, 1, 1));
+        DisegnaTesto("FORME", Forme, false, 50, 500, 50, 530, 0, &pagina, 0, 0, 1, 1);
+        EXPECT_NE(pagina.Posizione(), QPoint(0, 0));
+    }
+    QProcess testo;
+    testo.start("/usr/bin/pdftotext", {"-layout", file, "-"});
+    ASSERT_TRUE(testo.waitForFinished(30000));
+    const QString letto = QString::fromUtf8(testo.readAllStandardOutput());
+    EXPECT_TRUE(letto.contains("Riga uno")) << letto.toStdString();
+    EXPECT_TRUE(letto.contains("Riga due")) << letto.toStdString();
+    EXPECT_LT(letto.indexOf("Riga uno"), letto.indexOf("Riga due"));
+    EXPECT_FALSE(letto.contains("FORME"));
 }
