@@ -187,6 +187,15 @@ TEST_F(ComandiTestoTest, RotazioneMostrataEDigitataConcordano) {
     EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, mostrata.toDouble()), 45 * Pi / 180, 0.02);
 }
 
+TEST_F(ComandiTestoTest, DefinizioneDiAttributoNonAncoraDisponibile) {
+    // It ends in the entity information dialog, where the tag is given: until that dialog
+    // exists no definition is made, so none is left without a tag.
+    Menu("DisegnaDefinizioneAttributo");
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Disegna definizione di attributo");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+}
+
 TEST_F(ComandiTestoTest, TratteggioSenzaStile) {
     StatoCAD.CodiceTratteggio = -1;
     Menu("DisegnaTratteggio");
