@@ -194,7 +194,12 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
     struct Spigolo {
         double Basso, Alto, X, Pendenza; // X at the row y: X + (y - Basso) * Pendenza
     };
-    std::vector<Spigolo> spigoli;
+    // Kept from one fill to the next: a regeneration fills thousands of small areas.
+    static std::vector<Spigolo> spigoli;
+    static std::vector<const Spigolo*> attivi;
+    static std::vector<double> incroci;
+    spigoli.clear();
+    attivi.clear();
     double minimo = 1e300, massimo = -1e300;
     for (const QPolygon& anello : anelli)
         for (qsizetype i = 0; i < anello.size(); ++i) {
@@ -219,8 +224,6 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
     const qsizetype byteRiga = immagine.bytesPerLine();
     std::sort(spigoli.begin(), spigoli.end(),
               [](const Spigolo& a, const Spigolo& b) { return a.Basso < b.Basso; });
-    std::vector<const Spigolo*> attivi;
-    std::vector<double> incroci;
     size_t prossimo = 0;
     const int primaRiga = std::max(0, static_cast<int>(std::floor(minimo)));
     const int ultimaRiga = std::min(altezza - 1, static_cast<int>(std::ceil(massimo)));

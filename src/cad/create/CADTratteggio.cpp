@@ -432,59 +432,63 @@ QRectF FinestraRiempimento(const Tela& tela) {
                   QPointF(std::max(x0, x1), std::max(y0, y1)));
 }
 
-// The pieces to fill. A boundary that crosses itself or repeats a point is split into simple
-// rings first, each taking the holes that lie in it, so that a region the boundary runs
-// round twice is filled too; each piece is then cut to the window, so that no far-away
-// coordinate reaches the graphics layer. A piece wholly in the window is kept as it is.
-std::vector<CPolig> PezziRiempimento(CPolig contorno, const Tela& tela) {
-    std::vector<CPolig> semplici;
-    if (contorno.AutoIntersecante()) {
-        semplici = contorno.DividiAutoIntersecante();
-        for (CPolig& pezzo : semplici)
-            for (const CPolig& buco : contorno.Buchi)
-                if (!buco.Vertici.empty() &&
-                    pezzo.PuntoInPoligono(false, buco.Vertici[0].X, buco.Vertici[0].Y) ==
-                        PuntoDentro)
-                    pezzo.Buchi.push_back(buco);
-    } else {
-        semplici.push_back(std::move(contorno));
-    }
+// The pieces to fill, each handed to `disegna`. A boundary that crosses itself or repeats a
+// point is split into simple rings first, each taking the holes that lie in it, so that a
+// region the boundary runs round twice is filled too; each piece is then cut to the window,
+// so that no far-away coordinate reaches the graphics layer. A piece wholly in the window
+// goes as it is.
+template <class Disegna>
+void PerPezziRiempimento(CPolig contorno, const Tela& tela, Disegna disegna) {
     const QRectF f = FinestraRiempimento(tela);
-    std::vector<CPolig> pezzi;
-    for (CPolig& semplice : semplici) {
+    auto taglia = [&](const CPolig& semplice) {
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         semplice.CalcolaIngombro(x0, y0, x1, y1);
         if (x0 >= f.left() && x1 <= f.right() && y0 >= f.top() && y1 <= f.bottom()) {
-            pezzi.push_back(std::move(semplice));
-            continue;
+            disegna(semplice);
+            return;
         }
         CPolig finestra;
         for (const QPointF p : {f.bottomLeft(), f.bottomRight(), f.topRight(), f.topLeft()})
             finestra.AggiungiVertice(p.x(), p.y(), 0);
-        for (CPolig& pezzo : semplice.Intersezione(finestra))
-            pezzi.push_back(std::move(pezzo));
+        for (const CPolig& pezzo : semplice.Intersezione(finestra))
+            disegna(pezzo);
+    };
+    if (!contorno.AutoIntersecante()) {
+        taglia(contorno);
+        return;
     }
-    return pezzi;
+    for (CPolig& semplice : contorno.DividiAutoIntersecante()) {
+        for (const CPolig& buco : contorno.Buchi)
+            if (!buco.Vertici.empty() && semplice.PuntoInPoligono(false, buco.Vertici[0].X,
+                                                                  buco.Vertici[0].Y) == PuntoDentro)
+                semplice.Buchi.push_back(buco);
+        taglia(semplice);
+    }
 }
 
 // A ring in pixels of the target; one of fewer than three vertices is none.
-QPolygon AnelloInPixel(const std::vector<RPVertex>& vertici) {
-    QPolygon anello;
+void AnelloInPixel(const std::vector<RPVertex>& vertici, QPolygon& anello) {
+    anello.resize(0);
     if (vertici.size() < 3)
-        return anello;
+        return;
     anello.reserve(static_cast<qsizetype>(vertici.size()));
     for (const RPVertex& v : vertici)
         anello << QPoint(ConvertiXSchermo(v.X), ConvertiYSchermo(v.Y));
-    return anello;
+}
+
+QPolygonF AnelloInPixel(const std::vector<RPVertex>& vertici) {
+    QPolygon anello;
+    AnelloInPixel(vertici, anello);
+    return QPolygonF(anello);
 }
 
 // One piece with its holes, in pixels of the target.
 QPainterPath PezzoInPixel(const CPolig& pezzo) {
     QPainterPath percorso;
     percorso.setFillRule(Qt::OddEvenFill);
-    percorso.addPolygon(QPolygonF(AnelloInPixel(pezzo.Vertici)));
+    percorso.addPolygon(AnelloInPixel(pezzo.Vertici));
     for (const CPolig& buco : pezzo.Buchi)
-        percorso.addPolygon(QPolygonF(AnelloInPixel(buco.Vertici)));
+        percorso.addPolygon(AnelloInPixel(buco.Vertici));
     return percorso;
 }
 
@@ -492,12 +496,10 @@ QPainterPath PezzoInPixel(const CPolig& pezzo) {
 // lines in the background colour inside an outline in the fill colour. A print target
 // keeps the pen and brush its printing code set up.
 void RiempiContorno(Tela& tela, int modo, int colore, CPolig contorno) {
-    const std::vector<CPolig> pezzi = PezziRiempimento(std::move(contorno), tela);
-    if (pezzi.empty())
-        return;
     if (tela.Stampa()) {
-        for (const CPolig& pezzo : pezzi)
+        PerPezziRiempimento(std::move(contorno), tela, [&](const CPolig& pezzo) {
             tela.Pittore().drawPath(PezzoInPixel(pezzo));
+        });
         return;
     }
     tela.ColorePenna = colore;
@@ -505,19 +507,22 @@ void RiempiContorno(Tela& tela, int modo, int colore, CPolig contorno) {
     tela.ModoPenna = PennaCopia;
     // Each piece on its own: pieces of a boundary that runs round a region twice overlap.
     if (modo != TratteggioEvidenziato) {
-        for (const CPolig& pezzo : pezzi) {
-            std::vector<QPolygon> anelli{AnelloInPixel(pezzo.Vertici)};
-            for (const CPolig& buco : pezzo.Buchi)
-                anelli.push_back(AnelloInPixel(buco.Vertici));
+        // The rings' buffers serve every fill: a regeneration fills thousands of areas.
+        static std::vector<QPolygon> anelli;
+        PerPezziRiempimento(std::move(contorno), tela, [&](const CPolig& pezzo) {
+            anelli.resize(pezzo.Buchi.size() + 1);
+            AnelloInPixel(pezzo.Vertici, anelli[0]);
+            for (size_t i = 0; i < pezzo.Buchi.size(); ++i)
+                AnelloInPixel(pezzo.Buchi[i].Vertici, anelli[i + 1]);
             tela.RiempiAnelli(anelli);
-        }
+        });
         return;
     }
     tela.PennelloVuoto = false;
     QPainter& pittore = tela.Pittore();
     pittore.setBrush(QBrush(ColoreQt(StatoCAD.ColoreSfondo), Qt::BDiagPattern));
-    for (const CPolig& pezzo : pezzi)
-        pittore.drawPath(PezzoInPixel(pezzo));
+    PerPezziRiempimento(std::move(contorno), tela,
+                        [&](const CPolig& pezzo) { pittore.drawPath(PezzoInPixel(pezzo)); });
     // The brush goes back to clear for the drawers that follow.
     pittore.setBrush(Qt::NoBrush);
     tela.PennelloVuoto = true;

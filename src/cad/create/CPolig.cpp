@@ -486,6 +486,11 @@ void CPolig::CaricaDaArea(const ListaInfoEntita& lista, int indice) {
     if (indice < 0 || indice >= static_cast<int>(lista.size()))
         return;
     const size_t primo = static_cast<size_t>(indice) + 1;
+    size_t lati = 0;
+    while (primo + lati < lista.size() && lista[primo + lati]->Ruolo == 'C' &&
+           lista[primo + lati]->Tipo == 'R')
+        ++lati;
+    Vertici.reserve(lati + 1);
     for (size_t riga = primo;
          riga < lista.size() && lista[riga]->Ruolo == 'C' && lista[riga]->Tipo == 'R'; ++riga) {
         const InfoEntita& lato = *lista[riga];
@@ -822,6 +827,16 @@ bool CPolig::AutoIntersecante() const {
     });
     if (trovato)
         return true;
+    // A short ring is quicker compared vertex by vertex than sorted.
+    constexpr size_t VerticiPochi = 16;
+    const size_t n = Vertici.size();
+    if (n <= VerticiPochi) {
+        for (size_t i = 0; i < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (!(i == 0 && j == n - 1) && !Lontani(Vertici[i], Vertici[j]))
+                    return true;
+        return false;
+    }
     const std::vector<int> ripetuti = VerticiRipetuti(Vertici);
     return std::any_of(ripetuti.begin(), ripetuti.end(), [](int j) { return j >= 0; });
 }
