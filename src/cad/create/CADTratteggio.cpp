@@ -325,8 +325,10 @@ class GeneratoreLinee {
         std::sort(valori.begin(), valori.end());
         std::vector<std::pair<qint64, qint64>> intervalli;
         double contate = 0;
+        // Line numbers beyond this are no drawing's: they would not fit the counter.
+        constexpr double NumeroMassimo = 1e15;
         for (const auto& [basso, alto] : valori) {
-            if (!std::isfinite(basso) || !std::isfinite(alto))
+            if (!(std::abs(basso) < NumeroMassimo && std::abs(alto) < NumeroMassimo))
                 continue;
             double primo = std::ceil(basso), ultimo = std::floor(alto);
             if (!intervalli.empty())
