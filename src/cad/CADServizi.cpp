@@ -4,9 +4,10 @@
 #include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADOsnap.h"
 #include "cad/create/CADSelezione.h"
-#include "cad/create/CADTratteggio.h"
 #include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
@@ -21,8 +22,8 @@ void RegistraTipiEntita() {
     RegistraTipoCerchio();
     RegistraTipoArco();
     RegistraTipoEllisse();
-    RegistraTipoEntita('H', DisegnaEntitaTratteggio, EvidenziaEntita, nullptr);
-    RegistraRiproduttore(4, RiproduciRiempimento);
+    RegistraTipoTratteggio();
+    RegistraTipoTesto();
     RegistraTipoEntita('K', DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco);
 }
 

@@ -49,22 +49,21 @@ InfoEntita& InfoEntita::operator=(const InfoEntita& altra) {
     return *this;
 }
 
-std::unique_ptr<InfoEntita> NuovaTestaEntita(char tipo, qint64 layer, qint64 tipoLinea,
-                                             qint64 colore, qint16 nascosto, qint16 marca,
-                                             char stato, qint32 gruppo, qint32 idOperazione) {
-    auto testa = std::make_unique<InfoEntita>();
-    testa->Ruolo = 'E';
-    testa->Tipo = tipo;
-    testa->Nascosto = nascosto;
-    testa->MarcaSelezione = marca;
-    testa->Layer = layer;
-    testa->TipoLinea = tipoLinea;
-    testa->Colore = colore;
-    testa->Handle = CreaHandle(0);
-    testa->Stato = stato;
-    testa->Gruppo = gruppo;
-    testa->Operazione = idOperazione;
-    return testa;
+std::unique_ptr<InfoEntita> NuovoRecordEntita(char ruolo, char tipo, qint64 layer, qint64 colore,
+                                              qint16 nascosto, qint16 marca, char stato,
+                                              qint32 gruppo, qint32 idOperazione) {
+    auto record = std::make_unique<InfoEntita>();
+    record->Ruolo = ruolo;
+    record->Tipo = tipo;
+    record->Handle = CreaHandle(0);
+    record->Layer = layer;
+    record->Colore = colore;
+    record->Nascosto = nascosto;
+    record->MarcaSelezione = marca;
+    record->Stato = stato;
+    record->Gruppo = gruppo;
+    record->Operazione = idOperazione;
+    return record;
 }
 
 int AccodaEntita(std::unique_ptr<InfoEntita> record, EstensioneRecord estensione, int codiceComando,

@@ -31,7 +31,7 @@ struct InfoLayer {
 
 struct InfoStile {
     QString Nome;
-    int Fonte = 0;      // -(n + 1): row n of FontiSistema; >= 0: a shape font
+    int Fonte = 0;      // -(n + 1): row n of FontiSistema; k > 0: shape font k of ListaFonti
     double Altezza = 0; // 0 = not fixed
     double FattoreLarghezza = 1;
 };

@@ -3,6 +3,10 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
 Tela::Tela() = default;
 
 Tela::Tela(QPainter& pittore, QSize dimensione)
@@ -170,6 +174,83 @@ void Tela::Riempi(int colore) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(QRect(0, 0, Larghezza(), Altezza()), ColoreQt(colore));
     p.restore();
+}
+
+void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
+    QImage& immagine = StatoCAD.ImmagineDisegno;
+    if (Stampa() || immagine.depth() != 32 || ModoPenna != PennaCopia) {
+        QPainterPath percorso;
+        percorso.setFillRule(Qt::OddEvenFill);
+        for (const QPolygon& anello : anelli)
+            percorso.addPolygon(QPolygonF(anello));
+        const bool vuoto = PennelloVuoto;
+        PennelloVuoto = false;
+        Pittore().drawPath(percorso);
+        PennelloVuoto = vuoto;
+        return;
+    }
+    // Scan lines through the pixel centres: each row fills the pixels whose centre lies
+    // between a pair of crossings with the rings' edges, the edges taken half-open in Y.
+    struct Spigolo {
+        double Basso, Alto, X, Pendenza; // X at the row y: X + (y - Basso) * Pendenza
+    };
+    // Kept from one fill to the next: a regeneration fills thousands of small areas.
+    static std::vector<Spigolo> spigoli;
+    static std::vector<const Spigolo*> attivi;
+    static std::vector<double> incroci;
+    spigoli.clear();
+    attivi.clear();
+    double minimo = 1e300, massimo = -1e300;
+    for (const QPolygon& anello : anelli)
+        for (qsizetype i = 0; i < anello.size(); ++i) {
+            const QPoint a = anello[i], b = anello[(i + 1) % anello.size()];
+            if (a.y() == b.y())
+                continue;
+            const QPoint& basso = a.y() < b.y() ? a : b;
+            const QPoint& alto = a.y() < b.y() ? b : a;
+            spigoli.push_back({double(basso.y()), double(alto.y()), double(basso.x()),
+                               double(alto.x() - basso.x()) / (alto.y() - basso.y())});
+            minimo = std::min(minimo, double(basso.y()));
+            massimo = std::max(massimo, double(alto.y()));
+        }
+    if (PittoreImmagine && PittoreImmagine->isActive())
+        PittoreImmagine->end(); // no painter may hold pixels back from the direct writes
+    PittoreImmagine.reset();
+    UltimaPenna.reset();
+    const QRgb colore =
+        qRgb(ColorePenna & 0xFF, (ColorePenna >> 8) & 0xFF, (ColorePenna >> 16) & 0xFF);
+    const int larghezza = immagine.width(), altezza = immagine.height();
+    uchar* bits = immagine.bits();
+    const qsizetype byteRiga = immagine.bytesPerLine();
+    std::sort(spigoli.begin(), spigoli.end(),
+              [](const Spigolo& a, const Spigolo& b) { return a.Basso < b.Basso; });
+    size_t prossimo = 0;
+    const int primaRiga = std::max(0, static_cast<int>(std::floor(minimo)));
+    const int ultimaRiga = std::min(altezza - 1, static_cast<int>(std::ceil(massimo)));
+    for (int y = primaRiga; y <= ultimaRiga; ++y) {
+        const double centro = y + 0.5;
+        while (prossimo < spigoli.size() && spigoli[prossimo].Basso <= centro)
+            attivi.push_back(&spigoli[prossimo++]);
+        std::erase_if(attivi, [centro](const Spigolo* s) { return s->Alto <= centro; });
+        incroci.clear();
+        for (const Spigolo* s : attivi)
+            incroci.push_back(s->X + (centro - s->Basso) * s->Pendenza);
+        std::sort(incroci.begin(), incroci.end());
+        QRgb* riga = reinterpret_cast<QRgb*>(bits + y * byteRiga);
+        for (size_t k = 0; k + 1 < incroci.size(); k += 2) {
+            const int da = std::max(0, static_cast<int>(std::ceil(incroci[k] - 0.5)));
+            const int a = std::min(larghezza, static_cast<int>(std::ceil(incroci[k + 1] - 0.5)));
+            for (int x = da; x < a; ++x)
+                riga[x] = colore;
+        }
+    }
+    for (const QPolygon& anello : anelli) {
+        if (anello.isEmpty())
+            continue;
+        MuoviA(anello.first().x(), anello.first().y());
+        for (qsizetype i = 1; i <= anello.size(); ++i)
+            LineaA(anello[i % anello.size()].x(), anello[i % anello.size()].y());
+    }
 }
 
 Tela& TelaSchermo() {

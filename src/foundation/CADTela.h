@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
+#include <QPolygon>
 #include <optional>
+#include <vector>
 
 // Raster modes of the pen, with the values the drawers pass.
 constexpr int PennaInverti = 3; // inverts the destination: drawing twice restores it
@@ -51,6 +53,10 @@ class Tela {
     QPoint Posizione() const { return PosizionePenna; }
     // Fills the whole target with a colour.
     void Riempi(int colore);
+    // Fills closed rings of pixels by the odd-even rule (a ring inside another is a hole) in
+    // the pen colour, and outlines them with the pen. On the drawing image the pixels go
+    // straight into it: a painter costs more than a small fill.
+    void RiempiAnelli(const std::vector<QPolygon>& anelli);
 
   private:
     void ApplicaPenna();

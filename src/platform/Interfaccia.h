@@ -158,6 +158,9 @@ class Interfaccia {
     // The command line emptied and given the focus: a step has taken what was typed, or a
     // click or the start of a command took its place.
     virtual void SvuotaRigaComando() = 0;
+    // The command line offers a step's default: the text, all of it selected, with the focus,
+    // so that Enter takes it and typing replaces it.
+    virtual void ProponiRigaComando(const QString& testo) = 0;
     // Opens a file with the program the desktop associates with it; false when none did.
     virtual bool ApriConProgrammaAssociato(const QString& file) = 0;
     // The drawing's popup menu at a pixel of the drawing surface.

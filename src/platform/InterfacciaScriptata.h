@@ -59,6 +59,7 @@ class InterfacciaScriptata : public Interfaccia {
     int BarraScorrimentoOrizzontale = -1, BarraScorrimentoVerticale = -1; // -1 never set
     int AggiornamentiDisegno = 0;
     int SvuotamentiRigaComando = 0;
+    QString RigaComandoProposta;      // the last default offered in the command line
     std::optional<QPoint> MenuRapido; // where the popup menu was opened
     QStringList FileAperti;           // files handed to their associated program
     bool Attesa = false;
@@ -111,6 +112,7 @@ class InterfacciaScriptata : public Interfaccia {
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
     void SvuotaRigaComando() override { ++SvuotamentiRigaComando; }
+    void ProponiRigaComando(const QString& testo) override { RigaComandoProposta = testo; }
     void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
     int PosizioneElencoBarra(int elenco) const override { return PosizioniElenchi.at(elenco); }
     void MostraPosizioneElencoBarra(int elenco, int posizione) override {

@@ -6,6 +6,8 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/edit/CADArea.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/files/CADSalva.h"
@@ -56,9 +58,9 @@ const VoceComando ComandiCAD[] = {
     {7, "Disegna arco dato il centro ed il raggio", 1, 37, [] { ComandoArco(7); }, true},
     {8, "Disegna arco dato il centro e un punto", 1, 38, [] { ComandoArco(8); }, true},
     {9, "Disegna arco passante per 3 punti", 1, 39, [] { ComandoArco(9); }, true},
-    {10, "Disegna testo", 1, 55},
+    {10, "Disegna testo", 1, 55, ComandoTesto},
     {11, "Disegna area", 1, 45, AvviaComandoArea},
-    {12, "Disegna tratteggio", 1, 44},
+    {12, "Disegna tratteggio", 1, 44, ComandoTratteggio},
     {13, "Disegna testo predefinito", 1, 56},
     {16, "Disegna faccia 3D", 1, 46, AvviaComandoFaccia3D},
     {20, "Disegna blocco", 1, 47},

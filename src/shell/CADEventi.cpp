@@ -6,6 +6,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
@@ -75,7 +76,7 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
               [](int tasto, const QString& riga) { EseguiScorciatoiaTastiera(tasto, riga); }});
-    RegistraGestoriComando({111, ComandoCancella, ComandoPuntiVertici},
+    RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
@@ -98,6 +99,7 @@ void RegistraGestoriCAD() {
         {9}, {ComandoArco3PuntiMouseDown, ComandoArco3PuntiMouseMove, ComandoArco3PuntiKeyDown});
     RegistraGestoriComando(
         {30}, {ComandoEllisseMouseDown, ComandoEllisseMouseMove, ComandoEllisseKeyDown});
+    RegistraGestoriComando({10}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

@@ -303,6 +303,12 @@ void InterfacciaQt::SvuotaRigaComando() {
     Principale->Comando->setFocus();
 }
 
+void InterfacciaQt::ProponiRigaComando(const QString& testo) {
+    Principale->Comando->setText(testo);
+    Principale->Comando->selectAll();
+    Principale->Comando->setFocus();
+}
+
 void InterfacciaQt::MostraMenuRapido(int x, int y) {
     Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)));
 }

@@ -52,6 +52,7 @@ class InterfacciaQt : public Interfaccia {
     void ImpostaPosizioneBarraScorrimento(bool verticale, int posizione) override;
     void AggiornaAreaDisegno() override;
     void SvuotaRigaComando() override;
+    void ProponiRigaComando(const QString& testo) override;
     void MostraMenuRapido(int x, int y) override;
     int PosizioneElencoBarra(int elenco) const override;
     void MostraPosizioneElencoBarra(int elenco, int posizione) override;

@@ -3,6 +3,7 @@
 #include "cad/create/CADOsnap.h"
 #include "foundation/CADUcs.h"
 
+#include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
@@ -879,12 +880,13 @@ bool TFinPrincipale::ComandoKeyDown(QKeyEvent* evento) {
     const bool chiudeFinestra = tasto == 13 || tasto == 27;
     if (chiudeFinestra)
         ChiudiRettangoloTrasparente();
-    InoltraKeyDown(tasto, Comando->text());
-    if (tasto == 13)
-        ApriRettangoloTrasparenteDigitato();
-    // What was typed has been taken by the command.
+    // What was typed goes to the command, which may then offer the next step's default.
+    const QString riga = Comando->text();
     if (tasto == 13)
         Comando->clear();
+    InoltraKeyDown(tasto, riga);
+    if (tasto == 13)
+        ApriRettangoloTrasparenteDigitato();
     if ((evento->modifiers() & Qt::ControlModifier) && !PanCtrl) {
         PanCtrl = true;
         Disegno->setCursor(Qt::SizeAllCursor);
@@ -909,7 +911,7 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         }
         DeselezionaTutto(true);
         RigeneraDisegno(true);
-    } else if (tasto == 32 && Comando->text().trimmed().isEmpty()) {
+    } else if (tasto == 32 && Comando->text().trimmed().isEmpty() && !RigheTestoInCorso()) {
         Comando->clear();
         EseguiComando(StatoCAD.UltimoComando);
     }
@@ -938,8 +940,11 @@ void TFinPrincipale::CreaMenuDisegna() {
     VoceComando(arco, "DisegnaArcoCR", "Centro - &Raggio - Ang. Iniz. - Ang. Fin.", 7);
     VoceComando(arco, "DisegnaArcoCP", "Centro - &Punto - Ang. Iniz. - Ang. Fin.", 8);
     VoceComando(disegna, "DisegnaEllisse", "Ellis&se", 30);
+    VoceComando(disegna, "DisegnaTesto", "&Testo", 10);
+    VoceComando(disegna, "DisegnaTratteggio", "Tratt&eggio", 12);
     VoceComando(disegna, "DisegnaArea", "A&rea-Poligono", 11);
     VoceComando(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
+    VoceComando(disegna, "DisegnaDefinizioneAttributo", "&Definizione di attributo", 25);
     AggiungiVociRilievo(disegna, MenuCAD::Disegna);
 }
 

@@ -295,6 +295,15 @@ TEST_F(FileStiliTest, IFilePredefinitiSiCaricanoSenzaErrori) {
         EXPECT_NEAR(y, 0, 1e-9) << c;
         EXPECT_GT(x, 2) << c;
     }
+    // The line feed only moves the pen down, by more than a capital letter is high.
+    double x = 0, y = 0;
+    for (const TrattoFonte& tratto : fonte.Forme['\n']) {
+        EXPECT_EQ(tratto.PennaGiu, 0);
+        x += tratto.Lunghezza * std::cos(tratto.Direzione);
+        y += tratto.Lunghezza * std::sin(tratto.Direzione);
+    }
+    EXPECT_NEAR(x, 0, 1e-9);
+    EXPECT_LT(y, -fonte.Sopra);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "cad/create/CADComandiSelezione.h"
 
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADModifica.h"
@@ -82,6 +83,7 @@ bool ConSelezione(int selezionati, bool) {
 
 const FineSelezione FiniSelezione[] = {
     {ComandoCancella, ConSelezione, [](int) { CancellaEntitaSelezionate(); }},
+    {12, ConSelezione, ConcludiSelezioneTratteggio},
     // The right button adds points even to nothing; Esc with nothing selected cancels.
     {ComandoPuntiVertici, [](int selezionati, bool conEsc) { return !conEsc || selezionati > 0; },
      ConcludiPuntiSuPolilinea},

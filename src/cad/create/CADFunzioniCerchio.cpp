@@ -481,8 +481,9 @@ namespace {
 void AccodaArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
                 double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
                 char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto a = NuovaTestaEntita('A', layer, tipoLinea, colore, nascosto, marca, stato, gruppo,
-                              idOperazione);
+    auto a = NuovoRecordEntita('E', 'A', layer, colore, nascosto, marca, stato, gruppo,
+                               idOperazione);
+    a->TipoLinea = tipoLinea;
     a->X1 = cx, a->Y1 = cy, a->Z1 = cz;
     a->Angolo1 = inizio;
     a->Angolo2 = fine;
@@ -515,8 +516,9 @@ void AggiungiArcoCentroPunti(int layer, int tipoLinea, int colore, double cx, do
 void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
                             double px, double py, double pz, qint16 nascosto, qint16 marca,
                             char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto c = NuovaTestaEntita('C', layer, tipoLinea, colore, nascosto, marca, stato, gruppo,
-                              idOperazione);
+    auto c = NuovoRecordEntita('E', 'C', layer, colore, nascosto, marca, stato, gruppo,
+                               idOperazione);
+    c->TipoLinea = tipoLinea;
     c->X1 = cx, c->Y1 = cy, c->Z1 = cz;
     c->X2 = px, c->Y2 = py, c->Z2 = pz;
     c->Misura = CalcolaDistanza2D(cx, cy, px, py);

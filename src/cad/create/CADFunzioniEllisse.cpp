@@ -167,8 +167,9 @@ void AggiungiEllisse(int layer, int tipoLinea, int colore, double cx, double cy,
                      double assex, double assey, double assez, double rapporto, double inizio,
                      double fine, qint16 nascosto, qint16 marca, char stato, int gruppo,
                      int codiceAnnulla, int idOperazione) {
-    auto e = NuovaTestaEntita('E', layer, tipoLinea, colore, nascosto, marca, stato, gruppo,
-                              idOperazione);
+    auto e = NuovoRecordEntita('E', 'E', layer, colore, nascosto, marca, stato, gruppo,
+                               idOperazione);
+    e->TipoLinea = tipoLinea;
     e->X1 = cx, e->Y1 = cy, e->Z1 = cz;
     e->X2 = assex, e->Y2 = assey, e->Z2 = assez;
     e->Angolo1 = inizio;

@@ -29,20 +29,11 @@ constexpr int SimboloTacca = 4;
 
 void AggiungiPunto(int layer, int colore, qint16 nascosto, double x, double y, double z,
                    qint16 marca, char stato, int gruppo, int codiceComando, int idOperazione) {
-    auto punto = std::make_unique<InfoEntita>();
-    punto->Ruolo = 'E';
-    punto->Tipo = 'P';
-    punto->Handle = CreaHandle(0);
-    punto->Layer = layer;
-    punto->Colore = colore;
-    punto->Nascosto = nascosto;
+    auto punto =
+        NuovoRecordEntita('E', 'P', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
     punto->X1 = x;
     punto->Y1 = y;
     punto->Z1 = z;
-    punto->MarcaSelezione = marca;
-    punto->Stato = stato;
-    punto->Gruppo = gruppo;
-    punto->Operazione = idOperazione;
     AccodaEntita(std::move(punto), AggiornaEstensionePunto, codiceComando, idOperazione);
 }
 

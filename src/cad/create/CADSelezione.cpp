@@ -4,6 +4,7 @@
 #include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
+#include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
@@ -639,9 +640,15 @@ void EvidenziaEntitaEllisse(Tela& tela, int layer, double cx, double cy, double 
     }
 }
 
-void EvidenziaEntitaTesto(Tela& tela, double x, double y, bool maniglie) {
+void EvidenziaEntitaTesto(Tela& tela, const InfoEntita& testo, bool maniglie) {
+    tela.ColorePenna =
+        testo.MarcaSelezione > 0 ? StatoCAD.ColoreSfondo : StatoCAD.ColoreEvidenziazione;
+    tela.ColoreFonte = StatoCAD.ColoreEvidenziazione;
+    DisegnaTesto(testo.Testo, static_cast<int>(testo.TipoLinea), true, testo.X1, testo.Y1, testo.X2,
+                 testo.Y2, testo.Angolo1, &tela, 0, 0, testo.Fattore, 1);
+    tela.StilePenna = Qt::SolidLine;
     if (maniglie)
-        Maniglia(tela, x, y);
+        Maniglia(tela, testo.X1, testo.Y1);
 }
 
 void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie) {
@@ -719,7 +726,7 @@ void EvidenziaEntita(Tela& tela, int riga) {
                                true);
         break;
     case 'T':
-        EvidenziaEntitaTesto(tela, e.X1, e.Y1, true);
+        EvidenziaEntitaTesto(tela, e, true);
         break;
     case 'O':
         EvidenziaEntitaPolilinea(tela, riga, e.MarcaSelezione, true);
@@ -842,7 +849,7 @@ class RicercaEntita {
                 ControllaSelezioneTesto(Modo, a.Testo, a.X1, a.Y1, a.Misura, a.Angolo1, F.X1, F.Y1,
                                         F.X2, F.Y2, F.Apertura)) {
                 a.MarcaSelezione = MarcaParte;
-                EvidenziaEntitaTesto(T, a.X1, a.Y1, true);
+                EvidenziaEntitaTesto(T, a, true);
                 attributoNuovo = true;
             }
         }

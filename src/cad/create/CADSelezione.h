@@ -107,8 +107,10 @@ void EvidenziaEntitaCerchio(Tela& tela, int layer, double cx, double cy, double 
                             bool maniglie);
 void EvidenziaEntitaEllisse(Tela& tela, int layer, double cx, double cy, double assex, double assey,
                             double rapporto, double inizio, double fine, bool maniglie);
-// Texts have no drawer yet: their grip only.
-void EvidenziaEntitaTesto(Tela& tela, double x, double y, bool maniglie);
+// A text drawn again dotted, in the background colour when it is selected, else in the
+// highlight colour; an installed font shows in the highlight colour. Its grip: the
+// insertion point.
+void EvidenziaEntitaTesto(Tela& tela, const InfoEntita& testo, bool maniglie);
 void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie);
 void EvidenziaEntitaTratteggio(Tela& tela, int riga, int marca);
 void EvidenziaEntitaComposta(Tela& tela, int riga, int marca, bool maniglie);

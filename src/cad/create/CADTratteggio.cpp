@@ -1,6 +1,7 @@
 #include "cad/create/CADTratteggio.h"
 
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CPolig.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr double Pi = std::numbers::pi;
 constexpr double GiroCompleto = 2 * Pi;
 constexpr double TolleranzaDirezione = 1e-6;
-constexpr int MassimoPuntiRiempimento = 2000;
 constexpr int CodiceSolido = -2;
 constexpr int ComandoEsplodi = 207;
 constexpr int MargineFinestraPixel = 100;
@@ -225,15 +225,15 @@ class GeneratoreLinee {
     GeneratoreLinee(const DatiTesta& testa, std::vector<Lato> lati, UscitaSegmenti& uscita)
         : Testa(testa), Lati(std::move(lati)), Uscita(uscita) {}
 
-    void Genera(const InfoModelloTratteggio& modello) {
+    // Draws every pattern line of the model; false when the line limit cut the hatch short.
+    bool Genera(const InfoModelloTratteggio& modello) {
         if (Lati.empty() || modello.Linee.empty())
-            return;
+            return true;
         const double scala = Scala(modello.Linee.front());
-        for (const LineaTratteggio& linea : modello.Linee) {
-            if (LineeDisegnate >= StatoCAD.LimiteTratteggio)
-                return;
-            GeneraLinea(linea, scala);
-        }
+        for (const LineaTratteggio& linea : modello.Linee)
+            if (!GeneraLinea(linea, scala))
+                return false;
+        return true;
     }
 
   private:
@@ -251,62 +251,6 @@ class GeneratoreLinee {
         const double passo = std::abs(prima.Dy) < TolleranzaGeometrica ? 1 : std::abs(prima.Dy);
         const double s = Arrotonda5(std::min(maxX - minX, maxY - minY) / (10 * passo));
         return s == 0 ? 0.00001 : s;
-    }
-
-    static double Distanza(double x, double y, Punto2 origine, double angolo) {
-        return std::abs((x - origine.X) * -std::sin(angolo) + (y - origine.Y) * std::cos(angolo));
-    }
-
-    Punto2 PuntoPiuLontano(Punto2 origine, double angolo) const {
-        Punto2 migliore{Lati[0].X1, Lati[0].Y1};
-        double massima = Distanza(migliore.X, migliore.Y, origine, angolo);
-        for (const Lato& l : Lati)
-            for (const Punto2 p : {Punto2{l.X1, l.Y1}, Punto2{l.X2, l.Y2}}) {
-                const double d = Distanza(p.X, p.Y, origine, angolo);
-                if (d > massima) {
-                    massima = d;
-                    migliore = p;
-                }
-            }
-        return migliore;
-    }
-
-    static void Sposta(Punto2& p, double lunghezza, double direzione) {
-        p.X = Arrotonda5(p.X + lunghezza * std::cos(direzione));
-        p.Y = Arrotonda5(p.Y + lunghezza * std::sin(direzione));
-    }
-
-    // The line nearest the boundary's far edge, reached from the pattern origin in whole
-    // steps so that every line keeps the pattern's phase.
-    Punto2 PrimaLinea(Punto2 origine, double angolo, double passoLungo, double passoTrasversale) {
-        if (std::abs(passoTrasversale) < TolleranzaGeometrica)
-            return origine;
-        const Punto2 lontano = PuntoPiuLontano(origine, angolo);
-        const double normale = angolo + Pi / 2;
-        const double proiezione = (lontano.X - origine.X) * std::cos(normale) +
-                                  (lontano.Y - origine.Y) * std::sin(normale);
-        const Punto2 piede{Arrotonda5(origine.X + proiezione * std::cos(normale)),
-                           Arrotonda5(origine.Y + proiezione * std::sin(normale))};
-        const double d = std::hypot(piede.X - origine.X, piede.Y - origine.Y);
-        const double s = std::atan2(piede.Y - origine.Y, piede.X - origine.X);
-        const double distanzaIniziale = Distanza(lontano.X, lontano.Y, origine, angolo);
-        Punto2 p = origine;
-        double verso = 1, percorso = 0;
-        auto passo = [&] {
-            Sposta(p, verso * passoTrasversale, s);
-            Sposta(p, verso * passoLungo, s - Pi / 2);
-        };
-        for (int n = 0; std::abs(percorso) < d && n < StatoCAD.LimiteTratteggio; ++n) {
-            percorso += verso * passoTrasversale;
-            passo();
-            if (n == 0 && Distanza(lontano.X, lontano.Y, p, angolo) > distanzaIniziale)
-                verso = -1;
-        }
-        if (Intersezioni(p, angolo).empty()) {
-            verso = -verso;
-            passo();
-        }
-        return p;
     }
 
     std::vector<Intersezione> Intersezioni(Punto2 o, double angolo) const {
@@ -358,53 +302,89 @@ class GeneratoreLinee {
         }
     }
 
-    // One sweep from `partenza`, one step at a time; false when the line limit ended it.
-    bool Spazzata(Punto2 partenza, double segno, double angolo, double passoLungo,
-                  double passoTrasversale, double scala, const LineaTratteggio& linea) {
-        const double normale = angolo + Pi / 2;
-        const double sx =
-            segno * (passoLungo * std::cos(angolo) + passoTrasversale * std::cos(normale));
-        const double sy =
-            segno * (passoLungo * std::sin(angolo) + passoTrasversale * std::sin(normale));
-        Punto2 o = partenza;
-        // The first line may miss: the search leaves it on the boundary's far corner, which
-        // it may only touch, or a rounding beside it, and the boundary may lie ahead.
-        for (bool prima = true;; prima = false) {
-            std::vector<Intersezione> punti = Intersezioni(o, angolo);
-            OrdinaIntersezioni(punti, angolo);
-            RiduciIntersezioniVertice(punti, angolo);
-            if (punti.empty() && !prima)
-                return true;
-            if (!punti.empty() && LineeDisegnate >= StatoCAD.LimiteTratteggio)
-                return false;
-            if (!punti.empty())
-                ++LineeDisegnate;
-            for (size_t i = 0; i + 1 < punti.size(); i += 2)
-                DisegnaSegmentoTratteggio(Uscita, {punti[i].X, punti[i].Y},
-                                          {punti[i + 1].X, punti[i + 1].Y}, o, scala, angolo,
-                                          linea);
-            // Lines without spacing all coincide: one is enough.
-            if (std::abs(passoTrasversale) < TolleranzaGeometrica)
-                return true;
-            o = {o.X + sx, o.Y + sy};
+    // The pattern lines that can meet the boundary: line k runs through the reference point
+    // origine + k (passoLungo along the line + passoTrasversale across it), and it meets a
+    // side only when k lies between the values of the side's two ends. The ranges of every
+    // side, joined, are the lines to draw: separate boundaries are all swept, and the gaps
+    // between them cost nothing.
+    std::vector<std::pair<qint64, qint64>> LineeUtili(Punto2 origine, double angolo,
+                                                      double passoTrasversale) const {
+        const double nx = -std::sin(angolo), ny = std::cos(angolo);
+        const double margine = TolleranzaGeometrica / std::abs(passoTrasversale);
+        // Beyond this many lines the limit ends the hatch anyway.
+        const double tetto = 4.0 * StatoCAD.LimiteTratteggio + 4;
+        std::vector<std::pair<double, double>> valori;
+        valori.reserve(Lati.size());
+        for (const Lato& l : Lati) {
+            const double k1 =
+                ((l.X1 - origine.X) * nx + (l.Y1 - origine.Y) * ny) / passoTrasversale;
+            const double k2 =
+                ((l.X2 - origine.X) * nx + (l.Y2 - origine.Y) * ny) / passoTrasversale;
+            valori.push_back({std::min(k1, k2) - margine, std::max(k1, k2) + margine});
         }
+        std::sort(valori.begin(), valori.end());
+        std::vector<std::pair<qint64, qint64>> intervalli;
+        double contate = 0;
+        // Line numbers beyond this are no drawing's: they would not fit the counter.
+        constexpr double NumeroMassimo = 1e15;
+        for (const auto& [basso, alto] : valori) {
+            if (!(std::abs(basso) < NumeroMassimo && std::abs(alto) < NumeroMassimo))
+                continue;
+            double primo = std::ceil(basso), ultimo = std::floor(alto);
+            if (!intervalli.empty())
+                primo = std::max(primo, static_cast<double>(intervalli.back().second) + 1);
+            if (ultimo < primo)
+                continue;
+            ultimo = std::min(ultimo, primo + tetto - contate);
+            contate += ultimo - primo + 1;
+            const auto a = static_cast<qint64>(primo), b = static_cast<qint64>(ultimo);
+            if (!intervalli.empty() && a == intervalli.back().second + 1)
+                intervalli.back().second = b;
+            else
+                intervalli.push_back({a, b});
+            if (contate >= tetto)
+                break;
+        }
+        return intervalli;
     }
 
-    void GeneraLinea(const LineaTratteggio& linea, double scala) {
+    // One family of pattern lines; false when the line limit stopped it.
+    bool GeneraLinea(const LineaTratteggio& linea, double scala) {
         const double angolo = AngoloGiro(linea.Angolo + Testa.Angolo);
         const double passoLungo = linea.Dx * scala, passoTrasversale = linea.Dy * scala;
         const Punto2 origine{linea.OrigineX * scala + Testa.ScostamentoX + Lati[0].X1,
                              linea.OrigineY * scala + Testa.ScostamentoY + Lati[0].Y1};
-        const Punto2 primo = PrimaLinea(origine, angolo, passoLungo, passoTrasversale);
-        if (!Spazzata(primo, 1, angolo, passoLungo, passoTrasversale, scala, linea))
-            return;
+        // Lines without spacing all coincide: the one through the origin is enough.
         if (std::abs(passoTrasversale) < TolleranzaGeometrica)
-            return;
+            return DisegnaLinea(origine, angolo, scala, linea);
         const double normale = angolo + Pi / 2;
-        const Punto2 indietro{
-            primo.X - passoLungo * std::cos(angolo) - passoTrasversale * std::cos(normale),
-            primo.Y - passoLungo * std::sin(angolo) - passoTrasversale * std::sin(normale)};
-        Spazzata(indietro, -1, angolo, passoLungo, passoTrasversale, scala, linea);
+        const double sx = passoLungo * std::cos(angolo) + passoTrasversale * std::cos(normale);
+        const double sy = passoLungo * std::sin(angolo) + passoTrasversale * std::sin(normale);
+        for (const auto& [primo, ultimo] : LineeUtili(origine, angolo, passoTrasversale))
+            for (qint64 k = primo; k <= ultimo; ++k) {
+                const double passi = static_cast<double>(k);
+                if (!DisegnaLinea({origine.X + passi * sx, origine.Y + passi * sy}, angolo, scala,
+                                  linea))
+                    return false;
+            }
+        return true;
+    }
+
+    // The segments of the line through `o` inside the boundary; false when the line limit is
+    // reached before a line that has some.
+    bool DisegnaLinea(Punto2 o, double angolo, double scala, const LineaTratteggio& linea) {
+        std::vector<Intersezione> punti = Intersezioni(o, angolo);
+        OrdinaIntersezioni(punti, angolo);
+        RiduciIntersezioniVertice(punti, angolo);
+        if (punti.size() < 2)
+            return true;
+        if (LineeDisegnate >= StatoCAD.LimiteTratteggio)
+            return false;
+        ++LineeDisegnate;
+        for (size_t i = 0; i + 1 < punti.size(); i += 2)
+            DisegnaSegmentoTratteggio(Uscita, {punti[i].X, punti[i].Y},
+                                      {punti[i + 1].X, punti[i + 1].Y}, o, scala, angolo, linea);
+        return true;
     }
 
     const DatiTesta& Testa;
@@ -423,131 +403,168 @@ int ColoreRiempimento(const DatiTesta& testa) {
     return static_cast<int>(testa.Colore);
 }
 
-// The outer ring as the fill buffer holds it: at most MassimoPuntiRiempimento points, the
-// user told when the boundary had more.
-std::vector<Punto2> AnelloEsterno(const std::vector<Lato>& lati, char tipo) {
-    std::vector<Punto2> punti;
-    auto aggiungi = [&](double x, double y) {
-        if (static_cast<int>(punti.size()) < MassimoPuntiRiempimento)
-            punti.push_back({x, y});
-    };
-    for (const Lato& l : lati) {
-        if (punti.empty() || std::abs(l.X1 - punti.back().X) > TolleranzaGeometrica ||
-            std::abs(l.Y1 - punti.back().Y) > TolleranzaGeometrica)
-            aggiungi(l.X1, l.Y1);
-        if (tipo != 'R')
-            aggiungi(l.X2, l.Y2);
-        if (static_cast<int>(punti.size()) >= MassimoPuntiRiempimento) {
-            ScriviMessaggio(
-                Traduci("Attenzione: e' stato raggiunto il limite massimo di punti per un "
-                        "tratteggio"));
-            break;
+// The boundary as the fill takes it: an area's outer border with its inner borders as
+// holes; for a hatch or a face the chain of its sides, a side's start kept where it moves
+// away from the last point, then its end. Closed from its last point back to the first.
+CPolig ContornoRiempimento(int indice, char tipo, const std::vector<Lato>& lati,
+                           const ListaInfoEntita& lista) {
+    CPolig contorno;
+    if (tipo == 'R') {
+        contorno.CaricaDaArea(lista, indice);
+    } else {
+        for (const Lato& l : lati) {
+            if (contorno.Vertici.empty() ||
+                std::abs(l.X1 - contorno.Vertici.back().X) > TolleranzaGeometrica ||
+                std::abs(l.Y1 - contorno.Vertici.back().Y) > TolleranzaGeometrica)
+                contorno.AggiungiVertice(l.X1, l.Y1, 0);
+            contorno.AggiungiVertice(l.X2, l.Y2, 0);
         }
     }
-    if (!punti.empty() && static_cast<int>(punti.size()) < MassimoPuntiRiempimento)
-        punti.push_back(punti.front());
-    return punti;
+    contorno.Normalizza(0);
+    return contorno;
 }
 
-QPolygonF PoligonoDa(const std::vector<Punto2>& punti) {
-    QPolygonF poligono;
-    poligono.reserve(static_cast<qsizetype>(punti.size()));
-    for (const Punto2& p : punti)
-        poligono << QPointF(p.X, p.Y);
-    return poligono;
-}
-
-// The boundary with its islands as one region: a point is inside when it lies within an
-// odd number of rings, which also fills each loop of a boundary that crosses itself.
-QPainterPath RegioneRiempimento(const std::vector<Lato>& lati,
-                                const std::vector<std::vector<Lato>>& isole, char tipo) {
-    QPainterPath regione;
-    regione.setFillRule(Qt::OddEvenFill);
-    const std::vector<Punto2> esterno = AnelloEsterno(lati, tipo);
-    if (esterno.size() < 3)
-        return regione;
-    regione.addPolygon(PoligonoDa(esterno));
-    regione.closeSubpath();
-    size_t totale = esterno.size();
-    for (const std::vector<Lato>& isola : isole) {
-        if (isola.empty() || totale + isola.size() + 1 > MassimoPuntiRiempimento)
-            break;
-        std::vector<Punto2> anello{{isola.front().X1, isola.front().Y1}};
-        for (const Lato& l : isola)
-            anello.push_back({l.X2, l.Y2});
-        totale += anello.size();
-        regione.addPolygon(PoligonoDa(anello));
-        regione.closeSubpath();
-    }
-    return regione;
-}
-
-// The visible area widened by a margin, in world units: fills are cut to it before they
-// are turned into pixels, so that no far-away coordinate reaches the graphics layer.
-QPainterPath FinestraRiempimento(const Tela& tela) {
+// The visible area widened by a margin, in world units.
+QRectF FinestraRiempimento(const Tela& tela) {
     const double x0 = ConvertiXMondo(-MargineFinestraPixel);
     const double x1 = ConvertiXMondo(tela.Larghezza() + MargineFinestraPixel);
     const double y0 = ConvertiYMondo(tela.Altezza() + MargineFinestraPixel);
     const double y1 = ConvertiYMondo(-MargineFinestraPixel);
-    QPainterPath finestra;
-    finestra.addRect(QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
-                            QPointF(std::max(x0, x1), std::max(y0, y1))));
-    return finestra;
+    return QRectF(QPointF(std::min(x0, x1), std::min(y0, y1)),
+                  QPointF(std::max(x0, x1), std::max(y0, y1)));
 }
 
-QPainterPath InPixel(const QPainterPath& mondo) {
-    QPainterPath pixel;
-    pixel.setFillRule(mondo.fillRule());
-    for (int i = 0; i < mondo.elementCount(); ++i) {
-        const QPainterPath::Element e = mondo.elementAt(i);
-        const QPointF p(ConvertiXSchermo(e.x), ConvertiYSchermo(e.y));
-        if (e.isMoveTo())
-            pixel.moveTo(p);
-        else
-            pixel.lineTo(p);
+// The pieces to fill, each handed to `disegna`. A boundary that crosses itself or repeats a
+// point is split into simple rings first, each taking the holes that lie in it, so that a
+// region the boundary runs round twice is filled too; each piece is then cut to the window,
+// so that no far-away coordinate reaches the graphics layer. A piece wholly in the window
+// goes as it is.
+template <class Disegna>
+void PerPezziRiempimento(CPolig contorno, const Tela& tela, Disegna disegna) {
+    const QRectF f = FinestraRiempimento(tela);
+    auto taglia = [&](const CPolig& semplice) {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        semplice.CalcolaIngombro(x0, y0, x1, y1);
+        if (x0 >= f.left() && x1 <= f.right() && y0 >= f.top() && y1 <= f.bottom()) {
+            disegna(semplice);
+            return;
+        }
+        CPolig finestra;
+        for (const QPointF p : {f.bottomLeft(), f.bottomRight(), f.topRight(), f.topLeft()})
+            finestra.AggiungiVertice(p.x(), p.y(), 0);
+        for (const CPolig& pezzo : semplice.Intersezione(finestra))
+            disegna(pezzo);
+    };
+    if (!contorno.AutoIntersecante()) {
+        taglia(contorno);
+        return;
     }
-    return pixel;
+    for (CPolig& semplice : contorno.DividiAutoIntersecante()) {
+        for (const CPolig& buco : contorno.Buchi)
+            if (!buco.Vertici.empty() && semplice.PuntoInPoligono(false, buco.Vertici[0].X,
+                                                                  buco.Vertici[0].Y) == PuntoDentro)
+                semplice.Buchi.push_back(buco);
+        taglia(semplice);
+    }
 }
 
-// Fills a world region on the target, cut to the view first so that a site far larger than
-// the screen does not overflow the pixel conversion.
-void RiempiRegione(Tela& tela, int modo, int colore, const QPainterPath& regione) {
-    if (regione.isEmpty())
+// A ring in pixels of the target; one of fewer than three vertices is none.
+void AnelloInPixel(const std::vector<RPVertex>& vertici, QPolygon& anello) {
+    anello.resize(0);
+    if (vertici.size() < 3)
         return;
-    const QPainterPath pezzi = regione.intersected(FinestraRiempimento(tela));
-    if (pezzi.isEmpty())
-        return;
-    const QPainterPath pixel = InPixel(pezzi);
+    anello.reserve(static_cast<qsizetype>(vertici.size()));
+    for (const RPVertex& v : vertici)
+        anello << QPoint(ConvertiXSchermo(v.X), ConvertiYSchermo(v.Y));
+}
+
+QPolygonF AnelloInPixel(const std::vector<RPVertex>& vertici) {
+    QPolygon anello;
+    AnelloInPixel(vertici, anello);
+    return QPolygonF(anello);
+}
+
+// One piece with its holes, in pixels of the target.
+QPainterPath PezzoInPixel(const CPolig& pezzo) {
+    QPainterPath percorso;
+    percorso.setFillRule(Qt::OddEvenFill);
+    percorso.addPolygon(AnelloInPixel(pezzo.Vertici));
+    for (const CPolig& buco : pezzo.Buchi)
+        percorso.addPolygon(AnelloInPixel(buco.Vertici));
+    return percorso;
+}
+
+// Fills the boundary on the target: in its fill colour, or highlighted with back-diagonal
+// lines in the background colour inside an outline in the fill colour. A print target
+// keeps the pen and brush its printing code set up.
+void RiempiContorno(Tela& tela, int modo, int colore, CPolig contorno) {
     if (tela.Stampa()) {
-        tela.Pittore().drawPath(pixel);
+        PerPezziRiempimento(std::move(contorno), tela, [&](const CPolig& pezzo) {
+            tela.Pittore().drawPath(PezzoInPixel(pezzo));
+        });
         return;
     }
     tela.ColorePenna = colore;
     tela.StilePenna = Qt::SolidLine;
     tela.ModoPenna = PennaCopia;
-    tela.PennelloVuoto = modo == TratteggioEvidenziato;
+    // Each piece on its own: pieces of a boundary that runs round a region twice overlap.
+    if (modo != TratteggioEvidenziato) {
+        // The rings' buffers serve every fill: a regeneration fills thousands of areas.
+        static std::vector<QPolygon> anelli;
+        PerPezziRiempimento(std::move(contorno), tela, [&](const CPolig& pezzo) {
+            anelli.resize(pezzo.Buchi.size() + 1);
+            AnelloInPixel(pezzo.Vertici, anelli[0]);
+            for (size_t i = 0; i < pezzo.Buchi.size(); ++i)
+                AnelloInPixel(pezzo.Buchi[i].Vertici, anelli[i + 1]);
+            tela.RiempiAnelli(anelli);
+        });
+        return;
+    }
+    tela.PennelloVuoto = false;
     QPainter& pittore = tela.Pittore();
-    if (modo == TratteggioEvidenziato)
-        pittore.setBrush(QBrush(ColoreQt(StatoCAD.ColoreSfondo), Qt::BDiagPattern));
-    pittore.drawPath(pixel);
+    pittore.setBrush(QBrush(ColoreQt(StatoCAD.ColoreSfondo), Qt::BDiagPattern));
+    PerPezziRiempimento(std::move(contorno), tela,
+                        [&](const CPolig& pezzo) { pittore.drawPath(PezzoInPixel(pezzo)); });
     // The brush goes back to clear for the drawers that follow.
     pittore.setBrush(Qt::NoBrush);
     tela.PennelloVuoto = true;
 }
 
-void RiempiSolido(Tela& tela, int modo, const DatiTesta& testa, const std::vector<Lato>& lati,
-                  const std::vector<std::vector<Lato>>& isole) {
-    RiempiRegione(tela, modo, ColoreRiempimento(testa),
-                  RegioneRiempimento(lati, isole, testa.Tipo));
+// The boundary kept whole in a display-list record: the outer ring, then the holes.
+QPainterPath RegioneDaContorno(const CPolig& contorno) {
+    QPainterPath regione;
+    auto anello = [&](const std::vector<RPVertex>& vertici) {
+        QPolygonF poligono;
+        for (const RPVertex& v : vertici)
+            poligono << QPointF(v.X, v.Y);
+        regione.addPolygon(poligono);
+        regione.closeSubpath();
+    };
+    anello(contorno.Vertici);
+    for (const CPolig& buco : contorno.Buchi)
+        anello(buco.Vertici);
+    return regione;
+}
+
+CPolig ContornoDaRegione(const QPainterPath& regione) {
+    CPolig contorno;
+    const QList<QPolygonF> anelli = regione.toSubpathPolygons();
+    for (qsizetype i = 0; i < anelli.size(); ++i)
+        for (const QPointF& p : anelli[i]) {
+            if (i == 0)
+                contorno.AggiungiVertice(p.x(), p.y(), 0);
+            else
+                contorno.AggiungiVerticeBuco(static_cast<int>(i) - 1, p.x(), p.y(), 0);
+        }
+    return contorno;
 }
 
 // While the display list records, a solid fill of the drawing is kept as one record that
 // the replay draws again by index; the placed part of a block has no row of its own by then,
-// so its record keeps the region itself.
+// so its record keeps the boundary itself.
 bool RegistraRiempimento(int indice, int modo, char tipo, const Tela& tela,
                          const ListaInfoEntita& lista, const DatiTesta& testa,
-                         const std::vector<Lato>& lati,
-                         const std::vector<std::vector<Lato>>& isole) {
+                         const std::vector<Lato>& lati) {
     if (StatoCAD.ModoVisualizzazione != 2)
         return false;
     if (&lista != &StatoCAD.ListaEntita)
@@ -560,9 +577,19 @@ bool RegistraRiempimento(int indice, int modo, char tipo, const Tela& tela,
     }
     AggiungiElementoRigenera(4, Qt::SolidLine, 0, ColoreRiempimento(testa), -1, QString(tipo), modo,
                              0, 0, 0, 0, 0);
-    StatoCAD.ListaRigenera.back()->Regione =
-        std::make_shared<const QPainterPath>(RegioneRiempimento(lati, isole, testa.Tipo));
+    StatoCAD.ListaRigenera.back()->Regione = std::make_shared<const QPainterPath>(
+        RegioneDaContorno(ContornoRiempimento(indice, tipo, lati, lista)));
     return true;
+}
+
+// The hatch is drawn in part. A hatch drawn twice in a row (recorded, then shown; drawn,
+// then highlighted) says so once.
+void AvvisaLimiteLinee() {
+    const QString avviso =
+        TraduciFormato("Attenzione: tratteggio disegnato in parte, oltre il limite di %s linee",
+                       {QString::number(StatoCAD.LimiteTratteggio)});
+    if (UI().UltimaRigaMessaggio() != avviso)
+        ScriviMessaggio(avviso);
 }
 
 } // namespace
@@ -574,22 +601,26 @@ void DisegnaTratteggio(int indice, int modo, char tipo, const UscitaTratteggio& 
     const CursoreOccupato cursore;
     const InfoEntita& record = *lista[static_cast<size_t>(indice)];
     const DatiTesta testa = LeggiTesta(record, tipo);
-    std::vector<Lato> lati = LatiEsterni(indice, tipo, lista);
-    const std::vector<std::vector<Lato>> isole = LatiInterni(record, tipo);
+    // An area's fill reads its borders from the list itself.
+    std::vector<Lato> lati = testa.Codice == CodiceSolido && tipo == 'R'
+                                 ? std::vector<Lato>{}
+                                 : LatiEsterni(indice, tipo, lista);
     if (testa.Codice == CodiceSolido) {
         if (uscita.Destinazione != TratteggioSuTela || !uscita.Superficie)
             return;
-        if (!RegistraRiempimento(indice, modo, tipo, *uscita.Superficie, lista, testa, lati, isole))
-            RiempiSolido(*uscita.Superficie, modo, testa, lati, isole);
+        if (!RegistraRiempimento(indice, modo, tipo, *uscita.Superficie, lista, testa, lati))
+            RiempiContorno(*uscita.Superficie, modo, ColoreRiempimento(testa),
+                           ContornoRiempimento(indice, tipo, lati, lista));
         return;
     }
     if (testa.Codice < 0 || testa.Codice >= static_cast<qint64>(StatoCAD.ListaTratteggi.size()))
         return;
-    for (const std::vector<Lato>& isola : isole)
+    for (const std::vector<Lato>& isola : LatiInterni(record, tipo))
         lati.insert(lati.end(), isola.begin(), isola.end());
     UscitaSegmenti segmenti(uscita, testa, modo);
     GeneratoreLinee generatore(testa, std::move(lati), segmenti);
-    generatore.Genera(*StatoCAD.ListaTratteggi[static_cast<size_t>(testa.Codice)]);
+    if (!generatore.Genera(*StatoCAD.ListaTratteggi[static_cast<size_t>(testa.Codice)]))
+        AvvisaLimiteLinee();
 }
 
 void DisegnaTratteggio(int indice, int modo, char tipo, Tela& tela, const ListaInfoEntita& lista) {
@@ -616,8 +647,8 @@ void DisegnaRiempimentoArea(Tela& tela, int riga) {
 
 void RiproduciRiempimento(Tela& tela, const RFRigen& elemento) {
     if (elemento.Regione) {
-        RiempiRegione(tela, static_cast<int>(std::lround(elemento.X1)), elemento.Colore,
-                      *elemento.Regione);
+        RiempiContorno(tela, static_cast<int>(std::lround(elemento.X1)), elemento.Colore,
+                       ContornoDaRegione(*elemento.Regione));
         return;
     }
     const auto& lista = StatoCAD.ListaEntita;

@@ -547,11 +547,27 @@ void EliminaDefinizioneBlocco(const QString& nome) {
 }
 
 int DisegnaInserimentoBlocco(Tela& tela, int riga) {
-    const InfoEntita& inserimento = *StatoCAD.ListaEntita[riga];
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& inserimento = *lista[riga];
     DisegnaBlocco(inserimento.Testo, static_cast<int>(inserimento.Layer),
                   static_cast<int>(inserimento.Colore), PiazzamentoDi(inserimento),
                   inserimento.MarcaSelezione, inserimento.Stato, 0, 0, &tela, inserimento.Handle);
-    return riga;
+    // Its visible attributes as texts, highlighted with the insert.
+    int ultima = riga;
+    for (int r = riga + 1;
+         r < static_cast<int>(lista.size()) && lista[r]->Ruolo == 'C' && lista[r]->Tipo == 'T';
+         ++r) {
+        ultima = r;
+        const InfoEntita& attributo = *lista[r];
+        if (attributo.Nascosto != 0 || (attributo.Flag & 1) != 0)
+            continue;
+        tela.ModoPenna = PennaCopia;
+        ImpostaColoreDisegno(static_cast<int>(attributo.Colore), static_cast<int>(attributo.Layer));
+        DisegnaTipoRegistrato(tela, r);
+        if (inserimento.MarcaSelezione > 0)
+            EvidenziaTipoRegistrato(tela, r);
+    }
+    return ultima;
 }
 
 int EstensioneInserimentoBlocco(int riga, int contatore) {

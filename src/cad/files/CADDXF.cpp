@@ -1,6 +1,8 @@
 #include "cad/files/CADDXF.h"
 
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXFOggetto.h"
@@ -1129,41 +1131,42 @@ class LettoreDXF {
     // of the insert just read, appended as its continuation.
     std::unique_ptr<InfoEntita> RecordTesto(int sottotipo) {
         auto r = NuovoRecord(sottotipo == -5 ? 'C' : 'E', 'T');
-        r->Z1 = std::numeric_limits<double>::quiet_NaN();
-        r->Misura = 1;
-        r->Fattore = 1;
-        r->Angolo2 = 1;
-        r->Sottotipo = sottotipo;
+        DatiTesto d;
+        d.Sottotipo = sottotipo;
+        // Known only once read: a multiline text without one takes the default elevation.
+        d.Z1 = std::numeric_limits<double>::quiet_NaN();
+        double altezza = 1;
+        const bool attributo = sottotipo == 5 || sottotipo == 6 || sottotipo == -5;
         QString stile;
         for (const Gruppo& g : Gruppi) {
-            if (GruppoComune(*r, g, true) || Coordinata(g, 0, r->X1, r->Y1, r->Z1))
+            if (GruppoComune(*r, g, true) || Coordinata(g, 0, d.X1, d.Y1, d.Z1))
                 continue;
             switch (g.Codice) {
             case 40:
-                r->Misura = Reale(g);
+                altezza = Reale(g);
                 break;
             case 41:
-                r->Fattore = Reale(g);
+                d.Fattore = Reale(g);
                 break;
             case 50:
-                r->Angolo1 = Reale(g) * GradiInRadianti;
+                d.Rotazione = Reale(g) * GradiInRadianti;
                 break;
             case 1:
-                r->Testo += Testo(g.Valore);
+                d.Testo += Testo(g.Valore);
                 break;
             case 3:
                 if (sottotipo == 6)
-                    r->Richiesta = Testo(g.Valore);
+                    d.Richiesta = Testo(g.Valore);
                 else
-                    r->Testo += Testo(g.Valore);
+                    d.Testo += Testo(g.Valore);
                 break;
             case 2:
-                if (sottotipo == 5 || sottotipo == 6 || sottotipo == -5)
-                    r->Etichetta = Testo(g.Valore);
+                if (attributo)
+                    d.Etichetta = Testo(g.Valore);
                 break;
             case 70:
-                if (sottotipo == 5 || sottotipo == 6 || sottotipo == -5)
-                    r->Flag = static_cast<qint32>(Intero(g));
+                if (attributo)
+                    d.Flag = static_cast<qint32>(Intero(g));
                 break;
             case 7:
                 if (ModoRecord() != 10)
@@ -1176,19 +1179,21 @@ class LettoreDXF {
         // A text stands in its object system, a multiline text in the world; the rotation of
         // both is measured in the object system's plane.
         const SistemaOggettoDXF sistema = SistemaOggetto();
-        if (sottotipo == 1 && std::isnan(r->Z1))
-            r->Z1 = QuotaMancante();
+        if (sottotipo == 1 && std::isnan(d.Z1))
+            d.Z1 = QuotaMancante();
         else if (sottotipo != 1)
-            PuntoInMondo(sistema, r->X1, r->Y1, r->Z1);
+            PuntoInMondo(sistema, d.X1, d.Y1, d.Z1);
         if (!sistema.Mondo())
-            r->Angolo1 = NormalizzaAngolo(sistema.AngoloInMondo(r->Angolo1));
-        r->X2 = r->X1;
-        r->Y2 = r->Y1 + r->Misura;
-        r->Z2 = r->Z1;
-        int indice = stile.isEmpty() ? -1 : CercaStileTesto(stile, StatoCAD.ListaStili);
-        if (indice < 0)
-            indice = std::max(0, CercaStileTesto(QStringLiteral("STANDARD"), StatoCAD.ListaStili));
-        r->TipoLinea = indice;
+            d.Rotazione = NormalizzaAngolo(sistema.AngoloInMondo(d.Rotazione));
+        // The height point straight above the insertion point.
+        d.X2 = d.X1;
+        d.Y2 = d.Y1 + altezza;
+        d.Z2 = d.Z1;
+        d.Stile = stile.isEmpty() ? -1 : CercaStileTesto(stile, StatoCAD.ListaStili);
+        if (d.Stile < 0)
+            d.Stile = std::max(0, CercaStileTesto(QStringLiteral("STANDARD"), StatoCAD.ListaStili));
+        CompilaTesto(*r, d);
+        r->Angolo2 = 1;
         return r;
     }
 
@@ -1527,34 +1532,37 @@ class LettoreDXF {
         RaccogliGruppi();
         ListaInfoEntita& records = NuoveParti();
         auto testa = NuovoRecord('E', 'H');
-        testa->Misura = 1;
+        DatiTratteggio d;
+        d.Codice = TipoLineaDaLayer;
         for (const Gruppo& g : Gruppi) {
             if (g.Codice == 6) {
                 if (ModoRecord() != 10)
-                    testa->TipoLinea = ModelloTratteggio(g.Valore);
+                    d.Codice = ModelloTratteggio(g.Valore);
             } else if (!GruppoComune(*testa, g, true)) {
-                TestaTratteggio(*testa, g);
+                LeggiModello(d, g);
             }
         }
+        CompilaTestaTratteggio(*testa, d);
         records.push_back(std::move(testa));
         LeggiBordi(records, 'H', false);
         Accoda(records);
     }
 
     // Scale, angle and pattern base point of hatches, areas and faces.
-    void TestaTratteggio(InfoEntita& testa, const Gruppo& g) {
+    static void LeggiModello(DatiTratteggio& d, const Gruppo& g) {
         if (g.Codice == 40)
-            testa.Misura = Reale(g);
+            d.Scala = Reale(g);
         else if (g.Codice == 50)
-            testa.Angolo1 = Reale(g);
+            d.Angolo = Reale(g);
         else if (g.Codice == 41)
-            testa.X1 = Reale(g);
+            d.ScostamentoX = Reale(g);
         else if (g.Codice == 42)
-            testa.Y1 = Reale(g);
+            d.ScostamentoY = Reale(g);
     }
 
     // Head groups of areas and faces; the 62 colour fills too unless a 63 is given.
     void TestaArea(InfoEntita& testa, bool& riempimento) {
+        DatiTratteggio modello{testa.TipoLinea, testa.Misura, testa.Angolo1, testa.X1, testa.Y1};
         for (const Gruppo& g : Gruppi) {
             switch (g.Codice) {
             case 6:
@@ -1582,10 +1590,14 @@ class LettoreDXF {
                 break;
             default:
                 if (!GruppoComune(testa, g, true))
-                    TestaTratteggio(testa, g);
+                    LeggiModello(modello, g);
                 break;
             }
         }
+        testa.Misura = modello.Scala;
+        testa.Angolo1 = modello.Angolo;
+        testa.X1 = modello.ScostamentoX;
+        testa.Y1 = modello.ScostamentoY;
     }
 
     void LeggiAreaDXF(int lettera) {

@@ -228,17 +228,24 @@ TEST_F(TratteggioTest, AreaConIsola) {
     EXPECT_EQ(Linee(area, 'R'), attese);
 }
 
-TEST_F(TratteggioTest, DueContorniSeparatiTratteggiatiDaUnaParteSola) {
-    // Two squares side by side one above the other, 5 units apart: the sweep stops at the
-    // first line that meets nothing.
+TEST_F(TratteggioTest, DueContorniSeparatiEntrambiTratteggiati) {
+    // Two rectangles one above the other, 5 units apart: the lines sweep the hatch's whole
+    // extent, so the gap between them does not end the hatching.
     const int codice = Modello(0, 1);
     const int riga = Tratteggio({{0, 0}, {10, 0}, {10, 2}, {0, 2}}, codice);
     Lati('H', {{0, 7}, {10, 7}, {10, 9}, {0, 9}});
-    const std::vector<Segmento> linee = Linee(riga);
-    ASSERT_FALSE(linee.empty());
-    const bool sotto = linee.front().Y1 < 5;
-    for (const Segmento& s : linee)
-        EXPECT_EQ(s.Y1 < 5, sotto);
+    std::vector<Segmento> attese = Orizzontali(0, 10, 0, 2);
+    for (const Segmento& s : Orizzontali(0, 10, 7, 9))
+        attese.push_back(s);
+    EXPECT_EQ(Linee(riga), attese);
+    // The same with the two squares side by side and vertical lines.
+    const int verticali = Tratteggio({{0, 0}, {5, 0}, {5, 5}, {0, 5}}, Modello(90, 0.5));
+    Lati('H', {{10, 0}, {15, 0}, {15, 5}, {10, 5}});
+    const std::vector<Segmento> linee = Linee(verticali);
+    EXPECT_EQ(std::count_if(linee.begin(), linee.end(), [](const Segmento& s) { return s.X1 < 7; }),
+              11);
+    EXPECT_EQ(std::count_if(linee.begin(), linee.end(), [](const Segmento& s) { return s.X1 > 7; }),
+              11);
 }
 
 TEST_F(TratteggioTest, TrattiContinuiAttraversoLIsola) {
@@ -264,8 +271,18 @@ TEST_F(TratteggioTest, TrattiContinuiAttraversoLIsola) {
 
 TEST_F(TratteggioTest, LimiteDiLineeEContorniDegeneri) {
     const int codice = Modello(0, 1);
+    // Past the limit the hatch is drawn in part, and the user is told once.
     StatoCAD.LimiteTratteggio = 3;
+    Ui.Righe.clear();
     EXPECT_EQ(Linee(Tratteggio(Quadrato, codice)).size(), 3u);
+    const QString avviso = "Attenzione: tratteggio disegnato in parte, oltre il limite di 3 linee";
+    EXPECT_EQ(Ui.Righe, QStringList{avviso});
+    // Drawn and then highlighted, it says so once.
+    Ui.Righe.clear();
+    const int riga = Tratteggio(Quadrato, codice);
+    DisegnaTratteggio(riga, TratteggioNormale, 'H', TelaSchermo(), StatoCAD.ListaEntita);
+    DisegnaTratteggio(riga, TratteggioEvidenziato, 'H', TelaSchermo(), StatoCAD.ListaEntita);
+    EXPECT_EQ(Ui.Righe, QStringList{avviso});
     StatoCAD.LimiteTratteggio = 1000;
 
     const int senzaPasso = Modello(30, 0);
@@ -317,6 +334,21 @@ TEST_F(TratteggioTest, RiempimentoPienoConIsolaEFuoriVista) {
     EXPECT_EQ(Pixel(80, 50), QColor(0, 0, 255));
     EXPECT_EQ(Pixel(50, 20), QColor(Qt::black));
 
+    // A pentagram runs round its middle twice: filled there too, not left empty as an
+    // odd-even fill would.
+    StatoCAD.ImmagineDisegno.fill(Qt::black);
+    std::vector<Vertice> stella;
+    for (int k = 0; k < 5; ++k) {
+        const double a = std::numbers::pi / 2 + 4 * std::numbers::pi * k / 5;
+        stella.push_back({50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+    }
+    const int pentagramma = Tratteggio(stella, -2, 1, 0, 0xFF0000);
+    DisegnaTratteggio(pentagramma, TratteggioNormale, 'H', TelaSchermo(), StatoCAD.ListaEntita);
+    TelaSchermo().Rilascia();
+    EXPECT_EQ(Pixel(50, 50), QColor(0, 0, 255));
+    EXPECT_EQ(Pixel(50, 85), QColor(0, 0, 255));
+    EXPECT_EQ(Pixel(50, 15), QColor(Qt::black));
+
     // Far outside the view: nothing drawn, the cursor back to the default.
     StatoCAD.ImmagineDisegno.fill(Qt::black);
     const QImage vuota = StatoCAD.ImmagineDisegno.copy();
@@ -330,23 +362,33 @@ TEST_F(TratteggioTest, RiempimentoPienoConIsolaEFuoriVista) {
     EXPECT_TRUE(Linee(lontano).empty());
 }
 
-TEST_F(TratteggioTest, RiempimentoGrandeOltreIlLimiteDiPunti) {
-    // A 2500-sided polygon approximating a circle of radius 40 around (50, 50).
-    std::vector<Vertice> cerchio;
+TEST_F(TratteggioTest, RiempimentoGrandeSenzaLimiteDiPunti) {
+    // A 2500-sided polygon approximating a circle of radius 40 around (50, 50), with an
+    // island of 2500 sides too: no fixed buffer cuts either.
+    std::vector<Vertice> cerchio, isola;
     for (int i = 0; i < 2500; ++i) {
         const double a = 2 * std::numbers::pi * i / 2500;
         cerchio.push_back({50 + 40 * std::cos(a), 50 + 40 * std::sin(a)});
+        isola.push_back({50 + 10 * std::cos(a), 50 + 10 * std::sin(a)});
     }
     const int riga = Tratteggio(cerchio, -2, 1, 0, 0x0000FF);
     DisegnaTratteggio(riga, TratteggioNormale, 'H', TelaSchermo(), StatoCAD.ListaEntita);
     TelaSchermo().Rilascia();
-    EXPECT_TRUE(Ui.Righe.contains(
-        "Attenzione: e' stato raggiunto il limite massimo di punti per un tratteggio"));
-    // The first 2000 points reach about 288 degrees round: the rest of the circle, beyond
-    // the chord that closes the ring, stays empty.
-    EXPECT_EQ(Pixel(50, 80), QColor(255, 0, 0));
-    EXPECT_EQ(Pixel(50, 20), QColor(255, 0, 0));
-    EXPECT_EQ(Pixel(78.3, 29.4), QColor(Qt::black));
+    EXPECT_TRUE(Ui.Righe.filter("Attenzione").empty());
+    // The whole circle, past the 2000th point too.
+    for (const double gradi : {0, 90, 180, 288, 300, 330, 350})
+        EXPECT_EQ(Pixel(50 + 35 * std::cos(gradi * Gradi), 50 + 35 * std::sin(gradi * Gradi)),
+                  QColor(255, 0, 0))
+            << gradi;
+    StatoCAD.ImmagineDisegno.fill(Qt::black);
+    const int area = Area(cerchio, {isola}, -2, 0x00FF00);
+    DisegnaTratteggio(area, TratteggioNormale, 'R', TelaSchermo(), StatoCAD.ListaEntita);
+    TelaSchermo().Rilascia();
+    EXPECT_EQ(Pixel(50, 80), QColor(0, 255, 0));
+    EXPECT_EQ(Pixel(50 + 35 * std::cos(330 * Gradi), 50 + 35 * std::sin(330 * Gradi)),
+              QColor(0, 255, 0));
+    EXPECT_EQ(Pixel(50, 50), QColor(Qt::black));
+    EXPECT_EQ(Pixel(55, 52), QColor(Qt::black));
 }
 
 TEST_F(TratteggioTest, RigenerazioneDisegnaRiempimentiEDallaLista) {
