@@ -1,0 +1,176 @@
+#include "survey/volumes/IndiciVolumi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// --- IndicePuntiVicini ---------------------------------------------------------------------
+
+namespace {
+constexpr quint64 ChiaveVuota = ~quint64(0);
+}
+
+void IndicePuntiVicini::Svuota() {
+    X.clear(), Y.clear(), Prossimo.clear();
+    if (Usati > 0) {
+        std::fill(Chiavi.begin(), Chiavi.end(), ChiaveVuota);
+        Usati = 0;
+    }
+}
+
+// Cells four times the tolerance wide: two positions within the tolerance always lie in the
+// same or in neighbouring cells, also where the division by the tolerance rounds.
+qint64 IndicePuntiVicini::Cella(double v) const {
+    return qint64(std::floor(v / (4 * Tolleranza)));
+}
+
+quint64 IndicePuntiVicini::Chiave(qint64 cx, qint64 cy) const {
+    const quint64 k = quint64(cx) * 0x9E3779B97F4A7C15ULL ^ (quint64(cy) + 0x632BE59BD9B4E019ULL);
+    return k == ChiaveVuota ? 0 : k;
+}
+
+size_t IndicePuntiVicini::Posto(quint64 chiave) const {
+    const size_t maschera = Chiavi.size() - 1;
+    size_t s = size_t((chiave ^ (chiave >> 29)) * 0xBF58476D1CE4E5B9ULL >> 17) & maschera;
+    while (Chiavi[s] != chiave && Chiavi[s] != ChiaveVuota)
+        s = (s + 1) & maschera;
+    return s;
+}
+
+void IndicePuntiVicini::Ingrandisci() {
+    const size_t capacita = std::max<size_t>(64, Chiavi.size() * 2);
+    Chiavi.assign(capacita, ChiaveVuota);
+    Primi.assign(capacita, -1), Ultimi.assign(capacita, -1);
+    Usati = 0;
+    // The points are filed again in their order, so each cell's chain stays ascending.
+    for (int i = 0; i < int(X.size()); ++i) {
+        const size_t s = Posto(Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)])));
+        if (Chiavi[s] == ChiaveVuota)
+            Chiavi[s] = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)])), Primi[s] = i, ++Usati;
+        else
+            Prossimo[size_t(Ultimi[s])] = i;
+        Ultimi[s] = i;
+        Prossimo[size_t(i)] = -1;
+    }
+}
+
+int IndicePuntiVicini::Aggiungi(double x, double y) {
+    const int i = int(X.size());
+    X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
+    if (2 * (Usati + 1) > Chiavi.size()) {
+        Ingrandisci();
+        return i;
+    }
+    const quint64 chiave = Chiave(Cella(x), Cella(y));
+    const size_t s = Posto(chiave);
+    if (Chiavi[s] == ChiaveVuota)
+        Chiavi[s] = chiave, Primi[s] = i, ++Usati;
+    else
+        Prossimo[size_t(Ultimi[s])] = i;
+    Ultimi[s] = i;
+    return i;
+}
+
+int IndicePuntiVicini::Cerca(double x, double y) const {
+    if (Usati == 0)
+        return -1;
+    const qint64 cx = Cella(x), cy = Cella(y);
+    int primo = -1;
+    for (qint64 dy = -1; dy <= 1; ++dy)
+        for (qint64 dx = -1; dx <= 1; ++dx) {
+            const size_t s = Posto(Chiave(cx + dx, cy + dy));
+            if (Chiavi[s] == ChiaveVuota)
+                continue;
+            // Chains are ascending: the first match of a cell is its smallest.
+            for (int i = Primi[s]; i >= 0 && (primo < 0 || i < primo); i = Prossimo[size_t(i)])
+                if (std::abs(X[size_t(i)] - x) < Tolleranza &&
+                    std::abs(Y[size_t(i)] - y) < Tolleranza) {
+                    primo = i;
+                    break;
+                }
+        }
+    return primo;
+}
+
+// --- GrigliaRiquadri -----------------------------------------------------------------------
+
+void GrigliaRiquadri::Dimensiona(int n, double x0, double y0, double x1, double y1) {
+    X0 = x0, Y0 = y0;
+    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
+    // About one item per cell; a long thin extent gets cells as long as it is thin.
+    const double celle = std::max(1.0, double(n));
+    Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
+    Colonne = std::clamp(int(w / Passo) + 1, 1, 1 << 14);
+    Righe = std::clamp(int(h / Passo) + 1, 1, 1 << 14);
+    Passo = std::max(Passo, std::max(w / Colonne, h / Righe));
+}
+
+int GrigliaRiquadri::Colonna(double x) const {
+    const double c = std::floor((x - X0) / Passo);
+    if (!(c > 0))
+        return 0;
+    return c >= Colonne ? Colonne - 1 : int(c);
+}
+
+int GrigliaRiquadri::Riga(double y) const {
+    const double r = std::floor((y - Y0) / Passo);
+    if (!(r > 0))
+        return 0;
+    return r >= Righe ? Righe - 1 : int(r);
+}
+
+void GrigliaRiquadri::Cerca(double xMin, double yMin, double xMax, double yMax,
+                            std::vector<int>& trovati) const {
+    if (Voci.empty())
+        return;
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
+    }
+    const int c0 = Colonna(xMin), c1 = Colonna(xMax), r0 = Riga(yMin), r1 = Riga(yMax);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const size_t cella = size_t(r) * size_t(Colonne) + size_t(c);
+            for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
+                const int i = Voci[size_t(k)];
+                if (Visto[size_t(i)] != Timbro) {
+                    Visto[size_t(i)] = Timbro;
+                    trovati.push_back(i);
+                }
+            }
+        }
+}
+
+// --- MassimiPosizioni ----------------------------------------------------------------------
+
+void MassimiPosizioni::Prepara(const std::vector<double>& valori) {
+    N = int(valori.size());
+    Foglie = 1;
+    while (Foglie < N)
+        Foglie *= 2;
+    Albero.assign(size_t(2 * Foglie), -std::numeric_limits<double>::infinity());
+    std::copy(valori.begin(), valori.end(), Albero.begin() + Foglie);
+    for (int i = Foglie - 1; i >= 1; --i)
+        Albero[size_t(i)] = std::max(Albero[size_t(2 * i)], Albero[size_t(2 * i + 1)]);
+}
+
+int MassimiPosizioni::Primo(int s, double x, bool oUguale) const {
+    if (s < 0)
+        s = 0;
+    if (s >= N)
+        return -1;
+    return Cerca(1, 0, Foglie - 1, s, x, oUguale);
+}
+
+int MassimiPosizioni::Cerca(int nodo, int da, int a, int s, double x, bool oUguale) const {
+    if (a < s)
+        return -1;
+    const double massimo = Albero[size_t(nodo)];
+    if (!(oUguale ? massimo >= x : massimo > x))
+        return -1;
+    if (da == a)
+        return da;
+    const int m = (da + a) / 2;
+    const int sinistra = Cerca(2 * nodo, da, m, s, x, oUguale);
+    return sinistra >= 0 ? sinistra : Cerca(2 * nodo + 1, m + 1, a, s, x, oUguale);
+}
