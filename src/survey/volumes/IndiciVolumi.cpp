@@ -18,8 +18,8 @@ void IndicePuntiVicini::Svuota() {
     }
 }
 
-// Cells four times the tolerance wide: two positions within the tolerance always lie in the
-// same or in neighbouring cells, also where the division by the tolerance rounds.
+// Cells four times the tolerance wide: a position's neighbourhood spans one or two of them
+// on each axis.
 qint64 IndicePuntiVicini::Cella(double v) const {
     return qint64(std::floor(v / (4 * Tolleranza)));
 }
@@ -72,32 +72,26 @@ int IndicePuntiVicini::Aggiungi(double x, double y) {
 }
 
 int IndicePuntiVicini::Cerca(double x, double y) const {
-    if (Usati == 0)
-        return -1;
-    const qint64 cx = Cella(x), cy = Cella(y);
     int primo = -1;
-    for (qint64 dy = -1; dy <= 1; ++dy)
-        for (qint64 dx = -1; dx <= 1; ++dx) {
-            const size_t s = Posto(Chiave(cx + dx, cy + dy));
-            if (Chiavi[s] == ChiaveVuota)
-                continue;
-            // Chains are ascending: the first match of a cell is its smallest.
-            for (int i = Primi[s]; i >= 0 && (primo < 0 || i < primo); i = Prossimo[size_t(i)])
-                if (std::abs(X[size_t(i)] - x) < Tolleranza &&
-                    std::abs(Y[size_t(i)] - y) < Tolleranza) {
-                    primo = i;
-                    break;
-                }
+    PercorriCelle(x, y, [&](int i) {
+        // Chains are ascending: the first match of a cell is its smallest.
+        if (primo >= 0 && i > primo)
+            return false;
+        if (std::abs(X[size_t(i)] - x) < Tolleranza && std::abs(Y[size_t(i)] - y) < Tolleranza) {
+            primo = i;
+            return false;
         }
+        return true;
+    });
     return primo;
 }
 
-// --- GrigliaRiquadri -----------------------------------------------------------------------
+// --- ReticoloCelle, GrigliaForme, GrigliaMobile ----------------------------------------------
 
-void GrigliaRiquadri::Dimensiona(int n, double x0, double y0, double x1, double y1) {
+void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1) {
     X0 = x0, Y0 = y0;
     const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    // About one item per cell; a long thin extent gets cells as long as it is thin.
+    // A long thin extent gets cells as long as it is thin.
     const double celle = std::max(1.0, double(n));
     Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
     Colonne = std::clamp(int(w / Passo) + 1, 1, 1 << 14);
@@ -105,40 +99,73 @@ void GrigliaRiquadri::Dimensiona(int n, double x0, double y0, double x1, double 
     Passo = std::max(Passo, std::max(w / Colonne, h / Righe));
 }
 
-int GrigliaRiquadri::Colonna(double x) const {
+int ReticoloCelle::Colonna(double x) const {
     const double c = std::floor((x - X0) / Passo);
     if (!(c > 0))
         return 0;
     return c >= Colonne ? Colonne - 1 : int(c);
 }
 
-int GrigliaRiquadri::Riga(double y) const {
+int ReticoloCelle::Riga(double y) const {
     const double r = std::floor((y - Y0) / Passo);
     if (!(r > 0))
         return 0;
     return r >= Righe ? Righe - 1 : int(r);
 }
 
-void GrigliaRiquadri::Cerca(double xMin, double yMin, double xMax, double yMax,
-                            std::vector<int>& trovati) const {
+void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
+    for (int c = c0; c <= c1; ++c) {
+        const size_t cella = Reticolo.Cella(riga, c);
+        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
+            const int i = Voci[size_t(k)];
+            if (Visto[size_t(i)] != Timbro) {
+                Visto[size_t(i)] = Timbro;
+                trovati.push_back(i);
+            }
+        }
+    }
+}
+
+void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
+                         std::vector<int>& trovati) const {
     if (Voci.empty())
         return;
     if (++Timbro == 0) {
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
-    const int c0 = Colonna(xMin), c1 = Colonna(xMax), r0 = Riga(yMin), r1 = Riga(yMax);
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) {
-            const size_t cella = size_t(r) * size_t(Colonne) + size_t(c);
-            for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
-                const int i = Voci[size_t(k)];
-                if (Visto[size_t(i)] != Timbro) {
-                    Visto[size_t(i)] = Timbro;
-                    trovati.push_back(i);
-                }
-            }
-        }
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
+}
+
+void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
+                                 std::vector<int>& trovati) const {
+    if (Voci.empty())
+        return;
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
+    }
+    for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
+        Raccogli(r, Reticolo.Colonna(xMin), Reticolo.Colonna(xMax), trovati);
+}
+
+void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
+    Reticolo.Dimensiona(celle, x0, y0, x1, y1);
+    if (Voci.size() < Reticolo.Celle())
+        Voci.resize(Reticolo.Celle());
+    for (size_t c = 0; c < Reticolo.Celle(); ++c)
+        Voci[c].clear();
+    Visto.clear();
+    Timbro = 0;
+}
+
+void GrigliaMobile::Aggiungi(int id, const double x[3], const double y[3], double margine) {
+    if (Visto.size() <= size_t(id))
+        Visto.resize(size_t(id) + 1, 0);
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+        for (int c = c0; c <= c1; ++c)
+            Voci[Reticolo.Cella(r, c)].push_back(id);
+    });
 }
 
 // --- MassimiPosizioni ----------------------------------------------------------------------
@@ -173,4 +200,54 @@ int MassimiPosizioni::Cerca(int nodo, int da, int a, int s, double x, bool oUgua
     const int m = (da + a) / 2;
     const int sinistra = Cerca(2 * nodo, da, m, s, x, oUguale);
     return sinistra >= 0 ? sinistra : Cerca(2 * nodo + 1, m + 1, a, s, x, oUguale);
+}
+
+// --- OrdineScambio -----------------------------------------------------------------------------
+
+namespace {
+bool MaggioreChiave(const auto& a, const auto& b) {
+    return a.Chiave > b.Chiave;
+}
+} // namespace
+
+void OrdineScambio::Prepara(const std::vector<double>& chiavi) {
+    Fatti = 0;
+    ConScambi = false;
+    Originali = chiavi;
+    Mucchio.resize(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i)
+        Mucchio[i] = {chiavi[i], int(i)};
+    std::make_heap(Mucchio.begin(), Mucchio.end(), MaggioreChiave<Voce, Voce>);
+}
+
+int OrdineScambio::Passo() {
+    const size_t i = size_t(Fatti++);
+    for (size_t j = i + 1; j < Lista.size(); ++j)
+        if (Lista[j].Chiave < Lista[i].Chiave)
+            std::swap(Lista[i], Lista[j]);
+    return Lista[i].Origine;
+}
+
+int OrdineScambio::Prossimo() {
+    if (Fatti >= int(Originali.size()))
+        return -1;
+    if (ConScambi)
+        return Passo();
+    std::pop_heap(Mucchio.begin(), Mucchio.end(), MaggioreChiave<Voce, Voce>);
+    const Voce minima = Mucchio.back();
+    Mucchio.pop_back();
+    if (Mucchio.empty() || Mucchio.front().Chiave != minima.Chiave) {
+        ++Fatti;
+        return minima.Origine;
+    }
+    // Equal keys: the sort from the start, up to this position.
+    ConScambi = true;
+    const int fatti = Fatti;
+    Lista.resize(Originali.size());
+    for (size_t k = 0; k < Originali.size(); ++k)
+        Lista[k] = {Originali[k], int(k)};
+    Fatti = 0;
+    while (Fatti < fatti)
+        Passo();
+    return Passo();
 }

@@ -14,6 +14,11 @@ namespace {
 constexpr double Tol = TolleranzaGeometrica;
 // A cell fails once the search ring is wider than this without a vertex.
 constexpr double RaggioMassimo = 1e8;
+// A front edge that comes no nearer than this to a candidate triangle cannot refuse it.
+constexpr double MargineLati = 10 * Tol;
+// The front's edges are filed in cells of about this many points: a long thin candidate
+// triangle then meets few cells, and a cell few edges.
+constexpr int PuntiPerCella = 64;
 // Cells of up to this many points are searched by walking the list, as the indexes would
 // cost more than they save.
 constexpr int PuntiSenzaIndici = 24;
@@ -165,14 +170,17 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
     Dati = &punti;
     Fatti.clear();
     Nomina(punti);
-    double y0 = 0, y1 = 0;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < punti.size(); ++i) {
+        x0 = i == 0 ? punti[i].X : std::min(x0, punti[i].X);
+        x1 = i == 0 ? punti[i].X : std::max(x1, punti[i].X);
         y0 = i == 0 ? punti[i].Y : std::min(y0, punti[i].Y);
         y1 = i == 0 ? punti[i].Y : std::max(y1, punti[i].Y);
     }
     ConIndici = int(punti.size()) > PuntiSenzaIndici;
     const int righe = ConIndici ? int(std::sqrt(double(punti.size()))) * 2 + 1 : 1;
-    RigheFronte.Prepara(y0, y1, righe);
+    GrigliaFronte.Prepara(ConIndici ? std::max(1, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
+                          x1, y1);
     RigheContorno.Prepara(y0, y1, righe);
     CreaContorno(punti);
     Prepara(punti);
@@ -284,9 +292,9 @@ void TriangolazioneCella::Prepara(const std::vector<Punto>& punti) {
     for (size_t k = 0; k < Nodi.size(); ++k)
         XNodi[k] = Nodi[k].X;
     AlberoX.Prepara(XNodi);
-    Griglia.Prepara(int(Nodi.size()), [&](int k, double& x0, double& y0, double& x1, double& y1) {
-        x0 = x1 = Nodi[size_t(k)].X;
-        y0 = y1 = Nodi[size_t(k)].Y;
+    Griglia.Prepara(int(Nodi.size()), 0, [&](int k, double* x, double* y) {
+        x[0] = x[1] = x[2] = Nodi[size_t(k)].X;
+        y[0] = y[1] = y[2] = Nodi[size_t(k)].Y;
     });
 }
 
@@ -317,14 +325,15 @@ int TriangolazioneCella::CercaTerzoVertice(const Lato& lato) {
         CercaCandidati(lato, xm, ym, r, minimo);
         minimo = r - 0.000001;
         // The candidates in the order of the exchange sort, sorted only as far as tried.
-        for (size_t i = 0; i < Candidati.size(); ++i) {
-            for (size_t j = i + 1; j < Candidati.size(); ++j)
-                if (Candidati[j].Distanza < Candidati[i].Distanza)
-                    std::swap(Candidati[i], Candidati[j]);
-            const Nodo& g = Nodi[size_t(Candidati[i].Indice)];
+        Distanze.resize(Candidati.size());
+        for (size_t i = 0; i < Candidati.size(); ++i)
+            Distanze[i] = Candidati[i].Distanza;
+        Scambio.Prepara(Distanze);
+        for (int i = Scambio.Prossimo(); i >= 0; i = Scambio.Prossimo()) {
+            const Nodo& g = Nodi[size_t(Candidati[size_t(i)].Indice)];
             if (DentroContorno((xm + g.X) / 2, (ym + g.Y) / 2) &&
-                !Rifiuta(lato, Candidati[i].Indice))
-                return Candidati[i].Indice;
+                !Rifiuta(lato, Candidati[size_t(i)].Indice))
+                return Candidati[size_t(i)].Indice;
         }
         if (r > RaggioMassimo)
             return -1;
@@ -364,7 +373,7 @@ void TriangolazioneCella::CercaCandidati(const Lato& lato, double xm, double ym,
     const int ultimo = stop < 0 ? n - 1 : stop;
     const double h = (r + CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB)) / 3 * (1 + 1e-9) + 1e-6;
     Trovati.clear();
-    Griglia.Cerca(xm - h, ym - h, xm + h, ym + h, Trovati);
+    Griglia.CercaRiquadro(xm - h, ym - h, xm + h, ym + h, Trovati);
     std::erase_if(Trovati, [&](int k) { return k < Spazzata || k > ultimo; });
     std::sort(Trovati.begin(), Trovati.end());
     for (int k : Trovati)
@@ -403,13 +412,19 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     const auto fine = OrdineFronte.upper_bound(
         {maxX, std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()});
     const int ultimo = fine == OrdineFronte.end() ? -1 : fine->Id;
+    if (Fronte::LatiSovrapposti(t))
+        return true;
     bool rifiutato = false;
-    RigheFronte.Percorri(
-        minY, maxY, [&](int id) { return LatiFronte[size_t(id)].Vivo; },
+    const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
+    GrigliaFronte.Percorri(
+        xt, yt, MargineLati, [&](int id) { return LatiFronte[size_t(id)].Vivo; },
         [&](int id) {
             const Volumi::ICont& l = LatiFronte[size_t(id)].C;
             if (rifiutato || (l.XA > maxX && id != ultimo) || std::max(l.YA, l.YB) < minY ||
                 std::min(l.YA, l.YB) > maxY)
+                return;
+            // An edge wholly outside the triangle can refuse it in no way.
+            if (SegmentoFuoriTriangolo(t, l.XA, l.YA, l.XB, l.YB))
                 return;
             const int a = c.PA, b = c.PB, z = g.Nome;
             const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,
@@ -419,7 +434,7 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
                                             l.PA != a && l.PA != b && l.PA != z,
                                             l.PB != a && l.PB != b && l.PB != z);
         });
-    return rifiutato || Fronte::LatiSovrapposti(t);
+    return rifiutato;
 }
 
 void TriangolazioneCella::RegistraTriangolo(const Lato& lato, int terzo) {
@@ -467,7 +482,8 @@ void TriangolazioneCella::AggiungiFronte(const Lato& lato) {
     LatiFronte.push_back(lato);
     OrdineFronte.insert({lato.C.XA, lato.C.XB, id});
     CoppieFronte.Aggiungi(lato.C.PA, lato.C.PB, id);
-    RigheFronte.Aggiungi(id, lato.C.YA, lato.C.YB);
+    const double x[3] = {lato.C.XA, lato.C.XB, lato.C.XB}, y[3] = {lato.C.YA, lato.C.YB, lato.C.YB};
+    GrigliaFronte.Aggiungi(id, x, y, MargineLati);
 }
 
 void TriangolazioneCella::AggiungiContorno(const Lato& lato) {

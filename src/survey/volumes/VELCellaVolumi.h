@@ -5,7 +5,8 @@
 //
 // The front's searches run on indexes that offer the same candidates and edges, in the
 // same order, as the walks of the lists: the points by a grid and a tree of their X, the
-// edges by rows of North, by the pair of their end names and ordered by (XA, XB, age).
+// front's edges by the cells they pass through, the boundary's by rows of North, both by
+// the pair of their end names, the front ordered by (XA, XB, age).
 // The front list, sorted before every triangle, is thereby the order (XA, XB, age) with
 // runs of XA closer than the tolerance ordered by XB: the same order as sorting the list
 // itself wherever no two distinct X differ by less than the tolerance.
@@ -116,19 +117,21 @@ class TriangolazioneCella {
     std::vector<Nodo> Nodi;
     std::vector<double> XNodi;
     MassimiPosizioni AlberoX;
-    GrigliaRiquadri Griglia;
+    GrigliaForme Griglia;
     bool ConIndici = false;
     int Spazzata = 0;
 
     std::vector<Lato> LatiFronte;
     std::set<Chiave> OrdineFronte;
     Coppie CoppieFronte;
-    Righe RigheFronte;
+    GrigliaMobile GrigliaFronte; // the front's edges where they lie
     std::vector<Lato> Contorno;
     Coppie CoppieContorno;
     Righe RigheContorno;
 
     std::vector<Volumi::IDist> Candidati;
+    std::vector<double> Distanze;
+    OrdineScambio Scambio;
     std::vector<int> Trovati;
     Fronte::Incroci Parita{0, 0, {}};
 };

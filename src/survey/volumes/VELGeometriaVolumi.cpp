@@ -39,8 +39,9 @@ bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, dou
     const double bx = xb - xa, by = yb - ya, cx = xc - xa, cy = yc - ya;
     const double px = xp - xa, py = yp - ya;
     const double doppia = bx * cy - by * cx;
-    const double lab = std::hypot(bx, by), lbc = std::hypot(cx - bx, cy - by),
-                 lca = std::hypot(cx, cy);
+    const double lab = std::sqrt(bx * bx + by * by),
+                 lbc = std::sqrt((cx - bx) * (cx - bx) + (cy - by) * (cy - by)),
+                 lca = std::sqrt(cx * cx + cy * cy);
     if (lab > 0 && lbc > 0 && lca > 0 && std::abs(doppia) / std::max({lab, lbc, lca}) > 1e-4) {
         // Distances from the three side lines, positive towards the inside.
         const double verso = doppia > 0 ? 1.0 : -1.0;
@@ -66,11 +67,29 @@ int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, 
     return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
 }
 
+bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2) {
+    const double doppia = (t[2] - t[0]) * (t[5] - t[1]) - (t[4] - t[0]) * (t[3] - t[1]);
+    if (doppia == 0)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const double ax = t[2 * i], ay = t[2 * i + 1], bx = t[2 * j], by = t[2 * j + 1];
+        const double lunghezza = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        // Outside is where the third vertex is not.
+        const double soglia = -MargineRiquadri * lunghezza * (doppia > 0 ? 1 : -1);
+        const double d1 = (bx - ax) * (y1 - ay) - (by - ay) * (x1 - ax);
+        const double d2 = (bx - ax) * (y2 - ay) - (by - ay) * (x2 - ax);
+        if (doppia > 0 ? (d1 < soglia && d2 < soglia) : (d1 > soglia && d2 > soglia))
+            return true;
+    }
+    return false;
+}
+
 bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2) {
     if (px + MargineRiquadri < std::min(x1, x2) || px - MargineRiquadri > std::max(x1, x2) ||
         py + MargineRiquadri < std::min(y1, y2) || py - MargineRiquadri > std::max(y1, y2))
         return false;
-    const double lunghezza = std::hypot(x2 - x1, y2 - y1);
+    const double lunghezza = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
     if (lunghezza > MargineRiquadri &&
         std::abs((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)) / lunghezza > MargineRiquadri)
         return false;

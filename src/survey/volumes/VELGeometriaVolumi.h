@@ -28,6 +28,9 @@ bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, dou
 // CalcolaIncrocioSegmentiDTM of segments 1-2 and 3-4.
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4);
+// The segment lies wholly beyond one side line of the triangle t (xa, ya, xb, yb, xc, yc) by
+// more than 1e-6: it crosses no side, and neither end lies inside or on the border.
+bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2);
 // CalcolaDistanzaPuntoSegmento below the tolerance.
 bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2);
 

@@ -80,17 +80,15 @@ class VerticiModello {
                 }
             gauge.Posizione(++passo);
         }
-        Griglia.Prepara(int(X.size()), [&](int i, double& x0, double& y0, double& x1, double& y1) {
-            x0 = x1 = X[size_t(i)];
-            y0 = y1 = Y[size_t(i)];
+        Griglia.Prepara(int(X.size()), 0, [&](int i, double* x, double* y) {
+            x[0] = x[1] = x[2] = X[size_t(i)];
+            y[0] = y[1] = y[2] = Y[size_t(i)];
         });
     }
     // The vertices inside the triangle or on its border, in list order.
     const std::vector<int>& Dentro(const TriangoloModello& t) {
         Trovati.clear();
-        const double m = 10 * Tol;
-        Griglia.Cerca(t.X[0] - m, std::min({t.Y[0], t.Y[1], t.Y[2]}) - m, t.X[2] + m,
-                      std::max({t.Y[0], t.Y[1], t.Y[2]}) + m, Trovati);
+        Griglia.Cerca(t.X, t.Y, 10 * Tol, Trovati);
         std::erase_if(Trovati, [&](int i) {
             return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X[0], t.Y[0], t.X[1], t.Y[1],
                                      t.X[2], t.Y[2]);
@@ -102,7 +100,7 @@ class VerticiModello {
 
   private:
     IndicePuntiVicini Vicini{DistanzaFusione};
-    GrigliaRiquadri Griglia;
+    GrigliaForme Griglia;
     std::vector<int> Trovati;
 };
 
@@ -172,6 +170,7 @@ class MotoreVolumi {
     bool Carica(const QString& lavoro, const std::vector<ITri>* triangoli,
                 RigaTabella tabellaTriangoli) {
         if (triangoli) {
+            Riserva(triangoli->size());
             Gauge.Massimo(int(triangoli->size()));
             for (size_t i = 0; i < triangoli->size(); ++i) {
                 const ITri& t = (*triangoli)[i];
@@ -199,6 +198,7 @@ class MotoreVolumi {
 
     void LeggiTabella(const Tabella& tabella, int primaRiga) {
         const int n = tabella.ContaRecord();
+        Riserva(size_t(std::max(0, n - primaRiga)));
         Gauge.Massimo(n);
         const int vertici[3] = {tabella.PosizioneCampo("VERTICE_A"),
                                 tabella.PosizioneCampo("VERTICE_B"),
@@ -227,6 +227,16 @@ class MotoreVolumi {
                 t.Z[k] = tabella.LeggiReale(riga, xyz[k][2]);
             }
             Prendi(t);
+        }
+    }
+
+    // Room for every input triangle in each model's lists: what is not filled costs no
+    // memory, and the lists never move while they are loaded.
+    void Riserva(size_t n) {
+        for (Modello* m : {&A, &B}) {
+            m->Triangoli.reserve(n);
+            m->Piani.reserve(n);
+            m->Nomi.reserve(n);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
+#include "platform/Memoria.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <new>
 
 using Volumi::IPunti;
 
@@ -42,7 +44,12 @@ constexpr double DistanzaFusione = Tol;
 // whose X range comes within this of their own.
 constexpr double MargineRicerca = 5;
 
-// The other model's triangles in list order, found through their boxes.
+// Two triangles that come no nearer than this share no point the overlay could find.
+constexpr double MargineForme = 10 * Tol;
+
+// The other model's triangles in list order, found through the cells their shapes meet: a
+// triangle that meets (or nearly touches) the one asked about is always among them, and only
+// such a triangle can give a crossing or a vertex inside.
 class IndiceTriangoli {
   public:
     explicit IndiceTriangoli(const std::vector<TriangoloModello>& t) : T(t) {
@@ -51,10 +58,9 @@ class IndiceTriangoli {
             xa[i] = t[i].X[0], xc[i] = t[i].X[2];
         XA.Prepara(xa);
         XC.Prepara(xc);
-        Griglia.Prepara(int(t.size()), [&](int i, double& x0, double& y0, double& x1, double& y1) {
-            const TriangoloModello& q = t[size_t(i)];
-            x0 = q.X[0], x1 = q.X[2];
-            y0 = std::min({q.Y[0], q.Y[1], q.Y[2]}), y1 = std::max({q.Y[0], q.Y[1], q.Y[2]});
+        Griglia.Prepara(int(t.size()), MargineForme, [&](int i, double* x, double* y) {
+            std::copy(t[size_t(i)].X, t[size_t(i)].X + 3, x);
+            std::copy(t[size_t(i)].Y, t[size_t(i)].Y + 3, y);
         });
     }
     // The first position from s on whose XC is not below x; -1 when none.
@@ -64,10 +70,10 @@ class IndiceTriangoli {
         const int p = XA.Primo(s, x, false);
         return p < 0 ? int(T.size()) : p;
     }
-    // The positions in [da, a) whose box may meet the given one, ascending.
-    const std::vector<int>& Cerca(double x0, double y0, double x1, double y1, int da, int a) {
+    // The positions in [da, a) of the triangles that may meet the given one, ascending.
+    const std::vector<int>& Cerca(const TriangoloModello& t, int da, int a) {
         Trovati.clear();
-        Griglia.Cerca(x0, y0, x1, y1, Trovati);
+        Griglia.Cerca(t.X, t.Y, MargineForme, Trovati);
         std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
         std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
@@ -76,9 +82,31 @@ class IndiceTriangoli {
   private:
     const std::vector<TriangoloModello>& T;
     MassimiPosizioni XA, XC;
-    GrigliaRiquadri Griglia;
+    GrigliaForme Griglia;
     std::vector<int> Trovati;
 };
+
+// A side of `a` leaves the whole of `b` outside by more than the margin: the two share no
+// point, no crossing and no vertex inside either, so the pair makes nothing.
+bool Separati(const TriangoloModello& a, const TriangoloModello& b) {
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        const double nx = a.Y[i] - a.Y[j], ny = a.X[j] - a.X[i];
+        const double interno = nx * (a.X[k] - a.X[i]) + ny * (a.Y[k] - a.Y[i]);
+        const double lunghezza = std::sqrt(nx * nx + ny * ny);
+        if (interno == 0 || lunghezza == 0)
+            continue;
+        const double soglia = -MargineForme * lunghezza;
+        bool fuori = true;
+        for (int v = 0; v < 3 && fuori; ++v) {
+            const double d = nx * (b.X[v] - a.X[i]) + ny * (b.Y[v] - a.Y[i]);
+            fuori = (interno > 0 ? d : -d) < soglia;
+        }
+        if (fuori)
+            return true;
+    }
+    return false;
+}
 
 double MinimoY(const TriangoloModello& t) {
     return std::min({t.Y[0], t.Y[1], t.Y[2]});
@@ -117,6 +145,18 @@ class Sovrapposizione {
     }
 
     int Esegui(AvanzamentoAttesa& avanzamento) {
+        // Room for what two models usually give (the overlay of two triangulations of a
+        // terrain makes about four pieces and two points for every triangle), so that the
+        // lists seldom move while they grow: pages never written cost nothing. Where the
+        // room cannot be had the lists grow as they go.
+        const size_t triangoli = A.size() + B.size();
+        try {
+            Pezzi.reserve(Pezzi.size() + 5 * triangoli);
+            Punti.reserve(Punti.size() + 3 * triangoli);
+            ConsigliaPagineGrandi(Pezzi.data() + Pezzi.size(),
+                                  (Pezzi.capacity() - Pezzi.size()) * sizeof(ITri));
+        } catch (const std::bad_alloc&) {
+        }
         PassoComune(avanzamento);
         PassoProprio(A, B, true);
         PassoProprio(B, A, false);
@@ -125,9 +165,9 @@ class Sovrapposizione {
 
   private:
     // --- work list ---
-    void Aggiungi(double x, double y, double z, size_t daControllare = 0) {
-        for (size_t k = daControllare; k < W.size(); ++k)
-            if (std::abs(W[k].X - x) < DistanzaFusione && std::abs(W[k].Y - y) < DistanzaFusione)
+    void Aggiungi(double x, double y, double z) {
+        for (const IPunti& p : W)
+            if (std::abs(p.X - x) < DistanzaFusione && std::abs(p.Y - y) < DistanzaFusione)
                 return;
         W.push_back({QString(), x, y, z, 0, 0});
     }
@@ -136,64 +176,69 @@ class Sovrapposizione {
     // the point already listed there, or enters the list with the elevations of the two
     // triangles' planes.
     void RegistraComune(const PianoModello& pianoA, const PianoModello& pianoB) {
-        for (IPunti& p : W) {
+        Indici.assign(W.size(), -1);
+        for (size_t k = 0; k < W.size(); ++k) {
+            IPunti& p = W[k];
             const int trovato = Registrati.Cerca(p.X, p.Y);
             if (trovato >= 0) {
                 const IPunti& q = Punti[size_t(trovato)];
-                p.Nome = q.Nome, p.Z1 = q.Z1, p.Z2 = q.Z2;
+                p.Z1 = q.Z1, p.Z2 = q.Z2;
+                Indici[k] = trovato;
                 continue;
             }
             p.Z1 = pianoA.Quota(p.X, p.Y);
             p.Z2 = pianoB.Quota(p.X, p.Y);
-            Nuovo(p, p.Z1, p.Z2);
+            Indici[k] = Nuovo(p, p.Z1, p.Z2);
         }
     }
 
     // A point of a part outside the other model keeps its own elevation and takes only the
     // name of a point already listed there. Empty slots are no points.
     void RegistraProprio(bool modelloA, const bool* pieni = nullptr) {
+        Indici.assign(W.size(), -1);
         for (size_t k = 0; k < W.size(); ++k) {
-            IPunti& p = W[k];
+            const IPunti& p = W[k];
             if (pieni && k < 2 && !pieni[k])
                 continue;
             const int trovato = Registrati.Cerca(p.X, p.Y);
             if (trovato >= 0)
-                p.Nome = Punti[size_t(trovato)].Nome;
-            else if (modelloA)
-                Nuovo(p, p.Z1, QuotaSconosciuta);
+                Indici[k] = trovato;
             else
-                Nuovo(p, QuotaSconosciuta, p.Z1);
+                Indici[k] =
+                    modelloA ? Nuovo(p, p.Z1, QuotaSconosciuta) : Nuovo(p, QuotaSconosciuta, p.Z1);
         }
     }
 
-    void Nuovo(IPunti& p, double z1, double z2) {
-        p.Nome = QString::number(Contatore++);
-        Punti.push_back({p.Nome, p.X, p.Y, z1, z2, 0});
+    int Nuovo(const IPunti& p, double z1, double z2) {
+        Punti.push_back({QString::number(Contatore++), p.X, p.Y, z1, z2, 0});
         Registrati.Aggiungi(p.X, p.Y);
+        return int(Punti.size()) - 1;
     }
 
-    void PezzoProprio(bool modelloA, const IPunti& p, const IPunti& q, const IPunti& r) {
-        ITri t;
-        t.VERTICE_A = p.Nome, t.XA = p.X, t.YA = p.Y;
-        t.VERTICE_B = q.Nome, t.XB = q.X, t.YB = q.Y;
-        t.VERTICE_C = r.Nome, t.XC = r.X, t.YC = r.Y;
-        t.ZA = modelloA ? p.Z1 : QuotaSconosciuta;
-        t.ZB = modelloA ? q.Z1 : QuotaSconosciuta;
-        t.ZC = modelloA ? r.Z1 : QuotaSconosciuta;
-        t.ZR1 = modelloA ? QuotaSconosciuta : p.Z1;
-        t.ZR2 = modelloA ? QuotaSconosciuta : q.Z1;
-        t.ZR3 = modelloA ? QuotaSconosciuta : r.Z1;
-        Pezzi.push_back(std::move(t));
+    // A piece of the work points at positions p, q, r.
+    void Crea(bool comune, bool modelloA, size_t p, size_t q, size_t r) {
+        ITri& t = Pezzi.emplace_back();
+        QString* nomi[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+        double* x[3] = {&t.XA, &t.XB, &t.XC};
+        double* y[3] = {&t.YA, &t.YB, &t.YC};
+        double* z1[3] = {&t.ZA, &t.ZB, &t.ZC};
+        double* z2[3] = {&t.ZR1, &t.ZR2, &t.ZR3};
+        double* d[3] = {&t.NZA, &t.NZB, &t.NZC};
+        const size_t v[3] = {p, q, r};
+        for (int k = 0; k < 3; ++k) {
+            const IPunti& w = W[v[k]];
+            *nomi[k] = Punti[size_t(Indici[v[k]])].Nome;
+            *x[k] = w.X, *y[k] = w.Y;
+            *z1[k] = comune || modelloA ? w.Z1 : QuotaSconosciuta;
+            *z2[k] = comune ? w.Z2 : modelloA ? QuotaSconosciuta : w.Z1;
+            *d[k] = comune ? w.Z2 - w.Z1 : 0.0;
+        }
     }
 
     // (P0, P1, P2), (P0, P2, P3), ... of the work list.
     void Ventaglio(bool comune, bool modelloA) {
-        for (size_t k = 0; k + 2 < W.size(); ++k) {
-            if (comune)
-                Pezzi.push_back(TriangoloVolume(W[0], W[k + 1], W[k + 2]));
-            else
-                PezzoProprio(modelloA, W[0], W[k + 1], W[k + 2]);
-        }
+        for (size_t k = 0; k + 2 < W.size(); ++k)
+            Crea(comune, modelloA, 0, k + 1, k + 2);
     }
 
     // --- common pieces ---
@@ -228,7 +273,7 @@ class Sovrapposizione {
                 spazzata = s;
                 const int dopo = indice.PrimoXAMaggiore(spazzata, ta.X[2]);
                 const double yMin = MinimoY(ta), yMax = MassimoY(ta);
-                for (int j : indice.Cerca(ta.X[0], yMin, ta.X[2], yMax, spazzata, dopo)) {
+                for (int j : indice.Cerca(ta, spazzata, dopo)) {
                     TriangoloModello& tb = B[size_t(j)];
                     if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                         continue;
@@ -240,6 +285,8 @@ class Sovrapposizione {
     }
 
     void Coppia(TriangoloModello& ta, TriangoloModello& tb) {
+        if (Separati(ta, tb) || Separati(tb, ta))
+            return;
         W.clear();
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
@@ -290,16 +337,13 @@ class Sovrapposizione {
                                   {t.X[o[1]], t.Y[o[1]], t.Z[o[1]]},
                                   {t.X[o[2]], t.Y[o[2]], t.Z[o[2]]}};
             // The search set: a contiguous run of the other list by X; only its triangles
-            // whose box comes near can give a crossing.
+            // that meet this one can give a crossing.
             Insieme.clear();
             const int da = indice.PrimoXCNonMinore(0, t.X[0] - MargineRicerca);
-            if (da >= 0) {
-                const int a = indice.PrimoXAMaggiore(da, t.X[2] + MargineRicerca);
-                const double m = 10 * Tol;
+            if (da >= 0)
                 for (int j :
-                     indice.Cerca(t.X[0] - m, MinimoY(t) - m, t.X[2] + m, MassimoY(t) + m, da, a))
+                     indice.Cerca(t, da, indice.PrimoXAMaggiore(da, t.X[2] + MargineRicerca)))
                     Insieme.push_back(&altri[size_t(j)]);
-            }
             switch (t.Maschera) {
             case 3:
             case 5:
@@ -414,11 +458,11 @@ class Sovrapposizione {
         RegistraProprio(modelloA, pieni);
         const size_t n = W.size();
         if (pieni[1])
-            PezzoProprio(modelloA, W[n - 1], W[1], W[k2]);
+            Crea(false, modelloA, n - 1, 1, k2);
         else
             ++Tralasciati;
         if (pieni[0])
-            PezzoProprio(modelloA, W[n - 2], W[0], W[k1]);
+            Crea(false, modelloA, n - 2, 0, k1);
         else
             ++Tralasciati;
     }
@@ -442,7 +486,7 @@ class Sovrapposizione {
         if (W.empty()) {
             W = {Punto(v[0]), Punto(v[1]), Punto(v[2])};
             RegistraProprio(modelloA);
-            PezzoProprio(modelloA, W[0], W[1], W[2]);
+            Crea(false, modelloA, 0, 1, 2);
             return;
         }
         auto sulLato = [&](const IPunti& p, int e) {
@@ -481,19 +525,21 @@ class Sovrapposizione {
     // The pieces of a triangle crossed along chords, by the edges the crossings lie on.
     template <class Incrocio>
     void ComponiPezzi(int unico, const bool* toccato, Incrocio c, bool modelloA, size_t incroci) {
-        const IPunti* V[3] = {&W[incroci], &W[incroci + 1], &W[incroci + 2]};
-        auto crea = [&](const IPunti* p, int q, int r, bool distinti) {
+        const size_t V[3] = {incroci, incroci + 1, incroci + 2};
+        // A piece of a vertex and two crossings (when both were found and, where asked,
+        // are two different points).
+        auto crea = [&](size_t p, int q, int r, bool distinti) {
             if (q < 0 || r < 0 || (distinti && q == r))
                 return;
-            PezzoProprio(modelloA, *p, W[size_t(q)], W[size_t(r)]);
+            Crea(false, modelloA, p, size_t(q), size_t(r));
         };
-        auto creaConVertice = [&](const IPunti* p, int q, const IPunti* r) {
+        auto creaConVertice = [&](size_t p, int q, size_t r) {
             if (q >= 0)
-                PezzoProprio(modelloA, *p, W[size_t(q)], *r);
+                Crea(false, modelloA, p, size_t(q), r);
         };
-        auto creaDueVertici = [&](const IPunti* p, const IPunti* q, int r) {
+        auto creaDueVertici = [&](size_t p, size_t q, int r) {
             if (r >= 0)
-                PezzoProprio(modelloA, *p, *q, W[size_t(r)]);
+                Crea(false, modelloA, p, q, size_t(r));
         };
         const int riga = unico >= 0 ? unico
                                     : (!toccato[0]   ? 3
@@ -545,6 +591,7 @@ class Sovrapposizione {
     IndicePuntiVicini Registrati{Tol};
     int Contatore = 1;
     std::vector<IPunti> W;
+    std::vector<int> Indici; // the position in Punti of each work point once registered
     std::vector<const TriangoloModello*> Insieme;
     int Tralasciati = 0;
 };

@@ -115,9 +115,12 @@ TEST(CellaVolume, DuePuntiNelloStessoPostoSulLatoFannoFallireLaCella) {
 }
 
 TEST(CellaVolume, CelleCasualiComeIlRiferimento) {
-    for (unsigned seme = 1; seme <= 40; ++seme) {
+    for (unsigned seme = 1; seme <= 44; ++seme) {
         const bool griglia = seme % 3 == 0;
-        const Punti cella = CellaCasuale(seme, seme % 4 == 0 ? 400 : int(seme % 9) * 3, griglia);
+        // Small cells as the refinement makes them, and some of thousands of points where
+        // every index is at work.
+        const int interni = seme > 40 ? 3000 : seme % 4 == 0 ? 400 : int(seme % 9) * 3;
+        const Punti cella = CellaCasuale(seme, interni, griglia);
         Punti punti = cella, riferimento = cella;
         std::vector<ITri> triangoli, attesi;
         const int esito = CreaContornoDaPunti(punti, triangoli);
