@@ -25,6 +25,7 @@
 #include <sys/resource.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <random>
@@ -292,9 +293,11 @@ void SommaPrismiSovrapposizione(benchmark::State& stato) {
 }
 BENCHMARK(SommaPrismiSovrapposizione)->Apply(DueDimensioni);
 
-void VolumiTraModelli(benchmark::State& stato) {
-    const std::vector<ITri>& triangoli = Coppia(int(stato.range(0)));
-    const Somma& atteso = Riferimento(int(stato.range(0)));
+// The engine on the pair, timed once; its totals against the plain sum. Then once more on
+// the same output lists, whose pages are then already in memory: what a second computation
+// in the same session costs.
+void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
+                  const Somma& atteso) {
     std::vector<Volumi::IPunti> punti;
     std::vector<ITri> volume;
     for (auto _ : stato) {
@@ -309,26 +312,23 @@ void VolumiTraModelli(benchmark::State& stato) {
     stato.counters["pezzi"] = double(volume.size());
     stato.counters["punti"] = double(punti.size());
     stato.counters["memoria_MB"] = MemoriaMassima();
+    const auto inizio = std::chrono::steady_clock::now();
+    CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti, volume);
+    stato.counters["ripetuto_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
+            .count();
     if (!(scarto < 1e-9))
         stato.SkipWithError("i totali non coincidono con la somma dei prismi");
+}
+
+void VolumiTraModelli(benchmark::State& stato) {
+    MisuraVolumi(stato, Coppia(int(stato.range(0))), Riferimento(int(stato.range(0))));
 }
 BENCHMARK(VolumiTraModelli)->Apply(DueDimensioni);
 
 void PianoDiProgettoSuTerreno(benchmark::State& stato) {
     const std::vector<ITri>& triangoli = PianoSuTerreno(int(stato.range(0)));
-    std::vector<Volumi::IPunti> punti;
-    std::vector<ITri> volume;
-    for (auto _ : stato) {
-        if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti,
-                                    volume) != 0)
-            stato.SkipWithError("calcolo fallito");
-    }
-    const Somma s = SommaPezzi(volume);
-    const Somma atteso = SommaPrismi(triangoli);
-    stato.counters["scarto_relativo"] =
-        std::max(std::abs(s.Sterro - atteso.Sterro) / std::abs(atteso.Sterro),
-                 std::abs(s.Riporto - atteso.Riporto) / atteso.Riporto);
-    stato.counters["pezzi"] = double(volume.size());
+    MisuraVolumi(stato, triangoli, SommaPrismi(triangoli));
 }
 BENCHMARK(PianoDiProgettoSuTerreno)->Apply(DueDimensioni);
 

@@ -13,7 +13,7 @@ constexpr quint64 ChiaveVuota = ~quint64(0);
 void IndicePuntiVicini::Svuota() {
     X.clear(), Y.clear(), Prossimo.clear();
     if (Usati > 0) {
-        std::fill(Chiavi.begin(), Chiavi.end(), ChiaveVuota);
+        std::fill(Posti.begin(), Posti.end(), Posto{ChiaveVuota, -1, -1});
         Usati = 0;
     }
 }
@@ -29,27 +29,27 @@ quint64 IndicePuntiVicini::Chiave(qint64 cx, qint64 cy) const {
     return k == ChiaveVuota ? 0 : k;
 }
 
-size_t IndicePuntiVicini::Posto(quint64 chiave) const {
-    const size_t maschera = Chiavi.size() - 1;
+size_t IndicePuntiVicini::Slot(quint64 chiave) const {
+    const size_t maschera = Posti.size() - 1;
     size_t s = size_t((chiave ^ (chiave >> 29)) * 0xBF58476D1CE4E5B9ULL >> 17) & maschera;
-    while (Chiavi[s] != chiave && Chiavi[s] != ChiaveVuota)
+    while (Posti[s].Chiave != chiave && Posti[s].Chiave != ChiaveVuota)
         s = (s + 1) & maschera;
     return s;
 }
 
 void IndicePuntiVicini::Ingrandisci() {
-    const size_t capacita = std::max<size_t>(64, Chiavi.size() * 2);
-    Chiavi.assign(capacita, ChiaveVuota);
-    Primi.assign(capacita, -1), Ultimi.assign(capacita, -1);
+    const size_t capacita = std::max<size_t>(64, Posti.size() * 2);
+    Posti.assign(capacita, {ChiaveVuota, -1, -1});
     Usati = 0;
     // The points are filed again in their order, so each cell's chain stays ascending.
     for (int i = 0; i < int(X.size()); ++i) {
-        const size_t s = Posto(Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)])));
-        if (Chiavi[s] == ChiaveVuota)
-            Chiavi[s] = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)])), Primi[s] = i, ++Usati;
+        const quint64 chiave = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)]));
+        Posto& p = Posti[Slot(chiave)];
+        if (p.Chiave == ChiaveVuota)
+            p.Chiave = chiave, p.Primo = i, ++Usati;
         else
-            Prossimo[size_t(Ultimi[s])] = i;
-        Ultimi[s] = i;
+            Prossimo[size_t(p.Ultimo)] = i;
+        p.Ultimo = i;
         Prossimo[size_t(i)] = -1;
     }
 }
@@ -57,17 +57,17 @@ void IndicePuntiVicini::Ingrandisci() {
 int IndicePuntiVicini::Aggiungi(double x, double y) {
     const int i = int(X.size());
     X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
-    if (2 * (Usati + 1) > Chiavi.size()) {
+    if (2 * (Usati + 1) > Posti.size()) {
         Ingrandisci();
         return i;
     }
     const quint64 chiave = Chiave(Cella(x), Cella(y));
-    const size_t s = Posto(chiave);
-    if (Chiavi[s] == ChiaveVuota)
-        Chiavi[s] = chiave, Primi[s] = i, ++Usati;
+    Posto& p = Posti[Slot(chiave)];
+    if (p.Chiave == ChiaveVuota)
+        p.Chiave = chiave, p.Primo = i, ++Usati;
     else
-        Prossimo[size_t(Ultimi[s])] = i;
-    Ultimi[s] = i;
+        Prossimo[size_t(p.Ultimo)] = i;
+    p.Ultimo = i;
     return i;
 }
 
@@ -126,14 +126,19 @@ void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati)
     }
 }
 
-void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
-                         std::vector<int>& trovati) const {
-    if (Voci.empty())
-        return;
+// A new mark for the items met by one query.
+void GrigliaForme::NuovaRicerca() const {
     if (++Timbro == 0) {
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
+}
+
+void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
+                         std::vector<int>& trovati) const {
+    if (Voci.empty())
+        return;
+    NuovaRicerca();
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
 }
 
@@ -141,10 +146,7 @@ void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double y
                                  std::vector<int>& trovati) const {
     if (Voci.empty())
         return;
-    if (++Timbro == 0) {
-        std::fill(Visto.begin(), Visto.end(), 0);
-        Timbro = 1;
-    }
+    NuovaRicerca();
     for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
         Raccogli(r, Reticolo.Colonna(xMin), Reticolo.Colonna(xMax), trovati);
 }

@@ -31,15 +31,20 @@ class IndicePuntiVicini {
     // ascending order while `visita` returns true.
     template <class Visita> void PercorriCelle(double x, double y, Visita visita) const;
     quint64 Chiave(qint64 cx, qint64 cy) const;
-    size_t Posto(quint64 chiave) const;
+    size_t Slot(quint64 chiave) const;
     void Ingrandisci();
     qint64 Cella(double v) const;
 
     double Tolleranza;
     std::vector<double> X, Y;
-    std::vector<int> Prossimo;      // the next point of the same cell, -1 at the end
-    std::vector<quint64> Chiavi;    // open addressing: the cell of each slot
-    std::vector<int> Primi, Ultimi; // first and last point of the slot's cell
+    std::vector<int> Prossimo; // the next point of the same cell, -1 at the end
+    // Open addressing: the cell of each slot and the first and last point of that cell,
+    // side by side so that a probe reads one line of memory.
+    struct Posto {
+        quint64 Chiave;
+        int Primo, Ultimo;
+    };
+    std::vector<Posto> Posti;
     size_t Usati = 0;
 };
 
@@ -81,6 +86,7 @@ class GrigliaForme {
                        std::vector<int>& trovati) const;
 
   private:
+    void NuovaRicerca() const;
     void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const;
 
     ReticoloCelle Reticolo;
@@ -257,10 +263,10 @@ void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
     const qint64 y0 = Cella(y - Tolleranza), y1 = Cella(y + Tolleranza);
     for (qint64 cy = y0; cy <= y1; ++cy)
         for (qint64 cx = x0; cx <= x1; ++cx) {
-            const size_t s = Posto(Chiave(cx, cy));
-            if (Chiavi[s] == ~quint64(0))
+            const Posto& p = Posti[Slot(Chiave(cx, cy))];
+            if (p.Chiave == ~quint64(0))
                 continue;
-            for (int i = Primi[s]; i >= 0; i = Prossimo[size_t(i)])
+            for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
                 if (!visita(i))
                     break;
         }

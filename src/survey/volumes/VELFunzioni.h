@@ -101,7 +101,9 @@ void OrdinaPuntiPerAngolo(std::vector<Volumi::IPunti>& punti, int primo, int ult
 // with both elevations (999999.999 on a surface that does not cover them), and
 // `triangoliVolume` the pieces: first those covered by both models, split at the line
 // where the surfaces cross and carrying their prisms, then the parts of model A outside
-// model B, then those of model B outside model A, without volume. When `tabellaRisultati`
+// model B, then those of model B outside model A, without volume; a part outside the other
+// model that no crossing bounds is left out and counted in the message list. Points of one
+// piece are one only where they coincide within 1e-7. When `tabellaRisultati`
 // is given, its row (a row of the volume register <job>.vep) receives AREA_A, TRIANG_A,
 // AREA_B, TRIANG_B, STERRO, RIPORTO, SCARTO, A2D_STER, A2D_RIP, A3DQ1_ST, A3DQ1_RI,
 // A3DQ2_ST and A3DQ2_RI and is saved.
@@ -109,8 +111,7 @@ void OrdinaPuntiPerAngolo(std::vector<Volumi::IPunti>& punti, int primo, int ult
 // Failures, each shown in a message box, with both lists left empty and the row untouched:
 // 1 the job's triangle table cannot be opened, or the row cannot be written; 2 no triangle
 // of model A; 3 none of model B; 4 and 5 a triangle of model A (B) could not be refined
-// with the vertices of the other model. Shows the wait window meanwhile and leaves the
-// hourglass to the caller.
+// with the vertices of the other model. Shows the wait window and the hourglass meanwhile.
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
                             const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
                             RigaTabella tabellaRisultati, std::vector<Volumi::IPunti>& punti,

@@ -282,6 +282,7 @@ class MotoreVolumi {
             OrdinaPerXeY(
                 m->Triangoli, [](const TriangoloModello& t) { return t.X[0]; },
                 [](const TriangoloModello& t) { return t.Y[0]; });
+        Gauge.Posizione(int(A.Triangoli.size() + B.Triangoli.size()));
     }
 
     // --- refinement ---

@@ -158,7 +158,13 @@ TEST_F(MotoreVolumi, QuadratoInclinatoControPianoOrizzontale) {
     // The 3D area of the inclined surface: sqrt(2) per square metre.
     EXPECT_NEAR(Campo("A3DQ1_RI") - Campo("A3DQ1_ST"), 100 * std::sqrt(2.0), 1e-5);
     EXPECT_NEAR(Campo("A3DQ2_RI") - Campo("A3DQ2_ST"), 100, 1e-5);
-    // The wait window is closed, the vertices named from 1.
+    // The wait window went through its phases and is closed; the vertices are named from 1.
+    QStringList fasi;
+    for (const DatiFinestraAttesa& d : Ui.StoriaAttesa)
+        if (fasi.isEmpty() || fasi.back() != d.Messaggio)
+            fasi << d.Messaggio;
+    EXPECT_EQ(fasi, QStringList({"Caricamento dati...", "Ordinamento triangoli in corso...",
+                                 "Elaborazione in corso...", "Ordinamento triangoli in corso..."}));
     EXPECT_FALSE(Ui.FinestraAttesa.has_value());
     EXPECT_EQ(Punti.front().Nome, "1");
 }
