@@ -232,6 +232,9 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     CoppieContorno.Svuota();
     if (punti.size() <= 2)
         return;
+    // About three edges per point pass through the front in all.
+    LatiFronte.reserve(3 * punti.size() + 8);
+    Contorno.reserve(3 * punti.size() + 8);
     // The sides of the cell, each from its western end (on equal X the later corner).
     auto lato = [&](int i, int j) {
         return punti[size_t(i)].X < punti[size_t(j)].X ? std::pair(i, j) : std::pair(j, i);
