@@ -362,6 +362,34 @@ TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
                            "Z3)"}));
 }
 
+TEST_F(MotoreVolumi, ParteSenzaIncrociTralasciataENominata) {
+    // B's edge runs along y = 100 + 0.1 (x - 100), B below it. A's lowest vertex V3 lies
+    // 5e-8 above that edge, on it by the tolerance, and half a millimetre from B's vertex
+    // there, so the refinement does not insert it; A's sides leave V3 along the edge and
+    // cross none of B's. The part of A outside B then has no crossing to bound it: it is
+    // left out and counted, never built on made-up points.
+    const double z = 100 + 5e-8;
+    std::vector<ITri> triangoli{
+        Triangolo("QUOTA1", "V1", 95, z - 0.49, 1, "V2", 105, z + 0.51, 1, "V3", 100, z, 1),
+        Triangolo("QUOTA2", "B1", 90, 99, 2, "B2", 100.0005, 100.00005, 2, "B3", 100, 80, 2),
+        Triangolo("QUOTA2", "B2", 100.0005, 100.00005, 2, "B4", 110, 101, 2, "B3", 100, 80, 2),
+    };
+    Confronta(triangoli, 0);
+    ASSERT_FALSE(Ui.Righe.filter("Attenzione").isEmpty());
+    EXPECT_EQ(Ui.Righe.filter("Attenzione").back(),
+              "Attenzione: 1 parti esterne all'altro modello non calcolate: nessun incrocio le "
+              "delimita");
+    for (const Volumi::IPunti& p : Punti)
+        EXPECT_TRUE(p.X > 80 && p.Y > 70) << p.X << " " << p.Y;
+    // The part of B is all there, and nothing of A.
+    double soloB = 0;
+    for (const ITri& t : Volume) {
+        EXPECT_EQ(t.ZA, 999999.999);
+        soloB += AreaPiana(t);
+    }
+    EXPECT_NEAR(soloB, 200, 1e-6);
+}
+
 TEST_F(MotoreVolumi, OrdineDeiVertici) {
     EXPECT_EQ(OrdineVerticiPerX(5, 2, 2), (std::array<int, 3>{1, 2, 0}));
     EXPECT_EQ(OrdineVerticiPerX(2, 3, 3), (std::array<int, 3>{0, 2, 1}));
