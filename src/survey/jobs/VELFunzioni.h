@@ -38,9 +38,15 @@ int CercaRigaPuntoPerNome(const Tabella& punti, const QString& nome);
 
 // A triangle of a terrain model as the volume engine, the in-memory triangulation, the
 // digital model and the design surfaces exchange it. Field names follow the triangle
-// table's columns; the first-surface elevations are ZA..ZC, the second's ZR1..ZR3.
+// table's columns; the first-surface elevations are ZA..ZC, the second's ZR1..ZR3, and
+// NZA..NZC the second less the first. A volume triangle keeps its whole prism in AREA,
+// A3DQ1 (3D area on the first surface), A3DQ2, STERRO (cut, zero or negative) and RIPORTO
+// (fill), or, when the surfaces cross inside it, its three pieces in the fields numbered
+// 1 to 3. MascheraVertici is the work integer of the routine that builds the list; Falda
+// the number of the first-surface triangle a volume piece comes from, for the reports.
 struct ITri {
     qint32 MascheraVertici = 0;
+    qint32 Falda = 0;
     QString VERTICE_A;
     double XA = 0, YA = 0, ZA = 0;
     QString VERTICE_B;

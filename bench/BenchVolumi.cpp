@@ -1,0 +1,380 @@
+// The volume engine between two models of 100,000 and 1,000,000 triangles over one 1 km
+// square, each triangulated by the terrain triangulation from points of its own. Beside it,
+// on the same triangles, the plain way to the same totals written here: a grid over the
+// triangles of B, each triangle of A clipped against the triangles of B its box meets, the
+// difference of the two planes integrated exactly over each clipped polygon, on either side
+// of its zero line. The engine's totals must agree with it to 1e-9 (relative), or the
+// benchmark fails.
+//
+// Then a design plane of two triangles against the terrain (each of its triangles takes a
+// quarter of a million terrain vertices in one cell), and the whole road of a volume row:
+// the job's triangle table read from its file, the row of the volume register saved.
+#include "foundation/CADGlobali.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "survey/dtm/VELTriangolazione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/volumes/VELFunzioni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <random>
+
+namespace {
+
+constexpr double Lato = 1000;
+
+double Terreno(double x, double y) {
+    return 100 + 8 * std::sin(x / 70) + 6 * std::cos(y / 55);
+}
+
+double Progetto(double x, double y) {
+    return 101 + 0.004 * x - 0.003 * y + 5 * std::sin((x + y) / 90);
+}
+
+// About `triangoli` triangles over the square from random points of the seed, the boundary
+// points also at random along the sides.
+std::vector<ITri> Modello(int triangoli, unsigned seme, const QString& quota,
+                          double (*z)(double, double)) {
+    std::mt19937 caso(seme);
+    std::uniform_real_distribution<double> u(0, 1);
+    const int punti = triangoli / 2;
+    const double passo = Lato / std::sqrt(double(punti));
+    std::vector<IPunti> lista;
+    auto aggiungi = [&](double x, double y) {
+        lista.push_back({QString::number(lista.size() + 1), x, y, z(x, y), "Q"});
+        return lista.size() - 1;
+    };
+    const double angoli[5][2] = {{0, 0}, {Lato, 0}, {Lato, Lato}, {0, Lato}, {0, 0}};
+    std::vector<size_t> bordo;
+    for (int s = 0; s < 4; ++s)
+        for (double t = 0; t < Lato - 0.5 * passo; t += passo * (0.5 + u(caso)))
+            bordo.push_back(aggiungi(angoli[s][0] + (angoli[s + 1][0] - angoli[s][0]) * t / Lato,
+                                     angoli[s][1] + (angoli[s + 1][1] - angoli[s][1]) * t / Lato));
+    std::vector<ICont> lati;
+    for (size_t k = 0; k < bordo.size(); ++k) {
+        const IPunti* a = &lista[bordo[k]];
+        const IPunti* b = &lista[bordo[(k + 1) % bordo.size()]];
+        if (b->X < a->X)
+            std::swap(a, b);
+        lati.push_back({a->Nome, a->X, a->Y, a->Z, b->Nome, b->X, b->Y, b->Z, "Q", "C"});
+    }
+    const double margine = 0.2 * passo;
+    while (int(lista.size()) < punti)
+        aggiungi(margine + (Lato - 2 * margine) * u(caso),
+                 margine + (Lato - 2 * margine) * u(caso));
+    OrdinaPuntiTriangolazione(lista);
+    OrdinaLineeTriangolazione(lati);
+    std::vector<ICont> aperto = lati;
+    std::vector<TriangoloFronte> fatti;
+    QString a, b;
+    TriangolaModello(lista, aperto, lati, "Q", fatti, {}, a, b);
+    std::vector<ITri> risultato;
+    risultato.reserve(fatti.size());
+    for (const TriangoloFronte& f : fatti) {
+        ITri t;
+        t.VERTICE_A = f.NomeA, t.XA = f.XA, t.YA = f.YA, t.ZA = f.ZA;
+        t.VERTICE_B = f.NomeB, t.XB = f.XB, t.YB = f.YB, t.ZB = f.ZB;
+        t.VERTICE_C = f.NomeC, t.XC = f.XC, t.YC = f.YC, t.ZC = f.ZC;
+        t.QUOTA = quota;
+        risultato.push_back(std::move(t));
+    }
+    return risultato;
+}
+
+// The pair of models of each size, made once.
+const std::vector<ITri>& Coppia(int triangoli) {
+    static std::map<int, std::vector<ITri>> coppie;
+    auto trovata = coppie.find(triangoli);
+    if (trovata == coppie.end()) {
+        std::vector<ITri> lista = Modello(triangoli, 7, "QUOTA1", Terreno);
+        const std::vector<ITri> secondo = Modello(triangoli, 99, "QUOTA2", Progetto);
+        lista.insert(lista.end(), secondo.begin(), secondo.end());
+        trovata = coppie.emplace(triangoli, std::move(lista)).first;
+    }
+    return trovata->second;
+}
+
+// The terrain of each size against the plane of two triangles over the whole square.
+const std::vector<ITri>& PianoSuTerreno(int triangoli) {
+    static std::map<int, std::vector<ITri>> coppie;
+    auto trovata = coppie.find(triangoli);
+    if (trovata == coppie.end()) {
+        std::vector<ITri> lista = Modello(triangoli, 7, "QUOTA1", Terreno);
+        auto piano = [](double x, double y) { return 99 + 0.002 * x + 0.001 * y; };
+        auto vertice = [&](ITri& t, int k, double x, double y) {
+            double* v[3][3] = {{&t.XA, &t.YA, &t.ZA}, {&t.XB, &t.YB, &t.ZB}, {&t.XC, &t.YC, &t.ZC}};
+            *v[k][0] = x, *v[k][1] = y, *v[k][2] = piano(x, y);
+        };
+        for (int k = 0; k < 2; ++k) {
+            ITri t;
+            t.QUOTA = "QUOTA2";
+            vertice(t, 0, 0, 0);
+            vertice(t, 1, Lato, k == 0 ? 0 : Lato);
+            vertice(t, 2, k == 0 ? Lato : 0, Lato);
+            lista.push_back(t);
+        }
+        trovata = coppie.emplace(triangoli, std::move(lista)).first;
+    }
+    return trovata->second;
+}
+
+// --- the plain prism sum ----------------------------------------------------------------------
+
+struct Faccia {
+    std::array<double, 3> X, Y;
+    double A, B, C; // z = A + B x + C y
+    double X0, X1, Y0, Y1;
+};
+
+Faccia FacciaDi(const ITri& t) {
+    Faccia f;
+    f.X = {t.XA, t.XB, t.XC}, f.Y = {t.YA, t.YB, t.YC};
+    std::array<double, 3> z{t.ZA, t.ZB, t.ZC};
+    // Counter-clockwise.
+    if ((f.X[1] - f.X[0]) * (f.Y[2] - f.Y[0]) - (f.X[2] - f.X[0]) * (f.Y[1] - f.Y[0]) < 0) {
+        std::swap(f.X[1], f.X[2]), std::swap(f.Y[1], f.Y[2]), std::swap(z[1], z[2]);
+    }
+    const double ux = f.X[1] - f.X[0], uy = f.Y[1] - f.Y[0], uz = z[1] - z[0];
+    const double vx = f.X[2] - f.X[0], vy = f.Y[2] - f.Y[0], vz = z[2] - z[0];
+    const double d = ux * vy - uy * vx;
+    f.B = (uz * vy - uy * vz) / d;
+    f.C = (ux * vz - uz * vx) / d;
+    f.A = z[0] - f.B * f.X[0] - f.C * f.Y[0];
+    f.X0 = std::min({f.X[0], f.X[1], f.X[2]}), f.X1 = std::max({f.X[0], f.X[1], f.X[2]});
+    f.Y0 = std::min({f.Y[0], f.Y[1], f.Y[2]}), f.Y1 = std::max({f.Y[0], f.Y[1], f.Y[2]});
+    return f;
+}
+
+struct Somma {
+    double Sterro = 0, Riporto = 0;
+};
+
+// A triangle of plan area `area` over which the difference runs linearly through d1, d2, d3.
+void Integra(double area, double d1, double d2, double d3, Somma& s) {
+    const double totale = area * (d1 + d2 + d3) / 3;
+    const int positivi = (d1 > 0) + (d2 > 0) + (d3 > 0), negativi = (d1 < 0) + (d2 < 0) + (d3 < 0);
+    if (negativi == 0 || positivi == 0) {
+        (totale > 0 ? s.Riporto : s.Sterro) += totale;
+        return;
+    }
+    // The corner alone on its side of the zero line.
+    const bool solo = positivi == 1;
+    double d[3] = {d1, d2, d3};
+    int i = 0;
+    while ((solo && !(d[i] > 0)) || (!solo && !(d[i] < 0)))
+        ++i;
+    const double di = d[i], dj = d[(i + 1) % 3], dk = d[(i + 2) % 3];
+    const double angolo = area * di / (di - dj) * di / (di - dk) * di / 3;
+    (solo ? s.Riporto : s.Sterro) += angolo;
+    (solo ? s.Sterro : s.Riporto) += totale - angolo;
+}
+
+Somma SommaPrismi(const std::vector<ITri>& triangoli) {
+    std::vector<Faccia> a, b;
+    for (const ITri& t : triangoli)
+        (t.QUOTA == "QUOTA1" ? a : b).push_back(FacciaDi(t));
+    // A grid of about one triangle of B per cell.
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Faccia& f : b)
+        x0 = std::min(x0, f.X0), y0 = std::min(y0, f.Y0), x1 = std::max(x1, f.X1),
+        y1 = std::max(y1, f.Y1);
+    const int n = int(std::sqrt(double(b.size()))) + 1;
+    const double px = (x1 - x0) / n + 1e-9, py = (y1 - y0) / n + 1e-9;
+    auto cella = [&](double v, double v0, double p) {
+        return std::clamp(int((v - v0) / p), 0, n - 1);
+    };
+    std::vector<std::vector<int>> celle(size_t(n) * n);
+    for (int i = 0; i < int(b.size()); ++i)
+        for (int r = cella(b[i].Y0, y0, py); r <= cella(b[i].Y1, y0, py); ++r)
+            for (int c = cella(b[i].X0, x0, px); c <= cella(b[i].X1, x0, px); ++c)
+                celle[size_t(r) * n + c].push_back(i);
+    std::vector<int> visto(b.size(), -1);
+    Somma s;
+    std::vector<std::pair<double, double>> poligono, fuori;
+    for (int ia = 0; ia < int(a.size()); ++ia) {
+        const Faccia& fa = a[ia];
+        for (int r = cella(fa.Y0, y0, py); r <= cella(fa.Y1, y0, py); ++r)
+            for (int c = cella(fa.X0, x0, px); c <= cella(fa.X1, x0, px); ++c)
+                for (int ib : celle[size_t(r) * n + c]) {
+                    if (visto[ib] == ia)
+                        continue;
+                    visto[ib] = ia;
+                    const Faccia& fb = b[ib];
+                    if (fb.X0 > fa.X1 || fb.X1 < fa.X0 || fb.Y0 > fa.Y1 || fb.Y1 < fa.Y0)
+                        continue;
+                    poligono = {{fa.X[0], fa.Y[0]}, {fa.X[1], fa.Y[1]}, {fa.X[2], fa.Y[2]}};
+                    for (int e = 0; e < 3 && poligono.size() >= 3; ++e) {
+                        const double ex = fb.X[(e + 1) % 3] - fb.X[e],
+                                     ey = fb.Y[(e + 1) % 3] - fb.Y[e];
+                        auto lato = [&](const std::pair<double, double>& p) {
+                            return ex * (p.second - fb.Y[e]) - ey * (p.first - fb.X[e]);
+                        };
+                        fuori.clear();
+                        for (size_t k = 0; k < poligono.size(); ++k) {
+                            const auto& p = poligono[k];
+                            const auto& q = poligono[(k + 1) % poligono.size()];
+                            const double sp = lato(p), sq = lato(q);
+                            if (sp >= 0)
+                                fuori.push_back(p);
+                            if ((sp >= 0) != (sq >= 0)) {
+                                const double t = sp / (sp - sq);
+                                fuori.push_back({p.first + t * (q.first - p.first),
+                                                 p.second + t * (q.second - p.second)});
+                            }
+                        }
+                        poligono.swap(fuori);
+                    }
+                    if (poligono.size() < 3)
+                        continue;
+                    auto d = [&](const std::pair<double, double>& p) {
+                        return (fb.A + fb.B * p.first + fb.C * p.second) -
+                               (fa.A + fa.B * p.first + fa.C * p.second);
+                    };
+                    const auto& o = poligono[0];
+                    for (size_t k = 1; k + 1 < poligono.size(); ++k) {
+                        const auto& p = poligono[k];
+                        const auto& q = poligono[k + 1];
+                        const double area = ((p.first - o.first) * (q.second - o.second) -
+                                             (q.first - o.first) * (p.second - o.second)) /
+                                            2;
+                        Integra(area, d(o), d(p), d(q), s);
+                    }
+                }
+    }
+    return s;
+}
+
+Somma SommaPezzi(const std::vector<ITri>& volume) {
+    Somma s;
+    for (const ITri& t : volume) {
+        s.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+        s.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+    }
+    return s;
+}
+
+double MemoriaMassima() {
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024; // MB
+}
+
+const Somma& Riferimento(int triangoli) {
+    static std::map<int, Somma> somme;
+    auto trovata = somme.find(triangoli);
+    if (trovata == somme.end())
+        trovata = somme.emplace(triangoli, SommaPrismi(Coppia(triangoli))).first;
+    return trovata->second;
+}
+
+void DueDimensioni(benchmark::internal::Benchmark* b) {
+    b->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
+// The plain prism sum, the yardstick.
+void SommaPrismiSovrapposizione(benchmark::State& stato) {
+    const std::vector<ITri>& triangoli = Coppia(int(stato.range(0)));
+    Somma s;
+    for (auto _ : stato)
+        s = SommaPrismi(triangoli);
+    stato.counters["sterro"] = s.Sterro;
+    stato.counters["riporto"] = s.Riporto;
+}
+BENCHMARK(SommaPrismiSovrapposizione)->Apply(DueDimensioni);
+
+// The engine on the pair, timed once; its totals against the plain sum. Then once more on
+// the same output lists, whose pages are then already in memory: what a second computation
+// in the same session costs.
+void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
+                  const Somma& atteso) {
+    std::vector<Volumi::IPunti> punti;
+    std::vector<ITri> volume;
+    for (auto _ : stato) {
+        if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti,
+                                    volume) != 0)
+            stato.SkipWithError("calcolo fallito");
+    }
+    const Somma s = SommaPezzi(volume);
+    const double scarto = std::max(std::abs(s.Sterro - atteso.Sterro) / std::abs(atteso.Sterro),
+                                   std::abs(s.Riporto - atteso.Riporto) / atteso.Riporto);
+    stato.counters["scarto_relativo"] = scarto;
+    stato.counters["pezzi"] = double(volume.size());
+    stato.counters["punti"] = double(punti.size());
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    const auto inizio = std::chrono::steady_clock::now();
+    CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti, volume);
+    stato.counters["ripetuto_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
+            .count();
+    if (!(scarto < 1e-9))
+        stato.SkipWithError("i totali non coincidono con la somma dei prismi");
+}
+
+void VolumiTraModelli(benchmark::State& stato) {
+    MisuraVolumi(stato, Coppia(int(stato.range(0))), Riferimento(int(stato.range(0))));
+}
+BENCHMARK(VolumiTraModelli)->Apply(DueDimensioni);
+
+void PianoDiProgettoSuTerreno(benchmark::State& stato) {
+    const std::vector<ITri>& triangoli = PianoSuTerreno(int(stato.range(0)));
+    MisuraVolumi(stato, triangoli, SommaPrismi(triangoli));
+}
+BENCHMARK(PianoDiProgettoSuTerreno)->Apply(DueDimensioni);
+
+// From the job's triangle table on disk to the row of the volume register.
+void DallaTabellaAlRegistro(benchmark::State& stato) {
+    QTemporaryDir cartella;
+    StatoCAD.CartellaProgramma = cartella.path() + "/";
+    QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
+                StatoCAD.CartellaProgramma + "STRUCT.INF");
+    GlobaliLavoro.CartellaLavori = StatoCAD.CartellaProgramma + "Dati/";
+    QDir().mkpath(GlobaliLavoro.CartellaLavori);
+    const QString vet = GlobaliLavoro.CartellaLavori + "BENCH.vet";
+    const QString vep = GlobaliLavoro.CartellaLavori + "BENCH.vep";
+    CreaTabellaDaStruct("TRIANGOLI", vet);
+    CreaTabellaDaStruct("PIANI", vep);
+    {
+        Tabella tabella;
+        tabella.Apri(vet);
+        for (const ITri& t : Coppia(int(stato.range(0)))) {
+            const int r = tabella.Aggiungi();
+            tabella.ScriviTesto(r, "QUOTA", t.QUOTA);
+            const QString nomi[3] = {t.VERTICE_A, t.VERTICE_B, t.VERTICE_C};
+            const double v[3][3] = {{t.XA, t.YA, t.ZA}, {t.XB, t.YB, t.ZB}, {t.XC, t.YC, t.ZC}};
+            for (int k = 0; k < 3; ++k) {
+                const QString l(QChar('A' + k));
+                tabella.ScriviTesto(r, "VERTICE_" + l, nomi[k]);
+                tabella.ScriviReale(r, "X" + l, v[k][0]);
+                tabella.ScriviReale(r, "Y" + l, v[k][1]);
+                tabella.ScriviReale(r, "Z" + l, v[k][2]);
+            }
+        }
+        tabella.Chiudi();
+    }
+    Tabella registro;
+    registro.Apri(vep);
+    const int riga = registro.Aggiungi();
+    std::vector<Volumi::IPunti> punti;
+    std::vector<ITri> volume;
+    for (auto _ : stato) {
+        if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "BENCH", nullptr, {}, {&registro, riga},
+                                    punti, volume) != 0)
+            stato.SkipWithError("calcolo fallito");
+    }
+    stato.counters["sterro"] = registro.LeggiReale(riga, "STERRO");
+    stato.counters["riporto"] = registro.LeggiReale(riga, "RIPORTO");
+}
+BENCHMARK(DallaTabellaAlRegistro)->Apply(DueDimensioni);
+
+} // namespace

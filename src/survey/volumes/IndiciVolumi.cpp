@@ -1,0 +1,255 @@
+#include "survey/volumes/IndiciVolumi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+// --- IndicePuntiVicini ---------------------------------------------------------------------
+
+namespace {
+constexpr quint64 ChiaveVuota = ~quint64(0);
+}
+
+void IndicePuntiVicini::Svuota() {
+    X.clear(), Y.clear(), Prossimo.clear();
+    if (Usati > 0) {
+        std::fill(Posti.begin(), Posti.end(), Posto{ChiaveVuota, -1, -1});
+        Usati = 0;
+    }
+}
+
+// Cells four times the tolerance wide: a position's neighbourhood spans one or two of them
+// on each axis.
+qint64 IndicePuntiVicini::Cella(double v) const {
+    return qint64(std::floor(v / (4 * Tolleranza)));
+}
+
+quint64 IndicePuntiVicini::Chiave(qint64 cx, qint64 cy) const {
+    const quint64 k = quint64(cx) * 0x9E3779B97F4A7C15ULL ^ (quint64(cy) + 0x632BE59BD9B4E019ULL);
+    return k == ChiaveVuota ? 0 : k;
+}
+
+size_t IndicePuntiVicini::Slot(quint64 chiave) const {
+    const size_t maschera = Posti.size() - 1;
+    size_t s = size_t((chiave ^ (chiave >> 29)) * 0xBF58476D1CE4E5B9ULL >> 17) & maschera;
+    while (Posti[s].Chiave != chiave && Posti[s].Chiave != ChiaveVuota)
+        s = (s + 1) & maschera;
+    return s;
+}
+
+void IndicePuntiVicini::Ingrandisci() {
+    const size_t capacita = std::max<size_t>(64, Posti.size() * 2);
+    Posti.assign(capacita, {ChiaveVuota, -1, -1});
+    Usati = 0;
+    // The points are filed again in their order, so each cell's chain stays ascending.
+    for (int i = 0; i < int(X.size()); ++i) {
+        const quint64 chiave = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)]));
+        Posto& p = Posti[Slot(chiave)];
+        if (p.Chiave == ChiaveVuota)
+            p.Chiave = chiave, p.Primo = i, ++Usati;
+        else
+            Prossimo[size_t(p.Ultimo)] = i;
+        p.Ultimo = i;
+        Prossimo[size_t(i)] = -1;
+    }
+}
+
+int IndicePuntiVicini::Aggiungi(double x, double y) {
+    const int i = int(X.size());
+    X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
+    if (2 * (Usati + 1) > Posti.size()) {
+        Ingrandisci();
+        return i;
+    }
+    const quint64 chiave = Chiave(Cella(x), Cella(y));
+    Posto& p = Posti[Slot(chiave)];
+    if (p.Chiave == ChiaveVuota)
+        p.Chiave = chiave, p.Primo = i, ++Usati;
+    else
+        Prossimo[size_t(p.Ultimo)] = i;
+    p.Ultimo = i;
+    return i;
+}
+
+int IndicePuntiVicini::Cerca(double x, double y) const {
+    int primo = -1;
+    PercorriCelle(x, y, [&](int i) {
+        // Chains are ascending: the first match of a cell is its smallest.
+        if (primo >= 0 && i > primo)
+            return false;
+        if (std::abs(X[size_t(i)] - x) < Tolleranza && std::abs(Y[size_t(i)] - y) < Tolleranza) {
+            primo = i;
+            return false;
+        }
+        return true;
+    });
+    return primo;
+}
+
+// --- ReticoloCelle, GrigliaForme, GrigliaMobile ----------------------------------------------
+
+void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1) {
+    X0 = x0, Y0 = y0;
+    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
+    // A long thin extent gets cells as long as it is thin.
+    const double celle = std::max(1.0, double(n));
+    Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
+    Colonne = std::clamp(int(w / Passo) + 1, 1, 1 << 14);
+    Righe = std::clamp(int(h / Passo) + 1, 1, 1 << 14);
+    Passo = std::max(Passo, std::max(w / Colonne, h / Righe));
+}
+
+int ReticoloCelle::Colonna(double x) const {
+    const double c = std::floor((x - X0) / Passo);
+    if (!(c > 0))
+        return 0;
+    return c >= Colonne ? Colonne - 1 : int(c);
+}
+
+int ReticoloCelle::Riga(double y) const {
+    const double r = std::floor((y - Y0) / Passo);
+    if (!(r > 0))
+        return 0;
+    return r >= Righe ? Righe - 1 : int(r);
+}
+
+void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
+    for (int c = c0; c <= c1; ++c) {
+        const size_t cella = Reticolo.Cella(riga, c);
+        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
+            const int i = Voci[size_t(k)];
+            if (Visto[size_t(i)] != Timbro) {
+                Visto[size_t(i)] = Timbro;
+                trovati.push_back(i);
+            }
+        }
+    }
+}
+
+// A new mark for the items met by one query.
+void GrigliaForme::NuovaRicerca() const {
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
+    }
+}
+
+void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
+                         std::vector<int>& trovati) const {
+    if (Voci.empty())
+        return;
+    NuovaRicerca();
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
+}
+
+void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
+                                 std::vector<int>& trovati) const {
+    if (Voci.empty())
+        return;
+    NuovaRicerca();
+    for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
+        Raccogli(r, Reticolo.Colonna(xMin), Reticolo.Colonna(xMax), trovati);
+}
+
+void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
+    Reticolo.Dimensiona(celle, x0, y0, x1, y1);
+    if (Voci.size() < Reticolo.Celle())
+        Voci.resize(Reticolo.Celle());
+    for (size_t c = 0; c < Reticolo.Celle(); ++c)
+        Voci[c].clear();
+    Visto.clear();
+    Timbro = 0;
+}
+
+void GrigliaMobile::Aggiungi(int id, const double x[3], const double y[3], double margine) {
+    if (Visto.size() <= size_t(id))
+        Visto.resize(size_t(id) + 1, 0);
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+        for (int c = c0; c <= c1; ++c)
+            Voci[Reticolo.Cella(r, c)].push_back(id);
+    });
+}
+
+// --- MassimiPosizioni ----------------------------------------------------------------------
+
+void MassimiPosizioni::Prepara(const std::vector<double>& valori) {
+    N = int(valori.size());
+    Foglie = 1;
+    while (Foglie < N)
+        Foglie *= 2;
+    Albero.assign(size_t(2 * Foglie), -std::numeric_limits<double>::infinity());
+    std::copy(valori.begin(), valori.end(), Albero.begin() + Foglie);
+    for (int i = Foglie - 1; i >= 1; --i)
+        Albero[size_t(i)] = std::max(Albero[size_t(2 * i)], Albero[size_t(2 * i + 1)]);
+}
+
+int MassimiPosizioni::Primo(int s, double x, bool oUguale) const {
+    if (s < 0)
+        s = 0;
+    if (s >= N)
+        return -1;
+    return Cerca(1, 0, Foglie - 1, s, x, oUguale);
+}
+
+int MassimiPosizioni::Cerca(int nodo, int da, int a, int s, double x, bool oUguale) const {
+    if (a < s)
+        return -1;
+    const double massimo = Albero[size_t(nodo)];
+    if (!(oUguale ? massimo >= x : massimo > x))
+        return -1;
+    if (da == a)
+        return da;
+    const int m = (da + a) / 2;
+    const int sinistra = Cerca(2 * nodo, da, m, s, x, oUguale);
+    return sinistra >= 0 ? sinistra : Cerca(2 * nodo + 1, m + 1, a, s, x, oUguale);
+}
+
+// --- OrdineScambio -----------------------------------------------------------------------------
+
+namespace {
+bool MaggioreChiave(const auto& a, const auto& b) {
+    return a.Chiave > b.Chiave;
+}
+} // namespace
+
+void OrdineScambio::Prepara(const std::vector<double>& chiavi) {
+    Fatti = 0;
+    ConScambi = false;
+    Originali = chiavi;
+    Mucchio.resize(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i)
+        Mucchio[i] = {chiavi[i], int(i)};
+    std::make_heap(Mucchio.begin(), Mucchio.end(), MaggioreChiave<Voce, Voce>);
+}
+
+int OrdineScambio::Passo() {
+    const size_t i = size_t(Fatti++);
+    for (size_t j = i + 1; j < Lista.size(); ++j)
+        if (Lista[j].Chiave < Lista[i].Chiave)
+            std::swap(Lista[i], Lista[j]);
+    return Lista[i].Origine;
+}
+
+int OrdineScambio::Prossimo() {
+    if (Fatti >= int(Originali.size()))
+        return -1;
+    if (ConScambi)
+        return Passo();
+    std::pop_heap(Mucchio.begin(), Mucchio.end(), MaggioreChiave<Voce, Voce>);
+    const Voce minima = Mucchio.back();
+    Mucchio.pop_back();
+    if (Mucchio.empty() || Mucchio.front().Chiave != minima.Chiave) {
+        ++Fatti;
+        return minima.Origine;
+    }
+    // Equal keys: the sort from the start, up to this position.
+    ConScambi = true;
+    const int fatti = Fatti;
+    Lista.resize(Originali.size());
+    for (size_t k = 0; k < Originali.size(); ++k)
+        Lista[k] = {Originali[k], int(k)};
+    Fatti = 0;
+    while (Fatti < fatti)
+        Passo();
+    return Passo();
+}

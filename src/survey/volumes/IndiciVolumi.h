@@ -1,0 +1,282 @@
+#pragma once
+// Indexes of the volume computations. Each one answers a question that the computation
+// would otherwise answer by walking a list from its start, and gives exactly the answer of
+// that walk: the first item in list order that satisfies the same test. They hold indexes
+// into the caller's lists, never copies of the records, and can be emptied and filled
+// again without giving their memory back, since the cell triangulation uses them once per
+// triangle of a model.
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// Points by plan position: the first point (smallest index) whose X and Y each differ by
+// less than the tolerance from a given position. Points are numbered 0, 1, ... in the
+// order they are added.
+class IndicePuntiVicini {
+  public:
+    explicit IndicePuntiVicini(double tolleranza) : Tolleranza(tolleranza) {}
+    void Svuota();
+    // The point's number.
+    int Aggiungi(double x, double y);
+    // The first point within the tolerance, -1 when none.
+    int Cerca(double x, double y) const;
+    int Conta() const { return int(X.size()); }
+    // Every point within the tolerance, in no particular order.
+    template <class Visita> void PercorriVicini(double x, double y, Visita visita) const;
+
+  private:
+    // Each point of the cells that the neighbourhood of (x, y) meets, cell by cell in
+    // ascending order while `visita` returns true.
+    template <class Visita> void PercorriCelle(double x, double y, Visita visita) const;
+    quint64 Chiave(qint64 cx, qint64 cy) const;
+    size_t Slot(quint64 chiave) const;
+    void Ingrandisci();
+    qint64 Cella(double v) const;
+
+    double Tolleranza;
+    std::vector<double> X, Y;
+    std::vector<int> Prossimo; // the next point of the same cell, -1 at the end
+    // Open addressing: the cell of each slot and the first and last point of that cell,
+    // side by side so that a probe reads one line of memory.
+    struct Posto {
+        quint64 Chiave;
+        int Primo, Ultimo;
+    };
+    std::vector<Posto> Posti;
+    size_t Usati = 0;
+};
+
+// The cells of a uniform grid over an extent, and the cells that a triangle (a segment or a
+// point when vertices repeat), grown by a margin, meets: a long thin triangle meets the
+// cells along it, not those of its whole box. Positions outside the extent fall in its
+// border cells.
+class ReticoloCelle {
+  public:
+    // About `n` cells over the extent.
+    void Dimensiona(int n, double x0, double y0, double x1, double y1);
+    int Colonna(double x) const;
+    int Riga(double y) const;
+    size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
+    size_t Cella(int riga, int colonna) const {
+        return size_t(riga) * size_t(Colonne) + size_t(colonna);
+    }
+    // visita(row, first column, last column) for each row the grown triangle meets.
+    template <class Visita>
+    void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
+
+  private:
+    double X0 = 0, Y0 = 0, Passo = 1;
+    int Colonne = 1, Righe = 1;
+};
+
+// Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed
+// once in the cells their shape, grown by a margin, meets. A query gives every item that
+// shares a cell with the query's shape, each once and in no particular order (callers sort
+// by index where the order matters); any item that comes within the margins of the query's
+// shape is among them.
+class GrigliaForme {
+  public:
+    // `n` items, vertices given by the function: vertici(i, x[3], y[3]).
+    template <class Vertici> void Prepara(int n, double margine, Vertici vertici);
+    void Cerca(const double x[3], const double y[3], double margine,
+               std::vector<int>& trovati) const;
+    void CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
+                       std::vector<int>& trovati) const;
+
+  private:
+    void NuovaRicerca() const;
+    void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const;
+
+    ReticoloCelle Reticolo;
+    std::vector<int> Inizio; // items of cell c: Voci[Inizio[c] .. Inizio[c + 1])
+    std::vector<int> Voci;
+    mutable std::vector<quint32> Visto;
+    mutable quint32 Timbro = 0;
+};
+
+// The same for items that come and go: each is filed when added; a removed item (the
+// caller's `vivo` says so) leaves the cells the next time a query passes them.
+class GrigliaMobile {
+  public:
+    void Prepara(int celle, double x0, double y0, double x1, double y1);
+    void Aggiungi(int id, const double x[3], const double y[3], double margine);
+    // visita(id) once for each living item sharing a cell with the grown shape.
+    template <class Vivo, class Visita>
+    void Percorri(const double x[3], const double y[3], double margine, Vivo vivo, Visita visita);
+
+  private:
+    ReticoloCelle Reticolo;
+    std::vector<std::vector<int>> Voci;
+    std::vector<quint32> Visto;
+    quint32 Timbro = 0;
+};
+
+// The order in which the exchange sort (each position takes, in turn, every later element
+// strictly smaller than the one it holds) leaves a list of keys, produced one position at a
+// time as far as it is wanted. Where the keys met so far are all different the sort can
+// only give them in ascending order, which a heap yields at once; at the first equal keys
+// the sort itself is run, from the start, since only it decides their order.
+class OrdineScambio {
+  public:
+    void Prepara(const std::vector<double>& chiavi);
+    // The original position of the element the sort puts at the next position; -1 at the end.
+    int Prossimo();
+
+  private:
+    struct Voce {
+        double Chiave;
+        int Origine;
+    };
+    // One step of the sort itself on `Lista`.
+    int Passo();
+
+    int Fatti = 0;
+    bool ConScambi = false;
+    std::vector<double> Originali;
+    std::vector<Voce> Mucchio; // min-heap on the key
+    std::vector<Voce> Lista;   // the list as the sort leaves it, once the sort runs
+};
+
+// A list of values that answers "the first position from s on whose value exceeds x"
+// (or is not below x) without walking it: a tree of maxima over the positions.
+class MassimiPosizioni {
+  public:
+    void Prepara(const std::vector<double>& valori);
+    // The first position p >= s with valore[p] > x (with `oUguale`, >= x); -1 when none.
+    int Primo(int s, double x, bool oUguale) const;
+
+  private:
+    int Cerca(int nodo, int da, int a, int s, double x, bool oUguale) const;
+    int N = 0, Foglie = 1;
+    std::vector<double> Albero; // node i covers its leaves; leaves from Foglie on
+};
+
+template <class Visita>
+void ReticoloCelle::Percorri(const double x[3], const double y[3], double margine,
+                             Visita visita) const {
+    const double yMin = std::min({y[0], y[1], y[2]}), yMax = std::max({y[0], y[1], y[2]});
+    for (int r = Riga(yMin - margine), ultima = Riga(yMax + margine); r <= ultima; ++r) {
+        // The part of the triangle within the row's band grown by the margin.
+        const double inizio = r == 0 ? -1e300 : Y0 + r * Passo;
+        const double fine = r == Righe - 1 ? 1e300 : Y0 + (r + 1) * Passo;
+        const double basso = std::max(inizio - margine, yMin),
+                     alto = std::min(fine + margine, yMax);
+        if (basso > alto)
+            continue;
+        double xa = 1e300, xb = -1e300;
+        for (int k = 0; k < 3; ++k) {
+            if (y[k] >= basso && y[k] <= alto)
+                xa = std::min(xa, x[k]), xb = std::max(xb, x[k]);
+            const int j = (k + 1) % 3;
+            if (y[j] == y[k])
+                continue;
+            for (const double yy : {basso, alto})
+                if ((yy - y[k]) * (yy - y[j]) <= 0) {
+                    const double xx = x[k] + (yy - y[k]) / (y[j] - y[k]) * (x[j] - x[k]);
+                    xa = std::min(xa, xx), xb = std::max(xb, xx);
+                }
+        }
+        if (xa > xb)
+            continue;
+        visita(r, Colonna(xa - margine), Colonna(xb + margine));
+    }
+}
+
+template <class Vivo, class Visita>
+void GrigliaMobile::Percorri(const double x[3], const double y[3], double margine, Vivo vivo,
+                             Visita visita) {
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
+    }
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+        for (int c = c0; c <= c1; ++c) {
+            std::vector<int>& voci = Voci[Reticolo.Cella(r, c)];
+            for (size_t i = 0; i < voci.size();) {
+                const int id = voci[i];
+                if (!vivo(id)) {
+                    voci[i] = voci.back();
+                    voci.pop_back();
+                    continue;
+                }
+                if (Visto[size_t(id)] != Timbro) {
+                    Visto[size_t(id)] = Timbro;
+                    visita(id);
+                }
+                ++i;
+            }
+        }
+    });
+}
+
+template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Vertici vertici) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (int i = 0; i < n; ++i) {
+        double x[3], y[3];
+        vertici(i, x, y);
+        for (int k = 0; k < 3; ++k) {
+            x0 = (i == 0 && k == 0) ? x[k] : std::min(x0, x[k]);
+            y0 = (i == 0 && k == 0) ? y[k] : std::min(y0, y[k]);
+            x1 = (i == 0 && k == 0) ? x[k] : std::max(x1, x[k]);
+            y1 = (i == 0 && k == 0) ? y[k] : std::max(y1, y[k]);
+        }
+    }
+    Reticolo.Dimensiona(n, x0, y0, x1, y1);
+    // Two passes: count the entries of each cell, then place them.
+    Inizio.assign(Reticolo.Celle() + 1, 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int i = 0; i < n; ++i) {
+            double x[3], y[3];
+            vertici(i, x, y);
+            Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+                for (int c = c0; c <= c1; ++c) {
+                    const size_t cella = Reticolo.Cella(r, c);
+                    if (pass == 0)
+                        ++Inizio[cella + 1];
+                    else
+                        Voci[size_t(Inizio[cella]++)] = i;
+                }
+            });
+        }
+        if (pass == 0) {
+            for (size_t c = 1; c < Inizio.size(); ++c)
+                Inizio[c] += Inizio[c - 1];
+            Voci.assign(size_t(Inizio.back()), 0);
+        } else {
+            // The second pass moved each start to the next cell's: put them back.
+            for (size_t c = Inizio.size() - 1; c > 0; --c)
+                Inizio[c] = Inizio[c - 1];
+            Inizio[0] = 0;
+        }
+    }
+    Visto.assign(size_t(n), 0);
+    Timbro = 0;
+}
+
+template <class Visita>
+void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
+    if (Usati == 0)
+        return;
+    const qint64 x0 = Cella(x - Tolleranza), x1 = Cella(x + Tolleranza);
+    const qint64 y0 = Cella(y - Tolleranza), y1 = Cella(y + Tolleranza);
+    for (qint64 cy = y0; cy <= y1; ++cy)
+        for (qint64 cx = x0; cx <= x1; ++cx) {
+            const Posto& p = Posti[Slot(Chiave(cx, cy))];
+            if (p.Chiave == ~quint64(0))
+                continue;
+            for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
+                if (!visita(i))
+                    break;
+        }
+}
+
+template <class Visita>
+void IndicePuntiVicini::PercorriVicini(double x, double y, Visita visita) const {
+    PercorriCelle(x, y, [&](int i) {
+        if (std::abs(X[size_t(i)] - x) < Tolleranza && std::abs(Y[size_t(i)] - y) < Tolleranza)
+            visita(i);
+        return true;
+    });
+}

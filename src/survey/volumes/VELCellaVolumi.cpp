@@ -1,0 +1,550 @@
+#include "survey/volumes/VELCellaVolumi.h"
+
+#include "foundation/CADGeometria.h"
+#include "foundation/FunzioniVarie.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double Tol = TolleranzaGeometrica;
+// A cell fails once the search ring is wider than this without a vertex.
+constexpr double RaggioMassimo = 1e8;
+// A front edge that comes no nearer than this to a candidate triangle cannot refuse it.
+constexpr double MargineLati = 10 * Tol;
+// The front's edges are filed in cells of about this many points: a long thin candidate
+// triangle then meets few cells, and a cell few edges.
+constexpr int PuntiPerCella = 64;
+// Cells of up to this many points are searched by walking the list, as the indexes would
+// cost more than they save.
+constexpr int PuntiSenzaIndici = 24;
+
+// The exchange sort: each position takes, in turn, every later element strictly smaller
+// than the one it holds.
+template <class T, class Chiave> void OrdinaPerScambio(std::vector<T>& v, Chiave chiave) {
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = i + 1; j < v.size(); ++j)
+            if (chiave(v[j]) < chiave(v[i]))
+                std::swap(v[i], v[j]);
+}
+
+// The exchange sort's result, by a stable sort when no two keys are equal (the order is
+// then the only one) and by the exchange sort itself otherwise.
+template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiave chiave) {
+    std::vector<T> ordinati = v;
+    std::stable_sort(ordinati.begin(), ordinati.end(),
+                     [&](const T& a, const T& b) { return chiave(a) < chiave(b); });
+    for (size_t i = 1; i < ordinati.size(); ++i)
+        if (!(chiave(ordinati[i - 1]) < chiave(ordinati[i]))) {
+            OrdinaPerScambio(v, chiave);
+            return;
+        }
+    v = std::move(ordinati);
+}
+
+bool StessoPunto(const TriangolazioneCella::Punto& a, const TriangolazioneCella::Punto& b) {
+    return std::abs(a.X - b.X) < Tol && std::abs(a.Y - b.Y) < Tol && std::abs(a.Z - b.Z) < Tol;
+}
+
+} // namespace
+
+// --- name pairs ---------------------------------------------------------------------------------
+
+quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
+    const auto [p, q] = std::minmax(a, b);
+    return (quint64(quint32(p)) << 32) | quint32(q);
+}
+
+void TriangolazioneCella::Coppie::Svuota() {
+    Prossimo.clear();
+    if (Chiavi.empty() || Usati > 0) {
+        Chiavi.assign(std::max<size_t>(Chiavi.size(), 32), ~quint64(0));
+        Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
+    }
+    Usati = 0;
+}
+
+size_t TriangolazioneCella::Coppie::Posto(quint64 chiave) const {
+    const size_t maschera = Chiavi.size() - 1;
+    size_t s = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23) & maschera;
+    while (Chiavi[s] != chiave && Chiavi[s] != ~quint64(0))
+        s = (s + 1) & maschera;
+    return s;
+}
+
+void TriangolazioneCella::Coppie::Aggiungi(int a, int b, int id) {
+    if (Prossimo.size() <= size_t(id))
+        Prossimo.resize(size_t(id) + 1, -1);
+    Prossimo[size_t(id)] = -1;
+    if (2 * (Usati + 1) > Chiavi.size()) {
+        // Twice the room: the chains move with their keys.
+        std::vector<quint64> chiavi;
+        std::vector<int> primi, ultimi;
+        chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
+        Chiavi.assign(chiavi.size() * 2, ~quint64(0));
+        Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
+        for (size_t s = 0; s < chiavi.size(); ++s)
+            if (chiavi[s] != ~quint64(0)) {
+                const size_t n = Posto(chiavi[s]);
+                Chiavi[n] = chiavi[s], Primi[n] = primi[s], Ultimi[n] = ultimi[s];
+            }
+    }
+    const quint64 chiave = ChiaveCoppia(a, b);
+    const size_t s = Posto(chiave);
+    if (Chiavi[s] == ~quint64(0)) {
+        Chiavi[s] = chiave, Primi[s] = id, ++Usati;
+    } else {
+        Prossimo[size_t(Ultimi[s])] = id;
+    }
+    Ultimi[s] = id;
+}
+
+template <class Visita>
+void TriangolazioneCella::Coppie::Percorri(int a, int b, Visita visita) const {
+    const size_t s = Posto(ChiaveCoppia(a, b));
+    if (Chiavi[s] == ~quint64(0))
+        return;
+    for (int id = Primi[s]; id >= 0; id = Prossimo[size_t(id)])
+        visita(id);
+}
+
+// --- rows of North ------------------------------------------------------------------------------
+
+void TriangolazioneCella::Righe::Prepara(double y0, double y1, int righe) {
+    Quante = std::max(righe, 1);
+    Y0 = y0;
+    Passo = y1 > y0 ? (y1 - y0) / Quante : 1.0;
+    if (Voci.size() < size_t(Quante))
+        Voci.resize(size_t(Quante));
+    for (int r = 0; r < Quante; ++r)
+        Voci[size_t(r)].clear();
+    Visto.clear();
+    Timbro = 0;
+}
+
+int TriangolazioneCella::Righe::Riga(double y) const {
+    const double r = std::floor((y - Y0) / Passo);
+    if (!(r > 0))
+        return 0;
+    return r >= Quante ? Quante - 1 : int(r);
+}
+
+void TriangolazioneCella::Righe::Aggiungi(int id, double ya, double yb) {
+    if (Visto.size() <= size_t(id))
+        Visto.resize(size_t(id) + 1, 0);
+    for (int r = Riga(std::min(ya, yb)), ultima = Riga(std::max(ya, yb)); r <= ultima; ++r)
+        Voci[size_t(r)].push_back(id);
+}
+
+template <class Vivo, class Visita>
+void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, Visita visita) {
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
+    }
+    for (int r = Riga(yMin), ultima = Riga(yMax); r <= ultima; ++r) {
+        std::vector<int>& riga = Voci[size_t(r)];
+        for (size_t i = 0; i < riga.size();) {
+            const int id = riga[i];
+            if (!vivo(id)) {
+                riga[i] = riga.back();
+                riga.pop_back();
+                continue;
+            }
+            if (Visto[size_t(id)] != Timbro) {
+                Visto[size_t(id)] = Timbro;
+                visita(id);
+            }
+            ++i;
+        }
+    }
+}
+
+// --- the triangulation --------------------------------------------------------------------------
+
+int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
+    Dati = &punti;
+    Fatti.clear();
+    Nomina(punti);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    for (size_t i = 0; i < punti.size(); ++i) {
+        x0 = i == 0 ? punti[i].X : std::min(x0, punti[i].X);
+        x1 = i == 0 ? punti[i].X : std::max(x1, punti[i].X);
+        y0 = i == 0 ? punti[i].Y : std::min(y0, punti[i].Y);
+        y1 = i == 0 ? punti[i].Y : std::max(y1, punti[i].Y);
+    }
+    ConIndici = int(punti.size()) > PuntiSenzaIndici;
+    const int righe = ConIndici ? int(std::sqrt(double(punti.size()))) * 2 + 1 : 1;
+    GrigliaFronte.Prepara(ConIndici ? std::max(1, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
+                          x1, y1);
+    RigheContorno.Prepara(y0, y1, righe);
+    CreaContorno(punti);
+    Prepara(punti);
+    Spazzata = 0;
+    while (!OrdineFronte.empty()) {
+        const int id = PrimoLato();
+        const Lato lato = LatiFronte[size_t(id)];
+        const int terzo = CercaTerzoVertice(lato);
+        if (terzo < 0)
+            return 2;
+        RegistraTriangolo(lato, terzo);
+        ChiudiLato(id);
+        NuovoLato(lato.IA, terzo);
+        NuovoLato(lato.IB, terzo);
+    }
+    return 0;
+}
+
+void TriangolazioneCella::Nomina(const std::vector<Punto>& punti) {
+    Nome.assign(punti.size(), 0);
+    Vicini.Svuota();
+    int conta = 0;
+    for (size_t i = 0; i < punti.size(); ++i) {
+        // The nearest earlier point with the same position and elevation lends its name.
+        int uguale = -1;
+        Vicini.PercorriVicini(punti[i].X, punti[i].Y, [&](int j) {
+            if (j > uguale && std::abs(punti[size_t(j)].Z - punti[i].Z) < Tol)
+                uguale = j;
+        });
+        Nome[i] = uguale >= 0 ? Nome[size_t(uguale)] : ++conta;
+        Vicini.Aggiungi(punti[i].X, punti[i].Y);
+    }
+}
+
+TriangolazioneCella::Lato TriangolazioneCella::LatoTra(int a, int b) const {
+    const Punto& p = (*Dati)[size_t(a)];
+    const Punto& q = (*Dati)[size_t(b)];
+    Lato lato;
+    lato.C = {Nome[size_t(a)], p.X, p.Y, p.Z, Nome[size_t(b)], q.X, q.Y, q.Z, 'S'};
+    lato.IA = a, lato.IB = b;
+    return lato;
+}
+
+void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
+    LatiFronte.clear();
+    OrdineFronte.clear();
+    CoppieFronte.Svuota();
+    Contorno.clear();
+    CoppieContorno.Svuota();
+    if (punti.size() <= 2)
+        return;
+    // About three edges per point pass through the front in all.
+    LatiFronte.reserve(3 * punti.size() + 8);
+    Contorno.reserve(3 * punti.size() + 8);
+    // The sides of the cell, each from its western end (on equal X the later corner).
+    auto lato = [&](int i, int j) {
+        return punti[size_t(i)].X < punti[size_t(j)].X ? std::pair(i, j) : std::pair(j, i);
+    };
+    std::vector<std::pair<int, int>> lati{lato(0, 1), lato(1, 2)};
+    if (!StessoPunto(punti[0], punti[2]))
+        lati.push_back(lato(0, 2));
+    struct Tappa {
+        int Indice;
+        double Distanza;
+    };
+    std::vector<Tappa> tappe;
+    for (const auto& [a, b] : lati) {
+        const Punto& pa = punti[size_t(a)];
+        const Punto& pb = punti[size_t(b)];
+        tappe = {{a, 0.0}, {b, CalcolaDistanza2D(pa.X, pa.Y, pb.X, pb.Y)}};
+        auto fuori = [](const Punto& p, const Punto& e) {
+            return std::abs(p.X - e.X) > Tol || std::abs(p.Y - e.Y) > Tol;
+        };
+        for (size_t k = 0; k < punti.size(); ++k) {
+            const Punto& p = punti[k];
+            if (fuori(p, pa) && fuori(p, pb) && PuntoSulSegmento(p.X, p.Y, pa.X, pa.Y, pb.X, pb.Y))
+                tappe.push_back({int(k), CalcolaDistanza2D(pa.X, pa.Y, p.X, p.Y)});
+        }
+        OrdinaComeScambio(tappe, [](const Tappa& t) { return t.Distanza; });
+        for (size_t k = 0; k + 1 < tappe.size(); ++k) {
+            // On equal X the end farther from the side's start comes first.
+            const int i = tappe[k].Indice, j = tappe[k + 1].Indice;
+            Lato pezzo = punti[size_t(i)].X < punti[size_t(j)].X ? LatoTra(i, j) : LatoTra(j, i);
+            pezzo.C.TPL = 'C';
+            AggiungiFronte(pezzo);
+        }
+    }
+    for (const Lato& l : LatiFronte)
+        AggiungiContorno(l);
+}
+
+void TriangolazioneCella::Prepara(const std::vector<Punto>& punti) {
+    std::vector<int> ordine(punti.size());
+    for (size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = int(i);
+    OrdinaPerXeY(
+        ordine, [&](int i) { return punti[size_t(i)].X; },
+        [&](int i) { return punti[size_t(i)].Y; });
+    Ordinati.clear();
+    Nodi.clear();
+    for (size_t k = 0; k < ordine.size(); ++k) {
+        // Only a repeat that the sorting put right after its twin goes.
+        if (k > 0 && StessoPunto(punti[size_t(ordine[k])], punti[size_t(ordine[k - 1])]))
+            continue;
+        const int i = ordine[k];
+        Ordinati.push_back(i);
+        Nodi.push_back({punti[size_t(i)].X, punti[size_t(i)].Y, Nome[size_t(i)], i});
+    }
+    if (!ConIndici)
+        return;
+    XNodi.resize(Nodi.size());
+    for (size_t k = 0; k < Nodi.size(); ++k)
+        XNodi[k] = Nodi[k].X;
+    AlberoX.Prepara(XNodi);
+    Griglia.Prepara(int(Nodi.size()), 0, [&](int k, double* x, double* y) {
+        x[0] = x[1] = x[2] = Nodi[size_t(k)].X;
+        y[0] = y[1] = y[2] = Nodi[size_t(k)].Y;
+    });
+}
+
+// The first edge of the front once sorted by XA, the runs of XA within the tolerance by XB.
+int TriangolazioneCella::PrimoLato() const {
+    auto primo = OrdineFronte.begin();
+    const double minimo = primo->XA;
+    for (auto it = std::next(primo); it != OrdineFronte.end() && it->XA < minimo + Tol; ++it)
+        if (it->XB < primo->XB || (it->XB == primo->XB && it->XA < primo->XA))
+            primo = it;
+    return primo->Id;
+}
+
+int TriangolazioneCella::CercaTerzoVertice(const Lato& lato) {
+    const Volumi::ICont& c = lato.C;
+    const double lunghezza = CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB);
+    // An edge of zero length would search rings of radius 0 for ever.
+    if (lunghezza == 0)
+        return -1;
+    const double base = lunghezza < 0.5 ? 6 : 4;
+    const double xm = (c.XA + c.XB) / 2, ym = (c.YA + c.YB) / 2;
+    while (Spazzata < int(Nodi.size()) && Nodi[size_t(Spazzata)].X < c.XA)
+        ++Spazzata;
+    double minimo = -0.001, potenza = 1;
+    while (true) {
+        potenza *= base;
+        const double r = potenza * lunghezza;
+        CercaCandidati(lato, xm, ym, r, minimo);
+        minimo = r - 0.000001;
+        // The candidates in the order of the exchange sort, sorted only as far as tried.
+        Distanze.resize(Candidati.size());
+        for (size_t i = 0; i < Candidati.size(); ++i)
+            Distanze[i] = Candidati[i].Distanza;
+        Scambio.Prepara(Distanze);
+        for (int i = Scambio.Prossimo(); i >= 0; i = Scambio.Prossimo()) {
+            const Nodo& g = Nodi[size_t(Candidati[size_t(i)].Indice)];
+            if (DentroContorno((xm + g.X) / 2, (ym + g.Y) / 2) &&
+                !Rifiuta(lato, Candidati[size_t(i)].Indice))
+                return Candidati[size_t(i)].Indice;
+        }
+        if (r > RaggioMassimo)
+            return -1;
+    }
+}
+
+void TriangolazioneCella::CercaCandidati(const Lato& lato, double xm, double ym, double r,
+                                         double minimo) {
+    const Volumi::ICont& c = lato.C;
+    Candidati.clear();
+    auto valuta = [&](int k) {
+        const Nodo& p = Nodi[size_t(k)];
+        if (!(std::abs(ym - p.Y) < r) || p.Nome == c.PA || p.Nome == c.PB)
+            return;
+        double d = Fronte::Punteggio(p.X, p.Y, xm, ym, c.XA, c.YA, c.XB, c.YB);
+        // A point in line with the edge makes no triangle: it comes last.
+        if (PuntoSulSegmento(p.X, p.Y, c.XA, c.YA, c.XB, c.YB) ||
+            PuntoSulSegmento(c.XA, c.YA, c.XB, c.YB, p.X, p.Y) ||
+            PuntoSulSegmento(c.XB, c.YB, c.XA, c.YA, p.X, p.Y))
+            d += 10000;
+        if (d < r && d >= minimo)
+            Candidati.push_back({k, d});
+    };
+    const double limite = r + 0.001;
+    const int n = int(Nodi.size());
+    if (!ConIndici || (Spazzata < n && std::abs(xm - Nodi[size_t(Spazzata)].X) > limite)) {
+        for (int k = Spazzata; k < n; ++k) {
+            valuta(k);
+            if (std::abs(xm - Nodi[size_t(k)].X) > limite)
+                break;
+        }
+        return;
+    }
+    // The walk would stop after the first point east of the ring; a candidate scores below
+    // r, so it lies within (r + |AB|) / 3 of the midpoint.
+    const int stop = AlberoX.Primo(Spazzata, xm + limite, false);
+    const int ultimo = stop < 0 ? n - 1 : stop;
+    const double h = (r + CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB)) / 3 * (1 + 1e-9) + 1e-6;
+    Trovati.clear();
+    Griglia.CercaRiquadro(xm - h, ym - h, xm + h, ym + h, Trovati);
+    std::erase_if(Trovati, [&](int k) { return k < Spazzata || k > ultimo; });
+    std::sort(Trovati.begin(), Trovati.end());
+    for (int k : Trovati)
+        valuta(k);
+}
+
+bool TriangolazioneCella::DentroContorno(double x, double y) {
+    Parita.X = x, Parita.Y = y;
+    Parita.Punti.clear();
+    Trovati.clear();
+    RigheContorno.Percorri(
+        y, y, [&](int id) { return Contorno[size_t(id)].Vivo; },
+        [&](int id) {
+            const Volumi::ICont& l = Contorno[size_t(id)].C;
+            // Edges wholly east of the point cannot meet the ray cast to the west.
+            if (std::min(l.YA, l.YB) <= y && y <= std::max(l.YA, l.YB) &&
+                std::min(l.XA, l.XB) <= x + 1e-6)
+                Trovati.push_back(id);
+        });
+    // The crossings are merged in the order the edges joined the boundary.
+    std::sort(Trovati.begin(), Trovati.end());
+    for (int id : Trovati) {
+        const Volumi::ICont& l = Contorno[size_t(id)].C;
+        Parita.Aggiungi(l.XA, l.YA, l.XB, l.YB);
+    }
+    return Parita.Conta() % 2 == 1;
+}
+
+bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
+    const Volumi::ICont& c = lato.C;
+    const Nodo& g = Nodi[size_t(terzo)];
+    const double t[6] = {c.XA, c.YA, c.XB, c.YB, g.X, g.Y};
+    const double minY = std::min({c.YA, c.YB, g.Y}), maxY = std::max({c.YA, c.YB, g.Y});
+    const double maxX = std::max({c.XA, c.XB, g.X});
+    // The walk of the front ends with the first edge whose XA exceeds maxX, examined too.
+    const auto fine = OrdineFronte.upper_bound(
+        {maxX, std::numeric_limits<double>::infinity(), std::numeric_limits<int>::max()});
+    const int ultimo = fine == OrdineFronte.end() ? -1 : fine->Id;
+    if (Fronte::LatiSovrapposti(t))
+        return true;
+    bool rifiutato = false;
+    const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
+    GrigliaFronte.Percorri(
+        xt, yt, MargineLati, [&](int id) { return LatiFronte[size_t(id)].Vivo; },
+        [&](int id) {
+            const Volumi::ICont& l = LatiFronte[size_t(id)].C;
+            if (rifiutato || (l.XA > maxX && id != ultimo) || std::max(l.YA, l.YB) < minY ||
+                std::min(l.YA, l.YB) > maxY)
+                return;
+            // An edge wholly outside the triangle can refuse it in no way.
+            if (SegmentoFuoriTriangolo(t, l.XA, l.YA, l.XB, l.YB))
+                return;
+            const int a = c.PA, b = c.PB, z = g.Nome;
+            const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,
+                                       l.PA == a || l.PA == z || l.PB == a || l.PB == z,
+                                       l.PA == b || l.PA == z || l.PB == b || l.PB == z};
+            rifiutato = Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide,
+                                            l.PA != a && l.PA != b && l.PA != z,
+                                            l.PB != a && l.PB != b && l.PB != z);
+        });
+    return rifiutato;
+}
+
+void TriangolazioneCella::RegistraTriangolo(const Lato& lato, int terzo) {
+    const Volumi::ICont& c = lato.C;
+    const Nodo& g = Nodi[size_t(terzo)];
+    // Clockwise: G or B, whichever lies east (P1), against the line from A to it.
+    const bool estB = c.XB > g.X;
+    const double x1 = estB ? c.XB : g.X, y1 = estB ? c.YB : g.Y;
+    const double x2 = estB ? g.X : c.XB, y2 = estB ? g.Y : c.YB;
+    const double y = c.YA + (y1 - c.YA) * DividiValori(x2 - c.XA, x1 - c.XA, 0.0);
+    bool gPrima = estB;
+    if (y > y2)
+        gPrima = !gPrima;
+    Fatti.push_back(gPrima ? std::array{lato.IA, g.Indice, lato.IB}
+                           : std::array{lato.IA, lato.IB, g.Indice});
+}
+
+void TriangolazioneCella::ChiudiLato(int id) {
+    Lato& lato = LatiFronte[size_t(id)];
+    lato.Vivo = false;
+    OrdineFronte.erase({lato.C.XA, lato.C.XB, id});
+    TogliContorno(lato.C.PA, lato.C.PB);
+}
+
+void TriangolazioneCella::NuovoLato(int vertice, int terzo) {
+    const Nodo& g = Nodi[size_t(terzo)];
+    const int esistente = CercaFronte(Nome[size_t(vertice)], g.Nome);
+    if (esistente >= 0) {
+        ChiudiLato(esistente);
+        return;
+    }
+    // On equal X the triangle's vertex is end A.
+    const Punto& v = (*Dati)[size_t(vertice)];
+    const Lato nuovo = g.X < v.X ? LatoTra(g.Indice, vertice) : LatoTra(vertice, g.Indice);
+    AggiungiFronte(nuovo);
+    bool presente = false;
+    CoppieContorno.Percorri(nuovo.C.PA, nuovo.C.PB,
+                            [&](int id) { presente = presente || Contorno[size_t(id)].Vivo; });
+    if (!presente)
+        AggiungiContorno(nuovo);
+}
+
+void TriangolazioneCella::AggiungiFronte(const Lato& lato) {
+    const int id = int(LatiFronte.size());
+    LatiFronte.push_back(lato);
+    OrdineFronte.insert({lato.C.XA, lato.C.XB, id});
+    CoppieFronte.Aggiungi(lato.C.PA, lato.C.PB, id);
+    const double x[3] = {lato.C.XA, lato.C.XB, lato.C.XB}, y[3] = {lato.C.YA, lato.C.YB, lato.C.YB};
+    GrigliaFronte.Aggiungi(id, x, y, MargineLati);
+}
+
+void TriangolazioneCella::AggiungiContorno(const Lato& lato) {
+    const int id = int(Contorno.size());
+    Contorno.push_back(lato);
+    CoppieContorno.Aggiungi(lato.C.PA, lato.C.PB, id);
+    RigheContorno.Aggiungi(id, lato.C.YA, lato.C.YB);
+}
+
+void TriangolazioneCella::TogliContorno(int a, int b) {
+    int primo = -1;
+    CoppieContorno.Percorri(a, b, [&](int id) {
+        if (primo < 0 && Contorno[size_t(id)].Vivo)
+            primo = id;
+    });
+    if (primo >= 0)
+        Contorno[size_t(primo)].Vivo = false;
+}
+
+int TriangolazioneCella::CercaFronte(int a, int b) const {
+    int primo = -1;
+    CoppieFronte.Percorri(a, b, [&](int id) {
+        const Lato& l = LatiFronte[size_t(id)];
+        if (!l.Vivo)
+            return;
+        if (primo < 0 || Chiave{l.C.XA, l.C.XB, id} < Chiave{LatiFronte[size_t(primo)].C.XA,
+                                                             LatiFronte[size_t(primo)].C.XB, primo})
+            primo = id;
+    });
+    return primo;
+}
+
+// --- the routine on the point records -----------------------------------------------------------
+
+int CreaContornoDaPunti(std::vector<Volumi::IPunti>& punti, std::vector<ITri>& triangoli) {
+    // One work memory per thread, reused from cell to cell.
+    static thread_local TriangolazioneCella cella;
+    std::vector<TriangolazioneCella::Punto> dati;
+    dati.reserve(punti.size());
+    for (const Volumi::IPunti& p : punti)
+        dati.push_back({p.X, p.Y, p.Z1});
+    const int esito = cella.Esegui(dati);
+    for (size_t i = 0; i < punti.size(); ++i)
+        punti[i].Nome = QString::number(cella.Nomi()[i]);
+    for (const std::array<int, 3>& v : cella.Triangoli()) {
+        const Volumi::IPunti& a = punti[size_t(v[0])];
+        const Volumi::IPunti& b = punti[size_t(v[1])];
+        const Volumi::IPunti& c = punti[size_t(v[2])];
+        ITri t;
+        t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1;
+        t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1;
+        t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1;
+        triangoli.push_back(std::move(t));
+    }
+    std::vector<Volumi::IPunti> ordinati;
+    ordinati.reserve(cella.Ordine().size());
+    for (int i : cella.Ordine())
+        ordinati.push_back(punti[size_t(i)]);
+    punti = std::move(ordinati);
+    return esito;
+}

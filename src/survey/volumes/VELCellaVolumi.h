@@ -1,0 +1,137 @@
+#pragma once
+// The triangulation of one overlay cell on plain points: the work behind
+// CreaContornoDaPunti, which the volume engine also runs directly on its refinement cells.
+// One object keeps its work memory from one cell to the next.
+//
+// The front's searches run on indexes that offer the same candidates and edges, in the
+// same order, as the walks of the lists: the points by a grid and a tree of their X, the
+// front's edges by the cells they pass through, the boundary's by rows of North, both by
+// the pair of their end names, the front ordered by (XA, XB, age).
+// The front list, sorted before every triangle, is thereby the order (XA, XB, age) with
+// runs of XA closer than the tolerance ordered by XB: the same order as sorting the list
+// itself wherever no two distinct X differ by less than the tolerance.
+#include "foundation/CADGlobali.h"
+#include "survey/dtm/VELTriangolazione.h"
+#include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/VELFunzioni.h"
+
+#include <array>
+#include <set>
+#include <vector>
+
+class TriangolazioneCella {
+  public:
+    struct Punto {
+        double X = 0, Y = 0, Z = 0;
+    };
+
+    // Names the points, sorts them and triangulates the cell whose corners are the first
+    // three. 0 done, 2 an edge found no third vertex (the triangles made so far stay).
+    int Esegui(const std::vector<Punto>& punti);
+    // The name (1, 2, ...) of each point given.
+    const std::vector<int>& Nomi() const { return Nome; }
+    // The points left after sorting and removing the adjacent repeats, as positions in the
+    // list given, in their sorted order.
+    const std::vector<int>& Ordine() const { return Ordinati; }
+    // The triangles made, each as the positions of its vertices in the list given, in the
+    // order they are stored (clockwise).
+    const std::vector<std::array<int, 3>>& Triangoli() const { return Fatti; }
+
+  private:
+    struct Lato {
+        Volumi::ICont C;
+        int IA = 0, IB = 0; // positions of the ends in the list given
+        bool Vivo = true;
+    };
+    struct Chiave {
+        double XA, XB;
+        int Id;
+        bool operator<(const Chiave& k) const {
+            if (XA != k.XA)
+                return XA < k.XA;
+            if (XB != k.XB)
+                return XB < k.XB;
+            return Id < k.Id;
+        }
+    };
+    // Edges by the pair of their end names, in order of addition.
+    class Coppie {
+      public:
+        void Svuota();
+        void Aggiungi(int a, int b, int id);
+        template <class Visita> void Percorri(int a, int b, Visita visita) const;
+
+      private:
+        static quint64 ChiaveCoppia(int a, int b);
+        size_t Posto(quint64 chiave) const;
+        std::vector<quint64> Chiavi;
+        std::vector<int> Primi, Ultimi, Prossimo;
+        size_t Usati = 0;
+    };
+    // Edges filed in every row of North their range touches.
+    class Righe {
+      public:
+        void Prepara(double y0, double y1, int righe);
+        void Aggiungi(int id, double ya, double yb);
+        // Each living edge of the rows met once; removed edges leave the rows on the way.
+        template <class Vivo, class Visita>
+        void Percorri(double yMin, double yMax, Vivo vivo, Visita visita);
+
+      private:
+        int Riga(double y) const;
+        double Y0 = 0, Passo = 1;
+        int Quante = 1;
+        std::vector<std::vector<int>> Voci;
+        std::vector<quint32> Visto;
+        quint32 Timbro = 0;
+    };
+
+    void Nomina(const std::vector<Punto>& punti);
+    void CreaContorno(const std::vector<Punto>& punti);
+    void Prepara(const std::vector<Punto>& punti);
+    int PrimoLato() const;
+    int CercaTerzoVertice(const Lato& lato);
+    void CercaCandidati(const Lato& lato, double xm, double ym, double r, double minimo);
+    bool DentroContorno(double x, double y);
+    bool Rifiuta(const Lato& lato, int terzo);
+    void RegistraTriangolo(const Lato& lato, int terzo);
+    void ChiudiLato(int id);
+    void NuovoLato(int ia, int terzo);
+    void AggiungiFronte(const Lato& lato);
+    void AggiungiContorno(const Lato& lato);
+    void TogliContorno(int a, int b);
+    int CercaFronte(int a, int b) const;
+    Lato LatoTra(int a, int b) const; // from the point a to the point b
+
+    const std::vector<Punto>* Dati = nullptr;
+    std::vector<int> Nome;
+    std::vector<int> Ordinati;
+    std::vector<std::array<int, 3>> Fatti;
+    IndicePuntiVicini Vicini{TolleranzaGeometrica};
+
+    // The sorted points, as the search sees them.
+    struct Nodo {
+        double X, Y;
+        int Nome, Indice;
+    };
+    std::vector<Nodo> Nodi;
+    std::vector<double> XNodi;
+    MassimiPosizioni AlberoX;
+    GrigliaForme Griglia;
+    bool ConIndici = false;
+    int Spazzata = 0;
+
+    std::vector<Lato> LatiFronte;
+    std::set<Chiave> OrdineFronte;
+    Coppie CoppieFronte;
+    GrigliaMobile GrigliaFronte; // the front's edges where they lie
+    std::vector<Lato> Contorno;
+    Coppie CoppieContorno;
+    Righe RigheContorno;
+
+    std::vector<Volumi::IDist> Candidati;
+    std::vector<double> Distanze;
+    OrdineScambio Scambio;
+    std::vector<int> Trovati;
+    Fronte::Incroci Parita{0, 0, {}};
+};

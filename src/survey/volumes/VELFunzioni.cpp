@@ -1,0 +1,217 @@
+#include "survey/volumes/VELFunzioni.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+using Volumi::IPunti;
+
+namespace {
+
+constexpr double Tol = TolleranzaGeometrica;
+// Differences between -1e-5 and 1e-5 never split a prism.
+constexpr double SogliaTaglio = 100 * Tol;
+
+struct Vertice {
+    double X, Y, Z1, Z2, D;
+};
+
+// The point where the difference is zero on the edge from `s` to `f`, by linear
+// interpolation of the differences, with both surfaces' elevations there. Where the
+// difference does not change sign along the edge the point is `s` itself.
+struct PuntoZero {
+    double Distanza = 0; // from `s`, in plan
+    Vertice P{};
+};
+
+bool CambiaSegno(double a, double b) {
+    return (a <= 0 && b >= 0) || (a >= 0 && b <= 0);
+}
+
+PuntoZero ZeroSulLato(const Vertice& s, const Vertice& f) {
+    PuntoZero z;
+    const double lunghezza = CalcolaDistanza2D(s.X, s.Y, f.X, f.Y);
+    z.Distanza = CambiaSegno(s.D, f.D) ? DividiValori(lunghezza * s.D, s.D - f.D, 0.0) : 0.0;
+    const double k = DividiValori(z.Distanza, lunghezza, 0.0);
+    const double x = s.X + k * (f.X - s.X), y = s.Y + k * (f.Y - s.Y);
+    z.P = {x, y, CalcolaQuotaSuSegmento(s.X, s.Y, s.Z1, f.X, f.Y, f.Z1, x, y),
+           CalcolaQuotaSuSegmento(s.X, s.Y, s.Z2, f.X, f.Y, f.Z2, x, y), 0.0};
+    return z;
+}
+
+void AzzeraRisultati(ITri& t) {
+    t.NZA = t.NZB = t.NZC = 0;
+    t.AREA = t.AREA1 = t.AREA2 = t.AREA3 = 0;
+    t.A3DQ1 = t.A3DQ1_1 = t.A3DQ1_2 = t.A3DQ1_3 = 0;
+    t.A3DQ2 = t.A3DQ2_1 = t.A3DQ2_2 = t.A3DQ2_3 = 0;
+    t.STERRO = t.STERRO1 = t.STERRO2 = t.STERRO3 = 0;
+    t.RIPORTO = t.RIPORTO1 = t.RIPORTO2 = t.RIPORTO3 = 0;
+}
+
+// One piece of a split prism: its three points and the sum of their differences.
+void ScriviPezzo(ITri& t, int k, const Vertice& p, const Vertice& q, const Vertice& r,
+                 double sommaDifferenze) {
+    double* aree[3] = {&t.AREA1, &t.AREA2, &t.AREA3};
+    double* aree1[3] = {&t.A3DQ1_1, &t.A3DQ1_2, &t.A3DQ1_3};
+    double* aree2[3] = {&t.A3DQ2_1, &t.A3DQ2_2, &t.A3DQ2_3};
+    double* sterri[3] = {&t.STERRO1, &t.STERRO2, &t.STERRO3};
+    double* riporti[3] = {&t.RIPORTO1, &t.RIPORTO2, &t.RIPORTO3};
+    const double area = AreaPianaTriangolo(p.X, p.Y, q.X, q.Y, r.X, r.Y);
+    *aree[k] = area;
+    *aree1[k] = AreaSpazioTriangolo(p.X, p.Y, p.Z1, q.X, q.Y, q.Z1, r.X, r.Y, r.Z1);
+    *aree2[k] = AreaSpazioTriangolo(p.X, p.Y, p.Z2, q.X, q.Y, q.Z2, r.X, r.Y, r.Z2);
+    *sterri[k] = *riporti[k] = 0;
+    const double volume = sommaDifferenze / 3 * area;
+    if (volume > 0)
+        *riporti[k] = volume;
+    else if (volume < 0)
+        *sterri[k] = volume;
+}
+
+// --- volume triangles ---
+
+void AggiungiPuntoSeNuovo(std::vector<IPunti>& lista, const QString& nome, double x, double y,
+                          double z1, double z2, double angolo) {
+    for (const IPunti& p : lista)
+        if (std::abs(p.X - x) < Tol && std::abs(p.Y - y) < Tol)
+            return;
+    lista.push_back({nome, x, y, z1, z2, angolo});
+}
+
+} // namespace
+
+void CalcolaVolumiPrismi(std::vector<ITri>& triangoli) {
+    for (ITri& t : triangoli) {
+        double d[3] = {t.ZR1 - t.ZA, t.ZR2 - t.ZB, t.ZR3 - t.ZC};
+        for (double& v : d)
+            if (std::abs(v) < Tol)
+                v = 0;
+        AzzeraRisultati(t);
+        if (QuotaIgnota(t.ZA) || QuotaIgnota(t.ZB) || QuotaIgnota(t.ZC) || QuotaIgnota(t.ZR1) ||
+            QuotaIgnota(t.ZR2) || QuotaIgnota(t.ZR3))
+            continue;
+        t.NZA = d[0], t.NZB = d[1], t.NZC = d[2];
+        const Vertice a{t.XA, t.YA, t.ZA, t.ZR1, d[0]};
+        const Vertice b{t.XB, t.YB, t.ZB, t.ZR2, d[1]};
+        const Vertice c{t.XC, t.YC, t.ZC, t.ZR3, d[2]};
+        const bool sotto = std::min({d[0], d[1], d[2]}) < -SogliaTaglio;
+        const bool sopra = std::max({d[0], d[1], d[2]}) > SogliaTaglio;
+        if (!(sotto && sopra)) {
+            t.AREA = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+            t.A3DQ1 = AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1);
+            t.A3DQ2 = AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2);
+            const double volume = (d[0] + d[1] + d[2]) / 3 * t.AREA;
+            if (volume > 0)
+                t.RIPORTO = volume;
+            else if (volume < 0)
+                t.STERRO = volume;
+            continue;
+        }
+        const PuntoZero ab = ZeroSulLato(a, b), bc = ZeroSulLato(b, c), ca = ZeroSulLato(c, a);
+        // The edge whose differences keep their sign isolates the opposite vertex; the
+        // zero points count 0 in the mean difference of a piece.
+        if (std::abs(ab.Distanza) < Tol) {
+            ScriviPezzo(t, 0, c, bc.P, ca.P, c.D);
+            ScriviPezzo(t, 1, a, bc.P, ca.P, a.D);
+            ScriviPezzo(t, 2, a, b, bc.P, a.D + b.D);
+        }
+        if (std::abs(bc.Distanza) < Tol) {
+            ScriviPezzo(t, 0, a, ab.P, ca.P, a.D);
+            ScriviPezzo(t, 1, b, ab.P, ca.P, b.D);
+            ScriviPezzo(t, 2, b, c, ca.P, b.D + c.D);
+        }
+        if (std::abs(ca.Distanza) < Tol) {
+            ScriviPezzo(t, 0, b, ab.P, bc.P, b.D);
+            ScriviPezzo(t, 1, c, ab.P, bc.P, c.D);
+            ScriviPezzo(t, 2, a, c, ab.P, c.D + a.D);
+        }
+    }
+}
+
+void OrdinaPuntiPerAngolo(std::vector<IPunti>& punti, int primo, int ultimo) {
+    Quicksort(punti, primo, ultimo,
+              [](const IPunti& p, const IPunti& q) { return p.Angolo < q.Angolo; });
+}
+
+void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<IPunti>& punti,
+                         std::vector<ITri>& triangoli) {
+    UI().CursoreAttesa(true);
+    IndicePuntiVicini indice(Tol);
+    for (const IPunti& p : punti)
+        indice.Aggiungi(p.X, p.Y);
+    int contatore = 1;
+    std::vector<IPunti> w;
+    for (const ITri& pezzo : pezzi) {
+        w.clear();
+        const QString* nomi[3] = {&pezzo.VERTICE_A, &pezzo.VERTICE_B, &pezzo.VERTICE_C};
+        const Vertice v[3] = {{pezzo.XA, pezzo.YA, pezzo.ZA, pezzo.ZR1, pezzo.ZR1 - pezzo.ZA},
+                              {pezzo.XB, pezzo.YB, pezzo.ZB, pezzo.ZR2, pezzo.ZR2 - pezzo.ZB},
+                              {pezzo.XC, pezzo.YC, pezzo.ZC, pezzo.ZR3, pezzo.ZR3 - pezzo.ZC}};
+        const bool ignota = std::any_of(
+            v, v + 3, [](const Vertice& p) { return QuotaIgnota(p.Z1) || QuotaIgnota(p.Z2); });
+        if (ignota) {
+            // Kept as it is: its own vertices and elevations, in their order.
+            for (int k = 0; k < 3; ++k)
+                AggiungiPuntoSeNuovo(w, *nomi[k], v[k].X, v[k].Y, v[k].Z1, v[k].Z2, 0);
+        } else {
+            const double dMin = std::min({v[0].D, v[1].D, v[2].D});
+            const double dMax = std::max({v[0].D, v[1].D, v[2].D});
+            if (dMin < -Tol && dMax > Tol)
+                for (int k = 0; k < 3; ++k) {
+                    const PuntoZero z = ZeroSulLato(v[k], v[(k + 1) % 3]);
+                    if (std::abs(z.Distanza) > Tol)
+                        AggiungiPuntoSeNuovo(w, QString(), z.P.X, z.P.Y, 0, 0, 0);
+                }
+            for (int k = 0; k < 3; ++k)
+                AggiungiPuntoSeNuovo(w, *nomi[k], v[k].X, v[k].Y, 0, 0, 0);
+            if (w.size() < 3)
+                continue;
+            // Round the centre; a split piece then starts at its first zero point, so that
+            // the fan's triangles keep to one side of the zero line.
+            OrdinaAttornoAlCentro(w);
+            if (w.size() > 3)
+                for (size_t giri = 0; giri <= w.size() && !w.front().Nome.trimmed().isEmpty();
+                     ++giri)
+                    std::rotate(w.begin(), w.begin() + 1, w.end());
+        }
+        for (IPunti& p : w) {
+            const int trovato = indice.Cerca(p.X, p.Y);
+            if (trovato >= 0) {
+                const IPunti& q = punti[size_t(trovato)];
+                p.Nome = q.Nome, p.Z1 = q.Z1, p.Z2 = q.Z2;
+                continue;
+            }
+            if (!ignota) {
+                p.Z1 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z1, v[1].X, v[1].Y,
+                                                 v[1].Z1, v[2].X, v[2].Y, v[2].Z1);
+                p.Z2 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z2, v[1].X, v[1].Y,
+                                                 v[1].Z2, v[2].X, v[2].Y, v[2].Z2);
+            }
+            p.Nome = QString::number(contatore++);
+            punti.push_back({p.Nome, p.X, p.Y, p.Z1, p.Z2, 0});
+            indice.Aggiungi(p.X, p.Y);
+        }
+        for (size_t k = 0; w.size() >= 3 && k + 2 < w.size(); ++k)
+            triangoli.push_back(TriangoloVolume(w[0], w[k + 1], w[k + 2]));
+    }
+}
+
+void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
+    double cx = 0, cy = 0;
+    for (const IPunti& p : punti)
+        cx += p.X, cy += p.Y;
+    cx /= double(punti.size()), cy /= double(punti.size());
+    for (IPunti& p : punti)
+        p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y) * 200 / std::numbers::pi;
+    OrdinaPuntiPerAngolo(punti, 0, int(punti.size()) - 1);
+}

@@ -1,0 +1,118 @@
+#pragma once
+// The volume routines: prisms between two surfaces over plan triangles, the triangulation
+// of one overlay cell, the splitting of overlay pieces at the line where the surfaces
+// cross, and the volume engine between two elevation models of a job.
+//
+// X is East, Y North, elevations in metres, areas in square metres, volumes in cubic
+// metres. The difference at a point is the second surface less the first: fill
+// ("RIPORTO") is positive, cut ("STERRO") negative, their plain sum the balance. An
+// elevation within 1e-7 of 999999.999 (QuotaSconosciuta) is unknown: a triangle that has
+// one carries no volume.
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+class Tabella;
+
+// The records of the volume routines, apart from those of the terrain triangulation that
+// bear the same names.
+namespace Volumi {
+
+// A vertex of the volume triangles: name, plan position, elevation on the first and on the
+// second surface, and the direction in gon from the centre of the piece being ordered.
+struct IPunti {
+    QString Nome;
+    double X = 0, Y = 0, Z1 = 0, Z2 = 0, Angolo = 0;
+};
+
+// An edge of the cell triangulation between two points, named by their numbers; end A is
+// the western one. TPL 'C' a side of the cell, 'S' an edge the front made.
+struct ICont {
+    int PA = 0;
+    double XA = 0, YA = 0, ZA = 0;
+    int PB = 0;
+    double XB = 0, YB = 0, ZB = 0;
+    char TPL = 'C';
+};
+
+// A candidate third vertex: its position in the point list and its score.
+struct IDist {
+    int Indice = 0;
+    double Distanza = 0;
+};
+
+} // namespace Volumi
+
+// An open table and the row a routine starts reading from, or writes on.
+struct RigaTabella {
+    Tabella* Tab = nullptr;
+    int Riga = 0;
+};
+
+// Fills the differences, areas and volumes of every record from its coordinates and the
+// elevations of both surfaces (ZA..ZC, ZR1..ZR3), in place. A triangle is one prism
+// (AREA, A3DQ1, A3DQ2, STERRO or RIPORTO) unless some difference is below -1e-5 and some
+// above 1e-5: then it is cut along the zero line into three pieces (fields 1 to 3) each
+// wholly on one side. Differences smaller than 1e-7 count as 0; a record with an unknown
+// elevation gets every result 0. Areas are measured exactly, down to the thinnest sliver.
+void CalcolaVolumiPrismi(std::vector<ITri>& triangoli);
+
+// Triangulates a cell: the first three points are its corners, the others lie inside it
+// or on its sides (elevation Z1). Names the points first ("1", "2", ... in list order, an
+// exact repeat of an earlier point in X, Y and Z1 taking its name), then leaves the list
+// sorted by X (runs of equal X by Y) without the repeats that the sorting brought next to
+// each other, and appends one triangle per cell triangle (names, X, Y, ZA..ZC = Z1,
+// clockwise) to `triangoli`. 0 done; 2 an edge found no third vertex (what was appended
+// stays; callers give up the whole computation).
+int CreaContornoDaPunti(std::vector<Volumi::IPunti>& punti, std::vector<ITri>& triangoli);
+
+// Turns overlay pieces (vertex names, X, Y, ZA..ZC, ZR1..ZR3) into volume triangles: a
+// piece whose surfaces cross inside it (differences above 1e-7 and below -1e-7) is fanned
+// from a point of the zero line, so that every triangle lies on one side; any other piece
+// gives one triangle. Each vertex is looked up in `punti` by plan position (first point
+// within 1e-7): a found point lends its name and both elevations; otherwise a new point
+// "1", "2", ... (counted from 1 in every call) is appended with the elevations of the
+// piece's two planes. The triangles carry names, X, Y, ZA..ZC, ZR1..ZR3 and NZA..NZC and
+// are appended to `triangoli`. Shows the hourglass; the caller restores the cursor.
+void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<Volumi::IPunti>& punti,
+                         std::vector<ITri>& triangoli);
+
+// The volume engine's order of the vertices of a triangle given as A, B, C with these X:
+// the positions (0 A, 1 B, 2 C) of the new A, B and C. A is the vertex of smallest X (the
+// earliest of equals); of the other two the one of strictly smaller X comes second, on
+// equal X the later one. Y plays no part.
+std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc);
+
+// Quicksort of the positions [primo, ultimo] by Angolo, ascending; equal angles end in no
+// particular order.
+void OrdinaPuntiPerAngolo(std::vector<Volumi::IPunti>& punti, int primo, int ultimo);
+
+// Cut and fill between the models `modelloA` (the reference surface) and `modelloB`
+// (columns "QUOTA", "QUOTA1", ...; case and surrounding blanks ignored) of a job. The
+// triangles come from `triangoli` when given, else from `tabellaTriangoli` from its row on,
+// else from the job's triangle table <jobs folder><lavoro>.vet, opened exclusively and
+// closed again. Triangles of other models, of zero plan area, or with an unknown
+// elevation are left out, the last two named in the message list.
+//
+// On success (0) `punti` holds the vertices of the volume pieces, named "1", "2", ...,
+// with both elevations (999999.999 on a surface that does not cover them), and
+// `triangoliVolume` the pieces: first those covered by both models, split at the line
+// where the surfaces cross and carrying their prisms, then the parts of model A outside
+// model B, then those of model B outside model A, without volume; a part outside the other
+// model that no crossing bounds is left out and counted in the message list. Points of one
+// piece are one only where they coincide within 1e-7. When `tabellaRisultati`
+// is given, its row (a row of the volume register <job>.vep) receives AREA_A, TRIANG_A,
+// AREA_B, TRIANG_B, STERRO, RIPORTO, SCARTO, A2D_STER, A2D_RIP, A3DQ1_ST, A3DQ1_RI,
+// A3DQ2_ST and A3DQ2_RI and is saved.
+//
+// Failures, each shown in a message box, with both lists left empty and the row untouched:
+// 1 the job's triangle table cannot be opened, or the row cannot be written; 2 no triangle
+// of model A; 3 none of model B; 4 and 5 a triangle of model A (B) could not be refined
+// with the vertices of the other model. Shows the wait window and the hourglass meanwhile.
+int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
+                            const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
+                            RigaTabella tabellaRisultati, std::vector<Volumi::IPunti>& punti,
+                            std::vector<ITri>& triangoliVolume);

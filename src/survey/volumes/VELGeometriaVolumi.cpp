@@ -1,0 +1,106 @@
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include "foundation/CADGeometria.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+namespace {
+
+constexpr double Tol = TolleranzaGeometrica;
+// Margins of the quick answers: far beyond the tolerance and the rounding of the kernel.
+constexpr double MargineInterno = 100 * Tol;
+constexpr double MargineRiquadri = 10 * Tol;
+
+} // namespace
+
+bool QuotaIgnota(double z) {
+    return std::abs(z - QuotaSconosciuta) <= Tol;
+}
+
+double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc, double yc) {
+    return std::abs((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya)) / 2;
+}
+
+double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                           double xc, double yc, double zc) {
+    const double ux = xb - xa, uy = yb - ya, uz = zb - za;
+    const double vx = xc - xa, vy = yc - ya, vz = zc - za;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+}
+
+bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
+                      double yc) {
+    auto vertice = [&](double x, double y) {
+        return std::abs(xp - x) < Tol && std::abs(yp - y) < Tol;
+    };
+    if (vertice(xa, ya) || vertice(xb, yb) || vertice(xc, yc))
+        return true;
+    const double bx = xb - xa, by = yb - ya, cx = xc - xa, cy = yc - ya;
+    const double px = xp - xa, py = yp - ya;
+    const double doppia = bx * cy - by * cx;
+    const double lab = std::sqrt(bx * bx + by * by),
+                 lbc = std::sqrt((cx - bx) * (cx - bx) + (cy - by) * (cy - by)),
+                 lca = std::sqrt(cx * cx + cy * cy);
+    if (lab > 0 && lbc > 0 && lca > 0 && std::abs(doppia) / std::max({lab, lbc, lca}) > 1e-4) {
+        // Distances from the three side lines, positive towards the inside.
+        const double verso = doppia > 0 ? 1.0 : -1.0;
+        const double dab = verso * (bx * py - by * px) / lab;
+        const double dbc = verso * ((cx - bx) * (py - by) - (cy - by) * (px - bx)) / lbc;
+        const double dca = verso * (-cx * (py - cy) + cy * (px - cx)) / lca;
+        const double minima = std::min({dab, dbc, dca});
+        if (minima > MargineInterno)
+            return true;
+        if (minima < -MargineInterno)
+            return false;
+    }
+    return ControllaPuntoInTriangolo(xp, yp, 0, xa, ya, 0, xb, yb, 0, xc, yc, 0);
+}
+
+int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
+                     double x2, double y2, double x3, double y3, double x4, double y4) {
+    if (std::max(x1, x2) + MargineRiquadri < std::min(x3, x4) ||
+        std::max(x3, x4) + MargineRiquadri < std::min(x1, x2) ||
+        std::max(y1, y2) + MargineRiquadri < std::min(y3, y4) ||
+        std::max(y3, y4) + MargineRiquadri < std::min(y1, y2))
+        return 0;
+    return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
+}
+
+bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2) {
+    const double doppia = (t[2] - t[0]) * (t[5] - t[1]) - (t[4] - t[0]) * (t[3] - t[1]);
+    if (doppia == 0)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        const double ax = t[2 * i], ay = t[2 * i + 1], bx = t[2 * j], by = t[2 * j + 1];
+        const double lunghezza = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        // Outside is where the third vertex is not.
+        const double soglia = -MargineRiquadri * lunghezza * (doppia > 0 ? 1 : -1);
+        const double d1 = (bx - ax) * (y1 - ay) - (by - ay) * (x1 - ax);
+        const double d2 = (bx - ax) * (y2 - ay) - (by - ay) * (x2 - ax);
+        if (doppia > 0 ? (d1 < soglia && d2 < soglia) : (d1 > soglia && d2 > soglia))
+            return true;
+    }
+    return false;
+}
+
+bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2) {
+    if (px + MargineRiquadri < std::min(x1, x2) || px - MargineRiquadri > std::max(x1, x2) ||
+        py + MargineRiquadri < std::min(y1, y2) || py - MargineRiquadri > std::max(y1, y2))
+        return false;
+    const double lunghezza = std::sqrt((x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1));
+    if (lunghezza > MargineRiquadri &&
+        std::abs((x2 - x1) * (py - y1) - (y2 - y1) * (px - x1)) / lunghezza > MargineRiquadri)
+        return false;
+    return CalcolaDistanzaPuntoSegmento(px, py, x1, y1, x2, y2) < Tol;
+}
+
+ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Volumi::IPunti& c) {
+    ITri t;
+    t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1, t.ZR1 = a.Z2;
+    t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1, t.ZR2 = b.Z2;
+    t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1, t.ZR3 = c.Z2;
+    t.NZA = a.Z2 - a.Z1, t.NZB = b.Z2 - b.Z1, t.NZC = c.Z2 - c.Z1;
+    return t;
+}

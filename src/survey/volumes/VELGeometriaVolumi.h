@@ -1,0 +1,82 @@
+#pragma once
+// What the volume routines share: exact measures of a triangle, the kernel's plan tests
+// answered at once where their answer is certain, and the sorts of their lists.
+//
+// The quick answers never differ from the kernel's: a point is called inside or outside a
+// triangle only when it lies at least 1e-5 m (a hundred times the tolerance) inside all
+// sides or outside one, two segments are called apart only when their boxes are more
+// than 1e-6 m apart; everything nearer is asked of the kernel itself.
+#include "foundation/CADGlobali.h"
+#include "survey/volumes/VELFunzioni.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+bool QuotaIgnota(double z);
+
+// Half the cross product, relative to the first vertex: exact for the thinnest sliver and
+// at national-grid coordinates alike.
+double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc, double yc);
+double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
+                           double xc, double yc, double zc);
+
+// ControllaPuntoInTriangolo (inside or on the border, plan).
+bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
+                      double yc);
+// CalcolaIncrocioSegmentiDTM of segments 1-2 and 3-4.
+int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
+                     double x2, double y2, double x3, double y3, double x4, double y4);
+// The segment lies wholly beyond one side line of the triangle t (xa, ya, xb, yb, xc, yc) by
+// more than 1e-6: it crosses no side, and neither end lies inside or on the border.
+bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2);
+// CalcolaDistanzaPuntoSegmento below the tolerance.
+bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2);
+
+// A volume triangle from three points: names, plan positions, both elevations and their
+// differences; every other field 0.
+ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Volumi::IPunti& c);
+
+// The points in the order of their direction (Angolo, gon counter-clockwise from East) from
+// their centre, the mean of their X and of their Y.
+void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
+
+// The quicksort of the volume routines on the positions [primo, ultimo]: the middle element
+// is the pivot, the elements strictly smaller go before it.
+template <class T, class Minore>
+void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
+    while (primo < ultimo) {
+        std::swap(v[size_t(primo)], v[size_t((primo + ultimo) / 2)]);
+        int ultimoMinore = primo;
+        for (int i = primo + 1; i <= ultimo; ++i)
+            if (minore(v[size_t(i)], v[size_t(primo)]))
+                std::swap(v[size_t(++ultimoMinore)], v[size_t(i)]);
+        std::swap(v[size_t(primo)], v[size_t(ultimoMinore)]);
+        // Recursion on the shorter part keeps the stack shallow.
+        if (ultimoMinore - primo < ultimo - ultimoMinore) {
+            Quicksort(v, primo, ultimoMinore - 1, minore);
+            primo = ultimoMinore + 1;
+        } else {
+            Quicksort(v, ultimoMinore + 1, ultimo, minore);
+            ultimo = ultimoMinore - 1;
+        }
+    }
+}
+
+// Sorted by the first key, then each run of elements whose first key differs from the
+// run's first element by less than the tolerance sorted by the second key; equal keys keep
+// their order.
+template <class T, class ChiaveX, class ChiaveY>
+void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y) {
+    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) { return x(a) < x(b); });
+    for (size_t inizio = 0; inizio < v.size();) {
+        size_t fine = inizio + 1;
+        while (fine < v.size() && std::abs(x(v[fine]) - x(v[inizio])) < TolleranzaGeometrica)
+            ++fine;
+        if (fine - inizio > 1)
+            std::stable_sort(v.begin() + std::ptrdiff_t(inizio), v.begin() + std::ptrdiff_t(fine),
+                             [&](const T& a, const T& b) { return y(a) < y(b); });
+        inizio = fine;
+    }
+}

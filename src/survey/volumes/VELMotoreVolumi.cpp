@@ -1,0 +1,477 @@
+// The volume engine between two models: loading, sorting, refinement of each model with
+// the other's vertices, the overlay, the prisms and the totals of the volume register.
+#include "survey/volumes/VELFunzioni.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/VELCellaVolumi.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+#include "survey/volumes/VELSovrapposizione.h"
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+namespace {
+
+constexpr double Tol = TolleranzaGeometrica;
+// A vertex of the other model within this (in X and in Y) of a point of the cell already
+// there is not inserted again.
+constexpr double DistanzaFusione = 0.001;
+// Work lists up to this long are searched by walking them.
+constexpr int LavoroSenzaIndice = 16;
+
+// Trimmed, with the letters a to z upper-cased.
+QString Normalizza(const QString& testo) {
+    QString s = testo.trimmed();
+    for (qsizetype i = 0; i < s.size(); ++i)
+        if (s.at(i) >= u'a' && s.at(i) <= u'z')
+            s[i] = QChar(s.at(i).unicode() - u'a' + u'A');
+    return s;
+}
+
+TriangoloModello CreaTriangolo(const double x[3], const double y[3], const double z[3],
+                               int origine) {
+    const std::array<int, 3> o = OrdineVerticiPerX(x[0], x[1], x[2]);
+    TriangoloModello t;
+    for (int k = 0; k < 3; ++k)
+        t.X[k] = x[o[size_t(k)]], t.Y[k] = y[o[size_t(k)]], t.Z[k] = z[o[size_t(k)]];
+    t.Origine = origine;
+    return t;
+}
+
+// One triangle as read, before the engine takes it.
+struct Letto {
+    QString Nomi[3];
+    double X[3], Y[3], Z[3];
+    QString Quota;
+};
+
+// A model: its triangles, the planes and vertex names of the triangles as loaded, and the
+// sum of their plan areas.
+struct Modello {
+    QString Colonna;
+    std::vector<TriangoloModello> Triangoli;
+    std::vector<PianoModello> Piani;
+    std::vector<std::array<QString, 3>> Nomi;
+    double Area = 0;
+};
+
+// The distinct vertices of a model (none within 0.001 in X and Y of an earlier one), in
+// the order of its triangles.
+class VerticiModello {
+  public:
+    void Costruisci(const std::vector<TriangoloModello>& triangoli, AvanzamentoAttesa& gauge,
+                    int& passo) {
+        Vicini.Svuota();
+        X.clear(), Y.clear();
+        for (const TriangoloModello& t : triangoli) {
+            for (int k = 0; k < 3; ++k)
+                if (Vicini.Cerca(t.X[k], t.Y[k]) < 0) {
+                    Vicini.Aggiungi(t.X[k], t.Y[k]);
+                    X.push_back(t.X[k]), Y.push_back(t.Y[k]);
+                }
+            gauge.Posizione(++passo);
+        }
+        Griglia.Prepara(int(X.size()), 0, [&](int i, double* x, double* y) {
+            x[0] = x[1] = x[2] = X[size_t(i)];
+            y[0] = y[1] = y[2] = Y[size_t(i)];
+        });
+    }
+    // The vertices inside the triangle or on its border, in list order.
+    const std::vector<int>& Dentro(const TriangoloModello& t) {
+        Trovati.clear();
+        Griglia.Cerca(t.X, t.Y, 10 * Tol, Trovati);
+        std::erase_if(Trovati, [&](int i) {
+            return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X[0], t.Y[0], t.X[1], t.Y[1],
+                                     t.X[2], t.Y[2]);
+        });
+        std::sort(Trovati.begin(), Trovati.end());
+        return Trovati;
+    }
+    std::vector<double> X, Y;
+
+  private:
+    IndicePuntiVicini Vicini{DistanzaFusione};
+    GrigliaForme Griglia;
+    std::vector<int> Trovati;
+};
+
+class MotoreVolumi {
+  public:
+    MotoreVolumi(const QString& modelloA, const QString& modelloB) {
+        A.Colonna = Normalizza(modelloA);
+        B.Colonna = Normalizza(modelloB);
+    }
+
+    int Esegui(const QString& lavoro, const std::vector<ITri>* triangoli,
+               RigaTabella tabellaTriangoli, RigaTabella tabellaRisultati,
+               std::vector<Volumi::IPunti>& punti, std::vector<ITri>& triangoliVolume) {
+        AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento dati..."));
+        if (!Carica(lavoro, triangoli, tabellaTriangoli))
+            return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro"));
+        if (A.Triangoli.empty())
+            return Fallisci(2, MessaggioVuoto(A.Colonna));
+        if (B.Triangoli.empty())
+            return Fallisci(3, MessaggioVuoto(B.Colonna));
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
+        Ordina();
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Elaborazione in corso..."));
+        if (const int esito = Affina(); esito != 0)
+            return esito;
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
+        Ordina();
+        punti.clear(), triangoliVolume.clear();
+        const int tralasciati = SovrapponiModelli(A.Triangoli, A.Piani, B.Triangoli, B.Piani, punti,
+                                                  triangoliVolume, Gauge);
+        if (tralasciati > 0)
+            ScriviMessaggio(TraduciFormato(
+                "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
+                "le delimita",
+                {QString::number(tralasciati)}));
+        CalcolaVolumiPrismi(triangoliVolume);
+        const Totali totali = Somma(triangoliVolume);
+        if (tabellaRisultati.Tab && !ScriviRisultati(tabellaRisultati, totali)) {
+            punti.clear(), triangoliVolume.clear();
+            return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro") +
+                                   QStringLiteral("\n") + tabellaRisultati.Tab->Errore());
+        }
+        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+        return 0;
+    }
+
+  private:
+    struct Totali {
+        double Sterro = 0, Riporto = 0;
+        double Area2DSterro = 0, Area2DRiporto = 0;
+        double Area1Sterro = 0, Area1Riporto = 0, Area2Sterro = 0, Area2Riporto = 0;
+    };
+
+    static QString MessaggioVuoto(const QString& colonna) {
+        return TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli", {colonna});
+    }
+
+    int Fallisci(int esito, const QString& messaggio) {
+        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+        UI().CursoreAttesa(false);
+        MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
+        return esito;
+    }
+
+    // --- loading ---
+
+    bool Carica(const QString& lavoro, const std::vector<ITri>* triangoli,
+                RigaTabella tabellaTriangoli) {
+        if (triangoli) {
+            Riserva(triangoli->size());
+            Gauge.Massimo(int(triangoli->size()));
+            for (size_t i = 0; i < triangoli->size(); ++i) {
+                const ITri& t = (*triangoli)[i];
+                Prendi({{t.VERTICE_A, t.VERTICE_B, t.VERTICE_C},
+                        {t.XA, t.XB, t.XC},
+                        {t.YA, t.YB, t.YC},
+                        {t.ZA, t.ZB, t.ZC},
+                        t.QUOTA});
+                Gauge.Posizione(int(i) + 1);
+            }
+            return true;
+        }
+        if (tabellaTriangoli.Tab) {
+            LeggiTabella(*tabellaTriangoli.Tab, tabellaTriangoli.Riga);
+            return true;
+        }
+        Tabella propria;
+        if (ApriTabella(propria, GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet")) !=
+            0)
+            return false;
+        LeggiTabella(propria, 0);
+        ChiudiTabella(propria);
+        return true;
+    }
+
+    void LeggiTabella(const Tabella& tabella, int primaRiga) {
+        const int n = tabella.ContaRecord();
+        Riserva(size_t(std::max(0, n - primaRiga)));
+        Gauge.Massimo(n);
+        const int vertici[3] = {tabella.PosizioneCampo("VERTICE_A"),
+                                tabella.PosizioneCampo("VERTICE_B"),
+                                tabella.PosizioneCampo("VERTICE_C")};
+        const int quota = tabella.PosizioneCampo("QUOTA");
+        int xyz[3][3];
+        for (int k = 0; k < 3; ++k) {
+            const QString lettera(QChar(u'A' + k));
+            xyz[k][0] = tabella.PosizioneCampo("X" + lettera);
+            xyz[k][1] = tabella.PosizioneCampo("Y" + lettera);
+            xyz[k][2] = tabella.PosizioneCampo("Z" + lettera);
+        }
+        for (int riga = std::max(primaRiga, 0); riga < n; ++riga) {
+            Gauge.Posizione(riga + 1);
+            if (tabella.Cancellato(riga))
+                continue;
+            const QString modello = Normalizza(tabella.LeggiTesto(riga, quota));
+            if (modello != A.Colonna && modello != B.Colonna)
+                continue;
+            Letto t;
+            t.Quota = modello;
+            for (int k = 0; k < 3; ++k) {
+                t.Nomi[k] = tabella.LeggiTesto(riga, vertici[k]);
+                t.X[k] = tabella.LeggiReale(riga, xyz[k][0]);
+                t.Y[k] = tabella.LeggiReale(riga, xyz[k][1]);
+                t.Z[k] = tabella.LeggiReale(riga, xyz[k][2]);
+            }
+            Prendi(t);
+        }
+    }
+
+    // Room for every input triangle in each model's lists: what is not filled costs no
+    // memory, and the lists never move while they are loaded.
+    void Riserva(size_t n) {
+        for (Modello* m : {&A, &B}) {
+            m->Triangoli.reserve(n);
+            m->Piani.reserve(n);
+            m->Nomi.reserve(n);
+        }
+    }
+
+    // A triangle of either model joins its list, unless it has no plan area or an unknown
+    // elevation: neither makes a surface, and the other model's points would get a made-up
+    // elevation in it.
+    void Prendi(const Letto& letto) {
+        const QString modello = Normalizza(letto.Quota);
+        Modello* m = modello == A.Colonna ? &A : modello == B.Colonna ? &B : nullptr;
+        if (!m)
+            return;
+        QString nomi[3];
+        for (int k = 0; k < 3; ++k)
+            nomi[k] = Normalizza(letto.Nomi[k]);
+        const double area = CalcolaAreaTriangolo3D(letto.X[0], letto.Y[0], 0, letto.X[1],
+                                                   letto.Y[1], 0, letto.X[2], letto.Y[2], 0);
+        const bool ignota = std::any_of(letto.Z, letto.Z + 3, QuotaIgnota);
+        if (area == 0 || ignota) {
+            ScriviMessaggio(TraduciFormato(
+                area == 0 ? "Attenzione: triangolo di area nulla non considerato (%s: %s - %s - %s)"
+                          : "Attenzione: triangolo con quota sconosciuta non considerato (%s: %s - "
+                            "%s - %s)",
+                {m->Colonna, nomi[0], nomi[1], nomi[2]}));
+            return;
+        }
+        const int origine = int(m->Piani.size());
+        TriangoloModello t = CreaTriangolo(letto.X, letto.Y, letto.Z, origine);
+        PianoModello piano;
+        std::copy(t.X, t.X + 3, piano.X), std::copy(t.Y, t.Y + 3, piano.Y);
+        std::copy(t.Z, t.Z + 3, piano.Z);
+        const std::array<int, 3> o = OrdineVerticiPerX(letto.X[0], letto.X[1], letto.X[2]);
+        m->Nomi.push_back({nomi[o[0]], nomi[o[1]], nomi[o[2]]});
+        m->Piani.push_back(piano);
+        m->Triangoli.push_back(t);
+        m->Area += area;
+    }
+
+    // --- sorting ---
+
+    void Ordina() {
+        Gauge.Massimo(int(A.Triangoli.size() + B.Triangoli.size()));
+        for (Modello* m : {&A, &B})
+            OrdinaPerXeY(
+                m->Triangoli, [](const TriangoloModello& t) { return t.X[0]; },
+                [](const TriangoloModello& t) { return t.Y[0]; });
+        Gauge.Posizione(int(A.Triangoli.size() + B.Triangoli.size()));
+    }
+
+    // --- refinement ---
+
+    // Every triangle of each model is cut by the vertices of the other model that lie in
+    // it, so that no vertex of either lies strictly inside a triangle of the other.
+    int Affina() {
+        Gauge.Massimo(int(2 * (A.Triangoli.size() + B.Triangoli.size())));
+        int passo = 0;
+        VerticiModello vertici;
+        vertici.Costruisci(B.Triangoli, Gauge, passo);
+        std::vector<TriangoloModello> nuoviA;
+        if (!AffinaModello(A, vertici, nuoviA, passo))
+            return Fallisci(4, ErroreCella);
+        vertici.Costruisci(A.Triangoli, Gauge, passo);
+        A.Triangoli = std::move(nuoviA);
+        std::vector<TriangoloModello> nuoviB;
+        if (!AffinaModello(B, vertici, nuoviB, passo))
+            return Fallisci(5, ErroreCella);
+        B.Triangoli = std::move(nuoviB);
+        return 0;
+    }
+
+    bool AffinaModello(const Modello& m, VerticiModello& altri,
+                       std::vector<TriangoloModello>& nuovi, int& passo) {
+        nuovi.reserve(m.Triangoli.size() * 2);
+        std::vector<TriangolazioneCella::Punto> lavoro;
+        IndicePuntiVicini vicini(DistanzaFusione);
+        for (const TriangoloModello& t : m.Triangoli) {
+            lavoro.clear();
+            for (int k = 0; k < 3; ++k)
+                lavoro.push_back({t.X[k], t.Y[k], t.Z[k]});
+            const PianoModello& piano = m.Piani[size_t(t.Origine)];
+            vicini.Svuota();
+            for (int i : altri.Dentro(t)) {
+                const double x = altri.X[size_t(i)], y = altri.Y[size_t(i)];
+                if (PresenteNelLavoro(lavoro, vicini, x, y))
+                    continue;
+                lavoro.push_back({x, y, piano.Quota(x, y)});
+                if (vicini.Conta() > 0)
+                    vicini.Aggiungi(x, y);
+            }
+            if (Cella.Esegui(lavoro) != 0) {
+                const std::array<QString, 3>& n = m.Nomi[size_t(t.Origine)];
+                ErroreCella =
+                    Traduci("Attenzione: errore durante la creazione dei nuovi triangoli") +
+                    QStringLiteral("\n") +
+                    TraduciFormato("Strato/modello %s, triangolo %s - %s - %s",
+                                   {m.Colonna, n[0], n[1], n[2]});
+                return false;
+            }
+            for (const std::array<int, 3>& v : Cella.Triangoli()) {
+                double x[3], y[3], z[3];
+                for (int k = 0; k < 3; ++k) {
+                    const TriangolazioneCella::Punto& p = lavoro[size_t(v[size_t(k)])];
+                    x[k] = p.X, y[k] = p.Y, z[k] = p.Z;
+                }
+                nuovi.push_back(CreaTriangolo(x, y, z, t.Origine));
+            }
+            Gauge.Posizione(++passo);
+        }
+        return true;
+    }
+
+    // Whether a point within 0.001 in X and Y is already in the work list: walked while the
+    // list is short, through the index once it grows.
+    static bool PresenteNelLavoro(const std::vector<TriangolazioneCella::Punto>& lavoro,
+                                  IndicePuntiVicini& vicini, double x, double y) {
+        if (vicini.Conta() == 0 && int(lavoro.size()) >= LavoroSenzaIndice)
+            for (const TriangolazioneCella::Punto& p : lavoro)
+                vicini.Aggiungi(p.X, p.Y);
+        if (vicini.Conta() > 0)
+            return vicini.Cerca(x, y) >= 0;
+        return std::any_of(lavoro.begin(), lavoro.end(), [&](const TriangolazioneCella::Punto& p) {
+            return std::abs(p.X - x) < DistanzaFusione && std::abs(p.Y - y) < DistanzaFusione;
+        });
+    }
+
+    // --- totals ---
+
+    Totali Somma(const std::vector<ITri>& volume) {
+        Gauge.Massimo(int(volume.size()));
+        Totali s;
+        int passo = 0;
+        for (const ITri& t : volume) {
+            s.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+            s.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+            const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
+            const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
+            const double aree1[4] = {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3};
+            const double aree2[4] = {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3};
+            for (int k = 0; k < 4; ++k) {
+                // A part without cut counts on the fill side, also when it has no volume.
+                if (sterri[k] == 0) {
+                    s.Area2DRiporto += aree[k];
+                    s.Area1Riporto += aree1[k];
+                    s.Area2Riporto += aree2[k];
+                } else {
+                    s.Area2DSterro -= aree[k];
+                    s.Area1Sterro -= aree1[k];
+                    s.Area2Sterro -= aree2[k];
+                }
+            }
+            Gauge.Posizione(++passo);
+        }
+        return s;
+    }
+
+    // The row of the volume register, all fields or none: every value is checked against
+    // its field first, and the row goes back to what it held when it cannot be saved.
+    bool ScriviRisultati(RigaTabella risultati, const Totali& s) {
+        Tabella& tabella = *risultati.Tab;
+        const int riga = risultati.Riga;
+        const std::pair<const char*, double> valori[] = {
+            {"AREA_A", A.Area},
+            {"TRIANG_A", double(A.Triangoli.size())},
+            {"AREA_B", B.Area},
+            {"TRIANG_B", double(B.Triangoli.size())},
+            {"STERRO", s.Sterro},
+            {"RIPORTO", s.Riporto},
+            {"SCARTO", s.Sterro + s.Riporto},
+            {"A2D_STER", s.Area2DSterro},
+            {"A2D_RIP", s.Area2DRiporto},
+            {"A3DQ1_ST", s.Area1Sterro},
+            {"A3DQ1_RI", s.Area1Riporto},
+            {"A3DQ2_ST", s.Area2Sterro},
+            {"A3DQ2_RI", s.Area2Riporto},
+        };
+        if (riga < 0 || riga >= tabella.ContaRecord())
+            return false;
+        std::vector<double> prima;
+        for (const auto& [campo, valore] : valori) {
+            const int posizione = tabella.PosizioneCampo(campo);
+            if (posizione < 0)
+                return false;
+            const DefinizioneCampo& d = tabella.Struttura()[posizione];
+            if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
+                return false;
+            prima.push_back(tabella.LeggiReale(riga, posizione));
+        }
+        bool riuscito = true;
+        for (const auto& [campo, valore] : valori) {
+            const bool intero = QByteArray(campo).startsWith("TRIANG");
+            riuscito = (intero ? tabella.ScriviIntero(riga, campo, qint64(valore))
+                               : tabella.ScriviReale(riga, campo, valore)) &&
+                       riuscito;
+        }
+        if (riuscito && tabella.Salva())
+            return true;
+        for (size_t k = 0; k < prima.size(); ++k)
+            tabella.ScriviReale(riga, valori[k].first, prima[k]);
+        return false;
+    }
+
+    Modello A, B;
+    AvanzamentoAttesa Gauge;
+    TriangolazioneCella Cella;
+    QString ErroreCella;
+};
+
+} // namespace
+
+std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc) {
+    const double x[3] = {xa, xb, xc};
+    const int a = (xa <= xb && xa <= xc) ? 0 : (xb <= xa && xb <= xc) ? 1 : 2;
+    const int q = a == 0 ? 1 : 0, r = a == 2 ? 1 : 2;
+    return x[q] < x[r] ? std::array{a, q, r} : std::array{a, r, q};
+}
+
+int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
+                            const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
+                            RigaTabella tabellaRisultati, std::vector<Volumi::IPunti>& punti,
+                            std::vector<ITri>& triangoliVolume) {
+    punti.clear(), triangoliVolume.clear();
+    UI().CursoreAttesa(true);
+    try {
+        MotoreVolumi motore(modelloA, modelloB);
+        const int esito = motore.Esegui(lavoro, triangoli, tabellaTriangoli, tabellaRisultati,
+                                        punti, triangoliVolume);
+        if (esito != 0)
+            punti.clear(), triangoliVolume.clear();
+        return esito;
+    } catch (const std::bad_alloc&) {
+        punti.clear(), triangoliVolume.clear();
+        punti.shrink_to_fit(), triangoliVolume.shrink_to_fit();
+        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+        UI().CursoreAttesa(false);
+        MostraMessaggio(TraduciFormato("Errore %s", {Traduci("memoria insufficiente")}),
+                        MB_OK | MB_ICONWARNING);
+        return 1;
+    }
+}

@@ -1,0 +1,607 @@
+#include "survey/volumes/VELSovrapposizione.h"
+
+#include "foundation/CADGeometria.h"
+#include "foundation/FinestraAttesa.h"
+#include "platform/Memoria.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <new>
+
+using Volumi::IPunti;
+
+void AvanzamentoAttesa::Massimo(int massimo) {
+    AggiornaFinestraAttesa(AttesaMassimo, massimo, QString());
+    Passo = std::max(1, massimo / 200);
+    Prossimo = Passo;
+}
+
+void AvanzamentoAttesa::Posizione(int posizione) {
+    if (posizione < Prossimo)
+        return;
+    AggiornaFinestraAttesa(AttesaProgresso, posizione, QString());
+    Prossimo = posizione + Passo;
+}
+
+double PianoModello::Quota(double x, double y) const {
+    return CalcolaQuotaPianoTrePunti(x, y, X[0], Y[0], Z[0], X[1], Y[1], Z[1], X[2], Y[2], Z[2]);
+}
+
+namespace {
+
+constexpr double Tol = TolleranzaGeometrica;
+// Two points of a polygon are one only where they coincide within the tolerance: merging
+// points a millimetre apart, as the refinement does, would cut the sharp corner of a sliver
+// and lose its area.
+constexpr double DistanzaFusione = Tol;
+// The parts outside the other model look for crossings among the other model's triangles
+// whose X range comes within this of their own.
+constexpr double MargineRicerca = 5;
+
+// Two triangles that come no nearer than this share no point the overlay could find.
+constexpr double MargineForme = 10 * Tol;
+
+// The other model's triangles in list order, found through the cells their shapes meet: a
+// triangle that meets (or nearly touches) the one asked about is always among them, and only
+// such a triangle can give a crossing or a vertex inside.
+class IndiceTriangoli {
+  public:
+    explicit IndiceTriangoli(const std::vector<TriangoloModello>& t) : T(t) {
+        std::vector<double> xa(t.size()), xc(t.size());
+        for (size_t i = 0; i < t.size(); ++i)
+            xa[i] = t[i].X[0], xc[i] = t[i].X[2];
+        XA.Prepara(xa);
+        XC.Prepara(xc);
+        Griglia.Prepara(int(t.size()), MargineForme, [&](int i, double* x, double* y) {
+            std::copy(t[size_t(i)].X, t[size_t(i)].X + 3, x);
+            std::copy(t[size_t(i)].Y, t[size_t(i)].Y + 3, y);
+        });
+    }
+    // The first position from s on whose XC is not below x; -1 when none.
+    int PrimoXCNonMinore(int s, double x) const { return XC.Primo(s, x, true); }
+    // The first position from s on whose XA exceeds x; the count when none.
+    int PrimoXAMaggiore(int s, double x) const {
+        const int p = XA.Primo(s, x, false);
+        return p < 0 ? int(T.size()) : p;
+    }
+    // The positions in [da, a) of the triangles that may meet the given one, ascending.
+    const std::vector<int>& Cerca(const TriangoloModello& t, int da, int a) {
+        Trovati.clear();
+        Griglia.Cerca(t.X, t.Y, MargineForme, Trovati);
+        std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
+        std::sort(Trovati.begin(), Trovati.end());
+        return Trovati;
+    }
+
+  private:
+    const std::vector<TriangoloModello>& T;
+    MassimiPosizioni XA, XC;
+    GrigliaForme Griglia;
+    std::vector<int> Trovati;
+};
+
+// A side of `a` leaves the whole of `b` outside by more than the margin: the two share no
+// point, no crossing and no vertex inside either, so the pair makes nothing.
+bool Separati(const TriangoloModello& a, const TriangoloModello& b) {
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, k = (i + 2) % 3;
+        const double nx = a.Y[i] - a.Y[j], ny = a.X[j] - a.X[i];
+        const double interno = nx * (a.X[k] - a.X[i]) + ny * (a.Y[k] - a.Y[i]);
+        const double lunghezza = std::sqrt(nx * nx + ny * ny);
+        if (interno == 0 || lunghezza == 0)
+            continue;
+        const double soglia = -MargineForme * lunghezza;
+        bool fuori = true;
+        for (int v = 0; v < 3 && fuori; ++v) {
+            const double d = nx * (b.X[v] - a.X[i]) + ny * (b.Y[v] - a.Y[i]);
+            fuori = (interno > 0 ? d : -d) < soglia;
+        }
+        if (fuori)
+            return true;
+    }
+    return false;
+}
+
+double MinimoY(const TriangoloModello& t) {
+    return std::min({t.Y[0], t.Y[1], t.Y[2]});
+}
+
+double MassimoY(const TriangoloModello& t) {
+    return std::max({t.Y[0], t.Y[1], t.Y[2]});
+}
+
+struct Vertice {
+    double X, Y, Z;
+};
+
+// The nearest crossing to a vertex along one of the triangle's own edges.
+struct Posto {
+    bool Pieno = false;
+    double X = 0, Y = 0, Z = 0, Distanza = 0;
+    void Prova(double x, double y, const Vertice& v, const Vertice& inizio, const Vertice& fine) {
+        const double d = CalcolaDistanza2D(x, y, v.X, v.Y);
+        if (Pieno && !(d < Distanza))
+            return;
+        Pieno = true;
+        X = x, Y = y, Distanza = d;
+        Z = CalcolaQuotaSuSegmento(inizio.X, inizio.Y, inizio.Z, fine.X, fine.Y, fine.Z, x, y);
+    }
+};
+
+class Sovrapposizione {
+  public:
+    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
+                    std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+                    std::vector<IPunti>& punti, std::vector<ITri>& pezzi)
+        : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi) {
+        for (const IPunti& p : punti)
+            Registrati.Aggiungi(p.X, p.Y);
+    }
+
+    int Esegui(AvanzamentoAttesa& avanzamento) {
+        // Room for what two models usually give (the overlay of two triangulations of a
+        // terrain makes about four pieces and two points for every triangle), so that the
+        // lists seldom move while they grow: pages never written cost nothing. Where the
+        // room cannot be had the lists grow as they go.
+        const size_t triangoli = A.size() + B.size();
+        try {
+            Pezzi.reserve(Pezzi.size() + 5 * triangoli);
+            Punti.reserve(Punti.size() + 3 * triangoli);
+            ConsigliaPagineGrandi(Pezzi.data() + Pezzi.size(),
+                                  (Pezzi.capacity() - Pezzi.size()) * sizeof(ITri));
+        } catch (const std::bad_alloc&) {
+        }
+        PassoComune(avanzamento);
+        PassoProprio(A, B, true);
+        PassoProprio(B, A, false);
+        return Tralasciati;
+    }
+
+  private:
+    // --- work list ---
+    void Aggiungi(double x, double y, double z) {
+        for (const IPunti& p : W)
+            if (std::abs(p.X - x) < DistanzaFusione && std::abs(p.Y - y) < DistanzaFusione)
+                return;
+        W.push_back({QString(), x, y, z, 0, 0});
+    }
+
+    // A point of the pieces common to both models takes the name and both elevations of
+    // the point already listed there, or enters the list with the elevations of the two
+    // triangles' planes.
+    void RegistraComune(const PianoModello& pianoA, const PianoModello& pianoB) {
+        Indici.assign(W.size(), -1);
+        for (size_t k = 0; k < W.size(); ++k) {
+            IPunti& p = W[k];
+            const int trovato = Registrati.Cerca(p.X, p.Y);
+            if (trovato >= 0) {
+                const IPunti& q = Punti[size_t(trovato)];
+                p.Z1 = q.Z1, p.Z2 = q.Z2;
+                Indici[k] = trovato;
+                continue;
+            }
+            p.Z1 = pianoA.Quota(p.X, p.Y);
+            p.Z2 = pianoB.Quota(p.X, p.Y);
+            Indici[k] = Nuovo(p, p.Z1, p.Z2);
+        }
+    }
+
+    // A point of a part outside the other model keeps its own elevation and takes only the
+    // name of a point already listed there. Empty slots are no points.
+    void RegistraProprio(bool modelloA, const bool* pieni = nullptr) {
+        Indici.assign(W.size(), -1);
+        for (size_t k = 0; k < W.size(); ++k) {
+            const IPunti& p = W[k];
+            if (pieni && k < 2 && !pieni[k])
+                continue;
+            const int trovato = Registrati.Cerca(p.X, p.Y);
+            if (trovato >= 0)
+                Indici[k] = trovato;
+            else
+                Indici[k] =
+                    modelloA ? Nuovo(p, p.Z1, QuotaSconosciuta) : Nuovo(p, QuotaSconosciuta, p.Z1);
+        }
+    }
+
+    int Nuovo(const IPunti& p, double z1, double z2) {
+        Punti.push_back({QString::number(Contatore++), p.X, p.Y, z1, z2, 0});
+        Registrati.Aggiungi(p.X, p.Y);
+        return int(Punti.size()) - 1;
+    }
+
+    // A piece of the work points at positions p, q, r.
+    void Crea(bool comune, bool modelloA, size_t p, size_t q, size_t r) {
+        ITri& t = Pezzi.emplace_back();
+        QString* nomi[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+        double* x[3] = {&t.XA, &t.XB, &t.XC};
+        double* y[3] = {&t.YA, &t.YB, &t.YC};
+        double* z1[3] = {&t.ZA, &t.ZB, &t.ZC};
+        double* z2[3] = {&t.ZR1, &t.ZR2, &t.ZR3};
+        double* d[3] = {&t.NZA, &t.NZB, &t.NZC};
+        const size_t v[3] = {p, q, r};
+        for (int k = 0; k < 3; ++k) {
+            const IPunti& w = W[v[k]];
+            *nomi[k] = Punti[size_t(Indici[v[k]])].Nome;
+            *x[k] = w.X, *y[k] = w.Y;
+            *z1[k] = comune || modelloA ? w.Z1 : QuotaSconosciuta;
+            *z2[k] = comune ? w.Z2 : modelloA ? QuotaSconosciuta : w.Z1;
+            *d[k] = comune ? w.Z2 - w.Z1 : 0.0;
+        }
+    }
+
+    // (P0, P1, P2), (P0, P2, P3), ... of the work list.
+    void Ventaglio(bool comune, bool modelloA) {
+        for (size_t k = 0; k + 2 < W.size(); ++k)
+            Crea(comune, modelloA, 0, k + 1, k + 2);
+    }
+
+    // --- common pieces ---
+    void PassoComune(AvanzamentoAttesa& avanzamento) {
+        const int nA = int(A.size());
+        double minimoB = std::numeric_limits<double>::infinity();
+        double massimoB = -std::numeric_limits<double>::infinity();
+        for (const TriangoloModello& t : B) {
+            minimoB = std::min(minimoB, t.X[0]);
+            massimoB = std::max({massimoB, t.X[1], t.X[2]});
+        }
+        // The window of A over the X range of B.
+        int k = nA - 1;
+        while (k >= 0 && A[size_t(k)].X[0] > massimoB && A[size_t(k)].X[1] > massimoB &&
+               A[size_t(k)].X[2] > massimoB)
+            --k;
+        const int fine = std::min(k + 1, nA - 1);
+        int inizio = 0;
+        while (inizio < nA &&
+               !(A[size_t(inizio)].X[0] >= minimoB || A[size_t(inizio)].X[1] >= minimoB ||
+                 A[size_t(inizio)].X[2] >= minimoB))
+            ++inizio;
+        avanzamento.Massimo(std::max(fine - 1, 1));
+        IndiceTriangoli indice(B);
+        int spazzata = 0;
+        for (int i = inizio; i < nA && i <= fine; ++i) {
+            TriangoloModello& ta = A[size_t(i)];
+            // The sweep moves to the first triangle of B that reaches the triangle's West
+            // end; the walk would stop at the first one beginning East of it.
+            const int s = indice.PrimoXCNonMinore(spazzata, ta.X[0]);
+            if (s >= 0) {
+                spazzata = s;
+                const int dopo = indice.PrimoXAMaggiore(spazzata, ta.X[2]);
+                const double yMin = MinimoY(ta), yMax = MassimoY(ta);
+                for (int j : indice.Cerca(ta, spazzata, dopo)) {
+                    TriangoloModello& tb = B[size_t(j)];
+                    if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
+                        continue;
+                    Coppia(ta, tb);
+                }
+            }
+            avanzamento.Posizione(i + 1);
+        }
+    }
+
+    void Coppia(TriangoloModello& ta, TriangoloModello& tb) {
+        if (Separati(ta, tb) || Separati(tb, ta))
+            return;
+        W.clear();
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const int i2 = (i + 1) % 3, j2 = (j + 1) % 3;
+                double xp = 0, yp = 0, xq = 0, yq = 0;
+                const int n = IncrocioSegmenti(xp, yp, xq, yq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
+                                               tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2]);
+                if (n >= 1)
+                    Aggiungi(xp, yp, 0);
+                if (n == 2)
+                    Aggiungi(xq, yq, 0);
+            }
+        for (int v = 0; v < 3; ++v)
+            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X[0], tb.Y[0], tb.X[1], tb.Y[1], tb.X[2],
+                                 tb.Y[2])) {
+                Aggiungi(ta.X[v], ta.Y[v], ta.Z[v]);
+                ta.Maschera |= 1 << v;
+            }
+        for (int v = 0; v < 3; ++v)
+            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X[0], ta.Y[0], ta.X[1], ta.Y[1], ta.X[2],
+                                 ta.Y[2])) {
+                Aggiungi(tb.X[v], tb.Y[v], tb.Z[v]);
+                tb.Maschera |= 1 << v;
+            }
+        if (W.size() < 3)
+            return;
+        OrdinaAttornoAlCentro(W);
+        RegistraComune(PianiA[size_t(ta.Origine)], PianiB[size_t(tb.Origine)]);
+        Ventaglio(true, true);
+    }
+
+    // --- parts outside the other model ---
+    void PassoProprio(std::vector<TriangoloModello>& propri,
+                      const std::vector<TriangoloModello>& altri, bool modelloA) {
+        if (std::all_of(propri.begin(), propri.end(),
+                        [](const TriangoloModello& t) { return t.Maschera == 7; }))
+            return;
+        IndiceTriangoli indice(altri);
+        for (const TriangoloModello& t : propri) {
+            if (t.Maschera == 7)
+                continue;
+            // V1, V2, V3: with two vertices inside V1 is the one outside, with one inside V3
+            // is the one inside.
+            static constexpr int Ordini[8][3] = {{0, 1, 2}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1},
+                                                 {0, 1, 2}, {1, 0, 2}, {0, 1, 2}, {0, 1, 2}};
+            const int* o = Ordini[t.Maschera];
+            const Vertice v[3] = {{t.X[o[0]], t.Y[o[0]], t.Z[o[0]]},
+                                  {t.X[o[1]], t.Y[o[1]], t.Z[o[1]]},
+                                  {t.X[o[2]], t.Y[o[2]], t.Z[o[2]]}};
+            // The search set: a contiguous run of the other list by X; only its triangles
+            // that meet this one can give a crossing.
+            Insieme.clear();
+            const int da = indice.PrimoXCNonMinore(0, t.X[0] - MargineRicerca);
+            if (da >= 0)
+                for (int j :
+                     indice.Cerca(t, da, indice.PrimoXAMaggiore(da, t.X[2] + MargineRicerca)))
+                    Insieme.push_back(&altri[size_t(j)]);
+            switch (t.Maschera) {
+            case 3:
+            case 5:
+            case 6:
+                DueDentro(v, modelloA);
+                break;
+            case 1:
+            case 2:
+            case 4:
+                UnoDentro(v, modelloA);
+                break;
+            default:
+                NessunoDentro(v, modelloA);
+                break;
+            }
+        }
+    }
+
+    // The crossings of the own edge p->q with the edges of a triangle of the search set.
+    template <class Visita>
+    static void Incroci(const Vertice& p, const Vertice& q, const TriangoloModello& t,
+                        Visita visita) {
+        for (int j = 0; j < 3; ++j) {
+            const int j2 = (j + 1) % 3;
+            double xp = 0, yp = 0, xq = 0, yq = 0;
+            const int n = IncrocioSegmenti(xp, yp, xq, yq, p.X, p.Y, q.X, q.Y, t.X[j], t.Y[j],
+                                           t.X[j2], t.Y[j2]);
+            if (n >= 1)
+                visita(xp, yp);
+            if (n == 2)
+                visita(xq, yq);
+        }
+    }
+
+    static IPunti Punto(const Vertice& v) { return {QString(), v.X, v.Y, v.Z, 0, 0}; }
+
+    // V1 outside: the corner between V1 and the nearest crossings on its two edges.
+    void DueDentro(const Vertice* v, bool modelloA) {
+        Posto posti[2];
+        for (const TriangoloModello* t : Insieme) {
+            Incroci(v[0], v[1], *t,
+                    [&](double x, double y) { posti[0].Prova(x, y, v[0], v[0], v[1]); });
+            Incroci(v[0], v[2], *t,
+                    [&](double x, double y) { posti[1].Prova(x, y, v[0], v[0], v[2]); });
+        }
+        if (!posti[0].Pieno || !posti[1].Pieno) {
+            ++Tralasciati;
+            return;
+        }
+        W = {{QString(), posti[0].X, posti[0].Y, posti[0].Z, 0, 0},
+             {QString(), posti[1].X, posti[1].Y, posti[1].Z, 0, 0},
+             Punto(v[0])};
+        RegistraProprio(modelloA);
+        Ventaglio(false, modelloA);
+    }
+
+    // V3 inside: V1 and V2 with the crossings on their edges towards V3 and on V1-V2.
+    void UnoDentro(const Vertice* v, bool modelloA) {
+        Posto posti[2];
+        W = {{}, {}};
+        bool pieni[2] = {false, false};
+        // The crossings of V1-V2 are compared with the slots found so far.
+        auto aggiungi = [&](double x, double y) {
+            for (size_t k = 0; k < W.size(); ++k)
+                if ((k >= 2 || pieni[k]) && std::abs(W[k].X - x) < DistanzaFusione &&
+                    std::abs(W[k].Y - y) < DistanzaFusione)
+                    return;
+            W.push_back(
+                {QString(), x, y,
+                 CalcolaQuotaSuSegmento(v[0].X, v[0].Y, v[0].Z, v[1].X, v[1].Y, v[1].Z, x, y), 0,
+                 0});
+        };
+        auto copia = [&](int k) {
+            pieni[k] = posti[k].Pieno;
+            W[size_t(k)] = {QString(), posti[k].X, posti[k].Y, posti[k].Z, 0, 0};
+        };
+        for (const TriangoloModello* t : Insieme) {
+            Incroci(v[0], v[2], *t,
+                    [&](double x, double y) { posti[0].Prova(x, y, v[0], v[0], v[2]); });
+            copia(0);
+            Incroci(v[1], v[2], *t,
+                    [&](double x, double y) { posti[1].Prova(x, y, v[1], v[1], v[2]); });
+            copia(1);
+            Incroci(v[0], v[1], *t, aggiungi);
+        }
+        if (W.size() == 2) {
+            if (!pieni[0] || !pieni[1]) {
+                ++Tralasciati;
+                return;
+            }
+            if (std::abs(W[0].X - W[1].X) < Tol && std::abs(W[0].Y - W[1].Y) < Tol)
+                W.erase(W.begin());
+            W.push_back(Punto(v[0]));
+            W.push_back(Punto(v[1]));
+            OrdinaAttornoAlCentro(W);
+            RegistraProprio(modelloA);
+            Ventaglio(false, modelloA);
+            return;
+        }
+        // The crossings of V1-V2 nearest to V1 and to V2 (the earlier on equal distance).
+        size_t k1 = 2, k2 = 2;
+        for (size_t k = 3; k < W.size(); ++k) {
+            if (CalcolaDistanza2D(W[k].X, W[k].Y, v[0].X, v[0].Y) <
+                CalcolaDistanza2D(W[k1].X, W[k1].Y, v[0].X, v[0].Y))
+                k1 = k;
+            if (CalcolaDistanza2D(W[k].X, W[k].Y, v[1].X, v[1].Y) <
+                CalcolaDistanza2D(W[k2].X, W[k2].Y, v[1].X, v[1].Y))
+                k2 = k;
+        }
+        W.push_back(Punto(v[0]));
+        W.push_back(Punto(v[1]));
+        RegistraProprio(modelloA, pieni);
+        const size_t n = W.size();
+        if (pieni[1])
+            Crea(false, modelloA, n - 1, 1, k2);
+        else
+            ++Tralasciati;
+        if (pieni[0])
+            Crea(false, modelloA, n - 2, 0, k1);
+        else
+            ++Tralasciati;
+    }
+
+    // No vertex inside: the other model may still cross the triangle along chords.
+    void NessunoDentro(const Vertice* v, bool modelloA) {
+        W.clear();
+        for (const TriangoloModello* t : Insieme)
+            for (int e = 0; e < 3; ++e) {
+                const Vertice& p = v[e];
+                const Vertice& q = v[(e + 1) % 3];
+                Incroci(p, q, *t, [&](double x, double y) {
+                    Aggiungi(x, y, CalcolaQuotaSuSegmento(p.X, p.Y, p.Z, q.X, q.Y, q.Z, x, y));
+                });
+            }
+        std::erase_if(W, [&](const IPunti& p) {
+            return std::any_of(v, v + 3, [&](const Vertice& q) {
+                return std::abs(p.X - q.X) < Tol && std::abs(p.Y - q.Y) < Tol;
+            });
+        });
+        if (W.empty()) {
+            W = {Punto(v[0]), Punto(v[1]), Punto(v[2])};
+            RegistraProprio(modelloA);
+            Crea(false, modelloA, 0, 1, 2);
+            return;
+        }
+        auto sulLato = [&](const IPunti& p, int e) {
+            const Vertice& s = v[e];
+            const Vertice& f = v[(e + 1) % 3];
+            return PuntoSulSegmento(p.X, p.Y, s.X, s.Y, f.X, f.Y);
+        };
+        int unico = -1;
+        for (int e = 0; e < 3; ++e)
+            if (std::all_of(W.begin(), W.end(), [&](const IPunti& p) { return sulLato(p, e); }))
+                unico = e;
+        bool toccato[3];
+        for (int e = 0; e < 3; ++e)
+            toccato[e] =
+                std::any_of(W.begin(), W.end(), [&](const IPunti& p) { return sulLato(p, e); });
+        const size_t incroci = W.size();
+        for (int k = 0; k < 3; ++k)
+            W.push_back(Punto(v[k]));
+        RegistraProprio(modelloA);
+        // C(V, E): the crossing on edge E nearest to vertex V, -1 when there is none.
+        auto c = [&](int vertice, int lato) {
+            int migliore = -1;
+            double distanza = 0;
+            for (size_t k = 0; k < incroci; ++k) {
+                if (!sulLato(W[k], lato))
+                    continue;
+                const double d = CalcolaDistanza2D(W[k].X, W[k].Y, v[vertice].X, v[vertice].Y);
+                if (migliore < 0 || d < distanza)
+                    migliore = int(k), distanza = d;
+            }
+            return migliore;
+        };
+        ComponiPezzi(unico, toccato, c, modelloA, incroci);
+    }
+
+    // The pieces of a triangle crossed along chords, by the edges the crossings lie on.
+    template <class Incrocio>
+    void ComponiPezzi(int unico, const bool* toccato, Incrocio c, bool modelloA, size_t incroci) {
+        const size_t V[3] = {incroci, incroci + 1, incroci + 2};
+        // A piece of a vertex and two crossings (when both were found and, where asked,
+        // are two different points).
+        auto crea = [&](size_t p, int q, int r, bool distinti) {
+            if (q < 0 || r < 0 || (distinti && q == r))
+                return;
+            Crea(false, modelloA, p, size_t(q), size_t(r));
+        };
+        auto creaConVertice = [&](size_t p, int q, size_t r) {
+            if (q >= 0)
+                Crea(false, modelloA, p, size_t(q), r);
+        };
+        auto creaDueVertici = [&](size_t p, size_t q, int r) {
+            if (r >= 0)
+                Crea(false, modelloA, p, q, size_t(r));
+        };
+        const int riga = unico >= 0 ? unico
+                                    : (!toccato[0]   ? 3
+                                       : !toccato[1] ? 4
+                                       : !toccato[2] ? 5
+                                                     : 6);
+        switch (riga) {
+        case 0: // edge 1 only
+            creaDueVertici(V[0], V[2], c(0, 0));
+            creaDueVertici(V[1], V[2], c(1, 0));
+            break;
+        case 1: // edge 2 only
+            creaDueVertici(V[0], V[1], c(1, 1));
+            creaDueVertici(V[2], V[0], c(2, 1));
+            break;
+        case 2: // edge 3 only
+            creaDueVertici(V[0], V[1], c(0, 2));
+            creaDueVertici(V[1], V[2], c(2, 2));
+            break;
+        case 3: // edges 2 and 3
+            crea(V[2], c(2, 2), c(2, 1), true);
+            creaConVertice(V[0], c(0, 2), V[1]);
+            crea(V[1], c(1, 1), c(0, 2), false);
+            break;
+        case 4: // edges 1 and 3
+            crea(V[0], c(0, 0), c(0, 2), true);
+            creaConVertice(V[1], c(1, 0), V[2]);
+            crea(V[2], c(2, 2), c(1, 0), false);
+            break;
+        case 5: // edges 1 and 2
+            crea(V[1], c(1, 0), c(1, 1), true);
+            creaConVertice(V[0], c(0, 0), V[2]);
+            crea(V[2], c(2, 1), c(0, 0), false);
+            break;
+        default: // all three
+            crea(V[0], c(0, 0), c(0, 2), true);
+            crea(V[1], c(1, 1), c(1, 0), true);
+            crea(V[2], c(2, 2), c(2, 1), true);
+            break;
+        }
+    }
+
+    std::vector<TriangoloModello>& A;
+    std::vector<TriangoloModello>& B;
+    const std::vector<PianoModello>& PianiA;
+    const std::vector<PianoModello>& PianiB;
+    std::vector<IPunti>& Punti;
+    std::vector<ITri>& Pezzi;
+    IndicePuntiVicini Registrati{Tol};
+    int Contatore = 1;
+    std::vector<IPunti> W;
+    std::vector<int> Indici; // the position in Punti of each work point once registered
+    std::vector<const TriangoloModello*> Insieme;
+    int Tralasciati = 0;
+};
+
+} // namespace
+
+int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
+                      std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+                      std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
+                      AvanzamentoAttesa& avanzamento) {
+    Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, punti, pezzi);
+    return sovrapposizione.Esegui(avanzamento);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The overlay of two triangulated models, the stage of the volume engine that cuts them into
+// pieces: first the pieces common to both, each inside one triangle of each model, then the
+// parts of model A that model B does not cover, then those of B outside A. Every distinct
+// piece vertex enters the point list once, named by a running number.
+//
+// The walks of the lists (the other model's triangles that may meet a triangle, the points
+// already listed) run on indexes that give the same triangles in the same order and the
+// same first point, so the pieces and their names come out as the plain walks make them.
+#include "survey/volumes/VELFunzioni.h"
+
+#include <vector>
+
+// The gauge of the wait window, moved only when it advances by a visible step, so that a
+// count in the millions costs a few hundred updates.
+class AvanzamentoAttesa {
+  public:
+    void Massimo(int massimo);
+    void Posizione(int posizione);
+
+  private:
+    int Passo = 1, Prossimo = 0;
+};
+
+// A triangle of one model inside the engine: vertices ordered by X (XA the smallest), the
+// loaded triangle whose plane it lies in, and the overlay's bits of its vertices found
+// inside or on a triangle of the other model (1 A, 2 B, 4 C).
+struct TriangoloModello {
+    double X[3], Y[3], Z[3];
+    int Origine = 0;
+    qint32 Maschera = 0;
+};
+
+// The plane of a loaded triangle: its three vertices.
+struct PianoModello {
+    double X[3], Y[3], Z[3];
+    double Quota(double x, double y) const;
+};
+
+// Overlays the lists `a` and `b` (each sorted by XA, runs of equal XA by YA; their Maschera
+// 0), appending to `punti` and `pezzi`; the gauge follows the triangles of A in the pass
+// of the common pieces. The number of parts outside the other model that were left out
+// because no crossing bounded them.
+int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
+                      std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+                      std::vector<Volumi::IPunti>& punti, std::vector<ITri>& pezzi,
+                      AvanzamentoAttesa& avanzamento);

@@ -1,0 +1,138 @@
+#include "survey/volumes/IndiciVolumi.h"
+
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <gtest/gtest.h>
+
+// Each index against the walk it stands for, on random data with many equal values.
+
+TEST(IndiciVolumi, PuntiViciniDannoIlPrimoDellaLista) {
+    std::mt19937 g(3);
+    std::uniform_int_distribution<int> u(0, 400);
+    for (const double tolleranza : {1e-7, 0.001}) {
+        IndicePuntiVicini indice(tolleranza);
+        std::vector<std::pair<double, double>> punti;
+        for (int k = 0; k < 3000; ++k) {
+            // Positions on a lattice of 2.5 tolerances, a few jittered: exact repeats, near
+            // neighbours and far ones.
+            const double x = 1512000 + u(g) * tolleranza * 2.5 + (k % 7 == 0 ? tolleranza / 3 : 0);
+            const double y = 5034000 + u(g) * tolleranza * 2.5;
+            int atteso = -1;
+            for (size_t i = 0; i < punti.size() && atteso < 0; ++i)
+                if (std::abs(punti[i].first - x) < tolleranza &&
+                    std::abs(punti[i].second - y) < tolleranza)
+                    atteso = int(i);
+            ASSERT_EQ(indice.Cerca(x, y), atteso) << k;
+            punti.push_back({x, y});
+            indice.Aggiungi(x, y);
+        }
+        indice.Svuota();
+        EXPECT_EQ(indice.Cerca(punti[0].first, punti[0].second), -1);
+    }
+}
+
+TEST(IndiciVolumi, OrdineDelloScambioAncheConChiaviUguali) {
+    std::mt19937 g(5);
+    for (int caso = 0; caso < 300; ++caso) {
+        const int n = int(g() % 80);
+        std::vector<double> chiavi(static_cast<size_t>(n));
+        for (double& c : chiavi)
+            c = double(g() % (caso % 3 == 0 ? 6 : 100000));
+        std::vector<std::pair<double, int>> lista;
+        for (int i = 0; i < n; ++i)
+            lista.push_back({chiavi[size_t(i)], i});
+        for (size_t i = 0; i < lista.size(); ++i)
+            for (size_t j = i + 1; j < lista.size(); ++j)
+                if (lista[j].first < lista[i].first)
+                    std::swap(lista[i], lista[j]);
+        OrdineScambio ordine;
+        ordine.Prepara(chiavi);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(ordine.Prossimo(), lista[size_t(i)].second) << caso << " " << i;
+        EXPECT_EQ(ordine.Prossimo(), -1);
+    }
+}
+
+TEST(IndiciVolumi, MassimiDanLaPrimaPosizione) {
+    std::mt19937 g(9);
+    std::vector<double> valori(777);
+    for (double& v : valori)
+        v = double(g() % 50);
+    MassimiPosizioni massimi;
+    massimi.Prepara(valori);
+    for (int caso = 0; caso < 2000; ++caso) {
+        const int s = int(g() % 800);
+        const double x = double(g() % 52);
+        const bool uguale = caso % 2 == 0;
+        int atteso = -1;
+        for (int p = s; p < int(valori.size()) && atteso < 0; ++p)
+            if (uguale ? valori[size_t(p)] >= x : valori[size_t(p)] > x)
+                atteso = p;
+        ASSERT_EQ(massimi.Primo(s, x, uguale), atteso);
+    }
+}
+
+TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
+    std::mt19937 g(13);
+    std::uniform_real_distribution<double> u(0, 100);
+    std::vector<std::array<double, 6>> triangoli;
+    for (int k = 0; k < 400; ++k) {
+        const double x = u(g), y = u(g);
+        // Thin long triangles among small ones.
+        const double l = k % 10 == 0 ? 60 : 3;
+        triangoli.push_back(
+            {x, y, x + l * (u(g) / 100), y + 2 * u(g) / 100, x + u(g) / 50, y + l * u(g) / 100});
+    }
+    GrigliaForme griglia;
+    griglia.Prepara(int(triangoli.size()), 1e-6, [&](int i, double* x, double* y) {
+        for (int k = 0; k < 3; ++k)
+            x[k] = triangoli[size_t(i)][size_t(2 * k)],
+            y[k] = triangoli[size_t(i)][size_t(2 * k + 1)];
+    });
+    GrigliaMobile mobile;
+    mobile.Prepara(40, 0, 0, 160, 160);
+    for (int i = 0; i < int(triangoli.size()); ++i) {
+        const auto& t = triangoli[size_t(i)];
+        const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
+        mobile.Aggiungi(i, x, y, 1e-6);
+    }
+    for (int q = 0; q < int(triangoli.size()); ++q) {
+        const auto& t = triangoli[size_t(q)];
+        const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
+        std::vector<int> trovati;
+        griglia.Cerca(x, y, 1e-6, trovati);
+        std::vector<int> mobili;
+        mobile.Percorri(
+            x, y, 1e-6, [](int) { return true; }, [&](int i) { mobili.push_back(i); });
+        for (int i = 0; i < int(triangoli.size()); ++i) {
+            // Two triangles meet when a side of one crosses a side of the other or a vertex
+            // lies inside the other.
+            const auto& s = triangoli[size_t(i)];
+            bool incontro = false;
+            for (int a = 0; a < 3 && !incontro; ++a) {
+                const int b = (a + 1) % 3;
+                for (int c = 0; c < 3 && !incontro; ++c) {
+                    const int d = (c + 1) % 3;
+                    double xp, yp, xq, yq;
+                    incontro = IncrocioSegmenti(xp, yp, xq, yq, t[2 * a], t[2 * a + 1], t[2 * b],
+                                                t[2 * b + 1], s[2 * c], s[2 * c + 1], s[2 * d],
+                                                s[2 * d + 1]) > 0;
+                }
+                incontro =
+                    incontro ||
+                    PuntoInTriangolo(t[2 * a], t[2 * a + 1], s[0], s[1], s[2], s[3], s[4], s[5]) ||
+                    PuntoInTriangolo(s[2 * a], s[2 * a + 1], t[0], t[1], t[2], t[3], t[4], t[5]);
+            }
+            if (incontro) {
+                EXPECT_NE(std::find(trovati.begin(), trovati.end(), i), trovati.end())
+                    << q << " " << i;
+                EXPECT_NE(std::find(mobili.begin(), mobili.end(), i), mobili.end())
+                    << q << " " << i;
+            }
+        }
+    }
+}

@@ -1,0 +1,144 @@
+#include "survey/volumes/VELFunzioni.h"
+
+#include "RiferimentoVolumi.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <cmath>
+#include <random>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Punti = std::vector<Volumi::IPunti>;
+
+Volumi::IPunti P(double x, double y, double z = 0) {
+    return {QString(), x, y, z, 0, 0};
+}
+
+QStringList Nomi(const std::vector<ITri>& triangoli) {
+    QStringList nomi;
+    for (const ITri& t : triangoli)
+        nomi << t.VERTICE_A + " " + t.VERTICE_B + " " + t.VERTICE_C;
+    return nomi;
+}
+
+double AreaConSegno(const ITri& t) {
+    return ((t.XB - t.XA) * (t.YC - t.YA) - (t.XC - t.XA) * (t.YB - t.YA)) / 2;
+}
+
+// A random cell: its corners, points inside, some on the sides, and, when asked, points of
+// a coarse grid so that many share their X or Y.
+Punti CellaCasuale(unsigned seme, int interni, bool griglia) {
+    std::mt19937 g(seme);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto passo = [&](double v) { return griglia ? std::round(v * 8) / 8 : v; };
+    const double ax = 0, ay = 0, bx = 40, by = 7, cx = 13, cy = 35;
+    Punti p{P(ax, ay, 1), P(bx, by, 2), P(cx, cy, 3)};
+    for (int k = 0; k < interni; ++k) {
+        double s = u(g), t = u(g);
+        if (s + t > 1)
+            s = 1 - s, t = 1 - t;
+        const double x = passo(ax + s * (bx - ax) + t * (cx - ax));
+        const double y = passo(ay + s * (by - ay) + t * (cy - ay));
+        if (x * by - y * bx >= 0.5 && (x - bx) * (cy - by) - (y - by) * (cx - bx) <= -0.5 &&
+            x * cy - y * cx <= -0.5)
+            p.push_back(P(x, y, u(g) * 10));
+    }
+    for (int k = 0; k < interni / 10; ++k) {
+        const double t = 0.05 + 0.9 * u(g);
+        p.push_back(P(ax + t * (bx - ax), ay + t * (by - ay), 5));
+    }
+    return p;
+}
+
+} // namespace
+
+TEST(CellaVolume, TreSoliVerticiUnTriangoloInSensoOrario) {
+    Punti punti{P(0, 0), P(4, 0), P(0, 4)};
+    std::vector<ITri> triangoli;
+    EXPECT_EQ(CreaContornoDaPunti(punti, triangoli), 0);
+    EXPECT_EQ(Nomi(triangoli), QStringList{"1 3 2"});
+    EXPECT_LT(AreaConSegno(triangoli[0]), 0);
+    EXPECT_EQ(triangoli[0].XB, 0);
+    EXPECT_EQ(triangoli[0].YB, 4);
+    // The list comes back sorted by X, runs of equal X by Y.
+    ASSERT_EQ(punti.size(), 3u);
+    EXPECT_EQ(punti[0].Nome, "1");
+    EXPECT_EQ(punti[1].Nome, "3");
+    EXPECT_EQ(punti[2].Nome, "2");
+}
+
+TEST(CellaVolume, PuntoSulLatoLoDivide) {
+    Punti punti{P(0, 0), P(4, 0), P(0, 4), P(2, 0, 7)};
+    std::vector<ITri> triangoli;
+    EXPECT_EQ(CreaContornoDaPunti(punti, triangoli), 0);
+    ASSERT_EQ(triangoli.size(), 2u);
+    for (const ITri& t : triangoli) {
+        EXPECT_TRUE(QSet<QString>({t.VERTICE_A, t.VERTICE_B, t.VERTICE_C}).contains("4"));
+        EXPECT_NEAR(std::abs(AreaConSegno(t)), 4, 1e-12);
+    }
+}
+
+TEST(CellaVolume, RipetizioniEStessaPosizioneConAltraQuota) {
+    // The fifth repeats the fourth exactly: it takes its name and goes once the sorting puts
+    // it next to it. The sixth has the same position with another elevation: it keeps a
+    // name of its own.
+    Punti punti{P(0, 0), P(4, 0), P(0, 4), P(1, 1, 3), P(1, 1, 3), P(1, 1, 5)};
+    std::vector<ITri> triangoli;
+    CreaContornoDaPunti(punti, triangoli);
+    QStringList nomi;
+    for (const Volumi::IPunti& p : punti)
+        nomi << p.Nome;
+    EXPECT_EQ(nomi, QStringList({"1", "3", "4", "5", "2"}));
+    // The corner repeated as the third: no closing side, the front has the other two, both
+    // from 1 to 2, and they bound nothing: no candidate lies inside, the cell fails.
+    Punti ripetuto{P(0, 0), P(4, 0), P(0, 0), P(1, 0.5)};
+    std::vector<ITri> altri;
+    EXPECT_EQ(CreaContornoDaPunti(ripetuto, altri), 2);
+    EXPECT_EQ(ripetuto[0].Nome, "1");
+    EXPECT_TRUE(altri.empty());
+    std::vector<ITri> riferimento;
+    Punti copia{P(0, 0), P(4, 0), P(0, 0), P(1, 0.5)};
+    EXPECT_EQ(ContornoRiferimento(copia, riferimento), 2);
+    EXPECT_EQ(Nomi(altri), Nomi(riferimento));
+}
+
+TEST(CellaVolume, DuePuntiNelloStessoPostoSulLatoFannoFallireLaCella) {
+    // Two points at one position on a side, with different elevations, make a side of zero
+    // length: its search would never end, the cell fails instead.
+    Punti punti{P(0, 0), P(4, 0), P(0, 4), P(2, 0, 1), P(2, 0, 5)};
+    std::vector<ITri> triangoli;
+    EXPECT_EQ(CreaContornoDaPunti(punti, triangoli), 2);
+}
+
+TEST(CellaVolume, CelleCasualiComeIlRiferimento) {
+    for (unsigned seme = 1; seme <= 44; ++seme) {
+        const bool griglia = seme % 3 == 0;
+        // Small cells as the refinement makes them, and some of thousands of points where
+        // every index is at work.
+        const int interni = seme > 40 ? 3000 : seme % 4 == 0 ? 400 : int(seme % 9) * 3;
+        const Punti cella = CellaCasuale(seme, interni, griglia);
+        Punti punti = cella, riferimento = cella;
+        std::vector<ITri> triangoli, attesi;
+        const int esito = CreaContornoDaPunti(punti, triangoli);
+        ASSERT_EQ(esito, ContornoRiferimento(riferimento, attesi)) << seme;
+        ASSERT_EQ(esito, 0) << seme;
+        ASSERT_EQ(Nomi(triangoli), Nomi(attesi)) << seme;
+        double area = 0;
+        for (size_t k = 0; k < triangoli.size(); ++k) {
+            EXPECT_EQ(triangoli[k].XC, attesi[k].XC);
+            EXPECT_EQ(triangoli[k].ZB, attesi[k].ZB);
+            area += std::abs(AreaConSegno(triangoli[k]));
+        }
+        ASSERT_EQ(punti.size(), riferimento.size());
+        for (size_t k = 0; k < punti.size(); ++k) {
+            EXPECT_EQ(punti[k].Nome, riferimento[k].Nome);
+            EXPECT_EQ(punti[k].X, riferimento[k].X);
+        }
+        // The triangles cover the cell: (40, 7) x (13, 35) / 2.
+        EXPECT_NEAR(area, (40.0 * 35 - 13.0 * 7) / 2, 1e-9) << seme;
+    }
+}

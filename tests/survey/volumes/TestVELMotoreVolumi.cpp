@@ -1,0 +1,583 @@
+#include "survey/volumes/VELFunzioni.h"
+
+#include "RiferimentoVolumi.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "support/LavoroVuoto.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace {
+
+// What the sums of the register row come to, from the volume pieces.
+struct Totali {
+    double Sterro = 0, Riporto = 0, Area2DSterro = 0, Area2DRiporto = 0;
+    double Area1Sterro = 0, Area1Riporto = 0, Area2Sterro = 0, Area2Riporto = 0;
+};
+
+Totali Somma(const std::vector<ITri>& volume) {
+    Totali s;
+    for (const ITri& t : volume) {
+        const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
+        const double riporti[4] = {t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3};
+        const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
+        for (int k = 0; k < 4; ++k) {
+            s.Sterro += sterri[k], s.Riporto += riporti[k];
+            (sterri[k] == 0 ? s.Area2DRiporto : s.Area2DSterro) +=
+                sterri[k] == 0 ? aree[k] : -aree[k];
+        }
+    }
+    return s;
+}
+
+double AreaPiana(const ITri& t) {
+    return std::abs((t.XB - t.XA) * (t.YC - t.YA) - (t.XC - t.XA) * (t.YB - t.YA)) / 2;
+}
+
+ITri Triangolo(const char* quota, const char* a, double xa, double ya, double za, const char* b,
+               double xb, double yb, double zb, const char* c, double xc, double yc, double zc) {
+    ITri t;
+    t.QUOTA = quota;
+    t.VERTICE_A = a, t.XA = xa, t.YA = ya, t.ZA = za;
+    t.VERTICE_B = b, t.XB = xb, t.YB = yb, t.ZB = zb;
+    t.VERTICE_C = c, t.XC = xc, t.YC = yc, t.ZC = zc;
+    return t;
+}
+
+// The square [x0, x0 + lato]^2 as two triangles, elevations by the function.
+template <class Quota>
+void Quadrato(std::vector<ITri>& lista, const char* quota, double x0, double y0, double lato,
+              bool altraDiagonale, Quota z) {
+    const double x1 = x0 + lato, y1 = y0 + lato;
+    if (altraDiagonale) {
+        lista.push_back(Triangolo(quota, "1", x0, y0, z(x0, y0), "2", x1, y0, z(x1, y0), "4", x0,
+                                  y1, z(x0, y1)));
+        lista.push_back(Triangolo(quota, "2", x1, y0, z(x1, y0), "3", x1, y1, z(x1, y1), "4", x0,
+                                  y1, z(x0, y1)));
+    } else {
+        lista.push_back(Triangolo(quota, "1", x0, y0, z(x0, y0), "2", x1, y0, z(x1, y0), "3", x1,
+                                  y1, z(x1, y1)));
+        lista.push_back(Triangolo(quota, "1", x0, y0, z(x0, y0), "3", x1, y1, z(x1, y1), "4", x0,
+                                  y1, z(x0, y1)));
+    }
+}
+
+class MotoreVolumi : public TestConLavori {
+  protected:
+    void SetUp() override {
+        TestConLavori::SetUp();
+        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
+                                CartellaProgramma + "STRUCT.INF"));
+        QDir().mkpath(GlobaliLavoro.CartellaLavori);
+        GlobaliLavoro.NomeLavoro = "PROVA";
+        ASSERT_EQ(CreaTabellaDaStruct("PIANI", Lavori("PROVA.vep")), 0);
+        ASSERT_TRUE(Registro.Apri(Lavori("PROVA.vep")));
+        Riga = Registro.Aggiungi();
+        Registro.ScriviTesto(Riga, "QUOTA_A", "QUOTA1");
+        Registro.ScriviTesto(Riga, "QUOTA_B", "QUOTA2");
+        Registro.ScriviReale(Riga, "STERRO", -1.5);
+        ASSERT_TRUE(Registro.Salva());
+    }
+    void TearDown() override {
+        Registro.Chiudi();
+        TestConLavori::TearDown();
+    }
+
+    int Calcola(const std::vector<ITri>& triangoli, const QString& a = "QUOTA1",
+                const QString& b = "QUOTA2") {
+        Punti.clear(), Volume.clear();
+        return CalcolaVolumiTraModelli(a, b, "PROVA", &triangoli, {}, {&Registro, Riga}, Punti,
+                                       Volume);
+    }
+
+    double Campo(const char* nome) const { return Registro.LeggiReale(Riga, nome); }
+    void Confronta(const std::vector<ITri>& triangoli, int seme);
+
+    // The register as an outside reader (dbfread) sees it: field name -> text.
+    QMap<QString, QString> LettoDaFuori() {
+        Registro.Chiudi();
+        QProcess lettore;
+        lettore.start("/usr/bin/python3", {ZOV_DATI_TEST "/leggi_dbf.py", Lavori("PROVA.vep")});
+        EXPECT_TRUE(lettore.waitForFinished(30000));
+        EXPECT_EQ(lettore.exitCode(), 0) << lettore.readAllStandardError().toStdString();
+        const QStringList righe = QString::fromUtf8(lettore.readAllStandardOutput()).split('\n');
+        QMap<QString, QString> campi;
+        QStringList nomi;
+        for (const QString& riga : righe) {
+            if (riga.startsWith("FILE "))
+                for (const QString& campo : riga.section("CAMPI ", 1).split(';'))
+                    nomi << campo.section(',', 0, 0);
+            if (riga.startsWith("RECORD ")) {
+                const QStringList valori = riga.mid(7).split('|');
+                for (int k = 0; k < nomi.size() && k < valori.size(); ++k)
+                    campi[nomi[k]] = valori[k];
+            }
+        }
+        EXPECT_TRUE(Registro.Apri(Lavori("PROVA.vep")));
+        return campi;
+    }
+
+    Tabella Registro;
+    int Riga = 0;
+    std::vector<Volumi::IPunti> Punti;
+    std::vector<ITri> Volume;
+};
+
+} // namespace
+
+TEST_F(MotoreVolumi, QuadratoInclinatoControPianoOrizzontale) {
+    std::vector<ITri> triangoli;
+    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double x, double) { return x; });
+    Quadrato(triangoli, "quota2 ", 0, 0, 10, true, [](double, double) { return 5.0; });
+    ASSERT_EQ(Calcola(triangoli), 0);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Riporto, 125, 125e-9);
+    EXPECT_NEAR(s.Sterro, -125, 125e-9);
+    EXPECT_NEAR(s.Area2DRiporto, 50, 50e-9);
+    EXPECT_NEAR(s.Area2DSterro, -50, 50e-9);
+    const QMap<QString, QString> riga = LettoDaFuori();
+    EXPECT_EQ(riga["QUOTA_A"], "QUOTA1");
+    EXPECT_EQ(riga["RIPORTO"], "125.0");
+    EXPECT_EQ(riga["STERRO"], "-125.0");
+    EXPECT_EQ(riga["SCARTO"], "0.0");
+    EXPECT_EQ(riga["A2D_RIP"], "50.0");
+    EXPECT_EQ(riga["A2D_STER"], "-50.0");
+    EXPECT_EQ(riga["AREA_A"], "100.0");
+    EXPECT_EQ(riga["AREA_B"], "100.0");
+    EXPECT_EQ(riga["TRIANG_A"], "2");
+    EXPECT_EQ(riga["TRIANG_B"], "2");
+    // The 3D area of the inclined surface: sqrt(2) per square metre.
+    EXPECT_NEAR(Campo("A3DQ1_RI") - Campo("A3DQ1_ST"), 100 * std::sqrt(2.0), 1e-5);
+    EXPECT_NEAR(Campo("A3DQ2_RI") - Campo("A3DQ2_ST"), 100, 1e-5);
+    // The wait window went through its phases and is closed; the vertices are named from 1.
+    QStringList fasi;
+    for (const DatiFinestraAttesa& d : Ui.StoriaAttesa)
+        if (fasi.isEmpty() || fasi.back() != d.Messaggio)
+            fasi << d.Messaggio;
+    EXPECT_EQ(fasi, QStringList({"Caricamento dati...", "Ordinamento triangoli in corso...",
+                                 "Elaborazione in corso...", "Ordinamento triangoli in corso..."}));
+    EXPECT_FALSE(Ui.FinestraAttesa.has_value());
+    EXPECT_EQ(Punti.front().Nome, "1");
+}
+
+TEST_F(MotoreVolumi, PianoRialzatoSuUnPoligonoConcavo) {
+    const std::vector<std::pair<double, double>> poligono{{0, 0},   {30, 0},  {30, 10},
+                                                          {12, 10}, {12, 25}, {0, 25}};
+    auto piano = [](double x, double y) { return 100 + 0.02 * x - 0.01 * y; };
+    OpzioniModello a{poligono, 4, 40, piano, {}, 0, 11};
+    OpzioniModello b{poligono, 3, 60, [&](double x, double y) { return piano(x, y) + 2.5; },
+                     {},       0, 12};
+    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+    const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+    triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+    ASSERT_EQ(Calcola(triangoli), 0);
+    const double area = AreaPoligono(poligono);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Riporto, 2.5 * area, 2.5 * area * 1e-9);
+    EXPECT_EQ(s.Sterro, 0);
+    EXPECT_NEAR(s.Area2DRiporto, area, area * 1e-9);
+    EXPECT_NEAR(Campo("AREA_A"), area, 1e-6);
+    EXPECT_NEAR(Campo("AREA_B"), area, 1e-6);
+}
+
+TEST_F(MotoreVolumi, PianoInclinatoSuDueTriangolazioni) {
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    OpzioniModello a{quadrato, 3, 50, [](double, double) { return 100.0; }, {}, 0, 21};
+    OpzioniModello b{quadrato, 2.5, 70, [](double x, double) { return 100 + 0.1 * (x - 8); },
+                     {},       0,   22};
+    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+    const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+    triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+    ASSERT_EQ(Calcola(triangoli), 0);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Riporto, 144, 144e-9);
+    EXPECT_NEAR(s.Sterro, -64, 64e-9);
+    EXPECT_NEAR(s.Area2DRiporto, 240, 240e-9);
+    EXPECT_NEAR(s.Area2DSterro, -160, 160e-9);
+    const QMap<QString, QString> riga = LettoDaFuori();
+    EXPECT_EQ(riga["RIPORTO"], "144.0");
+    EXPECT_EQ(riga["STERRO"], "-64.0");
+    EXPECT_EQ(riga["SCARTO"], "80.0");
+    EXPECT_EQ(riga["A2D_RIP"], "240.0");
+    EXPECT_EQ(riga["A2D_STER"], "-160.0");
+}
+
+TEST_F(MotoreVolumi, PiramideControLaSuaBase) {
+    const double h = 7.5;
+    auto piramide = [h](double x, double y) {
+        return h * (1 - std::max(std::abs(x - 10), std::abs(y - 10)) / 10);
+    };
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    OpzioniModello a{quadrato, 4, 40, piramide, {}, 0, 31};
+    for (const auto& angolo : quadrato)
+        a.Linee.push_back({{10, 10}, angolo});
+    OpzioniModello b{quadrato, 3, 60, [](double, double) { return 0.0; }, {}, 0, 32};
+    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+    const std::vector<ITri> base = ModelloTriangolato("QUOTA2", b);
+    triangoli.insert(triangoli.end(), base.begin(), base.end());
+    ASSERT_EQ(Calcola(triangoli), 0);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Sterro, -400 * h / 3, 400 * h / 3 * 1e-9);
+    EXPECT_EQ(s.Riporto, 0);
+}
+
+TEST_F(MotoreVolumi, ConoAVentaglioControLaSuaBase) {
+    const double h = 12, r = 30;
+    double precedente = 0;
+    for (int n : {16, 64, 256}) {
+        std::vector<std::pair<double, double>> poligono;
+        OpzioniModello a;
+        for (int k = 0; k < n; ++k) {
+            // The rim as a table stores it, to the millimetre.
+            const double x = std::round(r * std::cos(2 * std::numbers::pi * k / n) * 1000) / 1000;
+            const double y = std::round(r * std::sin(2 * std::numbers::pi * k / n) * 1000) / 1000;
+            poligono.push_back({x, y});
+            a.Linee.push_back({{0, 0}, {x, y}});
+        }
+        a.Poligono = poligono, a.Passo = 1e9, a.Interni = 0;
+        a.Quota = [h](double x, double y) { return x == 0 && y == 0 ? h : 0.0; };
+        OpzioniModello b{poligono, 1e9, 80, [](double, double) { return 0.0; }, {}, 0, 41};
+        std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+        ASSERT_EQ(triangoli.size(), size_t(n));
+        const std::vector<ITri> base = ModelloTriangolato("QUOTA2", b);
+        triangoli.insert(triangoli.end(), base.begin(), base.end());
+        ASSERT_EQ(Calcola(triangoli), 0) << n;
+        const double an = AreaPoligono(poligono);
+        const Totali s = Somma(Volume);
+        EXPECT_NEAR(s.Sterro, -an * h / 3, an * h / 3 * 1e-9) << n;
+        // Nearer the cone at every step.
+        const double cono = std::numbers::pi * r * r * h / 3;
+        EXPECT_LT(std::abs(-s.Sterro - cono), std::abs(precedente - cono)) << n;
+        precedente = -s.Sterro;
+    }
+    EXPECT_NEAR(precedente, std::numbers::pi * r * r * 12 / 3, 2);
+}
+
+TEST_F(MotoreVolumi, ModelliUgualiUnPezzoComunePerTriangolo) {
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {25, 0}, {25, 25}, {0, 25}};
+    OpzioniModello a{quadrato, 4, 60, [](double x, double y) { return 50 + std::sin(x) + y / 7; },
+                     {},       0, 51};
+    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+    const size_t n = triangoli.size();
+    for (size_t k = 0; k < n; ++k) {
+        ITri copia = triangoli[k];
+        copia.QUOTA = "QUOTA2";
+        triangoli.push_back(copia);
+    }
+    ASSERT_EQ(Calcola(triangoli), 0);
+    EXPECT_EQ(Volume.size(), n);
+    for (const ITri& t : Volume) {
+        EXPECT_NEAR(t.NZA, 0, 1e-9);
+        EXPECT_NEAR(t.NZB, 0, 1e-9);
+        EXPECT_NEAR(t.NZC, 0, 1e-9);
+        EXPECT_NE(t.ZR1, 999999.999);
+        EXPECT_NE(t.ZA, 999999.999);
+    }
+    EXPECT_EQ(Campo("TRIANG_A"), double(n));
+}
+
+TEST_F(MotoreVolumi, SovrapposizioneParziale) {
+    const std::vector<std::pair<double, double>> qa{{100, 100}, {130, 100}, {130, 130}, {100, 130}};
+    const std::vector<std::pair<double, double>> qb{{112, 92}, {145, 92}, {145, 122}, {112, 122}};
+    OpzioniModello a{qa, 4, 50, [](double x, double) { return 10 + x / 10; }, {}, 0, 61};
+    OpzioniModello b{qb, 3, 60, [](double, double y) { return 11 + y / 20; }, {}, 0, 62};
+    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+    const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+    triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+    ASSERT_EQ(Calcola(triangoli), 0);
+    double comune = 0, soloA = 0, soloB = 0;
+    for (const ITri& t : Volume) {
+        const bool senzaA = t.ZA == 999999.999 && t.ZB == 999999.999 && t.ZC == 999999.999;
+        const bool senzaB = t.ZR1 == 999999.999 && t.ZR2 == 999999.999 && t.ZR3 == 999999.999;
+        ASSERT_FALSE(senzaA && senzaB);
+        (senzaA ? soloB : senzaB ? soloA : comune) += AreaPiana(t);
+        if (senzaA || senzaB) {
+            EXPECT_EQ(t.STERRO + t.RIPORTO + t.STERRO1 + t.RIPORTO1 + t.STERRO2 + t.RIPORTO2 +
+                          t.STERRO3 + t.RIPORTO3,
+                      0);
+        }
+        for (const auto& [x, y] :
+             {std::pair(t.XA, t.YA), std::pair(t.XB, t.YB), std::pair(t.XC, t.YC)})
+            EXPECT_FALSE((x == 0 && y == 0) || (x == 1 && y == 1));
+    }
+    EXPECT_NEAR(comune, 18 * 22, 1e-6);
+    EXPECT_NEAR(comune + soloA, Campo("AREA_A"), 1e-5);
+    EXPECT_NEAR(comune + soloB, Campo("AREA_B"), 1e-5);
+    EXPECT_NEAR(Campo("AREA_A"), 900, 1e-6);
+    // Every vertex named once, the missing surface at 999999.999.
+    QSet<QString> nomi;
+    for (const Volumi::IPunti& p : Punti) {
+        EXPECT_FALSE(nomi.contains(p.Nome));
+        nomi << p.Nome;
+        EXPECT_FALSE(p.Z1 == 999999.999 && p.Z2 == 999999.999);
+    }
+}
+
+TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
+    std::vector<ITri> triangoli;
+    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
+    // The same model twice, written two ways: everything goes to A, B has nothing.
+    Punti = {{"X", 1, 1, 1, 1, 0}};
+    EXPECT_EQ(CalcolaVolumiTraModelli("quota1 ", "QUOTA1", "PROVA", &triangoli, {},
+                                      {&Registro, Riga}, Punti, Volume),
+              3);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: lo strato/modello QUOTA1 non contiene triangoli"});
+    EXPECT_TRUE(Punti.empty());
+    EXPECT_TRUE(Volume.empty());
+    EXPECT_EQ(Campo("STERRO"), -1.5);
+    EXPECT_FALSE(Ui.FinestraAttesa.has_value());
+    // No triangle of A: 2, also when B has none either.
+    EXPECT_EQ(Calcola(triangoli, "QUOTA3", "QUOTA1"), 2);
+    EXPECT_EQ(Calcola(triangoli, "QUOTA3", "QUOTA4"), 2);
+    EXPECT_EQ(Ui.Messaggi.back().Testo,
+              "Attenzione: lo strato/modello QUOTA3 non contiene triangoli");
+    EXPECT_EQ(Campo("STERRO"), -1.5);
+}
+
+TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
+    std::vector<ITri> triangoli;
+    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
+    Quadrato(triangoli, "QUOTA2", 0, 0, 10, true, [](double, double) { return 3.0; });
+    // A triangle of B over A's whole square with an unknown vertex, and a flat one.
+    triangoli.push_back(
+        Triangolo("QUOTA2", "U1", 0, 0, 999999.999, "U2", 10, 0, 3, "U3", 0, 10, 3));
+    triangoli.push_back(Triangolo("QUOTA1", "Z1", 0, 0, 1, "Z2", 5, 5, 1, "Z3", 10, 10, 1));
+    ASSERT_EQ(Calcola(triangoli), 0);
+    EXPECT_NEAR(Somma(Volume).Riporto, 200, 1e-9);
+    EXPECT_EQ(Campo("TRIANG_A"), 2);
+    EXPECT_EQ(Campo("AREA_B"), 100);
+    EXPECT_EQ(Ui.Righe.filter("Attenzione"),
+              QStringList({"Attenzione: triangolo con quota sconosciuta non considerato (QUOTA2: "
+                           "U1 - U2 - U3)",
+                           "Attenzione: triangolo di area nulla non considerato (QUOTA1: Z1 - Z2 - "
+                           "Z3)"}));
+}
+
+TEST_F(MotoreVolumi, ParteSenzaIncrociTralasciataENominata) {
+    // B's edge runs along y = 100 + 0.1 (x - 100), B below it. A's lowest vertex V3 lies
+    // 5e-8 above that edge, on it by the tolerance, and half a millimetre from B's vertex
+    // there, so the refinement does not insert it; A's sides leave V3 along the edge and
+    // cross none of B's. The part of A outside B then has no crossing to bound it: it is
+    // left out and counted, never built on made-up points.
+    const double z = 100 + 5e-8;
+    std::vector<ITri> triangoli{
+        Triangolo("QUOTA1", "V1", 95, z - 0.49, 1, "V2", 105, z + 0.51, 1, "V3", 100, z, 1),
+        Triangolo("QUOTA2", "B1", 90, 99, 2, "B2", 100.0005, 100.00005, 2, "B3", 100, 80, 2),
+        Triangolo("QUOTA2", "B2", 100.0005, 100.00005, 2, "B4", 110, 101, 2, "B3", 100, 80, 2),
+    };
+    Confronta(triangoli, 0);
+    ASSERT_FALSE(Ui.Righe.filter("Attenzione").isEmpty());
+    EXPECT_EQ(Ui.Righe.filter("Attenzione").back(),
+              "Attenzione: 1 parti esterne all'altro modello non calcolate: nessun incrocio le "
+              "delimita");
+    for (const Volumi::IPunti& p : Punti)
+        EXPECT_TRUE(p.X > 80 && p.Y > 70) << p.X << " " << p.Y;
+    // The part of B is all there, and nothing of A.
+    double soloB = 0;
+    for (const ITri& t : Volume) {
+        EXPECT_EQ(t.ZA, 999999.999);
+        soloB += AreaPiana(t);
+    }
+    EXPECT_NEAR(soloB, 200, 1e-6);
+}
+
+TEST_F(MotoreVolumi, OrdineDeiVertici) {
+    EXPECT_EQ(OrdineVerticiPerX(5, 2, 2), (std::array<int, 3>{1, 2, 0}));
+    EXPECT_EQ(OrdineVerticiPerX(2, 3, 3), (std::array<int, 3>{0, 2, 1}));
+    EXPECT_EQ(OrdineVerticiPerX(2, 2, 5), (std::array<int, 3>{0, 1, 2}));
+    EXPECT_EQ(OrdineVerticiPerX(3, 1, 2), (std::array<int, 3>{1, 2, 0}));
+}
+
+TEST_F(MotoreVolumi, VerticeVicinoAUnoSpigoloNonInserito) {
+    for (const auto& [scarto, triangoliA] : {std::pair(0.0005, 1), std::pair(0.002, 3)}) {
+        std::vector<ITri> triangoli{
+            Triangolo("QUOTA1", "A", 0, 0, 1, "B", 10, 0, 1, "C", 0, 10, 1)};
+        // B's vertex near A's corner (0, 0), inside A's triangle.
+        triangoli.push_back(
+            Triangolo("QUOTA2", "P", scarto, scarto, 2, "Q", 10, 0, 2, "R", 0, 10, 2));
+        ASSERT_EQ(Calcola(triangoli), 0);
+        EXPECT_EQ(Campo("TRIANG_A"), triangoliA) << scarto;
+    }
+}
+
+TEST_F(MotoreVolumi, TabellaDelLavoro) {
+    std::vector<ITri> triangoli;
+    Quadrato(triangoli, "QUOTA5", 0, 0, 10, false, [](double, double) { return 0.0; });
+    Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double x, double) { return x; });
+    Quadrato(triangoli, "QUOTA2", 0, 0, 10, true, [](double, double) { return 5.0; });
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", Lavori("PROVA.vet")), 0);
+    {
+        Tabella vet;
+        ASSERT_TRUE(vet.Apri(Lavori("PROVA.vet")));
+        for (const ITri& t : triangoli) {
+            const int r = vet.Aggiungi();
+            vet.ScriviTesto(r, "QUOTA", t.QUOTA);
+            const QString nomi[3] = {t.VERTICE_A, t.VERTICE_B, t.VERTICE_C};
+            const double v[3][3] = {{t.XA, t.YA, t.ZA}, {t.XB, t.YB, t.ZB}, {t.XC, t.YC, t.ZC}};
+            for (int k = 0; k < 3; ++k) {
+                const QString l(QChar('A' + k));
+                vet.ScriviTesto(r, "VERTICE_" + l, nomi[k]);
+                vet.ScriviReale(r, "X" + l, v[k][0]);
+                vet.ScriviReale(r, "Y" + l, v[k][1]);
+                vet.ScriviReale(r, "Z" + l, v[k][2]);
+            }
+        }
+        // A deleted row of A counts no more.
+        const int cancellata = vet.Aggiungi();
+        vet.ScriviTesto(cancellata, "QUOTA", "QUOTA1");
+        vet.ScriviReale(cancellata, "XB", 10), vet.ScriviReale(cancellata, "YC", 10);
+        vet.Cancella(cancellata);
+        ASSERT_TRUE(vet.Chiudi());
+    }
+    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
+                                      Punti, Volume),
+              0);
+    EXPECT_NEAR(Somma(Volume).Riporto, 125, 1e-9);
+    EXPECT_EQ(Campo("AREA_A"), 100);
+    // An open table is read from its row on: the second triangle of A and both of B.
+    Tabella vet;
+    ASSERT_TRUE(vet.Apri(Lavori("PROVA.vet")));
+    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {&vet, 3},
+                                      {&Registro, Riga}, Punti, Volume),
+              0);
+    EXPECT_EQ(Campo("AREA_A"), 50);
+    EXPECT_EQ(Campo("AREA_B"), 100);
+    // Locked by that table, the job's own file cannot be opened: nothing changes.
+    Registro.ScriviReale(Riga, "RIPORTO", 9);
+    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
+                                      Punti, Volume),
+              1);
+    EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: impossibile accedere al lavoro");
+    EXPECT_TRUE(Punti.empty() && Volume.empty());
+    EXPECT_EQ(Campo("RIPORTO"), 9);
+    vet.Chiudi();
+    QFile::remove(Lavori("PROVA.vet"));
+    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
+                                      Punti, Volume),
+              1);
+    EXPECT_TRUE(Ui.Messaggi[Ui.Messaggi.size() - 2].Testo.startsWith("File "));
+}
+
+// Scattered triangles of model B, each a few metres wide and apart from the others: they
+// poke into the triangles of A from every side.
+std::vector<ITri> TriangoliSparsi(unsigned seme, int quanti, double x0, double x1) {
+    std::mt19937 g(seme);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<ITri> sparsi;
+    std::vector<std::pair<double, double>> centri;
+    for (int tentativi = 0; int(sparsi.size()) < quanti && tentativi < 50 * quanti; ++tentativi) {
+        const double cx = x0 + (x1 - x0) * u(g), cy = x0 + (x1 - x0) * u(g);
+        if (std::any_of(centri.begin(), centri.end(),
+                        [&](const auto& c) { return std::hypot(c.first - cx, c.second - cy) < 9; }))
+            continue;
+        centri.push_back({cx, cy});
+        double x[3], y[3];
+        for (int k = 0; k < 3; ++k) {
+            const double a = 2 * std::numbers::pi * (k + 0.6 * u(g)) / 3, r = 1 + 3 * u(g);
+            x[k] = cx + r * std::cos(a), y[k] = cy + r * std::sin(a);
+        }
+        const QString n = QString::number(3 * sparsi.size());
+        sparsi.push_back(Triangolo("QUOTA2", qPrintable(n + "a"), x[0], y[0], 30 + u(g),
+                                   qPrintable(n + "b"), x[1], y[1], 30 + u(g), qPrintable(n + "c"),
+                                   x[2], y[2], 30 + u(g)));
+    }
+    return sparsi;
+}
+
+// The engine and the plain reference on the same triangles: the same pieces in the same
+// order, the same points with the same names, the same counts.
+void MotoreVolumi::Confronta(const std::vector<ITri>& triangoli, int seme) {
+    const EsitoRiferimento atteso = VolumiRiferimento("QUOTA1", "QUOTA2", triangoli);
+    const int righe = int(Ui.Righe.size());
+    ASSERT_EQ(Calcola(triangoli), atteso.Codice) << seme;
+    ASSERT_EQ(Volume.size(), atteso.Volume.size()) << seme;
+    for (size_t k = 0; k < Volume.size(); ++k) {
+        const ITri& p = Volume[k];
+        const ITri& q = atteso.Volume[k];
+        ASSERT_EQ(QStringList({p.VERTICE_A, p.VERTICE_B, p.VERTICE_C}),
+                  QStringList({q.VERTICE_A, q.VERTICE_B, q.VERTICE_C}))
+            << seme << " pezzo " << k;
+        ASSERT_TRUE(p.XA == q.XA && p.YA == q.YA && p.XB == q.XB && p.YB == q.YB && p.XC == q.XC &&
+                    p.YC == q.YC && p.ZA == q.ZA && p.ZB == q.ZB && p.ZC == q.ZC &&
+                    p.ZR1 == q.ZR1 && p.ZR2 == q.ZR2 && p.ZR3 == q.ZR3 && p.NZA == q.NZA &&
+                    p.NZB == q.NZB && p.NZC == q.NZC && p.STERRO1 == q.STERRO1 &&
+                    p.RIPORTO == q.RIPORTO)
+            << seme << " pezzo " << k;
+    }
+    ASSERT_EQ(Punti.size(), atteso.Punti.size()) << seme;
+    for (size_t k = 0; k < Punti.size(); ++k)
+        ASSERT_TRUE(Punti[k].Nome == atteso.Punti[k].Nome && Punti[k].X == atteso.Punti[k].X &&
+                    Punti[k].Y == atteso.Punti[k].Y && Punti[k].Z1 == atteso.Punti[k].Z1 &&
+                    Punti[k].Z2 == atteso.Punti[k].Z2)
+            << seme << " punto " << k;
+    EXPECT_EQ(Campo("TRIANG_A"), atteso.TriangoliA);
+    EXPECT_EQ(Campo("TRIANG_B"), atteso.TriangoliB);
+    EXPECT_NEAR(Campo("AREA_A"), atteso.AreaA, 1e-6);
+    const QStringList nuove = Ui.Righe.mid(righe);
+    EXPECT_EQ(nuove.size(), atteso.Tralasciati > 0 ? 1 : 0) << seme;
+}
+
+TEST_F(MotoreVolumi, ModelliCasualiComeIlRiferimento) {
+    struct Coppia {
+        std::vector<std::pair<double, double>> PoligonoA, PoligonoB;
+        double Passo;
+        int Interni;
+        double Arrotonda;
+    };
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {30, 0}, {30, 30}, {0, 30}};
+    const std::vector<std::pair<double, double>> spostato{{12, -8}, {45, -8}, {45, 22}, {12, 22}};
+    const std::vector<std::pair<double, double>> concavo{{0, 0},   {30, 0},  {30, 10},
+                                                         {12, 10}, {12, 25}, {0, 25}};
+    const std::vector<std::pair<double, double>> interno{{8, 5}, {20, 7}, {14, 21}};
+    const Coppia coppie[] = {
+        {quadrato, quadrato, 4, 40, 0},   {quadrato, spostato, 4, 40, 0},
+        {concavo, spostato, 3, 50, 0},    {quadrato, interno, 5, 30, 0},
+        {quadrato, spostato, 3, 60, 0.5}, {concavo, quadrato, 2.5, 80, 0.25},
+    };
+    int seme = 100;
+    for (const Coppia& c : coppie)
+        for (int ripeti = 0; ripeti < 3; ++ripeti) {
+            ++seme;
+            OpzioniModello a{c.PoligonoA,
+                             c.Passo,
+                             c.Interni,
+                             [](double x, double y) { return 20 + std::sin(x / 3) + y / 9; },
+                             {},
+                             c.Arrotonda,
+                             unsigned(seme)};
+            OpzioniModello b{c.PoligonoB,
+                             c.Passo * 0.8,
+                             c.Interni,
+                             [](double x, double y) { return 20.5 + std::cos(y / 4) - x / 17; },
+                             {},
+                             c.Arrotonda,
+                             unsigned(seme * 7)};
+            std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+            const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+            triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+            Confronta(triangoli, seme);
+        }
+}
+
+TEST_F(MotoreVolumi, TriangoliSparsiComeIlRiferimento) {
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    for (unsigned seme = 1; seme <= 12; ++seme) {
+        OpzioniModello a{quadrato, 5,
+                         30,       [](double x, double y) { return 29 + x / 40 - y / 50; },
+                         {},       seme % 3 == 0 ? 0.5 : 0.0,
+                         seme};
+        std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+        const std::vector<ITri> sparsi = TriangoliSparsi(seme * 31, 14, -3, 43);
+        triangoli.insert(triangoli.end(), sparsi.begin(), sparsi.end());
+        Confronta(triangoli, int(seme));
+    }
+}
