@@ -128,7 +128,10 @@ Interruttori InterruttoriCodice(int codice) {
         return {true, false, true, false};
     case -11:
         return {true, true, false, true};
+    // The toolbar combos log under -4 the records they restyle, stamped with the
+    // operation's id: they go, and their saved copies come back.
     case -4:
+        return {true, false, false, true};
     case -5:
     case -6:
     case -7:

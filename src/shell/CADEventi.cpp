@@ -8,12 +8,14 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
+#include "foundation/TFinUcs.h"
 #include "platform/FileIni.h"
 
 #include <QHash>
@@ -100,6 +102,12 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {30}, {ComandoEllisseMouseDown, ComandoEllisseMouseMove, ComandoEllisseKeyDown});
     RegistraGestoriComando({10}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
+    RegistraGestoriComando({ComandoTestoPredefinito}, {ComandoTestoPredefinitoMouseDown, nullptr,
+                                                       ComandoTestoPredefinitoKeyDown});
+    RegistraGestoriComando({ComandoRotazioneUcs},
+                           {GestisciMouseRotazioneUcs, nullptr, GestisciTastiSceltaUcs});
+    RegistraGestoriComando({ComandoOrigineUcs},
+                           {GestisciMouseOrigineUcs, nullptr, GestisciTastiSceltaUcs});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {
