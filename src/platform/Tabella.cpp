@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -530,6 +531,11 @@ std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int 
 
 Tabella::Tabella() = default;
 
+void Tabella::Modificata() {
+    static std::atomic<quint64> ultima{0};
+    NumeroVersione = ++ultima;
+}
+
 Tabella::~Tabella() {
     Chiudi();
 }
@@ -599,6 +605,7 @@ void Tabella::Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
     LunghezzaRecord = inizio;
     Dati = std::move(dati);
     Modificate.assign(ContaRecord(), false);
+    Modificata();
 }
 
 bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi) {
@@ -644,6 +651,7 @@ bool Tabella::Chiudi() {
     LunghezzaRecord = 0;
     Dati.clear();
     Modificate.clear();
+    Modificata();
     return salvata;
 }
 
@@ -737,6 +745,7 @@ void Tabella::ScriviValore(int riga, int campo, const QByteArray& valore) {
     std::memcpy(Dati.data() + static_cast<qsizetype>(riga) * LunghezzaRecord + Inizi[campo],
                 valore.constData(), Campi[campo].Larghezza);
     Modificate[riga] = true;
+    Modificata();
 }
 
 bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
@@ -802,6 +811,7 @@ int Tabella::Aggiungi() {
     }
     Dati.append(QByteArray(LunghezzaRecord, ' '));
     Modificate.push_back(true);
+    Modificata();
     return ContaRecord() - 1;
 }
 
@@ -810,6 +820,7 @@ bool Tabella::Segna(int riga, char segno) {
         return false;
     Dati[static_cast<qsizetype>(riga) * LunghezzaRecord] = segno;
     Modificate[riga] = true;
+    Modificata();
     return true;
 }
 
@@ -980,6 +991,7 @@ bool Tabella::AggiungiDa(const Tabella& sorgente, const QString& condizione) {
     }
     Dati += nuovi;
     Modificate.resize(ContaRecord(), true);
+    Modificata();
     return true;
 }
 

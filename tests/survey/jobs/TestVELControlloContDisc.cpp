@@ -1,0 +1,246 @@
+// The check of boundary and break lines and the repairs that delete lines, on small tables
+// read back by python3-dbfread.
+#include "survey/jobs/VELControlloContDisc.h"
+
+#include "support/TabelleLavoro.h"
+
+#include <QDir>
+
+namespace {
+
+class ControlloContDiscTest : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        Modelli(2);
+        PuntiBase();
+    }
+
+    static void PuntiBase() {
+        Punti({{"P1", 0, 0, {1, 2}},
+               {"P2", 4, 0, {1, 2}},
+               {"P3", 4, 4, {1, 2}},
+               {"M", 2, 0, {1, 2}},
+               {"N", 2, 3, {1, 2}},
+               {"S", 9, 9, {QuotaSconosciuta, 2}}});
+    }
+
+    int Controlla(bool tutte) {
+        Tabella linee;
+        EXPECT_TRUE(linee.Apri(File(".vec")));
+        const int risultato = ControllaContDisc("CAVA", linee, tutte, Errori);
+        EXPECT_TRUE(linee.Chiudi());
+        return risultato;
+    }
+
+    QStringList Segnalazioni() const { return Errori.mid(2); }
+    QStringList Colonna(const char* campo) const { return ColonnaDaFuori(File(".vec"), campo); }
+
+    QStringList Errori;
+};
+
+} // namespace
+
+TEST_F(ControlloContDiscTest, LeEstremitaSiRileggonoDaiPunti) {
+    Linee({{"p1 ", " P2", "c"}});
+    EXPECT_EQ(Controlla(true), 0);
+    EXPECT_EQ(Errori, (QStringList{"Contorni/Discontinuità controllati: 1", QString(8, ' ')}));
+    const TabellaLetta letti = LeggiDaFuori(File(".vec"));
+    for (const auto& [campo, valore] :
+         {std::pair{"XA", "0.0"}, {"XB", "4.0"}, {"YB", "0.0"}, {"ZB", "1.0"}, {"TMP", ""}})
+        EXPECT_EQ(letti.Colonna(campo), QStringList{valore}) << campo;
+}
+
+TEST_F(ControlloContDiscTest, ErroriDiUnaLinea) {
+    const struct {
+        LineaProva Linea;
+        QStringList Righe;
+        const char* Codice;
+        const char *Xb, *Zb;
+    } casi[] = {
+        {{"P1", "p1", "D"}, {"Discontinuità con punti uguali alla linea 1"}, "3", "0.0", "1.0"},
+        {{"P1", "P1", "C"}, {"Contorno con punti uguali alla linea 1"}, "3", "0.0", "1.0"},
+        {{"P1", "P1", "X"},
+         {"Contorno/Discontinuità non corretto alla linea 1",
+          "Discontinuità con punti uguali alla linea 1"},
+         "3",
+         "0.0",
+         "1.0"},
+        {{"P1", "PX", "C"},
+         {"Contorno/Discontinuità con Punto B (PX) sconosciuto alla linea 1",
+          "Contorno/Discontinuità con punti a quota sconosciuta alla linea 1"},
+         "7",
+         "0.0",
+         "999999.999"},
+        {{"P1", "S", "D"},
+         {"Contorno/Discontinuità con punti a quota sconosciuta alla linea 1"},
+         "7",
+         "9.0",
+         "999999.999"},
+        {{"P1", "S", "D", "QUOTA2"}, {}, "", "9.0", "2.0"},
+        {{"P1", "P2", "C", "QUOTA5"},
+         {"Contorno riferito ad uno Strato/Modello (QUOTA5) inesistente alla linea 1",
+          "Contorno/Discontinuità con punti a quota sconosciuta alla linea 1"},
+         "7",
+         "4.0",
+         "999999.999"},
+        {{"P1", "P2", "D", ""},
+         {"Discontinuità riferita ad uno Strato/Modello () inesistente alla linea 1",
+          "Contorno/Discontinuità con punti a quota sconosciuta alla linea 1"},
+         "7",
+         "4.0",
+         "999999.999"},
+    };
+    for (const auto& caso : casi) {
+        Ricomincia();
+        Modelli(2);
+        PuntiBase();
+        Linee({caso.Linea});
+        Errori = {};
+        EXPECT_EQ(Controlla(true), caso.Righe.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Segnalazioni(), caso.Righe) << caso.Linea.Pb.toStdString();
+        const TabellaLetta letti = LeggiDaFuori(File(".vec"));
+        EXPECT_EQ(letti.Colonna("TMP"), QStringList{caso.Codice});
+        EXPECT_EQ(letti.Colonna("XB"), QStringList{caso.Xb});
+        EXPECT_EQ(letti.Colonna("ZB"), QStringList{caso.Zb});
+    }
+}
+
+TEST_F(ControlloContDiscTest, CoppieDiLineeDiUnoStessoModello) {
+    const struct {
+        std::vector<LineaProva> Linee;
+        QStringList Righe;
+        QStringList Codici;
+    } casi[] = {
+        {{{"P1", "P2"}, {"P2", "P1"}},
+         {"Contorni/Discontinuità coincidenti alle linee 1 e 2 (P1,P2 - P1,P2)"},
+         {"5", "5"}},
+        {{{"P1", "P2"}, {"P2", "P1", "D", "QUOTA2"}}, {}, {"", ""}},
+        // Sharing an end and otherwise apart.
+        {{{"P1", "P2"}, {"P2", "P3"}}, {}, {"", ""}},
+        // The end of the later line on the middle of the first.
+        {{{"P1", "P2"}, {"N", "M"}},
+         {"Contorni/Discontinuità intersecanti alle linee 1 e 2 (P1,P2 - N,M)"},
+         {"6", "6"}},
+        // Crossing.
+        {{{"M", "N", "C"}, {"P1", "P3"}},
+         {"Contorni/Discontinuità intersecanti alle linee 2 e 1 (P1,P3 - M,N)"},
+         {"6", "6"}},
+    };
+    for (const auto& caso : casi) {
+        Ricomincia();
+        Modelli(2);
+        PuntiBase();
+        for (const LineaProva& linea : caso.Linee)
+            Linee({linea});
+        Errori = {};
+        EXPECT_EQ(Controlla(true), caso.Righe.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Segnalazioni(), caso.Righe);
+        EXPECT_EQ(Colonna("TMP"), caso.Codici);
+        Errori = {};
+        EXPECT_EQ(Controlla(false), 0);
+    }
+}
+
+TEST_F(ControlloContDiscTest, DopoUnErroreDeiPuntiNonSiConfrontanoLeLinee) {
+    Linee({{"P1", "P2"}, {"P2", "P1"}, {"P1", "PX"}});
+    EXPECT_EQ(Controlla(true), 1);
+    EXPECT_TRUE(Segnalazioni().filter("coincidenti").isEmpty());
+    EXPECT_EQ(Colonna("TMP"), (QStringList{"", "", "7"}));
+}
+
+TEST_F(ControlloContDiscTest, ArchivioDeiPuntiBloccatoETabellaSenzaEstremi) {
+    Linee({{"P1", "P2"}});
+    {
+        Tabella bloccata;
+        ASSERT_TRUE(bloccata.Apri(File(".vew")));
+        EXPECT_EQ(Controlla(true), -1);
+    }
+    EXPECT_EQ(Errori, (QStringList{"Attenzione: impossibile aprire l'archivio dei punti!",
+                                   "Impossibile controllare i contorni/discontinuità!"}));
+    Tabella strana;
+    ASSERT_TRUE(strana.Crea(Lavori("STRANA.vec"), {{"PA", 'C', 10, 0}, {"TMP", 'C', 1, 0}}));
+    strana.Aggiungi();
+    QStringList errori;
+    EXPECT_EQ(ControllaContDisc("CAVA", strana, true, errori), -1);
+    EXPECT_EQ(errori.size(), 2);
+    EXPECT_FALSE(Ui.FinestraAttesa);
+}
+
+TEST_F(ControlloContDiscTest, UnValoreRifiutatoFermaIlControllo) {
+    Linee({{"P1", "P2"}});
+    Tabella linee;
+    ASSERT_TRUE(linee.Crea(Lavori("SENZATMP.vec"), {{"PA", 'C', 10, 0},
+                                                    {"PB", 'C', 10, 0},
+                                                    {"TPL", 'C', 1, 0},
+                                                    {"QUOTA", 'C', 10, 0},
+                                                    {"XA", 'N', 17, 3},
+                                                    {"YA", 'N', 17, 3},
+                                                    {"ZA", 'N', 12, 3},
+                                                    {"XB", 'N', 17, 3},
+                                                    {"YB", 'N', 17, 3},
+                                                    {"ZB", 'N', 12, 3}}));
+    ASSERT_TRUE(linee.AggiungiDa(File(".vec")));
+    EXPECT_EQ(ControllaContDisc("CAVA", linee, true, Errori), -2);
+    ASSERT_EQ(Errori.size(), 5);
+    EXPECT_EQ(Errori[2], "Attenzione: errore non previsto durante il controllo dei "
+                         "contorni/discontinuità");
+    EXPECT_EQ(Errori[4], "Non è possibile completare il controllo dei punti");
+    EXPECT_FALSE(Ui.FinestraAttesa);
+}
+
+TEST_F(ControlloContDiscTest, EscConfermatoFermaIlControllo) {
+    Linee({{"P1", "P2"}, {"P2", "P3"}});
+    // The press before the start, six points, then Esc on the first line.
+    Esc({true, false, false, false, false, false, false, true});
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(Controlla(true), 255);
+    EXPECT_EQ(Errori.last(), "Operazione interrotta dall'utente");
+    EXPECT_EQ(Colonna("PA").size(), 2);
+    EXPECT_FALSE(QFile::exists(StatoCAD.CartellaTemporanea + "IND_CHK.TMP"));
+    EXPECT_FALSE(Ui.FinestraAttesa);
+}
+
+TEST_F(ControlloContDiscTest, EliminaLeLineeConPuntiUguali) {
+    Linee({{"P1", "P2"}, {" p1", "P1 "}, {"P2", "P3"}, {"P3", "P3"}});
+    EXPECT_EQ(EliminaContDiscPuntiUguali(File(".vec")), 0);
+    EXPECT_EQ(Colonna("PB"), (QStringList{"P2", "P3"}));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_FALSE(Ui.FinestraAttesa);
+    // A table that is not there.
+    EXPECT_EQ(EliminaContDiscPuntiUguali(Lavori("MANCA.vec")), 1);
+    EXPECT_EQ(Testi(), (QStringList{"File " + Lavori("MANCA.vec") + " non trovato !",
+                                    "Errore durante l'apertura del lavoro"}));
+}
+
+TEST_F(ControlloContDiscTest, ComandoDelMenu) {
+    for (const int risposta : {IDNO, IDYES}) {
+        Ricomincia();
+        Linee({{"P1", "P2"}, {"p2 ", " P2"}});
+        Ui.Risposte.enqueue(risposta);
+        CancellaContDiscPuntiUguali();
+        EXPECT_EQ(Testi(), QStringList{"Eliminare i contorni/discontinuità con punti uguali?"});
+        EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_YESNO);
+        EXPECT_EQ(Colonna("PA").size(), risposta == IDYES ? 1 : 2);
+    }
+    // Without a current job nothing is asked.
+    Ricomincia();
+    GlobaliLavoro.NomeLavoro = "?";
+    CancellaContDiscPuntiUguali();
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith("Attenzione: nessun lavoro corrente."));
+}
+
+TEST_F(ControlloContDiscTest, EliminaLeLineeOrfaneComeLeVedeIlControllo) {
+    // "p1" is P1 for the check: the line stays. PX is no point: that line goes.
+    Linee({{"p1", "P2"}, {"P1", "PX"}, {" P2 ", "P3"}});
+    EliminaContDiscOrfani();
+    EXPECT_EQ(Colonna("PB"), (QStringList{"P2", "P3"}));
+    EXPECT_EQ(Controlla(false), 0);
+    // Without the points table nothing happens, silently.
+    ASSERT_TRUE(QFile::remove(File(".vew")));
+    Linee({{"P1", "PX"}});
+    EliminaContDiscOrfani();
+    EXPECT_EQ(Colonna("PB").size(), 3);
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
