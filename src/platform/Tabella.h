@@ -146,6 +146,8 @@ class Tabella {
     int PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const;
     const char* Record(int riga) const;
     std::string_view Valore(int riga, int campo) const;
+    // The first byte of the field in the record, to write in place.
+    char* InizioCampo(int riga, int campo);
     void ScriviValore(int riga, int campo, const QByteArray& valore);
     bool Segna(int riga, char segno);
     void Modificata();

@@ -19,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -28,6 +29,19 @@ QString Linea(int riga) {
 
 constexpr const char* CampiEstremi[2][4] = {{"PA", "XA", "YA", "ZA"}, {"PB", "XB", "YB", "ZB"}};
 constexpr const char* Lettere[2] = {"A", "B"};
+
+// The positions of the fields the check reads and rewrites.
+struct CampiLinee {
+    int Estremi[2][4];
+    int Quota, Tipo;
+
+    explicit CampiLinee(const Tabella& t)
+        : Quota(CampoControllo(t, "QUOTA")), Tipo(CampoControllo(t, "TPL")) {
+        for (int k = 0; k < 2; ++k)
+            for (int c = 0; c < 4; ++c)
+                Estremi[k][c] = CampoControllo(t, CampiEstremi[k][c]);
+    }
+};
 
 // A line for the lines pass: its western end first (PA on equal X).
 struct InfoCont {
@@ -70,15 +84,17 @@ QString ConfrontaLinee(const InfoCont& i, const InfoCont& j, QString& codice) {
 }
 
 // One line of the points pass, brought in step with its points.
-void ControllaEstremi(Tabella& t, ControlloDati& controllo, const PuntiControllo& punti, int riga,
+void ControllaEstremi(const Tabella& t, const CampiLinee& campi, ControlloDati& controllo,
+                      const PuntiControllo& punti, int riga, ScrittureRighe& scritture,
                       std::vector<VoceCoppie>* voci, std::vector<InfoCont>& info) {
-    QString modello = NomeNormalizzato(t.LeggiTesto(riga, "QUOTA"));
-    QString tipo = NomeNormalizzato(t.LeggiTesto(riga, "TPL"));
+    QString modello = NomeNormalizzato(t.LeggiTesto(riga, campi.Quota));
+    const int campoModello = punti.CampoModello(modello);
+    QString tipo = NomeNormalizzato(t.LeggiTesto(riga, campi.Tipo));
     std::array<VerticeControllo, 2> e;
     for (int k = 0; k < 2; ++k)
-        e[k].Nome = NomeNormalizzato(t.LeggiTesto(riga, CampiEstremi[k][0]));
+        e[k].Nome = NomeNormalizzato(t.LeggiTesto(riga, campi.Estremi[k][0]));
     QString codice;
-    if (!ModelloEsistente(punti.Modelli, modello)) {
+    if (campoModello < 0) {
         controllo.Segnala(tipo == "C" ? "Contorno riferito ad uno Strato/Modello (%s) "
                                         "inesistente alla linea %s"
                                       : "Discontinuità riferita ad uno Strato/Modello (%s) "
@@ -99,7 +115,7 @@ void ControllaEstremi(Tabella& t, ControlloDati& controllo, const PuntiControllo
         codice = "3";
     }
     for (int k = 0; k < 2; ++k)
-        if (!LeggiVerticeControllo(punti, e[k].Nome, modello, e[k])) {
+        if (!punti.LeggiVertice(e[k].Nome, campoModello, e[k])) {
             controllo.Segnala("Contorno/Discontinuità con Punto %s (%s) sconosciuto alla "
                               "linea %s",
                               {Lettere[k], e[k].Nome, Linea(riga)});
@@ -110,22 +126,21 @@ void ControllaEstremi(Tabella& t, ControlloDati& controllo, const PuntiControllo
                           {Linea(riga)});
         codice = "7";
     }
-    for (int k = 0; k < 2; ++k) {
-        ScriviRealeControllo(t, riga, CampiEstremi[k][1], e[k].X);
-        ScriviRealeControllo(t, riga, CampiEstremi[k][2], e[k].Y);
-        ScriviRealeControllo(t, riga, CampiEstremi[k][3], e[k].Z);
-    }
-    ScriviCodiceControllo(t, riga, codice.isEmpty() ? " " : codice);
+    const double valori[6] = {e[0].X, e[0].Y, e[0].Z, e[1].X, e[1].Y, e[1].Z};
+    scritture.Imposta(riga, codice.isEmpty() ? ' ' : codice[0].toLatin1(), valori);
     if (!voci)
         return;
     const InfoCont& nuova = info.emplace_back(e);
-    voci->push_back({int(info.size()) - 1, riga, modello, nuova.Scatola(), nuova.Nomi()});
+    voci->push_back({int(info.size()) - 1, riga, campoModello, nuova.Scatola()});
 }
 
 } // namespace
 
 int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QStringList& errori) {
     std::vector<InfoCont> info;
+    if (tutte)
+        info.reserve(size_t(linee.ContaRecord()));
+    std::optional<CampiLinee> campi;
     DescrizioneControllo d{
         "Impossibile controllare i contorni/discontinuità!",
         "Caricamento punti contorni/discontinuità...",
@@ -135,19 +150,29 @@ int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QSt
         "Attenzione: errore non previsto durante il controllo dei contorni/discontinuità",
         "Non è possibile completare il controllo dei punti",
         {"PA", "PB"},
+        [&](const Tabella& tabella) { campi.emplace(tabella); },
         [&](ControlloDati& controllo, const PuntiControllo& punti, int riga,
-            std::vector<VoceCoppie>* voci) {
-            ControllaEstremi(linee, controllo, punti, riga, voci, info);
+            ScrittureRighe& scritture, std::vector<VoceCoppie>* voci) {
+            ControllaEstremi(linee, *campi, controllo, punti, riga, scritture, voci, info);
+        },
+        [&] {
+            std::vector<int> scritti;
+            for (const auto& estremo : campi->Estremi)
+                scritti.insert(scritti.end(), estremo + 1, estremo + 4);
+            return scritti;
         },
         [&](const VoceCoppie& i, const VoceCoppie& j, QString& codice) {
             return ConfrontaLinee(info[i.Indice], info[j.Indice], codice);
-        }};
+        },
+        [&](int indice) { return info[size_t(indice)].Nomi(); }};
     return ControllaRigheConPunti(nomeLavoro, linee, tutte, errori, d);
 }
 
 int EliminaContDiscPuntiUguali(const QString& percorso) {
     Tabella linee;
-    if (ApriTabella(linee, percorso) != 0) {
+    // A table without the two ends is not a line table: nothing of it may go.
+    if (ApriTabella(linee, percorso) != 0 || linee.PosizioneCampo("PA") < 0 ||
+        linee.PosizioneCampo("PB") < 0) {
         MostraErrore(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
         return 1;
     }
@@ -155,9 +180,9 @@ int EliminaContDiscPuntiUguali(const QString& percorso) {
     ControlloDati attesa(nessuno);
     attesa.ApriAttesa(Traduci("Eliminazione Cont-Disc punti uguali"));
     attesa.Misura(linee.ContaRecord());
+    const int pa = linee.PosizioneCampo("PA"), pb = linee.PosizioneCampo("PB");
     for (int r = 0; r < linee.ContaRecord(); ++r) {
-        if (NomeNormalizzato(linee.LeggiTesto(r, "PA")) ==
-            NomeNormalizzato(linee.LeggiTesto(r, "PB")))
+        if (NomeNormalizzato(linee.LeggiTesto(r, pa)) == NomeNormalizzato(linee.LeggiTesto(r, pb)))
             linee.Cancella(r);
         attesa.Avanza(Tabella::Recno(r));
     }
@@ -174,13 +199,17 @@ void EliminaContDiscOrfani() {
     Tabella linee, punti;
     if (!linee.Apri(base + ".vec") || !punti.Apri(base + ".vew"))
         return;
+    const int num = punti.PosizioneCampo("NUM");
+    const int pa = linee.PosizioneCampo("PA"), pb = linee.PosizioneCampo("PB");
+    if (num < 0 || pa < 0 || pb < 0)
+        return;
     QSet<QString> nomi;
     for (int r = 0; r < punti.ContaRecord(); ++r)
         if (!punti.Cancellato(r))
-            nomi.insert(NomeNormalizzato(punti.LeggiTesto(r, "NUM")));
+            nomi.insert(NomeNormalizzato(punti.LeggiTesto(r, num)));
     for (int r = 0; r < linee.ContaRecord(); ++r)
-        if (!nomi.contains(NomeNormalizzato(linee.LeggiTesto(r, "PA"))) ||
-            !nomi.contains(NomeNormalizzato(linee.LeggiTesto(r, "PB"))))
+        if (!nomi.contains(NomeNormalizzato(linee.LeggiTesto(r, pa))) ||
+            !nomi.contains(NomeNormalizzato(linee.LeggiTesto(r, pb))))
             linee.Cancella(r);
     linee.Compatta();
 }

@@ -90,21 +90,85 @@ bool ControlloDati::OltreLimite() {
     return true;
 }
 
-void ScriviCodiceControllo(Tabella& tabella, int riga, const QString& codice) {
-    if (!tabella.ScriviTesto(riga, "TMP", codice) || !tabella.Ripristina(riga))
+int CampoControllo(const Tabella& tabella, const QString& nome) {
+    const int posizione = tabella.PosizioneCampo(nome);
+    if (posizione < 0)
+        throw ErroreControllo(
+            TraduciFormato("La tabella %s non ha il campo %s", {tabella.Percorso(), nome})
+                .toStdString());
+    return posizione;
+}
+
+void ScriviCodiceControllo(Tabella& tabella, int riga, int campoTmp, const QString& codice) {
+    if (!tabella.ScriviTesto(riga, campoTmp, codice) || !tabella.Ripristina(riga))
         throw ErroreControllo(tabella.Errore().toStdString());
 }
 
-void ScriviRealeControllo(Tabella& tabella, int riga, const QString& campo, double valore) {
+void ScriviRealeControllo(Tabella& tabella, int riga, const Campo& campo, double valore) {
     if (!tabella.ScriviReale(riga, campo, valore))
         throw ErroreControllo(tabella.Errore().toStdString());
 }
 
-std::vector<int> OrdinaPerChiavi(const std::vector<QString>& chiavi) {
+ScrittureRighe::ScrittureRighe(int righe, int campoTmp, std::vector<int> campi)
+    : Tmp(campoTmp), Campi(std::move(campi)), Codici(size_t(righe), 0),
+      Valori(Campi.empty() ? 0 : size_t(righe) * Campi.size()) {}
+
+void ScrittureRighe::Imposta(int riga, char codice, const double* valori) {
+    Codici[size_t(riga)] = codice;
+    if (valori)
+        std::copy(valori, valori + Campi.size(), Valori.begin() + qsizetype(riga * Campi.size()));
+}
+
+void ScrittureRighe::Scrivi(Tabella& tabella) const {
+    QString testi[256];
+    for (size_t r = 0; r < Codici.size(); ++r) {
+        const auto c = static_cast<unsigned char>(Codici[r]);
+        if (c == 0)
+            continue;
+        for (size_t k = 0; k < Campi.size(); ++k)
+            ScriviRealeControllo(tabella, int(r), Campi[k], Valori[r * Campi.size() + k]);
+        if (testi[c].isEmpty())
+            testi[c] = QString(QLatin1Char(char(c)));
+        ScriviCodiceControllo(tabella, int(r), Tmp, testi[c]);
+    }
+}
+
+namespace {
+
+// The first eight characters of a text as one number, which orders texts as the texts do
+// whenever the numbers differ: each character below 255 is one byte; the first that is not
+// ends the number with 255, so that texts alike up to there are compared whole.
+quint64 Inizio(const QString& testo) {
+    quint64 inizio = 0;
+    bool chiuso = false;
+    for (qsizetype k = 0; k < 8; ++k) {
+        const char16_t c = k < testo.size() && !chiuso ? testo[k].unicode() : 0;
+        chiuso = chiuso || c >= 0xFF;
+        inizio = inizio << 8 | std::min<char16_t>(c, 0xFF);
+    }
+    return inizio;
+}
+
+} // namespace
+
+std::vector<int> OrdinaPerChiavi(const std::vector<QString>& chiavi,
+                                 std::vector<bool>* comePrecedente) {
+    // Most keys differ in their first characters: the sort then compares numbers held in one
+    // array instead of texts spread over the memory.
+    std::vector<quint64> inizi(chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i)
+        inizi[i] = Inizio(chiavi[i]);
     std::vector<int> ordine(chiavi.size());
     std::iota(ordine.begin(), ordine.end(), 0);
-    std::stable_sort(ordine.begin(), ordine.end(),
-                     [&](int a, int b) { return chiavi[a] < chiavi[b]; });
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        return inizi[a] != inizi[b] ? inizi[a] < inizi[b] : chiavi[a] < chiavi[b];
+    });
+    if (comePrecedente) {
+        comePrecedente->assign(ordine.size(), false);
+        for (size_t k = 1; k < ordine.size(); ++k)
+            (*comePrecedente)[k] = inizi[ordine[k]] == inizi[ordine[k - 1]] &&
+                                   chiavi[ordine[k]] == chiavi[ordine[k - 1]];
+    }
     return ordine;
 }
 
@@ -131,17 +195,27 @@ struct ChiaveStrZero {
 
 } // namespace
 
-std::vector<int> OrdinaPerCoordinate(const Tabella& punti) {
-    if (punti.PosizioneCampo("EST") < 0 || punti.PosizioneCampo("NORD") < 0)
+std::vector<int> OrdinaPerCoordinate(const Tabella& punti, std::vector<double>* est,
+                                     std::vector<double>* nord) {
+    const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
+    if (campoEst < 0 || campoNord < 0)
         return {};
     struct Chiave {
         ChiaveStrZero Est, Nord;
     };
+    const int n = punti.ContaRecord();
+    std::vector<double> e(n), no(n);
     std::vector<Chiave> chiavi;
-    chiavi.reserve(punti.ContaRecord());
-    for (int r = 0; r < punti.ContaRecord(); ++r)
-        chiavi.push_back({ChiaveStrZero(punti.LeggiReale(r, "EST")),
-                          ChiaveStrZero(punti.LeggiReale(r, "NORD"))});
+    chiavi.reserve(n);
+    for (int r = 0; r < n; ++r) {
+        e[r] = punti.LeggiReale(r, campoEst);
+        no[r] = punti.LeggiReale(r, campoNord);
+        chiavi.push_back({ChiaveStrZero(e[r]), ChiaveStrZero(no[r])});
+    }
+    if (est)
+        *est = std::move(e);
+    if (nord)
+        *nord = std::move(no);
     std::vector<int> ordine(chiavi.size());
     std::iota(ordine.begin(), ordine.end(), 0);
     std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
@@ -152,32 +226,48 @@ std::vector<int> OrdinaPerCoordinate(const Tabella& punti) {
     return ordine;
 }
 
-void ElencoPunti::Ordina() {
-    std::stable_sort(Voci.begin(), Voci.end(),
-                     [](const Voce& a, const Voce& b) { return a.Nome < b.Nome; });
+PuntiControllo::PuntiControllo(const Tabella& punti, const QString& nomeLavoro,
+                               ControlloDati& controllo)
+    : Punti(punti), ColonneModelli(LeggiModelliPunti(&punti, nomeLavoro)) {
+    const int n = punti.ContaRecord();
+    const int campoNome = CampoControllo(punti, "NUM");
+    const int campoEst = CampoControllo(punti, "EST"), campoNord = CampoControllo(punti, "NORD");
+    Est.resize(size_t(n));
+    Nord.resize(size_t(n));
+    controllo.Misura(n);
+    for (int r = 0; r < n; ++r) {
+        Elenco.Aggiungi(NomeNormalizzato(punti.LeggiTesto(r, campoNome)), r);
+        Est[size_t(r)] = punti.LeggiReale(r, campoEst);
+        Nord[size_t(r)] = punti.LeggiReale(r, campoNord);
+        controllo.Avanza(Tabella::Recno(r));
+        controllo.ControllaEsc();
+    }
 }
 
-int ElencoPunti::Cerca(const QString& nome) const {
-    const auto trovata = std::lower_bound(
-        Voci.begin(), Voci.end(), nome, [](const Voce& v, const QString& n) { return v.Nome < n; });
-    return trovata != Voci.end() && trovata->Nome == nome ? trovata->Riga : -1;
+int PuntiControllo::CampoModello(const QString& modello) const {
+    return ColonneModelli.contains(modello, Qt::CaseInsensitive) ? Punti.PosizioneCampo(modello)
+                                                                 : -1;
 }
 
-bool LeggiVerticeControllo(const PuntiControllo& punti, const QString& nome, const QString& modello,
-                           VerticeControllo& vertice) {
+bool PuntiControllo::LeggiVertice(const QString& nome, int campoModello,
+                                  VerticeControllo& vertice) const {
     vertice = {nome, 0, 0, QuotaSconosciuta};
-    const int riga = punti.Elenco.Cerca(nome);
+    const int riga = Elenco.Cerca(nome);
     if (riga < 0)
         return false;
-    vertice.X = punti.Punti.LeggiReale(riga, "EST");
-    vertice.Y = punti.Punti.LeggiReale(riga, "NORD");
-    if (!modello.isEmpty())
-        vertice.Z = punti.Punti.LeggiReale(riga, modello);
+    vertice.X = Est[size_t(riga)];
+    vertice.Y = Nord[size_t(riga)];
+    if (campoModello < 0)
+        return true;
+    auto quote = Quote.find(campoModello);
+    if (quote == Quote.end()) {
+        std::vector<double> valori(size_t(Punti.ContaRecord()));
+        for (int r = 0; r < Punti.ContaRecord(); ++r)
+            valori[size_t(r)] = Punti.LeggiReale(r, campoModello);
+        quote = Quote.insert(campoModello, std::move(valori));
+    }
+    vertice.Z = (*quote)[size_t(riga)];
     return true;
-}
-
-bool ModelloEsistente(const QStringList& modelli, const QString& modello) {
-    return modelli.contains(modello, Qt::CaseInsensitive);
 }
 
 void AccodaErroreImprevisto(QStringList& errori, const QString& apertura, const QString& motivo,
@@ -193,29 +283,19 @@ QString Linea(int riga) {
     return QString::number(Tabella::Recno(riga));
 }
 
-ElencoPunti CaricaElencoPunti(const Tabella& punti, ControlloDati& controllo) {
-    ElencoPunti elenco;
-    const int n = punti.ContaRecord();
-    controllo.Misura(n);
-    for (int r = 0; r < n; ++r) {
-        elenco.Aggiungi(NomeNormalizzato(punti.LeggiTesto(r, "NUM")), r);
-        controllo.Avanza(Tabella::Recno(r));
-        controllo.ControllaEsc();
-    }
-    elenco.Ordina();
-    return elenco;
-}
-
 // The rows in the order of the names in the fields, joined by a blank; false when the
 // table lacks one of them.
 bool OrdinaPerNomi(const Tabella& tabella, const QStringList& campi, std::vector<int>& ordine) {
-    for (const QString& campo : campi)
-        if (tabella.PosizioneCampo(campo) < 0)
+    std::vector<int> posizioni;
+    for (const QString& campo : campi) {
+        posizioni.push_back(tabella.PosizioneCampo(campo));
+        if (posizioni.back() < 0)
             return false;
+    }
     std::vector<QString> chiavi(tabella.ContaRecord());
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
         QStringList nomi;
-        for (const QString& campo : campi)
+        for (int campo : posizioni)
             nomi.append(NomeNormalizzato(tabella.LeggiTesto(r, campo)));
         chiavi[r] = nomi.join(' ');
     }
@@ -223,20 +303,30 @@ bool OrdinaPerNomi(const Tabella& tabella, const QStringList& campi, std::vector
     return true;
 }
 
-// False when the limit stopped the walk.
-bool PassoRighe(ControlloDati& controllo, const PuntiControllo& punti,
+// False when the limit stopped the walk. What the rows visited get is written also when Esc
+// stops it.
+bool PassoRighe(ControlloDati& controllo, const PuntiControllo& punti, Tabella& tabella,
                 const std::vector<int>& ordine, std::vector<VoceCoppie>* voci,
                 const DescrizioneControllo& d) {
     const int n = int(ordine.size());
+    ScrittureRighe scritture(tabella.ContaRecord(), CampoControllo(tabella, "TMP"),
+                             d.CampiScritti());
     controllo.Fase(d.FaseRighe, n);
-    for (int k = 0; k < n; ++k) {
-        d.ControllaRiga(controllo, punti, ordine[k], voci);
-        controllo.Avanza(k + 1);
-        if (controllo.OltreLimite())
-            return false;
-        controllo.ControllaEsc();
+    bool completo = true;
+    try {
+        for (int k = 0; k < n && completo; ++k) {
+            d.ControllaRiga(controllo, punti, ordine[k], scritture, voci);
+            controllo.Avanza(k + 1);
+            completo = !controllo.OltreLimite();
+            if (completo)
+                controllo.ControllaEsc();
+        }
+    } catch (const InterruzioneControllo&) {
+        scritture.Scrivi(tabella);
+        throw;
     }
-    return true;
+    scritture.Scrivi(tabella);
+    return completo;
 }
 
 // Rows farther apart than this share no point for any pair test, all of which work within
@@ -245,6 +335,7 @@ constexpr double MargineCoppie = 1e-3;
 
 void PassoCoppie(ControlloDati& controllo, Tabella& tabella, std::vector<VoceCoppie>& voci,
                  const DescrizioneControllo& d) {
+    const int tmp = CampoControllo(tabella, "TMP");
     std::stable_sort(voci.begin(), voci.end(), [](const VoceCoppie& a, const VoceCoppie& b) {
         return a.Scatola.MinX < b.Scatola.MinX;
     });
@@ -269,9 +360,9 @@ void PassoCoppie(ControlloDati& controllo, Tabella& tabella, std::vector<VoceCop
             if (messaggio.isEmpty())
                 continue;
             controllo.Segnala(messaggio, {Linea(a.Riga), Linea(b.Riga)},
-                              " (" + a.Nomi + " - " + b.Nomi + ")");
-            ScriviCodiceControllo(tabella, a.Riga, codice);
-            ScriviCodiceControllo(tabella, b.Riga, codice);
+                              " (" + d.Nomi(a.Indice) + " - " + d.Nomi(b.Indice) + ")");
+            ScriviCodiceControllo(tabella, a.Riga, tmp, codice);
+            ScriviCodiceControllo(tabella, b.Riga, tmp, codice);
         }
         controllo.Avanza(i + 1);
         if (controllo.OltreLimite())
@@ -294,13 +385,15 @@ int ControllaRigheConPunti(const QString& nomeLavoro, Tabella& tabella, bool cop
     controllo.ApriAttesa(Traduci(d.Caricamento));
     try {
         controllo.Intestazione(d.Intestazione, tabella.ContaRecord());
-        const PuntiControllo contesto{punti, LeggiModelliPunti(&punti, nomeLavoro),
-                                      CaricaElencoPunti(punti, controllo)};
+        const PuntiControllo contesto(punti, nomeLavoro, controllo);
         std::vector<int> ordine;
         if (!OrdinaPerNomi(tabella, d.CampiOrdine, ordine))
             return -1;
+        d.Prepara(tabella);
         std::vector<VoceCoppie> voci;
-        const bool completo = PassoRighe(controllo, contesto, ordine, coppie ? &voci : nullptr, d);
+        voci.reserve(coppie ? ordine.size() : 0);
+        const bool completo =
+            PassoRighe(controllo, contesto, tabella, ordine, coppie ? &voci : nullptr, d);
         punti.Chiudi();
         if (completo && coppie && controllo.Problemi() == 0)
             PassoCoppie(controllo, tabella, voci, d);

@@ -16,16 +16,16 @@
 //
 // The walks order rows in memory as the table engine's index on the same key would
 // (equal keys in record order); no index file is written.
+#include "platform/Tabella.h"
 #include "survey/jobs/VELGrigliaPiana.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <stdexcept>
 #include <vector>
-
-class Tabella;
 
 constexpr int RisultatoInterrotto = 255;
 constexpr int LimiteErroriControllo = 500;
@@ -75,40 +75,60 @@ class ControlloDati {
     int UltimoPercento = -1;
 };
 
-// TMP := codice and the deletion mark cleared; ErroreControllo when the table refuses.
-void ScriviCodiceControllo(Tabella& tabella, int riga, const QString& codice);
-void ScriviRealeControllo(Tabella& tabella, int riga, const QString& campo, double valore);
+// The position of a field the check writes; ErroreControllo when the table lacks it. Checks
+// find their fields once: a lookup by name for every row would cost more than the check.
+int CampoControllo(const Tabella& tabella, const QString& nome);
+// TMP (at `campoTmp`) := codice and the deletion mark cleared; ErroreControllo when the table
+// refuses.
+void ScriviCodiceControllo(Tabella& tabella, int riga, int campoTmp, const QString& codice);
+void ScriviRealeControllo(Tabella& tabella, int riga, const Campo& campo, double valore);
 
-// The rows in the order of the keys, equal keys in row order.
-std::vector<int> OrdinaPerChiavi(const std::vector<QString>& chiavi);
+// What a walk in key order writes into the rows (TMP's code and some numeric fields), kept
+// and written in row order when the walk ends or is stopped: a large table written row
+// after row stays in the cache, one written in the order of its names does not.
+class ScrittureRighe {
+  public:
+    // `campi`: the positions of the numeric fields each row receives, in order.
+    ScrittureRighe(int righe, int campoTmp, std::vector<int> campi = {});
+    // The code and, when there are numeric fields, their values in the order given above.
+    void Imposta(int riga, char codice, const double* valori = nullptr);
+    // Each row given a code gets its values and its code, and loses its deletion mark;
+    // ErroreControllo when the table refuses a value (the rows before it stay written).
+    void Scrivi(Tabella& tabella) const;
+
+  private:
+    int Tmp;
+    std::vector<int> Campi;
+    std::vector<char> Codici; // 0: nothing to write
+    std::vector<double> Valori;
+};
+
+// The rows in the order of the keys, equal keys in row order. `comePrecedente`, when given,
+// tells for each place of the order whether its key equals the one before.
+std::vector<int> OrdinaPerChiavi(const std::vector<QString>& chiavi,
+                                 std::vector<bool>* comePrecedente = nullptr);
 
 // The rows of a points table in the order of the xBase key
 // STRZERO(EST,25,5)+STRZERO(NORD,25,5), ties in row order: the order in which the checks
-// and repairs meet points at the same place. Empty when the table lacks EST or NORD.
-std::vector<int> OrdinaPerCoordinate(const Tabella& punti);
+// and repairs meet points at the same place. Empty when the table lacks EST or NORD. The
+// coordinates read on the way, by row, go to `est` and `nord` when given.
+std::vector<int> OrdinaPerCoordinate(const Tabella& punti, std::vector<double>* est = nullptr,
+                                     std::vector<double>* nord = nullptr);
 
-// The point names of a table held in memory, sorted: how a check finds the point a
-// triangle or a line names. Of two points with one name the earlier row is found.
+// The point names of a table held in memory: how a check finds the point a triangle or a
+// line names. Of two points with one name the earlier row is found.
 class ElencoPunti {
   public:
-    void Aggiungi(const QString& nome, int riga) { Voci.push_back({nome, riga}); }
-    void Ordina();
+    // Rows are given in table order.
+    void Aggiungi(const QString& nome, int riga) {
+        if (!Voci.contains(nome))
+            Voci.insert(nome, riga);
+    }
     // The row of the point named exactly `nome` (already trimmed and upper case), -1.
-    int Cerca(const QString& nome) const;
+    int Cerca(const QString& nome) const { return Voci.value(nome, -1); }
 
   private:
-    struct Voce {
-        QString Nome;
-        int Riga;
-    };
-    std::vector<Voce> Voci;
-};
-
-// The job's points as the checks of triangles and lines find their vertices in them.
-struct PuntiControllo {
-    const Tabella& Punti;
-    QStringList Modelli;
-    ElencoPunti Elenco;
+    QHash<QString, int> Voci;
 };
 
 // The end of a triangle or line as the checks see it.
@@ -116,12 +136,30 @@ struct VerticeControllo {
     QString Nome;
     double X = 0, Y = 0, Z = 0;
 };
-// The point named `nome`: its EST, NORD and value in the model column (999999.999 with an
-// empty model). False, with 0, 0, 999999.999, when no point bears the name.
-bool LeggiVerticeControllo(const PuntiControllo& punti, const QString& nome, const QString& modello,
-                           VerticeControllo& vertice);
-// The model columns of the points table, for the test that a row's model exists.
-bool ModelloEsistente(const QStringList& modelli, const QString& modello);
+
+// The job's points as the checks of triangles and lines find their vertices in them.
+class PuntiControllo {
+  public:
+    // Reads the names, East and North of every point; Esc is checked after each.
+    PuntiControllo(const Tabella& punti, const QString& nomeLavoro, ControlloDati& controllo);
+
+    const QStringList& Modelli() const { return ColonneModelli; }
+    // The position of the row's model column in the points table; -1 when the name is not
+    // one of its model columns.
+    int CampoModello(const QString& modello) const;
+    // The point named `nome`: its East, North and value in the model column at
+    // `campoModello` (999999.999 when it is -1). False, with 0, 0, 999999.999, when no
+    // point bears the name.
+    bool LeggiVertice(const QString& nome, int campoModello, VerticeControllo& vertice) const;
+
+  private:
+    const Tabella& Punti;
+    QStringList ColonneModelli;
+    ElencoPunti Elenco;
+    std::vector<double> Est, Nord;
+    // The values of each model column asked for, read once in row order.
+    mutable QHash<int, std::vector<double>> Quote;
+};
 
 // The three lines of an unexpected error: `apertura`, the reason between brackets and
 // `chiusura`.
@@ -132,9 +170,8 @@ void AccodaErroreImprevisto(QStringList& errori, const QString& apertura, const 
 struct VoceCoppie {
     int Indice = 0; // the check's own record of the row
     int Riga = 0;
-    QString Modello; // rows of different models are never compared
+    int Modello = -1; // the model column's position: rows of different models are never compared
     RettangoloPiano Scatola;
-    QString Nomi; // the names a pair message lists for it
 };
 
 // What a check of rows that name points of the job (triangles, lines) is made of.
@@ -147,13 +184,19 @@ struct DescrizioneControllo {
     const char* Imprevisto; // first and last line of an unexpected error
     const char* NonCompletato;
     QStringList CampiOrdine; // the names the rows are walked in the order of
-    // Checks and rewrites one row; with the pairs pass asked for, `voci` is not null and
-    // takes the row when it can be compared.
-    std::function<void(ControlloDati&, const PuntiControllo&, int riga,
+    // Finds the fields the rows need (ErroreControllo when one is missing).
+    std::function<void(const Tabella&)> Prepara;
+    // Checks one row and gives `scritture` what it must write; with the pairs pass asked
+    // for, `voci` is not null and takes the row when it can be compared.
+    std::function<void(ControlloDati&, const PuntiControllo&, int riga, ScrittureRighe& scritture,
                        std::vector<VoceCoppie>* voci)>
         ControllaRiga;
+    // The positions of the numeric fields a row receives (after Prepara).
+    std::function<std::vector<int>()> CampiScritti;
     // The pair message (code set) of the first test that holds, empty when none does.
     std::function<QString(const VoceCoppie& i, const VoceCoppie& j, QString& codice)> Confronta;
+    // The names a pair message lists for the row of the check's own record `indice`.
+    std::function<QString(int indice)> Nomi;
 };
 
 // Opens the job's points table, walks the rows in the order of their names, and, when

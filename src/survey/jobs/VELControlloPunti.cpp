@@ -32,52 +32,90 @@ struct Trovati {
 // Points of one name are adjacent in the order of the trimmed, upper-case names, so one
 // pass finds them. Names with blanks before them sort with their trimmed form, so that
 // " P1" and "P1" are reported together. False when the limit stopped the walk.
-bool ControllaNomi(Tabella& punti, ControlloDati& controllo, Trovati& trovati) {
+bool ControllaNomi(Tabella& punti, int campoNome, int tmp, ControlloDati& controllo,
+                   Trovati& trovati) {
     const int n = punti.ContaRecord();
     std::vector<QString> nomi(n);
     for (int r = 0; r < n; ++r)
-        nomi[r] = NomeNormalizzato(punti.LeggiTesto(r, "NUM"));
-    const std::vector<int> ordine = OrdinaPerChiavi(nomi);
+        nomi[r] = NomeNormalizzato(punti.LeggiTesto(r, campoNome));
+    std::vector<bool> uguali;
+    const std::vector<int> ordine = OrdinaPerChiavi(nomi, &uguali);
     controllo.Fase("Controllo nome punti...", n);
     const QString doppio = QStringLiteral("Punto con nome doppio alla linea %s");
-    for (int i = 0; i < n;) {
-        controllo.Avanza(i + 1);
-        const int testa = ordine[i];
-        ScriviCodiceControllo(punti, testa, " ");
-        int j = i + 1;
-        if (nomi[testa].isEmpty()) {
-            controllo.Segnala("Punto con nome vuoto alla linea %s", {Linea(testa)});
-            controllo.Separatore();
-            ScriviCodiceControllo(punti, testa, "1");
-            trovati.NomiVuoti = true;
-        } else {
-            for (; j < n && nomi[ordine[j]] == nomi[testa]; ++j) {
-                controllo.Segnala(doppio, {Linea(ordine[j])});
-                ScriviCodiceControllo(punti, ordine[j], "2");
-            }
-            if (j > i + 1) {
-                controllo.Segnala(doppio, {Linea(testa)});
+    ScrittureRighe codici(n, tmp);
+    try {
+        for (int i = 0; i < n;) {
+            controllo.Avanza(i + 1);
+            const int testa = ordine[i];
+            codici.Imposta(testa, ' ');
+            int j = i + 1;
+            if (nomi[testa].isEmpty()) {
+                controllo.Segnala("Punto con nome vuoto alla linea %s", {Linea(testa)});
                 controllo.Separatore();
-                ScriviCodiceControllo(punti, testa, "2");
-                trovati.NomiDoppi = true;
+                codici.Imposta(testa, '1');
+                trovati.NomiVuoti = true;
+            } else {
+                for (; j < n && uguali[j]; ++j) {
+                    controllo.Segnala(doppio, {Linea(ordine[j])});
+                    codici.Imposta(ordine[j], '2');
+                }
+                if (j > i + 1) {
+                    controllo.Segnala(doppio, {Linea(testa)});
+                    controllo.Separatore();
+                    codici.Imposta(testa, '2');
+                    trovati.NomiDoppi = true;
+                }
             }
+            i = j;
+            if (controllo.OltreLimite()) {
+                codici.Scrivi(punti);
+                return false;
+            }
+            controllo.ControllaEsc();
         }
-        i = j;
-        if (controllo.OltreLimite())
-            return false;
-        controllo.ControllaEsc();
+    } catch (const InterruzioneControllo&) {
+        codici.Scrivi(punti);
+        throw;
     }
+    codici.Scrivi(punti);
     return true;
 }
 
-// The models' values of a row, unknown ones included.
-std::vector<double> Quote(const Tabella& punti, int riga, const QStringList& modelli) {
-    std::vector<double> quote;
-    quote.reserve(modelli.size());
-    for (const QString& modello : modelli)
-        quote.push_back(punti.LeggiReale(riga, modello));
-    return quote;
-}
+// The points in the order of the position key, with what the walks read of them.
+struct PuntiOrdinati {
+    std::vector<double> Est, Nord; // by row
+    std::vector<int> Ordine;
+    std::vector<int> Modelli; // field positions of the model columns
+
+    explicit PuntiOrdinati(const Tabella& punti) : Ordine(OrdinaPerCoordinate(punti, &Est, &Nord)) {
+        for (const QString& modello : LeggiModelliPunti(&punti, QString()))
+            Modelli.push_back(punti.PosizioneCampo(modello));
+    }
+
+    // False when the table lacks EST or NORD.
+    bool Ordinati(const Tabella& punti) const {
+        return !Ordine.empty() || punti.ContaRecord() == 0;
+    }
+
+    // The end of the group of rows at the place of Ordine[i]: the first position after it.
+    int FineGruppo(int i) const {
+        const int testa = Ordine[i];
+        int j = i + 1;
+        while (j < int(Ordine.size()) && Est[Ordine[j]] == Est[testa] &&
+               Nord[Ordine[j]] == Nord[testa])
+            ++j;
+        return j;
+    }
+
+    // The models' values of a row, unknown ones included.
+    std::vector<double> Quote(const Tabella& punti, int riga) const {
+        std::vector<double> quote;
+        quote.reserve(Modelli.size());
+        for (int modello : Modelli)
+            quote.push_back(punti.LeggiReale(riga, modello));
+        return quote;
+    }
+};
 
 // Some model holds a known elevation equal on both.
 bool QuotaInComune(const std::vector<double>& a, const std::vector<double>& b) {
@@ -87,42 +125,29 @@ bool QuotaInComune(const std::vector<double>& a, const std::vector<double>& b) {
     return false;
 }
 
-bool StessaPosizione(const Tabella& punti, int a, int b) {
-    return punti.LeggiReale(a, "EST") == punti.LeggiReale(b, "EST") &&
-           punti.LeggiReale(a, "NORD") == punti.LeggiReale(b, "NORD");
-}
-
-// The end of the group of rows at the place of ordine[i]: the first position after it.
-int FineGruppo(const Tabella& punti, const std::vector<int>& ordine, int i) {
-    int j = i + 1;
-    while (j < int(ordine.size()) && StessaPosizione(punti, ordine[i], ordine[j]))
-        ++j;
-    return j;
-}
-
-void ControllaCoordinate(Tabella& punti, const std::vector<int>& ordine, ControlloDati& controllo,
+void ControllaCoordinate(Tabella& punti, const PuntiOrdinati& p, int tmp, ControlloDati& controllo,
                          Trovati& trovati) {
-    const QStringList modelli = LeggiModelliPunti(&punti, QString());
-    const int n = int(ordine.size());
+    const int n = int(p.Ordine.size());
     const QString uguali = QStringLiteral("Punto con coordinate uguali alla linea %s");
     const QString doppie = QStringLiteral("Punto con coordinate doppie alla linea %s");
     controllo.Fase("Controllo coordinate punti...", n);
     for (int i = 0; i < n;) {
         controllo.Avanza(i + 1);
-        const int testa = ordine[i];
-        const std::vector<double> quoteTesta = Quote(punti, testa, modelli);
-        const int fine = FineGruppo(punti, ordine, i);
+        const int testa = p.Ordine[i];
+        const int fine = p.FineGruppo(i);
         bool conUguali = false, conDoppie = false;
-        for (int j = i + 1; j < fine; ++j) {
-            const bool uguale = QuotaInComune(quoteTesta, Quote(punti, ordine[j], modelli));
-            controllo.Segnala(uguale ? uguali : doppie, {Linea(ordine[j])});
-            ScriviCodiceControllo(punti, ordine[j], uguale ? "4" : "3");
-            (uguale ? conUguali : conDoppie) = true;
-        }
-        if (conUguali || conDoppie) {
+        if (fine > i + 1) {
+            const std::vector<double> quoteTesta = p.Quote(punti, testa);
+            for (int j = i + 1; j < fine; ++j) {
+                const int riga = p.Ordine[j];
+                const bool uguale = QuotaInComune(quoteTesta, p.Quote(punti, riga));
+                controllo.Segnala(uguale ? uguali : doppie, {Linea(riga)});
+                ScriviCodiceControllo(punti, riga, tmp, uguale ? "4" : "3");
+                (uguale ? conUguali : conDoppie) = true;
+            }
             controllo.Segnala(conUguali ? uguali : doppie, {Linea(testa)});
             controllo.Separatore();
-            ScriviCodiceControllo(punti, testa, conUguali ? "4" : "3");
+            ScriviCodiceControllo(punti, testa, tmp, conUguali ? "4" : "3");
         }
         trovati.CoordinateUguali = trovati.CoordinateUguali || conUguali;
         trovati.CoordinateDoppie = trovati.CoordinateDoppie || conDoppie;
@@ -151,17 +176,17 @@ int EliminaRigheMarcate(Tabella& punti, const std::vector<bool>& elimina) {
 // `marca` chooses deleted and every other recalled, the table packed. 0 done; 1 when the
 // table lacks EST or NORD or could not be rewritten.
 int RiparaPunti(Tabella& punti,
-                const std::function<void(const std::vector<int>& ordine, ControlloDati& attesa,
+                const std::function<void(const PuntiOrdinati& p, ControlloDati& attesa,
                                          std::vector<bool>& elimina)>& marca) {
     QStringList nessuno;
     ControlloDati attesa(nessuno);
     attesa.ApriAttesa(Traduci("Eliminazione punti"));
-    const std::vector<int> ordine = OrdinaPerCoordinate(punti);
-    if (ordine.empty() && punti.ContaRecord() > 0)
+    const PuntiOrdinati p(punti);
+    if (!p.Ordinati(punti))
         return 1;
-    attesa.Misura(int(ordine.size()));
+    attesa.Misura(int(p.Ordine.size()));
     std::vector<bool> elimina(punti.ContaRecord(), false);
-    marca(ordine, attesa, elimina);
+    marca(p, attesa, elimina);
     return EliminaRigheMarcate(punti, elimina);
 }
 
@@ -176,13 +201,15 @@ int ControllaPunti(Tabella& punti, QStringList& errori) {
     Trovati trovati;
     try {
         controllo.Intestazione("Punti controllati: %s", n);
-        if (punti.PosizioneCampo("NUM") < 0)
+        const int campoNome = punti.PosizioneCampo("NUM");
+        if (campoNome < 0)
             return -1;
-        if (ControllaNomi(punti, controllo, trovati)) {
-            const std::vector<int> ordine = OrdinaPerCoordinate(punti);
-            if (ordine.empty())
+        const int tmp = CampoControllo(punti, "TMP");
+        if (ControllaNomi(punti, campoNome, tmp, controllo, trovati)) {
+            const PuntiOrdinati p(punti);
+            if (!p.Ordinati(punti))
                 return -1;
-            ControllaCoordinate(punti, ordine, controllo, trovati);
+            ControllaCoordinate(punti, p, tmp, controllo, trovati);
         }
         return trovati.Risultato();
     } catch (const InterruzioneControllo&) {
@@ -193,43 +220,43 @@ int ControllaPunti(Tabella& punti, QStringList& errori) {
 }
 
 int EliminaPuntiDoppi(Tabella& punti, int modo) {
-    const QStringList modelli = LeggiModelliPunti(&punti, QString());
-    return RiparaPunti(punti, [&](const std::vector<int>& ordine, ControlloDati& attesa,
+    return RiparaPunti(punti, [&](const PuntiOrdinati& p, ControlloDati& attesa,
                                   std::vector<bool>& elimina) {
-        for (int i = 0; i < int(ordine.size());) {
+        const int tmp = punti.PosizioneCampo("TMP");
+        for (int i = 0; i < int(p.Ordine.size());) {
             attesa.Avanza(i + 1);
-            const int fine = FineGruppo(punti, ordine, i);
+            const int fine = p.FineGruppo(i);
             // In mode 3 a point goes when a point kept at its place has its elevations.
-            std::vector<std::vector<double>> tenute{Quote(punti, ordine[i], modelli)};
+            std::vector<std::vector<double>> tenute{p.Quote(punti, p.Ordine[i])};
             for (int j = i + 1; j < fine; ++j) {
-                std::vector<double> quote = Quote(punti, ordine[j], modelli);
+                std::vector<double> quote = p.Quote(punti, p.Ordine[j]);
                 if (modo != 3 || std::find(tenute.begin(), tenute.end(), quote) != tenute.end()) {
-                    elimina[ordine[j]] = true;
-                    punti.ScriviTesto(ordine[j], "TMP", "*");
+                    elimina[p.Ordine[j]] = true;
+                    punti.ScriviTesto(p.Ordine[j], tmp, "*");
                 } else {
                     tenute.push_back(std::move(quote));
                 }
             }
             if (int(tenute.size()) < fine - i)
-                punti.ScriviTesto(ordine[i], "TMP", " ");
+                punti.ScriviTesto(p.Ordine[i], tmp, " ");
             i = fine;
         }
     });
 }
 
 int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza) {
-    return RiparaPunti(punti, [&](const std::vector<int>& ordine, ControlloDati& attesa,
+    return RiparaPunti(punti, [&](const PuntiOrdinati& p, ControlloDati& attesa,
                                   std::vector<bool>& elimina) {
-        const int n = int(ordine.size());
+        if (!(tolleranza > 0))
+            return;
+        const int n = int(p.Ordine.size());
         std::vector<double> est(n), nord(n);
         std::vector<RettangoloPiano> posizioni(n);
         for (int k = 0; k < n; ++k) {
-            est[k] = punti.LeggiReale(ordine[k], "EST");
-            nord[k] = punti.LeggiReale(ordine[k], "NORD");
+            est[k] = p.Est[p.Ordine[k]];
+            nord[k] = p.Nord[p.Ordine[k]];
             posizioni[k] = {est[k], nord[k], est[k], nord[k]};
         }
-        if (!(tolleranza > 0))
-            return;
         // Only points within the tolerance on both axes can be closer than it: the grid gives
         // those, and the distance decides as it would over every pair.
         std::vector<bool> marcati(n, false);
@@ -246,7 +273,7 @@ int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza) {
                     marcati[j] = true;
         }
         for (int k = 0; k < n; ++k)
-            elimina[ordine[k]] = marcati[k];
+            elimina[p.Ordine[k]] = marcati[k];
     });
 }
 
@@ -259,13 +286,13 @@ bool ControllaQuoteSconosciute(const Tabella* punti, const QString& percorso,
         punti = &propria;
     }
     bool risposta = true;
-    if (punti->Aperta() && punti->PosizioneCampo(modello) >= 0) {
+    if (const int campo = punti->PosizioneCampo(modello); punti->Aperta() && campo >= 0) {
         bool vivi = false;
         risposta = false;
         for (int r = 0; r < punti->ContaRecord() && !risposta; ++r)
             if (!punti->Cancellato(r)) {
                 vivi = true;
-                risposta = !QuotaConosciuta(punti->LeggiReale(r, modello));
+                risposta = !QuotaConosciuta(punti->LeggiReale(r, campo));
             }
         risposta = risposta || !vivi;
     }
@@ -281,14 +308,15 @@ bool CalcolaEstensionePunti(const Tabella* punti, const QString& nome, double& m
         propria.Apri(GlobaliLavoro.CartellaLavori + nome);
         punti = &propria;
     }
-    if (!punti->Aperta() || punti->PosizioneCampo("EST") < 0 || punti->PosizioneCampo("NORD") < 0)
+    const int campoEst = punti->PosizioneCampo("EST"), campoNord = punti->PosizioneCampo("NORD");
+    if (!punti->Aperta() || campoEst < 0 || campoNord < 0)
         return true;
     bool primo = true;
     RettangoloPiano estensione;
     for (int r = 0; r < punti->ContaRecord(); ++r) {
         if (punti->Cancellato(r))
             continue;
-        const double e = punti->LeggiReale(r, "EST"), n = punti->LeggiReale(r, "NORD");
+        const double e = punti->LeggiReale(r, campoEst), n = punti->LeggiReale(r, campoNord);
         if (primo)
             estensione = {e, n, e, n};
         estensione.Includi(e, n);

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -25,6 +26,20 @@ constexpr const char* CampiVertici[3][4] = {{"VERTICE_A", "XA", "YA", "ZA"},
                                             {"VERTICE_B", "XB", "YB", "ZB"},
                                             {"VERTICE_C", "XC", "YC", "ZC"}};
 constexpr const char* Lettere[3] = {"A", "B", "C"};
+
+// The positions of the fields the check reads and rewrites.
+struct CampiTriangoli {
+    int Vertici[3][4];
+    int Quota, Area, AreaInclinata;
+
+    explicit CampiTriangoli(const Tabella& t)
+        : Quota(CampoControllo(t, "QUOTA")), Area(CampoControllo(t, "AREA")),
+          AreaInclinata(CampoControllo(t, "AREA_INCL")) {
+        for (int k = 0; k < 3; ++k)
+            for (int c = 0; c < 4; ++c)
+                Vertici[k][c] = CampoControllo(t, CampiVertici[k][c]);
+    }
+};
 
 // A triangle for the sides pass: its vertices from West to East, as the sweep meets them.
 struct InfoTri {
@@ -83,14 +98,16 @@ QString ConfrontaTriangoli(const InfoTri& i, const InfoTri& j, QString& codice) 
 }
 
 // One triangle of the vertex pass, brought in step with its points.
-void ControllaVertici(Tabella& t, ControlloDati& controllo, const PuntiControllo& punti, int riga,
+void ControllaVertici(const Tabella& t, const CampiTriangoli& campi, ControlloDati& controllo,
+                      const PuntiControllo& punti, int riga, ScrittureRighe& scritture,
                       std::vector<VoceCoppie>* voci, std::vector<InfoTri>& info) {
-    QString modello = NomeNormalizzato(t.LeggiTesto(riga, "QUOTA"));
+    QString modello = NomeNormalizzato(t.LeggiTesto(riga, campi.Quota));
+    const int campoModello = punti.CampoModello(modello);
     std::array<VerticeControllo, 3> v;
     for (int k = 0; k < 3; ++k)
-        v[k].Nome = NomeNormalizzato(t.LeggiTesto(riga, CampiVertici[k][0]));
+        v[k].Nome = NomeNormalizzato(t.LeggiTesto(riga, campi.Vertici[k][0]));
     QString codice;
-    if (!ModelloEsistente(punti.Modelli, modello)) {
+    if (campoModello < 0) {
         controllo.Segnala("Triangolo riferito ad uno Strato/Modello (%s) inesistente alla "
                           "linea %s",
                           {modello, Linea(riga)});
@@ -102,7 +119,7 @@ void ControllaVertici(Tabella& t, ControlloDati& controllo, const PuntiControllo
         codice = "3";
     }
     for (int k = 0; k < 3; ++k)
-        if (!LeggiVerticeControllo(punti, v[k].Nome, modello, v[k])) {
+        if (!punti.LeggiVertice(v[k].Nome, campoModello, v[k])) {
             controllo.Segnala("Triangolo con Vertice %s (%s) sconosciuto alla linea %s",
                               {Lettere[k], v[k].Nome, Linea(riga)});
             codice = "1";
@@ -119,18 +136,13 @@ void ControllaVertici(Tabella& t, ControlloDati& controllo, const PuntiControllo
                           {Linea(riga)});
         codice = "5";
     }
-    for (int k = 0; k < 3; ++k) {
-        ScriviRealeControllo(t, riga, CampiVertici[k][1], v[k].X);
-        ScriviRealeControllo(t, riga, CampiVertici[k][2], v[k].Y);
-        ScriviRealeControllo(t, riga, CampiVertici[k][3], v[k].Z);
-    }
-    ScriviRealeControllo(t, riga, "AREA", pianta);
-    ScriviRealeControllo(t, riga, "AREA_INCL", inclinata);
-    ScriviCodiceControllo(t, riga, codice.isEmpty() ? " " : codice);
+    const double valori[11] = {v[0].X, v[0].Y, v[0].Z, v[1].X, v[1].Y,   v[1].Z,
+                               v[2].X, v[2].Y, v[2].Z, pianta, inclinata};
+    scritture.Imposta(riga, codice.isEmpty() ? ' ' : codice[0].toLatin1(), valori);
     if (!voci)
         return;
     const InfoTri& nuovo = info.emplace_back(v);
-    voci->push_back({int(info.size()) - 1, riga, modello, nuovo.Scatola(), nuovo.Nomi()});
+    voci->push_back({int(info.size()) - 1, riga, campoModello, nuovo.Scatola()});
 }
 
 } // namespace
@@ -138,6 +150,9 @@ void ControllaVertici(Tabella& t, ControlloDati& controllo, const PuntiControllo
 int ControllaTriangoli(const QString& nomeLavoro, Tabella& triangoli, bool lati,
                        QStringList& errori) {
     std::vector<InfoTri> info;
+    if (lati)
+        info.reserve(size_t(triangoli.ContaRecord()));
+    std::optional<CampiTriangoli> campi;
     DescrizioneControllo d{
         "Impossibile controllare i vertici e ricalcolare l'area e l'area inclinata!",
         "Caricamento vertici triangoli...",
@@ -147,13 +162,23 @@ int ControllaTriangoli(const QString& nomeLavoro, Tabella& triangoli, bool lati,
         "Attenzione: errore non previsto durante il controllo dei triangoli",
         "Non è possibile completare il controllo dei vertici",
         {"VERTICE_A", "VERTICE_B", "VERTICE_C"},
+        [&](const Tabella& tabella) { campi.emplace(tabella); },
         [&](ControlloDati& controllo, const PuntiControllo& punti, int riga,
-            std::vector<VoceCoppie>* voci) {
-            ControllaVertici(triangoli, controllo, punti, riga, voci, info);
+            ScrittureRighe& scritture, std::vector<VoceCoppie>* voci) {
+            ControllaVertici(triangoli, *campi, controllo, punti, riga, scritture, voci, info);
+        },
+        [&] {
+            std::vector<int> scritti;
+            for (const auto& vertice : campi->Vertici)
+                scritti.insert(scritti.end(), vertice + 1, vertice + 4);
+            scritti.push_back(campi->Area);
+            scritti.push_back(campi->AreaInclinata);
+            return scritti;
         },
         [&](const VoceCoppie& i, const VoceCoppie& j, QString& codice) {
             return ConfrontaTriangoli(info[i.Indice], info[j.Indice], codice);
-        }};
+        },
+        [&](int indice) { return info[size_t(indice)].Nomi(); }};
     return ControllaRigheConPunti(nomeLavoro, triangoli, lati, errori, d);
 }
 

@@ -37,27 +37,37 @@ double ValoreRicerca(double valore) {
     return QString::number(valore, 'g', 15).toDouble();
 }
 
-bool StessoModello(const Tabella& triangoli, int riga, const QString& modello) {
-    return NomeNormalizzato(triangoli.LeggiTesto(riga, "QUOTA")) == modello;
-}
-
 // The rows of the model's live triangles, in table order.
 std::vector<int> RigheModello(const Tabella& triangoli, const QString& modello) {
     const QString cercato = NomeNormalizzato(modello);
+    const int campo = triangoli.PosizioneCampo("QUOTA");
     std::vector<int> righe;
-    for (int r = 0; r < triangoli.ContaRecord(); ++r)
-        if (!triangoli.Cancellato(r) && StessoModello(triangoli, r, cercato))
+    for (int r = 0; r < triangoli.ContaRecord() && campo >= 0; ++r)
+        if (!triangoli.Cancellato(r) && NomeNormalizzato(triangoli.LeggiTesto(r, campo)) == cercato)
             righe.push_back(r);
     return righe;
 }
 
+// The positions of the vertex fields XA ... ZC.
+struct CampiVertici {
+    int Posizioni[9];
+
+    explicit CampiVertici(const Tabella& t) {
+        static const char* const nomi[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+        for (int k = 0; k < 9; ++k)
+            Posizioni[k] = t.PosizioneCampo(nomi[k]);
+    }
+};
+
 struct TriangoloPiano {
     double XA, YA, ZA, XB, YB, ZB, XC, YC, ZC;
 
-    TriangoloPiano(const Tabella& t, int r)
-        : XA(t.LeggiReale(r, "XA")), YA(t.LeggiReale(r, "YA")), ZA(t.LeggiReale(r, "ZA")),
-          XB(t.LeggiReale(r, "XB")), YB(t.LeggiReale(r, "YB")), ZB(t.LeggiReale(r, "ZB")),
-          XC(t.LeggiReale(r, "XC")), YC(t.LeggiReale(r, "YC")), ZC(t.LeggiReale(r, "ZC")) {}
+    TriangoloPiano(const Tabella& t, const CampiVertici& c, int r)
+        : XA(t.LeggiReale(r, c.Posizioni[0])), YA(t.LeggiReale(r, c.Posizioni[1])),
+          ZA(t.LeggiReale(r, c.Posizioni[2])), XB(t.LeggiReale(r, c.Posizioni[3])),
+          YB(t.LeggiReale(r, c.Posizioni[4])), ZB(t.LeggiReale(r, c.Posizioni[5])),
+          XC(t.LeggiReale(r, c.Posizioni[6])), YC(t.LeggiReale(r, c.Posizioni[7])),
+          ZC(t.LeggiReale(r, c.Posizioni[8])) {}
 
     bool Contiene(double x, double y) const {
         return ControllaPuntoInTriangolo(x, y, 0, XA, YA, 0, XB, YB, 0, XC, YC, 0);
@@ -75,27 +85,32 @@ struct IndiceTriangoli {
     quint64 Versione = 0;
     QString Modello;
     std::vector<int> Righe;
-    std::vector<TriangoloPiano> Triangoli;
+    std::vector<std::array<double, 6>> Piante; // XA, YA, XB, YB, XC, YC of each row
+    CampiVertici Campi;
     std::unique_ptr<GrigliaPiana> Griglia;
 
     IndiceTriangoli(const Tabella& triangoli, const QString& modello)
         : Origine(&triangoli), Versione(triangoli.Versione()), Modello(modello),
-          Righe(RigheModello(triangoli, modello)) {
+          Righe(RigheModello(triangoli, modello)), Campi(triangoli) {
         // The containment test accepts points within the geometric tolerance of a side; the
         // boxes take a far wider margin, which only adds candidates.
         constexpr double margine = 1e-3;
         constexpr double infinito = std::numeric_limits<double>::infinity();
         std::vector<RettangoloPiano> scatole;
-        Triangoli.reserve(Righe.size());
+        Piante.reserve(Righe.size());
         scatole.reserve(Righe.size());
         for (int r : Righe) {
-            const TriangoloPiano& t = Triangoli.emplace_back(triangoli, r);
-            if (CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0) == 0) {
+            std::array<double, 6>& v = Piante.emplace_back();
+            for (int k = 0; k < 3; ++k) {
+                v[2 * k] = triangoli.LeggiReale(r, Campi.Posizioni[3 * k]);
+                v[2 * k + 1] = triangoli.LeggiReale(r, Campi.Posizioni[3 * k + 1]);
+            }
+            if (CalcolaAreaTriangolo3D(v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0) == 0) {
                 scatole.push_back({-infinito, -infinito, infinito, infinito});
                 continue;
             }
-            RettangoloPiano s = RettangoloPiano::DaPunti(t.XA, t.YA, t.XB, t.YB);
-            s.Includi(t.XC, t.YC);
+            RettangoloPiano s = RettangoloPiano::DaPunti(v[0], v[1], v[2], v[3]);
+            s.Includi(v[4], v[5]);
             scatole.push_back(s.Allargato(margine));
         }
         Griglia = std::make_unique<GrigliaPiana>(std::move(scatole));
@@ -115,14 +130,15 @@ bool QuotaConosciuta(double quota) {
     return std::abs(quota - QuotaSconosciuta) > TolleranzaGeometrica;
 }
 
-QString NomeNormalizzato(const QString& nome) {
-    return nome.trimmed().toUpper();
+QString NomeNormalizzato(QString nome) {
+    return std::move(nome).trimmed().toUpper();
 }
 
 int CercaRigaPuntoNormalizzato(const Tabella& punti, const QString& nome) {
     const QString cercato = NomeNormalizzato(nome);
-    for (int riga = 0; riga < punti.ContaRecord(); ++riga)
-        if (!punti.Cancellato(riga) && NomeNormalizzato(punti.LeggiTesto(riga, "NUM")) == cercato)
+    const int campo = punti.PosizioneCampo("NUM");
+    for (int riga = 0; riga < punti.ContaRecord() && campo >= 0; ++riga)
+        if (!punti.Cancellato(riga) && NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato)
             return riga;
     return -1;
 }
@@ -231,8 +247,9 @@ bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, 
     double x = 0, y = 0, z = 0;
     CalcolaBaricentroTriangolo(x, y, z, xa, ya, za, xb, yb, zb, xc, yc, zc);
     const std::vector<int> righe = RigheModello(triangoli, modello);
+    const CampiVertici campi(triangoli);
     for (size_t k = 0; k < righe.size(); ++k)
-        if (TriangoloPiano(triangoli, righe[k]).Contiene(x, y)) {
+        if (TriangoloPiano(triangoli, campi, righe[k]).Contiene(x, y)) {
             ordinale = int(k) + 1;
             return true;
         }
@@ -245,8 +262,9 @@ bool LeggiQuoteTriangolo(const Tabella& triangoli, const QString& modello, doubl
     za = zb = zc = QuotaSconosciuta;
     const double cercati[6] = {ValoreRicerca(xa), ValoreRicerca(ya), ValoreRicerca(xb),
                                ValoreRicerca(yb), ValoreRicerca(xc), ValoreRicerca(yc)};
+    const CampiVertici campi(triangoli);
     for (int r : RigheModello(triangoli, modello)) {
-        const TriangoloPiano t(triangoli, r);
+        const TriangoloPiano t(triangoli, campi, r);
         const double letti[6] = {t.XA, t.YA, t.XB, t.YB, t.XC, t.YC};
         if (std::equal(std::begin(letti), std::end(letti), std::begin(cercati))) {
             za = t.ZA, zb = t.ZB, zc = t.ZC;
@@ -264,9 +282,12 @@ double CalcolaQuotaSuTriangoli(const Tabella& triangoli, const QString& modello,
     const IndiceTriangoli& indice = *UltimoIndice;
     std::vector<int> candidati;
     indice.Griglia->Cerca({est, nord, est, nord}, candidati);
-    for (int k : candidati)
-        if (indice.Triangoli[k].Contiene(est, nord))
-            return indice.Triangoli[k].Quota(est, nord);
+    for (int k : candidati) {
+        const auto& v = indice.Piante[size_t(k)];
+        if (ControllaPuntoInTriangolo(est, nord, 0, v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0))
+            return TriangoloPiano(triangoli, indice.Campi, indice.Righe[size_t(k)])
+                .Quota(est, nord);
+    }
     return QuotaSconosciuta;
 }
 

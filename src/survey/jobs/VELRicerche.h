@@ -20,7 +20,7 @@ class Tabella;
 bool QuotaConosciuta(double quota);
 
 // The name as the job store compares it: trimmed, upper case.
-QString NomeNormalizzato(const QString& nome);
+QString NomeNormalizzato(QString nome);
 
 // The first live row of the open points table whose NUM is the name (trimmed, upper case
 // on both sides); -1 when there is none.
