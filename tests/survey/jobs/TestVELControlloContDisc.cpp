@@ -3,8 +3,13 @@
 #include "survey/jobs/VELControlloContDisc.h"
 
 #include "support/TabelleLavoro.h"
+#include "survey/dtm/VELFunzioni.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -243,4 +248,93 @@ TEST_F(ControlloContDiscTest, EliminaLeLineeOrfaneComeLeVedeIlControllo) {
     EliminaContDiscOrfani();
     EXPECT_EQ(Colonna("PB").size(), 3);
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
+
+TEST_F(ControlloContDiscTest, LeCoppieSonoQuelleDelConfrontoDiOgniLineaSuccessiva) {
+    // Sixty short lines over a square, some sharing an end, some crossing, some coinciding.
+    Ricomincia();
+    QRandomGenerator casuale(17);
+    struct Estremo {
+        QString Nome;
+        double X, Y;
+    };
+    std::vector<std::pair<Estremo, Estremo>> linee;
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        // Millimetres, as the table keeps them.
+        const auto punto = [&](double x, double y) {
+            const Estremo e{"R" + QString::number(punti.ContaRecord() + 1),
+                            std::round(x * 1000) / 1000, std::round(y * 1000) / 1000};
+            ScriviPunti(punti, {{e.Nome, e.X, e.Y, {1}}});
+            return e;
+        };
+        for (int k = 0; k < 60; ++k) {
+            const double x = casuale.bounded(100.0), y = casuale.bounded(100.0);
+            const Estremo a = k % 5 == 4 ? linee[size_t(k - 3)].second : punto(x, y);
+            const Estremo b =
+                punto(a.X + casuale.bounded(40.0) - 20, a.Y + casuale.bounded(40.0) - 20);
+            linee.push_back({a, b});
+        }
+        linee.push_back({linee[7].second, linee[7].first});
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    Tabella tabella;
+    ASSERT_TRUE(tabella.Apri(File(".vec")));
+    for (const auto& [a, b] : linee) {
+        const int r = tabella.Aggiungi();
+        tabella.ScriviTesto(r, "PA", a.Nome);
+        tabella.ScriviTesto(r, "PB", b.Nome);
+        tabella.ScriviTesto(r, "TPL", "D");
+        tabella.ScriviTesto(r, "QUOTA", "QUOTA1");
+    }
+    ASSERT_TRUE(tabella.Chiudi());
+
+    // Every later line in the order of the western ends (ties in the order of the names)
+    // while its western end is not beyond the eastern end of the first.
+    const int n = int(linee.size());
+    std::vector<int> perNome(static_cast<size_t>(n));
+    std::iota(perNome.begin(), perNome.end(), 0);
+    const auto chiave = [&](int r) {
+        return linee[size_t(r)].first.Nome + " " + linee[size_t(r)].second.Nome;
+    };
+    std::stable_sort(perNome.begin(), perNome.end(),
+                     [&](int a, int b) { return chiave(a) < chiave(b); });
+    const auto ovest = [&](int r) {
+        const auto& [a, b] = linee[size_t(r)];
+        return b.X < a.X ? std::pair{b, a} : std::pair{a, b};
+    };
+    std::vector<int> ordine = perNome;
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](int a, int b) { return ovest(a).first.X < ovest(b).first.X; });
+    QStringList attese{"Contorni/Discontinuità controllati: " + QString::number(n),
+                       QString(8, ' ')};
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1;
+             j < n && ovest(ordine[size_t(j)]).first.X <= ovest(ordine[size_t(i)]).second.X; ++j) {
+            const auto [a1, b1] = ovest(ordine[size_t(i)]);
+            const auto [a2, b2] = ovest(ordine[size_t(j)]);
+            QString testo;
+            double x = 0, y = 0, xq = 0, yq = 0;
+            if (ConfrontaLineeNomi(a1.Nome, b1.Nome, a2.Nome, b2.Nome) ||
+                ConfrontaLineeCoordinate(a1.X, a1.Y, 1, b1.X, b1.Y, 1, a2.X, a2.Y, 1, b2.X, b2.Y,
+                                         1))
+                testo = "coincidenti";
+            else if (CalcolaIncrocioSegmentiDTM(x, y, xq, a1.X, a1.Y, b1.X, b1.Y, a2.X, a2.Y, b2.X,
+                                                b2.Y, yq) > 0 &&
+                     (std::abs(x - a1.X) > 1e-7 || std::abs(y - a1.Y) > 1e-7) &&
+                     (std::abs(x - b1.X) > 1e-7 || std::abs(y - b1.Y) > 1e-7))
+                testo = "intersecanti";
+            if (!testo.isEmpty())
+                attese.append(
+                    QString("Contorni/Discontinuità %1 alle linee %2 e %3 (%4,%5 - %6,%7)")
+                        .arg(testo)
+                        .arg(ordine[size_t(i)] + 1)
+                        .arg(ordine[size_t(j)] + 1)
+                        .arg(a1.Nome, b1.Nome, a2.Nome, b2.Nome));
+        }
+    ASSERT_GT(attese.size(), 12);
+    ASSERT_LT(attese.size(), 400);
+    EXPECT_EQ(Controlla(true), 1);
+    EXPECT_EQ(Errori, attese);
 }
