@@ -220,24 +220,30 @@ void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& 
                               0);
         return;
     }
+    const auto rifiutato = [&] {
+        MostraErrore(Traduci("Attenzione: il punto non è stato scritto.") + "\n" + punti.Errore(),
+                     MB_OK | MB_ICONERROR);
+    };
     const int trovata = perPosizione ? CercaPuntoVicino(punti, est, nord) : -1;
     if (trovata >= 0) {
-        if (Sovrascrivere(punti, trovata, modello, chiedi))
-            punti.ScriviReale(trovata, modello, quota);
+        if (Sovrascrivere(punti, trovata, modello, chiedi) &&
+            !punti.ScriviReale(trovata, modello, quota))
+            rifiutato();
         return;
     }
     const QString nuovo = nome.trimmed().isEmpty() ? NomePuntoLibero(punti) : nome.trimmed();
     const int riga = punti.Aggiungi();
-    if (riga < 0)
-        return;
-    punti.ScriviTesto(riga, "NUM", nuovo);
-    punti.ScriviReale(riga, "EST", est);
-    punti.ScriviReale(riga, "NORD", nord);
+    bool scritto = riga >= 0 && punti.ScriviTesto(riga, "NUM", nuovo) &&
+                   punti.ScriviReale(riga, "EST", est) && punti.ScriviReale(riga, "NORD", nord);
     if (const QString campoNota = CercaCampoNota(punti, modello.trimmed()); !campoNota.isEmpty())
-        punti.ScriviTesto(riga, campoNota, nota.trimmed());
+        scritto = scritto && punti.ScriviTesto(riga, campoNota, nota.trimmed());
     for (const QString& altro : LeggiModelliPunti(&punti, nomeLavoro))
-        punti.ScriviReale(riga, altro, QuotaSconosciuta);
-    punti.ScriviReale(riga, modello, quota);
+        scritto = scritto && punti.ScriviReale(riga, altro, QuotaSconosciuta);
+    if (scritto && punti.ScriviReale(riga, modello, quota))
+        return;
+    // A point with part of its values is no point: it leaves with the next pack.
+    rifiutato();
+    punti.Cancella(riga);
 }
 
 bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,

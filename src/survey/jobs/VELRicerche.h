@@ -45,7 +45,8 @@ double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString&
 // blank one, "X" and the first record number from the new row's on that no point bears;
 // every model 999999.999 but this one; the note into the model's note column when the
 // table has it. With `chiedi`, a known value is overwritten only after the user agrees.
-// A model column that the table lacks is reported and nothing is written.
+// A model column that the table lacks is reported and nothing is written; so is a value the
+// table refuses (too wide for its field), and a new point is then left marked deleted.
 void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
                       double nord, double quota, const QString& modello, const QString& nota,
                       bool perPosizione, bool chiedi);

@@ -125,13 +125,23 @@ TEST_F(RicercheTest, UnPuntoNuovoSenzaNomePrendeUnNomeLibero) {
     EXPECT_EQ(letti.Colonna("EST")[4], "3.0");
 }
 
-TEST_F(RicercheTest, ScriviQuotaSuUnModelloCheNonCeNonScriveNulla) {
+TEST_F(RicercheTest, ScriviQuotaRifiutataNonScriveNulla) {
     Tabella punti;
     ASSERT_TRUE(punti.Apri(File(".vew")));
     ScriviQuotaPunto(punti, "CAVA", "N", 1, 2, 42, "QUOTA5", "", true, true);
     EXPECT_EQ(punti.ContaRecord(), 3);
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("QUOTA5"));
+    // An elevation too wide for QUOTA1 (10 characters, 3 decimals), on a point and anew.
+    ScriviQuotaPunto(punti, "CAVA", "", 10, 20, 1e9, "QUOTA1", "", true, false);
+    EXPECT_EQ(punti.LeggiReale(0, "QUOTA1"), 5.5);
+    ScriviQuotaPunto(punti, "CAVA", "N", 1, 2, 1e9, "QUOTA1", "", true, false);
+    ASSERT_EQ(Ui.Messaggi.size(), 3);
+    for (int m = 1; m < 3; ++m)
+        EXPECT_TRUE(Ui.Messaggi[m].Testo.startsWith("Attenzione: il punto non è stato scritto.\n"))
+            << Ui.Messaggi[m].Testo.toStdString();
+    ASSERT_TRUE(punti.Chiudi());
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"), (QStringList{"P12", "P13", "P14"}));
 }
 
 TEST_F(RicercheTest, QuotaSuiTriangoli) {
