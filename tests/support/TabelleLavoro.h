@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -120,6 +121,23 @@ class TestConTabelleLavoro : public TestConLavori {
         ASSERT_TRUE(t.Chiudi());
     }
 
+    // The lines a check appended after its header and separator.
+    QStringList Segnalazioni() const { return Errori.mid(2); }
+
+    // The check (run on a new list) finds exactly `righe` after its header, with result 1
+    // (0 when there are none), and leaves `colonne` in the table `file` as python3-dbfread
+    // reads it.
+    void AttendiControllo(const std::function<int()>& controlla, const QStringList& righe,
+                          const QString& file,
+                          const std::vector<std::pair<QString, QStringList>>& colonne) {
+        Errori = {};
+        EXPECT_EQ(controlla(), righe.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Segnalazioni(), righe);
+        const TabellaLetta letti = LeggiDaFuori(file);
+        for (const auto& [campo, valori] : colonne)
+            EXPECT_EQ(letti.Colonna(campo), valori) << campo.toStdString();
+    }
+
     // The Esc key as the checks will poll it, one answer per poll.
     void Esc(std::initializer_list<bool> tasti) {
         Ui.TastiEsc.clear();
@@ -157,4 +175,6 @@ class TestConTabelleLavoro : public TestConLavori {
     static QStringList ColonnaDaFuori(const QString& file, const QString& campo) {
         return LeggiDaFuori(file).Colonna(campo);
     }
+
+    QStringList Errori; // the list the checks append to
 };

@@ -38,10 +38,7 @@ class ControlloContDiscTest : public TestConTabelleLavoro {
         return risultato;
     }
 
-    QStringList Segnalazioni() const { return Errori.mid(2); }
     QStringList Colonna(const char* campo) const { return ColonnaDaFuori(File(".vec"), campo); }
-
-    QStringList Errori;
 };
 
 } // namespace
@@ -101,13 +98,8 @@ TEST_F(ControlloContDiscTest, ErroriDiUnaLinea) {
         Modelli(2);
         PuntiBase();
         Linee({caso.Linea});
-        Errori = {};
-        EXPECT_EQ(Controlla(true), caso.Righe.isEmpty() ? 0 : 1);
-        EXPECT_EQ(Segnalazioni(), caso.Righe) << caso.Linea.Pb.toStdString();
-        const TabellaLetta letti = LeggiDaFuori(File(".vec"));
-        EXPECT_EQ(letti.Colonna("TMP"), QStringList{caso.Codice});
-        EXPECT_EQ(letti.Colonna("XB"), QStringList{caso.Xb});
-        EXPECT_EQ(letti.Colonna("ZB"), QStringList{caso.Zb});
+        AttendiControllo([&] { return Controlla(true); }, caso.Righe, File(".vec"),
+                         {{"TMP", {caso.Codice}}, {"XB", {caso.Xb}}, {"ZB", {caso.Zb}}});
     }
 }
 
@@ -138,10 +130,8 @@ TEST_F(ControlloContDiscTest, CoppieDiLineeDiUnoStessoModello) {
         PuntiBase();
         for (const LineaProva& linea : caso.Linee)
             Linee({linea});
-        Errori = {};
-        EXPECT_EQ(Controlla(true), caso.Righe.isEmpty() ? 0 : 1);
-        EXPECT_EQ(Segnalazioni(), caso.Righe);
-        EXPECT_EQ(Colonna("TMP"), caso.Codici);
+        AttendiControllo([&] { return Controlla(true); }, caso.Righe, File(".vec"),
+                         {{"TMP", caso.Codici}});
         Errori = {};
         EXPECT_EQ(Controlla(false), 0);
     }

@@ -17,6 +17,11 @@ const QString Separatore(8, ' ');
 
 class ControlloPuntiTest : public TestConTabelleLavoro {
   protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        Errori = {"riga del chiamante"};
+    }
+
     // Runs the check on the job's points table, closes it and keeps what it wrote.
     int Controlla() {
         Tabella punti;
@@ -37,8 +42,6 @@ class ControlloPuntiTest : public TestConTabelleLavoro {
             ScriviPunti(punti, {{"P" + QString::number(n), double(n), 0, {100}}});
         ASSERT_TRUE(punti.Chiudi());
     }
-
-    QStringList Errori{"riga del chiamante"};
 };
 
 } // namespace

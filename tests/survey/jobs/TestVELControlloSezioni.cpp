@@ -51,8 +51,6 @@ class ControlloSezioniTest : public TestConTabelleLavoro {
 
     static QStringList Colonna(const char* campo) { return ColonnaDaFuori(Sezione(), campo); }
     static TabellaLetta Letti() { return LeggiDaFuori(Sezione()); }
-
-    QStringList Errori;
 };
 
 } // namespace

@@ -20,12 +20,8 @@ class ControlloTriangoliTest : public TestConTabelleLavoro {
         return risultato;
     }
 
-    // The lines after the header and its separator.
-    QStringList Segnalazioni() const { return Errori.mid(2); }
     QStringList Colonna(const char* campo) const { return ColonnaDaFuori(File(".vet"), campo); }
     TabellaLetta Letti() const { return LeggiDaFuori(File(".vet")); }
-
-    QStringList Errori;
 };
 
 } // namespace
@@ -99,14 +95,9 @@ TEST_F(ControlloTriangoliTest, ErroriDeiVertici) {
                {"P3", 0, 4, {12, 20}},
                {"P4", 6, 0, {1, 20}}});
         Triangoli({caso.Triangolo});
-        Errori = {};
-        EXPECT_EQ(Controlla(true), caso.Righe.isEmpty() ? 0 : 1);
-        EXPECT_EQ(Segnalazioni(), caso.Righe);
-        const TabellaLetta letti = Letti();
-        EXPECT_EQ(letti.Colonna("TMP"), QStringList{caso.Codice});
-        EXPECT_EQ(letti.Colonna("XC"), QStringList{caso.Xc});
-        EXPECT_EQ(letti.Colonna("YC"), QStringList{caso.Yc});
-        EXPECT_EQ(letti.Colonna("ZC"), QStringList{caso.Zc});
+        AttendiControllo(
+            [&] { return Controlla(true); }, caso.Righe, File(".vet"),
+            {{"TMP", {caso.Codice}}, {"XC", {caso.Xc}}, {"YC", {caso.Yc}}, {"ZC", {caso.Zc}}});
     }
 }
 
@@ -151,10 +142,8 @@ TEST_F(ControlloTriangoliTest, CoppieDiTriangoliDiUnoStessoModello) {
                {"T1", 4, 4, {1, 2}}});
         for (const TriangoloProva& tri : caso.Triangoli)
             Triangoli({tri});
-        Errori = {};
-        EXPECT_EQ(Controlla(true), caso.Righe.isEmpty() ? 0 : 1);
-        EXPECT_EQ(Segnalazioni(), caso.Righe);
-        EXPECT_EQ(Colonna("TMP"), caso.Codici);
+        AttendiControllo([&] { return Controlla(true); }, caso.Righe, File(".vet"),
+                         {{"TMP", caso.Codici}});
         // Without the sides pass nothing of this is seen.
         Errori = {};
         EXPECT_EQ(Controlla(false), 0);
