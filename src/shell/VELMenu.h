@@ -8,6 +8,8 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/jobs/VELControlloContDisc.h"
+
 #include <QString>
 
 using InoltroRilievo = void (*)();
@@ -179,7 +181,7 @@ inline constexpr InoltroRilievo CancellaContDiscClick = nullptr;
 // CancellaContDiscTriangoliStrato (1)
 inline constexpr InoltroRilievo CancellaTriangoliClick = nullptr;
 // Asks, then EliminaContDiscPuntiUguali on the job's .vec.
-inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = nullptr;
+inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = CancellaContDiscPuntiUguali;
 inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = nullptr; // EsportaLavoroPalmare
 
 // "V&OLUMI"
