@@ -40,13 +40,13 @@ bool CaricaTriangoli(const QString& quota, std::vector<RTrian>& triangoli) {
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
         if (tabella.Cancellato(r) || !DelModello(tabella, r, quota))
             continue;
-        triangoli.push_back({tabella.LeggiTesto(r, "VERTICE_A"), tabella.LeggiTesto(r, "VERTICE_B"),
-                             tabella.LeggiTesto(r, "VERTICE_C"), tabella.LeggiReale(r, "XA"),
-                             tabella.LeggiReale(r, "YA"), tabella.LeggiReale(r, "ZA"),
-                             tabella.LeggiReale(r, "XB"), tabella.LeggiReale(r, "YB"),
-                             tabella.LeggiReale(r, "ZB"), tabella.LeggiReale(r, "XC"),
-                             tabella.LeggiReale(r, "YC"), tabella.LeggiReale(r, "ZC"),
-                             tabella.LeggiTesto(r, "QUOTA").trimmed()});
+        auto vertice = [&](const char* nome, const char* x, const char* y, const char* z) {
+            return VerticeFronte{tabella.LeggiTesto(r, nome), tabella.LeggiReale(r, x),
+                                 tabella.LeggiReale(r, y), tabella.LeggiReale(r, z)};
+        };
+        triangoli.push_back(
+            {vertice("VERTICE_A", "XA", "YA", "ZA"), vertice("VERTICE_B", "XB", "YB", "ZB"),
+             vertice("VERTICE_C", "XC", "YC", "ZC"), tabella.LeggiTesto(r, "QUOTA").trimmed()});
     }
     ChiudiTabella(tabella);
     return true;
@@ -84,20 +84,28 @@ bool RiscriviTriangoli(const QString& quota, const std::vector<RTrian>& triangol
                 tabella.Cancella(r);
         tabella.Compatta();
     }
-    const bool scritti = ScriviTriangoli(tabella, triangoli);
+    bool scritti = true;
+    for (const RTrian& t : triangoli)
+        scritti = scritti && ScriviTriangolo(tabella, t.A, t.B, t.C, t.Quota);
     return ChiudiTabella(tabella) == 0 && scritti;
 }
 
 void InCoppia(const RTrian& t, Pt1* p) {
-    p[0] = {t.XA, t.YA, t.ZA, t.NomeA};
-    p[1] = {t.XB, t.YB, t.ZB, t.NomeB};
-    p[2] = {t.XC, t.YC, t.ZC, t.NomeC};
+    for (const VerticeFronte* v : {&t.A, &t.B, &t.C})
+        *p++ = {v->X, v->Y, v->Z, v->Nome};
 }
 
+VerticeFronte Vertice(const Pt1& p) {
+    return {p.Nome, p.X, p.Y, p.Z};
+}
+
+// The triangle a, b, c stored counter-clockwise: a first, the other two turned round when
+// they run clockwise.
 void DaVertici(RTrian& t, const Pt1& a, const Pt1& b, const Pt1& c) {
-    t.NomeA = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z;
-    t.NomeB = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z;
-    t.NomeC = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z;
+    const bool orario = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X) < 0;
+    t.A = Vertice(a);
+    t.B = Vertice(orario ? c : b);
+    t.C = Vertice(orario ? b : c);
 }
 
 // The triangles by the plan position of their vertices, in cells of a millimetre: two
@@ -134,7 +142,7 @@ class IndiceVertici {
 
   private:
     static std::array<std::pair<double, double>, 3> Vertici(const RTrian& t) {
-        return {{{t.XA, t.YA}, {t.XB, t.YB}, {t.XC, t.YC}}};
+        return {{{t.A.X, t.A.Y}, {t.B.X, t.B.Y}, {t.C.X, t.C.Y}}};
     }
     static qint64 Cella(double v) { return qint64(std::floor(v * 1000)); }
     // Two cells may share a key: their triangles are only offered together, never lost.
@@ -145,7 +153,11 @@ class IndiceVertici {
 };
 
 double Schiacciamento(const RTrian& t) {
-    return CalcolaSchiacciamento(t.XA, t.YA, t.XB, t.YB, t.XC, t.YC);
+    return CalcolaSchiacciamento(t.A.X, t.A.Y, t.B.X, t.B.Y, t.C.X, t.C.Y);
+}
+
+QString ChiaveCoppia(const QString& nome1, const QString& nome2) {
+    return nome1 < nome2 ? nome1 + QChar(0x1f) + nome2 : nome2 + QChar(0x1f) + nome1;
 }
 
 } // namespace
@@ -182,6 +194,121 @@ bool DiagonaleAmmessa(const QString& nome1, const QString& nome2, const QString&
     return true;
 }
 
+IndiceDiscontinuita::IndiceDiscontinuita(const std::vector<ContDisc>& discontinuita)
+    : Discontinuita(discontinuita), Viste(discontinuita.size(), 0) {
+    std::vector<std::vector<int>> perModello;
+    for (int i = 0; i < int(discontinuita.size()); ++i) {
+        const QString quota = discontinuita[size_t(i)].Quota.toUpper();
+        auto modello = std::find_if(Modelli.begin(), Modelli.end(),
+                                    [&](const Modello& m) { return m.Quota == quota; });
+        if (modello == Modelli.end()) {
+            Modelli.push_back({});
+            Modelli.back().Quota = quota;
+            perModello.emplace_back();
+            modello = Modelli.end() - 1;
+        }
+        perModello[size_t(modello - Modelli.begin())].push_back(i);
+    }
+    for (size_t m = 0; m < Modelli.size(); ++m) {
+        Modello& modello = Modelli[m];
+        const std::vector<int>& linee = perModello[m];
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t k = 0; k < linee.size(); ++k) {
+            const ContDisc& d = discontinuita[size_t(linee[k])];
+            const double ax = std::min(d.XA, d.XB), bx = std::max(d.XA, d.XB);
+            const double ay = std::min(d.YA, d.YB), by = std::max(d.YA, d.YB);
+            if (k == 0)
+                x0 = ax, x1 = bx, y0 = ay, y1 = by;
+            x0 = std::min(x0, ax), x1 = std::max(x1, bx);
+            y0 = std::min(y0, ay), y1 = std::max(y1, by);
+        }
+        for (auto i = linee.rbegin(); i != linee.rend(); ++i) {
+            const ContDisc& d = discontinuita[size_t(*i)];
+            modello.Coppie.insert(ChiaveCoppia(d.A, d.B), *i); // the first in load order stays
+        }
+        const double w = std::max(x1 - x0, 1e-6), h = std::max(y1 - y0, 1e-6);
+        const double celle = std::max(1.0, double(linee.size()));
+        modello.Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
+        modello.X0 = x0, modello.Y0 = y0;
+        modello.Colonne = std::min(int(w / modello.Passo) + 1, 4096);
+        modello.Righe = std::min(int(h / modello.Passo) + 1, 4096);
+        modello.Inizio.assign(size_t(modello.Colonne) * size_t(modello.Righe) + 1, 0);
+        // Each line in the cells its extent meets, widened by a margin beyond the
+        // tolerance of the crossing test.
+        auto celleDi = [&](const ContDisc& d, auto visita) {
+            const double margine = 1e-6;
+            const int c0 = std::clamp(int((std::min(d.XA, d.XB) - margine - x0) / modello.Passo), 0,
+                                      modello.Colonne - 1);
+            const int c1 = std::clamp(int((std::max(d.XA, d.XB) + margine - x0) / modello.Passo), 0,
+                                      modello.Colonne - 1);
+            const int r0 = std::clamp(int((std::min(d.YA, d.YB) - margine - y0) / modello.Passo), 0,
+                                      modello.Righe - 1);
+            const int r1 = std::clamp(int((std::max(d.YA, d.YB) + margine - y0) / modello.Passo), 0,
+                                      modello.Righe - 1);
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    visita(size_t(r) * size_t(modello.Colonne) + size_t(c));
+        };
+        for (int i : linee)
+            celleDi(discontinuita[size_t(i)], [&](size_t cella) { ++modello.Inizio[cella + 1]; });
+        for (size_t c = 1; c < modello.Inizio.size(); ++c)
+            modello.Inizio[c] += modello.Inizio[c - 1];
+        modello.Linee.assign(size_t(modello.Inizio.back()), 0);
+        std::vector<int> posto(modello.Inizio.begin(), modello.Inizio.end() - 1);
+        for (int i : linee)
+            celleDi(discontinuita[size_t(i)],
+                    [&](size_t cella) { modello.Linee[size_t(posto[cella]++)] = i; });
+    }
+}
+
+const IndiceDiscontinuita::Modello* IndiceDiscontinuita::Cerca(const QString& quota) const {
+    const QString chiave = quota.trimmed().toUpper();
+    for (const Modello& m : Modelli)
+        if (m.Quota == chiave)
+            return &m;
+    return nullptr;
+}
+
+bool IndiceDiscontinuita::Ammessa(const QString& nome1, const QString& nome2, const QString& quota,
+                                  double x1, double y1, double x2, double y2) const {
+    const Modello* modello = Cerca(quota);
+    if (!modello)
+        return true;
+    // The answer is the scan's: that of the first line in load order that joins the two
+    // names or that the diagonal crosses.
+    const int primaCoppia = modello->Coppie.value(ChiaveCoppia(nome1, nome2), -1);
+    int primaIncrociata = -1;
+    // Lines after the first that decides cannot change the answer.
+    int limite = primaCoppia >= 0 ? primaCoppia : int(Discontinuita.size());
+    ++Timbro;
+    const double margine = 1e-6;
+    const int c0 = std::clamp(int((std::min(x1, x2) - margine - modello->X0) / modello->Passo), 0,
+                              modello->Colonne - 1);
+    const int c1 = std::clamp(int((std::max(x1, x2) + margine - modello->X0) / modello->Passo), 0,
+                              modello->Colonne - 1);
+    const int r0 = std::clamp(int((std::min(y1, y2) - margine - modello->Y0) / modello->Passo), 0,
+                              modello->Righe - 1);
+    const int r1 = std::clamp(int((std::max(y1, y2) + margine - modello->Y0) / modello->Passo), 0,
+                              modello->Righe - 1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const size_t cella = size_t(r) * size_t(modello->Colonne) + size_t(c);
+            for (int k = modello->Inizio[cella]; k < modello->Inizio[cella + 1]; ++k) {
+                const int i = modello->Linee[size_t(k)];
+                // The cell lists its lines in load order: the rest come after one found.
+                if (i >= limite)
+                    break;
+                if (Viste[size_t(i)] == Timbro)
+                    continue;
+                Viste[size_t(i)] = Timbro;
+                const ContDisc& d = Discontinuita[size_t(i)];
+                if (ControllaIntersezioneSegmenti(x1, y1, x2, y2, d.XA, d.YA, d.XB, d.YB))
+                    primaIncrociata = limite = i;
+            }
+        }
+    return primaIncrociata < 0;
+}
+
 int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                             const std::vector<ContDisc>& discontinuita, double fattore,
                             CProgressBar* barra) {
@@ -192,6 +319,7 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
     int scambi = 0;
     if (barra)
         barra->ImpostaMassimoBarra2(double(triangoli.size()) - 1);
+    const IndiceDiscontinuita linee(discontinuita);
     IndiceVertici indice;
     for (size_t t = 0; t < triangoli.size(); ++t)
         indice.Aggiungi(triangoli[t], int(t));
@@ -239,8 +367,7 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                 continue;
             if (!ControllaIntersezioneSegmenti(j.X, j.Y, k.X, k.Y, a.X, a.Y, i.X, i.Y))
                 continue;
-            if (!DiagonaleAmmessa(a.Nome, i.Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y,
-                                  discontinuita))
+            if (!linee.Ammessa(a.Nome, i.Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y))
                 continue;
             const Pt1 va = a, vi = i, vj = j, vk = k;
             indice.Togli(triangoli[s], int(s));
