@@ -90,66 +90,144 @@ bool RiscriviTriangoli(const QString& quota, const std::vector<RTrian>& triangol
     return ChiudiTabella(tabella) == 0 && scritti;
 }
 
-void InCoppia(const RTrian& t, Pt1* p) {
-    for (const VerticeFronte* v : {&t.A, &t.B, &t.C})
-        *p++ = {v->X, v->Y, v->Z, v->Nome};
-}
-
-VerticeFronte Vertice(const Pt1& p) {
-    return {p.Nome, p.X, p.Y, p.Z};
-}
-
 // The triangle a, b, c stored counter-clockwise: a first, the other two turned round when
 // they run clockwise.
-void DaVertici(RTrian& t, const Pt1& a, const Pt1& b, const Pt1& c) {
+void DaVertici(RTrian& t, const VerticeFronte& a, const VerticeFronte& b, const VerticeFronte& c) {
     const bool orario = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X) < 0;
-    t.A = Vertice(a);
-    t.B = Vertice(orario ? c : b);
-    t.C = Vertice(orario ? b : c);
+    t.A = a;
+    t.B = orario ? c : b;
+    t.C = orario ? b : c;
 }
 
 // The triangles by the plan position of their vertices, in cells of a millimetre: two
-// vertices within the tolerance of each other lie in the same or in neighbouring cells,
-// so the triangles that may share a side with one are found without a scan.
+// vertices within the tolerance of each other lie in the same cell or in cells that the
+// tolerance reaches, so the triangles that may share a side with one are found without a
+// scan. A swap only regroups four vertices that are there already, so the cells are known
+// from the start: each gets a number and room for its triangles.
 class IndiceVertici {
   public:
+    explicit IndiceVertici(const std::vector<RTrian>& triangoli) {
+        // About one vertex for two triangles: the table grows if they share fewer.
+        size_t posti = 16;
+        while (posti < triangoli.size() + 16)
+            posti *= 2;
+        Chiavi.assign(posti, {0, 0, -1});
+        std::vector<int> conta;
+        for (const RTrian& t : triangoli)
+            for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
+                const int numero = Numero(Cella(v->X), Cella(v->Y), true);
+                if (numero >= int(conta.size()))
+                    conta.push_back(0);
+                ++conta[size_t(numero)];
+            }
+        // Room for the triangles a cell has, and a few more that swaps may bring.
+        Inizio.assign(conta.size() + 1, 0);
+        for (size_t c = 0; c < conta.size(); ++c)
+            Inizio[c + 1] = Inizio[c] + conta[c] + Margine;
+        Quanti.assign(conta.size(), 0);
+        Voci.assign(size_t(Inizio.back()), -1);
+        for (size_t t = 0; t < triangoli.size(); ++t)
+            Aggiungi(triangoli[t], int(t));
+    }
     void Aggiungi(const RTrian& t, int id) {
-        for (const auto& [x, y] : Vertici(t))
-            Celle[Chiave(Cella(x), Cella(y))].push_back(id);
+        for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
+            const size_t c = size_t(Numero(Cella(v->X), Cella(v->Y), false));
+            if (Quanti[c] < Inizio[c + 1] - Inizio[c])
+                Voci[size_t(Inizio[c] + Quanti[c]++)] = id;
+            else
+                Oltre[int(c)].push_back(id);
+        }
     }
     void Togli(const RTrian& t, int id) {
-        for (const auto& [x, y] : Vertici(t))
-            std::erase(Celle[Chiave(Cella(x), Cella(y))], id);
+        for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
+            const size_t c = size_t(Numero(Cella(v->X), Cella(v->Y), false));
+            const auto oltre = Oltre.find(int(c));
+            if (oltre != Oltre.end() && std::erase(oltre->second, id) > 0)
+                continue;
+            int* da = Voci.data() + Inizio[c];
+            int* a = da + Quanti[c];
+            int* trovato = std::find(da, a, id);
+            if (trovato != a) {
+                *trovato = a[-1];
+                --Quanti[c];
+            }
+        }
     }
-    // The triangles after `id` with a vertex near one of its vertices, in list order.
+    // The triangles after `id` with a vertex within the tolerance's reach of one of its
+    // vertices, in list order.
     void Vicini(const RTrian& t, int id, std::vector<int>& trovati) const {
         trovati.clear();
-        for (const auto& [x, y] : Vertici(t)) {
-            const qint64 cx = Cella(x), cy = Cella(y);
-            for (qint64 dx = -1; dx <= 1; ++dx)
-                for (qint64 dy = -1; dy <= 1; ++dy) {
-                    const auto cella = Celle.find(Chiave(cx + dx, cy + dy));
-                    if (cella == Celle.end())
+        for (const VerticeFronte* v : {&t.A, &t.B, &t.C})
+            for (qint64 cx = Cella(v->X - Portata); cx <= Cella(v->X + Portata); ++cx)
+                for (qint64 cy = Cella(v->Y - Portata); cy <= Cella(v->Y + Portata); ++cy) {
+                    const int c = Cerca(cx, cy);
+                    if (c < 0)
                         continue;
-                    for (int altro : cella->second)
-                        if (altro > id)
-                            trovati.push_back(altro);
+                    for (int k = Inizio[size_t(c)]; k < Inizio[size_t(c)] + Quanti[size_t(c)]; ++k)
+                        if (Voci[size_t(k)] > id)
+                            trovati.push_back(Voci[size_t(k)]);
+                    if (const auto oltre = Oltre.find(c); oltre != Oltre.end())
+                        for (int altro : oltre->second)
+                            if (altro > id)
+                                trovati.push_back(altro);
                 }
-        }
         std::sort(trovati.begin(), trovati.end());
         trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
     }
 
   private:
-    static std::array<std::pair<double, double>, 3> Vertici(const RTrian& t) {
-        return {{{t.A.X, t.A.Y}, {t.B.X, t.B.Y}, {t.C.X, t.C.Y}}};
-    }
+    static constexpr int Margine = 4;
+    // Beyond the tolerance of LatiCoincidenti, with room for rounding.
+    static constexpr double Portata = 2 * TolleranzaGeometrica;
+    struct Chiave {
+        qint64 X, Y;
+        int Numero;
+    };
     static qint64 Cella(double v) { return qint64(std::floor(v * 1000)); }
-    // Two cells may share a key: their triangles are only offered together, never lost.
-    static quint64 Chiave(qint64 cx, qint64 cy) {
-        return quint64(cx) * 0x9E3779B97F4A7C15ULL ^ quint64(cy);
+    size_t Inizio0(qint64 x, qint64 y) const {
+        return size_t((quint64(x) * 0x9E3779B97F4A7C15ULL) ^ (quint64(y) * 0xC2B2AE3D27D4EB4FULL)) &
+               (Chiavi.size() - 1);
     }
-    std::unordered_map<quint64, std::vector<int>> Celle;
+    int Cerca(qint64 x, qint64 y) const {
+        for (size_t s = Inizio0(x, y);; s = (s + 1) & (Chiavi.size() - 1)) {
+            if (Chiavi[s].Numero < 0)
+                return -1;
+            if (Chiavi[s].X == x && Chiavi[s].Y == y)
+                return Chiavi[s].Numero;
+        }
+    }
+    // The cell's number; a new one when `nuova` is allowed (the cells are all made first).
+    int Numero(qint64 x, qint64 y, bool nuova) {
+        for (size_t s = Inizio0(x, y);; s = (s + 1) & (Chiavi.size() - 1)) {
+            if (Chiavi[s].Numero < 0) {
+                if (!nuova)
+                    return -1;
+                if (2 * size_t(Celle + 1) > Chiavi.size()) {
+                    Ingrandisci();
+                    return Numero(x, y, nuova);
+                }
+                Chiavi[s] = {x, y, Celle++};
+                return Chiavi[s].Numero;
+            }
+            if (Chiavi[s].X == x && Chiavi[s].Y == y)
+                return Chiavi[s].Numero;
+        }
+    }
+    void Ingrandisci() {
+        std::vector<Chiave> vecchie(Chiavi.size() * 2, {0, 0, -1});
+        vecchie.swap(Chiavi);
+        for (const Chiave& c : vecchie)
+            if (c.Numero >= 0) {
+                size_t s = Inizio0(c.X, c.Y);
+                while (Chiavi[s].Numero >= 0)
+                    s = (s + 1) & (Chiavi.size() - 1);
+                Chiavi[s] = c;
+            }
+    }
+    std::vector<Chiave> Chiavi;
+    int Celle = 0;
+    std::vector<int> Inizio, Quanti, Voci;
+    std::unordered_map<int, std::vector<int>> Oltre; // the triangles beyond a cell's room
 };
 
 double Schiacciamento(const RTrian& t) {
@@ -175,8 +253,12 @@ double CalcolaSchiacciamento(double x1, double y1, double x2, double y2, double 
 
 bool LatiCoincidenti(const Pt1 coppia[6], int i1, int i2, int j1, int j2) {
     auto in = [&](int j, int i) {
-        return CalcolaDistanza2D(coppia[j - 1].X, coppia[j - 1].Y, coppia[i - 1].X,
-                                 coppia[i - 1].Y) <= TolleranzaGeometrica;
+        const Pt1 &p = coppia[j - 1], &q = coppia[i - 1];
+        // Far apart on either axis: no need of the distance.
+        if (std::abs(p.X - q.X) > 10 * TolleranzaGeometrica ||
+            std::abs(p.Y - q.Y) > 10 * TolleranzaGeometrica)
+            return false;
+        return CalcolaDistanza2D(p.X, p.Y, q.X, q.Y) <= TolleranzaGeometrica;
     };
     return (in(j1, i1) && in(j2, i2)) || (in(j2, i1) && in(j1, i2));
 }
@@ -320,9 +402,7 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
     if (barra)
         barra->ImpostaMassimoBarra2(double(triangoli.size()) - 1);
     const IndiceDiscontinuita linee(discontinuita);
-    IndiceVertici indice;
-    for (size_t t = 0; t < triangoli.size(); ++t)
-        indice.Aggiungi(triangoli[t], int(t));
+    IndiceVertici indice(triangoli);
     std::vector<int> vicini;
     for (size_t s = 0; s < triangoli.size(); ++s) {
         if (barra) {
@@ -343,9 +423,12 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
         for (const int u : vicini) {
             if (triangoli[u].Quota != triangoli[s].Quota)
                 continue;
+            // The pair's coordinates; the names are taken only for a swap.
+            const VerticeFronte* v[6] = {&triangoli[s].A, &triangoli[s].B, &triangoli[s].C,
+                                         &triangoli[u].A, &triangoli[u].B, &triangoli[u].C};
             Pt1 p[6];
-            InCoppia(triangoli[s], p);
-            InCoppia(triangoli[u], p + 3);
+            for (int k = 0; k < 6; ++k)
+                p[k].X = v[k]->X, p[k].Y = v[k]->Y, p[k].Z = v[k]->Z;
             int primo = -1, secondo = -1;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
@@ -355,10 +438,9 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
             if (primo < 0)
                 continue;
             const double fu = Schiacciamento(triangoli[u]);
-            const Pt1& a = p[LatiPrimo[primo][2] - 1];
-            const Pt1& j = p[LatiPrimo[primo][0] - 1];
-            const Pt1& k = p[LatiPrimo[primo][1] - 1];
-            const Pt1& i = p[LatiSecondo[secondo][2] - 1];
+            const int ia = LatiPrimo[primo][2] - 1, ij = LatiPrimo[primo][0] - 1;
+            const int ik = LatiPrimo[primo][1] - 1, ii = LatiSecondo[secondo][2] - 1;
+            const Pt1 &a = p[ia], &j = p[ij], &k = p[ik], &i = p[ii];
             const double nuovo = std::min(CalcolaSchiacciamento(a.X, a.Y, i.X, i.Y, j.X, j.Y),
                                           CalcolaSchiacciamento(a.X, a.Y, i.X, i.Y, k.X, k.Y));
             // Only a strict improvement: equal values would swap the pair back and forth on
@@ -367,9 +449,9 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                 continue;
             if (!ControllaIntersezioneSegmenti(j.X, j.Y, k.X, k.Y, a.X, a.Y, i.X, i.Y))
                 continue;
-            if (!linee.Ammessa(a.Nome, i.Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y))
+            if (!linee.Ammessa(v[ia]->Nome, v[ii]->Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y))
                 continue;
-            const Pt1 va = a, vi = i, vj = j, vk = k;
+            const VerticeFronte va = *v[ia], vi = *v[ii], vj = *v[ij], vk = *v[ik];
             indice.Togli(triangoli[s], int(s));
             indice.Togli(triangoli[u], u);
             DaVertici(triangoli[s], va, vi, vj);

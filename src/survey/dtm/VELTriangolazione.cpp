@@ -980,6 +980,7 @@ class Triangolatore {
             l.RigaA = RigaVertice(l.A, l.XA, l.YA, l.ZA);
             l.RigaB = RigaVertice(l.B, l.XB, l.YB, l.ZB);
         }
+        SegnaPuntiSulleLinee();
     }
 
     // The triangles go to `modello` as they are made; its vertex table follows (Consegna).
@@ -1034,6 +1035,31 @@ class Triangolatore {
     }
 
   private:
+    // A point on a boundary side or on a break line (within the tolerance), but no end of
+    // any: the side is one edge and the point lies on it, so no triangle can take it. It is
+    // never offered, and a triangle with a side along the line does not cover it: on the
+    // boundary it stays out of the model as the boundary drawn through it says; on a break
+    // line the check of the finished model names it.
+    void SegnaPuntiSulleLinee() {
+        SullaLinea.assign(Punti.size(), 0);
+        std::vector<char> estremo(Vertici.size(), 0);
+        for (const Lato& l : Originali)
+            estremo[size_t(l.A)] = estremo[size_t(l.B)] = 1;
+        for (const Lato& l : Originali) {
+            const Scatola riquadro{std::min(l.XA, l.XB) - Tol, std::min(l.YA, l.YB) - Tol,
+                                   std::max(l.XA, l.XB) + Tol, std::max(l.YA, l.YB) + Tol};
+            Griglia.Qualcuno(
+                riquadro, [](const Scatola&) { return true; },
+                [&](const VocePunto& p) {
+                    if (!estremo[size_t(p.Nome)] && p.X >= riquadro.X0 && p.X <= riquadro.X1 &&
+                        p.Y >= riquadro.Y0 && p.Y <= riquadro.Y1 &&
+                        CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < Tol)
+                        SullaLinea[size_t(p.Indice)] = 1;
+                    return false;
+                });
+        }
+    }
+
     // The front works in metres from an origin of whole metres at or below the model's
     // South-West corner (on each axis that does not straddle 0): subtracting it is exact,
     // so the order of everything stays, and the crossing tests, which work from slopes and
@@ -1235,7 +1261,8 @@ class Triangolatore {
             [&](const VocePunto& p) {
                 return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax &&
                        !semipiani.PuntoFuori(p.X, p.Y) && p.Nome != lato.A && p.Nome != lato.B &&
-                       p.Nome != terzo && Fronte::PuntoCoperto(t, p.X, p.Y);
+                       p.Nome != terzo && !SullaLinea[size_t(p.Indice)] &&
+                       Fronte::PuntoCoperto(t, p.X, p.Y);
             });
     }
 
@@ -1269,7 +1296,8 @@ class Triangolatore {
     }
 
     bool Offribile(const VocePunto& p, const Lato& lato) const {
-        return p.Indice >= Spazzata && p.Nome != lato.A && p.Nome != lato.B;
+        return p.Indice >= Spazzata && p.Nome != lato.A && p.Nome != lato.B &&
+               !SullaLinea[size_t(p.Indice)];
     }
 
     // A box's points go in with their scores, its halves with their least scores (never
@@ -1534,8 +1562,9 @@ class Triangolatore {
     QString Quota;
     double Ox = 0, Oy = 0;
     IndiceNomi Numeri;
-    std::vector<int> NomePunto; // by row of the point list; -1 for other models
-    std::vector<int> RigaPunto; // its row in the vertex table
+    std::vector<int> NomePunto;   // by row of the point list; -1 for other models
+    std::vector<int> RigaPunto;   // its row in the vertex table
+    std::vector<char> SullaLinea; // by row of the point list: on a line, no end of it
     GrigliaPunti Griglia;
     AlberoPunti Albero; // made at the first search in order of score
     int Spazzata = 0;
@@ -1743,9 +1772,10 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
                 return coincide(Vertici[size_t(r)].X - Ox, Vertici[size_t(r)].Y - Oy);
             }))
             continue;
-        // Outside the boundary it is no point of the model's area; on a boundary side, as
-        // inside, it should have been a vertex.
-        if (!contorno.Vicino(p.X, p.Y, Tol, nessuno) && !contorno.Dentro(p.X, p.Y, nessuno))
+        // Outside the boundary it is no point of the model's area. On a boundary side, within
+        // the tolerance, no triangle can take it (the side is one edge, and the point lies on
+        // it): the boundary drawn through it decides, as it always did.
+        if (contorno.Vicino(p.X, p.Y, Tol, nessuno) || !contorno.Dentro(p.X, p.Y, nessuno))
             continue;
         segna(nome);
     }

@@ -204,7 +204,7 @@ QString DifettoModello(const std::vector<IPunti>& punti, const std::vector<ICont
         if (usi.value(chiave(l.NomeA, l.NomeB)) != 2)
             return "discontinuita " + l.NomeA + "-" + l.NomeB + " in " +
                    QString::number(usi.value(chiave(l.NomeA, l.NomeB))) + " triangoli";
-    // Every point inside or on the boundary is a vertex, or lies on one.
+    // Every point inside the boundary is a vertex, or lies on one.
     std::map<std::pair<double, double>, QString> posti;
     for (const TriangoloPiano& t : triangoli)
         for (const auto& [x, y, n] :
@@ -216,7 +216,8 @@ QString DifettoModello(const std::vector<IPunti>& punti, const std::vector<ICont
         bool sulContorno = false;
         for (const ICont& l : contorno)
             sulContorno |= CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < 1e-7;
-        if (!sulContorno && !ControllaPuntoInContorno(p.X, p.Y, quota, contorno))
+        // A point on a boundary side belongs to the boundary drawn through it.
+        if (sulContorno || !ControllaPuntoInContorno(p.X, p.Y, quota, contorno))
             continue;
         bool doppio = false;
         for (auto v = posti.lower_bound({p.X - 1e-7, -HUGE_VAL});

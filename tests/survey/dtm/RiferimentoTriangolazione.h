@@ -25,8 +25,8 @@ int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> ap
                          std::vector<TriangoloPiano>& triangoli, QString& nomeA, QString& nomeB,
                          bool senzaPunti = false);
 
-// What makes a model whole, on a boundary of one ring: every point of the model inside or
-// on the boundary is a vertex, or lies on one within the tolerance (a duplicate); T =
+// What makes a model whole, on a boundary of one ring: every point of the model inside the
+// boundary is a vertex, or lies on one within the tolerance (a duplicate); T =
 // 2n - b - 2; every triangle counter-clockwise, their areas adding up to the boundary's
 // to 1e-9 of it; each boundary side the side of one triangle, each break line of two, and
 // no side crossing a break line. Empty when all hold, else the first that does not.

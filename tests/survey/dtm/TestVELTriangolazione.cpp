@@ -596,12 +596,15 @@ TEST(TriangolazioneFronte, GrigliaConEstQuasiUguali) {
 
 // --- models that the steps as written left with a hole ----------------------------------------
 
+// What the steps as written make of a fixture.
+enum class Prima { Intero, Buco, Fallito };
+
 struct Fixture {
     const char* Nome;
     std::vector<IPunti> Punti; // on a square of 10 m (1, 2, 3, 4) or of its own
     std::vector<ICont> Linee;  // boundary and break lines
-    bool BucoPrima;            // the steps as written leave a hole and report success
-    QStringList Doppi;         // the points merged into a vertex on the same place
+    Prima Esito;               // a hole reported as success, or a failure
+    QStringList Fuori;         // points that are no vertex: on a vertex's place, on the boundary
 };
 
 std::vector<Fixture> Fixtures() {
@@ -615,6 +618,12 @@ std::vector<Fixture> Fixtures() {
     const std::vector<IPunti> piccolo{P("a", 0, 0, 1), P("b", 0.02, 0, 2), P("c", 0.02, 0.02, 3),
                                       P("d", 0, 0.02, 4), P("e", 0.01, 0.01, 5)};
     const IPunti rA = P("R1", 2, 4, 8), rB = P("R2", 8, 6, 9);
+    // The east side of the square through a vertex 5 at its middle, and a point on it.
+    const std::vector<IPunti> lato5{q.Punti[0], q.Punti[1], P("5", 10, 5, 6), q.Punti[2],
+                                    q.Punti[3]};
+    std::vector<ICont> conLato5;
+    for (size_t k = 0; k < lato5.size(); ++k)
+        conLato5.push_back(L(lato5[k], lato5[(k + 1) % lato5.size()], "C"));
     // 0.05 mm off the break line R1-R2, on its north side.
     const double passo = 0.00005 / std::hypot(6, 2);
     std::vector<ICont> conRottura = q.Contorno();
@@ -623,29 +632,38 @@ std::vector<Fixture> Fixtures() {
         {"due punti a 10 micrometri",
          conPunti({P("5", 4, 6, 5), P("6", 4.00001, 6, 6)}),
          q.Contorno(),
-         true,
+         Prima::Buco,
          {}},
-        {"punto a 0,05 mm dal contorno", conPunti({P("5", 5, 0.00005, 7)}), q.Contorno(), true, {}},
+        {"punto a 0,05 mm dal contorno",
+         conPunti({P("5", 5, 0.00005, 7)}),
+         q.Contorno(),
+         Prima::Buco,
+         {}},
         {"punto a 0,05 mm dalla discontinuita",
          conPunti({rA, rB, P("6", 5 - 2 * passo, 5 + 6 * passo, 3), P("7", 6, 3, 4)}),
          conRottura,
-         true,
+         Prima::Buco,
          {}},
         {"quadrato di 2 cm con il centro",
          piccolo,
          {L(piccolo[0], piccolo[1], "C"), L(piccolo[1], piccolo[2], "C"),
           L(piccolo[2], piccolo[3], "C"), L(piccolo[3], piccolo[0], "C")},
-         true,
+         Prima::Buco,
          {}},
+        {"punto su un lato del contorno",
+         conPunti({P("5", 10, 5, 6), P("S", 10, 3.5, 2), P("7", 8, 4.5, 3), P("8", 7, 7, 4)}),
+         conLato5,
+         Prima::Fallito,
+         {"S"}},
         {"punti coincidenti",
          conPunti({P("5", 4, 6, 5), P("6", 4, 6, 9), P("7", 3, 3, 2)}),
          q.Contorno(),
-         false,
+         Prima::Intero,
          {"6"}},
         {"punti entro la tolleranza",
          conPunti({P("5", 4, 6, 5), P("6", 4 + 5e-8, 6 - 5e-8, 9), P("7", 3, 3, 2)}),
          q.Contorno(),
-         false,
+         Prima::Intero,
          {"6"}},
     };
 }
@@ -673,7 +691,7 @@ TEST_P(TriangolazioneSenzaBuchi, ModelliPiccoliInteri) {
         ASSERT_EQ(Triangola(f.Punti, contorno, lati, ottenuti, fermi), TriangolazioneRiuscita)
             << f.Nome << ": " << fermi.join(' ').toStdString();
         EXPECT_EQ(DifettoModello(f.Punti, lati, "QUOTA1", ottenuti), "") << f.Nome;
-        EXPECT_EQ(PuntiEsclusi(f.Punti, ottenuti), f.Doppi) << f.Nome;
+        EXPECT_EQ(PuntiEsclusi(f.Punti, ottenuti), f.Fuori) << f.Nome;
         // The same model through the in-memory entry, from unsorted lists.
         std::vector<IPunti> punti = f.Punti;
         std::reverse(punti.begin(), punti.end());
@@ -684,10 +702,11 @@ TEST_P(TriangolazioneSenzaBuchi, ModelliPiccoliInteri) {
         // The steps as written: a hole reported as success.
         std::vector<TriangoloPiano> prima;
         QString a, b;
-        if (est == 0 && f.BucoPrima) {
-            EXPECT_EQ(TriangolaRiferimento(f.Punti, contorno, lati, "QUOTA1", prima, a, b), 0)
-                << f.Nome;
-            EXPECT_LT(prima.size(), ottenuti.size()) << f.Nome;
+        if (est == 0 && f.Esito != Prima::Intero) {
+            const int esito = TriangolaRiferimento(f.Punti, contorno, lati, "QUOTA1", prima, a, b);
+            EXPECT_EQ(esito, f.Esito == Prima::Buco ? 0 : 1) << f.Nome;
+            if (f.Esito == Prima::Buco)
+                EXPECT_LT(prima.size(), ottenuti.size()) << f.Nome;
         }
     }
 }
@@ -701,13 +720,17 @@ INSTANTIATE_TEST_SUITE_P(Origini, TriangolazioneSenzaBuchi,
 class TriangolazioneVerifica : public TestConCartella {};
 
 TEST_F(TriangolazioneVerifica, PuntoSullaLineaFaFallireIlModello) {
-    // A point within the tolerance of a break line or of a boundary side, but no vertex of
-    // it, cannot become a vertex: the model fails naming it, never a success with a point
-    // left out.
+    // A point on a break line, or within the tolerance of it, but no end of it, cannot
+    // become a vertex: the check of the finished model names it, never a success with a
+    // point left out.
     const Quadrato q;
     const IPunti rA = P("R1", 2, 4, 8), rB = P("R2", 8, 6, 9);
-    std::vector<ICont> conRottura = q.Contorno();
-    conRottura.push_back(L(rA, rB, "D"));
+    auto linea = [&](std::vector<IPunti> estremi) {
+        std::vector<ICont> linee = q.Contorno();
+        linee.push_back(L(estremi[0], estremi[1], "D"));
+        return linee;
+    };
+    const std::vector<ICont> conRottura = linea({rA, rB});
     const double passo = 5e-8 / std::hypot(6, 2);
     struct Caso {
         const char* Nome;
@@ -715,17 +738,21 @@ TEST_F(TriangolazioneVerifica, PuntoSullaLineaFaFallireIlModello) {
         std::vector<ICont> Linee;
         int Esito;
         QStringList Fermi;
+        int EsitoPrima; // of the steps as written
     } casi[] = {
+        {"sulla discontinuita, allineato",
+         {P("R3", 2, 5, 8), P("R4", 8, 5, 9), P("S", 5, 5, 3)},
+         linea({P("R3", 2, 5, 8), P("R4", 8, 5, 9)}),
+         TriangolazioneIncompleta,
+         {"S"},
+         0},
         {"sulla discontinuita",
          {rA, rB, P("S", 5 - 2 * passo, 5 + 6 * passo, 3)},
          conRottura,
-         TriangolazioneFallita,
-         {"4", "R1"}},
-        {"sul contorno",
-         {P("S", 5, 3e-8, 3), P("T", 6, 6, 1)},
-         q.Contorno(),
          TriangolazioneIncompleta,
-         {"S"}},
+         {"S"},
+         1},
+
     };
     for (const Caso& caso : casi) {
         std::vector<IPunti> punti = q.Punti;
@@ -734,11 +761,17 @@ TEST_F(TriangolazioneVerifica, PuntoSullaLineaFaFallireIlModello) {
         OrdinaListe(punti, lati);
         std::vector<TriangoloPiano> ottenuti;
         QStringList fermi;
-        // The front either completes and its check finds the point left out, or finds no
-        // vertex for an edge near it.
         const int esito = Triangola(punti, contorno, lati, ottenuti, fermi);
         EXPECT_EQ(esito, caso.Esito) << caso.Nome;
         EXPECT_EQ(fermi, caso.Fermi) << caso.Nome;
+        // The steps as written: success with the point left out, or a failure elsewhere.
+        std::vector<TriangoloPiano> prima;
+        QString a, b;
+        EXPECT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b),
+                  caso.EsitoPrima)
+            << caso.Nome;
+        if (caso.EsitoPrima == 0)
+            EXPECT_EQ(PuntiEsclusi(punti, prima), QStringList{"S"}) << caso.Nome;
         std::vector<ICont> aperto = contorno, linee = caso.Linee;
         std::vector<ITri> triangoli;
         EXPECT_EQ(TriangolaPuntiStrato(punti, aperto, linee, "QUOTA1", triangoli), 1) << caso.Nome;
