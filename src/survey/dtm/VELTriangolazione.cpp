@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -572,7 +573,8 @@ struct Lato {
     char Tipo = ' ';
     // The side still open: 1 left of A-B, -1 right, 0 either (or not known).
     signed char Verso = 0;
-    int RigaA = -1, RigaB = -1; // the ends' rows in the vertex table
+    int RigaA = -1, RigaB = -1;     // the ends' rows in the vertex table
+    int FasciaA = -1, FasciaB = -1; // the ends' rows of North (RigheNord)
     bool Vivo = true;
     quint32 Uso = 0; // how many edges the slot has held
     qint64 Seq = 0;  // open boundary: the order of addition
@@ -623,8 +625,9 @@ class RigheNord {
         const auto a = Soglie.begin() + Accesso[std::min(passo + 2, Accesso.size() - 1)];
         return int(std::upper_bound(da, a, y) - Soglie.begin());
     }
-    void Inserisci(int id, quint32 uso, double ya, double yb) {
-        for (int r = Riga(std::min(ya, yb)), ultima = Riga(std::max(ya, yb)); r <= ultima; ++r)
+    // The edge in the rows from the row of one end to the row of the other.
+    void Inserisci(int id, quint32 uso, int rigaA, int rigaB) {
+        for (int r = std::min(rigaA, rigaB), ultima = std::max(rigaA, rigaB); r <= ultima; ++r)
             Righe[size_t(r)].push_back({id, uso});
     }
     std::vector<std::vector<Voce>> Righe;
@@ -651,11 +654,12 @@ void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& l
     }
 }
 
-// One point of the model as the searches see it: local plan coordinates, its row in the
-// point list, its name's number.
+// One point of the model as the searches see it: local plan coordinates, elevation, its
+// row in the point list, its name's number, its row in the vertex table.
 struct VocePunto {
-    double X, Y;
-    int Indice, Nome;
+    double X, Y, Z;
+    int Indice, Nome, Riga;
+    int Fascia; // its row of North (RigheNord)
 };
 
 // A box of the plan.
@@ -685,7 +689,12 @@ class GrigliaPunti {
     // outside it.
     template <class Cella, class Prova>
     bool Qualcuno(const Scatola& riquadro, Cella cella, Prova prova) const {
-        return !Livelli.empty() && Cerca(0, riquadro, cella, prova);
+        return !Livelli.empty() && Cerca<true>(0, riquadro, cella, prova);
+    }
+    // The same with every cell meeting the box.
+    template <class Prova> bool Qualcuno(const Scatola& riquadro, Prova prova) const {
+        auto tutte = [](const Scatola&) { return true; };
+        return !Livelli.empty() && Cerca<false>(0, riquadro, tutte, prova);
     }
 
     std::vector<VocePunto> Voci;
@@ -765,7 +774,7 @@ class GrigliaPunti {
         return numero;
     }
 
-    template <class FiltroCella, class Prova>
+    template <bool ConFiltro, class FiltroCella, class Prova>
     bool Cerca(int numero, const Scatola& riquadro, FiltroCella& filtro, Prova& prova) const {
         const Livello& l = Livelli[size_t(numero)];
         const int c0 = Colonna(l, riquadro.X0), c1 = Colonna(l, riquadro.X1);
@@ -778,18 +787,18 @@ class GrigliaPunti {
                     Celle[size_t(l.PrimaCella) + size_t(r) * size_t(l.Colonne) + size_t(c)];
                 if (cella.Primo == cella.Fine)
                     continue;
-                const Scatola estensione{l.X0 + c * l.Passo - margine, l.Y0 + r * l.Passo - margine,
-                                         l.X0 + (c + 1) * l.Passo + margine,
-                                         l.Y0 + (r + 1) * l.Passo + margine};
-                // The outer cells also hold the points beyond the grid's last line.
-                const Scatola scatola{c == 0 ? -HUGE_VAL : estensione.X0,
-                                      r == 0 ? -HUGE_VAL : estensione.Y0,
-                                      c == l.Colonne - 1 ? HUGE_VAL : estensione.X1,
-                                      r == l.Righe - 1 ? HUGE_VAL : estensione.Y1};
-                if (!filtro(scatola))
-                    continue;
+                if constexpr (ConFiltro) {
+                    // The outer cells also hold the points beyond the grid's last line.
+                    const Scatola scatola{
+                        c == 0 ? -HUGE_VAL : l.X0 + c * l.Passo - margine,
+                        r == 0 ? -HUGE_VAL : l.Y0 + r * l.Passo - margine,
+                        c == l.Colonne - 1 ? HUGE_VAL : l.X0 + (c + 1) * l.Passo + margine,
+                        r == l.Righe - 1 ? HUGE_VAL : l.Y0 + (r + 1) * l.Passo + margine};
+                    if (!filtro(scatola))
+                        continue;
+                }
                 if (cella.Sotto >= 0) {
-                    if (Cerca(cella.Sotto, riquadro, filtro, prova))
+                    if (Cerca<ConFiltro>(cella.Sotto, riquadro, filtro, prova))
                         return true;
                     continue;
                 }
@@ -940,7 +949,7 @@ class Triangolatore {
             if (p.Quota != quota)
                 continue;
             NomePunto[i] = Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z);
-            voci.push_back({p.X - Ox, p.Y - Oy, int(i), NomePunto[i]});
+            voci.push_back({p.X - Ox, p.Y - Oy, p.Z, int(i), NomePunto[i], -1, -1});
             nord.push_back(p.Y - Oy);
         }
         Griglia.Prepara(std::move(voci));
@@ -949,6 +958,8 @@ class Triangolatore {
         LatiPerNomi.Prepara(previsti), ApertiPerNomi.Prepara(previsti);
         RigheLati.Prepara(nord);
         RigheAperto.Prepara(nord);
+        for (VocePunto& p : Griglia.Voci)
+            p.Fascia = RigheLati.Riga(p.Y);
         bool ordinata = true;
         double ultimo = -HUGE_VAL;
         for (const ICont& l : lati)
@@ -971,11 +982,8 @@ class Triangolatore {
         // Every name has its row; now the rows of points and line ends whose name came
         // first with other coordinates can follow.
         Nomi = Vertici.size();
-        RigaPunto.assign(punti.size(), -1);
-        for (size_t i = 0; i < punti.size(); ++i)
-            if (NomePunto[i] >= 0)
-                RigaPunto[i] =
-                    RigaVertice(NomePunto[i], XLocale(int(i)), YLocale(int(i)), punti[i].Z);
+        for (VocePunto& p : Griglia.Voci)
+            p.Riga = RigaVertice(p.Nome, p.X, p.Y, p.Z);
         for (Lato& l : Lati) {
             l.RigaA = RigaVertice(l.A, l.XA, l.YA, l.ZA);
             l.RigaB = RigaVertice(l.B, l.XB, l.YB, l.ZB);
@@ -998,18 +1006,17 @@ class Triangolatore {
         while (Ordine.Dimensione() > 0) {
             const int id = Ordine.Primo();
             const Lato lato = Lati[size_t(id)];
-            const int terzo = CercaTerzoVertice(lato);
-            if (terzo < 0 || ++passi > passiMassimi) {
+            const int voce = CercaTerzoVertice(lato);
+            if (voce < 0 || ++passi > passiMassimi) {
                 fermi = {Vertici[size_t(lato.A)].Nome, Vertici[size_t(lato.B)].Nome};
                 return TriangolazioneFallita;
             }
+            const VocePunto terzo = Griglia.Voci[size_t(voce)];
             RegistraTriangolo(lato, terzo, modello);
             ++fatti;
-            AggiornaLato(id, XLocale(terzo), YLocale(terzo));
-            AggiornaLatoNuovo(lato.A, lato.RigaA, lato.XA, lato.YA, lato.ZA, terzo, lato.XB,
-                              lato.YB);
-            AggiornaLatoNuovo(lato.B, lato.RigaB, lato.XB, lato.YB, lato.ZB, terzo, lato.XA,
-                              lato.YA);
+            AggiornaLato(id, terzo.X, terzo.Y);
+            AggiornaLatoNuovo(lato, true, terzo);
+            AggiornaLatoNuovo(lato, false, terzo);
             if (avanzamento && !avanzamento(fatti))
                 return TriangolazioneInterrotta;
         }
@@ -1048,15 +1055,13 @@ class Triangolatore {
         for (const Lato& l : Originali) {
             const Scatola riquadro{std::min(l.XA, l.XB) - Tol, std::min(l.YA, l.YB) - Tol,
                                    std::max(l.XA, l.XB) + Tol, std::max(l.YA, l.YB) + Tol};
-            Griglia.Qualcuno(
-                riquadro, [](const Scatola&) { return true; },
-                [&](const VocePunto& p) {
-                    if (!estremo[size_t(p.Nome)] && p.X >= riquadro.X0 && p.X <= riquadro.X1 &&
-                        p.Y >= riquadro.Y0 && p.Y <= riquadro.Y1 &&
-                        CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < Tol)
-                        SullaLinea[size_t(p.Indice)] = 1;
-                    return false;
-                });
+            Griglia.Qualcuno(riquadro, [&](const VocePunto& p) {
+                if (!estremo[size_t(p.Nome)] && p.X >= riquadro.X0 && p.X <= riquadro.X1 &&
+                    p.Y >= riquadro.Y0 && p.Y <= riquadro.Y1 &&
+                    CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < Tol)
+                    SullaLinea[size_t(p.Indice)] = 1;
+                return false;
+            });
         }
     }
 
@@ -1142,7 +1147,9 @@ class Triangolatore {
         else
             Ordine.Inserisci(id, lato.XA);
         LatiPerNomi.Aggiungi(CoppiaNomi(lato.A, lato.B), id, LatiProssimo);
-        RigheLati.Inserisci(id, uso, lato.YA, lato.YB);
+        if (posto.FasciaA < 0)
+            posto.FasciaA = RigheLati.Riga(posto.YA), posto.FasciaB = RigheLati.Riga(posto.YB);
+        RigheLati.Inserisci(id, uso, posto.FasciaA, posto.FasciaB);
     }
 
     void TogliLato(int id) {
@@ -1175,7 +1182,10 @@ class Triangolatore {
         lato.Uso = Aperti[size_t(id)].Uso + 1;
         Aperti[size_t(id)] = lato;
         ApertiPerNomi.Aggiungi(coppia, id, ApertiProssimo);
-        RigheAperto.Inserisci(id, lato.Uso, lato.YA, lato.YB);
+        if (lato.FasciaA < 0)
+            lato.FasciaA = RigheAperto.Riga(lato.YA), lato.FasciaB = RigheAperto.Riga(lato.YB);
+        Aperti[size_t(id)].FasciaA = lato.FasciaA, Aperti[size_t(id)].FasciaB = lato.FasciaB;
+        RigheAperto.Inserisci(id, lato.Uso, lato.FasciaA, lato.FasciaB);
     }
 
     void TogliAperto(int a, int b) {
@@ -1210,7 +1220,8 @@ class Triangolatore {
     }
 
     // --- the candidate triangle against the edge list ---
-    bool Rifiuta(int a, int b, int c, const double t[6]) {
+    // `fasce`: the rows of North of A, B and C.
+    bool Rifiuta(int a, int b, int c, const double t[6], const int fasce[3]) {
         if (Fronte::LatiSovrapposti(t))
             return true;
         const double minY = std::min({t[1], t[3], t[5]}), maxY = std::max({t[1], t[3], t[5]});
@@ -1229,8 +1240,9 @@ class Triangolatore {
                 return false;
             return xa <= maxX - 1e-6 || Ordine.PrimaDelMaggiore(id, maxX);
         };
-        for (int r = RigheLati.Riga(minY), ultima = RigheLati.Riga(maxY); r <= ultima && !rifiutato;
-             ++r)
+        for (int r = std::min({fasce[0], fasce[1], fasce[2]}),
+                 ultima = std::max({fasce[0], fasce[1], fasce[2]});
+             r <= ultima && !rifiutato; ++r)
             PercorriRiga(RigheLati.Righe[size_t(r)], Lati, [&](int id) {
                 if (rifiutato || Visti[size_t(id)] == Timbro)
                     return;
@@ -1378,52 +1390,59 @@ class Triangolatore {
         std::copy(ordinati.begin(), ordinati.end(), Offerti.begin() + long(inizio));
     }
 
-    // The ring's candidates from the box round the midpoint, sorted: a candidate scores
-    // below r, so |PM| < (r + d) / 3 (triangle inequality); the box keeps a margin for
-    // rounding, and nothing west of the sweep is offered. False, with nothing collected,
-    // when the box holds too many points for a whole sort.
+    // The ring's candidates from the box round the midpoint, as a heap on the score; the box
+    // keeps a margin for rounding, and nothing west of the sweep is offered. False, with
+    // nothing collected, when the box holds too many points for a whole sort.
     bool CandidatiNelRiquadro(const Lato& lato, double d, double xm, double ym, double minimo,
                               double r) {
         Offerti.clear();
-        const double h = (r + d) / 3 * (1 + 1e-9) + 1e-6;
+        // |PA| + |PB| >= 2 |PM|, so a point scores at least 3 |PM|: beyond r / 3 from the
+        // midpoint none scores below r.
+        const double entro = r / 3 * (1 + 1e-9) + 1e-9;
+        const double h = entro + 1e-6;
         const double x0 =
             Spazzata < int(Punti.size()) ? std::max(xm - h, XLocale(Spazzata) - 1e-6) : xm + h;
         const double x1 = xm + h, y0 = ym - h, y1 = ym + h;
-        // Beyond (r + d) / 3 from the midpoint no point scores below r.
-        const double entro = (r + d) / 3 * (1 + 1e-9) + 1e-9;
         int nelRiquadro = 0;
-        const bool troppi = Griglia.Qualcuno(
-            {x0, y0, x1, y1}, [](const Scatola&) { return true; },
-            [&](const VocePunto& p) {
-                if (p.X < x0 || p.X > x1 || p.Y < y0 || p.Y > y1)
-                    return false;
-                if (++nelRiquadro > PuntiNelRiquadro)
-                    return true;
-                if (!Offribile(p, lato) || !(std::abs(p.Y - ym) < r) ||
-                    (p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro)
-                    return false;
-                const double punteggio =
-                    Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
-                if (minimo <= punteggio && punteggio < r)
-                    Offerti.push_back({int(&p - Griglia.Voci.data()), punteggio});
+        const bool troppi = Griglia.Qualcuno({x0, y0, x1, y1}, [&](const VocePunto& p) {
+            if (p.X < x0 || p.X > x1 || p.Y < y0 || p.Y > y1)
                 return false;
-            });
+            if (++nelRiquadro > PuntiNelRiquadro)
+                return true;
+            if ((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro ||
+                !(std::abs(p.Y - ym) < r) || !Offribile(p, lato))
+                return false;
+            const double punteggio =
+                Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
+            if (minimo <= punteggio && punteggio < r)
+                Offerti.push_back({int(&p - Griglia.Voci.data()), punteggio});
+            return false;
+        });
         if (troppi) {
             Offerti.clear();
             return false;
         }
-        std::sort(Offerti.begin(), Offerti.end(), [&](const Offerto& p, const Offerto& q) {
-            return p.Punteggio < q.Punteggio ||
-                   (p.Punteggio == q.Punteggio && IndicePunto(p) < IndicePunto(q));
-        });
-        for (size_t inizio = 0; inizio < Offerti.size();) {
-            size_t fine = inizio + 1;
-            while (fine < Offerti.size() && Offerti[fine].Punteggio == Offerti[inizio].Punteggio)
-                ++fine;
-            if (fine - inizio > 1)
-                OrdinaTratto(inizio, fine);
-            inizio = fine;
+        // A heap: usually the first candidate or two are taken, and the rest need no order.
+        std::make_heap(Offerti.begin(), Offerti.end(), PiuAlto);
+        return true;
+    }
+
+    static bool PiuAlto(const Offerto& p, const Offerto& q) { return p.Punteggio > q.Punteggio; }
+
+    // From the heap of the box's candidates into the ring's order, after the candidates
+    // already there: the next run of equal scores; false when none is left.
+    bool EstraiTratto(std::vector<Offerto>& mucchio) {
+        if (mucchio.empty())
+            return false;
+        const size_t inizio = Offerti.size();
+        const double punteggio = mucchio.front().Punteggio;
+        while (!mucchio.empty() && mucchio.front().Punteggio == punteggio) {
+            std::pop_heap(mucchio.begin(), mucchio.end(), PiuAlto);
+            Offerti.push_back(mucchio.back());
+            mucchio.pop_back();
         }
+        if (Offerti.size() - inizio > 1)
+            OrdinaTratto(inizio, Offerti.size());
         return true;
     }
 
@@ -1433,13 +1452,14 @@ class Triangolatore {
     // its triangle crosses no edge and leaves no point out.
     bool Accetta(const Lato& lato, const VocePunto& p, double xm, double ym) {
         const double t[6] = {lato.XA, lato.YA, lato.XB, lato.YB, p.X, p.Y};
+        const int fasce[3] = {lato.FasciaA, lato.FasciaB, p.Fascia};
         return !Fronte::SullaRettaDelLato(t) &&
                (lato.Verso == 0 || Parte(lato, p.X, p.Y) == lato.Verso) &&
                DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2) &&
-               !Rifiuta(lato.A, lato.B, p.Nome, t) && !CopreUnPunto(lato, p.Nome, t);
+               !Rifiuta(lato.A, lato.B, p.Nome, t, fasce) && !CopreUnPunto(lato, p.Nome, t);
     }
 
-    // The point that closes the edge's triangle (its row in the point list), -1 when the
+    // The point that closes the edge's triangle (its place in the grid's list), -1 when the
     // rings grew past the limit.
     int CercaTerzoVertice(const Lato& lato) {
         const double d = CalcolaDistanza2D(lato.XA, lato.YA, lato.XB, lato.YB);
@@ -1455,9 +1475,16 @@ class Triangolatore {
             potenza *= fattore;
             const double r = potenza * d;
             if (CandidatiNelRiquadro(lato, d, xm, ym, minimo, r)) {
-                for (const Offerto& o : Offerti)
-                    if (Accetta(lato, Griglia.Voci[size_t(o.Voce)], xm, ym))
-                        return IndicePunto(o);
+                Mucchio.swap(Offerti);
+                Offerti.clear();
+                while (true) {
+                    const size_t inizio = Offerti.size();
+                    if (!EstraiTratto(Mucchio))
+                        break;
+                    for (size_t k = inizio; k < Offerti.size(); ++k)
+                        if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
+                            return Offerti[k].Voce;
+                }
             } else {
                 if (Albero.Rami.empty())
                     Albero.Prepara(Griglia.Voci);
@@ -1472,7 +1499,7 @@ class Triangolatore {
                         OrdinaTratto(inizio, Offerti.size());
                     for (size_t k = inizio; k < Offerti.size(); ++k)
                         if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
-                            return IndicePunto(Offerti[k]);
+                            return Offerti[k].Voce;
                 }
             }
             // The next ring offers again the candidates within 1e-6 of this radius.
@@ -1509,10 +1536,10 @@ class Triangolatore {
         return riga < int(Nomi) ? riga : NomiAltreRighe[size_t(riga) - Nomi];
     }
 
-    void RegistraTriangolo(const Lato& lato, int terzo, ModelloTriangolato& modello) {
-        const double x[3] = {lato.XA, lato.XB, XLocale(terzo)};
-        const double y[3] = {lato.YA, lato.YB, YLocale(terzo)};
-        const int righe[3] = {lato.RigaA, lato.RigaB, RigaPunto[size_t(terzo)]};
+    void RegistraTriangolo(const Lato& lato, const VocePunto& terzo, ModelloTriangolato& modello) {
+        const double x[3] = {lato.XA, lato.XB, terzo.X};
+        const double y[3] = {lato.YA, lato.YB, terzo.Y};
+        const int righe[3] = {lato.RigaA, lato.RigaB, terzo.Riga};
         int o[3];
         Fronte::Orienta(o, x, y);
         modello.Triangoli.push_back({righe[o[0]], righe[o[1]], righe[o[2]]});
@@ -1533,22 +1560,25 @@ class Triangolatore {
         }
     }
 
-    // The side from the point `nome` (vertex row `riga`; x, y, z) to the third vertex of the
-    // triangle just made, whose other vertex is (xAltro, yAltro).
-    void AggiornaLatoNuovo(int nome, int riga, double x, double y, double z, int terzo,
-                           double xAltro, double yAltro) {
-        const int nomeTerzo = NomePunto[size_t(terzo)];
-        const int trovato = CercaLato(nome, nomeTerzo);
+    // The side from one end of the edge just closed (A or B) to the triangle's third vertex.
+    void AggiornaLatoNuovo(const Lato& lato, bool daA, const VocePunto& terzo) {
+        const int nome = daA ? lato.A : lato.B;
+        const double xAltro = daA ? lato.XB : lato.XA, yAltro = daA ? lato.YB : lato.YA;
+        const int trovato = CercaLato(nome, terzo.Nome);
         if (trovato >= 0) {
             AggiornaLato(trovato, xAltro, yAltro);
             return;
         }
-        const double cx = XLocale(terzo), cy = YLocale(terzo), cz = Punti[size_t(terzo)].Z;
-        const int rigaTerzo = RigaPunto[size_t(terzo)];
-        Lato nuovo = cx < x ? Lato{nomeTerzo, nome, cx, cy, cz, x, y, z, 'S'}
-                            : Lato{nome, nomeTerzo, x, y, z, cx, cy, cz, 'S'};
-        nuovo.RigaA = cx < x ? rigaTerzo : riga;
-        nuovo.RigaB = cx < x ? riga : rigaTerzo;
+        const double x = daA ? lato.XA : lato.XB, y = daA ? lato.YA : lato.YB;
+        const double z = daA ? lato.ZA : lato.ZB;
+        const int riga = daA ? lato.RigaA : lato.RigaB, fascia = daA ? lato.FasciaA : lato.FasciaB;
+        const bool terzoAOvest = terzo.X < x;
+        Lato nuovo = terzoAOvest ? Lato{terzo.Nome, nome, terzo.X, terzo.Y, terzo.Z, x, y, z, 'S'}
+                                 : Lato{nome, terzo.Nome, x, y, z, terzo.X, terzo.Y, terzo.Z, 'S'};
+        nuovo.RigaA = terzoAOvest ? terzo.Riga : riga;
+        nuovo.RigaB = terzoAOvest ? riga : terzo.Riga;
+        nuovo.FasciaA = terzoAOvest ? terzo.Fascia : fascia;
+        nuovo.FasciaB = terzoAOvest ? fascia : terzo.Fascia;
         nuovo.Verso = static_cast<signed char>(-Parte(nuovo, xAltro, yAltro));
         InserisciLato(nuovo, false);
         Visti.resize(Lati.size(), 0);
@@ -1563,7 +1593,6 @@ class Triangolatore {
     double Ox = 0, Oy = 0;
     IndiceNomi Numeri;
     std::vector<int> NomePunto;   // by row of the point list; -1 for other models
-    std::vector<int> RigaPunto;   // its row in the vertex table
     std::vector<char> SullaLinea; // by row of the point list: on a line, no end of it
     GrigliaPunti Griglia;
     AlberoPunti Albero; // made at the first search in order of score
@@ -1588,7 +1617,7 @@ class Triangolatore {
     RigheNord RigheAperto;
 
     std::vector<Attesa> Coda;
-    std::vector<Offerto> Offerti;
+    std::vector<Offerto> Offerti, Mucchio;
     std::vector<int> Trovati;
     Fronte::Incroci IncrociProva{0, 0, {}};
 
@@ -1613,7 +1642,7 @@ class Contorno {
         std::sort(nord.begin(), nord.end());
         Righe.Prepara(nord);
         for (size_t i = 0; i < Lati.size(); ++i)
-            Righe.Inserisci(int(i), Lati[i].Uso, Lati[i].YA, Lati[i].YB);
+            Righe.Inserisci(int(i), Lati[i].Uso, Righe.Riga(Lati[i].YA), Righe.Riga(Lati[i].YB));
     }
     // The sides whose North range meets [y0, y1], in their order.
     std::vector<int> Vicini(double y0, double y1) {
@@ -1676,7 +1705,11 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
     }
     for (size_t n = 0; n < nomi; ++n)
         inizio[n + 1] += inizio[n];
-    std::vector<std::pair<int, int>> intorno(static_cast<size_t>(inizio[nomi]));
+    struct Coppia {
+        int Primo, Secondo;
+    };
+    // Filled below, every place once: no need to clear it first.
+    const std::unique_ptr<Coppia[]> intorno(new Coppia[static_cast<size_t>(inizio[nomi])]);
     {
         std::vector<int> posto(inizio.begin(), inizio.end() - 1);
         for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
@@ -1691,8 +1724,8 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
     auto conta = [&](int u, int v, int& avanti, int& indietro) {
         avanti = indietro = 0;
         for (int i = inizio[size_t(u)]; i < inizio[size_t(u) + 1]; ++i) {
-            avanti += intorno[size_t(i)].first == v;
-            indietro += intorno[size_t(i)].second == v;
+            avanti += intorno[size_t(i)].Primo == v;
+            indietro += intorno[size_t(i)].Secondo == v;
         }
     };
 
@@ -1754,9 +1787,9 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
         auto coincide = [&](double x, double y) {
             return std::abs(x - p.X) < Tol && std::abs(y - p.Y) < Tol;
         };
-        if (Griglia.Qualcuno(
-                {p.X - Tol, p.Y - Tol, p.X + Tol, p.Y + Tol}, [](const Scatola&) { return true; },
-                [&](const VocePunto& v) { return usato(v.Nome) && coincide(v.X, v.Y); }))
+        if (Griglia.Qualcuno({p.X - Tol, p.Y - Tol, p.X + Tol, p.Y + Tol}, [&](const VocePunto& v) {
+                return usato(v.Nome) && coincide(v.X, v.Y);
+            }))
             continue;
         if (!cercateRighe) {
             cercateRighe = true;
