@@ -989,6 +989,8 @@ class Triangolatore {
             l.RigaB = RigaVertice(l.B, l.XB, l.YB, l.ZB);
         }
         SegnaPuntiSulleLinee();
+        // Every name has its number: the table of names is no longer needed.
+        Numeri = IndiceNomi();
     }
 
     // The triangles go to `modello` as they are made; its vertex table follows (Consegna).
@@ -1694,8 +1696,8 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
         v[0] = NomeRiga(t.A), v[1] = NomeRiga(t.B), v[2] = NomeRiga(t.C);
     };
 
-    // Round each name, its triangles as the pairs of the other two vertices in the
-    // triangle's turn: name u in (u, p, q) has the sides u -> p and q -> u.
+    // Round each name u, the vertex that follows it in each of its triangles: (u, p, q)
+    // has the side u -> p.
     std::vector<int> inizio(nomi + 1, 0);
     for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
         int v[3];
@@ -1705,28 +1707,28 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
     }
     for (size_t n = 0; n < nomi; ++n)
         inizio[n + 1] += inizio[n];
-    struct Coppia {
-        int Primo, Secondo;
-    };
     // Filled below, every place once: no need to clear it first.
-    const std::unique_ptr<Coppia[]> intorno(new Coppia[static_cast<size_t>(inizio[nomi])]);
+    const std::unique_ptr<int[]> seguente(new int[static_cast<size_t>(inizio[nomi])]);
     {
         std::vector<int> posto(inizio.begin(), inizio.end() - 1);
         for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
             int v[3];
             nomiTriangolo(k, v);
             for (int s = 0; s < 3; ++s)
-                intorno[size_t(posto[size_t(v[s])]++)] = {v[(s + 1) % 3], v[(s + 2) % 3]};
+                seguente[size_t(posto[size_t(v[s])]++)] = v[(s + 1) % 3];
         }
     }
     auto usato = [&](int n) { return inizio[size_t(n) + 1] > inizio[size_t(n)]; };
     // Triangles going round u -> v, and v -> u.
+    auto giri = [&](int u, int v) {
+        int conta = 0;
+        for (int i = inizio[size_t(u)]; i < inizio[size_t(u) + 1]; ++i)
+            conta += seguente[size_t(i)] == v;
+        return conta;
+    };
     auto conta = [&](int u, int v, int& avanti, int& indietro) {
-        avanti = indietro = 0;
-        for (int i = inizio[size_t(u)]; i < inizio[size_t(u) + 1]; ++i) {
-            avanti += intorno[size_t(i)].Primo == v;
-            indietro += intorno[size_t(i)].Secondo == v;
-        }
+        avanti = giri(u, v);
+        indietro = giri(v, u);
     };
 
     // Sides with one triangle: the boundary's (and of any kind the front closes at once);
