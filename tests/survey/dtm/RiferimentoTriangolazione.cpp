@@ -60,6 +60,21 @@ std::vector<TriangoloPiano> Piani(const ModelloTriangolato& modello) {
     return piani;
 }
 
+std::vector<RTrian> DaOttimizzare(const ModelloTriangolato& modello) {
+    std::vector<RTrian> lista;
+    for (const TriangoloFronte& t : modello.Triangoli)
+        lista.push_back({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
+    return lista;
+}
+
+std::vector<TriangoloPiano> Piani(const std::vector<RTrian>& triangoli) {
+    std::vector<TriangoloPiano> piani;
+    for (const RTrian& t : triangoli)
+        piani.push_back({t.A.Nome, t.B.Nome, t.C.Nome, t.A.X, t.A.Y, t.A.Z, t.B.X, t.B.Y, t.B.Z,
+                         t.C.X, t.C.Y, t.C.Z, t.Quota});
+    return piani;
+}
+
 int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
                          std::vector<ICont> lati, const QString& quota,
                          std::vector<TriangoloPiano>& triangoli, QString& nomeA, QString& nomeB,
@@ -294,9 +309,14 @@ struct Generatore {
     }
 
     bool Lontano(double x, double y, const std::vector<ICont>& linee, double distanza) const {
-        for (const ICont& l : linee)
+        for (const ICont& l : linee) {
+            // A line whose extent is that far already is far.
+            if (x < std::min(l.XA, l.XB) - distanza || x > std::max(l.XA, l.XB) + distanza ||
+                y < std::min(l.YA, l.YB) - distanza || y > std::max(l.YA, l.YB) + distanza)
+                continue;
             if (CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < distanza)
                 return false;
+        }
         return true;
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The advancing front written plainly, step by step over the plain lists, as the reference
 // that the indexed triangulation must match triangle for triangle.
+#include "survey/dtm/VELOttimizzaTriangoli.h"
 #include "survey/dtm/VELTriangolazione.h"
 
 #include <QString>
@@ -13,8 +14,11 @@ struct TriangoloPiano {
     QString Quota;
 };
 
-// The front's triangles written out, in the order made.
+// The front's triangles written out, in the order made; and as the optimisation loads them.
 std::vector<TriangoloPiano> Piani(const ModelloTriangolato& modello);
+std::vector<RTrian> DaOttimizzare(const ModelloTriangolato& modello);
+// The optimisation's triangles written out.
+std::vector<TriangoloPiano> Piani(const std::vector<RTrian>& triangoli);
 
 // The steps as written, area test included: a candidate whose triangle measures 0 moves the
 // front all the same and leaves a hole. `senzaPunti` also leaves out the refusal of

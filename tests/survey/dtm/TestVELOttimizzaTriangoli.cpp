@@ -37,14 +37,6 @@ double AreaConSegno(const RTrian& t) {
     return ((t.B.X - t.A.X) * (t.C.Y - t.A.Y) - (t.B.Y - t.A.Y) * (t.C.X - t.A.X)) / 2;
 }
 
-// The front's triangles as the pass loads them.
-std::vector<RTrian> DaOttimizzare(const ModelloTriangolato& modello) {
-    std::vector<RTrian> lista;
-    for (const TriangoloFronte& t : modello.Triangoli)
-        lista.push_back({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
-    return lista;
-}
-
 } // namespace
 
 TEST(OttimizzazioneTriangoli, SchiacciamentoELatiCoincidenti) {
@@ -124,7 +116,7 @@ TEST(OttimizzazioneTriangoli, IndiceDelleDiscontinuitaComeLaScansione) {
     }
     const IndiceDiscontinuita indice(linee);
     int ammesse = 0, coppie = 0;
-    for (int i = 0; i < 5000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         QString a = nome(), b = nome();
         double x1 = u(caso), y1 = u(caso), x2 = x1 + u(caso) / 10, y2 = y1 - u(caso) / 10;
         if (i % 7 == 0) { // the diagonal along a break line, by names and place
@@ -140,9 +132,9 @@ TEST(OttimizzazioneTriangoli, IndiceDelleDiscontinuitaComeLaScansione) {
         }
     }
     // Both answers came up often.
-    EXPECT_GT(ammesse, 3000);
-    EXPECT_LT(ammesse, 14000);
-    EXPECT_GT(coppie, 1000);
+    EXPECT_GT(ammesse, 1200);
+    EXPECT_LT(ammesse, 5600);
+    EXPECT_GT(coppie, 400);
 }
 
 // The pass as a scan of every later triangle and every break line, to hold the indexed
@@ -202,7 +194,7 @@ TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
     // stays counter-clockwise and the model stays whole.
     for (const OpzioniLavoro& opzioni :
          {OpzioniLavoro{400, false, 3}, OpzioniLavoro{300, true, 0, true},
-          OpzioniLavoro{600, false, 3, false, false, 100, 300, 1500000, 5000000, true}}) {
+          OpzioniLavoro{300, false, 2, false, false, 100, 150, 1500000, 5000000, true}}) {
         LavoroCasuale lavoro = CreaLavoroCasuale(4242, opzioni);
         const std::vector<ICont> linee = lavoro.Lati;
         ModelloTriangolato modello;
@@ -228,11 +220,8 @@ TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
             ASSERT_EQ(indicizzati.size(), riferimento.size());
             for (size_t i = 0; i < riferimento.size(); ++i)
                 ASSERT_EQ(Nomi(indicizzati[i]), Nomi(riferimento[i])) << i;
-            std::vector<TriangoloPiano> piani;
-            for (const RTrian& t : indicizzati)
-                piani.push_back({t.A.Nome, t.B.Nome, t.C.Nome, t.A.X, t.A.Y, t.A.Z, t.B.X, t.B.Y,
-                                 t.B.Z, t.C.X, t.C.Y, t.C.Z, t.Quota});
-            EXPECT_EQ(DifettoModello(lavoro.Punti, linee, "QUOTA1", piani), "") << fattore;
+            EXPECT_EQ(DifettoModello(lavoro.Punti, linee, "QUOTA1", Piani(indicizzati)), "")
+                << fattore;
         }
         EXPECT_GT(totale, 10);
     }

@@ -814,6 +814,23 @@ TEST(TriangolazioneFronte, TerreniConUnAddensamento) {
                 << seme << " " << millimetri << ": " << fermi.join(' ').toStdString();
             EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", ottenuti), "")
                 << seme << " " << millimetri;
+            if (seme != 11 || millimetri)
+                continue;
+            // Optimised, pass after pass: still whole, every triangle counter-clockwise.
+            std::vector<ContDisc> discontinuita;
+            for (const ICont& l : lavoro.Lati)
+                if (l.Tipo == "D")
+                    discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
+            ModelloTriangolato modello;
+            std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
+            ASSERT_EQ(TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", modello, {}, fermi),
+                      0);
+            std::vector<RTrian> triangoli = DaOttimizzare(modello);
+            for (int passo = 1; passo <= 3; ++passo) {
+                EXPECT_GT(OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr), 0);
+                EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", Piani(triangoli)), "")
+                    << millimetri << " passo " << passo;
+            }
         }
 }
 
