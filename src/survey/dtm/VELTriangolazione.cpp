@@ -55,6 +55,20 @@ bool FuoriEstensione(double x0, double y0, double x1, double y1, const double t[
            std::min(y0, y1) > std::max({t[1], t[3], t[5]}) + MargineEstensione;
 }
 
+// The sides V-P and V-Q overlap beyond their common end (the crossing count of the two
+// exceeds 1). Only sides collinear within the slope tolerance can: two sides of moderate
+// slope at an angle well above it are answered without the crossing test.
+bool SovrappostiDa(double xv, double yv, double xp, double yp, double xq, double yq) {
+    const double ux = xp - xv, uy = yp - yv, wx = xq - xv, wy = yq - yv;
+    const bool moderate = std::abs(ux) >= 1e-3 * std::abs(uy) && std::abs(ux) >= 1e-6 &&
+                          std::abs(wx) >= 1e-3 * std::abs(wy) && std::abs(wx) >= 1e-6;
+    // The slopes of two such sides differ by at least the sine of their angle.
+    if (moderate &&
+        std::abs(ux * wy - uy * wx) > 2e-7 * std::sqrt((ux * ux + uy * uy) * (wx * wx + wy * wy)))
+        return false;
+    return ContaIncroci(xv, yv, xp, yp, xv, yv, xq, yq) > 1;
+}
+
 // A point not a vertex of the triangle lies inside it by ray parity, East then West.
 bool EstremoDentro(double x, double y, const double t[6]) {
     if (FuoriEstensione(x, y, x, y, t))
@@ -1368,11 +1382,12 @@ class Triangolatore {
     // Offerti[inizio, fine) hold one score, Offerti before them lower ones: the run in the
     // order of the exchange sort, which follows from where the lower ones fall between the
     // run's points in the point list's order.
-    void OrdinaTratto(size_t inizio, size_t fine) {
+    // `altri`, when given: more of the ring's candidates scoring less, not in Offerti.
+    void OrdinaTratto(size_t inizio, size_t fine, const std::vector<int>& altri = {}) {
         auto indice = [&](const Offerto& o) { return IndicePunto(o); };
         std::sort(Offerti.begin() + long(inizio), Offerti.begin() + long(fine),
                   [&](const Offerto& p, const Offerto& q) { return indice(p) < indice(q); });
-        std::vector<int> prima;
+        std::vector<int> prima = altri;
         for (size_t k = 0; k < inizio; ++k)
             prima.push_back(indice(Offerti[k]));
         std::sort(prima.begin(), prima.end());
@@ -1398,6 +1413,7 @@ class Triangolatore {
     bool CandidatiNelRiquadro(const Lato& lato, double d, double xm, double ym, double minimo,
                               double r) {
         Offerti.clear();
+        Dietro.clear();
         // |PA| + |PB| >= 2 |PM|, so a point scores at least 3 |PM|: beyond r / 3 from the
         // midpoint none scores below r.
         const double entro = r / 3 * (1 + 1e-9) + 1e-9;
@@ -1414,6 +1430,12 @@ class Triangolatore {
             if ((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro ||
                 !(std::abs(p.Y - ym) < r) || !Offribile(p, lato))
                 return false;
+            // Behind an edge that has its triangle on that side: refused whatever it scores,
+            // so it is scored only if a run of equal scores needs it (DietroPrima).
+            if (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso) {
+                Dietro.push_back(int(&p - Griglia.Voci.data()));
+                return false;
+            }
             const double punteggio =
                 Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
             if (minimo <= punteggio && punteggio < r)
@@ -1431,9 +1453,25 @@ class Triangolatore {
 
     static bool PiuAlto(const Offerto& p, const Offerto& q) { return p.Punteggio > q.Punteggio; }
 
+    // The points behind the edge that are candidates of the ring and score below x, as
+    // rows of the point list.
+    std::vector<int> DietroPrima(const Lato& lato, double xm, double ym, double minimo, double r,
+                                 double x) const {
+        std::vector<int> prima;
+        for (int voce : Dietro) {
+            const VocePunto& p = Griglia.Voci[size_t(voce)];
+            const double punteggio =
+                Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
+            if (minimo <= punteggio && punteggio < r && punteggio < x)
+                prima.push_back(p.Indice);
+        }
+        return prima;
+    }
+
     // From the heap of the box's candidates into the ring's order, after the candidates
     // already there: the next run of equal scores; false when none is left.
-    bool EstraiTratto(std::vector<Offerto>& mucchio) {
+    bool EstraiTratto(std::vector<Offerto>& mucchio, const Lato& lato, double xm, double ym,
+                      double minimo, double r) {
         if (mucchio.empty())
             return false;
         const size_t inizio = Offerti.size();
@@ -1444,7 +1482,7 @@ class Triangolatore {
             mucchio.pop_back();
         }
         if (Offerti.size() - inizio > 1)
-            OrdinaTratto(inizio, Offerti.size());
+            OrdinaTratto(inizio, Offerti.size(), DietroPrima(lato, xm, ym, minimo, r, punteggio));
         return true;
     }
 
@@ -1481,7 +1519,7 @@ class Triangolatore {
                 Offerti.clear();
                 while (true) {
                     const size_t inizio = Offerti.size();
-                    if (!EstraiTratto(Mucchio))
+                    if (!EstraiTratto(Mucchio, lato, xm, ym, minimo, r))
                         break;
                     for (size_t k = inizio; k < Offerti.size(); ++k)
                         if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
@@ -1620,6 +1658,7 @@ class Triangolatore {
 
     std::vector<Attesa> Coda;
     std::vector<Offerto> Offerti, Mucchio;
+    std::vector<int> Dietro; // the box's points behind the edge
     std::vector<int> Trovati;
     Fronte::Incroci IncrociProva{0, 0, {}};
 
@@ -1944,9 +1983,8 @@ bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double l
 
 bool LatiSovrapposti(const double t[6]) {
     const double xa = t[0], ya = t[1], xb = t[2], yb = t[3], xc = t[4], yc = t[5];
-    return ContaIncroci(xc, yc, xb, yb, xc, yc, xa, ya) > 1 ||
-           ContaIncroci(xb, yb, xc, yc, xb, yb, xa, ya) > 1 ||
-           ContaIncroci(xa, ya, xb, yb, xa, ya, xc, yc) > 1;
+    return SovrappostiDa(xc, yc, xb, yb, xa, ya) || SovrappostiDa(xb, yb, xc, yc, xa, ya) ||
+           SovrappostiDa(xa, ya, xb, yb, xc, yc);
 }
 
 bool PuntoCoperto(const double t[6], double x, double y) {

@@ -854,3 +854,33 @@ TEST(TriangolazioneFronte, OrdineDelloScambioSenzaScambi) {
         ASSERT_EQ(Fronte::OrdineScambio(chiavi), atteso) << prova;
     }
 }
+
+TEST(TriangolazioneFronte, LatiLunghiSuMoltiPunti) {
+    // A boundary of four long sides round hundreds of points: the rings of the long edges hold
+    // more points than are sorted whole, and come out of the tree in order of score. Where
+    // the steps as written are whole, the triangles are theirs, in their order.
+    int confrontati = 0;
+    for (unsigned seme = 1; seme <= 4; ++seme) {
+        std::mt19937 caso(seme);
+        std::uniform_real_distribution<double> u(1, 99);
+        Quadrato q;
+        for (IPunti& p : q.Punti)
+            p.X *= 10, p.Y *= 10;
+        std::vector<IPunti> punti = q.Punti;
+        for (int i = 0; i < 400; ++i)
+            punti.push_back(P(qPrintable(QString("p%1").arg(i)), u(caso), u(caso), i % 7));
+        std::vector<ICont> contorno = q.Contorno(), lati = q.Contorno();
+        OrdinaListe(punti, lati);
+        std::vector<TriangoloPiano> ottenuti, attesi;
+        QStringList fermi;
+        QString a, b;
+        ASSERT_EQ(Triangola(punti, contorno, lati, ottenuti, fermi), 0) << seme;
+        EXPECT_EQ(DifettoModello(punti, lati, "QUOTA1", ottenuti), "") << seme;
+        if (TriangolaRiferimento(punti, contorno, lati, "QUOTA1", attesi, a, b) != 0 ||
+            !DifettoModello(punti, lati, "QUOTA1", attesi).isEmpty())
+            continue;
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << seme;
+        ++confrontati;
+    }
+    EXPECT_GE(confrontati, 2);
+}
