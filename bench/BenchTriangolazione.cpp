@@ -8,6 +8,7 @@
 
 #include <QSet>
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -33,13 +34,10 @@ const LavoroBench& Lavoro(int n, bool addensato) {
     return trovato->second;
 }
 
-void Uniformi(benchmark::internal::Benchmark* b) {
-    b->Args({100000, 0})->Args({1000000, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
-}
-
-void Addensati(benchmark::internal::Benchmark* b) {
-    b->Args({10000, 1})->Args({100000, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
-}
+// The jobs, each measured by the front and then by CGAL: under a varying load the two
+// figures of one job come from the same minutes.
+constexpr std::array<std::array<int, 3>, 4> Lavori = {
+    {{100000, 0, 3}, {1000000, 0, 2}, {10000, 1, 5}, {100000, 1, 3}}};
 
 size_t TriangoliAttesi(const LavoroBench& lavoro) {
     size_t contorno = 0;
@@ -73,7 +71,6 @@ void TriangolazioneFronte(benchmark::State& stato) {
         vertici << modello.A(t).Nome << modello.B(t).Nome << modello.C(t).Nome;
     stato.counters["esclusi"] = double(lavoro.Punti.size() - size_t(vertici.size()));
 }
-BENCHMARK(TriangolazioneFronte)->Apply(Uniformi)->Apply(Addensati);
 
 // One optimisation pass over the triangles of the uniform job of 1,000,000 points.
 void OttimizzazionePassaggio(benchmark::State& stato) {
@@ -133,7 +130,22 @@ void TriangolazioneCGAL(benchmark::State& stato) {
     }
     stato.counters["triangoli"] = double(triangoli);
 }
-BENCHMARK(TriangolazioneCGAL)->Apply(Uniformi)->Apply(Addensati);
 #endif
+
+const bool Registrati = [] {
+    for (const auto& [punti, addensato, volte] : Lavori) {
+        benchmark::RegisterBenchmark("TriangolazioneFronte", TriangolazioneFronte)
+            ->Args({punti, addensato})
+            ->Iterations(volte)
+            ->Unit(benchmark::kMillisecond);
+#ifdef ZOV_BENCH_CGAL
+        benchmark::RegisterBenchmark("TriangolazioneCGAL", TriangolazioneCGAL)
+            ->Args({punti, addensato})
+            ->Iterations(volte)
+            ->Unit(benchmark::kMillisecond);
+#endif
+    }
+    return true;
+}();
 
 } // namespace

@@ -884,3 +884,62 @@ TEST(TriangolazioneFronte, LatiLunghiSuMoltiPunti) {
     }
     EXPECT_GE(confrontati, 2);
 }
+
+TEST(TriangolazioneFronte, ScorciatoieComeIConteggiPieni) {
+    // The triangle test answers ahead of the crossing counts where they cannot decide:
+    // sides at an angle, edges clear of the triangle's extent. Held against the counts in
+    // full on random triangles and edges, many of them collinear, touching or hair-thin, at
+    // the origin and at national-grid coordinates.
+    auto conta = [](double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                    double y4) {
+        double xp = 0, yp = 0, xq = 0, yq = 0;
+        return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
+    };
+    auto raggio = [&](double x, double y, double fine, const double t[6]) {
+        return conta(x, y, fine, y, t[0], t[1], t[2], t[3]) +
+               conta(x, y, fine, y, t[0], t[1], t[4], t[5]) +
+               conta(x, y, fine, y, t[2], t[3], t[4], t[5]);
+    };
+    auto dentro = [&](double x, double y, const double t[6]) {
+        const int est = raggio(x, y, x + 1000000, t);
+        return est == 1 || (est >= 2 && raggio(x, y, x - 1000000, t) == 1);
+    };
+    std::mt19937 caso(23);
+    std::uniform_real_distribution<double> u(0, 10);
+    int sovrapposti = 0, rifiutati = 0;
+    for (const double origine : {0.0, 1500000.0})
+        for (int prova = 0; prova < 20000; ++prova) {
+            // Coordinates on a coarse lattice make collinear and shared places common.
+            auto c = [&] { return origine + (prova % 2 ? std::round(u(caso)) : u(caso)); };
+            double t[6] = {c(), c(), c(), c(), c(), c()};
+            if (prova % 5 == 0) // C on the line A-B, or a hair off it
+                t[4] = t[0] + (t[2] - t[0]) * 1.5, t[5] = t[1] + (t[3] - t[1]) * 1.5 + 1e-8;
+            const double xa = t[0], ya = t[1], xb = t[2], yb = t[3], xc = t[4], yc = t[5];
+            const bool pieno = conta(xc, yc, xb, yb, xc, yc, xa, ya) > 1 ||
+                               conta(xb, yb, xc, yc, xb, yb, xa, ya) > 1 ||
+                               conta(xa, ya, xb, yb, xa, ya, xc, yc) > 1;
+            ASSERT_EQ(Fronte::LatiSovrapposti(t), pieno) << prova;
+            sovrapposti += pieno;
+            double l[4] = {c(), c(), c(), c()};
+            if (prova % 3 == 0) // an edge from a vertex
+                l[0] = t[0], l[1] = t[1];
+            const bool condivide[3] = {prova % 3 == 0, prova % 3 == 0, false};
+            int incroci = 0;
+            static constexpr int Lati[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+            for (int s = 0; s < 3; ++s)
+                if (!condivide[s])
+                    incroci +=
+                        conta(l[0], l[1], l[2], l[3], t[2 * Lati[s][0]], t[2 * Lati[s][0] + 1],
+                              t[2 * Lati[s][1]], t[2 * Lati[s][1] + 1]);
+            const bool provaInizio = prova % 3 != 0;
+            const bool atteso =
+                incroci > 0 || (provaInizio && dentro(l[0], l[1], t)) || dentro(l[2], l[3], t);
+            ASSERT_EQ(Fronte::LatoRifiuta(t, l[0], l[1], l[2], l[3], condivide, provaInizio, true),
+                      atteso)
+                << prova;
+            rifiutati += atteso;
+        }
+    EXPECT_GT(sovrapposti, 1000);
+    EXPECT_GT(rifiutati, 5000);
+    EXPECT_LT(rifiutati, 35000);
+}
