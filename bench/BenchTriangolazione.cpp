@@ -2,7 +2,7 @@
 // (built only when CGAL is found): uniform jobs of 100,000 and 1,000,000 points; clustered
 // jobs of 10,000 and 100,000 points, a tenth over a square kilometre and the rest in a
 // square of 10 m, at national-grid coordinates; one optimisation pass over the model of
-// 1,000,000 points. Before timing, each model made is checked whole: the counters show the
+// 1,000,000 points. Each model is checked whole by the front itself; the counters show the
 // triangles made against 2n - b - 2 and the points left out.
 #include "LavoroBench.h"
 
