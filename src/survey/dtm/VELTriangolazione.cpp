@@ -673,7 +673,8 @@ void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& l
 struct VocePunto {
     double X, Y, Z;
     int Indice, Nome, Riga;
-    int Fascia; // its row of North (RigheNord)
+    int Fascia;      // its row of North (RigheNord)
+    bool SullaLinea; // on a boundary side or a break line, no end of any
 };
 
 // A box of the plan.
@@ -963,7 +964,7 @@ class Triangolatore {
             if (p.Quota != quota)
                 continue;
             NomePunto[i] = Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z);
-            voci.push_back({p.X - Ox, p.Y - Oy, p.Z, int(i), NomePunto[i], -1, -1});
+            voci.push_back({p.X - Ox, p.Y - Oy, p.Z, int(i), NomePunto[i], -1, -1, false});
             nord.push_back(p.Y - Oy);
         }
         Griglia.Prepara(std::move(voci));
@@ -1064,7 +1065,7 @@ class Triangolatore {
     // boundary it stays out of the model as the boundary drawn through it says; on a break
     // line the check of the finished model names it.
     void SegnaPuntiSulleLinee() {
-        SullaLinea.assign(Punti.size(), 0);
+        std::vector<int> sullaLinea; // places in the grid's list
         std::vector<char> estremo(Vertici.size(), 0);
         for (const Lato& l : Originali)
             estremo[size_t(l.A)] = estremo[size_t(l.B)] = 1;
@@ -1075,10 +1076,12 @@ class Triangolatore {
                 if (!estremo[size_t(p.Nome)] && p.X >= riquadro.X0 && p.X <= riquadro.X1 &&
                     p.Y >= riquadro.Y0 && p.Y <= riquadro.Y1 &&
                     CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < Tol)
-                    SullaLinea[size_t(p.Indice)] = 1;
+                    sullaLinea.push_back(int(&p - Griglia.Voci.data()));
                 return false;
             });
         }
+        for (int voce : sullaLinea)
+            Griglia.Voci[size_t(voce)].SullaLinea = true;
     }
 
     // The front works in metres from an origin of whole metres at or below the model's
@@ -1289,8 +1292,7 @@ class Triangolatore {
             [&](const VocePunto& p) {
                 return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax &&
                        !semipiani.PuntoFuori(p.X, p.Y) && p.Nome != lato.A && p.Nome != lato.B &&
-                       p.Nome != terzo && !SullaLinea[size_t(p.Indice)] &&
-                       Fronte::PuntoCoperto(t, p.X, p.Y);
+                       p.Nome != terzo && !p.SullaLinea && Fronte::PuntoCoperto(t, p.X, p.Y);
             });
     }
 
@@ -1324,8 +1326,7 @@ class Triangolatore {
     }
 
     bool Offribile(const VocePunto& p, const Lato& lato) const {
-        return p.Indice >= Spazzata && p.Nome != lato.A && p.Nome != lato.B &&
-               !SullaLinea[size_t(p.Indice)];
+        return p.Indice >= Spazzata && p.Nome != lato.A && p.Nome != lato.B && !p.SullaLinea;
     }
 
     // A box's points go in with their scores, its halves with their least scores (never
@@ -1632,8 +1633,7 @@ class Triangolatore {
     QString Quota;
     double Ox = 0, Oy = 0;
     IndiceNomi Numeri;
-    std::vector<int> NomePunto;   // by row of the point list; -1 for other models
-    std::vector<char> SullaLinea; // by row of the point list: on a line, no end of it
+    std::vector<int> NomePunto; // by row of the point list; -1 for other models
     GrigliaPunti Griglia;
     AlberoPunti Albero; // made at the first search in order of score
     int Spazzata = 0;
