@@ -954,7 +954,6 @@ class Triangolatore {
         ScegliOrigine(punti, aperto, lati);
         Numeri.Prepara(nelModello + 1024);
         Vertici.reserve(nelModello + 1024);
-        NomePunto.assign(punti.size(), -1);
         std::vector<VocePunto> voci;
         voci.reserve(nelModello);
         std::vector<double> nord;
@@ -963,8 +962,8 @@ class Triangolatore {
             const IPunti& p = punti[i];
             if (p.Quota != quota)
                 continue;
-            NomePunto[i] = Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z);
-            voci.push_back({p.X - Ox, p.Y - Oy, p.Z, int(i), NomePunto[i], -1, -1, false});
+            voci.push_back({p.X - Ox, p.Y - Oy, p.Z, int(i),
+                            Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z), -1, -1, false});
             nord.push_back(p.Y - Oy);
         }
         Griglia.Prepara(std::move(voci));
@@ -1138,7 +1137,6 @@ class Triangolatore {
     }
 
     double XLocale(int punto) const { return Punti[size_t(punto)].X - Ox; }
-    double YLocale(int punto) const { return Punti[size_t(punto)].Y - Oy; }
 
     // Removed edges leave their slot to the next one, so that memory follows the front,
     // not the number of edges ever made.
@@ -1411,8 +1409,7 @@ class Triangolatore {
     // The ring's candidates from the box round the midpoint, as a heap on the score; the box
     // keeps a margin for rounding, and nothing west of the sweep is offered. False, with
     // nothing collected, when the box holds too many points for a whole sort.
-    bool CandidatiNelRiquadro(const Lato& lato, double d, double xm, double ym, double minimo,
-                              double r) {
+    bool CandidatiNelRiquadro(const Lato& lato, double xm, double ym, double minimo, double r) {
         Offerti.clear();
         Dietro.clear();
         // |PA| + |PB| >= 2 |PM|, so a point scores at least 3 |PM|: beyond r / 3 from the
@@ -1515,7 +1512,7 @@ class Triangolatore {
         while (true) {
             potenza *= fattore;
             const double r = potenza * d;
-            if (CandidatiNelRiquadro(lato, d, xm, ym, minimo, r)) {
+            if (CandidatiNelRiquadro(lato, xm, ym, minimo, r)) {
                 Mucchio.swap(Offerti);
                 Offerti.clear();
                 while (true) {
@@ -1633,7 +1630,6 @@ class Triangolatore {
     QString Quota;
     double Ox = 0, Oy = 0;
     IndiceNomi Numeri;
-    std::vector<int> NomePunto; // by row of the point list; -1 for other models
     GrigliaPunti Griglia;
     AlberoPunti Albero; // made at the first search in order of score
     int Spazzata = 0;
@@ -1820,11 +1816,10 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
     auto nessuno = [](int) { return false; };
     std::vector<int> righeSenzaPunto; // vertices that came from a line end alone
     bool cercateRighe = false;
-    for (size_t i = 0; i < Punti.size(); ++i) {
-        const int nome = NomePunto[i];
-        if (nome < 0 || usato(nome))
+    std::vector<const VocePunto*> esclusi;
+    for (const VocePunto& p : Griglia.Voci) {
+        if (usato(p.Nome))
             continue;
-        const struct { double X, Y; } p{XLocale(int(i)), YLocale(int(i))};
         auto coincide = [&](double x, double y) {
             return std::abs(x - p.X) < Tol && std::abs(y - p.Y) < Tol;
         };
@@ -1835,9 +1830,8 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
         if (!cercateRighe) {
             cercateRighe = true;
             std::vector<char> diUnPunto(nomi, 0);
-            for (int n : NomePunto)
-                if (n >= 0)
-                    diUnPunto[size_t(n)] = 1;
+            for (const VocePunto& v : Griglia.Voci)
+                diUnPunto[size_t(v.Nome)] = 1;
             for (size_t r = 0; r < Vertici.size(); ++r)
                 if (!diUnPunto[size_t(NomeRiga(int(r)))])
                     righeSenzaPunto.push_back(int(r));
@@ -1851,8 +1845,13 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
         // it): the boundary drawn through it decides, as it always did.
         if (contorno.Vicino(p.X, p.Y, Tol, nessuno) || !contorno.Dentro(p.X, p.Y, nessuno))
             continue;
-        segna(nome);
+        esclusi.push_back(&p);
     }
+    // Named in the order of the point list.
+    std::sort(esclusi.begin(), esclusi.end(),
+              [](const VocePunto* a, const VocePunto* b) { return a->Indice < b->Indice; });
+    for (const VocePunto* p : esclusi)
+        segna(p->Nome);
 
     // The count and the area, from the boundary's rings: each ring adds its area and 1 to
     // the number of separate areas when it lies inside an even number of other rings,
