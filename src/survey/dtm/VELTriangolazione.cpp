@@ -937,7 +937,7 @@ int Parte(const Lato& l, double x, double y) {
 // Points in a search box up to which a ring's candidates are sorted whole.
 constexpr int PuntiNelRiquadro = 256;
 
-// One candidate offered in the current ring: its place in the tree and its score.
+// One candidate offered in the current ring: its place in the grid's list and its score.
 struct Offerto {
     int Voce;
     double Punteggio;
@@ -1299,15 +1299,15 @@ class Triangolatore {
     // A ring's candidates are tried in the order of the ring's exchange sort: by score, and
     // a run of equal scores in the order the exchange sort gives it from the candidates
     // before it (OrdineGruppo). A ring whose box holds a few dozen points, the usual case, is
-    // collected and sorted whole. Where the box holds more (a long edge beside a dense
-    // cluster), the points come out of the tree in increasing score instead: a queue holds
+    // collected whole and handed out from a heap. Where the box holds more (a long edge beside a
+    // dense cluster), the points come out of the tree in increasing score instead: a queue holds
     // boxes by the least score any point inside could have (the sum of the box's distances
     // from the edge's midpoint and ends) and points by their score, so only the points that
     // score below the one taken are ever looked at, however many lie round the edge.
 
     struct Attesa {
         double Chiave;
-        int Id; // >= 0 a box, else ~Id the point's place in the tree
+        int Id; // >= 0 a box of the tree, else ~Id the point's place in the grid's list
         bool operator<(const Attesa& altra) const { return Chiave > altra.Chiave; }
     };
 
