@@ -548,7 +548,7 @@ class IndiceNomi {
         if (2 * (vertici.size() + 1) > Posti.size())
             Ingrandisci();
         const size_t maschera = Posti.size() - 1;
-        const size_t chiave = qHash(nome);
+        const quint32 chiave = quint32(qHash(nome));
         for (size_t s = chiave & maschera;; s = (s + 1) & maschera) {
             if (Posti[s].Numero < 0) {
                 Posti[s] = {chiave, int(vertici.size())};
@@ -562,7 +562,7 @@ class IndiceNomi {
 
   private:
     struct Posto {
-        size_t Chiave;
+        quint32 Chiave;
         int Numero;
     };
     void Ingrandisci() {
@@ -684,7 +684,8 @@ struct Scatola {
 
 // The model's points in a grid of about two points a cell; a cell holding many more (a
 // dense cluster in an open field) holds a finer grid of its own, and so on, so that a
-// search box finds its points in a few steps however unevenly they lie.
+// search box finds its points in a few steps however unevenly they lie. The cells go column
+// after column, West to East: the front, sweeping East, works in one stretch of memory.
 class GrigliaPunti {
   public:
     void Prepara(std::vector<VocePunto> voci) {
@@ -758,7 +759,7 @@ class GrigliaPunti {
         Celle.resize(Celle.size() + quante, {0, 0, -1});
         // The points by cell, keeping their order within a cell.
         auto cella = [&](const VocePunto& p) {
-            return size_t(Riga(l, p.Y)) * size_t(l.Colonne) + size_t(Colonna(l, p.X));
+            return size_t(Colonna(l, p.X)) * size_t(l.Righe) + size_t(Riga(l, p.Y));
         };
         std::vector<int> conta(quante + 1, 0);
         for (int k = primo; k < fine; ++k)
@@ -796,10 +797,10 @@ class GrigliaPunti {
         const int r0 = Riga(l, riquadro.Y0), r1 = Riga(l, riquadro.Y1);
         // A margin round each cell: a point on a cell's edge may have been filed either side.
         const double margine = l.Passo * 1e-9 + 1e-9;
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) {
                 const Cella& cella =
-                    Celle[size_t(l.PrimaCella) + size_t(r) * size_t(l.Colonne) + size_t(c)];
+                    Celle[size_t(l.PrimaCella) + size_t(c) * size_t(l.Righe) + size_t(r)];
                 if (cella.Primo == cella.Fine)
                     continue;
                 if constexpr (ConFiltro) {
