@@ -688,16 +688,31 @@ struct Scatola {
 // after column, West to East: the front, sweeping East, works in one stretch of memory.
 class GrigliaPunti {
   public:
-    void Prepara(std::vector<VocePunto> voci) {
-        Voci = std::move(voci);
-        Livelli.clear(), Celle.clear();
-        if (Voci.empty())
+    // The points 0 to n - 1: `posizione`(k) gives one's plan position, `crea`(k) its entry,
+    // called once for each, in the order of k. Each entry goes straight to its cell.
+    template <class Posizione, class Crea> void Prepara(size_t n, Posizione posizione, Crea crea) {
+        Livelli.clear(), Celle.clear(), Voci.clear();
+        if (n == 0)
             return;
-        Scatola s{Voci[0].X, Voci[0].Y, Voci[0].X, Voci[0].Y};
-        for (const VocePunto& p : Voci)
-            Estendi(s, p);
-        std::vector<VocePunto> appoggio(Voci.size());
-        Costruisci(0, int(Voci.size()), s, 0, appoggio);
+        const auto [x0, y0] = posizione(0);
+        Scatola s{x0, y0, x0, y0};
+        for (size_t k = 1; k < n; ++k) {
+            const auto [x, y] = posizione(k);
+            s.X0 = std::min(s.X0, x), s.X1 = std::max(s.X1, x);
+            s.Y0 = std::min(s.Y0, y), s.Y1 = std::max(s.Y1, y);
+        }
+        const Livello l = NuovoLivello(int(n), s);
+        std::vector<int> posto = Conta(l, 0, int(n), [&](int k) {
+            const auto [x, y] = posizione(size_t(k));
+            return IndiceCella(l, x, y);
+        });
+        Voci.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const auto [x, y] = posizione(k);
+            Voci[size_t(posto[IndiceCella(l, x, y)]++)] = crea(k);
+        }
+        std::vector<VocePunto> appoggio;
+        Suddividi(l, 0, appoggio);
     }
 
     // True at the first point of the cells meeting the box that `cella` admits (given the
@@ -720,7 +735,7 @@ class GrigliaPunti {
     static constexpr int Profondita = 8;
     struct Livello {
         double X0, Y0, Passo;
-        int Colonne, Righe, PrimaCella;
+        int Colonne, Righe, PrimaCella, Numero;
     };
     struct Cella {
         int Primo, Fine;
@@ -743,39 +758,53 @@ class GrigliaPunti {
         return Limita(std::floor((y - l.Y0) / l.Passo), l.Righe);
     }
 
-    // The grid of the points [primo, fine) within s; its number.
-    int Costruisci(int primo, int fine, const Scatola& s, int profondita,
-                   std::vector<VocePunto>& appoggio) {
-        const int n = fine - primo;
+    static size_t IndiceCella(const Livello& l, double x, double y) {
+        return size_t(Colonna(l, x)) * size_t(l.Righe) + size_t(Riga(l, y));
+    }
+
+    // A grid for n points within s, its cells still empty.
+    Livello NuovoLivello(int n, const Scatola& s) {
         const double w = std::max(s.X1 - s.X0, 1e-9), h = std::max(s.Y1 - s.Y0, 1e-9);
         const double celle = std::max(1.0, n / 2.0);
-        Livello l{s.X0, s.Y0, std::max(std::sqrt(w * h / celle), std::max(w, h) / celle),
-                  1,    1,    int(Celle.size())};
+        Livello l{s.X0,
+                  s.Y0,
+                  std::max(std::sqrt(w * h / celle), std::max(w, h) / celle),
+                  1,
+                  1,
+                  int(Celle.size()),
+                  int(Livelli.size())};
         l.Colonne = std::min(int(w / l.Passo) + 1, 1 << 15);
         l.Righe = std::min(int(h / l.Passo) + 1, 1 << 15);
-        const int numero = int(Livelli.size());
         Livelli.push_back(l);
+        Celle.resize(Celle.size() + size_t(l.Colonne) * size_t(l.Righe), {0, 0, -1});
+        return l;
+    }
+
+    // The cells' ranges for the points [primo, fine), `cella`(k) being the cell of point k;
+    // the first place of each cell, to fill.
+    template <class CellaDi>
+    std::vector<int> Conta(const Livello& l, int primo, int fine, CellaDi cella) {
         const size_t quante = size_t(l.Colonne) * size_t(l.Righe);
-        Celle.resize(Celle.size() + quante, {0, 0, -1});
-        // The points by cell, keeping their order within a cell.
-        auto cella = [&](const VocePunto& p) {
-            return size_t(Colonna(l, p.X)) * size_t(l.Righe) + size_t(Riga(l, p.Y));
-        };
         std::vector<int> conta(quante + 1, 0);
         for (int k = primo; k < fine; ++k)
-            ++conta[cella(Voci[size_t(k)]) + 1];
+            ++conta[cella(k) + 1];
+        conta[0] = primo;
         for (size_t c = 0; c < quante; ++c)
             conta[c + 1] += conta[c];
-        for (size_t c = 0; c < quante; ++c) {
-            Celle[size_t(l.PrimaCella) + c].Primo = primo + conta[c];
-            Celle[size_t(l.PrimaCella) + c].Fine = primo + conta[c + 1];
-        }
-        for (int k = primo; k < fine; ++k)
-            appoggio[size_t(primo + conta[cella(Voci[size_t(k)])]++)] = Voci[size_t(k)];
-        std::copy(appoggio.begin() + primo, appoggio.begin() + fine, Voci.begin() + primo);
+        for (size_t c = 0; c < quante; ++c)
+            Celle[size_t(l.PrimaCella) + c] = {conta[c], conta[c + 1], -1};
+        conta.pop_back();
+        return conta;
+    }
+
+    // A finer grid in each crowded cell of the level.
+    void Suddividi(const Livello& l, int profondita, std::vector<VocePunto>& appoggio) {
+        if (profondita + 1 >= Profondita)
+            return;
+        const size_t quante = size_t(l.Colonne) * size_t(l.Righe);
         for (size_t c = 0; c < quante; ++c) {
             const Cella dentro = Celle[size_t(l.PrimaCella) + c];
-            if (dentro.Fine - dentro.Primo <= PuntiPerCella || profondita + 1 >= Profondita)
+            if (dentro.Fine - dentro.Primo <= PuntiPerCella)
                 continue;
             Scatola t{Voci[size_t(dentro.Primo)].X, Voci[size_t(dentro.Primo)].Y,
                       Voci[size_t(dentro.Primo)].X, Voci[size_t(dentro.Primo)].Y};
@@ -784,10 +813,17 @@ class GrigliaPunti {
             // Points all in one place cannot be split further.
             if (t.X1 - t.X0 < 1e-9 && t.Y1 - t.Y0 < 1e-9)
                 continue;
-            const int sotto = Costruisci(dentro.Primo, dentro.Fine, t, profondita + 1, appoggio);
-            Celle[size_t(l.PrimaCella) + c].Sotto = sotto;
+            const Livello sotto = NuovoLivello(dentro.Fine - dentro.Primo, t);
+            Celle[size_t(l.PrimaCella) + c].Sotto = sotto.Numero;
+            // The cell's points by finer cell, keeping their order within a cell.
+            appoggio.assign(Voci.begin() + dentro.Primo, Voci.begin() + dentro.Fine);
+            std::vector<int> posto = Conta(sotto, dentro.Primo, dentro.Fine, [&](int k) {
+                return IndiceCella(sotto, Voci[size_t(k)].X, Voci[size_t(k)].Y);
+            });
+            for (const VocePunto& p : appoggio)
+                Voci[size_t(posto[IndiceCella(sotto, p.X, p.Y)]++)] = p;
+            Suddividi(sotto, profondita + 1, appoggio);
         }
-        return numero;
     }
 
     template <bool ConFiltro, class FiltroCella, class Prova>
@@ -949,25 +985,35 @@ class Triangolatore {
     Triangolatore(const std::vector<IPunti>& punti, const std::vector<ICont>& aperto,
                   const std::vector<ICont>& lati, const QString& quota)
         : Punti(punti), Quota(quota) {
-        size_t nelModello = 0;
-        for (const IPunti& p : punti)
-            nelModello += p.Quota == quota;
-        ScegliOrigine(punti, aperto, lati);
-        Numeri.Prepara(nelModello + 1024);
-        Vertici.reserve(nelModello + 1024);
-        std::vector<VocePunto> voci;
-        voci.reserve(nelModello);
+        std::vector<int> delModello;
+        for (size_t i = 0; i < punti.size(); ++i)
+            if (punti[i].Quota == quota)
+                delModello.push_back(int(i));
+        ScegliOrigine(delModello, aperto, lati);
+        Numeri.Prepara(delModello.size() + 1024);
+        Vertici.reserve(delModello.size() + 1024);
+        Griglia.Prepara(
+            delModello.size(),
+            [&](size_t k) {
+                const IPunti& p = punti[size_t(delModello[k])];
+                return std::pair{p.X - Ox, p.Y - Oy};
+            },
+            [&](size_t k) {
+                const int i = delModello[k];
+                const IPunti& p = punti[size_t(i)];
+                // A new name's row is its number; a name met again waits until every name
+                // has its row (RigaVertice).
+                const size_t nuovo = Vertici.size();
+                const int nome = Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z);
+                return VocePunto{
+                    p.X - Ox, p.Y - Oy, p.Z, i, nome, size_t(nome) == nuovo ? nome : -1, -1, false};
+            });
+        // The rows of North hold equal shares of the points: a sample of every few points
+        // (the list runs West to East) is enough to place them.
         std::vector<double> nord;
-        nord.reserve(nelModello);
-        for (size_t i = 0; i < punti.size(); ++i) {
-            const IPunti& p = punti[i];
-            if (p.Quota != quota)
-                continue;
-            voci.push_back({p.X - Ox, p.Y - Oy, p.Z, int(i),
-                            Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z), -1, -1, false});
-            nord.push_back(p.Y - Oy);
-        }
-        Griglia.Prepara(std::move(voci));
+        const size_t passo = std::max<size_t>(1, delModello.size() / 65536);
+        for (size_t k = 0; k < delModello.size(); k += passo)
+            nord.push_back(punti[size_t(delModello[k])].Y - Oy);
         std::sort(nord.begin(), nord.end());
         const size_t previsti = lati.size() + aperto.size() + 1024;
         LatiPerNomi.Prepara(previsti), ApertiPerNomi.Prepara(previsti);
@@ -998,7 +1044,8 @@ class Triangolatore {
         // first with other coordinates can follow.
         Nomi = Vertici.size();
         for (VocePunto& p : Griglia.Voci)
-            p.Riga = RigaVertice(p.Nome, p.X, p.Y, p.Z);
+            if (p.Riga < 0)
+                p.Riga = RigaVertice(p.Nome, p.X, p.Y, p.Z);
         for (Lato& l : Lati) {
             l.RigaA = RigaVertice(l.A, l.XA, l.YA, l.ZA);
             l.RigaB = RigaVertice(l.B, l.XB, l.YB, l.ZB);
@@ -1089,7 +1136,7 @@ class Triangolatore {
     // so the order of everything stays, and the crossing tests, which work from slopes and
     // intercepts, keep their precision at national-grid coordinates. Near the origin of the
     // coordinates it is 0 and changes nothing.
-    void ScegliOrigine(const std::vector<IPunti>& punti, const std::vector<ICont>& aperto,
+    void ScegliOrigine(const std::vector<int>& delModello, const std::vector<ICont>& aperto,
                        const std::vector<ICont>& lati) {
         double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
         bool primo = true;
@@ -1098,9 +1145,8 @@ class Triangolatore {
             y0 = primo ? y : std::min(y0, y), y1 = primo ? y : std::max(y1, y);
             primo = false;
         };
-        for (const IPunti& p : punti)
-            if (p.Quota == Quota)
-                estendi(p.X, p.Y);
+        for (const int i : delModello)
+            estendi(Punti[size_t(i)].X, Punti[size_t(i)].Y);
         for (const std::vector<ICont>* lista : {&aperto, &lati})
             for (const ICont& l : *lista)
                 if (l.Quota == Quota)
