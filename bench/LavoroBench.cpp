@@ -90,6 +90,13 @@ LavoroBench CreaLavoroBench(int n, int addensati, double est, double nord) {
     while (int(lavoro.Punti.size()) < n)
         aggiungi(XAddensato + v(caso), YAddensato + v(caso));
     OrdinaPuntiTriangolazione(lavoro.Punti);
+    // As the run loads them, along the index on East: each name made in the list's order,
+    // every record sharing the model's column name.
+    const QString quota = QStringLiteral("QUOTA1");
+    for (IPunti& p : lavoro.Punti) {
+        p.Nome = QString(p.Nome.constData(), p.Nome.size());
+        p.Quota = quota;
+    }
     std::stable_sort(linee.begin(), linee.end(),
                      [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
     for (const ICont& l : linee)

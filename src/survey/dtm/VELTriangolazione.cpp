@@ -3,6 +3,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/MemoriaGrande.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 
@@ -542,13 +543,24 @@ class IndiceCoppie {
 // next row of the vertex table, with the coordinates it first came with.
 class IndiceNomi {
   public:
-    void Prepara(size_t previsti) { Posti.assign(PostiTabella(previsti), {0, -1}); }
+    void Prepara(size_t previsti) {
+        RiservaGrande(Posti, PostiTabella(previsti));
+        Posti.assign(PostiTabella(previsti), {0, -1});
+    }
+    static quint32 Chiave(const QString& nome) { return quint32(qHash(nome)); }
+    // The slot a key starts from, asked for ahead of its use.
+    void Anticipa(quint32 chiave) const {
+        __builtin_prefetch(Posti.data() + (chiave & (Posti.size() - 1)));
+    }
     int Numero(const QString& nome, std::vector<VerticeFronte>& vertici, double x, double y,
                double z) {
+        return Numero(nome, Chiave(nome), vertici, x, y, z);
+    }
+    int Numero(const QString& nome, quint32 chiave, std::vector<VerticeFronte>& vertici, double x,
+               double y, double z) {
         if (2 * (vertici.size() + 1) > Posti.size())
             Ingrandisci();
         const size_t maschera = Posti.size() - 1;
-        const quint32 chiave = quint32(qHash(nome));
         for (size_t s = chiave & maschera;; s = (s + 1) & maschera) {
             if (Posti[s].Numero < 0) {
                 Posti[s] = {chiave, int(vertici.size())};
@@ -706,6 +718,7 @@ class GrigliaPunti {
             const auto [x, y] = posizione(size_t(k));
             return IndiceCella(l, x, y);
         });
+        RiservaGrande(Voci, n);
         Voci.resize(n);
         for (size_t k = 0; k < n; ++k) {
             const auto [x, y] = posizione(k);
@@ -985,13 +998,49 @@ class Triangolatore {
     Triangolatore(const std::vector<IPunti>& punti, const std::vector<ICont>& aperto,
                   const std::vector<ICont>& lati, const QString& quota)
         : Punti(punti), Quota(quota) {
+        // The loaded points of a model share its column's name: the text is compared only
+        // where it is not the same.
         std::vector<int> delModello;
         for (size_t i = 0; i < punti.size(); ++i)
-            if (punti[i].Quota == quota)
+            if ((punti[i].Quota.constData() == quota.constData() &&
+                 punti[i].Quota.size() == quota.size()) ||
+                punti[i].Quota == quota)
                 delModello.push_back(int(i));
         ScegliOrigine(delModello, aperto, lati);
         Numeri.Prepara(delModello.size() + 1024);
-        Vertici.reserve(delModello.size() + 1024);
+        RiservaGrande(Vertici, delModello.size() + 1024);
+        // The names' numbers, in the order of the list; a new name's row is its number (the
+        // first point with it), a name met again waits until every name has its row
+        // (RigaVertice). A name's text lies wherever the list was read into memory: it is
+        // asked for well ahead, and its slot in the table a little ahead, so that the waits
+        // overlap.
+        std::vector<int> nomi, righe;
+        RiservaGrande(nomi, delModello.size()), RiservaGrande(righe, delModello.size());
+        nomi.resize(delModello.size()), righe.resize(delModello.size());
+        {
+            constexpr size_t Testo = 16, Posto = 8;
+            const size_t n = delModello.size();
+            std::vector<quint32> chiavi;
+            RiservaGrande(chiavi, n);
+            chiavi.resize(n);
+            auto nome = [&](size_t k) -> const QString& {
+                return punti[size_t(delModello[k])].Nome;
+            };
+            for (size_t k = 0; k < std::min(Posto, n); ++k)
+                chiavi[k] = IndiceNomi::Chiave(nome(k));
+            for (size_t k = 0; k < n; ++k) {
+                if (k + Testo < n)
+                    __builtin_prefetch(nome(k + Testo).constData());
+                if (k + Posto < n) {
+                    chiavi[k + Posto] = IndiceNomi::Chiave(nome(k + Posto));
+                    Numeri.Anticipa(chiavi[k + Posto]);
+                }
+                const IPunti& p = punti[size_t(delModello[k])];
+                const size_t nuovo = Vertici.size();
+                nomi[k] = Numeri.Numero(p.Nome, chiavi[k], Vertici, p.X, p.Y, p.Z);
+                righe[k] = size_t(nomi[k]) == nuovo ? nomi[k] : -1;
+            }
+        }
         Griglia.Prepara(
             delModello.size(),
             [&](size_t k) {
@@ -1001,12 +1050,7 @@ class Triangolatore {
             [&](size_t k) {
                 const int i = delModello[k];
                 const IPunti& p = punti[size_t(i)];
-                // A new name's row is its number; a name met again waits until every name
-                // has its row (RigaVertice).
-                const size_t nuovo = Vertici.size();
-                const int nome = Numeri.Numero(p.Nome, Vertici, p.X, p.Y, p.Z);
-                return VocePunto{
-                    p.X - Ox, p.Y - Oy, p.Z, i, nome, size_t(nome) == nuovo ? nome : -1, -1, false};
+                return VocePunto{p.X - Ox, p.Y - Oy, p.Z, i, nomi[k], righe[k], -1, false};
             });
         // The rows of North hold equal shares of the points: a sample of every few points
         // (the list runs West to East) is enough to place them.
@@ -1060,7 +1104,7 @@ class Triangolatore {
                QStringList& fermi) {
         modello.Quota = Quota;
         modello.Triangoli.clear();
-        modello.Triangoli.reserve(2 * Nomi + 16);
+        RiservaGrande(modello.Triangoli, 2 * Nomi + 16);
         fermi.clear();
         int fatti = 0;
         long passi = 0;
@@ -1791,6 +1835,7 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
         inizio[n + 1] += inizio[n];
     // Filled below, every place once: no need to clear it first.
     const std::unique_ptr<int[]> seguente(new int[static_cast<size_t>(inizio[nomi])]);
+    ConsigliaPagineGrandi(seguente.get(), static_cast<size_t>(inizio[nomi]) * sizeof(int));
     {
         std::vector<int> posto(inizio.begin(), inizio.end() - 1);
         for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
