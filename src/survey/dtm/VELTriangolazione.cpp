@@ -1672,6 +1672,12 @@ class Triangolatore {
         int o[3];
         Fronte::Orienta(o, x, y);
         modello.Triangoli.push_back({righe[o[0]], righe[o[1]], righe[o[2]]});
+        // Its area in the order stored, for the check of the finished model.
+        const double doppia =
+            (x[o[1]] - x[o[0]]) * (y[o[2]] - y[o[0]]) - (y[o[1]] - y[o[0]]) * (x[o[2]] - x[o[0]]);
+        AreaFatta += doppia / 2;
+        if (!(doppia > 0))
+            NonAntiorari.insert(NonAntiorari.end(), {righe[0], righe[1], righe[2]});
     }
 
     // An edge that received a triangle whose third vertex is (x, y): boundary and one-sided
@@ -1745,6 +1751,9 @@ class Triangolatore {
 
     std::vector<Attesa> Coda;
     std::vector<Offerto> Offerti, Mucchio;
+    // The triangles' areas so far, and the rows of any not counter-clockwise.
+    double AreaFatta = 0;
+    std::vector<int> NonAntiorari;
     std::vector<int> Dietro; // the box's points behind the edge
     std::vector<int> Trovati;
     Fronte::Incroci IncrociProva{0, 0, {}};
@@ -1868,18 +1877,13 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
         if (uno)
             diBordo[size_t(l.A)] = diBordo[size_t(l.B)] = 1;
     }
-    double areaTriangoli = 0;
+    // Every triangle counter-clockwise, the areas summed as they were stored.
+    const double areaTriangoli = AreaFatta;
+    for (const int riga : NonAntiorari)
+        segna(NomeRiga(riga));
     for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
         int v[3];
         nomiTriangolo(k, v);
-        const TriangoloFronte& t = modello.Triangoli[k];
-        const VerticeFronte& a = Vertici[size_t(t.A)];
-        const VerticeFronte& b = Vertici[size_t(t.B)];
-        const VerticeFronte& c = Vertici[size_t(t.C)];
-        const double area = ((b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X)) / 2;
-        areaTriangoli += area;
-        if (!(area > 0))
-            segna(v[0]), segna(v[1]), segna(v[2]);
         for (int s = 0; s < 3; ++s) {
             const int u = v[s], w = v[(s + 1) % 3];
             int avanti, indietro;
