@@ -12,6 +12,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELControlloPunti.h"
@@ -69,9 +70,9 @@ QString LavoroTriangolato(int n) {
     for (auto* lista : {&dati.Aperto, &dati.Lati})
         for (ICont& l : *lista)
             mm(l.XA), mm(l.YA), mm(l.ZA), mm(l.XB), mm(l.YB), mm(l.ZB);
-    std::vector<TriangoloFronte> triangoli;
-    QString a, b;
-    TriangolaModello(dati.Punti, dati.Aperto, dati.Lati, "QUOTA1", triangoli, {}, a, b);
+    ModelloTriangolato modello;
+    QStringList fermi;
+    TriangolaModello(dati.Punti, dati.Aperto, dati.Lati, "QUOTA1", modello, {}, fermi);
     CreaTabellaDaStruct("PUNTI", FileLavoro(lavoro, ".vew"));
     CreaTabellaDaStruct("TRIANGOLI", FileLavoro(lavoro, ".vet"));
     Tabella punti, tabella;
@@ -84,18 +85,7 @@ QString LavoroTriangolato(int n) {
         punti.ScriviReale(r, "QUOTA1", p.Z);
     }
     tabella.Apri(FileLavoro(lavoro, ".vet"));
-    for (const TriangoloFronte& t : triangoli) {
-        const int r = tabella.Aggiungi();
-        tabella.ScriviTesto(r, "VERTICE_A", t.NomeA);
-        tabella.ScriviTesto(r, "VERTICE_B", t.NomeB);
-        tabella.ScriviTesto(r, "VERTICE_C", t.NomeC);
-        tabella.ScriviTesto(r, "QUOTA", "QUOTA1");
-        const std::pair<const char*, double> valori[] = {{"XA", t.XA}, {"YA", t.YA}, {"ZA", t.ZA},
-                                                         {"XB", t.XB}, {"YB", t.YB}, {"ZB", t.ZB},
-                                                         {"XC", t.XC}, {"YC", t.YC}, {"ZC", t.ZC}};
-        for (const auto& [campo, valore] : valori)
-            tabella.ScriviReale(r, campo, valore);
-    }
+    ScriviTriangoli(tabella, modello);
     // Slivers whose area rounds to nothing once the coordinates are stored go, as the
     // digital-model drawing does before it checks the sides.
     QStringList errori;
