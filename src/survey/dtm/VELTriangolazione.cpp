@@ -84,26 +84,6 @@ bool StessoLato(const QString& a1, const QString& b1, const QString& a2, const Q
     return (a1 == a2 && b1 == b2) || (a1 == b2 && b1 == a2);
 }
 
-template <class T, class Minore>
-void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
-    while (primo < ultimo) {
-        std::swap(v[primo], v[(primo + ultimo) / 2]);
-        int ultimoMinore = primo;
-        for (int i = primo + 1; i <= ultimo; ++i)
-            if (minore(v[i], v[primo]))
-                std::swap(v[++ultimoMinore], v[i]);
-        std::swap(v[primo], v[ultimoMinore]);
-        // Recursion on the shorter part keeps the stack shallow.
-        if (ultimoMinore - primo < ultimo - ultimoMinore) {
-            Quicksort(v, primo, ultimoMinore - 1, minore);
-            primo = ultimoMinore + 1;
-        } else {
-            Quicksort(v, ultimoMinore + 1, ultimo, minore);
-            ultimo = ultimoMinore - 1;
-        }
-    }
-}
-
 // Runs of values equal within the tolerance of their first element.
 template <class T, class Valore, class Ordina>
 void OrdinaTratti(std::vector<T>& v, Valore valore, Ordina ordina) {
