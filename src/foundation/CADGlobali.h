@@ -156,6 +156,15 @@ quint64 NuovaIdentitaDisegno();
 // new identity, so that every cache built over the list (the snap index) is rebuilt.
 void SegnalaEntitaModificate();
 
+// One installed font file: its name (without folder), the key of its family and style
+// (letters and digits upper-cased: "DEJAVUSANSBOLD") and the row of its family in
+// FontiSistema.
+struct FacciaFonteSistema {
+    QString File;
+    QString FamigliaStile;
+    int Riga = 0;
+};
+
 // The drawing's tables, created once at start and emptied and refilled by a reset.
 struct TabelleDisegno {
     ListaRecord<InfoTipoLinea> ListaTipiLinea;
@@ -168,6 +177,7 @@ struct TabelleDisegno {
     ListaRecord<InfoFonte> ListaFonti;
     QStringList FontiSistema;
     QStringList FileFontiSistema;
+    QList<FacciaFonteSistema> FacceFontiSistema;
     ListaRecord<InfoStile> ListaStili;
     ListaRecord<InfoUndoEnt> ListaCopieAnnulla;
     ListaRecord<InfoUndoOper> ListaOperazioniAnnulla;
@@ -199,7 +209,10 @@ struct TComandoSospeso {
     std::array<double, 12> Punti{};
 };
 
-struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
+// Everything of the engine state that is not a table: settings, the current drawing's plain
+// values, the command in progress, the drawing image. Plain copyable values, so that the
+// drawing as it stands can be set aside whole while another is read (DisegnoAccantonato).
+struct StatoGeneraleCAD {
     // Folders (ending in "/"), files and titles.
     QString FileDisegno;
     QString CartellaProgramma;
@@ -320,6 +333,8 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     int Intervallo3D = 1000;
     quint64 IdentitaDisegno = NuovaIdentitaDisegno();
 };
+
+struct TStatoCAD : TabelleDisegno, StatoVisualizzazione, StatoGeneraleCAD {};
 
 extern TStatoCAD StatoCAD;
 // The command in progress, also reachable on its own as the Parts name it.
