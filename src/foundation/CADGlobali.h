@@ -79,17 +79,21 @@ struct InfoVista {
     double Scala = 0, OrigineX = 0, OrigineY = 0, QuotaBase = 0;
 };
 
+// One primitive of the display list, kept by value: a drawing of a million segments holds a
+// million of them. The elevations of the points are always 0 and are not kept.
 struct RFRigen {
-    int Tipo = 0; // 1 segment, 2 text, 3 point symbol, 4 filled area, 10 marker square
+    // 1 segment, 2 text, 3 point symbol, 4 filled area, 5 an entity drawn again by its kind's
+    // drawer (row in Valore, world box X1..Y2), 10 marker square
+    qint16 Tipo = 0;
+    qint16 StilePenna = 0;
     qint32 Handle = 0;
     qint32 Colore = 0;
     qint32 Valore = 0;
-    QString Testo;
-    double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
-    int StilePenna = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    TestoFacoltativo Testo;
     // Kind 4 of a block part: the fill's world region, kept whole, as no row of the drawing
     // holds the placed part when the list is replayed.
-    std::shared_ptr<const QPainterPath> Regione;
+    std::unique_ptr<const QPainterPath> Regione;
 };
 
 struct InfoUndoOper {
@@ -182,7 +186,7 @@ struct TabelleDisegno {
     ListaRecord<InfoUndoEnt> ListaCopieAnnulla;
     ListaRecord<InfoUndoOper> ListaOperazioniAnnulla;
     ListaRecord<InfoOper> ElencoComandi;
-    ListaRecord<RFRigen> ListaRigenera;
+    std::vector<RFRigen> ListaRigenera;
     ListaRecord<InfoImmagini> ListaImmagini;
 };
 
