@@ -43,12 +43,14 @@ void NascondiAvanzamento() {
     UI().CursoreAttesa(false);
 }
 
-// While recording, room is kept ahead so that large drawings do not reallocate per entity.
+// While recording, room is kept ahead so that large drawings do not reallocate per entity:
+// at least 100,000 records more, and as many again as the list holds, since every growth
+// moves the records already there.
 void RiservaPostiRigenera() {
     std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
     if (static_cast<qsizetype>(lista.capacity()) <
         static_cast<qsizetype>(lista.size()) + MarginePosti)
-        lista.reserve(lista.capacity() + CrescitaLista);
+        lista.reserve(lista.capacity() + std::max<size_t>(CrescitaLista, lista.capacity()));
 }
 
 void PulisciImmagine(Tela& tela) {
@@ -296,8 +298,10 @@ void RigeneraListaVisualizzazione() {
         return;
     StatoCAD.ModoVisualizzazione = 2;
     StatoCAD.ListaRigenera.clear();
-    if (StatoCAD.ListaRigenera.capacity() < static_cast<size_t>(CrescitaLista))
-        StatoCAD.ListaRigenera.reserve(CrescitaLista);
+    // Room for about one primitive per record of the drawing, what lines and polylines leave,
+    // so that a large drawing is recorded without moving what is already there.
+    StatoCAD.ListaRigenera.reserve(std::max<size_t>(
+        CrescitaLista, StatoCAD.ListaEntita.size() + static_cast<size_t>(MarginePosti)));
     RigeneraDisegno(false);
     StatoCAD.ModoVisualizzazione = 1;
 }
