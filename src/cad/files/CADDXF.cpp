@@ -1416,7 +1416,7 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     }
     StatoCAD.ConservaHandle = false;
     UI().NascondiBarraStato();
-    // A drawing that could not be read is dropped: its fonts do not matter.
+    // After a failed read its error is the one thing to tell.
     if (letto)
         SegnalaFontiMancanti(lettore.FontiMancanti);
     return letto;
