@@ -100,7 +100,7 @@ void ImpostaEstensioneDaImmagine() {
 
 void SvuotaDisegno() {
     LiberaElementiLista(StatoCAD.ListaViste);
-    LiberaElementiLista(StatoCAD.ListaRigenera);
+    StatoCAD.ListaRigenera.clear();
     LiberaElementiLista(StatoCAD.ListaEntita);
     LiberaElementiLista(StatoCAD.ListaBlocchi);
     StatoCAD.StatoComando.Comando = 0;
@@ -220,7 +220,8 @@ void SalvaImpostazioniChiusura() {
     EliminaLista(StatoCAD.ListaFonti);
     EliminaLista(StatoCAD.ElencoComandi);
     EliminaLista(StatoCAD.ListaImmagini);
-    EliminaLista(StatoCAD.ListaRigenera);
+    StatoCAD.ListaRigenera.clear();
+    StatoCAD.ListaRigenera.shrink_to_fit();
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
     AggiornaFileRecenti(StatoCAD.FileDisegno);

@@ -160,8 +160,13 @@ void AzzeraGanci() {
     StatoCAD.GancioCancella = CancellazioneVuota;
 }
 
-// The mark follows the code, not what the command did: even a cancelled erase counts.
+constexpr int ComandoImpostaGriglia = 510;
+
+// The mark follows the code, not what the command did: even a cancelled erase counts. The
+// grid lives in CAD.INI, never in the drawing: setting it, or giving it up, changes no drawing.
 bool ModificaDisegno(int codice) {
+    if (codice == ComandoImpostaGriglia)
+        return false;
     return (codice >= 1 && codice <= 99) || (codice >= 120 && codice <= 122) ||
            (codice >= 124 && codice <= 299) || (codice >= 450 && codice <= 599);
 }
@@ -213,4 +218,19 @@ int CercaIndiceComando(int codice) {
 
 QString TestoRipetiComando() {
     return StatoCAD.TitoloRipetiComando;
+}
+
+bool EseguiComandoPerNome(const QString& nome) {
+    const QString cercato = Traduci(nome.trimmed());
+    for (const auto& voce : StatoCAD.ElencoComandi) {
+        if (voce->Codice == 0 || voce->Descrizione.compare(cercato, Qt::CaseInsensitive) != 0)
+            continue;
+        EseguiComando(voce->Codice);
+        return true;
+    }
+    return false;
+}
+
+bool EseguiScorciatoiaComandi(int tasto, const QString& rigaComando) {
+    return EseguiScorciatoiaTastiera(tasto, rigaComando, EseguiComandoPerNome);
 }

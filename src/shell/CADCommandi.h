@@ -19,3 +19,11 @@ int CercaIndiceComando(int codice);
 // Caption of the popup item that repeats the last command ("Ripeti ..." with the caption of
 // the entry run last); empty while no command has run, when the item stays hidden.
 QString TestoRipetiComando();
+
+// Runs the first registry command whose caption is `nome` once translated, letter case
+// aside; false when no command bears it.
+bool EseguiComandoPerNome(const QString& nome);
+
+// The keyboard shortcuts of CAD_KEY.INI (key 13 Enter, 0 a change of the command line), the
+// registry's commands named by their captions; true when the command line is to be cleared.
+bool EseguiScorciatoiaComandi(int tasto, const QString& rigaComando);

@@ -15,6 +15,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
+#include "shell/CADCommandi.h"
 
 #include <QHash>
 
@@ -75,7 +76,7 @@ void RegistraGestoriCAD() {
     // Idle, a click picks entities; typed letters are the keyboard shortcuts.
     RegistraGestoriComando(
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
-              [](int tasto, const QString& riga) { EseguiScorciatoiaTastiera(tasto, riga); }});
+              [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(

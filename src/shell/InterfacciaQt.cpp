@@ -239,11 +239,21 @@ void InterfacciaQt::MostraBarraStato(int massimo) {
     Principale->Barra->setValue(0);
     Principale->Barra->show();
     Principale->Barra->repaint();
+    UltimoDisegnoBarra.start();
 }
 
+// Long reads move the gauge tens of thousands of times: it is painted again only when it
+// moved and a moment has passed, which is all the eye can follow.
 void InterfacciaQt::PosizioneBarraStato(int posizione) {
-    Principale->Barra->setValue(posizione);
-    Principale->Barra->repaint();
+    constexpr qint64 IntervalloMs = 40;
+    QProgressBar* barra = Principale->Barra;
+    if (barra->value() == posizione)
+        return;
+    barra->setValue(posizione);
+    if (UltimoDisegnoBarra.isValid() && UltimoDisegnoBarra.elapsed() < IntervalloMs)
+        return;
+    barra->repaint();
+    UltimoDisegnoBarra.start();
 }
 
 void InterfacciaQt::NascondiBarraStato() {

@@ -3,6 +3,7 @@
 // controls of the main window, the wait and progress windows.
 #include "platform/Interfaccia.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 class TFinPrincipale;
@@ -68,4 +69,5 @@ class InterfacciaQt : public Interfaccia {
     std::unique_ptr<TFinAttesa> Attesa;
     std::unique_ptr<TFProgBar> Progresso;
     int LivelloAttesa = 0;
+    QElapsedTimer UltimoDisegnoBarra;
 };

@@ -83,7 +83,6 @@ class TFinPrincipale : public QMainWindow {
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
   private:

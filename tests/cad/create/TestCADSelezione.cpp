@@ -463,7 +463,7 @@ TEST_F(SelezioneTest, LaRicercaChiamaIlGancioEAggiornaLaListaDiVisualizzazione) 
     const auto maniglie = [] {
         int n = 0;
         for (const auto& r : StatoCAD.ListaRigenera)
-            n += r->Tipo == 10;
+            n += r.Tipo == 10;
         return n;
     };
     EXPECT_EQ(maniglie(), 0);
