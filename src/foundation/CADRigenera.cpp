@@ -9,6 +9,7 @@
 #include "platform/Interfaccia.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,11 +45,13 @@ void NascondiAvanzamento() {
 }
 
 // While recording, room is kept ahead so that large drawings do not reallocate per entity.
+// The room at least doubles: grown by a fixed step, a list of millions of records (every
+// entity highlighted after "Seleziona tutto") would be moved whole at every step.
 void RiservaPostiRigenera() {
     ListaRecord<RFRigen>& lista = StatoCAD.ListaRigenera;
     if (static_cast<qsizetype>(lista.capacity()) <
         static_cast<qsizetype>(lista.size()) + MarginePosti)
-        lista.reserve(lista.capacity() + CrescitaLista);
+        lista.reserve(lista.capacity() + std::max<size_t>(CrescitaLista, lista.capacity()));
 }
 
 void PulisciImmagine(Tela& tela) {
