@@ -9,6 +9,7 @@
 #include "platform/Interfaccia.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {

@@ -163,8 +163,9 @@ class Interfaccia {
     virtual void ProponiRigaComando(const QString& testo) = 0;
     // Opens a file with the program the desktop associates with it; false when none did.
     virtual bool ApriConProgrammaAssociato(const QString& file) = 0;
-    // The drawing's popup menu at a pixel of the drawing surface.
-    virtual void MostraMenuRapido(int x, int y) = 0;
+    // The drawing's popup menu at a pixel of the drawing surface; its "Proprietà" item
+    // enabled or not.
+    virtual void MostraMenuRapido(int x, int y, bool proprieta) = 0;
 };
 
 // The interface in use; a recording one until the program installs its own.

@@ -61,6 +61,7 @@ class InterfacciaScriptata : public Interfaccia {
     int SvuotamentiRigaComando = 0;
     QString RigaComandoProposta;      // the last default offered in the command line
     std::optional<QPoint> MenuRapido; // where the popup menu was opened
+    bool MenuRapidoProprieta = false; // whether its "Proprietà" item was enabled
     QStringList FileAperti;           // files handed to their associated program
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
@@ -113,7 +114,10 @@ class InterfacciaScriptata : public Interfaccia {
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
     void SvuotaRigaComando() override { ++SvuotamentiRigaComando; }
     void ProponiRigaComando(const QString& testo) override { RigaComandoProposta = testo; }
-    void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
+    void MostraMenuRapido(int x, int y, bool proprieta) override {
+        MenuRapido = QPoint(x, y);
+        MenuRapidoProprieta = proprieta;
+    }
     int PosizioneElencoBarra(int elenco) const override { return PosizioniElenchi.at(elenco); }
     void MostraPosizioneElencoBarra(int elenco, int posizione) override {
         PosizioniElenchi.at(elenco) = posizione;

@@ -8,6 +8,7 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADFunzioniTratteggio.h"
+#include "cad/create/CADInterroga.h"
 #include "cad/edit/CADArea.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/files/CADSalva.h"
@@ -101,10 +102,10 @@ const VoceComando ComandiCAD[] = {
     {397, "Seleziona finestra", 1, 12, ComandoSelezioneFinestra},
     {398, "Seleziona tutto", 1, 13, SelezionaTutto},
     {399, "Deseleziona tutto", 1, 14, ComandoDeselezionaTutto},
-    {400, "Interroga coordinate", 1, 70},
-    {401, "Interroga distanza", 1, 71},
-    {402, "Interroga area", 1, 73},
-    {403, "Interroga angolo", 1, 72},
+    {400, "Interroga coordinate", 1, 70, AvviaInterrogaCoordinate},
+    {401, "Interroga distanza", 1, 71, AvviaInterrogaDistanza},
+    {402, "Interroga area", 1, 73, AvviaInterrogaArea},
+    {403, "Interroga angolo", 1, 72, AvviaInterrogaAngolo},
     {450, "Finestra imposta Osnap", 5, 13},
     {451, "Imposta Osnap nessuno", 5, 1, nullptr, false, 0},
     {452, "Imposta Osnap punto (nodo)", 5, 2, nullptr, false, 1},
@@ -205,6 +206,17 @@ void EseguiComando(int codice) {
         StatoCAD.TitoloRipetiComando = TraduciFormato("Ripeti %s", {voce.Descrizione});
         if (ModificaDisegno(codice))
             StatoCAD.DisegnoModificato = true;
+    }
+}
+
+void AvviaComandoDiretto(int codice) {
+    for (const auto& voce : StatoCAD.ElencoComandi) {
+        if (voce->Codice == codice) {
+            // A copy: a start procedure may rebuild the registry.
+            const InfoOper copia = *voce;
+            copia.Esegui();
+            return;
+        }
     }
 }
 

@@ -13,6 +13,11 @@ void RegistraComandiCAD();
 // Runs every entry with this code, in list order; a code without an entry does nothing.
 void EseguiComando(int codice);
 
+// Runs the start procedure of the first entry with this code as a direct call of the main
+// window does: neither remembered for repetition nor marking the drawing modified. A code
+// without an entry does nothing.
+void AvviaComandoDiretto(int codice);
+
 // Row of the first entry with this code; 0 (the row of "Nessun comando") when none has it.
 int CercaIndiceComando(int codice);
 

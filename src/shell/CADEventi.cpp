@@ -7,6 +7,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADInterroga.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
@@ -101,6 +102,14 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {30}, {ComandoEllisseMouseDown, ComandoEllisseMouseMove, ComandoEllisseKeyDown});
     RegistraGestoriComando({10}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
+    RegistraGestoriComando({ComandoInterrogaCoordinate}, {GestisciMouseInterrogaCoordinate, nullptr,
+                                                          GestisciTastoInterrogaCoordinate});
+    RegistraGestoriComando({ComandoInterrogaDistanza}, {GestisciMouseInterrogaDistanza, nullptr,
+                                                        GestisciTastoInterrogaDistanza});
+    RegistraGestoriComando({ComandoInterrogaArea},
+                           {GestisciMouseInterrogaArea, nullptr, GestisciTastoInterrogaArea});
+    RegistraGestoriComando({ComandoInterrogaAngolo},
+                           {GestisciMouseInterrogaAngolo, nullptr, GestisciTastoInterrogaAngolo});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

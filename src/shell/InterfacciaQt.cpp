@@ -319,8 +319,8 @@ void InterfacciaQt::ProponiRigaComando(const QString& testo) {
     Principale->Comando->setFocus();
 }
 
-void InterfacciaQt::MostraMenuRapido(int x, int y) {
-    Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)));
+void InterfacciaQt::MostraMenuRapido(int x, int y, bool proprieta) {
+    Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)), proprieta);
 }
 
 bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {

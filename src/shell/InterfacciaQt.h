@@ -54,7 +54,7 @@ class InterfacciaQt : public Interfaccia {
     void AggiornaAreaDisegno() override;
     void SvuotaRigaComando() override;
     void ProponiRigaComando(const QString& testo) override;
-    void MostraMenuRapido(int x, int y) override;
+    void MostraMenuRapido(int x, int y, bool proprieta) override;
     int PosizioneElencoBarra(int elenco) const override;
     void MostraPosizioneElencoBarra(int elenco, int posizione) override;
     QStringList ColoriElencoBarra() const override;

@@ -993,9 +993,14 @@ void TFinPrincipale::CreaMenuImposta() {
     connect(griglia, &QAction::triggered, this, [] { EseguiComando(510); });
 }
 
-// The erase and, through it, the erases of survey points and triangles.
+// The inquiries, the erase and, through it, the erases of survey points and triangles.
 void TFinPrincipale::CreaMenuEdita() {
     QMenu* edita = menuBar()->addMenu(Traduci("&Edita"));
+    QMenu* interroga = edita->addMenu(Traduci("&Interroga"));
+    interroga->menuAction()->setObjectName("EditaInterroga");
+    VoceComando(interroga, "InterrogaCoordinate", "Coordinate", 400);
+    VoceComando(interroga, "InterrogaDistanza", "Distanza tra punti", 401);
+    VoceComando(interroga, "InterrogaArea", "Area tra punti", 402);
     VoceComando(edita, "EditaCancella", "&Cancella", 122);
     VoceComando(edita, "CANCELLAPUNTO1", "CANCELLA PUNTI", 2010);
     VoceComando(edita, "CANCELLAPUNTOCONTDISCTRIANGOLI1",
@@ -1030,13 +1035,30 @@ void TFinPrincipale::CreaMenuRapido() {
     for (const auto& [titolo, esegui] : vista)
         connect(MenuRapido->addAction(Traduci(QString::fromLatin1(titolo))), &QAction::triggered,
                 this, esegui);
+    MenuRapidoProprieta = MenuRapido->addAction(Traduci("Proprietà"));
+    MenuRapidoProprieta->setObjectName("MenuRapidoProprieta");
+    connect(MenuRapidoProprieta, &QAction::triggered, this, [this] {
+        if (StatoCAD.ContatoreSelezionati == 1)
+            EditaListaClick();
+        else
+            ModificaProprietaMultiploClick();
+    });
 }
 
-void TFinPrincipale::MostraMenuRapido(const QPoint& schermo) {
+void TFinPrincipale::MostraMenuRapido(const QPoint& schermo, bool proprieta) {
     const QString ripeti = TestoRipetiComando();
     Ripeticomando1->setVisible(!ripeti.isEmpty());
     Ripeticomando1->setText(ripeti);
+    MenuRapidoProprieta->setEnabled(proprieta);
     MenuRapido->popup(schermo);
+}
+
+void TFinPrincipale::EditaListaClick() {
+    AvviaComandoDiretto(121);
+}
+
+void TFinPrincipale::ModificaProprietaMultiploClick() {
+    AvviaComandoDiretto(124);
 }
 
 void TFinPrincipale::AggiornaMenuFileRecenti() {
