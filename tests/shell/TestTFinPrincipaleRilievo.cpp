@@ -166,8 +166,10 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export works; the erases of "&Edita" run through the registry with their code.
-        if (nome == "PianoQuotOpzAvEsportaExcel" || voce->data().isValid())
+        // The export and the job dialog work; the erases of "&Edita" run through the registry
+        // with their code.
+        if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "LavoriImpostaLavoro" ||
+            voce->data().isValid())
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();
