@@ -574,6 +574,20 @@ TEST_F(DatiGeneraliTest, AnnullaNonScriveNullaNeppureConUnaDataSbagliata) {
     EXPECT_FALSE(Dati->isVisible());
     EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('|').toStdString();
     EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
+
+    // Closing the window leaves the same way.
+    TFinDatiGenerali altro;
+    altro.show();
+    altro.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&altro));
+    auto* data = altro.findChild<QLineEdit*>("DataFine");
+    data->setFocus();
+    data->setText("00-00-0000");
+    altro.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(altro.isVisible());
+    EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('|').toStdString();
+    EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
 }
 
 TEST_F(DatiGeneraliTest, ITecniciDiPersonalIni) {

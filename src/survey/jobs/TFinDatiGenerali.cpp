@@ -134,7 +134,7 @@ TFinDatiGenerali::TFinDatiGenerali(QWidget* genitore)
     forma->addWidget(Pagine);
     forma->addLayout(pulsanti);
     // Wide enough for a whole description of the archive's 60 characters.
-    Pagine->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+    Controlli[0]->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     setSizeGripEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
