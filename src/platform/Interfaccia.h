@@ -132,6 +132,8 @@ class Interfaccia {
     // Status controls of the main window.
     virtual void ImpostaTitoloPrincipale(const QString& titolo) = 0;
     virtual void ImpostaEtichettaOggetti(const QString& testo) = 0;
+    // The job label `Lc` shows this job as the current one.
+    virtual void ImpostaEtichettaLavoro(const QString& nomeLavoro) = 0;
     // The gauge `Barra` takes the place of the label `Oggetti` while it is shown.
     virtual void MostraBarraStato(int massimo) = 0;
     virtual void PosizioneBarraStato(int posizione) = 0;

@@ -44,6 +44,7 @@ class InterfacciaScriptata : public Interfaccia {
     QList<DatiFinestraValori> FinestreValori;
     QString Titolo;
     QString EtichettaOggetti;
+    QString EtichettaLavoro; // the job the job label was last given
     QStringList ElencoLayer, ElencoTipiLinea;
     int LayerSelezionato = -1, TipoLineaSelezionato = -1;
     // The toolbar lists' positions (layers, line types, colours) and the colour items.
@@ -103,6 +104,9 @@ class InterfacciaScriptata : public Interfaccia {
     bool EscPremuto() override;
     void ImpostaTitoloPrincipale(const QString& titolo) override { Titolo = titolo; }
     void ImpostaEtichettaOggetti(const QString& testo) override { EtichettaOggetti = testo; }
+    void ImpostaEtichettaLavoro(const QString& nomeLavoro) override {
+        EtichettaLavoro = nomeLavoro;
+    }
     void MostraBarraStato(int massimo) override;
     void PosizioneBarraStato(int posizione) override { PosizioneBarra = posizione; }
     void NascondiBarraStato() override { BarraStatoVisibile = false; }

@@ -1006,23 +1006,48 @@ bool Tabella::AggiungiDa(const Tabella& sorgente, const QString& condizione) {
     const bool filtra = !condizione.trimmed().isEmpty();
     if (filtra && !filtro.AnalizzaCondizione(condizione, sorgente))
         return Fallisce(filtro.Errore());
-    std::vector<std::pair<int, int>> coppie; // field of the source, field of this table
-    for (int c = 0; c < Campi.size(); ++c)
-        if (const int s = sorgente.PosizioneCampo(Campi[c].Nome); s >= 0)
-            coppie.emplace_back(s, c);
+    // A field stored alike in both tables is copied as it stands; only the others go through
+    // their text.
+    struct Coppia {
+        int Sorgente, Campo;
+        bool Uguale;
+    };
+    std::vector<Coppia> coppie;
+    for (int c = 0; c < Campi.size(); ++c) {
+        const int s = sorgente.PosizioneCampo(Campi[c].Nome);
+        if (s < 0)
+            continue;
+        const DefinizioneCampo& da = sorgente.Campi[s];
+        const bool uguale = da.Tipo == Campi[c].Tipo && da.Larghezza == Campi[c].Larghezza &&
+                            da.Decimali == Campi[c].Decimali;
+        coppie.push_back({s, c, uguale});
+    }
+    // Built apart, so that a value that does not fit leaves the table as it was; reserved
+    // whole, since growing a buffer of a large table row by row costs more than the copy.
     QByteArray nuovi;
+    if (!filtra)
+        nuovi.reserve(static_cast<qsizetype>(sorgente.ContaRecord()) * LunghezzaRecord);
     for (int r = 0; r < sorgente.ContaRecord(); ++r) {
         if (filtra && !filtro.Vera(sorgente, r))
             continue;
-        QByteArray record(LunghezzaRecord, ' ');
-        record[0] = sorgente.Record(r)[0];
-        for (const auto& [s, c] : coppie) {
-            const std::optional<QByteArray> valore = Converti(sorgente, r, s, c);
+        const qsizetype inizio = nuovi.size();
+        nuovi.append(LunghezzaRecord, ' ');
+        char* record = nuovi.data() + inizio;
+        const char* origine = sorgente.Record(r);
+        record[0] = origine[0];
+        for (const Coppia& coppia : coppie) {
+            const int larghezza = Campi[coppia.Campo].Larghezza;
+            if (coppia.Uguale) {
+                std::memcpy(record + Inizi[coppia.Campo], origine + sorgente.Inizi[coppia.Sorgente],
+                            larghezza);
+                continue;
+            }
+            const std::optional<QByteArray> valore =
+                Converti(sorgente, r, coppia.Sorgente, coppia.Campo);
             if (!valore)
                 return false;
-            std::memcpy(record.data() + Inizi[c], valore->constData(), Campi[c].Larghezza);
+            std::memcpy(record + Inizi[coppia.Campo], valore->constData(), larghezza);
         }
-        nuovi += record;
     }
     Dati += nuovi;
     Modificate.resize(ContaRecord(), true);

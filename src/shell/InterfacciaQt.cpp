@@ -10,6 +10,7 @@
 #include "print/TFinEditor.h"
 #include "print/TFinStampaTesto.h"
 #include "print/TFinestraDiTesto.h"
+#include "shell/CADMain.h"
 #include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
 #include "survey/jobs/TFinGen.h"
@@ -231,6 +232,10 @@ void InterfacciaQt::ImpostaTitoloPrincipale(const QString& titolo) {
 
 void InterfacciaQt::ImpostaEtichettaOggetti(const QString& testo) {
     Principale->Oggetti->setText(testo);
+}
+
+void InterfacciaQt::ImpostaEtichettaLavoro(const QString& nomeLavoro) {
+    Principale->Lc->setText(TestoEtichettaLavoro(nomeLavoro));
 }
 
 void InterfacciaQt::MostraBarraStato(int massimo) {

@@ -43,6 +43,7 @@ class InterfacciaQt : public Interfaccia {
     bool EscPremuto() override;
     void ImpostaTitoloPrincipale(const QString& titolo) override;
     void ImpostaEtichettaOggetti(const QString& testo) override;
+    void ImpostaEtichettaLavoro(const QString& nomeLavoro) override;
     void MostraBarraStato(int massimo) override;
     void PosizioneBarraStato(int posizione) override;
     void NascondiBarraStato() override;

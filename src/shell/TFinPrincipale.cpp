@@ -27,6 +27,7 @@
 #include "shell/InterfacciaQt.h"
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
+#include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -409,11 +410,11 @@ void TFinPrincipale::ChiediControlloLavori(const QString& messaggioInstallazione
         Traduci("L'ultima installazione del programma necessita di un aggiornamento/verifica dei "
                 "lavori.\n\nEseguire il controllo su tutti i lavori?"),
         MB_YESNO);
-    // The check of all jobs comes with the job dialog; until then the request stays in
-    // ZOV.ini and is asked again at the next start.
-    if (risposta == IDYES)
-        MostraMessaggioDomanda(Traduci("Il controllo dei lavori non e' ancora disponibile."),
-                               MB_OK);
+    // A request declined stays in ZOV.ini and is asked again at the next start.
+    if (risposta != IDYES)
+        return;
+    VerificaLavoriDopoInstallazione();
+    FileIni(FileImpostazioniRilievo()).ScriviTesto("Varie", "InstMsg", QString());
 }
 
 void TFinPrincipale::AggiornaEtichettaLavoro() {
