@@ -3,6 +3,7 @@
 // counts the features and computes the extents of the DXF layer, and the DXF driver has no
 // shortcut for either: it parses every entity, without printing them. ogrinfo is Debian's
 // gdal-bin; without it that benchmark is skipped.
+#include "TestoDXF.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADGlobali.h"
 
@@ -18,17 +19,6 @@ namespace {
 constexpr qint64 Dimensione = 50LL * 1024 * 1024;
 constexpr int VerticiPolilinea = 12;
 
-QByteArray Numero(double valore) {
-    return QByteArray::number(valore, 'f', 4);
-}
-
-void Gruppo(QByteArray& testo, int codice, const QByteArray& valore) {
-    testo += QByteArray::number(codice);
-    testo += "\r\n";
-    testo += valore;
-    testo += "\r\n";
-}
-
 // The file, written once per run in a temporary folder.
 const QString& FileGrande() {
     static QTemporaryDir cartella;
@@ -38,16 +28,8 @@ const QString& FileGrande() {
     percorso = cartella.filePath("grande.dxf");
     QByteArray testo;
     testo.reserve(Dimensione + 4096);
-    testo += "0\r\nSECTION\r\n2\r\nHEADER\r\n9\r\n$ACADVER\r\n1\r\nAC1009\r\n0\r\nENDSEC\r\n";
-    testo += "0\r\nSECTION\r\n2\r\nTABLES\r\n0\r\nTABLE\r\n2\r\nLAYER\r\n70\r\n10\r\n";
-    for (int l = 0; l < 10; ++l) {
-        Gruppo(testo, 0, "LAYER");
-        Gruppo(testo, 2, "RILIEVO" + QByteArray::number(l));
-        Gruppo(testo, 70, "0");
-        Gruppo(testo, 62, QByteArray::number(l + 1));
-        Gruppo(testo, 6, "CONTINUOUS");
-    }
-    testo += "0\r\nENDTAB\r\n0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    InizioDXF(testo);
+    testo += "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
     std::mt19937 caso(7);
     std::uniform_real_distribution<double> est(1500000, 1502000), nord(5000000, 5002000),
         quota(100, 200), passo(-5, 5);
@@ -56,38 +38,26 @@ const QString& FileGrande() {
         const QByteArray layer = "RILIEVO" + QByteArray::number(n % 10);
         double x = est(caso), y = nord(caso), z = quota(caso);
         if (n % 2 == 0) {
-            Gruppo(testo, 0, "LINE");
-            Gruppo(testo, 5, QByteArray::number(handle++, 16).toUpper());
-            Gruppo(testo, 8, layer);
-            Gruppo(testo, 10, Numero(x));
-            Gruppo(testo, 20, Numero(y));
-            Gruppo(testo, 30, Numero(z));
-            Gruppo(testo, 11, Numero(x + passo(caso)));
-            Gruppo(testo, 21, Numero(y + passo(caso)));
-            Gruppo(testo, 31, Numero(z));
+            TestaEntitaDXF(testo, "LINE", handle, layer);
+            PuntoDXF(testo, 10, x, y, z);
+            const double x2 = x + passo(caso);
+            PuntoDXF(testo, 11, x2, y + passo(caso), z);
             continue;
         }
-        Gruppo(testo, 0, "POLYLINE");
-        Gruppo(testo, 5, QByteArray::number(handle++, 16).toUpper());
-        Gruppo(testo, 8, layer);
-        Gruppo(testo, 66, "1");
-        Gruppo(testo, 70, "8");
+        TestaEntitaDXF(testo, "POLYLINE", handle, layer);
+        GruppoDXF(testo, 66, "1");
+        GruppoDXF(testo, 70, "8");
         for (int v = 0; v < VerticiPolilinea; ++v) {
-            Gruppo(testo, 0, "VERTEX");
-            Gruppo(testo, 5, QByteArray::number(handle++, 16).toUpper());
-            Gruppo(testo, 8, layer);
-            Gruppo(testo, 10, Numero(x));
-            Gruppo(testo, 20, Numero(y));
-            Gruppo(testo, 30, Numero(z));
-            Gruppo(testo, 70, "32");
+            TestaEntitaDXF(testo, "VERTEX", handle, layer);
+            PuntoDXF(testo, 10, x, y, z);
+            GruppoDXF(testo, 70, "32");
             x += passo(caso), y += passo(caso), z += passo(caso) / 10;
         }
-        Gruppo(testo, 0, "SEQEND");
-        Gruppo(testo, 8, layer);
+        GruppoDXF(testo, 0, "SEQEND");
+        GruppoDXF(testo, 8, layer);
     }
     testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
-    QFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size())
+    if (!ScriviTestoDXF(percorso, testo))
         percorso.clear();
     return percorso;
 }

@@ -1,10 +1,14 @@
-// The advancing front on jobs of 100,000 and 1,000,000 points; beside it, on the same
-// input, CGAL's constrained Delaunay triangulation as the measure of what a triangulator
-// can do (built only when CGAL is found).
+// The advancing front beside CGAL's constrained Delaunay triangulation on the same input
+// (built only when CGAL is found): uniform jobs of 100,000 and 1,000,000 points; clustered
+// jobs of 10,000 and 100,000 points, a tenth over a square kilometre and the rest in a
+// square of 10 m, at national-grid coordinates; one optimisation pass over the model of
+// 1,000,000 points. Each model is checked whole by the front itself; the counters show the
+// triangles made against 2n - b - 2 and the points left out.
 #include "LavoroBench.h"
 
 #include <QSet>
 
+#include <array>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -17,77 +21,96 @@
 
 namespace {
 
-const LavoroBench& Lavoro(int n) {
-    static std::map<int, LavoroBench> lavori;
-    auto trovato = lavori.find(n);
+// Jobs by number of points, uniform (0 clustered points) or with nine tenths clustered.
+const LavoroBench& Lavoro(int n, bool addensato) {
+    static std::map<std::pair<int, bool>, LavoroBench> lavori;
+    auto trovato = lavori.find({n, addensato});
     if (trovato == lavori.end())
-        trovato = lavori.emplace(n, CreaLavoroBench(n)).first;
+        trovato = lavori
+                      .emplace(std::pair{n, addensato},
+                               addensato ? CreaLavoroBench(n, n - n / 10, 1500000, 5000000)
+                                         : CreaLavoroBench(n))
+                      .first;
     return trovato->second;
 }
 
-// 100,000 and 1,000,000 points, once each: the input is built once and kept.
-void DueLavori(benchmark::internal::Benchmark* b) {
-    b->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// The jobs, each measured by the front and then by CGAL: under a varying load the two
+// figures of one job come from the same minutes.
+constexpr std::array<std::array<int, 3>, 4> Lavori = {
+    {{100000, 0, 3}, {1000000, 0, 2}, {10000, 1, 5}, {100000, 1, 3}}};
+
+size_t TriangoliAttesi(const LavoroBench& lavoro) {
+    size_t contorno = 0;
+    for (const ICont& l : lavoro.Lati)
+        contorno += l.Tipo == "C";
+    // Points on one place are one vertex.
+    QSet<QPair<double, double>> posti;
+    for (const IPunti& p : lavoro.Punti)
+        posti.insert({p.X, p.Y});
+    return 2 * size_t(posti.size()) - contorno - 2;
 }
 
 void TriangolazioneFronte(benchmark::State& stato) {
-    const LavoroBench& lavoro = Lavoro(int(stato.range(0)));
-    size_t triangoli = 0;
-    std::vector<TriangoloFronte> ultimi;
+    const LavoroBench& lavoro = Lavoro(int(stato.range(0)), stato.range(1) != 0);
+    ModelloTriangolato modello;
+    int esito = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
         std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
-        // The output buffer is made (its pages touched) outside the timing: the measure is
-        // the triangulation, not the first touch of fresh memory.
-        std::vector<TriangoloFronte> risultato(lavoro.Punti.size() * 2);
-        risultato.clear();
-        QString a, b;
+        modello = {};
+        QStringList fermi;
         stato.ResumeTiming();
-        const int esito =
-            TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", risultato, {}, a, b);
-        if (esito != TriangolazioneRiuscita)
-            stato.SkipWithError("triangolazione fallita");
-        triangoli = risultato.size();
-        stato.PauseTiming();
-        ultimi = std::move(risultato);
-        stato.ResumeTiming();
+        esito = TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", modello, {}, fermi);
     }
-    stato.counters["triangoli"] = double(triangoli);
-    // Every point of the job lies inside the boundary: none may be left out.
+    if (esito != TriangolazioneRiuscita)
+        stato.SkipWithError("triangolazione non riuscita");
+    stato.counters["triangoli"] = double(modello.Triangoli.size());
+    stato.counters["attesi"] = double(TriangoliAttesi(lavoro));
     QSet<QString> vertici;
-    for (const TriangoloFronte& t : ultimi)
-        vertici << t.NomeA << t.NomeB << t.NomeC;
+    for (const TriangoloFronte& t : modello.Triangoli)
+        vertici << modello.A(t).Nome << modello.B(t).Nome << modello.C(t).Nome;
     stato.counters["esclusi"] = double(lavoro.Punti.size() - size_t(vertici.size()));
 }
-BENCHMARK(TriangolazioneFronte)->Apply(DueLavori);
 
-// One optimisation pass over the triangles of the job of 100,000 points.
+// One optimisation pass over the triangles of the uniform job of 1,000,000 points.
 void OttimizzazionePassaggio(benchmark::State& stato) {
-    const LavoroBench& lavoro = Lavoro(int(stato.range(0)));
+    const LavoroBench& lavoro = Lavoro(int(stato.range(0)), false);
     std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
-    std::vector<TriangoloFronte> fatti;
-    QString a, b;
-    TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", fatti, {}, a, b);
+    ModelloTriangolato modello;
+    QStringList fermi;
+    TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", modello, {}, fermi);
+    std::vector<RTrian> fatti;
+    fatti.reserve(modello.Triangoli.size());
+    for (const TriangoloFronte& t : modello.Triangoli)
+        fatti.push_back({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
+    modello = {};
     std::vector<ContDisc> discontinuita;
     for (const ICont& l : lavoro.Discontinuita)
         discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
     int scambi = 0;
+    size_t orari = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
         std::vector<RTrian> triangoli = fatti;
         stato.ResumeTiming();
         scambi = OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr);
+        stato.PauseTiming();
+        orari = 0;
+        for (const RTrian& t : triangoli)
+            orari += (t.B.X - t.A.X) * (t.C.Y - t.A.Y) - (t.B.Y - t.A.Y) * (t.C.X - t.A.X) <= 0;
+        stato.ResumeTiming();
     }
     stato.counters["scambi"] = scambi;
+    stato.counters["orari"] = double(orari);
 }
-BENCHMARK(OttimizzazionePassaggio)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(OttimizzazionePassaggio)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 #ifdef ZOV_BENCH_CGAL
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using CDT = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
 
 void TriangolazioneCGAL(benchmark::State& stato) {
-    const LavoroBench& lavoro = Lavoro(int(stato.range(0)));
+    const LavoroBench& lavoro = Lavoro(int(stato.range(0)), stato.range(1) != 0);
     size_t triangoli = 0;
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -107,7 +130,22 @@ void TriangolazioneCGAL(benchmark::State& stato) {
     }
     stato.counters["triangoli"] = double(triangoli);
 }
-BENCHMARK(TriangolazioneCGAL)->Apply(DueLavori);
 #endif
+
+const bool Registrati = [] {
+    for (const auto& [punti, addensato, volte] : Lavori) {
+        benchmark::RegisterBenchmark("TriangolazioneFronte", TriangolazioneFronte)
+            ->Args({punti, addensato})
+            ->Iterations(volte)
+            ->Unit(benchmark::kMillisecond);
+#ifdef ZOV_BENCH_CGAL
+        benchmark::RegisterBenchmark("TriangolazioneCGAL", TriangolazioneCGAL)
+            ->Args({punti, addensato})
+            ->Iterations(volte)
+            ->Unit(benchmark::kMillisecond);
+#endif
+    }
+    return true;
+}();
 
 } // namespace

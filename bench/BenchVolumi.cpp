@@ -73,22 +73,9 @@ std::vector<ITri> Modello(int triangoli, unsigned seme, const QString& quota,
     while (int(lista.size()) < punti)
         aggiungi(margine + (Lato - 2 * margine) * u(caso),
                  margine + (Lato - 2 * margine) * u(caso));
-    OrdinaPuntiTriangolazione(lista);
-    OrdinaLineeTriangolazione(lati);
     std::vector<ICont> aperto = lati;
-    std::vector<TriangoloFronte> fatti;
-    QString a, b;
-    TriangolaModello(lista, aperto, lati, "Q", fatti, {}, a, b);
     std::vector<ITri> risultato;
-    risultato.reserve(fatti.size());
-    for (const TriangoloFronte& f : fatti) {
-        ITri t;
-        t.VERTICE_A = f.NomeA, t.XA = f.XA, t.YA = f.YA, t.ZA = f.ZA;
-        t.VERTICE_B = f.NomeB, t.XB = f.XB, t.YB = f.YB, t.ZB = f.ZB;
-        t.VERTICE_C = f.NomeC, t.XC = f.XC, t.YC = f.YC, t.ZC = f.ZC;
-        t.QUOTA = quota;
-        risultato.push_back(std::move(t));
-    }
+    TriangolaPuntiStrato(lista, aperto, lati, quota, risultato);
     return risultato;
 }
 

@@ -9,6 +9,8 @@
 namespace {
 
 constexpr double Lato = 1000;
+// The cluster: a square of 10 m well away from the break lines.
+constexpr double XAddensato = 495, YAddensato = 570, LatoAddensato = 10;
 
 double Quota(double x, double y) {
     return 200 + 20 * std::sin(x / 150) + 15 * std::cos(y / 90);
@@ -16,13 +18,17 @@ double Quota(double x, double y) {
 
 } // namespace
 
-LavoroBench CreaLavoroBench(int n) {
+LavoroBench CreaLavoroBench(int n, int addensati, double est, double nord) {
     LavoroBench lavoro;
     std::mt19937 caso(12345);
     std::uniform_real_distribution<double> u(0, Lato);
+    std::uniform_real_distribution<double> v(0, LatoAddensato);
     int numero = 0;
+    // Coordinates in millimetres, as the job's tables keep them.
+    auto millimetri = [](double v) { return std::round(v * 1000) / 1000; };
     auto aggiungi = [&](double x, double y) -> const IPunti& {
-        lavoro.Punti.push_back({QString::number(++numero), x, y, Quota(x, y), "QUOTA1"});
+        lavoro.Punti.push_back({QString::number(++numero), millimetri(est + x),
+                                millimetri(nord + y), millimetri(Quota(x, y)), "QUOTA1"});
         return lavoro.Punti.back();
     };
     auto linea = [](std::vector<ICont>& lista, const IPunti& a, const IPunti& b, const char* tipo) {
@@ -31,8 +37,10 @@ LavoroBench CreaLavoroBench(int n) {
         const IPunti& e = dritta ? b : a;
         lista.push_back({o.Nome, o.X, o.Y, o.Z, e.Nome, e.X, e.Y, e.Z, "QUOTA1", tipo});
     };
+    // The points of the open ground: those outside the cluster.
+    const int sparsi = n - addensati;
     // Boundary points along the sides, about as far apart as the points inside.
-    const int perLato = std::max(4, int(Lato / std::sqrt(Lato * Lato / n)));
+    const int perLato = std::max(4, int(Lato / std::sqrt(Lato * Lato / sparsi)));
     const double angoli[5][2] = {{0, 0}, {Lato, 0}, {Lato, Lato}, {0, Lato}, {0, 0}};
     std::vector<IPunti> contorno;
     for (int s = 0; s < 4; ++s)
@@ -46,7 +54,7 @@ LavoroBench CreaLavoroBench(int n) {
         linea(linee, contorno[k], contorno[(k + 1) % contorno.size()], "C");
     // Five break lines across most of the square, their vertices as far apart as the
     // points, as a surveyed edge of a road or a ditch would be.
-    const double passo = Lato / std::sqrt(double(n));
+    const double passo = Lato / std::sqrt(double(sparsi));
     const int segmenti = int(760 / (1.5 * passo));
     for (int d = 0; d < 5; ++d) {
         const double y0 = 150 + d * 170;
@@ -59,7 +67,7 @@ LavoroBench CreaLavoroBench(int n) {
         }
     }
     linee.insert(linee.end(), lavoro.Discontinuita.begin(), lavoro.Discontinuita.end());
-    while (int(lavoro.Punti.size()) < n) {
+    while (int(lavoro.Punti.size()) < sparsi) {
         const double x = u(caso), y = u(caso);
         if (x <= 0 || y <= 0)
             continue;
@@ -72,13 +80,23 @@ LavoroBench CreaLavoroBench(int n) {
             const int k = std::clamp(int((x - 100) / (760.0 / segmenti)), 0, segmenti - 1);
             for (int j = std::max(0, k - 1); j <= std::min(segmenti - 1, k + 1); ++j) {
                 const ICont& l = lavoro.Discontinuita[size_t(d * segmenti + j)];
-                vicino |= CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < passo / 4;
+                vicino |= CalcolaDistanzaPuntoSegmento(x, y, l.XA - est, l.YA - nord, l.XB - est,
+                                                       l.YB - nord) < passo / 4;
             }
         }
         if (!vicino)
             aggiungi(x, y);
     }
+    while (int(lavoro.Punti.size()) < n)
+        aggiungi(XAddensato + v(caso), YAddensato + v(caso));
     OrdinaPuntiTriangolazione(lavoro.Punti);
+    // As the run loads them, along the index on East: each name made in the list's order,
+    // every record sharing the model's column name.
+    const QString quota = QStringLiteral("QUOTA1");
+    for (IPunti& p : lavoro.Punti) {
+        p.Nome = QString(p.Nome.constData(), p.Nome.size());
+        p.Quota = quota;
+    }
     std::stable_sort(linee.begin(), linee.end(),
                      [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
     for (const ICont& l : linee)

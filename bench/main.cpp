@@ -1,14 +1,14 @@
-#include "cad/CADServizi.h"
+#include "shell/CADMain.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 // The benchmarks run on the services the program's start-up registers, on an offscreen
-// drawing surface.
+// drawing surface; the open through the main window needs the widgets.
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication applicazione(argc, argv);
-    RegistraServiziCAD();
+    QApplication applicazione(argc, argv);
+    RegistraServiziProgramma();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

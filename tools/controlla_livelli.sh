@@ -21,7 +21,7 @@ function livello_cartella(c) {
 function livello_supporto(nome) {
   if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|LettoreDbf|ProgrammiEsterni|StampaQt)\./) return 1
   if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest)\./) return 2
-  if (nome ~ /^(LavoroVuoto|RapportoProva|StatoIntatto)\./) return 4
+  if (nome ~ /^(LavoroVuoto|RapportoProva|StatoIntatto|TabelleLavoro)\./) return 4
   return 5
 }
 function livello_file(percorso,    parti, n, nome) {

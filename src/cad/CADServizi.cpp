@@ -28,8 +28,9 @@ void RegistraTipiEntita() {
 }
 
 void RegistraServiziDisegno() {
-    ServiziDisegno.LeggiDisegno.Registra(
-        [](const QString& file, QString& errore) { return LeggiFileDXF(0, file, errore); });
+    ServiziDisegno.LeggiDisegno.Registra([](const QString& file, QString& errore) {
+        return FileDXFDiTesto(file, errore) && LeggiFileDXF(0, file, errore);
+    });
     ServiziDisegno.ConfermaAbbandonoDisegno.Registra([] { return ConfermaAbbandonoDisegno(); });
     ServiziDisegno.ApriDisegno.Registra(ApriDisegno);
     ServiziDisegno.AgganciaPunto.Registra(

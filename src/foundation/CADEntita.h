@@ -3,6 +3,8 @@
 // side of a hatch, area or face, attribute after a block insert). A drawing is one
 // ordered list of such records: a multi-record entity is its head ('E') followed by
 // its continuation records ('C') of the same kind letter.
+#include "foundation/TestoFacoltativo.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
@@ -25,19 +27,19 @@ struct InfoEntita {
     double X1 = 0, Y1 = 0, Z1 = 0;
     double X2 = 0, Y2 = 0, Z2 = 0;
     double Angolo1 = 0;
-    double Angolo2 = 0; // second angle; fill colour of area and face heads
-    QString Testo;      // text; block name of inserts and definitions
-    QString Etichetta;  // attribute tag
-    QString Richiesta;  // attribute prompt
+    double Angolo2 = 0;         // second angle; fill colour of area and face heads
+    QString Testo;              // text; block name of inserts and definitions
+    TestoFacoltativo Etichetta; // attribute tag
+    TestoFacoltativo Richiesta; // attribute prompt
     qint32 Sottotipo = 0;
     qint32 Flag = 0;
-    QString NomeLayer;     // layer name held while a block file is read
-    QString Descrizione;   // block description (block list only)
-    double Misura = 0;     // radius, height, bulge, closed flag, hatch scale, axis ratio
-    double Fattore = 0;    // width factor, smoothed flag, border line type
-    char Stato = ' ';      // status class: '*' survey drawings, 'S', 'X' ...
-    qint32 Sequenza = 0;   // hatch sides: 1-based position in the list when created
-    qint32 Operazione = 0; // id of the undo operation that created the record
+    TestoFacoltativo NomeLayer;   // layer name held while a block file is read
+    TestoFacoltativo Descrizione; // block description (block list only)
+    double Misura = 0;            // radius, height, bulge, closed flag, hatch scale, axis ratio
+    double Fattore = 0;           // width factor, smoothed flag, border line type
+    char Stato = ' ';             // status class: '*' survey drawings, 'S', 'X' ...
+    qint32 Sequenza = 0;          // hatch sides: 1-based position in the list when created
+    qint32 Operazione = 0;        // id of the undo operation that created the record
     qint32 Gruppo = 0;
     std::unique_ptr<ListaInfoEntita> BordiInterni; // area heads only: the islands
 

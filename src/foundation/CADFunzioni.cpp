@@ -72,7 +72,10 @@ double ConvertiCampo(const QString& testo, int campo) {
     const QString valore = EstraiCampoSeparatore(testo, QStringLiteral(","), campo);
     if (!ControllaReale(valore))
         throw ErroreConversione(valore);
-    return ConvertiTestoReale(valore);
+    const double numero = ConvertiTestoReale(valore);
+    if (!(std::abs(numero) <= CoordinataMassima))
+        throw ErroreConversione(valore);
+    return numero;
 }
 
 bool NordPrima() {
@@ -205,6 +208,9 @@ double LeggiQuotaDaTesto(const QString& testo) {
 }
 
 bool LeggiPuntoDaTesto(const QString& testo, double& e, double& n, double& q) {
+    // East, north and elevation: a fourth value is no point.
+    if (testo.count(u',') > 2)
+        return false;
     try {
         const double est = LeggiEstDaTesto(testo);
         const double nord = LeggiNordDaTesto(testo);

@@ -43,9 +43,13 @@ double ConvertiAngolo(int modo, double valore);
 // Prints a point as "(E,N,Q)", or "(N,E,Q)" when the coordinate order is north first.
 void ScriviCoordinate(double e, double n, double q);
 
+// The largest coordinate, in absolute value, that a drawing holds: beyond it the view and
+// the drawing file lose the precision a survey needs.
+constexpr double CoordinataMassima = 1e10;
+
 // A typed point is "e,n[,q]" or "n,e[,q]" by the coordinate order, "." as decimal
-// separator. An empty or non-numeric field throws ErroreConversione; callers catch it and
-// print their own message.
+// separator. An empty or non-numeric field, or one beyond CoordinataMassima, throws
+// ErroreConversione; callers catch it and print their own message.
 class ErroreConversione : public std::runtime_error {
   public:
     explicit ErroreConversione(const QString& campo);
@@ -54,6 +58,6 @@ double LeggiEstDaTesto(const QString& testo);
 double LeggiNordDaTesto(const QString& testo);
 // The default elevation when the third field is empty.
 double LeggiQuotaDaTesto(const QString& testo);
-// All three at once; false, with the outputs untouched, when a field does not convert.
-// The caller prints the message ("Punto non valido - Reinserirlo").
+// All three at once; false, with the outputs untouched, when a field does not convert or
+// a fourth value follows. The caller prints the message ("Punto non valido - Reinserirlo").
 bool LeggiPuntoDaTesto(const QString& testo, double& e, double& n, double& q);

@@ -93,7 +93,7 @@ void ImpostaEstensioneDaImmagine() {
 
 void SvuotaDisegno() {
     LiberaElementiLista(StatoCAD.ListaViste);
-    LiberaElementiLista(StatoCAD.ListaRigenera);
+    StatoCAD.ListaRigenera.clear();
     LiberaElementiLista(StatoCAD.ListaEntita);
     LiberaElementiLista(StatoCAD.ListaBlocchi);
     StatoCAD.StatoComando.Comando = 0;
@@ -213,7 +213,8 @@ void SalvaImpostazioniChiusura() {
     EliminaLista(StatoCAD.ListaFonti);
     EliminaLista(StatoCAD.ElencoComandi);
     EliminaLista(StatoCAD.ListaImmagini);
-    EliminaLista(StatoCAD.ListaRigenera);
+    StatoCAD.ListaRigenera.clear();
+    StatoCAD.ListaRigenera.shrink_to_fit();
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
     AggiornaFileRecenti(StatoCAD.FileDisegno);

@@ -79,17 +79,21 @@ struct InfoVista {
     double Scala = 0, OrigineX = 0, OrigineY = 0, QuotaBase = 0;
 };
 
+// One primitive of the display list, kept by value: a drawing of a million segments holds a
+// million of them. The elevations of the points are always 0 and are not kept.
 struct RFRigen {
-    int Tipo = 0; // 1 segment, 2 text, 3 point symbol, 4 filled area, 10 marker square
+    // 1 segment, 2 text, 3 point symbol, 4 filled area, 5 an entity drawn again by its kind's
+    // drawer (row in Valore, world box X1..Y2), 10 marker square
+    qint16 Tipo = 0;
+    qint16 StilePenna = 0;
     qint32 Handle = 0;
     qint32 Colore = 0;
     qint32 Valore = 0;
-    QString Testo;
-    double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
-    int StilePenna = 0;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    TestoFacoltativo Testo;
     // Kind 4 of a block part: the fill's world region, kept whole, as no row of the drawing
     // holds the placed part when the list is replayed.
-    std::shared_ptr<const QPainterPath> Regione;
+    std::unique_ptr<const QPainterPath> Regione;
 };
 
 struct InfoUndoOper {
@@ -156,6 +160,15 @@ quint64 NuovaIdentitaDisegno();
 // new identity, so that every cache built over the list (the snap index) is rebuilt.
 void SegnalaEntitaModificate();
 
+// One installed font file: its name (without folder), the key of its family and style
+// (letters and digits upper-cased: "DEJAVUSANSBOLD") and the row of its family in
+// FontiSistema.
+struct FacciaFonteSistema {
+    QString File;
+    QString FamigliaStile;
+    int Riga = 0;
+};
+
 // The drawing's tables, created once at start and emptied and refilled by a reset.
 struct TabelleDisegno {
     ListaRecord<InfoTipoLinea> ListaTipiLinea;
@@ -168,11 +181,12 @@ struct TabelleDisegno {
     ListaRecord<InfoFonte> ListaFonti;
     QStringList FontiSistema;
     QStringList FileFontiSistema;
+    QList<FacciaFonteSistema> FacceFontiSistema;
     ListaRecord<InfoStile> ListaStili;
     ListaRecord<InfoUndoEnt> ListaCopieAnnulla;
     ListaRecord<InfoUndoOper> ListaOperazioniAnnulla;
     ListaRecord<InfoOper> ElencoComandi;
-    ListaRecord<RFRigen> ListaRigenera;
+    std::vector<RFRigen> ListaRigenera;
     ListaRecord<InfoImmagini> ListaImmagini;
 };
 
@@ -199,7 +213,10 @@ struct TComandoSospeso {
     std::array<double, 12> Punti{};
 };
 
-struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
+// Everything of the engine state that is not a table: settings, the current drawing's plain
+// values, the command in progress, the drawing image. Plain copyable values, so that the
+// drawing as it stands can be set aside whole while another is read (DisegnoAccantonato).
+struct StatoGeneraleCAD {
     // Folders (ending in "/"), files and titles.
     QString FileDisegno;
     QString CartellaProgramma;
@@ -320,6 +337,8 @@ struct TStatoCAD : TabelleDisegno, StatoVisualizzazione {
     int Intervallo3D = 1000;
     quint64 IdentitaDisegno = NuovaIdentitaDisegno();
 };
+
+struct TStatoCAD : TabelleDisegno, StatoVisualizzazione, StatoGeneraleCAD {};
 
 extern TStatoCAD StatoCAD;
 // The command in progress, also reachable on its own as the Parts name it.

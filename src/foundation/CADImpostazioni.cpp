@@ -1,5 +1,6 @@
 #include "foundation/CADImpostazioni.h"
 
+#include "foundation/CADDisegnoAccantonato.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -13,8 +14,10 @@
 #include "platform/Traduzione.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QProcess>
+#include <QRegularExpression>
 #include <algorithm>
 #include <numbers>
 #include <optional>
@@ -134,33 +137,45 @@ void CaricaVista3D(const FileIni& ini) {
 
 struct FonteInstallata {
     QString Famiglia;
+    QString Stile;
     QString File;
 };
 
-// The installed TrueType families with their files, from fontconfig; nullopt when
-// fc-list cannot be run.
+// The installed TrueType faces with their files, from fontconfig; nullopt when fc-list
+// cannot be run.
 std::optional<std::vector<FonteInstallata>> FontiDaFontconfig() {
     QProcess fcList;
-    fcList.start(QStringLiteral("fc-list"),
-                 {QStringLiteral("--format"), QStringLiteral("%{family[0]}\t%{file}\n"),
-                  QStringLiteral(":scalable=true:fontformat=TrueType")});
+    fcList.start(QStringLiteral("fc-list"), {QStringLiteral("--format"),
+                                             QStringLiteral("%{family[0]}\t%{style[0]}\t%{file}\n"),
+                                             QStringLiteral(":scalable=true:fontformat=TrueType")});
     if (!fcList.waitForStarted() || !fcList.waitForFinished())
         return std::nullopt;
     std::vector<FonteInstallata> fonti;
     const QString uscita = QString::fromUtf8(fcList.readAllStandardOutput());
     for (const QString& riga : uscita.split('\n', Qt::SkipEmptyParts)) {
         const QStringList campi = riga.split('\t');
-        if (campi.size() == 2 && !campi[0].trimmed().isEmpty())
-            fonti.push_back({campi[0].trimmed(), campi[1]});
+        if (campi.size() == 3 && !campi[0].trimmed().isEmpty())
+            fonti.push_back({campi[0].trimmed(), campi[1].trimmed(), campi[2]});
     }
     return fonti;
 }
 
+// Without fontconfig: the families and styles Qt knows, without files.
 std::vector<FonteInstallata> FontiDaQt() {
     std::vector<FonteInstallata> fonti;
     for (const QString& famiglia : QFontDatabase::families())
-        fonti.push_back({famiglia, QString()});
+        for (const QString& stile : QFontDatabase::styles(famiglia))
+            fonti.push_back({famiglia, stile, QString()});
     return fonti;
+}
+
+// Letters and digits only, upper-cased: "DejaVu Sans-Bold" and "DEJAVUSANS BOLD" agree.
+QString ChiaveFonte(const QString& nome) {
+    QString chiave;
+    for (const QChar c : nome)
+        if (c.isLetterOrNumber())
+            chiave += c.toUpper();
+    return chiave;
 }
 
 // The prototype of a new drawing; empty for none.
@@ -277,21 +292,64 @@ void CaricaImpostazioniDisegno() {
 void CaricaFontiSistema() {
     StatoCAD.FontiSistema.clear();
     StatoCAD.FileFontiSistema.clear();
+    StatoCAD.FacceFontiSistema.clear();
     std::optional<std::vector<FonteInstallata>> daFontconfig = FontiDaFontconfig();
     std::vector<FonteInstallata> trovate = daFontconfig ? std::move(*daFontconfig) : FontiDaQt();
-    std::stable_sort(trovate.begin(), trovate.end(), [](const auto& a, const auto& b) {
-        return a.Famiglia.compare(b.Famiglia, Qt::CaseInsensitive) < 0;
+    // Within a family the plain face comes first: it is the file a style of that family is
+    // written with.
+    const auto variante = [](const FonteInstallata& fonte) {
+        static const QStringList normali{"Regular", "Book", "Normal", "Roman"};
+        return normali.contains(fonte.Stile, Qt::CaseInsensitive) ? 0 : 1;
+    };
+    std::stable_sort(trovate.begin(), trovate.end(), [&variante](const auto& a, const auto& b) {
+        const int famiglia = a.Famiglia.compare(b.Famiglia, Qt::CaseInsensitive);
+        return famiglia != 0 ? famiglia < 0 : variante(a) < variante(b);
     });
     for (const FonteInstallata& fonte : trovate) {
-        // One row per family: the first file of a family stands for it.
-        if (!StatoCAD.FontiSistema.isEmpty() &&
-            StatoCAD.FontiSistema.last().compare(fonte.Famiglia, Qt::CaseInsensitive) == 0)
-            continue;
-        StatoCAD.FontiSistema.append(fonte.Famiglia);
-        StatoCAD.FileFontiSistema.append(fonte.File);
+        // One row per family: its plain file stands for it; every file of the family leads
+        // to that row.
+        if (StatoCAD.FontiSistema.isEmpty() ||
+            StatoCAD.FontiSistema.last().compare(fonte.Famiglia, Qt::CaseInsensitive) != 0) {
+            StatoCAD.FontiSistema.append(fonte.Famiglia);
+            StatoCAD.FileFontiSistema.append(fonte.File);
+        }
+        StatoCAD.FacceFontiSistema.append({QFileInfo(fonte.File).fileName(),
+                                           ChiaveFonte(fonte.Famiglia + fonte.Stile),
+                                           static_cast<int>(StatoCAD.FontiSistema.size() - 1)});
     }
     if (StatoCAD.FontiSistema.isEmpty())
         ScriviMessaggio(Traduci("Impossibile trovare le fonti di Windows"));
+}
+
+int CercaFonteSistema(const QString& nome) {
+    // Drawings written on Windows may name the font with its folder there.
+    static const QRegularExpression separatori(QStringLiteral("[\\\\/]"));
+    const QFileInfo info(nome.trimmed().section(separatori, -1));
+    QStringList files{info.fileName()};
+    if (info.suffix().isEmpty())
+        files.append(info.fileName() + QStringLiteral(".ttf"));
+    for (const QString& file : files) {
+        for (qsizetype i = 0; i < StatoCAD.FileFontiSistema.size(); ++i)
+            if (QFileInfo(StatoCAD.FileFontiSistema[i])
+                    .fileName()
+                    .compare(file, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        for (const FacciaFonteSistema& faccia : StatoCAD.FacceFontiSistema)
+            if (faccia.File.compare(file, Qt::CaseInsensitive) == 0)
+                return faccia.Riga;
+    }
+    const QString chiave =
+        ChiaveFonte(info.suffix().compare("ttf", Qt::CaseInsensitive) == 0 ? info.completeBaseName()
+                                                                           : info.fileName());
+    if (chiave.isEmpty())
+        return -1;
+    for (const FacciaFonteSistema& faccia : StatoCAD.FacceFontiSistema)
+        if (faccia.FamigliaStile == chiave)
+            return faccia.Riga;
+    for (qsizetype i = 0; i < StatoCAD.FontiSistema.size(); ++i)
+        if (ChiaveFonte(StatoCAD.FontiSistema[i]) == chiave)
+            return static_cast<int>(i);
+    return -1;
 }
 
 bool CreaNuovoDisegno(int modo) {
@@ -330,29 +388,28 @@ void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMan
     UI().CursoreAttesa(true);
     ScriviMessaggio(TraduciFormato("Apri %s ...", {nomeFile}));
     QString errore;
-    const bool letto = ServiziDisegno.LeggiDisegno(RisolviPercorso(nomeFile), errore);
-    UI().CursoreAttesa(false);
-    if (letto) {
-        StatoCAD.FileDisegno = nomeFile;
-        UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma + " - [" + nomeFile + ']');
-        ScriviMessaggio(Traduci("DXF caricato correttamente"));
-        StatoCAD.DisegnoModificato = false;
+    // The drawing shown stays until the file is read whole: a file that cannot be read
+    // leaves it, with its name and picture, as it was.
+    DisegnoAccantonato precedente;
+    if (!ServiziDisegno.LeggiDisegno(RisolviPercorso(nomeFile), errore)) {
+        precedente.Ripristina();
+        UI().CursoreAttesa(false);
+        MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
+                         errore + ')',
+                     MB_OK | MB_ICONERROR);
+        ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
+                        ')');
         return;
     }
-    MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
-                     errore + ')',
-                 MB_OK | MB_ICONERROR);
-    ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + errore +
-                    ')');
-    // What a failed read left is not the file: an empty drawing without a name, so that a
-    // later save cannot overwrite the original with half of it.
-    InizializzaNuovoDisegno();
-    StatoCAD.FileDisegno.clear();
+    StatoCAD.FileDisegno = nomeFile;
+    UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma + " - [" + nomeFile + ']');
     StatoCAD.DisegnoModificato = false;
-    UI().ImpostaTitoloPrincipale(StatoCAD.IntestazioneProgramma);
+    MostraDisegnoCaricato(true);
+    UI().CursoreAttesa(false);
 }
 
-bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando) {
+bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando,
+                               const std::function<bool(const QString&)>& altroComando) {
     const QString testo = rigaComando.trimmed().toUpper();
     if ((tasto == 13 && testo.isEmpty()) || (tasto != 13 && tasto != 0))
         return false;
@@ -363,7 +420,8 @@ bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando) {
         const QString voce = scorciatoie.LeggiTesto("Keys", "K" + QString::number(n));
         if (EstraiCampoSeparatore(voce, ",", 2) != testo)
             continue;
-        eseguita = EseguiComandoScorciatoia(EstraiCampoSeparatore(voce, ",", 1));
+        const QString nome = EstraiCampoSeparatore(voce, ",", 1);
+        eseguita = EseguiComandoScorciatoia(nome) || (altroComando && altroComando(nome));
     }
     if (!eseguita && tasto == 13)
         ScriviMessaggio(TraduciFormato("Comando %s non definito!!", {testo}));

@@ -2,6 +2,8 @@
 // The drawing engine's settings file CAD.INI, the installed fonts and the new drawing.
 #include <QString>
 
+#include <functional>
+
 constexpr int MassimoFileRecenti = 9;
 
 // The interface state of the last session: recent drawings, object-snap marker and modes
@@ -17,8 +19,15 @@ void AggiornaFileRecenti(const QString& nomeFile);
 void CaricaImpostazioniDisegno();
 
 // Fills FontiSistema (sorted without regard to case) and FileFontiSistema (the file of
-// each font, same rows) with the installed TrueType families.
+// each font, same rows) with the installed TrueType families, and FacceFontiSistema with
+// every file of them.
 void CaricaFontiSistema();
+
+// The row of FontiSistema of the installed font a drawing names: by its file, whichever
+// face of the family it is ("DejaVuSans-Bold.ttf"; a name without extension is tried as a
+// ".ttf" too), else by family and style ("DejaVu Sans Bold") or by family alone, letter case,
+// blanks and punctuation aside. -1 when no installed font answers to it.
+int CercaFonteSistema(const QString& nome);
 
 // Empties the drawing and takes its prototype: mode 0 start-up, 1 the new-drawing command,
 // 2 no prototype, 3 to 5 the prototype slots 1 to 3. True when the user cancelled at the
@@ -31,5 +40,9 @@ void ApriDisegnoAllAvvio(const QString& nomeFile, bool caricare, bool segnalaMan
 
 // The keyboard shortcuts of CAD_KEY.INI, checked on Enter (key 13) and on every change of
 // the command line (key 0): a shortcut runs as soon as the typed text, upper-cased, equals
-// it. True when the command line is to be cleared (Enter, or a shortcut ran).
-bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando);
+// it. An entry names one of the view and file commands ZoomFinestra, ZoomEstensione,
+// ZoomPrecedente, Pan and Apri, run here; any other name is handed to `altroComando`, which
+// runs the command of that name (true when there is one). True when the command line is to
+// be cleared (Enter, or a shortcut ran).
+bool EseguiScorciatoiaTastiera(int tasto, const QString& rigaComando,
+                               const std::function<bool(const QString&)>& altroComando = {});

@@ -10,6 +10,7 @@
 #include "platform/Interfaccia.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -44,12 +45,14 @@ void NascondiAvanzamento() {
     UI().CursoreAttesa(false);
 }
 
-// While recording, room is kept ahead so that large drawings do not reallocate per entity.
+// While recording, room is kept ahead so that large drawings do not reallocate per entity:
+// at least 100,000 records more, and as many again as the list holds, since every growth
+// moves the records already there.
 void RiservaPostiRigenera() {
-    ListaRecord<RFRigen>& lista = StatoCAD.ListaRigenera;
+    std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
     if (static_cast<qsizetype>(lista.capacity()) <
         static_cast<qsizetype>(lista.size()) + MarginePosti)
-        lista.reserve(lista.capacity() + CrescitaLista);
+        lista.reserve(lista.capacity() + std::max<size_t>(CrescitaLista, lista.capacity()));
 }
 
 void PulisciImmagine(Tela& tela) {
@@ -59,22 +62,64 @@ void PulisciImmagine(Tela& tela) {
     StatoCAD.MirinoGriglia.fill(-1);
 }
 
+// Draws the head at `riga` with its colour, and its highlight when it is selected; returns
+// the row of its last record, or -1 for a kind without a drawer.
+int DisegnaTesta(Tela& tela, int riga) {
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    const RoutineTipo routine = TipiRegistrati().value(entita.Tipo);
+    if (!routine.Disegna)
+        return -1;
+    tela.ModoPenna = PennaCopia;
+    ImpostaColoreDisegno(static_cast<int>(entita.Colore), static_cast<int>(entita.Layer));
+    const int ultima = routine.Disegna(tela, riga);
+    if (entita.MarcaSelezione > 0 && routine.Evidenzia)
+        routine.Evidenzia(tela, riga);
+    return ultima;
+}
+
+// An entity that records more primitives than this (a circle's chords, a block's parts, a
+// contour's segments, a patterned hatch) is kept in the display list as one record that the
+// replay draws again: the entity already holds what its primitives would repeat, and millions
+// of chords cost more to keep than to recompute. Lines, points and small figures stay
+// primitives.
+constexpr size_t MassimoElementiPerEntita = 4;
+
+// The primitives recorded for the head at `riga` from `primo` on become one record of kind 5
+// with their world box, when they are many and all segments or marker squares. A selected
+// entity keeps its primitives, grips included: the selection is small and short-lived.
+void CompattaRegistrazione(size_t primo, int riga) {
+    std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
+    if (lista.size() - primo <= MassimoElementiPerEntita ||
+        StatoCAD.ListaEntita[riga]->MarcaSelezione > 0)
+        return;
+    double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
+    for (size_t i = primo; i < lista.size(); ++i) {
+        const RFRigen& e = lista[i];
+        if (e.Tipo != 1 && e.Tipo != 10)
+            return;
+        const bool segmento = e.Tipo == 1;
+        minX = std::min({minX, e.X1, segmento ? e.X2 : e.X1});
+        maxX = std::max({maxX, e.X1, segmento ? e.X2 : e.X1});
+        minY = std::min({minY, e.Y1, segmento ? e.Y2 : e.Y1});
+        maxY = std::max({maxY, e.Y1, segmento ? e.Y2 : e.Y1});
+    }
+    const InfoEntita& entita = *StatoCAD.ListaEntita[riga];
+    lista.resize(primo);
+    AggiungiElementoRigenera(5, Qt::SolidLine, static_cast<qint32>(entita.Handle & 0xFFFFFFFF), 0,
+                             riga, QString(), minX, minY, 0, maxX, maxY, 0);
+}
+
 void DisegnaEntita(Tela& tela) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     int esaminati = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
         const InfoEntita& entita = *lista[riga];
         if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
-            const RoutineTipo routine = TipiRegistrati().value(entita.Tipo);
-            if (routine.Disegna) {
-                tela.ModoPenna = PennaCopia;
-                ImpostaColoreDisegno(static_cast<int>(entita.Colore),
-                                     static_cast<int>(entita.Layer));
-                const int ultima = routine.Disegna(tela, riga);
-                if (entita.MarcaSelezione > 0 && routine.Evidenzia)
-                    routine.Evidenzia(tela, riga);
-                riga = ultima;
-            }
+            const size_t primo = StatoCAD.ListaRigenera.size();
+            const int ultima = DisegnaTesta(tela, riga);
+            if (StatoCAD.ModoVisualizzazione == 2 && ultima >= 0)
+                CompattaRegistrazione(primo, riga);
+            riga = std::max(riga, ultima);
         }
         if (++esaminati % PassoBarra == 0)
             UI().PosizioneBarraStato(riga);
@@ -118,6 +163,22 @@ class Riproduzione {
         DisegnaSegmentoSchermo(1, T, e.Handle, e.X1, e.Y1, e.X2, e.Y2);
     }
 
+    // An entity drawn again, when its box meets the window widened by a marker's size; the
+    // row must still hold a head that can be drawn.
+    void Entita(const RFRigen& e) {
+        const double margine = 2 * MezzoPixel * 8;
+        if (F.Sinistra - margine > e.X2 || F.Destra + margine < e.X1 || F.Alto + margine < e.Y1 ||
+            F.Basso - margine > e.Y2)
+            return;
+        const auto& lista = StatoCAD.ListaEntita;
+        if (e.Valore < 0 || e.Valore >= static_cast<qint32>(lista.size()) ||
+            lista[e.Valore]->Ruolo != 'E')
+            return;
+        DisegnaTesta(T, e.Valore);
+        T.StilePenna = Qt::SolidLine;
+        UltimoPixel = QPoint(-1000, -1000);
+    }
+
     // Four concentric squares, lighter towards the centre.
     void Marcatore(const RFRigen& e) {
         if (e.X1 < F.Sinistra || e.X1 > F.Destra || e.Y1 < F.Basso || e.Y1 > F.Alto)
@@ -150,27 +211,24 @@ class Riproduzione {
 } // namespace
 
 void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
-                              const QString& testo, double x1, double y1, double z1, double x2,
-                              double y2, double z2) {
-    auto elemento = std::make_unique<RFRigen>();
-    elemento->Tipo = tipo;
-    elemento->StilePenna = stilePenna;
-    elemento->Handle = handle;
-    elemento->Colore = colore;
-    elemento->Valore = valore;
-    elemento->Testo = testo;
+                              const QString& testo, double x1, double y1, double, double x2,
+                              double y2, double) {
+    RFRigen& elemento = StatoCAD.ListaRigenera.emplace_back();
+    elemento.Tipo = static_cast<qint16>(tipo);
+    elemento.StilePenna = static_cast<qint16>(stilePenna);
+    elemento.Handle = handle;
+    elemento.Colore = colore;
+    elemento.Valore = valore;
+    if (!testo.isEmpty())
+        elemento.Testo = testo;
     if ((tipo == 0 || tipo == 1) && x2 < x1) {
         std::swap(x1, x2);
         std::swap(y1, y2);
-        std::swap(z1, z2);
     }
-    elemento->X1 = x1;
-    elemento->Y1 = y1;
-    elemento->Z1 = z1;
-    elemento->X2 = x2;
-    elemento->Y2 = y2;
-    elemento->Z2 = z2;
-    StatoCAD.ListaRigenera.push_back(std::move(elemento));
+    elemento.X1 = x1;
+    elemento.Y1 = y1;
+    elemento.X2 = x2;
+    elemento.Y2 = y2;
 }
 
 void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
@@ -244,8 +302,10 @@ void RigeneraListaVisualizzazione() {
         return;
     StatoCAD.ModoVisualizzazione = 2;
     StatoCAD.ListaRigenera.clear();
-    if (StatoCAD.ListaRigenera.capacity() < static_cast<size_t>(CrescitaLista))
-        StatoCAD.ListaRigenera.reserve(CrescitaLista);
+    // Room for about one primitive per record of the drawing, what lines and polylines leave,
+    // so that a large drawing is recorded without moving what is already there.
+    StatoCAD.ListaRigenera.reserve(std::max<size_t>(
+        CrescitaLista, StatoCAD.ListaEntita.size() + static_cast<size_t>(MarginePosti)));
     RigeneraDisegno(false);
     StatoCAD.ModoVisualizzazione = 1;
 }
@@ -256,17 +316,20 @@ void RidisegnaListaVisualizzazione() {
     tela.StilePenna = Qt::SolidLine;
     tela.PennelloVuoto = true;
     Riproduzione riproduzione(tela);
-    for (const auto& elemento : StatoCAD.ListaRigenera) {
-        switch (elemento->Tipo) {
+    for (const RFRigen& elemento : StatoCAD.ListaRigenera) {
+        switch (elemento.Tipo) {
         case 1:
-            riproduzione.Segmento(*elemento);
+            riproduzione.Segmento(elemento);
+            break;
+        case 5:
+            riproduzione.Entita(elemento);
             break;
         case 10:
-            riproduzione.Marcatore(*elemento);
+            riproduzione.Marcatore(elemento);
             break;
         default:
-            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento->Tipo))
-                riproduci(tela, *elemento);
+            if (const RiproduttoreElemento riproduci = Riproduttori().value(elemento.Tipo))
+                riproduci(tela, elemento);
             break;
         }
     }

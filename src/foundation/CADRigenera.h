@@ -30,7 +30,10 @@ void RegistraRiproduttore(int tipoElemento, RiproduttoreElemento riproduci);
 
 // Appends one primitive to ListaRigenera. Segments (kinds 0 and 1) are stored with
 // X1 <= X2: the two points are swapped when the second lies further west, because the
-// replay culls segments on X1..X2 without sorting them.
+// replay culls segments on X1..X2 without sorting them. The elevations are always 0 and are
+// not kept. While the list is rebuilt, an entity that would leave many primitives (a circle's
+// chords, a block's parts) is kept as one record of kind 5 that the replay draws again with
+// the entity's own drawer.
 void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 colore, qint32 valore,
                               const QString& testo, double x1, double y1, double z1, double x2,
                               double y2, double z2);

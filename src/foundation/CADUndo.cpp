@@ -263,13 +263,8 @@ void RimettiCopie(int id, int& avanzamento) {
 
 void AggiornaVoceAnnulla() {
     const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
-    if (operazioni.empty()) {
-        StatoCAD.IdOperazioneAnnulla = 0;
-        UI().ImpostaVoceAnnulla(Traduci("Annulla"), false);
-        return;
-    }
-    StatoCAD.IdOperazioneAnnulla = operazioni.back()->IdOperazione;
-    UI().ImpostaVoceAnnulla(TitoloVoceAnnulla(operazioni.back()->Codice), true);
+    StatoCAD.IdOperazioneAnnulla = operazioni.empty() ? 0 : operazioni.back()->IdOperazione;
+    MostraVoceAnnulla();
 }
 
 void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
@@ -330,4 +325,12 @@ void AnnullaUltimaOperazione() {
     RigeneraDisegno(true);
     StatoCAD.IdOperazioneAnnulla = operazioni.empty() ? 0 : operazioni.back()->IdOperazione;
     StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
+}
+
+void MostraVoceAnnulla() {
+    const auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
+    if (operazioni.empty())
+        UI().ImpostaVoceAnnulla(Traduci("Annulla"), false);
+    else
+        UI().ImpostaVoceAnnulla(TitoloVoceAnnulla(operazioni.back()->Codice), true);
 }

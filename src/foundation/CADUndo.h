@@ -15,6 +15,9 @@ int RegistraEntitaAnnulla(int id, int codice, int riga);
 // The caption of the Undo item for an operation of command `codice`, named in Undo.ini.
 QString TitoloVoceAnnulla(int codice);
 
+// The Undo item of the newest logged operation; disabled while the log is empty.
+void MostraVoceAnnulla();
+
 // Undo: takes back the newest logged operation; nothing when the log is empty.
 void AnnullaUltimaOperazione();
 

@@ -138,7 +138,24 @@ bool PreparaEstensione(const QString& messaggio, bool& tutto) {
     return true;
 }
 
-// The extents with a margin of 4% of their size, centred in the image.
+// The view of a zoom window: false, after telling the user, for a window thinner than the
+// finest scale, which leaves the view as it was.
+bool ImpostaVistaFinestra(double x1, double y1, double x2, double y2) {
+    const double scala =
+        std::max(std::abs(x2 - x1) / LarghezzaImmagine(), std::abs(y2 - y1) / AltezzaImmagine());
+    if (scala < TolleranzaGeometrica) {
+        ZoomImpossibile();
+        ScriviMessaggio(Traduci("Impossibile effettuare lo zoom"));
+        return false;
+    }
+    StatoCAD.ScalaVista = scala;
+    StatoCAD.OrigineVistaX = std::min(x1, x2);
+    StatoCAD.OrigineVistaY = std::min(y1, y2);
+    return true;
+}
+
+// The extents with a margin of 4% of their size, centred in the image; the caller
+// regenerates.
 void CentraEstensione(const QString& messaggio) {
     const double margineX = 0.04 * (StatoCAD.EstensioneMaxX - StatoCAD.EstensioneMinX) / 2;
     const double margineY = 0.04 * (StatoCAD.EstensioneMaxY - StatoCAD.EstensioneMinY) / 2;
@@ -151,7 +168,7 @@ void CentraEstensione(const QString& messaggio) {
     const double cx = (StatoCAD.EstensioneMinX + StatoCAD.EstensioneMaxX) / 2;
     const double cy = (StatoCAD.EstensioneMinY + StatoCAD.EstensioneMaxY) / 2;
     ScriviMessaggio(Traduci(messaggio));
-    EseguiZoomFinestra(cx - s * w / 2, cy - s * h / 2, cx + s * w / 2, cy + s * h / 2);
+    ImpostaVistaFinestra(cx - s * w / 2, cy - s * h / 2, cx + s * w / 2, cy + s * h / 2);
 }
 
 void LimitaScalaEstensione() {
@@ -253,25 +270,16 @@ void FineScorrimento(int codice, bool verticale, int posizione) {
 
 void EseguiZoomFinestra(double x1, double y1, double x2, double y2) {
     UI().CursoreAttesa(true);
-    const double scala =
-        std::max(std::abs(x2 - x1) / LarghezzaImmagine(), std::abs(y2 - y1) / AltezzaImmagine());
-    if (scala >= TolleranzaGeometrica) {
-        StatoCAD.ScalaVista = scala;
-        StatoCAD.OrigineVistaX = std::min(x1, x2);
-        StatoCAD.OrigineVistaY = std::min(y1, y2);
-    } else {
-        ZoomImpossibile();
-        ScriviMessaggio(Traduci("Impossibile effettuare lo zoom"));
-    }
+    ImpostaVistaFinestra(x1, y1, x2, y2);
     RigeneraDisegno(false);
     UI().CursoreAttesa(false);
 }
 
-void EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto) {
+bool EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto) {
     const QString messaggio =
         tutto ? QStringLiteral("Zoom tutto") : QStringLiteral("Zoom estensione");
     if (!PreparaEstensione(messaggio, tutto))
-        return;
+        return false;
     SospendiComando();
     if (registraAnnulla)
         RegistraVistaAnnulla(ComandoZoomFinestra);
@@ -282,9 +290,12 @@ void EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto) {
     MemorizzaVista();
     CentraEstensione(messaggio);
     LimitaScalaEstensione();
+    UI().CursoreAttesa(true);
     RigeneraDisegno(false);
+    UI().CursoreAttesa(false);
     RiprendiComando();
     AggiornaBarreScorrimento();
+    return true;
 }
 
 void EseguiZoomEstensione() {
@@ -504,4 +515,27 @@ void ScorriBarraOrizzontale(int codice) {
     // Line and page "up" move the view westwards: the opposite sign of the vertical bar.
     ScorriVista(StatoCAD.OrigineVistaX, -LarghezzaVisibile(), codice);
     FineScorrimento(codice, false, PosizioneBarraOrizzontale());
+}
+
+void MostraDisegnoCaricato(bool apri) {
+    AggiornaElencoTipiLinea();
+    AggiornaElencoLayer();
+    AdattaScalaEstensione(true);
+    int selezionati = 0;
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
+    StatoCAD.ContatoreSelezionati = selezionati;
+    if (!apri) {
+        RigeneraDisegno(true);
+        ScriviMessaggio(Traduci("DXF importato correttamente"));
+        return;
+    }
+    // An open ends on zoom all: the display list is built once, and only the view of zoom
+    // all is painted. Zoom all leaves the extents of every entity; only a drawing it cannot
+    // fit needs them counted here.
+    RigeneraListaVisualizzazione();
+    ScriviMessaggio(Traduci("DXF caricato correttamente"));
+    if (!EseguiZoomEstensioneTutto(false, true)) {
+        RigeneraDisegno(false);
+        CalcolaEstensioneTotale();
+    }
 }

@@ -19,8 +19,9 @@ constexpr double ScalaMassimaVista = 1e11;
 // refused with a message and the scale stays.
 void EseguiZoomFinestra(double x1, double y1, double x2, double y2);
 // The view centred on the extents of the visible entities (`tutto` false) or of all of them,
-// with a 4% margin; logged for undo when `registraAnnulla`.
-void EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto);
+// with a 4% margin; logged for undo when `registraAnnulla`. False, the view unchanged, when
+// the drawing has no size to fit.
+bool EseguiZoomEstensioneTutto(bool registraAnnulla, bool tutto);
 void EseguiZoomEstensione();
 void EseguiZoomTutto();
 // Zoom by the zoom factor about the view centre.
@@ -32,6 +33,10 @@ void EseguiZoomPrecedente();
 void SpostaVista(double x1, double y1, double x2, double y2);
 // Pushes the current view onto the stack of saved views.
 void MemorizzaVista();
+// Shows a drawing just read: the layer and line-type lists, the object counter, and the
+// view: for an open (`apri`) every entity in sight, as zoom all leaves it; for an import the
+// extents fitted to the image. Says so in the message list.
+void MostraDisegnoCaricato(bool apri);
 // Scale that fits the extents inside the drawing image less 4 pixels; with `impostaOrigine`
 // the origin leaves 2 pixels before the extents' lower-left corner.
 void AdattaScalaEstensione(bool impostaOrigine);

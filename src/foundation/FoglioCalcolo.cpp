@@ -41,14 +41,14 @@ QString MessaggioAperturaFallita(int codice) {
     }
 }
 
-QProcess* ApriFoglioCalcolo(const QString& file) {
-    QStringList comando = ComandoFoglioCalcolo();
-    // No parent: a launcher owned by a window would kill the spreadsheet with it.
+QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& argomenti,
+                                const QString& cartella) {
+    // No parent: a launcher owned by a window would kill the program with it.
     auto* processo = new QProcess;
-    processo->setProgram(comando.takeFirst());
-    processo->setArguments(comando << file);
-    processo->setWorkingDirectory(QFileInfo(file).absolutePath());
-    // Pipes to this program would break the spreadsheet's output once this program ends.
+    processo->setProgram(programma);
+    processo->setArguments(argomenti);
+    processo->setWorkingDirectory(cartella);
+    // Pipes to this program would break the program's output once this program ends.
     processo->setProcessChannelMode(QProcess::ForwardedChannels);
     processo->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(processo, &QProcess::errorOccurred, processo,
@@ -66,4 +66,10 @@ QProcess* ApriFoglioCalcolo(const QString& file) {
                      });
     processo->start();
     return processo;
+}
+
+QProcess* ApriFoglioCalcolo(const QString& file) {
+    QStringList comando = ComandoFoglioCalcolo();
+    const QString programma = comando.takeFirst();
+    return AvviaProgrammaEsterno(programma, comando << file, QFileInfo(file).absolutePath());
 }

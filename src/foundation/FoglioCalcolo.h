@@ -16,6 +16,14 @@ QStringList ComandoFoglioCalcolo();
 // -1 stands for a program that could not be started at all.
 QString MessaggioAperturaFallita(int codice);
 
+// Starts `programma` with its arguments in the folder `cartella` and returns at once: the
+// program may stay open for hours. When it cannot start, or ends with one of the codes above,
+// a box captioned "Errore" says why. Its output goes to this program's own; it is never killed
+// when this program ends. The launcher deletes itself once the program has ended (or failed
+// to start): the pointer only serves to wait for that.
+QProcess* AvviaProgrammaEsterno(const QString& programma, const QStringList& argomenti,
+                                const QString& cartella);
+
 // Starts the spreadsheet program on `file` (an absolute path), with the file's folder as
 // working folder, and returns at once: a spreadsheet may stay open for hours. When the program
 // cannot start, or ends with one of the codes above, a box captioned "Errore" says why. The

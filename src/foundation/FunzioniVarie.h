@@ -16,6 +16,15 @@ int MostraMessaggio(const QString& testo, unsigned flag);
 int MostraAvviso(const QString& titolo, const QString& testo);
 int MostraInformazione(const QString& titolo, const QString& testo);
 
+// The hourglass for as long as the object lives, whatever way the work ends.
+class Clessidra {
+  public:
+    Clessidra() { UI().CursoreAttesa(true); }
+    ~Clessidra() { UI().CursoreAttesa(false); }
+    Clessidra(const Clessidra&) = delete;
+    Clessidra& operator=(const Clessidra&) = delete;
+};
+
 // Creates the form when the variable is empty (an existing one is left as it is).
 // False when the construction throws.
 template <class T> bool CreaFinestra(T*& finestra) {

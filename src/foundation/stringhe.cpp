@@ -275,6 +275,14 @@ double ConvertiTestoReale(const QString& testo) {
     return LeggiReale(testo).value_or(0.0);
 }
 
+QDate ConvertiTestoData(const QString& testo) {
+    return LeggiData(testo).value_or(QDate());
+}
+
+QString TestoData(const QDate& data) {
+    return data.toString(QStringLiteral("dd-MM-yyyy"));
+}
+
 QString ConvertiTabulazioni(const QString& testo) {
     QString risultato;
     risultato.reserve(testo.size());

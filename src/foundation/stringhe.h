@@ -4,6 +4,7 @@
 // user-typed numbers. Positions are 1-based. Arguments that the Windows edition kept in
 // a byte (widths, counts, positions) are clamped to 0..255, so a caller can never ask
 // for more than that; texts themselves may be of any length.
+#include <QDate>
 #include <QString>
 
 // Position of the first occurrence of `cerca` in `testo`, 0 when absent (or empty).
@@ -62,6 +63,10 @@ bool ControllaData(const QString& testo);
 int ConvertiTestoIntero(const QString& testo);
 qint64 ConvertiTestoIntero64(const QString& testo);
 double ConvertiTestoReale(const QString& testo);
+// The date of a text ControllaData accepts; an invalid QDate for any other text.
+QDate ConvertiTestoData(const QString& testo);
+// A date as the program writes it: dd-MM-yyyy.
+QString TestoData(const QDate& data);
 
 // Every tab expanded to the blanks that bring the next character to a multiple of 8.
 QString ConvertiTabulazioni(const QString& testo);

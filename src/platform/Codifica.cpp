@@ -26,22 +26,18 @@ QString DaWindows1252(const QByteArray& byte) {
     return testo;
 }
 
+char CarattereWindows1252(char16_t u) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return static_cast<char>(u);
+    for (int k = 0; k < 32; ++k)
+        if (Tabella80[k] == u || (Tabella80[k] == 0 && u == 0x80 + k))
+            return static_cast<char>(0x80 + k);
+    return '?';
+}
+
 QByteArray AWindows1252(const QString& testo) {
     QByteArray byte(testo.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        const char16_t u = testo[i].unicode();
-        char c = '?';
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            c = static_cast<char>(u);
-        } else {
-            for (int k = 0; k < 32; ++k) {
-                if (Tabella80[k] == u || (Tabella80[k] == 0 && u == 0x80 + k)) {
-                    c = static_cast<char>(0x80 + k);
-                    break;
-                }
-            }
-        }
-        byte[i] = c;
-    }
+    for (qsizetype i = 0; i < testo.size(); ++i)
+        byte[i] = CarattereWindows1252(testo[i].unicode());
     return byte;
 }

@@ -7,3 +7,5 @@
 
 QString DaWindows1252(const QByteArray& byte);
 QByteArray AWindows1252(const QString& testo);
+// One character; "?" for one that Windows-1252 lacks.
+char CarattereWindows1252(char16_t u);

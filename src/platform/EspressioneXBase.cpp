@@ -206,6 +206,20 @@ QByteArray Str(double numero, int larghezza, int decimali) {
         .value_or(QByteArray(larghezza, '*'));
 }
 
+// STRZERO(): STR() with the blanks before the number turned into zeros and the minus sign,
+// if any, moved to the first place: -12.5 in 8 with 2 decimals is "-0012.50".
+QByteArray StrZero(double numero, int larghezza, int decimali) {
+    QByteArray testo = Str(numero, larghezza, decimali);
+    const qsizetype meno = testo.indexOf('-');
+    if (meno >= 0)
+        testo[meno] = ' ';
+    for (qsizetype i = 0; i < testo.size() && testo[i] == ' '; ++i)
+        testo[i] = '0';
+    if (meno >= 0)
+        testo[0] = '-';
+    return testo;
+}
+
 // SUBSTR(): start from 1; a negative start counts from the end.
 QByteArray Sottostringa(const QByteArray& testo, qint64 inizio, std::optional<qint64> quanti) {
     qint64 da = inizio > 0 ? inizio - 1 : (inizio < 0 ? testo.size() + inizio : 0);
@@ -500,6 +514,7 @@ class AnalizzatoreXBase {
             {"UPPER", Op::Upper, T::Testo, {T::Testo}, 1},
             {"LOWER", Op::Lower, T::Testo, {T::Testo}, 1},
             {"STR", Op::Str, T::Testo, {T::Numero, T::Numero, T::Numero}, 1},
+            {"STRZERO", Op::StrZero, T::Testo, {T::Numero, T::Numero, T::Numero}, 1},
             {"VAL", Op::Val, T::Numero, {T::Testo}, 1},
             {"SUBSTR", Op::SubStr, T::Testo, {T::Testo, T::Numero, T::Numero}, 2},
             {"LEFT", Op::Left, T::Testo, {T::Testo, T::Numero}, 2},
@@ -691,6 +706,9 @@ ValoreXBase EspressioneXBase::CalcolaFunzione(const Nodo& nodo, const Tabella& t
     case Operazione::Str:
         return ValoreTesto(
             Str(a[0].Numero, static_cast<int>(intero(1, 10)), static_cast<int>(intero(2, 0))));
+    case Operazione::StrZero:
+        return ValoreTesto(
+            StrZero(a[0].Numero, static_cast<int>(intero(1, 10)), static_cast<int>(intero(2, 0))));
     case Operazione::Val:
         return ValoreNumero(NumeroIniziale(a[0].Testo));
     case Operazione::SubStr:

@@ -16,7 +16,8 @@
 //   accented letters after every ASCII letter.
 // - .AND. .OR. .NOT. (also !), lowest of all, .NOT. binding tightest and .OR. loosest.
 // - ALLTRIM TRIM RTRIM LTRIM UPPER LOWER STR(n[,len[,dec]]) (length 10 and no decimals
-//   unless given; asterisks when the number does not fit) VAL SUBSTR(s,start[,len]) LEFT
+//   unless given; asterisks when the number does not fit) STRZERO (the same with zeros in
+//   place of the leading blanks, a minus sign first) VAL SUBSTR(s,start[,len]) LEFT
 //   RIGHT DTOS RECNO() DELETED().
 //
 // Types are checked when the expression is analysed, so an expression that analyses
@@ -88,6 +89,7 @@ class EspressioneXBase {
         Upper,
         Lower,
         Str,
+        StrZero,
         Val,
         SubStr,
         Left,

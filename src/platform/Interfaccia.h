@@ -132,6 +132,8 @@ class Interfaccia {
     // Status controls of the main window.
     virtual void ImpostaTitoloPrincipale(const QString& titolo) = 0;
     virtual void ImpostaEtichettaOggetti(const QString& testo) = 0;
+    // The job label `Lc` shows this job as the current one.
+    virtual void ImpostaEtichettaLavoro(const QString& nomeLavoro) = 0;
     // The gauge `Barra` takes the place of the label `Oggetti` while it is shown.
     virtual void MostraBarraStato(int massimo) = 0;
     virtual void PosizioneBarraStato(int posizione) = 0;
@@ -163,8 +165,9 @@ class Interfaccia {
     virtual void ProponiRigaComando(const QString& testo) = 0;
     // Opens a file with the program the desktop associates with it; false when none did.
     virtual bool ApriConProgrammaAssociato(const QString& file) = 0;
-    // The drawing's popup menu at a pixel of the drawing surface.
-    virtual void MostraMenuRapido(int x, int y) = 0;
+    // The drawing's popup menu at a pixel of the drawing surface; its "Proprietà" item
+    // enabled or not.
+    virtual void MostraMenuRapido(int x, int y, bool proprieta) = 0;
 };
 
 // The interface in use; a recording one until the program installs its own.

@@ -44,6 +44,7 @@ class InterfacciaScriptata : public Interfaccia {
     QList<DatiFinestraValori> FinestreValori;
     QString Titolo;
     QString EtichettaOggetti;
+    QString EtichettaLavoro; // the job the job label was last given
     QStringList ElencoLayer, ElencoTipiLinea;
     int LayerSelezionato = -1, TipoLineaSelezionato = -1;
     // The toolbar lists' positions (layers, line types, colours) and the colour items.
@@ -61,6 +62,7 @@ class InterfacciaScriptata : public Interfaccia {
     int SvuotamentiRigaComando = 0;
     QString RigaComandoProposta;      // the last default offered in the command line
     std::optional<QPoint> MenuRapido; // where the popup menu was opened
+    bool MenuRapidoProprieta = false; // whether its "Proprietà" item was enabled
     QStringList FileAperti;           // files handed to their associated program
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
@@ -102,6 +104,9 @@ class InterfacciaScriptata : public Interfaccia {
     bool EscPremuto() override;
     void ImpostaTitoloPrincipale(const QString& titolo) override { Titolo = titolo; }
     void ImpostaEtichettaOggetti(const QString& testo) override { EtichettaOggetti = testo; }
+    void ImpostaEtichettaLavoro(const QString& nomeLavoro) override {
+        EtichettaLavoro = nomeLavoro;
+    }
     void MostraBarraStato(int massimo) override;
     void PosizioneBarraStato(int posizione) override { PosizioneBarra = posizione; }
     void NascondiBarraStato() override { BarraStatoVisibile = false; }
@@ -113,7 +118,10 @@ class InterfacciaScriptata : public Interfaccia {
     void AggiornaAreaDisegno() override { ++AggiornamentiDisegno; }
     void SvuotaRigaComando() override { ++SvuotamentiRigaComando; }
     void ProponiRigaComando(const QString& testo) override { RigaComandoProposta = testo; }
-    void MostraMenuRapido(int x, int y) override { MenuRapido = QPoint(x, y); }
+    void MostraMenuRapido(int x, int y, bool proprieta) override {
+        MenuRapido = QPoint(x, y);
+        MenuRapidoProprieta = proprieta;
+    }
     int PosizioneElencoBarra(int elenco) const override { return PosizioniElenchi.at(elenco); }
     void MostraPosizioneElencoBarra(int elenco, int posizione) override {
         PosizioniElenchi.at(elenco) = posizione;

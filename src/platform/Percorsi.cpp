@@ -46,21 +46,23 @@ QString CartellaDefaultProgramma() {
 }
 
 bool PreparaCartellaProgramma(const QString& cartella) {
-    const bool primoAvvio = !QFileInfo::exists(cartella);
     if (!QDir().mkpath(cartella))
         return false;
     // The work folders that the survey settings default to.
     for (const char* sotto : {"Tmp", "Support", "Tipi", "Disegni", "OutTxt", "Dati"})
         QDir(cartella).mkpath(QString::fromLatin1(sotto));
+    // The sample job goes with the jobs archive that lists it: once the user has an archive,
+    // a job deleted from it does not come back as loose tables.
+    const bool archivioLavori = EsisteFile(QDir(cartella).filePath("Dati/DTMWORK.DBW"));
+    // Survey settings kept under their old name are restored from it by the start-up.
+    const bool impostazioniVecchie = EsisteFile(QDir(cartella).filePath("DAZOrida.INI"));
     const QString sorgente = CartellaDefaultProgramma();
     QDirIterator it(sorgente, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = it.next();
         const QString relativo = QDir(sorgente).relativeFilePath(file);
-        // The survey settings and the sample job belong to the user after the first start: a
-        // job the user deleted does not come back.
-        if (!primoAvvio && (relativo.compare("ZOV.ini", Qt::CaseInsensitive) == 0 ||
-                            relativo.startsWith("Dati/", Qt::CaseInsensitive)))
+        if ((archivioLavori && relativo.startsWith("Dati/", Qt::CaseInsensitive)) ||
+            (impostazioniVecchie && relativo.compare("ZOV.ini", Qt::CaseInsensitive) == 0))
             continue;
         const QString destinazione = QDir(cartella).filePath(relativo);
         if (EsisteFile(destinazione))

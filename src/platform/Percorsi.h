@@ -17,10 +17,11 @@ QString CartellaProgrammaPredefinita();
 // The folder of the defaults shipped with the program (share/ of the source tree).
 QString CartellaDefaultProgramma();
 
-// Seeds the program folder from the shipped defaults: on a first start (the folder does
-// not exist yet) everything is copied, the sample job of Dati/ included; later, files that
-// a newer version ships and the folder lacks are added, except ZOV.ini, whose absence the
-// start-up reports, and the jobs.
+// Seeds the program folder from the shipped defaults, whether the folder is new or was
+// left empty: every file of the defaults that the folder lacks is copied, and no file the
+// folder has is ever overwritten. Two exceptions: the sample job of Dati/ only while the
+// folder has no jobs archive, and ZOV.ini not while DAZOrida.INI, from which the start-up
+// restores it, is there.
 // Returns false when the folder cannot be created.
 bool PreparaCartellaProgramma(const QString& cartella);
 

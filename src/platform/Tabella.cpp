@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -511,24 +512,48 @@ bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore) {
     return Normalizza(campo, errore).has_value();
 }
 
-std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali) {
+namespace {
+
+// The digits of the number as an xBase engine stores it, without the blanks that align it,
+// into `testo` (64 characters); their count, or -1 when the number is not finite or does
+// not fit `larghezza`.
+int TestoNumeroXBase(double valore, int larghezza, int decimali, char* testo) {
     const double scala = std::pow(10.0, decimali);
     const double arrotondato = std::round(valore * scala) / scala;
     if (!std::isfinite(arrotondato))
-        return std::nullopt;
-    char testo[64];
+        return -1;
     const auto [fine, errore] =
-        std::to_chars(testo, testo + sizeof testo, arrotondato, std::chars_format::fixed, decimali);
+        std::to_chars(testo, testo + 64, arrotondato, std::chars_format::fixed, decimali);
     if (errore != std::errc())
-        return std::nullopt;
-    QByteArray numero(testo, fine - testo);
+        return -1;
+    char* inizio = testo;
     // -0.001 rounded to two decimals is 0.00, not -0.00.
-    if (numero.startsWith('-') && numero.count('0') + numero.count('.') == numero.size() - 1)
-        numero.remove(0, 1);
-    return AllineaADestra(numero, larghezza);
+    if (*inizio == '-' &&
+        std::all_of(inizio + 1, fine, [](char c) { return c == '0' || c == '.'; }))
+        ++inizio;
+    const int lunghezza = int(fine - inizio);
+    if (lunghezza > larghezza)
+        return -1;
+    std::memmove(testo, inizio, size_t(lunghezza));
+    return lunghezza;
+}
+
+} // namespace
+
+std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali) {
+    char testo[64];
+    const int lunghezza = TestoNumeroXBase(valore, larghezza, decimali, testo);
+    if (lunghezza < 0)
+        return std::nullopt;
+    return QByteArray(larghezza - lunghezza, ' ') + QByteArray(testo, lunghezza);
 }
 
 Tabella::Tabella() = default;
+
+void Tabella::Modificata() {
+    static std::atomic<quint64> ultima{0};
+    NumeroVersione = ++ultima;
+}
 
 Tabella::~Tabella() {
     Chiudi();
@@ -599,6 +624,7 @@ void Tabella::Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
     LunghezzaRecord = inizio;
     Dati = std::move(dati);
     Modificate.assign(ContaRecord(), false);
+    Modificata();
 }
 
 bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi) {
@@ -644,6 +670,7 @@ bool Tabella::Chiudi() {
     LunghezzaRecord = 0;
     Dati.clear();
     Modificate.clear();
+    Modificata();
     return salvata;
 }
 
@@ -733,18 +760,26 @@ bool Tabella::LeggiLogico(int riga, const Campo& campo) const {
     return posizione >= 0 && Tra(Valore(riga, posizione).front(), "TtYy");
 }
 
+char* Tabella::InizioCampo(int riga, int campo) {
+    return Dati.data() + static_cast<qsizetype>(riga) * LunghezzaRecord + Inizi[campo];
+}
+
 void Tabella::ScriviValore(int riga, int campo, const QByteArray& valore) {
-    std::memcpy(Dati.data() + static_cast<qsizetype>(riga) * LunghezzaRecord + Inizi[campo],
-                valore.constData(), Campi[campo].Larghezza);
+    std::memcpy(InizioCampo(riga, campo), valore.constData(), Campi[campo].Larghezza);
     Modificate[riga] = true;
+    Modificata();
 }
 
 bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
     const int posizione = PosizioneDiTipo(riga, campo, "C");
     if (posizione < 0)
         return false;
-    const int larghezza = Campi[posizione].Larghezza;
-    ScriviValore(riga, posizione, AWindows1252(valore).leftJustified(larghezza, ' ', true));
+    char* destinazione = InizioCampo(riga, posizione);
+    const qsizetype larghezza = Campi[posizione].Larghezza;
+    for (qsizetype i = 0; i < larghezza; ++i)
+        destinazione[i] = i < valore.size() ? CarattereWindows1252(valore[i].unicode()) : ' ';
+    Modificate[riga] = true;
+    Modificata();
     return true;
 }
 
@@ -765,7 +800,16 @@ bool Tabella::ScriviReale(int riga, const Campo& campo, double valore) {
     if (posizione < 0)
         return false;
     const DefinizioneCampo& c = Campi[posizione];
-    return ScriviNumero(riga, posizione, FormattaNumeroXBase(valore, c.Larghezza, c.Decimali));
+    char testo[64];
+    const int lunghezza = TestoNumeroXBase(valore, c.Larghezza, c.Decimali, testo);
+    if (lunghezza < 0)
+        return ScriviNumero(riga, posizione, std::nullopt);
+    char* destinazione = InizioCampo(riga, posizione);
+    std::memset(destinazione, ' ', size_t(c.Larghezza - lunghezza));
+    std::memcpy(destinazione + c.Larghezza - lunghezza, testo, size_t(lunghezza));
+    Modificate[riga] = true;
+    Modificata();
+    return true;
 }
 
 bool Tabella::ScriviIntero(int riga, const Campo& campo, qint64 valore) {
@@ -802,6 +846,7 @@ int Tabella::Aggiungi() {
     }
     Dati.append(QByteArray(LunghezzaRecord, ' '));
     Modificate.push_back(true);
+    Modificata();
     return ContaRecord() - 1;
 }
 
@@ -810,6 +855,7 @@ bool Tabella::Segna(int riga, char segno) {
         return false;
     Dati[static_cast<qsizetype>(riga) * LunghezzaRecord] = segno;
     Modificate[riga] = true;
+    Modificata();
     return true;
 }
 
@@ -960,26 +1006,52 @@ bool Tabella::AggiungiDa(const Tabella& sorgente, const QString& condizione) {
     const bool filtra = !condizione.trimmed().isEmpty();
     if (filtra && !filtro.AnalizzaCondizione(condizione, sorgente))
         return Fallisce(filtro.Errore());
-    std::vector<std::pair<int, int>> coppie; // field of the source, field of this table
-    for (int c = 0; c < Campi.size(); ++c)
-        if (const int s = sorgente.PosizioneCampo(Campi[c].Nome); s >= 0)
-            coppie.emplace_back(s, c);
+    // A field stored alike in both tables is copied as it stands; only the others go through
+    // their text.
+    struct Coppia {
+        int Sorgente, Campo;
+        bool Uguale;
+    };
+    std::vector<Coppia> coppie;
+    for (int c = 0; c < Campi.size(); ++c) {
+        const int s = sorgente.PosizioneCampo(Campi[c].Nome);
+        if (s < 0)
+            continue;
+        const DefinizioneCampo& da = sorgente.Campi[s];
+        const bool uguale = da.Tipo == Campi[c].Tipo && da.Larghezza == Campi[c].Larghezza &&
+                            da.Decimali == Campi[c].Decimali;
+        coppie.push_back({s, c, uguale});
+    }
+    // Built apart, so that a value that does not fit leaves the table as it was; reserved
+    // whole, since growing a buffer of a large table row by row costs more than the copy.
     QByteArray nuovi;
+    if (!filtra)
+        nuovi.reserve(static_cast<qsizetype>(sorgente.ContaRecord()) * LunghezzaRecord);
     for (int r = 0; r < sorgente.ContaRecord(); ++r) {
         if (filtra && !filtro.Vera(sorgente, r))
             continue;
-        QByteArray record(LunghezzaRecord, ' ');
-        record[0] = sorgente.Record(r)[0];
-        for (const auto& [s, c] : coppie) {
-            const std::optional<QByteArray> valore = Converti(sorgente, r, s, c);
+        const qsizetype inizio = nuovi.size();
+        nuovi.append(LunghezzaRecord, ' ');
+        char* record = nuovi.data() + inizio;
+        const char* origine = sorgente.Record(r);
+        record[0] = origine[0];
+        for (const Coppia& coppia : coppie) {
+            const int larghezza = Campi[coppia.Campo].Larghezza;
+            if (coppia.Uguale) {
+                std::memcpy(record + Inizi[coppia.Campo], origine + sorgente.Inizi[coppia.Sorgente],
+                            larghezza);
+                continue;
+            }
+            const std::optional<QByteArray> valore =
+                Converti(sorgente, r, coppia.Sorgente, coppia.Campo);
             if (!valore)
                 return false;
-            std::memcpy(record.data() + Inizi[c], valore->constData(), Campi[c].Larghezza);
+            std::memcpy(record + Inizi[coppia.Campo], valore->constData(), larghezza);
         }
-        nuovi += record;
     }
     Dati += nuovi;
     Modificate.resize(ContaRecord(), true);
+    Modificata();
     return true;
 }
 

@@ -74,6 +74,10 @@ class Tabella {
     bool Aperta() const { return File != nullptr; }
     const QString& Percorso() const { return PercorsoFile; }
     const QString& Errore() const { return UltimoErrore; }
+    // A number that changes with every change of the records this object holds and with
+    // every file it opens or closes, never taking a value twice in the program's life:
+    // what a cache built over a table's rows compares to know it is still valid.
+    quint64 Versione() const { return NumeroVersione; }
 
     const QList<DefinizioneCampo>& Struttura() const { return Campi; }
     // Position from 0 of the field, -1 when the table has no such field.
@@ -142,8 +146,11 @@ class Tabella {
     int PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const;
     const char* Record(int riga) const;
     std::string_view Valore(int riga, int campo) const;
+    // The first byte of the field in the record, to write in place.
+    char* InizioCampo(int riga, int campo);
     void ScriviValore(int riga, int campo, const QByteArray& valore);
     bool Segna(int riga, char segno);
+    void Modificata();
     bool ScriviNumero(int riga, int campo, const std::optional<QByteArray>& testo);
     std::optional<QByteArray> Converti(const Tabella& sorgente, int riga, int campoSorgente,
                                        int campo) const;
@@ -156,6 +163,7 @@ class Tabella {
     int LunghezzaRecord = 0;
     QByteArray Dati; // every record, LunghezzaRecord bytes each, delete flag first
     std::vector<bool> Modificate;
+    quint64 NumeroVersione = 0;
     mutable QString UltimoErrore;
 };
 

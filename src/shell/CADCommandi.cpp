@@ -8,6 +8,7 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADFunzioniTratteggio.h"
+#include "cad/create/CADInterroga.h"
 #include "cad/create/TFinTestoPredefinito.h"
 #include "cad/edit/CADArea.h"
 #include "cad/edit/CADCancella.h"
@@ -103,10 +104,10 @@ const VoceComando ComandiCAD[] = {
     {397, "Seleziona finestra", 1, 12, ComandoSelezioneFinestra},
     {398, "Seleziona tutto", 1, 13, SelezionaTutto},
     {399, "Deseleziona tutto", 1, 14, ComandoDeselezionaTutto},
-    {400, "Interroga coordinate", 1, 70},
-    {401, "Interroga distanza", 1, 71},
-    {402, "Interroga area", 1, 73},
-    {403, "Interroga angolo", 1, 72},
+    {400, "Interroga coordinate", 1, 70, AvviaInterrogaCoordinate},
+    {401, "Interroga distanza", 1, 71, AvviaInterrogaDistanza},
+    {402, "Interroga area", 1, 73, AvviaInterrogaArea},
+    {403, "Interroga angolo", 1, 72, AvviaInterrogaAngolo},
     {450, "Finestra imposta Osnap", 5, 13},
     {451, "Imposta Osnap nessuno", 5, 1, nullptr, false, 0},
     {452, "Imposta Osnap punto (nodo)", 5, 2, nullptr, false, 1},
@@ -162,8 +163,13 @@ void AzzeraGanci() {
     StatoCAD.GancioCancella = CancellazioneVuota;
 }
 
-// The mark follows the code, not what the command did: even a cancelled erase counts.
+constexpr int ComandoImpostaGriglia = 510;
+
+// The mark follows the code, not what the command did: even a cancelled erase counts. The
+// grid lives in CAD.INI, never in the drawing: setting it, or giving it up, changes no drawing.
 bool ModificaDisegno(int codice) {
+    if (codice == ComandoImpostaGriglia)
+        return false;
     return (codice >= 1 && codice <= 99) || (codice >= 120 && codice <= 122) ||
            (codice >= 124 && codice <= 299) || (codice >= 450 && codice <= 599);
 }
@@ -205,6 +211,17 @@ void EseguiComando(int codice) {
     }
 }
 
+void AvviaComandoDiretto(int codice) {
+    for (const auto& voce : StatoCAD.ElencoComandi) {
+        if (voce->Codice == codice) {
+            // A copy: a start procedure may rebuild the registry.
+            const InfoOper copia = *voce;
+            copia.Esegui();
+            return;
+        }
+    }
+}
+
 int CercaIndiceComando(int codice) {
     const auto& elenco = StatoCAD.ElencoComandi;
     for (size_t riga = 0; riga < elenco.size(); ++riga)
@@ -215,4 +232,19 @@ int CercaIndiceComando(int codice) {
 
 QString TestoRipetiComando() {
     return StatoCAD.TitoloRipetiComando;
+}
+
+bool EseguiComandoPerNome(const QString& nome) {
+    const QString cercato = Traduci(nome.trimmed());
+    for (const auto& voce : StatoCAD.ElencoComandi) {
+        if (voce->Codice == 0 || voce->Descrizione.compare(cercato, Qt::CaseInsensitive) != 0)
+            continue;
+        EseguiComando(voce->Codice);
+        return true;
+    }
+    return false;
+}
+
+bool EseguiScorciatoiaComandi(int tasto, const QString& rigaComando) {
+    return EseguiScorciatoiaTastiera(tasto, rigaComando, EseguiComandoPerNome);
 }

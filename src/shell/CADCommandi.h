@@ -13,9 +13,22 @@ void RegistraComandiCAD();
 // Runs every entry with this code, in list order; a code without an entry does nothing.
 void EseguiComando(int codice);
 
+// Runs the start procedure of the first entry with this code as a direct call of the main
+// window does: neither remembered for repetition nor marking the drawing modified. A code
+// without an entry does nothing.
+void AvviaComandoDiretto(int codice);
+
 // Row of the first entry with this code; 0 (the row of "Nessun comando") when none has it.
 int CercaIndiceComando(int codice);
 
 // Caption of the popup item that repeats the last command ("Ripeti ..." with the caption of
 // the entry run last); empty while no command has run, when the item stays hidden.
 QString TestoRipetiComando();
+
+// Runs the first registry command whose caption is `nome` once translated, letter case
+// aside; false when no command bears it.
+bool EseguiComandoPerNome(const QString& nome);
+
+// The keyboard shortcuts of CAD_KEY.INI (key 13 Enter, 0 a change of the command line), the
+// registry's commands named by their captions; true when the command line is to be cleared.
+bool EseguiScorciatoiaComandi(int tasto, const QString& rigaComando);

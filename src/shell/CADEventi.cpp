@@ -7,6 +7,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADInterroga.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
@@ -17,6 +18,7 @@
 #include "foundation/CADZoom.h"
 #include "foundation/TFinUcs.h"
 #include "platform/FileIni.h"
+#include "shell/CADCommandi.h"
 
 #include <QHash>
 
@@ -77,7 +79,7 @@ void RegistraGestoriCAD() {
     // Idle, a click picks entities; typed letters are the keyboard shortcuts.
     RegistraGestoriComando(
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
-              [](int tasto, const QString& riga) { EseguiScorciatoiaTastiera(tasto, riga); }});
+              [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
@@ -108,6 +110,14 @@ void RegistraGestoriCAD() {
                            {GestisciMouseRotazioneUcs, nullptr, GestisciTastiSceltaUcs});
     RegistraGestoriComando({ComandoOrigineUcs},
                            {GestisciMouseOrigineUcs, nullptr, GestisciTastiSceltaUcs});
+    RegistraGestoriComando({ComandoInterrogaCoordinate}, {GestisciMouseInterrogaCoordinate, nullptr,
+                                                          GestisciTastoInterrogaCoordinate});
+    RegistraGestoriComando({ComandoInterrogaDistanza}, {GestisciMouseInterrogaDistanza, nullptr,
+                                                        GestisciTastoInterrogaDistanza});
+    RegistraGestoriComando({ComandoInterrogaArea},
+                           {GestisciMouseInterrogaArea, nullptr, GestisciTastoInterrogaArea});
+    RegistraGestoriComando({ComandoInterrogaAngolo},
+                           {GestisciMouseInterrogaAngolo, nullptr, GestisciTastoInterrogaAngolo});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

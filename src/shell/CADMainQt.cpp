@@ -7,10 +7,24 @@
 #include "shell/TFinPrincipale.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
+
+bool CaricaTraduzioniQt() {
+    static QTranslator traduzioni;
+    if (!traduzioni.isEmpty())
+        return true;
+    if (!traduzioni.load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&traduzioni);
+}
 
 int EseguiProgramma(int argc, char* argv[]) {
     QApplication applicazione(argc, argv);
+    CaricaTraduzioniQt();
     const QStringList argomenti = QApplication::arguments().mid(1);
 
     // A second start hands its arguments to the running program and ends, touching no

@@ -10,6 +10,7 @@
 #include "print/TFinEditor.h"
 #include "print/TFinStampaTesto.h"
 #include "print/TFinestraDiTesto.h"
+#include "shell/CADMain.h"
 #include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
 #include "survey/jobs/TFinGen.h"
@@ -233,17 +234,31 @@ void InterfacciaQt::ImpostaEtichettaOggetti(const QString& testo) {
     Principale->Oggetti->setText(testo);
 }
 
+void InterfacciaQt::ImpostaEtichettaLavoro(const QString& nomeLavoro) {
+    Principale->Lc->setText(TestoEtichettaLavoro(nomeLavoro));
+}
+
 void InterfacciaQt::MostraBarraStato(int massimo) {
     Principale->Oggetti->hide();
     Principale->Barra->setRange(0, std::max(0, massimo));
     Principale->Barra->setValue(0);
     Principale->Barra->show();
     Principale->Barra->repaint();
+    UltimoDisegnoBarra.start();
 }
 
+// Long reads move the gauge tens of thousands of times: it is painted again only when it
+// moved and a moment has passed, which is all the eye can follow.
 void InterfacciaQt::PosizioneBarraStato(int posizione) {
-    Principale->Barra->setValue(posizione);
-    Principale->Barra->repaint();
+    constexpr qint64 IntervalloMs = 40;
+    QProgressBar* barra = Principale->Barra;
+    if (barra->value() == posizione)
+        return;
+    barra->setValue(posizione);
+    if (UltimoDisegnoBarra.isValid() && UltimoDisegnoBarra.elapsed() < IntervalloMs)
+        return;
+    barra->repaint();
+    UltimoDisegnoBarra.start();
 }
 
 void InterfacciaQt::NascondiBarraStato() {
@@ -309,8 +324,8 @@ void InterfacciaQt::ProponiRigaComando(const QString& testo) {
     Principale->Comando->setFocus();
 }
 
-void InterfacciaQt::MostraMenuRapido(int x, int y) {
-    Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)));
+void InterfacciaQt::MostraMenuRapido(int x, int y, bool proprieta) {
+    Principale->MostraMenuRapido(Principale->Disegno->mapToGlobal(QPoint(x, y)), proprieta);
 }
 
 bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {

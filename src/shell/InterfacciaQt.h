@@ -3,6 +3,7 @@
 // controls of the main window, the wait and progress windows.
 #include "platform/Interfaccia.h"
 
+#include <QElapsedTimer>
 #include <memory>
 
 class TFinPrincipale;
@@ -42,6 +43,7 @@ class InterfacciaQt : public Interfaccia {
     bool EscPremuto() override;
     void ImpostaTitoloPrincipale(const QString& titolo) override;
     void ImpostaEtichettaOggetti(const QString& testo) override;
+    void ImpostaEtichettaLavoro(const QString& nomeLavoro) override;
     void MostraBarraStato(int massimo) override;
     void PosizioneBarraStato(int posizione) override;
     void NascondiBarraStato() override;
@@ -53,7 +55,7 @@ class InterfacciaQt : public Interfaccia {
     void AggiornaAreaDisegno() override;
     void SvuotaRigaComando() override;
     void ProponiRigaComando(const QString& testo) override;
-    void MostraMenuRapido(int x, int y) override;
+    void MostraMenuRapido(int x, int y, bool proprieta) override;
     int PosizioneElencoBarra(int elenco) const override;
     void MostraPosizioneElencoBarra(int elenco, int posizione) override;
     QStringList ColoriElencoBarra() const override;
@@ -68,4 +70,5 @@ class InterfacciaQt : public Interfaccia {
     std::unique_ptr<TFinAttesa> Attesa;
     std::unique_ptr<TFProgBar> Progresso;
     int LivelloAttesa = 0;
+    QElapsedTimer UltimoDisegnoBarra;
 };

@@ -27,6 +27,7 @@
 #include "shell/InterfacciaQt.h"
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
+#include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -108,7 +109,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     // With no command running, a two-letter shortcut runs as soon as it is typed.
     connect(Comando, &QLineEdit::textEdited, this, [this](const QString& testo) {
         if (StatoCAD.StatoComando.Comando == 0 && testo.trimmed().size() == 2 &&
-            EseguiScorciatoiaTastiera(0, testo))
+            EseguiScorciatoiaComandi(0, testo))
             Comando->clear();
     });
     // A click on the history gives the typing back to the command line.
@@ -145,7 +146,15 @@ void TFinPrincipale::CreaComponenti() {
     BarraStato->setObjectName("BarraStato");
     auto* stato = new QHBoxLayout(BarraStato);
     stato->setContentsMargins(2, 2, 2, 2);
-    auto* sinistra = new QVBoxLayout;
+    // The column of the job, counters and coordinates keeps one width whatever its texts
+    // say, so that the message list and the command line beside it never move.
+    auto* colonna = new QWidget(BarraStato);
+    colonna->setObjectName("ColonnaStato");
+    colonna->setFixedWidth(colonna->fontMetrics().horizontalAdvance(
+                               QStringLiteral("-00000000.0000 , -00000000.0000")) +
+                           8);
+    auto* sinistra = new QVBoxLayout(colonna);
+    sinistra->setContentsMargins(0, 0, 0, 0);
     Lc = new QLabel(BarraStato);
     Lc->setObjectName("Lc");
     Oggetti = new QLabel(BarraStato);
@@ -173,7 +182,7 @@ void TFinPrincipale::CreaComponenti() {
     Comando->setObjectName("Comando");
     testi->addWidget(Messaggio);
     testi->addWidget(Comando);
-    stato->addLayout(sinistra);
+    stato->addWidget(colonna);
     stato->addWidget(Tratto3);
     stato->addLayout(testi, 1);
     griglia->addWidget(BarraStato, 2, 0, 1, 2);
@@ -265,11 +274,11 @@ void TFinPrincipale::ChiediControlloLavori(const QString& messaggioInstallazione
         Traduci("L'ultima installazione del programma necessita di un aggiornamento/verifica dei "
                 "lavori.\n\nEseguire il controllo su tutti i lavori?"),
         MB_YESNO);
-    // The check of all jobs comes with the job dialog; until then the request stays in
-    // ZOV.ini and is asked again at the next start.
-    if (risposta == IDYES)
-        MostraMessaggioDomanda(Traduci("Il controllo dei lavori non e' ancora disponibile."),
-                               MB_OK);
+    // A request declined stays in ZOV.ini and is asked again at the next start.
+    if (risposta != IDYES)
+        return;
+    VerificaLavoriDopoInstallazione();
+    FileIni(FileImpostazioniRilievo()).ScriviTesto("Varie", "InstMsg", QString());
 }
 
 void TFinPrincipale::AggiornaEtichettaLavoro() {
@@ -487,17 +496,13 @@ void TFinPrincipale::DisegnoMouseUp(QMouseEvent* evento) {
     AggiornaCopiaDisegno = true;
 }
 
+// The wheel zooms only over the drawing, keeping the point under the pointer in place; over
+// the message list it scrolls the list and nothing else, even once the list is at its end.
 void TFinPrincipale::FormMouseWheel(QWheelEvent* evento) {
     const int delta = evento->angleDelta().y();
     if (delta == 0)
         return;
-    // Over the drawing the point under the pointer stays put; elsewhere the view centre.
-    if (Disegno->rect().contains(Disegno->mapFromGlobal(evento->globalPosition().toPoint())))
-        ZoomRotellina(delta, UltimaPosizione.x(), UltimaPosizione.y());
-    else if (delta > 0)
-        EseguiZoomIn();
-    else
-        EseguiZoomOut();
+    ZoomRotellina(delta, UltimaPosizione.x(), UltimaPosizione.y());
     AggiornaCopiaDisegno = true;
 }
 
@@ -787,9 +792,4 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         Comando->clear();
         EseguiComando(StatoCAD.UltimoComando);
     }
-}
-
-void TFinPrincipale::wheelEvent(QWheelEvent* evento) {
-    FormMouseWheel(evento);
-    evento->accept();
 }

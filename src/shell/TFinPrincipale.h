@@ -50,8 +50,13 @@ class TFinPrincipale : public QMainWindow {
     void AggiornaMenuFileRecenti();
     // A later start of the program asked this window to come to the front.
     void AttivazioneRichiesta(const QStringList& argomenti);
-    // The drawing's popup menu at a screen point.
-    void MostraMenuRapido(const QPoint& schermo);
+    // The drawing's popup menu at a screen point, its "Proprietà" item enabled or not.
+    void MostraMenuRapido(const QPoint& schermo, bool proprieta);
+    // The entity list of the selection (LISTA) and the properties of several entities
+    // (PROPRIETA'), as their registry entries start them but neither remembered for
+    // repetition nor marking the drawing modified.
+    void EditaListaClick();
+    void ModificaProprietaMultiploClick();
     // Saves the drawing; false when it was not saved.
     bool FileSalvaClick();
     // The circle, arc and ellipse items follow the user system (off: enabled), and the
@@ -88,6 +93,7 @@ class TFinPrincipale : public QMainWindow {
     QAction* MI_Disegniprecedenti;
     QMenu* MenuRapido;
     QAction* Ripeticomando1;
+    QAction* MenuRapidoProprieta;
     QTimer Timer;
     // The progressive autosave counter (the timer's tag in the Windows edition).
     int ContatoreAutosalvataggio = 0;
@@ -95,7 +101,6 @@ class TFinPrincipale : public QMainWindow {
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
-    void wheelEvent(QWheelEvent* evento) override;
     void closeEvent(QCloseEvent* evento) override;
 
   private:

@@ -413,9 +413,9 @@ void TFinPrincipale::CreaMenuEdita() {
     QMenu* edita = menuBar()->addMenu(Traduci("&Edita"));
     VoceComando(edita, "EditaLista", "&Lista", 121);
     QMenu* interroga = Sottomenu(edita, "EditaInterroga", "&Interroga");
-    VoceComando(interroga, "EditaInterrogaCoordinate", "Coordinate", 400);
-    VoceComando(interroga, "EditaInterrogaDistanza", "Distanza tra punti", 401);
-    VoceComando(interroga, "EditaInterrogaArea", "Area tra punti", 402);
+    VoceComando(interroga, "InterrogaCoordinate", "Coordinate", 400);
+    VoceComando(interroga, "InterrogaDistanza", "Distanza tra punti", 401);
+    VoceComando(interroga, "InterrogaArea", "Area tra punti", 402);
     VoceComando(edita, "EditaArrotonda", "Arr&otonda", 223);
     VoceComando(edita, "EditaCancella", "&Cancella", 122);
     VoceComando(edita, "CANCELLAPUNTO1", "CANCELLA PUNTI", 2010);
@@ -507,15 +507,32 @@ void TFinPrincipale::CreaMenuRapido() {
         connect(MenuRapido->addAction(Traduci(QString::fromLatin1(titolo))), &QAction::triggered,
                 this, esegui);
     VoceNonDisponibile(MenuRapido, "MenuRapidoImpostaOsnap", "Imposta Osnap");
+    MenuRapidoProprieta = MenuRapido->addAction(Traduci("Proprietà"));
+    MenuRapidoProprieta->setObjectName("MenuRapidoProprieta");
+    connect(MenuRapidoProprieta, &QAction::triggered, this, [this] {
+        if (StatoCAD.ContatoreSelezionati == 1)
+            EditaListaClick();
+        else
+            ModificaProprietaMultiploClick();
+    });
     // Choosing it only closes the menu.
     MenuRapido->addAction(Traduci("Esci"))->setObjectName("MenuRapidoEsci");
 }
 
-void TFinPrincipale::MostraMenuRapido(const QPoint& schermo) {
+void TFinPrincipale::MostraMenuRapido(const QPoint& schermo, bool proprieta) {
     const QString ripeti = TestoRipetiComando();
     Ripeticomando1->setVisible(!ripeti.isEmpty());
     Ripeticomando1->setText(ripeti);
+    MenuRapidoProprieta->setEnabled(proprieta);
     MenuRapido->popup(schermo);
+}
+
+void TFinPrincipale::EditaListaClick() {
+    AvviaComandoDiretto(121);
+}
+
+void TFinPrincipale::ModificaProprietaMultiploClick() {
+    AvviaComandoDiretto(124);
 }
 
 void TFinPrincipale::AggiornaMenuFileRecenti() {

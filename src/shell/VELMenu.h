@@ -8,6 +8,9 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/jobs/TFinImpostaLavoro.h"
+#include "survey/jobs/VELControlloContDisc.h"
+
 #include <QString>
 
 using InoltroRilievo = void (*)();
@@ -25,7 +28,7 @@ void EsportaPuntiExcel();
 
 // "&LAVORI"
 // MostraImpostaLavoro; 2000, 2600
-inline constexpr InoltroRilievo LavoriImpostaLavoroClick = nullptr;
+inline constexpr InoltroRilievo LavoriImpostaLavoroClick = [] { MostraImpostaLavoro(); };
 // ApriEditaInputPunti (0); 2001, 2603
 inline constexpr InoltroRilievo LavoriEditaInputManualeClick = nullptr;
 // ApriImportaPostElaborazione
@@ -179,7 +182,7 @@ inline constexpr InoltroRilievo CancellaContDiscClick = nullptr;
 // CancellaContDiscTriangoliStrato (1)
 inline constexpr InoltroRilievo CancellaTriangoliClick = nullptr;
 // Asks, then EliminaContDiscPuntiUguali on the job's .vec.
-inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = nullptr;
+inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = CancellaContDiscPuntiUguali;
 inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = nullptr; // EsportaLavoroPalmare
 
 // "V&OLUMI"

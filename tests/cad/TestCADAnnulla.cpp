@@ -149,7 +149,7 @@ TEST_F(AnnullaComandoTest, AreaInterrottaVieneRiempita) {
         // With the display list in use the closing side and the fill go into it.
         for (const int tipo : {1, 4})
             EXPECT_EQ(std::count_if(StatoCAD.ListaRigenera.begin(), StatoCAD.ListaRigenera.end(),
-                                    [tipo](const auto& e) { return e->Tipo == tipo; }),
+                                    [tipo](const auto& e) { return e.Tipo == tipo; }),
                       modo)
                 << modo << " " << tipo;
         EXPECT_FALSE(Ui.Attesa);

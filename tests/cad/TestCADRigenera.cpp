@@ -1,4 +1,5 @@
 // The regeneration with the CAD layer's kinds registered, as the program draws.
+#include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -66,6 +67,40 @@ TEST_F(RigeneraTest, LineeDisegnateDirettamenteEDallaListaUguali) {
     RigeneraDisegno(false);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
     EXPECT_GT(Ui.AggiornamentiDisegno, 0);
+}
+
+// A circle's chords and a contour's many segments are kept as one record each, drawn again
+// by their kind's drawer: the picture is the one the entities give, and an entity whose box is
+// off the image is passed over.
+TEST_F(RigeneraTest, EntitaDaMoltiSegmentiRegistrateUnaVolta) {
+    Linea(5, 5, 90, 5);
+    AggiungiCerchio(0, -1, -1, E0 + 30, N0 + 40, 0, 12, 0, 0, ' ', 0, 0, 0);
+    Polilinea({{50, 20}, {60, 30}, {70, 20}, {80, 30}, {90, 20}, {95, 40}, {60, 60}});
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    const QImage diretta = StatoCAD.ImmagineDisegno.copy();
+    EXPECT_TRUE(Acceso(42, 40));
+
+    StatoCAD.ModoVisualizzazione = 1;
+    RigeneraDisegno(true);
+    const auto& lista = StatoCAD.ListaRigenera;
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[0].Tipo, 1);
+    EXPECT_EQ(lista[1].Tipo, 5);
+    EXPECT_EQ(lista[1].Valore, 1);
+    EXPECT_NEAR(lista[1].X1, E0 + 18, 1e-6);
+    EXPECT_NEAR(lista[1].Y2, N0 + 52, 1e-6);
+    EXPECT_EQ(lista[2].Tipo, 5);
+    EXPECT_EQ(lista[2].Valore, 2);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
+
+    // Seen from elsewhere nothing of them is drawn; back in view, all of it again.
+    StatoCAD.OrigineVistaX = E0 + 1000;
+    RigeneraDisegno(false);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(0, 0), qRgb(0, 0, 0));
+    StatoCAD.OrigineVistaX = E0;
+    RigeneraDisegno(false);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
 }
 
 TEST_F(RigeneraTest, LayerCongelatoNeDisegnatoNeRegistrato) {

@@ -299,6 +299,36 @@ TEST_F(TabelleDisegnoTest, CreazioneDelleTabelleCaricaLeFonti) {
     EXPECT_GE(StatoCAD.ListaEntita.capacity(), 1000000u);
 }
 
+// A drawing names a font by any file of its family or by family and style: each leads to
+// the family's row, which is written with the family's plain file.
+TEST_F(TabelleDisegnoTest, FontiInstallatePerFileOPerFamigliaEStile) {
+    StatoCAD.FontiSistema = {"DejaVu Sans", "Liberation Sans"};
+    StatoCAD.FileFontiSistema = {"/usr/share/fonts/DejaVuSans.ttf",
+                                 "/usr/share/fonts/LiberationSans-Regular.ttf"};
+    StatoCAD.FacceFontiSistema = {{"DejaVuSans.ttf", "DEJAVUSANSBOOK", 0},
+                                  {"DejaVuSans-Bold.ttf", "DEJAVUSANSBOLD", 0},
+                                  {"LiberationSans-Regular.ttf", "LIBERATIONSANSREGULAR", 1},
+                                  {"LiberationSans-Italic.ttf", "LIBERATIONSANSITALIC", 1}};
+    const struct {
+        const char* Nome;
+        int Riga;
+    } casi[] = {
+        {"DejaVuSans.ttf", 0},
+        {"dejavusans-bold.TTF", 0},
+        {"DejaVuSans-Bold", 0},
+        {"C:\\WINDOWS\\FONTS\\LiberationSans-Italic.ttf", 1}, // a folder of the writer's
+        {"LiberationSans-Italic.ttf", 1},
+        {"Liberation Sans Italic", 1},
+        {"LIBERATION SANS", 1},
+        {"liberationsans.ttf", 1},
+        {"arial.ttf", -1},
+        {"romans", -1},
+        {"", -1},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(CercaFonteSistema(caso.Nome), caso.Riga) << caso.Nome;
+}
+
 TEST_F(ImpostazioniCADTest, FormatoAngoli) {
     const struct {
         QString Valore;

@@ -303,7 +303,7 @@ TEST_F(SegmentoSchermoTest, InRegistrazioneAccodaSenzaDisegnare) {
                            OrigineGrigliaE + 1e9, OrigineGrigliaN + 1);
 
     ASSERT_EQ(StatoCAD.ListaRigenera.size(), 2u);
-    const RFRigen& primo = *StatoCAD.ListaRigenera[0];
+    const RFRigen& primo = StatoCAD.ListaRigenera[0];
     EXPECT_EQ(primo.Tipo, 1);
     EXPECT_EQ(primo.Handle, 77);
     EXPECT_EQ(primo.Colore, 255);
@@ -314,7 +314,7 @@ TEST_F(SegmentoSchermoTest, InRegistrazioneAccodaSenzaDisegnare) {
     EXPECT_EQ(primo.X2, OrigineGrigliaE + 30);
     EXPECT_EQ(primo.Y2, OrigineGrigliaN + 2);
     // Recorded as given, not clipped.
-    EXPECT_EQ(StatoCAD.ListaRigenera[1]->X2, OrigineGrigliaE + 1e9);
+    EXPECT_EQ(StatoCAD.ListaRigenera[1].X2, OrigineGrigliaE + 1e9);
     for (int riga = 0; riga < 10; ++riga)
         EXPECT_EQ(RigaImmagine(riga), QString(40, '.'));
 }

@@ -257,7 +257,7 @@ TEST_F(TipoLineaTest, InRegistrazioneSoloElementiDellaListaVisualizzazione) {
         Linea(caso.TipoLinea, 0, caso.Da, caso.A, 5, PennaCopia, 42);
         ASSERT_EQ(StatoCAD.ListaRigenera.size(), caso.Segmenti.size());
         for (size_t k = 0; k < caso.Segmenti.size(); ++k) {
-            const RFRigen& elemento = *StatoCAD.ListaRigenera[k];
+            const RFRigen& elemento = StatoCAD.ListaRigenera[k];
             EXPECT_EQ(elemento.Tipo, 1);
             EXPECT_EQ(elemento.Handle, caso.Handle);
             EXPECT_NEAR(elemento.X1, GrigliaE + caso.Segmenti[k].first, 1e-6);

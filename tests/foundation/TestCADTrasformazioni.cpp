@@ -198,7 +198,7 @@ TEST_F(PuntiDigitatiTest, CampiSeparatiDaVirgoleNellOrdineDelleCoordinate) {
         {0, "1.5,2.25,3.75", 1.5, 2.25, 3.75},
         {0, " 10 , -20 , 30 ", 10, -20, 30},
         {0, "10,20,", 10, 20, 7.5},
-        {0, "10,20,30,40", 10, 20, 30},
+        {0, "-1e10,1e10", -1e10, 1e10, 7.5},
         {1, "5000000.25,1500000.125,100", 1500000.125, 5000000.25, 100},
     };
     StatoCAD.QuotaDefault = 7.5;
@@ -219,8 +219,10 @@ TEST_F(PuntiDigitatiTest, CampiSeparatiDaVirgoleNellOrdineDelleCoordinate) {
 TEST_F(PuntiDigitatiTest, UnCampoVuotoONonNumericoERifiutato) {
     EXPECT_EQ(LeggiEstDaTesto("10"), 10);
     EXPECT_THROW(LeggiNordDaTesto("10"), ErroreConversione);
+    // A fourth value, or a coordinate no drawing can hold, is no point either.
     for (const char* testo :
-         {"10", "", "10,", ",20", "a,b", "10,20,x", "10;20", "1,5.5.5", "10 20", "10,2O"}) {
+         {"10", "", "10,", ",20", "a,b", "10,20,x", "10;20", "1,5.5.5", "10 20", "10,2O",
+          "10,20,30,40", "1,2,3,", "99999999999999999999,1", "1,-2e10", "1,2,1e11"}) {
         SCOPED_TRACE(testo);
         double e = -1, n = -2, q = -3;
         EXPECT_FALSE(LeggiPuntoDaTesto(testo, e, n, q));

@@ -618,3 +618,42 @@ TEST_F(TabellaPrestazioni, CentomilaPuntiSiApronoESiLeggonoInFretta) {
 }
 
 } // namespace
+
+TEST_F(TabellaCampi, LaVersioneCambiaAOgniModificaEAdOgniFileAperto) {
+    Tabella t;
+    ASSERT_TRUE(t.Crea(Dati("VERSIONI.vew"), CampiPunti));
+    std::vector<quint64> versioni{t.Versione()};
+    const auto cambiata = [&](const char* cosa) {
+        EXPECT_NE(t.Versione(), versioni.back()) << cosa;
+        EXPECT_EQ(std::count(versioni.begin(), versioni.end(), t.Versione()), 0) << cosa;
+        versioni.push_back(t.Versione());
+    };
+    const int r = t.Aggiungi();
+    cambiata("Aggiungi");
+    t.ScriviTesto(r, "NUM", "P1");
+    cambiata("ScriviTesto");
+    t.ScriviReale(r, "EST", 5);
+    cambiata("ScriviReale");
+    t.Cancella(r);
+    cambiata("Cancella");
+    t.Ripristina(r);
+    cambiata("Ripristina");
+    // Reading and saving change nothing.
+    t.LeggiTesto(r, "NUM");
+    ASSERT_TRUE(t.Salva());
+    EXPECT_EQ(t.Versione(), versioni.back());
+    // A refused value changes nothing either.
+    EXPECT_FALSE(t.ScriviReale(r, "EST", 1e30));
+    EXPECT_EQ(t.Versione(), versioni.back());
+    ASSERT_TRUE(t.Ordina("NUM"));
+    cambiata("Ordina");
+    ASSERT_TRUE(t.Chiudi());
+    cambiata("Chiudi");
+    // The same file opened again, by this object or another, is another version.
+    ASSERT_TRUE(t.Apri(Dati("VERSIONI.vew")));
+    cambiata("Apri");
+    t.Chiudi();
+    Tabella altra;
+    ASSERT_TRUE(altra.Apri(Dati("VERSIONI.vew")));
+    EXPECT_EQ(std::count(versioni.begin(), versioni.end(), altra.Versione()), 0);
+}

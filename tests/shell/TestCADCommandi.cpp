@@ -1,8 +1,13 @@
 #include "shell/CADCommandi.h"
 
 #include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "shell/VELCommand.h"
 #include "support/DisegnoVuoto.h"
 
+#include <QFile>
+#include <QHash>
 #include <vector>
 
 namespace {
@@ -124,4 +129,47 @@ TEST_F(RegistroComandiTest, LeVociOsnapImpostanoIModi) {
         EXPECT_EQ(StatoCAD.ModiOsnap, caso.Modi) << caso.Codice;
         EXPECT_TRUE(StatoCAD.DisegnoModificato) << caso.Codice;
     }
+}
+
+// The shipped CAD_KEY.INI names every command of the registry by its caption, and each
+// typed name starts the command it names; "ZF", the two-letter shortcut, runs as soon as it
+// is typed.
+TEST_F(RegistroComandiTest, OgniComandoDelRegistroHaIlSuoNomeDigitato) {
+    QFile::copy(CartellaDefaultProgramma() + "CAD_KEY.INI", CartellaProgramma + "CAD_KEY.INI");
+    RegistraComandiCAD();
+    RegistraComandiRilievo();
+    static int eseguito = -1;
+    for (auto& voce : StatoCAD.ElencoComandi)
+        voce->Esegui = [codice = voce->Codice] { eseguito = codice; };
+    const FileIni ini(CartellaProgramma + "CAD_KEY.INI");
+    const int totale = ini.LeggiIntero("Keys", "Tot", 0);
+    QHash<QString, QString> digitati; // caption -> typed name
+    for (int n = 1; n <= totale; ++n) {
+        const QStringList campi = ini.LeggiTesto("Keys", "K" + QString::number(n)).split(',');
+        ASSERT_EQ(campi.size(), 2) << n;
+        EXPECT_EQ(campi[1], campi[1].trimmed().toUpper()) << n;
+        digitati.insert(campi[0], campi[1]);
+    }
+    for (const auto& voce : StatoCAD.ElencoComandi) {
+        if (voce->Codice == 0)
+            continue;
+        SCOPED_TRACE(voce->Descrizione.toStdString());
+        ASSERT_TRUE(digitati.contains(voce->Descrizione));
+        eseguito = -1;
+        EXPECT_TRUE(EseguiScorciatoiaComandi(13, digitati.value(voce->Descrizione).toLower()));
+        // "Pan" is also one of the view commands a shortcut runs directly.
+        if (voce->Descrizione == "Pan") {
+            EXPECT_EQ(StatoCAD.StatoComando.Comando, 123);
+            continue;
+        }
+        // Captions repeated in the registry start its first command of that caption.
+        EXPECT_EQ(StatoCAD.ElencoComandi[CercaIndiceComando(eseguito)]->Descrizione,
+                  voce->Descrizione);
+    }
+    Ui.Righe.clear();
+    EXPECT_TRUE(EseguiScorciatoiaComandi(0, "zf"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 101);
+    EXPECT_FALSE(EseguiScorciatoiaComandi(0, "LI"));
+    EXPECT_TRUE(EseguiScorciatoiaComandi(13, "XYZ"));
+    EXPECT_EQ(Ui.Righe.last(), "Comando XYZ non definito!!");
 }

@@ -109,15 +109,16 @@ TEST_F(CADMainTest, DisegnoAllAvvioMancanteOIlleggibile) {
     EXPECT_EQ(Ui.Messaggi[0].Testo,
               "Attenzione!! File " + CartellaProgramma + "manca.dxf non trovato");
 
-    // A drawing that cannot be read is reported and never becomes the current file.
+    // A drawing that cannot be read is reported and never becomes the current file: the
+    // drawing shown before stays, with its name.
     StatoCAD.FileDisegno = CartellaProgramma + "prima.dxf";
     StatoCAD.ListaEntita.push_back(std::make_unique<InfoEntita>());
     const QString file = ScriviFile("c.dxf", "0\nEOF\n");
     ApriDisegnoAllAvvio(file, true, true);
-    EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
     ASSERT_EQ(Ui.Messaggi.size(), 2);
     EXPECT_TRUE(Ui.Messaggi[1].Testo.startsWith(
         "Si e' verificato un errore durante la lettura del file DXF\n("));
-    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
+    EXPECT_EQ(StatoCAD.FileDisegno, CartellaProgramma + "prima.dxf");
     EXPECT_FALSE(Ui.Righe.filter("Errore durante il caricamento: disegno scartato (").isEmpty());
 }

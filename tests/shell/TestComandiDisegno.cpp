@@ -808,3 +808,76 @@ TEST_F(ComandiDisegnoTest, ArcoEdEllisseSalvatiLettiDaEzdxfEDalNostroLettore) {
         EXPECT_EQ(letta.Colore, attesa.Colore);
     }
 }
+
+// A new user types the command's name: the shipped CAD_KEY.INI knows it.
+TEST_F(ComandiDisegnoTest, LineaDigitataPerNome) {
+    Digita("linea");
+    EXPECT_EQ(Righe().last(), "LINEA: Inserire il primo punto (e,n,q)");
+    Digita("0,0");
+    Digita("100,0");
+    Digita("100,50");
+    Clic(120, 90, Qt::RightButton);
+    ASSERT_EQ(Teste('L'), 2);
+    EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[1]->Y2, 50);
+    Digita("NONESISTE");
+    EXPECT_EQ(Righe().last(), "Comando NONESISTE non definito!!");
+}
+
+// A point is visible in every style of the point-style list: at least its own pixel, in
+// its colour, both when placed and after a regeneration from the display list.
+TEST_F(ComandiDisegnoTest, PuntoVisibileInOgniStile) {
+    const int stili[] = {0,  1,  2,  3,  4,  32, 33, 34, 35, 36,
+                         64, 65, 66, 67, 68, 96, 97, 98, 99, 100};
+    constexpr int Rosso = 0x0000FF;
+    StatoCAD.ColoreCorrente = Rosso;
+    Menu("DisegnaPunto");
+    for (size_t i = 0; i < std::size(stili); ++i) {
+        StatoCAD.TipoPunto = stili[i];
+        const double x = 20 + 20 * static_cast<double>(i % 10), y = i < 10 ? 20 : 80;
+        Clic(x, y);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(Pixel(x, y)), qRgb(255, 0, 0)) << stili[i];
+    }
+    ASSERT_EQ(Teste('P'), static_cast<int>(std::size(stili)));
+    for (int stile : stili) {
+        StatoCAD.TipoPunto = stile;
+        RigeneraDisegno(true);
+        EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(Pixel(20, 20)), qRgb(255, 0, 0)) << stile;
+    }
+}
+
+// The crosses that mark the points taken go with the command ended by the right button.
+TEST_F(ComandiDisegnoTest, CroceDeiVerticiSparisceColTastoDestro) {
+    Menu("DisegnaPolilinea");
+    Clic(20, 20);
+    Clic(60, 20);
+    Clic(60, 60);
+    const QPoint vertice = Pixel(20, 20);
+    const QPoint braccio = vertice + QPoint(-2, 0); // left arm: not on the polyline
+    ASSERT_NE(StatoCAD.ImmagineDisegno.pixel(braccio), qRgb(0, 0, 0));
+    Clic(90, 90, Qt::RightButton);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(braccio), qRgb(0, 0, 0));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(vertice + QPoint(0, 2)), qRgb(0, 0, 0));
+    EXPECT_NE(StatoCAD.ImmagineDisegno.pixel(Pixel(40, 20)), qRgb(0, 0, 0)); // the polyline
+}
+
+// A typed point with a fourth value, or beyond what a drawing holds, is refused.
+TEST_F(ComandiDisegnoTest, PuntoDigitatoConQuartoValoreOFuoriMisuraRifiutato) {
+    Menu("DisegnaLinea");
+    for (const char* testo : {"1,2,3,4", "99999999999999999999,1", "1,-2e10"}) {
+        Digita(testo);
+        EXPECT_EQ(Righe().last(), "Punto non valido - Reinserirlo") << testo;
+        EXPECT_EQ(StatoCAD.StatoComando.Passo, 0) << testo;
+    }
+    EXPECT_EQ(Teste('L'), 0);
+}
+
+// The grid is a setting, not part of the drawing: setting it up, or giving up, leaves the
+// drawing unmodified.
+TEST_F(ComandiDisegnoTest, GrigliaAbbandonataNonModificaIlDisegno) {
+    StatoCAD.DisegnoModificato = false;
+    Menu("ImpostaGriglia");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}

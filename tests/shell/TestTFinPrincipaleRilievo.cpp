@@ -4,6 +4,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/Tabella.h"
 #include "shell/CADCommandi.h"
 #include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -166,8 +168,10 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export works; the erases of "&Edita" run through the registry with their code.
-        if (nome == "PianoQuotOpzAvEsportaExcel" || voce->data().isValid())
+        // The export, the deletion of lines with equal ends and the job dialog work; the erases
+        // of "&Edita" run through the registry with their code.
+        if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
+            nome == "LavoriImpostaLavoro" || voce->data().isValid())
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();
@@ -203,4 +207,34 @@ TEST_F(MenuRilievoTest, LEsportazioneDalMenuCopiaLArchivioEDiceDellApertura) {
     EXPECT_EQ(letto.value(copia), letto.value(punti));
     EXPECT_EQ(StatoCAD.UltimoComando, 0);
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
+
+TEST_F(MenuRilievoTest, LeLineeConPuntiUgualiSiTolgonoDopoLaDomanda) {
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    const QString linee = RisolviPercorso(GlobaliLavoro.CartellaLavori + "ESEMPIO.vec");
+    const qsizetype prima = LettoDaFuori({linee}).value(linee).size();
+    ASSERT_GT(prima, 1);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(linee));
+        for (const auto& [pa, pb] : {std::pair{"B1", " b1"}, {"p4 ", "P4"}}) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "PA", pa);
+            t.ScriviTesto(r, "PB", pb);
+            t.ScriviTesto(r, "TPL", "D");
+            t.ScriviTesto(r, "QUOTA", "QUOTA1");
+        }
+    }
+    for (const int risposta : {IDNO, IDYES}) {
+        QString domanda;
+        RispondiAlMessaggio(risposta, &domanda);
+        Menu("CANCELLACONTDISCCONPUNTIUGUALI1");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !domanda.isEmpty(); }, 10000));
+        EXPECT_EQ(domanda, "Eliminare i contorni/discontinuità con punti uguali?");
+        const QStringList lette = LettoDaFuori({linee}).value(linee);
+        EXPECT_EQ(lette.size(), risposta == IDYES ? prima : prima + 2);
+        EXPECT_EQ(lette.filter(QRegularExpression("^(B1\\|b1|p4\\|P4)\\|")).size(),
+                  risposta == IDYES ? 0 : 2);
+    }
+    EXPECT_EQ(StatoCAD.UltimoComando, 0);
 }

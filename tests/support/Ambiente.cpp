@@ -1,8 +1,10 @@
 #include "support/Ambiente.h"
 
 #include "platform/Codifica.h"
+#include "platform/Percorsi.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -31,4 +33,13 @@ QString TestConCartella::ScriviFile(const QString& nome, const QString& contenut
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(AWindows1252(contenuto));
     return percorso;
+}
+
+QStringList FileProgrammaPredefiniti() {
+    const QString sorgente = CartellaDefaultProgramma();
+    QStringList files;
+    QDirIterator it(sorgente, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(sorgente).relativeFilePath(it.next()));
+    return files;
 }

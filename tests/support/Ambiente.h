@@ -28,3 +28,6 @@ class TestConCartella : public ::testing::Test {
     QString CartellaProgramma; // with a trailing "/"
     InterfacciaScriptata Ui;
 };
+
+// The files the program ships for its folder (share/), relative to it.
+QStringList FileProgrammaPredefiniti();

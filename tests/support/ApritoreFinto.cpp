@@ -24,6 +24,7 @@ void ScriviCopione(const QString& percorso) {
 
 ApritoreFinto::ApritoreFinto() : PathPrecedente(qgetenv("PATH")) {
     ScriviCopione(Cartella.filePath("xdg-open"));
+    ScriviCopione(Cartella.filePath("xdg-email"));
     ScriviCopione(FoglioCalcolo());
     qputenv("PATH", QFile::encodeName(Cartella.path()) + ':' + PathPrecedente);
     qputenv("ZOV_PROVA_REGISTRO", QFile::encodeName(Cartella.filePath("registro")));

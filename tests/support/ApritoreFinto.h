@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for the desktop's opener and for a spreadsheet program: scripts in a folder put
-// first on PATH. Each records its working folder and its arguments, one a line, and ends with
-// the exit code it is told to give. PATH and the code come back as they were at the end.
+// Stand-ins for the desktop's opener and mail composer and for a spreadsheet program: scripts in a
+// folder put first on PATH. Each records its working folder and its arguments, one a line, and ends
+// with the exit code it is told to give. PATH and the code come back as they were at the end.
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>

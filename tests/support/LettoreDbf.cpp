@@ -22,3 +22,33 @@ QMap<QString, QStringList> LettoDaFuori(const QStringList& file) {
     }
     return letto;
 }
+
+namespace {
+
+// "CAMPI NAME,TYPE,LEN,DEC;..." -> the names.
+QStringList NomiCampi(const QString& riga) {
+    QStringList nomi;
+    for (const QString& campo : riga.mid(6).split(';', Qt::SkipEmptyParts))
+        nomi.append(campo.section(',', 0, 0));
+    return nomi;
+}
+
+} // namespace
+
+QStringList CampiDaFuori(const QString& file) {
+    return NomiCampi(LettoDaFuori({file}).value(file).value(0));
+}
+
+QList<QMap<QString, QString>> RecordDaFuori(const QString& file) {
+    const QStringList letto = LettoDaFuori({file}).value(file);
+    const QStringList nomi = NomiCampi(letto.value(0));
+    QList<QMap<QString, QString>> record;
+    for (const QString& riga : letto.mid(1)) {
+        const QStringList valori = riga.split('|');
+        QMap<QString, QString> campi;
+        for (int i = 0; i < nomi.size(); ++i)
+            campi[nomi[i]] = valori.value(i);
+        record.append(campi);
+    }
+    return record;
+}

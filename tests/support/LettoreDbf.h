@@ -6,3 +6,7 @@
 
 // File -> its field line ("CAMPI NAME,TYPE,LEN,DEC;...") followed by its record lines.
 QMap<QString, QStringList> LettoDaFuori(const QStringList& file);
+// The records of one table as that reader gives them: field name -> value, one map a record.
+QList<QMap<QString, QString>> RecordDaFuori(const QString& file);
+// Its field names in table order.
+QStringList CampiDaFuori(const QString& file);

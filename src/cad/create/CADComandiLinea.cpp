@@ -271,10 +271,12 @@ void Annulla(bool destro) {
         ElasticoArco();
     StatoComando.AnteprimaPolilinea = false;
     StatoComando.ModoSegmento = ModoRetto;
-    const bool areaChiusa = StatoComando.Comando == Area && StatoComando.Passo >= 3;
+    // The crosses of the points taken stay on the image until it is drawn again; Esc
+    // redraws on its own when the key is released.
+    const bool puntiSegnati = StatoComando.Passo > 0;
     AnnullaComando();
     UI().ImpostaCursoreDisegno(1);
-    if (destro && areaChiusa)
+    if (destro && puntiSegnati)
         ComandoRidisegna();
 }
 

@@ -197,7 +197,7 @@ void ConcludiFaseSelezione(int x, int y, bool conEsc) {
     if (StatoComando.Passo > 0)
         TogliRettangoloFinestra();
     if (!conEsc && StatoComando.Comando == 0 && StatoComando.Passo == 0) {
-        UI().MostraMenuRapido(x, y);
+        UI().MostraMenuRapido(x, y, StatoCAD.ContatoreSelezionati > 0);
         return;
     }
     EseguiFineSelezione(StatoComando.Comando, conEsc);

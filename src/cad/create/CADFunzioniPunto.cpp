@@ -167,7 +167,13 @@ void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double
         DisegnaCerchioSimbolo(modoPenna, punteggiato, tela, x, y, sc);
     if (cornice == 2 || cornice == 3)
         DisegnaQuadrato(tela, x, y, sc, assoluto);
-    DisegnaForma(base, tela, x, y, s);
+    // A point is never invisible: the dot lights the point's own pixel wherever the shape
+    // does not, for nothing (alone or in its frame) and for the tick, whose segment leaves
+    // its lower end out.
+    if (base == SimboloNulla || base == SimboloTacca)
+        DisegnaForma(SimboloPuntino, tela, x, y, s);
+    if (base != SimboloNulla)
+        DisegnaForma(base, tela, x, y, s);
 }
 
 namespace {

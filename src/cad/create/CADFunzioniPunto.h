@@ -16,7 +16,8 @@ class Tela;
 
 // The symbol of a point style code at world point (x, y): |codice| picks the shape, codes
 // below 1 draw with a dotted pen; size > 0 in pixels, <= 0 its absolute value in drawing
-// units. The pen colour is the target's.
+// units. The pen colour is the target's. Every code lights at least the point's own pixel:
+// the shape "nothing" (1, alone or framed) is drawn as the dot, the tick with it.
 void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,
                          double dimensione);
 

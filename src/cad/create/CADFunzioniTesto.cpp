@@ -22,6 +22,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -281,15 +282,17 @@ int EstensioneTestoEntita(int riga, int contatore) {
     return riga;
 }
 
-// A text of the display list: height in X2, rotation in Y2, width factor in Z2. Culled by
+// A text of the display list: height in X2, rotation in Y2, the width factor in the bits of
+// a float where segments keep their handle (the record has no room of its own). Culled by
 // the box of all its lines, one height per character wide; one pixel when it shows smaller
 // than 2 pixels.
 void RiproduciTesto(Tela& tela, const RFRigen& e) {
     const double h = e.X2, a = e.Y2;
-    const double fattore = Moltiplicatore(e.Z2);
+    const double fattore = Moltiplicatore(std::bit_cast<float>(e.Handle));
     const Assi assi(a);
-    const double righe = static_cast<double>(e.Testo.count(u'\n'));
-    const double lungo = h * static_cast<double>(e.Testo.size()) * std::max(1.0, std::abs(fattore));
+    const QString testo = e.Testo;
+    const double righe = static_cast<double>(testo.count(u'\n'));
+    const double lungo = h * static_cast<double>(testo.size()) * std::max(1.0, std::abs(fattore));
     const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * lungo;
     const QPointF sotto = assi.Su * (-righe * h), sopra = assi.Su * h;
     const Finestra finestra{ConvertiXMondo(0), ConvertiYMondo(tela.Altezza()),
@@ -303,7 +306,7 @@ void RiproduciTesto(Tela& tela, const RFRigen& e) {
     }
     tela.PennelloVuoto = true;
     tela.ColoreFonte = e.Colore;
-    DisegnaTesto(e.Testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0, fattore, 1);
+    DisegnaTesto(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0, fattore, 1);
 }
 
 // ---------------------------------------------------------------- the command
@@ -476,8 +479,8 @@ bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, 
     // While the display list records, a text in an installed font is kept whole; the replay
     // draws it, marker included.
     if (schermo && !forma && StatoCAD.ModoVisualizzazione == 2) {
-        AggiungiElementoRigenera(2, 0, 0, tela->ColoreFonte, stile, testo, x1, y1, 0, altezza,
-                                 rotazione, larghezza);
+        AggiungiElementoRigenera(2, 0, std::bit_cast<qint32>(static_cast<float>(larghezza)),
+                                 tela->ColoreFonte, stile, testo, x1, y1, 0, altezza, rotazione, 0);
         return false;
     }
     if (schermo) {

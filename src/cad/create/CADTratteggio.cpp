@@ -577,7 +577,7 @@ bool RegistraRiempimento(int indice, int modo, char tipo, const Tela& tela,
     }
     AggiungiElementoRigenera(4, Qt::SolidLine, 0, ColoreRiempimento(testa), -1, QString(tipo), modo,
                              0, 0, 0, 0, 0);
-    StatoCAD.ListaRigenera.back()->Regione = std::make_shared<const QPainterPath>(
+    StatoCAD.ListaRigenera.back().Regione = std::make_unique<const QPainterPath>(
         RegioneDaContorno(ContornoRiempimento(indice, tipo, lati, lista)));
     return true;
 }

@@ -11,6 +11,7 @@
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTipoLinea.h"
@@ -534,6 +535,7 @@ class LettoreDXF {
         stile->FattoreLarghezza = 1;
         stile->Fonte = -1;
         bool forma = false;
+        QString fonteMancante;
         for (const Gruppo& g : Gruppi) {
             switch (g.Codice) {
             case 2:
@@ -549,7 +551,13 @@ class LettoreDXF {
                 forma = Intero(g) % 2 != 0;
                 break;
             case 3:
-                stile->Fonte = FonteStile(Testo(Rifilato(g.Valore)).toUpper());
+                // An empty value names no font: the style keeps the default one.
+                if (const QString fonte = Testo(Rifilato(g.Valore)); !fonte.isEmpty()) {
+                    stile->Fonte = FonteStile(fonte);
+                    fonteMancante = stile->Fonte ? QString() : fonte;
+                    if (!stile->Fonte)
+                        stile->Fonte = -1;
+                }
                 break;
             default:
                 break;
@@ -557,6 +565,10 @@ class LettoreDXF {
         }
         if (forma || stile->Nome.isEmpty())
             return;
+        // A font that is not to be had: the style takes the default one, and the name, as the
+        // drawing writes it, joins the one message given at the end of the read.
+        if (!fonteMancante.isEmpty() && !FontiMancanti.contains(fonteMancante, Qt::CaseInsensitive))
+            FontiMancanti.append(fonteMancante);
         const int esistente = CercaStileTesto(stile->Nome, StatoCAD.ListaStili);
         if (esistente < 0)
             StatoCAD.ListaStili.push_back(std::move(stile));
@@ -564,16 +576,11 @@ class LettoreDXF {
             StatoCAD.ListaStili[esistente] = std::move(stile);
     }
 
-    static void AvvisoFonte(const QString& nome, const QString& motivo) {
-        MostraMessaggio(TraduciFormato("Impossibile caricare la fonte %s", {nome}) + '\n' +
-                            Traduci(motivo),
-                        MB_OK);
-    }
-
     // The shape font of that name with extension ".FNT" in the data folder: found in the
     // font list or loaded; its reference, or 0 when it is not to be had.
-    static int FonteForma(const QString& nome, QString& file) {
-        file = StatoCAD.CartellaTipi + QFileInfo(nome).completeBaseName() + QStringLiteral(".FNT");
+    static int FonteForma(const QString& nome) {
+        const QString file =
+            StatoCAD.CartellaTipi + QFileInfo(nome).completeBaseName().toUpper() + ".FNT";
         int indice = CercaFonte(file);
         if (indice < 0 && EsisteFile(RisolviPercorso(file))) {
             CaricaFileFonte(file);
@@ -582,47 +589,25 @@ class LettoreDXF {
         return indice >= 0 ? indice + 1 : 0;
     }
 
-    static int FonteTrueType(const QString& file) {
-        const QString cercato = QFileInfo(file).fileName().trimmed().toUpper();
-        const QStringList& files = StatoCAD.FileFontiSistema;
-        for (qsizetype i = 0; i < files.size(); ++i)
-            if (QFileInfo(files[i]).fileName().trimmed().toUpper() == cercato)
-                return -static_cast<int>(i + 1);
-        return 0;
+    // An installed font, by its file or by its family and style.
+    static int FonteTrueType(const QString& nome) {
+        const int riga = CercaFonteSistema(nome);
+        return riga >= 0 ? -(riga + 1) : 0;
     }
 
+    // The font reference of a group 3 value; 0 when the font is not to be had.
     static int FonteStile(const QString& valore) {
-        // An empty value names no font: the style keeps the default one, as without group 3.
-        if (valore.isEmpty())
-            return -1;
         const QString estensione = QFileInfo(valore).suffix().toUpper();
-        QString file;
-        if (estensione == QStringLiteral("SHX") || estensione == QStringLiteral("FNT")) {
-            if (const int fonte = FonteForma(valore, file))
-                return fonte;
-            AvvisoFonte(file, QStringLiteral("Fonte SHX/SHP/FNT non supportata"));
-            return -1;
-        }
-        if (estensione == QStringLiteral("TTF")) {
-            if (const int fonte = FonteTrueType(valore))
-                return fonte;
-            AvvisoFonte(valore, QStringLiteral("Fonte TTF non supportata"));
-            return -1;
-        }
+        if (estensione == QStringLiteral("SHX") || estensione == QStringLiteral("FNT"))
+            return FonteForma(valore);
+        if (estensione == QStringLiteral("TTF"))
+            return FonteTrueType(valore);
         if (estensione.isEmpty()) {
-            if (const int fonte = FonteForma(valore, file))
+            if (const int fonte = FonteForma(valore))
                 return fonte;
-            if (const int fonte = FonteTrueType(valore + QStringLiteral(".TTF")))
-                return fonte;
-            const QStringList& nomi = StatoCAD.FontiSistema;
-            for (qsizetype i = 0; i < nomi.size(); ++i)
-                if (nomi[i].trimmed().toUpper() == valore)
-                    return -static_cast<int>(i + 1);
-            MostraMessaggio(TraduciFormato("Fonte non trovata: %s", {valore}), MB_OK);
-            return -1;
+            return FonteTrueType(valore);
         }
-        AvvisoFonte(valore, QStringLiteral("Formato non riconosciuto"));
-        return -1;
+        return 0;
     }
 
     // ----- blocks ---------------------------------------------------------------------
@@ -1790,7 +1775,21 @@ class LettoreDXF {
     int UltimoLayer = -1;
     bool NelBlocco = false;
     int UltimaArea = -1;
+
+  public:
+    // The fonts of text styles that could not be had, as the drawing names them.
+    QStringList FontiMancanti;
 };
+
+// One message for every font the styles name and the installation lacks.
+void SegnalaFontiMancanti(const QStringList& fonti) {
+    if (fonti.isEmpty())
+        return;
+    const QString testo = TraduciFormato(
+        "Fonti non disponibili, sostituite con la fonte predefinita: %s", {fonti.join(", ")});
+    ScriviMessaggio(testo);
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
 
 bool DxfBinario(const QByteArray& dati) {
     return dati.startsWith("AutoCAD Binary DXF");
@@ -1822,8 +1821,9 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     if (modo == 0)
         InizializzaNuovoDisegno();
     bool letto = false;
+    LettoreDXF lettore(modo, dati, lista, filtro, importa, idGruppo);
     try {
-        LettoreDXF(modo, dati, lista, filtro, importa, idGruppo).Leggi();
+        lettore.Leggi();
         letto = true;
         errore.clear();
     } catch (const ErroreDXF& e) {
@@ -1833,6 +1833,9 @@ bool LeggiFileDXF(int modo, const QString& nomeFile, ListaInfoEntita& lista, con
     }
     StatoCAD.ConservaHandle = false;
     UI().NascondiBarraStato();
+    // After a failed read its error is the one thing to tell.
+    if (letto)
+        SegnalaFontiMancanti(lettore.FontiMancanti);
     return letto;
 }
 

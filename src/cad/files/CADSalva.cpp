@@ -2,6 +2,7 @@
 
 #include "cad/files/CADDXF.h"
 #include "foundation/CADAnnulla.h"
+#include "foundation/CADDisegnoAccantonato.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -14,8 +15,11 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -42,18 +46,6 @@ bool FileSenzaNome(const QString& nomeFile) {
     return autosalvataggio.match(nome).hasMatch() || EstensioneFile(nome) == QLatin1String("RIF");
 }
 
-// What tells whether a failed read has already replaced the drawing.
-struct ImprontaDisegno {
-    size_t Righe;
-    const InfoEntita* Primo;
-    bool operator==(const ImprontaDisegno&) const = default;
-};
-
-ImprontaDisegno ImprontaCorrente() {
-    const auto& lista = StatoCAD.ListaEntita;
-    return {lista.size(), lista.empty() ? nullptr : lista.front().get()};
-}
-
 void SegnalaErroreLettura(const QString& errore) {
     const QString tradotto = Traduci(errore);
     MostraErrore(Traduci("Si e' verificato un errore durante la lettura del file DXF") + "\n(" +
@@ -61,20 +53,6 @@ void SegnalaErroreLettura(const QString& errore) {
                  MB_OK | MB_ICONERROR);
     ScriviMessaggio(Traduci("Errore durante il caricamento: disegno scartato") + " (" + tradotto +
                     ')');
-}
-
-void MostraDisegnoLetto(bool apri) {
-    AggiornaElencoTipiLinea();
-    AggiornaElencoLayer();
-    AdattaScalaEstensione(true);
-    RigeneraDisegno(true);
-    if (!apri) {
-        ScriviMessaggio(Traduci("DXF importato correttamente"));
-        return;
-    }
-    ScriviMessaggio(Traduci("DXF caricato correttamente"));
-    EseguiZoomEstensioneTutto(false, true);
-    CalcolaEstensioneTotale();
 }
 
 bool SalvaConNomeSenzaDialogo() {
@@ -115,6 +93,26 @@ QString RecordProfilo(const QString& nome, const ValoriProfilo& valori) {
 
 } // namespace
 
+bool FileDXFDiTesto(const QString& nomeFile, QString& errore) {
+    constexpr qint64 Inizio = 65536;
+    QFile file(nomeFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray dati = file.read(Inizio);
+    // Text has no control bytes but tabs, line ends, form feeds and the old end-of-file mark.
+    const bool binario =
+        dati.startsWith("AutoCAD Binary DXF") || std::any_of(dati.begin(), dati.end(), [](char c) {
+            const auto b = static_cast<unsigned char>(c);
+            return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != '\v' &&
+                   b != 0x1A;
+        });
+    if (!binario)
+        return true;
+    errore = TraduciFormato("Il file %s non e' un disegno DXF in formato testo",
+                            {QFileInfo(nomeFile).fileName()});
+    return false;
+}
+
 void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     const QString titolo = apri ? Traduci("Apri") : Traduci("Importa");
     QString file = nomeFile.trimmed();
@@ -129,6 +127,11 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     // The file read is the one that exists, whatever the letters typed: it is the one a
     // later save must overwrite.
     file = RisolviPercorso(file);
+    // A file that is no drawing is refused before anything is asked.
+    if (QString errore; !FileDXFDiTesto(file, errore)) {
+        SegnalaErroreLettura(errore);
+        return;
+    }
     // A save refused or failed before an open stops the open: the changes stay.
     if (apri && !ConfermaAbbandonoDisegno(true))
         return;
@@ -139,23 +142,24 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
         RegistraOperazioneAnnulla(StatoCAD.IdOperazioneAnnulla, CodiceAnnullaImportazione, 0, true,
                                   true);
     }
-    const ImprontaDisegno prima = ImprontaCorrente();
+    // An open reads into a drawing of its own: the current one is set aside and comes back
+    // whole when the file cannot be read.
+    std::optional<DisegnoAccantonato> precedente;
+    if (apri)
+        precedente.emplace();
     const QString nomePrecedente = StatoCAD.FileDisegno;
     QString errore;
     // Imported records carry the undo operation just registered, so one Undo removes them.
     const bool letto = LeggiFileDXF(apri ? 0 : 1, file, StatoCAD.ListaEntita, QStringLiteral("*"),
                                     errore, apri ? 0 : 1, apri ? 0 : StatoCAD.IdOperazioneAnnulla);
     if (!letto) {
+        if (precedente)
+            precedente->Ripristina();
         UI().CursoreAttesa(false);
         SegnalaErroreLettura(errore);
-        // Once the read has replaced the drawing, what is left is a fragment of the file:
-        // without a name, no save can put it over the previous drawing's file.
-        if (apri && !(ImprontaCorrente() == prima)) {
-            StatoCAD.FileDisegno.clear();
-            MostraTitoloDisegno();
-        }
         return;
     }
+    precedente.reset();
     if (apri) {
         AggiornaFileRecenti(nomePrecedente);
         StatoCAD.FileDisegno = FileSenzaNome(file) ? QString() : file;
@@ -164,7 +168,7 @@ void CaricaFileDisegno(const QString& nomeFile, bool apri) {
     } else {
         StatoCAD.DisegnoModificato = true;
     }
-    MostraDisegnoLetto(apri);
+    MostraDisegnoCaricato(apri);
     UI().CursoreAttesa(false);
 }
 

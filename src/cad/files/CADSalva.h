@@ -4,8 +4,15 @@
 #include <QStringList>
 #include <array>
 
+// False, with a plain message naming the file in `errore`, when the file is not text (a
+// binary DXF, a DWG, a picture): read as DXF its bytes would end up in the error shown. A
+// file that cannot be opened passes: the reader says so.
+bool FileDXFDiTesto(const QString& nomeFile, QString& errore);
+
 // Opens (`apri`) a drawing file in place of the current drawing, or imports it into the
-// current drawing; an empty name asks for the file. Every outcome is told to the user.
+// current drawing; an empty name asks for the file. An open reads the file into a drawing of
+// its own: a file that cannot be read leaves the current drawing, its name and its picture as
+// they were. Every outcome is told to the user.
 void CaricaFileDisegno(const QString& nomeFile, bool apri);
 void ApriDisegno();
 void ImportaDisegno();

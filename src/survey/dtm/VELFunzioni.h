@@ -9,6 +9,9 @@
 // measures allocate nothing: they run once per triangle inside loops over whole models.
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 double CalcolaAreaTriangolo3D(double xa, double ya, double za, double xb, double yb, double zb,
                               double xc, double yc, double zc);
 // The plan centroid in (x, y); z is always 0. False, with A's plan coordinates, when A
@@ -77,3 +80,26 @@ bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiem
                                  double yc, double zc, int tipoLineaLati);
 // Removes every entity (head and continuations) carrying the owner code.
 bool EliminaEntitaCodice(char codice);
+
+// The quicksort of the survey routines on the positions [primo, ultimo]: the middle element
+// is the pivot, the elements strictly smaller go before it. Equal elements come out in the
+// order this exchange sort gives them, which the triangulation and the volumes rely on.
+template <class T, class Minore>
+void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
+    while (primo < ultimo) {
+        std::swap(v[size_t(primo)], v[size_t((primo + ultimo) / 2)]);
+        int ultimoMinore = primo;
+        for (int i = primo + 1; i <= ultimo; ++i)
+            if (minore(v[size_t(i)], v[size_t(primo)]))
+                std::swap(v[size_t(++ultimoMinore)], v[size_t(i)]);
+        std::swap(v[size_t(primo)], v[size_t(ultimoMinore)]);
+        // Recursion on the shorter part keeps the stack shallow.
+        if (ultimoMinore - primo < ultimo - ultimoMinore) {
+            Quicksort(v, primo, ultimoMinore - 1, minore);
+            primo = ultimoMinore + 1;
+        } else {
+            Quicksort(v, ultimoMinore + 1, ultimo, minore);
+            ultimo = ultimoMinore - 1;
+        }
+    }
+}

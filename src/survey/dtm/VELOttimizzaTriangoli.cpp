@@ -40,13 +40,13 @@ bool CaricaTriangoli(const QString& quota, std::vector<RTrian>& triangoli) {
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
         if (tabella.Cancellato(r) || !DelModello(tabella, r, quota))
             continue;
-        triangoli.push_back({tabella.LeggiTesto(r, "VERTICE_A"), tabella.LeggiTesto(r, "VERTICE_B"),
-                             tabella.LeggiTesto(r, "VERTICE_C"), tabella.LeggiReale(r, "XA"),
-                             tabella.LeggiReale(r, "YA"), tabella.LeggiReale(r, "ZA"),
-                             tabella.LeggiReale(r, "XB"), tabella.LeggiReale(r, "YB"),
-                             tabella.LeggiReale(r, "ZB"), tabella.LeggiReale(r, "XC"),
-                             tabella.LeggiReale(r, "YC"), tabella.LeggiReale(r, "ZC"),
-                             tabella.LeggiTesto(r, "QUOTA").trimmed()});
+        auto vertice = [&](const char* nome, const char* x, const char* y, const char* z) {
+            return VerticeFronte{tabella.LeggiTesto(r, nome), tabella.LeggiReale(r, x),
+                                 tabella.LeggiReale(r, y), tabella.LeggiReale(r, z)};
+        };
+        triangoli.push_back(
+            {vertice("VERTICE_A", "XA", "YA", "ZA"), vertice("VERTICE_B", "XB", "YB", "ZB"),
+             vertice("VERTICE_C", "XC", "YC", "ZC"), tabella.LeggiTesto(r, "QUOTA").trimmed()});
     }
     ChiudiTabella(tabella);
     return true;
@@ -84,68 +84,158 @@ bool RiscriviTriangoli(const QString& quota, const std::vector<RTrian>& triangol
                 tabella.Cancella(r);
         tabella.Compatta();
     }
-    const bool scritti = ScriviTriangoli(tabella, triangoli);
+    bool scritti = true;
+    for (const RTrian& t : triangoli)
+        scritti = scritti && ScriviTriangolo(tabella, t.A, t.B, t.C, t.Quota);
     return ChiudiTabella(tabella) == 0 && scritti;
 }
 
-void InCoppia(const RTrian& t, Pt1* p) {
-    p[0] = {t.XA, t.YA, t.ZA, t.NomeA};
-    p[1] = {t.XB, t.YB, t.ZB, t.NomeB};
-    p[2] = {t.XC, t.YC, t.ZC, t.NomeC};
-}
-
-void DaVertici(RTrian& t, const Pt1& a, const Pt1& b, const Pt1& c) {
-    t.NomeA = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z;
-    t.NomeB = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z;
-    t.NomeC = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z;
+// The triangle a, b, c stored counter-clockwise: a first, the other two turned round when
+// they run clockwise.
+void DaVertici(RTrian& t, const VerticeFronte& a, const VerticeFronte& b, const VerticeFronte& c) {
+    const bool orario = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X) < 0;
+    t.A = a;
+    t.B = orario ? c : b;
+    t.C = orario ? b : c;
 }
 
 // The triangles by the plan position of their vertices, in cells of a millimetre: two
-// vertices within the tolerance of each other lie in the same or in neighbouring cells,
-// so the triangles that may share a side with one are found without a scan.
+// vertices within the tolerance of each other lie in the same cell or in cells that the
+// tolerance reaches, so the triangles that may share a side with one are found without a
+// scan. A swap only regroups four vertices that are there already, so the cells are known
+// from the start: each gets a number and room for its triangles.
 class IndiceVertici {
   public:
+    explicit IndiceVertici(const std::vector<RTrian>& triangoli) {
+        // About one vertex for two triangles: the table grows if they share fewer.
+        size_t posti = 16;
+        while (posti < triangoli.size() + 16)
+            posti *= 2;
+        Chiavi.assign(posti, {0, 0, -1});
+        std::vector<int> conta;
+        for (const RTrian& t : triangoli)
+            for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
+                const int numero = Numero(Cella(v->X), Cella(v->Y), true);
+                if (numero >= int(conta.size()))
+                    conta.push_back(0);
+                ++conta[size_t(numero)];
+            }
+        // Room for the triangles a cell has, and a few more that swaps may bring.
+        Inizio.assign(conta.size() + 1, 0);
+        for (size_t c = 0; c < conta.size(); ++c)
+            Inizio[c + 1] = Inizio[c] + conta[c] + Margine;
+        Quanti.assign(conta.size(), 0);
+        Voci.assign(size_t(Inizio.back()), -1);
+        for (size_t t = 0; t < triangoli.size(); ++t)
+            Aggiungi(triangoli[t], int(t));
+    }
     void Aggiungi(const RTrian& t, int id) {
-        for (const auto& [x, y] : Vertici(t))
-            Celle[Chiave(Cella(x), Cella(y))].push_back(id);
+        for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
+            const size_t c = size_t(Numero(Cella(v->X), Cella(v->Y), false));
+            if (Quanti[c] < Inizio[c + 1] - Inizio[c])
+                Voci[size_t(Inizio[c] + Quanti[c]++)] = id;
+            else
+                Oltre[int(c)].push_back(id);
+        }
     }
     void Togli(const RTrian& t, int id) {
-        for (const auto& [x, y] : Vertici(t))
-            std::erase(Celle[Chiave(Cella(x), Cella(y))], id);
+        for (const VerticeFronte* v : {&t.A, &t.B, &t.C}) {
+            const size_t c = size_t(Numero(Cella(v->X), Cella(v->Y), false));
+            const auto oltre = Oltre.find(int(c));
+            if (oltre != Oltre.end() && std::erase(oltre->second, id) > 0)
+                continue;
+            int* da = Voci.data() + Inizio[c];
+            int* a = da + Quanti[c];
+            int* trovato = std::find(da, a, id);
+            if (trovato != a) {
+                *trovato = a[-1];
+                --Quanti[c];
+            }
+        }
     }
-    // The triangles after `id` with a vertex near one of its vertices, in list order.
+    // The triangles after `id` with a vertex within the tolerance's reach of one of its
+    // vertices, in list order.
     void Vicini(const RTrian& t, int id, std::vector<int>& trovati) const {
         trovati.clear();
-        for (const auto& [x, y] : Vertici(t)) {
-            const qint64 cx = Cella(x), cy = Cella(y);
-            for (qint64 dx = -1; dx <= 1; ++dx)
-                for (qint64 dy = -1; dy <= 1; ++dy) {
-                    const auto cella = Celle.find(Chiave(cx + dx, cy + dy));
-                    if (cella == Celle.end())
+        for (const VerticeFronte* v : {&t.A, &t.B, &t.C})
+            for (qint64 cx = Cella(v->X - Portata); cx <= Cella(v->X + Portata); ++cx)
+                for (qint64 cy = Cella(v->Y - Portata); cy <= Cella(v->Y + Portata); ++cy) {
+                    const int c = Cerca(cx, cy);
+                    if (c < 0)
                         continue;
-                    for (int altro : cella->second)
-                        if (altro > id)
-                            trovati.push_back(altro);
+                    for (int k = Inizio[size_t(c)]; k < Inizio[size_t(c)] + Quanti[size_t(c)]; ++k)
+                        if (Voci[size_t(k)] > id)
+                            trovati.push_back(Voci[size_t(k)]);
+                    if (const auto oltre = Oltre.find(c); oltre != Oltre.end())
+                        for (int altro : oltre->second)
+                            if (altro > id)
+                                trovati.push_back(altro);
                 }
-        }
         std::sort(trovati.begin(), trovati.end());
         trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
     }
 
   private:
-    static std::array<std::pair<double, double>, 3> Vertici(const RTrian& t) {
-        return {{{t.XA, t.YA}, {t.XB, t.YB}, {t.XC, t.YC}}};
-    }
+    static constexpr int Margine = 4;
+    // Beyond the tolerance of LatiCoincidenti, with room for rounding.
+    static constexpr double Portata = 2 * TolleranzaGeometrica;
+    struct Chiave {
+        qint64 X, Y;
+        int Numero;
+    };
     static qint64 Cella(double v) { return qint64(std::floor(v * 1000)); }
-    // Two cells may share a key: their triangles are only offered together, never lost.
-    static quint64 Chiave(qint64 cx, qint64 cy) {
-        return quint64(cx) * 0x9E3779B97F4A7C15ULL ^ quint64(cy);
+    size_t Inizio0(qint64 x, qint64 y) const {
+        return size_t((quint64(x) * 0x9E3779B97F4A7C15ULL) ^ (quint64(y) * 0xC2B2AE3D27D4EB4FULL)) &
+               (Chiavi.size() - 1);
     }
-    std::unordered_map<quint64, std::vector<int>> Celle;
+    int Cerca(qint64 x, qint64 y) const {
+        for (size_t s = Inizio0(x, y);; s = (s + 1) & (Chiavi.size() - 1)) {
+            if (Chiavi[s].Numero < 0)
+                return -1;
+            if (Chiavi[s].X == x && Chiavi[s].Y == y)
+                return Chiavi[s].Numero;
+        }
+    }
+    // The cell's number; a new one when `nuova` is allowed (the cells are all made first).
+    int Numero(qint64 x, qint64 y, bool nuova) {
+        for (size_t s = Inizio0(x, y);; s = (s + 1) & (Chiavi.size() - 1)) {
+            if (Chiavi[s].Numero < 0) {
+                if (!nuova)
+                    return -1;
+                if (2 * size_t(Celle + 1) > Chiavi.size()) {
+                    Ingrandisci();
+                    return Numero(x, y, nuova);
+                }
+                Chiavi[s] = {x, y, Celle++};
+                return Chiavi[s].Numero;
+            }
+            if (Chiavi[s].X == x && Chiavi[s].Y == y)
+                return Chiavi[s].Numero;
+        }
+    }
+    void Ingrandisci() {
+        std::vector<Chiave> vecchie(Chiavi.size() * 2, {0, 0, -1});
+        vecchie.swap(Chiavi);
+        for (const Chiave& c : vecchie)
+            if (c.Numero >= 0) {
+                size_t s = Inizio0(c.X, c.Y);
+                while (Chiavi[s].Numero >= 0)
+                    s = (s + 1) & (Chiavi.size() - 1);
+                Chiavi[s] = c;
+            }
+    }
+    std::vector<Chiave> Chiavi;
+    int Celle = 0;
+    std::vector<int> Inizio, Quanti, Voci;
+    std::unordered_map<int, std::vector<int>> Oltre; // the triangles beyond a cell's room
 };
 
 double Schiacciamento(const RTrian& t) {
-    return CalcolaSchiacciamento(t.XA, t.YA, t.XB, t.YB, t.XC, t.YC);
+    return CalcolaSchiacciamento(t.A.X, t.A.Y, t.B.X, t.B.Y, t.C.X, t.C.Y);
+}
+
+QString ChiaveCoppia(const QString& nome1, const QString& nome2) {
+    return nome1 < nome2 ? nome1 + QChar(0x1f) + nome2 : nome2 + QChar(0x1f) + nome1;
 }
 
 } // namespace
@@ -163,8 +253,12 @@ double CalcolaSchiacciamento(double x1, double y1, double x2, double y2, double 
 
 bool LatiCoincidenti(const Pt1 coppia[6], int i1, int i2, int j1, int j2) {
     auto in = [&](int j, int i) {
-        return CalcolaDistanza2D(coppia[j - 1].X, coppia[j - 1].Y, coppia[i - 1].X,
-                                 coppia[i - 1].Y) <= TolleranzaGeometrica;
+        const Pt1 &p = coppia[j - 1], &q = coppia[i - 1];
+        // Far apart on either axis: no need of the distance.
+        if (std::abs(p.X - q.X) > 10 * TolleranzaGeometrica ||
+            std::abs(p.Y - q.Y) > 10 * TolleranzaGeometrica)
+            return false;
+        return CalcolaDistanza2D(p.X, p.Y, q.X, q.Y) <= TolleranzaGeometrica;
     };
     return (in(j1, i1) && in(j2, i2)) || (in(j2, i1) && in(j1, i2));
 }
@@ -182,6 +276,121 @@ bool DiagonaleAmmessa(const QString& nome1, const QString& nome2, const QString&
     return true;
 }
 
+IndiceDiscontinuita::IndiceDiscontinuita(const std::vector<ContDisc>& discontinuita)
+    : Discontinuita(discontinuita), Viste(discontinuita.size(), 0) {
+    std::vector<std::vector<int>> perModello;
+    for (int i = 0; i < int(discontinuita.size()); ++i) {
+        const QString quota = discontinuita[size_t(i)].Quota.toUpper();
+        auto modello = std::find_if(Modelli.begin(), Modelli.end(),
+                                    [&](const Modello& m) { return m.Quota == quota; });
+        if (modello == Modelli.end()) {
+            Modelli.push_back({});
+            Modelli.back().Quota = quota;
+            perModello.emplace_back();
+            modello = Modelli.end() - 1;
+        }
+        perModello[size_t(modello - Modelli.begin())].push_back(i);
+    }
+    for (size_t m = 0; m < Modelli.size(); ++m) {
+        Modello& modello = Modelli[m];
+        const std::vector<int>& linee = perModello[m];
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        for (size_t k = 0; k < linee.size(); ++k) {
+            const ContDisc& d = discontinuita[size_t(linee[k])];
+            const double ax = std::min(d.XA, d.XB), bx = std::max(d.XA, d.XB);
+            const double ay = std::min(d.YA, d.YB), by = std::max(d.YA, d.YB);
+            if (k == 0)
+                x0 = ax, x1 = bx, y0 = ay, y1 = by;
+            x0 = std::min(x0, ax), x1 = std::max(x1, bx);
+            y0 = std::min(y0, ay), y1 = std::max(y1, by);
+        }
+        for (auto i = linee.rbegin(); i != linee.rend(); ++i) {
+            const ContDisc& d = discontinuita[size_t(*i)];
+            modello.Coppie.insert(ChiaveCoppia(d.A, d.B), *i); // the first in load order stays
+        }
+        const double w = std::max(x1 - x0, 1e-6), h = std::max(y1 - y0, 1e-6);
+        const double celle = std::max(1.0, double(linee.size()));
+        modello.Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
+        modello.X0 = x0, modello.Y0 = y0;
+        modello.Colonne = std::min(int(w / modello.Passo) + 1, 4096);
+        modello.Righe = std::min(int(h / modello.Passo) + 1, 4096);
+        modello.Inizio.assign(size_t(modello.Colonne) * size_t(modello.Righe) + 1, 0);
+        // Each line in the cells its extent meets, widened by a margin beyond the
+        // tolerance of the crossing test.
+        auto celleDi = [&](const ContDisc& d, auto visita) {
+            const double margine = 1e-6;
+            const int c0 = std::clamp(int((std::min(d.XA, d.XB) - margine - x0) / modello.Passo), 0,
+                                      modello.Colonne - 1);
+            const int c1 = std::clamp(int((std::max(d.XA, d.XB) + margine - x0) / modello.Passo), 0,
+                                      modello.Colonne - 1);
+            const int r0 = std::clamp(int((std::min(d.YA, d.YB) - margine - y0) / modello.Passo), 0,
+                                      modello.Righe - 1);
+            const int r1 = std::clamp(int((std::max(d.YA, d.YB) + margine - y0) / modello.Passo), 0,
+                                      modello.Righe - 1);
+            for (int r = r0; r <= r1; ++r)
+                for (int c = c0; c <= c1; ++c)
+                    visita(size_t(r) * size_t(modello.Colonne) + size_t(c));
+        };
+        for (int i : linee)
+            celleDi(discontinuita[size_t(i)], [&](size_t cella) { ++modello.Inizio[cella + 1]; });
+        for (size_t c = 1; c < modello.Inizio.size(); ++c)
+            modello.Inizio[c] += modello.Inizio[c - 1];
+        modello.Linee.assign(size_t(modello.Inizio.back()), 0);
+        std::vector<int> posto(modello.Inizio.begin(), modello.Inizio.end() - 1);
+        for (int i : linee)
+            celleDi(discontinuita[size_t(i)],
+                    [&](size_t cella) { modello.Linee[size_t(posto[cella]++)] = i; });
+    }
+}
+
+const IndiceDiscontinuita::Modello* IndiceDiscontinuita::Cerca(const QString& quota) const {
+    const QString chiave = quota.trimmed().toUpper();
+    for (const Modello& m : Modelli)
+        if (m.Quota == chiave)
+            return &m;
+    return nullptr;
+}
+
+bool IndiceDiscontinuita::Ammessa(const QString& nome1, const QString& nome2, const QString& quota,
+                                  double x1, double y1, double x2, double y2) const {
+    const Modello* modello = Cerca(quota);
+    if (!modello)
+        return true;
+    // The answer is the scan's: that of the first line in load order that joins the two
+    // names or that the diagonal crosses.
+    const int primaCoppia = modello->Coppie.value(ChiaveCoppia(nome1, nome2), -1);
+    int primaIncrociata = -1;
+    // Lines after the first that decides cannot change the answer.
+    int limite = primaCoppia >= 0 ? primaCoppia : int(Discontinuita.size());
+    ++Timbro;
+    const double margine = 1e-6;
+    const int c0 = std::clamp(int((std::min(x1, x2) - margine - modello->X0) / modello->Passo), 0,
+                              modello->Colonne - 1);
+    const int c1 = std::clamp(int((std::max(x1, x2) + margine - modello->X0) / modello->Passo), 0,
+                              modello->Colonne - 1);
+    const int r0 = std::clamp(int((std::min(y1, y2) - margine - modello->Y0) / modello->Passo), 0,
+                              modello->Righe - 1);
+    const int r1 = std::clamp(int((std::max(y1, y2) + margine - modello->Y0) / modello->Passo), 0,
+                              modello->Righe - 1);
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) {
+            const size_t cella = size_t(r) * size_t(modello->Colonne) + size_t(c);
+            for (int k = modello->Inizio[cella]; k < modello->Inizio[cella + 1]; ++k) {
+                const int i = modello->Linee[size_t(k)];
+                // The cell lists its lines in load order: the rest come after one found.
+                if (i >= limite)
+                    break;
+                if (Viste[size_t(i)] == Timbro)
+                    continue;
+                Viste[size_t(i)] = Timbro;
+                const ContDisc& d = Discontinuita[size_t(i)];
+                if (ControllaIntersezioneSegmenti(x1, y1, x2, y2, d.XA, d.YA, d.XB, d.YB))
+                    primaIncrociata = limite = i;
+            }
+        }
+    return primaIncrociata < 0;
+}
+
 int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                             const std::vector<ContDisc>& discontinuita, double fattore,
                             CProgressBar* barra) {
@@ -192,9 +401,8 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
     int scambi = 0;
     if (barra)
         barra->ImpostaMassimoBarra2(double(triangoli.size()) - 1);
-    IndiceVertici indice;
-    for (size_t t = 0; t < triangoli.size(); ++t)
-        indice.Aggiungi(triangoli[t], int(t));
+    const IndiceDiscontinuita linee(discontinuita);
+    IndiceVertici indice(triangoli);
     std::vector<int> vicini;
     for (size_t s = 0; s < triangoli.size(); ++s) {
         if (barra) {
@@ -215,9 +423,12 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
         for (const int u : vicini) {
             if (triangoli[u].Quota != triangoli[s].Quota)
                 continue;
+            // The pair's coordinates; the names are taken only for a swap.
+            const VerticeFronte* v[6] = {&triangoli[s].A, &triangoli[s].B, &triangoli[s].C,
+                                         &triangoli[u].A, &triangoli[u].B, &triangoli[u].C};
             Pt1 p[6];
-            InCoppia(triangoli[s], p);
-            InCoppia(triangoli[u], p + 3);
+            for (int k = 0; k < 6; ++k)
+                p[k].X = v[k]->X, p[k].Y = v[k]->Y, p[k].Z = v[k]->Z;
             int primo = -1, secondo = -1;
             for (int i = 0; i < 3; ++i)
                 for (int j = 0; j < 3; ++j)
@@ -227,10 +438,9 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
             if (primo < 0)
                 continue;
             const double fu = Schiacciamento(triangoli[u]);
-            const Pt1& a = p[LatiPrimo[primo][2] - 1];
-            const Pt1& j = p[LatiPrimo[primo][0] - 1];
-            const Pt1& k = p[LatiPrimo[primo][1] - 1];
-            const Pt1& i = p[LatiSecondo[secondo][2] - 1];
+            const int ia = LatiPrimo[primo][2] - 1, ij = LatiPrimo[primo][0] - 1;
+            const int ik = LatiPrimo[primo][1] - 1, ii = LatiSecondo[secondo][2] - 1;
+            const Pt1 &a = p[ia], &j = p[ij], &k = p[ik], &i = p[ii];
             const double nuovo = std::min(CalcolaSchiacciamento(a.X, a.Y, i.X, i.Y, j.X, j.Y),
                                           CalcolaSchiacciamento(a.X, a.Y, i.X, i.Y, k.X, k.Y));
             // Only a strict improvement: equal values would swap the pair back and forth on
@@ -239,10 +449,9 @@ int OttimizzaListaTriangoli(std::vector<RTrian>& triangoli,
                 continue;
             if (!ControllaIntersezioneSegmenti(j.X, j.Y, k.X, k.Y, a.X, a.Y, i.X, i.Y))
                 continue;
-            if (!DiagonaleAmmessa(a.Nome, i.Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y,
-                                  discontinuita))
+            if (!linee.Ammessa(v[ia]->Nome, v[ii]->Nome, triangoli[s].Quota, a.X, a.Y, i.X, i.Y))
                 continue;
-            const Pt1 va = a, vi = i, vj = j, vk = k;
+            const VerticeFronte va = *v[ia], vi = *v[ii], vj = *v[ij], vk = *v[ik];
             indice.Togli(triangoli[s], int(s));
             indice.Togli(triangoli[u], u);
             DaVertici(triangoli[s], va, vi, vj);

@@ -5,6 +5,7 @@
 // changes nothing, the pass limit is reached or the user stops.
 #include "survey/dtm/VELTriangolazione.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +13,12 @@
 
 class CProgressBar;
 
-// One triangle of the pass: vertex names and coordinates, model column, as the front
-// makes them.
-using RTrian = TriangoloFronte;
+// One triangle of the pass: its vertices (names and coordinates) and its model column.
+// A swapped pair is stored counter-clockwise, as the front stores its triangles.
+struct RTrian {
+    VerticeFronte A, B, C;
+    QString Quota;
+};
 
 // One break line of the pass.
 struct ContDisc {
@@ -34,9 +38,35 @@ double CalcolaSchiacciamento(double x1, double y1, double x2, double y2, double 
 // Side i1-i2 of the pair's first triangle and side j1-j2 of the second coincide in plan
 // (positions 1 to 6 of `coppia`: 1-3 the first triangle, 4-6 the second).
 bool LatiCoincidenti(const Pt1 coppia[6], int i1, int i2, int j1, int j2);
-// The diagonal may be drawn: it is a break line itself or crosses none of the model's.
+// The diagonal may be drawn: over the model's break lines in load order, true at the first
+// that joins the same two names, false at the first that it crosses, true when none does.
 bool DiagonaleAmmessa(const QString& nome1, const QString& nome2, const QString& quota, double x1,
                       double y1, double x2, double y2, const std::vector<ContDisc>& discontinuita);
+
+// The same answers from an index of the break lines (by model, by pair of names, by place),
+// for a pass that asks for every candidate swap.
+class IndiceDiscontinuita {
+  public:
+    explicit IndiceDiscontinuita(const std::vector<ContDisc>& discontinuita);
+    bool Ammessa(const QString& nome1, const QString& nome2, const QString& quota, double x1,
+                 double y1, double x2, double y2) const;
+
+  private:
+    // One model's break lines: the first line of each pair of names, and a grid of cells
+    // listing, in load order, the lines whose extent meets each cell.
+    struct Modello {
+        QString Quota;
+        QHash<QString, int> Coppie;
+        double X0 = 0, Y0 = 0, Passo = 1;
+        int Colonne = 1, Righe = 1;
+        std::vector<int> Inizio, Linee;
+    };
+    const Modello* Cerca(const QString& quota) const;
+    const std::vector<ContDisc>& Discontinuita;
+    std::vector<Modello> Modelli;
+    mutable std::vector<quint32> Viste;
+    mutable quint32 Timbro = 0;
+};
 
 // One pass over the triangles of the model (all models when `quota` is empty) of the
 // current job: loads them and the break lines, swaps diagonals, rewrites the model's rows.

@@ -3,6 +3,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/MemoriaGrande.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 
@@ -10,7 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <memory>
 #include <unordered_map>
 
 namespace {
@@ -20,6 +21,16 @@ constexpr double Tol = TolleranzaGeometrica;
 constexpr double Raggio = 1000000.0;
 // A model fails once the search ring is wider than this without a vertex.
 constexpr double RaggioMassimo = 1e8;
+// Points named at most in the message of an incomplete model.
+constexpr int FermiNelMessaggio = 20;
+
+// CalcolaDistanza2D, the same operations in the same order, where the compiler can see
+// them: the searches measure every point they look at.
+inline double Distanza(double x1, double y1, double x2, double y2) {
+    const double dx = x2 - x1;
+    const double dy = y2 - y1;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 int ContaIncroci(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                  double y4) {
@@ -34,8 +45,35 @@ int IncrociRaggio(double x, double y, double xFine, const double t[6]) {
            ContaIncroci(x, y, xFine, y, t[2], t[3], t[4], t[5]);
 }
 
+// Beyond the crossing tests' tolerance, a point or a segment clear of the triangle's
+// extent can neither lie inside it nor meet its sides.
+constexpr double MargineEstensione = 1e-6;
+
+bool FuoriEstensione(double x0, double y0, double x1, double y1, const double t[6]) {
+    return std::max(x0, x1) < std::min({t[0], t[2], t[4]}) - MargineEstensione ||
+           std::min(x0, x1) > std::max({t[0], t[2], t[4]}) + MargineEstensione ||
+           std::max(y0, y1) < std::min({t[1], t[3], t[5]}) - MargineEstensione ||
+           std::min(y0, y1) > std::max({t[1], t[3], t[5]}) + MargineEstensione;
+}
+
+// The sides V-P and V-Q overlap beyond their common end (the crossing count of the two
+// exceeds 1). Only sides collinear within the slope tolerance can: two sides of moderate
+// slope at an angle well above it are answered without the crossing test.
+bool SovrappostiDa(double xv, double yv, double xp, double yp, double xq, double yq) {
+    const double ux = xp - xv, uy = yp - yv, wx = xq - xv, wy = yq - yv;
+    const bool moderate = std::abs(ux) >= 1e-3 * std::abs(uy) && std::abs(ux) >= 1e-6 &&
+                          std::abs(wx) >= 1e-3 * std::abs(wy) && std::abs(wx) >= 1e-6;
+    // The slopes of two such sides differ by at least the sine of their angle.
+    if (moderate &&
+        std::abs(ux * wy - uy * wx) > 2e-7 * std::sqrt((ux * ux + uy * uy) * (wx * wx + wy * wy)))
+        return false;
+    return ContaIncroci(xv, yv, xp, yp, xv, yv, xq, yq) > 1;
+}
+
 // A point not a vertex of the triangle lies inside it by ray parity, East then West.
 bool EstremoDentro(double x, double y, const double t[6]) {
+    if (FuoriEstensione(x, y, x, y, t))
+        return false;
     const int est = IncrociRaggio(x, y, x + Raggio, t);
     if (est == 1)
         return true;
@@ -44,49 +82,6 @@ bool EstremoDentro(double x, double y, const double t[6]) {
 
 bool StessoLato(const QString& a1, const QString& b1, const QString& a2, const QString& b2) {
     return (a1 == a2 && b1 == b2) || (a1 == b2 && b1 == a2);
-}
-
-// The exchange sort of the search: each position takes, in turn, every later element
-// strictly smaller than the one it holds.
-template <class T, class Chiave> void OrdinaPerScambio(std::vector<T>& v, Chiave chiave) {
-    for (size_t j = 0; j < v.size(); ++j)
-        for (size_t i = j + 1; i < v.size(); ++i)
-            if (chiave(v[i]) < chiave(v[j]))
-                std::swap(v[i], v[j]);
-}
-
-// The exchange sort's result, found by a stable sort when no two keys are equal (the
-// order is then unique) and by the exchange sort itself otherwise.
-template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiave chiave) {
-    std::vector<T> ordinati = v;
-    std::stable_sort(ordinati.begin(), ordinati.end(),
-                     [&](const T& a, const T& b) { return chiave(a) < chiave(b); });
-    for (size_t i = 1; i < ordinati.size(); ++i)
-        if (chiave(ordinati[i]) == chiave(ordinati[i - 1])) {
-            OrdinaPerScambio(v, chiave);
-            return;
-        }
-    v = std::move(ordinati);
-}
-
-template <class T, class Minore>
-void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
-    while (primo < ultimo) {
-        std::swap(v[primo], v[(primo + ultimo) / 2]);
-        int ultimoMinore = primo;
-        for (int i = primo + 1; i <= ultimo; ++i)
-            if (minore(v[i], v[primo]))
-                std::swap(v[++ultimoMinore], v[i]);
-        std::swap(v[primo], v[ultimoMinore]);
-        // Recursion on the shorter part keeps the stack shallow.
-        if (ultimoMinore - primo < ultimo - ultimoMinore) {
-            Quicksort(v, primo, ultimoMinore - 1, minore);
-            primo = ultimoMinore + 1;
-        } else {
-            Quicksort(v, ultimoMinore + 1, ultimo, minore);
-            ultimo = ultimoMinore - 1;
-        }
-    }
 }
 
 // Runs of values equal within the tolerance of their first element.
@@ -108,147 +103,37 @@ quint64 CoppiaNomi(int a, int b) {
     return (quint64(quint32(p)) << 32) | quint32(q);
 }
 
-// --- The indexed state of one model's triangulation -------------------------------------
+// --- the order of the exchange sort ---------------------------------------------------------
+//
+// In the exchange sort the elements of one key x keep the relative order that the sort of
+// only the elements not above x gives them; there they are the largest, and one of them
+// moves only when it heads what is left to sort: it takes the place of the first smaller
+// element after it. So their order follows from a queue: going through the elements in
+// their first order, each of key x joins the back of the queue and each smaller one sends
+// the front of the queue to the back.
 
-struct Nodo {
-    double X, Y, Z;
-    int Nome;
-    bool DelModello;
-};
+// The order of a run of equal keys: `elementi` in their first order, `minori[t]` the
+// number of smaller elements between element t and the next (after the last, for it).
+std::vector<int> OrdineGruppo(const std::vector<int>& elementi, const std::vector<qint64>& minori);
 
-struct Lato {
-    int A = -1, B = -1;
-    double XA = 0, YA = 0, ZA = 0, XB = 0, YB = 0, ZB = 0;
-    char Tipo = ' ';
-    bool Vivo = true;
-    quint32 Uso = 0; // how many edges the slot has held
-    qint64 Seq = 0;  // open boundary: the order of addition
-    double MinY() const { return std::min(YA, YB); }
-    double MaxY() const { return std::max(YA, YB); }
-};
-
-// Rows of North: each edge is filed in every row its North range touches, so that the
-// edges that may reach a North value or band are found without walking the list.
-class RigheNord {
+// Counts of the positions marked so far, by prefix (a Fenwick tree).
+class ContaPosizioni {
   public:
-    // An edge slot as filed: the slot and its use, so that a slot taken again by another
-    // edge does not bring its old entries back to life.
-    struct Voce {
-        int Id;
-        quint32 Uso;
-    };
-    void Prepara(double y0, double y1, int righe) {
-        Y0 = y0;
-        Passo = righe > 0 && y1 > y0 ? (y1 - y0) / righe : 1.0;
-        Righe.assign(std::max(righe, 1), {});
+    explicit ContaPosizioni(size_t n) : Albero(n + 1, 0) {}
+    void Segna(size_t posizione) {
+        for (size_t i = posizione + 1; i < Albero.size(); i += i & (~i + 1))
+            ++Albero[i];
     }
-    int Riga(double y) const {
-        const double r = std::floor((y - Y0) / Passo);
-        if (!(r > 0))
-            return 0;
-        return r >= double(Righe.size()) ? int(Righe.size()) - 1 : int(r);
-    }
-    void Inserisci(int id, quint32 uso, double ya, double yb) {
-        for (int r = Riga(std::min(ya, yb)), ultima = Riga(std::max(ya, yb)); r <= ultima; ++r)
-            Righe[r].push_back({id, uso});
-    }
-    std::vector<std::vector<Voce>> Righe;
-
-  private:
-    double Y0 = 0, Passo = 1;
-};
-
-// Drops the entries of removed edges from a row while walking it.
-template <class Visita>
-void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
-                  Visita visita) {
-    for (size_t i = 0; i < riga.size();) {
-        const Lato& lato = lati[riga[i].Id];
-        if (!lato.Vivo || lato.Uso != riga[i].Uso) {
-            riga[i] = riga.back();
-            riga.pop_back();
-            continue;
-        }
-        visita(riga[i].Id);
-        ++i;
-    }
-}
-
-// A fixed grid of the model's points, each cell listing its points in list order with
-// their coordinates at hand.
-class GrigliaPunti {
-  public:
-    struct Voce {
-        int Indice, Nome;
-        double X, Y;
-    };
-    void Prepara(const std::vector<Nodo>& nodi) {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        int n = 0;
-        for (const Nodo& p : nodi) {
-            if (!p.DelModello)
-                continue;
-            if (n++ == 0) {
-                x0 = x1 = p.X, y0 = y1 = p.Y;
-                continue;
-            }
-            x0 = std::min(x0, p.X), x1 = std::max(x1, p.X);
-            y0 = std::min(y0, p.Y), y1 = std::max(y1, p.Y);
-        }
-        X0 = x0, Y0 = y0;
-        const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-        const double celle = std::max(1.0, n / 2.0);
-        Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
-        Colonne = std::min(int(w / Passo) + 1, 1 << 15);
-        Righe = std::min(int(h / Passo) + 1, 1 << 15);
-        Inizio.assign(size_t(Colonne) * Righe + 1, 0);
-        for (const Nodo& p : nodi)
-            if (p.DelModello)
-                ++Inizio[Cella(p.X, p.Y) + 1];
-        for (size_t c = 1; c < Inizio.size(); ++c)
-            Inizio[c] += Inizio[c - 1];
-        Voci.assign(n, {});
-        std::vector<int> posto(Inizio.begin(), Inizio.end() - 1);
-        for (int i = 0; i < int(nodi.size()); ++i)
-            if (const Nodo& p = nodi[i]; p.DelModello)
-                Voci[posto[Cella(p.X, p.Y)]++] = {i, p.Nome, p.X, p.Y};
-    }
-    template <class Visita>
-    void Percorri(double xMin, double xMax, double yMin, double yMax, Visita visita) const {
-        Qualcuno(xMin, xMax, yMin, yMax, [&](const Voce& p) {
-            visita(p);
-            return false;
-        });
-    }
-
-    // True at the first point of the box for which `prova` is true.
-    template <class Prova>
-    bool Qualcuno(double xMin, double xMax, double yMin, double yMax, Prova prova) const {
-        const int c0 = Colonna(xMin), c1 = Colonna(xMax), r0 = Riga(yMin), r1 = Riga(yMax);
-        for (int r = r0; r <= r1; ++r)
-            for (int c = c0; c <= c1; ++c) {
-                const size_t cella = size_t(r) * Colonne + c;
-                for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
-                    if (prova(Voci[k]))
-                        return true;
-            }
-        return false;
+    // Marked positions below `fine`.
+    qint64 Prima(size_t fine) const {
+        qint64 conta = 0;
+        for (size_t i = fine; i > 0; i -= i & (~i + 1))
+            conta += Albero[i];
+        return conta;
     }
 
   private:
-    static int Limita(double v, int n) {
-        if (!(v > 0))
-            return 0;
-        return v >= n ? n - 1 : int(v);
-    }
-    int Colonna(double x) const { return Limita(std::floor((x - X0) / Passo), Colonne); }
-    int Riga(double y) const { return Limita(std::floor((y - Y0) / Passo), Righe); }
-    size_t Cella(double x, double y) const { return size_t(Riga(y)) * Colonne + Colonna(x); }
-
-    double X0 = 0, Y0 = 0, Passo = 1;
-    int Colonne = 1, Righe = 1;
-    std::vector<int> Inizio;
-    std::vector<Voce> Voci;
+    std::vector<qint64> Albero;
 };
 
 // The edge list in its own order (a treap over positions), with the largest XA of each
@@ -282,6 +167,14 @@ class ListaOrdinata {
         Dividi(Radice, Posizione(id), a, b);
         Dividi(b, 1, m, c);
         Radice = Unisci(a, c);
+        if (Radice >= 0)
+            Su[Radice] = -1;
+    }
+    // The first k nodes go after the others.
+    void Ruota(int k) {
+        int a, b;
+        Dividi(Radice, k, a, b);
+        Radice = Unisci(b, a);
         if (Radice >= 0)
             Su[Radice] = -1;
     }
@@ -376,14 +269,152 @@ class ListaOrdinata {
     int Radice = -1;
 };
 
+// The edge list in its order: taken from the front, new edges going before the first edge
+// whose XA exceeds their own. Loaded sorted by XA, as it is unless two Easts differ by less
+// than the tolerance (the load sorts such a run by XB), it stays sorted, a new edge going
+// after those of equal XA: then a heap on (XA, arrival) keeps it. Otherwise the positions
+// themselves decide, in the treap.
+class ElencoLati {
+  public:
+    void Prepara(bool ordinata) { Ordinata = ordinata; }
+    // At the end of the list, while loading.
+    void Accoda(int id, double xa) {
+        if (!Ordinata) {
+            Albero.Aggiungi(id, xa);
+            Albero.Inserisci(Albero.Dimensione(), id);
+            return;
+        }
+        Metti(id, xa);
+    }
+    // Before the first edge whose XA exceeds xa.
+    void Inserisci(int id, double xa) {
+        if (!Ordinata) {
+            Albero.Aggiungi(id, xa);
+            Albero.Inserisci(Albero.PrimoMaggiore(xa), id);
+            return;
+        }
+        Metti(id, xa);
+    }
+    void Rimuovi(int id) {
+        if (!Ordinata) {
+            Albero.Rimuovi(id);
+            return;
+        }
+        Chiavi[size_t(id)].Vivo = false;
+        --Vivi;
+    }
+    int Dimensione() const { return Ordinata ? Vivi : Albero.Dimensione(); }
+    int Primo() {
+        if (!Ordinata)
+            return Albero.Primo();
+        while (Superata(Mucchio.front())) {
+            std::pop_heap(Mucchio.begin(), Mucchio.end());
+            Mucchio.pop_back();
+        }
+        return Mucchio.front().Id;
+    }
+    // Edge a comes before edge b.
+    bool Prima(int a, int b) const {
+        if (!Ordinata)
+            return Albero.Posizione(a) < Albero.Posizione(b);
+        return Chiavi[size_t(a)] < Chiavi[size_t(b)];
+    }
+    // The edge comes before the first edge whose XA exceeds x.
+    bool PrimaDelMaggiore(int id, double x) const {
+        if (!Ordinata)
+            return Albero.Posizione(id) < Albero.PrimoMaggiore(x);
+        return Chiavi[size_t(id)].XA <= x;
+    }
+    template <class Visita> void InOrdine(Visita visita) const {
+        if (!Ordinata) {
+            Albero.InOrdine(visita);
+            return;
+        }
+        std::vector<int> vivi;
+        for (size_t id = 0; id < Chiavi.size(); ++id)
+            if (Chiavi[id].Vivo)
+                vivi.push_back(int(id));
+        std::sort(vivi.begin(), vivi.end(),
+                  [&](int a, int b) { return Chiavi[size_t(a)] < Chiavi[size_t(b)]; });
+        for (int id : vivi)
+            visita(id);
+    }
+
+  private:
+    struct Chiave {
+        double XA = 0;
+        qint64 Arrivo = 0;
+        bool Vivo = false;
+        bool operator<(const Chiave& altra) const {
+            return XA < altra.XA || (XA == altra.XA && Arrivo < altra.Arrivo);
+        }
+    };
+    struct Voce {
+        Chiave C;
+        int Id;
+        bool operator<(const Voce& altra) const { return altra.C < C; } // the least on top
+    };
+    void Metti(int id, double xa) {
+        if (Chiavi.size() <= size_t(id))
+            Chiavi.resize(size_t(id) + 1);
+        Chiavi[size_t(id)] = {xa, ++Arrivi, true};
+        ++Vivi;
+        Mucchio.push_back({Chiavi[size_t(id)], id});
+        std::push_heap(Mucchio.begin(), Mucchio.end());
+    }
+    bool Superata(const Voce& v) const {
+        const Chiave& c = Chiavi[size_t(v.Id)];
+        return !c.Vivo || c.Arrivo != v.C.Arrivo;
+    }
+
+    bool Ordinata = true;
+    ListaOrdinata Albero;
+    std::vector<Chiave> Chiavi;
+    std::vector<Voce> Mucchio;
+    qint64 Arrivi = 0;
+    int Vivi = 0;
+};
+
+std::vector<int> OrdineGruppo(const std::vector<int>& elementi, const std::vector<qint64>& minori) {
+    const size_t m = elementi.size();
+    // Short runs, the usual ones, in a plain vector; long ones (a column of a levelling grid
+    // sorted by East) in the treap, so that each turn of the queue costs a logarithm.
+    if (m <= 32) {
+        std::vector<int> coda;
+        for (size_t t = 0; t < m; ++t) {
+            coda.push_back(elementi[t]);
+            const auto giro = minori[t] % qint64(coda.size());
+            std::rotate(coda.begin(), coda.begin() + giro, coda.end());
+        }
+        return coda;
+    }
+    ListaOrdinata coda;
+    for (size_t t = 0; t < m; ++t) {
+        coda.Aggiungi(int(t), 0);
+        coda.Inserisci(coda.Dimensione(), int(t));
+        coda.Ruota(int(minori[t] % qint64(coda.Dimensione())));
+    }
+    std::vector<int> ordine;
+    ordine.reserve(m);
+    coda.InOrdine([&](int t) { ordine.push_back(elementi[size_t(t)]); });
+    return ordine;
+}
+
+// The slots of an open-addressing table for the entries expected: a power of two, at most
+// half full.
+size_t PostiTabella(size_t previsti) {
+    size_t capacita = 16;
+    while (capacita < 2 * previsti + 16)
+        capacita *= 2;
+    return capacita;
+}
+
 // Edges by the pair of their end names: an open-addressing table from the pair to the first
 // edge, the others chained in order of addition through `prossimo`.
 class IndiceCoppie {
   public:
     void Prepara(size_t previsti) {
-        size_t capacita = 16;
-        while (capacita < 2 * previsti + 16)
-            capacita *= 2;
+        const size_t capacita = PostiTabella(previsti);
         Chiavi.assign(capacita, Vuota);
         Teste.assign(capacita, -1);
         Usati = 0;
@@ -488,8 +519,457 @@ class IndiceCoppie {
     size_t Usati = 0;
 };
 
-struct Candidato {
-    int Indice;
+// Names to numbers: an open-addressing table of the numbers. Each new name becomes the
+// next row of the vertex table, with the coordinates it first came with.
+class IndiceNomi {
+  public:
+    void Prepara(size_t previsti) {
+        RiservaGrande(Posti, PostiTabella(previsti));
+        Posti.assign(PostiTabella(previsti), {0, -1});
+    }
+    static quint32 Chiave(const QString& nome) { return quint32(qHash(nome)); }
+    // The slot a key starts from, asked for ahead of its use.
+    void Anticipa(quint32 chiave) const {
+        __builtin_prefetch(Posti.data() + (chiave & (Posti.size() - 1)));
+    }
+    int Numero(const QString& nome, std::vector<VerticeFronte>& vertici, double x, double y,
+               double z) {
+        return Numero(nome, Chiave(nome), vertici, x, y, z);
+    }
+    int Numero(const QString& nome, quint32 chiave, std::vector<VerticeFronte>& vertici, double x,
+               double y, double z) {
+        if (2 * (vertici.size() + 1) > Posti.size())
+            Ingrandisci();
+        const size_t maschera = Posti.size() - 1;
+        for (size_t s = chiave & maschera;; s = (s + 1) & maschera) {
+            if (Posti[s].Numero < 0) {
+                Posti[s] = {chiave, int(vertici.size())};
+                vertici.push_back({nome, x, y, z});
+                return Posti[s].Numero;
+            }
+            if (Posti[s].Chiave == chiave && vertici[size_t(Posti[s].Numero)].Nome == nome)
+                return Posti[s].Numero;
+        }
+    }
+
+  private:
+    struct Posto {
+        quint32 Chiave;
+        int Numero;
+    };
+    void Ingrandisci() {
+        std::vector<Posto> vecchi;
+        vecchi.swap(Posti);
+        Posti.assign(std::max<size_t>(16, vecchi.size() * 2), {0, -1});
+        const size_t maschera = Posti.size() - 1;
+        for (const Posto& p : vecchi)
+            if (p.Numero >= 0) {
+                size_t s = p.Chiave & maschera;
+                while (Posti[s].Numero >= 0)
+                    s = (s + 1) & maschera;
+                Posti[s] = p;
+            }
+    }
+    std::vector<Posto> Posti;
+};
+
+struct Lato {
+    int A = -1, B = -1;
+    double XA = 0, YA = 0, ZA = 0, XB = 0, YB = 0, ZB = 0;
+    char Tipo = ' ';
+    // The side still open: 1 left of A-B, -1 right, 0 either (or not known).
+    signed char Verso = 0;
+    int RigaA = -1, RigaB = -1;     // the ends' rows in the vertex table
+    int FasciaA = -1, FasciaB = -1; // the ends' rows of North (RigheNord)
+    bool Vivo = true;
+    quint32 Uso = 0; // how many edges the slot has held
+    qint64 Seq = 0;  // open boundary: the order of addition
+    double MinY() const { return std::min(YA, YB); }
+    double MaxY() const { return std::max(YA, YB); }
+};
+
+// Rows of North: each edge is filed in every row its North range touches, so that the
+// edges that may reach a North value or band are found without walking the list. The rows
+// hold equal numbers of the model's points, so that a dense cluster gets rows of its own
+// size and a wide open field wide ones.
+class RigheNord {
+  public:
+    // An edge slot as filed: the slot and its use, so that a slot taken again by another
+    // edge does not bring its old entries back to life.
+    struct Voce {
+        int Id;
+        quint32 Uso;
+    };
+    // `nord`: the North of the model's points, sorted.
+    void Prepara(const std::vector<double>& nord) {
+        const size_t righe = size_t(std::sqrt(double(nord.size()) + 1) * 2) + 1;
+        Soglie.clear();
+        for (size_t r = 1; r < righe && !nord.empty(); ++r)
+            Soglie.push_back(nord[r * nord.size() / righe]);
+        Righe.assign(Soglie.size() + 1, {});
+        // A table of even steps of North gives the first row to look at.
+        Accesso.clear();
+        if (Soglie.empty() || !(Soglie.back() > Soglie.front()))
+            return;
+        Inizio = Soglie.front();
+        Passo = (Soglie.back() - Soglie.front()) / double(4 * Soglie.size());
+        for (size_t b = 0; b <= 4 * Soglie.size(); ++b)
+            Accesso.push_back(
+                int(std::upper_bound(Soglie.begin(), Soglie.end(), Inizio + double(b) * Passo) -
+                    Soglie.begin()));
+    }
+    int Riga(double y) const {
+        if (Accesso.empty() || !(y >= Inizio))
+            return int(std::upper_bound(Soglie.begin(), Soglie.end(), y) - Soglie.begin());
+        const double b = std::floor((y - Inizio) / Passo);
+        if (!(b < double(Accesso.size())))
+            return int(std::upper_bound(Soglie.begin(), Soglie.end(), y) - Soglie.begin());
+        // The rows from the step's start to the next step's (a step either side, against
+        // rounding), where a cluster may pack many.
+        const size_t passo = size_t(b);
+        const auto da = Soglie.begin() + Accesso[passo > 0 ? passo - 1 : 0];
+        const auto a = Soglie.begin() + Accesso[std::min(passo + 2, Accesso.size() - 1)];
+        return int(std::upper_bound(da, a, y) - Soglie.begin());
+    }
+    // The edge in the rows from the row of one end to the row of the other.
+    void Inserisci(int id, quint32 uso, int rigaA, int rigaB) {
+        for (int r = std::min(rigaA, rigaB), ultima = std::max(rigaA, rigaB); r <= ultima; ++r)
+            Righe[size_t(r)].push_back({id, uso});
+    }
+    std::vector<std::vector<Voce>> Righe;
+
+  private:
+    std::vector<double> Soglie;
+    std::vector<int> Accesso;
+    double Inizio = 0, Passo = 1;
+};
+
+// Drops the entries of removed edges from a row while walking it.
+template <class Visita>
+void PercorriRiga(std::vector<RigheNord::Voce>& riga, const std::vector<Lato>& lati,
+                  Visita visita) {
+    for (size_t i = 0; i < riga.size();) {
+        const Lato& lato = lati[size_t(riga[i].Id)];
+        if (!lato.Vivo || lato.Uso != riga[i].Uso) {
+            riga[i] = riga.back();
+            riga.pop_back();
+            continue;
+        }
+        visita(riga[i].Id);
+        ++i;
+    }
+}
+
+// One point of the model as the searches see it: local plan coordinates, elevation, its
+// row in the point list, its name's number, its row in the vertex table.
+struct VocePunto {
+    double X, Y, Z;
+    int Indice, Nome, Riga;
+    int Fascia;      // its row of North (RigheNord)
+    bool SullaLinea; // on a boundary side or a break line, no end of any
+};
+
+// A box of the plan.
+struct Scatola {
+    double X0, Y0, X1, Y1;
+};
+
+// The model's points in a grid of about two points a cell; a cell holding many more (a
+// dense cluster in an open field) holds a finer grid of its own, and so on, so that a
+// search box finds its points in a few steps however unevenly they lie. The cells go column
+// after column, West to East: the front, sweeping East, works in one stretch of memory.
+class GrigliaPunti {
+  public:
+    // The points 0 to n - 1: `posizione`(k) gives one's plan position, `crea`(k) its entry,
+    // called once for each, in the order of k. Each entry goes straight to its cell.
+    template <class Posizione, class Crea> void Prepara(size_t n, Posizione posizione, Crea crea) {
+        Livelli.clear(), Celle.clear(), Voci.clear();
+        if (n == 0)
+            return;
+        const auto [x0, y0] = posizione(0);
+        Scatola s{x0, y0, x0, y0};
+        for (size_t k = 1; k < n; ++k) {
+            const auto [x, y] = posizione(k);
+            s.X0 = std::min(s.X0, x), s.X1 = std::max(s.X1, x);
+            s.Y0 = std::min(s.Y0, y), s.Y1 = std::max(s.Y1, y);
+        }
+        const Livello l = NuovoLivello(int(n), s);
+        std::vector<int> posto = Conta(l, 0, int(n), [&](int k) {
+            const auto [x, y] = posizione(size_t(k));
+            return IndiceCella(l, x, y);
+        });
+        RiservaGrande(Voci, n);
+        Voci.resize(n);
+        for (size_t k = 0; k < n; ++k) {
+            const auto [x, y] = posizione(k);
+            Voci[size_t(posto[IndiceCella(l, x, y)]++)] = crea(k);
+        }
+        std::vector<VocePunto> appoggio;
+        Suddividi(l, 0, appoggio);
+    }
+
+    // True at the first point of the cells meeting the box that `cella` admits (given the
+    // cell's extent) for which `prova` is true. Cells meeting the box may hold points
+    // outside it.
+    template <class Cella, class Prova>
+    bool Qualcuno(const Scatola& riquadro, Cella cella, Prova prova) const {
+        return !Livelli.empty() && Cerca<true>(0, riquadro, cella, prova);
+    }
+    // The same with every cell meeting the box.
+    template <class Prova> bool Qualcuno(const Scatola& riquadro, Prova prova) const {
+        auto tutte = [](const Scatola&) { return true; };
+        return !Livelli.empty() && Cerca<false>(0, riquadro, tutte, prova);
+    }
+
+    std::vector<VocePunto> Voci;
+
+  private:
+    static constexpr int PuntiPerCella = 32;
+    static constexpr int Profondita = 8;
+    struct Livello {
+        double X0, Y0, Passo;
+        int Colonne, Righe, PrimaCella, Numero;
+    };
+    struct Cella {
+        int Primo, Fine;
+        int Sotto; // the finer grid of a crowded cell, -1 when none
+    };
+
+    static void Estendi(Scatola& s, const VocePunto& p) {
+        s.X0 = std::min(s.X0, p.X), s.X1 = std::max(s.X1, p.X);
+        s.Y0 = std::min(s.Y0, p.Y), s.Y1 = std::max(s.Y1, p.Y);
+    }
+    static int Limita(double v, int n) {
+        if (!(v > 0))
+            return 0;
+        return v >= n ? n - 1 : int(v);
+    }
+    static int Colonna(const Livello& l, double x) {
+        return Limita(std::floor((x - l.X0) / l.Passo), l.Colonne);
+    }
+    static int Riga(const Livello& l, double y) {
+        return Limita(std::floor((y - l.Y0) / l.Passo), l.Righe);
+    }
+
+    static size_t IndiceCella(const Livello& l, double x, double y) {
+        return size_t(Colonna(l, x)) * size_t(l.Righe) + size_t(Riga(l, y));
+    }
+
+    // A grid for n points within s, its cells still empty.
+    Livello NuovoLivello(int n, const Scatola& s) {
+        const double w = std::max(s.X1 - s.X0, 1e-9), h = std::max(s.Y1 - s.Y0, 1e-9);
+        const double celle = std::max(1.0, n / 2.0);
+        Livello l{s.X0,
+                  s.Y0,
+                  std::max(std::sqrt(w * h / celle), std::max(w, h) / celle),
+                  1,
+                  1,
+                  int(Celle.size()),
+                  int(Livelli.size())};
+        l.Colonne = std::min(int(w / l.Passo) + 1, 1 << 15);
+        l.Righe = std::min(int(h / l.Passo) + 1, 1 << 15);
+        Livelli.push_back(l);
+        Celle.resize(Celle.size() + size_t(l.Colonne) * size_t(l.Righe), {0, 0, -1});
+        return l;
+    }
+
+    // The cells' ranges for the points [primo, fine), `cella`(k) being the cell of point k;
+    // the first place of each cell, to fill.
+    template <class CellaDi>
+    std::vector<int> Conta(const Livello& l, int primo, int fine, CellaDi cella) {
+        const size_t quante = size_t(l.Colonne) * size_t(l.Righe);
+        std::vector<int> conta(quante + 1, 0);
+        for (int k = primo; k < fine; ++k)
+            ++conta[cella(k) + 1];
+        conta[0] = primo;
+        for (size_t c = 0; c < quante; ++c)
+            conta[c + 1] += conta[c];
+        for (size_t c = 0; c < quante; ++c)
+            Celle[size_t(l.PrimaCella) + c] = {conta[c], conta[c + 1], -1};
+        conta.pop_back();
+        return conta;
+    }
+
+    // A finer grid in each crowded cell of the level.
+    void Suddividi(const Livello& l, int profondita, std::vector<VocePunto>& appoggio) {
+        if (profondita + 1 >= Profondita)
+            return;
+        const size_t quante = size_t(l.Colonne) * size_t(l.Righe);
+        for (size_t c = 0; c < quante; ++c) {
+            const Cella dentro = Celle[size_t(l.PrimaCella) + c];
+            if (dentro.Fine - dentro.Primo <= PuntiPerCella)
+                continue;
+            Scatola t{Voci[size_t(dentro.Primo)].X, Voci[size_t(dentro.Primo)].Y,
+                      Voci[size_t(dentro.Primo)].X, Voci[size_t(dentro.Primo)].Y};
+            for (int k = dentro.Primo; k < dentro.Fine; ++k)
+                Estendi(t, Voci[size_t(k)]);
+            // Points all in one place cannot be split further.
+            if (t.X1 - t.X0 < 1e-9 && t.Y1 - t.Y0 < 1e-9)
+                continue;
+            const Livello sotto = NuovoLivello(dentro.Fine - dentro.Primo, t);
+            Celle[size_t(l.PrimaCella) + c].Sotto = sotto.Numero;
+            // The cell's points by finer cell, keeping their order within a cell.
+            appoggio.assign(Voci.begin() + dentro.Primo, Voci.begin() + dentro.Fine);
+            std::vector<int> posto = Conta(sotto, dentro.Primo, dentro.Fine, [&](int k) {
+                return IndiceCella(sotto, Voci[size_t(k)].X, Voci[size_t(k)].Y);
+            });
+            for (const VocePunto& p : appoggio)
+                Voci[size_t(posto[IndiceCella(sotto, p.X, p.Y)]++)] = p;
+            Suddividi(sotto, profondita + 1, appoggio);
+        }
+    }
+
+    template <bool ConFiltro, class FiltroCella, class Prova>
+    bool Cerca(int numero, const Scatola& riquadro, FiltroCella& filtro, Prova& prova) const {
+        const Livello& l = Livelli[size_t(numero)];
+        const int c0 = Colonna(l, riquadro.X0), c1 = Colonna(l, riquadro.X1);
+        const int r0 = Riga(l, riquadro.Y0), r1 = Riga(l, riquadro.Y1);
+        // A margin round each cell: a point on a cell's edge may have been filed either side.
+        const double margine = l.Passo * 1e-9 + 1e-9;
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r) {
+                const Cella& cella =
+                    Celle[size_t(l.PrimaCella) + size_t(c) * size_t(l.Righe) + size_t(r)];
+                if (cella.Primo == cella.Fine)
+                    continue;
+                if constexpr (ConFiltro) {
+                    // The outer cells also hold the points beyond the grid's last line.
+                    const Scatola scatola{
+                        c == 0 ? -HUGE_VAL : l.X0 + c * l.Passo - margine,
+                        r == 0 ? -HUGE_VAL : l.Y0 + r * l.Passo - margine,
+                        c == l.Colonne - 1 ? HUGE_VAL : l.X0 + (c + 1) * l.Passo + margine,
+                        r == l.Righe - 1 ? HUGE_VAL : l.Y0 + (r + 1) * l.Passo + margine};
+                    if (!filtro(scatola))
+                        continue;
+                }
+                if (cella.Sotto >= 0) {
+                    if (Cerca<ConFiltro>(cella.Sotto, riquadro, filtro, prova))
+                        return true;
+                    continue;
+                }
+                for (int k = cella.Primo; k < cella.Fine; ++k)
+                    if (prova(Voci[size_t(k)]))
+                        return true;
+            }
+        return false;
+    }
+
+    std::vector<Livello> Livelli;
+    std::vector<Cella> Celle;
+};
+
+// The same points in a tree of boxes (each split in two at the median of its longer side),
+// for the search in order of score: built only for a model that needs it.
+class AlberoPunti {
+  public:
+    // A box; a leaf holds the points Ordine[Primo, Fine), a branch its two halves at Figli
+    // and Figli + 1.
+    struct Ramo {
+        Scatola S;
+        int Primo, Fine, Figli;
+    };
+
+    void Prepara(const std::vector<VocePunto>& voci) {
+        Ordine.resize(voci.size());
+        for (size_t k = 0; k < voci.size(); ++k)
+            Ordine[k] = int(k);
+        Rami.clear();
+        if (voci.empty())
+            return;
+        Rami.reserve(2 * voci.size() / Foglia + 2);
+        Rami.push_back({{0, 0, 0, 0}, 0, int(voci.size()), -1});
+        std::vector<int> daFare{0};
+        while (!daFare.empty()) {
+            const int r = daFare.back();
+            daFare.pop_back();
+            Ramo ramo = Rami[size_t(r)];
+            const VocePunto& primo = voci[size_t(Ordine[size_t(ramo.Primo)])];
+            ramo.S = {primo.X, primo.Y, primo.X, primo.Y};
+            for (int k = ramo.Primo; k < ramo.Fine; ++k) {
+                const VocePunto& p = voci[size_t(Ordine[size_t(k)])];
+                ramo.S.X0 = std::min(ramo.S.X0, p.X), ramo.S.X1 = std::max(ramo.S.X1, p.X);
+                ramo.S.Y0 = std::min(ramo.S.Y0, p.Y), ramo.S.Y1 = std::max(ramo.S.Y1, p.Y);
+            }
+            if (ramo.Fine - ramo.Primo > Foglia) {
+                const int meta = (ramo.Primo + ramo.Fine) / 2;
+                const bool lungoX = ramo.S.X1 - ramo.S.X0 >= ramo.S.Y1 - ramo.S.Y0;
+                std::nth_element(Ordine.begin() + ramo.Primo, Ordine.begin() + meta,
+                                 Ordine.begin() + ramo.Fine, [&](int a, int b) {
+                                     return lungoX ? voci[size_t(a)].X < voci[size_t(b)].X
+                                                   : voci[size_t(a)].Y < voci[size_t(b)].Y;
+                                 });
+                ramo.Figli = int(Rami.size());
+                Rami.push_back({{0, 0, 0, 0}, ramo.Primo, meta, -1});
+                Rami.push_back({{0, 0, 0, 0}, meta, ramo.Fine, -1});
+                daFare.push_back(ramo.Figli);
+                daFare.push_back(ramo.Figli + 1);
+            }
+            Rami[size_t(r)] = ramo;
+        }
+    }
+
+    std::vector<int> Ordine; // the points, as places in the grid's list
+    std::vector<Ramo> Rami;
+    static constexpr int Foglia = 8;
+};
+
+// Plan distance of a point from a box (0 inside).
+double DistanzaScatola(const Scatola& r, double x, double y) {
+    const double dx = std::max({r.X0 - x, x - r.X1, 0.0});
+    const double dy = std::max({r.Y0 - y, y - r.Y1, 0.0});
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The three side lines of a triangle, each as the signed distance of a point from it,
+// positive on the triangle's side. A point beyond a side by more than twice the tolerance
+// is neither inside nor within the tolerance of any side; a box of points likewise.
+class SemipianiTriangolo {
+  public:
+    explicit SemipianiTriangolo(const double t[6]) {
+        const double area = (t[2] - t[0]) * (t[5] - t[1]) - (t[3] - t[1]) * (t[4] - t[0]);
+        const double verso = area > 0 ? 1 : -1;
+        for (int s = 0; s < 3; ++s) {
+            const double px = t[2 * s], py = t[2 * s + 1];
+            const double qx = t[2 * ((s + 1) % 3)], qy = t[2 * ((s + 1) % 3) + 1];
+            const double lunghezza = std::sqrt((qx - px) * (qx - px) + (qy - py) * (qy - py));
+            Nx[s] = lunghezza > 0 ? -verso * (qy - py) / lunghezza : 0;
+            Ny[s] = lunghezza > 0 ? verso * (qx - px) / lunghezza : 0;
+            C[s] = -(Nx[s] * px + Ny[s] * py);
+        }
+    }
+    bool PuntoFuori(double x, double y) const {
+        for (int s = 0; s < 3; ++s)
+            if (Nx[s] * x + Ny[s] * y + C[s] < -Margine)
+                return true;
+        return false;
+    }
+    bool ScatolaFuori(const Scatola& r) const {
+        for (int s = 0; s < 3; ++s) {
+            // The box's corner furthest towards the triangle's side.
+            const double x = Nx[s] > 0 ? r.X1 : r.X0, y = Ny[s] > 0 ? r.Y1 : r.Y0;
+            if (Nx[s] * x + Ny[s] * y + C[s] < -Margine)
+                return true;
+        }
+        return false;
+    }
+
+  private:
+    static constexpr double Margine = 2 * Tol + 1e-9;
+    double Nx[3], Ny[3], C[3];
+};
+
+// The side of the edge's line (A to B) on which (x, y) lies: 1 left, -1 right, 0 on it.
+int Parte(const Lato& l, double x, double y) {
+    const double prodotto = (l.XB - l.XA) * (y - l.YA) - (l.YB - l.YA) * (x - l.XA);
+    return prodotto > 0 ? 1 : prodotto < 0 ? -1 : 0;
+}
+
+// Points in a search box up to which a ring's candidates are sorted whole.
+constexpr int PuntiNelRiquadro = 256;
+
+// One candidate offered in the current ring: its place in the grid's list and its score.
+struct Offerto {
+    int Voce;
     double Punteggio;
 };
 
@@ -497,72 +977,147 @@ class Triangolatore {
   public:
     Triangolatore(const std::vector<IPunti>& punti, const std::vector<ICont>& aperto,
                   const std::vector<ICont>& lati, const QString& quota)
-        : Quota(quota) {
-        Nodi.reserve(punti.size());
-        Numeri.reserve(qsizetype(punti.size()) + 16);
-        double y0 = 0, y1 = 0;
-        bool primo = true;
-        auto estendi = [&](double y) {
-            y0 = primo ? y : std::min(y0, y), y1 = primo ? y : std::max(y1, y);
-            primo = false;
-        };
-        int nelModello = 0;
-        for (const IPunti& p : punti) {
-            const bool delModello = p.Quota == quota;
-            Nodi.push_back({p.X, p.Y, p.Z, NumeroNome(p.Nome), delModello});
-            if (delModello)
-                estendi(p.Y), ++nelModello;
+        : Punti(punti), Quota(quota) {
+        // The loaded points of a model share its column's name: the text is compared only
+        // where it is not the same.
+        std::vector<int> delModello;
+        for (size_t i = 0; i < punti.size(); ++i)
+            if ((punti[i].Quota.constData() == quota.constData() &&
+                 punti[i].Quota.size() == quota.size()) ||
+                punti[i].Quota == quota)
+                delModello.push_back(int(i));
+        ScegliOrigine(delModello, aperto, lati);
+        Numeri.Prepara(delModello.size() + 1024);
+        RiservaGrande(Vertici, delModello.size() + 1024);
+        // The names' numbers, in the order of the list; a new name's row is its number (the
+        // first point with it), a name met again waits until every name has its row
+        // (RigaVertice). A name's text lies wherever the list was read into memory: it is
+        // asked for well ahead, and its slot in the table a little ahead, so that the waits
+        // overlap.
+        std::vector<int> nomi, righe;
+        RiservaGrande(nomi, delModello.size()), RiservaGrande(righe, delModello.size());
+        nomi.resize(delModello.size()), righe.resize(delModello.size());
+        {
+            constexpr size_t Testo = 16, Posto = 8;
+            const size_t n = delModello.size();
+            std::vector<quint32> chiavi;
+            RiservaGrande(chiavi, n);
+            chiavi.resize(n);
+            auto nome = [&](size_t k) -> const QString& {
+                return punti[size_t(delModello[k])].Nome;
+            };
+            for (size_t k = 0; k < std::min(Posto, n); ++k)
+                chiavi[k] = IndiceNomi::Chiave(nome(k));
+            for (size_t k = 0; k < n; ++k) {
+                if (k + Testo < n)
+                    __builtin_prefetch(nome(k + Testo).constData());
+                if (k + Posto < n) {
+                    chiavi[k + Posto] = IndiceNomi::Chiave(nome(k + Posto));
+                    Numeri.Anticipa(chiavi[k + Posto]);
+                }
+                const IPunti& p = punti[size_t(delModello[k])];
+                const size_t nuovo = Vertici.size();
+                nomi[k] = Numeri.Numero(p.Nome, chiavi[k], Vertici, p.X, p.Y, p.Z);
+                righe[k] = size_t(nomi[k]) == nuovo ? nomi[k] : -1;
+            }
         }
-        for (const ICont& l : lati)
-            if (l.Quota == quota)
-                estendi(l.YA), estendi(l.YB);
-        for (const ICont& l : aperto)
-            if (l.Quota == quota)
-                estendi(l.YA), estendi(l.YB);
-        Griglia.Prepara(Nodi);
+        Griglia.Prepara(
+            delModello.size(),
+            [&](size_t k) {
+                const IPunti& p = punti[size_t(delModello[k])];
+                return std::pair{p.X - Ox, p.Y - Oy};
+            },
+            [&](size_t k) {
+                const int i = delModello[k];
+                const IPunti& p = punti[size_t(i)];
+                return VocePunto{p.X - Ox, p.Y - Oy, p.Z, i, nomi[k], righe[k], -1, false};
+            });
+        // The rows of North hold equal shares of the points: a sample of every few points
+        // (the list runs West to East) is enough to place them.
+        std::vector<double> nord;
+        const size_t passo = std::max<size_t>(1, delModello.size() / 65536);
+        for (size_t k = 0; k < delModello.size(); k += passo)
+            nord.push_back(punti[size_t(delModello[k])].Y - Oy);
+        std::sort(nord.begin(), nord.end());
         const size_t previsti = lati.size() + aperto.size() + 1024;
         LatiPerNomi.Prepara(previsti), ApertiPerNomi.Prepara(previsti);
-        const int righe = int(std::sqrt(double(nelModello + 1)) * 2) + 1;
-        RigheLati.Prepara(y0, y1, righe);
-        RigheAperto.Prepara(y0, y1, righe);
+        RigheLati.Prepara(nord);
+        RigheAperto.Prepara(nord);
+        for (VocePunto& p : Griglia.Voci)
+            p.Fascia = RigheLati.Riga(p.Y);
+        bool ordinata = true;
+        double ultimo = -HUGE_VAL;
         for (const ICont& l : lati)
-            if (l.Quota == quota)
-                InserisciLato(Da(l), Ordine.Dimensione());
+            if (l.Quota == quota) {
+                ordinata = ordinata && !(l.XA < ultimo);
+                ultimo = l.XA;
+            }
+        Ordine.Prepara(ordinata);
+        for (const ICont& l : lati)
+            if (l.Quota == quota) {
+                const Lato lato = Da(l);
+                InserisciLato(lato, true);
+                if (lato.Tipo != 'S')
+                    Originali.push_back(lato);
+            }
         for (const ICont& l : aperto)
             if (l.Quota == quota)
                 AggiungiAperto(Da(l), false);
+        Visti.assign(Lati.size(), 0);
+        // Every name has its row; now the rows of points and line ends whose name came
+        // first with other coordinates can follow.
+        Nomi = Vertici.size();
+        for (VocePunto& p : Griglia.Voci)
+            if (p.Riga < 0)
+                p.Riga = RigaVertice(p.Nome, p.X, p.Y, p.Z);
+        for (Lato& l : Lati) {
+            l.RigaA = RigaVertice(l.A, l.XA, l.YA, l.ZA);
+            l.RigaB = RigaVertice(l.B, l.XB, l.YB, l.ZB);
+        }
+        SegnaPuntiSulleLinee();
+        // Every name has its number: the table of names is no longer needed.
+        Numeri = IndiceNomi();
     }
 
-    int Esegui(std::vector<TriangoloFronte>& triangoli, const std::function<bool(int)>& avanzamento,
-               QString& nomeA, QString& nomeB) {
+    // The triangles go to `modello` as they are made; its vertex table follows (Consegna).
+    int Esegui(ModelloTriangolato& modello, const std::function<bool(int)>& avanzamento,
+               QStringList& fermi) {
+        modello.Quota = Quota;
+        modello.Triangoli.clear();
+        RiservaGrande(modello.Triangoli, 2 * Nomi + 16);
+        fermi.clear();
         int fatti = 0;
         long passi = 0;
         // A sound front makes at most about two triangles per point; far more steps mean
         // the data keep it going round in circles.
-        const long passiMassimi = 4L * (long(Nodi.size()) + long(Lati.size())) + 100;
+        const long passiMassimi = 4L * (long(Punti.size()) + long(Lati.size())) + 100;
         while (Ordine.Dimensione() > 0) {
             const int id = Ordine.Primo();
-            const Lato lato = Lati[id];
-            const int terzo = CercaTerzoVertice(lato);
-            if (terzo < 0 || ++passi > passiMassimi) {
-                nomeA = Nomi[lato.A], nomeB = Nomi[lato.B];
+            const Lato lato = Lati[size_t(id)];
+            const int voce = CercaTerzoVertice(lato);
+            if (voce < 0 || ++passi > passiMassimi) {
+                fermi = {Vertici[size_t(lato.A)].Nome, Vertici[size_t(lato.B)].Nome};
                 return TriangolazioneFallita;
             }
-            if (RegistraTriangolo(lato, terzo, triangoli))
-                ++fatti;
-            AggiornaLato(id);
-            AggiornaLatoNuovo(lato.A, lato.XA, lato.YA, lato.ZA, terzo);
-            AggiornaLatoNuovo(lato.B, lato.XB, lato.YB, lato.ZB, terzo);
+            const VocePunto terzo = Griglia.Voci[size_t(voce)];
+            RegistraTriangolo(lato, terzo, modello);
+            ++fatti;
+            AggiornaLato(id, terzo.X, terzo.Y);
+            AggiornaLatoNuovo(lato, true, terzo);
+            AggiornaLatoNuovo(lato, false, terzo);
             if (avanzamento && !avanzamento(fatti))
                 return TriangolazioneInterrotta;
         }
-        return TriangolazioneRiuscita;
+        fermi = Verifica(modello);
+        return fermi.isEmpty() ? TriangolazioneRiuscita : TriangolazioneIncompleta;
     }
+
+    void Consegna(ModelloTriangolato& modello) { modello.Vertici = std::move(Vertici); }
 
     // The lists as the front left them: the model's records after the others.
     void RestituisciListe(std::vector<ICont>& aperto, std::vector<ICont>& lati) const {
         std::erase_if(lati, [&](const ICont& l) { return l.Quota == Quota; });
-        Ordine.InOrdine([&](int id) { lati.push_back(A(Lati[id])); });
+        Ordine.InOrdine([&](int id) { lati.push_back(A(Lati[size_t(id)])); });
         std::erase_if(aperto, [&](const ICont& l) { return l.Quota == Quota; });
         std::vector<const Lato*> vivi;
         for (const Lato& l : Aperti)
@@ -575,24 +1130,84 @@ class Triangolatore {
     }
 
   private:
-    int NumeroNome(const QString& nome) {
-        const auto trovato = Numeri.constFind(nome);
-        if (trovato != Numeri.constEnd())
-            return *trovato;
-        Nomi.push_back(nome);
-        return Numeri[nome] = int(Nomi.size()) - 1;
+    // A point on a boundary side or on a break line (within the tolerance), but no end of
+    // any: the side is one edge and the point lies on it, so no triangle can take it. It is
+    // never offered, and a triangle with a side along the line does not cover it: on the
+    // boundary it stays out of the model as the boundary drawn through it says; on a break
+    // line the check of the finished model names it.
+    void SegnaPuntiSulleLinee() {
+        std::vector<int> sullaLinea; // places in the grid's list
+        std::vector<char> estremo(Vertici.size(), 0);
+        for (const Lato& l : Originali)
+            estremo[size_t(l.A)] = estremo[size_t(l.B)] = 1;
+        for (const Lato& l : Originali) {
+            const Scatola riquadro{std::min(l.XA, l.XB) - Tol, std::min(l.YA, l.YB) - Tol,
+                                   std::max(l.XA, l.XB) + Tol, std::max(l.YA, l.YB) + Tol};
+            Griglia.Qualcuno(riquadro, [&](const VocePunto& p) {
+                if (!estremo[size_t(p.Nome)] && p.X >= riquadro.X0 && p.X <= riquadro.X1 &&
+                    p.Y >= riquadro.Y0 && p.Y <= riquadro.Y1 &&
+                    CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < Tol)
+                    sullaLinea.push_back(int(&p - Griglia.Voci.data()));
+                return false;
+            });
+        }
+        for (int voce : sullaLinea)
+            Griglia.Voci[size_t(voce)].SullaLinea = true;
+    }
+
+    // The front works in metres from an origin of whole metres at or below the model's
+    // South-West corner (on each axis that does not straddle 0): subtracting it is exact,
+    // so the order of everything stays, and the crossing tests, which work from slopes and
+    // intercepts, keep their precision at national-grid coordinates. Near the origin of the
+    // coordinates it is 0 and changes nothing.
+    void ScegliOrigine(const std::vector<int>& delModello, const std::vector<ICont>& aperto,
+                       const std::vector<ICont>& lati) {
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        bool primo = true;
+        auto estendi = [&](double x, double y) {
+            x0 = primo ? x : std::min(x0, x), x1 = primo ? x : std::max(x1, x);
+            y0 = primo ? y : std::min(y0, y), y1 = primo ? y : std::max(y1, y);
+            primo = false;
+        };
+        for (const int i : delModello)
+            estendi(Punti[size_t(i)].X, Punti[size_t(i)].Y);
+        for (const std::vector<ICont>* lista : {&aperto, &lati})
+            for (const ICont& l : *lista)
+                if (l.Quota == Quota)
+                    estendi(l.XA, l.YA), estendi(l.XB, l.YB);
+        auto origine = [](double minimo, double massimo) {
+            return minimo > 0 ? std::floor(minimo) : massimo < 0 ? std::ceil(massimo) : 0.0;
+        };
+        Ox = origine(x0, x1), Oy = origine(y0, y1);
     }
 
     Lato Da(const ICont& l) {
         const QChar tipo = l.Tipo.isEmpty() ? QLatin1Char(' ') : l.Tipo.at(0);
-        return {NumeroNome(l.NomeA),  NumeroNome(l.NomeB), l.XA, l.YA, l.ZA, l.XB, l.YB, l.ZB,
+        return {Numeri.Numero(l.NomeA, Vertici, l.XA, l.YA, l.ZA),
+                Numeri.Numero(l.NomeB, Vertici, l.XB, l.YB, l.ZB),
+                l.XA - Ox,
+                l.YA - Oy,
+                l.ZA,
+                l.XB - Ox,
+                l.YB - Oy,
+                l.ZB,
                 char(tipo.toLatin1())};
     }
 
     ICont A(const Lato& l) const {
-        return {Nomi[l.A], l.XA, l.YA, l.ZA,  Nomi[l.B],
-                l.XB,      l.YB, l.ZB, Quota, QString(QLatin1Char(l.Tipo))};
+        return {Vertici[size_t(l.A)].Nome,
+                l.XA + Ox,
+                l.YA + Oy,
+                l.ZA,
+                Vertici[size_t(l.B)].Nome,
+                l.XB + Ox,
+                l.YB + Oy,
+                l.ZB,
+                Quota,
+                QString(QLatin1Char(l.Tipo))};
     }
+
+    double XLocale(int punto) const { return Punti[size_t(punto)].X - Ox; }
 
     // Removed edges leave their slot to the next one, so that memory follows the front,
     // not the number of edges ever made.
@@ -607,19 +1222,26 @@ class Triangolatore {
     }
 
     // --- edge list ---
-    void InserisciLato(const Lato& lato, int posizione) {
+    // At the end of the list while loading, else before the first edge whose XA exceeds its
+    // own.
+    void InserisciLato(const Lato& lato, bool inFondo) {
         const int id = NuovoPosto(Lati, LatiLiberi);
-        const quint32 uso = Lati[id].Uso + 1;
-        Lati[id] = lato;
-        Lati[id].Uso = uso;
-        Ordine.Aggiungi(id, lato.XA);
-        Ordine.Inserisci(posizione, id);
+        Lato& posto = Lati[size_t(id)];
+        const quint32 uso = posto.Uso + 1;
+        posto = lato;
+        posto.Uso = uso;
+        if (inFondo)
+            Ordine.Accoda(id, lato.XA);
+        else
+            Ordine.Inserisci(id, lato.XA);
         LatiPerNomi.Aggiungi(CoppiaNomi(lato.A, lato.B), id, LatiProssimo);
-        RigheLati.Inserisci(id, Lati[id].Uso, lato.YA, lato.YB);
+        if (posto.FasciaA < 0)
+            posto.FasciaA = RigheLati.Riga(posto.YA), posto.FasciaB = RigheLati.Riga(posto.YB);
+        RigheLati.Inserisci(id, uso, posto.FasciaA, posto.FasciaB);
     }
 
     void TogliLato(int id) {
-        Lato& lato = Lati[id];
+        Lato& lato = Lati[size_t(id)];
         lato.Vivo = false;
         Ordine.Rimuovi(id);
         LatiLiberi.push_back(id);
@@ -629,12 +1251,11 @@ class Triangolatore {
     // The first edge of the list joining the two points, -1 when none.
     int CercaLato(int a, int b) const {
         int primo = LatiPerNomi.Primo(CoppiaNomi(a, b));
-        if (primo < 0 || LatiProssimo[primo] < 0)
+        if (primo < 0 || LatiProssimo[size_t(primo)] < 0)
             return primo;
-        int posizione = Ordine.Posizione(primo);
-        for (int id = LatiProssimo[primo]; id >= 0; id = LatiProssimo[id])
-            if (const int qui = Ordine.Posizione(id); qui < posizione)
-                primo = id, posizione = qui;
+        for (int id = LatiProssimo[size_t(primo)]; id >= 0; id = LatiProssimo[size_t(id)])
+            if (Ordine.Prima(id, primo))
+                primo = id;
         return primo;
     }
 
@@ -646,11 +1267,13 @@ class Triangolatore {
         const int id = NuovoPosto(Aperti, ApertiLiberi);
         lato.Tipo = 'S';
         lato.Seq = ProssimoAperto++;
-        const quint32 uso = Aperti[id].Uso + 1;
-        Aperti[id] = lato;
-        Aperti[id].Uso = uso;
+        lato.Uso = Aperti[size_t(id)].Uso + 1;
+        Aperti[size_t(id)] = lato;
         ApertiPerNomi.Aggiungi(coppia, id, ApertiProssimo);
-        RigheAperto.Inserisci(id, Aperti[id].Uso, lato.YA, lato.YB);
+        if (lato.FasciaA < 0)
+            lato.FasciaA = RigheAperto.Riga(lato.YA), lato.FasciaB = RigheAperto.Riga(lato.YB);
+        Aperti[size_t(id)].FasciaA = lato.FasciaA, Aperti[size_t(id)].FasciaB = lato.FasciaB;
+        RigheAperto.Inserisci(id, lato.Uso, lato.FasciaA, lato.FasciaB);
     }
 
     void TogliAperto(int a, int b) {
@@ -659,7 +1282,7 @@ class Triangolatore {
         const int primo = ApertiPerNomi.Primo(coppia);
         if (primo < 0)
             return;
-        Aperti[primo].Vivo = false;
+        Aperti[size_t(primo)].Vivo = false;
         ApertiPerNomi.Togli(coppia, primo, ApertiProssimo);
         ApertiLiberi.push_back(primo);
     }
@@ -669,51 +1292,52 @@ class Triangolatore {
         incroci.X = x, incroci.Y = y;
         incroci.Punti.clear();
         Trovati.clear();
-        PercorriRiga(RigheAperto.Righe[RigheAperto.Riga(y)], Aperti, [&](int id) {
-            const Lato& l = Aperti[id];
+        PercorriRiga(RigheAperto.Righe[size_t(RigheAperto.Riga(y))], Aperti, [&](int id) {
+            const Lato& l = Aperti[size_t(id)];
             if (l.MinY() <= y && y <= l.MaxY() && std::min(l.XA, l.XB) <= x + 1e-6)
                 Trovati.push_back(id);
         });
         // The crossings are merged in the order the edges joined the open boundary.
         std::sort(Trovati.begin(), Trovati.end(),
-                  [&](int a, int b) { return Aperti[a].Seq < Aperti[b].Seq; });
+                  [&](int a, int b) { return Aperti[size_t(a)].Seq < Aperti[size_t(b)].Seq; });
         for (int id : Trovati) {
-            const Lato& l = Aperti[id];
+            const Lato& l = Aperti[size_t(id)];
             incroci.Aggiungi(l.XA, l.YA, l.XB, l.YB);
         }
         return incroci.Conta() % 2 == 1;
     }
 
     // --- the candidate triangle against the edge list ---
-    bool Rifiuta(int a, int b, int c, const double t[6]) {
+    // `fasce`: the rows of North of A, B and C.
+    bool Rifiuta(int a, int b, int c, const double t[6], const int fasce[3]) {
         if (Fronte::LatiSovrapposti(t))
             return true;
         const double minY = std::min({t[1], t[3], t[5]}), maxY = std::max({t[1], t[3], t[5]});
         const double maxX = std::max({t[0], t[2], t[4]});
+        // An edge wholly West of the triangle, beyond the tolerance of the crossing tests,
+        // neither crosses it nor has an end inside it.
+        const double minX = std::min({t[0], t[2], t[4]}) - 1e-6;
         ++Timbro;
         bool rifiutato = false;
         // The walk of the list stops at the first edge whose XA exceeds maxX. Edges before
         // it have XA <= maxX; an edge after it can only be out of XA order by a hair, so the
         // positions are compared only for edges that close to maxX.
-        int fine = -1;
         auto primaDellaFine = [&](int id) {
-            const double xa = Lati[id].XA;
+            const double xa = Lati[size_t(id)].XA;
             if (xa > maxX)
                 return false;
-            if (xa <= maxX - 1e-6)
-                return true;
-            if (fine < 0)
-                fine = Ordine.PrimoMaggiore(maxX);
-            return Ordine.Posizione(id) < fine;
+            return xa <= maxX - 1e-6 || Ordine.PrimaDelMaggiore(id, maxX);
         };
-        for (int r = RigheLati.Riga(minY), ultima = RigheLati.Riga(maxY); r <= ultima && !rifiutato;
-             ++r)
-            PercorriRiga(RigheLati.Righe[r], Lati, [&](int id) {
-                if (rifiutato || Visti[id] == Timbro)
+        for (int r = std::min({fasce[0], fasce[1], fasce[2]}),
+                 ultima = std::max({fasce[0], fasce[1], fasce[2]});
+             r <= ultima && !rifiutato; ++r)
+            PercorriRiga(RigheLati.Righe[size_t(r)], Lati, [&](int id) {
+                if (rifiutato || Visti[size_t(id)] == Timbro)
                     return;
-                Visti[id] = Timbro;
-                const Lato& l = Lati[id];
-                if (l.MaxY() < minY || l.MinY() > maxY || !primaDellaFine(id))
+                Visti[size_t(id)] = Timbro;
+                const Lato& l = Lati[size_t(id)];
+                if (l.MaxY() < minY || l.MinY() > maxY || std::max(l.XA, l.XB) < minX ||
+                    !primaDellaFine(id))
                     return;
                 const bool condivide[3] = {l.A == a || l.A == b || l.B == a || l.B == b,
                                            l.A == a || l.A == c || l.B == a || l.B == c,
@@ -731,35 +1355,221 @@ class Triangolatore {
         const double xMax = std::max({t[0], t[2], t[4]}) + Tol;
         const double yMin = std::min({t[1], t[3], t[5]}) - Tol;
         const double yMax = std::max({t[1], t[3], t[5]}) + Tol;
-        return Griglia.Qualcuno(xMin, xMax, yMin, yMax, [&](const GrigliaPunti::Voce& p) {
-            return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax && p.Nome != lato.A &&
-                   p.Nome != lato.B && p.Nome != terzo && Fronte::PuntoCoperto(t, p.X, p.Y);
-        });
-    }
-
-    void CercaCandidati(const Lato& lato, double xm, double ym, double r, double minimo) {
-        Candidati.clear();
-        // A candidate scores below r, so |PM| < (r + d) / 3 (triangle inequality); the
-        // box keeps a margin for rounding, and nothing west of the sweep is offered.
-        const double d = CalcolaDistanza2D(lato.XA, lato.YA, lato.XB, lato.YB);
-        const double h = (r + d) / 3 * (1 + 1e-9) + 1e-6;
-        const double ovest = Spazzata < int(Nodi.size()) ? Nodi[Spazzata].X - 1e-6 : xm + h;
-        Griglia.Percorri(
-            std::max(xm - h, ovest), xm + h, ym - h, ym + h, [&](const GrigliaPunti::Voce& p) {
-                if (p.Indice < Spazzata || !(std::abs(p.Y - ym) < r) || p.Nome == lato.A ||
-                    p.Nome == lato.B)
-                    return;
-                const double s =
-                    Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
-                if (minimo <= s && s < r)
-                    Candidati.push_back({p.Indice, s});
+        const SemipianiTriangolo semipiani(t);
+        return Griglia.Qualcuno(
+            {xMin, yMin, xMax, yMax}, [&](const Scatola& r) { return !semipiani.ScatolaFuori(r); },
+            [&](const VocePunto& p) {
+                return p.X >= xMin && p.X <= xMax && p.Y >= yMin && p.Y <= yMax &&
+                       !semipiani.PuntoFuori(p.X, p.Y) && p.Nome != lato.A && p.Nome != lato.B &&
+                       p.Nome != terzo && !p.SullaLinea && Fronte::PuntoCoperto(t, p.X, p.Y);
             });
-        std::sort(Candidati.begin(), Candidati.end(),
-                  [](const Candidato& p, const Candidato& q) { return p.Indice < q.Indice; });
-        OrdinaPerScambio(Candidati, [](const Candidato& c) { return c.Punteggio; });
     }
 
-    // The point that closes the edge's triangle, -1 when the rings grew past the limit.
+    // --- the third-vertex search ---
+    //
+    // A ring's candidates are tried in the order of the ring's exchange sort: by score, and
+    // a run of equal scores in the order the exchange sort gives it from the candidates
+    // before it (OrdineGruppo). A ring whose box holds a few dozen points, the usual case, is
+    // collected whole and handed out from a heap. Where the box holds more (a long edge beside a
+    // dense cluster), the points come out of the tree in increasing score instead: a queue holds
+    // boxes by the least score any point inside could have (the sum of the box's distances
+    // from the edge's midpoint and ends) and points by their score, so only the points that
+    // score below the one taken are ever looked at, however many lie round the edge.
+
+    struct Attesa {
+        double Chiave;
+        int Id; // >= 0 a box of the tree, else ~Id the point's place in the grid's list
+        bool operator<(const Attesa& altra) const { return Chiave > altra.Chiave; }
+    };
+
+    void Accoda(double chiave, int id) {
+        Coda.push_back({chiave, id});
+        std::push_heap(Coda.begin(), Coda.end());
+    }
+
+    Attesa Estrai() {
+        std::pop_heap(Coda.begin(), Coda.end());
+        const Attesa a = Coda.back();
+        Coda.pop_back();
+        return a;
+    }
+
+    bool Offribile(const VocePunto& p, const Lato& lato) const {
+        return p.Indice >= Spazzata && p.Nome != lato.A && p.Nome != lato.B && !p.SullaLinea;
+    }
+
+    // A box's points go in with their scores, its halves with their least scores (never
+    // below the box's own, so that the queue's keys never go back).
+    void Espandi(const Attesa& a, const Lato& lato, double xm, double ym) {
+        const AlberoPunti::Ramo& ramo = Albero.Rami[size_t(a.Id)];
+        if (ramo.Figli < 0) {
+            for (int k = ramo.Primo; k < ramo.Fine; ++k) {
+                const int voce = Albero.Ordine[size_t(k)];
+                const VocePunto& p = Griglia.Voci[size_t(voce)];
+                if (Offribile(p, lato))
+                    Accoda(Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB),
+                           ~voce);
+            }
+            return;
+        }
+        for (int f = ramo.Figli; f <= ramo.Figli + 1; ++f)
+            Accoda(std::max(a.Chiave, MinimoRamo(Albero.Rami[size_t(f)], lato, xm, ym)), f);
+    }
+
+    // Below any score of the box's points, rounding included.
+    static double MinimoRamo(const AlberoPunti::Ramo& r, const Lato& lato, double xm, double ym) {
+        return (DistanzaScatola(r.S, xm, ym) + DistanzaScatola(r.S, lato.XA, lato.YA) +
+                DistanzaScatola(r.S, lato.XB, lato.YB)) *
+               (1 - 1e-12);
+    }
+
+    // Appends to Offerti the next run of points of equal score in [minimo, r); false when
+    // none is left.
+    bool ProssimoGruppo(double minimo, double r, const Lato& lato, double xm, double ym) {
+        while (!Coda.empty() && Coda.front().Chiave < r) {
+            const Attesa a = Estrai();
+            if (a.Id >= 0) {
+                Espandi(a, lato, xm, ym);
+                continue;
+            }
+            if (a.Chiave < minimo) // offered in the last ring already
+                continue;
+            Offerti.push_back({~a.Id, a.Chiave});
+            while (!Coda.empty() && Coda.front().Chiave <= a.Chiave) {
+                const Attesa b = Estrai();
+                if (b.Id >= 0)
+                    Espandi(b, lato, xm, ym);
+                else
+                    Offerti.push_back({~b.Id, b.Chiave});
+            }
+            return true;
+        }
+        return false;
+    }
+
+    int IndicePunto(const Offerto& o) const { return Griglia.Voci[size_t(o.Voce)].Indice; }
+
+    // Offerti[inizio, fine) hold one score, Offerti before them lower ones: the run in the
+    // order of the exchange sort, which follows from where the lower ones fall between the
+    // run's points in the point list's order.
+    // `altri`, when given: more of the ring's candidates scoring less, not in Offerti.
+    void OrdinaTratto(size_t inizio, size_t fine, const std::vector<int>& altri = {}) {
+        auto indice = [&](const Offerto& o) { return IndicePunto(o); };
+        std::sort(Offerti.begin() + long(inizio), Offerti.begin() + long(fine),
+                  [&](const Offerto& p, const Offerto& q) { return indice(p) < indice(q); });
+        std::vector<int> prima = altri;
+        for (size_t k = 0; k < inizio; ++k)
+            prima.push_back(indice(Offerti[k]));
+        std::sort(prima.begin(), prima.end());
+        std::vector<int> elementi;
+        std::vector<qint64> minori;
+        for (size_t t = inizio; t < fine; ++t) {
+            elementi.push_back(int(t));
+            const auto da = std::upper_bound(prima.begin(), prima.end(), indice(Offerti[t]));
+            const auto a =
+                t + 1 < fine ? std::lower_bound(prima.begin(), prima.end(), indice(Offerti[t + 1]))
+                             : prima.end();
+            minori.push_back(a - da);
+        }
+        std::vector<Offerto> ordinati;
+        for (int t : OrdineGruppo(elementi, minori))
+            ordinati.push_back(Offerti[size_t(t)]);
+        std::copy(ordinati.begin(), ordinati.end(), Offerti.begin() + long(inizio));
+    }
+
+    // The ring's candidates from the box round the midpoint, as a heap on the score; the box
+    // keeps a margin for rounding, and nothing west of the sweep is offered. False, with
+    // nothing collected, when the box holds too many points for a whole sort.
+    bool CandidatiNelRiquadro(const Lato& lato, double xm, double ym, double minimo, double r) {
+        Offerti.clear();
+        Dietro.clear();
+        // |PA| + |PB| >= 2 |PM|, so a point scores at least 3 |PM|: beyond r / 3 from the
+        // midpoint none scores below r.
+        const double entro = r / 3 * (1 + 1e-9) + 1e-9;
+        const double h = entro + 1e-6;
+        const double x0 =
+            Spazzata < int(Punti.size()) ? std::max(xm - h, XLocale(Spazzata) - 1e-6) : xm + h;
+        const double x1 = xm + h, y0 = ym - h, y1 = ym + h;
+        int nelRiquadro = 0;
+        const bool troppi = Griglia.Qualcuno({x0, y0, x1, y1}, [&](const VocePunto& p) {
+            if (p.X < x0 || p.X > x1 || p.Y < y0 || p.Y > y1)
+                return false;
+            if (++nelRiquadro > PuntiNelRiquadro)
+                return true;
+            if ((p.X - xm) * (p.X - xm) + (p.Y - ym) * (p.Y - ym) > entro * entro ||
+                !(std::abs(p.Y - ym) < r) || !Offribile(p, lato))
+                return false;
+            // Behind an edge that has its triangle on that side: refused whatever it scores,
+            // so it is scored only if a run of equal scores needs it (DietroPrima).
+            if (lato.Verso != 0 && Parte(lato, p.X, p.Y) != lato.Verso) {
+                Dietro.push_back(int(&p - Griglia.Voci.data()));
+                return false;
+            }
+            const double punteggio =
+                Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
+            if (minimo <= punteggio && punteggio < r)
+                Offerti.push_back({int(&p - Griglia.Voci.data()), punteggio});
+            return false;
+        });
+        if (troppi) {
+            Offerti.clear();
+            return false;
+        }
+        // A heap: usually the first candidate or two are taken, and the rest need no order.
+        std::make_heap(Offerti.begin(), Offerti.end(), PiuAlto);
+        return true;
+    }
+
+    static bool PiuAlto(const Offerto& p, const Offerto& q) { return p.Punteggio > q.Punteggio; }
+
+    // The points behind the edge that are candidates of the ring and score below x, as
+    // rows of the point list.
+    std::vector<int> DietroPrima(const Lato& lato, double xm, double ym, double minimo, double r,
+                                 double x) const {
+        std::vector<int> prima;
+        for (int voce : Dietro) {
+            const VocePunto& p = Griglia.Voci[size_t(voce)];
+            const double punteggio =
+                Fronte::Punteggio(p.X, p.Y, xm, ym, lato.XA, lato.YA, lato.XB, lato.YB);
+            if (minimo <= punteggio && punteggio < r && punteggio < x)
+                prima.push_back(p.Indice);
+        }
+        return prima;
+    }
+
+    // From the heap of the box's candidates into the ring's order, after the candidates
+    // already there: the next run of equal scores; false when none is left.
+    bool EstraiTratto(std::vector<Offerto>& mucchio, const Lato& lato, double xm, double ym,
+                      double minimo, double r) {
+        if (mucchio.empty())
+            return false;
+        const size_t inizio = Offerti.size();
+        const double punteggio = mucchio.front().Punteggio;
+        while (!mucchio.empty() && mucchio.front().Punteggio == punteggio) {
+            std::pop_heap(mucchio.begin(), mucchio.end(), PiuAlto);
+            Offerti.push_back(mucchio.back());
+            mucchio.pop_back();
+        }
+        if (Offerti.size() - inizio > 1)
+            OrdinaTratto(inizio, Offerti.size(), DietroPrima(lato, xm, ym, minimo, r, punteggio));
+        return true;
+    }
+
+    // The candidate is off the edge's line and, where a triangle already lies on one side of
+    // the edge, on the other (the probe point of a sliver lies too close to the edge for the
+    // region test to tell the sides); its probe point lies in the part not yet triangulated;
+    // its triangle crosses no edge and leaves no point out.
+    bool Accetta(const Lato& lato, const VocePunto& p, double xm, double ym) {
+        const double t[6] = {lato.XA, lato.YA, lato.XB, lato.YB, p.X, p.Y};
+        const int fasce[3] = {lato.FasciaA, lato.FasciaB, p.Fascia};
+        return !Fronte::SullaRettaDelLato(t) &&
+               (lato.Verso == 0 || Parte(lato, p.X, p.Y) == lato.Verso) &&
+               DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2) &&
+               !Rifiuta(lato.A, lato.B, p.Nome, t, fasce) && !CopreUnPunto(lato, p.Nome, t);
+    }
+
+    // The point that closes the edge's triangle (its place in the grid's list), -1 when the
+    // rings grew past the limit.
     int CercaTerzoVertice(const Lato& lato) {
         const double d = CalcolaDistanza2D(lato.XA, lato.YA, lato.XB, lato.YB);
         // A zero-length edge would search rings of radius 0 for ever.
@@ -767,50 +1577,97 @@ class Triangolatore {
             return -1;
         const double fattore = d < 0.5 ? 6 : 4;
         const double xm = (lato.XA + lato.XB) / 2, ym = (lato.YA + lato.YB) / 2;
+        while (Spazzata < int(Punti.size()) && XLocale(Spazzata) < lato.XA)
+            ++Spazzata;
         double minimo = -0.001, potenza = 1;
         while (true) {
             potenza *= fattore;
             const double r = potenza * d;
-            while (Spazzata < int(Nodi.size()) && Nodi[Spazzata].X < lato.XA)
-                ++Spazzata;
-            CercaCandidati(lato, xm, ym, r, minimo);
-            minimo = r - 1e-6;
-            for (const Candidato& c : Candidati) {
-                const Nodo& p = Nodi[c.Indice];
-                if (!DentroAperto((xm + p.X) / 2, (ym + p.Y) / 2))
-                    continue;
-                const double t[6] = {lato.XA, lato.YA, lato.XB, lato.YB, p.X, p.Y};
-                if (!Rifiuta(lato.A, lato.B, p.Nome, t) && !CopreUnPunto(lato, p.Nome, t))
-                    return c.Indice;
+            if (CandidatiNelRiquadro(lato, xm, ym, minimo, r)) {
+                Mucchio.swap(Offerti);
+                Offerti.clear();
+                while (true) {
+                    const size_t inizio = Offerti.size();
+                    if (!EstraiTratto(Mucchio, lato, xm, ym, minimo, r))
+                        break;
+                    for (size_t k = inizio; k < Offerti.size(); ++k)
+                        if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
+                            return Offerti[k].Voce;
+                }
+            } else {
+                if (Albero.Rami.empty())
+                    Albero.Prepara(Griglia.Voci);
+                Coda.clear();
+                Offerti.clear();
+                Accoda(MinimoRamo(Albero.Rami[0], lato, xm, ym), 0);
+                while (true) {
+                    const size_t inizio = Offerti.size();
+                    if (!ProssimoGruppo(minimo, r, lato, xm, ym))
+                        break;
+                    if (Offerti.size() - inizio > 1)
+                        OrdinaTratto(inizio, Offerti.size());
+                    for (size_t k = inizio; k < Offerti.size(); ++k)
+                        if (Accetta(lato, Griglia.Voci[size_t(Offerti[k].Voce)], xm, ym))
+                            return Offerti[k].Voce;
+                }
             }
+            // The next ring offers again the candidates within 1e-6 of this radius.
+            minimo = r - 1e-6;
             // A vertex found in the last ring still counts: a triangle beats a failure.
             if (r > RaggioMassimo)
                 return -1;
         }
     }
 
-    bool RegistraTriangolo(const Lato& lato, int terzo,
-                           std::vector<TriangoloFronte>& triangoli) const {
-        const Nodo& c = Nodi[terzo];
-        const double x[3] = {lato.XA, lato.XB, c.X}, y[3] = {lato.YA, lato.YB, c.Y};
-        const double z[3] = {lato.ZA, lato.ZB, c.Z};
-        const int nomi[3] = {lato.A, lato.B, c.Nome};
-        if (!(CalcolaAreaTriangolo3D(x[0], y[0], 0, x[1], y[1], 0, x[2], y[2], 0) > 0 &&
-              CalcolaAreaTriangolo3D(x[0], y[0], z[0], x[1], y[1], z[1], x[2], y[2], z[2]) > 0))
-            return false;
-        int o[3];
-        Fronte::Orienta(o, x, y);
-        triangoli.push_back({Nomi[nomi[o[0]]], Nomi[nomi[o[1]]], Nomi[nomi[o[2]]], x[o[0]], y[o[0]],
-                             z[o[0]], x[o[1]], y[o[1]], z[o[1]], x[o[2]], y[o[2]], z[o[2]], Quota});
-        return true;
+    // --- the triangles made ---
+
+    // The vertex table's row of the point (local coordinates): its name's row, or where an
+    // edge gives the name other coordinates, a row of its own.
+    int RigaVertice(int nome, double xLocale, double yLocale, double z) {
+        const double x = xLocale + Ox, y = yLocale + Oy;
+        auto stesso = [&](int riga) {
+            const VerticeFronte& v = Vertici[size_t(riga)];
+            return v.X == x && v.Y == y && v.Z == z;
+        };
+        if (stesso(nome))
+            return nome;
+        for (auto [da, a] = AltreRighe.equal_range(nome); da != a; ++da)
+            if (stesso(da->second))
+                return da->second;
+        const int riga = int(Vertici.size());
+        AltreRighe.emplace(nome, riga);
+        Vertici.push_back({Vertici[size_t(nome)].Nome, x, y, z});
+        NomiAltreRighe.push_back(nome);
+        return riga;
     }
 
-    // An edge that received a triangle: boundary and one-sided edges are done, two-sided
-    // ones wait for their second triangle as one-sided edges of the front.
-    void AggiornaLato(int id) {
-        Lato& lato = Lati[id];
+    int NomeRiga(int riga) const {
+        return riga < int(Nomi) ? riga : NomiAltreRighe[size_t(riga) - Nomi];
+    }
+
+    void RegistraTriangolo(const Lato& lato, const VocePunto& terzo, ModelloTriangolato& modello) {
+        const double x[3] = {lato.XA, lato.XB, terzo.X};
+        const double y[3] = {lato.YA, lato.YB, terzo.Y};
+        const int righe[3] = {lato.RigaA, lato.RigaB, terzo.Riga};
+        int o[3];
+        Fronte::Orienta(o, x, y);
+        modello.Triangoli.push_back({righe[o[0]], righe[o[1]], righe[o[2]]});
+        // Its area in the order stored, for the check of the finished model.
+        const double doppia =
+            (x[o[1]] - x[o[0]]) * (y[o[2]] - y[o[0]]) - (y[o[1]] - y[o[0]]) * (x[o[2]] - x[o[0]]);
+        AreaFatta += doppia / 2;
+        if (!(doppia > 0))
+            NonAntiorari.insert(NonAntiorari.end(), {righe[0], righe[1], righe[2]});
+    }
+
+    // An edge that received a triangle whose third vertex is (x, y): boundary and one-sided
+    // edges are done, two-sided ones wait for their second triangle, on the other side, as
+    // one-sided edges of the front.
+    void AggiornaLato(int id, double x, double y) {
+        Lato& lato = Lati[size_t(id)];
         if (lato.Tipo == 'D' || lato.Tipo == 'V') {
             lato.Tipo = 'S';
+            lato.Verso = static_cast<signed char>(-Parte(lato, x, y));
             AggiungiAperto(lato, true);
         } else {
             TogliLato(id);
@@ -818,35 +1675,52 @@ class Triangolatore {
         }
     }
 
-    void AggiornaLatoNuovo(int nome, double x, double y, double z, int terzo) {
-        const int trovato = CercaLato(nome, Nodi[terzo].Nome);
+    // The side from one end of the edge just closed (A or B) to the triangle's third vertex.
+    void AggiornaLatoNuovo(const Lato& lato, bool daA, const VocePunto& terzo) {
+        const int nome = daA ? lato.A : lato.B;
+        const double xAltro = daA ? lato.XB : lato.XA, yAltro = daA ? lato.YB : lato.YA;
+        const int trovato = CercaLato(nome, terzo.Nome);
         if (trovato >= 0) {
-            AggiornaLato(trovato);
+            AggiornaLato(trovato, xAltro, yAltro);
             return;
         }
-        const Nodo& c = Nodi[terzo];
-        Lato nuovo = c.X < x ? Lato{c.Nome, nome, c.X, c.Y, c.Z, x, y, z, 'S'}
-                             : Lato{nome, c.Nome, x, y, z, c.X, c.Y, c.Z, 'S'};
-        InserisciLato(nuovo, Ordine.PrimoMaggiore(nuovo.XA));
+        const double x = daA ? lato.XA : lato.XB, y = daA ? lato.YA : lato.YB;
+        const double z = daA ? lato.ZA : lato.ZB;
+        const int riga = daA ? lato.RigaA : lato.RigaB, fascia = daA ? lato.FasciaA : lato.FasciaB;
+        const bool terzoAOvest = terzo.X < x;
+        Lato nuovo = terzoAOvest ? Lato{terzo.Nome, nome, terzo.X, terzo.Y, terzo.Z, x, y, z, 'S'}
+                                 : Lato{nome, terzo.Nome, x, y, z, terzo.X, terzo.Y, terzo.Z, 'S'};
+        nuovo.RigaA = terzoAOvest ? terzo.Riga : riga;
+        nuovo.RigaB = terzoAOvest ? riga : terzo.Riga;
+        nuovo.FasciaA = terzoAOvest ? terzo.Fascia : fascia;
+        nuovo.FasciaB = terzoAOvest ? fascia : terzo.Fascia;
+        nuovo.Verso = static_cast<signed char>(-Parte(nuovo, xAltro, yAltro));
+        InserisciLato(nuovo, false);
         Visti.resize(Lati.size(), 0);
         AggiungiAperto(nuovo, true);
     }
 
+    // --- the check of a finished model ---
+    QStringList Verifica(const ModelloTriangolato& modello) const;
+
+    const std::vector<IPunti>& Punti;
     QString Quota;
-    QHash<QString, int> Numeri;
-    std::vector<QString> Nomi;
-    std::vector<Nodo> Nodi;
+    double Ox = 0, Oy = 0;
+    IndiceNomi Numeri;
     GrigliaPunti Griglia;
+    AlberoPunti Albero; // made at the first search in order of score
     int Spazzata = 0;
 
     std::vector<Lato> Lati;
-    ListaOrdinata Ordine;
+    ElencoLati Ordine;
     IndiceCoppie LatiPerNomi;
     std::vector<int> LatiProssimo;
     std::vector<int> LatiLiberi;
     RigheNord RigheLati;
     std::vector<quint32> Visti;
     quint32 Timbro = 0;
+    // The model's boundary sides and break lines as given, for the check.
+    std::vector<Lato> Originali;
 
     std::vector<Lato> Aperti;
     IndiceCoppie ApertiPerNomi;
@@ -855,13 +1729,276 @@ class Triangolatore {
     qint64 ProssimoAperto = 0;
     RigheNord RigheAperto;
 
-    std::vector<Candidato> Candidati;
+    std::vector<Attesa> Coda;
+    std::vector<Offerto> Offerti, Mucchio;
+    // The triangles' areas so far, and the rows of any not counter-clockwise.
+    double AreaFatta = 0;
+    std::vector<int> NonAntiorari;
+    std::vector<int> Dietro; // the box's points behind the edge
     std::vector<int> Trovati;
     Fronte::Incroci IncrociProva{0, 0, {}};
 
-  public:
-    void PreparaVisti() { Visti.assign(Lati.size(), 0); }
+    // The vertex table: a row for each name (its number), then the rows of names that an
+    // edge brought with other coordinates.
+    std::vector<VerticeFronte> Vertici;
+    size_t Nomi = 0;
+    std::unordered_multimap<int, int> AltreRighe;
+    std::vector<int> NomiAltreRighe;
 };
+
+// The model's boundary sides, for the tests of a point against the boundary.
+class Contorno {
+  public:
+    explicit Contorno(const std::vector<Lato>& originali) {
+        std::vector<double> nord;
+        for (const Lato& l : originali)
+            if (l.Tipo != 'D' && l.Tipo != 'V') {
+                Lati.push_back(l);
+                nord.push_back(l.YA), nord.push_back(l.YB);
+            }
+        std::sort(nord.begin(), nord.end());
+        Righe.Prepara(nord);
+        for (size_t i = 0; i < Lati.size(); ++i)
+            Righe.Inserisci(int(i), Lati[i].Uso, Righe.Riga(Lati[i].YA), Righe.Riga(Lati[i].YB));
+    }
+    // The sides whose North range meets [y0, y1], in their order.
+    std::vector<int> Vicini(double y0, double y1) {
+        std::vector<int> trovati;
+        for (int r = Righe.Riga(y0), ultima = Righe.Riga(y1); r <= ultima; ++r)
+            PercorriRiga(Righe.Righe[size_t(r)], Lati, [&](int id) {
+                if (Lati[size_t(id)].MaxY() >= y0 && Lati[size_t(id)].MinY() <= y1)
+                    trovati.push_back(id);
+            });
+        std::sort(trovati.begin(), trovati.end());
+        trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
+        return trovati;
+    }
+    // Within `distanza` of a side (other than those `escluso` rejects).
+    template <class Escluso> bool Vicino(double x, double y, double distanza, Escluso escluso) {
+        for (int id : Vicini(y - distanza, y + distanza)) {
+            const Lato& l = Lati[size_t(id)];
+            if (!escluso(id) &&
+                CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < distanza)
+                return true;
+        }
+        return false;
+    }
+    // Inside by the parity of the ray to the West, as ControllaPuntoInContorno counts it.
+    template <class Escluso> bool Dentro(double x, double y, Escluso escluso) {
+        Fronte::Incroci incroci{x, y, {}};
+        for (int id : Vicini(y, y))
+            if (!escluso(id))
+                incroci.Aggiungi(Lati[size_t(id)].XA, Lati[size_t(id)].YA, Lati[size_t(id)].XB,
+                                 Lati[size_t(id)].YB);
+        return incroci.Conta() % 2 == 1;
+    }
+    std::vector<Lato> Lati;
+
+  private:
+    RigheNord Righe;
+};
+
+QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
+    const size_t nomi = Nomi;
+    std::vector<int> fermi;
+    std::vector<char> segnato(nomi, 0);
+    auto segna = [&](int nome) {
+        if (!segnato[size_t(nome)])
+            segnato[size_t(nome)] = 1, fermi.push_back(nome);
+    };
+    auto nomiTriangolo = [&](size_t k, int v[3]) {
+        const TriangoloFronte& t = modello.Triangoli[k];
+        v[0] = NomeRiga(t.A), v[1] = NomeRiga(t.B), v[2] = NomeRiga(t.C);
+    };
+
+    // Round each name u, the vertex that follows it in each of its triangles: (u, p, q)
+    // has the side u -> p.
+    std::vector<int> inizio(nomi + 1, 0);
+    for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
+        int v[3];
+        nomiTriangolo(k, v);
+        for (int n : v)
+            ++inizio[size_t(n) + 1];
+    }
+    for (size_t n = 0; n < nomi; ++n)
+        inizio[n + 1] += inizio[n];
+    // Filled below, every place once: no need to clear it first.
+    const std::unique_ptr<int[]> seguente(new int[static_cast<size_t>(inizio[nomi])]);
+    ConsigliaPagineGrandi(seguente.get(), static_cast<size_t>(inizio[nomi]) * sizeof(int));
+    {
+        std::vector<int> posto(inizio.begin(), inizio.end() - 1);
+        for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
+            int v[3];
+            nomiTriangolo(k, v);
+            for (int s = 0; s < 3; ++s)
+                seguente[size_t(posto[size_t(v[s])]++)] = v[(s + 1) % 3];
+        }
+    }
+    auto usato = [&](int n) { return inizio[size_t(n) + 1] > inizio[size_t(n)]; };
+    // Triangles going round u -> v, and v -> u.
+    auto giri = [&](int u, int v) {
+        int conta = 0;
+        for (int i = inizio[size_t(u)]; i < inizio[size_t(u) + 1]; ++i)
+            conta += seguente[size_t(i)] == v;
+        return conta;
+    };
+    auto conta = [&](int u, int v, int& avanti, int& indietro) {
+        avanti = giri(u, v);
+        indietro = giri(v, u);
+    };
+
+    // Sides with one triangle: the boundary's (and of any kind the front closes at once);
+    // break lines take two.
+    std::unordered_map<quint64, bool> unSoloLato;
+    std::vector<char> diBordo(nomi, 0);
+    for (const Lato& l : Originali) {
+        const bool uno = l.Tipo != 'D' && l.Tipo != 'V';
+        unSoloLato[CoppiaNomi(l.A, l.B)] = uno;
+        if (uno)
+            diBordo[size_t(l.A)] = diBordo[size_t(l.B)] = 1;
+    }
+    // Every triangle counter-clockwise, the areas summed as they were stored.
+    const double areaTriangoli = AreaFatta;
+    for (const int riga : NonAntiorari)
+        segna(NomeRiga(riga));
+    for (size_t k = 0; k < modello.Triangoli.size(); ++k) {
+        int v[3];
+        nomiTriangolo(k, v);
+        for (int s = 0; s < 3; ++s) {
+            const int u = v[s], w = v[(s + 1) % 3];
+            int avanti, indietro;
+            conta(u, w, avanti, indietro);
+            bool bordo = false;
+            if (diBordo[size_t(u)] && diBordo[size_t(w)]) {
+                const auto tipo = unSoloLato.find(CoppiaNomi(u, w));
+                bordo = tipo != unSoloLato.end() && tipo->second;
+            }
+            // Once each way round inside, once along the boundary: anything else is a gap
+            // (a side left open) or an overlap.
+            if (avanti != 1 || indietro != (bordo ? 0 : 1))
+                segna(u), segna(w);
+        }
+    }
+    for (const Lato& l : Originali) {
+        int avanti, indietro;
+        conta(l.A, l.B, avanti, indietro);
+        const bool bordo = unSoloLato[CoppiaNomi(l.A, l.B)];
+        if (avanti + indietro != (bordo ? 1 : 2))
+            segna(l.A), segna(l.B);
+    }
+
+    // Every point of the model inside the boundary is a vertex or lies on one.
+    Contorno contorno(Originali);
+    auto nessuno = [](int) { return false; };
+    std::vector<int> righeSenzaPunto; // vertices that came from a line end alone
+    bool cercateRighe = false;
+    std::vector<const VocePunto*> esclusi;
+    for (const VocePunto& p : Griglia.Voci) {
+        if (usato(p.Nome))
+            continue;
+        auto coincide = [&](double x, double y) {
+            return std::abs(x - p.X) < Tol && std::abs(y - p.Y) < Tol;
+        };
+        if (Griglia.Qualcuno({p.X - Tol, p.Y - Tol, p.X + Tol, p.Y + Tol}, [&](const VocePunto& v) {
+                return usato(v.Nome) && coincide(v.X, v.Y);
+            }))
+            continue;
+        if (!cercateRighe) {
+            cercateRighe = true;
+            std::vector<char> diUnPunto(nomi, 0);
+            for (const VocePunto& v : Griglia.Voci)
+                diUnPunto[size_t(v.Nome)] = 1;
+            for (size_t r = 0; r < Vertici.size(); ++r)
+                if (!diUnPunto[size_t(NomeRiga(int(r)))])
+                    righeSenzaPunto.push_back(int(r));
+        }
+        if (std::any_of(righeSenzaPunto.begin(), righeSenzaPunto.end(), [&](int r) {
+                return coincide(Vertici[size_t(r)].X - Ox, Vertici[size_t(r)].Y - Oy);
+            }))
+            continue;
+        // Outside the boundary it is no point of the model's area. On a boundary side, within
+        // the tolerance, no triangle can take it (the side is one edge, and the point lies on
+        // it): the boundary drawn through it decides, as it always did.
+        if (contorno.Vicino(p.X, p.Y, Tol, nessuno) || !contorno.Dentro(p.X, p.Y, nessuno))
+            continue;
+        esclusi.push_back(&p);
+    }
+    // Named in the order of the point list.
+    std::sort(esclusi.begin(), esclusi.end(),
+              [](const VocePunto* a, const VocePunto* b) { return a->Indice < b->Indice; });
+    for (const VocePunto* p : esclusi)
+        segna(p->Nome);
+
+    // The count and the area, from the boundary's rings: each ring adds its area and 1 to
+    // the number of separate areas when it lies inside an even number of other rings,
+    // takes them away when it is a hole.
+    if (fermi.empty()) {
+        std::unordered_map<int, std::vector<int>> lati;
+        for (size_t i = 0; i < contorno.Lati.size(); ++i) {
+            lati[contorno.Lati[i].A].push_back(int(i));
+            lati[contorno.Lati[i].B].push_back(int(i));
+        }
+        // A vertex where rings meet leaves the rings undecided: the sides' use above has
+        // checked the model all the same.
+        const bool anelli = std::all_of(lati.begin(), lati.end(),
+                                        [](const auto& v) { return v.second.size() == 2; });
+        std::vector<int> anello(contorno.Lati.size(), -1);
+        std::vector<int> primi;
+        std::vector<double> aree;
+        for (size_t i = 0; anelli && i < contorno.Lati.size(); ++i) {
+            if (anello[i] >= 0)
+                continue;
+            const int numero = int(primi.size());
+            primi.push_back(contorno.Lati[i].A);
+            const double x0 = contorno.Lati[i].XA, y0 = contorno.Lati[i].YA;
+            double area = 0;
+            int lato = int(i), nome = contorno.Lati[i].A;
+            while (lato >= 0 && anello[size_t(lato)] < 0) {
+                anello[size_t(lato)] = numero;
+                const Lato& l = contorno.Lati[size_t(lato)];
+                const bool avanti = l.A == nome;
+                const double xa = (avanti ? l.XA : l.XB) - x0, ya = (avanti ? l.YA : l.YB) - y0;
+                const double xb = (avanti ? l.XB : l.XA) - x0, yb = (avanti ? l.YB : l.YA) - y0;
+                area += (xa * yb - xb * ya) / 2;
+                nome = avanti ? l.B : l.A;
+                const std::vector<int>& due = lati[nome];
+                lato = due[0] == lato ? due[1] : due[0];
+            }
+            aree.push_back(std::abs(area));
+        }
+        if (anelli) {
+            double attesa = 0;
+            int separate = 0;
+            bool incerto = false;
+            for (size_t k = 0; k < primi.size(); ++k) {
+                const Lato& l =
+                    *std::find_if(contorno.Lati.begin(), contorno.Lati.end(), [&](const Lato& c) {
+                        return c.A == primi[k] || c.B == primi[k];
+                    });
+                const double x = l.A == primi[k] ? l.XA : l.XB, y = l.A == primi[k] ? l.YA : l.YB;
+                auto suo = [&](int id) { return anello[size_t(id)] == int(k); };
+                incerto |= contorno.Vicino(x, y, 1e-6, suo);
+                const int verso = contorno.Dentro(x, y, suo) ? -1 : 1;
+                separate += verso;
+                attesa += verso * aree[k];
+            }
+            int vertici = 0;
+            for (size_t n = 0; n < nomi; ++n)
+                vertici += usato(int(n));
+            const qint64 attesi =
+                2 * qint64(vertici) - qint64(contorno.Lati.size()) - 2 * qint64(separate);
+            if (!incerto && (qint64(modello.Triangoli.size()) != attesi ||
+                             std::abs(areaTriangoli - attesa) > 1e-9 * std::abs(attesa) + 1e-12))
+                for (int nome : primi)
+                    segna(nome);
+        }
+    }
+
+    QStringList nomiFermi;
+    for (int n : fermi)
+        nomiFermi << Vertici[size_t(n)].Nome;
+    return nomiFermi;
+}
 
 } // namespace
 
@@ -901,11 +2038,19 @@ bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double l
                  const bool condivide[3], bool provaInizio, bool provaFine) {
     // Sides AB, AC, BC.
     static constexpr int Lati[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    if (FuoriEstensione(lxa, lya, lxb, lyb, t))
+        return false;
     int conta = 0;
-    for (int s = 0; s < 3; ++s)
-        if (!condivide[s])
-            conta += ContaIncroci(lxa, lya, lxb, lyb, t[2 * Lati[s][0]], t[2 * Lati[s][0] + 1],
-                                  t[2 * Lati[s][1]], t[2 * Lati[s][1] + 1]);
+    for (int s = 0; s < 3; ++s) {
+        const double x1 = t[2 * Lati[s][0]], y1 = t[2 * Lati[s][0] + 1];
+        const double x2 = t[2 * Lati[s][1]], y2 = t[2 * Lati[s][1] + 1];
+        const bool lontani = std::max(lxa, lxb) < std::min(x1, x2) - MargineEstensione ||
+                             std::min(lxa, lxb) > std::max(x1, x2) + MargineEstensione ||
+                             std::max(lya, lyb) < std::min(y1, y2) - MargineEstensione ||
+                             std::min(lya, lyb) > std::max(y1, y2) + MargineEstensione;
+        if (!condivide[s] && !lontani)
+            conta += ContaIncroci(lxa, lya, lxb, lyb, x1, y1, x2, y2);
+    }
     if (conta > 0)
         return true;
     return (provaInizio && EstremoDentro(lxa, lya, t)) || (provaFine && EstremoDentro(lxb, lyb, t));
@@ -913,9 +2058,8 @@ bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double l
 
 bool LatiSovrapposti(const double t[6]) {
     const double xa = t[0], ya = t[1], xb = t[2], yb = t[3], xc = t[4], yc = t[5];
-    return ContaIncroci(xc, yc, xb, yb, xc, yc, xa, ya) > 1 ||
-           ContaIncroci(xb, yb, xc, yc, xb, yb, xa, ya) > 1 ||
-           ContaIncroci(xa, ya, xb, yb, xa, ya, xc, yc) > 1;
+    return SovrappostiDa(xc, yc, xb, yb, xa, ya) || SovrappostiDa(xb, yb, xc, yc, xa, ya) ||
+           SovrappostiDa(xa, ya, xb, yb, xc, yc);
 }
 
 bool PuntoCoperto(const double t[6], double x, double y) {
@@ -940,21 +2084,57 @@ bool PuntoCoperto(const double t[6], double x, double y) {
 
 double Punteggio(double x, double y, double xm, double ym, double xa, double ya, double xb,
                  double yb) {
-    return CalcolaDistanza2D(x, y, xm, ym) + CalcolaDistanza2D(x, y, xa, ya) +
-           CalcolaDistanza2D(x, y, xb, yb);
+    return Distanza(x, y, xm, ym) + Distanza(x, y, xa, ya) + Distanza(x, y, xb, yb);
 }
 
 void Orienta(int ordine[3], const double x[3], const double y[3]) {
-    const int f = x[2] >= x[1] ? 2 : 1, n = 3 - f;
-    const double dx = x[f] - x[0];
-    bool sopra;
-    if (dx > 0)
-        sopra = y[0] + (y[f] - y[0]) * (x[n] - x[0]) / dx <= y[n];
-    else // F straight above or below A: the sign of the plan cross product decides
-        sopra = (x[f] - x[0]) * (y[n] - y[0]) - (y[f] - y[0]) * (x[n] - x[0]) >= 0;
+    // The sign of the plan cross product: the same order as the line test through the
+    // eastern vertex, and right also where that line runs almost through the third.
+    const bool antiorario = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]) > 0;
     ordine[0] = 0;
-    ordine[1] = sopra ? f : n;
-    ordine[2] = sopra ? n : f;
+    ordine[1] = antiorario ? 1 : 2;
+    ordine[2] = antiorario ? 2 : 1;
+}
+
+bool SullaRettaDelLato(const double t[6]) {
+    const double lunghezza = CalcolaDistanza2D(t[0], t[1], t[2], t[3]);
+    const double doppiaArea = (t[2] - t[0]) * (t[5] - t[1]) - (t[3] - t[1]) * (t[4] - t[0]);
+    return !(std::abs(doppiaArea) >= Tol * lunghezza);
+}
+
+std::vector<int> OrdineScambio(const std::vector<double>& chiavi) {
+    const size_t n = chiavi.size();
+    std::vector<int> perChiave(n);
+    for (size_t i = 0; i < n; ++i)
+        perChiave[i] = int(i);
+    std::stable_sort(perChiave.begin(), perChiave.end(),
+                     [&](int a, int b) { return chiavi[size_t(a)] < chiavi[size_t(b)]; });
+    std::vector<int> ordine;
+    ordine.reserve(n);
+    ContaPosizioni minori(n);
+    for (size_t inizio = 0; inizio < n;) {
+        size_t fine = inizio + 1;
+        while (fine < n && chiavi[size_t(perChiave[fine])] == chiavi[size_t(perChiave[inizio])])
+            ++fine;
+        if (fine - inizio == 1) {
+            ordine.push_back(perChiave[inizio]);
+        } else {
+            // The run's positions are in their first order (the sort is stable).
+            const std::vector<int> elementi(perChiave.begin() + long(inizio),
+                                            perChiave.begin() + long(fine));
+            std::vector<qint64> tra;
+            for (size_t t = 0; t < elementi.size(); ++t) {
+                const size_t fino = t + 1 < elementi.size() ? size_t(elementi[t + 1]) : n;
+                tra.push_back(minori.Prima(fino) - minori.Prima(size_t(elementi[t]) + 1));
+            }
+            for (int e : OrdineGruppo(elementi, tra))
+                ordine.push_back(e);
+        }
+        for (size_t k = inizio; k < fine; ++k)
+            minori.Segna(size_t(perChiave[k]));
+        inizio = fine;
+    }
+    return ordine;
 }
 
 } // namespace Fronte
@@ -1037,15 +2217,30 @@ void OrdinaLineeTriangolazione(std::vector<ICont>& lati) {
 // --- triangulation -------------------------------------------------------------------------
 
 int TriangolaModello(const std::vector<IPunti>& punti, std::vector<ICont>& aperto,
-                     std::vector<ICont>& lati, const QString& quota,
-                     std::vector<TriangoloFronte>& triangoli,
-                     const std::function<bool(int)>& avanzamento, QString& nomeA, QString& nomeB) {
+                     std::vector<ICont>& lati, const QString& quota, ModelloTriangolato& modello,
+                     const std::function<bool(int)>& avanzamento, QStringList& fermi) {
     Triangolatore triangolatore(punti, aperto, lati, quota);
-    triangolatore.PreparaVisti();
-    const int esito = triangolatore.Esegui(triangoli, avanzamento, nomeA, nomeB);
+    const int esito = triangolatore.Esegui(modello, avanzamento, fermi);
     triangolatore.RestituisciListe(aperto, lati);
+    triangolatore.Consegna(modello);
     return esito;
 }
+
+namespace {
+
+template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiave chiave) {
+    std::vector<double> chiavi;
+    chiavi.reserve(v.size());
+    for (const T& elemento : v)
+        chiavi.push_back(chiave(elemento));
+    std::vector<T> ordinati;
+    ordinati.reserve(v.size());
+    for (int i : Fronte::OrdineScambio(chiavi))
+        ordinati.push_back(std::move(v[size_t(i)]));
+    v = std::move(ordinati);
+}
+
+} // namespace
 
 int TriangolaPuntiStrato(std::vector<IPunti>& punti, std::vector<ICont>& aperto,
                          std::vector<ICont>& lati, const QString& quota,
@@ -1057,15 +2252,16 @@ int TriangolaPuntiStrato(std::vector<IPunti>& punti, std::vector<ICont>& aperto,
         }
     OrdinaComeScambio(punti, [](const IPunti& p) { return p.X; });
     OrdinaComeScambio(lati, [](const ICont& l) { return l.XA; });
-    QString nomeA, nomeB;
-    std::vector<TriangoloFronte> fatti;
-    const int esito = TriangolaModello(punti, aperto, lati, quota, fatti, {}, nomeA, nomeB);
-    for (const TriangoloFronte& f : fatti) {
+    QStringList fermi;
+    ModelloTriangolato modello;
+    const int esito = TriangolaModello(punti, aperto, lati, quota, modello, {}, fermi);
+    for (const TriangoloFronte& f : modello.Triangoli) {
+        const VerticeFronte &a = modello.A(f), &b = modello.B(f), &c = modello.C(f);
         ITri t;
-        t.VERTICE_A = f.NomeA, t.XA = f.XA, t.YA = f.YA, t.ZA = f.ZA;
-        t.VERTICE_B = f.NomeB, t.XB = f.XB, t.YB = f.YB, t.ZB = f.ZB;
-        t.VERTICE_C = f.NomeC, t.XC = f.XC, t.YC = f.YC, t.ZC = f.ZC;
-        t.QUOTA = f.Quota;
+        t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z;
+        t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z;
+        t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z;
+        t.QUOTA = modello.Quota;
         triangoli.push_back(std::move(t));
     }
     return esito == TriangolazioneRiuscita ? 0 : 1;
@@ -1087,8 +2283,28 @@ QString MessaggioTriangolazioneFallita(const QString& nomeA, const QString& nome
            Traduci(QStringLiteral("Consultare il manuale per ulteriori informazioni"));
 }
 
-void MostraTriangolazioneFallita(const QString& nomeA, const QString& nomeB) {
-    MostraMessaggio(MessaggioTriangolazioneFallita(nomeA, nomeB), MB_OK | MB_ICONWARNING);
+QString MessaggioTriangolazioneIncompleta(const QStringList& fermi) {
+    QString elenco = fermi.mid(0, FermiNelMessaggio).join(QStringLiteral(", "));
+    if (fermi.size() > FermiNelMessaggio)
+        elenco += QStringLiteral(", ...");
+    return Traduci(QStringLiteral("Attenzione: La triangolazione non copre tutto il modello!!")) +
+           QStringLiteral("\n") +
+           TraduciFormato(QStringLiteral("Triangoli mancanti vicino ai punti %s"), {elenco}) +
+           QStringLiteral("\n") +
+           Traduci(QStringLiteral("- Verificare che non ci siano punti sulle linee di "
+                                  "contorno/discontinuità")) +
+           QStringLiteral("\n") +
+           Traduci(
+               QStringLiteral("- Verificare che non ci siano intersezioni tra le varie linee")) +
+           QStringLiteral("\n") +
+           Traduci(QStringLiteral("Consultare il manuale per ulteriori informazioni"));
+}
+
+void MostraTriangolazioneFallita(int esito, const QStringList& fermi) {
+    MostraMessaggio(esito == TriangolazioneIncompleta
+                        ? MessaggioTriangolazioneIncompleta(fermi)
+                        : MessaggioTriangolazioneFallita(fermi.value(0), fermi.value(1)),
+                    MB_OK | MB_ICONWARNING);
 }
 
 void SeparaPuntiInterni(const std::vector<IPunti>& punti, const std::vector<ICont>& contorni,

@@ -8,13 +8,19 @@
 // triangle; break lines ("D", "V") and the edges the front creates ("S") get one on each
 // side.
 //
-// The searches run on indexes (a grid of the points, rows of North ranges for the edges,
-// the edge list kept in its order by key) that offer the same candidates in the same
-// order as the plain scans of the lists, so the triangles come out exactly the same, in
-// the same order.
+// The searches run on indexes (a grid of the points, finer where they crowd, and a tree
+// that hands them out in order of score where a ring holds too many to sort; rows of North
+// ranges for the edges; the edge list kept in its order by key) that offer the same
+// candidates in the same order as the plain scans and sorts of the lists, so the triangles
+// come out exactly the same, in the same order. A candidate is refused when it lies on the
+// line of the edge (within the tolerance), or on the side of an edge that already has its
+// triangle: every candidate taken makes a triangle, and the front never moves past a
+// triangle it did not record. The front works in coordinates taken from an origin of
+// whole metres near the model, so that national-grid coordinates keep their precision.
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -45,42 +51,71 @@ struct IDist {
     QString Nome;
 };
 
-// One triangle made by the front: names, East, North and elevation of its vertices,
-// counter-clockwise with the western end of its edge first, and its model column.
+// One vertex of the triangles of a model: name (upper case, trimmed), East, North,
+// elevation, as the point or the line end that brought it.
+struct VerticeFronte {
+    QString Nome;
+    double X = 0, Y = 0, Z = 0;
+};
+
+// One triangle made by the front: three rows of its model's vertex table, counter-clockwise
+// in plan with the western end of its edge first.
 struct TriangoloFronte {
-    QString NomeA, NomeB, NomeC;
-    double XA = 0, YA = 0, ZA = 0;
-    double XB = 0, YB = 0, ZB = 0;
-    double XC = 0, YC = 0, ZC = 0;
+    int A = 0, B = 0, C = 0;
+};
+
+// What the front made of one model: a vertex table (a row for each name among the model's
+// points and line ends, then a row for any name that a line end brings with other
+// coordinates) and the triangles in the order made. Twelve bytes a triangle: a model of a
+// million points keeps its two million triangles in 24 MB, and the names are not copied.
+struct ModelloTriangolato {
     QString Quota;
+    std::vector<VerticeFronte> Vertici;
+    std::vector<TriangoloFronte> Triangoli;
+    const VerticeFronte& A(const TriangoloFronte& t) const { return Vertici[size_t(t.A)]; }
+    const VerticeFronte& B(const TriangoloFronte& t) const { return Vertici[size_t(t.B)]; }
+    const VerticeFronte& C(const TriangoloFronte& t) const { return Vertici[size_t(t.C)]; }
 };
 
 // Results of TriangolaModello.
 constexpr int TriangolazioneRiuscita = 0;
 constexpr int TriangolazioneFallita = 1;    // an edge found no third vertex
 constexpr int TriangolazioneInterrotta = 2; // the caller's progress hook asked to stop
+constexpr int TriangolazioneIncompleta = 3; // the check of the result found a gap
 
-// Triangulates the model `quota` and appends its triangles to `triangoli`. `punti` is sorted by
-// East (runs of equal East by North), `lati` by XA (runs of equal XA by XB) with XA <= XB
-// on every edge, `aperto` holds the model's boundary edges. Both lists are left as the
-// front left them; records of other models are kept in place. `avanzamento`, when given,
-// is called after every step with the number of triangles made and stops the work by
-// returning false. On failure `nomeA`, `nomeB` name the edge that found no vertex.
+// Triangulates the model `quota` into `modello` (its previous content is replaced). `punti`
+// is sorted by East (runs of equal East by North), `lati` by XA (runs of equal XA by XB)
+// with XA <= XB on every edge, `aperto` holds the model's boundary edges. Both lists are
+// left as the front left them; records of other models are kept in place. `avanzamento`,
+// when given, is called after every step with the number of triangles made and stops the
+// work by returning false.
+//
+// A finished model is checked before it counts as done: every point of the model inside
+// its boundary is a vertex, or lies on a vertex (a duplicate, left out by name); every
+// boundary side has one triangle, every break line and every other side two, one each
+// way round; the triangles are 2n - b - 2 (n vertices, b boundary sides; 2 less for
+// each further separate area, 2 more for each hole) and their areas add up to the
+// boundary's. A check that fails makes the model incomplete.
+//
+// `fermi` names the points where the front stopped: the two ends of the edge that found no
+// vertex (TriangolazioneFallita), or the points left out and the ends of the sides that
+// the check found open (TriangolazioneIncompleta).
 int TriangolaModello(const std::vector<IPunti>& punti, std::vector<ICont>& aperto,
-                     std::vector<ICont>& lati, const QString& quota,
-                     std::vector<TriangoloFronte>& triangoli,
-                     const std::function<bool(int)>& avanzamento, QString& nomeA, QString& nomeB);
+                     std::vector<ICont>& lati, const QString& quota, ModelloTriangolato& modello,
+                     const std::function<bool(int)>& avanzamento, QStringList& fermi);
 
 // The same without any interface, on lists in any order: the points are sorted by East and
-// the edges by XA (exchange sorts) after putting the western end of every edge first.
-// 0 done, 1 an edge found no third vertex.
+// the edges by XA (the order of the exchange sort) after putting the western end of every
+// edge first. 0 done, 1 an edge found no third vertex or the result failed its check.
 int TriangolaPuntiStrato(std::vector<IPunti>& punti, std::vector<ICont>& aperto,
                          std::vector<ICont>& lati, const QString& quota,
                          std::vector<ITri>& triangoli);
 
-// The message of a failed model, naming the edge's two points, and its box.
+// The message of a failed model, naming the edge's two points; that of an incomplete one,
+// naming the points where the front stopped; the box of either, by the result.
 QString MessaggioTriangolazioneFallita(const QString& nomeA, const QString& nomeB);
-void MostraTriangolazioneFallita(const QString& nomeA, const QString& nomeB);
+QString MessaggioTriangolazioneIncompleta(const QStringList& fermi);
+void MostraTriangolazioneFallita(int esito, const QStringList& fermi);
 
 // Points of the model inside the boundary edges go to `interni`, the others to `esterni`;
 // points of other models are left out. The records are the caller's.
@@ -141,4 +176,11 @@ double Punteggio(double x, double y, double xm, double ym, double xa, double ya,
                  double yb);
 // The storing order of the triangle A (0), B (1), C (2): counter-clockwise with A first.
 void Orienta(int ordine[3], const double x[3], const double y[3]);
+// C lies on the line of the edge A-B: its plan distance from the line is below the
+// tolerance, so the three points make no triangle.
+bool SullaRettaDelLato(const double t[6]);
+// The order in which the exchange sort (each position takes, in turn, every later element
+// strictly smaller than the one it holds) leaves the keys: their indexes, found in
+// O(n log n) instead of the sort's O(n^2).
+std::vector<int> OrdineScambio(const std::vector<double>& chiavi);
 } // namespace Fronte

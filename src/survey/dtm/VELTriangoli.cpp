@@ -83,25 +83,29 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
     OrdinaLineeTriangolazione(lati);
 }
 
-bool ScriviTriangoli(Tabella& triangoli, const std::vector<TriangoloFronte>& lista) {
+bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
+                     const VerticeFronte& c, const QString& quota) {
+    const int riga = triangoli.Aggiungi();
+    if (riga < 0)
+        return false;
+    static constexpr const char* Campi[3][4] = {{"VERTICE_A", "XA", "YA", "ZA"},
+                                                {"VERTICE_B", "XB", "YB", "ZB"},
+                                                {"VERTICE_C", "XC", "YC", "ZC"}};
+    const VerticeFronte* vertici[3] = {&a, &b, &c};
     bool riuscito = true;
-    for (const TriangoloFronte& t : lista) {
-        const int riga = triangoli.Aggiungi();
-        if (riga < 0)
+    for (int v = 0; v < 3; ++v)
+        riuscito &= triangoli.ScriviTesto(riga, Campi[v][0], vertici[v]->Nome) &&
+                    triangoli.ScriviReale(riga, Campi[v][1], vertici[v]->X) &&
+                    triangoli.ScriviReale(riga, Campi[v][2], vertici[v]->Y) &&
+                    triangoli.ScriviReale(riga, Campi[v][3], vertici[v]->Z);
+    return triangoli.ScriviTesto(riga, "QUOTA", quota) && riuscito;
+}
+
+bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello) {
+    for (const TriangoloFronte& t : modello.Triangoli)
+        if (!ScriviTriangolo(triangoli, modello.A(t), modello.B(t), modello.C(t), modello.Quota))
             return false;
-        riuscito &=
-            triangoli.ScriviTesto(riga, "VERTICE_A", t.NomeA) &&
-            triangoli.ScriviReale(riga, "XA", t.XA) && triangoli.ScriviReale(riga, "YA", t.YA) &&
-            triangoli.ScriviReale(riga, "ZA", t.ZA) &&
-            triangoli.ScriviTesto(riga, "VERTICE_B", t.NomeB) &&
-            triangoli.ScriviReale(riga, "XB", t.XB) && triangoli.ScriviReale(riga, "YB", t.YB) &&
-            triangoli.ScriviReale(riga, "ZB", t.ZB) &&
-            triangoli.ScriviTesto(riga, "VERTICE_C", t.NomeC) &&
-            triangoli.ScriviReale(riga, "XC", t.XC) && triangoli.ScriviReale(riga, "YC", t.YC) &&
-            triangoli.ScriviReale(riga, "ZC", t.ZC) &&
-            triangoli.ScriviTesto(riga, "QUOTA", t.Quota);
-    }
-    return riuscito;
+    return true;
 }
 
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro) {

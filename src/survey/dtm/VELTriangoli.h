@@ -29,8 +29,12 @@ int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli);
 // sides, by XA, as the open boundary.
 void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::vector<ICont>& lati,
                         std::vector<ICont>& aperto);
-// Appends one row per triangle: vertex names, coordinates and model. False when a row
-// could not be written.
-bool ScriviTriangoli(Tabella& triangoli, const std::vector<TriangoloFronte>& lista);
+// Appends one row: the vertex names and coordinates, counter-clockwise, and the model.
+// False when the row could not be written.
+bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
+                     const VerticeFronte& c, const QString& quota);
+// Appends one row per triangle of the model, in the order made. False when a row could not
+// be written.
+bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello);
 // Records in the job's settings file that its triangles were computed.
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro);

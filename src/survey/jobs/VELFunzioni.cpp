@@ -66,25 +66,28 @@ void CaricaColoriContDisc() {
     GlobaliLavoro.ColoreDiscontinuita = ini.LeggiIntero("COLORI", "Discont", 65280);
 }
 
-void CercaDisegnoLavoro() {
-    GlobaliLavoro.FileDisegnoLavoro.clear();
-    const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
+QString DisegnoDelLavoro(const QString& nomeLavoro) {
+    const QString lavoro = nomeLavoro.trimmed();
     if (lavoro.isEmpty() || lavoro == "?")
-        return;
+        return QString();
     const QDir cartella(RisolviPercorso(StatoCAD.CartellaDisegni));
+    const QString atteso = "_" + lavoro + ".DXF";
     QFileInfoList candidati;
     for (const QFileInfo& info : cartella.entryInfoList(QDir::Files)) {
         const QString nome = info.fileName();
-        const QString atteso = "_" + lavoro + ".DXF";
         if (nome.size() == atteso.size() + 2 &&
             nome.mid(2).compare(atteso, Qt::CaseInsensitive) == 0)
             candidati.append(info);
     }
+    // The drawing saved last is the one the job's work stands on.
     std::stable_sort(
         candidati.begin(), candidati.end(),
-        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
-    if (!candidati.isEmpty())
-        GlobaliLavoro.FileDisegnoLavoro = candidati.first().filePath();
+        [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() > b.lastModified(); });
+    return candidati.isEmpty() ? QString() : candidati.first().filePath();
+}
+
+void CercaDisegnoLavoro() {
+    GlobaliLavoro.FileDisegnoLavoro = DisegnoDelLavoro(GlobaliLavoro.NomeLavoro);
 }
 
 bool AggiornaStrutturaArchivi() {

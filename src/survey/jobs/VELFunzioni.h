@@ -22,8 +22,10 @@ QString FileImpostazioniRilievo();
 // Boundary and break-line colours from [COLORI] of the survey settings file.
 void CaricaColoriContDisc();
 
-// The current job's drawing: in the drawings folder, the files named two characters,
-// "_" and the job name with the extension dxf, by file time; the first, or empty.
+// A job's drawing: of the files of the drawings folder named two characters, "_" and the
+// job name with the extension dxf, the one modified last; empty when there is none.
+QString DisegnoDelLavoro(const QString& nomeLavoro);
+// The current job's drawing into GlobaliLavoro.FileDisegnoLavoro.
 void CercaDisegnoLavoro();
 
 // Brings the jobs archive (created when the jobs folder has none) and the current job's

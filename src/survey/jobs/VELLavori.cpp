@@ -2,6 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -10,6 +11,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELImpostaLavoro.h"
 
 #include <cstdio>
 
@@ -88,7 +90,7 @@ void EliminaTabelle(const QString& punti) {
 void ScriviRecordLavoro(Tabella& archivio, const QString& nome) {
     const int riga = archivio.Aggiungi();
     archivio.ScriviTesto(riga, "NOME", nome);
-    const QString oggi = QDate::currentDate().toString("dd/MM/yyyy");
+    const QString oggi = TestoData(QDate::currentDate());
     for (const char* campo : {"DATA_COMM", "DATA_INIZ", "DATA_FINE"})
         archivio.ScriviTesto(riga, campo, oggi);
     archivio.Salva();
@@ -111,21 +113,26 @@ QString ArchivioLavori() {
     return RisolviPercorso(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW");
 }
 
-bool ControllaNomeLavoro(const QString& percorso) {
-    QString normale = percorso.trimmed().toUpper();
-    const QString nome = NomeSenzaEstensione(NomeFile(normale));
+bool ControllaCaratteriNomeLavoro(const QString& nome) {
     for (const QChar c : nome)
         if (CaratteriVietati.contains(c))
             return Rifiuta(TraduciFormato("Carattere del nome lavoro non previsto: ' %s '  in %s",
                                           {QString(c), nome}));
+    if (nome.size() > LunghezzaMassimaNome)
+        return Rifiuta(Traduci("Il nome del lavoro deve essere lungo massimo 30 caratteri"));
+    return true;
+}
+
+bool ControllaNomeLavoro(const QString& percorso) {
+    QString normale = percorso.trimmed().toUpper();
+    if (!ControllaCaratteriNomeLavoro(NomeSenzaEstensione(NomeFile(normale))))
+        return false;
     normale = NormalizzaPercorso(normale);
     const QString nomeFile = NomeFile(normale);
     if (EstensioneFile(nomeFile) != "VEW")
         return Rifiuta(Traduci("Estensione del nome lavoro non valida"));
     if (nomeFile == ".VEW")
         return Rifiuta(Traduci("Nome di file non valido"));
-    if (nome.size() > LunghezzaMassimaNome)
-        return Rifiuta(Traduci("Il nome del lavoro deve essere lungo massimo 30 caratteri"));
     if (!NellaCartellaLavori(normale))
         return Rifiuta(Traduci("Il lavoro deve essere creato nella directory dei lavori"));
     if (EsisteFile(GlobaliLavoro.CartellaLavori + nomeFile))
@@ -159,6 +166,9 @@ int CreaLavoro(Tabella* archivio, QString& percorso) {
 void ImpostaLavoroCorrente(const QString& nome) {
     GlobaliLavoro.NomeLavoro = nome;
     FileIni(FileImpostazioniRilievo()).ScriviTesto("General", "Lavoro", nome);
+    UI().ImpostaEtichettaLavoro(nome);
+    if (StatoImpostaLavoro.Visibile)
+        CaricaElencoLavori(true);
 }
 
 namespace {
@@ -298,20 +308,36 @@ bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione) 
     return false;
 }
 
-QStringList FileDelLavoro(const QString& nome) {
+namespace {
+
+// The files of the job in the folder with one of the extensions, then its sections, each
+// in name order, whatever the case of their names.
+QStringList FileLavoroIn(const QString& nome, const QString& cartella,
+                         const QStringList& estensioni) {
     const QString lavoro = nome.trimmed().toUpper();
     const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.VEZ$",
                                      QRegularExpression::CaseInsensitiveOption);
-    QStringList file;
-    const QDir cartella(GlobaliLavoro.CartellaLavori);
-    for (const QString& voce : cartella.entryList(QDir::Files, QDir::Name)) {
+    QStringList tabelle, sezioni;
+    const QDir dir(RisolviPercorso(cartella.isEmpty() ? GlobaliLavoro.CartellaLavori : cartella));
+    for (const QString& voce : dir.entryList(QDir::Files, QDir::Name)) {
         const QString base = voce.left(voce.lastIndexOf('.'));
-        const QString estensione = EstensioneFile(voce);
-        const bool tabella =
-            base.compare(lavoro, Qt::CaseInsensitive) == 0 &&
-            QStringList({"VEW", "VEC", "VET", "VEP", "VEG", "VEF", "VEN"}).contains(estensione);
-        if (tabella || sezione.match(voce).hasMatch())
-            file.append(cartella.filePath(voce));
+        if (base.compare(lavoro, Qt::CaseInsensitive) == 0 &&
+            estensioni.contains(EstensioneFile(voce)))
+            tabelle.append(dir.filePath(voce));
+        else if (sezione.match(voce).hasMatch())
+            sezioni.append(dir.filePath(voce));
     }
-    return file;
+    return tabelle + sezioni;
+}
+
+const QStringList EstensioniTabelle = {"VEW", "VEC", "VET", "VEP", "VER", "VEG", "VEF"};
+
+} // namespace
+
+QStringList FileTabelleLavoro(const QString& nome, const QString& cartella) {
+    return FileLavoroIn(nome, cartella, EstensioniTabelle);
+}
+
+QStringList FileDelLavoro(const QString& nome) {
+    return FileLavoroIn(nome, QString(), EstensioniTabelle + QStringList{"VEN"});
 }

@@ -9,6 +9,10 @@ class Tabella;
 // The jobs archive of the jobs folder (one record per job).
 QString ArchivioLavori();
 
+// True when the name may be a job's: none of the characters . - / \ : * ? " < > | and the
+// blank, at most 30 characters. Each refusal is shown to the user.
+bool ControllaCaratteriNomeLavoro(const QString& nome);
+
 // True when the path names a points table that may become a new job: a name of at most
 // 30 characters without the forbidden ones, the .VEW extension (added when the file name
 // has none), the jobs folder (compared without regard to case) and no job of that name
@@ -21,7 +25,9 @@ bool ControllaNomeLavoro(const QString& percorso);
 // 2 a table not created: then none of the six is left.
 int CreaLavoro(Tabella* archivio, QString& percorso);
 
-// Makes the job current and remembers it in the survey settings for the next start.
+// Makes the job current and remembers it in the survey settings for the next start; the
+// main window's job label shows it and, while the job dialog is shown, its list marks it
+// (and the job's drawing follows when the dialog has just chosen it).
 void ImpostaLavoroCorrente(const QString& nome);
 
 // Makes a new jobs folder: its archive, the job "NUOVO" and INFODIR.INI, and copies the
@@ -48,7 +54,11 @@ int CercaOCreaLayer(const QString& nome);
 // old one, which therefore stays as it was whenever the copy fails.
 bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione);
 
-// Every file of a job in the jobs folder: its six tables, its settings file and its single
-// sections <JOB>_nnn.vez. Deleting or copying a job goes through this list, so that job X
-// never takes the files of job X_2.
+// The files of a job that exist in `cartella` (the jobs folder when empty): its seven
+// tables (.vew .vec .vet .vep .ver .veg .vef) and then its single sections <JOB>_nnn.vez,
+// whatever the case of their names. Only three digits may follow the job name in a
+// section's name, so that job X never takes the files of job X_2.
+QStringList FileTabelleLavoro(const QString& nome, const QString& cartella = QString());
+// The same in the jobs folder with the job's settings file <JOB>.ven: what deleting or
+// copying a job takes, so that a later job of that name inherits nothing.
 QStringList FileDelLavoro(const QString& nome);

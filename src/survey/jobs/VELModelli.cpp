@@ -87,14 +87,6 @@ struct ArchivioLavori {
     int Riga = -1;
 };
 
-class Clessidra {
-  public:
-    Clessidra() { UI().CursoreAttesa(true); }
-    ~Clessidra() { UI().CursoreAttesa(false); }
-    Clessidra(const Clessidra&) = delete;
-    Clessidra& operator=(const Clessidra&) = delete;
-};
-
 // A model column's type, width and decimals from its template in STRUCT.INF; the name is
 // always built from the model number.
 DefinizioneCampo CampoDaModello(const QString& sezione, const QString& chiave, const QString& nome,

@@ -7,6 +7,7 @@
 // sides or outside one, two segments are called apart only when their boxes are more
 // than 1e-6 m apart; everything nearer is asked of the kernel itself.
 #include "foundation/CADGlobali.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/volumes/VELFunzioni.h"
 
 #include <algorithm>
@@ -41,28 +42,6 @@ ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Vol
 // The points in the order of their direction (Angolo, gon counter-clockwise from East) from
 // their centre, the mean of their X and of their Y.
 void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
-
-// The quicksort of the volume routines on the positions [primo, ultimo]: the middle element
-// is the pivot, the elements strictly smaller go before it.
-template <class T, class Minore>
-void Quicksort(std::vector<T>& v, int primo, int ultimo, Minore minore) {
-    while (primo < ultimo) {
-        std::swap(v[size_t(primo)], v[size_t((primo + ultimo) / 2)]);
-        int ultimoMinore = primo;
-        for (int i = primo + 1; i <= ultimo; ++i)
-            if (minore(v[size_t(i)], v[size_t(primo)]))
-                std::swap(v[size_t(++ultimoMinore)], v[size_t(i)]);
-        std::swap(v[size_t(primo)], v[size_t(ultimoMinore)]);
-        // Recursion on the shorter part keeps the stack shallow.
-        if (ultimoMinore - primo < ultimo - ultimoMinore) {
-            Quicksort(v, primo, ultimoMinore - 1, minore);
-            primo = ultimoMinore + 1;
-        } else {
-            Quicksort(v, ultimoMinore + 1, ultimo, minore);
-            ultimo = ultimoMinore - 1;
-        }
-    }
-}
 
 // Sorted by the first key, then each run of elements whose first key differs from the
 // run's first element by less than the tolerance sorted by the second key; equal keys keep

@@ -2,7 +2,7 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
-#include "platform/Memoria.h"
+#include "platform/MemoriaGrande.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"

@@ -41,13 +41,16 @@ TEST_F(PuntiTest, SimboliDelloStile) {
     EXPECT_EQ(RigaDi(StatoCAD.ImmagineDisegno, 49).mid(40, 21),
               Tratti({{5, '.'}, {10, '#'}, {6, '.'}}).left(21).replace(15, 1, "."));
     PreparaVista(100, 100, 1);
-    Simbolo(1, 5);
-    EXPECT_EQ(Dipinti(), 0); // nothing
     Simbolo(0, 5);
     EXPECT_EQ(Dipinti(), 1); // a dot
+    // "Nothing" is no invisible point: it lights the point's pixel as the dot does.
+    PreparaVista(100, 100, 1);
+    Simbolo(1, 5);
+    EXPECT_EQ(Dipinti(), 1);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(50, 49), QColor(Qt::white));
     PreparaVista(100, 100, 1);
     Simbolo(4, 5);
-    EXPECT_EQ(ColonnaDi(StatoCAD.ImmagineDisegno, 50).mid(44, 6), "#####.");
+    EXPECT_EQ(ColonnaDi(StatoCAD.ImmagineDisegno, 50).mid(43, 8), ".######."); // and its point
     // Size in drawing units: the same figure whatever the zoom.
     PreparaVista(200, 200, 0.5);
     Simbolo(3, -2);
@@ -56,14 +59,14 @@ TEST_F(PuntiTest, SimboliDelloStile) {
     // Enclosed codes add their frame; an unknown code is a dot.
     PreparaVista(100, 100, 1);
     Simbolo(65, 4);
-    EXPECT_NEAR(Dipinti(), 32, 1); // an 8 by 8 outline, its sides drawn as open segments
+    EXPECT_NEAR(Dipinti(), 33, 1); // an 8 by 8 outline and the point's pixel
     PreparaVista(100, 100, 1);
     Simbolo(7, 4);
     EXPECT_EQ(Dipinti(), 1);
     PreparaVista(100, 100, 1);
     Simbolo(33, 10);
     EXPECT_GT(Dipinti(), 40);
-    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(50, 49), QColor(Qt::black));
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(50, 49), QColor(Qt::white));
 }
 
 TEST_F(PuntiTest, PrimoPuntoDiUnDisegnoVuotoFissaLEstensione) {

@@ -275,17 +275,17 @@ TEST_F(TestoTest, RigenerazioneEListaDiVisualizzazione) {
     RigeneraDisegno(true);
     const QImage diretta = StatoCAD.ImmagineDisegno.copy();
     EXPECT_FALSE(Inchiostro(diretta).isEmpty());
-    // Recorded: one text record per installed-font text, segments for the shape font; the
-    // replay draws the same image.
+    // Recorded: one text record per installed-font text; the shape font's many strokes are
+    // one record that its kind's drawer draws again. The replay draws the same image.
     StatoCAD.ModoVisualizzazione = 1;
     RigeneraDisegno(true);
-    int testi = 0, segmenti = 0;
+    int testi = 0, ridisegnati = 0;
     for (const auto& e : StatoCAD.ListaRigenera) {
-        testi += e->Tipo == 2;
-        segmenti += e->Tipo == 1;
+        testi += e.Tipo == 2;
+        ridisegnati += e.Tipo == 5;
     }
     EXPECT_EQ(testi, 2);
-    EXPECT_GT(segmenti, 5);
+    EXPECT_EQ(ridisegnati, 1);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
     // Regeneration also measures texts through their kind.
     CalcolaEstensioneTotale();

@@ -1,3 +1,4 @@
+#include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
@@ -463,7 +464,7 @@ TEST_F(SelezioneTest, LaRicercaChiamaIlGancioEAggiornaLaListaDiVisualizzazione) 
     const auto maniglie = [] {
         int n = 0;
         for (const auto& r : StatoCAD.ListaRigenera)
-            n += r->Tipo == 10;
+            n += r.Tipo == 10;
         return n;
     };
     EXPECT_EQ(maniglie(), 0);
@@ -554,4 +555,21 @@ TEST_F(SelezioneTest, EllisseEArcoPresiETratteggiatiQuandoSelezionati) {
                                                         ConvertiYSchermo(y) - 2)),
                   ColoreQt(0xFF0000))
             << x << "," << y;
+}
+
+TEST_F(SelezioneTest, DestroInattivoApreIlMenuConProprietaSoloConUnaSelezione) {
+    const int linea = Linea(10, 10, 30, 10);
+    SelezioneMouseDown(100, 100, 1);
+    ASSERT_TRUE(Ui.MenuRapido.has_value());
+    EXPECT_EQ(*Ui.MenuRapido, QPoint(100, 100));
+    EXPECT_FALSE(Ui.MenuRapidoProprieta);
+    SelezioneMouseDown(ConvertiXSchermo(20), ConvertiYSchermo(10), 0);
+    ASSERT_EQ(StatoCAD.ContatoreSelezionati, 1);
+    Ui.MenuRapido.reset();
+    SelezioneMouseDown(100, 100, 1);
+    ASSERT_TRUE(Ui.MenuRapido.has_value());
+    EXPECT_TRUE(Ui.MenuRapidoProprieta);
+    // The popup never deselects.
+    EXPECT_EQ(R(linea).MarcaSelezione, 1);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
 }

@@ -408,7 +408,7 @@ TEST_F(TratteggioTest, RigenerazioneDisegnaRiempimentiEDallaLista) {
     RigeneraDisegno(true);
     EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
     const auto& lista = StatoCAD.ListaRigenera;
-    EXPECT_EQ(std::count_if(lista.begin(), lista.end(), [](const auto& e) { return e->Tipo == 4; }),
+    EXPECT_EQ(std::count_if(lista.begin(), lista.end(), [](const auto& e) { return e.Tipo == 4; }),
               2);
     // An area being drawn while its command is suspended is not filled yet.
     StatoCAD.ModoVisualizzazione = 0;

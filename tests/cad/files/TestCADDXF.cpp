@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
+#include "platform/Percorsi.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
 
@@ -436,14 +437,14 @@ TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
                "0|STYLE|2|FORMA|70|1|3|ltypeshp.shx|0|STYLE|2|strano|70|0|3|font.pfb|"
                "0|STYLE|2|VUOTO|70|0|3||0|ENDTAB|0|ENDSEC|"
                "0|SECTION|2|ENTITIES|0|TEXT|8|0|7|TECNICO|10|0|20|0|1|x|0|ENDSEC|0|EOF"));
-    // A style that names no font is read silently with the default one.
-    ASSERT_EQ(Ui.Messaggi.size(), 3);
+    // A style that names no font is read silently with the default one; the fonts that
+    // cannot be had are named as the drawing names them, in one message at the end.
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
     ASSERT_GE(CercaStileTesto("VUOTO", StatoCAD.ListaStili), 0);
     EXPECT_EQ(StatoCAD.ListaStili[CercaStileTesto("VUOTO", StatoCAD.ListaStili)]->Fonte, -1);
-    EXPECT_EQ(Ui.Messaggi[0].Testo, "Impossibile caricare la fonte " + StatoCAD.CartellaTipi +
-                                        "ROMANS.FNT\nFonte SHX/SHP/FNT non supportata");
-    EXPECT_EQ(Ui.Messaggi.last().Testo,
-              "Impossibile caricare la fonte FONT.PFB\nFormato non riconosciuto");
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Fonti non disponibili, sostituite con la fonte predefinita: romans.shx, font.pfb");
+    EXPECT_EQ(Ui.Righe.filter("Fonti non disponibili").size(), 1);
     const int stile = CercaStileTesto("TECNICO", StatoCAD.ListaStili);
     ASSERT_GE(stile, 0);
     EXPECT_EQ(StatoCAD.ListaStili[stile]->Fonte, -1);
@@ -451,6 +452,36 @@ TEST_F(LetturaDXFTest, FonteShxMancanteAvvisaEProsegue) {
     EXPECT_EQ(CercaStileTesto("FORMA", StatoCAD.ListaStili), -1);
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
     EXPECT_EQ(E(0).TipoLinea, stile);
+}
+
+// Twenty styles on fonts this installation lacks give one message naming each once; the
+// installed ones are found by any file of their family or by family and style.
+TEST_F(LetturaDXFTest, FontiMancantiInUnSoloMessaggio) {
+    CaricaFontiSistema();
+    StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
+    QString tabella = "0|SECTION|2|TABLES|0|TABLE|2|STYLE|";
+    QStringList attese;
+    for (int n = 1; n <= 20; ++n) {
+        const QString fonte =
+            n % 2 ? QStringLiteral("manca%1.ttf").arg(n) : QStringLiteral("MANCA%1.SHX").arg(n);
+        attese << fonte;
+        tabella += QStringLiteral("0|STYLE|2|S%1|70|0|3|%2|").arg(n).arg(fonte);
+    }
+    // The same missing font again, and fonts every installation of the program has.
+    tabella += "0|STYLE|2|ANCORA|70|0|3|MANCA1.TTF|0|STYLE|2|GRASSETTO|70|0|3|DejaVuSans-Bold.ttf|"
+               "0|STYLE|2|FAMIGLIA|70|0|3|DejaVu Sans Bold|0|STYLE|2|FORMA|70|0|3|txt.shx|";
+    Apri(Righe(tabella + "0|ENDTAB|0|ENDSEC|0|EOF"));
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Fonti non disponibili, sostituite con la fonte predefinita: " + attese.join(", "));
+    for (const char* nome : {"GRASSETTO", "FAMIGLIA"}) {
+        const int stile = CercaStileTesto(nome, StatoCAD.ListaStili);
+        ASSERT_GE(stile, 0) << nome;
+        const int fonte = StatoCAD.ListaStili[stile]->Fonte;
+        ASSERT_LT(fonte, 0) << nome;
+        EXPECT_EQ(StatoCAD.FontiSistema.value(-fonte - 1), "DejaVu Sans") << nome;
+    }
+    EXPECT_GT(StatoCAD.ListaStili[CercaStileTesto("FORMA", StatoCAD.ListaStili)]->Fonte, 0);
 }
 
 TEST_F(LetturaDXFTest, FileGuastiFinisconoConUnMessaggio) {
@@ -502,8 +533,9 @@ TEST_F(LetturaDXFTest, AperturaFallitaNonLasciaMezzoDisegno) {
     StatoCAD.FileDisegno = "vecchio.dxf";
     Ui.Risposte.enqueue(1);
     ApriDisegnoAllAvvio(file, true, true);
+    // The drawing shown before stays whole, under its own name.
     EXPECT_TRUE(StatoCAD.ListaEntita.empty());
-    EXPECT_TRUE(StatoCAD.FileDisegno.isEmpty());
+    EXPECT_EQ(StatoCAD.FileDisegno, "vecchio.dxf");
     ASSERT_FALSE(Ui.Messaggi.isEmpty());
     EXPECT_TRUE(Ui.Messaggi.last().Testo.contains("'x' non e' un valore numerico valido"));
 }

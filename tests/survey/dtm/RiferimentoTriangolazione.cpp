@@ -3,8 +3,12 @@
 #include "foundation/CADGeometria.h"
 #include "survey/dtm/VELFunzioni.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace {
@@ -46,9 +50,34 @@ bool CopreUnPunto(const std::vector<IPunti>& punti, const QString& quota, const 
 
 } // namespace
 
+std::vector<TriangoloPiano> Piani(const ModelloTriangolato& modello) {
+    std::vector<TriangoloPiano> piani;
+    for (const TriangoloFronte& t : modello.Triangoli) {
+        const VerticeFronte &a = modello.A(t), &b = modello.B(t), &c = modello.C(t);
+        piani.push_back(
+            {a.Nome, b.Nome, c.Nome, a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, modello.Quota});
+    }
+    return piani;
+}
+
+std::vector<RTrian> DaOttimizzare(const ModelloTriangolato& modello) {
+    std::vector<RTrian> lista;
+    for (const TriangoloFronte& t : modello.Triangoli)
+        lista.push_back({modello.A(t), modello.B(t), modello.C(t), modello.Quota});
+    return lista;
+}
+
+std::vector<TriangoloPiano> Piani(const std::vector<RTrian>& triangoli) {
+    std::vector<TriangoloPiano> piani;
+    for (const RTrian& t : triangoli)
+        piani.push_back({t.A.Nome, t.B.Nome, t.C.Nome, t.A.X, t.A.Y, t.A.Z, t.B.X, t.B.Y, t.B.Z,
+                         t.C.X, t.C.Y, t.C.Z, t.Quota});
+    return piani;
+}
+
 int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> aperto,
                          std::vector<ICont> lati, const QString& quota,
-                         std::vector<TriangoloFronte>& triangoli, QString& nomeA, QString& nomeB,
+                         std::vector<TriangoloPiano>& triangoli, QString& nomeA, QString& nomeB,
                          bool senzaPunti) {
     size_t spazzata = 0;
     while (true) {
@@ -160,6 +189,103 @@ int TriangolaRiferimento(const std::vector<IPunti>& punti, std::vector<ICont> ap
     }
 }
 
+QString DifettoModello(const std::vector<IPunti>& punti, const std::vector<ICont>& linee,
+                       const QString& quota, const std::vector<TriangoloPiano>& triangoli) {
+    std::vector<ICont> contorno, rotture;
+    for (const ICont& l : linee)
+        if (l.Quota == quota)
+            (l.Tipo == "C" ? contorno : rotture).push_back(l);
+    // Triangles counter-clockwise; their sides by pair of names.
+    QHash<QString, int> usi;
+    auto chiave = [](const QString& a, const QString& b) {
+        return a < b ? a + '|' + b : b + '|' + a;
+    };
+    double area = 0;
+    QSet<QString> vertici;
+    for (const TriangoloPiano& t : triangoli) {
+        const double doppia = (t.XB - t.XA) * (t.YC - t.YA) - (t.YB - t.YA) * (t.XC - t.XA);
+        if (!(doppia > 0))
+            return "triangolo non antiorario " + t.NomeA + " " + t.NomeB + " " + t.NomeC;
+        area += doppia / 2;
+        vertici << t.NomeA << t.NomeB << t.NomeC;
+        ++usi[chiave(t.NomeA, t.NomeB)], ++usi[chiave(t.NomeB, t.NomeC)],
+            ++usi[chiave(t.NomeC, t.NomeA)];
+    }
+    for (const ICont& l : contorno)
+        if (usi.value(chiave(l.NomeA, l.NomeB)) != 1)
+            return "lato di contorno " + l.NomeA + "-" + l.NomeB + " in " +
+                   QString::number(usi.value(chiave(l.NomeA, l.NomeB))) + " triangoli";
+    for (const ICont& l : rotture)
+        if (usi.value(chiave(l.NomeA, l.NomeB)) != 2)
+            return "discontinuita " + l.NomeA + "-" + l.NomeB + " in " +
+                   QString::number(usi.value(chiave(l.NomeA, l.NomeB))) + " triangoli";
+    // Every point inside the boundary is a vertex, or lies on one.
+    std::map<std::pair<double, double>, QString> posti;
+    for (const TriangoloPiano& t : triangoli)
+        for (const auto& [x, y, n] :
+             {std::tuple{t.XA, t.YA, t.NomeA}, {t.XB, t.YB, t.NomeB}, {t.XC, t.YC, t.NomeC}})
+            posti[{x, y}] = n;
+    for (const IPunti& p : punti) {
+        if (p.Quota != quota || vertici.contains(p.Nome))
+            continue;
+        bool sulContorno = false;
+        for (const ICont& l : contorno)
+            sulContorno |= CalcolaDistanzaPuntoSegmento(p.X, p.Y, l.XA, l.YA, l.XB, l.YB) < 1e-7;
+        // A point on a boundary side belongs to the boundary drawn through it.
+        if (sulContorno || !ControllaPuntoInContorno(p.X, p.Y, quota, contorno))
+            continue;
+        bool doppio = false;
+        for (auto v = posti.lower_bound({p.X - 1e-7, -HUGE_VAL});
+             v != posti.end() && v->first.first < p.X + 1e-7; ++v)
+            doppio |= std::abs(v->first.second - p.Y) < 1e-7;
+        if (!doppio)
+            return "punto escluso " + p.Nome;
+    }
+    // The count and the area of one ring.
+    const qint64 attesi = 2 * qint64(vertici.size()) - qint64(contorno.size()) - 2;
+    if (qint64(triangoli.size()) != attesi)
+        return QString("%1 triangoli invece di %2").arg(triangoli.size()).arg(attesi);
+    double areaContorno = 0;
+    if (!contorno.empty()) {
+        // The ring walked from its first side, coordinates from its first point.
+        std::vector<const ICont*> resto;
+        for (const ICont& l : contorno)
+            resto.push_back(&l);
+        const double x0 = contorno[0].XA, y0 = contorno[0].YA;
+        QString nome = contorno[0].NomeA;
+        while (!resto.empty()) {
+            auto l = std::find_if(resto.begin(), resto.end(), [&](const ICont* c) {
+                return c->NomeA == nome || c->NomeB == nome;
+            });
+            if (l == resto.end())
+                return "contorno non chiuso a " + nome;
+            const bool avanti = (*l)->NomeA == nome;
+            const double xa = (avanti ? (*l)->XA : (*l)->XB) - x0;
+            const double ya = (avanti ? (*l)->YA : (*l)->YB) - y0;
+            const double xb = (avanti ? (*l)->XB : (*l)->XA) - x0;
+            const double yb = (avanti ? (*l)->YB : (*l)->YA) - y0;
+            areaContorno += (xa * yb - xb * ya) / 2;
+            nome = avanti ? (*l)->NomeB : (*l)->NomeA;
+            resto.erase(l);
+        }
+        areaContorno = std::abs(areaContorno);
+    }
+    if (std::abs(area - areaContorno) > 1e-9 * areaContorno)
+        return QString("area %1 invece di %2").arg(area, 0, 'g', 17).arg(areaContorno, 0, 'g', 17);
+    // No side crosses a break line but at a common end.
+    for (const TriangoloPiano& t : triangoli) {
+        const double x[4] = {t.XA, t.XB, t.XC, t.XA}, y[4] = {t.YA, t.YB, t.YC, t.YA};
+        for (int s = 0; s < 3; ++s)
+            for (const ICont& l : rotture)
+                if (!SegmentiConEstremoComune(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB,
+                                              l.YB) &&
+                    ControllaIntersezioneSegmenti(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB,
+                                                  l.YB))
+                    return "lato attraverso la discontinuita " + l.NomeA + "-" + l.NomeB;
+    }
+    return {};
+}
+
 namespace {
 
 struct Generatore {
@@ -183,9 +309,14 @@ struct Generatore {
     }
 
     bool Lontano(double x, double y, const std::vector<ICont>& linee, double distanza) const {
-        for (const ICont& l : linee)
+        for (const ICont& l : linee) {
+            // A line whose extent is that far already is far.
+            if (x < std::min(l.XA, l.XB) - distanza || x > std::max(l.XA, l.XB) + distanza ||
+                y < std::min(l.YA, l.YB) - distanza || y > std::max(l.YA, l.YB) + distanza)
+                continue;
             if (CalcolaDistanzaPuntoSegmento(x, y, l.XA, l.YA, l.XB, l.YB) < distanza)
                 return false;
+        }
         return true;
     }
 };
@@ -268,6 +399,23 @@ LavoroCasuale CreaLavoroCasuale(unsigned seme, const OpzioniLavoro& o) {
         if (!doppio)
             g.Aggiungi(x, y);
     }
+    // The cluster, a square metre in the south of the model, clear of the lines.
+    for (int k = 0; k < o.Addensati * 50 && int(g.Lavoro.Punti.size()) < o.Punti + o.Addensati;
+         ++k) {
+        const double x = 0.5 * L - 0.5 + g.Uniforme(0, 1), y = 0.2 * L - 0.5 + g.Uniforme(0, 1);
+        if (g.Lontano(x, y, tutte, passo / 4))
+            g.Aggiungi(x, y);
+    }
+    // Where the job lies, and how its tables keep the coordinates.
+    auto sposta = [&](double& x, double& y) {
+        x += o.Est, y += o.Nord;
+        if (o.Millimetri)
+            x = std::round(x * 1000) / 1000, y = std::round(y * 1000) / 1000;
+    };
+    for (IPunti& p : g.Lavoro.Punti)
+        sposta(p.X, p.Y);
+    for (ICont& l : tutte)
+        sposta(l.XA, l.YA), sposta(l.XB, l.YB);
     OrdinaPuntiTriangolazione(g.Lavoro.Punti);
     for (ICont& l : tutte)
         if (l.XB < l.XA) {

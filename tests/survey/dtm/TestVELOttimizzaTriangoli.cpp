@@ -15,12 +15,13 @@
 #include <QFile>
 
 #include <cmath>
+#include <random>
 
 namespace {
 
 RTrian T(const char* a, double xa, double ya, const char* b, double xb, double yb, const char* c,
          double xc, double yc, const char* quota = "QUOTA1") {
-    return {a, b, c, xa, ya, 1, xb, yb, 2, xc, yc, 3, quota};
+    return {{a, xa, ya, 1}, {b, xb, yb, 2}, {c, xc, yc, 3}, quota};
 }
 
 // A convex quadrilateral split along its long thin diagonal A-C.
@@ -29,7 +30,11 @@ std::vector<RTrian> Rombo() {
 }
 
 QString Nomi(const RTrian& t) {
-    return t.NomeA + t.NomeB + t.NomeC;
+    return t.A.Nome + t.B.Nome + t.C.Nome;
+}
+
+double AreaConSegno(const RTrian& t) {
+    return ((t.B.X - t.A.X) * (t.C.Y - t.A.Y) - (t.B.Y - t.A.Y) * (t.C.X - t.A.X)) / 2;
 }
 
 } // namespace
@@ -48,9 +53,11 @@ TEST(OttimizzazioneTriangoli, DiagonaleLungaESottileScambiataAlPrimoPassaggio) {
     std::vector<RTrian> t = Rombo();
     EXPECT_EQ(OttimizzaListaTriangoli(t, {}, 2.0, nullptr), 1);
     // B faces the shared side A-C in the first triangle, D in the second: the pair becomes
-    // (B, D, A) and (B, D, C).
+    // (B, D, A) and (B, D, C), the second turned round to run counter-clockwise.
     EXPECT_EQ(Nomi(t[0]), "BDA");
-    EXPECT_EQ(Nomi(t[1]), "BDC");
+    EXPECT_EQ(Nomi(t[1]), "BCD");
+    for (const RTrian& r : t)
+        EXPECT_GT(AreaConSegno(r), 0) << Nomi(r).toStdString();
     // The new diagonal joins B and D; the old one is gone.
     for (const RTrian& r : t)
         EXPECT_FALSE(Nomi(r).contains('A') && Nomi(r).contains('C') && Nomi(r).contains('B'));
@@ -94,22 +101,65 @@ TEST(OttimizzazioneTriangoli, CasiSenzaScambio) {
     EXPECT_EQ(OttimizzaListaTriangoli(t, {{"C", "A", "QUOTA2", 20, 0, 0, 0}}, 2.0, nullptr), 1);
 }
 
-// The pass as a scan of every later triangle, to hold the indexed pass against.
+TEST(OttimizzazioneTriangoli, IndiceDelleDiscontinuitaComeLaScansione) {
+    // Break lines of two models, some sharing their names with the diagonals asked about,
+    // some crossing each other, some of zero length: the index answers as the scan does.
+    std::mt19937 caso(17);
+    std::uniform_real_distribution<double> u(0, 100);
+    auto nome = [&] { return QString("P%1").arg(caso() % 40); };
+    std::vector<ContDisc> linee;
+    for (int i = 0; i < 300; ++i) {
+        const double x = u(caso), y = u(caso);
+        const double lunghezza = i % 50 == 0 ? 0 : u(caso) / (i % 3 == 0 ? 2 : 20);
+        linee.push_back({nome(), nome(), i % 4 == 0 ? "quota2" : "QUOTA1", x, y,
+                         x + lunghezza * std::cos(i), y + lunghezza * std::sin(i)});
+    }
+    const IndiceDiscontinuita indice(linee);
+    int ammesse = 0, coppie = 0;
+    for (int i = 0; i < 2000; ++i) {
+        QString a = nome(), b = nome();
+        double x1 = u(caso), y1 = u(caso), x2 = x1 + u(caso) / 10, y2 = y1 - u(caso) / 10;
+        if (i % 7 == 0) { // the diagonal along a break line, by names and place
+            const ContDisc& l = linee[caso() % linee.size()];
+            a = l.B, b = l.A, x1 = l.XB, y1 = l.YB, x2 = l.XA, y2 = l.YA;
+        }
+        for (const char* quota : {"QUOTA1", " quota2 ", "QUOTA3"}) {
+            const bool atteso = DiagonaleAmmessa(a, b, quota, x1, y1, x2, y2, linee);
+            ASSERT_EQ(indice.Ammessa(a, b, quota, x1, y1, x2, y2), atteso)
+                << i << " " << quota << " " << a.toStdString() << "-" << b.toStdString();
+            ammesse += atteso;
+            coppie += i % 7 == 0;
+        }
+    }
+    // Both answers came up often.
+    EXPECT_GT(ammesse, 1200);
+    EXPECT_LT(ammesse, 5600);
+    EXPECT_GT(coppie, 400);
+}
+
+// The pass as a scan of every later triangle and every break line, to hold the indexed
+// pass against; a swapped pair stored counter-clockwise.
 int PassaggioRiferimento(std::vector<RTrian>& t, const std::vector<ContDisc>& discontinuita,
                          double fattore) {
+    auto schiacciamento = [](const RTrian& r) {
+        return CalcolaSchiacciamento(r.A.X, r.A.Y, r.B.X, r.B.Y, r.C.X, r.C.Y);
+    };
+    auto pt = [](const VerticeFronte& v) { return Pt1{v.X, v.Y, v.Z, v.Nome}; };
+    auto vertice = [](const Pt1& p) { return VerticeFronte{p.Nome, p.X, p.Y, p.Z}; };
+    auto antiorario = [&](const Pt1& a, const Pt1& b, const Pt1& c, const QString& quota) {
+        const bool orario = (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X) < 0;
+        return RTrian{vertice(a), vertice(orario ? c : b), vertice(orario ? b : c), quota};
+    };
     int scambi = 0;
     for (size_t s = 0; s < t.size(); ++s) {
-        const double fs =
-            CalcolaSchiacciamento(t[s].XA, t[s].YA, t[s].XB, t[s].YB, t[s].XC, t[s].YC);
+        const double fs = schiacciamento(t[s]);
         if (fs > fattore)
             continue;
         for (size_t u = s + 1; u < t.size(); ++u) {
             if (t[u].Quota != t[s].Quota)
                 continue;
-            const Pt1 p[6] = {
-                {t[s].XA, t[s].YA, t[s].ZA, t[s].NomeA}, {t[s].XB, t[s].YB, t[s].ZB, t[s].NomeB},
-                {t[s].XC, t[s].YC, t[s].ZC, t[s].NomeC}, {t[u].XA, t[u].YA, t[u].ZA, t[u].NomeA},
-                {t[u].XB, t[u].YB, t[u].ZB, t[u].NomeB}, {t[u].XC, t[u].YC, t[u].ZC, t[u].NomeC}};
+            const Pt1 p[6] = {pt(t[s].A), pt(t[s].B), pt(t[s].C),
+                              pt(t[u].A), pt(t[u].B), pt(t[u].C)};
             int a = 0, j = 0, k = 0, i = 0;
             const int lati1[3][3] = {{1, 2, 3}, {1, 3, 2}, {2, 3, 1}};
             const int lati2[3][3] = {{4, 5, 6}, {4, 6, 5}, {5, 6, 4}};
@@ -120,8 +170,7 @@ int PassaggioRiferimento(std::vector<RTrian>& t, const std::vector<ContDisc>& di
             if (a == 0)
                 continue;
             const Pt1 &va = p[a - 1], &vi = p[i - 1], &vj = p[j - 1], &vk = p[k - 1];
-            const double fu =
-                CalcolaSchiacciamento(t[u].XA, t[u].YA, t[u].XB, t[u].YB, t[u].XC, t[u].YC);
+            const double fu = schiacciamento(t[u]);
             const double nuovo =
                 std::min(CalcolaSchiacciamento(va.X, va.Y, vi.X, vi.Y, vj.X, vj.Y),
                          CalcolaSchiacciamento(va.X, va.Y, vi.X, vi.Y, vk.X, vk.Y));
@@ -131,10 +180,8 @@ int PassaggioRiferimento(std::vector<RTrian>& t, const std::vector<ContDisc>& di
                                   discontinuita))
                 continue;
             const QString quota = t[s].Quota;
-            t[s] = {va.Nome, vi.Nome, vj.Nome, va.X, va.Y, va.Z, vi.X,
-                    vi.Y,    vi.Z,    vj.X,    vj.Y, vj.Z, quota};
-            t[u] = {va.Nome, vi.Nome, vk.Nome, va.X, va.Y, va.Z, vi.X,
-                    vi.Y,    vi.Z,    vk.X,    vk.Y, vk.Z, quota};
+            t[s] = antiorario(va, vi, vj, quota);
+            t[u] = antiorario(va, vi, vk, quota);
             ++scambi;
             break;
         }
@@ -143,14 +190,19 @@ int PassaggioRiferimento(std::vector<RTrian>& t, const std::vector<ContDisc>& di
 }
 
 TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
+    // Pass after pass the indexed pass swaps as the full scan does; every stored triangle
+    // stays counter-clockwise and the model stays whole.
     for (const OpzioniLavoro& opzioni :
-         {OpzioniLavoro{400, false, 3}, OpzioniLavoro{300, true, 0, true}}) {
+         {OpzioniLavoro{400, false, 3}, OpzioniLavoro{300, true, 0, true},
+          OpzioniLavoro{300, false, 2, false, false, 100, 150, 1500000, 5000000, true}}) {
         LavoroCasuale lavoro = CreaLavoroCasuale(4242, opzioni);
-        std::vector<TriangoloFronte> triangoli;
-        QString a, b;
-        ASSERT_EQ(TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", triangoli,
-                                   {}, a, b),
+        const std::vector<ICont> linee = lavoro.Lati;
+        ModelloTriangolato modello;
+        QStringList fermi;
+        ASSERT_EQ(TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", modello, {},
+                                   fermi),
                   0);
+        const std::vector<RTrian> triangoli = DaOttimizzare(modello);
         std::vector<ContDisc> discontinuita;
         for (const ICont& l : CreaLavoroCasuale(4242, opzioni).Lati)
             if (l.Tipo == "D")
@@ -168,6 +220,8 @@ TEST(OttimizzazioneTriangoli, PassaggiComeLaScansioneCompleta) {
             ASSERT_EQ(indicizzati.size(), riferimento.size());
             for (size_t i = 0; i < riferimento.size(); ++i)
                 ASSERT_EQ(Nomi(indicizzati[i]), Nomi(riferimento[i])) << i;
+            EXPECT_EQ(DifettoModello(lavoro.Punti, linee, "QUOTA1", Piani(indicizzati)), "")
+                << fattore;
         }
         EXPECT_GT(totale, 10);
     }
@@ -190,7 +244,8 @@ class OttimizzazioneLavoro : public TestConLavori {
     void PreparaTriangoli(const std::vector<RTrian>& lista) {
         Tabella t;
         ASSERT_TRUE(t.Apri(Lavori("CAVA.vet")));
-        ASSERT_TRUE(ScriviTriangoli(t, lista));
+        for (const RTrian& r : lista)
+            ASSERT_TRUE(ScriviTriangolo(t, r.A, r.B, r.C, r.Quota));
         t.Chiudi();
     }
 
@@ -211,10 +266,10 @@ TEST_F(OttimizzazioneLavoro, UnPassaggioRiscriveSoloIlModello) {
     PreparaTriangoli(lista);
     CProgressBar barra;
     EXPECT_EQ(OttimizzaTriangoli("QUOTA1", barra, 2.0), 1);
-    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BDC QUOTA1"}));
+    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
     // Factor 1: nothing is swapped but the model's rows are written again, in load order.
     EXPECT_EQ(OttimizzaTriangoli("", barra, 1.0), 0);
-    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BDC QUOTA1"}));
+    EXPECT_EQ(RigheTriangoli(), QStringList({"XYZ QUOTA2", "BDA QUOTA1", "BCD QUOTA1"}));
     EXPECT_TRUE(Testi().isEmpty());
 }
 
@@ -251,15 +306,17 @@ TEST_F(OttimizzazioneLavoro, TabellaMancante) {
 
 TEST_F(OttimizzazioneLavoro, LimiteDiUnPassaggioNeFaDue) {
     LavoroCasuale lavoro = CreaLavoroCasuale(4242, OpzioniLavoro{400, false, 0});
-    std::vector<TriangoloFronte> triangoli;
-    QString a, b;
+    ModelloTriangolato modello;
+    QStringList fermi;
     ASSERT_EQ(
-        TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", triangoli, {}, a, b),
+        TriangolaModello(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", modello, {}, fermi),
         0);
+    std::vector<RTrian> triangoli = DaOttimizzare(modello);
     // The table keeps millimetres: the passes in memory start from what it holds.
-    for (TriangoloFronte& t : triangoli)
-        for (double* v : {&t.XA, &t.YA, &t.ZA, &t.XB, &t.YB, &t.ZB, &t.XC, &t.YC, &t.ZC})
-            *v = std::round(*v * 1000) / 1000;
+    for (RTrian& t : triangoli)
+        for (VerticeFronte* v : {&t.A, &t.B, &t.C})
+            for (double* c : {&v->X, &v->Y, &v->Z})
+                *c = std::round(*c * 1000) / 1000;
     PreparaTriangoli(triangoli);
     // The same passes in memory: the third would still swap, so only the limit stops them.
     std::vector<RTrian> attesi = triangoli;

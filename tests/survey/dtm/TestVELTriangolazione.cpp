@@ -7,6 +7,8 @@
 
 #include <QSet>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +25,7 @@ QString Descrivi(const ITri& t) {
     return QStringLiteral("%1 %2 %3").arg(t.VERTICE_A, t.VERTICE_B, t.VERTICE_C);
 }
 
-QString Descrivi(const TriangoloFronte& t) {
+QString Descrivi(const TriangoloPiano& t) {
     return QStringLiteral("%1 %2 %3").arg(t.NomeA, t.NomeB, t.NomeC);
 }
 
@@ -38,38 +40,27 @@ template <class T> double AreaConSegno(const T& t) {
     return ((t.XB - t.XA) * (t.YC - t.YA) - (t.YB - t.YA) * (t.XC - t.XA)) / 2;
 }
 
-// Every side of every triangle against every line: a crossing other than at a shared
-// end point is a fault.
-bool AttraversaLinee(const std::vector<TriangoloFronte>& triangoli, const std::vector<ICont>& linee,
-                     QString& dove) {
-    for (const TriangoloFronte& t : triangoli) {
-        const double x[4] = {t.XA, t.XB, t.XC, t.XA}, y[4] = {t.YA, t.YB, t.YC, t.YA};
-        for (int s = 0; s < 3; ++s)
-            for (const ICont& l : linee) {
-                if (SegmentiConEstremoComune(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB,
-                                             l.YB))
-                    continue;
-                if (ControllaIntersezioneSegmenti(x[s], y[s], x[s + 1], y[s + 1], l.XA, l.YA, l.XB,
-                                                  l.YB)) {
-                    dove = Descrivi(t) + " / " + l.NomeA + "-" + l.NomeB;
-                    return true;
-                }
-            }
-    }
-    return false;
-}
-
 // The points of the model that are no vertex of any triangle.
 QStringList PuntiEsclusi(const std::vector<IPunti>& punti,
-                         const std::vector<TriangoloFronte>& triangoli) {
+                         const std::vector<TriangoloPiano>& triangoli) {
     QSet<QString> vertici;
-    for (const TriangoloFronte& t : triangoli)
+    for (const TriangoloPiano& t : triangoli)
         vertici << t.NomeA << t.NomeB << t.NomeC;
     QStringList esclusi;
     for (const IPunti& p : punti)
         if (p.Quota == "QUOTA1" && !vertici.contains(p.Nome))
             esclusi << p.Nome;
     return esclusi;
+}
+
+// The front on lists in the order the run loads them, its triangles written out.
+int Triangola(const std::vector<IPunti>& punti, std::vector<ICont> aperto, std::vector<ICont> lati,
+              std::vector<TriangoloPiano>& triangoli, QStringList& fermi,
+              const QString& quota = "QUOTA1") {
+    ModelloTriangolato modello;
+    const int esito = TriangolaModello(punti, aperto, lati, quota, modello, {}, fermi);
+    triangoli = Piani(modello);
+    return esito;
 }
 
 // The lists in the order the run loads them: western end first, sorted by East.
@@ -141,11 +132,12 @@ TEST(TriangolazioneFronte, SenzaPuntiEsclusiGliStessiTriangoliDiPrima) {
         if (punti.size() > 4)
             lati.push_back(L(punti[4], punti[5], "D"));
         OrdinaListe(punti, lati);
-        std::vector<TriangoloFronte> prima, ottenuti;
+        std::vector<TriangoloPiano> prima, ottenuti;
         QString a, b;
+        QStringList fermi;
         ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
         ASSERT_TRUE(PuntiEsclusi(punti, prima).isEmpty());
-        ASSERT_EQ(TriangolaModello(punti, contorno, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+        ASSERT_EQ(Triangola(punti, contorno, lati, ottenuti, fermi), 0);
         EXPECT_EQ(Descrivi(ottenuti), Descrivi(prima)) << punti.size();
     }
 }
@@ -168,17 +160,17 @@ TEST_F(TriangolazioneMessaggi, ContornoApertoFallisceNominandoIlLato) {
         if (l.XB < l.XA)
             std::swap(l.NomeA, l.NomeB), std::swap(l.XA, l.XB), std::swap(l.YA, l.YB);
     OrdinaLineeTriangolazione(ordinati);
-    QString a, b, ra, rb;
-    std::vector<TriangoloFronte> ottenuti, riferimento;
-    aperto = contorno, lati = ordinati;
-    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b),
-              TriangolazioneFallita);
+    QString ra, rb;
+    QStringList fermi;
+    std::vector<TriangoloPiano> ottenuti, riferimento;
+    ASSERT_EQ(Triangola(punti, contorno, ordinati, ottenuti, fermi), TriangolazioneFallita);
     ASSERT_EQ(TriangolaRiferimento(punti, contorno, ordinati, "QUOTA1", riferimento, ra, rb), 1);
-    EXPECT_FALSE(a.isEmpty());
-    EXPECT_EQ(QStringList({a, b}), QStringList({ra, rb}));
+    ASSERT_EQ(fermi.size(), 2);
+    EXPECT_EQ(fermi, QStringList({ra, rb}));
     EXPECT_EQ(Descrivi(ottenuti), Descrivi(riferimento));
+    const QString a = fermi[0], b = fermi[1];
 
-    MostraTriangolazioneFallita(a, b);
+    MostraTriangolazioneFallita(TriangolazioneFallita, fermi);
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     const QStringList righe = Ui.Messaggi[0].Testo.split('\n');
     ASSERT_EQ(righe.size(), 6);
@@ -298,20 +290,15 @@ TEST(TriangolazioneFronte, PuntoVicinoAlLatoNonVieneEscluso) {
                                 L(punti[5], punti[1], "C"), L(punti[1], punti[0], "C")};
     std::vector<ICont> lati = contorno;
     OrdinaListe(punti, lati);
-    std::vector<TriangoloFronte> prima, attesi, ottenuti;
+    std::vector<TriangoloPiano> prima, attesi, ottenuti;
     QString a, b;
+    QStringList fermi;
     ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
     ASSERT_EQ(PuntiEsclusi(punti, prima), QStringList{"Q"}); // the fault being mended
     ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", attesi, a, b), 0);
-    std::vector<ICont> aperto = contorno;
-    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+    ASSERT_EQ(Triangola(punti, contorno, lati, ottenuti, fermi), 0);
     EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi));
-    EXPECT_TRUE(PuntiEsclusi(punti, ottenuti).isEmpty());
-    double area = 0;
-    for (const TriangoloFronte& t : ottenuti)
-        area += AreaConSegno(t);
-    EXPECT_NEAR(area, 100, 1e-9);
-    EXPECT_EQ(ottenuti.size(), size_t(2 * 6 - 4 - 2));
+    EXPECT_EQ(DifettoModello(punti, lati, "QUOTA1", ottenuti), "");
 }
 
 TEST(TriangolazioneFronte, PuntoCoincidenteConUnVerticeNonRifiuta) {
@@ -325,12 +312,14 @@ TEST(TriangolazioneFronte, PuntoCoincidenteConUnVerticeNonRifiuta) {
         punti.push_back(P("6", 4 + scarto, 6, 9));
         std::vector<ICont> contorno = q.Contorno(), lati = q.Contorno();
         OrdinaListe(punti, lati);
-        std::vector<TriangoloFronte> prima, ottenuti;
+        std::vector<TriangoloPiano> prima, ottenuti;
         QString a, b;
+        QStringList fermi;
         ASSERT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b, true), 0);
-        ASSERT_EQ(TriangolaModello(punti, contorno, lati, "QUOTA1", ottenuti, {}, a, b), 0);
+        ASSERT_EQ(Triangola(punti, contorno, lati, ottenuti, fermi), 0);
         EXPECT_EQ(Descrivi(ottenuti), Descrivi(prima)) << scarto;
         EXPECT_EQ(PuntiEsclusi(punti, ottenuti), QStringList{"6"}) << scarto;
+        EXPECT_EQ(DifettoModello(punti, lati, "QUOTA1", ottenuti), "") << scarto;
     }
 }
 
@@ -375,20 +364,31 @@ struct CasoCasuale {
 class ConfrontoRiferimento : public ::testing::TestWithParam<CasoCasuale> {};
 
 TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
+    // Where the steps as written make a whole model, the front makes the same triangles in
+    // the same order; where they lose a triangle or a point, the front's model is whole.
     const CasoCasuale caso = GetParam();
     for (unsigned seme = 1; seme <= 3; ++seme) {
         LavoroCasuale lavoro = CreaLavoroCasuale(seme * 7919 + caso.Opzioni.Punti, caso.Opzioni);
-        std::vector<TriangoloFronte> atteso, ottenuto;
-        QString ra, rb, a, b;
+        std::vector<TriangoloPiano> atteso, ottenuto;
+        QString ra, rb;
         const int esitoAtteso = TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati,
                                                      "QUOTA1", atteso, ra, rb);
         std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
         int passi = 0;
+        ModelloTriangolato modello;
+        QStringList fermi;
         const int esito = TriangolaModello(
-            lavoro.Punti, aperto, lati, "QUOTA1", ottenuto, [&](int) { return ++passi > 0; }, a, b);
-        ASSERT_EQ(esito, esitoAtteso) << caso.Nome << " seme " << seme;
-        ASSERT_EQ(esitoAtteso, 0) << caso.Nome << " seme " << seme << " " << ra.toStdString() << "-"
-                                  << rb.toStdString();
+            lavoro.Punti, aperto, lati, "QUOTA1", modello, [&](int) { return ++passi > 0; }, fermi);
+        ottenuto = Piani(modello);
+        ASSERT_EQ(esito, 0) << caso.Nome << " seme " << seme << " "
+                            << fermi.join(' ').toStdString();
+        EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", ottenuto), "")
+            << caso.Nome << " seme " << seme;
+        // Every step makes one triangle.
+        EXPECT_EQ(passi, int(ottenuto.size())) << caso.Nome << " seme " << seme;
+        if (esitoAtteso != 0 ||
+            !DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", atteso).isEmpty())
+            continue;
         const QStringList testiOttenuti = Descrivi(ottenuto), testiAttesi = Descrivi(atteso);
         qsizetype primo = 0;
         while (primo < testiOttenuti.size() && primo < testiAttesi.size() &&
@@ -398,47 +398,35 @@ TEST_P(ConfrontoRiferimento, StessiTriangoliNelloStessoOrdine) {
             << caso.Nome << " seme " << seme << ": first difference at " << primo << " of "
             << testiAttesi.size() << ": " << testiOttenuti.mid(primo, 3).join(", ").toStdString()
             << " / " << testiAttesi.mid(primo, 3).join(", ").toStdString();
-
-        QString dove;
-        EXPECT_FALSE(AttraversaLinee(ottenuto, lavoro.Lati, dove))
-            << caso.Nome << " seme " << seme << ": " << dove.toStdString();
-        double area = 0;
-        for (const TriangoloFronte& t : ottenuto) {
-            ASSERT_GT(AreaConSegno(t), 0) << caso.Nome << " " << Descrivi(t).toStdString();
-            area += AreaConSegno(t);
-        }
-        EXPECT_NEAR(area, lavoro.AreaContorno, 0.01) << caso.Nome << " seme " << seme;
-        // Every point lies inside the boundary, off the lines: each one is a vertex.
-        EXPECT_EQ(PuntiEsclusi(lavoro.Punti, ottenuto), QStringList())
-            << caso.Nome << " seme " << seme;
         // Where the front as first written left no point out, the triangles are its own.
-        std::vector<TriangoloFronte> prima;
+        std::vector<TriangoloPiano> prima;
         if (TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", prima, ra, rb,
                                  true) == 0 &&
-            PuntiEsclusi(lavoro.Punti, prima).isEmpty())
+            PuntiEsclusi(lavoro.Punti, prima).isEmpty()) {
             EXPECT_EQ(testiOttenuti, Descrivi(prima)) << caso.Nome << " seme " << seme;
-        // Every step closes one triangle; slivers below the area tolerance are not kept.
-        const int n = int(lavoro.Punti.size());
-        if (!caso.Opzioni.Concavo && caso.Opzioni.Discontinuita == 0 && !caso.Opzioni.Allineati)
-            EXPECT_EQ(passi, 2 * n - lavoro.PuntiContorno - 2) << caso.Nome << " seme " << seme;
-        EXPECT_LE(passi - int(ottenuto.size()), 2) << caso.Nome << " seme " << seme;
+        }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LavoriCasuali, ConfrontoRiferimento,
-                         ::testing::Values(CasoCasuale{"quadrato", {300}},
-                                           CasoCasuale{"quadrato grande", {2000}},
-                                           CasoCasuale{"concavo", {500, true}},
-                                           CasoCasuale{"discontinuita", {600, false, 4}},
-                                           CasoCasuale{"concavo con discontinuita", {800, true, 3}},
-                                           CasoCasuale{"est uguali", {500, false, 0, true}},
-                                           CasoCasuale{"allineati", {500, false, 2, false, true}},
-                                           CasoCasuale{"piccolo", {60, false, 1, true, true, 3}}),
-                         [](const ::testing::TestParamInfo<CasoCasuale>& info) {
-                             QString nome = QString::fromLatin1(info.param.Nome);
-                             nome.replace(' ', '_');
-                             return nome.toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    LavoriCasuali, ConfrontoRiferimento,
+    ::testing::Values(CasoCasuale{"quadrato", {300}}, CasoCasuale{"quadrato grande", {2000}},
+                      CasoCasuale{"concavo", {500, true}},
+                      CasoCasuale{"discontinuita", {600, false, 4}},
+                      CasoCasuale{"concavo con discontinuita", {800, true, 3}},
+                      CasoCasuale{"est uguali", {500, false, 0, true}},
+                      CasoCasuale{"allineati", {500, false, 2, false, true}},
+                      CasoCasuale{"piccolo", {60, false, 1, true, true, 3}},
+                      // In millimetres, equal Easts are equal: the edge
+                      // list keeps its XA order throughout.
+                      CasoCasuale{"millimetri", {600, false, 3, false, false, 100, 0, 0, 0, true}},
+                      CasoCasuale{"concavo in millimetri",
+                                  {500, true, 2, true, false, 100, 0, 0, 0, true}}),
+    [](const ::testing::TestParamInfo<CasoCasuale>& info) {
+        QString nome = QString::fromLatin1(info.param.Nome);
+        nome.replace(' ', '_');
+        return nome.toStdString();
+    });
 
 TEST(TriangolazioneFronte, RigheDiPuntiAllineatiSenzaFallimenti) {
     // Rows of collinear points: the front as first written could close a triangle whose new
@@ -449,30 +437,35 @@ TEST(TriangolazioneFronte, RigheDiPuntiAllineatiSenzaFallimenti) {
     opzioni.Punti = 500;
     opzioni.Allineati = true;
     int falliteprima = 0;
+    QList<int> bucatePrima;
     for (unsigned seme = 1; seme <= 30; ++seme) {
         const LavoroCasuale lavoro = CreaLavoroCasuale(seme, opzioni);
-        std::vector<TriangoloFronte> prima, attesi, ottenuti;
+        std::vector<TriangoloPiano> prima, attesi, ottenuti;
         QString a, b;
+        QStringList fermi;
         const int esitoPrima = TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati,
                                                     "QUOTA1", prima, a, b, true);
         falliteprima += esitoPrima != 0;
-        if (seme == 20)
+        if (seme == 20) {
             EXPECT_EQ(QStringList({a, b}), QStringList({"290", "308"}));
+        }
         ASSERT_EQ(
             TriangolaRiferimento(lavoro.Punti, lavoro.Aperto, lavoro.Lati, "QUOTA1", attesi, a, b),
             0)
             << seme << " " << a.toStdString() << "-" << b.toStdString();
-        std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
-        ASSERT_EQ(TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b), 0)
-            << seme;
-        EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << seme;
-        EXPECT_EQ(PuntiEsclusi(lavoro.Punti, ottenuti), QStringList()) << seme;
-        double area = 0;
-        for (const TriangoloFronte& t : ottenuti)
-            area += AreaConSegno(t);
-        EXPECT_NEAR(area, lavoro.AreaContorno, 0.01) << seme;
+        ASSERT_EQ(Triangola(lavoro.Punti, lavoro.Aperto, lavoro.Lati, ottenuti, fermi), 0) << seme;
+        EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", ottenuti), "") << seme;
+        // The steps as written lose a sliver on seeds 13 and 27; elsewhere they are whole and
+        // the front makes the same triangles.
+        const QString difetto = DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", attesi);
+        if (difetto.isEmpty()) {
+            EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << seme;
+        } else {
+            bucatePrima << int(seme);
+        }
     }
     EXPECT_GE(falliteprima, 3); // seeds 2, 20 and 28
+    EXPECT_EQ(bucatePrima, QList<int>({13, 27}));
 }
 
 TEST(TriangolazioneFronte, DueModelliNelleStesseListeEInterruzione) {
@@ -498,10 +491,10 @@ TEST(TriangolazioneFronte, DueModelliNelleStesseListeEInterruzione) {
     std::vector<ICont> aperto;
     for (const ICont& l : lati)
         aperto.push_back(l);
-    std::vector<TriangoloFronte> triangoli;
-    QString a, b;
-    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", triangoli, {}, a, b), 0);
-    EXPECT_EQ(triangoli.size(), 2u);
+    ModelloTriangolato primo;
+    QStringList fermi;
+    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", primo, {}, fermi), 0);
+    EXPECT_EQ(primo.Triangoli.size(), 2u);
     EXPECT_EQ(lati.size(), 4u);
     EXPECT_EQ(aperto.size(), 4u);
     for (const ICont& l : lati)
@@ -510,61 +503,443 @@ TEST(TriangolazioneFronte, DueModelliNelleStesseListeEInterruzione) {
     // Stopped by the caller after the first triangle: the lists hold what is left.
     std::vector<ICont> lati2 = lati, aperto2 = aperto;
     int chiamate = 0;
+    ModelloTriangolato fermato;
     EXPECT_EQ(TriangolaModello(
-                  punti, aperto2, lati2, "QUOTA2", triangoli,
+                  punti, aperto2, lati2, "QUOTA2", fermato,
                   [&](int fatti) {
                       ++chiamate;
                       return fatti < 1;
                   },
-                  a, b),
+                  fermi),
               TriangolazioneInterrotta);
     EXPECT_EQ(chiamate, 1);
-    EXPECT_EQ(triangoli.size(), 3u);
+    EXPECT_EQ(fermato.Triangoli.size(), 1u);
     EXPECT_FALSE(lati2.empty());
 
-    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA2", triangoli, {}, a, b), 0);
-    ASSERT_EQ(triangoli.size(), 3u + 4u);
-    for (size_t i = 3; i < triangoli.size(); ++i) {
-        EXPECT_EQ(triangoli[i].Quota, "QUOTA2");
-        EXPECT_GT(triangoli[i].ZA, 100);
+    ModelloTriangolato secondo;
+    ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA2", secondo, {}, fermi), 0);
+    const std::vector<TriangoloPiano> triangoli = Piani(secondo);
+    ASSERT_EQ(triangoli.size(), 4u);
+    for (const TriangoloPiano& t : triangoli) {
+        EXPECT_EQ(t.Quota, "QUOTA2");
+        EXPECT_GT(t.ZA, 100);
     }
     EXPECT_TRUE(lati.empty());
     EXPECT_TRUE(aperto.empty());
 }
 
+// A levelling grid of n x n points 5 m apart, the Easts moved by `scosta`(i, j), and its
+// boundary through the outer points.
+struct Griglia {
+    std::vector<IPunti> Punti;
+    std::vector<ICont> Contorno;
+    IPunti Vertice(int i, int j) const { return Punti[size_t(i * N + j)]; }
+    int N;
+};
+
+template <class Scosta> Griglia CreaGriglia(int n, Scosta scosta) {
+    Griglia g{{}, {}, n};
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            g.Punti.push_back(P(qPrintable(QString("%1_%2").arg(i).arg(j)), i * 5.0 + scosta(i, j),
+                                j * 5.0, 100 + i + j * i));
+    std::vector<IPunti> anello;
+    for (int k = 0; k < n - 1; ++k)
+        anello.push_back(g.Vertice(k, 0));
+    for (int k = 0; k < n - 1; ++k)
+        anello.push_back(g.Vertice(n - 1, k));
+    for (int k = n - 1; k > 0; --k)
+        anello.push_back(g.Vertice(k, n - 1));
+    for (int k = n - 1; k > 0; --k)
+        anello.push_back(g.Vertice(0, k));
+    for (size_t k = 0; k < anello.size(); ++k)
+        g.Contorno.push_back(L(anello[k], anello[(k + 1) % anello.size()], "C"));
+    return g;
+}
+
 TEST(TriangolazioneFronte, GrigliaRegolare) {
-    // A levelling grid: every row and column collinear, the boundary through the outer
-    // points. Each cell becomes two triangles.
+    // Every row and column collinear: each cell becomes two triangles.
     for (int n : {2, 5, 12}) {
-        std::vector<IPunti> punti;
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j)
-                punti.push_back(
-                    P(qPrintable(QString("%1_%2").arg(i).arg(j)), i * 5.0, j * 5.0, 100 + i + j));
-        auto vertice = [&](int i, int j) { return punti[size_t(i * n + j)]; };
-        std::vector<IPunti> anello;
-        for (int k = 0; k < n - 1; ++k)
-            anello.push_back(vertice(k, 0));
-        for (int k = 0; k < n - 1; ++k)
-            anello.push_back(vertice(n - 1, k));
-        for (int k = n - 1; k > 0; --k)
-            anello.push_back(vertice(k, n - 1));
-        for (int k = n - 1; k > 0; --k)
-            anello.push_back(vertice(0, k));
-        std::vector<ICont> lati;
-        for (size_t k = 0; k < anello.size(); ++k) {
-            const IPunti& a = anello[k];
-            const IPunti& b = anello[(k + 1) % anello.size()];
-            lati.push_back(a.X <= b.X ? L(a, b, "C") : L(b, a, "C"));
-        }
-        OrdinaPuntiTriangolazione(punti);
-        std::vector<ICont> aperto = lati;
-        OrdinaLineeTriangolazione(lati);
-        std::vector<TriangoloFronte> ottenuti, attesi;
+        Griglia g = CreaGriglia(n, [](int, int) { return 0.0; });
+        std::vector<ICont> aperto = g.Contorno, lati = g.Contorno;
+        OrdinaListe(g.Punti, lati);
+        std::vector<TriangoloPiano> ottenuti, attesi;
         QString a, b;
-        ASSERT_EQ(TriangolaRiferimento(punti, aperto, lati, "QUOTA1", attesi, a, b), 0) << n;
-        ASSERT_EQ(TriangolaModello(punti, aperto, lati, "QUOTA1", ottenuti, {}, a, b), 0) << n;
+        QStringList fermi;
+        ASSERT_EQ(TriangolaRiferimento(g.Punti, aperto, lati, "QUOTA1", attesi, a, b), 0) << n;
+        ASSERT_EQ(Triangola(g.Punti, aperto, lati, ottenuti, fermi), 0) << n;
         EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << n;
         EXPECT_EQ(int(ottenuti.size()), 2 * (n - 1) * (n - 1)) << n;
     }
+}
+
+TEST(TriangolazioneFronte, GrigliaConEstQuasiUguali) {
+    // Easts a few hundredths of a micrometre apart, as computed coordinates may give: the
+    // edge list's runs of nearly equal XA, sorted by XB, are out of XA order, and the
+    // front keeps the list's own order all the same.
+    Griglia g = CreaGriglia(6, [](int i, int j) { return ((i * 7 + j * 3) % 5 - 2) * 2e-8; });
+    std::vector<ICont> contorno = g.Contorno, lati = g.Contorno;
+    lati.push_back(L(g.Vertice(1, 2), g.Vertice(4, 3), "D"));
+    OrdinaListe(g.Punti, lati);
+    bool fuoriOrdine = false;
+    for (size_t k = 1; k < lati.size(); ++k)
+        fuoriOrdine |= lati[k].XA < lati[k - 1].XA;
+    ASSERT_TRUE(fuoriOrdine);
+    std::vector<TriangoloPiano> ottenuti, attesi;
+    QString a, b;
+    QStringList fermi;
+    ASSERT_EQ(TriangolaRiferimento(g.Punti, contorno, lati, "QUOTA1", attesi, a, b), 0);
+    ASSERT_EQ(DifettoModello(g.Punti, lati, "QUOTA1", attesi), "");
+    ASSERT_EQ(Triangola(g.Punti, contorno, lati, ottenuti, fermi), 0);
+    EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi));
+}
+
+// --- models that the steps as written left with a hole ----------------------------------------
+
+// What the steps as written make of a fixture.
+enum class Prima { Intero, Buco, Fallito };
+
+struct Fixture {
+    const char* Nome;
+    std::vector<IPunti> Punti; // on a square of 10 m (1, 2, 3, 4) or of its own
+    std::vector<ICont> Linee;  // boundary and break lines
+    Prima Esito;               // a hole reported as success, or a failure
+    QStringList Fuori;         // points that are no vertex: on a vertex's place, on the boundary
+};
+
+std::vector<Fixture> Fixtures() {
+    const Quadrato q;
+    auto conPunti = [&](std::vector<IPunti> altri) {
+        std::vector<IPunti> punti = q.Punti;
+        punti.insert(punti.end(), altri.begin(), altri.end());
+        return punti;
+    };
+    // A 2 cm square of points with its centre, its own boundary.
+    const std::vector<IPunti> piccolo{P("a", 0, 0, 1), P("b", 0.02, 0, 2), P("c", 0.02, 0.02, 3),
+                                      P("d", 0, 0.02, 4), P("e", 0.01, 0.01, 5)};
+    const IPunti rA = P("R1", 2, 4, 8), rB = P("R2", 8, 6, 9);
+    // The east side of the square through a vertex 5 at its middle, and a point on it.
+    const std::vector<IPunti> lato5{q.Punti[0], q.Punti[1], P("5", 10, 5, 6), q.Punti[2],
+                                    q.Punti[3]};
+    std::vector<ICont> conLato5;
+    for (size_t k = 0; k < lato5.size(); ++k)
+        conLato5.push_back(L(lato5[k], lato5[(k + 1) % lato5.size()], "C"));
+    // 0.05 mm off the break line R1-R2, on its north side.
+    const double passo = 0.00005 / std::hypot(6, 2);
+    std::vector<ICont> conRottura = q.Contorno();
+    conRottura.push_back(L(rA, rB, "D"));
+    return {
+        {"due punti a 10 micrometri",
+         conPunti({P("5", 4, 6, 5), P("6", 4.00001, 6, 6)}),
+         q.Contorno(),
+         Prima::Buco,
+         {}},
+        {"punto a 0,05 mm dal contorno",
+         conPunti({P("5", 5, 0.00005, 7)}),
+         q.Contorno(),
+         Prima::Buco,
+         {}},
+        {"punto a 0,05 mm dalla discontinuita",
+         conPunti({rA, rB, P("6", 5 - 2 * passo, 5 + 6 * passo, 3), P("7", 6, 3, 4)}),
+         conRottura,
+         Prima::Buco,
+         {}},
+        {"quadrato di 2 cm con il centro",
+         piccolo,
+         {L(piccolo[0], piccolo[1], "C"), L(piccolo[1], piccolo[2], "C"),
+          L(piccolo[2], piccolo[3], "C"), L(piccolo[3], piccolo[0], "C")},
+         Prima::Buco,
+         {}},
+        {"punto su un lato del contorno",
+         conPunti({P("5", 10, 5, 6), P("S", 10, 3.5, 2), P("7", 8, 4.5, 3), P("8", 7, 7, 4)}),
+         conLato5,
+         Prima::Fallito,
+         {"S"}},
+        {"punti coincidenti",
+         conPunti({P("5", 4, 6, 5), P("6", 4, 6, 9), P("7", 3, 3, 2)}),
+         q.Contorno(),
+         Prima::Intero,
+         {"6"}},
+        {"punti entro la tolleranza",
+         conPunti({P("5", 4, 6, 5), P("6", 4 + 5e-8, 6 - 5e-8, 9), P("7", 3, 3, 2)}),
+         q.Contorno(),
+         Prima::Intero,
+         {"6"}},
+    };
+}
+
+class TriangolazioneSenzaBuchi : public ::testing::TestWithParam<std::pair<double, double>> {};
+
+TEST_P(TriangolazioneSenzaBuchi, ModelliPiccoliInteri) {
+    // Every fixture triangulated whole, near the origin and at national-grid coordinates:
+    // every point a vertex (or merged with the one on its place), T = 2n - b - 2, areas
+    // adding up to the boundary's, counter-clockwise, no side across a break line.
+    const auto [est, nord] = GetParam();
+    for (Fixture f : Fixtures()) {
+        for (IPunti& p : f.Punti)
+            p.X += est, p.Y += nord;
+        for (ICont& l : f.Linee)
+            l.XA += est, l.YA += nord, l.XB += est, l.YB += nord;
+        std::vector<ICont> contorno;
+        for (const ICont& l : f.Linee)
+            if (l.Tipo == "C")
+                contorno.push_back(l);
+        std::vector<ICont> lati = f.Linee;
+        OrdinaListe(f.Punti, lati);
+        std::vector<TriangoloPiano> ottenuti;
+        QStringList fermi;
+        ASSERT_EQ(Triangola(f.Punti, contorno, lati, ottenuti, fermi), TriangolazioneRiuscita)
+            << f.Nome << ": " << fermi.join(' ').toStdString();
+        EXPECT_EQ(DifettoModello(f.Punti, lati, "QUOTA1", ottenuti), "") << f.Nome;
+        EXPECT_EQ(PuntiEsclusi(f.Punti, ottenuti), f.Fuori) << f.Nome;
+        // The same model through the in-memory entry, from unsorted lists.
+        std::vector<IPunti> punti = f.Punti;
+        std::reverse(punti.begin(), punti.end());
+        std::vector<ICont> aperto = contorno, linee = f.Linee;
+        std::vector<ITri> triangoli;
+        EXPECT_EQ(TriangolaPuntiStrato(punti, aperto, linee, "QUOTA1", triangoli), 0) << f.Nome;
+        EXPECT_EQ(triangoli.size(), ottenuti.size()) << f.Nome;
+        // The steps as written: a hole reported as success.
+        std::vector<TriangoloPiano> prima;
+        QString a, b;
+        if (est == 0 && f.Esito != Prima::Intero) {
+            const int esito = TriangolaRiferimento(f.Punti, contorno, lati, "QUOTA1", prima, a, b);
+            EXPECT_EQ(esito, f.Esito == Prima::Buco ? 0 : 1) << f.Nome;
+            if (f.Esito == Prima::Buco)
+                EXPECT_LT(prima.size(), ottenuti.size()) << f.Nome;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Origini, TriangolazioneSenzaBuchi,
+                         ::testing::Values(std::pair{0.0, 0.0}, std::pair{1500000.0, 5000000.0}),
+                         [](const auto& info) {
+                             return info.param.first == 0 ? "vicino_all_origine" : "nazionali";
+                         });
+
+class TriangolazioneVerifica : public TestConCartella {};
+
+TEST_F(TriangolazioneVerifica, PuntoSullaLineaFaFallireIlModello) {
+    // A point on a break line, or within the tolerance of it, but no end of it, cannot
+    // become a vertex: the check of the finished model names it, never a success with a
+    // point left out.
+    const Quadrato q;
+    const IPunti rA = P("R1", 2, 4, 8), rB = P("R2", 8, 6, 9);
+    auto linea = [&](std::vector<IPunti> estremi) {
+        std::vector<ICont> linee = q.Contorno();
+        linee.push_back(L(estremi[0], estremi[1], "D"));
+        return linee;
+    };
+    const std::vector<ICont> conRottura = linea({rA, rB});
+    const double passo = 5e-8 / std::hypot(6, 2);
+    struct Caso {
+        const char* Nome;
+        std::vector<IPunti> Altri;
+        std::vector<ICont> Linee;
+        int Esito;
+        QStringList Fermi;
+        int EsitoPrima; // of the steps as written
+    } casi[] = {
+        {"sulla discontinuita, allineato",
+         {P("R3", 2, 5, 8), P("R4", 8, 5, 9), P("S", 5, 5, 3)},
+         linea({P("R3", 2, 5, 8), P("R4", 8, 5, 9)}),
+         TriangolazioneIncompleta,
+         {"S"},
+         0},
+        {"sulla discontinuita",
+         {rA, rB, P("S", 5 - 2 * passo, 5 + 6 * passo, 3)},
+         conRottura,
+         TriangolazioneIncompleta,
+         {"S"},
+         1},
+
+    };
+    for (const Caso& caso : casi) {
+        std::vector<IPunti> punti = q.Punti;
+        punti.insert(punti.end(), caso.Altri.begin(), caso.Altri.end());
+        std::vector<ICont> lati = caso.Linee, contorno = q.Contorno();
+        OrdinaListe(punti, lati);
+        std::vector<TriangoloPiano> ottenuti;
+        QStringList fermi;
+        const int esito = Triangola(punti, contorno, lati, ottenuti, fermi);
+        EXPECT_EQ(esito, caso.Esito) << caso.Nome;
+        EXPECT_EQ(fermi, caso.Fermi) << caso.Nome;
+        // The steps as written: success with the point left out, or a failure elsewhere.
+        std::vector<TriangoloPiano> prima;
+        QString a, b;
+        EXPECT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b),
+                  caso.EsitoPrima)
+            << caso.Nome;
+        if (caso.EsitoPrima == 0)
+            EXPECT_EQ(PuntiEsclusi(punti, prima), QStringList{"S"}) << caso.Nome;
+        std::vector<ICont> aperto = contorno, linee = caso.Linee;
+        std::vector<ITri> triangoli;
+        EXPECT_EQ(TriangolaPuntiStrato(punti, aperto, linee, "QUOTA1", triangoli), 1) << caso.Nome;
+    }
+
+    MostraTriangolazioneFallita(TriangolazioneIncompleta, {"S", "T"});
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    const QStringList righe = Ui.Messaggi[0].Testo.split('\n');
+    ASSERT_EQ(righe.size(), 5);
+    EXPECT_EQ(righe[0], "Attenzione: La triangolazione non copre tutto il modello!!");
+    EXPECT_EQ(righe[1], "Triangoli mancanti vicino ai punti S, T");
+    EXPECT_EQ(righe[2],
+              "- Verificare che non ci siano punti sulle linee di contorno/discontinuità");
+    EXPECT_EQ(righe[3], "- Verificare che non ci siano intersezioni tra le varie linee");
+    EXPECT_EQ(righe[4], "Consultare il manuale per ulteriori informazioni");
+    // A long list is cut after twenty names.
+    QStringList molti;
+    for (int i = 1; i <= 25; ++i)
+        molti << QString::number(i);
+    EXPECT_TRUE(MessaggioTriangolazioneIncompleta(molti).contains("19, 20, ...\n"));
+}
+
+TEST(TriangolazioneFronte, TerreniConUnAddensamento) {
+    // Seeded terrains of 10,000 points, 3,000 of them in one square metre (points a few
+    // micrometres apart among them), at national-grid coordinates, with break lines;
+    // then the same in millimetres, where some points fall on one place.
+    for (const bool millimetri : {false, true})
+        for (unsigned seme : {11u, 12u}) {
+            OpzioniLavoro opzioni;
+            opzioni.Punti = 7000;
+            opzioni.Addensati = 3000;
+            opzioni.Discontinuita = 3;
+            opzioni.Est = 1500000, opzioni.Nord = 5000000;
+            opzioni.Millimetri = millimetri;
+            const LavoroCasuale lavoro = CreaLavoroCasuale(seme, opzioni);
+            ASSERT_GE(lavoro.Punti.size(), 9900u);
+            std::vector<TriangoloPiano> ottenuti;
+            QStringList fermi;
+            ASSERT_EQ(Triangola(lavoro.Punti, lavoro.Aperto, lavoro.Lati, ottenuti, fermi), 0)
+                << seme << " " << millimetri << ": " << fermi.join(' ').toStdString();
+            EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", ottenuti), "")
+                << seme << " " << millimetri;
+            if (seme != 11 || millimetri)
+                continue;
+            // Optimised, pass after pass: still whole, every triangle counter-clockwise.
+            std::vector<ContDisc> discontinuita;
+            for (const ICont& l : lavoro.Lati)
+                if (l.Tipo == "D")
+                    discontinuita.push_back({l.NomeA, l.NomeB, l.Quota, l.XA, l.YA, l.XB, l.YB});
+            ModelloTriangolato modello;
+            std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
+            ASSERT_EQ(TriangolaModello(lavoro.Punti, aperto, lati, "QUOTA1", modello, {}, fermi),
+                      0);
+            std::vector<RTrian> triangoli = DaOttimizzare(modello);
+            for (int passo = 1; passo <= 3; ++passo) {
+                EXPECT_GT(OttimizzaListaTriangoli(triangoli, discontinuita, 2.0, nullptr), 0);
+                EXPECT_EQ(DifettoModello(lavoro.Punti, lavoro.Lati, "QUOTA1", Piani(triangoli)), "")
+                    << millimetri << " passo " << passo;
+            }
+        }
+}
+
+TEST(TriangolazioneFronte, OrdineDelloScambioSenzaScambi) {
+    // The order of the exchange sort, found without its n^2 exchanges, on keys with many
+    // ties, small and large runs.
+    std::mt19937 caso(5);
+    for (int prova = 0; prova < 300; ++prova) {
+        const int n = prova < 250 ? int(caso() % 14) : 200 + int(caso() % 300);
+        const int valori = 1 + int(caso() % (prova % 3 == 0 ? 3 : 20));
+        std::vector<double> chiavi;
+        for (int i = 0; i < n; ++i)
+            chiavi.push_back(double(caso() % unsigned(valori)));
+        std::vector<int> atteso(size_t(n), 0);
+        for (int i = 0; i < n; ++i)
+            atteso[size_t(i)] = i;
+        for (size_t j = 0; j < atteso.size(); ++j)
+            for (size_t i = j + 1; i < atteso.size(); ++i)
+                if (chiavi[size_t(atteso[i])] < chiavi[size_t(atteso[j])])
+                    std::swap(atteso[i], atteso[j]);
+        ASSERT_EQ(Fronte::OrdineScambio(chiavi), atteso) << prova;
+    }
+}
+
+TEST(TriangolazioneFronte, LatiLunghiSuMoltiPunti) {
+    // A boundary of four long sides round hundreds of points: the rings of the long edges hold
+    // more points than are sorted whole, and come out of the tree in order of score. Where
+    // the steps as written are whole, the triangles are theirs, in their order.
+    int confrontati = 0;
+    for (unsigned seme = 1; seme <= 4; ++seme) {
+        std::mt19937 caso(seme);
+        std::uniform_real_distribution<double> u(1, 99);
+        Quadrato q;
+        for (IPunti& p : q.Punti)
+            p.X *= 10, p.Y *= 10;
+        std::vector<IPunti> punti = q.Punti;
+        for (int i = 0; i < 400; ++i)
+            punti.push_back(P(qPrintable(QString("p%1").arg(i)), u(caso), u(caso), i % 7));
+        std::vector<ICont> contorno = q.Contorno(), lati = q.Contorno();
+        OrdinaListe(punti, lati);
+        std::vector<TriangoloPiano> ottenuti, attesi;
+        QStringList fermi;
+        QString a, b;
+        ASSERT_EQ(Triangola(punti, contorno, lati, ottenuti, fermi), 0) << seme;
+        EXPECT_EQ(DifettoModello(punti, lati, "QUOTA1", ottenuti), "") << seme;
+        if (TriangolaRiferimento(punti, contorno, lati, "QUOTA1", attesi, a, b) != 0 ||
+            !DifettoModello(punti, lati, "QUOTA1", attesi).isEmpty())
+            continue;
+        EXPECT_EQ(Descrivi(ottenuti), Descrivi(attesi)) << seme;
+        ++confrontati;
+    }
+    EXPECT_GE(confrontati, 2);
+}
+
+TEST(TriangolazioneFronte, ScorciatoieComeIConteggiPieni) {
+    // The triangle test answers ahead of the crossing counts where they cannot decide:
+    // sides at an angle, edges clear of the triangle's extent. Held against the counts in
+    // full on random triangles and edges, many of them collinear, touching or hair-thin, at
+    // the origin and at national-grid coordinates.
+    auto conta = [](double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                    double y4) {
+        double xp = 0, yp = 0, xq = 0, yq = 0;
+        return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
+    };
+    auto raggio = [&](double x, double y, double fine, const double t[6]) {
+        return conta(x, y, fine, y, t[0], t[1], t[2], t[3]) +
+               conta(x, y, fine, y, t[0], t[1], t[4], t[5]) +
+               conta(x, y, fine, y, t[2], t[3], t[4], t[5]);
+    };
+    auto dentro = [&](double x, double y, const double t[6]) {
+        const int est = raggio(x, y, x + 1000000, t);
+        return est == 1 || (est >= 2 && raggio(x, y, x - 1000000, t) == 1);
+    };
+    std::mt19937 caso(23);
+    std::uniform_real_distribution<double> u(0, 10);
+    int sovrapposti = 0, rifiutati = 0;
+    for (const double origine : {0.0, 1500000.0})
+        for (int prova = 0; prova < 20000; ++prova) {
+            // Coordinates on a coarse lattice make collinear and shared places common.
+            auto c = [&] { return origine + (prova % 2 ? std::round(u(caso)) : u(caso)); };
+            double t[6] = {c(), c(), c(), c(), c(), c()};
+            if (prova % 5 == 0) // C on the line A-B, or a hair off it
+                t[4] = t[0] + (t[2] - t[0]) * 1.5, t[5] = t[1] + (t[3] - t[1]) * 1.5 + 1e-8;
+            const double xa = t[0], ya = t[1], xb = t[2], yb = t[3], xc = t[4], yc = t[5];
+            const bool pieno = conta(xc, yc, xb, yb, xc, yc, xa, ya) > 1 ||
+                               conta(xb, yb, xc, yc, xb, yb, xa, ya) > 1 ||
+                               conta(xa, ya, xb, yb, xa, ya, xc, yc) > 1;
+            ASSERT_EQ(Fronte::LatiSovrapposti(t), pieno) << prova;
+            sovrapposti += pieno;
+            double l[4] = {c(), c(), c(), c()};
+            if (prova % 3 == 0) // an edge from a vertex
+                l[0] = t[0], l[1] = t[1];
+            const bool condivide[3] = {prova % 3 == 0, prova % 3 == 0, false};
+            int incroci = 0;
+            static constexpr int Lati[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+            for (int s = 0; s < 3; ++s)
+                if (!condivide[s])
+                    incroci +=
+                        conta(l[0], l[1], l[2], l[3], t[2 * Lati[s][0]], t[2 * Lati[s][0] + 1],
+                              t[2 * Lati[s][1]], t[2 * Lati[s][1] + 1]);
+            const bool provaInizio = prova % 3 != 0;
+            const bool atteso =
+                incroci > 0 || (provaInizio && dentro(l[0], l[1], t)) || dentro(l[2], l[3], t);
+            ASSERT_EQ(Fronte::LatoRifiuta(t, l[0], l[1], l[2], l[3], condivide, provaInizio, true),
+                      atteso)
+                << prova;
+            rifiutati += atteso;
+        }
+    EXPECT_GT(sovrapposti, 1000);
+    EXPECT_GT(rifiutati, 5000);
+    EXPECT_LT(rifiutati, 35000);
 }

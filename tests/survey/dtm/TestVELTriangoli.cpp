@@ -91,11 +91,14 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     for (const ICont& l : lati)
         EXPECT_LE(l.XA, l.XB);
 
-    std::vector<TriangoloFronte> fatti, attesi;
+    ModelloTriangolato modello;
+    std::vector<TriangoloPiano> attesi;
     QString a, b;
+    QStringList fermi;
     std::vector<ICont> lati2 = lati, aperto2 = aperto;
-    ASSERT_EQ(TriangolaModello(lista, aperto2, lati2, "QUOTA1", fatti, {}, a, b), 0)
-        << a.toStdString() << "-" << b.toStdString() << " dopo " << fatti.size();
+    ASSERT_EQ(TriangolaModello(lista, aperto2, lati2, "QUOTA1", modello, {}, fermi), 0)
+        << fermi.join(' ').toStdString() << " dopo " << modello.Triangoli.size();
+    const std::vector<TriangoloPiano> fatti = Piani(modello);
     ASSERT_EQ(TriangolaRiferimento(lista, aperto, lati, "QUOTA1", attesi, a, b), 0);
     ASSERT_EQ(fatti.size(), attesi.size());
     for (size_t i = 0; i < fatti.size(); ++i)
@@ -104,28 +107,29 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     // The triangles cover the boundary once and every point is a vertex (the front as
     // first written left 22 points out under thin triangles along the boundary).
     double area = 0;
-    for (const TriangoloFronte& t : fatti) {
+    for (const TriangoloPiano& t : fatti) {
         const double a2 = (t.XB - t.XA) * (t.YC - t.YA) - (t.YB - t.YA) * (t.XC - t.XA);
         ASSERT_GT(a2, 0);
         area += a2 / 2;
     }
     EXPECT_NEAR(area, 150.0 * 120.0, 1e-3);
     QSet<QString> vertici;
-    for (const TriangoloFronte& t : fatti)
+    for (const TriangoloPiano& t : fatti)
         vertici << t.NomeA << t.NomeB << t.NomeC;
     for (const IPunti& p : lista)
         EXPECT_TRUE(vertici.contains(p.Nome)) << p.Nome.toStdString();
-    std::vector<TriangoloFronte> prima;
+    EXPECT_EQ(DifettoModello(lista, lati, "QUOTA1", fatti), "");
+    std::vector<TriangoloPiano> prima;
     ASSERT_EQ(TriangolaRiferimento(lista, aperto, lati, "QUOTA1", prima, a, b, true), 0);
     QSet<QString> verticiPrima;
-    for (const TriangoloFronte& t : prima)
+    for (const TriangoloPiano& t : prima)
         verticiPrima << t.NomeA << t.NomeB << t.NomeC;
     EXPECT_EQ(int(lista.size()) - int(verticiPrima.size()), 22);
     const int n = int(lista.size()), contorno = 4 + 2; // P1 and P4 on the boundary
     EXPECT_EQ(int(fatti.size()), 2 * n - contorno - 2);
     for (const auto& [p, q] : {std::pair{"P1", "P2"}, {"P2", "P3"}, {"P3", "P4"}}) {
         int lati = 0;
-        for (const TriangoloFronte& t : fatti) {
+        for (const TriangoloPiano& t : fatti) {
             const QSet<QString> v{t.NomeA, t.NomeB, t.NomeC};
             lati += v.contains(p) && v.contains(q);
         }
@@ -134,7 +138,7 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     // The boundary sides through the ends of the break line get one triangle each.
     for (const auto& [p, q] : {std::pair{"B4", "P1"}, {"P1", "B1"}}) {
         int lati = 0;
-        for (const TriangoloFronte& t : fatti) {
+        for (const TriangoloPiano& t : fatti) {
             const QSet<QString> v{t.NomeA, t.NomeB, t.NomeC};
             lati += v.contains(p) && v.contains(q);
         }
@@ -143,7 +147,7 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
 
     Tabella triangoli;
     ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
-    ASSERT_TRUE(ScriviTriangoli(triangoli, fatti));
+    ASSERT_TRUE(ScriviTriangoli(triangoli, modello));
     triangoli.Chiudi();
     ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
     ASSERT_EQ(triangoli.ContaRecord(), int(fatti.size()));

@@ -95,7 +95,7 @@ TEST_F(TestVELLavori, UnNuovoLavoroHaLeSueTabelleELaRigaInArchivio) {
     ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
     ASSERT_EQ(archivio.ContaRecord(), 1);
     EXPECT_EQ(archivio.LeggiTesto(0, "NOME"), "SCAVO1");
-    const QString oggi = QDate::currentDate().toString("dd/MM/yyyy");
+    const QString oggi = QDate::currentDate().toString("dd-MM-yyyy");
     for (const char* campo : {"DATA_COMM", "DATA_INIZ", "DATA_FINE"})
         EXPECT_EQ(archivio.LeggiTesto(0, campo), oggi) << campo;
     EXPECT_TRUE(Testi().isEmpty());
@@ -203,11 +203,21 @@ TEST_F(TestVELLavori, DatiGeneraliCopiatiEFileSovrascritti) {
 
 TEST_F(TestVELLavori, IFileDiUnLavoroNonPrendonoQuelliDiUnAltro) {
     for (const char* nome :
-         {"Dati/X.VEW", "Dati/X.vec", "Dati/X.ven", "Dati/X_001.vez", "Dati/x_012.VEZ",
-          "Dati/X_2.VEW", "Dati/X_2_001.vez", "Dati/X_0001.vez", "Dati/XY.VEW"})
+         {"Dati/X.VEW", "Dati/X.vec", "Dati/X.ven", "Dati/X.ver", "Dati/X_001.vez",
+          "Dati/x_012.VEZ", "Dati/X_2.VEW", "Dati/X_2_001.vez", "Dati/X_0001.vez", "Dati/XY.VEW",
+          "Altrove/x.vew", "Altrove/X_003.vez", "Altrove/X.ven", "Altrove/X_2_003.vez"})
         ScriviFile(nome, "");
-    QStringList nomi;
-    for (const QString& file : FileDelLavoro("x"))
-        nomi << QFileInfo(file).fileName();
-    EXPECT_EQ(nomi, QStringList({"X.VEW", "X.vec", "X.ven", "X_001.vez", "x_012.VEZ"}));
+    const auto nomi = [](const QStringList& file) {
+        QStringList nomi;
+        for (const QString& percorso : file)
+            nomi << QFileInfo(percorso).fileName();
+        return nomi;
+    };
+    EXPECT_EQ(nomi(FileDelLavoro("x")),
+              QStringList({"X.VEW", "X.vec", "X.ven", "X.ver", "X_001.vez", "x_012.VEZ"}));
+    // A saved job in another folder: its tables and sections, never a settings file.
+    EXPECT_EQ(nomi(FileTabelleLavoro("X", CartellaProgramma + "Altrove/")),
+              QStringList({"x.vew", "X_003.vez"}));
+    EXPECT_EQ(nomi(FileTabelleLavoro("x")),
+              QStringList({"X.VEW", "X.vec", "X.ver", "X_001.vez", "x_012.VEZ"}));
 }

@@ -925,7 +925,7 @@ double AreaPoligono(const std::vector<std::pair<double, double>>& poligono) {
     return area;
 }
 
-std::vector<ITri> ModelloTriangolato(const QString& quota, const OpzioniModello& o) {
+std::vector<ITri> ModelloDiProva(const QString& quota, const OpzioniModello& o) {
     std::mt19937 g(o.Seme);
     std::uniform_real_distribution<double> u(0, 1);
     auto arrotonda = [&](double v) {

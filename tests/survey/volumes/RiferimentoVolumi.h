@@ -44,7 +44,7 @@ struct OpzioniModello {
     unsigned Seme = 1;
 };
 
-std::vector<ITri> ModelloTriangolato(const QString& quota, const OpzioniModello& opzioni);
+std::vector<ITri> ModelloDiProva(const QString& quota, const OpzioniModello& opzioni);
 
 // Plan area of a polygon (shoelace, counter-clockwise positive).
 double AreaPoligono(const std::vector<std::pair<double, double>>& poligono);

@@ -176,8 +176,8 @@ TEST_F(MotoreVolumi, PianoRialzatoSuUnPoligonoConcavo) {
     OpzioniModello a{poligono, 4, 40, piano, {}, 0, 11};
     OpzioniModello b{poligono, 3, 60, [&](double x, double y) { return piano(x, y) + 2.5; },
                      {},       0, 12};
-    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
-    const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+    std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
+    const std::vector<ITri> secondo = ModelloDiProva("QUOTA2", b);
     triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
     ASSERT_EQ(Calcola(triangoli), 0);
     const double area = AreaPoligono(poligono);
@@ -194,8 +194,8 @@ TEST_F(MotoreVolumi, PianoInclinatoSuDueTriangolazioni) {
     OpzioniModello a{quadrato, 3, 50, [](double, double) { return 100.0; }, {}, 0, 21};
     OpzioniModello b{quadrato, 2.5, 70, [](double x, double) { return 100 + 0.1 * (x - 8); },
                      {},       0,   22};
-    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
-    const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+    std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
+    const std::vector<ITri> secondo = ModelloDiProva("QUOTA2", b);
     triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
     ASSERT_EQ(Calcola(triangoli), 0);
     const Totali s = Somma(Volume);
@@ -221,8 +221,8 @@ TEST_F(MotoreVolumi, PiramideControLaSuaBase) {
     for (const auto& angolo : quadrato)
         a.Linee.push_back({{10, 10}, angolo});
     OpzioniModello b{quadrato, 3, 60, [](double, double) { return 0.0; }, {}, 0, 32};
-    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
-    const std::vector<ITri> base = ModelloTriangolato("QUOTA2", b);
+    std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
+    const std::vector<ITri> base = ModelloDiProva("QUOTA2", b);
     triangoli.insert(triangoli.end(), base.begin(), base.end());
     ASSERT_EQ(Calcola(triangoli), 0);
     const Totali s = Somma(Volume);
@@ -246,9 +246,9 @@ TEST_F(MotoreVolumi, ConoAVentaglioControLaSuaBase) {
         a.Poligono = poligono, a.Passo = 1e9, a.Interni = 0;
         a.Quota = [h](double x, double y) { return x == 0 && y == 0 ? h : 0.0; };
         OpzioniModello b{poligono, 1e9, 80, [](double, double) { return 0.0; }, {}, 0, 41};
-        std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+        std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
         ASSERT_EQ(triangoli.size(), size_t(n));
-        const std::vector<ITri> base = ModelloTriangolato("QUOTA2", b);
+        const std::vector<ITri> base = ModelloDiProva("QUOTA2", b);
         triangoli.insert(triangoli.end(), base.begin(), base.end());
         ASSERT_EQ(Calcola(triangoli), 0) << n;
         const double an = AreaPoligono(poligono);
@@ -266,7 +266,7 @@ TEST_F(MotoreVolumi, ModelliUgualiUnPezzoComunePerTriangolo) {
     const std::vector<std::pair<double, double>> quadrato{{0, 0}, {25, 0}, {25, 25}, {0, 25}};
     OpzioniModello a{quadrato, 4, 60, [](double x, double y) { return 50 + std::sin(x) + y / 7; },
                      {},       0, 51};
-    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+    std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
     const size_t n = triangoli.size();
     for (size_t k = 0; k < n; ++k) {
         ITri copia = triangoli[k];
@@ -290,8 +290,8 @@ TEST_F(MotoreVolumi, SovrapposizioneParziale) {
     const std::vector<std::pair<double, double>> qb{{112, 92}, {145, 92}, {145, 122}, {112, 122}};
     OpzioniModello a{qa, 4, 50, [](double x, double) { return 10 + x / 10; }, {}, 0, 61};
     OpzioniModello b{qb, 3, 60, [](double, double y) { return 11 + y / 20; }, {}, 0, 62};
-    std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
-    const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+    std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
+    const std::vector<ITri> secondo = ModelloDiProva("QUOTA2", b);
     triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
     ASSERT_EQ(Calcola(triangoli), 0);
     double comune = 0, soloA = 0, soloB = 0;
@@ -561,8 +561,8 @@ TEST_F(MotoreVolumi, ModelliCasualiComeIlRiferimento) {
                              {},
                              c.Arrotonda,
                              unsigned(seme * 7)};
-            std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
-            const std::vector<ITri> secondo = ModelloTriangolato("QUOTA2", b);
+            std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
+            const std::vector<ITri> secondo = ModelloDiProva("QUOTA2", b);
             triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
             Confronta(triangoli, seme);
         }
@@ -575,7 +575,7 @@ TEST_F(MotoreVolumi, TriangoliSparsiComeIlRiferimento) {
                          30,       [](double x, double y) { return 29 + x / 40 - y / 50; },
                          {},       seme % 3 == 0 ? 0.5 : 0.0,
                          seme};
-        std::vector<ITri> triangoli = ModelloTriangolato("QUOTA1", a);
+        std::vector<ITri> triangoli = ModelloDiProva("QUOTA1", a);
         const std::vector<ITri> sparsi = TriangoliSparsi(seme * 31, 14, -3, 43);
         triangoli.insert(triangoli.end(), sparsi.begin(), sparsi.end());
         Confronta(triangoli, int(seme));

@@ -1,0 +1,316 @@
+// Opening a large drawing as the user does, from the command to the picture on the main
+// window (offscreen), beside the bare reader on the same file in the same run. Two files:
+// a million lines (R12 layout, ten layers, handles) and a mixed survey drawing of about
+// 48 MB (lines, polylines, light polylines, texts in four styles, points, circles, arcs
+// and inserts of a block). Besides the time, each open reports the memory it adds as a
+// multiple of the file's size: what the drawing keeps (VmRSS after the open) and the peak
+// while it is read (VmHWM), both against the process before the open.
+#include "TestoDXF.h"
+#include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "platform/Percorsi.h"
+#include "shell/TFinPrincipale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <memory>
+#include <random>
+
+namespace {
+
+constexpr int LineeMilione = 1000000;
+constexpr qint64 DimensioneMisto = 48LL * 1024 * 1024;
+
+QTemporaryDir& Cartella() {
+    static QTemporaryDir cartella;
+    return cartella;
+}
+
+void Linea(QByteArray& testo, qint64& handle, const QByteArray& layer, double x, double y,
+           double z, double dx, double dy) {
+    TestaEntitaDXF(testo, "LINE", handle, layer);
+    PuntoDXF(testo, 10, x, y, z);
+    PuntoDXF(testo, 11, x + dx, y + dy, z);
+}
+
+QString Scritto(const QString& nome, const QByteArray& testo) {
+    const QString percorso = Cartella().filePath(nome);
+    return ScriviTestoDXF(percorso, testo) ? percorso : QString();
+}
+
+const QString& FileMilioneLinee() {
+    static const QString percorso = [] {
+        QByteArray testo;
+        testo.reserve(120LL * 1024 * 1024);
+        InizioDXF(testo);
+        testo += "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        std::mt19937 caso(11);
+        std::uniform_real_distribution<double> est(1500000, 1502000), nord(5000000, 5002000),
+            quota(100, 200), passo(-5, 5);
+        qint64 handle = 0x100;
+        for (int n = 0; n < LineeMilione; ++n) {
+            const double x = est(caso), y = nord(caso), z = quota(caso);
+            const double dx = passo(caso), dy = passo(caso);
+            Linea(testo, handle, "RILIEVO" + QByteArray::number(n % 10), x, y, z, dx, dy);
+        }
+        testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+        return Scritto("milione_linee.dxf", testo);
+    }();
+    return percorso;
+}
+
+// Four text styles on fonts every installation has: the shipped shape font and DejaVu.
+void TabellaStili(QByteArray& testo) {
+    testo += "0\r\nTABLE\r\n2\r\nSTYLE\r\n70\r\n4\r\n";
+    const std::pair<const char*, const char*> stili[] = {{"STANDARD", "txt.shx"},
+                                                         {"QUOTE", "DejaVuSans.ttf"},
+                                                         {"NOMI", "DejaVuSans-Bold.ttf"},
+                                                         {"NOTE", "txt"}};
+    for (const auto& [nome, fonte] : stili) {
+        GruppoDXF(testo, 0, "STYLE");
+        GruppoDXF(testo, 2, nome);
+        GruppoDXF(testo, 70, "0");
+        GruppoDXF(testo, 40, "0.0");
+        GruppoDXF(testo, 41, "1.0");
+        GruppoDXF(testo, 3, fonte);
+    }
+    testo += "0\r\nENDTAB\r\n";
+}
+
+void BloccoPicchetto(QByteArray& testo) {
+    testo += "0\r\nSECTION\r\n2\r\nBLOCKS\r\n";
+    GruppoDXF(testo, 0, "BLOCK");
+    GruppoDXF(testo, 8, "0");
+    GruppoDXF(testo, 2, "PICCHETTO");
+    GruppoDXF(testo, 70, "0");
+    GruppoDXF(testo, 10, "0.0");
+    GruppoDXF(testo, 20, "0.0");
+    GruppoDXF(testo, 30, "0.0");
+    qint64 handle = 0x10;
+    Linea(testo, handle, "0", -0.5, 0, 0, 1, 0);
+    Linea(testo, handle, "0", 0, -0.5, 0, 0, 1);
+    GruppoDXF(testo, 0, "CIRCLE");
+    GruppoDXF(testo, 8, "0");
+    GruppoDXF(testo, 10, "0.0");
+    GruppoDXF(testo, 20, "0.0");
+    GruppoDXF(testo, 30, "0.0");
+    GruppoDXF(testo, 40, "0.3");
+    GruppoDXF(testo, 0, "ENDBLK");
+    GruppoDXF(testo, 8, "0");
+    testo += "0\r\nENDSEC\r\n";
+}
+
+// One entity of the mixed drawing, chosen by n: lines 40%, polylines 15% (half of them
+// light), texts 15%, points 10%, circles 10%, arcs 5%, inserts 5%.
+void EntitaMista(QByteArray& testo, int n, std::mt19937& caso, qint64& handle) {
+    std::uniform_real_distribution<double> est(1500000, 1502000), nord(5000000, 5002000),
+        quota(100, 200), passo(-5, 5);
+    const QByteArray layer = "RILIEVO" + QByteArray::number(n % 10);
+    const double x = est(caso), y = nord(caso), z = quota(caso);
+    const int tipo = n % 20;
+    auto testa = [&](const char* nome) { TestaEntitaDXF(testo, nome, handle, layer); };
+    if (tipo < 8) {
+        const double dx = passo(caso), dy = passo(caso);
+        Linea(testo, handle, layer, x, y, z, dx, dy);
+    } else if (tipo < 10) {
+        testa("POLYLINE");
+        GruppoDXF(testo, 66, "1");
+        GruppoDXF(testo, 70, "8");
+        double vx = x, vy = y, vz = z;
+        for (int v = 0; v < 8; ++v) {
+            testa("VERTEX");
+            PuntoDXF(testo, 10, vx, vy, vz);
+            GruppoDXF(testo, 70, "32");
+            vx += passo(caso), vy += passo(caso), vz += passo(caso) / 10;
+        }
+        GruppoDXF(testo, 0, "SEQEND");
+        GruppoDXF(testo, 8, layer);
+    } else if (tipo < 11) {
+        testa("LWPOLYLINE");
+        GruppoDXF(testo, 90, "10");
+        GruppoDXF(testo, 70, n % 3 == 0 ? "1" : "0");
+        GruppoDXF(testo, 38, NumeroDXF(z));
+        double vx = x, vy = y;
+        for (int v = 0; v < 10; ++v) {
+            GruppoDXF(testo, 10, NumeroDXF(vx));
+            GruppoDXF(testo, 20, NumeroDXF(vy));
+            vx += passo(caso), vy += passo(caso);
+        }
+    } else if (tipo < 14) {
+        static const char* const stili[] = {"STANDARD", "QUOTE", "NOMI", "NOTE"};
+        testa("TEXT");
+        PuntoDXF(testo, 10, x, y, z);
+        GruppoDXF(testo, 40, "0.8");
+        GruppoDXF(testo, 7, stili[n % 4]);
+        GruppoDXF(testo, 50, NumeroDXF(passo(caso) * 18));
+        GruppoDXF(testo, 1, "P" + QByteArray::number(n) + " q=" + NumeroDXF(z));
+    } else if (tipo < 16) {
+        testa("POINT");
+        PuntoDXF(testo, 10, x, y, z);
+    } else if (tipo < 18) {
+        testa("CIRCLE");
+        PuntoDXF(testo, 10, x, y, z);
+        GruppoDXF(testo, 40, NumeroDXF(std::abs(passo(caso)) + 0.1));
+    } else if (tipo < 19) {
+        testa("ARC");
+        PuntoDXF(testo, 10, x, y, z);
+        GruppoDXF(testo, 40, NumeroDXF(std::abs(passo(caso)) + 0.1));
+        GruppoDXF(testo, 50, "15.0");
+        GruppoDXF(testo, 51, "160.0");
+    } else {
+        testa("INSERT");
+        GruppoDXF(testo, 2, "PICCHETTO");
+        PuntoDXF(testo, 10, x, y, z);
+        GruppoDXF(testo, 41, "1.0");
+        GruppoDXF(testo, 42, "1.0");
+        GruppoDXF(testo, 43, "1.0");
+        GruppoDXF(testo, 50, "0.0");
+    }
+}
+
+const QString& FileMisto() {
+    static const QString percorso = [] {
+        QByteArray testo;
+        testo.reserve(DimensioneMisto + 4096);
+        InizioDXF(testo);
+        TabellaStili(testo);
+        testo += "0\r\nENDSEC\r\n";
+        BloccoPicchetto(testo);
+        testo += "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+        std::mt19937 caso(5);
+        qint64 handle = 0x100;
+        for (int n = 0; testo.size() < DimensioneMisto; ++n)
+            EntitaMista(testo, n, caso, handle);
+        testo += "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+        return Scritto("misto.dxf", testo);
+    }();
+    return percorso;
+}
+
+const QString& FileDaArgomento(int argomento) {
+    return argomento == 0 ? FileMilioneLinee() : FileMisto();
+}
+
+// A field of /proc/self/status in bytes.
+qint64 MemoriaProcesso(const char* campo) {
+    QFile stato(QStringLiteral("/proc/self/status"));
+    if (!stato.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chiave = QByteArray(campo) + ':';
+    for (const QByteArray& riga : stato.readAll().split('\n'))
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return 0;
+}
+
+// The process as it is before an open: what earlier drawings freed goes back to the system,
+// and the peak starts from here.
+qint64 MemoriaDiPartenza() {
+    malloc_trim(0);
+    QFile azzera(QStringLiteral("/proc/self/clear_refs"));
+    if (azzera.open(QIODevice::WriteOnly))
+        azzera.write("5");
+    return MemoriaProcesso("VmRSS");
+}
+
+TFinPrincipale& Finestra() {
+    static std::unique_ptr<TFinPrincipale> finestra;
+    if (!finestra) {
+        static QTemporaryDir programma;
+        const QString cartella = programma.path() + "/zov/";
+        PreparaCartellaProgramma(cartella);
+        finestra = std::make_unique<TFinPrincipale>(cartella, QStringList());
+        finestra->show();
+        finestra->resize(1600, 900);
+        QApplication::processEvents();
+    }
+    return *finestra;
+}
+
+struct MisuraMemoria {
+    qint64 Aggiunta = 0;
+    qint64 Picco = 0;
+
+    void Registra(qint64 partenza) {
+        Aggiunta = std::max(Aggiunta, MemoriaProcesso("VmRSS") - partenza);
+        Picco = std::max(Picco, MemoriaProcesso("VmHWM") - partenza);
+    }
+    void Riporta(benchmark::State& stato, qint64 dimensione) const {
+        stato.counters["file_MB"] = double(dimensione) / (1024 * 1024);
+        stato.counters["memoria/file"] = double(Aggiunta) / double(dimensione);
+        stato.counters["picco/file"] = double(Picco) / double(dimensione);
+        stato.counters["entita"] = StatoCAD.ContatoreEntita;
+    }
+};
+
+// Argument: 0 the million lines, 1 the mixed drawing.
+void AperturaDallaFinestra(benchmark::State& stato) {
+    TFinPrincipale& finestra = Finestra();
+    const QString& file = FileDaArgomento(static_cast<int>(stato.range(0)));
+    if (file.isEmpty()) {
+        stato.SkipWithError("impossibile scrivere il file di prova");
+        return;
+    }
+    MisuraMemoria memoria;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        CreaNuovoDisegno(2);
+        QApplication::processEvents();
+        const qint64 partenza = MemoriaDiPartenza();
+        stato.ResumeTiming();
+        CaricaFileDisegno(file, true);
+        finestra.Disegno->repaint();
+        stato.PauseTiming();
+        memoria.Registra(partenza);
+        if (StatoCAD.FileDisegno != file) {
+            stato.SkipWithError("il disegno non e' stato aperto");
+            return;
+        }
+        stato.ResumeTiming();
+    }
+    memoria.Riporta(stato, QFileInfo(file).size());
+}
+
+// The reader alone on the same file, as the yardstick of the open: no window, so that its
+// messages and progress go nowhere. It runs first, before the window exists.
+void LetturaNuda(benchmark::State& stato) {
+    static QTemporaryDir programma;
+    if (StatoCAD.CartellaProgramma.isEmpty()) {
+        StatoCAD.CartellaProgramma = programma.path() + "/zov/";
+        PreparaCartellaProgramma(StatoCAD.CartellaProgramma);
+        CreaListeDisegno();
+    }
+    const QString& file = FileDaArgomento(static_cast<int>(stato.range(0)));
+    MisuraMemoria memoria;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        InizializzaNuovoDisegno();
+        const qint64 partenza = MemoriaDiPartenza();
+        stato.ResumeTiming();
+        QString errore;
+        if (!LeggiFileDXF(0, file, errore)) {
+            stato.SkipWithError(qPrintable(errore));
+            return;
+        }
+        stato.PauseTiming();
+        memoria.Registra(partenza);
+        stato.ResumeTiming();
+    }
+    memoria.Riporta(stato, QFileInfo(file).size());
+}
+
+} // namespace
+
+BENCHMARK(LetturaNuda)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(AperturaDallaFinestra)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);

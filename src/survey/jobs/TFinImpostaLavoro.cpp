@@ -1,0 +1,305 @@
+#include "survey/jobs/TFinImpostaLavoro.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/TFinDatiGenerali.h"
+#include "survey/jobs/VELImpostaLavoro.h"
+#include "survey/jobs/VELSalvaLavoro.h"
+#include "survey/jobs/VELVerificaLavori.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo,
+                      const char* suggerimento = nullptr) {
+    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
+    pulsante->setObjectName(QLatin1String(nome));
+    if (suggerimento)
+        pulsante->setToolTip(Traduci(QString::fromUtf8(suggerimento)));
+    pulsante->setAutoDefault(false);
+    return pulsante;
+}
+
+QGroupBox* Gruppo(QWidget* genitore, const char* nome, const char* titolo,
+                  std::initializer_list<QPushButton*> pulsanti) {
+    auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
+    gruppo->setObjectName(QLatin1String(nome));
+    auto* colonna = new QVBoxLayout(gruppo);
+    for (QPushButton* pulsante : pulsanti) {
+        pulsante->setParent(gruppo);
+        colonna->addWidget(pulsante);
+    }
+    return gruppo;
+}
+
+} // namespace
+
+TFinImpostaLavoro::TFinImpostaLavoro(QWidget* genitore)
+    : QDialog(genitore), ElencoLavori(new QTableWidget(this)),
+      ImpostaButton(Pulsante(this, "ImpostaButton", "&Imposta", "Imposta il lavoro selezionato")),
+      NuovoButton(Pulsante(this, "NuovoButton", "&Nuovo", "Crea un nuovo lavoro")),
+      EliminaButton(
+          Pulsante(this, "EliminaButton", "&Elimina",
+                   "Elimina il lavoro selezionato con tutti i relativi archivi numerici")),
+      DuplicaButton(
+          Pulsante(this, "DuplicaButton", "Duplica", "Copia il lavoro selezionato su uno nuovo")),
+      SalvaButton(Pulsante(this, "SalvaButton", "&Salva",
+                           "Copia tutti i file di un lavoro su un nuovo disco o directory")),
+      CaricaButton(Pulsante(this, "CaricaButton", "&Carica", "Carica-recupera lavoro")),
+      VerificaButton(Pulsante(this, "VerificaButton", "&Verifica",
+                              "Aggiorna, verifica e controlla l'integrita' dei file di un lavoro")),
+      VerificaTutto(Pulsante(this, "VerificaTutto", "Es&amina",
+                             "Aggiorna, verifica e controlla l'integrita' dei file di tutti i "
+                             "lavori")),
+      MailButton(Pulsante(this, "MailButton", " &Mail",
+                          "Spedisci gli archivi del lavoro con il programma di posta")),
+      BitBtnLavoriServer(Pulsante(this, "BitBtnLavoriServer", "Gestione lavori")),
+      BtnUfficioServer(Pulsante(this, "BtnUfficioServer", "Gestione ufficio")),
+      BitBtnMacchineServer(Pulsante(this, "BitBtnMacchineServer", "Gestione macchine")),
+      DatiGenButton(
+          Pulsante(this, "DatiGenButton", "&Dati generali", "Dati generici del lavoro impostato")),
+      DirectoryButton(Pulsante(this, "DirectoryButton", "Directory",
+                               "Imposta le directory utilizzate dal programma")),
+      Imposta(Pulsante(this, "Imposta", "Impostazioni", "Impostazioni generali")),
+      InfoCliente(new QLabel(this)), OkButton(Pulsante(this, "OkButton", "OK")) {
+    setObjectName("FinImpostaLavoro");
+    setWindowTitle(Traduci("Imposta codice lavoro"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    GestLav = Gruppo(this, "GestLav", "Gestione lavori",
+                     {BitBtnLavoriServer, BtnUfficioServer, BitBtnMacchineServer});
+    SetGen = Gruppo(this, "SetGen", "Settaggi Generali", {DatiGenButton, DirectoryButton, Imposta});
+
+    ElencoLavori->setObjectName("ElencoLavori");
+    ElencoLavori->setToolTip(
+        Traduci("Fare doppio click per impostare velocemente il lavoro ed uscire"));
+    ElencoLavori->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ElencoLavori->setSelectionMode(QAbstractItemView::SingleSelection);
+    ElencoLavori->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ElencoLavori->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    ElencoLavori->setTextElideMode(Qt::ElideNone);
+    ElencoLavori->verticalHeader()->hide();
+    ElencoLavori->horizontalHeader()->setSectionsMovable(true);
+    ElencoLavori->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ElencoLavori->horizontalHeader()->setMinimumSectionSize(8);
+    ElencoLavori->verticalHeader()->setDefaultSectionSize(20);
+
+    auto* pulsanti = new QVBoxLayout;
+    for (QPushButton* pulsante :
+         {ImpostaButton, NuovoButton, EliminaButton, DuplicaButton, SalvaButton, CaricaButton,
+          VerificaButton, VerificaTutto, MailButton})
+        pulsanti->addWidget(pulsante);
+    pulsanti->addWidget(GestLav);
+    pulsanti->addWidget(SetGen);
+    pulsanti->addStretch();
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(ElencoLavori, 1);
+    centro->addLayout(pulsanti);
+
+    InfoCliente->setObjectName("InfoCliente");
+    InfoCliente->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* pannello = new QHBoxLayout;
+    pannello->addWidget(InfoCliente, 1);
+    pannello->addWidget(OkButton);
+    pannello->setContentsMargins(0, 0, 10 - 6, 0);
+    auto* forma = new QVBoxLayout(this);
+    forma->addLayout(centro, 1);
+    forma->addLayout(pannello);
+    resize(760, 460);
+
+    connect(ElencoLavori, &QTableWidget::currentCellChanged, this,
+            [](int riga) { StatoImpostaLavoro.Elenco.Riga = riga < 0 ? 0 : riga + 1; });
+    connect(ElencoLavori, &QTableWidget::cellDoubleClicked, this,
+            &TFinImpostaLavoro::ElencoLavoriDblClick);
+    const std::pair<QPushButton*, void (TFinImpostaLavoro::*)()> gestori[] = {
+        {ImpostaButton, &TFinImpostaLavoro::ImpostaButtonClick},
+        {NuovoButton, &TFinImpostaLavoro::NuovoButtonClick},
+        {EliminaButton, &TFinImpostaLavoro::EliminaButtonClick},
+        {DuplicaButton, &TFinImpostaLavoro::DuplicaButtonClick},
+        {SalvaButton, &TFinImpostaLavoro::SalvaButtonClick},
+        {CaricaButton, &TFinImpostaLavoro::CaricaButtonClick},
+        {VerificaButton, &TFinImpostaLavoro::VerificaButtonClick},
+        {VerificaTutto, &TFinImpostaLavoro::VerificaTuttoClick},
+        {MailButton, &TFinImpostaLavoro::MailButtonClick},
+        {BitBtnLavoriServer, &TFinImpostaLavoro::BitBtnLavoriServerClick},
+        {BtnUfficioServer, &TFinImpostaLavoro::BtnUfficioServerClick},
+        {BitBtnMacchineServer, &TFinImpostaLavoro::BitBtnMacchineServerClick},
+        {DatiGenButton, &TFinImpostaLavoro::DatiGenButtonClick},
+        {DirectoryButton, &TFinImpostaLavoro::DirectoryButtonClick},
+        {Imposta, &TFinImpostaLavoro::ImpostaClick},
+        {OkButton, &TFinImpostaLavoro::OkButtonClick},
+    };
+    for (const auto& [pulsante, gestore] : gestori)
+        connect(pulsante, &QPushButton::clicked, this, gestore);
+}
+
+TFinImpostaLavoro::~TFinImpostaLavoro() {
+    StatoImpostaLavoro.Visibile = false;
+}
+
+void TFinImpostaLavoro::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (evento->spontaneous())
+        return;
+    StatoImpostaLavoro.Visibile = true;
+    FormShow();
+}
+
+void TFinImpostaLavoro::hideEvent(QHideEvent* evento) {
+    QDialog::hideEvent(evento);
+    if (!evento->spontaneous())
+        StatoImpostaLavoro.Visibile = false;
+}
+
+void TFinImpostaLavoro::FormShow() {
+    const bool pronto = PreparaImpostaLavoro();
+    if (ImpostaLavoroMassimizzata())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    InfoCliente->setText(QString());
+    MostraElenco();
+    if (pronto)
+        ElencoLavori->setFocus();
+}
+
+void TFinImpostaLavoro::MostraElenco() {
+    const TElencoLavori& elenco = StatoImpostaLavoro.Elenco;
+    const QSignalBlocker blocco(ElencoLavori);
+    ElencoLavori->clear();
+    ElencoLavori->setColumnCount(TElencoLavori::Colonne);
+    ElencoLavori->setHorizontalHeaderLabels(elenco.Celle.value(0));
+    ElencoLavori->setRowCount(std::max(0, int(elenco.Celle.size()) - 1));
+    for (int r = 1; r < elenco.Celle.size(); ++r)
+        for (int c = 0; c < TElencoLavori::Colonne; ++c) {
+            auto* cella = new QTableWidgetItem(elenco.Celle[r].value(c));
+            if (c == 0)
+                cella->setTextAlignment(Qt::AlignCenter);
+            ElencoLavori->setItem(r - 1, c, cella);
+        }
+    for (int c = 0; c < elenco.Larghezze.size(); ++c)
+        ElencoLavori->setColumnWidth(c, elenco.Larghezze[c]);
+    if (elenco.Riga > 0)
+        ElencoLavori->setCurrentCell(elenco.Riga - 1, 1);
+    ElencoLavori->verticalScrollBar()->setValue(elenco.RigaSuperiore - 1);
+}
+
+void TFinImpostaLavoro::OkButtonClick() {
+    QList<int> larghezze;
+    for (int c = 0; c < ElencoLavori->columnCount(); ++c)
+        larghezze.append(ElencoLavori->columnWidth(c));
+    SalvaImpostazioniElenco(isMaximized(), larghezze);
+    accept();
+}
+
+void TFinImpostaLavoro::ImpostaButtonClick() {
+    const int superiore = ElencoLavori->verticalScrollBar()->value();
+    ImpostaLavoroSelezionato();
+    MostraElenco();
+    ElencoLavori->verticalScrollBar()->setValue(superiore);
+}
+
+void TFinImpostaLavoro::ElencoLavoriDblClick() {
+    ImpostaButtonClick();
+}
+
+void TFinImpostaLavoro::NuovoButtonClick() {
+    const bool corrente = NuovoLavoro();
+    MostraElenco();
+    if (corrente)
+        DatiGenButtonClick();
+}
+
+void TFinImpostaLavoro::EliminaButtonClick() {
+    EliminaLavoroSelezionato();
+    MostraElenco();
+}
+
+void TFinImpostaLavoro::DuplicaButtonClick() {
+    DuplicaLavoroSelezionato();
+    MostraElenco();
+}
+
+void TFinImpostaLavoro::SalvaButtonClick() {
+    SalvaLavoro(LavoroSelezionato());
+}
+
+void TFinImpostaLavoro::CaricaButtonClick() {
+    CaricaLavoro();
+    MostraElenco();
+}
+
+void TFinImpostaLavoro::VerificaButtonClick() {
+    VerificaLavoroSelezionato();
+}
+
+void TFinImpostaLavoro::VerificaTuttoClick() {
+    VerificaTuttiLavori();
+}
+
+void TFinImpostaLavoro::DatiGenButtonClick() {
+    if (ControllaDatiGeneraliLavoro()) {
+        MostraDatiGenerali(this);
+        CaricaElencoLavori(false);
+    }
+    MostraElenco();
+}
+
+void TFinImpostaLavoro::NonDisponibile(const QString& voce) {
+    MostraMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {voce}),
+                    MB_OK | MB_ICONINFORMATION);
+}
+
+void TFinImpostaLavoro::DirectoryButtonClick() {
+    NonDisponibile(DirectoryButton->text());
+}
+
+void TFinImpostaLavoro::ImpostaClick() {
+    NonDisponibile(Imposta->text());
+}
+
+void TFinImpostaLavoro::MailButtonClick() {
+    InviaMailLavoro();
+}
+
+void TFinImpostaLavoro::BitBtnLavoriServerClick() {
+    NonDisponibile(BitBtnLavoriServer->text());
+}
+
+void TFinImpostaLavoro::BtnUfficioServerClick() {
+    NonDisponibile(BtnUfficioServer->text());
+}
+
+void TFinImpostaLavoro::BitBtnMacchineServerClick() {
+    NonDisponibile(BitBtnMacchineServer->text());
+}
+
+int MostraImpostaLavoro() {
+    TFinImpostaLavoro* finestra = nullptr;
+    if (!CreaFinestra(finestra))
+        return 0;
+    // Over the window that opened it: the file choosers it opens must not hide it behind.
+    if (QWidget* principale = QApplication::activeWindow())
+        finestra->setParent(principale, finestra->windowFlags());
+    finestra->exec();
+    EliminaFinestra(finestra);
+    return 0;
+}
+
+void VerificaLavoriDopoInstallazione() {
+    TFinImpostaLavoro* finestra = nullptr;
+    if (!CreaFinestra(finestra))
+        return;
+    StatoImpostaLavoro.TagVerificaTutto = 1;
+    finestra->show();
+    finestra->VerificaTuttoClick();
+    StatoImpostaLavoro.TagVerificaTutto = 0;
+    EliminaFinestra(finestra);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The job dialog "Imposta codice lavoro": the jobs of the jobs folder in a grid, and the
+// buttons that make one current, create, delete, duplicate, save, load and rebuild jobs,
+// e-mail the current job to the technical support and open its general data. It shows the
+// list of VELImpostaLavoro and hands the user's choices to the widget-free routines.
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+class TFinImpostaLavoro : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinImpostaLavoro(QWidget* genitore = nullptr);
+    ~TFinImpostaLavoro() override;
+
+    void FormShow();
+    void OkButtonClick();
+    void ImpostaButtonClick();
+    void ElencoLavoriDblClick();
+    void NuovoButtonClick();
+    void EliminaButtonClick();
+    void DuplicaButtonClick();
+    void SalvaButtonClick();
+    void CaricaButtonClick();
+    void VerificaButtonClick();
+    void VerificaTuttoClick();
+    void DatiGenButtonClick();
+    void DirectoryButtonClick();
+    void ImpostaClick();
+    void MailButtonClick();
+    void BitBtnLavoriServerClick();
+    void BtnUfficioServerClick();
+    void BitBtnMacchineServerClick();
+
+    QTableWidget* ElencoLavori;
+    QPushButton* ImpostaButton;
+    QPushButton* NuovoButton;
+    QPushButton* EliminaButton;
+    QPushButton* DuplicaButton;
+    QPushButton* SalvaButton;
+    QPushButton* CaricaButton;
+    QPushButton* VerificaButton;
+    QPushButton* VerificaTutto;
+    QPushButton* MailButton;
+    QGroupBox* GestLav;
+    QPushButton* BitBtnLavoriServer;
+    QPushButton* BtnUfficioServer;
+    QPushButton* BitBtnMacchineServer;
+    QGroupBox* SetGen;
+    QPushButton* DatiGenButton;
+    QPushButton* DirectoryButton;
+    QPushButton* Imposta;
+    QLabel* InfoCliente;
+    QPushButton* OkButton;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+    void hideEvent(QHideEvent* evento) override;
+
+  private:
+    // The list as VELImpostaLavoro holds it, into the grid.
+    void MostraElenco();
+    void NonDisponibile(const QString& voce);
+};
+
+// Shows the job dialog modally and releases it; 0.
+int MostraImpostaLavoro();
+// After an installation that asks for it: the rebuild of every job's tables without the
+// question, its report in the text window, as the start-up runs it.
+void VerificaLavoriDopoInstallazione();

@@ -1,0 +1,377 @@
+#include "survey/jobs/VELRicerche.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELGrigliaPiana.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString FilePunti(const QString& nomeLavoro) {
+    return GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew";
+}
+
+// A number as an exact search of the job store takes it: written with 15 significant
+// digits and read back, so that 0.1 + 0.2 finds a point stored at 0.3.
+double ValoreRicerca(double valore) {
+    return QString::number(valore, 'g', 15).toDouble();
+}
+
+// The rows of the model's live triangles, in table order.
+std::vector<int> RigheModello(const Tabella& triangoli, const QString& modello) {
+    const QString cercato = NomeNormalizzato(modello);
+    const int campo = triangoli.PosizioneCampo("QUOTA");
+    std::vector<int> righe;
+    for (int r = 0; r < triangoli.ContaRecord() && campo >= 0; ++r)
+        if (!triangoli.Cancellato(r) && NomeNormalizzato(triangoli.LeggiTesto(r, campo)) == cercato)
+            righe.push_back(r);
+    return righe;
+}
+
+// The positions of the vertex fields XA ... ZC.
+struct CampiVertici {
+    int Posizioni[9];
+
+    explicit CampiVertici(const Tabella& t) {
+        static const char* const nomi[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+        for (int k = 0; k < 9; ++k)
+            Posizioni[k] = t.PosizioneCampo(nomi[k]);
+    }
+};
+
+struct TriangoloPiano {
+    double XA, YA, ZA, XB, YB, ZB, XC, YC, ZC;
+
+    TriangoloPiano(const Tabella& t, const CampiVertici& c, int r)
+        : XA(t.LeggiReale(r, c.Posizioni[0])), YA(t.LeggiReale(r, c.Posizioni[1])),
+          ZA(t.LeggiReale(r, c.Posizioni[2])), XB(t.LeggiReale(r, c.Posizioni[3])),
+          YB(t.LeggiReale(r, c.Posizioni[4])), ZB(t.LeggiReale(r, c.Posizioni[5])),
+          XC(t.LeggiReale(r, c.Posizioni[6])), YC(t.LeggiReale(r, c.Posizioni[7])),
+          ZC(t.LeggiReale(r, c.Posizioni[8])) {}
+
+    bool Contiene(double x, double y) const {
+        return ControllaPuntoInTriangolo(x, y, 0, XA, YA, 0, XB, YB, 0, XC, YC, 0);
+    }
+    double Quota(double x, double y) const {
+        return CalcolaQuotaPianoTrePunti(x, y, XA, YA, ZA, XB, YB, ZB, XC, YC, ZC);
+    }
+};
+
+// The model's triangles of one table as they stood at one version, with a grid over their
+// plan boxes. A triangle without plan area is offered to every search: whether the
+// containment test takes a point for it is left to the test itself, as in a plain walk.
+struct IndiceTriangoli {
+    const Tabella* Origine = nullptr;
+    quint64 Versione = 0;
+    QString Modello;
+    std::vector<int> Righe;
+    std::vector<std::array<double, 6>> Piante; // XA, YA, XB, YB, XC, YC of each row
+    CampiVertici Campi;
+    std::unique_ptr<GrigliaPiana> Griglia;
+
+    IndiceTriangoli(const Tabella& triangoli, const QString& modello)
+        : Origine(&triangoli), Versione(triangoli.Versione()), Modello(modello),
+          Righe(RigheModello(triangoli, modello)), Campi(triangoli) {
+        // The containment test accepts points within the geometric tolerance of a side; the
+        // boxes take a far wider margin, which only adds candidates.
+        constexpr double margine = 1e-3;
+        constexpr double infinito = std::numeric_limits<double>::infinity();
+        std::vector<RettangoloPiano> scatole;
+        Piante.reserve(Righe.size());
+        scatole.reserve(Righe.size());
+        for (int r : Righe) {
+            std::array<double, 6>& v = Piante.emplace_back();
+            for (int k = 0; k < 3; ++k) {
+                v[2 * k] = triangoli.LeggiReale(r, Campi.Posizioni[3 * k]);
+                v[2 * k + 1] = triangoli.LeggiReale(r, Campi.Posizioni[3 * k + 1]);
+            }
+            if (CalcolaAreaTriangolo3D(v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0) == 0) {
+                scatole.push_back({-infinito, -infinito, infinito, infinito});
+                continue;
+            }
+            RettangoloPiano s = RettangoloPiano::DaPunti(v[0], v[1], v[2], v[3]);
+            s.Includi(v[4], v[5]);
+            scatole.push_back(s.Allargato(margine));
+        }
+        Griglia = std::make_unique<GrigliaPiana>(std::move(scatole));
+    }
+
+    bool Valido(const Tabella& triangoli, const QString& modello) const {
+        return Origine == &triangoli && Versione == triangoli.Versione() && Modello == modello;
+    }
+};
+
+// The last index built: features ask for many elevations on one table in a row.
+std::unique_ptr<IndiceTriangoli> UltimoIndice;
+
+} // namespace
+
+bool QuotaConosciuta(double quota) {
+    return std::abs(quota - QuotaSconosciuta) > TolleranzaGeometrica;
+}
+
+QString NomeNormalizzato(QString nome) {
+    return std::move(nome).trimmed().toUpper();
+}
+
+int CercaRigaPuntoNormalizzato(const Tabella& punti, const QString& nome) {
+    const QString cercato = NomeNormalizzato(nome);
+    const int campo = punti.PosizioneCampo("NUM");
+    for (int riga = 0; riga < punti.ContaRecord() && campo >= 0; ++riga)
+        if (!punti.Cancellato(riga) && NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato)
+            return riga;
+    return -1;
+}
+
+bool CercaPuntoPerNome(const QString& nomeLavoro, const QString& nome, double& est, QVariant& quote,
+                       double& nord) {
+    Tabella punti;
+    if (ApriTabella(punti, FilePunti(nomeLavoro)) != 0)
+        return false;
+    const int riga = CercaRigaPuntoNormalizzato(punti, nome);
+    if (riga < 0)
+        return false;
+    est = punti.LeggiReale(riga, "EST");
+    nord = punti.LeggiReale(riga, "NORD");
+    if (ContaElementiVettore(quote) < 0)
+        CreaVettore(quote);
+    for (const QString& modello : LeggiModelliPunti(&punti, nomeLavoro))
+        AggiungiElementoVettore(quote, punti.LeggiReale(riga, modello));
+    return true;
+}
+
+bool CercaPuntoPerCoordinate(const QString& nomeLavoro, QString& nome, double est, double nord) {
+    Tabella punti;
+    return ApriTabella(punti, FilePunti(nomeLavoro)) == 0 &&
+           CercaPuntoPerCoordinate(punti, nome, ValoreRicerca(est), ValoreRicerca(nord)) >= 0;
+}
+
+double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString& modello,
+                       double est, double nord) {
+    if (punti.PosizioneCampo(modello) < 0)
+        return QuotaSconosciuta;
+    QString trovato;
+    const int riga =
+        nome.trimmed().isEmpty()
+            ? CercaPuntoPerCoordinate(punti, trovato, ValoreRicerca(est), ValoreRicerca(nord))
+            : CercaRigaPuntoNormalizzato(punti, nome);
+    return riga < 0 ? QuotaSconosciuta : punti.LeggiReale(riga, modello);
+}
+
+namespace {
+
+int CercaPuntoVicino(const Tabella& punti, double est, double nord) {
+    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        if (!punti.Cancellato(r) && std::abs(punti.LeggiReale(r, "EST") - est) <= tolleranza &&
+            std::abs(punti.LeggiReale(r, "NORD") - nord) <= tolleranza)
+            return r;
+    return -1;
+}
+
+// "X" and a number, from the new row's record number on, that no point of the table bears.
+QString NomePuntoLibero(const Tabella& punti) {
+    for (int numero = punti.ContaRecord() + 1;; ++numero) {
+        const QString nome = "X" + QString::number(numero);
+        if (CercaRigaPuntoNormalizzato(punti, nome) < 0)
+            return nome;
+    }
+}
+
+bool Sovrascrivere(const Tabella& punti, int riga, const QString& modello, bool chiedi) {
+    if (!chiedi || !QuotaConosciuta(punti.LeggiReale(riga, modello)))
+        return true;
+    return UI().MessageBox(StatoCAD.IntestazioneProgramma,
+                           Traduci("Attenzione: lo strato/modello specificato contiene già un "
+                                   "valore per questo punto. Sovrascriverlo?"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+} // namespace
+
+void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
+                      double nord, double quota, const QString& modello, const QString& nota,
+                      bool perPosizione, bool chiedi) {
+    if (punti.PosizioneCampo(modello) < 0) {
+        MostraMessaggioAvviso(TraduciFormato("Attenzione: lo strato/modello %s non esiste "
+                                             "nell'archivio dei punti.\nLa quota non è stata "
+                                             "scritta.",
+                                             {modello.trimmed()}),
+                              0);
+        return;
+    }
+    const auto rifiutato = [&] {
+        MostraErrore(Traduci("Attenzione: il punto non è stato scritto.") + "\n" + punti.Errore(),
+                     MB_OK | MB_ICONERROR);
+    };
+    const int trovata = perPosizione ? CercaPuntoVicino(punti, est, nord) : -1;
+    if (trovata >= 0) {
+        if (Sovrascrivere(punti, trovata, modello, chiedi) &&
+            !punti.ScriviReale(trovata, modello, quota))
+            rifiutato();
+        return;
+    }
+    const QString nuovo = nome.trimmed().isEmpty() ? NomePuntoLibero(punti) : nome.trimmed();
+    const int riga = punti.Aggiungi();
+    bool scritto = riga >= 0 && punti.ScriviTesto(riga, "NUM", nuovo) &&
+                   punti.ScriviReale(riga, "EST", est) && punti.ScriviReale(riga, "NORD", nord);
+    if (const QString campoNota = CercaCampoNota(punti, modello.trimmed()); !campoNota.isEmpty())
+        scritto = scritto && punti.ScriviTesto(riga, campoNota, nota.trimmed());
+    for (const QString& altro : LeggiModelliPunti(&punti, nomeLavoro))
+        scritto = scritto && punti.ScriviReale(riga, altro, QuotaSconosciuta);
+    if (scritto && punti.ScriviReale(riga, modello, quota))
+        return;
+    // A point with part of its values is no point: it leaves with the next pack.
+    rifiutato();
+    punti.Cancella(riga);
+}
+
+bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,
+                              double xa, double ya, double za, double xb, double yb, double zb,
+                              double xc, double yc, double zc) {
+    ordinale = -1;
+    double x = 0, y = 0, z = 0;
+    CalcolaBaricentroTriangolo(x, y, z, xa, ya, za, xb, yb, zb, xc, yc, zc);
+    const std::vector<int> righe = RigheModello(triangoli, modello);
+    const CampiVertici campi(triangoli);
+    for (size_t k = 0; k < righe.size(); ++k)
+        if (TriangoloPiano(triangoli, campi, righe[k]).Contiene(x, y)) {
+            ordinale = int(k) + 1;
+            return true;
+        }
+    return false;
+}
+
+bool LeggiQuoteTriangolo(const Tabella& triangoli, const QString& modello, double xa, double ya,
+                         double xb, double yb, double xc, double yc, double& za, double& zb,
+                         double& zc) {
+    za = zb = zc = QuotaSconosciuta;
+    const double cercati[6] = {ValoreRicerca(xa), ValoreRicerca(ya), ValoreRicerca(xb),
+                               ValoreRicerca(yb), ValoreRicerca(xc), ValoreRicerca(yc)};
+    const CampiVertici campi(triangoli);
+    for (int r : RigheModello(triangoli, modello)) {
+        const TriangoloPiano t(triangoli, campi, r);
+        const double letti[6] = {t.XA, t.YA, t.XB, t.YB, t.XC, t.YC};
+        if (std::equal(std::begin(letti), std::end(letti), std::begin(cercati))) {
+            za = t.ZA, zb = t.ZB, zc = t.ZC;
+            return true;
+        }
+    }
+    return false;
+}
+
+double CalcolaQuotaSuTriangoli(const Tabella& triangoli, const QString& modello, double est,
+                               double nord) {
+    const QString cercato = NomeNormalizzato(modello);
+    if (!UltimoIndice || !UltimoIndice->Valido(triangoli, cercato))
+        UltimoIndice = std::make_unique<IndiceTriangoli>(triangoli, cercato);
+    const IndiceTriangoli& indice = *UltimoIndice;
+    std::vector<int> candidati;
+    indice.Griglia->Cerca({est, nord, est, nord}, candidati);
+    for (int k : candidati) {
+        const auto& v = indice.Piante[size_t(k)];
+        if (ControllaPuntoInTriangolo(est, nord, 0, v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0))
+            return TriangoloPiano(triangoli, indice.Campi, indice.Righe[size_t(k)])
+                .Quota(est, nord);
+    }
+    return QuotaSconosciuta;
+}
+
+bool CalcolaDistanzeSezione(Tabella& sezione) {
+    double progressiva = 0;
+    for (int r = 0; r < sezione.ContaRecord(); ++r) {
+        if (r > 0) {
+            const double d = CalcolaDistanza2D(
+                sezione.LeggiReale(r - 1, "EST"), sezione.LeggiReale(r - 1, "NORD"),
+                sezione.LeggiReale(r, "EST"), sezione.LeggiReale(r, "NORD"));
+            progressiva += d;
+            if (!sezione.ScriviReale(r - 1, "DPARZ", d))
+                return false;
+        }
+        if (!sezione.ScriviReale(r, "DPROG", progressiva) ||
+            !sezione.ScriviIntero(r, "PUNTO", Tabella::Recno(r)) ||
+            !sezione.ScriviReale(r, "DPARZ", 0))
+            return false;
+    }
+    return true;
+}
+
+void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome) {
+    for (int n = 1; n <= 999; ++n) {
+        const QString candidato = nomeLavoro + "_" + QString::number(n).rightJustified(3, '0');
+        if (!EsisteFile(AggiungiBarraFinalePercorso(cartella) + candidato + ".vez")) {
+            nome = candidato;
+            return;
+        }
+    }
+    nome.clear();
+    MostraMessaggioAvviso(TraduciFormato("Attenzione: il lavoro %s ha già tutte le sezioni da "
+                                         "%s_001 a %s_999.\nNon è possibile creare una nuova "
+                                         "sezione.",
+                                         {nomeLavoro, nomeLavoro, nomeLavoro}),
+                          0);
+}
+
+int ControllaCoordinateLocAss(const Tabella* punti, const QString& percorso) {
+    Tabella propria;
+    if (!punti || !punti->Aperta()) {
+        if (ApriTabella(propria, percorso) != 0)
+            return 1;
+        punti = &propria;
+    }
+    if (punti->PosizioneCampo("EST_LOC") < 0 || punti->PosizioneCampo("EST_ASS") < 0)
+        return 1;
+    bool locali = false, assolute = false;
+    for (int r = 0; r < punti->ContaRecord(); ++r) {
+        if (punti->Cancellato(r))
+            continue;
+        locali = locali || punti->LeggiReale(r, "EST_LOC") != 0;
+        assolute = assolute || punti->LeggiReale(r, "EST_ASS") != 0;
+    }
+    return -(locali ? 1 : 0) - (assolute ? 2 : 0);
+}
+
+void AggiungiFacce3DQuadrilatero(int modo, int layer, double x1, double y1, double z1, double x2,
+                                 double y2, double z2, double x3, double y3, double z3, double x4,
+                                 double y4, double z4) {
+    const auto faccia = [layer](std::initializer_list<std::array<double, 3>> vertici) {
+        CreaTestaEntita('F', layer, ColoreDaLayer, ColoreDaLayer, TipoLineaDaLayer,
+                        TipoLineaDaLayer, StatoCAD.ScalaTratteggio, 0, 0, 0, 0, 0,
+                        CodiceDisegniRilievo, 0, 0);
+        const int testa = StatoCAD.UltimaTestaCreata;
+        const std::vector<std::array<double, 3>> v(vertici);
+        for (size_t i = 0; i < v.size(); ++i) {
+            const auto& a = v[i];
+            const auto& b = v[(i + 1) % v.size()];
+            AggiungiLatoEntita('F', ColoreDaLayer, CodiceDisegniRilievo, a[0], a[1], a[2], b[0],
+                               b[1], b[2], 0, 0, 0);
+        }
+        AggiornaEstensionePolilinea(testa, StatoCAD.ContatoreEntita, 'F', StatoCAD.ListaEntita);
+    };
+    if (modo == 1) {
+        faccia({{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}, {x4, y4, z4}});
+        return;
+    }
+    faccia({{x1, y1, z1}, {x2, y2, z2}, {x3, y3, z3}});
+    faccia({{x1, y1, z1}, {x3, y3, z3}, {x4, y4, z4}});
+}

@@ -1,0 +1,237 @@
+#include "survey/jobs/VELVerificaLavori.h"
+
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELImpostaLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <optional>
+
+namespace {
+
+// The name of the templates: fixed, in the temporary folder, where no job lives.
+const QString NomeModello = QStringLiteral("_DW_$_$_");
+const QString NomeModelloSezione = QStringLiteral("_DW_$_$__0");
+
+struct TabellaLavoro {
+    const char* Sezione;
+    const char* Estensione;
+    int Avanzamento; // the gauge once the table is done, in percent
+};
+constexpr TabellaLavoro TabelleLavoro[] = {
+    {"PUNTI", ".vew", 12}, {"CONTORNI", ".vec", 24},   {"TRIANGOLI", ".vet", 36},
+    {"PIANI", ".vep", 48}, {"GRUPPO_SEZ", ".veg", 60}, {"INFO", ".vef", 72},
+};
+
+QString Modello(const char* estensione) {
+    return CartellaTemporaneaTabelle() + NomeModello + QString::fromLatin1(estensione);
+}
+
+QString ModelloSezione() {
+    return CartellaTemporaneaTabelle() + NomeModelloSezione + ".vez";
+}
+
+// The model number of a column QUOTAn; 0 when the digits are missing or not a number.
+int NumeroModello(const QString& campo) {
+    static const QRegularExpression modello(QStringLiteral("^QUOTA(\\d+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch trovato = modello.match(campo.trimmed());
+    return trovato.hasMatch() ? trovato.captured(1).toInt() : 0;
+}
+
+// The model columns of a table, or nothing when it does not open.
+std::optional<QStringList> ModelliDellaTabella(const QString& percorso) {
+    Tabella tabella;
+    if (!tabella.Apri(percorso))
+        return std::nullopt;
+    QStringList modelli;
+    for (const DefinizioneCampo& campo : tabella.Struttura())
+        if (campo.Nome.left(5).toUpper() == QLatin1String("QUOTA"))
+            modelli.append(campo.Nome.trimmed().toUpper());
+    return modelli;
+}
+
+// Gives the empty template every model column of the job it lacks, under its own number;
+// the points template first loses its own first model (the job may not have it). False at
+// the first step that fails, or for a column that is not QUOTA and a number.
+bool AggiungiModelli(const QString& modello, const QStringList& modelli, bool punti) {
+    Tabella tabella;
+    if (!tabella.Apri(modello))
+        return false;
+    if (punti && tabella.PosizioneCampo("QUOTA1") >= 0 &&
+        EliminaModelloPunti(tabella, NomeModello, "QUOTA1") != -1)
+        return false;
+    for (const QString& campo : modelli) {
+        if (tabella.PosizioneCampo(campo) >= 0)
+            continue;
+        const int numero = NumeroModello(campo);
+        if (numero < 1)
+            return false;
+        const int esito =
+            punti ? AggiungiModelloPunti(tabella, NomeModello, true, numero, QuotaSconosciuta)
+                  : AggiungiModelloSezione(tabella, NomeModello, numero, NomeModelloSezione,
+                                           QuotaSconosciuta);
+        if (esito != -numero)
+            return false;
+    }
+    return tabella.Chiudi();
+}
+
+// Appends the job's records to the template and puts the template in the table's place;
+// false (the table as it was) when any step fails.
+bool SostituisciConModello(const QString& modello, const QString& tabella) {
+    Tabella nuova;
+    if (!nuova.Apri(modello))
+        return false;
+    if (EsisteFile(tabella) && !nuova.AggiungiDa(RisolviPercorso(tabella)))
+        return false;
+    // Written once, complete under a temporary name beside the table and renamed over it;
+    // the template is only emptied, not written whole before it is deleted.
+    const bool sostituita = nuova.CopiaIn(RisolviPercorso(tabella));
+    nuova.Azzera();
+    return sostituita;
+}
+
+class Rapporto {
+  public:
+    explicit Rapporto(QString& testo) : Testo(testo) { Testo.clear(); }
+    void Aggiungi(const QString& riga) { Testo += " - " + Traduci(riga) + '\n'; }
+
+  private:
+    QString& Testo;
+};
+
+// The work files of the models' rebuilds, left in the temporary folder by each of them.
+void EliminaCopieModelli() {
+    const QString cartella = CartellaTemporaneaTabelle();
+    for (const QString& file : {NomeModello + ".bak", NomeModelloSezione + ".ba$"})
+        QFile::remove(cartella + file);
+    for (const TabellaLavoro& tabella : TabelleLavoro)
+        QFile::remove(Modello(tabella.Estensione));
+    QFile::remove(ModelloSezione());
+}
+
+// The job's six tables; the number of those that failed.
+int AggiornaTabelle(const QString& base, Rapporto& rapporto) {
+    int errori = 0;
+    const QString punti = base + ".vew";
+    bool modelliPronti = true;
+    if (!EsisteFile(punti)) {
+        rapporto.Aggiungi("Attenzione! Quote non trovate");
+    } else {
+        const std::optional<QStringList> modelli = ModelliDellaTabella(RisolviPercorso(punti));
+        modelliPronti = modelli && AggiungiModelli(Modello(".vew"), *modelli, true);
+    }
+    for (const TabellaLavoro& tabella : TabelleLavoro) {
+        const QString percorso = base + tabella.Estensione;
+        if (!EsisteFile(percorso))
+            rapporto.Aggiungi("Attenzione! File " + percorso + " non trovato");
+        const bool puntiPronti =
+            QLatin1String(tabella.Estensione) != QLatin1String(".vew") || modelliPronti;
+        if (!puntiPronti || !SostituisciConModello(Modello(tabella.Estensione), percorso)) {
+            rapporto.Aggiungi("File " + percorso + " non aggiornato");
+            ++errori;
+        }
+        QFile::remove(Modello(tabella.Estensione));
+        AggiornaFinestraAttesa(AttesaProgresso, tabella.Avanzamento, QString());
+    }
+    return errori;
+}
+
+// Each single section of the job on a template of its own; the number that failed.
+int AggiornaSezioni(const QString& nomeLavoro, Rapporto& rapporto) {
+    int errori = 0;
+    for (const QString& sezione : FileTabelleLavoro(nomeLavoro)) {
+        if (EstensioneFile(sezione) != QLatin1String("VEZ"))
+            continue;
+        const std::optional<QStringList> modelli = ModelliDellaTabella(sezione);
+        const bool aggiornata = modelli &&
+                                CreaTabellaDaStruct("SINGOLA_SEZ", ModelloSezione()) == 0 &&
+                                AggiungiModelli(ModelloSezione(), *modelli, false) &&
+                                SostituisciConModello(ModelloSezione(), sezione);
+        if (!aggiornata) {
+            rapporto.Aggiungi("File " + sezione + " non aggiornato");
+            ++errori;
+        }
+        QFile::remove(ModelloSezione());
+    }
+    return errori;
+}
+
+const QString IntestazioneRapporto = QStringLiteral("  RISULTATI DELLA VERIFICA");
+
+// The report lines of the text window: the heading, then each entry on a line of its own.
+void AggiungiRighe(QStringList& righe, const QString& rapporto) {
+    for (const QString& riga : rapporto.split('\n', Qt::SkipEmptyParts))
+        righe.append(riga);
+}
+
+void MostraRapporto(const QStringList& righe, const QString& chiave) {
+    UI().MostraFinestraTesto(Traduci("Rapporto sull' operazione di esamina tutti i lavori"), righe,
+                             true, chiave, false);
+}
+
+} // namespace
+
+int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& testo) {
+    UI().CursoreAttesa(true);
+    Rapporto rapporto(testo);
+    AggiornaFinestraAttesa(AttesaApri, 0,
+                           Traduci("Verifica del lavoro n° ") + QString::number(numero) +
+                               Traduci(" in corso..."));
+    AggiornaFinestraAttesa(AttesaMassimo, 100, QString());
+    const QString lavoro = nomeLavoro.trimmed().toUpper();
+    const QString base = GlobaliLavoro.CartellaLavori + lavoro;
+    int errori = 0;
+    for (const TabellaLavoro& tabella : TabelleLavoro)
+        errori += CreaTabellaDaStruct(tabella.Sezione, Modello(tabella.Estensione)) != 0;
+    // Without every template the job's tables are not touched at all.
+    if (errori == 0) {
+        errori += AggiornaTabelle(base, rapporto);
+        errori += AggiornaSezioni(lavoro, rapporto);
+        AggiornaFinestraAttesa(AttesaProgresso, 96, QString());
+    }
+    EliminaCopieModelli();
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    UI().CursoreAttesa(false);
+    rapporto.Aggiungi(errori > 0 ? "Il lavoro " + base + " NON è stato aggiornato correttamente!"
+                                 : "Il lavoro " + base + " è stato aggiornato!");
+    return 1;
+}
+
+void VerificaLavoroSelezionato() {
+    const QString lavoro = LavoroSelezionato();
+    if (lavoro.isEmpty())
+        return;
+    QStringList righe{Traduci(IntestazioneRapporto), QString()};
+    QString rapporto;
+    AggiornaStrutturaLavoro(lavoro, StatoImpostaLavoro.Elenco.Riga, rapporto);
+    AggiungiRighe(righe, rapporto);
+    MostraRapporto(righe, QStringLiteral("CHECKJOB_SINGLE"));
+}
+
+void VerificaTuttiLavori() {
+    if (StatoImpostaLavoro.TagVerificaTutto == 0 &&
+        MostraMessaggioDomanda(Traduci("Eseguire il controllo su tutti i lavori?"), MB_YESNO) !=
+            IDYES)
+        return;
+    QStringList righe{Traduci(IntestazioneRapporto), QString()};
+    const TElencoLavori elenco = StatoImpostaLavoro.Elenco;
+    for (int riga = 1; riga < elenco.Celle.size(); ++riga) {
+        QString rapporto;
+        AggiornaStrutturaLavoro(elenco.Celle[riga].value(1).trimmed().toUpper(), riga, rapporto);
+        AggiungiRighe(righe, rapporto);
+    }
+    MostraRapporto(righe, QStringLiteral("CHECKJOB_ALL"));
+}

@@ -1,0 +1,177 @@
+// Opening drawings through the real main window, offscreen, as a new user does: named on
+// the command line, handed over by a second start, chosen with "Apri"; and what the window
+// shows around them.
+#include "cad/files/CADSalva.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "shell/CADMainQt.h"
+#include "shell/TFinPrincipale.h"
+#include "support/Dialoghi.h"
+#include "support/FinestraDiProva.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb Rosso = qRgb(255, 0, 0);
+constexpr QRgb Verde = qRgb(0, 255, 0);
+
+class AperturaFinestraTest : public TestConFinestra {
+  protected:
+    // A DXF in the test's folder: the entity section of the lines joined by "|".
+    QString ScriviDXF(const QString& nome, const QString& entita) {
+        const QString percorso = Casa.path() + '/' + nome;
+        QFile file(percorso);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QString("0|SECTION|2|ENTITIES|" + entita + "|0|ENDSEC|0|EOF|")
+                       .replace('|', "\r\n")
+                       .toLatin1());
+        return percorso;
+    }
+
+    // Two lines of palette colour `colore` (1 red, 3 green) crossing a 100 by 100 square.
+    QString DueLinee(const QString& nome, int colore) {
+        const QString c = QString::number(colore);
+        return ScriviDXF(nome, "0|LINE|8|0|62|" + c + "|10|0|20|0|30|0|11|100|21|100|31|0|" +
+                                   "0|LINE|8|0|62|" + c + "|10|0|20|100|30|0|11|100|21|0|31|0");
+    }
+
+    static int Pixel(QRgb colore) {
+        const QImage& immagine = StatoCAD.ImmagineDisegno;
+        int n = 0;
+        for (int y = 0; y < immagine.height(); ++y)
+            for (int x = 0; x < immagine.width(); ++x)
+                n += immagine.pixel(x, y) == colore;
+        return n;
+    }
+};
+
+} // namespace
+
+// The drawing named at start-up, and the one a second start hands over, are on the image
+// at once, with the object counter, without a regeneration.
+TEST_F(AperturaFinestraTest, DisegnoAllAvvioEInoltratoSubitoVisibili) {
+    const QString primo = DueLinee("primo.dxf", 3);
+    Avvia({primo});
+    EXPECT_EQ(StatoCAD.FileDisegno, primo);
+    EXPECT_GT(Pixel(Verde), 100);
+    EXPECT_EQ(Finestra->Oggetti->text(), "Ogg.:2/Sel.:0");
+    EXPECT_TRUE(Finestra->windowTitle().endsWith("[" + primo + "]"));
+
+    const QString secondo = DueLinee("secondo.dxf", 1);
+    Finestra->AttivazioneRichiesta({secondo});
+    EXPECT_EQ(StatoCAD.FileDisegno, secondo);
+    EXPECT_GT(Pixel(Rosso), 100);
+    EXPECT_EQ(Pixel(Verde), 0);
+}
+
+// A file that cannot be read, after "No" to the save question, leaves the drawing, its
+// name, its counters and its picture as they were; so does a file that is not text, which is
+// refused before the question, naming the file and never its bytes.
+TEST_F(AperturaFinestraTest, AperturaFallitaLasciaIlDisegnoComEra) {
+    Avvia();
+    CaricaFileDisegno(DueLinee("buono.dxf", 3), true);
+    StatoCAD.DisegnoModificato = true;
+    const size_t righe = StatoCAD.ListaEntita.size();
+    const QString nome = StatoCAD.FileDisegno, titolo = Finestra->windowTitle();
+    const QString oggetti = Finestra->Oggetti->text();
+    const QImage immagine = StatoCAD.ImmagineDisegno.copy();
+    const QString rotto = ScriviDXF("rotto.dxf", "0|LINE|8|0|10|0|20|0|11|5|21|5|0|LINE|8|0|10|x");
+    QString errore;
+    PremiNelProssimoDialogo("NoButton");
+    RispondiAlMessaggio(IDOK, &errore);
+    CaricaFileDisegno(rotto, true);
+    EXPECT_TRUE(errore.contains("'x' non e' un valore numerico valido")) << errore.toStdString();
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), righe);
+    EXPECT_EQ(StatoCAD.FileDisegno, nome);
+    EXPECT_EQ(Finestra->windowTitle(), titolo);
+    EXPECT_EQ(Finestra->Oggetti->text(), oggetti);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+    EXPECT_TRUE(StatoCAD.DisegnoModificato); // its changes are still to be saved
+    QApplication::processEvents();
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, immagine);
+
+    StatoCAD.DisegnoModificato = false;
+    const QString binario = Casa.path() + "/pianta.dwg";
+    QFile file(binario);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("AC1032\0\0\x01\x02\x1b[31m", 14) + QByteArray(200, '\x07'));
+    file.close();
+    RispondiAlMessaggio(IDOK, &errore);
+    CaricaFileDisegno(binario, true);
+    EXPECT_EQ(errore, "Si e' verificato un errore durante la lettura del file DXF\n(Il file "
+                      "pianta.dwg non e' un disegno DXF in formato testo)");
+    EXPECT_EQ(StatoCAD.FileDisegno, nome);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, immagine);
+}
+
+// A POINT read from a file shows in its colour whatever the drawing's point style.
+TEST_F(AperturaFinestraTest, PuntiDelFileVisibiliInOgniStile) {
+    Avvia();
+    const QString file = ScriviDXF(
+        "punti.dxf", "0|POINT|8|0|62|1|10|0|20|0|30|0|0|POINT|8|0|62|1|10|100|20|100|30|0");
+    for (int stile : {0, 1, 2, 3, 4, 33, 35, 65, 67, 97, 100}) {
+        FileIni(Cartella + "CAD.INI").ScriviIntero("PUNTO", "Tipo", stile);
+        CaricaFileDisegno(file, true);
+        ASSERT_EQ(StatoCAD.TipoPunto, stile);
+        for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 100.0}})
+            EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(ConvertiXSchermo(x), ConvertiYSchermo(y)),
+                      Rosso)
+                << stile << " " << x;
+    }
+}
+
+// The file chooser and its buttons speak Italian.
+TEST_F(AperturaFinestraTest, DialogoDeiFileInItaliano) {
+    ASSERT_TRUE(CaricaTraduzioniQt()) << "traduzioni di Qt non installate (qt6-translations-l10n)";
+    Avvia();
+    QStringList pulsanti;
+    QuandoAppareDialogo([](QWidget* dialogo) { return qobject_cast<QFileDialog*>(dialogo); },
+                        [&pulsanti](QWidget* dialogo) {
+                            for (const QAbstractButton* b :
+                                 dialogo->findChildren<QAbstractButton*>())
+                                if (!b->text().isEmpty())
+                                    pulsanti << b->text().remove('&');
+                            qobject_cast<QFileDialog*>(dialogo)->reject();
+                        });
+    Finestra->findChild<QAction*>("FileApri")->trigger();
+    EXPECT_TRUE(pulsanti.contains("Apri")) << pulsanti.join(", ").toStdString();
+    EXPECT_TRUE(pulsanti.contains("Annulla")) << pulsanti.join(", ").toStdString();
+}
+
+// The wheel over the message list scrolls it and never zooms the drawing; the status
+// column keeps its width whatever the coordinates say, so the list does not move.
+TEST_F(AperturaFinestraTest, RotellaSulleRigheEColonnaDiStatoFerma) {
+    Avvia();
+    StatoCAD.ScalaVista = 1;
+    const QPoint sopra = Finestra->Messaggio->viewport()->rect().center();
+    for (int delta : {120, -120}) {
+        QWheelEvent rotella(QPointF(sopra), QPointF(Finestra->Messaggio->mapToGlobal(sopra)),
+                            QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Finestra->Messaggio->viewport(), &rotella);
+    }
+    EXPECT_EQ(StatoCAD.ScalaVista, 1);
+
+    const int sinistra = Finestra->Messaggio->mapTo(Finestra.get(), QPoint(0, 0)).x();
+    for (double origine : {0.0, -98765432.0, 12.0}) {
+        StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = origine;
+        QTest::mouseMove(Finestra->Disegno, QPoint(30, 30));
+        QTest::mouseMove(Finestra->Disegno, QPoint(31, 31));
+        QApplication::processEvents();
+        EXPECT_EQ(Finestra->Messaggio->mapTo(Finestra.get(), QPoint(0, 0)).x(), sinistra)
+            << Finestra->Coordinate->text().toStdString();
+    }
+}

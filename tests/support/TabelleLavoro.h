@@ -1,0 +1,180 @@
+#pragma once
+// A job "CAVA" whose points, triangles and boundary and break-line tables the test fills
+// row by row, made from the shipped STRUCT.INF; and what python3-dbfread reads back.
+#include "foundation/CADGlobali.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "support/LavoroVuoto.h"
+#include "support/LettoreDbf.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+struct PuntoProva {
+    QString Num;
+    double Est = 0, Nord = 0;
+    std::vector<double> Quote{}; // QUOTA1, QUOTA2 ...; missing ones unknown
+};
+
+struct TriangoloProva {
+    QString A, B, C;
+    QString Modello = QStringLiteral("QUOTA1");
+};
+
+struct LineaProva {
+    QString Pa, Pb;
+    QString Tipo = QStringLiteral("D");
+    QString Modello = QStringLiteral("QUOTA1");
+};
+
+class TestConTabelleLavoro : public TestConLavori {
+  protected:
+    void SetUp() override {
+        TestConLavori::SetUp();
+        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
+                                CartellaProgramma + "STRUCT.INF"));
+        GlobaliLavoro.NomeLavoro = "CAVA";
+        ASSERT_TRUE(QDir().mkpath(GlobaliLavoro.CartellaLavori));
+        ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaTemporanea));
+        CreaTabelle();
+    }
+
+    static void CreaTabelle() {
+        ASSERT_EQ(CreaTabellaDaStruct("PUNTI", File(".vew")), 0);
+        ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", File(".vet")), 0);
+        ASSERT_EQ(CreaTabellaDaStruct("CONTORNI", File(".vec")), 0);
+    }
+
+    // Empty tables again for the next case of a table-driven test; what the interface
+    // showed and the answers left unused are forgotten.
+    void Ricomincia() {
+        CreaTabelle();
+        Ui.Messaggi.clear();
+        Ui.StoriaAttesa.clear();
+        Ui.TastiEsc.clear();
+        Ui.Risposte.clear();
+    }
+
+    static QString File(const char* estensione) {
+        return GlobaliLavoro.CartellaLavori + "CAVA" + estensione;
+    }
+
+    // Adds model columns until the points table has `quanti`.
+    static void Modelli(int quanti) {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        while (ContaModelliTabella(punti) < quanti)
+            ASSERT_LT(AggiungiModelloPunti(punti, "CAVA", true, 0, QuotaSconosciuta), 0);
+    }
+
+    static void ScriviPunti(Tabella& punti, std::initializer_list<PuntoProva> nuovi) {
+        const QStringList modelli = LeggiModelliPunti(&punti, "CAVA");
+        for (const PuntoProva& p : nuovi) {
+            const int r = punti.Aggiungi();
+            ASSERT_TRUE(punti.ScriviTesto(r, "NUM", p.Num));
+            ASSERT_TRUE(punti.ScriviReale(r, "EST", p.Est));
+            ASSERT_TRUE(punti.ScriviReale(r, "NORD", p.Nord));
+            for (int m = 0; m < modelli.size(); ++m)
+                ASSERT_TRUE(punti.ScriviReale(
+                    r, modelli[m], m < int(p.Quote.size()) ? p.Quote[m] : QuotaSconosciuta));
+        }
+    }
+
+    static void Punti(std::initializer_list<PuntoProva> nuovi) {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ScriviPunti(punti, nuovi);
+        ASSERT_TRUE(punti.Chiudi());
+    }
+
+    static void Triangoli(std::initializer_list<TriangoloProva> nuovi) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vet")));
+        for (const TriangoloProva& n : nuovi) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_A", n.A));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_B", n.B));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_C", n.C));
+            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    static void Linee(std::initializer_list<LineaProva> nuove) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vec")));
+        for (const LineaProva& n : nuove) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviTesto(r, "PA", n.Pa));
+            ASSERT_TRUE(t.ScriviTesto(r, "PB", n.Pb));
+            ASSERT_TRUE(t.ScriviTesto(r, "TPL", n.Tipo));
+            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    // The lines a check appended after its header and separator.
+    QStringList Segnalazioni() const { return Errori.mid(2); }
+
+    // The check (run on a new list) finds exactly `righe` after its header, with result 1
+    // (0 when there are none), and leaves `colonne` in the table `file` as python3-dbfread
+    // reads it.
+    void AttendiControllo(const std::function<int()>& controlla, const QStringList& righe,
+                          const QString& file,
+                          const std::vector<std::pair<QString, QStringList>>& colonne) {
+        Errori = {};
+        EXPECT_EQ(controlla(), righe.isEmpty() ? 0 : 1);
+        EXPECT_EQ(Segnalazioni(), righe);
+        const TabellaLetta letti = LeggiDaFuori(file);
+        for (const auto& [campo, valori] : colonne)
+            EXPECT_EQ(letti.Colonna(campo), valori) << campo.toStdString();
+    }
+
+    // The Esc key as the checks will poll it, one answer per poll.
+    void Esc(std::initializer_list<bool> tasti) {
+        Ui.TastiEsc.clear();
+        for (bool premuto : tasti)
+            Ui.TastiEsc.enqueue(premuto);
+    }
+
+    // The live records of a table as python3-dbfread reads it (one run of the reader).
+    struct TabellaLetta {
+        QStringList Campi;
+        QList<QStringList> Record;
+
+        QStringList Colonna(const QString& campo) const {
+            const qsizetype posizione = Campi.indexOf(campo);
+            EXPECT_GE(posizione, 0) << campo.toStdString();
+            QStringList colonna;
+            for (const QStringList& record : Record)
+                colonna.append(record.value(posizione));
+            return colonna;
+        }
+    };
+
+    static TabellaLetta LeggiDaFuori(const QString& file) {
+        const QStringList letto = LettoDaFuori({file}).value(file);
+        TabellaLetta tabella;
+        if (letto.isEmpty())
+            return tabella;
+        for (const QString& campo : letto.first().mid(QStringLiteral("CAMPI ").size()).split(';'))
+            tabella.Campi.append(campo.section(',', 0, 0));
+        for (const QString& record : letto.mid(1))
+            tabella.Record.append(record.split('|'));
+        return tabella;
+    }
+
+    static QStringList ColonnaDaFuori(const QString& file, const QString& campo) {
+        return LeggiDaFuori(file).Colonna(campo);
+    }
+
+    QStringList Errori; // the list the checks append to
+};

@@ -1,0 +1,290 @@
+// Point, triangle and section lookups over small tables.
+#include "survey/jobs/VELRicerche.h"
+
+#include "foundation/CADEntita.h"
+#include "foundation/FunzioniVarie.h"
+#include "support/TabelleLavoro.h"
+#include "survey/dtm/VELFunzioni.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+class RicercheTest : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        Modelli(2);
+        Punti({{"P12", 10, 20, {5.5}}, {"P13", 0.3, 7, {1, 2}}, {"P14", 30, 40, {3, 4}}});
+    }
+
+    // A triangles table of its own with these rows (model, XA, YA, ZA ... ZC).
+    struct Riga {
+        QString Modello;
+        double V[9];
+    };
+    static void ScriviTriangoli(Tabella& t, std::initializer_list<Riga> righe) {
+        static const char* campi[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+        for (const Riga& r : righe) {
+            const int i = t.Aggiungi();
+            t.ScriviTesto(i, "QUOTA", r.Modello);
+            for (int k = 0; k < 9; ++k)
+                t.ScriviReale(i, campi[k], r.V[k]);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(RicercheTest, PuntoPerNomeConUnValorePerModello) {
+    double est = 0, nord = 0;
+    QVariant quote;
+    ASSERT_TRUE(CercaPuntoPerNome("CAVA", " p12 ", est, quote, nord));
+    EXPECT_EQ(est, 10);
+    EXPECT_EQ(nord, 20);
+    ASSERT_EQ(ContaElementiVettore(quote), 2);
+    EXPECT_EQ(quote.toList()[1].toDouble(), 5.5);
+    EXPECT_EQ(quote.toList()[2].toDouble(), QuotaSconosciuta);
+    EXPECT_FALSE(CercaPuntoPerNome("CAVA", "P1", est, quote, nord));
+    // A job without points table: told, not found.
+    EXPECT_FALSE(CercaPuntoPerNome("ALTRO", "P12", est, quote, nord));
+    EXPECT_EQ(Testi(), QStringList{"File " + Lavori("ALTRO.vew") + " non trovato !"});
+}
+
+TEST_F(RicercheTest, PuntoPerCoordinate) {
+    QString nome;
+    EXPECT_TRUE(CercaPuntoPerCoordinate("CAVA", nome, 0.1 + 0.2, 7));
+    EXPECT_EQ(nome, "P13");
+    EXPECT_FALSE(CercaPuntoPerCoordinate("CAVA", nome, 0.3001, 7));
+}
+
+TEST_F(RicercheTest, QuotaDiUnPuntoPerNomeOPosizione) {
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    EXPECT_EQ(LeggiQuotaPunto(punti, "P14", "QUOTA2", 0, 0), 4);
+    EXPECT_EQ(LeggiQuotaPunto(punti, "p14 ", "QUOTA1", 0, 0), 3);
+    EXPECT_EQ(LeggiQuotaPunto(punti, "", "QUOTA1", 30, 40), 3);
+    EXPECT_EQ(LeggiQuotaPunto(punti, "", "QUOTA1", 30.0001, 40), QuotaSconosciuta);
+    EXPECT_EQ(LeggiQuotaPunto(punti, "P14", "QUOTA9", 0, 0), QuotaSconosciuta);
+    EXPECT_EQ(LeggiQuotaPunto(punti, "P99", "QUOTA1", 0, 0), QuotaSconosciuta);
+}
+
+TEST_F(RicercheTest, ScriviQuotaPerPosizioneChiedePrimaDiSovrascrivere) {
+    StatoCAD.PrecisioneCoordinate = 3;
+    const struct {
+        const char* Modello;
+        std::optional<int> Risposta; // the question, when one is expected
+        double Attesa;
+    } casi[] = {
+        {"QUOTA1", IDNO, 5.5},
+        {"QUOTA1", IDYES, 77},
+        // An unknown value is written without asking.
+        {"QUOTA2", std::nullopt, 77},
+    };
+    for (const auto& caso : casi) {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        punti.ScriviReale(0, "QUOTA1", 5.5);
+        punti.ScriviReale(0, "QUOTA2", QuotaSconosciuta);
+        Ui.Messaggi.clear();
+        if (caso.Risposta)
+            Ui.Risposte.enqueue(*caso.Risposta);
+        ScriviQuotaPunto(punti, "CAVA", "", 10.0008, 19.9992, 77, caso.Modello, "nota", true, true);
+        EXPECT_EQ(punti.ContaRecord(), 3);
+        EXPECT_EQ(punti.LeggiReale(0, caso.Modello), caso.Attesa) << caso.Modello;
+        ASSERT_EQ(Ui.Messaggi.size(), caso.Risposta ? 1 : 0);
+        if (caso.Risposta) {
+            EXPECT_EQ(Ui.Messaggi[0].Testo, "Attenzione: lo strato/modello specificato contiene "
+                                            "già un valore per questo punto. Sovrascriverlo?");
+            EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_YESNO);
+        }
+    }
+    // Without the question the known value goes.
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    ScriviQuotaPunto(punti, "CAVA", "", 10, 20, 8, "QUOTA1", "", true, false);
+    EXPECT_EQ(punti.LeggiReale(0, "QUOTA1"), 8);
+    // 0.002 away is another place.
+    ScriviQuotaPunto(punti, "CAVA", "", 10.002, 20, 9, "QUOTA1", "", true, true);
+    EXPECT_EQ(punti.ContaRecord(), 4);
+}
+
+TEST_F(RicercheTest, UnPuntoNuovoSenzaNomePrendeUnNomeLibero) {
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    // X4 would be the next record number: it is taken, so the new point is X5.
+    punti.ScriviTesto(2, "NUM", "x4");
+    ScriviQuotaPunto(punti, "CAVA", " ", 1, 2, 42, "QUOTA2", " bordo ", false, true);
+    ScriviQuotaPunto(punti, "CAVA", " N1 ", 3, 4, 43, "QUOTA1", "", true, true);
+    ASSERT_TRUE(punti.Chiudi());
+    const TabellaLetta letti = LeggiDaFuori(File(".vew"));
+    EXPECT_EQ(letti.Colonna("NUM"), (QStringList{"P12", "P13", "x4", "X5", "N1"}));
+    EXPECT_EQ(letti.Colonna("QUOTA1").mid(3), (QStringList{"999999.999", "43.0"}));
+    EXPECT_EQ(letti.Colonna("QUOTA2").mid(3), (QStringList{"42.0", "999999.999"}));
+    EXPECT_EQ(letti.Colonna("NOTA2")[3], "bordo");
+    EXPECT_EQ(letti.Colonna("EST")[4], "3.0");
+}
+
+TEST_F(RicercheTest, ScriviQuotaRifiutataNonScriveNulla) {
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    ScriviQuotaPunto(punti, "CAVA", "N", 1, 2, 42, "QUOTA5", "", true, true);
+    EXPECT_EQ(punti.ContaRecord(), 3);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("QUOTA5"));
+    // An elevation too wide for QUOTA1 (10 characters, 3 decimals), on a point and anew.
+    ScriviQuotaPunto(punti, "CAVA", "", 10, 20, 1e9, "QUOTA1", "", true, false);
+    EXPECT_EQ(punti.LeggiReale(0, "QUOTA1"), 5.5);
+    ScriviQuotaPunto(punti, "CAVA", "N", 1, 2, 1e9, "QUOTA1", "", true, false);
+    ASSERT_EQ(Ui.Messaggi.size(), 3);
+    for (int m = 1; m < 3; ++m)
+        EXPECT_TRUE(Ui.Messaggi[m].Testo.startsWith("Attenzione: il punto non è stato scritto.\n"))
+            << Ui.Messaggi[m].Testo.toStdString();
+    ASSERT_TRUE(punti.Chiudi());
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"), (QStringList{"P12", "P13", "P14"}));
+}
+
+TEST_F(RicercheTest, QuotaSuiTriangoli) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    ScriviTriangoli(t, {{"QUOTA2", {0, 0, 1, 9, 0, 1, 0, 9, 1}},
+                        {"quota1 ", {0, 0, 10, 9, 0, 20, 0, 9, 30}},
+                        // Overlapping the first of its model: the earlier row answers.
+                        {"QUOTA1", {0, 0, 50, 9, 0, 50, 0, 9, 50}},
+                        {"QUOTA1", {9, 0, 70, 9, 9, 70, 0, 9, 70}}});
+    EXPECT_DOUBLE_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", 3, 3), 20);
+    EXPECT_DOUBLE_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA2", 3, 3), 1);
+    EXPECT_DOUBLE_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", 8, 8), 70);
+    EXPECT_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", 10, 10), QuotaSconosciuta);
+    EXPECT_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA3", 3, 3), QuotaSconosciuta);
+    // A changed table is searched as it now stands.
+    t.Cancella(1);
+    EXPECT_DOUBLE_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", 3, 3), 50);
+    t.ScriviReale(2, "ZA", 80);
+    EXPECT_NE(CalcolaQuotaSuTriangoli(t, "QUOTA1", 3, 3), 50);
+}
+
+TEST_F(RicercheTest, QuotaSuiTriangoliComeLaScansioneDiOgniRiga) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    QRandomGenerator casuale(3);
+    for (int n = 0; n < 400; ++n) {
+        const double x = casuale.bounded(100.0), y = casuale.bounded(100.0);
+        const double l = 1 + casuale.bounded(15.0);
+        ScriviTriangoli(t, {{n % 3 ? "QUOTA1" : "QUOTA2",
+                             {x, y, casuale.bounded(50.0), x + l, y, casuale.bounded(50.0), x,
+                              y + casuale.bounded(15.0), casuale.bounded(50.0)}}});
+    }
+    // A triangle with no area and a vertex shared by rows.
+    ScriviTriangoli(t, {{"QUOTA1", {5, 5, 1, 5, 5, 1, 5, 5, 1}}});
+    for (int q = 0; q < 500; ++q) {
+        const double e = q < 10 ? 5 : casuale.bounded(120.0) - 10;
+        const double n = q < 10 ? 5 : casuale.bounded(120.0) - 10;
+        double attesa = QuotaSconosciuta;
+        for (int r = 0; r < t.ContaRecord(); ++r) {
+            if (t.LeggiTesto(r, "QUOTA") != "QUOTA1")
+                continue;
+            const double v[9] = {
+                t.LeggiReale(r, "XA"), t.LeggiReale(r, "YA"), t.LeggiReale(r, "ZA"),
+                t.LeggiReale(r, "XB"), t.LeggiReale(r, "YB"), t.LeggiReale(r, "ZB"),
+                t.LeggiReale(r, "XC"), t.LeggiReale(r, "YC"), t.LeggiReale(r, "ZC")};
+            if (ControllaPuntoInTriangolo(e, n, 0, v[0], v[1], 0, v[3], v[4], 0, v[6], v[7], 0)) {
+                attesa = CalcolaQuotaPianoTrePunti(e, n, v[0], v[1], v[2], v[3], v[4], v[5], v[6],
+                                                   v[7], v[8]);
+                break;
+            }
+        }
+        ASSERT_EQ(CalcolaQuotaSuTriangoli(t, "QUOTA1", e, n), attesa) << e << " " << n;
+    }
+}
+
+TEST_F(RicercheTest, TriangoloContenenteEQuoteDeiVertici) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    ScriviTriangoli(t, {{"QUOTA1", {0, 0, 1, 9, 0, 2, 0, 9, 3}},
+                        {"QUOTA2", {20, 0, 1, 29, 0, 2, 20, 9, 3}},
+                        {"QUOTA1", {20, 0, 4, 29, 0, 5, 20, 9, 6}}});
+    int ordinale = 0;
+    EXPECT_TRUE(CercaTriangoloContenente(t, "quota1", ordinale, 21, 1, 0, 22, 1, 0, 21, 2, 0));
+    EXPECT_EQ(ordinale, 2);
+    EXPECT_FALSE(CercaTriangoloContenente(t, "QUOTA1", ordinale, 40, 1, 0, 42, 1, 0, 41, 2, 0));
+    EXPECT_EQ(ordinale, -1);
+    double za = 0, zb = 0, zc = 0;
+    EXPECT_TRUE(LeggiQuoteTriangolo(t, "QUOTA1", 20, 0, 29, 0, 20, 9, za, zb, zc));
+    EXPECT_EQ((std::vector<double>{za, zb, zc}), (std::vector<double>{4, 5, 6}));
+    // The vertices in another order are another triangle.
+    EXPECT_FALSE(LeggiQuoteTriangolo(t, "QUOTA1", 29, 0, 20, 0, 20, 9, za, zb, zc));
+    EXPECT_EQ((std::vector<double>{za, zb, zc}),
+              (std::vector<double>{QuotaSconosciuta, QuotaSconosciuta, QuotaSconosciuta}));
+}
+
+TEST_F(RicercheTest, NomeDiUnaNuovaSezione) {
+    const auto crea = [&](const QString& nome) { ScriviFile("Dati/" + nome, "x"); };
+    QString nome = "prima";
+    crea("SCAVO_001.vez");
+    crea("scavo_002.VEZ");
+    CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, "SCAVO", nome);
+    EXPECT_EQ(nome, "SCAVO_003");
+    ASSERT_TRUE(QFile::remove(Lavori("SCAVO_001.vez")));
+    CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, "SCAVO", nome);
+    EXPECT_EQ(nome, "SCAVO_001");
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    for (int n = 1; n <= 999; ++n)
+        crea("PIENO_" + QString::number(n).rightJustified(3, '0') + ".vez");
+    CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, "PIENO", nome);
+    EXPECT_TRUE(nome.isEmpty());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("PIENO_999"));
+}
+
+TEST_F(RicercheTest, InsiemiDiCoordinate) {
+    const QString percorso = Lavori("LOCASS.vew");
+    const struct {
+        double Locale, Assoluta;
+        int Risultato;
+    } casi[] = {{0, 0, 0}, {5, 0, -1}, {0, 5, -2}, {5, 5, -3}};
+    for (const auto& caso : casi) {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(
+            percorso, {{"NUM", 'C', 10, 0}, {"EST_LOC", 'N', 17, 3}, {"EST_ASS", 'N', 17, 3}}));
+        t.ScriviReale(t.Aggiungi(), "EST_LOC", 0);
+        const int r = t.Aggiungi();
+        t.ScriviReale(r, "EST_LOC", caso.Locale);
+        t.ScriviReale(r, "EST_ASS", caso.Assoluta);
+        EXPECT_EQ(ControllaCoordinateLocAss(&t, QString()), caso.Risultato);
+        ASSERT_TRUE(t.Chiudi());
+        EXPECT_EQ(ControllaCoordinateLocAss(nullptr, percorso), caso.Risultato);
+    }
+    // A points table without the two columns.
+    EXPECT_EQ(ControllaCoordinateLocAss(nullptr, File(".vew")), 1);
+}
+
+TEST_F(RicercheTest, QuadrilateroComeFacce3D) {
+    const auto lati = [](size_t testa) {
+        std::vector<std::array<double, 4>> l;
+        const auto& lista = StatoCAD.ListaEntita;
+        for (size_t r = testa + 1; r < lista.size() && lista[r]->Ruolo == 'C'; ++r)
+            l.push_back({lista[r]->X1, lista[r]->Y1, lista[r]->X2, lista[r]->Y2});
+        return l;
+    };
+    AggiungiFacce3DQuadrilatero(0, 0, 0, 0, 1, 10, 0, 2, 10, 10, 3, 0, 10, 4);
+    auto& lista = StatoCAD.ListaEntita;
+    ASSERT_EQ(lista.size(), 8u);
+    EXPECT_EQ(lista[0]->Tipo, 'F');
+    EXPECT_EQ(lista[0]->Stato, '*');
+    EXPECT_EQ(lista[0]->Colore, -1);
+    EXPECT_EQ(lista[0]->TipoLinea, -1);
+    EXPECT_EQ(lista[4]->Tipo, 'F');
+    EXPECT_EQ(lati(0),
+              (std::vector<std::array<double, 4>>{{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 0}}));
+    EXPECT_EQ(lati(4),
+              (std::vector<std::array<double, 4>>{{0, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}}));
+    EXPECT_EQ(lista[7]->Z2, 1);
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 2);
+    EXPECT_EQ(StatoCAD.EstensioneMaxX, 10);
+    lista.clear();
+    StatoCAD.ContatoreEntita = 0;
+    AggiungiFacce3DQuadrilatero(1, 0, 0, 0, 1, 10, 0, 2, 10, 10, 3, 0, 10, 4);
+    ASSERT_EQ(lista.size(), 5u);
+    EXPECT_EQ(lati(0).size(), 4u);
+}
