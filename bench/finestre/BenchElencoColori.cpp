@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int Rosso = 2;   // item of the colour list
+constexpr int Rosso = 2; // item of the colour list
 constexpr int Annulla = 120;
 
 std::unique_ptr<QTemporaryDir> Casa;

@@ -379,8 +379,19 @@ int CodiceTasto(const QKeyEvent* evento) {
         return 8;
     case Qt::Key_Tab:
         return 9;
+    // A modifier pressed while typing must not read as the end of a typed shortcut (code
+    // 0): Shift before the next capital would run "TESTO" out of "TESTOPREDEFINITO".
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
     default:
-        return evento->key() < 128 ? QChar(evento->key()).toUpper().unicode() : 0;
+        if (evento->key() >= Qt::Key_F1 && evento->key() <= Qt::Key_F24)
+            return 112 + (evento->key() - Qt::Key_F1);
+        // Any other key without a code of its own.
+        return evento->key() < 128 ? QChar(evento->key()).toUpper().unicode() : 255;
     }
 }
 

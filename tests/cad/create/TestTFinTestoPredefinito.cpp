@@ -167,6 +167,27 @@ TEST_F(FinestraTestoPredefinitoTest, TitoloPreparatoEPosato) {
     EXPECT_EQ(TitoloPreparato(), "SEZIONE");
 }
 
+// Typed in the command line by its keyword, the capitals with Shift, the command opens the
+// window: neither Shift nor the keyword of the plain text command it begins with ("TESTO")
+// starts anything before Enter.
+TEST_F(FinestraTestoPredefinitoTest, ParolaChiaveApreLaFinestra) {
+    const QStringList prima = Righe();
+    for (const QChar lettera : QStringLiteral("TESTOPREDEFINITO")) {
+        QTest::keyPress(Finestra->Comando, Qt::Key_Shift);
+        QTest::keyClicks(Finestra->Comando, lettera, Qt::ShiftModifier);
+        QTest::keyRelease(Finestra->Comando, Qt::Key_Shift);
+    }
+    EXPECT_EQ(Finestra->Comando->text(), "TESTOPREDEFINITO");
+    EXPECT_EQ(StatoComando.Comando, 0);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    QApplication::processEvents();
+    TFinTestoPredefinito* f = FinestraTestoPredefinito();
+    ASSERT_NE(f, nullptr) << Righe().join('\n').toStdString();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(StatoComando.Comando, 0);
+    EXPECT_EQ(Righe(), prima);
+}
+
 TEST_F(FinestraTestoPredefinitoTest, AltezzaNonNumerica) {
     TFinTestoPredefinito* f = Apri();
     for (const char* altezza : {"abc", "0"}) {
