@@ -147,12 +147,10 @@ void TFinPrincipale::CreaComponenti() {
     auto* stato = new QHBoxLayout(BarraStato);
     stato->setContentsMargins(2, 2, 2, 2);
     // The column of the job, counters and coordinates keeps one width whatever its texts
-    // say, so that the message list and the command line beside it never move.
+    // say, so that the message list and the command line beside it never move; the mode
+    // buttons below them show their captions whole.
     auto* colonna = new QWidget(BarraStato);
     colonna->setObjectName("ColonnaStato");
-    colonna->setFixedWidth(colonna->fontMetrics().horizontalAdvance(
-                               QStringLiteral("-00000000.0000 , -00000000.0000")) +
-                           8);
     auto* sinistra = new QVBoxLayout(colonna);
     sinistra->setContentsMargins(0, 0, 0, 0);
     Lc = new QLabel(BarraStato);
@@ -171,6 +169,10 @@ void TFinPrincipale::CreaComponenti() {
     sinistra->addWidget(Barra);
     CreaPannelloComandi(sinistra);
     sinistra->addStretch();
+    colonna->setFixedWidth(std::max(colonna->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("-00000000.0000 , -00000000.0000")) +
+                                        8,
+                                    PannelloComandi->sizeHint().width()));
     Tratto3 = new QFrame(BarraStato);
     Tratto3->setObjectName("Tratto3");
     Tratto3->setFrameShape(QFrame::VLine);

@@ -285,6 +285,9 @@ TEST_F(ControlliTest, ModalitaDelFileMostrateAllAvvio) {
     EXPECT_TRUE(Pulsante("SpeedSnap")->isChecked());
     EXPECT_FALSE(Pulsante("SpeedBozza")->isChecked());
     EXPECT_FALSE(Azione("VistaModalitaGriglia")->isChecked());
+    // Every caption whole.
+    for (const char* nome : {"SpeedBozza", "SpeedOrto", "SpeedGriglia", "SpeedSnap", "SpeedUcs"})
+        EXPECT_GE(Pulsante(nome)->width(), Pulsante(nome)->sizeHint().width()) << nome;
 }
 
 // The user system on: no circles, arcs or ellipses (79 CAD commands), the icon at its

@@ -9,6 +9,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -218,6 +220,11 @@ void TFinTestoPredefinito::SBInserisciClick() {
     const QString titolo = scelti.isEmpty() ? QString() : scelti.first()->text();
     PreparaTestoPredefinito(TitoloTestoPredefinito(titolo, scala, CBFattoreScala->isChecked()),
                             altezza);
+    // The point is typed in the main window's command line: the keyboard goes back to it,
+    // this window staying on top for the next title.
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(finestra) && finestra->isVisible())
+            finestra->activateWindow();
 }
 
 void TFinTestoPredefinito::closeEvent(QCloseEvent* evento) {

@@ -137,7 +137,13 @@ TEST_F(FinestraTestoPredefinitoTest, TitoloPreparatoEPosato) {
     f->EAltezza->setText("2");
     f->findChild<QRadioButton*>("Scala4")->setChecked(true);
     f->CBFattoreScala->setChecked(true);
+    f->activateWindow();
+    QApplication::processEvents();
     f->SBInserisci->click();
+    QApplication::processEvents();
+    // The point is typed next in the command line: the keyboard is back there.
+    EXPECT_EQ(QApplication::activeWindow(), Finestra.get());
+    EXPECT_EQ(QApplication::focusWidget(), Finestra->Comando);
     EXPECT_EQ(TitoloPreparato(), "PLANIMETRIA - Sc. 1/500");
     EXPECT_DOUBLE_EQ(AltezzaPreparata(), 1);
     EXPECT_EQ(Righe().last(), "TESTO: Inserire il punto iniziale (e,n,q)");
