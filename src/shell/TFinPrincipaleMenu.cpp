@@ -5,6 +5,7 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADLayer.h"
 #include "cad/files/CADSalva.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
@@ -128,6 +129,8 @@ void TFinPrincipale::CreaBarraMenu() {
     BarraMenu->setMovable(false);
     BarraMenu->setToolButtonStyle(Qt::ToolButtonTextOnly);
     // The buttons call their routines directly: they do not become the command to repeat.
+    // Printing, the layer manager and the entity list start as their commands do, and say
+    // so while those are not built.
     auto pulsante = [this](const char* nome, const char* suggerimento, const QString& testo,
                            auto gestore) {
         QAction* azione = BarraMenu->addAction(testo);
@@ -139,7 +142,7 @@ void TFinPrincipale::CreaBarraMenu() {
     pulsante("SpeedNuovo", "Nuovo", Traduci("Nuovo"), [] { CreaNuovoDisegno(1); });
     pulsante("SpeedApri", "Apri", Traduci("Apri"), [] { CaricaFileDisegno(QString(), true); });
     pulsante("SpeedSalva", "Salva", Traduci("Salva"), [] { SalvaDisegno(); });
-    pulsante("SpeedStampa", "Stampa", Traduci("Stampa"), [] { NonDisponibile(Traduci("Stampa")); });
+    pulsante("SpeedStampa", "Stampa", Traduci("Stampa"), [] { AvviaComandoDiretto(605); });
     BarraMenu->addSeparator();
     pulsante("SpeedZoomIn", "Zoom In", QStringLiteral("Z+"), [] { EseguiZoomIn(); });
     pulsante("SpeedZoomOut", "Zoom Out", QStringLiteral("Z-"), [] { EseguiZoomOut(); });
@@ -150,10 +153,10 @@ void TFinPrincipale::CreaBarraMenu() {
     pulsante("SpeedZoomPrecedente", "Zoom Precedente", QStringLiteral("ZP"),
              [] { EseguiZoomPrecedente(); });
     BarraMenu->addSeparator();
-    pulsante("SpeedLayer", "Layer", Traduci("Layer"), [] { NonDisponibile(Traduci("Layer")); });
+    pulsante("SpeedLayer", "Layer", Traduci("Layer"), [] { AvviaComandoDiretto(500); });
     CreaElenchi();
     BarraMenu->addSeparator();
-    pulsante("SpeedLista", "Lista", Traduci("Lista"), [] { NonDisponibile(Traduci("Lista")); });
+    pulsante("SpeedLista", "Lista", Traduci("Lista"), [this] { EditaListaClick(); });
     pulsante("SpeedPan", "Pan Spostamento", Traduci("Pan"), [] { AvviaPan(); });
     QAction* immagine = pulsante("ProprietaImmagineButton", "Proprieta' immagine",
                                  Traduci("Immagine"), [] { EseguiComando(99); });
@@ -463,6 +466,8 @@ void TFinPrincipale::CreaMenuUtility() {
         // Plain dots would hide the converted circles: show them as a visible symbol.
         if (StatoCAD.TipoPunto == 0 || StatoCAD.TipoPunto == 1)
             StatoCAD.TipoPunto = 3;
+        // A command left waiting would go on with circles that are no longer there.
+        AnnullaComando();
         ConvertiCerchiInPunti();
         RigeneraDisegno(true);
     });

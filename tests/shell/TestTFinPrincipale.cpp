@@ -178,7 +178,11 @@ TEST_F(FinestraPrincipaleTest, CerchiConvertitiInPuntiDalMenu) {
     cerchio->Misura = 5;
     StatoCAD.ListaEntita.push_back(std::move(cerchio));
     StatoCAD.TipoPunto = 1;
+    // A line under way is given up first.
+    Finestra->findChild<QAction*>("DisegnaLinea")->trigger();
+    ASSERT_EQ(StatoCAD.StatoComando.Comando, 1);
     Finestra->findChild<QAction*>("CerchioToPunto")->trigger();
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     const InfoEntita& punto = *StatoCAD.ListaEntita.back();
     EXPECT_EQ(punto.Tipo, 'P');
     EXPECT_EQ(punto.X1, 10);

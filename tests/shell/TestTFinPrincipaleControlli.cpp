@@ -181,9 +181,9 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
         {"OpzioniSetDiCaratteri", "Set Di Caratteri..."},
         {"UtilityApriDatabase", "Apri database..."},
         {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
-        {"SpeedStampa", "Stampa"},
-        {"SpeedLayer", "Layer"},
-        {"SpeedLista", "Lista"},
+        {"SpeedStampa", "Stampa disegno"},
+        {"SpeedLayer", "Imposta layer"},
+        {"SpeedLista", "Modifica proprieta' - Edita"},
         {"SpeedAttiva", "AutoCAD OLE"},
         {"MenuRapidoImpostaOsnap", "Imposta Osnap"},
     };
