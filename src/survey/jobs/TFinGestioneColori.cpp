@@ -45,6 +45,8 @@ TFinGestioneColori::TFinGestioneColori(QWidget* genitore)
     setWindowTitle(Traduci("Gestione colori"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     PC_Colore->setObjectName("PC_Colore");
+    // All six pages in sight: the dialog widens to their tabs instead of scrolling them.
+    PC_Colore->setUsesScrollButtons(false);
     B_Ok->setObjectName("B_Ok");
     B_Anulla->setObjectName("B_Anulla");
 
