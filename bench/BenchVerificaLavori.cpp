@@ -1,8 +1,8 @@
 // The rebuild of a job's tables to the present definitions (the job dialog's "Verifica") on
 // jobs of 10,000 and 100,000 points with twice as many triangles and 20 sections, beside a
 // plain copy of the same files: what the rebuild costs over moving the bytes once.
+#include "CartellaLavoriBench.h"
 #include "foundation/CADGlobali.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -24,10 +23,7 @@ constexpr int Sezioni = 20;
 constexpr int PuntiSezione = 60;
 
 // One job folder per size, made once for the whole run.
-struct LavoroProva {
-    QTemporaryDir Cartella;
-    QString Programma, Lavori;
-};
+using LavoroProva = CartellaLavoriBench;
 
 void Riempi(const QString& percorso, int righe, const std::function<void(Tabella&, int)>& riga) {
     Tabella tabella;
@@ -42,21 +38,10 @@ LavoroProva& Lavoro(int punti) {
     static std::map<int, std::unique_ptr<LavoroProva>> lavori;
     auto& lavoro = lavori[punti];
     if (lavoro) {
-        StatoCAD.CartellaProgramma = lavoro->Programma;
-        StatoCAD.CartellaTemporanea = lavoro->Programma + "Tmp/";
-        GlobaliLavoro.CartellaLavori = lavoro->Lavori;
+        lavoro->Attiva();
         return *lavoro;
     }
     lavoro = std::make_unique<LavoroProva>();
-    lavoro->Programma = lavoro->Cartella.path() + '/';
-    lavoro->Lavori = lavoro->Programma + "Dati/";
-    QDir().mkpath(lavoro->Lavori);
-    QDir().mkpath(lavoro->Programma + "Tmp/");
-    QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF", lavoro->Programma + "STRUCT.INF");
-    StatoCAD.CartellaProgramma = lavoro->Programma;
-    StatoCAD.CartellaTemporanea = lavoro->Programma + "Tmp/";
-    StatoCAD.FileImpostazioniRilievo = "ZOV.ini";
-    GlobaliLavoro.CartellaLavori = lavoro->Lavori;
     QString percorso = lavoro->Lavori + "CAVA";
     CreaLavoro(nullptr, percorso);
     {

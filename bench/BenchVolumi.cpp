@@ -75,7 +75,11 @@ std::vector<ITri> Modello(int triangoli, unsigned seme, const QString& quota,
                  margine + (Lato - 2 * margine) * u(caso));
     std::vector<ICont> aperto = lati;
     std::vector<ITri> risultato;
-    TriangolaPuntiStrato(lista, aperto, lati, quota, risultato);
+    // The points and sides carry the model "Q", the one the triangulation is asked for; the
+    // triangles then take the model's own name.
+    TriangolaPuntiStrato(lista, aperto, lati, "Q", risultato);
+    for (ITri& t : risultato)
+        t.QUOTA = quota;
     return risultato;
 }
 
@@ -288,9 +292,12 @@ void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
     std::vector<Volumi::IPunti> punti;
     std::vector<ITri> volume;
     for (auto _ : stato) {
-        if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti,
-                                    volume) != 0)
-            stato.SkipWithError("calcolo fallito");
+        const int esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {},
+                                                  punti, volume);
+        if (esito != 0) {
+            stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
+            return;
+        }
     }
     const Somma s = SommaPezzi(volume);
     const double scarto = std::max(std::abs(s.Sterro - atteso.Sterro) / std::abs(atteso.Sterro),

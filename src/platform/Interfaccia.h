@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // Message-box flags and answers keep the Win32 values: callers branch on them.
 constexpr unsigned MB_OK = 0x0;
 constexpr unsigned MB_OKCANCEL = 0x1;
@@ -116,6 +118,11 @@ class Interfaccia {
     virtual QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                         const QString& filtro) = 0;
     virtual QString ScegliCartella(const QString& titolo, const QString& cartella) = 0;
+    // The colour chooser opened on a colour (Windows RGB, red in the low byte; -1 by layer
+    // and -2 by block open it on no colour in particular), offering the by-layer and the
+    // by-block choice when asked: the colour chosen (RGB, or -1 or -2 when offered), nothing
+    // when the user cancelled.
+    virtual std::optional<int> ScegliColore(int iniziale, bool daLayer, bool daBlocco) = 0;
 
     // Hourglass while long work runs.
     virtual void CursoreAttesa(bool attivo) = 0;

@@ -82,6 +82,11 @@ QString InterfacciaScriptata::ScegliCartella(const QString&, const QString&) {
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
+std::optional<int> InterfacciaScriptata::ScegliColore(int iniziale, bool daLayer, bool daBlocco) {
+    RichiesteColore.append({iniziale, daLayer, daBlocco});
+    return ColoriScelti.isEmpty() ? std::nullopt : ColoriScelti.dequeue();
+}
+
 void InterfacciaScriptata::MostraFinestraAttesa(const DatiFinestraAttesa& dati) {
     FinestraAttesa = dati;
     StoriaAttesa.append(dati);

@@ -34,6 +34,12 @@ class InterfacciaScriptata : public Interfaccia {
         bool Massimizzato = false;
     };
 
+    // An opening of the colour chooser.
+    struct RichiestaColore {
+        int Iniziale = 0;
+        bool DaLayer = false, DaBlocco = false;
+    };
+
     // What was shown.
     QStringList Righe;
     QList<Messaggio> Messaggi;
@@ -42,6 +48,7 @@ class InterfacciaScriptata : public Interfaccia {
     QList<RichiestaStampaTesto> StampeTesto;
     QList<AperturaEditor> Editor;
     QList<DatiFinestraValori> FinestreValori;
+    QList<RichiestaColore> RichiesteColore;
     QString Titolo;
     QString EtichettaOggetti;
     QString EtichettaLavoro; // the job the job label was last given
@@ -75,6 +82,7 @@ class InterfacciaScriptata : public Interfaccia {
     QQueue<std::optional<QString>> RisposteTesto;      // nullopt = cancel
     QQueue<QString> FileScelti;                        // empty text = cancel
     QQueue<std::optional<QStringList>> RisposteValori; // nullopt (or none left) = Annulla
+    QQueue<std::optional<int>> ColoriScelti;           // nullopt (or none left) = Annulla
     // Esc presses, one per poll: true = pressed since the last poll.
     QQueue<bool> TastiEsc;
 
@@ -95,6 +103,7 @@ class InterfacciaScriptata : public Interfaccia {
     QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;
     QString ScegliFileDaSalvare(const QString&, const QString&, const QString&) override;
     QString ScegliCartella(const QString&, const QString&) override;
+    std::optional<int> ScegliColore(int iniziale, bool daLayer, bool daBlocco) override;
     void CursoreAttesa(bool attivo) override { Attesa = attivo; }
     void Beep() override { ++Bip; }
     void MostraFinestraAttesa(const DatiFinestraAttesa& dati) override;

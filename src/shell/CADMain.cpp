@@ -65,8 +65,11 @@ bool PreparaImpostazioniRilievo() {
 
 namespace {
 
+// A key left empty means the folder under the program's own, not the root of the disk.
 QString CartellaDa(const FileIni& ini, const QString& chiave, const QString& predefinita) {
-    const QString valore = ini.LeggiTesto("Dir", chiave, StatoCAD.CartellaProgramma + predefinita);
+    QString valore = ini.LeggiTesto("Dir", chiave).trimmed();
+    if (valore.isEmpty())
+        valore = StatoCAD.CartellaProgramma + predefinita;
     return valore.endsWith('/') ? valore : valore + '/';
 }
 

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -176,6 +177,43 @@ QString InterfacciaQt::ScegliFileDaSalvare(const QString& titolo, const QString&
 
 QString InterfacciaQt::ScegliCartella(const QString& titolo, const QString& cartella) {
     return QFileDialog::getExistingDirectory(Principale, titolo, cartella);
+}
+
+std::optional<int> InterfacciaQt::ScegliColore(int iniziale, bool daLayer, bool daBlocco) {
+    QColorDialog dialogo(QApplication::activeWindow() ? QApplication::activeWindow() : Principale);
+    dialogo.setObjectName("ScegliColore");
+    dialogo.setWindowTitle(Traduci("Colore"));
+    // Qt's own dialog on every desktop: it takes the by-layer and by-block buttons.
+    dialogo.setOption(QColorDialog::DontUseNativeDialog);
+    if (iniziale >= 0)
+        dialogo.setCurrentColor(
+            QColor(iniziale & 0xFF, (iniziale >> 8) & 0xFF, (iniziale >> 16) & 0xFF));
+    // Result codes of the two extra buttons, beside Accepted and Rejected.
+    constexpr int SceltoDaLayer = 100, SceltoDaBlocco = 101;
+    auto* pulsanti = dialogo.findChild<QDialogButtonBox*>();
+    const auto aggiungi = [&](const char* nome, const char* testo, int esito) {
+        QPushButton* pulsante =
+            pulsanti->addButton(Traduci(QString::fromLatin1(testo)), QDialogButtonBox::ActionRole);
+        pulsante->setObjectName(QString::fromLatin1(nome));
+        QObject::connect(pulsante, &QPushButton::clicked, &dialogo,
+                         [&dialogo, esito] { static_cast<QDialog&>(dialogo).done(esito); });
+    };
+    if (daLayer && pulsanti)
+        aggiungi("DaLayer", "Da layer", SceltoDaLayer);
+    if (daBlocco && pulsanti)
+        aggiungi("DaBlocco", "Da blocco", SceltoDaBlocco);
+    switch (dialogo.exec()) {
+    case SceltoDaLayer:
+        return ColoreDaLayer;
+    case SceltoDaBlocco:
+        return ColoreDaBlocco;
+    case QDialog::Accepted: {
+        const QColor colore = dialogo.selectedColor();
+        return colore.red() | (colore.green() << 8) | (colore.blue() << 16);
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 void InterfacciaQt::CursoreAttesa(bool attivo) {

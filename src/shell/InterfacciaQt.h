@@ -34,6 +34,7 @@ class InterfacciaQt : public Interfaccia {
     QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                 const QString& filtro) override;
     QString ScegliCartella(const QString& titolo, const QString& cartella) override;
+    std::optional<int> ScegliColore(int iniziale, bool daLayer, bool daBlocco) override;
     void CursoreAttesa(bool attivo) override;
     void Beep() override;
     void MostraFinestraAttesa(const DatiFinestraAttesa& dati) override;

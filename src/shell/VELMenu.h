@@ -8,6 +8,7 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 
@@ -341,7 +342,8 @@ inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = nullptr;
 inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE11Click = nullptr;
 // form TFinTavolaGenerale with Tag 2
 inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE21Click = nullptr;
-inline constexpr InoltroRilievo Gestionecolori1Click = nullptr; // MostraGestioneColori
+// MostraGestioneColori
+inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori(); };
 
 // Survey items of the CAD menus.
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr;   // CollegaUltimoCAD

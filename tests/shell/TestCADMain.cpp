@@ -63,6 +63,12 @@ TEST_F(CADMainTest, CartelleDelRilievoConPredefiniti) {
     EXPECT_EQ(StatoCAD.CartellaDisegni, CartellaProgramma + "Disegni/");
     EXPECT_FALSE(varie.AggiornaDisegno);
     EXPECT_EQ(varie.MessaggioInstallazione, "AGGLAV");
+
+    ScriviFile("ZOV.ini", "[Dir]\nDirOutTxt=\nDirTmp=  \nDirLavori=/srv/lavori/\n");
+    LeggiImpostazioniRilievo();
+    EXPECT_EQ(StatoCAD.CartellaTesti, CartellaProgramma + "OutTxt/");
+    EXPECT_EQ(StatoCAD.CartellaTemporanea, CartellaProgramma + "Tmp/");
+    EXPECT_EQ(GlobaliLavoro.CartellaLavori, "/srv/lavori/");
 }
 
 TEST_F(CADMainTest, DisegnoDelLavoroCorrente) {

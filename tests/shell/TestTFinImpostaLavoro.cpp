@@ -241,6 +241,42 @@ TEST_F(DialogoLavori, ImpostaRendeCorrenteIlLavoroEneApreIlDisegnoPiuRecente) {
     EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('|').toStdString();
 }
 
+// The job's drawing comes with the colour scheme of its kind, told by its name: a plan of
+// points ("PQ_") takes the points' colour on its layer "PUNTI", a plan of sections ("SA_")
+// leaves that layer as the file has it.
+TEST_F(DialogoLavori, IlDisegnoDelLavoroPrendeIColoriDelSuoTipo) {
+    NuovoLavoroDiProva("SCAVO");
+    Zov().ScriviIntero("COLORE_LAYER_NERO", "PQ__PUNTO1", 1234);
+    Zov().ScriviIntero("COLORE_LAYER_BIANCO", "PQ__PUNTO1", 1234);
+    const auto disegnoConPunti = [&](const QString& nome) {
+        QFile esterno(ZOV_DATI_TEST "/esterno_r12.dxf");
+        ASSERT_TRUE(esterno.open(QIODevice::ReadOnly));
+        QFile file(StatoCAD.CartellaDisegni + nome);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(esterno.readAll()
+                       .replace("\nLINEE\r\n", "\nPUNTI\r\n")
+                       .replace("\nLINEE\n", "\nPUNTI\n"));
+    };
+    disegnoConPunti("PQ_ESEMPIO.dxf");
+    disegnoConPunti("SA_SCAVO.dxf");
+    const auto colorePunti = [] {
+        const int layer = CercaLayer("PUNTI", StatoCAD.ListaLayer);
+        return layer < 0 ? -1 : StatoCAD.ListaLayer[static_cast<size_t>(layer)]->Colore;
+    };
+    Apri();
+    Seleziona("ESEMPIO");
+    Dialogo->ImpostaButton->click();
+    ASSERT_TRUE(StatoCAD.FileDisegno.endsWith("PQ_ESEMPIO.dxf"));
+    EXPECT_EQ(colorePunti(), 1234);
+
+    Seleziona("SCAVO");
+    Dialogo->ImpostaButton->click();
+    ASSERT_TRUE(StatoCAD.FileDisegno.endsWith("SA_SCAVO.dxf"));
+    EXPECT_NE(colorePunti(), -1);
+    EXPECT_NE(colorePunti(), 1234);
+    EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('|').toStdString();
+}
+
 TEST_F(DialogoLavori, UnDisegnoModificatoSiOffreDaSalvarePrimaDiCambiareLavoro) {
     NuovoLavoroDiProva("SCAVO");
     const QString esempio = Disegno("PQ_ESEMPIO.dxf", 60);

@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,4 +36,13 @@ void TestConLavori::CopiaLavoroEsempio() {
     for (const QString& nome : esempi.entryList({"ESEMPIO.*"}, QDir::Files))
         ASSERT_TRUE(QFile::copy(esempi.filePath(nome), Lavori(nome))) << nome.toStdString();
     GlobaliLavoro.NomeLavoro = "ESEMPIO";
+}
+
+void TestConLavori::CreaLavoroCorrente(const QString& nome) {
+    const QString struttura = CartellaProgramma + "STRUCT.INF";
+    if (!QFile::exists(struttura))
+        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF", struttura));
+    QString percorso = Lavori(nome + ".VEW");
+    ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
+    GlobaliLavoro.NomeLavoro = nome;
 }

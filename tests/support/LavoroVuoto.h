@@ -12,6 +12,8 @@ class TestConLavori : public TestConDisegno {
 
     // Copies the shipped sample job ESEMPIO into the jobs folder and makes it current.
     void CopiaLavoroEsempio();
+    // Creates an empty job from the shipped STRUCT.INF and makes it current.
+    void CreaLavoroCorrente(const QString& nome);
     // A path in the jobs folder.
     QString Lavori(const QString& nome) const;
     // The texts of the message boxes shown so far.

@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <initializer_list>
@@ -340,13 +341,62 @@ bool StessoModello(const Tabella& tabella, int riga, const QString& campo) {
                .compare(campo.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-bool VerticiRiga(const Tabella& triangoli, int riga, const Punto2D (&v)[3]) {
-    return triangoli.LeggiReale(riga, "XA") == v[0].X &&
-           triangoli.LeggiReale(riga, "YA") == v[0].Y &&
-           triangoli.LeggiReale(riga, "XB") == v[1].X &&
-           triangoli.LeggiReale(riga, "YB") == v[1].Y &&
-           triangoli.LeggiReale(riga, "XC") == v[2].X && triangoli.LeggiReale(riga, "YC") == v[2].Y;
+// A triangle by its three plan vertices, in whatever order they come, and its model column:
+// a drawn triangle erases the rows that give the same key.
+struct ChiaveTriangolo {
+    std::array<Punto2D, 3> Vertici;
+    QString Modello;
+    bool operator==(const ChiaveTriangolo&) const = default;
+};
+
+size_t qHash(const ChiaveTriangolo& chiave, size_t seme = 0) {
+    for (const Punto2D& p : chiave.Vertici)
+        seme = qHashMulti(seme, p.X, p.Y);
+    return qHashMulti(seme, chiave.Modello);
 }
+
+ChiaveTriangolo Chiave(Punto2D a, Punto2D b, Punto2D c, const QString& modello) {
+    ChiaveTriangolo chiave{{a, b, c}, modello.trimmed().toUpper()};
+    for (Punto2D& p : chiave.Vertici)
+        p.X += 0.0, p.Y += 0.0; // -0 and 0 are the same place
+    std::sort(chiave.Vertici.begin(), chiave.Vertici.end(), [](const Punto2D& p, const Punto2D& q) {
+        return p.X < q.X || (p.X == q.X && p.Y < q.Y);
+    });
+    return chiave;
+}
+
+// The live rows of the triangles table by key, each list in table order, with the next row
+// a drawn triangle takes: what a search from the first row for the first live match finds,
+// without walking the table once per triangle.
+class IndiceTriangoli {
+  public:
+    explicit IndiceTriangoli(const Tabella& triangoli) {
+        Righe.reserve(triangoli.ContaRecord());
+        const auto punto = [&](int riga, const char* x, const char* y) {
+            return Punto2D{triangoli.LeggiReale(riga, x), triangoli.LeggiReale(riga, y)};
+        };
+        for (int riga = 0; riga < triangoli.ContaRecord(); ++riga)
+            if (!triangoli.Cancellato(riga))
+                Righe[Chiave(punto(riga, "XA", "YA"), punto(riga, "XB", "YB"),
+                             punto(riga, "XC", "YC"), triangoli.LeggiTesto(riga, "QUOTA"))]
+                    .Righe.push_back(riga);
+    }
+
+    // The first row of the key not taken yet, -1 when none is left.
+    int Prendi(const ChiaveTriangolo& chiave) {
+        const auto trovata = Righe.find(chiave);
+        if (trovata == Righe.end() || trovata->Prossima >= trovata->Righe.size())
+            return -1;
+        return trovata->Righe[trovata->Prossima++];
+    }
+
+  private:
+    struct Gruppo {
+        std::vector<int> Righe;
+        size_t Prossima = 0;
+    };
+    QHash<ChiaveTriangolo, Gruppo> Righe;
+};
 
 // A triangle polyline is closed on its first vertex after three: A, B, C, A. Anything else
 // is not a drawn triangle and matches no row.
@@ -374,20 +424,19 @@ void EliminaTriangoli() {
     const std::vector<PolilineaSelezionata> polilinee = PolilineeSelezionate();
     const Attesa attesa(QStringLiteral("Eliminazione dall' archivio dei triangoli selezionati..."),
                         static_cast<int>(polilinee.size()), 1);
+    // A drawn triangle is its row whatever vertex it was drawn from and whichever way round:
+    // its three vertices and its model are what count.
+    IndiceTriangoli indice(triangoli);
     QHash<qint64, QString> modelli;
     for (size_t i = 0; i < polilinee.size(); ++i) {
         attesa.Avanza(static_cast<int>(i));
         if (!FormaTriangolo(polilinee[i]))
             continue;
-        const QString campo = ModelloDelLayer(polilinee[i].Layer, modelli);
-        const Punto2D vertici[3] = {polilinee[i].Vertici[0], polilinee[i].Vertici[1],
-                                    polilinee[i].Vertici[2]};
-        for (int riga = 0; riga < triangoli.ContaRecord(); ++riga)
-            if (!triangoli.Cancellato(riga) && VerticiRiga(triangoli, riga, vertici) &&
-                StessoModello(triangoli, riga, campo)) {
-                triangoli.Cancella(riga);
-                break;
-            }
+        const auto& v = polilinee[i].Vertici;
+        const int riga =
+            indice.Prendi(Chiave(v[0], v[1], v[2], ModelloDelLayer(polilinee[i].Layer, modelli)));
+        if (riga >= 0)
+            triangoli.Cancella(riga);
     }
     Compatta(triangoli);
 }

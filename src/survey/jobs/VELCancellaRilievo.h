@@ -8,7 +8,8 @@
 //   2010 the selected points leave the points table;
 //   2011 the same, with every triangle and line that names them (a vertex that carries the
 //        name of a point that stays elsewhere belongs to that point and keeps its row);
-//   2012 the selected triangle polylines leave the triangles table;
+//   2012 the selected triangle polylines leave the triangles table: each takes the first
+//        row of its model with its three vertices, in whatever order it was drawn;
 //   2013 one selected point leaves the points table and its two lines become one;
 //   2014 two selected triangles are replaced by the two of their other diagonal.
 // Any other code (122, the plain erase, among them) leaves the job alone. A question

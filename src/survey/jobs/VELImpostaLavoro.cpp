@@ -16,6 +16,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELColoriLayer.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -165,14 +166,15 @@ void CaricaPrototipoPlanimetrie(const QString& prototipo) {
 }
 
 // The current job's drawing in place of the open one; a job without a drawing starts an
-// empty one from the plans prototype of CAD.INI.
-void CaricaDisegnoLavoro() {
+// empty one from the plans prototype of CAD.INI. False when the open drawing stayed (the
+// user kept it, or the job's drawing could not be read).
+bool CaricaDisegno() {
     if (AbbandonoConfermato)
         StatoCAD.DisegnoModificato = false;
     const QString disegno = GlobaliLavoro.FileDisegnoLavoro;
     if (!disegno.isEmpty() && EsisteFile(disegno)) {
         CaricaFileDisegno(disegno, true);
-        return;
+        return StessoDisegno(StatoCAD.FileDisegno, disegno);
     }
     const QString prototipo = FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
                                   .LeggiTesto("PROTOTIPI", "Planimetrie")
@@ -180,11 +182,19 @@ void CaricaDisegnoLavoro() {
     UI().SvuotaMessaggi();
     ScriviMessaggio(Traduci("Nuovo"));
     if (CreaNuovoDisegno(2))
-        return;
+        return false;
     if (!prototipo.isEmpty())
         CaricaPrototipoPlanimetrie(prototipo);
     StatoCAD.DisegnoModificato = false;
     UI().AggiornaAreaDisegno();
+    return true;
+}
+
+// The job's drawing, its layers in the colour scheme of its kind (told by the start of its
+// file name). A drawing kept in its place keeps its colours.
+void CaricaDisegnoLavoro() {
+    if (CaricaDisegno())
+        ImpostaColoriLayer(ColoriDaNomeFile);
 }
 
 int RigaDelLavoro(const QString& nome) {

@@ -404,7 +404,7 @@ TEST_F(CancellaRilievoTest, CancellaTriangoliSoloSeDisegnatiComePolilinee) {
     }
 
     // The model comes from the layer: the QUOTA2 row at the same place stays. A polyline
-    // drawn B-C swapped is no row of the table, and its row stays too.
+    // drawn with B and C swapped is still its row's triangle.
     ScriviImpostazioneTriangoli("1");
     StatoCAD.ListaEntita.clear();
     Ui.Messaggi.clear();
@@ -413,8 +413,37 @@ TEST_F(CancellaRilievoTest, CancellaTriangoliSoloSeDisegnatiComePolilinee) {
     CancellaElementiRilievo(2012);
     EXPECT_EQ(Testi(),
               QStringList{"Si stanno eliminando 2 triangoli dall' archivio\n\nContinuare?"});
-    EXPECT_EQ(Triangoli(), QStringList({"1 2 3 QUOTA2", "1 3 4 QUOTA1"}));
+    EXPECT_EQ(Triangoli(), QStringList({"1 2 3 QUOTA2"}));
     EXPECT_EQ(Selezionati(), 10);
+}
+
+TEST_F(CancellaRilievoTest, CancellaTriangoliInQualunqueOrdineDeiVertici) {
+    ScriviImpostazioneTriangoli("1");
+    const char* ordini[][3] = {{"1", "2", "3"}, {"2", "3", "1"}, {"3", "1", "2"},
+                               {"1", "3", "2"}, {"3", "2", "1"}, {"2", "1", "3"}};
+    for (const auto& ordine : ordini) {
+        Svuota(".vet");
+        ScriviTriangoli(
+            {{"1", "2", "3", "QUOTA2"}, {"1", "2", "3", "QUOTA1"}, {"1", "3", "4", "QUOTA1"}});
+        StatoCAD.ListaEntita.clear();
+        DisegnaTriangolo(ordine[0], ordine[1], ordine[2]);
+        CancellaElementiRilievo(2012);
+        EXPECT_EQ(Triangoli(), QStringList({"1 2 3 QUOTA2", "1 3 4 QUOTA1"}))
+            << ordine[0] << ordine[1] << ordine[2];
+    }
+
+    // Two drawn copies of one triangle take its two rows;
+    // a third copy finds none left. A polyline off the rows' vertices takes nothing.
+    Svuota(".vet");
+    ScriviTriangoli(
+        {{"1", "2", "3", "QUOTA1"}, {"3", "1", "2", "QUOTA1"}, {"2", "3", "4", "QUOTA1"}});
+    StatoCAD.ListaEntita.clear();
+    DisegnaTriangolo("2", "3", "1");
+    DisegnaTriangolo("1", "3", "2");
+    DisegnaTriangolo("3", "2", "1");
+    DisegnaTriangolo("1", "2", "4");
+    CancellaElementiRilievo(2012);
+    EXPECT_EQ(Triangoli(), QStringList({"2 3 4 QUOTA1"}));
 }
 
 TEST_F(CancellaRilievoTest, CancellaTriangoliRifiutaUnArchivioVuotoEConNo) {

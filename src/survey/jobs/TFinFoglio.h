@@ -1,0 +1,39 @@
+#pragma once
+// "Impostazioni foglio": what the next sheet of a survey plan holds (title blocks, frame and
+// margin, label height, spacings of the labels, crosses and grid lines), ZOV.ini [FOGLIO].
+// The plan dialogs open it from their sheet button. "&Ok" stores every value, or none
+// when one is not a number (the field is named and takes the focus); "&Annulla" stores
+// nothing.
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+class TFinFoglio : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinFoglio(QWidget* genitore = nullptr);
+
+    void FormShow();
+    void OkButtonClick();
+    void AnnullaButtonClick();
+
+    QCheckBox* DatTec;
+    QCheckBox* DatStat;
+    QCheckBox* Squad;
+    QLineEdit* DistBordo;
+    QComboBox* HTxPar;
+    QComboBox* EstPar;
+    QComboBox* CrocePar;
+    QComboBox* LineaPar;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+};
+
+// Shows "Impostazioni foglio" modally and releases it.
+void MostraImpostazioniFoglio();

@@ -1,0 +1,42 @@
+#pragma once
+// "Gestione colori": the colour scheme of the survey drawings for the current background
+// preference, one page per drawing ("Piano quotato", "ZOV", "Volumi", "Planimetria delle
+// sezioni", "Sezioni", "Foglio"), one colour button per key. A click opens the colour
+// picker; nothing is stored until OK, which writes all 108 keys of the background's section
+// of ZOV.ini and recolours the drawing's layers for the page shown. Annulla writes nothing.
+#include <QDialog>
+#include <QList>
+
+class QAbstractButton;
+class QPushButton;
+class QTabWidget;
+
+class TFinGestioneColori : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinGestioneColori(QWidget* genitore = nullptr);
+
+    void FormShow();
+    // The one click handler of the 108 colour buttons.
+    void BitBtnPQpunto1Click(QAbstractButton* bottone);
+    void B_OkClick();
+    void B_AnullaClick();
+
+    QTabWidget* PC_Colore;
+    // The colour buttons in the keys' order (ElementiColore, suffixes 1 to 4 each).
+    QList<QPushButton*> Bottoni;
+    QPushButton* B_Ok;
+    QPushButton* B_Anulla;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+};
+
+// Stores the colour (Windows RGB) in the button's "Tag" property and shows it in its glyph,
+// a square of the colour inside a black border.
+void ImpostaColoreBottone(QAbstractButton* bottone, int colore);
+// The colour a button holds.
+int ColoreBottone(const QAbstractButton* bottone);
+
+// Shows "Gestione colori" modally and releases it.
+void MostraGestioneColori();

@@ -1,0 +1,60 @@
+#pragma once
+// The sheet of a survey plan: a frame at a margin around the drawn area, two title blocks
+// with the job's technical and client data in its lower right corner, coordinate labels
+// along the frame, a pattern of crosses and a grid of lines. Its settings are ZOV.ini
+// [FOGLIO], edited in the dialog "Impostazioni foglio" (TFinFoglio) and read again by every
+// drawing of a sheet. Coordinates are East and North in metres.
+#include <QString>
+
+#include <optional>
+
+// ZOV.ini [FOGLIO]; a missing or unreadable key gives false or 0.
+struct ImpostazioniFoglio {
+    bool DatTec = false;  // the technical-data block
+    bool DatStat = false; // the client-data block
+    bool Squad = false;   // the frame
+    double DistBordo = 0; // margin between the drawn extents and the frame
+    double HTxPar = 0;    // label height and tick length; 0 none, below 0 automatic
+    double EstPar = 0;    // spacing of the coordinate labels; 0 or below none
+    double CrocePar = 0;  // spacing of the crosses
+    double LineaPar = 0;  // spacing of the grid lines
+};
+ImpostazioniFoglio LeggiImpostazioniFoglio();
+
+// A spacing that would add more entities than this to one part of the sheet (labels with
+// their ticks, crosses, grid lines) adds nothing to it, and the user is told which.
+constexpr int MassimoEntitaFoglio = 100000;
+
+// Adds the sheet for the drawn extents to the current drawing, as the settings ask, then
+// refreshes the layer list, zooms to all and regenerates. Every part goes on a layer of its
+// own ("SQUADRATURA", "DATI_TEC", "DATI_STAT", "EST_PAR", "CROCE_PAR", "LINEA_PAR"),
+// created white when missing, with colour and line type by layer and the survey status "*";
+// nothing is recorded for undo. Labels, ticks, crosses and lines lie strictly inside the
+// frame: every multiple of a spacing between its sides gets one, none lies on a side. The
+// blocks show the current job's record of the jobs archive, with empty fields when the job
+// has none. A job whose points table or jobs archive does not open is reported ("Attenzione:
+// impossibile aprire il lavoro %s") and stops the sheet; what was added before stays. The
+// view is refreshed on every path. The plan drawings call it after drawing, with the
+// extents of their entities on visible layers.
+void DisegnaFoglio(double maxE, double minE, double maxN, double minN);
+
+// The texts of the dialog's controls, as the user typed them or picked them.
+struct TestiFoglio {
+    bool DatTec = false, DatStat = false, Squad = false;
+    QString DistBordo, HTxPar, EstPar, CrocePar, LineaPar;
+};
+// The stored settings as the dialog shows them (numbers as stored, "0" when missing).
+TestiFoglio LeggiTestiFoglio();
+// The number a label-height text holds: its first word ("-1 (Automatica)" gives "-1").
+QString TestoAltezzaTesti(const QString& testo);
+// A spacing text without " (No)" and " m." (any case): "50 m." gives "50".
+QString TestoParametro(const QString& testo);
+
+// The fields of the dialog, in its order.
+enum CampoFoglio { CampoDistBordo, CampoHTxPar, CampoEstPar, CampoCrocePar, CampoLineaPar };
+// What OK stores: the label height and the spacings reduced to their numbers (written back
+// into `testi`, so the dialog shows what is stored), then every setting into [FOGLIO]. True
+// when stored. A text that is no number stores nothing at all: the user is told which
+// field holds it, `errato` names it and the result is false; false too, after a message,
+// when ZOV.ini could not be written.
+bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato);
