@@ -4,6 +4,7 @@
 
 #include "cad/edit/CADLayer.h"
 #include "cad/edit/CADProprietaSelezione.h"
+#include "cad/edit/CADScegliColore.h"
 #include "cad/edit/CADTipiLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -183,9 +184,18 @@ void TFinPrincipale::ElencoLayerChange(int riga) {
     RigeneraDisegno(true);
 }
 
-void TFinPrincipale::ScegliColoreLayer(int) {
-    ScriviMessaggio(
-        TraduciFormato("Comando non ancora disponibile: %s", {Traduci("Gestore colore")}));
+// A layer's own colour is a colour: its chooser offers neither by layer nor by block. The
+// entities drawn by layer show the new colour at once.
+void TFinPrincipale::ScegliColoreLayer(int riga) {
+    InfoLayer& layer = *StatoCAD.ListaLayer[riga];
+    int scelto = layer.Colore;
+    if (!ScegliColore(layer.Colore, scelto, false, false) || scelto == layer.Colore)
+        return;
+    layer.Colore = scelto;
+    StatoCAD.DisegnoModificato = true;
+    ElencoLayer->update();
+    ElencoColori->update();
+    RigeneraDisegno(true);
 }
 
 void TFinPrincipale::ElencoColoriChange(int riga) {

@@ -16,6 +16,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -435,10 +437,31 @@ TEST_F(ControlliTest, IconaDiCongelamentoDellElencoLayer) {
     EXPECT_NE(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 20)), QColor(Qt::black));
     Finestra->ElencoLayer->hidePopup();
 
-    // The colour square asks for the colour manager.
-    ClicElencoLayer(1, 35);
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Gestore colore");
-    Finestra->ElencoLayer->hidePopup();
+    // The colour square opens the colour chooser on the layer's colour, with no by-layer or
+    // by-block choice; the colour confirmed becomes the layer's, a cancel leaves it.
+    StatoCAD.ListaLayer[1]->Congelato = 0;
+    AggiornaStatoEntitaDaLayer();
+    for (const bool conferma : {false, true}) {
+        QColor iniziale;
+        bool conScelteSpeciali = true;
+        QuandoAppareDialogo([](QWidget* d) { return d->objectName() == "ScegliColore"; },
+                            [&](QWidget* d) {
+                                auto* dialogo = static_cast<QColorDialog*>(d);
+                                iniziale = dialogo->currentColor();
+                                conScelteSpeciali = d->findChild<QPushButton*>("DaLayer") ||
+                                                    d->findChild<QPushButton*>("DaBlocco");
+                                dialogo->setCurrentColor(QColor(0, 0, 255));
+                                conferma ? dialogo->accept() : dialogo->reject();
+                            });
+        ClicElencoLayer(1, 35);
+        EXPECT_EQ(iniziale, QColor(255, 0, 0)) << conferma;
+        EXPECT_FALSE(conScelteSpeciali) << conferma;
+        EXPECT_EQ(StatoCAD.ListaLayer[1]->Colore, conferma ? 0xFF0000 : Rosso) << conferma;
+        Finestra->ElencoLayer->hidePopup();
+    }
+    EXPECT_EQ(StatoCAD.LayerCorrente, 0);
+    // The line of that layer, drawn by layer, shows the new colour.
+    EXPECT_EQ(StatoCAD.ImmagineDisegno.pixelColor(Pixel(20, 10)), QColor(0, 0, 255));
 }
 
 // Showing the selection's values in the combos never applies them: nothing is logged,
