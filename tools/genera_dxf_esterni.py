@@ -19,7 +19,8 @@ they mean it (tests/data/vista_ezdxf.py prints ezdxf's own view of them):
   esterno_r2018.dxf         UTF-8: accented and Cyrillic layer names, a "\U+" escape;
   esterno_r12_cp1251.dxf    Windows-1251, as its $DWGCODEPAGE says;
   esterno_blocco_layer0.dxf a block whose parts stand on layer 0, inserted on a red layer;
-  esterno_tratteggio.dxf    lines beside kinds the reader does not take (HATCH, SPLINE).
+  esterno_tratteggio.dxf    lines beside kinds the reader does not take (HATCH, SPLINE);
+  esterno_mtext_riquadro.dxf a multiline text wrapped in a 30 units wide rectangle.
 """
 import sys
 from pathlib import Path
@@ -165,6 +166,13 @@ def tratteggio():
     return doc
 
 
+def mtext_riquadro():
+    doc = ezdxf.new("R2000", setup=False)
+    doc.modelspace().add_mtext("Nota larga", dxfattribs={"char_height": 1, "width": 30,
+                                                         "insert": (5, 5, 0)})
+    return doc
+
+
 def main():
     cartella = Path(sys.argv[1] if len(sys.argv) > 1 else "tests/data")
     for versione, nome in (("R12", "esterno_r12.dxf"), ("R2000", "esterno_r2000.dxf")):
@@ -172,7 +180,8 @@ def main():
     for crea, nome in ((estrusione, "esterno_estrusione.dxf"), (maglie, "esterno_maglie.dxf"),
                        (spline, "esterno_spline.dxf"), (r2018, "esterno_r2018.dxf"),
                        (blocco_layer0, "esterno_blocco_layer0.dxf"),
-                       (tratteggio, "esterno_tratteggio.dxf")):
+                       (tratteggio, "esterno_tratteggio.dxf"),
+                       (mtext_riquadro, "esterno_mtext_riquadro.dxf")):
         crea().saveas(cartella / nome)
     r12_cp1251().saveas(cartella / "esterno_r12_cp1251.dxf")
 

@@ -14,7 +14,8 @@ Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background)
               line (the control frame of a spline-fitted one left out, as it is no point of
               the line), "chiusa";
   TEXT/MTEXT  "inserimento", "rotazione" (degrees, in plan), "testo" ("\\U+" escapes
-              decoded);
+              decoded); of an MTEXT also "testo_semplice", the text without its formatting
+              codes, and "larghezza", the width of its wrapping rectangle (null if none);
   INSERT      "blocco", "parti": the block's entities as the insert places them.
 Entities of types ezdxf does not know, and the SEQEND records they leave, are left out of
 "entita"; "conteggi" counts the entities of the model space by type, those included.
@@ -104,6 +105,8 @@ def descrivi(e, ctx):
             d["inserimento"] = xyz(e.dxf.insert)
             d["rotazione"] = e.dxf.rotation % 360
             d["testo"] = testo(e.text)
+            d["testo_semplice"] = e.plain_text()
+            d["larghezza"] = e.dxf.get("width")
     elif tipo == "INSERT":
         d["blocco"] = e.dxf.name
         ctx.push_state(proprieta)

@@ -83,6 +83,22 @@ bool Uguale(QByteArrayView valore, const char* nome) {
     return true;
 }
 
+// The width factor of a multiline text, carried as a leading "\W<factor>;" code, which is
+// taken off the text; 1 when the text does not start with a valid one.
+double FattoreInizialeMText(QString& testo) {
+    if (!testo.startsWith(QLatin1String("\\W")))
+        return 1;
+    const qsizetype fine = testo.indexOf(u';', 2);
+    if (fine < 0)
+        return 1;
+    bool ok = false;
+    const double fattore = QStringView(testo).sliced(2, fine - 2).toDouble(&ok);
+    if (!ok || !std::isfinite(fattore) || fattore <= 0)
+        return 1;
+    testo.remove(0, fine + 1);
+    return fattore;
+}
+
 struct Gruppo {
     int Codice = 0;
     QByteArrayView Valore;
@@ -1112,8 +1128,12 @@ class LettoreDXF {
         d.Sottotipo = sottotipo;
         // Known only once read: a multiline text without one takes the default elevation.
         d.Z1 = std::numeric_limits<double>::quiet_NaN();
-        double altezza = 1;
+        double altezza = 1, gruppo41 = 1;
         const bool attributo = sottotipo == 5 || sottotipo == 6 || sottotipo == -5;
+        // A multiline text that carries its subclass marker (every writer of version 13 on,
+        // ours included) gives its wrapping width in 41, which the drawing does not keep;
+        // without the marker it is our own older dialect, whose 41 is the width factor.
+        bool riquadro = false;
         QString stile;
         for (const Gruppo& g : Gruppi) {
             if (GruppoComune(*r, g, true) || Coordinata(g, 0, d.X1, d.Y1, d.Z1))
@@ -1123,7 +1143,10 @@ class LettoreDXF {
                 altezza = Reale(g);
                 break;
             case 41:
-                d.Fattore = Reale(g);
+                gruppo41 = Reale(g);
+                break;
+            case 100:
+                riquadro = riquadro || (sottotipo == 1 && Uguale(g.Valore, "ACDBMTEXT"));
                 break;
             case 50:
                 d.Rotazione = Reale(g) * GradiInRadianti;
@@ -1153,6 +1176,7 @@ class LettoreDXF {
                 break;
             }
         }
+        d.Fattore = riquadro ? FattoreInizialeMText(d.Testo) : gruppo41;
         // A text stands in its object system, a multiline text in the world; the rotation of
         // both is measured in the object system's plane.
         const SistemaOggettoDXF sistema = SistemaOggetto();

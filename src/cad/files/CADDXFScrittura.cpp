@@ -771,6 +771,13 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
     const double seno = std::sin(r.Angolo1), coseno = std::cos(r.Angolo1);
     const double dx = passoX * coseno - passoY * seno;
     const double dy = passoX * seno + passoY * coseno;
+    QString prefisso;
+    if (tipo == "MTEXT" && r.Fattore != 1 && r.Fattore > 0 && std::isfinite(r.Fattore)) {
+        char numero[400];
+        const auto fine =
+            std::to_chars(numero, numero + sizeof numero, r.Fattore, std::chars_format::fixed).ptr;
+        prefisso = QStringLiteral("\\W") + QLatin1String(numero, fine - numero) + u';';
+    }
     QStringList righe = r.Testo.split(u'\n');
     double x = r.X1, y = r.Y1;
     bool prima = true;
@@ -799,14 +806,17 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
             if (O.Fonti == 1 && stile)
                 Out->Gruppo(7, NomiStili[r.TipoLinea]);
             Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
-            Out->Reale(41, r.Fattore, O.Decimali);
+            // A multiline text's 41 is its wrapping width: its width factor goes as the
+            // text's own leading width code instead.
+            if (tipo != "MTEXT")
+                Out->Reale(41, r.Fattore, O.Decimali);
             if (attributo)
                 Out->Intero(70, r.Flag);
             if (tipo == "ATTDEF")
                 Out->Gruppo(3, r.Richiesta);
             if (attributo)
                 Out->Gruppo(2, r.Etichetta);
-            Out->Gruppo(1, riga);
+            Out->Gruppo(1, prefisso + riga);
         }
         x += dx;
         y += dy;

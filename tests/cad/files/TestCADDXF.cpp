@@ -226,6 +226,41 @@ TEST_F(LetturaDXFTest, TestoRicompostoEAttributi) {
     EXPECT_EQ(E(2).Sottotipo, 1);
 }
 
+// The width factor of a text is its 41; a multiline text with its subclass marker (another
+// program's, or ours) gives there the width it wraps in and its factor as a leading width
+// code; one without the marker is our older dialect, whose 41 is the factor.
+TEST_F(LetturaDXFTest, FattoreDiLarghezzaDeiTestiEDeiTestiMultiriga) {
+    const QString mtext = "0|MTEXT|100|AcDbEntity|8|T|100|AcDbMText|10|0|20|0|40|1|41|30|1|";
+    const struct {
+        const char* Caso;
+        QString Contenuto; // empty: the file of another program
+        double Fattore;
+        QString Testo;
+    } casi[] = {
+        {"MTEXT di ezdxf largo 30", "", 1, "Nota larga"},
+        {"MTEXT con codice di larghezza", mtext + "\\W0.8;Nota", 0.8, "Nota"},
+        {"codice non valido lasciato nel testo", mtext + "\\W0;Nota", 1, "\\W0;Nota"},
+        {"MTEXT del dialetto precedente", "0|MTEXT|8|T|10|0|20|0|40|1|41|0.8|1|Nota", 0.8, "Nota"},
+        {"MTEXT del dialetto precedente, testo com'era",
+         "0|MTEXT|8|T|10|0|20|0|40|1|41|0.8|1|\\W2;Nota", 0.8, "\\W2;Nota"},
+        {"TEXT", "0|TEXT|100|AcDbEntity|8|T|100|AcDbText|10|0|20|0|40|1|41|0.8|1|\\W2;Nota", 0.8,
+         "\\W2;Nota"},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Caso);
+        if (caso.Contenuto.isEmpty()) {
+            QString errore;
+            ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/esterno_mtext_riquadro.dxf", errore))
+                << errore.toStdString();
+        } else {
+            Apri(SezioneEntita(caso.Contenuto));
+        }
+        ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+        EXPECT_EQ(E(0).Fattore, caso.Fattore);
+        EXPECT_EQ(E(0).Testo, caso.Testo);
+    }
+}
+
 TEST_F(LetturaDXFTest, Facce3DConTreOQuattroLati) {
     Apri(SezioneEntita(
         "0|3DFACE|8|F|10|0|20|0|30|0|11|1|21|0|31|0|12|1|22|1|32|0|13|1|23|1|33|0|"

@@ -2,9 +2,13 @@
 #include "foundation/CADGlobali.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
+#include "support/Ezdxf.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSet>
 #include <numbers>
@@ -276,6 +280,60 @@ TEST_F(ScritturaDXF, TestoSuPiuRigheEInserimentoRuotato) {
     for (size_t i = 0; i < testi.size(); ++i)
         EXPECT_EQ((QStringList{Valore(testi[i], 1), Valore(testi[i], 20)}), attesi[i]) << i;
     EXPECT_EQ(Valore(DelTipo(entita, "INSERT")[0], 50), "90");
+}
+
+// A multiline text's width factor goes as its leading width code, never in 41, which other
+// programs take for the width it wraps in; it comes back on reading. A text keeps it in 41.
+// ezdxf reads the file strictly and sees the plain text with no wrapping width.
+TEST_F(ScritturaDXF, FattoreDiLarghezzaDeiTestiMultiriga) {
+    const struct {
+        int Sottotipo;
+        double Fattore;
+        QString Testo, Gruppo1;
+        QStringList Gruppi41;
+    } casi[] = {
+        {1, 0.8, "Nota", "\\W0.8;Nota", {}},
+        {1, 1, "Piena", "Piena", {}},
+        {0, 0.8, "Testo", "Testo", {"0.8000"}},
+    };
+    for (const auto& caso : casi) {
+        InfoEntita& t = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T');
+        t.Sottotipo = caso.Sottotipo;
+        t.Testo = caso.Testo;
+        t.Misura = 1;
+        t.Fattore = caso.Fattore;
+    }
+    std::vector<Gruppi> testi;
+    for (const Gruppi& e : EntitaSezione(Scrivi(OpzioniSalvataggioDXF), "ENTITIES"))
+        if (Valore(e, 0) == "MTEXT" || Valore(e, 0) == "TEXT")
+            testi.push_back(e);
+    ASSERT_EQ(testi.size(), std::size(casi));
+    for (size_t i = 0; i < testi.size(); ++i) {
+        EXPECT_EQ(Valore(testi[i], 1), casi[i].Gruppo1) << i;
+        EXPECT_EQ(Valori(testi[i], 41), casi[i].Gruppi41) << i;
+    }
+
+    const QString file = CartellaProgramma + "prova.dxf";
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), std::size(casi));
+    for (size_t i = 0; i < std::size(casi); ++i) {
+        EXPECT_EQ(StatoCAD.ListaEntita[i]->Sottotipo, casi[i].Sottotipo) << i;
+        EXPECT_EQ(StatoCAD.ListaEntita[i]->Testo, casi[i].Testo) << i;
+        EXPECT_EQ(StatoCAD.ListaEntita[i]->Fattore, casi[i].Fattore) << i;
+    }
+
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    const QByteArray uscita = EseguiScriptDati("vista_ezdxf.py", {file});
+    const QJsonArray vista = QJsonDocument::fromJson(uscita).object()["entita"].toArray();
+    ASSERT_EQ(vista.size(), static_cast<qsizetype>(std::size(casi))) << uscita.toStdString();
+    for (qsizetype i = 0; i < 2; ++i) {
+        const QJsonObject mtext = vista[i].toObject();
+        EXPECT_EQ(mtext["tipo"].toString(), "MTEXT") << i;
+        EXPECT_EQ(mtext["testo_semplice"].toString(), casi[i].Testo) << i;
+        EXPECT_TRUE(mtext["larghezza"].isNull()) << i;
+    }
 }
 
 TEST_F(ScritturaDXF, HandleUniciESemeSopraOgniHandle) {
