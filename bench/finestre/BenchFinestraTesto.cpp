@@ -1,6 +1,6 @@
 // The text window filled with the lines of a report of 10,000 and 100,000 rows, shown and
 // laid out, beside a bare QPlainTextEdit given the same text: 10 times the lines in under
-// 13 times the time. A program of its own, since the window is a form.
+// 13 times the time. In the program of the forms (bench/finestre/main.cpp).
 #include "RapportoBench.h"
 #include "print/TFinestraDiTesto.h"
 
@@ -38,11 +38,3 @@ BENCHMARK(RiferimentoTestoSemplice)
     ->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication applicazione(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -1,4 +1,5 @@
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTipoLinea.h"
 
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
@@ -25,14 +26,6 @@ quint64 NuovaIdentitaDisegno() {
 
 void SegnalaEntitaModificate() {
     StatoCAD.IdentitaDisegno = NuovaIdentitaDisegno();
-}
-
-int RigaTipoLinea(qint64 codiceTipoLinea) {
-    if (codiceTipoLinea == TipoLineaDaLayer)
-        return 0;
-    if (codiceTipoLinea == TipoLineaDaBlocco)
-        return 1;
-    return static_cast<int>(codiceTipoLinea) + 2;
 }
 
 void ImpostaEstensione(double x, double y, double z) {
@@ -335,7 +328,7 @@ void AggiornaElencoTipiLinea() {
     for (const auto& tipo : StatoCAD.ListaTipiLinea)
         righe.append(tipo->Nome);
     righe.append(Traduci("Altro..."));
-    UI().ImpostaElencoTipiLinea(righe, RigaTipoLinea(StatoCAD.TipoLineaCorrente));
+    UI().ImpostaElencoTipiLinea(righe, ConvertiTipoLineaInPosizione(StatoCAD.TipoLineaCorrente));
 }
 
 void AggiornaStatoEntitaDaLayer() {

@@ -344,9 +344,6 @@ extern TStatoCAD StatoCAD;
 // The command in progress, also reachable on its own as the Parts name it.
 inline TStatoComando& StatoComando = StatoCAD.StatoComando;
 
-// The row of a line-type value in ListaTipiLinea: -1 gives 0, -2 gives 1, n gives n + 2.
-int RigaTipoLinea(qint64 codiceTipoLinea);
-
 // Extents of the drawing: `ImpostaEstensione` makes them the single point, `EstendiEstensione`
 // widens them to include it.
 void ImpostaEstensione(double x, double y, double z);

@@ -70,6 +70,12 @@ QString RichiestaGriglia(const char* testo) {
     return Traduci("IMPOSTA GRIGLIA") + ": " + Traduci(testo);
 }
 
+// The corners taken so far: they become the grid's only when the step completes the
+// command, so that a cancelled command leaves the grid as it was.
+struct AngoliInCorso {
+    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+} Angoli;
+
 void TerminaGriglia() {
     ScriviMessaggio(Traduci("- Annullato -"));
     StatoComando.Comando = 0;
@@ -78,21 +84,21 @@ void TerminaGriglia() {
     TelaSchermo().StilePenna = Qt::SolidLine;
 }
 
-// A corner taken is kept in the grid state at once; the settings file is written only when
-// the command completes.
 void AngoloPreso(double x, double y) {
     if (StatoComando.Comando == ComandoGrigliaPrimoAngolo) {
-        StatoCAD.GrigliaXMin = x, StatoCAD.GrigliaYMin = y;
+        Angoli.XMin = x, Angoli.YMin = y;
         ScriviMessaggio(RichiestaGriglia("Specificare angolo superiore destro"));
         StatoComando.Comando = ComandoGrigliaSecondoAngolo;
     } else {
-        StatoCAD.GrigliaXMax = x, StatoCAD.GrigliaYMax = y;
+        Angoli.XMax = x, Angoli.YMax = y;
         ScriviMessaggio(RichiestaGriglia("Specificare passo"));
         StatoComando.Comando = ComandoGrigliaPasso;
     }
 }
 
 void PassoPreso(double passo) {
+    StatoCAD.GrigliaXMin = Angoli.XMin, StatoCAD.GrigliaYMin = Angoli.YMin;
+    StatoCAD.GrigliaXMax = Angoli.XMax, StatoCAD.GrigliaYMax = Angoli.YMax;
     StatoCAD.GrigliaPasso = passo;
     ScriviMessaggio(Traduci("Griglia impostata correttamente"));
     RigeneraDisegno(true);

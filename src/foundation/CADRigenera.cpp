@@ -6,6 +6,7 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/CADUcs.h"
 #include "platform/Interfaccia.h"
 
 #include <QHash>
@@ -275,8 +276,10 @@ void RigeneraDisegno(bool ricostruisci) {
     Tela& tela = TelaSchermo();
     const bool immagine = !StatoCAD.ImmagineDisegno.isNull();
     MostraAvanzamento(static_cast<int>(StatoCAD.ListaEntita.size()));
-    if (StatoCAD.ModoVisualizzazione != 2 && immagine)
+    if (StatoCAD.ModoVisualizzazione != 2 && immagine) {
         PulisciImmagine(tela);
+        DisegnaIconaUcs();
+    }
     if (StatoCAD.ModoVisualizzazione == 1) {
         if (ricostruisci)
             RigeneraListaVisualizzazione();

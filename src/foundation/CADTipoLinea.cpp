@@ -270,6 +270,20 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
     }
 }
 
+int ConvertiTipoLineaInPosizione(qint64 tipoLinea) {
+    if (tipoLinea == TipoLineaDaBlocco)
+        return 1;
+    const qint64 ultimoTipo = static_cast<qint64>(StatoCAD.ListaTipiLinea.size()) - 3;
+    return tipoLinea >= 0 && tipoLinea <= ultimoTipo ? static_cast<int>(tipoLinea) + 2 : 0;
+}
+
+qint64 ConvertiPosizioneInTipoLinea(int posizione) {
+    if (posizione == 1)
+        return TipoLineaDaBlocco;
+    const int ultima = static_cast<int>(StatoCAD.ListaTipiLinea.size()) - 1;
+    return posizione >= 2 && posizione <= ultima ? posizione - 2 : TipoLineaDaLayer;
+}
+
 int CalcolaTipoLineaEffettivo(qint64 tipoLinea, int layer) {
     const qint64 ultimoTipo = static_cast<qint64>(StatoCAD.ListaTipiLinea.size()) - 3;
     if (tipoLinea >= 0 && tipoLinea <= ultimoTipo)

@@ -13,6 +13,12 @@ class Tela;
 // layer); any value outside the list gives -2, a plain line.
 int CalcolaTipoLineaEffettivo(qint64 tipoLinea, int layer);
 
+// A record's line-type value and the position that shows it in the line-type lists and
+// combos (DaLayer, DaBlocco, then the rows of ListaTipiLinea from CONTINUA on): -1 is at 0,
+// -2 at 1, n at n + 2. A value or position outside the table gives the by-layer one.
+int ConvertiTipoLineaInPosizione(qint64 tipoLinea);
+qint64 ConvertiPosizioneInTipoLinea(int posizione);
+
 // One segment, its pattern starting afresh at (x1, y1). A negative layer counts as layer 0.
 // `riferimento` (the entity's handle) goes to the display list with dotted and zero-length
 // segments. A zero-length segment is drawn one pixel long to the east.

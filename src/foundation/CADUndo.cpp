@@ -128,7 +128,10 @@ Interruttori InterruttoriCodice(int codice) {
         return {true, false, true, false};
     case -11:
         return {true, true, false, true};
+    // The toolbar combos log under -4 the records they restyle, stamped with the
+    // operation's id: they go, and their saved copies come back.
     case -4:
+        return {true, false, false, true};
     case -5:
     case -6:
     case -7:
@@ -218,25 +221,32 @@ void RipristinaStili(InfoUndoOper& op) {
     op.CopiaStili.reset();
 }
 
-// The gauge moves in steps: painting it once per record would cost more than the undo.
+// The gauge moves in steps, at most about a hundred of them: painting it once per record, or
+// every few hundred records of a million, would cost more than the undo.
 constexpr int PassoBarra = 500;
+constexpr int PassiBarra = 100;
 
-void Avanza(int& avanzamento) {
-    if (++avanzamento % PassoBarra == 0)
-        UI().PosizioneBarraStato(avanzamento);
-}
+struct Avanzamento {
+    int Fatti = 0;
+    int Passo = PassoBarra;
+
+    void Avanza() {
+        if (++Fatti % Passo == 0)
+            UI().PosizioneBarraStato(Fatti);
+    }
+};
 
 // One pass over the list whatever the number of records removed.
-void TogliCreate(ListaInfoEntita& lista, int id, int& avanzamento) {
+void TogliCreate(ListaInfoEntita& lista, int id, Avanzamento& avanzamento) {
     std::erase_if(lista, [id, &avanzamento](const std::unique_ptr<InfoEntita>& entita) {
-        Avanza(avanzamento);
+        avanzamento.Avanza();
         return entita->Operazione == id;
     });
 }
 
 // The unbroken run of copies that ends with the newest copy of the operation goes back at
 // the end of the drawing list, unselected, and leaves the log in one erase.
-void RimettiCopie(int id, int& avanzamento) {
+void RimettiCopie(int id, Avanzamento& avanzamento) {
     auto& copie = StatoCAD.ListaCopieAnnulla;
     const auto ultima = std::find_if(copie.rbegin(), copie.rend(),
                                      [id](const auto& copia) { return copia->IdOperazione == id; });
@@ -247,11 +257,12 @@ void RimettiCopie(int id, int& avanzamento) {
         std::find_if(std::make_reverse_iterator(fine), copie.rend(), [id](const auto& copia) {
             return copia->IdOperazione != id;
         }).base();
+    // The copies leave the log: their records move into the drawing instead of being copied.
     for (auto it = inizio; it != fine; ++it) {
-        auto entita = std::make_unique<InfoEntita>((*it)->Entita);
+        auto entita = std::make_unique<InfoEntita>(std::move((*it)->Entita));
         entita->MarcaSelezione = 0;
         StatoCAD.ListaEntita.push_back(std::move(entita));
-        Avanza(avanzamento);
+        avanzamento.Avanza();
     }
     copie.erase(inizio, fine);
     // Records came back where others went: the snap must not trust the boxes it kept.
@@ -269,8 +280,9 @@ void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
     auto& operazioni = StatoCAD.ListaOperazioniAnnulla;
     InfoUndoOper& op = *operazioni[riga];
     const int id = op.IdOperazione;
-    UI().MostraBarraStato(op.Ripetizioni +
-                          (cancellaCreate ? static_cast<int>(StatoCAD.ListaEntita.size()) : 0));
+    const int massimo =
+        op.Ripetizioni + (cancellaCreate ? static_cast<int>(StatoCAD.ListaEntita.size()) : 0);
+    UI().MostraBarraStato(massimo);
     UI().PosizioneBarraStato(0);
     if (impostazioni)
         RipristinaImpostazioni(op);
@@ -279,7 +291,8 @@ void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
     if (stili)
         RipristinaStili(op);
     operazioni.erase(operazioni.begin() + riga);
-    int avanzamento = 0;
+    Avanzamento avanzamento;
+    avanzamento.Passo = std::max(PassoBarra, massimo / PassiBarra);
     if (cancellaCreate) {
         TogliCreate(StatoCAD.ListaEntita, id, avanzamento);
         TogliCreate(StatoCAD.ListaBlocchi, id, avanzamento);

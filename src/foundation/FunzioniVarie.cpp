@@ -408,7 +408,8 @@ bool SalvaRighe(const QString& nomeFile, const QStringList& righe) {
     QSaveFile file(nomeFile);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(AWindows1252(righe.join(u'\n') + u'\n'));
+    if (!righe.isEmpty())
+        file.write(AWindows1252(righe.join(u'\n') + u'\n'));
     return file.commit();
 }
 

@@ -123,5 +123,6 @@ QString MascheraTesto(const QString& testo, int direzione);
 bool MostraInformazioniSistema(const QString& nomeFile);
 
 // Writes the lines, one per line, Windows-1252, to a temporary file put in place of
-// `nomeFile` when complete; false when it cannot be written (the old file stays).
+// `nomeFile` when complete (no lines: an empty file); false when it cannot be written (the
+// old file stays).
 bool SalvaRighe(const QString& nomeFile, const QStringList& righe);

@@ -9,6 +9,7 @@
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADInterroga.h"
+#include "cad/create/TFinTestoPredefinito.h"
 #include "cad/edit/CADArea.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/files/CADSalva.h"
@@ -20,6 +21,7 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
+#include "foundation/TFinUcs.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -62,7 +64,7 @@ const VoceComando ComandiCAD[] = {
     {10, "Disegna testo", 1, 55, ComandoTesto},
     {11, "Disegna area", 1, 45, AvviaComandoArea},
     {12, "Disegna tratteggio", 1, 44, ComandoTratteggio},
-    {13, "Disegna testo predefinito", 1, 56},
+    {13, "Disegna testo predefinito", 1, 56, AvviaTestoPredefinito},
     {16, "Disegna faccia 3D", 1, 46, AvviaComandoFaccia3D},
     {20, "Disegna blocco", 1, 47},
     {21, "Carica blocco", 1, 65},
@@ -127,7 +129,7 @@ const VoceComando ComandiCAD[] = {
     {505, "Imposta stile testo", 1, 62},
     {506, "Imposta tratteggio", 1, 63},
     {508, "Imposta preferenze CAD", 1, 66},
-    {509, "Imposta UCS", 0, 68},
+    {509, "Imposta UCS", 0, 68, MostraDialogoUcs},
     {510, "Imposta griglia", 0, 69, AvviaGriglia},
     {600, "Nuovo disegno", 1, 0, NuovoDisegno},
     {601, "Apri disegno DXF", 1, 1, ApriDisegno},

@@ -9,12 +9,14 @@
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADInterroga.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
+#include "foundation/TFinUcs.h"
 #include "platform/FileIni.h"
 #include "shell/CADCommandi.h"
 
@@ -102,6 +104,12 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {30}, {ComandoEllisseMouseDown, ComandoEllisseMouseMove, ComandoEllisseKeyDown});
     RegistraGestoriComando({10}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
+    RegistraGestoriComando({ComandoTestoPredefinito}, {ComandoTestoPredefinitoMouseDown, nullptr,
+                                                       ComandoTestoPredefinitoKeyDown});
+    RegistraGestoriComando({ComandoRotazioneUcs},
+                           {GestisciMouseRotazioneUcs, nullptr, GestisciTastiSceltaUcs});
+    RegistraGestoriComando({ComandoOrigineUcs},
+                           {GestisciMouseOrigineUcs, nullptr, GestisciTastiSceltaUcs});
     RegistraGestoriComando({ComandoInterrogaCoordinate}, {GestisciMouseInterrogaCoordinate, nullptr,
                                                           GestisciTastoInterrogaCoordinate});
     RegistraGestoriComando({ComandoInterrogaDistanza}, {GestisciMouseInterrogaDistanza, nullptr,

@@ -31,6 +31,7 @@
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -56,14 +57,6 @@
 namespace {
 // Owned by the main window for its whole life; installed as the program's interface.
 std::unique_ptr<InterfacciaQt> InterfacciaFinestra;
-
-// A command item: it carries its command code as its tag and runs it through the registry.
-void VoceComando(QMenu* menu, const char* nome, const char* titolo, int codice) {
-    QAction* azione = menu->addAction(Traduci(QString::fromLatin1(titolo)));
-    azione->setObjectName(QString::fromLatin1(nome));
-    azione->setData(codice);
-    QObject::connect(azione, &QAction::triggered, menu, [codice] { EseguiComando(codice); });
-}
 } // namespace
 
 AreaDisegno::AreaDisegno(QWidget* padre) : QWidget(padre) {
@@ -134,27 +127,7 @@ TFinPrincipale::~TFinPrincipale() {
 }
 
 void TFinPrincipale::CreaComponenti() {
-    BarraMenu = addToolBar("BarraMenu");
-    BarraMenu->setObjectName("BarraMenu");
-    BarraMenu->setMovable(false);
-    ElencoLayer = new QComboBox(BarraMenu);
-    ElencoLayer->setObjectName("ElencoLayer");
-    ElencoLayer->setMinimumWidth(180);
-    ElencoTipoLinea = new QComboBox(BarraMenu);
-    ElencoTipoLinea->setObjectName("ElencoTipoLinea");
-    ElencoTipoLinea->setMinimumWidth(140);
-    ElencoColori = new QComboBox(BarraMenu);
-    ElencoColori->setObjectName("ElencoColori");
-    // Name, "|" and the red-green-blue values of the fixed colours.
-    for (const char* voce : {"DaLayer|", "DaBlocco|", "Rosso|255-0-0", "Giallo|255-255-0",
-                             "Verde|0-255-0", "Ciano|0-255-255", "Blu|0-0-255", "Magenta|255-0-255",
-                             "Bianco|255-255-255", "Seleziona colore...|"}) {
-        const QStringList parti = QString::fromLatin1(voce).split('|');
-        ElencoColori->addItem(Traduci(parti[0]), parti[1]);
-    }
-    BarraMenu->addWidget(ElencoLayer);
-    BarraMenu->addWidget(ElencoTipoLinea);
-    BarraMenu->addWidget(ElencoColori);
+    CreaBarraMenu();
 
     auto* centrale = new QWidget(this);
     auto* griglia = new QGridLayout(centrale);
@@ -174,12 +147,10 @@ void TFinPrincipale::CreaComponenti() {
     auto* stato = new QHBoxLayout(BarraStato);
     stato->setContentsMargins(2, 2, 2, 2);
     // The column of the job, counters and coordinates keeps one width whatever its texts
-    // say, so that the message list and the command line beside it never move.
+    // say, so that the message list and the command line beside it never move; the mode
+    // buttons below them show their captions whole.
     auto* colonna = new QWidget(BarraStato);
     colonna->setObjectName("ColonnaStato");
-    colonna->setFixedWidth(colonna->fontMetrics().horizontalAdvance(
-                               QStringLiteral("-00000000.0000 , -00000000.0000")) +
-                           8);
     auto* sinistra = new QVBoxLayout(colonna);
     sinistra->setContentsMargins(0, 0, 0, 0);
     Lc = new QLabel(BarraStato);
@@ -196,7 +167,12 @@ void TFinPrincipale::CreaComponenti() {
     sinistra->addWidget(Oggetti);
     sinistra->addWidget(Coordinate);
     sinistra->addWidget(Barra);
+    CreaPannelloComandi(sinistra);
     sinistra->addStretch();
+    colonna->setFixedWidth(std::max(colonna->fontMetrics().horizontalAdvance(
+                                        QStringLiteral("-00000000.0000 , -00000000.0000")) +
+                                        8,
+                                    PannelloComandi->sizeHint().width()));
     Tratto3 = new QFrame(BarraStato);
     Tratto3->setObjectName("Tratto3");
     Tratto3->setFrameShape(QFrame::VLine);
@@ -215,118 +191,6 @@ void TFinPrincipale::CreaComponenti() {
     griglia->setRowStretch(0, 1);
     BarraStato->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setCentralWidget(centrale);
-}
-
-void TFinPrincipale::CreaMenu() {
-    QMenu* file = menuBar()->addMenu(Traduci("&File"));
-    QAction* nuovo = file->addAction(Traduci("&Nuovo"));
-    nuovo->setObjectName("FileNuovo");
-    connect(nuovo, &QAction::triggered, this, [] { EseguiComando(600); });
-    const struct {
-        const char* Nome;
-        const char* Testo;
-        int Codice;
-        QKeySequence Tasto;
-    } vociDisegno[] = {{"FileApri", "&Apri...", 601, QKeySequence(Qt::Key_F3)},
-                       {"FileImporta", "Impor&ta...", 604, QKeySequence()},
-                       {"FileSalva", "Sal&va", 602, QKeySequence(Qt::Key_F2)},
-                       {"FileSalvaConNome", "Salva &Con Nome...", 603, QKeySequence()}};
-    for (const auto& voce : vociDisegno) {
-        QAction* azione = file->addAction(Traduci(voce.Testo));
-        azione->setObjectName(voce.Nome);
-        azione->setShortcut(voce.Tasto);
-        connect(azione, &QAction::triggered, this,
-                [codice = voce.Codice] { EseguiComando(codice); });
-    }
-    AggiungiVociRilievo(file, MenuCAD::File);
-    file->addSeparator();
-    for (int n = 1; n <= MassimoFileRecenti; ++n) {
-        QAction* recente = file->addAction(QString());
-        recente->setObjectName(QStringLiteral("FileRiapriD%1").arg(n));
-        // The caption after its "&n " prefix names the drawing.
-        connect(recente, &QAction::triggered, this,
-                [recente] { CaricaFileDisegno(recente->text().mid(3).trimmed().left(200), true); });
-        FileRiapri.append(recente);
-    }
-    MI_Disegniprecedenti = file->addAction(Traduci("Disegni precedenti"));
-    MI_Disegniprecedenti->setObjectName("MI_Disegniprecedenti");
-    MI_Disegniprecedenti->setEnabled(false);
-    connect(file, &QMenu::aboutToShow, this, &TFinPrincipale::AggiornaMenuFileRecenti);
-    AggiornaMenuFileRecenti();
-    file->addSeparator();
-    QAction* esci = file->addAction(Traduci("&Esci"));
-    esci->setObjectName("FileEsci");
-    connect(esci, &QAction::triggered, this, &QWidget::close);
-    QMenu* modifica = menuBar()->addMenu(Traduci("&Modifica"));
-    ModificaAnnulla = modifica->addAction(Traduci("&Annulla"));
-    ModificaAnnulla->setObjectName("ModificaAnnulla");
-    ModificaAnnulla->setEnabled(false);
-    connect(ModificaAnnulla, &QAction::triggered, this, [] { EseguiComando(120); });
-    // No Esc shortcut on "Deseleziona Tutto": Esc typed in the command line must reach the
-    // command in progress, and on its release it deselects anyway.
-    VoceComando(modifica, "ModificaSelezioneFinestra", "Selezione &Finestra", 397);
-    VoceComando(modifica, "ModificaSelezionaTutto", "&Seleziona Tutto", 398);
-    VoceComando(modifica, "ModificaDeselezionaTutto", "&Deseleziona Tutto", 399);
-    VoceComando(modifica, "ModificaCancella", "&Cancella", 122);
-    AggiungiVociRilievo(modifica, MenuCAD::Modifica);
-    QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
-    QAction* rigenera = vista->addAction(Traduci("&Rigenera"));
-    rigenera->setObjectName("VistaRigenera");
-    connect(rigenera, &QAction::triggered, this, [] { ComandoRigenera(); });
-    QAction* ridisegna = vista->addAction(Traduci("Ri&disegna"));
-    ridisegna->setObjectName("VistaRidisegna");
-    connect(ridisegna, &QAction::triggered, this, [] { ComandoRidisegna(); });
-    vista->addSeparator();
-    // Menu items run through the registry: it records the last command and resumes the
-    // command in progress after the view change.
-    for (const auto& [codice, titolo] : {std::pair{101, "Zoom &finestra"},
-                                         {102, "Zoom &in"},
-                                         {103, "Zoom &out"},
-                                         {104, "Zoom &estensione"},
-                                         {105, "Zoom &tutto"},
-                                         {106, "Zoom &precedente"},
-                                         {123, "&Pan"}}) {
-        QAction* voce = vista->addAction(Traduci(QString::fromLatin1(titolo)));
-        voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
-        connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
-    }
-    AggiungiVociRilievo(vista, MenuCAD::Vista);
-    CreaModalitaVista(vista);
-    CreaMenuDisegna();
-    CreaMenuImposta();
-    CreaMenuEdita();
-    CreaMenuRilievo(menuBar());
-    CreaMenuRapido();
-    QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
-    QAction* infoSistema = utility->addAction(Traduci("Info sul &sistema..."));
-    infoSistema->setObjectName("InfoSistema");
-    connect(infoSistema, &QAction::triggered, this, [] { MostraInformazioniSistema(QString()); });
-    QAction* nuovoFile = utility->addAction(Traduci("Edita &nuovo file..."));
-    nuovoFile->setObjectName("EditaNuovoFile");
-    connect(nuovoFile, &QAction::triggered, this,
-            [] { ApriFileEditor(QString(), QString(), true, true); });
-    QAction* fileEsistente = utility->addAction(Traduci("Edita file &esistente..."));
-    fileEsistente->setObjectName("EditaFileEsistente");
-    connect(fileEsistente, &QAction::triggered, this, [] {
-        const QString file = UI().ScegliFileDaAprire(
-            Traduci("Apri"),
-            StatoCAD.CartellaTesti.isEmpty() ? StatoCAD.CartellaProgramma : StatoCAD.CartellaTesti,
-            Traduci("File di testo") + QStringLiteral(" (*.txt *.TXT);;") +
-                Traduci("Formato Rich Text") + QStringLiteral(" (*.rtf *.RTF);;") +
-                Traduci("Tutti i file") + QStringLiteral(" (*)"));
-        if (!file.isEmpty())
-            ApriFileEditor(file, QString(), true, true);
-    });
-    QAction* cerchiPunti = utility->addAction(Traduci("Converti Cerchi in Punti"));
-    cerchiPunti->setObjectName("CerchioToPunto");
-    connect(cerchiPunti, &QAction::triggered, this, [] {
-        // Plain dots would hide the converted circles: show them as a visible symbol.
-        if (StatoCAD.TipoPunto == 0 || StatoCAD.TipoPunto == 1)
-            StatoCAD.TipoPunto = 3;
-        ConvertiCerchiInPunti();
-        RigeneraDisegno(true);
-    });
-    AggiungiVociRilievo(utility, MenuCAD::Utility);
 }
 
 void TFinPrincipale::showEvent(QShowEvent* evento) {
@@ -368,7 +232,6 @@ void TFinPrincipale::FormShow() {
                                         BuildProgramma);
     StatoCAD.IntestazioneProgramma = IntestazioneCompleta();
     CreaListeDisegno();
-    RegistraComandiRilievo();
 
     if (RichiestaVersione(Argomenti))
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
@@ -383,6 +246,9 @@ void TFinPrincipale::FormShow() {
         resize(schermo->availableSize() * 0.85);
     FormResize();
     CreaNuovoDisegno(0);
+    // The modes as the drawing's settings left them, and the commands the user system allows.
+    MostraModalita();
+    AggiornaMenuUcs();
     int selezionati = 0;
     StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
     StatoCAD.ContatoreSelezionati = selezionati;
@@ -515,15 +381,30 @@ int CodiceTasto(const QKeyEvent* evento) {
         return 8;
     case Qt::Key_Tab:
         return 9;
+    // A modifier pressed while typing must not read as the end of a typed shortcut (code
+    // 0): Shift before the next capital would run "TESTO" out of "TESTOPREDEFINITO".
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
     default:
-        return evento->key() < 128 ? QChar(evento->key()).toUpper().unicode() : 0;
+        if (evento->key() >= Qt::Key_F1 && evento->key() <= Qt::Key_F24)
+            return 112 + (evento->key() - Qt::Key_F1);
+        // Any other key without a code of its own.
+        return evento->key() < 128 ? QChar(evento->key()).toUpper().unicode() : 255;
     }
 }
 
 } // namespace
 
 bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == Disegno) {
+    if (oggetto == ElencoLayer->view()->viewport()) {
+        if (evento->type() == QEvent::MouseButtonRelease &&
+            ElencoLayerPremuto(static_cast<QMouseEvent*>(evento)))
+            return true;
+    } else if (oggetto == Disegno) {
         if (evento->type() == QEvent::MouseButtonPress)
             DisegnoMouseDown(static_cast<QMouseEvent*>(evento));
         else if (evento->type() == QEvent::MouseMove)
@@ -535,6 +416,10 @@ bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
             return true;
         }
     } else if (oggetto == Comando) {
+        // A menu's Ctrl shortcut wins over the command line's own use of the key.
+        if (evento->type() == QEvent::ShortcutOverride &&
+            ScorciatoiaMenu(static_cast<QKeyEvent*>(evento)))
+            return true;
         if (evento->type() == QEvent::KeyPress)
             return ComandoKeyDown(static_cast<QKeyEvent*>(evento));
         if (evento->type() == QEvent::KeyRelease)
@@ -920,153 +805,4 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         Comando->clear();
         EseguiComando(StatoCAD.UltimoComando);
     }
-}
-
-// The drawing commands.
-void TFinPrincipale::CreaMenuDisegna() {
-    QMenu* disegna = menuBar()->addMenu(Traduci("&Disegna"));
-    VoceComando(disegna, "DisegnaPunto", "&Punto", 2);
-    VoceComando(disegna, "DisegnaPuntiPolilinea", "Pun&ti su polilinea", 230);
-    VoceComando(disegna, "DisegnaLinea", "&Linea", 1);
-    VoceComando(disegna, "DisegnaPolilinea", "P&olilinea", 3);
-    QMenu* cerchio = disegna->addMenu(Traduci("&Cerchio"));
-    cerchio->menuAction()->setObjectName("DisegnaCerchio");
-    VoceComando(cerchio, "DisegnaCerchio3P", "&3 Punti", 6);
-    VoceComando(cerchio, "DisegnaCerchioCR", "Centro - &Raggio", 4);
-    VoceComando(cerchio, "DisegnaCerchioCP", "Centro - &Punto", 5);
-    QMenu* arco = disegna->addMenu(Traduci("&Arco"));
-    arco->menuAction()->setObjectName("DisegnaArco");
-    VoceComando(arco, "DisegnaArco3P", "Punto Iniz. - &Centro - Punto Fin.", 9);
-    VoceComando(arco, "DisegnaArcoCR", "Centro - &Raggio - Ang. Iniz. - Ang. Fin.", 7);
-    VoceComando(arco, "DisegnaArcoCP", "Centro - &Punto - Ang. Iniz. - Ang. Fin.", 8);
-    VoceComando(disegna, "DisegnaEllisse", "Ellis&se", 30);
-    VoceComando(disegna, "DisegnaTesto", "&Testo", 10);
-    VoceComando(disegna, "DisegnaTratteggio", "Tratt&eggio", 12);
-    VoceComando(disegna, "DisegnaArea", "A&rea-Poligono", 11);
-    VoceComando(disegna, "DisegnaFaccia3D", "&Faccia 3D", 16);
-    VoceComando(disegna, "DisegnaDefinizioneAttributo", "&Definizione di attributo", 25);
-    AggiungiVociRilievo(disegna, MenuCAD::Disegna);
-}
-
-// Mode switches: each flips its setting, says so, and keeps it in CAD.INI for the next start.
-void TFinPrincipale::CreaModalitaVista(QMenu* vista) {
-    struct Modalita {
-        const char* nome;
-        const char* titolo;
-        const char* sezione;
-        const char* messaggio;
-        bool* valore;
-        void (*dopo)();
-    };
-    vista->addSeparator();
-    for (const Modalita& m : {Modalita{"VistaModalitaOrto", "Modalità &Orto", "ORTO",
-                                       "Modalità orto ", &StatoCAD.ModalitaOrto, nullptr},
-                              Modalita{"VistaModalitaGriglia", "Modalità &Griglia", "GRIGLIA",
-                                       "Modalità griglia ", &StatoCAD.GrigliaAttiva,
-                                       [] {
-                                           DisegnaGriglia();
-                                           UI().AggiornaAreaDisegno();
-                                       }},
-                              Modalita{"VistaModalitaSnap", "Modalità &Snap", "SNAP",
-                                       "Modalità snap ", &StatoCAD.SnapGriglia, nullptr}}) {
-        QAction* voce = vista->addAction(Traduci(QString::fromUtf8(m.titolo)));
-        voce->setObjectName(QString::fromLatin1(m.nome));
-        voce->setCheckable(true);
-        voce->setChecked(*m.valore);
-        connect(voce, &QAction::triggered, this, [m, voce] {
-            *m.valore = !*m.valore;
-            voce->setChecked(*m.valore);
-            ScriviMessaggio(
-                Traduci(QString::fromUtf8(m.messaggio) + (*m.valore ? "attivata" : "disattivata")));
-            FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
-                .ScriviBooleano(m.sezione, "Attivata", *m.valore);
-            if (m.dopo)
-                m.dopo();
-        });
-    }
-}
-
-void TFinPrincipale::CreaMenuImposta() {
-    QMenu* imposta = menuBar()->addMenu(Traduci("Impo&sta"));
-    QAction* griglia = imposta->addAction(Traduci("&Griglia"));
-    griglia->setObjectName("ImpostaGriglia");
-    griglia->setData(510);
-    connect(griglia, &QAction::triggered, this, [] { EseguiComando(510); });
-}
-
-// The inquiries, the erase and, through it, the erases of survey points and triangles.
-void TFinPrincipale::CreaMenuEdita() {
-    QMenu* edita = menuBar()->addMenu(Traduci("&Edita"));
-    QMenu* interroga = edita->addMenu(Traduci("&Interroga"));
-    interroga->menuAction()->setObjectName("EditaInterroga");
-    VoceComando(interroga, "InterrogaCoordinate", "Coordinate", 400);
-    VoceComando(interroga, "InterrogaDistanza", "Distanza tra punti", 401);
-    VoceComando(interroga, "InterrogaArea", "Area tra punti", 402);
-    VoceComando(edita, "EditaCancella", "&Cancella", 122);
-    VoceComando(edita, "CANCELLAPUNTO1", "CANCELLA PUNTI", 2010);
-    VoceComando(edita, "CANCELLAPUNTOCONTDISCTRIANGOLI1",
-                "CANCELLA PUNTI - TRIANGOLI  E/O CONT_DISC -", 2011);
-    VoceComando(edita, "CANCELLAPUNTOCONTDISCRACCORDA1", "CANCELLA PUNTO - CONT/DISC E RACCORDA",
-                2013);
-    VoceComando(edita, "CANCELLATRIANGOLO1", "CANCELLA TRIANGOLI", 2012);
-    VoceComando(edita, "InvertiTriangolo", "INVERTI COPPIA TRIANGOLO", 2014);
-    AggiungiVociRilievo(edita, MenuCAD::Edita);
-}
-
-void TFinPrincipale::CreaMenuRapido() {
-    MenuRapido = new QMenu(this);
-    MenuRapido->setObjectName("MenuRapido");
-    Ripeticomando1 = MenuRapido->addAction(Traduci("Ripeti comando"));
-    Ripeticomando1->setObjectName("Ripeticomando1");
-    Ripeticomando1->setVisible(false);
-    connect(Ripeticomando1, &QAction::triggered, this,
-            [] { EseguiComando(StatoCAD.UltimoComando); });
-    QAction* deseleziona = MenuRapido->addAction(Traduci("Deseleziona Tutto"));
-    connect(deseleziona, &QAction::triggered, this, [] {
-        DeselezionaTutto(true);
-        RigeneraDisegno(true);
-    });
-    // As the toolbar buttons: the view commands run directly, not through the registry.
-    const std::pair<const char*, void (*)()> vista[] = {{"Pan", AvviaPan},
-                                                        {"Zoom In", EseguiZoomIn},
-                                                        {"Zoom Out", EseguiZoomOut},
-                                                        {"Zoom Finestra", AvviaZoomFinestra},
-                                                        {"Zoom Estensione", EseguiZoomEstensione},
-                                                        {"Zoom Precedente", EseguiZoomPrecedente}};
-    for (const auto& [titolo, esegui] : vista)
-        connect(MenuRapido->addAction(Traduci(QString::fromLatin1(titolo))), &QAction::triggered,
-                this, esegui);
-    MenuRapidoProprieta = MenuRapido->addAction(Traduci("Proprietà"));
-    MenuRapidoProprieta->setObjectName("MenuRapidoProprieta");
-    connect(MenuRapidoProprieta, &QAction::triggered, this, [this] {
-        if (StatoCAD.ContatoreSelezionati == 1)
-            EditaListaClick();
-        else
-            ModificaProprietaMultiploClick();
-    });
-}
-
-void TFinPrincipale::MostraMenuRapido(const QPoint& schermo, bool proprieta) {
-    const QString ripeti = TestoRipetiComando();
-    Ripeticomando1->setVisible(!ripeti.isEmpty());
-    Ripeticomando1->setText(ripeti);
-    MenuRapidoProprieta->setEnabled(proprieta);
-    MenuRapido->popup(schermo);
-}
-
-void TFinPrincipale::EditaListaClick() {
-    AvviaComandoDiretto(121);
-}
-
-void TFinPrincipale::ModificaProprietaMultiploClick() {
-    AvviaComandoDiretto(124);
-}
-
-void TFinPrincipale::AggiornaMenuFileRecenti() {
-    for (int n = 0; n < FileRiapri.size(); ++n) {
-        const QString disegno = StatoCAD.FileRecenti.value(n);
-        FileRiapri[n]->setText(QStringLiteral("&%1 ").arg(n + 1) + disegno);
-        FileRiapri[n]->setVisible(!disegno.isEmpty());
-    }
-    MI_Disegniprecedenti->setVisible(StatoCAD.FileRecenti.isEmpty());
 }

@@ -7,6 +7,8 @@
 
 class QAction;
 class QComboBox;
+class QPainter;
+class QToolButton;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -57,6 +59,9 @@ class TFinPrincipale : public QMainWindow {
     void ModificaProprietaMultiploClick();
     // Saves the drawing; false when it was not saved.
     bool FileSalvaClick();
+    // The circle, arc and ellipse items follow the user system (off: enabled), and the
+    // command registry is built again for it.
+    void AggiornaMenuUcs();
     // The start-up found the survey settings missing: the program ends after it.
     bool TerminazioneRichiesta() const { return TerminaDopoAvvio; }
 
@@ -72,6 +77,13 @@ class TFinPrincipale : public QMainWindow {
     QComboBox* ElencoLayer;
     QComboBox* ElencoTipoLinea;
     QComboBox* ElencoColori;
+    // The mode buttons BOZZA, ORTO, GRIGLIA, SNAP, UCS.
+    QFrame* PannelloComandi;
+    QToolButton* SpeedBozza;
+    QToolButton* SpeedOrto;
+    QToolButton* SpeedGriglia;
+    QToolButton* SpeedSnap;
+    QToolButton* SpeedUcs;
     QScrollBar* ScrollBarVerticale;
     QScrollBar* ScrollBarOrizzontale;
     QToolBar* BarraMenu;
@@ -93,12 +105,41 @@ class TFinPrincipale : public QMainWindow {
 
   private:
     void CreaComponenti();
+    void CreaBarraMenu();
+    void CreaPannelloComandi(QLayout* contenitore);
     void CreaMenu();
+    void CreaMenuFile();
+    void CreaMenuModifica();
+    void CreaMenuVista();
     void CreaMenuDisegna();
     void CreaModalitaVista(QMenu* vista);
+    // The mode items and buttons show the modes as the settings left them.
+    void MostraModalita();
     void CreaMenuImposta();
     void CreaMenuEdita();
+    void CreaMenuUtility();
+    void CreaMenuInfo();
     void CreaMenuRapido();
+    void FileEsportaClick();
+    // The combos of the toolbar: how an item is drawn, and what choosing one does.
+    void CreaElenchi();
+    void ElencoLayerDrawItem(QPainter& tela, const QRect& voce, int riga) const;
+    void ElencoColoriDrawItem(QPainter& tela, const QRect& voce, int riga) const;
+    void ElencoTipoLineaDrawItem(QPainter& tela, const QRect& voce, int riga) const;
+    // A click on the layer list at `x` pixels from the item's left edge: the freeze icon,
+    // the colour square or the name; true when the list stays open.
+    bool ElencoLayerClick(int riga, int x);
+    // A click released on the open layer list: true when it fell on an icon or a square.
+    bool ElencoLayerPremuto(QMouseEvent* evento);
+    void ElencoLayerChange(int riga);
+    void ElencoColoriChange(int riga);
+    void ElencoTipoLineaChange(int riga);
+    void ScegliColoreLayer(int riga);
+    // After a choice applied to the selection, the position the list goes back to when the
+    // selection ends is the one just chosen.
+    void AggiornaPosizioneSalvata(int elenco, int posizione);
+    // Ctrl shortcuts of the menus reach them even from the command line.
+    bool ScorciatoiaMenu(const QKeyEvent* evento) const;
     void FormShow();
     void FormResize();
     bool FormCloseQuery();
@@ -142,4 +183,7 @@ class TFinPrincipale : public QMainWindow {
     qint64 ChiaveImmagineRettangolo = 0;
     QPointF PuntoPressione, PuntoCorrente;
     bool TrascinamentoCentrale = false;
+    // The colour list's item when it was last opened: the colour chooser's cancel returns
+    // to it.
+    int IndiceColoreAperto = 0;
 };

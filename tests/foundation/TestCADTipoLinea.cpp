@@ -416,3 +416,20 @@ TEST_F(TipoLineaTest, TipoLineaEffettivoDiUnRecord) {
         EXPECT_EQ(CalcolaTipoLineaEffettivo(caso.TipoLinea, caso.Layer), caso.Atteso)
             << caso.TipoLinea << " layer " << caso.Layer;
 }
+
+// Values of the records and positions in the line-type lists, both ways, with every value
+// or position the table cannot show taken as by layer.
+TEST_F(TipoLineaTest, ValoriEPosizioniNelleListe) {
+    const int n = static_cast<int>(StatoCAD.ListaTipiLinea.size());
+    ASSERT_GE(n, 3);
+    const std::pair<qint64, int> valori[] = {
+        {-1, 0}, {-2, 1}, {0, 2}, {n - 3, n - 1}, {n - 2, 0}, {-3, 0}, {qint64(1) << 40, 0}};
+    for (const auto& [valore, posizione] : valori)
+        EXPECT_EQ(ConvertiTipoLineaInPosizione(valore), posizione) << valore;
+    const std::pair<int, qint64> posizioni[] = {{0, -1}, {1, -2},  {2, 0},     {n - 1, n - 3},
+                                                {n, -1}, {-1, -1}, {n + 5, -1}};
+    for (const auto& [posizione, valore] : posizioni)
+        EXPECT_EQ(ConvertiPosizioneInTipoLinea(posizione), valore) << posizione;
+    for (int p = 0; p < n; ++p)
+        EXPECT_EQ(ConvertiTipoLineaInPosizione(ConvertiPosizioneInTipoLinea(p)), p);
+}

@@ -85,8 +85,14 @@ TEST_F(ComandiSelezioneTest, VociDeiMenuModificaEdEdita) {
         ASSERT_NE(azione, nullptr) << voce.Nome;
         EXPECT_EQ(azione->text(), voce.Testo);
         EXPECT_EQ(azione->data().toInt(), voce.Codice);
-        // Esc stays with the command line.
-        EXPECT_TRUE(azione->shortcut().isEmpty()) << voce.Nome;
+        // Esc stays with the command line: the menu shows it beside "Deseleziona Tutto" but
+        // takes it only while the menu itself is open.
+        if (voce.Codice == 399) {
+            EXPECT_EQ(azione->shortcut(), QKeySequence(Qt::Key_Escape));
+            EXPECT_EQ(azione->shortcutContext(), Qt::WidgetShortcut);
+        } else {
+            EXPECT_TRUE(azione->shortcut().isEmpty()) << voce.Nome;
+        }
     }
     QStringList menu;
     for (const QAction* azione : Finestra->menuBar()->actions())

@@ -392,14 +392,24 @@ TEST_F(ComandiDisegnoTest, ImpostaGrigliaConClicEPassoDigitato) {
     EXPECT_DOUBLE_EQ(ini.LeggiReale("GRIGLIA", "xMax", 0), 90);
     EXPECT_DOUBLE_EQ(ini.LeggiReale("GRIGLIA", "Passo", 0), 5);
 
-    // Cancelled after a corner: the corner stays in the grid, the file keeps the old one.
-    Menu("ImpostaGriglia");
-    Clic(30, 40);
-    Clic(50, 50, Qt::RightButton);
-    EXPECT_EQ(StatoComando.Comando, 0);
-    EXPECT_TRUE(Righe().contains("- Annullato -"));
-    EXPECT_DOUBLE_EQ(StatoCAD.GrigliaXMin, 30);
-    EXPECT_DOUBLE_EQ(FileIni(Cartella + "CAD.INI").LeggiReale("GRIGLIA", "xMin", 0), 10);
+    // Cancelled after a corner, by the right button, by Esc or by another command: the grid
+    // keeps the corners it had, and so does the file.
+    for (const char* modo : {"destro", "esc", "comando"}) {
+        Menu("ImpostaGriglia");
+        Clic(30, 40);
+        if (QString(modo) == "destro")
+            Clic(50, 50, Qt::RightButton);
+        else if (QString(modo) == "esc")
+            QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+        else
+            Menu("DisegnaLinea");
+        EXPECT_EQ(StatoComando.Comando, QString(modo) == "comando" ? 1 : 0) << modo;
+        EXPECT_TRUE(Righe().contains("- Annullato -")) << modo;
+        EXPECT_DOUBLE_EQ(StatoCAD.GrigliaXMin, 10) << modo;
+        EXPECT_DOUBLE_EQ(StatoCAD.GrigliaYMin, 20) << modo;
+        EXPECT_DOUBLE_EQ(FileIni(Cartella + "CAD.INI").LeggiReale("GRIGLIA", "xMin", 0), 10);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    }
 }
 
 // The mode switches of the view menu flip their setting and keep it for the next start.

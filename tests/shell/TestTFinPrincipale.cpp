@@ -146,7 +146,7 @@ TEST_F(FinestraPrincipaleTest, InfoSulSistemaDalMenu) {
                                 dialogo->findChild<QPlainTextEdit*>()->toPlainText().split('\n');
                             dialogo->close();
                         });
-    Finestra->findChild<QAction*>("InfoSistema")->trigger();
+    Finestra->findChild<QAction*>("UtilityCheckupSistema")->trigger();
     EXPECT_EQ(titolo, "Informazioni sul sistema");
     EXPECT_TRUE(righe.contains("MEMORIA"));
     EXPECT_TRUE(righe.contains("PRODOTTO"));
@@ -154,7 +154,7 @@ TEST_F(FinestraPrincipaleTest, InfoSulSistemaDalMenu) {
 
 TEST_F(FinestraPrincipaleTest, EditorDalMenuUtility) {
     Avvia();
-    ASSERT_TRUE(Finestra->findChild<QAction*>("EditaFileEsistente"));
+    ASSERT_TRUE(Finestra->findChild<QAction*>("UtilityEditaFileEsistente"));
     QString titolo;
     bool editabile = false;
     QuandoAppareDialogo([](QWidget* dialogo) { return dialogo->objectName() == "FinEditor"; },
@@ -163,7 +163,7 @@ TEST_F(FinestraPrincipaleTest, EditorDalMenuUtility) {
                             editabile = !dialogo->findChild<QTextEdit*>("LineeTesto")->isReadOnly();
                             dialogo->close();
                         });
-    Finestra->findChild<QAction*>("EditaNuovoFile")->trigger();
+    Finestra->findChild<QAction*>("UtilityEditaNuovoFile")->trigger();
     EXPECT_EQ(titolo, "Nuovo - norBA EDITOR");
     EXPECT_TRUE(editabile);
 }
@@ -178,7 +178,11 @@ TEST_F(FinestraPrincipaleTest, CerchiConvertitiInPuntiDalMenu) {
     cerchio->Misura = 5;
     StatoCAD.ListaEntita.push_back(std::move(cerchio));
     StatoCAD.TipoPunto = 1;
+    // A line under way is given up first.
+    Finestra->findChild<QAction*>("DisegnaLinea")->trigger();
+    ASSERT_EQ(StatoCAD.StatoComando.Comando, 1);
     Finestra->findChild<QAction*>("CerchioToPunto")->trigger();
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     const InfoEntita& punto = *StatoCAD.ListaEntita.back();
     EXPECT_EQ(punto.Tipo, 'P');
     EXPECT_EQ(punto.X1, 10);

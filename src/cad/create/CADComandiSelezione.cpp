@@ -11,6 +11,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/CADUcs.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -235,7 +236,8 @@ void AggiornaElenchiDaSelezione() {
     }
     if (tipoLinea.Letti > 0)
         UI().MostraPosizioneElencoBarra(
-            ElencoBarraTipoLinea, tipoLinea.Uguali ? RigaTipoLinea(tipoLinea.Valore) : NessunaVoce);
+            ElencoBarraTipoLinea,
+            tipoLinea.Uguali ? ConvertiTipoLineaInPosizione(tipoLinea.Valore) : NessunaVoce);
 }
 
 void AvviaFaseSelezione(int codice) {

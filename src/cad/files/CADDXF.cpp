@@ -14,6 +14,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
+#include "foundation/CADTipoLinea.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Codifica.h"
@@ -239,15 +240,6 @@ qint64 LeggiHandleDXF(QByteArrayView valore) {
     qint64 handle = 0;
     const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), handle, 16);
     return ec == std::errc() && ptr == v.data() + v.size() ? handle : 0;
-}
-
-// Line-type value of a record from a row of the line-type list.
-qint64 ConvertiPosizioneInTipoLinea(int posizione) {
-    if (posizione == 0)
-        return TipoLineaDaLayer;
-    if (posizione == 1)
-        return TipoLineaDaBlocco;
-    return posizione - 2;
 }
 
 class LettoreDXF {

@@ -8,6 +8,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -381,7 +382,7 @@ void ScrittoreDXF::ScriviTipoLineaEntitaDXF(qint64 valore, char tipo) {
     }
     if (valore < TipoLineaDaBlocco)
         return;
-    int posizione = RigaTipoLinea(valore);
+    int posizione = ConvertiTipoLineaInPosizione(valore);
     if (posizione >= static_cast<int>(NomiTipiLinea.size()))
         posizione = 0;
     ScriviTipoLineaPosizione(posizione);
@@ -847,8 +848,8 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
         return;
     const InfoEntita& v1 = *vertici.front();
     const InfoEntita& b = *vertici.back();
-    const int posizioneTesta =
-        RigaTipoLinea(tipo == 'O' ? head.TipoLinea : static_cast<qint64>(Intero(head.Fattore)));
+    const int posizioneTesta = ConvertiTipoLineaInPosizione(
+        tipo == 'O' ? head.TipoLinea : static_cast<qint64>(Intero(head.Fattore)));
     bool treD = O.PolilineaTipo == 0;
     if (O.PolilineaTipo >= 2)
         for (const InfoEntita* v : vertici)
@@ -881,8 +882,8 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
     for (size_t i = 0; i + 1 < vertici.size(); ++i) {
         const InfoEntita& v = *vertici[i];
         if (tipo == 'O')
-            ScriviVertice(HandleRecord(v), v.Layer, RigaTipoLinea(v.TipoLinea), v.Colore,
-                          flagControllo, v.X1, v.Y1, v.Z1, v.Misura);
+            ScriviVertice(HandleRecord(v), v.Layer, ConvertiTipoLineaInPosizione(v.TipoLinea),
+                          v.Colore, flagControllo, v.X1, v.Y1, v.Z1, v.Misura);
         else
             ScriviVertice(HandleRecord(v), head.Layer, posizioneTesta, head.Colore, flagControllo,
                           v.X1, v.Y1, v.Z1, 0);
@@ -890,8 +891,8 @@ void ScrittoreDXF::ScriviPolilineaDXF(const ListaInfoEntita& lista, size_t testa
     if (tipo == 'O') {
         const bool ripete = vertici.size() > 1 && Coincidenti(b, v1);
         if (!chiusa || !ripete)
-            ScriviVertice(HandleRecord(b), b.Layer, RigaTipoLinea(b.TipoLinea), b.Colore, flag3D,
-                          b.X1, b.Y1, b.Z1, b.Misura);
+            ScriviVertice(HandleRecord(b), b.Layer, ConvertiTipoLineaInPosizione(b.TipoLinea),
+                          b.Colore, flag3D, b.X1, b.Y1, b.Z1, b.Misura);
     } else {
         ScriviVertice(NuovoHandle(), head.Layer, posizioneTesta, head.Colore, flag3D, b.X1, b.Y1,
                       b.Z1, 0);

@@ -1,0 +1,247 @@
+#include "cad/create/TFinTestoPredefinito.h"
+
+#include "cad/create/CADTestoPredefinito.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+TFinTestoPredefinito* Finestra = nullptr;
+
+const QString SezioneParametri = QStringLiteral("ParamTesti");
+
+FileIni ImpostazioniCAD() {
+    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+}
+
+QToolButton* Pulsante(QWidget* padre, const char* nome, const char* suggerimento,
+                      QStyle::StandardPixmap icona) {
+    auto* pulsante = new QToolButton(padre);
+    pulsante->setObjectName(QString::fromLatin1(nome));
+    pulsante->setToolTip(Traduci(suggerimento));
+    pulsante->setIcon(padre->style()->standardIcon(icona));
+    return pulsante;
+}
+
+} // namespace
+
+TFinTestoPredefinito::TFinTestoPredefinito(QWidget* padre)
+    : QWidget(padre, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("FinTestoPredefinito"));
+    setWindowTitle(Traduci("Inserisci testo"));
+    ListaTesti = new QListWidget(this);
+    ListaTesti->setObjectName(QStringLiteral("ListaTesti"));
+    SpeedButton1 = Pulsante(this, "SpeedButton1", "Inserisci in lista", QStyle::SP_FileIcon);
+    SpeedButton2 = Pulsante(this, "SpeedButton2", "Elimina da lista", QStyle::SP_TrashIcon);
+    SBInserisci = Pulsante(this, "SBInserisci", "Inserisce il testo", QStyle::SP_DialogApplyButton);
+    EAltezza = new QLineEdit(this);
+    EAltezza->setObjectName(QStringLiteral("EAltezza"));
+    LStile = new QLabel(this);
+    LStile->setObjectName(QStringLiteral("LStile"));
+    BStile = new QPushButton(Traduci("Seleziona stile..."), this);
+    BStile->setObjectName(QStringLiteral("BStile"));
+    RGScala = new QGroupBox(Traduci("Scala 1:"), this);
+    RGScala->setObjectName(QStringLiteral("RGScala"));
+    Scale = new QButtonGroup(this);
+    auto* scale = new QGridLayout(RGScala);
+    for (int i = 0; i < ScaleTestoPredefinito.size(); ++i) {
+        auto* voce = new QRadioButton(ScaleTestoPredefinito[i], RGScala);
+        voce->setObjectName(QStringLiteral("Scala%1").arg(i));
+        Scale->addButton(voce, i);
+        scale->addWidget(voce, i % 5, i / 5);
+    }
+    CBFattoreScala = new QCheckBox(Traduci("Inserisci fattore di scala"), this);
+    CBFattoreScala->setObjectName(QStringLiteral("CBFattoreScala"));
+    CBFattoreScala->setChecked(true);
+
+    auto* pulsanti = new QHBoxLayout;
+    for (QToolButton* p : {SpeedButton1, SpeedButton2, SBInserisci})
+        pulsanti->addWidget(p);
+    pulsanti->addStretch();
+    auto* altezza = new QHBoxLayout;
+    altezza->addWidget(new QLabel(Traduci("Altezza testo:"), this));
+    altezza->addWidget(EAltezza);
+    auto* stile = new QHBoxLayout;
+    stile->addWidget(LStile, 1);
+    stile->addWidget(BStile);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(pulsanti);
+    colonna->addWidget(ListaTesti, 1);
+    colonna->addLayout(altezza);
+    colonna->addLayout(stile);
+    colonna->addWidget(RGScala);
+    colonna->addWidget(CBFattoreScala);
+
+    connect(ListaTesti, &QListWidget::itemDoubleClicked, this,
+            &TFinTestoPredefinito::ListaTestiDblClick);
+    connect(SBInserisci, &QToolButton::clicked, this, &TFinTestoPredefinito::SBInserisciClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFinTestoPredefinito::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFinTestoPredefinito::SpeedButton2Click);
+    connect(BStile, &QPushButton::clicked, this, &TFinTestoPredefinito::BStileClick);
+}
+
+TFinTestoPredefinito::~TFinTestoPredefinito() {
+    if (Finestra == this)
+        Finestra = nullptr;
+}
+
+void TFinTestoPredefinito::showEvent(QShowEvent* evento) {
+    QWidget::showEvent(evento);
+    FormShow();
+}
+
+void TFinTestoPredefinito::MostraStile() {
+    const int stile = StatoCAD.StileTestoCorrente;
+    const QString nome = stile >= 0 && stile < static_cast<int>(StatoCAD.ListaStili.size())
+                             ? StatoCAD.ListaStili[stile]->Nome
+                             : QString();
+    LStile->setText(TraduciFormato("Stile: %s", {nome}));
+}
+
+void TFinTestoPredefinito::FormShow() {
+    MostraStile();
+    const FileIni ini = ImpostazioniCAD();
+    // A scale the list does not hold falls back to the first one, 1:50.
+    int scala = ini.LeggiIntero(SezioneParametri, "Scala", 0);
+    if (scala < 0 || scala >= ScaleTestoPredefinito.size())
+        scala = 0;
+    Scale->button(scala)->setChecked(true);
+    const QString altezza = ini.LeggiTesto(SezioneParametri, "HText", QStringLiteral("1"));
+    EAltezza->setText(ControllaReale(altezza.trimmed()) ? altezza : QStringLiteral("1"));
+    CBFattoreScala->setChecked(ini.LeggiBooleano(SezioneParametri, "FattoreScala", false));
+    if (const QScreen* schermo = screen()) {
+        const QRect area = schermo->geometry();
+        move(static_cast<int>(std::lround(area.width() * 11.0 / 16)),
+             static_cast<int>(std::lround(area.height() / 6.0)));
+    }
+    Carica();
+}
+
+void TFinTestoPredefinito::Carica() {
+    const std::optional<QStringList> titoli = LeggiTitoli(FileLista);
+    if (!titoli)
+        return;
+    ListaTesti->clear();
+    ListaTesti->addItems(*titoli);
+    if (ListaTesti->count() > 0)
+        ListaTesti->setCurrentRow(0);
+}
+
+void TFinTestoPredefinito::SalvaLista() {
+    QStringList titoli;
+    for (int i = 0; i < ListaTesti->count(); ++i)
+        titoli.append(ListaTesti->item(i)->text());
+    if (!SalvaTitoli(FileLista, titoli))
+        MostraErrore(Traduci("Errore nel salvataggio della lista dei testi."),
+                     MB_OK | MB_ICONERROR);
+}
+
+void TFinTestoPredefinito::SpeedButton1Click() {
+    QString titolo;
+    // A cancelled box, or nothing typed, adds no empty title to the list.
+    if (!UI().ChiediTesto(Traduci("Nuovo titolo"), Traduci("Indicare il nuovo titolo"), titolo,
+                          true) ||
+        titolo.isEmpty())
+        return;
+    ListaTesti->addItem(titolo);
+    SalvaLista();
+    ListaTesti->setCurrentRow(ListaTesti->count() - 1);
+}
+
+void TFinTestoPredefinito::SpeedButton2Click() {
+    const QList<QListWidgetItem*> scelti = ListaTesti->selectedItems();
+    if (scelti.isEmpty())
+        return;
+    if (MostraMessaggio(Traduci("Quest'operazione eliminera' definitivamente dalla lista il titolo "
+                                "selezionato. Continuare?"),
+                        MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    delete ListaTesti->takeItem(ListaTesti->row(scelti.first()));
+    if (ListaTesti->count() > 0)
+        ListaTesti->setCurrentRow(0);
+    SalvaLista();
+}
+
+void TFinTestoPredefinito::BStileClick() {
+    ScriviMessaggio(
+        TraduciFormato("Comando non ancora disponibile: %s", {Traduci("Imposta stile testo")}));
+    MostraStile();
+}
+
+void TFinTestoPredefinito::ListaTestiDblClick() {
+    SBInserisciClick();
+}
+
+void TFinTestoPredefinito::SBInserisciClick() {
+    const QString testoAltezza = EAltezza->text().trimmed();
+    auto rifiuta = [this](const char* messaggio) {
+        MostraErrore(Traduci(messaggio), MB_OK | MB_ICONWARNING);
+        EAltezza->setFocus();
+        EAltezza->selectAll();
+    };
+    if (!ControllaReale(testoAltezza) || !std::isfinite(ConvertiTestoReale(testoAltezza)))
+        return rifiuta("L'altezza del testo non ha un valore numerico.");
+    const double millimetri = ConvertiTestoReale(testoAltezza);
+    if (!(millimetri > 0))
+        return rifiuta("L'altezza del testo deve essere maggiore di zero.");
+    const int scala = std::max(0, Scale->checkedId());
+    const double altezza = AltezzaTestoPredefinito(millimetri, scala);
+    FileIni ini = ImpostazioniCAD();
+    ini.ScriviTesto(SezioneParametri, "HText", EAltezza->text());
+    ini.ScriviIntero(SezioneParametri, "Scala", scala);
+    ini.ScriviBooleano(SezioneParametri, "FattoreScala", CBFattoreScala->isChecked());
+    const QList<QListWidgetItem*> scelti = ListaTesti->selectedItems();
+    const QString titolo = scelti.isEmpty() ? QString() : scelti.first()->text();
+    PreparaTestoPredefinito(TitoloTestoPredefinito(titolo, scala, CBFattoreScala->isChecked()),
+                            altezza);
+    // The point is typed in the main window's command line: the keyboard goes back to it,
+    // this window staying on top for the next title.
+    for (QWidget* finestra : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(finestra) && finestra->isVisible())
+            finestra->activateWindow();
+}
+
+void TFinTestoPredefinito::closeEvent(QCloseEvent* evento) {
+    evento->accept();
+    deleteLater();
+    if (Finestra == this)
+        Finestra = nullptr;
+}
+
+void AvviaTestoPredefinito() {
+    if (!CreaFinestra(Finestra))
+        return;
+    Finestra->FileLista = FileTitoli;
+    Finestra->show();
+    Finestra->raise();
+}
+
+TFinTestoPredefinito* FinestraTestoPredefinito() {
+    return Finestra;
+}
