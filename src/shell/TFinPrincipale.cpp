@@ -27,6 +27,7 @@
 #include "shell/InterfacciaQt.h"
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
+#include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -317,6 +318,9 @@ void TFinPrincipale::CreaMenu() {
         if (!file.isEmpty())
             ApriFileEditor(file, QString(), true, true);
     });
+    QAction* database = utility->addAction(Traduci("&Apri database..."));
+    database->setObjectName("UtilityApriDatabase");
+    connect(database, &QAction::triggered, this, [] { ApriDatabase(); });
     QAction* cerchiPunti = utility->addAction(Traduci("Converti Cerchi in Punti"));
     cerchiPunti->setObjectName("CerchioToPunto");
     connect(cerchiPunti, &QAction::triggered, this, [] {
