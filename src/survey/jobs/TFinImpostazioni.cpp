@@ -58,6 +58,8 @@ TFinImpostazioni::TFinImpostazioni(QWidget* genitore)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     OkButton->setObjectName("OkButton");
     AnnullaButton->setObjectName("AnnullaButton");
+    // Every tab's title in view: the dialog widens to hold them.
+    Pagine->setUsesScrollButtons(false);
     QWidget* ordinamento = Pagina(Pagine, "Ordinamento");
     ModoOrdineLav = Scelte(ordinamento, "ModoOrdineLav", "Ordinamento lavori",
                            {"nessuno", "nome lavoro", "codice", "data", "tecnico redattore",

@@ -188,6 +188,17 @@ TEST_F(TestVELImpostaDirectory, SceltaDiUnaCartellaVuotaLaPreparaPerILavori) {
     EXPECT_EQ(LettoDaFuori({vuota + "ESEMPIO.vet"}).value(vuota + "ESEMPIO.vet"),
               LettoDaFuori({Lavori("ESEMPIO.vet")}).value(Lavori("ESEMPIO.vet")).mid(0));
 
+    // The current archive cannot be read: the record still names the sample job.
+    const QString seconda = Cartella("Seconda");
+    QDir().mkpath(seconda);
+    QFile::remove(Lavori("DTMWORK.DBW"));
+    Ui.FileScelti.enqueue(seconda);
+    EXPECT_EQ(SelezionaDirectory(CartellaProgramma, "Directory dei lavori", -1), seconda);
+    const auto soloNome = RecordDaFuori(seconda + "DTMWORK.DBW");
+    ASSERT_EQ(soloNome.size(), 1);
+    EXPECT_EQ(soloNome[0].value("NOME"), "ESEMPIO");
+    EXPECT_EQ(soloNome[0].value("DESCRIZION"), "");
+
     // Any folder: nothing seeded.
     const QString altra = Cartella("Qualsiasi");
     QDir().mkpath(altra);

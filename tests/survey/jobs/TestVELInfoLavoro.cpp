@@ -10,6 +10,7 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <QFile>
+#include <QTest>
 
 namespace {
 
@@ -169,6 +170,15 @@ TEST_F(TestVELInfoLavoro, FileDiTestoEFoglioDiCalcolo) {
     EXPECT_EQ(Ui.Messaggi.last().Testo,
               "Editare il file " + StatoCAD.CartellaTesti + "CAVA_Info.xls?");
     EXPECT_EQ(apritore.AttendiRegistro().value(1), xls);
+
+    // An opener that finds no program: told, the file kept.
+    apritore.ImpostaUscita(3);
+    Ui.Risposte.enqueue(IDYES);
+    StampaInfoLavoro(info, StampaInfoFoglio);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return Ui.Messaggi.last().Testo == "Nessun programma associato al file specificato!";
+    }));
+    EXPECT_TRUE(QFile::exists(xls));
 
     StampaInfoLavoro(info, StampaInfoStampante);
     ASSERT_EQ(Ui.StampeTesto.size(), 1);
