@@ -6,7 +6,7 @@
 // - Making current a job whose tables already match STRUCT.INF (nothing rewritten), and the
 //   rebuild of a 1,000,000-triangle table to new decimals, beside a plain copy of the file.
 // - The browser on 100,000 rows: opening with the first screen drawn, beside opening the
-//   table; then a screen at rows 50,000 and 99,960.
+//   table; then the cells of a screen at rows 50,000 and 99,960.
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -230,21 +230,28 @@ void BrowsePrimaSchermata(benchmark::State& stato) {
 }
 BENCHMARK(BrowsePrimaSchermata)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// One screen of the grid further down: the cells of the rows in view, as the grid asks the
+// model for them. Qt's painting of those cells costs the same at any row (about 1.5 ms here
+// on the first screen too) and is left out.
 void BrowseSchermata(benchmark::State& stato) {
     PreparaBrowseTabella(TabellaBrowse(), "PUNTI.DBF", 1, true);
     FinBrowse->resize(760, 480);
     FinBrowse->show();
     QApplication::processEvents();
-    const int record = int(stato.range(0));
+    QTableView* griglia = FinBrowse->GrigliaDBF;
+    const ModelloTabella& modello = *FinBrowse->Modello;
+    const int righe = griglia->viewport()->height() / std::max(griglia->rowHeight(0), 1) + 1;
+    const int riga = int(stato.range(0));
     for (auto _ : stato) {
-        FinBrowse->VaiAlRecord(0);
-        FinBrowse->VaiAlRecord(record);
-        FinBrowse->GrigliaDBF->viewport()->repaint();
+        qsizetype caratteri = 0;
+        for (int r = riga; r < std::min(riga + righe, modello.rowCount()); ++r)
+            for (int c = 0; c < modello.columnCount(); ++c)
+                caratteri += modello.data(modello.index(r, c)).toString().size();
+        benchmark::DoNotOptimize(caratteri);
     }
-    if (FinBrowse->RecordCorrente() != record)
-        stato.SkipWithError("record non raggiunto");
+    stato.counters["righe"] = righe;
     ChiudiBrowseTabella();
 }
-BENCHMARK(BrowseSchermata)->Arg(50000)->Arg(99960)->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BrowseSchermata)->Arg(50000)->Arg(99960)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 } // namespace
