@@ -211,6 +211,13 @@ TEST_F(TestVELImpostaDirectory, AnnullaOCartellaIllegibileRestituisconoLaPartenz
     const QString partenza = Cartella("Partenza");
     Ui.FileScelti.enqueue(QString());
     EXPECT_EQ(SelezionaDirectory(partenza, "Directory dei lavori", -1), partenza);
+    // A starting folder that does not exist opens the chooser on the program folder.
+    EXPECT_EQ(Ui.CartelleChieste.value(0),
+              (QStringList{"Directory dei lavori", CartellaProgramma}));
+    QDir().mkpath(partenza);
+    Ui.FileScelti.enqueue(QString());
+    EXPECT_EQ(SelezionaDirectory(partenza, "Directory file temporanei", 0), partenza);
+    EXPECT_EQ(Ui.CartelleChieste.value(1), (QStringList{"Directory file temporanei", partenza}));
     // A folder that cannot be read: gone by the time it is chosen (a removed medium).
     const QString chiusa = Cartella("Chiusa");
     Ui.FileScelti.enqueue(chiusa);
