@@ -78,7 +78,8 @@ QString InterfacciaScriptata::ScegliFileDaSalvare(const QString&, const QString&
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
-QString InterfacciaScriptata::ScegliCartella(const QString&, const QString&) {
+QString InterfacciaScriptata::ScegliCartella(const QString& titolo, const QString& cartella) {
+    CartelleChieste.append({titolo, cartella});
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 

@@ -67,10 +67,11 @@ class InterfacciaScriptata : public Interfaccia {
     int BarraScorrimentoOrizzontale = -1, BarraScorrimentoVerticale = -1; // -1 never set
     int AggiornamentiDisegno = 0;
     int SvuotamentiRigaComando = 0;
-    QString RigaComandoProposta;      // the last default offered in the command line
-    std::optional<QPoint> MenuRapido; // where the popup menu was opened
-    bool MenuRapidoProprieta = false; // whether its "Proprietà" item was enabled
-    QStringList FileAperti;           // files handed to their associated program
+    QString RigaComandoProposta;        // the last default offered in the command line
+    std::optional<QPoint> MenuRapido;   // where the popup menu was opened
+    bool MenuRapidoProprieta = false;   // whether its "Proprietà" item was enabled
+    QStringList FileAperti;             // files handed to their associated program
+    QList<QStringList> CartelleChieste; // each folder chooser: its title and starting folder
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
     std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
@@ -102,7 +103,7 @@ class InterfacciaScriptata : public Interfaccia {
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;
     QString ScegliFileDaSalvare(const QString&, const QString&, const QString&) override;
-    QString ScegliCartella(const QString&, const QString&) override;
+    QString ScegliCartella(const QString& titolo, const QString& cartella) override;
     std::optional<int> ScegliColore(int iniziale, bool daLayer, bool daBlocco) override;
     void CursoreAttesa(bool attivo) override { Attesa = attivo; }
     void Beep() override { ++Bip; }

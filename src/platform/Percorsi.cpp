@@ -49,7 +49,7 @@ bool PreparaCartellaProgramma(const QString& cartella) {
     if (!QDir().mkpath(cartella))
         return false;
     // The work folders that the survey settings default to.
-    for (const char* sotto : {"Tmp", "Support", "Tipi", "Disegni", "OutTxt", "Dati"})
+    for (const char* sotto : {"Tmp", "Support", "Tipi", "Disegni", "OutTxt", "Dati", "Drv"})
         QDir(cartella).mkpath(QString::fromLatin1(sotto));
     // The sample job goes with the jobs archive that lists it: once the user has an archive,
     // a job deleted from it does not come back as loose tables.

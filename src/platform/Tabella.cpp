@@ -548,6 +548,44 @@ std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int 
     return QByteArray(larghezza - lunghezza, ' ') + QByteArray(testo, lunghezza);
 }
 
+namespace {
+
+// The field descriptors of an open file, names trimmed and upper case.
+QList<DefinizioneCampo> CampiDelFile(DBFHandle h) {
+    QList<DefinizioneCampo> campi;
+    for (int i = 0; i < DBFGetFieldCount(h); ++i) {
+        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
+        DefinizioneCampo c;
+        DBFGetFieldInfo(h, i, nome, &c.Larghezza, &c.Decimali);
+        c.Nome = QString::fromLatin1(nome).trimmed().toUpper();
+        c.Tipo = DBFGetNativeFieldType(h, i);
+        campi.append(c);
+    }
+    return campi;
+}
+
+} // namespace
+
+bool LeggiStrutturaTabella(const QString& percorso, QList<DefinizioneCampo>& campi,
+                           QString& errore) {
+    campi.clear();
+    const QString reale = RisolviPercorso(percorso);
+    if (!QFileInfo(reale).isFile()) {
+        errore = QStringLiteral("File %1 non trovato").arg(percorso);
+        return false;
+    }
+    UltimaApertura = {};
+    SAHooks hooks = FunzioniFile();
+    DBFHandle h = DBFOpenLL(NomePerShapelib(reale).constData(), "rb", &hooks);
+    if (h == nullptr) {
+        errore = MotivoApertura(reale);
+        return false;
+    }
+    const ManigliaDbf maniglia(h);
+    campi = CampiDelFile(h);
+    return true;
+}
+
 Tabella::Tabella() = default;
 
 void Tabella::Modificata() {
@@ -579,15 +617,7 @@ bool Tabella::Apri(const QString& percorso) {
 
 bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso) {
     DBFHandle h = file->H;
-    QList<DefinizioneCampo> campi;
-    for (int i = 0; i < DBFGetFieldCount(h); ++i) {
-        char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
-        DefinizioneCampo c;
-        DBFGetFieldInfo(h, i, nome, &c.Larghezza, &c.Decimali);
-        c.Nome = QString::fromLatin1(nome).trimmed().toUpper();
-        c.Tipo = DBFGetNativeFieldType(h, i);
-        campi.append(c);
-    }
+    const QList<DefinizioneCampo> campi = CampiDelFile(h);
     const int lunghezza = h->nRecordLength;
     if (LunghezzaRecordDi(campi) != lunghezza)
         return Fallisce(
@@ -848,6 +878,20 @@ int Tabella::Aggiungi() {
     Modificate.push_back(true);
     Modificata();
     return ContaRecord() - 1;
+}
+
+bool Tabella::Inserisci(int riga) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (riga < 0 || riga > ContaRecord())
+        return Fallisce(QStringLiteral("Il record %1 non esiste nella tabella %2")
+                            .arg(Recno(riga))
+                            .arg(PercorsoFile));
+    Dati.insert(static_cast<qsizetype>(riga) * LunghezzaRecord, QByteArray(LunghezzaRecord, ' '));
+    Modificate.push_back(true);
+    std::fill(Modificate.begin() + riga, Modificate.end(), true);
+    Modificata();
+    return true;
 }
 
 bool Tabella::Segna(int riga, char segno) {

@@ -111,6 +111,10 @@ class Tabella {
 
     // Appends a blank record; its row, or -1 when no table is open.
     int Aggiungi();
+    // Puts a blank record at row `riga` (0 .. ContaRecord()); the records from there on
+    // move one row down whole, so their record numbers grow by one. False when no table is
+    // open or the row is out of range.
+    bool Inserisci(int riga);
     bool Cancella(int riga);
     bool Ripristina(int riga);
     bool Cancellato(int riga) const;
@@ -166,6 +170,12 @@ class Tabella {
     quint64 NumeroVersione = 0;
     mutable QString UltimoErrore;
 };
+
+// The fields of a table file, read from its header alone (no record is read): what a
+// caller compares with a definition before deciding to rebuild a large table. False with
+// the reason in `errore` when the file is missing, held or not a table.
+bool LeggiStrutturaTabella(const QString& percorso, QList<DefinizioneCampo>& campi,
+                           QString& errore);
 
 // Whether the table layer accepts this field definition on its own (name, type, width and
 // decimals); `errore` says why not. Repeated names are caught only when the table is made.

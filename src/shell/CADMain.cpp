@@ -11,6 +11,7 @@
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELImpostaDirectory.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,12 +79,13 @@ QString CartellaDa(const FileIni& ini, const QString& chiave, const QString& pre
 ImpostazioniVarie LeggiImpostazioniRilievo() {
     const FileIni ini(FileImpostazioniRilievo());
     GlobaliLavoro.NomeLavoro = ini.LeggiTesto("General", "Lavoro", "?");
-    StatoCAD.CartellaTemporanea = CartellaDa(ini, "DirTmp", "Tmp/");
-    StatoCAD.CartellaSupporto = CartellaDa(ini, "DirSupport", "Support/");
+    const CartelleLavoro cartelle = LeggiCartelleLavoro();
+    StatoCAD.CartellaTemporanea = cartelle.Temp;
+    StatoCAD.CartellaSupporto = cartelle.Support;
     StatoCAD.CartellaTipi = CartellaDa(ini, "DirTipi", "Tipi/");
-    StatoCAD.CartellaDisegni = CartellaDa(ini, "DirDisegni", "Disegni/");
-    StatoCAD.CartellaTesti = CartellaDa(ini, "DirOutTxt", "OutTxt/");
-    GlobaliLavoro.CartellaLavori = CartellaDa(ini, "DirLavori", "Dati/");
+    StatoCAD.CartellaDisegni = cartelle.Disegni;
+    StatoCAD.CartellaTesti = cartelle.Testo;
+    GlobaliLavoro.CartellaLavori = cartelle.Lavori;
     GlobaliLavoro.CartellaProgramma = StatoCAD.CartellaProgramma;
 
     ImpostazioniVarie varie;

@@ -22,6 +22,7 @@
 #include "shell/CADCommandi.h"
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
+#include "survey/jobs/TFinBrowse.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -457,7 +458,7 @@ void TFinPrincipale::CreaMenuUtility() {
         if (!file.isEmpty())
             ApriFileEditor(file, QString(), true, true);
     });
-    VoceNonDisponibile(utility, "UtilityApriDatabase", "&Apri database...");
+    Voce(utility, "UtilityApriDatabase", "&Apri database...", [] { ApriDatabase(); });
     Voce(utility, "UtilityCheckupSistema", "Info sul &sistema...",
          [] { MostraInformazioniSistema(QString()); });
     utility->addSeparator();

@@ -1,6 +1,7 @@
 #include "platform/EspressioneXBase.h"
 #include "platform/Tabella.h"
 #include "support/Ambiente.h"
+#include "support/LettoreDbf.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -431,6 +432,39 @@ TEST_F(TabellaRiscritture, CancellaRipristinaCompattaAzzera) {
     EXPECT_EQ(LeggiDbase(percorso).Record, 0);
     t.Chiudi();
     EXPECT_EQ(FileNellaCartella(), QStringList{"CANC.vew"});
+}
+
+TEST_F(TabellaRiscritture, InserireSpostaIRecordInteriDiUnPosto) {
+    QList<std::tuple<QString, double, double>> dieci;
+    for (int i = 1; i <= 10; ++i)
+        dieci.append({QString::number(i), i * 1.5, i * 100.25});
+    const QString percorso = CreaPunti("INS.vew", dieci);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    EXPECT_FALSE(t.Inserisci(12));
+    ASSERT_TRUE(t.Inserisci(3)) << t.Errore().toStdString();
+    ASSERT_TRUE(t.Inserisci(t.ContaRecord())); // at the end: an append
+    ASSERT_TRUE(t.Chiudi());
+    // As an outside reader sees the file: NUM and QUOTA1 of each record.
+    QStringList letti;
+    for (const QString& riga : LettoDaFuori({percorso}).value(percorso).mid(1))
+        letti.append(riga.section('|', 0, 0) + ' ' + riga.section('|', 3, 3));
+    EXPECT_EQ(letti,
+              (QStringList{"1 100.25", "2 200.5", "3 300.75", " None", "4 401.0", "5 501.25",
+                           "6 601.5", "7 701.75", "8 802.0", "9 902.25", "10 1002.5", " None"}));
+}
+
+TEST_F(TabellaFile, StrutturaDallaSolaIntestazione) {
+    const QString percorso = CreaPunti("STR.vew", {{"A", 1, 1}});
+    QList<DefinizioneCampo> campi;
+    QString errore;
+    ASSERT_TRUE(LeggiStrutturaTabella(percorso, campi, errore)) << errore.toStdString();
+    EXPECT_EQ(campi, CampiPunti);
+    Tabella aperta;
+    ASSERT_TRUE(aperta.Apri(percorso));
+    EXPECT_FALSE(LeggiStrutturaTabella(percorso, campi, errore));
+    EXPECT_FALSE(errore.isEmpty());
+    EXPECT_FALSE(LeggiStrutturaTabella(Dati("manca.vew"), campi, errore));
 }
 
 TEST_F(TabellaRiscritture, OrdinaStabileAncheDiscendente) {

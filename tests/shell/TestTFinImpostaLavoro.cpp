@@ -438,8 +438,7 @@ TEST_F(DialogoLavori, DuplicaCopiaTabelleSezioniERecord) {
 TEST_F(DialogoLavori, ITastiNonAncoraPronti) {
     Apri();
     for (QPushButton* pulsante :
-         {Dialogo->DirectoryButton, Dialogo->Imposta, Dialogo->BitBtnLavoriServer,
-          Dialogo->BtnUfficioServer, Dialogo->BitBtnMacchineServer}) {
+         {Dialogo->BitBtnLavoriServer, Dialogo->BtnUfficioServer, Dialogo->BitBtnMacchineServer}) {
         Ui.Messaggi.clear();
         pulsante->click();
         EXPECT_EQ(Testi(),

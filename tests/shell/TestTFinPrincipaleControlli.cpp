@@ -181,7 +181,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
         {"ModificaControllaEntita", "Controlla Entità..."},
         {"Barrestrumenti1", "Barre strumenti..."},
         {"OpzioniSetDiCaratteri", "Set Di Caratteri..."},
-        {"UtilityApriDatabase", "Apri database..."},
         {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
         {"SpeedStampa", "Stampa disegno"},
         {"SpeedLayer", "Imposta layer"},

@@ -56,18 +56,15 @@ bool LeggiCampo(const QStringList& parti, DefinizioneCampo& campo, QString& erro
     return ControllaDefinizioneCampo(campo, errore);
 }
 
-int CreaDaDefinizione(const QString& sezione, const QString& percorso) {
+int LeggiDefinizione(const QString& sezione, const QString& percorso,
+                     QList<DefinizioneCampo>& campi) {
+    campi.clear();
     const FileIni struttura(FileStruttura());
     const int lunghezza = LunghezzaSezione(struttura, sezione);
     if (lunghezza <= 0) {
         Errore(TraduciFormato("Mancano le informazioni sulla creazione del file %s", {percorso}));
         return 1;
     }
-    if (!QFileInfo(RisolviPercorso(QFileInfo(percorso).path())).isDir()) {
-        Errore(TraduciFormato("Errore nella definizione del file %s", {percorso}));
-        return 2;
-    }
-    QList<DefinizioneCampo> campi;
     for (int k = 1; k <= lunghezza; ++k) {
         const QString voce = struttura.LeggiTesto(sezione, "C" + QString::number(k)).trimmed();
         if (voce.isEmpty())
@@ -89,6 +86,17 @@ int CreaDaDefinizione(const QString& sezione, const QString& percorso) {
         }
         campi.append(campo);
     }
+    return 0;
+}
+
+int CreaDaDefinizione(const QString& sezione, const QString& percorso) {
+    QList<DefinizioneCampo> campi;
+    if (const int esito = LeggiDefinizione(sezione, percorso, campi); esito != 0)
+        return esito;
+    if (!QFileInfo(RisolviPercorso(QFileInfo(percorso).path())).isDir()) {
+        Errore(TraduciFormato("Errore nella definizione del file %s", {percorso}));
+        return 2;
+    }
     Tabella tabella;
     if (!tabella.Crea(percorso, campi)) {
         Errore(TraduciFormato("Errore nella creazione del file %s", {percorso}));
@@ -98,23 +106,43 @@ int CreaDaDefinizione(const QString& sezione, const QString& percorso) {
     return 0;
 }
 
+// A field as a table file holds it: names upper case, dates 8 wide, logicals 1, decimals
+// only on numbers.
+DefinizioneCampo ComeNelFile(DefinizioneCampo campo) {
+    campo.Nome = campo.Nome.trimmed().toUpper();
+    if (campo.Tipo == 'D')
+        campo.Larghezza = 8;
+    if (campo.Tipo == 'L')
+        campo.Larghezza = 1;
+    if (campo.Tipo != 'N' && campo.Tipo != 'F')
+        campo.Decimali = 0;
+    return campo;
+}
+
 struct DifferenzeStruttura {
     int Aggiunti = 0, Eliminati = 0, Rinominati = 0, Tipo = 0, Dimensione = 0, Precisione = 0;
 };
 
+int PosizioneIn(const QList<DefinizioneCampo>& campi, const QString& nome) {
+    for (qsizetype i = 0; i < campi.size(); ++i)
+        if (campi[i].Nome.compare(nome.trimmed(), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
 DifferenzeStruttura ConfrontaStrutture(const QList<DefinizioneCampo>& vecchi,
-                                       const Tabella& nuova) {
+                                       const QList<DefinizioneCampo>& nuovi) {
     DifferenzeStruttura d;
-    const int differenza = int(nuova.Struttura().size()) - int(vecchi.size());
+    const int differenza = int(nuovi.size()) - int(vecchi.size());
     d.Aggiunti = std::max(differenza, 0);
     d.Eliminati = std::max(-differenza, 0);
     for (const DefinizioneCampo& vecchio : vecchi) {
-        const int posizione = nuova.PosizioneCampo(vecchio.Nome);
+        const int posizione = PosizioneIn(nuovi, vecchio.Nome);
         if (posizione < 0) {
             ++d.Rinominati;
             continue;
         }
-        const DefinizioneCampo& attuale = nuova.Struttura()[posizione];
+        const DefinizioneCampo& attuale = nuovi[posizione];
         d.Tipo += attuale.Tipo != vecchio.Tipo;
         d.Dimensione += attuale.Larghezza != vecchio.Larghezza;
         d.Precisione += attuale.Decimali != vecchio.Decimali;
@@ -142,14 +170,6 @@ QString RiassuntoModifiche(const DifferenzeStruttura& d) {
 QString FileCopiaSicurezza(const QString& percorso) {
     const QFileInfo info(percorso);
     return info.path() + '/' + info.completeBaseName() + ".OLD";
-}
-
-// The old file becomes the backup and the rebuilt table takes its place, written whole
-// under a temporary name first.
-bool SostituisciTabella(Tabella& nuova, const QString& percorso) {
-    const QString copia = FileCopiaSicurezza(percorso);
-    QFile::remove(copia);
-    return QFile::copy(percorso, copia) && nuova.CopiaIn(percorso);
 }
 
 } // namespace
@@ -207,24 +227,79 @@ void RistrutturaTabella(const QString& percorso, const QString& sezione, const Q
         return avvisa(TraduciFormato("Attenzione! File %s non trovato", {descrizione}),
                       MB_OK | MB_ICONERROR);
     const QString temporaneo = CartellaTemporaneaTabelle() + "DBRESTRUCT_TMP.TMP";
-    if (CreaTabellaDaStruct(sezione, temporaneo) != 0)
+    QList<DefinizioneCampo> campiVecchi, campiNuovi;
+    QString errore;
+    switch (RicostruisciTabella(percorso, sezione, temporaneo, FileCopiaSicurezza(percorso), errore,
+                                &campiVecchi, &campiNuovi)) {
+    case EsitoRicostruzione::Ricostruita:
+        break;
+    case EsitoRicostruzione::StrutturaNonCreata:
         return avvisa(
             TraduciFormato("Errore durante la creazione della struttura: %s", {descrizione}),
             MB_OK | MB_ICONERROR);
-    Tabella vecchia, nuova;
-    const bool letta = vecchia.Apri(percorso);
-    const QList<DefinizioneCampo> campiVecchi = vecchia.Struttura();
-    vecchia.Chiudi();
-    if (!letta || !nuova.Apri(temporaneo) || !nuova.AggiungiDa(percorso) ||
-        !SostituisciTabella(nuova, percorso))
+    case EsitoRicostruzione::DatiNonCopiati:
         return avvisa(TraduciFormato("Errore durante la copia dei dati: %s", {descrizione}),
                       MB_OK | MB_ICONERROR);
-    const DifferenzeStruttura differenze = ConfrontaStrutture(campiVecchi, nuova);
-    nuova.Chiudi();
-    QFile::remove(temporaneo);
+    }
     if (mostraMessaggi)
-        MostraMessaggioDomanda(
-            descrizione + " : Ristrutturazione terminata\n" + RiassuntoModifiche(differenze), 0);
+        MostraMessaggioDomanda(descrizione + " : Ristrutturazione terminata\n" +
+                                   RiassuntoModifiche(ConfrontaStrutture(campiVecchi, campiNuovi)),
+                               0);
+}
+
+EsitoRicostruzione RicostruisciTabella(const QString& percorso, const QString& sezione,
+                                       const QString& temporaneo, const QString& copiaSicurezza,
+                                       QString& errore, QList<DefinizioneCampo>* campiVecchi,
+                                       QList<DefinizioneCampo>* campiNuovi) {
+    QFile::remove(RisolviPercorso(temporaneo));
+    if (CreaTabellaDaStruct(sezione, temporaneo) != 0) {
+        errore = TraduciFormato("Errore durante la creazione della struttura: %s", {percorso});
+        return EsitoRicostruzione::StrutturaNonCreata;
+    }
+    const QString destinazione = RisolviPercorso(percorso);
+    const bool esiste = QFileInfo(destinazione).isFile();
+    const auto fallita = [&](const QString& motivo) {
+        errore = motivo;
+        QFile::remove(RisolviPercorso(temporaneo));
+        return EsitoRicostruzione::DatiNonCopiati;
+    };
+    if (campiVecchi) {
+        QString motivo;
+        if (esiste && !LeggiStrutturaTabella(destinazione, *campiVecchi, motivo))
+            return fallita(motivo);
+    }
+    Tabella nuova;
+    if (!nuova.Apri(temporaneo))
+        return fallita(nuova.Errore());
+    if (esiste && !nuova.AggiungiDa(destinazione))
+        return fallita(nuova.Errore());
+    if (!copiaSicurezza.isEmpty() && esiste) {
+        QFile::remove(copiaSicurezza);
+        if (!QFile::copy(destinazione, copiaSicurezza))
+            return fallita(TraduciFormato("Impossibile copiare il file %s", {percorso}));
+    }
+    // CopiaIn writes the whole table beside the destination and renames it over the old
+    // file only when complete: a failure at any point leaves the table as it was.
+    const QString destinazioneFinale = esiste ? destinazione : percorso;
+    if (!nuova.CopiaIn(destinazioneFinale))
+        return fallita(nuova.Errore());
+    if (campiNuovi)
+        *campiNuovi = nuova.Struttura();
+    nuova.Chiudi();
+    QFile::remove(RisolviPercorso(temporaneo));
+    return EsitoRicostruzione::Ricostruita;
+}
+
+bool StrutturaComeDefinizione(const QString& percorso, const QString& sezione) {
+    QList<DefinizioneCampo> definizione, nelFile;
+    QString motivo;
+    if (LeggiDefinizione(sezione, percorso, definizione) != 0 ||
+        !LeggiStrutturaTabella(percorso, nelFile, motivo) || definizione.size() != nelFile.size())
+        return false;
+    for (qsizetype i = 0; i < definizione.size(); ++i)
+        if (!(ComeNelFile(definizione[i]) == ComeNelFile(nelFile[i])))
+            return false;
+    return true;
 }
 
 int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro) {

@@ -24,11 +24,33 @@ int OrdinaTabella(Tabella& tabella, const QString& chiave, bool discendente);
 // 1 no definition, 2 a bad field or a table that could not be written, 3 unexpected error;
 // every failure is shown to the user.
 int CreaTabellaDaStruct(const QString& sezione, const QString& percorso);
+#include <QList>
+
+struct DefinizioneCampo;
+
 // Rebuilds the table to the section's present definition keeping its records (fields
 // matched by name); the previous file stays next to it as <name>.OLD. With `mostraMessaggi`
 // the user sees the failures and a summary of what changed.
 void RistrutturaTabella(const QString& percorso, const QString& sezione, const QString& descrizione,
                         bool mostraMessaggi);
+// The one rebuild of a table to its STRUCT.INF definition that every feature shares. The
+// empty table is made from the section as `temporaneo` (a name in the temporary folder,
+// never in the jobs folder), the records of `percorso` are appended to it field by field
+// (new columns empty, dropped ones lost), and the whole result is written beside
+// `percorso` and renamed over it only once complete; a missing `percorso` is created empty.
+// With `copiaSicurezza` the old file is copied there first. `temporaneo` never stays. On
+// any failure the table is exactly as it was, with the reason in `errore`. `campiVecchi`
+// and `campiNuovi`, when given, receive the layout before and after.
+enum class EsitoRicostruzione { Ricostruita, StrutturaNonCreata, DatiNonCopiati };
+EsitoRicostruzione RicostruisciTabella(const QString& percorso, const QString& sezione,
+                                       const QString& temporaneo, const QString& copiaSicurezza,
+                                       QString& errore,
+                                       QList<DefinizioneCampo>* campiVecchi = nullptr,
+                                       QList<DefinizioneCampo>* campiNuovi = nullptr);
+// True when the table's fields, read from its header alone, are exactly those the section
+// defines now (name, type, width, decimals, order): a rebuild would change nothing. False
+// also when either cannot be read (a bad definition is shown to the user).
+bool StrutturaComeDefinizione(const QString& percorso, const QString& sezione);
 // Empties the points and triangles tables of the job in the jobs folder; always 1.
 int SvuotaPuntiTriangoliLavoro(const QString& nomeLavoro);
 // The folder of the work tables: the setting, unless it is unset or is the jobs folder,

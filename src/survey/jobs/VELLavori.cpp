@@ -12,6 +12,7 @@
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
+#include "survey/jobs/VELImpostazioni.h"
 
 #include <cstdio>
 
@@ -169,6 +170,8 @@ void ImpostaLavoroCorrente(const QString& nome) {
     UI().ImpostaEtichettaLavoro(nome);
     if (StatoImpostaLavoro.Visibile)
         CaricaElencoLavori(true);
+    AggiornaTabellaInfoLavoro();
+    AggiornaTabellaTriangoliLavoro();
 }
 
 namespace {

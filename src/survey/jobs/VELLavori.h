@@ -27,7 +27,9 @@ int CreaLavoro(Tabella* archivio, QString& percorso);
 
 // Makes the job current and remembers it in the survey settings for the next start; the
 // main window's job label shows it and, while the job dialog is shown, its list marks it
-// (and the job's drawing follows when the dialog has just chosen it).
+// (and the job's drawing follows when the dialog has just chosen it). Its model-info and
+// triangles tables are then brought to their STRUCT.INF definitions (untouched when they
+// already match).
 void ImpostaLavoroCorrente(const QString& nome);
 
 // Makes a new jobs folder: its archive, the job "NUOVO" and INFODIR.INI, and copies the
