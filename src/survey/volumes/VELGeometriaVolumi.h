@@ -23,6 +23,11 @@ double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc,
 double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
                            double xc, double yc, double zc);
 
+// The triangle is a segment or a point at the tolerance: its height over its longest side
+// is not above it. Its area is then no more than the tolerance times half that side, and
+// every plan test of the overlay sees it as a line.
+bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, double yc);
+
 // ControllaPuntoInTriangolo (inside or on the border, plan).
 bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
                       double yc);

@@ -351,6 +351,8 @@ TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
     triangoli.push_back(
         Triangolo("QUOTA2", "U1", 0, 0, 999999.999, "U2", 10, 0, 3, "U3", 0, 10, 3));
     triangoli.push_back(Triangolo("QUOTA1", "Z1", 0, 0, 1, "Z2", 5, 5, 1, "Z3", 10, 10, 1));
+    // Flat at the tolerance: 5e-8 m high over its 10 m side.
+    triangoli.push_back(Triangolo("QUOTA1", "Z4", 0, 0, 1, "Z5", 10, 0, 1, "Z6", 5, 5e-8, 1));
     ASSERT_EQ(Calcola(triangoli), 0);
     EXPECT_NEAR(Somma(Volume).Riporto, 200, 1e-9);
     EXPECT_EQ(Campo("TRIANG_A"), 2);
@@ -359,7 +361,80 @@ TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
               QStringList({"Attenzione: triangolo con quota sconosciuta non considerato (QUOTA2: "
                            "U1 - U2 - U3)",
                            "Attenzione: triangolo di area nulla non considerato (QUOTA1: Z1 - Z2 - "
-                           "Z3)"}));
+                           "Z3)",
+                           "Attenzione: triangolo di area nulla non considerato (QUOTA1: Z4 - Z5 - "
+                           "Z6)"}));
+}
+
+TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
+    // Four triangles of a terrain of a million triangles around a sliver of 3.2e-4 m2 (its
+    // middle vertex 0.2 mm off the line of the other two, 1.44 m apart), and the twelve
+    // triangles of the other model over them, laid on a plane: the fill is the plane less
+    // the terrain over each of the four. The sliver is a surface like its neighbours.
+    const double a[4][9] = {
+        {572.6394186153126, 329.0917192708835, 113.30970796026294, 572.6571532035159,
+         330.5360644339259, 113.35359398172893, 572.6506944949856, 330.0456376424359,
+         113.33915380091354},
+        {572.2595467276996, 330.467588171928, 113.36603855390746, 572.6394186153126,
+         329.0917192708835, 113.30970796026294, 572.6506944949856, 330.0456376424359,
+         113.33915380091354},
+        {572.2595467276996, 330.467588171928, 113.36603855390746, 572.6506944949856,
+         330.0456376424359, 113.33915380091354, 572.6571532035159, 330.5360644339259,
+         113.35359398172893},
+        {572.6394186153126, 329.0917192708835, 113.30970796026294, 573.7531339933942,
+         329.8898945413784, 113.29302027404279, 572.6571532035159, 330.5360644339259,
+         113.35359398172893},
+    };
+    const double b[12][6] = {
+        {571.3564235598596, 330.3039235189181, 572.70497346721, 330.4164258138327,
+         572.1540024689327, 331.0116960723135},
+        {571.3564235598596, 330.3039235189181, 571.5332076465289, 329.5420730272804,
+         572.6586883355967, 330.02690139089066},
+        {571.3564235598596, 330.3039235189181, 572.7003443783086, 330.23083027306524,
+         572.70497346721, 330.4164258138327},
+        {571.3564235598596, 330.3039235189181, 572.6586883355967, 330.02690139089066,
+         572.7003443783086, 330.23083027306524},
+        {571.5332076465289, 329.5420730272804, 571.954891207937, 328.44853808294556,
+         572.6586883355967, 330.02690139089066},
+        {571.954891207937, 328.44853808294556, 573.3158154134501, 328.22353540862,
+         572.6586883355967, 330.02690139089066},
+        {572.1540024689327, 331.0116960723135, 572.70497346721, 330.4164258138327,
+         572.9740260580679, 331.88358220051146},
+        {572.6586883355967, 330.02690139089066, 574.5462314074691, 330.7020822086546,
+         572.7003443783086, 330.23083027306524},
+        {572.6586883355967, 330.02690139089066, 573.3158154134501, 328.22353540862,
+         574.5462314074691, 330.7020822086546},
+        {572.7003443783086, 330.23083027306524, 572.9740260580679, 331.88358220051146,
+         572.70497346721, 330.4164258138327},
+        {572.7003443783086, 330.23083027306524, 574.5462314074691, 330.7020822086546,
+         572.9740260580679, 331.88358220051146},
+        {573.3158154134501, 328.22353540862, 575.432031393051, 328.8279923438789, 574.5462314074691,
+         330.7020822086546},
+    };
+    auto piano = [](double x, double y) { return 120 + 0.01 * x - 0.02 * y; };
+    std::vector<ITri> triangoli;
+    double atteso = 0;
+    for (const auto& t : a) {
+        const QString n = QString::number(triangoli.size() * 3);
+        triangoli.push_back(Triangolo("QUOTA1", qPrintable(n + "a"), t[0], t[1], t[2],
+                                      qPrintable(n + "b"), t[3], t[4], t[5], qPrintable(n + "c"),
+                                      t[6], t[7], t[8]));
+        const double area = AreaPiana(triangoli.back());
+        atteso += area * (piano((t[0] + t[3] + t[6]) / 3, (t[1] + t[4] + t[7]) / 3) -
+                          (t[2] + t[5] + t[8]) / 3);
+    }
+    for (const auto& t : b) {
+        const QString n = QString::number(triangoli.size() * 3);
+        triangoli.push_back(Triangolo("QUOTA2", qPrintable(n + "a"), t[0], t[1], piano(t[0], t[1]),
+                                      qPrintable(n + "b"), t[2], t[3], piano(t[2], t[3]),
+                                      qPrintable(n + "c"), t[4], t[5], piano(t[4], t[5])));
+    }
+    EXPECT_NEAR(AreaPiana(triangoli.front()), 3.155e-4, 1e-7);
+    Confronta(triangoli, 0);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
+    EXPECT_EQ(s.Sterro, 0);
+    EXPECT_TRUE(Ui.Righe.filter("Attenzione").isEmpty()) << Ui.Righe.join('\n').toStdString();
 }
 
 TEST_F(MotoreVolumi, ParteSenzaIncrociTralasciataENominata) {
