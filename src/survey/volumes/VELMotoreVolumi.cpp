@@ -330,6 +330,14 @@ class MotoreVolumi {
                 if (vicini.Conta() > 0)
                     vicini.Aggiungi(x, y);
             }
+            // With no point of the other model in it the triangle is its own and only cell.
+            // The cell triangulation would give it back, save on a sliver a few tenths of a
+            // micrometre thick, where its search for a third vertex finds none and fails.
+            if (lavoro.size() == 3) {
+                nuovi.push_back(t);
+                Gauge.Posizione(++passo);
+                continue;
+            }
             if (Cella.Esegui(lavoro) != 0) {
                 const std::array<QString, 3>& n = m.Nomi[size_t(t.Origine)];
                 ErroreCella =
