@@ -311,8 +311,19 @@ void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
     stato.counters["ripetuto_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
             .count();
-    if (!(scarto < 1e-9))
-        stato.SkipWithError("i totali non coincidono con la somma dei prismi");
+    // An errored run shows no counters: the figures go with the error.
+    if (!(scarto < 1e-9)) {
+        const std::string errore =
+            QString("i totali non coincidono con la somma dei prismi: sterro %1 "
+                    "(prismi %2), riporto %3 (prismi %4), scarto relativo %5")
+                .arg(s.Sterro, 0, 'f', 6)
+                .arg(atteso.Sterro, 0, 'f', 6)
+                .arg(s.Riporto, 0, 'f', 6)
+                .arg(atteso.Riporto, 0, 'f', 6)
+                .arg(scarto, 0, 'g', 3)
+                .toStdString();
+        stato.SkipWithError(errore.c_str());
+    }
 }
 
 void VolumiTraModelli(benchmark::State& stato) {

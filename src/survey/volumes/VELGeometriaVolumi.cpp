@@ -29,6 +29,13 @@ double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb
     return std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
 }
 
+bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, double yc) {
+    const double lato =
+        std::max({CalcolaDistanza2D(xa, ya, xb, yb), CalcolaDistanza2D(xb, yb, xc, yc),
+                  CalcolaDistanza2D(xc, yc, xa, ya)});
+    return !(2 * AreaPianaTriangolo(xa, ya, xb, yb, xc, yc) > Tol * std::max(lato, 1.0));
+}
+
 bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
                       double yc) {
     auto vertice = [&](double x, double y) {

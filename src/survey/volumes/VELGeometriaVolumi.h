@@ -23,6 +23,13 @@ double AreaPianaTriangolo(double xa, double ya, double xb, double yb, double xc,
 double AreaSpazioTriangolo(double xa, double ya, double za, double xb, double yb, double zb,
                            double xc, double yc, double zc);
 
+// The triangle is a segment or a point at the tolerance: its height over its longest side
+// is not above it, and every plan test of the overlay sees it as a line; or twice its area
+// is not above it, and the kernel's plane through its vertices (CalcolaQuotaPianoTrePunti)
+// takes a slope of 1 for want of one, far off even at its own corners. Either way its
+// area is no more than the tolerance times half its longest side, or than 5e-8 m2.
+bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, double yc);
+
 // ControllaPuntoInTriangolo (inside or on the border, plan).
 bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
                       double yc);

@@ -240,9 +240,12 @@ class MotoreVolumi {
         }
     }
 
-    // A triangle of either model joins its list, unless it has no plan area or an unknown
-    // elevation: neither makes a surface, and the other model's points would get a made-up
-    // elevation in it.
+    // A triangle of either model joins its list, unless it is a segment at the tolerance or
+    // has an unknown elevation: neither makes a surface, and the other model's points would
+    // get a made-up elevation in it. A thin sliver is a surface like any other: its
+    // neighbours leave its strip to it, and leaving it out would lose the volume over the
+    // strip. (Heron's area, which the register sums, counts slivers under 3.2e-4 m2 as 0:
+    // it cannot tell them.)
     void Prendi(const Letto& letto) {
         const QString modello = Normalizza(letto.Quota);
         Modello* m = modello == A.Colonna ? &A : modello == B.Colonna ? &B : nullptr;
@@ -251,17 +254,19 @@ class MotoreVolumi {
         QString nomi[3];
         for (int k = 0; k < 3; ++k)
             nomi[k] = Normalizza(letto.Nomi[k]);
-        const double area = CalcolaAreaTriangolo3D(letto.X[0], letto.Y[0], 0, letto.X[1],
-                                                   letto.Y[1], 0, letto.X[2], letto.Y[2], 0);
+        const bool piatto = TriangoloDegenere(letto.X[0], letto.Y[0], letto.X[1], letto.Y[1],
+                                              letto.X[2], letto.Y[2]);
         const bool ignota = std::any_of(letto.Z, letto.Z + 3, QuotaIgnota);
-        if (area == 0 || ignota) {
+        if (piatto || ignota) {
             ScriviMessaggio(TraduciFormato(
-                area == 0 ? "Attenzione: triangolo di area nulla non considerato (%s: %s - %s - %s)"
-                          : "Attenzione: triangolo con quota sconosciuta non considerato (%s: %s - "
-                            "%s - %s)",
+                piatto ? "Attenzione: triangolo di area nulla non considerato (%s: %s - %s - %s)"
+                       : "Attenzione: triangolo con quota sconosciuta non considerato (%s: %s - "
+                         "%s - %s)",
                 {m->Colonna, nomi[0], nomi[1], nomi[2]}));
             return;
         }
+        const double area = CalcolaAreaTriangolo3D(letto.X[0], letto.Y[0], 0, letto.X[1],
+                                                   letto.Y[1], 0, letto.X[2], letto.Y[2], 0);
         const int origine = int(m->Piani.size());
         TriangoloModello t = CreaTriangolo(letto.X, letto.Y, letto.Z, origine);
         PianoModello piano;
@@ -324,6 +329,14 @@ class MotoreVolumi {
                 lavoro.push_back({x, y, piano.Quota(x, y)});
                 if (vicini.Conta() > 0)
                     vicini.Aggiungi(x, y);
+            }
+            // With no point of the other model in it the triangle is its own and only cell.
+            // The cell triangulation would give it back, save on a sliver a few tenths of a
+            // micrometre thick, where its search for a third vertex finds none and fails.
+            if (lavoro.size() == 3) {
+                nuovi.push_back(t);
+                Gauge.Posizione(++passo);
+                continue;
             }
             if (Cella.Esegui(lavoro) != 0) {
                 const std::array<QString, 3>& n = m.Nomi[size_t(t.Origine)];

@@ -412,6 +412,11 @@ bool Affina(ModelloRif& m, const std::vector<PuntoVolume>& vertici) {
             if (ControllaPuntoInTriangolo(p.X, p.Y, 0, t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0))
                 CercaAggiungiPunto(lavoro, p.X, p.Y, Piano(m.Piani[size_t(r.Origine)], p.X, p.Y),
                                    999999.999);
+        // Nothing inside: the triangle stays as it is.
+        if (lavoro.size() == 3) {
+            nuovi.push_back(r);
+            continue;
+        }
         std::vector<ITri> fatti;
         if (ContornoRiferimento(lavoro, fatti) != 0)
             return false;
@@ -870,9 +875,18 @@ EsitoRiferimento VolumiRiferimento(const QString& modelloA, const QString& model
         ModelloRif* m = q == A.Colonna ? &A : q == B.Colonna ? &B : nullptr;
         if (!m)
             continue;
-        const double area = CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0);
-        if (area == 0 || Ignota(t.ZA) || Ignota(t.ZB) || Ignota(t.ZC))
+        // Out only when flat at the tolerance: its height over the longest side, or twice its
+        // area, not above it.
+        const double doppia =
+            std::abs((t.XB - t.XA) * (t.YC - t.YA) - (t.XC - t.XA) * (t.YB - t.YA));
+        const double lato =
+            std::max({std::hypot(t.XB - t.XA, t.YB - t.YA), std::hypot(t.XC - t.XB, t.YC - t.YB),
+                      std::hypot(t.XA - t.XC, t.YA - t.YC)});
+        if (!(doppia > T * std::max(lato, 1.0)) || Ignota(t.ZA) || Ignota(t.ZB) || Ignota(t.ZC)) {
+            ++esito.Scartati;
             continue;
+        }
+        const double area = CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0);
         double x[3], y[3], z[3];
         Vertici(t, x, y, z);
         const QString n[3] = {Normale(t.VERTICE_A), Normale(t.VERTICE_B), Normale(t.VERTICE_C)};

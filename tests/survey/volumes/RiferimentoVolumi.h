@@ -22,6 +22,7 @@ struct EsitoRiferimento {
     int TriangoliA = 0, TriangoliB = 0;
     double AreaA = 0, AreaB = 0;
     int Tralasciati = 0;
+    int Scartati = 0; // triangles left out on loading, each named in a message
 };
 
 // The engine on a list of triangles, without interface: loading, both sorts, the

@@ -13,6 +13,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 
@@ -51,6 +52,36 @@ ITri Triangolo(const char* quota, const char* a, double xa, double ya, double za
     t.VERTICE_B = b, t.XB = xb, t.YB = yb, t.ZB = zb;
     t.VERTICE_C = c, t.XC = xc, t.YC = yc, t.ZC = zc;
     return t;
+}
+
+// The triangles of one model, a row of x, y, z for each vertex, or, with a plane, of x, y
+// with the elevations on the plane; the vertices named by their row and place in it.
+std::vector<ITri> TriangoliDaRighe(const char* quota, const std::vector<std::vector<double>>& righe,
+                                   const std::function<double(double, double)>& piano = {}) {
+    std::vector<ITri> lista;
+    const size_t passo = piano ? 2 : 3;
+    for (const std::vector<double>& r : righe) {
+        double v[3][3];
+        for (size_t k = 0; k < 3; ++k) {
+            v[k][0] = r[k * passo], v[k][1] = r[k * passo + 1];
+            v[k][2] = piano ? piano(v[k][0], v[k][1]) : r[k * passo + 2];
+        }
+        const QString n = QString::number(lista.size());
+        lista.push_back(Triangolo(quota, qPrintable(n + "a"), v[0][0], v[0][1], v[0][2],
+                                  qPrintable(n + "b"), v[1][0], v[1][1], v[1][2],
+                                  qPrintable(n + "c"), v[2][0], v[2][1], v[2][2]));
+    }
+    return lista;
+}
+
+// The plane less the model, over the model's triangles: exact, both being linear on each.
+double PianoMenoModello(const std::vector<ITri>& modello,
+                        const std::function<double(double, double)>& piano) {
+    double volume = 0;
+    for (const ITri& t : modello)
+        volume += AreaPiana(t) * (piano((t.XA + t.XB + t.XC) / 3, (t.YA + t.YB + t.YC) / 3) -
+                                  (t.ZA + t.ZB + t.ZC) / 3);
+    return volume;
 }
 
 // The square [x0, x0 + lato]^2 as two triangles, elevations by the function.
@@ -351,6 +382,8 @@ TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
     triangoli.push_back(
         Triangolo("QUOTA2", "U1", 0, 0, 999999.999, "U2", 10, 0, 3, "U3", 0, 10, 3));
     triangoli.push_back(Triangolo("QUOTA1", "Z1", 0, 0, 1, "Z2", 5, 5, 1, "Z3", 10, 10, 1));
+    // Flat at the tolerance: 5e-8 m high over its 10 m side.
+    triangoli.push_back(Triangolo("QUOTA1", "Z4", 0, 0, 1, "Z5", 10, 0, 1, "Z6", 5, 5e-8, 1));
     ASSERT_EQ(Calcola(triangoli), 0);
     EXPECT_NEAR(Somma(Volume).Riporto, 200, 1e-9);
     EXPECT_EQ(Campo("TRIANG_A"), 2);
@@ -359,7 +392,108 @@ TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
               QStringList({"Attenzione: triangolo con quota sconosciuta non considerato (QUOTA2: "
                            "U1 - U2 - U3)",
                            "Attenzione: triangolo di area nulla non considerato (QUOTA1: Z1 - Z2 - "
-                           "Z3)"}));
+                           "Z3)",
+                           "Attenzione: triangolo di area nulla non considerato (QUOTA1: Z4 - Z5 - "
+                           "Z6)"}));
+}
+
+TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
+    // Four triangles of a terrain of a million triangles around a sliver of 3.2e-4 m2 (its
+    // middle vertex 0.2 mm off the line of the other two, 1.44 m apart), and the twelve
+    // triangles of the other model over them, laid on a plane: the fill is the plane less
+    // the terrain over each of the four. The sliver is a surface like its neighbours.
+    auto piano = [](double x, double y) { return 120 + 0.01 * x - 0.02 * y; };
+    std::vector<ITri> triangoli =
+        TriangoliDaRighe("QUOTA1", {{572.6394186153126, 329.0917192708835, 113.30970796026294,
+                                     572.6571532035159, 330.5360644339259, 113.35359398172893,
+                                     572.6506944949856, 330.0456376424359, 113.33915380091354},
+                                    {572.2595467276996, 330.467588171928, 113.36603855390746,
+                                     572.6394186153126, 329.0917192708835, 113.30970796026294,
+                                     572.6506944949856, 330.0456376424359, 113.33915380091354},
+                                    {572.2595467276996, 330.467588171928, 113.36603855390746,
+                                     572.6506944949856, 330.0456376424359, 113.33915380091354,
+                                     572.6571532035159, 330.5360644339259, 113.35359398172893},
+                                    {572.6394186153126, 329.0917192708835, 113.30970796026294,
+                                     573.7531339933942, 329.8898945413784, 113.29302027404279,
+                                     572.6571532035159, 330.5360644339259, 113.35359398172893}});
+    const double atteso = PianoMenoModello(triangoli, piano);
+    EXPECT_NEAR(AreaPiana(triangoli.front()), 3.155e-4, 1e-7);
+    const std::vector<ITri> sopra =
+        TriangoliDaRighe("QUOTA2",
+                         {{571.3564235598596, 330.3039235189181, 572.70497346721, 330.4164258138327,
+                           572.1540024689327, 331.0116960723135},
+                          {571.3564235598596, 330.3039235189181, 571.5332076465289,
+                           329.5420730272804, 572.6586883355967, 330.02690139089066},
+                          {571.3564235598596, 330.3039235189181, 572.7003443783086,
+                           330.23083027306524, 572.70497346721, 330.4164258138327},
+                          {571.3564235598596, 330.3039235189181, 572.6586883355967,
+                           330.02690139089066, 572.7003443783086, 330.23083027306524},
+                          {571.5332076465289, 329.5420730272804, 571.954891207937,
+                           328.44853808294556, 572.6586883355967, 330.02690139089066},
+                          {571.954891207937, 328.44853808294556, 573.3158154134501, 328.22353540862,
+                           572.6586883355967, 330.02690139089066},
+                          {572.1540024689327, 331.0116960723135, 572.70497346721, 330.4164258138327,
+                           572.9740260580679, 331.88358220051146},
+                          {572.6586883355967, 330.02690139089066, 574.5462314074691,
+                           330.7020822086546, 572.7003443783086, 330.23083027306524},
+                          {572.6586883355967, 330.02690139089066, 573.3158154134501,
+                           328.22353540862, 574.5462314074691, 330.7020822086546},
+                          {572.7003443783086, 330.23083027306524, 572.9740260580679,
+                           331.88358220051146, 572.70497346721, 330.4164258138327},
+                          {572.7003443783086, 330.23083027306524, 574.5462314074691,
+                           330.7020822086546, 572.9740260580679, 331.88358220051146},
+                          {573.3158154134501, 328.22353540862, 575.432031393051, 328.8279923438789,
+                           574.5462314074691, 330.7020822086546}},
+                         piano);
+    triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
+    Confronta(triangoli, 0);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
+    EXPECT_EQ(s.Sterro, 0);
+    EXPECT_TRUE(Ui.Righe.filter("Attenzione").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}
+
+TEST_F(MotoreVolumi, TriangoloSottilissimoLasciatoFuoriENominato) {
+    // A sliver of the second model of 4e-8 m2, 1.4e-7 m thick over a 0.58 m side, with the
+    // three triangles around it, and the four of the first model under them, laid on a
+    // plane. The plane through the sliver's corners cannot be had (it would put its corners
+    // up to 0.8 m off): the sliver is left out and named, and the other three keep exactly
+    // their volume.
+    auto piano = [](double x, double y) { return 100 + 0.01 * x - 0.02 * y; };
+    std::vector<ITri> triangoli =
+        TriangoliDaRighe("QUOTA1",
+                         {{126.80522367923999, 89.53773563049599, 130.4035600655147,
+                           93.41171866728013, 128.19216688724893, 94.41223552720463},
+                          {126.80522367923999, 89.53773563049599, 130.70169382343605,
+                           90.36014035167535, 130.4035600655147, 93.41171866728013},
+                          {126.80522367923999, 89.53773563049599, 131.54207488807856,
+                           87.9198719750211, 130.70169382343605, 90.36014035167535},
+                          {130.4035600655147, 93.41171866728013, 130.70169382343605,
+                           90.36014035167535, 132.11447903179013, 91.98453865769329}},
+                         piano);
+    const std::vector<ITri> sopra =
+        TriangoliDaRighe("QUOTA2", {{129.83150470459964, 89.89436142604369, 104.47147374626047,
+                                     130.090581984938, 90.4176432279396, 104.43758093361019,
+                                     130.087386431567, 90.41118919055813, 104.43800043844757},
+                                    {128.21419117930245, 90.76020076653668, 104.49422013683555,
+                                     129.83150470459964, 89.89436142604369, 104.47147374626047,
+                                     130.087386431567, 90.41118919055813, 104.43800043844757},
+                                    {128.21419117930245, 90.76020076653668, 104.49422013683555,
+                                     130.087386431567, 90.41118919055813, 104.43800043844757,
+                                     130.090581984938, 90.4176432279396, 104.43758093361019},
+                                    {129.83150470459964, 89.89436142604369, 104.47147374626047,
+                                     130.69811927213328, 90.55417557569614, 104.40765126800046,
+                                     130.090581984938, 90.4176432279396, 104.43758093361019}});
+    const double atteso = -PianoMenoModello({sopra.begin() + 1, sopra.end()}, piano);
+    EXPECT_NEAR(AreaPiana(sopra.front()), 4.02e-8, 1e-10);
+    triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
+    Confronta(triangoli, 0);
+    const Totali s = Somma(Volume);
+    EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
+    EXPECT_EQ(s.Sterro, 0);
+    EXPECT_EQ(Ui.Righe.filter("Attenzione"),
+              QStringList({"Attenzione: triangolo di area nulla non considerato (QUOTA2: 0A - 0B - "
+                           "0C)"}));
 }
 
 TEST_F(MotoreVolumi, ParteSenzaIncrociTralasciataENominata) {
@@ -523,7 +657,7 @@ void MotoreVolumi::Confronta(const std::vector<ITri>& triangoli, int seme) {
     EXPECT_EQ(Campo("TRIANG_B"), atteso.TriangoliB);
     EXPECT_NEAR(Campo("AREA_A"), atteso.AreaA, 1e-6);
     const QStringList nuove = Ui.Righe.mid(righe);
-    EXPECT_EQ(nuove.size(), atteso.Tralasciati > 0 ? 1 : 0) << seme;
+    EXPECT_EQ(nuove.size(), atteso.Scartati + (atteso.Tralasciati > 0 ? 1 : 0)) << seme;
 }
 
 TEST_F(MotoreVolumi, ModelliCasualiComeIlRiferimento) {
