@@ -64,25 +64,13 @@ bool PreparaImpostazioniRilievo() {
     return EsisteFile(zov);
 }
 
-namespace {
-
-// A key left empty means the folder under the program's own, not the root of the disk.
-QString CartellaDa(const FileIni& ini, const QString& chiave, const QString& predefinita) {
-    QString valore = ini.LeggiTesto("Dir", chiave).trimmed();
-    if (valore.isEmpty())
-        valore = StatoCAD.CartellaProgramma + predefinita;
-    return valore.endsWith('/') ? valore : valore + '/';
-}
-
-} // namespace
-
 ImpostazioniVarie LeggiImpostazioniRilievo() {
     const FileIni ini(FileImpostazioniRilievo());
     GlobaliLavoro.NomeLavoro = ini.LeggiTesto("General", "Lavoro", "?");
     const CartelleLavoro cartelle = LeggiCartelleLavoro();
     StatoCAD.CartellaTemporanea = cartelle.Temp;
     StatoCAD.CartellaSupporto = cartelle.Support;
-    StatoCAD.CartellaTipi = CartellaDa(ini, "DirTipi", "Tipi/");
+    StatoCAD.CartellaTipi = CartellaImpostata("DirTipi", "Tipi/");
     StatoCAD.CartellaDisegni = cartelle.Disegni;
     StatoCAD.CartellaTesti = cartelle.Testo;
     GlobaliLavoro.CartellaLavori = cartelle.Lavori;

@@ -109,9 +109,14 @@ QString CartellaImpostata(const QString& chiave) {
     for (const VoceCartella& voce : VociCartelle)
         if (chiave.compare(QLatin1String(voce.Chiave), Qt::CaseInsensitive) == 0)
             predefinita = QString::fromLatin1(voce.Predefinita);
-    const QString valore = FileIni(FileImpostazioniRilievo())
-                               .LeggiTesto("Dir", chiave, StatoCAD.CartellaProgramma + predefinita)
-                               .trimmed();
+    return CartellaImpostata(chiave, predefinita);
+}
+
+// A key left empty means the default folder, never the root of the disk.
+QString CartellaImpostata(const QString& chiave, const QString& predefinita) {
+    QString valore = FileIni(FileImpostazioniRilievo()).LeggiTesto("Dir", chiave).trimmed();
+    if (valore.isEmpty())
+        valore = StatoCAD.CartellaProgramma + predefinita;
     return ConBarra(valore);
 }
 
@@ -129,8 +134,10 @@ int ControllaCartelleLavoro(const CartelleLavoro& cartelle) {
         return posizione;
     };
     for (int i = 0; i < 6; ++i) {
-        const QString cartella = ConBarra(Voce(cartelle, i)->trimmed());
-        if (!QFileInfo(RisolviPercorso(cartella)).isDir())
+        // An empty field is no folder (it would read as the root of the disk).
+        const QString campo = Voce(cartelle, i)->trimmed();
+        const QString cartella = ConBarra(campo);
+        if (campo.isEmpty() || !QFileInfo(RisolviPercorso(cartella)).isDir())
             return rifiuta(
                 TraduciFormato(QString::fromLatin1(VociCartelle[i].Messaggio), {cartella}), i);
     }

@@ -15,7 +15,10 @@ struct CartelleLavoro {
 
 // The [Dir] key of a folder and the program-folder subfolder it defaults to ("" for the
 // program folder itself): the one place the start-up and the dialog take them from.
+// A key left empty reads as its default too.
 QString CartellaImpostata(const QString& chiave);
+// The same for a key that is not one of the dialog's folders.
+QString CartellaImpostata(const QString& chiave, const QString& predefinita);
 // The six folders as ZOV.ini [Dir] gives them, with their defaults and a trailing "/".
 CartelleLavoro LeggiCartelleLavoro();
 

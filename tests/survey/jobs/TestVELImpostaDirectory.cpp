@@ -73,6 +73,9 @@ TEST_F(TestVELImpostaDirectory, PredefiniteDelProgrammaMaiLaTemporaneaNeiLavori)
     EXPECT_EQ(c.Temp, CartellaProgramma + "Tmp/");
     FileIni(Ini()).ScriviTesto("Dir", "DirTmp", CartellaProgramma + "Altro");
     EXPECT_EQ(LeggiCartelleLavoro().Temp, CartellaProgramma + "Altro/");
+    // An emptied key is the default, never the root of the disk.
+    FileIni(Ini()).ScriviTesto("Dir", "DirTmp", "  ");
+    EXPECT_EQ(LeggiCartelleLavoro().Temp, CartellaProgramma + "Tmp/");
 }
 
 TEST_F(TestVELImpostaDirectory, CartellaMancanteOTemporaneaUgualeAiLavori) {
@@ -84,6 +87,9 @@ TEST_F(TestVELImpostaDirectory, CartellaMancanteOTemporaneaUgualeAiLavori) {
     EXPECT_EQ(Ui.Messaggi.last().Testo, "La directory dei disegni (" + CartellaProgramma +
                                             "NonCe/) non esiste!\r\nSi consiglia di "
                                             "ricontrollare la directory!");
+    c = Tutte(GlobaliLavoro.CartellaLavori);
+    c.Support = " ";
+    EXPECT_EQ(ControllaCartelleLavoro(c), 2);
     c = Tutte(GlobaliLavoro.CartellaLavori);
     c.Temp = GlobaliLavoro.CartellaLavori;
     EXPECT_EQ(ControllaCartelleLavoro(c), 5);
