@@ -288,7 +288,7 @@ void TFinPrincipale::CreaMenu() {
                                          {123, "&Pan"}}) {
         QAction* voce = vista->addAction(Traduci(QString::fromLatin1(titolo)));
         voce->setObjectName(QStringLiteral("Vista%1").arg(codice));
-        connect(voce, &QAction::triggered, this, [codice] { EseguiComando(codice); });
+        connect(voce, &QAction::triggered, this, [comando = codice] { EseguiComando(comando); });
     }
     AggiungiVociRilievo(vista, MenuCAD::Vista);
     CreaModalitaVista(vista);
