@@ -211,6 +211,17 @@ QByteArray NomePerShapelib(const QString& percorso) {
     return QFile::encodeName(percorso) + SuffissoShapelib;
 }
 
+// A field name as the table compares it: trimmed, a-z in upper case. Other characters stay as
+// they are, so that a name read from a foreign file is written back byte for byte ("\xff"
+// upper-cased would be U+0178, which no dBase header can hold).
+QString NomeCampoConfrontato(const QString& nome) {
+    QString risultato = nome.trimmed();
+    for (QChar& c : risultato)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return risultato;
+}
+
 QString TestoErrno(int numero) {
     return QString::fromLocal8Bit(std::strerror(numero));
 }
@@ -584,7 +595,7 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
         char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
         DefinizioneCampo c;
         DBFGetFieldInfo(h, i, nome, &c.Larghezza, &c.Decimali);
-        c.Nome = QString::fromLatin1(nome).trimmed().toUpper();
+        c.Nome = NomeCampoConfrontato(QString::fromLatin1(nome));
         c.Tipo = DBFGetNativeFieldType(h, i);
         campi.append(c);
     }
@@ -675,7 +686,7 @@ bool Tabella::Chiudi() {
 }
 
 int Tabella::PosizioneCampo(const QString& nome) const {
-    return Posizioni.value(nome.trimmed().toUpper(), -1);
+    return Posizioni.value(NomeCampoConfrontato(nome), -1);
 }
 
 int Tabella::ContaRecord() const {
