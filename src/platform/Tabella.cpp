@@ -604,14 +604,24 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
         return Fallisce(
             QStringLiteral("La struttura della tabella %1 non è gestita").arg(percorso));
     const int righe = DBFGetRecordCount(h);
+    const auto danneggiata = [&](int riga) {
+        return Fallisce(QStringLiteral("La tabella %1 è danneggiata: il record %2 non si legge")
+                            .arg(percorso)
+                            .arg(Recno(riga)));
+    };
+    // The header's count is checked against the file before anything is allocated: a
+    // damaged count would otherwise ask for gigabytes that the file cannot fill.
+    const qint64 nelFile =
+        lunghezza > 0 ? (QFileInfo(percorso).size() - qint64(h->nHeaderLength)) / lunghezza : 0;
+    if (righe < 0)
+        return danneggiata(0);
+    if (righe > nelFile)
+        return danneggiata(static_cast<int>(std::max<qint64>(nelFile, 0)));
     QByteArray dati(static_cast<qsizetype>(righe) * lunghezza, Qt::Uninitialized);
     for (int r = 0; r < righe; ++r) {
         const char* record = DBFReadTuple(h, r);
         if (record == nullptr)
-            return Fallisce(QStringLiteral("La tabella %1 è danneggiata: il record %2 non si "
-                                           "legge")
-                                .arg(percorso)
-                                .arg(Recno(r)));
+            return danneggiata(r);
         std::memcpy(dati.data() + static_cast<qsizetype>(r) * lunghezza, record, lunghezza);
     }
     Adotta(std::move(file), percorso, campi, std::move(dati));

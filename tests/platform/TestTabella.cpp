@@ -680,3 +680,22 @@ TEST_F(TabellaFile, NomiDiCampoNonAsciiRiscrittiComeLetti) {
                                                                   "A\xb5"));
     EXPECT_EQ(copia.LeggiTesto(0, nome), "abc");
 }
+
+TEST_F(TabellaFile, ConteggioDiRecordOltreIlFileRifiutatoSenzaAllocare) {
+    // One record in the file, the header claiming two thousand million, or 0xFFFFFFFE:
+    // refused as damaged before the records are read, instead of asking for gigabytes.
+    const struct {
+        const char* File;
+        const char* Record;
+    } casi[] = {{"conteggio_enorme.dbf", "il record 2 non si legge"},
+                {"conteggio_negativo.dbf", "il record 2 non si legge"}};
+    for (const auto& caso : casi) {
+        const QString copia = Dati(QString::fromLatin1(caso.File).toUpper());
+        ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/" + QString::fromLatin1(caso.File), copia));
+        Tabella t;
+        EXPECT_FALSE(t.Apri(copia)) << caso.File;
+        EXPECT_TRUE(t.Errore().contains("danneggiata")) << t.Errore().toStdString();
+        EXPECT_TRUE(t.Errore().endsWith(caso.Record)) << t.Errore().toStdString();
+        EXPECT_FALSE(t.Aperta());
+    }
+}
