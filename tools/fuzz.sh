@@ -41,7 +41,7 @@ for b in "${bersagli[@]}"; do
   riassunto=$(cat "$log"/*.log | grep -E '^#[0-9]+' | tail -n 1 || true)
   printf '%-14s %-7s %s\n' "$b" "$stato" "$riassunto"
   if [ "$stato" = ERRORE ]; then
-    cat "$log"/*.log | grep -E 'ERROR|runtime error|regola violata|SUMMARY|Test unit written' | head -n 20
+    cat "$log"/*.log | grep -E 'ERROR|runtime error|regola violata|SUMMARY|Test unit written' | head -n 20 || true
   fi
 done
 exit "$esito"
