@@ -595,7 +595,10 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
         char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
         DefinizioneCampo c;
         DBFGetFieldInfo(h, i, nome, &c.Larghezza, &c.Decimali);
-        c.Nome = NomeCampoConfrontato(QString::fromLatin1(nome));
+        // A name filling all eleven bytes of its slot has lost its terminator: what a dBase
+        // writer can store, and this table writes back, is ten characters.
+        c.Nome = NomeCampoConfrontato(
+            QString::fromLatin1(nome, qsizetype(qstrnlen(nome, XBASE_FLDNAME_LEN_WRITE))));
         c.Tipo = DBFGetNativeFieldType(h, i);
         campi.append(c);
     }

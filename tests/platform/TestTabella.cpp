@@ -699,3 +699,18 @@ TEST_F(TabellaFile, ConteggioDiRecordOltreIlFileRifiutatoSenzaAllocare) {
         EXPECT_FALSE(t.Aperta());
     }
 }
+
+TEST_F(TabellaFile, NomeDiCampoSenzaTerminatoreLettoDiDieciCaratteri) {
+    // Eleven letters fill the name's slot with no terminator: the name is the ten that any
+    // dBase writer can store, so that a copy has the same fields as the table.
+    const QString originale = Dati("UNDICI.DBF");
+    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_undici.dbf", originale));
+    Tabella t;
+    ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
+    ASSERT_EQ(t.Struttura(), QList<DefinizioneCampo>({{"ABCDEFGHIJ", 'C', 3, 0}}));
+    EXPECT_EQ(t.LeggiTesto(0, "abcdefghij"), "abc");
+    ASSERT_TRUE(t.CopiaIn(Dati("COPIA.DBF"))) << t.Errore().toStdString();
+    Tabella copia;
+    ASSERT_TRUE(copia.Apri(Dati("COPIA.DBF"))) << copia.Errore().toStdString();
+    EXPECT_EQ(copia.Struttura(), t.Struttura());
+}
