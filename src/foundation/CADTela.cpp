@@ -213,6 +213,9 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
             minimo = std::min(minimo, double(basso.y()));
             massimo = std::max(massimo, double(alto.y()));
         }
+    // Rings flat in Y (a piece shrunk to one row of pixels) cover no pixel centre.
+    if (spigoli.empty())
+        return;
     if (PittoreImmagine && PittoreImmagine->isActive())
         PittoreImmagine->end(); // no painter may hold pixels back from the direct writes
     PittoreImmagine.reset();

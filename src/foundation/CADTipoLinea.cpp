@@ -216,12 +216,15 @@ void IniziaTrattoTipoLinea(double& rimanente, int& elemento, int tipoLinea, int 
 }
 
 void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tela& tela, int layer,
-                            int tipoLinea, double x1, double y1, double x2, double y2) {
+                            int tipoLinea, double x1, double y1, double x2, double y2,
+                            int* pezziCatena) {
     PreparaTela(tela, modoPenna, Qt::SolidLine);
     const Punto p1{x1, y1};
     const Punto p2{x2, y2};
+    int pezziSegmento = 0;
+    int& pezzi = pezziCatena ? *pezziCatena : pezziSegmento;
     const InfoTipoLinea* modello = ModelloTipoLinea(tipoLinea, std::max(layer, 0));
-    if (!modello) {
+    if (!modello || pezzi > StatoCAD.LimiteTipoLinea) {
         Segmento(tela, p1, p2);
         return;
     }
@@ -234,7 +237,6 @@ void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tel
     if (tela.Stampa())
         MuoviPixel(tela, p1);
     double s = 0;
-    int pezzi = 0;
     Punto precedente = p1;
     while (s < lunghezza) {
         const double inizio = s;

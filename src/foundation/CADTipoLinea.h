@@ -37,5 +37,9 @@ void IniziaTrattoTipoLinea(double& rimanente, int& elemento, int tipoLinea, int 
 // One segment of a chain (chord of an arc, side of a polyline) carrying the pattern on from
 // the previous segment: `elemento` (1-based) and the length still `rimanente` in it come in
 // and go out. A chain starts with element 1 and its length times the line-type scale.
+// `pezziCatena`, when given (0 at the start of the chain), counts the pieces drawn along the
+// whole chain: past the line-type limit the rest of the chain is drawn plain, so that a huge
+// curve of many chords costs no more than one segment at the limit.
 void DisegnaTrattoTipoLinea(double& rimanente, int& elemento, int modoPenna, Tela& tela, int layer,
-                            int tipoLinea, double x1, double y1, double x2, double y2);
+                            int tipoLinea, double x1, double y1, double x2, double y2,
+                            int* pezziCatena = nullptr);

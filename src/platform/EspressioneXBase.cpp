@@ -3,6 +3,7 @@
 #include "platform/Codifica.h"
 #include "platform/Tabella.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -199,10 +200,15 @@ double NumeroIniziale(const QByteArray& testo) {
     return valore;
 }
 
+// The longest text Clipper builds; a wider STR() would only fill memory with blanks.
+constexpr int LunghezzaMassimaTesto = 65535;
+
 QByteArray Str(double numero, int larghezza, int decimali) {
     if (larghezza <= 0)
         return QByteArray();
-    return FormattaNumeroXBase(numero, larghezza, std::max(decimali, 0))
+    larghezza = std::min(larghezza, LunghezzaMassimaTesto);
+    // As many decimals as the width never fit: asterisks all the same, without writing them.
+    return FormattaNumeroXBase(numero, larghezza, std::clamp(decimali, 0, larghezza))
         .value_or(QByteArray(larghezza, '*'));
 }
 
@@ -686,8 +692,15 @@ ValoreXBase EspressioneXBase::CalcolaFunzione(const Nodo& nodo, const Tabella& t
     std::vector<ValoreXBase> a;
     for (int argomento : nodo.Argomenti)
         a.push_back(Calcola(argomento, tabella, riga));
-    const auto intero = [&](size_t i, qint64 predefinito) {
-        return i < a.size() ? static_cast<qint64>(std::trunc(a[i].Numero)) : predefinito;
+    // A count or position: numbers past the range of a text are brought within it.
+    const auto intero = [&](size_t i, qint64 predefinito) -> qint64 {
+        if (i >= a.size())
+            return predefinito;
+        const double numero = std::trunc(a[i].Numero);
+        if (std::isnan(numero))
+            return 0;
+        return static_cast<qint64>(std::clamp(numero, double(std::numeric_limits<int>::min()),
+                                              double(std::numeric_limits<int>::max())));
     };
     switch (nodo.Op) {
     case Operazione::Recno:

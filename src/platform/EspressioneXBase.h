@@ -16,7 +16,8 @@
 //   accented letters after every ASCII letter.
 // - .AND. .OR. .NOT. (also !), lowest of all, .NOT. binding tightest and .OR. loosest.
 // - ALLTRIM TRIM RTRIM LTRIM UPPER LOWER STR(n[,len[,dec]]) (length 10 and no decimals
-//   unless given; asterisks when the number does not fit) STRZERO (the same with zeros in
+//   unless given, 65535 at most, Clipper's longest text; asterisks when the number does
+//   not fit) STRZERO (the same with zeros in
 //   place of the leading blanks, a minus sign first) VAL SUBSTR(s,start[,len]) LEFT
 //   RIGHT DTOS RECNO() DELETED().
 //

@@ -211,6 +211,17 @@ QByteArray NomePerShapelib(const QString& percorso) {
     return QFile::encodeName(percorso) + SuffissoShapelib;
 }
 
+// A field name as the table compares it: trimmed, a-z in upper case. Other characters stay as
+// they are, so that a name read from a foreign file is written back byte for byte ("\xff"
+// upper-cased would be U+0178, which no dBase header can hold).
+QString NomeCampoConfrontato(const QString& nome) {
+    QString risultato = nome.trimmed();
+    for (QChar& c : risultato)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return risultato;
+}
+
 QString TestoErrno(int numero) {
     return QString::fromLocal8Bit(std::strerror(numero));
 }
@@ -557,7 +568,10 @@ QList<DefinizioneCampo> CampiDelFile(DBFHandle h) {
         char nome[XBASE_FLDNAME_LEN_READ + 1] = {};
         DefinizioneCampo c;
         DBFGetFieldInfo(h, i, nome, &c.Larghezza, &c.Decimali);
-        c.Nome = QString::fromLatin1(nome).trimmed().toUpper();
+        // A name filling all eleven bytes of its slot has lost its terminator: what a dBase
+        // writer can store, and this table writes back, is ten characters.
+        c.Nome = NomeCampoConfrontato(
+            QString::fromLatin1(nome, qsizetype(qstrnlen(nome, XBASE_FLDNAME_LEN_WRITE))));
         c.Tipo = DBFGetNativeFieldType(h, i);
         campi.append(c);
     }
@@ -623,14 +637,24 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
         return Fallisce(
             QStringLiteral("La struttura della tabella %1 non è gestita").arg(percorso));
     const int righe = DBFGetRecordCount(h);
+    const auto danneggiata = [&](int riga) {
+        return Fallisce(QStringLiteral("La tabella %1 è danneggiata: il record %2 non si legge")
+                            .arg(percorso)
+                            .arg(Recno(riga)));
+    };
+    // The header's count is checked against the file before anything is allocated: a
+    // damaged count would otherwise ask for gigabytes that the file cannot fill.
+    const qint64 nelFile =
+        lunghezza > 0 ? (QFileInfo(percorso).size() - qint64(h->nHeaderLength)) / lunghezza : 0;
+    if (righe < 0)
+        return danneggiata(0);
+    if (righe > nelFile)
+        return danneggiata(static_cast<int>(std::max<qint64>(nelFile, 0)));
     QByteArray dati(static_cast<qsizetype>(righe) * lunghezza, Qt::Uninitialized);
     for (int r = 0; r < righe; ++r) {
         const char* record = DBFReadTuple(h, r);
         if (record == nullptr)
-            return Fallisce(QStringLiteral("La tabella %1 è danneggiata: il record %2 non si "
-                                           "legge")
-                                .arg(percorso)
-                                .arg(Recno(r)));
+            return danneggiata(r);
         std::memcpy(dati.data() + static_cast<qsizetype>(r) * lunghezza, record, lunghezza);
     }
     Adotta(std::move(file), percorso, campi, std::move(dati));
@@ -705,7 +729,7 @@ bool Tabella::Chiudi() {
 }
 
 int Tabella::PosizioneCampo(const QString& nome) const {
-    return Posizioni.value(nome.trimmed().toUpper(), -1);
+    return Posizioni.value(NomeCampoConfrontato(nome), -1);
 }
 
 int Tabella::ContaRecord() const {

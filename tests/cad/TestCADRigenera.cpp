@@ -1,6 +1,7 @@
 // The regeneration with the CAD layer's kinds registered, as the program draws.
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/files/CADDXF.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
@@ -211,4 +212,23 @@ TEST_F(RigeneraTest, LineaSuUnaPaginaPdf) {
     EXPECT_GT(pdf.size(), 500);
     // The screen image is untouched by printing.
     EXPECT_FALSE(Acceso(30, 10));
+}
+
+TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLinea) {
+    // A circle of radius 1e85 with a line type of half-unit dashes: every chord would ask for
+    // the whole limit of pieces; the limit counted over the curve leaves it one segment's work.
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/cerchio_enorme_tratteggiato.dxf", errore))
+        << errore.toStdString();
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    const InfoEntita& cerchio = *StatoCAD.ListaEntita[0];
+    EXPECT_EQ(cerchio.Tipo, 'C');
+    EXPECT_DOUBLE_EQ(cerchio.Misura, 1e85);
+    // The view near the centre lies far inside the circle: nothing of it is painted there.
+    PreparaVista(100, 80, 1, 0, 0);
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    for (int de = 0; de < 100; de += 10)
+        for (int dn = 0; dn < 80; dn += 10)
+            EXPECT_FALSE(Acceso(de, dn)) << de << " " << dn;
 }

@@ -324,6 +324,31 @@ TEST_F(TipoLineaTest, TrattiConsecutiviProseguonoIlMotivo) {
     }
 }
 
+TEST_F(TipoLineaTest, IlLimiteDeiPezziValePerTuttaLaCatena) {
+    // Dashes of 1 and spaces of 1 over two chords of 20, limit 6: counted over the chain, the
+    // limit leaves the second chord plain; counted chord by chord it starts dashing again. A
+    // curve of many chords thus never costs more than one segment at the limit.
+    StatoCAD.LimiteTipoLinea = 6;
+    for (const Origine& o : Origini) {
+        Vista(o);
+        const int riga = AggiungiTipoLinea({{Tratto, 1}, {Spazio, 1}});
+        StatoCAD.ScalaTipoLinea = 1;
+        for (const bool catena : {true, false}) {
+            SCOPED_TRACE(catena ? "catena" : "corda per corda");
+            StatoCAD.ImmagineDisegno.fill(Qt::black);
+            double rimanente = 1;
+            int elemento = 1, pezzi = 0;
+            for (const auto& [da, a] : {std::pair{0, 20}, std::pair{20, 40}})
+                DisegnaTrattoTipoLinea(rimanente, elemento, PennaCopia, TelaSchermo(), 0, riga,
+                                       O.E + da, O.N + 5, O.E + a, O.N + 5,
+                                       catena ? &pezzi : nullptr);
+            const QString disegnata = RigaDi(Disegnata(), 4);
+            EXPECT_EQ(disegnata.mid(21, 18) == QString(18, '#'), catena) << disegnata.toStdString();
+            EXPECT_TRUE(disegnata.left(6).contains('.')) << disegnata.toStdString();
+        }
+    }
+}
+
 TEST_F(TipoLineaTest, StampaStessiTrattiConLaPennaDellaStampa) {
     const struct {
         const char* Caso;

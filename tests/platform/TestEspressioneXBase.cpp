@@ -159,3 +159,28 @@ TEST_F(TabellaEspressioni, ChiaviOrdinateComeLeConfrontaOrdina) {
 }
 
 } // namespace
+
+TEST_F(TabellaEspressioni, LunghezzeEPosizioniFuoriMisuraRestanoEntroUnTesto) {
+    // Widths, decimals and positions far past any text (one per line of the file): an
+    // expression is refused with a message or gives at most Clipper's longest text on every
+    // record, never a conversion of a number past the integers.
+    QFile file(ZOV_DATI_TEST "/espressioni_xbase_estreme.txt");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList righe = QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 6);
+    for (const QString& riga : righe) {
+        EspressioneXBase e;
+        if (!e.Analizza(riga, T)) {
+            EXPECT_FALSE(e.Errore().isEmpty());
+            continue;
+        }
+        for (int r = 0; r < T.ContaRecord(); ++r)
+            EXPECT_LE(e.Valuta(T, r).Testo.size(), 65535) << riga.toStdString();
+    }
+    EXPECT_EQ(Valore("STR(EST,12,999999999)"), "\"************\"");
+    EspressioneXBase larga;
+    ASSERT_TRUE(larga.Analizza("STRZERO(EST,0000300040004,3)", T));
+    const QByteArray testo = larga.Valuta(T, 0).Testo;
+    EXPECT_EQ(testo.size(), 65535);
+    EXPECT_TRUE(testo.endsWith("1234.568"));
+}

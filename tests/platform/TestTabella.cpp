@@ -691,3 +691,60 @@ TEST_F(TabellaCampi, LaVersioneCambiaAOgniModificaEAdOgniFileAperto) {
     ASSERT_TRUE(altra.Apri(Dati("VERSIONI.vew")));
     EXPECT_EQ(std::count(versioni.begin(), versioni.end(), altra.Versione()), 0);
 }
+
+TEST_F(TabellaFile, NomiDiCampoNonAsciiRiscrittiComeLetti) {
+    // A field named with bytes outside ASCII ("Q", 0xFF, "a", 0xB5): only a-z is taken to upper
+    // case, so the name reads as stored apart from "a" and its copy holds the same bytes.
+    const QString originale = CartellaProgramma + "Dati/NONASCII.DBF";
+    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_non_ascii.dbf", originale));
+    Tabella t;
+    ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
+    const QString nome = QString::fromLatin1("Q\xff"
+                                             "A\xb5");
+    ASSERT_EQ(t.Struttura(), QList<DefinizioneCampo>({{nome, 'C', 4, 0}}));
+    EXPECT_EQ(t.PosizioneCampo(QString::fromLatin1("q\xff"
+                                                   "a\xb5")),
+              0);
+    EXPECT_EQ(t.LeggiTesto(0, nome), "abc");
+    ASSERT_TRUE(t.CopiaIn(Dati("COPIA.DBF"))) << t.Errore().toStdString();
+    Tabella copia;
+    ASSERT_TRUE(copia.Apri(Dati("COPIA.DBF"))) << copia.Errore().toStdString();
+    EXPECT_EQ(copia.Struttura(), t.Struttura());
+    EXPECT_EQ(Contenuto(Dati("COPIA.DBF")).mid(32, 4), QByteArray("Q\xff"
+                                                                  "A\xb5"));
+    EXPECT_EQ(copia.LeggiTesto(0, nome), "abc");
+}
+
+TEST_F(TabellaFile, ConteggioDiRecordOltreIlFileRifiutatoSenzaAllocare) {
+    // One record in the file, the header claiming two thousand million, or 0xFFFFFFFE:
+    // refused as damaged before the records are read, instead of asking for gigabytes.
+    const struct {
+        const char* File;
+        const char* Record;
+    } casi[] = {{"conteggio_enorme.dbf", "il record 2 non si legge"},
+                {"conteggio_negativo.dbf", "il record 2 non si legge"}};
+    for (const auto& caso : casi) {
+        const QString copia = Dati(QString::fromLatin1(caso.File).toUpper());
+        ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/" + QString::fromLatin1(caso.File), copia));
+        Tabella t;
+        EXPECT_FALSE(t.Apri(copia)) << caso.File;
+        EXPECT_TRUE(t.Errore().contains("danneggiata")) << t.Errore().toStdString();
+        EXPECT_TRUE(t.Errore().endsWith(caso.Record)) << t.Errore().toStdString();
+        EXPECT_FALSE(t.Aperta());
+    }
+}
+
+TEST_F(TabellaFile, NomeDiCampoSenzaTerminatoreLettoDiDieciCaratteri) {
+    // Eleven letters fill the name's slot with no terminator: the name is the ten that any
+    // dBase writer can store, so that a copy has the same fields as the table.
+    const QString originale = Dati("UNDICI.DBF");
+    ASSERT_TRUE(QFile::copy(ZOV_DATI_TEST "/campo_nome_undici.dbf", originale));
+    Tabella t;
+    ASSERT_TRUE(t.Apri(originale)) << t.Errore().toStdString();
+    ASSERT_EQ(t.Struttura(), QList<DefinizioneCampo>({{"ABCDEFGHIJ", 'C', 3, 0}}));
+    EXPECT_EQ(t.LeggiTesto(0, "abcdefghij"), "abc");
+    ASSERT_TRUE(t.CopiaIn(Dati("COPIA.DBF"))) << t.Errore().toStdString();
+    Tabella copia;
+    ASSERT_TRUE(copia.Apri(Dati("COPIA.DBF"))) << copia.Errore().toStdString();
+    EXPECT_EQ(copia.Struttura(), t.Struttura());
+}

@@ -268,7 +268,7 @@ class DestinazioneCorde {
             DisegnaLineaTipo(ModoPenna, Pieno, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
         } else {
             DisegnaTrattoTipoLinea(Rimanente, Elemento, ModoPenna, *T, Layer, Codice, da.X, da.Y,
-                                   a.X, a.Y);
+                                   a.X, a.Y, &Pezzi);
         }
     }
 
@@ -292,6 +292,7 @@ class DestinazioneCorde {
     qint16 Nascosto = 0;
     double Rimanente = 0;
     int Elemento = 1;
+    int Pezzi = 0; // of the whole curve, against the line-type limit
     bool Diretta = false;
     QPoint Ultimo;
 };
@@ -481,8 +482,8 @@ namespace {
 void AccodaArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
                 double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
                 char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto a = NuovoRecordEntita('E', 'A', layer, colore, nascosto, marca, stato, gruppo,
-                               idOperazione);
+    auto a =
+        NuovoRecordEntita('E', 'A', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
     a->TipoLinea = tipoLinea;
     a->X1 = cx, a->Y1 = cy, a->Z1 = cz;
     a->Angolo1 = inizio;
@@ -516,8 +517,8 @@ void AggiungiArcoCentroPunti(int layer, int tipoLinea, int colore, double cx, do
 void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
                             double px, double py, double pz, qint16 nascosto, qint16 marca,
                             char stato, int gruppo, int codiceAnnulla, int idOperazione) {
-    auto c = NuovoRecordEntita('E', 'C', layer, colore, nascosto, marca, stato, gruppo,
-                               idOperazione);
+    auto c =
+        NuovoRecordEntita('E', 'C', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
     c->TipoLinea = tipoLinea;
     c->X1 = cx, c->Y1 = cy, c->Z1 = cz;
     c->X2 = px, c->Y2 = py, c->Z2 = pz;

@@ -1326,7 +1326,15 @@ class LettoreDXF {
                 records.push_back(std::move(v.Record));
         if (chiusa && records.size() > 1)
             records.push_back(VerticeChiusura(modello, *records[1]));
-        Accoda(records);
+        AccodaPolilinea(records);
+    }
+
+    // A polyline without a vertex draws nothing and no writer keeps it: it is not taken.
+    void AccodaPolilinea(ListaInfoEntita& records) {
+        if (records.size() > 1)
+            Accoda(records);
+        else
+            records.clear();
     }
 
     // A spline-fitted polyline carries the points of its curve (vertex flag 8) and its
@@ -1493,7 +1501,7 @@ class LettoreDXF {
             if (records.size() > 1)
                 records.push_back(VerticeChiusura(testa, *records[1]));
         }
-        Accoda(records);
+        AccodaPolilinea(records);
     }
 
     // Group 6 of a hatch, 7 of an area: "-2" solid fill, else a pattern of the list, the

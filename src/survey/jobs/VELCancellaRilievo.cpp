@@ -527,8 +527,10 @@ bool LayerContDisc(qint64 layer) {
 // changes to the drawing are not recorded for undo.
 void TogliSegmentiDisegnati(const std::vector<std::pair<Punto2D, Punto2D>>& segmenti) {
     auto& lista = StatoCAD.ListaEntita;
-    for (const auto& [a, b] : segmenti) {
-        const auto segmento = [&](const auto& e) { return SegmentoDellaRiga(*e, a, b); };
+    for (const auto& estremi : segmenti) {
+        const auto segmento = [&](const auto& e) {
+            return SegmentoDellaRiga(*e, estremi.first, estremi.second);
+        };
         auto trovata = std::find_if(lista.begin(), lista.end(), [&](const auto& e) {
             return segmento(e) && LayerContDisc(e->Layer);
         });

@@ -766,3 +766,14 @@ TEST_F(LetturaDXFTest, ArchiDiPiuGiriRicondottiAUnGiro) {
         EXPECT_NEAR(E(i).Angolo2, attesi[i].Fine * Grado, 1e-9) << i;
     }
 }
+
+TEST_F(LetturaDXFTest, PolilineeSenzaVerticiNonPreseComeNessunWriterLeTiene) {
+    // A POLYLINE ending at once and an LWPOLYLINE of no vertex: nothing to draw, and a head
+    // alone would vanish at the next save, so the drawing would change on a round trip.
+    QFile file(ZOV_DATI_TEST "/polilinee_senza_vertici.dxf");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    Apri(QString::fromLatin1(file.readAll()));
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(E(0).Tipo, 'L');
+    EXPECT_EQ(NomeLayer(E(0)), "LINEE");
+}

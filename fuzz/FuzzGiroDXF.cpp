@@ -1,0 +1,76 @@
+// Arbitrary bytes as a drawing: what the reader accepted is written with the default options
+// and read again, and the second reading must succeed with the same records: roles, kinds,
+// layers, texts and coordinates to the decimals written.
+#include "Supporto.h"
+#include "cad/CADServizi.h"
+#include "cad/files/CADDXF.h"
+#include "foundation/CADGlobali.h"
+
+#include <QGuiApplication>
+#include <cmath>
+
+namespace {
+
+constexpr int Decimali = 8;
+
+struct Record {
+    char Ruolo, Tipo;
+    QString Layer, Testo;
+    double Coordinate[6];
+};
+
+std::vector<Record> Records() {
+    std::vector<Record> records;
+    const auto& layer = StatoCAD.ListaLayer;
+    for (const auto& e : StatoCAD.ListaEntita) {
+        const QString nomeLayer = e->Layer >= 0 && e->Layer < qint64(layer.size())
+                                      ? layer[size_t(e->Layer)]->Nome
+                                      : QString::number(e->Layer);
+        records.push_back(
+            {e->Ruolo, e->Tipo, nomeLayer, e->Testo, {e->X1, e->Y1, e->Z1, e->X2, e->Y2, e->Z2}});
+    }
+    return records;
+}
+
+bool Uguali(double a, double b) {
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return std::isfinite(a) == std::isfinite(b);
+    return std::abs(a - b) <= 2 * std::pow(10.0, -Decimali) + 1e-12 * std::abs(a);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication applicazione(*argc, *argv);
+    InizializzaFuzz();
+    StatoCAD.CartellaProgramma = CartellaFuzz();
+    RegistraServiziCAD();
+    CreaListeDisegno();
+    InizializzaNuovoDisegno();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t dimensione) {
+    Prepara();
+    const QString primo = ScriviFileFuzz("primo.dxf", Byte(dati, dimensione));
+    const QString secondo = CartellaFuzz() + "secondo.dxf";
+    QString errore;
+    if (!LeggiFileDXF(0, primo, errore))
+        return 0;
+    const std::vector<Record> letti = Records();
+    if (!ScriviFileDXF(secondo, 0, Decimali, OpzioniSalvataggioDXF, errore))
+        return 0;
+    Verifica(LeggiFileDXF(0, secondo, errore), "a drawing written reads again");
+    const std::vector<Record> riletti = Records();
+    Verifica(riletti.size() == letti.size(), "the second reading has every record");
+    for (size_t i = 0; i < letti.size(); ++i) {
+        const Record &a = letti[i], &b = riletti[i];
+        Verifica(a.Ruolo == b.Ruolo && a.Tipo == b.Tipo, "every record keeps its kind");
+        Verifica(a.Layer == b.Layer, "every record keeps its layer");
+        Verifica(a.Testo == b.Testo, "every record keeps its text");
+        for (int c = 0; c < 6; ++c)
+            Verifica(Uguali(a.Coordinate[c], b.Coordinate[c]), "every record keeps its points");
+    }
+    return 0;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds every fuzz target of fuzz/ with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-fuzz, then runs each for the given seconds on a copy of its seed corpus
+# (fuzz/corpus/<target>) with its dictionary (fuzz/<target>.dict) when it has one.
+# A finding is written to build-fuzz/artefatti/<target>/ and makes the exit status 1.
+# Optional: FUZZ_LAVORI=n runs each target on n processes (libFuzzer's -jobs/-workers).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secondi="${1:-60}"
+lavori="${FUZZ_LAVORI:-1}"
+export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/zov-ccache}"
+
+mapfile -t bersagli < <(sed -n 's/^zov_fuzz(\([a-z0-9]*\) .*/\1/p' fuzz/CMakeLists.txt)
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DZOV_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-fuzz --parallel "$(nproc)" --target "${bersagli[@]}"
+
+# Leaks inside the system's font library (its caches live as long as the process) are not ours.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
+export QT_QPA_PLATFORM=offscreen
+radice="$PWD"
+esito=0
+for b in "${bersagli[@]}"; do
+  lavoro="$radice/build-fuzz/corpus/$b"
+  artefatti="$radice/build-fuzz/artefatti/$b"
+  log="$radice/build-fuzz/log/$b"
+  rm -rf "$lavoro" "$artefatti" "$log"
+  mkdir -p "$lavoro" "$artefatti" "$log"
+  opzioni=(-max_total_time="$secondi" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1
+           -artifact_prefix="$artefatti/")
+  [ -f "fuzz/$b.dict" ] && opzioni+=(-dict="$radice/fuzz/$b.dict")
+  [ "$lavori" -gt 1 ] && opzioni+=(-jobs="$lavori" -workers="$lavori")
+  # In its log folder: with several processes libFuzzer writes fuzz-<n>.log where it runs.
+  if (cd "$log" && "$radice/build-fuzz/fuzz/$b" "${opzioni[@]}" "$lavoro" \
+        "$radice/fuzz/corpus/$b" >"$b.log" 2>&1); then
+    stato="ok"
+  else
+    stato="ERRORE"
+    esito=1
+  fi
+  riassunto=$(cat "$log"/*.log | grep -E '^#[0-9]+' | tail -n 1 || true)
+  printf '%-14s %-7s %s\n' "$b" "$stato" "$riassunto"
+  if [ "$stato" = ERRORE ]; then
+    cat "$log"/*.log | grep -E 'ERROR|runtime error|regola violata|SUMMARY|Test unit written' | head -n 20 || true
+  fi
+done
+exit "$esito"
