@@ -310,6 +310,21 @@ class AnalizzatoreXBase {
 
     const Simbolo& Corrente() const { return Simboli[Indice]; }
 
+    // Each nesting (brackets, function arguments, unary signs) takes a level of the stack;
+    // a typed expression deeper than any real one is refused before it exhausts it.
+    static constexpr int ProfonditaMassima = 200;
+    struct Livello {
+        explicit Livello(int& profondita) : Profondita(++profondita) {}
+        ~Livello() { --Profondita; }
+        bool Troppo() const { return Profondita > ProfonditaMassima; }
+        int& Profondita;
+    };
+
+    int TroppoAnnidata() {
+        return Fallisce(
+            QStringLiteral("Espressione troppo annidata: \"%1\"").arg(Testo.left(60) + "..."));
+    }
+
     bool Prendi(const char* segno) {
         if (Corrente().Tipo != Simbolo::Genere::Segno || Corrente().Segno != QLatin1String(segno))
             return false;
@@ -382,6 +397,9 @@ class AnalizzatoreXBase {
     }
 
     int Disgiunzione() {
+        const Livello livello(Profondita);
+        if (livello.Troppo())
+            return TroppoAnnidata();
         int sinistra = Congiunzione();
         while (sinistra >= 0 && Prendi(".OR."))
             sinistra = CreaNodo(Op::O, QStringLiteral(".OR."), {sinistra, Congiunzione()});
@@ -396,6 +414,9 @@ class AnalizzatoreXBase {
     }
 
     int Negazione() {
+        const Livello livello(Profondita);
+        if (livello.Troppo())
+            return TroppoAnnidata();
         if (Prendi(".NOT."))
             return CreaNodo(Op::Non, QStringLiteral(".NOT."), {Negazione()});
         return Confronto();
@@ -450,6 +471,9 @@ class AnalizzatoreXBase {
     }
 
     int Unario() {
+        const Livello livello(Profondita);
+        if (livello.Troppo())
+            return TroppoAnnidata();
         if (Prendi("-"))
             return CreaNodo(Op::Opposto, QStringLiteral("-"), {Unario()});
         if (Prendi("+")) {
@@ -570,6 +594,7 @@ class AnalizzatoreXBase {
     const Tabella& Fonte;
     std::vector<Simbolo> Simboli;
     size_t Indice = 0;
+    int Profondita = 0;
 };
 
 bool EspressioneXBase::Analizza(const QString& testo, const Tabella& tabella) {

@@ -135,6 +135,18 @@ TEST_F(TabellaEspressioni, ErroriRiferitiSenzaValutare) {
         EXPECT_TRUE(e.Errore().contains(motivo)) << e.Errore().toStdString();
         EXPECT_FALSE(e.Vera(T, 0));
     }
+    // Nesting deep enough to exhaust the stack is refused, while a deep real one reads.
+    const QString profonde[] = {
+        QString(100000, u'(') + "1" + QString(100000, u')'), QString(100000, u'-') + "1",
+        QString(50000, u' ').replace(" ", ".NOT. ") + ".T.", QString(100000, u'(')};
+    for (const QString& profonda : profonde) {
+        EspressioneXBase e;
+        EXPECT_FALSE(e.Analizza(profonda, T));
+        EXPECT_TRUE(e.Errore().startsWith("Espressione troppo annidata"))
+            << e.Errore().left(80).toStdString();
+    }
+    EspressioneXBase annidata;
+    EXPECT_TRUE(annidata.Analizza(QString(60, u'(') + "EST + 1" + QString(60, u')'), T));
     EspressioneXBase e;
     EXPECT_FALSE(e.AnalizzaCondizione("NOME", T));
     EXPECT_TRUE(e.Errore().contains("non è una condizione"));
