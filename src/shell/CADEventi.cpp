@@ -11,12 +11,12 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/TFinUcs.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
-#include "foundation/TFinUcs.h"
 #include "platform/FileIni.h"
 #include "shell/CADCommandi.h"
 

@@ -1,8 +1,8 @@
 // "Imposta UCS" through the main window: the rotation typed and checked, or taken from a
 // line or polyline of the drawing; the origin picked; the dialog back after every pick.
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/edit/TFinUcs.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/TFinUcs.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "support/Dialoghi.h"

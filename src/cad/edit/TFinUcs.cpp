@@ -1,4 +1,4 @@
-#include "foundation/TFinUcs.h"
+#include "cad/edit/TFinUcs.h"
 
 #include "cad/create/CADOsnap.h"
 #include "cad/create/CADSelezione.h"
