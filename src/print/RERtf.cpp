@@ -131,12 +131,13 @@ class LettoreRtf {
     void Carattere(const QString& testo) {
         if (Stato.Salta)
             return;
-        if (Stato.TabellaFonti) {
-            NomeFonteInLettura += testo;
-            return;
-        }
+        // The stand-in letter after a \u belongs to where the \u stands, font names too.
         if (SaltaDopoUnicode > 0) {
             --SaltaDopoUnicode;
+            return;
+        }
+        if (Stato.TabellaFonti) {
+            NomeFonteInLettura += testo;
             return;
         }
         const QTextCharFormat formato = FormatoCorrente();
@@ -211,8 +212,8 @@ class LettoreRtf {
             case '\n':
                 FineParagrafo();
                 break;
-            default:
-                Carattere(QString(QLatin1Char(c)));
+            default: // an escaped byte is a letter of the file's code page like any other
+                Carattere(DaWindows1252(QByteArray(1, c)));
             }
             return;
         }

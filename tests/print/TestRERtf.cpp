@@ -79,6 +79,27 @@ TEST(RERtf, AndataERitorno) {
     EXPECT_DOUBLE_EQ(firma.blockFormat().textIndent(), -18);
 }
 
+// A font named with bytes outside ASCII, one of them after a backslash, reads the same
+// once written back: the escaped byte is a Windows-1252 letter like the others, and the
+// replacement of a \u letter inside the font table is not part of the name.
+TEST(RERtf, FontiConLettereNonAsciiRilette) {
+    const QByteArray rtf = QByteArray::fromBase64(
+        "e1xydGYxXGFuc2lcZGVmZjB7XGZvbnR0Ymx7XGYwIEFyaWFsO317XGYxXJqRlowgQ291cmllciBOZXc7fX0KXHBh"
+        "cmRhYn17XCpccG5ccG5sdmxibHR9XGkgY29yc2l2byBcdWwgc290dG9saW5lYXRvdFxmMSAqXHRhYn17XCpccG5c"
+        "cG5sdmxibHR9XGkgY29yc2l2byBcdWwgc290dG9saW5lYXRvXHWUbm9uZSBcc3RyaWtlIGJhcnJhdG9cc3RyaWtl"
+        "MFxpMCBcdTIzMj8gXCdlOCBmaW5lXHBhcn0K");
+    QTextDocument primo, secondo;
+    ASSERT_TRUE(LeggiRtf(rtf, primo));
+    const QByteArray scritto = ScriviRtf(primo, "Courier New");
+    ASSERT_TRUE(LeggiRtf(scritto, secondo));
+    EXPECT_EQ(secondo.toPlainText(), primo.toPlainText());
+    EXPECT_EQ(ScriviRtf(secondo, "Courier New"), scritto);
+    QTextDocument nome;
+    ASSERT_TRUE(LeggiRtf("{\\rtf1{\\fonttbl{\\f0 A\\u945?B;}}\\f0 x}", nome));
+    EXPECT_EQ(nome.begin().begin().fragment().charFormat().fontFamilies().toStringList(),
+              QStringList{QString::fromUtf8("A\u03B1B")});
+}
+
 TEST(RERtf, SaltaCioCheNonConosceETieneIlTesto) {
     const QByteArray rtf =
         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier New;}}"
