@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 secondi="${1:-60}"
 lavori="${FUZZ_LAVORI:-1}"
 export CCACHE_DIR="${CCACHE_DIR:-${HOME:-/tmp}/.cache/zov-ccache}"
+# The libraries are built on precompiled headers, which ccache reuses only told so.
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros}"
 
 mapfile -t bersagli < <(sed -n 's/^zov_fuzz(\([a-z0-9]*\) .*/\1/p' fuzz/CMakeLists.txt)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
