@@ -4,6 +4,7 @@
 # (fuzz/corpus/<target>) with its dictionary (fuzz/<target>.dict) when it has one.
 # A finding is written to build-fuzz/artefatti/<target>/ and makes the exit status 1.
 # Optional: FUZZ_LAVORI=n runs each target on n processes (libFuzzer's -jobs/-workers).
+# Targets run side by side, as many as the processors hold.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secondi="${1:-60}"
@@ -21,25 +22,47 @@ cmake --build build-fuzz --parallel "$(nproc)" --target "${bersagli[@]}"
 export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0"
 export QT_QPA_PLATFORM=offscreen
 radice="$PWD"
-esito=0
-for b in "${bersagli[@]}"; do
-  lavoro="$radice/build-fuzz/corpus/$b"
-  artefatti="$radice/build-fuzz/artefatti/$b"
-  log="$radice/build-fuzz/log/$b"
+
+# Runs target $1 and leaves "ok" or "ERRORE" in its log folder.
+esegui() {
+  local b="$1"
+  local lavoro="$radice/build-fuzz/corpus/$b" artefatti="$radice/build-fuzz/artefatti/$b"
+  local log="$radice/build-fuzz/log/$b"
   rm -rf "$lavoro" "$artefatti" "$log"
   mkdir -p "$lavoro" "$artefatti" "$log"
-  opzioni=(-max_total_time="$secondi" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1
-           -artifact_prefix="$artefatti/")
+  local opzioni=(-max_total_time="$secondi" -timeout=10 -rss_limit_mb=2560 -print_final_stats=1
+                 -artifact_prefix="$artefatti/")
   [ -f "fuzz/$b.dict" ] && opzioni+=(-dict="$radice/fuzz/$b.dict")
   [ "$lavori" -gt 1 ] && opzioni+=(-jobs="$lavori" -workers="$lavori")
   # In its log folder: with several processes libFuzzer writes fuzz-<n>.log where it runs.
   if (cd "$log" && "$radice/build-fuzz/fuzz/$b" "${opzioni[@]}" "$lavoro" \
         "$radice/fuzz/corpus/$b" >"$b.log" 2>&1); then
-    stato="ok"
+    echo ok >"$log/esito"
   else
-    stato="ERRORE"
-    esito=1
+    echo ERRORE >"$log/esito"
   fi
+}
+
+# As many targets at once as the processors hold, each on its `lavori` processes: every target
+# still fuzzes for the whole time, and CI on two cores waits half as long.
+insieme=$(( $(nproc) / lavori ))
+[ "$insieme" -lt 1 ] && insieme=1
+in_corso=0
+for b in "${bersagli[@]}"; do
+  if [ "$in_corso" -ge "$insieme" ]; then
+    wait -n
+    in_corso=$((in_corso - 1))
+  fi
+  esegui "$b" &
+  in_corso=$((in_corso + 1))
+done
+wait
+
+esito=0
+for b in "${bersagli[@]}"; do
+  log="$radice/build-fuzz/log/$b"
+  stato=$(cat "$log/esito")
+  [ "$stato" = ok ] || esito=1
   riassunto=$(cat "$log"/*.log | grep -E '^#[0-9]+' | tail -n 1 || true)
   printf '%-14s %-7s %s\n' "$b" "$stato" "$riassunto"
   if [ "$stato" = ERRORE ]; then
