@@ -1,9 +1,13 @@
 #include "shell/VELCommand.h"
 
+#include "cad/create/CADComandiSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
+#include "shell/CADEventi.h"
 #include "shell/VELMenu.h"
 #include "shell/VociComando.h"
+#include "survey/contours/TFinDisegnaCurveLivello.h"
+#include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/jobs/VELCancellaRilievo.h"
 
 namespace {
@@ -86,6 +90,14 @@ const VoceComando ComandiRilievo[] = {
 
 void RegistraComandiRilievo() {
     StatoCAD.GancioCancella = CancellaElementiRilievo;
+    // The contour tools: their dialogs and the steps of the two elevation commands.
+    ImpostaDialogoCurveLivello(MostraDisegnaCurveLivello);
+    ImpostaDialogoElevaAssegnaQuote(MostraElevaAssegnaQuote);
+    RegistraGestoriComando({ComandoElevaCurve},
+                           {ElevaCurveMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraGestoriComando({ComandoAssegnaQuote},
+                           {AssegnaQuoteCurveMouseDown, nullptr,
+                            [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
     for (const VoceComando& voce : ComandiRilievo)
         AggiungiComando(voce);
 }

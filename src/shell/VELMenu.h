@@ -8,6 +8,8 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/contours/VELCurveQuote.h"
+#include "survey/contours/VELDisegnaCurve.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -230,18 +232,22 @@ inline constexpr InoltroRilievo VolumiOpzAvRigenModelliClick = nullptr; // Rigen
 inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = nullptr;
 
 // "&CURVE LIVELLO"
-// DisegnaCurveLivello (-1, 0, -1); 2300
-inline constexpr InoltroRilievo CurLivDisegnaCurveLivelloClick = nullptr;
-// DisegnaCurveLivello (-1, 1, -1)
-inline constexpr InoltroRilievo DISEGNATAVOLACURVELIVELLO1Click = nullptr;
-// ArrotondaCurveLivello (0); 2301
-inline constexpr InoltroRilievo CurLivArrotondaTutteClick = nullptr;
-inline constexpr InoltroRilievo CurLivArrotondaSelezClick = nullptr; // ArrotondaCurveLivello (1)
-// AnnullaArrotondamentoCurve; 2302
-inline constexpr InoltroRilievo CurLivAnnullaArrotondamentoClick = nullptr;
-inline constexpr InoltroRilievo CurLivElevaClick = nullptr; // ElevaAssegnaQuoteCurve (0, 1); 2303
-// ElevaAssegnaQuoteCurve (1, 1); 2304
-inline constexpr InoltroRilievo CurLivAssegnaQuoteClick = nullptr;
+// 2300
+inline constexpr InoltroRilievo CurLivDisegnaCurveLivelloClick = [] {
+    DisegnaCurveLivello(-1, CurveDisegno, -1);
+};
+inline constexpr InoltroRilievo DISEGNATAVOLACURVELIVELLO1Click = [] {
+    DisegnaCurveLivello(-1, CurveTavola, -1);
+};
+// 2301
+inline constexpr InoltroRilievo CurLivArrotondaTutteClick = [] { ArrotondaCurveLivello(false); };
+inline constexpr InoltroRilievo CurLivArrotondaSelezClick = [] { ArrotondaCurveLivello(true); };
+// 2302
+inline constexpr InoltroRilievo CurLivAnnullaArrotondamentoClick = AnnullaArrotondamentoCurve;
+// 2303
+inline constexpr InoltroRilievo CurLivElevaClick = [] { ElevaAssegnaQuoteCurve(0, true); };
+// 2304
+inline constexpr InoltroRilievo CurLivAssegnaQuoteClick = [] { ElevaAssegnaQuoteCurve(1, true); };
 inline constexpr InoltroRilievo CurLivDisegnaScarpateClick = nullptr;   // DisegnaScarpate (0); 2305
 inline constexpr InoltroRilievo CurLivSelezionaScarpateClick = nullptr; // SelezionaScarpate; 2306
 

@@ -25,6 +25,15 @@
 
 namespace {
 
+// The items of "&CURVE LIVELLO" that start the contour tools.
+bool ContornoCostruito(const QString& nome) {
+    static const QStringList costruiti = {
+        "CurLivDisegnaCurveLivello", "DISEGNATAVOLACURVELIVELLO1",  "CurLivArrotondaTutte",
+        "CurLivArrotondaSelez",      "CurLivAnnullaArrotondamento", "CurLivEleva",
+        "CurLivAssegnaQuote"};
+    return costruiti.contains(nome);
+}
+
 // The menus as the user must find them (tests/data/menu_rilievo.txt): the survey menus
 // whole, and for each CAD menu the survey items it holds among its own.
 struct MenuAttesi {
@@ -168,10 +177,12 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export, the deletion of lines with equal ends, the job dialog and the colour
-        // scheme's dialog work; the erases of "&Edita" run through the registry with their code.
+        // The export, the deletion of lines with equal ends, the job dialog, the colour
+        // scheme's dialog and the contour tools work; the erases of "&Edita" run through the
+        // registry with their code.
         if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
-            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid())
+            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid() ||
+            ContornoCostruito(nome))
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

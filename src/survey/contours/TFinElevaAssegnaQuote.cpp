@@ -1,0 +1,156 @@
+#include "survey/contours/TFinElevaAssegnaQuote.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/contours/VELCurveQuote.h"
+#include "survey/contours/VELDisegnaCurve.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+QString Testo(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+} // namespace
+
+TFinElevaAssegnaQuote::TFinElevaAssegnaQuote(QWidget* genitore) : QDialog(genitore) {
+    setObjectName("FinElevaAssegnaQuote");
+    setWindowTitle(Testo("Eleva/Assegna quote"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    GruppoQuota = new QGroupBox(Testo("Quota:"), this);
+    GruppoQuota->setObjectName("GruppoQuota");
+    TitQuota = new QLabel(GruppoQuota);
+    TitQuota->setObjectName("TitQuota");
+    Quota = CreaCampo(GruppoQuota, "Quota");
+    TitEquiDist = new QLabel(Testo("Equidistanza:"), GruppoQuota);
+    TitEquiDist->setObjectName("TitEquiDist");
+    EquiDist = CreaCampo(GruppoQuota, "EquiDist");
+    auto* moduloQuota = new QFormLayout(GruppoQuota);
+    moduloQuota->addRow(TitQuota, Quota);
+    moduloQuota->addRow(TitEquiDist, EquiDist);
+
+    GruppoScalaTesti = new QGroupBox(Testo("Scala testi:"), this);
+    GruppoScalaTesti->setObjectName("GruppoScalaTesti");
+    ScalaTesti = CreaScaleTesti(GruppoScalaTesti);
+
+    GruppoQuote = new QGroupBox(Testo("Quote:"), this);
+    GruppoQuote->setObjectName("GruppoQuote");
+    Quote = CreaControlliQuote(GruppoQuote);
+
+    OkButton = new QPushButton(Testo("Ok"), this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    AnnullaButton = new QPushButton(Testo("Annulla"), this);
+    AnnullaButton->setObjectName("AnnullaButton");
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(GruppoQuota);
+    colonna->addWidget(GruppoScalaTesti);
+    colonna->addWidget(GruppoQuote);
+    colonna->addLayout(pulsanti);
+    connect(OkButton, &QPushButton::clicked, this, &TFinElevaAssegnaQuote::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* campo : {Quota, EquiDist, Quote.HTesto, Quote.DistPoly})
+        campo->installEventFilter(this);
+}
+
+void TFinElevaAssegnaQuote::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+bool TFinElevaAssegnaQuote::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (UscitaDalCampo(evento, AnnullaButton)) {
+        if (oggetto == Quota)
+            QuotaExit();
+        else if (oggetto == EquiDist)
+            EquiDistExit();
+        else if (oggetto == Quote.HTesto)
+            HTestoExit();
+        else if (oggetto == Quote.DistPoly)
+            DistPolyExit();
+    }
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFinElevaAssegnaQuote::FormShow() {
+    const ImpostazioniElevaQuote i = LeggiImpostazioniElevaQuote();
+    const bool assegna = Tag == 1;
+    ScalaTesti->button(IndiceScalaTesti(i.ScalaTesti))->setChecked(true);
+    Quote.Mostra(i.Testi);
+    EquiDist->setText(i.Equidistanza);
+    Quota->setText(assegna ? i.QuotaPartenza : i.NuovaQuota);
+    TitQuota->setText(Testo(assegna ? "Quota di partenza:" : "Nuova quota:"));
+    EquiDist->setVisible(assegna);
+    TitEquiDist->setVisible(assegna);
+}
+
+bool TFinElevaAssegnaQuote::QuotaExit() {
+    return AccettaCampo(Quota, NumeroValido(Quota->text())
+                                   ? QString()
+                                   : Testo("Attenzione: la quota non è valida"));
+}
+
+bool TFinElevaAssegnaQuote::EquiDistExit() {
+    // A negative interval counts the series downwards; only zero makes no series.
+    if (!NumeroValido(EquiDist->text()))
+        return AccettaCampo(EquiDist, Testo("Attenzione: l'equidistanza non è valida"));
+    const bool nulla = std::abs(EquiDist->text().trimmed().toDouble()) < TolleranzaGeometrica;
+    return AccettaCampo(EquiDist,
+                        nulla ? Testo("Attenzione: l'equidistanza deve essere diversa da zero")
+                              : QString());
+}
+
+bool TFinElevaAssegnaQuote::HTestoExit() {
+    return AccettaCampo(Quote.HTesto, Quote.ErroreAltezza());
+}
+
+bool TFinElevaAssegnaQuote::DistPolyExit() {
+    return AccettaCampo(Quote.DistPoly, Quote.ErroreDistanza());
+}
+
+void TFinElevaAssegnaQuote::OkButtonClick() {
+    if (!QuotaExit() || (Tag == 1 && !EquiDistExit()) || !HTestoExit() || !DistPolyExit())
+        return;
+    ImpostazioniElevaQuote i;
+    i.ScalaTesti = ScalaTestiDaIndice(ScalaTesti->checkedId());
+    i.Testi = Quote.Letti();
+    i.Equidistanza = EquiDist->text();
+    i.QuotaPartenza = i.NuovaQuota = Quota->text();
+    ScriviImpostazioniElevaQuote(Tag, i);
+    accept();
+}
+
+bool MostraElevaAssegnaQuote(int assegna) {
+    TFinElevaAssegnaQuote* finestra = nullptr;
+    if (!CreaFinestra(finestra))
+        return false;
+    if (QWidget* principale = QApplication::activeWindow())
+        finestra->setParent(principale, finestra->windowFlags());
+    finestra->Tag = assegna;
+    const bool confermato = finestra->exec() == QDialog::Accepted;
+    EliminaFinestra(finestra);
+    return confermato;
+}

@@ -1,0 +1,332 @@
+#include "survey/contours/VELDisegnaCurve.h"
+
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/files/CADSalva.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADZoom.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/contours/VELCurveLivello.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELFoglio.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+DialogoCurveLivello Dialogo = nullptr;
+
+QString Sezione(int modo) {
+    return modo == CurveTavola ? QStringLiteral("TAVOLACURVE") : QStringLiteral("DISEGNACURVE");
+}
+const QString SezioneTesti = QStringLiteral("TESTI-CURVE");
+
+// A number as typed, "." as separator; `predefinito` when the text holds none.
+double Numero(const QString& testo, double predefinito) {
+    bool ok = false;
+    const double valore = testo.trimmed().toDouble(&ok);
+    return ok ? valore : predefinito;
+}
+
+void Avvisa(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
+
+void ModelloMancante(const QString& nome) {
+    Avvisa(TraduciFormato("ATTENZIONE: Impossibile trovare lo strato/modello %s!", {nome}));
+}
+
+ParametriCurve Parametri(const ImpostazioniCurve& i) {
+    ParametriCurve p;
+    p.Evidenzia = i.EvidCurve;
+    p.Colorazione = i.Colorazione;
+    p.Entita = i.Entita;
+    p.PrecisioneQuote = i.Testi.QuotaPrecis;
+    p.PosizioneQuote = i.Testi.QuotaPosiz;
+    p.Equidistanza = Numero(i.Equidistanza, 0);
+    p.AltezzaQuote = Numero(i.Testi.QuotaHTesto, 0);
+    p.DistanzaQuote = Numero(i.Testi.QuotaDist, 0);
+    p.Correzione = Numero(i.Correzione, 0.0001);
+    p.ScalaTesti = i.ScalaTesti;
+    p.LayerPerModello = i.Layer != 0;
+    p.NumeroCurve = i.NumCurve;
+    p.ColoreLayer = i.ColDaLay;
+    p.ColoreEvidenza = i.ColEvid;
+    p.ColoreQuotaMin = i.ColQMin;
+    p.ColoreQuotaMax = i.ColQMax;
+    return p;
+}
+
+// Erases what the drawing preparation asks for; false when the user kept the old drawing.
+bool PreparaDisegno(int nuovoDisegno) {
+    if (nuovoDisegno == 0)
+        return !CreaNuovoDisegno(3);
+    if (nuovoDisegno == 2)
+        EliminaEntitaCodice(CodiceDisegniRilievo);
+    return true;
+}
+
+void Aggiorna() {
+    StatoCAD.DisegnoModificato = true;
+    AggiornaStatoEntitaDaLayer();
+    AggiornaElencoLayer();
+    int selezionati = 0;
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
+}
+
+void DisegnaFoglioEstensione() {
+    CalcolaEstensioneVisibile();
+    DisegnaFoglio(StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMinX, StatoCAD.EstensioneMaxY,
+                  StatoCAD.EstensioneMinY);
+}
+
+void Visualizza() {
+    RigeneraListaVisualizzazione();
+    EseguiZoomTutto();
+}
+
+int DisegnaCurve(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    const bool tutti = opzioni == -2 || i.TuttiStrati == 0;
+    QString campo;
+    if (!tutti) {
+        const QString chiesto =
+            opzioni == -1 ? i.Modello : QStringLiteral("QUOTA") + QString::number(indiceStrato);
+        campo = CercaCampoModello(nullptr, lavoro, chiesto).trimmed();
+        if (campo.isEmpty()) {
+            ModelloMancante(chiesto);
+            return 2;
+        }
+    }
+    Clessidra clessidra;
+    if (!PreparaDisegno(i.NuovoDisegno))
+        return 2;
+    const QStringList modelli = tutti ? LeggiModelliPunti(nullptr, lavoro) : QStringList{campo};
+    const QStringList nomi = tutti ? LeggiNomiModelliPunti(nullptr, lavoro)
+                                   : QStringList{LeggiNomeModello(lavoro, campo)};
+    double x = 0, y = 0;
+    const int esito = CalcolaCurveLivello(Parametri(i), modelli, nomi, x, y);
+    Aggiorna();
+    DisegnaFoglioEstensione();
+    Visualizza();
+    // A stopped run leaves a partial drawing: saving it would replace the last good file.
+    if (esito != CurveCompletate)
+        return 2;
+    SalvaDisegnoCurve(QStringLiteral("CL_"));
+    return 0;
+}
+
+int DisegnaTavola(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    const QStringList elenco =
+        opzioni == -1 ? i.ModelliTavola
+                      : QStringList{QStringLiteral("QUOTA") + QString::number(indiceStrato)};
+    Clessidra clessidra;
+    if (!PreparaDisegno(i.NuovoDisegno))
+        return 2;
+    AggiornaInfoModelli(nullptr, nullptr);
+    ParametriCurve p = Parametri(i);
+    const int perRiga = std::max(1, i.NumRighe);
+    const double h = i.ScalaTesti * i.HTitolo / 1000;
+    double x = 0, y = 0, basso = 0;
+    int celle = 0;
+    for (const QString& voce : elenco) {
+        const QString campo = CercaCampoModello(nullptr, lavoro, voce).trimmed();
+        if (campo.isEmpty()) {
+            ModelloMancante(voce);
+            Aggiorna();
+            Visualizza();
+            return 2;
+        }
+        const QStringList modelli{campo}, nomi{LeggiNomeModello(lavoro, campo)};
+        int esito = CurveCompletate;
+        if (i.Gestione == 0) {
+            x += i.DistRighe;
+            const double x0 = x, y0 = y;
+            p.ModoTavola = 1;
+            esito = CalcolaCurveLivello(p, modelli, nomi, x, y);
+            basso = std::min({basso, y, y0});
+            QString titolo;
+            LeggiEtichettaModello(nullptr, campo, titolo);
+            const int layer = CercaOCreaLayer(Traduci("TITOLI"));
+            AggiungiTesto(titolo, StatoCAD.StileTestoCorrente, layer, x0, y0 + i.DistRighe / 2, 0,
+                          x0, y0 + i.DistRighe / 2 + h, 0, 0, 1, ColoreDaLayer, 0, 0,
+                          CodiceDisegniRilievo, 0, 0, 0);
+            if (++celle % perRiga != 0) {
+                y = y0;
+            } else {
+                celle = 0;
+                x = 0;
+                y = basso - i.DistRighe;
+                basso = 0;
+            }
+        } else {
+            double ox = 0, oy = 0;
+            p.ModoTavola = 0;
+            esito = CalcolaCurveLivello(p, modelli, nomi, ox, oy);
+        }
+        if (esito != CurveCompletate) {
+            Aggiorna();
+            Visualizza();
+            return 2;
+        }
+    }
+    if (i.Gestione != 0)
+        DisegnaFoglioEstensione();
+    Aggiorna();
+    Visualizza();
+    SalvaDisegnoCurve(QStringLiteral("TAV_CL"));
+    return 0;
+}
+
+} // namespace
+
+int IndiceScalaTesti(int scala) {
+    const auto trovata = std::find(ScaleTesti.begin(), ScaleTesti.end(), scala);
+    return trovata == ScaleTesti.end() ? 8 : int(trovata - ScaleTesti.begin());
+}
+
+int ScalaTestiDaIndice(int indice) {
+    return indice >= 0 && indice < int(ScaleTesti.size()) ? ScaleTesti[size_t(indice)] : 2000;
+}
+
+TestiCurve LeggiTestiCurve() {
+    const FileIni ini(FileImpostazioniRilievo());
+    TestiCurve t;
+    t.QuotaHTesto = ini.LeggiTesto(SezioneTesti, "QuotaHTesto", "1.8");
+    t.QuotaPrecis = ini.LeggiIntero(SezioneTesti, "QuotaPrecis", 3);
+    t.QuotaDist = ini.LeggiTesto(SezioneTesti, "QuotaDist", "0");
+    t.QuotaPosiz = ini.LeggiIntero(SezioneTesti, "QuotaPosiz", 0);
+    return t;
+}
+
+void ScriviTestiCurve(const TestiCurve& t) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto(SezioneTesti, "QuotaHTesto", t.QuotaHTesto);
+    ini.ScriviIntero(SezioneTesti, "QuotaPrecis", t.QuotaPrecis);
+    ini.ScriviTesto(SezioneTesti, "QuotaDist", t.QuotaDist);
+    ini.ScriviIntero(SezioneTesti, "QuotaPosiz", t.QuotaPosiz);
+}
+
+ImpostazioniCurve LeggiImpostazioniCurve(int modo, bool perDialogo) {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString s = Sezione(modo);
+    ImpostazioniCurve i;
+    i.ScalaTesti = ini.LeggiIntero(s, "ScalaTesti", 2000);
+    if (modo == CurveDisegno) {
+        i.TuttiStrati = ini.LeggiIntero(s, "TuttiStrati", 0);
+        i.UltimoStrato = ini.LeggiTesto(s, "UltimoStrato");
+    }
+    i.Layer = ini.LeggiIntero(s, "Layer", 1);
+    i.Entita = ini.LeggiIntero(s, "Entita", 0);
+    i.Equidistanza = ini.LeggiTesto(s, "Equidistanza", "1");
+    i.Colorazione = ini.LeggiIntero(s, "Colorazione", 0);
+    i.ColDaLay = ini.LeggiIntero(s, "ColDaLay", 65280);
+    i.ColQMin = ini.LeggiIntero(s, "ColQMin", 65280);
+    i.ColQMax = ini.LeggiIntero(s, "ColQMax", perDialogo ? 255 : 16776960);
+    i.EvidCurve = ini.LeggiBooleano(s, "EvidCurve", true);
+    i.NumCurve = ini.LeggiIntero(s, "NumCurve", 5);
+    i.ColEvid = ini.LeggiIntero(s, "ColEvid", 16777215);
+    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
+    i.Correzione = ini.LeggiTesto(s, "Correzione", "0.0001");
+    if (modo == CurveTavola) {
+        i.Gestione = ini.LeggiIntero(s, "Gestione", 0);
+        i.DistRighe = ini.LeggiReale(s, "DistRighe", 50);
+        i.NumRighe = ini.LeggiIntero(s, "NumRighe", 99);
+        i.HTitolo = ini.LeggiReale(s, "HTitolo", 1.8);
+        i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote");
+    }
+    i.Testi = LeggiTestiCurve();
+    return i;
+}
+
+void ScriviImpostazioniCurve(int modo, const ImpostazioniCurve& i) {
+    FileIni ini(FileImpostazioniRilievo());
+    const QString s = Sezione(modo);
+    ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti);
+    if (modo == CurveDisegno) {
+        ini.ScriviIntero(s, "TuttiStrati", i.TuttiStrati);
+        ini.ScriviTesto(s, "UltimoStrato", i.UltimoStrato);
+    }
+    ini.ScriviIntero(s, "Layer", i.Layer);
+    ini.ScriviIntero(s, "Entita", i.Entita);
+    ini.ScriviTesto(s, "Equidistanza", i.Equidistanza);
+    ini.ScriviIntero(s, "Colorazione", i.Colorazione);
+    ini.ScriviIntero(s, "ColDaLay", i.ColDaLay);
+    ini.ScriviIntero(s, "ColQMin", i.ColQMin);
+    ini.ScriviIntero(s, "ColQMax", i.ColQMax);
+    ini.ScriviBooleano(s, "EvidCurve", i.EvidCurve);
+    ini.ScriviIntero(s, "NumCurve", i.NumCurve);
+    ini.ScriviIntero(s, "ColEvid", i.ColEvid);
+    ScriviTestiCurve(i.Testi);
+    ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno);
+    if (modo == CurveTavola) {
+        ini.ScriviIntero(s, "Gestione", i.Gestione);
+        ini.ScriviReale(s, "DistRighe", i.DistRighe);
+        ini.ScriviIntero(s, "NumRighe", i.NumRighe);
+        ini.ScriviReale(s, "HTitolo", i.HTitolo);
+        ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
+    }
+}
+
+QString ControllaEquidistanza(const QString& testo) {
+    bool ok = false;
+    const double valore = testo.trimmed().toDouble(&ok);
+    if (!ok)
+        return Traduci("Attenzione: l'equidistanza non è corretta");
+    if (!(valore > TolleranzaGeometrica))
+        return Traduci("Attenzione: l'equidistanza deve essere maggiore di zero");
+    return QString();
+}
+
+void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo) {
+    Dialogo = dialogo;
+}
+
+int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
+    ImpostazioniCurve impostazioni;
+    if (opzioni == -1) {
+        const std::optional<ImpostazioniCurve> scelte = Dialogo ? Dialogo(modo) : std::nullopt;
+        if (!scelte)
+            return 1;
+        impostazioni = *scelte;
+    } else {
+        impostazioni = LeggiImpostazioniCurve(modo, false);
+    }
+    // A file edited by hand may hold any interval: refused before anything changes, as the
+    // dialog refuses it, since a zero would never end the levels.
+    if (const QString errore = ControllaEquidistanza(impostazioni.Equidistanza);
+        !errore.isEmpty()) {
+        Avvisa(errore);
+        return 2;
+    }
+    return modo == CurveTavola ? DisegnaTavola(impostazioni, indiceStrato, opzioni)
+                               : DisegnaCurve(impostazioni, indiceStrato, opzioni);
+}
+
+void SalvaDisegnoCurve(const QString& prefisso) {
+    const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
+    const bool chiedi =
+        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    if (QFileInfo::exists(file) && chiedi) {
+        const int risposta = MostraMessaggio(
+            TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
+            MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (risposta == IDCANCEL)
+            return;
+        StatoCAD.FileDisegno = risposta == IDYES ? file : QString();
+    } else {
+        StatoCAD.FileDisegno = file;
+    }
+    SalvaDisegno();
+}
