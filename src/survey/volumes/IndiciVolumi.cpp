@@ -18,10 +18,13 @@ void IndicePuntiVicini::Svuota() {
     }
 }
 
-// Cells four times the tolerance wide: a position's neighbourhood spans one or two of them
-// on each axis.
+// Cells 32 times the tolerance wide: a position's neighbourhood (the tolerance either way)
+// spans two of them on an axis once in 16, so a look-up mostly reads one cell, where cells
+// as narrow as a few tolerances would have it read two or four, each a miss in a table of
+// a million points. Points of a model lie far apart at that scale, so a cell's chain stays
+// short.
 qint64 IndicePuntiVicini::Cella(double v) const {
-    return qint64(std::floor(v / (4 * Tolleranza)));
+    return qint64(std::floor(v / (32 * Tolleranza)));
 }
 
 quint64 IndicePuntiVicini::Chiave(qint64 cx, qint64 cy) const {
