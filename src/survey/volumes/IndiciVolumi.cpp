@@ -18,10 +18,13 @@ void IndicePuntiVicini::Svuota() {
     }
 }
 
-// Cells four times the tolerance wide: a position's neighbourhood spans one or two of them
-// on each axis.
+// Cells 32 times the tolerance wide: a position's neighbourhood (the tolerance either way)
+// spans two of them on an axis once in 16, so a look-up mostly reads one cell, where cells
+// as narrow as a few tolerances would have it read two or four, each a miss in a table of
+// a million points. Points of a model lie far apart at that scale, so a cell's chain stays
+// short.
 qint64 IndicePuntiVicini::Cella(double v) const {
-    return qint64(std::floor(v / (4 * Tolleranza)));
+    return qint64(std::floor(v / (32 * Tolleranza)));
 }
 
 quint64 IndicePuntiVicini::Chiave(qint64 cx, qint64 cy) const {
@@ -29,16 +32,24 @@ quint64 IndicePuntiVicini::Chiave(qint64 cx, qint64 cy) const {
     return k == ChiaveVuota ? 0 : k;
 }
 
+// Any table size: the mixed key scaled to the size, so that a table sized to its points
+// needs no rounding up to a power of two.
 size_t IndicePuntiVicini::Slot(quint64 chiave) const {
-    const size_t maschera = Posti.size() - 1;
-    size_t s = size_t((chiave ^ (chiave >> 29)) * 0xBF58476D1CE4E5B9ULL >> 17) & maschera;
+    const quint64 misto = (chiave ^ (chiave >> 29)) * 0xBF58476D1CE4E5B9ULL;
+    size_t s = size_t((unsigned __int128)(misto ^ (misto >> 32)) * Posti.size() >> 64);
     while (Posti[s].Chiave != chiave && Posti[s].Chiave != ChiaveVuota)
-        s = (s + 1) & maschera;
+        if (++s == Posti.size())
+            s = 0;
     return s;
 }
 
-void IndicePuntiVicini::Ingrandisci() {
-    const size_t capacita = std::max<size_t>(64, Posti.size() * 2);
+void IndicePuntiVicini::Riserva(size_t n) {
+    X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
+    if (2 * n > Posti.size())
+        Ridimensiona(2 * n);
+}
+
+void IndicePuntiVicini::Ridimensiona(size_t capacita) {
     Posti.assign(capacita, {ChiaveVuota, -1, -1});
     Usati = 0;
     // The points are filed again in their order, so each cell's chain stays ascending.
@@ -58,7 +69,7 @@ int IndicePuntiVicini::Aggiungi(double x, double y) {
     const int i = int(X.size());
     X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
     if (2 * (Usati + 1) > Posti.size()) {
-        Ingrandisci();
+        Ridimensiona(std::max<size_t>(64, Posti.size() * 2));
         return i;
     }
     const quint64 chiave = Chiave(Cella(x), Cella(y));

@@ -18,6 +18,9 @@ class IndicePuntiVicini {
   public:
     explicit IndicePuntiVicini(double tolleranza) : Tolleranza(tolleranza) {}
     void Svuota();
+    // Room for `n` points, so that the table is laid out once rather than again at every
+    // doubling: a model's points are counted in the hundred thousands.
+    void Riserva(size_t n);
     // The point's number.
     int Aggiungi(double x, double y);
     // The first point within the tolerance, -1 when none.
@@ -32,7 +35,7 @@ class IndicePuntiVicini {
     template <class Visita> void PercorriCelle(double x, double y, Visita visita) const;
     quint64 Chiave(qint64 cx, qint64 cy) const;
     size_t Slot(quint64 chiave) const;
-    void Ingrandisci();
+    void Ridimensiona(size_t capacita);
     qint64 Cella(double v) const;
 
     double Tolleranza;

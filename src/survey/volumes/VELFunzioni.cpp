@@ -91,50 +91,53 @@ void AggiungiPuntoSeNuovo(std::vector<IPunti>& lista, const QString& nome, doubl
 } // namespace
 
 void CalcolaVolumiPrismi(std::vector<ITri>& triangoli) {
-    for (ITri& t : triangoli) {
-        double d[3] = {t.ZR1 - t.ZA, t.ZR2 - t.ZB, t.ZR3 - t.ZC};
-        for (double& v : d)
-            if (std::abs(v) < Tol)
-                v = 0;
-        AzzeraRisultati(t);
-        if (QuotaIgnota(t.ZA) || QuotaIgnota(t.ZB) || QuotaIgnota(t.ZC) || QuotaIgnota(t.ZR1) ||
-            QuotaIgnota(t.ZR2) || QuotaIgnota(t.ZR3))
-            continue;
-        t.NZA = d[0], t.NZB = d[1], t.NZC = d[2];
-        const Vertice a{t.XA, t.YA, t.ZA, t.ZR1, d[0]};
-        const Vertice b{t.XB, t.YB, t.ZB, t.ZR2, d[1]};
-        const Vertice c{t.XC, t.YC, t.ZC, t.ZR3, d[2]};
-        const bool sotto = std::min({d[0], d[1], d[2]}) < -SogliaTaglio;
-        const bool sopra = std::max({d[0], d[1], d[2]}) > SogliaTaglio;
-        if (!(sotto && sopra)) {
-            t.AREA = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
-            t.A3DQ1 = AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1);
-            t.A3DQ2 = AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2);
-            const double volume = (d[0] + d[1] + d[2]) / 3 * t.AREA;
-            if (volume > 0)
-                t.RIPORTO = volume;
-            else if (volume < 0)
-                t.STERRO = volume;
-            continue;
-        }
-        const PuntoZero ab = ZeroSulLato(a, b), bc = ZeroSulLato(b, c), ca = ZeroSulLato(c, a);
-        // The edge whose differences keep their sign isolates the opposite vertex; the
-        // zero points count 0 in the mean difference of a piece.
-        if (std::abs(ab.Distanza) < Tol) {
-            ScriviPezzo(t, 0, c, bc.P, ca.P, c.D);
-            ScriviPezzo(t, 1, a, bc.P, ca.P, a.D);
-            ScriviPezzo(t, 2, a, b, bc.P, a.D + b.D);
-        }
-        if (std::abs(bc.Distanza) < Tol) {
-            ScriviPezzo(t, 0, a, ab.P, ca.P, a.D);
-            ScriviPezzo(t, 1, b, ab.P, ca.P, b.D);
-            ScriviPezzo(t, 2, b, c, ca.P, b.D + c.D);
-        }
-        if (std::abs(ca.Distanza) < Tol) {
-            ScriviPezzo(t, 0, b, ab.P, bc.P, b.D);
-            ScriviPezzo(t, 1, c, ab.P, bc.P, c.D);
-            ScriviPezzo(t, 2, a, c, ab.P, c.D + a.D);
-        }
+    for (ITri& t : triangoli)
+        CalcolaPrisma(t);
+}
+
+void CalcolaPrisma(ITri& t) {
+    double d[3] = {t.ZR1 - t.ZA, t.ZR2 - t.ZB, t.ZR3 - t.ZC};
+    for (double& v : d)
+        if (std::abs(v) < Tol)
+            v = 0;
+    AzzeraRisultati(t);
+    if (QuotaIgnota(t.ZA) || QuotaIgnota(t.ZB) || QuotaIgnota(t.ZC) || QuotaIgnota(t.ZR1) ||
+        QuotaIgnota(t.ZR2) || QuotaIgnota(t.ZR3))
+        return;
+    t.NZA = d[0], t.NZB = d[1], t.NZC = d[2];
+    const Vertice a{t.XA, t.YA, t.ZA, t.ZR1, d[0]};
+    const Vertice b{t.XB, t.YB, t.ZB, t.ZR2, d[1]};
+    const Vertice c{t.XC, t.YC, t.ZC, t.ZR3, d[2]};
+    const bool sotto = std::min({d[0], d[1], d[2]}) < -SogliaTaglio;
+    const bool sopra = std::max({d[0], d[1], d[2]}) > SogliaTaglio;
+    if (!(sotto && sopra)) {
+        t.AREA = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        t.A3DQ1 = AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1);
+        t.A3DQ2 = AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2);
+        const double volume = (d[0] + d[1] + d[2]) / 3 * t.AREA;
+        if (volume > 0)
+            t.RIPORTO = volume;
+        else if (volume < 0)
+            t.STERRO = volume;
+        return;
+    }
+    const PuntoZero ab = ZeroSulLato(a, b), bc = ZeroSulLato(b, c), ca = ZeroSulLato(c, a);
+    // The edge whose differences keep their sign isolates the opposite vertex; the
+    // zero points count 0 in the mean difference of a piece.
+    if (std::abs(ab.Distanza) < Tol) {
+        ScriviPezzo(t, 0, c, bc.P, ca.P, c.D);
+        ScriviPezzo(t, 1, a, bc.P, ca.P, a.D);
+        ScriviPezzo(t, 2, a, b, bc.P, a.D + b.D);
+    }
+    if (std::abs(bc.Distanza) < Tol) {
+        ScriviPezzo(t, 0, a, ab.P, ca.P, a.D);
+        ScriviPezzo(t, 1, b, ab.P, ca.P, b.D);
+        ScriviPezzo(t, 2, b, c, ca.P, b.D + c.D);
+    }
+    if (std::abs(ca.Distanza) < Tol) {
+        ScriviPezzo(t, 0, b, ab.P, bc.P, b.D);
+        ScriviPezzo(t, 1, c, ab.P, bc.P, c.D);
+        ScriviPezzo(t, 2, a, c, ab.P, c.D + a.D);
     }
 }
 
@@ -147,6 +150,7 @@ void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<IPunti>& pu
                          std::vector<ITri>& triangoli) {
     UI().CursoreAttesa(true);
     IndicePuntiVicini indice(Tol);
+    indice.Riserva(punti.size() + 2 * pezzi.size());
     for (const IPunti& p : punti)
         indice.Aggiungi(p.X, p.Y);
     int contatore = 1;

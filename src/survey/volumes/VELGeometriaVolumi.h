@@ -42,6 +42,10 @@ bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, 
 // CalcolaDistanzaPuntoSegmento below the tolerance.
 bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2);
 
+// CalcolaVolumiPrismi on one record: a caller that sums the records as it goes reads each
+// once.
+void CalcolaPrisma(ITri& t);
+
 // A volume triangle from three points: names, plan positions, both elevations and their
 // differences; every other field 0.
 ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Volumi::IPunti& c);

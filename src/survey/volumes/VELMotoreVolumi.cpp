@@ -71,6 +71,8 @@ class VerticiModello {
     void Costruisci(const std::vector<TriangoloModello>& triangoli, AvanzamentoAttesa& gauge,
                     int& passo) {
         Vicini.Svuota();
+        // A triangulation has about half as many vertices as triangles.
+        Vicini.Riserva(triangoli.size());
         X.clear(), Y.clear();
         for (const TriangoloModello& t : triangoli) {
             for (int k = 0; k < 3; ++k)
@@ -129,15 +131,18 @@ class MotoreVolumi {
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
         punti.clear(), triangoliVolume.clear();
-        const int tralasciati = SovrapponiModelli(A.Triangoli, A.Piani, B.Triangoli, B.Piani, punti,
-                                                  triangoliVolume, Gauge);
+        // Each piece gets its prisms and joins the sums as it is made, while it is still in
+        // the cache: at a million triangles a model the pieces fill gigabytes, and every
+        // further pass over them is a trip to memory. The sums run in list order all the same.
+        Totali totali;
+        const int tralasciati =
+            SovrapponiModelli(A.Triangoli, A.Piani, B.Triangoli, B.Piani, punti, triangoliVolume,
+                              Gauge, [&](ITri& pezzo) { AggiungiPezzo(pezzo, totali); });
         if (tralasciati > 0)
             ScriviMessaggio(TraduciFormato(
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
                 "le delimita",
                 {QString::number(tralasciati)}));
-        CalcolaVolumiPrismi(triangoliVolume);
-        const Totali totali = Somma(triangoliVolume);
         if (tabellaRisultati.Tab && !ScriviRisultati(tabellaRisultati, totali)) {
             punti.clear(), triangoliVolume.clear();
             return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro") +
@@ -376,32 +381,27 @@ class MotoreVolumi {
 
     // --- totals ---
 
-    Totali Somma(const std::vector<ITri>& volume) {
-        Gauge.Massimo(int(volume.size()));
-        Totali s;
-        int passo = 0;
-        for (const ITri& t : volume) {
-            s.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
-            s.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
-            const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
-            const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
-            const double aree1[4] = {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3};
-            const double aree2[4] = {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3};
-            for (int k = 0; k < 4; ++k) {
-                // A part without cut counts on the fill side, also when it has no volume.
-                if (sterri[k] == 0) {
-                    s.Area2DRiporto += aree[k];
-                    s.Area1Riporto += aree1[k];
-                    s.Area2Riporto += aree2[k];
-                } else {
-                    s.Area2DSterro -= aree[k];
-                    s.Area1Sterro -= aree1[k];
-                    s.Area2Sterro -= aree2[k];
-                }
+    // The prisms of a piece, added to the totals.
+    static void AggiungiPezzo(ITri& t, Totali& s) {
+        CalcolaPrisma(t);
+        s.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+        s.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+        const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
+        const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
+        const double aree1[4] = {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3};
+        const double aree2[4] = {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3};
+        for (int k = 0; k < 4; ++k) {
+            // A part without cut counts on the fill side, also when it has no volume.
+            if (sterri[k] == 0) {
+                s.Area2DRiporto += aree[k];
+                s.Area1Riporto += aree1[k];
+                s.Area2Riporto += aree2[k];
+            } else {
+                s.Area2DSterro -= aree[k];
+                s.Area1Sterro -= aree1[k];
+                s.Area2Sterro -= aree2[k];
             }
-            Gauge.Posizione(++passo);
         }
-        return s;
     }
 
     // The row of the volume register, all fields or none: every value is checked against

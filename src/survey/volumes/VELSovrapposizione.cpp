@@ -44,6 +44,10 @@ constexpr double DistanzaFusione = Tol;
 // whose X range comes within this of their own.
 constexpr double MargineRicerca = 5;
 
+// The overlay of two triangulations of a terrain gives a little over two points for every
+// triangle of the two models.
+constexpr double PuntiPerTriangolo = 2.5;
+
 // Two triangles that come no nearer than this share no point the overlay could find.
 constexpr double MargineForme = 10 * Tol;
 
@@ -138,8 +142,10 @@ class Sovrapposizione {
   public:
     Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
                     std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
-                    std::vector<IPunti>& punti, std::vector<ITri>& pezzi)
-        : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi) {
+                    std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
+                    const std::function<void(ITri&)>& fatto)
+        : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi), Fatto(fatto) {
+        Registrati.Riserva(punti.size() + size_t(PuntiPerTriangolo * double(a.size() + b.size())));
         for (const IPunti& p : punti)
             Registrati.Aggiungi(p.X, p.Y);
     }
@@ -233,6 +239,7 @@ class Sovrapposizione {
             *z2[k] = comune ? w.Z2 : modelloA ? QuotaSconosciuta : w.Z1;
             *d[k] = comune ? w.Z2 - w.Z1 : 0.0;
         }
+        Fatto(t);
     }
 
     // (P0, P1, P2), (P0, P2, P3), ... of the work list.
@@ -588,6 +595,7 @@ class Sovrapposizione {
     const std::vector<PianoModello>& PianiB;
     std::vector<IPunti>& Punti;
     std::vector<ITri>& Pezzi;
+    const std::function<void(ITri&)>& Fatto;
     IndicePuntiVicini Registrati{Tol};
     int Contatore = 1;
     std::vector<IPunti> W;
@@ -601,7 +609,7 @@ class Sovrapposizione {
 int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
                       std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
                       std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
-                      AvanzamentoAttesa& avanzamento) {
-    Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, punti, pezzi);
+                      AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto) {
+    Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, punti, pezzi, fatto);
     return sovrapposizione.Esegui(avanzamento);
 }

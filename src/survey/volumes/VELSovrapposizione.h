@@ -9,6 +9,7 @@
 // same first point, so the pieces and their names come out as the plain walks make them.
 #include "survey/volumes/VELFunzioni.h"
 
+#include <functional>
 #include <vector>
 
 // The gauge of the wait window, moved only when it advances by a visible step, so that a
@@ -39,9 +40,10 @@ struct PianoModello {
 
 // Overlays the lists `a` and `b` (each sorted by XA, runs of equal XA by YA; their Maschera
 // 0), appending to `punti` and `pezzi`; the gauge follows the triangles of A in the pass
-// of the common pieces. The number of parts outside the other model that were left out
-// because no crossing bounded them.
+// of the common pieces. Each piece, once made, goes to `fatto` while it is still at hand.
+// The number of parts outside the other model that were left out because no crossing
+// bounded them.
 int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
                       std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
                       std::vector<Volumi::IPunti>& punti, std::vector<ITri>& pezzi,
-                      AvanzamentoAttesa& avanzamento);
+                      AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto);
