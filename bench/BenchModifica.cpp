@@ -1,5 +1,6 @@
 // SPOSTA, DUPLICA and RUOTA of a large selection, each followed by its undo: 100,000 lines
-// beside 1,000,000, whose time should grow with the count (ratio near 10). Then the
+// beside 1,000,000, whose time should grow with the count (ratio near 10). The regeneration
+// after each is left out (no image, no display list). Then the
 // regeneration of 200 rounded polylines of 1,000 vertices at depth 4 beside the same curves
 // stored as plain polylines (their chain points as vertices): the curve's computation and its
 // running pattern should cost little over drawing the same chords.
@@ -12,13 +13,18 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <limits>
+#include <malloc.h>
 
 namespace {
 
 void PreparaLinee(int linee) {
     CreaListeDisegno();
     InizializzaNuovoDisegno();
+    // No drawing image and no display list: what is measured is the edit and its undo, not
+    // the regeneration that follows both (measured by the regeneration's own benches).
     StatoCAD.ImmagineDisegno = QImage();
+    StatoCAD.ModoVisualizzazione = 0;
     StatoCAD.ListaEntita.reserve(2 * linee);
     for (int i = 0; i < linee; ++i)
         CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 1, ' ', 0, 1, 0);
@@ -27,25 +33,40 @@ void PreparaLinee(int linee) {
 
 enum Modifica { Sposta, Duplica, Ruota };
 
+void Esegui(Modifica modifica) {
+    const int id = ++StatoCAD.IdOperazioneAnnulla;
+    switch (modifica) {
+    case Sposta:
+        SpostaEntitaSelezionate(ComandoSposta, id, 0, 0, 0, 5, 5, 1);
+        break;
+    case Duplica:
+        DuplicaEntitaSelezionate(ComandoDuplica, id, 0, 0, 0, 5, 5, 1);
+        break;
+    case Ruota:
+        RuotaEntitaSelezionate(ComandoRuota, id, 0, 0, 0, 1.0);
+        break;
+    }
+    AnnullaUltimaOperazione();
+}
+
+// Freed memory stays with the process and one round runs untimed first, so that every timed
+// round of either size finds its memory already mapped: on a virtual machine the first touch
+// of fresh pages would otherwise weigh on the large drawing alone.
+void PreparaMemoria(int linee, Modifica modifica) {
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    PreparaLinee(linee);
+    Esegui(modifica);
+}
+
 void ModificaEAnnulla(benchmark::State& stato, Modifica modifica) {
     const int linee = static_cast<int>(stato.range(0));
+    PreparaMemoria(linee, modifica);
     for (auto _ : stato) {
         stato.PauseTiming();
         PreparaLinee(linee);
         stato.ResumeTiming();
-        const int id = ++StatoCAD.IdOperazioneAnnulla;
-        switch (modifica) {
-        case Sposta:
-            SpostaEntitaSelezionate(ComandoSposta, id, 0, 0, 0, 5, 5, 1);
-            break;
-        case Duplica:
-            DuplicaEntitaSelezionate(ComandoDuplica, id, 0, 0, 0, 5, 5, 1);
-            break;
-        case Ruota:
-            RuotaEntitaSelezionate(ComandoRuota, id, 0, 0, 0, 1.0);
-            break;
-        }
-        AnnullaUltimaOperazione();
+        Esegui(modifica);
         if (static_cast<int>(StatoCAD.ListaEntita.size()) != linee ||
             StatoCAD.ListaEntita.front()->X2 != StatoCAD.ListaEntita.front()->X1)
             stato.SkipWithError("l'annullamento non ha rimesso le linee");

@@ -1,6 +1,8 @@
 #include "cad/edit/CADColoreDxf.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "support/DisegnoCompleto.h"
 #include "support/DisegnoVuoto.h"
@@ -116,6 +118,31 @@ TEST_F(PolilineaArrotondata, IlMotivoProsegueLungoLaCatena) {
     const auto accesi = disegnata.count('#');
     EXPECT_GT(accesi, 130) << disegnata.toStdString();
     EXPECT_LT(accesi, 170) << disegnata.toStdString();
+}
+
+TEST_F(PolilineaArrotondata, LaRigenerazioneDisegnaLaCurvaNonIVertici) {
+    StatoCAD.ArrotondamentoPolilinea = 0.5;
+    StatoCAD.PrecisionePolilinea = 4;
+    PreparaVista(60, 60, 0.2, -1, -1);
+    StatoCAD.ModoVisualizzazione = 0;
+    Polilinea({{0, 0}, {10, 0}, {10, 10}});
+    StatoCAD.ListaEntita[0]->Colore = -1;
+    StatoCAD.ContatoreEntita = 1;
+    RigeneraDisegno(true);
+    TelaSchermo().Rilascia();
+    const QImage& immagine = StatoCAD.ImmagineDisegno;
+    // A pixel lit at the point or next to it: the chords are rasterised.
+    const auto acceso = [&](double x, double y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (immagine.pixel(ConvertiXSchermo(x) + dx, ConvertiYSchermo(y) + dy) !=
+                    QColor(Qt::black).rgb())
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(acceso(2, 0));       // the straight start of the first side
+    EXPECT_TRUE(acceso(8.75, 1.25)); // the middle of the corner curve
+    EXPECT_FALSE(acceso(10, 0));     // the corner itself is cut
 }
 
 } // namespace
