@@ -8,6 +8,7 @@
 #include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADOsnap.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
@@ -42,5 +43,6 @@ void RegistraServiziDisegno() {
 void RegistraServiziCAD() {
     RegistraTipiEntita();
     RegistraAnnullamentoLineaPolilinea();
+    RegistraAnnullamentoSpostaDuplicaRuota();
     RegistraServiziDisegno();
 }

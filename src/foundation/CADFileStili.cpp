@@ -416,12 +416,12 @@ std::unique_ptr<InfoTipoLinea> CreaTipoLineaContinua() {
     return tipo;
 }
 
-void CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& lista) {
+bool CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& lista) {
     const QString percorso = RisolviPercorso(nomeFile);
     if (!EsisteFile(percorso)) {
         ScriviMessaggio(TraduciFormato("File non trovato: \"%s\"", {nomeFile}));
         AssicuraContinua(lista);
-        return;
+        return false;
     }
     ScriviMessaggio(TraduciFormato("Caricamento file tipolinea: %s ...", {nomeFile}));
     const size_t presenti = lista.size();
@@ -429,10 +429,12 @@ void CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& li
         LettoreRighe righe(LeggiContenuto(percorso));
         LeggiTipiLinea(righe, lista);
         AccodaMessaggio(Traduci("Ok"));
+        return true;
     } catch (const std::exception& errore) {
         lista.resize(presenti);
         AssicuraContinua(lista);
         AccodaErrore(QString::fromStdString(errore.what()));
+        return false;
     }
 }
 

@@ -10,8 +10,9 @@
 std::unique_ptr<InfoTipoLinea> CreaTipoLineaContinua();
 
 // Appends the file's line types to `lista`; a name already in the list keeps its first
-// definition. On a bad file the list goes back to what it held, CONTINUA assured.
-void CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& lista);
+// definition. On a bad file the list goes back to what it held, CONTINUA assured, and the
+// result is false.
+bool CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& lista);
 // Appends the file's patterns to StatoCAD.ListaTratteggi; a bad pattern stops the reading
 // and is dropped, the ones before it stay.
 void CaricaFileTratteggi(const QString& nomeFile);

@@ -12,6 +12,9 @@
 #include "cad/create/TFinTestoPredefinito.h"
 #include "cad/edit/CADArea.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
@@ -84,10 +87,10 @@ const VoceComando ComandiCAD[] = {
     {121, "Modifica proprieta' - Edita", 1, 21},
     {122, "Cancella", 1, 11, [] { AvviaComandoCancella(ComandoCancella); }},
     {124, "Proprieta' multiplo", 1, 22},
-    {201, "Sposta", 1, 77},
-    {203, "Duplica", 1, 75},
-    {205, "Ruota", 1, 78},
-    {207, "Esplodi", 1, 86},
+    {201, "Sposta", 1, 77, AvviaComandoSposta},
+    {203, "Duplica", 1, 75, AvviaComandoDuplica},
+    {205, "Ruota", 1, 78, AvviaComandoRuota},
+    {207, "Esplodi", 1, 86, AvviaComandoEsplodi},
     {209, "Taglia", 1, 80},
     {211, "Estendi", 1, 81},
     {213, "Spezza", 1, 82},
@@ -123,7 +126,7 @@ const VoceComando ComandiCAD[] = {
     {462, "Imposta Osnap punto+fine+intersezione", 5, 12, nullptr, false, 19},
     {500, "Imposta layer", 1, 57},
     {501, "Imposta colore", 1, 19},
-    {502, "Imposta tipolinea", 1, 59},
+    {502, "Imposta tipolinea", 1, 59, MostraGestioneTipoLinea},
     {503, "Imposta stile punto", 1, 60},
     {504, "Imposta unita'", 1, 61},
     {505, "Imposta stile testo", 1, 62},

@@ -11,6 +11,8 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "cad/edit/TFinUcs.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -80,8 +82,12 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
-    RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici},
+    RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
+                            ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
+    RegistraGestoriComando(
+        {ComandoSposta, ComandoDuplica, ComandoRuota},
+        {SpostaDuplicaRuotaMouseDown, SpostaDuplicaRuotaMouseMove, SpostaDuplicaRuotaKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

@@ -1,5 +1,6 @@
 #include "shell/CADCommandi.h"
 
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -85,7 +86,10 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
     };
     RegistraComandiCAD();
     for (const auto& caso : casi) {
+        // "Sposta" names the repetition; with nothing selected it waits for a selection,
+        // which is left so that each case starts from the idle drawing.
         EseguiComando(201);
+        AnnullaComando();
         StatoCAD.UltimoComando = 77;
         StatoCAD.DisegnoModificato = false;
         Ui.Righe.clear();

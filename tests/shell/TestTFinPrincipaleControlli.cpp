@@ -2,6 +2,7 @@
 // buttons, the mode buttons, the combos of layers, line types and colours, the export.
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniTesto.h"
+#include "cad/edit/TFinTipoLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -377,9 +378,15 @@ TEST_F(ControlliTest, TipoLineaNonToccaIlTestoSelezionato) {
     EXPECT_EQ(StatoCAD.ListaEntita[0]->TipoLinea, 1);
     EXPECT_EQ(StatoCAD.ListaEntita[2]->TipoLinea, stile);
     EXPECT_EQ(StatoCAD.ListaOperazioniAnnulla.back()->Codice, -4);
-    // The last item opens the line-type dialog (not built yet) and the list stays.
+    // The last item opens the line-type dialog; cancelled, the list stays where it was.
+    bool aperto = false;
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<TFinTipoLinea*>(d) != nullptr; },
+                        [&aperto](QWidget* d) {
+                            aperto = true;
+                            static_cast<TFinTipoLinea*>(d)->AnnullaButton->click();
+                        });
     Scegli(Finestra->ElencoTipoLinea, Finestra->ElencoTipoLinea->count() - 1);
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Imposta tipolinea");
+    EXPECT_TRUE(aperto);
     EXPECT_EQ(Finestra->ElencoTipoLinea->currentIndex(), 3);
 }
 

@@ -4,7 +4,9 @@
 #include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADModifica.h"
+#include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -84,6 +86,10 @@ bool ConSelezione(int selezionati, bool) {
 
 const FineSelezione FiniSelezione[] = {
     {ComandoCancella, ConSelezione, [](int) { CancellaEntitaSelezionate(); }},
+    {ComandoSposta + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoSposta + 1); }},
+    {ComandoDuplica + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoDuplica + 1); }},
+    {ComandoRuota + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoRuota + 1); }},
+    {ComandoEsplodi, ConSelezione, [](int) { EsplodiSelezione(); }},
     {12, ConSelezione, ConcludiSelezioneTratteggio},
     // The right button adds points even to nothing; Esc with nothing selected cancels.
     {ComandoPuntiVertici, [](int selezionati, bool conEsc) { return !conEsc || selezionati > 0; },
@@ -200,9 +206,12 @@ void ConcludiFaseSelezione(int x, int y, bool conEsc) {
         UI().MostraMenuRapido(x, y, StatoCAD.ContatoreSelezionati > 0);
         return;
     }
-    EseguiFineSelezione(StatoComando.Comando, conEsc);
+    // The phase is over before its command goes on: a command that continues with steps
+    // of its own sets them.
+    const int comando = StatoComando.Comando;
     TerminaFase();
     UI().SvuotaRigaComando();
+    EseguiFineSelezione(comando, conEsc);
     TelaSchermo().StilePenna = Qt::SolidLine;
 }
 

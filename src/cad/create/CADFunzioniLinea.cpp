@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTratteggio.h"
+#include "cad/edit/CADPolilineaArrotondata.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -344,14 +345,28 @@ void DisegnaSegmentoArco(Tela& tela, const InfoEntita& da, const InfoEntita& a, 
                       primo.Y1, ultimo.X1, ultimo.Y1, static_cast<int>(da.Colore), &tela);
 }
 
+// A rounded polyline: its smooth curve in the head's colour, layer and line type, the
+// pattern running on along it.
+void DisegnaPolilineaArrotondata(Tela& tela, int riga) {
+    const InfoEntita& testa = *StatoCAD.ListaEntita[riga];
+    std::vector<PuntoXYZ> punti;
+    CalcolaPolilineaArrotondata(riga, StatoCAD.ListaEntita, punti);
+    const int layer = static_cast<int>(testa.Layer);
+    ImpostaColoreDisegno(static_cast<int>(testa.Colore), layer);
+    DisegnaListaPuntiTipoLinea(punti, PennaCopia, CalcolaTipoLineaEffettivo(testa.TipoLinea, layer),
+                               layer, tela);
+}
+
 // Polylines: each pair of consecutive vertices is one segment in the first vertex's colour,
-// layer and line type; a bulged one is the arc of its bulge. Smoothed polylines come with
-// their own drawer.
+// layer and line type; a bulged one is the arc of its bulge. Rounded polylines are drawn as
+// their curve.
 int DisegnaPolilinea(Tela& tela, int riga) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const int ultima = UltimaContinuazione(riga);
-    if (std::lround(lista[riga]->Fattore) == 1)
+    if (std::lround(lista[riga]->Fattore) == 1) {
+        DisegnaPolilineaArrotondata(tela, riga);
         return ultima;
+    }
     for (int v = riga + 1; v < ultima; ++v) {
         const InfoEntita& da = *lista[v];
         const InfoEntita& a = *lista[v + 1];

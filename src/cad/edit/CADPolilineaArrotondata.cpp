@@ -3,10 +3,14 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADTipoLinea.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
+
+constexpr int LineaPiena = -2;
 
 PuntoXYZ PuntoVertice(const InfoEntita& vertice) {
     return {vertice.X1, vertice.Y1, vertice.Z1};
@@ -51,7 +55,9 @@ void CalcolaPolilineaArrotondata(int testa, const ListaInfoEntita& lista,
     }
     if (vertici.size() < 2)
         return;
-    const double f = StatoCAD.ArrotondamentoPolilinea;
+    // Below one half the corner curves would overlap and the chain would step back along
+    // each side between them: one half is the least that makes a smooth curve.
+    const double f = std::max(StatoCAD.ArrotondamentoPolilinea, 0.5);
     const int d = StatoCAD.PrecisionePolilinea;
     const size_t m = vertici.size() - 1;
     const size_t inizio = punti.size();
@@ -76,4 +82,38 @@ void CalcolaPolilineaArrotondata(int testa, const ListaInfoEntita& lista,
     const PuntoXYZ d0 = PuntoAFrazione(vertici[0], vertici[1], 1 - f);
     SuddividiCurvaBezier(d, c0, vertici[0], d0, punti);
     punti.push_back(d0);
+    // Beyond one half the chain starts f along the first side and the last corner ends
+    // 1 - f along it: the straight stretch between them closes the curve.
+    const PuntoXYZ primo = punti[inizio];
+    if (std::abs(primo.X - d0.X) >= TolleranzaGeometrica ||
+        std::abs(primo.Y - d0.Y) >= TolleranzaGeometrica)
+        punti.push_back(primo);
+}
+
+void DisegnaListaPuntiTipoLinea(const std::vector<PuntoXYZ>& punti, int modoPenna, int tipoLinea,
+                                int layer, Tela& tela) {
+    if (punti.size() < 2)
+        return;
+    double lunghezza = 0;
+    for (size_t i = 1; i < punti.size(); ++i)
+        lunghezza += CalcolaDistanza2D(punti[i - 1].X, punti[i - 1].Y, punti[i].X, punti[i].Y);
+    // A plain line, or a pattern whose first dash alone outruns the chain, is drawn chord by
+    // chord as plain segments.
+    const bool piena = tipoLinea < -1 || StatoCAD.ModalitaBozza ||
+                       LunghezzaTrattoUnico(tipoLinea, layer) > lunghezza;
+    if (piena) {
+        for (size_t i = 1; i < punti.size(); ++i)
+            DisegnaLineaTipo(modoPenna, LineaPiena, layer, punti[i - 1].X, punti[i - 1].Y,
+                             punti[i].X, punti[i].Y, 0, tela);
+        return;
+    }
+    // The pattern runs on from chord to chord: restarted at every chain point, chords shorter
+    // than the first dash would all be drawn solid.
+    double rimanente = 0;
+    int elemento = 1;
+    int pezzi = 0;
+    IniziaTrattoTipoLinea(rimanente, elemento, tipoLinea, layer);
+    for (size_t i = 1; i < punti.size(); ++i)
+        DisegnaTrattoTipoLinea(rimanente, elemento, modoPenna, tela, layer, tipoLinea,
+                               punti[i - 1].X, punti[i - 1].Y, punti[i].X, punti[i].Y, &pezzi);
 }

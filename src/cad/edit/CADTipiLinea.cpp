@@ -1,7 +1,12 @@
 #include "cad/edit/CADTipiLinea.h"
 
-#include <QPainter>
+#include "foundation/CADFileStili.h"
+#include "platform/Traduzione.h"
 
+#include <QPainter>
+#include <QSet>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -116,4 +121,233 @@ void DisegnaEsempioTipoLinea(QPainter& tela, int posizione, int x1,
     tela.setPen(penna);
     DisegnaMotivo(tela, *lista[riga], x1, x2, y);
     tela.restore();
+}
+
+// ---- Line-type manager -------------------------------------------------------------------
+
+ListaRecord<InfoTipoLinea> ElencoTipiLineaLavoro;
+
+void CopiaElencoTipiLinea(const ListaRecord<InfoTipoLinea>& origine,
+                          ListaRecord<InfoTipoLinea>& destinazione) {
+    if (&origine == &destinazione)
+        return;
+    LiberaElementiLista(destinazione);
+    for (const auto& tipo : origine)
+        destinazione.push_back(std::make_unique<InfoTipoLinea>(*tipo));
+}
+
+namespace {
+
+constexpr int PrimaRigaLibera = 3; // DaLayer, DaBlocco and CONTINUA come first
+
+QString Chiave(const QString& nome) {
+    return nome.trimmed().toUpper();
+}
+
+ListaRecord<InfoTipoLinea>& Lavoro() {
+    return ElencoTipiLineaLavoro;
+}
+
+// Where a record keeps its line-type value: the border line type of areas and faces is held
+// in the width factor; lines, arcs, circles, ellipses, polylines and their vertices keep it
+// in the line-type field. Texts, hatches and the fill of areas use that field for other
+// things and have none.
+qint64* ValoreTipoLinea(InfoEntita& r) {
+    if (r.Ruolo == 'E' && (r.Tipo == 'L' || r.Tipo == 'A' || r.Tipo == 'C' || r.Tipo == 'E'))
+        return &r.TipoLinea;
+    if (r.Tipo == 'O')
+        return &r.TipoLinea;
+    return nullptr;
+}
+
+bool BordoConTipoLinea(const InfoEntita& r) {
+    return r.Ruolo == 'E' && (r.Tipo == 'R' || r.Tipo == 'F');
+}
+
+// The table entry a record value designates; null for by layer, by block or a value past
+// the table.
+const InfoTipoLinea* VoceTabella(qint64 valore) {
+    const auto& tabella = StatoCAD.ListaTipiLinea;
+    if (valore < 0 || valore + 2 >= static_cast<qint64>(tabella.size()))
+        return nullptr;
+    return tabella[valore + 2].get();
+}
+
+template <class Azione> void PerOgniValore(Azione azione) {
+    for (ListaInfoEntita* lista : {&StatoCAD.ListaEntita, &StatoCAD.ListaBlocchi})
+        for (const auto& record : *lista) {
+            if (qint64* valore = ValoreTipoLinea(*record)) {
+                azione(*valore);
+            } else if (BordoConTipoLinea(*record)) {
+                qint64 valore = std::llround(record->Fattore);
+                azione(valore);
+                record->Fattore = static_cast<double>(valore);
+            }
+        }
+}
+
+// The names (trimmed, upper-cased) of the table entries a layer or an entity uses.
+QSet<QString> NomiUsati() {
+    QSet<QString> usati;
+    const auto& tabella = StatoCAD.ListaTipiLinea;
+    for (const auto& layer : StatoCAD.ListaLayer)
+        if (layer->TipoLinea >= 0 && layer->TipoLinea < static_cast<int>(tabella.size()))
+            usati.insert(Chiave(tabella[layer->TipoLinea]->Nome));
+    PerOgniValore([&usati](qint64& valore) {
+        if (const InfoTipoLinea* voce = VoceTabella(valore))
+            usati.insert(Chiave(voce->Nome));
+    });
+    return usati;
+}
+
+int PosizioneInLavoro(const QString& nome) {
+    return CercaTipoLinea(nome, Lavoro());
+}
+
+qint64 ValoreDiPosizione(int posizione) {
+    if (posizione == 0)
+        return TipoLineaDaLayer;
+    if (posizione == 1)
+        return TipoLineaDaBlocco;
+    return posizione - 2;
+}
+
+} // namespace
+
+void GestioneTipiLinea::Apri() {
+    CopiaElencoTipiLinea(StatoCAD.ListaTipiLinea, Lavoro());
+    Righe.clear();
+    for (size_t p = 0; p < Lavoro().size(); ++p) {
+        if ((p == 0 && !MostraDaLayer) || (p == 1 && !MostraDaBlocco))
+            continue;
+        const InfoTipoLinea* voce = Lavoro()[p].get();
+        Righe.push_back({voce, voce->Nome, voce->Descrizione});
+    }
+}
+
+int GestioneTipiLinea::Posizione(int riga) const {
+    if (riga < 0 || riga >= static_cast<int>(Righe.size()))
+        return -1;
+    for (size_t p = 0; p < Lavoro().size(); ++p)
+        if (Lavoro()[p].get() == Righe[riga].Voce)
+            return static_cast<int>(p);
+    return -1;
+}
+
+int GestioneTipiLinea::RigaDiNome(const QString& nome) const {
+    for (size_t riga = 0; riga < Righe.size(); ++riga)
+        if (Chiave(Righe[riga].Nome) == Chiave(nome))
+            return static_cast<int>(riga);
+    return -1;
+}
+
+void GestioneTipiLinea::ScegliRiga(int riga) {
+    const int posizione = Posizione(riga);
+    if (posizione < 0)
+        return;
+    NomeScelto = Righe[riga].Nome;
+    Scelto = ValoreDiPosizione(posizione);
+}
+
+int GestioneTipiLinea::Elimina(const QList<int>& righe) {
+    const QSet<QString> usati = NomiUsati();
+    std::vector<const InfoTipoLinea*> via;
+    int rifiutate = 0;
+    for (int riga : righe) {
+        const int posizione = Posizione(riga);
+        if (posizione < 0)
+            continue;
+        const InfoTipoLinea* voce = Righe[riga].Voce;
+        const bool rifiutata = posizione < PrimaRigaLibera ||
+                               Chiave(Righe[riga].Nome) == Chiave(NomeScelto) ||
+                               usati.contains(Chiave(voce->Nome));
+        if (rifiutata)
+            ++rifiutate;
+        else
+            via.push_back(voce);
+    }
+    for (const InfoTipoLinea* voce : via) {
+        std::erase_if(Righe, [voce](const RigaTipoLinea& r) { return r.Voce == voce; });
+        std::erase_if(Lavoro(), [voce](const auto& v) { return v.get() == voce; });
+    }
+    const int scelta = RigaDiNome(NomeScelto);
+    if (scelta >= 0)
+        Scelto = ValoreDiPosizione(Posizione(scelta));
+    return rifiutate;
+}
+
+bool GestioneTipiLinea::Carica(const QString& file) {
+    StatoCAD.FileTipiLinea = file;
+    // Read into a copy: the working list keeps what it held, whatever the file holds.
+    ListaRecord<InfoTipoLinea> prova;
+    CopiaElencoTipiLinea(Lavoro(), prova);
+    const size_t presenti = prova.size();
+    if (!CaricaFileTipiLinea(file, prova) || prova.size() < presenti)
+        return false;
+    for (size_t p = presenti; p < prova.size(); ++p) {
+        const InfoTipoLinea* voce = prova[p].get();
+        Righe.push_back({voce, voce->Nome, voce->Descrizione});
+        Lavoro().push_back(std::move(prova[p]));
+    }
+    return true;
+}
+
+QString GestioneTipiLinea::ControllaNome(int riga, const QString& nome) const {
+    const QString titolo = Traduci("Nome tipo di linea non valido") + "\r\r";
+    if (nome.trimmed().isEmpty())
+        return titolo + Traduci("Il nome del tipo di linea deve avere almeno un carattere");
+    for (size_t altra = 0; altra < Righe.size(); ++altra)
+        if (static_cast<int>(altra) != riga && Chiave(Righe[altra].Nome) == Chiave(nome))
+            return titolo + Traduci("Il nome del tipo di linea deve essere univoco");
+    return QString();
+}
+
+int GestioneTipiLinea::RigaNonValida(QString& errore) const {
+    for (size_t riga = 0; riga < Righe.size(); ++riga) {
+        errore = ControllaNome(static_cast<int>(riga), Righe[riga].Nome);
+        if (!errore.isEmpty())
+            return static_cast<int>(riga);
+    }
+    return -1;
+}
+
+void GestioneTipiLinea::Conferma() {
+    // Values and layer positions are read against the table as it stands, before it changes.
+    PerOgniValore([](qint64& valore) {
+        if (const InfoTipoLinea* voce = VoceTabella(valore)) {
+            const int posizione = PosizioneInLavoro(voce->Nome);
+            valore = posizione >= 2 ? posizione - 2 : TipoLineaDaLayer;
+        }
+    });
+    const auto& tabella = StatoCAD.ListaTipiLinea;
+    for (const auto& layer : StatoCAD.ListaLayer) {
+        const bool valida =
+            layer->TipoLinea >= 0 && layer->TipoLinea < static_cast<int>(tabella.size());
+        const int posizione = valida ? PosizioneInLavoro(tabella[layer->TipoLinea]->Nome) : -1;
+        layer->TipoLinea = posizione >= 2 ? posizione : 2;
+    }
+    for (const RigaTipoLinea& riga : Righe)
+        for (const auto& voce : Lavoro())
+            if (voce.get() == riga.Voce) {
+                voce->Nome = riga.Nome;
+                voce->Descrizione = riga.Descrizione;
+            }
+    CopiaElencoTipiLinea(Lavoro(), StatoCAD.ListaTipiLinea);
+    Chiudi();
+}
+
+void GestioneTipiLinea::Chiudi() {
+    Righe.clear();
+    LiberaElementiLista(Lavoro());
+}
+
+QString ControllaScalaTipoLinea(const QString& testo, double& scala) {
+    bool ok = false;
+    const double valore = testo.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(valore))
+        return Traduci("Il fattore di ingrandimento non e' corretto");
+    if (valore <= 0)
+        return Traduci("Il fattore di ingrandimento non puo' essere negativo");
+    scala = valore;
+    return QString();
 }

@@ -1,0 +1,131 @@
+// SPOSTA, DUPLICA and RUOTA of a large selection, each followed by its undo: 100,000 lines
+// beside 1,000,000, whose time should grow with the count (ratio near 10). The regeneration
+// after each is left out (no image, no display list). Then the
+// regeneration of 200 rounded polylines of 1,000 vertices at depth 4 beside the same curves
+// stored as plain polylines (their chain points as vertices): the curve's computation and its
+// running pattern should cost little over drawing the same chords.
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADUndo.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <limits>
+#include <malloc.h>
+
+namespace {
+
+void PreparaLinee(int linee) {
+    CreaListeDisegno();
+    InizializzaNuovoDisegno();
+    // No drawing image and no display list: what is measured is the edit and its undo, not
+    // the regeneration that follows both (measured by the regeneration's own benches).
+    StatoCAD.ImmagineDisegno = QImage();
+    StatoCAD.ModoVisualizzazione = 0;
+    StatoCAD.ListaEntita.reserve(2 * linee);
+    for (int i = 0; i < linee; ++i)
+        CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 1, ' ', 0, 1, 0);
+    StatoCAD.ContatoreSelezionati = linee;
+}
+
+enum Modifica { Sposta, Duplica, Ruota };
+
+void Esegui(Modifica modifica) {
+    const int id = ++StatoCAD.IdOperazioneAnnulla;
+    switch (modifica) {
+    case Sposta:
+        SpostaEntitaSelezionate(ComandoSposta, id, 0, 0, 0, 5, 5, 1);
+        break;
+    case Duplica:
+        DuplicaEntitaSelezionate(ComandoDuplica, id, 0, 0, 0, 5, 5, 1);
+        break;
+    case Ruota:
+        RuotaEntitaSelezionate(ComandoRuota, id, 0, 0, 0, 1.0);
+        break;
+    }
+    AnnullaUltimaOperazione();
+}
+
+// Freed memory stays with the process and one round runs untimed first, so that every timed
+// round of either size finds its memory already mapped: on a virtual machine the first touch
+// of fresh pages would otherwise weigh on the large drawing alone.
+void PreparaMemoria(int linee, Modifica modifica) {
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    PreparaLinee(linee);
+    Esegui(modifica);
+}
+
+void ModificaEAnnulla(benchmark::State& stato, Modifica modifica) {
+    const int linee = static_cast<int>(stato.range(0));
+    PreparaMemoria(linee, modifica);
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        PreparaLinee(linee);
+        stato.ResumeTiming();
+        Esegui(modifica);
+        if (static_cast<int>(StatoCAD.ListaEntita.size()) != linee ||
+            StatoCAD.ListaEntita.front()->X2 != StatoCAD.ListaEntita.front()->X1)
+            stato.SkipWithError("l'annullamento non ha rimesso le linee");
+    }
+}
+
+void SpostaEAnnulla(benchmark::State& stato) {
+    ModificaEAnnulla(stato, Sposta);
+}
+void DuplicaEAnnulla(benchmark::State& stato) {
+    ModificaEAnnulla(stato, Duplica);
+}
+void RuotaEAnnulla(benchmark::State& stato) {
+    ModificaEAnnulla(stato, Ruota);
+}
+BENCHMARK(SpostaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(DuplicaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(RuotaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+constexpr int Polilinee = 200, Vertici = 1000;
+
+// 200 zigzag polylines side by side on a screen of 1920 x 1080 pixels; `arrotondate` keeps
+// them rounded, otherwise each is replaced by a plain polyline through its chain points.
+void PreparaPolilinee(bool arrotondate) {
+    CreaListeDisegno();
+    InizializzaNuovoDisegno();
+    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
+    StatoCAD.ScalaVista = 1;
+    StatoCAD.AltezzaVista = 1080;
+    StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = 0;
+    StatoCAD.ModoVisualizzazione = 0;
+    StatoCAD.ArrotondamentoPolilinea = 0.5;
+    StatoCAD.PrecisionePolilinea = 4;
+    for (int p = 0; p < Polilinee; ++p) {
+        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        const int testa = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+        for (int v = 0; v < Vertici; ++v)
+            AggiungiVerticePolilinea(0, -1, -1, 10 + v * 1.9, 5 + p * 5 + (v % 2) * 4, 0, 0, 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        StatoCAD.ListaEntita[testa]->Fattore = 1;
+        if (arrotondate)
+            continue;
+        std::vector<PuntoXYZ> punti;
+        CalcolaPolilineaArrotondata(testa, StatoCAD.ListaEntita, punti);
+        StatoCAD.ListaEntita.resize(testa);
+        --StatoCAD.ContatoreEntita;
+        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        for (const PuntoXYZ& punto : punti)
+            AggiungiVerticePolilinea(0, -1, -1, punto.X, punto.Y, 0, 0, 0, 0,
+                                     static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+    }
+}
+
+void RigeneraPolilinee(benchmark::State& stato) {
+    PreparaPolilinee(stato.range(0) != 0);
+    for (auto _ : stato)
+        RigeneraDisegno(true);
+    stato.SetLabel(stato.range(0) ? "arrotondate" : "semplici con gli stessi punti");
+}
+BENCHMARK(RigeneraPolilinee)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

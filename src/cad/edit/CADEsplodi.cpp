@@ -1,0 +1,284 @@
+#include "cad/edit/CADEsplodi.h"
+
+#include "cad/create/CADComandiSelezione.h"
+#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADTratteggio.h"
+#include "cad/edit/CADCancella.h"
+#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/files/CADBlocchi.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADUndo.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int MarcaUtente = 1;
+
+int Intero(qint64 valore) {
+    return static_cast<int>(valore);
+}
+
+int InteroDi(double valore) {
+    return static_cast<int>(std::lround(valore));
+}
+
+// The last continuation record of the entity whose head is at `testa`.
+int FineEntita(int testa) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    int ultima = testa;
+    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C')
+        ++ultima;
+    return ultima;
+}
+
+void Registra(int codice, int id, int testa, int fine) {
+    for (int riga = testa; riga <= fine; ++riga)
+        RegistraEntitaAnnulla(id, codice, riga);
+}
+
+struct Esplosione {
+    int Codice = 0;
+    int Id = 0;
+};
+
+InfoEntita& Riga(int riga) {
+    return *StatoCAD.ListaEntita[riga];
+}
+
+// An area with holes: one area for the outer border, one for each hole, none with holes.
+void EsplodiAreaConFori(int testa, int fine, const Esplosione& e) {
+    Registra(e.Codice, e.Id, testa, fine);
+    const InfoEntita& a = Riga(testa);
+    auto nuovaArea = [&](const InfoEntita& t) {
+        CreaTestaEntita('R', Intero(t.Layer), Intero(t.Colore), InteroDi(t.Angolo2),
+                        InteroDi(t.Fattore), Intero(t.TipoLinea), t.Misura, t.Angolo1, t.X1, t.Y1,
+                        0, 0, ' ', t.Gruppo, e.Id);
+        return static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+    };
+    auto lato = [&](const InfoEntita& l) {
+        AggiungiLatoEntita('R', Intero(l.Colore), ' ', l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2, l.Gruppo,
+                           e.Codice, e.Id);
+    };
+    int area = nuovaArea(a);
+    for (int r = testa + 1; r <= fine; ++r)
+        if (Riga(r).Tipo == 'R')
+            lato(Riga(r));
+    AggiornaEstensionePolilinea(area, StatoCAD.ContatoreEntita, 'R', StatoCAD.ListaEntita);
+    for (const auto& bordo : *Riga(testa).BordiInterni) {
+        if (bordo->Ruolo == 'E') {
+            area = nuovaArea(*bordo);
+            continue;
+        }
+        lato(*bordo);
+        AggiornaEstensionePolilinea(area, StatoCAD.ContatoreEntita, 'R', StatoCAD.ListaEntita);
+    }
+    Riga(testa).BordiInterni.reset();
+}
+
+UscitaTratteggio InEntita(int id) {
+    UscitaTratteggio uscita;
+    uscita.Destinazione = TratteggioInEntita;
+    uscita.IdOperazione = id;
+    return uscita;
+}
+
+// An area without holes or a face: its fill as lines, its outline as a closed polyline in
+// the head's layer and colour, with the border line type.
+void EsplodiAreaFaccia(int testa, int fine, const Esplosione& e) {
+    const char tipo = Riga(testa).Tipo;
+    DisegnaTratteggio(testa, TratteggioNormale, tipo, InEntita(e.Id), StatoCAD.ListaEntita);
+    Registra(e.Codice, e.Id, testa, testa);
+    const InfoEntita& a = Riga(testa);
+    const int layer = Intero(a.Layer), colore = Intero(a.Colore), tipoLinea = InteroDi(a.Fattore);
+    CreaTestaPolilinea(0, 0, ' ', a.Gruppo, e.Id);
+    const int polilinea = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+    int ultimo = -1;
+    for (int r = testa + 1; r <= fine; ++r) {
+        if (Riga(r).Tipo != tipo)
+            continue;
+        Registra(e.Codice, e.Id, r, r);
+        const InfoEntita& l = Riga(r);
+        AggiungiVerticePolilinea(layer, tipoLinea, colore, l.X1, l.Y1, l.Z1, 0, 0, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', l.Gruppo,
+                                 e.Codice, e.Id);
+        ultimo = r;
+    }
+    if (ultimo >= 0) {
+        const InfoEntita& l = Riga(ultimo);
+        AggiungiVerticePolilinea(layer, tipoLinea, colore, l.X2, l.Y2, l.Z2, 0, 0, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', l.Gruppo,
+                                 e.Codice, e.Id);
+    }
+    Riga(polilinea).Misura = 1.0;
+    AggiornaEstensionePolilinea(polilinea, StatoCAD.ContatoreEntita, 'O', StatoCAD.ListaEntita);
+}
+
+void EsplodiTratteggio(int testa, int fine, const Esplosione& e) {
+    DisegnaTratteggio(testa, TratteggioNormale, 'H', InEntita(e.Id), StatoCAD.ListaEntita);
+    Registra(e.Codice, e.Id, testa, fine);
+}
+
+void EsplodiInserimento(int testa, int fine, const Esplosione& e) {
+    Registra(e.Codice, e.Id, testa, testa);
+    const InfoEntita& k = Riga(testa);
+    DisegnaBlocco(k.Testo, Intero(k.Layer), Intero(k.Colore), PiazzamentoDi(k), 0, ' ', e.Codice,
+                  e.Id, nullptr, k.Handle);
+    for (int r = testa + 1; r <= fine; ++r) {
+        if (Riga(r).Tipo != 'T')
+            continue;
+        Registra(e.Codice, e.Id, r, r);
+        const InfoEntita& a = Riga(r);
+        AggiungiTestoAttributo(5, a.Flag, a.Testo, a.X1, a.Y1, a.Z1, a.X2, a.Y2, a.Z2, a.Etichetta,
+                               a.Richiesta, a.Angolo1, a.Fattore, Intero(a.TipoLinea),
+                               Intero(a.Layer), Intero(a.Colore), 0, 0, ' ', a.Gruppo, e.Codice,
+                               e.Id);
+    }
+}
+
+// The rounded curve as it is drawn, one line per chord, in the head's layer, colour and
+// line type.
+void EsplodiPolilineaArrotondata(int testa, int fine, const Esplosione& e) {
+    Registra(e.Codice, e.Id, testa, fine);
+    std::vector<PuntoXYZ> punti;
+    CalcolaPolilineaArrotondata(testa, StatoCAD.ListaEntita, punti);
+    const InfoEntita& o = Riga(testa);
+    const int layer = Intero(o.Layer), colore = Intero(o.Colore), tipo = Intero(o.TipoLinea);
+    const int gruppo = o.Gruppo;
+    for (size_t i = 1; i < punti.size(); ++i) {
+        const PuntoXYZ& a = punti[i - 1];
+        const PuntoXYZ& b = punti[i];
+        CreaEntitaLinea(layer, colore, tipo, a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, 0, ' ', gruppo,
+                        e.Codice, e.Id);
+    }
+}
+
+// Each segment becomes a line, or the arc of its bulge, with the properties of the vertex
+// it starts from.
+void EsplodiPolilinea(int testa, int fine, const Esplosione& e) {
+    Registra(e.Codice, e.Id, testa, fine);
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& da = Riga(r);
+        const InfoEntita& a = Riga(r + 1);
+        const int layer = Intero(da.Layer), colore = Intero(da.Colore);
+        const int tipo = Intero(da.TipoLinea);
+        if (da.Misura != 0) {
+            double cx = 0, cy = 0, raggio = 0, inizio = 0, termine = 0;
+            CalcolaArcoDaBulge(da.X1, da.Y1, a.X1, a.Y1, da.Misura, cx, cy, raggio, inizio,
+                               termine);
+            AggiungiArco(layer, tipo, colore, cx, cy, (da.Z1 + a.Z1) / 2, raggio, inizio, termine,
+                         0, 0, ' ', da.Gruppo, e.Codice, e.Id);
+        } else {
+            CreaEntitaLinea(layer, colore, tipo, da.X1, da.Y1, da.Z1, a.X1, a.Y1, a.Z1, 0, 0, ' ',
+                            da.Gruppo, e.Codice, e.Id);
+        }
+    }
+}
+
+// True when the text gave entities; one that gives nothing stays as it is.
+bool EsplodiTesto(int testa, const Esplosione& e) {
+    const InfoEntita t = Riga(testa);
+    const size_t prima = StatoCAD.ListaEntita.size();
+    DisegnaTesto(t.Testo, Intero(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2, t.Angolo1, nullptr,
+                 e.Codice, e.Id, 1, 1);
+    if (StatoCAD.ListaEntita.size() == prima)
+        return false;
+    // Logged only now: a text kept needs no copy, and the copy goes back on undo.
+    Registra(e.Codice, e.Id, testa, testa);
+    return true;
+}
+
+// True when the entity was exploded (and is to be removed).
+bool EsplodiEntita(int testa, int fine, const Esplosione& e) {
+    const InfoEntita& h = Riga(testa);
+    switch (h.Tipo) {
+    case 'R':
+    case 'F':
+        if (h.Tipo == 'R' && h.BordiInterni && h.BordiInterni->size() > 1)
+            EsplodiAreaConFori(testa, fine, e);
+        else
+            EsplodiAreaFaccia(testa, fine, e);
+        return true;
+    case 'H':
+        EsplodiTratteggio(testa, fine, e);
+        return true;
+    case 'K':
+        EsplodiInserimento(testa, fine, e);
+        return true;
+    case 'O':
+        if (InteroDi(h.Fattore) != 0)
+            EsplodiPolilineaArrotondata(testa, fine, e);
+        else
+            EsplodiPolilinea(testa, fine, e);
+        return true;
+    case 'T':
+        return EsplodiTesto(testa, e);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int EsplodiEntitaSelezionate(int codice, int id) {
+    UI().CursoreAttesa(true);
+    const Esplosione e{codice, id};
+    int esplose = 0;
+    const int righe = static_cast<int>(StatoCAD.ListaEntita.size());
+    for (int riga = 0; riga < righe; ++riga) {
+        InfoEntita& h = Riga(riga);
+        if (h.Ruolo != 'E' || h.MarcaSelezione <= 0)
+            continue;
+        const int fine = FineEntita(riga);
+        // A frozen entity is never exploded: it loses its mark, or the removal of the
+        // exploded ones would take it too.
+        if (h.Nascosto == 0 && EsplodiEntita(riga, fine, e)) {
+            ++esplose;
+            // Whatever mark it had, it goes with the others at the end.
+            Riga(riga).MarcaSelezione = MarcaUtente;
+        } else {
+            Riga(riga).MarcaSelezione = 0;
+        }
+        riga = fine;
+    }
+    UI().CursoreAttesa(false);
+    EliminaEntitaMarcate(MarcaUtente, 0, codice);
+    return esplose;
+}
+
+void EsplodiSelezione() {
+    const int selezionati = StatoCAD.ContatoreSelezionati;
+    const int id = ++StatoCAD.IdOperazioneAnnulla;
+    const int esplose = EsplodiEntitaSelezionate(ComandoEsplodi, id);
+    RigeneraDisegno(true);
+    if (esplose == 0)
+        ScriviMessaggio(Traduci("Impossibile esplodere le entita' selezionate!"));
+    else if (esplose < selezionati)
+        ScriviMessaggio(
+            TraduciFormato("%s entita' esplose - %s entita' ignorate",
+                           {QString::number(esplose), QString::number(selezionati - esplose)}));
+    else
+        ScriviMessaggio(TraduciFormato("%s entita' esplose", {QString::number(esplose)}));
+    StatoCAD.ContatoreEntita -= esplose;
+    StatoCAD.ContatoreSelezionati = 0;
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
+}
+
+void AvviaComandoEsplodi() {
+    AnnullaComando();
+    if (StatoCAD.ContatoreSelezionati > 0) {
+        EsplodiSelezione();
+        return;
+    }
+    ScriviMessaggio(Traduci("ESPLODI: Selezionare le entita'"));
+    AvviaFaseSelezione(ComandoEsplodi);
+}
