@@ -83,6 +83,16 @@ TEST_F(DisegnaCurveTest, SilenziosoSenzaIlModelloChiestoNonCambiaNulla) {
     EXPECT_FALSE(QFile::exists(Dxf("CL_")));
 }
 
+TEST_F(DisegnaCurveTest, SenzaLavoroCorrenteNonSiCancellaIlDisegno) {
+    GlobaliLavoro.NomeLavoro = "?";
+    EntitaEsistente();
+    Scelte = ImpostazioniCurve{};
+    EXPECT_EQ(DisegnaCurveLivello(-1, CurveDisegno, -1), 2);
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].startsWith("Attenzione: nessun lavoro corrente."));
+    EXPECT_TRUE(EntitaEsistenteCE());
+}
+
 TEST_F(DisegnaCurveTest, UnEquidistanzaNonPositivaNelFileERifiutataPrimaDiTutto) {
     Coni(1);
     const struct {
@@ -123,8 +133,7 @@ TEST_F(DisegnaCurveTest, IlDisegnoSilenziosoSalvaUnDxfConLeStesseEntita) {
     const size_t teste = Teste('O').size() + Teste('L').size() + Teste('T').size();
     EXPECT_EQ(teste, Righe([](const InfoEntita& e) { return e.Ruolo == 'E'; }).size());
     const QByteArray verifica = EseguiScriptDati("valida_dxf.py", {Dxf("CL_")});
-    EXPECT_EQ(QString::fromUtf8(verifica).trimmed(),
-              Dxf("CL_") + "\t0\t" + QString::number(teste));
+    EXPECT_EQ(QString::fromUtf8(verifica).trimmed(), Dxf("CL_") + "\t0\t" + QString::number(teste));
 }
 
 TEST_F(DisegnaCurveTest, UnDxfEsistenteSiSovrascriveSoloSeConfermato) {
