@@ -245,3 +245,19 @@ TEST_F(DisegnaCurveTest, LaTavolaSenzaModelliSalvaComunque) {
     Scelte.reset();
     EXPECT_EQ(DisegnaCurveLivello(-1, CurveTavola, -1), 1);
 }
+
+TEST_F(DisegnaCurveTest, MenoDiUnaCellaPerRigaValeUna) {
+    Coni(2);
+    ImpostazioniCurve i;
+    i.NumRighe = 0;
+    i.ModelliTavola = {"QUOTA1", "QUOTA2"};
+    Scelte = i;
+    EXPECT_EQ(DisegnaCurveLivello(-1, CurveTavola, -1), 0);
+    const std::vector<int> titoli = Teste('T');
+    ASSERT_EQ(titoli.size(), 2u);
+    // Each cell on a row of its own, at X 50, the second below the first.
+    EXPECT_EQ(StatoCAD.ListaEntita[size_t(titoli[0])]->X1, 50);
+    EXPECT_EQ(StatoCAD.ListaEntita[size_t(titoli[1])]->X1, 50);
+    EXPECT_LT(StatoCAD.ListaEntita[size_t(titoli[1])]->Y1,
+              StatoCAD.ListaEntita[size_t(titoli[0])]->Y1 - 50);
+}
