@@ -294,6 +294,13 @@ void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo) {
 }
 
 int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
+    // Without a job there are no triangles: the drawing is not erased for nothing.
+    const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
+    if (lavoro.isEmpty() || lavoro == "?") {
+        Avvisa(Traduci("Attenzione: nessun lavoro corrente.\nImpostare un lavoro prima di "
+                       "disegnarne le curve di livello."));
+        return 2;
+    }
     ImpostazioniCurve impostazioni;
     if (opzioni == -1) {
         const std::optional<ImpostazioniCurve> scelte = Dialogo ? Dialogo(modo) : std::nullopt;

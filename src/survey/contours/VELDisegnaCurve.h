@@ -80,7 +80,8 @@ void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo);
 
 // The command. `opzioni` -1 shows the dialog, 0 reads ZOV.ini (one model: "QUOTA" followed
 // by `indiceStrato`, when the file asks for one), -2 as 0 with every model. 0 done, 1 the
-// dialog was cancelled, 2 stopped: a bad interval or a model not found (nothing changed),
+// dialog was cancelled, 2 stopped: no current job, a bad interval or a model not found
+// (nothing changed),
 // the new drawing refused, or the contours stopped (unknown elevations, Esc) after which
 // the drawing is left as it stands, unsaved.
 int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni);

@@ -204,3 +204,18 @@ TEST_F(FinCurveTest, ElevaRifiutaUnaQuotaNonNumericaEAnnullaNonAvviaNulla) {
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     EXPECT_FALSE(Zov().EsisteSezione("ELEVA_ASSEGNA_QUOTE"));
 }
+
+TEST_F(FinCurveTest, IlPulsanteColoreTieneIlColoreScelto) {
+    Ui.ColoriScelti.enqueue(0x0000FF);
+    Ui.ColoriScelti.enqueue(std::nullopt);
+    Apri<TFinDisegnaCurveLivello>("CurLivDisegnaCurveLivello", [](TFinDisegnaCurveLivello& d) {
+        d.ColDaLay->click();
+        d.ColEvid->click(); // cancelled: the colour stays
+        d.OkButton->click();
+    });
+    EXPECT_EQ(Zov().LeggiTesto("DISEGNACURVE", "ColDaLay"), "255");
+    EXPECT_EQ(Zov().LeggiTesto("DISEGNACURVE", "ColEvid"), "16777215");
+    ASSERT_EQ(Ui.RichiesteColore.size(), 2);
+    EXPECT_EQ(Ui.RichiesteColore[0].Iniziale, 65280);
+    EXPECT_FALSE(Ui.RichiesteColore[0].DaLayer);
+}

@@ -83,6 +83,16 @@ TEST_F(DisegnaCurveTest, SilenziosoSenzaIlModelloChiestoNonCambiaNulla) {
     EXPECT_FALSE(QFile::exists(Dxf("CL_")));
 }
 
+TEST_F(DisegnaCurveTest, SenzaLavoroCorrenteNonSiCancellaIlDisegno) {
+    GlobaliLavoro.NomeLavoro = "?";
+    EntitaEsistente();
+    Scelte = ImpostazioniCurve{};
+    EXPECT_EQ(DisegnaCurveLivello(-1, CurveDisegno, -1), 2);
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].startsWith("Attenzione: nessun lavoro corrente."));
+    EXPECT_TRUE(EntitaEsistenteCE());
+}
+
 TEST_F(DisegnaCurveTest, UnEquidistanzaNonPositivaNelFileERifiutataPrimaDiTutto) {
     Coni(1);
     const struct {
@@ -123,8 +133,7 @@ TEST_F(DisegnaCurveTest, IlDisegnoSilenziosoSalvaUnDxfConLeStesseEntita) {
     const size_t teste = Teste('O').size() + Teste('L').size() + Teste('T').size();
     EXPECT_EQ(teste, Righe([](const InfoEntita& e) { return e.Ruolo == 'E'; }).size());
     const QByteArray verifica = EseguiScriptDati("valida_dxf.py", {Dxf("CL_")});
-    EXPECT_EQ(QString::fromUtf8(verifica).trimmed(),
-              Dxf("CL_") + "\t0\t" + QString::number(teste));
+    EXPECT_EQ(QString::fromUtf8(verifica).trimmed(), Dxf("CL_") + "\t0\t" + QString::number(teste));
 }
 
 TEST_F(DisegnaCurveTest, UnDxfEsistenteSiSovrascriveSoloSeConfermato) {
@@ -235,4 +244,20 @@ TEST_F(DisegnaCurveTest, LaTavolaSenzaModelliSalvaComunque) {
     EXPECT_TRUE(QFile::exists(Dxf("TAV_CL")));
     Scelte.reset();
     EXPECT_EQ(DisegnaCurveLivello(-1, CurveTavola, -1), 1);
+}
+
+TEST_F(DisegnaCurveTest, MenoDiUnaCellaPerRigaValeUna) {
+    Coni(2);
+    ImpostazioniCurve i;
+    i.NumRighe = 0;
+    i.ModelliTavola = {"QUOTA1", "QUOTA2"};
+    Scelte = i;
+    EXPECT_EQ(DisegnaCurveLivello(-1, CurveTavola, -1), 0);
+    const std::vector<int> titoli = Teste('T');
+    ASSERT_EQ(titoli.size(), 2u);
+    // Each cell on a row of its own, at X 50, the second below the first.
+    EXPECT_EQ(StatoCAD.ListaEntita[size_t(titoli[0])]->X1, 50);
+    EXPECT_EQ(StatoCAD.ListaEntita[size_t(titoli[1])]->X1, 50);
+    EXPECT_LT(StatoCAD.ListaEntita[size_t(titoli[1])]->Y1,
+              StatoCAD.ListaEntita[size_t(titoli[0])]->Y1 - 50);
 }
