@@ -161,6 +161,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     ASSERT_FALSE(ripeti.isEmpty());
     const StatoIntatto prima = StatoIntatto::Leggi();
 
+    // The plan of points opens its dialog: its own tests drive it.
+    const QStringList PianoPunti{"PianoQuotatoDisegnaPlanimetria", "DISEGNATAVOLAPLANIMETRIE1",
+                                 "DISEGNATAVOLAPLANIMETRIE2", "TriangoliElabAutoDisegnaContDisc"};
     const MenuAttesi attesi = LeggiMenuAttesi();
     QStringList voci = NomiVoci(attesi.Rilievo);
     for (const auto& [titolo, righe] : attesi.MenuCAD)
@@ -171,7 +174,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // The export, the deletion of lines with equal ends, the job dialog and the colour
         // scheme's dialog work; the erases of "&Edita" run through the registry with their code.
         if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
-            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid())
+            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid() ||
+            PianoPunti.contains(nome))
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();
