@@ -6,6 +6,7 @@
 #include "survey/jobs/TFinFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/CampoNumericoQt.h"
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"
@@ -57,17 +58,6 @@ QString Titolo(int tavola, int tipo) {
                          : QStringLiteral("Disegna contorni-discontinuità-punti");
     return tipo == 0 ? QStringLiteral("Disegna tavola planimetrie")
                      : QStringLiteral("Disegna tavola contorni-discontinuità-punti");
-}
-
-// Leaving a number field: its message and the focus back when the text is no number.
-bool ControllaNumero(QLineEdit* campo, const char* messaggio) {
-    bool numero = false;
-    campo->text().trimmed().toDouble(&numero);
-    if (numero)
-        return true;
-    MostraMessaggio(Traduci(QString::fromUtf8(messaggio)), MB_OK | MB_ICONWARNING);
-    campo->setFocus();
-    return false;
 }
 
 } // namespace
@@ -241,11 +231,13 @@ void TFinDisegnaPlanimetriaPunti::GruppoGestioneClick() {
 }
 
 bool TFinDisegnaPlanimetriaPunti::DistRigheExit() {
-    return ControllaNumero(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
+    return ControllaCampoNumerico(DistRighe,
+                                  Traduci("Attenzione: la distanza tra le righe non è corretta"));
 }
 
 bool TFinDisegnaPlanimetriaPunti::HTitoloExit() {
-    return ControllaNumero(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
+    return ControllaCampoNumerico(HTitolo,
+                                  Traduci("Attenzione: l'altezza del titolo non è corretta"));
 }
 
 void TFinDisegnaPlanimetriaPunti::TestiButtonClick() {

@@ -4,6 +4,7 @@
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/points/CampoNumericoQt.h"
 #include "survey/points/FiguraModoTesti.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"
 
@@ -224,16 +225,11 @@ void TFinParametriTestiPlanPunti::GruppoModoClick(int modo) {
 }
 
 bool TFinParametriTestiPlanPunti::CampoExit(QLineEdit* campo) {
-    bool numero = false;
-    campo->text().trimmed().toDouble(&numero);
-    if (numero)
-        return true;
     const QLineEdit* campi[] = {HTesto, SpostEst, SpostNord, Rotazione, Distanza};
     for (int c = CampoHTesto; c <= CampoDistanza; ++c)
         if (campi[c] == campo)
-            MostraMessaggio(MessaggioCampoTesto(c), MB_OK | MB_ICONWARNING);
-    campo->setFocus();
-    return false;
+            return ControllaCampoNumerico(campo, MessaggioCampoTesto(c));
+    return true;
 }
 
 void TFinParametriTestiPlanPunti::OkButtonClick() {
