@@ -500,3 +500,18 @@ TEST_F(PianoQuotatoTest, TestiEFoglioApronoILoroDialoghi) {
     // Closing "Parametri testi" keeps the slot shown.
     EXPECT_EQ(Zov().LeggiTesto(SezioneTestiPlanimetria, "0-HTesto"), "1.8");
 }
+
+TEST_F(PianoQuotatoTest, InSilenzioConTuttiStratiZeroDisegnaOgniModello) {
+    Lavoro({"A", "B"}, {{"P1", 100, 200, {1, 2}}});
+    FileIni zov = Zov();
+    zov.ScriviTesto(SezionePlanimetria, "NuovoDisegno", "1");
+    zov.ScriviTesto(SezionePlanimetria, "TuttiStrati", "0");
+    ASSERT_EQ(DisegnaPianoQuotato(1, 0, 0), PianoQuotatoFatto);
+    EXPECT_EQ(Su("P_A", 'P').size(), 1u);
+    EXPECT_EQ(Su("P_B", 'P').size(), 1u);
+    zov.ScriviTesto(SezionePlanimetria, "TuttiStrati", "1");
+    zov.ScriviTesto("Varie", "SalvataggiAutomatici", "0");
+    ASSERT_EQ(DisegnaPianoQuotato(2, 0, 0), PianoQuotatoFatto);
+    EXPECT_EQ(Su("P_A", 'P').size(), 1u);
+    EXPECT_EQ(Su("P_B", 'P').size(), 2u);
+}
