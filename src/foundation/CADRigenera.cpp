@@ -12,6 +12,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -271,7 +272,32 @@ int UltimaContinuazione(int riga) {
     return ultima;
 }
 
+namespace {
+
+int RigenerazioniTrattenute = 0;
+bool RigenerazioneRichiesta = false;
+bool RicostruzioneRichiesta = false;
+
+} // namespace
+
+RigenerazioneUnica::RigenerazioneUnica() {
+    ++RigenerazioniTrattenute;
+}
+
+RigenerazioneUnica::~RigenerazioneUnica() {
+    if (--RigenerazioniTrattenute > 0 || !RigenerazioneRichiesta)
+        return;
+    RigenerazioneRichiesta = false;
+    const bool ricostruisci = std::exchange(RicostruzioneRichiesta, false);
+    RigeneraDisegno(ricostruisci);
+}
+
 void RigeneraDisegno(bool ricostruisci) {
+    if (RigenerazioniTrattenute > 0) {
+        RigenerazioneRichiesta = true;
+        RicostruzioneRichiesta = RicostruzioneRichiesta || ricostruisci;
+        return;
+    }
     StatoCAD.GancioRigenera();
     Tela& tela = TelaSchermo();
     const bool immagine = !StatoCAD.ImmagineDisegno.isNull();
@@ -300,6 +326,10 @@ void RigeneraDisegno(bool ricostruisci) {
 void RigeneraListaVisualizzazione() {
     if (StatoCAD.ModoVisualizzazione == 0)
         return;
+    if (RigenerazioniTrattenute > 0) {
+        RigenerazioneRichiesta = RicostruzioneRichiesta = true;
+        return;
+    }
     StatoCAD.ModoVisualizzazione = 2;
     StatoCAD.ListaRigenera.clear();
     // Room for about one primitive per record of the drawing, what lines and polylines leave,

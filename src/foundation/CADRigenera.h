@@ -44,6 +44,17 @@ int UltimaContinuazione(int riga);
 // Repaints the drawing image; with `ricostruisci` the display list, when in use, is
 // rebuilt first.
 void RigeneraDisegno(bool ricostruisci);
+// While one of these lives, regenerations and rebuilds of the display list are held back
+// and made once when the last one ends, with the rebuild when any held call asked for it:
+// a feature that adds thousands of entities, then fits, frames and recolours the drawing
+// repaints it once.
+class RigenerazioneUnica {
+  public:
+    RigenerazioneUnica();
+    ~RigenerazioneUnica();
+    RigenerazioneUnica(const RigenerazioneUnica&) = delete;
+    RigenerazioneUnica& operator=(const RigenerazioneUnica&) = delete;
+};
 // Rebuilds the display list (nothing when it is not in use).
 void RigeneraListaVisualizzazione();
 // Replays the display list onto the drawing image.

@@ -30,6 +30,8 @@
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/points/TFinDisegnaPlanimetriaPunti.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -88,6 +90,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
     ImpostaDialogoSalvaConNome(MostraSalvaConNome);
+    ImpostaDialogoPianoQuotato(MostraDisegnaPlanimetriaPunti);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
     Disegno->setMouseTracking(true);
@@ -122,6 +125,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
 TFinPrincipale::~TFinPrincipale() {
     // What the window installed goes with it: no later save asks through a window gone.
     ImpostaDialogoSalvaConNome(nullptr);
+    ImpostaDialogoPianoQuotato(nullptr);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
 }

@@ -13,6 +13,7 @@
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
 
 #include <QString>
 
@@ -102,9 +103,13 @@ inline constexpr InoltroRilievo LavoriInputGraficaFacce3DClick = nullptr;       
 
 // "PIANO &QUOTATO"
 // DisegnaPianoQuotato (0, 0, 0); 2006, 2604
-inline constexpr InoltroRilievo PianoQuotatoDisegnaPlanimetriaClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoDisegnaPlanimetriaClick = [] {
+    DisegnaPianoQuotato(0, 0, 0);
+};
 // DisegnaPianoQuotato (0, 1, 0)
-inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE1Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE1Click = [] {
+    DisegnaPianoQuotato(0, 1, 0);
+};
 // StampaArchivioPunti (0, job, none, 1); also "&STAMPA ARCHIVIO PUNTI...".
 inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = nullptr;
 // StampaArchivioPunti (1, job, none, 0)
@@ -159,7 +164,9 @@ inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = nullptr;
 // DisegnaModelloDigitale (255, 0); 2104
 inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = nullptr;
 // DisegnaPianoQuotato (0, 1, 1)
-inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE2Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE2Click = [] {
+    DisegnaPianoQuotato(0, 1, 1);
+};
 // DisegnaTriangoliStrati (255, 1, -1)
 inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = nullptr;
 // DisegnaModelloFacce (255, 1, -1)
@@ -167,7 +174,9 @@ inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = nullptr;
 // DisegnaModelloDigitale (255, 1)
 inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = nullptr;
 // DisegnaPianoQuotato (0, 0, 1); 2101
-inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = [] {
+    DisegnaPianoQuotato(0, 0, 1);
+};
 // StampaArchivioTriangoli (1, job, none, 1, 1)
 inline constexpr InoltroRilievo TriangoliStampaArchivioClick = nullptr;
 // StampaArchivioTriangoli (1, job, none, 1, 2)

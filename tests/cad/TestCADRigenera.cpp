@@ -232,3 +232,32 @@ TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLine
         for (int dn = 0; dn < 80; dn += 10)
             EXPECT_FALSE(Acceso(de, dn)) << de << " " << dn;
 }
+
+// The repaints and list rebuilds asked while a feature adds its entities are made once, at
+// the end of the outermost hold, with the rebuild that one of them asked for.
+TEST_F(RigeneraTest, UnaRigenerazioneAllaFineDellAttesa) {
+    Linea(10, 10, 60, 10);
+    StatoCAD.ModoVisualizzazione = 1;
+    static int ridisegni = 0;
+    ridisegni = 0;
+    StatoCAD.GancioRigenera = [] {
+        if (StatoCAD.ModoVisualizzazione != 2)
+            ++ridisegni;
+    };
+    {
+        RigenerazioneUnica esterna;
+        {
+            RigenerazioneUnica interna;
+            RigeneraDisegno(false);
+            Linea(20, 5, 20, 70);
+            RigeneraListaVisualizzazione();
+        }
+        RigeneraDisegno(false);
+        EXPECT_EQ(ridisegni, 0);
+        EXPECT_TRUE(StatoCAD.ListaRigenera.empty());
+    }
+    EXPECT_EQ(ridisegni, 1);
+    EXPECT_EQ(StatoCAD.ListaRigenera.size(), 2u);
+    EXPECT_TRUE(Acceso(20, 40));
+    StatoCAD.GancioRigenera = ProceduraVuota;
+}

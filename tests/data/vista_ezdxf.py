@@ -13,9 +13,11 @@ Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background)
               the palette colour of each face record; else "punti", the points of the
               line (the control frame of a spline-fitted one left out, as it is no point of
               the line), "chiusa";
+  POINT       "punto": its location;
   TEXT/MTEXT  "inserimento", "rotazione" (degrees, in plan), "testo" ("\\U+" escapes
-              decoded); of an MTEXT also "testo_semplice", the text without its formatting
-              codes, and "larghezza", the width of its wrapping rectangle (null if none);
+              decoded), "altezza" (the height as stored); of an MTEXT also "testo_semplice",
+              the text without its formatting codes, and "larghezza", the width of its
+              wrapping rectangle (null if none);
   INSERT      "blocco", "parti": the block's entities as the insert places them.
 Entities of types ezdxf does not know, and the SEQEND records they leave, are left out of
 "entita"; "conteggi" counts the entities of the model space by type, those included.
@@ -96,7 +98,10 @@ def descrivi(e, ctx):
                 punti.append(xyz(ocs.to_wcs(Vec3(p.x, p.y, quota)) if e.is_2d_polyline else p))
             d["punti"] = punti
             d["chiusa"] = e.is_closed
+    elif tipo == "POINT":
+        d["punto"] = xyz(e.dxf.location)
     elif tipo in ("TEXT", "MTEXT"):
+        d["altezza"] = e.dxf.char_height if tipo == "MTEXT" else e.dxf.height
         if tipo == "TEXT":
             d["inserimento"] = xyz(ocs.to_wcs(e.dxf.insert))
             d["rotazione"] = ocs.to_wcs(Vec3.from_deg_angle(e.dxf.rotation)).angle_deg % 360

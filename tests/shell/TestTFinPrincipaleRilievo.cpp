@@ -170,6 +170,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     ASSERT_FALSE(ripeti.isEmpty());
     const StatoIntatto prima = StatoIntatto::Leggi();
 
+    // The plan of points opens its dialog: its own tests drive it.
+    const QStringList PianoPunti{"PianoQuotatoDisegnaPlanimetria", "DISEGNATAVOLAPLANIMETRIE1",
+                                 "DISEGNATAVOLAPLANIMETRIE2", "TriangoliElabAutoDisegnaContDisc"};
     const MenuAttesi attesi = LeggiMenuAttesi();
     QStringList voci = NomiVoci(attesi.Rilievo);
     for (const auto& [titolo, righe] : attesi.MenuCAD)
@@ -182,7 +185,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // registry with their code.
         if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
             nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid() ||
-            ContornoCostruito(nome))
+            ContornoCostruito(nome) || PianoPunti.contains(nome))
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

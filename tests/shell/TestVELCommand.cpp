@@ -157,8 +157,9 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     ASSERT_FALSE(prima.FileLavori.isEmpty());
     for (const int codice : CodiciAttesi) {
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
-            (codice >= 2300 && codice <= 2304))
-            continue; // the survey erases, the job dialog and the contour tools, built
+            (codice >= 2300 && codice <= 2304) || codice == 2006 || codice == 2101 ||
+            codice == 2604)
+            continue; // the survey erases, the job dialog, the contour tools and the plan, built
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];

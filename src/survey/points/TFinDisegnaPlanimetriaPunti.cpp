@@ -1,0 +1,307 @@
+#include "survey/points/TFinDisegnaPlanimetriaPunti.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/TFinFoglio.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/CampoNumericoQt.h"
+#include "survey/points/TFinParametriTestiPlanPunti.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/points/VELDisegnaPlanimetriaPunti.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <utility>
+
+namespace {
+
+// A frame of radio buttons, one per (id, caption), stacked.
+QButtonGroup* Scelte(QGroupBox* riquadro, const char* nome,
+                     std::initializer_list<std::pair<int, const char*>> voci) {
+    auto* gruppo = new QButtonGroup(riquadro);
+    gruppo->setObjectName(QString::fromLatin1(nome));
+    auto* colonna = new QVBoxLayout(riquadro);
+    for (const auto& [id, testo] : voci) {
+        auto* bottone = new QRadioButton(Traduci(QString::fromUtf8(testo)), riquadro);
+        gruppo->addButton(bottone, id);
+        colonna->addWidget(bottone);
+    }
+    return gruppo;
+}
+
+void Scegli(QButtonGroup* gruppo, int id) {
+    if (QAbstractButton* bottone = gruppo->button(id))
+        bottone->setChecked(true);
+}
+
+QString Titolo(int tavola, int tipo) {
+    if (tavola == 0)
+        return tipo == 0 ? QStringLiteral("Disegna planimetria")
+                         : QStringLiteral("Disegna contorni-discontinuità-punti");
+    return tipo == 0 ? QStringLiteral("Disegna tavola planimetrie")
+                     : QStringLiteral("Disegna tavola contorni-discontinuità-punti");
+}
+
+} // namespace
+
+TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, QWidget* genitore)
+    : QDialog(genitore), Tavola(tavola) {
+    setObjectName("FinDisegnaPlanimetriaPunti");
+    setWindowTitle(Traduci(Titolo(tavola, tipo)));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    RiquadroDisegna = new QGroupBox(Traduci("Disegna"), this);
+    GruppoDisegna = Scelte(RiquadroDisegna, "GruppoDisegna",
+                           {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
+    ElencoQuote = new QComboBox(RiquadroDisegna);
+    ElencoQuote->setObjectName("ElencoQuote");
+    RiquadroDisegna->layout()->addWidget(ElencoQuote);
+
+    RiquadroTavola = new QGroupBox(Traduci("Tavola"), this);
+    ElencoQuoteTav = new QListWidget(RiquadroTavola);
+    ElencoQuoteTav->setObjectName("ElencoQuoteTav");
+    auto* riquadroGestione = new QGroupBox(Traduci("Gestione"), RiquadroTavola);
+    GruppoGestione =
+        Scelte(riquadroGestione, "GruppoGestione", {{0, "Affianca"}, {1, "Sovrapponi"}});
+    DistRighe = new QLineEdit(RiquadroTavola);
+    DistRighe->setObjectName("DistRighe");
+    NumRighe = new QSpinBox(RiquadroTavola);
+    NumRighe->setObjectName("NumRighe");
+    NumRighe->setRange(1, 99);
+    HTitolo = new QLineEdit(RiquadroTavola);
+    HTitolo->setObjectName("HTitolo");
+    EtichettaDistRighe = new QLabel(Traduci("Distanza tra le planimetrie:"), RiquadroTavola);
+    EtichettaNumRighe = new QLabel(Traduci("Planimetrie per riga:"), RiquadroTavola);
+    EtichettaHTitolo = new QLabel(Traduci("Altezza titolo (mm):"), RiquadroTavola);
+    auto* moduloTavola = new QFormLayout(RiquadroTavola);
+    moduloTavola->addRow(ElencoQuoteTav);
+    moduloTavola->addRow(riquadroGestione);
+    moduloTavola->addRow(EtichettaDistRighe, DistRighe);
+    moduloTavola->addRow(EtichettaNumRighe, NumRighe);
+    moduloTavola->addRow(EtichettaHTitolo, HTitolo);
+
+    DisegnarePuntiQuotaSconosciuta =
+        new QCheckBox(Traduci("Disegnare i punti con quota sconosciuta"), this);
+    DisegnarePuntiQuotaSconosciuta->setObjectName("DisegnarePuntiQuotaSconosciuta");
+    DisegnaPuntiQuotaZero = new QCheckBox(Traduci("Disegnare i punti a quota zero"), this);
+    DisegnaPuntiQuotaZero->setObjectName("DisegnaPuntiQuotaZero");
+
+    auto* riquadroLayer = new QGroupBox(Traduci("Layer"), this);
+    GruppoLayer =
+        Scelte(riquadroLayer, "GruppoLayer", {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
+
+    auto* riquadroScala = new QGroupBox(Traduci("Scala testi"), this);
+    GruppoScalaTesti = new QButtonGroup(riquadroScala);
+    GruppoScalaTesti->setObjectName("GruppoScalaTesti");
+    auto* grigliaScala = new QGridLayout(riquadroScala);
+    const QList<int>& scale = ScaleTestiPlanimetria();
+    for (qsizetype i = 0; i < scale.size(); ++i) {
+        auto* bottone = new QRadioButton("1 : " + QString::number(scale[i]), riquadroScala);
+        GruppoScalaTesti->addButton(bottone, scale[i]);
+        grigliaScala->addWidget(bottone, int(i % 5), int(i / 5));
+    }
+
+    auto* riquadroNuovo = new QGroupBox(Traduci("Nuovo disegno"), this);
+    GruppoNuovoDisegno = Scelte(riquadroNuovo, "GruppoNuovoDisegno",
+                                {{0, "Elimina disegno esistente"},
+                                 {1, "Sovrapponi al disegno esistente"},
+                                 {2, "Elimina entità topografiche e sovrapponi"}});
+
+    TestiButton = new QPushButton(Traduci("Testi"), this);
+    TestiButton->setObjectName("TestiButton");
+    FoglioButton = new QPushButton(Traduci("Foglio"), this);
+    FoglioButton->setObjectName("FoglioButton");
+    OkButton = new QPushButton(Traduci("&Ok"), this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    AnnullaButton = new QPushButton(Traduci("&Annulla"), this);
+    AnnullaButton->setObjectName("AnnullaButton");
+
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(RiquadroDisegna);
+    sinistra->addWidget(RiquadroTavola);
+    sinistra->addWidget(DisegnarePuntiQuotaSconosciuta);
+    sinistra->addWidget(DisegnaPuntiQuotaZero);
+    auto* destra = new QVBoxLayout;
+    destra->addWidget(riquadroLayer);
+    destra->addWidget(riquadroScala);
+    destra->addWidget(riquadroNuovo);
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(sinistra);
+    centro->addLayout(destra);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(TestiButton);
+    pulsanti->addWidget(FoglioButton);
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(centro);
+    colonna->addLayout(pulsanti);
+
+    connect(GruppoDisegna, &QButtonGroup::idToggled, this,
+            [this] { ElencoQuote->setEnabled(GruppoDisegna->checkedId() == 1); });
+    connect(GruppoGestione, &QButtonGroup::idToggled, this,
+            &TFinDisegnaPlanimetriaPunti::GruppoGestioneClick);
+    connect(DistRighe, &QLineEdit::editingFinished, this,
+            &TFinDisegnaPlanimetriaPunti::DistRigheExit);
+    connect(HTitolo, &QLineEdit::editingFinished, this, &TFinDisegnaPlanimetriaPunti::HTitoloExit);
+    connect(TestiButton, &QPushButton::clicked, this,
+            &TFinDisegnaPlanimetriaPunti::TestiButtonClick);
+    connect(FoglioButton, &QPushButton::clicked, this,
+            &TFinDisegnaPlanimetriaPunti::FoglioButtonClick);
+    connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaPlanimetriaPunti::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinDisegnaPlanimetriaPunti::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinDisegnaPlanimetriaPunti::FormShow() {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString sezione = Tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    RiquadroDisegna->setVisible(Tavola == 0);
+    RiquadroTavola->setVisible(Tavola != 0);
+    if (Tavola == 0) {
+        ElencoQuote->clear();
+        ElencoQuote->addItems(nomi);
+        const qsizetype scelto = nomi.indexOf(ini.LeggiTesto(sezione, "UltimoStrato"));
+        ElencoQuote->setCurrentIndex(scelto >= 0 ? int(scelto) : (nomi.isEmpty() ? -1 : 0));
+        Scegli(GruppoDisegna, ini.LeggiIntero(sezione, "TuttiStrati", 0) == 1 ? 1 : 0);
+        ElencoQuote->setEnabled(GruppoDisegna->checkedId() == 1);
+    } else {
+        ElencoQuoteTav->clear();
+        const QString elenco = ini.LeggiTesto(sezione, "ElencoQuote");
+        for (qsizetype i = 0; i < nomi.size(); ++i) {
+            auto* voce = new QListWidgetItem(nomi[i], ElencoQuoteTav);
+            voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
+            voce->setCheckState(elenco.mid(i, 1) == QLatin1String("1") ? Qt::Checked
+                                                                       : Qt::Unchecked);
+        }
+        Scegli(GruppoGestione,
+               ini.LeggiIntero(sezione, "Gestione", GestioneAffianca) == GestioneSovrapponi
+                   ? GestioneSovrapponi
+                   : GestioneAffianca);
+        DistRighe->setText(ini.LeggiTesto(sezione, "DistRighe", "25"));
+        NumRighe->setValue(ini.LeggiIntero(sezione, "NumRighe", 99));
+        HTitolo->setText(ini.LeggiTesto(sezione, "HTitolo", "1.8"));
+    }
+    GruppoGestioneClick();
+    DisegnarePuntiQuotaSconosciuta->setChecked(ini.LeggiBooleano(sezione, "DisQuotaScon", false));
+    DisegnaPuntiQuotaZero->setChecked(ini.LeggiBooleano(sezione, "DisPuntiQuotaZero", false));
+    Scegli(GruppoLayer, ini.LeggiIntero(sezione, "Layer", 1));
+    Scegli(GruppoNuovoDisegno, ini.LeggiIntero(sezione, "NuovoDisegno", 0));
+    // A scale the list does not offer shows as the default one.
+    bool numero = false;
+    const int scala = ini.LeggiTesto(sezione, "ScalaTesti", "2000").trimmed().toInt(&numero);
+    Scegli(GruppoScalaTesti,
+           numero && GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
+    adjustSize();
+}
+
+void TFinDisegnaPlanimetriaPunti::GruppoGestioneClick() {
+    const bool sovrapponi = GruppoGestione->checkedId() == GestioneSovrapponi;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             DistRighe, NumRighe, HTitolo, EtichettaDistRighe, EtichettaNumRighe, EtichettaHTitolo})
+        w->setEnabled(!sovrapponi);
+    // The single plan and the overlaid sheet are framed; plans side by side are not.
+    FoglioButton->setEnabled(Tavola == 0 || sovrapponi);
+}
+
+bool TFinDisegnaPlanimetriaPunti::DistRigheExit() {
+    return ControllaCampoNumerico(DistRighe,
+                                  Traduci("Attenzione: la distanza tra le righe non è corretta"));
+}
+
+bool TFinDisegnaPlanimetriaPunti::HTitoloExit() {
+    return ControllaCampoNumerico(HTitolo,
+                                  Traduci("Attenzione: l'altezza del titolo non è corretta"));
+}
+
+void TFinDisegnaPlanimetriaPunti::TestiButtonClick() {
+    ApriParametriTestiPlanPunti(SezioneTestiPlanimetria, 1);
+}
+
+void TFinDisegnaPlanimetriaPunti::FoglioButtonClick() {
+    MostraImpostazioniFoglio();
+}
+
+bool TFinDisegnaPlanimetriaPunti::ControllaScelte() {
+    const auto manca = [](const char* messaggio) {
+        MostraMessaggio(Traduci(QString::fromUtf8(messaggio)), MB_OK | MB_ICONWARNING);
+        return false;
+    };
+    if (Tavola == 0) {
+        if (GruppoDisegna->checkedId() < 0)
+            return manca("ATTENZIONE: E' necessario specificare quali entità disegnare!");
+        if (GruppoDisegna->checkedId() == 1 && ElencoQuote->currentIndex() < 0)
+            return manca("ATTENZIONE: E' necessario specificare uno strato/modello!");
+    }
+    if (GruppoLayer->checkedId() < 0)
+        return manca("ATTENZIONE: E' necessario specificare il tipo di layer!");
+    if (GruppoScalaTesti->checkedId() < 0)
+        return manca("ATTENZIONE: E' necessario specificare una scala per i testi!");
+    if (GruppoNuovoDisegno->checkedId() < 0)
+        return manca("ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!");
+    // Plans side by side use the distance and the title height: they must be numbers.
+    if (Tavola != 0 && GruppoGestione->checkedId() != GestioneSovrapponi)
+        return DistRigheExit() && HTitoloExit();
+    return true;
+}
+
+void TFinDisegnaPlanimetriaPunti::SalvaImpostazioni() {
+    FileIni ini(FileImpostazioniRilievo());
+    const QString sezione = Tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
+    ini.ScriviBooleano(sezione, "DisQuotaScon", DisegnarePuntiQuotaSconosciuta->isChecked());
+    ini.ScriviBooleano(sezione, "DisPuntiQuotaZero", DisegnaPuntiQuotaZero->isChecked());
+    ini.ScriviIntero(sezione, "ScalaTesti", GruppoScalaTesti->checkedId());
+    ini.ScriviIntero(sezione, "Layer", GruppoLayer->checkedId());
+    ini.ScriviIntero(sezione, "NuovoDisegno", GruppoNuovoDisegno->checkedId());
+    if (Tavola == 0) {
+        ini.ScriviIntero(sezione, "TuttiStrati", GruppoDisegna->checkedId());
+        ini.ScriviTesto(sezione, "UltimoStrato", ElencoQuote->currentText());
+        return;
+    }
+    ini.ScriviIntero(sezione, "Gestione", GruppoGestione->checkedId());
+    ini.ScriviTesto(sezione, "DistRighe", DistRighe->text().trimmed());
+    ini.ScriviIntero(sezione, "NumRighe", NumRighe->value());
+    ini.ScriviTesto(sezione, "HTitolo", HTitolo->text().trimmed());
+    QString elenco;
+    for (int i = 0; i < ElencoQuoteTav->count(); ++i)
+        elenco += ElencoQuoteTav->item(i)->checkState() == Qt::Checked ? '1' : '0';
+    ini.ScriviTesto(sezione, "ElencoQuote", elenco);
+}
+
+void TFinDisegnaPlanimetriaPunti::OkButtonClick() {
+    if (!ControllaScelte())
+        return;
+    SalvaImpostazioni();
+    accept();
+}
+
+bool MostraDisegnaPlanimetriaPunti(int tavola, int tipo) {
+    TFinDisegnaPlanimetriaPunti finestra(tavola, tipo, QApplication::activeWindow());
+    return finestra.exec() == QDialog::Accepted;
+}

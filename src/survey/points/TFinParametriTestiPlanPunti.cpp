@@ -1,0 +1,248 @@
+#include "survey/points/TFinParametriTestiPlanPunti.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/points/CampoNumericoQt.h"
+#include "survey/points/FiguraModoTesti.h"
+#include "survey/points/VELDisegnaPlanimetriaPunti.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const VociTesti[] = {"Punto",        "Descrizione",       "Quota",
+                                 "Nota quota",   "Coordinate",        "Quota 2",
+                                 "Nota Quota 2", "Dislivelli Sterro", "Dislivelli Riporto"};
+constexpr int SlotModo1 = 5;
+constexpr int SlotModo2 = 9;
+constexpr int SlotQuota = 2, SlotNota = 3;
+
+QLineEdit* Campo(QWidget* genitore, const char* nome) {
+    auto* campo = new QLineEdit(genitore);
+    campo->setObjectName(QString::fromLatin1(nome));
+    return campo;
+}
+
+QString Chiave(int slot, const char* nome) {
+    return QString::number(slot) + '-' + QString::fromLatin1(nome);
+}
+
+} // namespace
+
+TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione, int modo,
+                                                         QWidget* genitore)
+    : QDialog(genitore), Sezione(sezione), Modo(modo) {
+    setObjectName("FinParametriTestiPlanPunti");
+    setWindowTitle(Traduci("Parametri testi"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    ElencoTesti = new QListWidget(this);
+    ElencoTesti->setObjectName("ElencoTesti");
+
+    auto* riquadroModo = new QGroupBox(Traduci("Modo"), this);
+    TestiEspansi = new QRadioButton(Traduci("Testi espansi"), riquadroModo);
+    TestiCompatti = new QRadioButton(Traduci("Testi compatti"), riquadroModo);
+    GruppoModo = new QButtonGroup(this);
+    GruppoModo->setObjectName("GruppoModo");
+    GruppoModo->addButton(TestiEspansi, 0);
+    GruppoModo->addButton(TestiCompatti, 1);
+    FiguraModo = new QLabel(riquadroModo);
+    FiguraModo->setObjectName("FiguraModo");
+    auto* colonnaModo = new QVBoxLayout(riquadroModo);
+    colonnaModo->addWidget(TestiEspansi);
+    colonnaModo->addWidget(TestiCompatti);
+    colonnaModo->addWidget(FiguraModo);
+
+    GruppoInfo = new QGroupBox(this);
+    GruppoInfo->setObjectName("GruppoInfo");
+    HTesto = Campo(GruppoInfo, "HTesto");
+    SpostEst = Campo(GruppoInfo, "SpostEst");
+    SpostNord = Campo(GruppoInfo, "SpostNord");
+    Rotazione = Campo(GruppoInfo, "Rotazione");
+    Distanza = Campo(GruppoInfo, "Distanza");
+    Prefisso = Campo(GruppoInfo, "Prefisso");
+    Suffisso = Campo(GruppoInfo, "Suffisso");
+    EtichettaHTesto = new QLabel(Traduci("Altezza testo (mm):"), GruppoInfo);
+    EtichettaSpostEst = new QLabel(Traduci("Spostamento in est (mm):"), GruppoInfo);
+    EtichettaSpostNord = new QLabel(Traduci("Spostamento in nord (mm):"), GruppoInfo);
+    EtichettaRotazione = new QLabel(Traduci("Rotazione:"), GruppoInfo);
+    EtichettaDistanza = new QLabel(Traduci("Distanza tra le righe (mm):"), GruppoInfo);
+    EtichettaPrefisso = new QLabel(Traduci("Stringa prefisso"), GruppoInfo);
+    EtichettaSuffisso = new QLabel(Traduci("Stringa suffisso"), GruppoInfo);
+    auto* modulo = new QFormLayout(GruppoInfo);
+    modulo->addRow(EtichettaHTesto, HTesto);
+    modulo->addRow(EtichettaSpostEst, SpostEst);
+    modulo->addRow(EtichettaSpostNord, SpostNord);
+    modulo->addRow(EtichettaRotazione, Rotazione);
+    modulo->addRow(EtichettaDistanza, Distanza);
+    modulo->addRow(EtichettaPrefisso, Prefisso);
+    modulo->addRow(EtichettaSuffisso, Suffisso);
+
+    OkButton = new QPushButton(Traduci("&Ok"), this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+
+    auto* destra = new QVBoxLayout;
+    destra->addWidget(riquadroModo);
+    destra->addWidget(GruppoInfo);
+    destra->addStretch();
+    auto* centro = new QHBoxLayout;
+    centro->addWidget(ElencoTesti);
+    centro->addLayout(destra);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(centro);
+    colonna->addLayout(pulsanti);
+
+    connect(ElencoTesti, &QListWidget::currentRowChanged, this,
+            &TFinParametriTestiPlanPunti::ElencoTestiClick);
+    connect(ElencoTesti, &QListWidget::itemChanged, this, [this](QListWidgetItem* voce) {
+        // A check box of the slot shown only changes which fields are open.
+        if (!Caricamento && ElencoTesti->row(voce) == Corrente)
+            AbilitaParametriTesto(voce);
+    });
+    connect(GruppoModo, &QButtonGroup::idClicked, this,
+            &TFinParametriTestiPlanPunti::GruppoModoClick);
+    for (QLineEdit* campo : {HTesto, SpostEst, SpostNord, Rotazione, Distanza})
+        connect(campo, &QLineEdit::editingFinished, this, [this, campo] { CampoExit(campo); });
+    connect(OkButton, &QPushButton::clicked, this, &TFinParametriTestiPlanPunti::OkButtonClick);
+}
+
+void TFinParametriTestiPlanPunti::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinParametriTestiPlanPunti::FormShow() {
+    const FileIni ini(FileImpostazioniRilievo());
+    // The plan of points draws a slot whose keys are missing, upright: mode 1 shows so.
+    const bool pianoPunti = Modo == 1;
+    Caricamento = true;
+    ElencoTesti->clear();
+    const int slot = Modo == 2 ? SlotModo2 : SlotModo1;
+    for (int n = 0; n < slot; ++n) {
+        auto* voce = new QListWidgetItem(Traduci(QString::fromLatin1(VociTesti[n])), ElencoTesti);
+        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
+        const bool predefinito = pianoPunti || n >= 7;
+        voce->setCheckState(ini.LeggiBooleano(Sezione, Chiave(n, "Abilita"), predefinito)
+                                ? Qt::Checked
+                                : Qt::Unchecked);
+    }
+    const int modo = ini.LeggiIntero(Sezione, "Modo-Testi", 0);
+    if (QAbstractButton* scelto = GruppoModo->button(modo))
+        scelto->setChecked(true);
+    FiguraModo->setPixmap(QPixmap::fromImage(FiguraModoTesti(modo)));
+    Corrente = 0;
+    ElencoTesti->setCurrentRow(0);
+    Caricamento = false;
+    LeggiParametriTesto(0);
+    AbilitaParametriTesto(ElencoTesti->item(0));
+    const bool stringhe = Modo == 2;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Prefisso, Suffisso, EtichettaPrefisso, EtichettaSuffisso})
+        w->setVisible(stringhe);
+    adjustSize();
+}
+
+void TFinParametriTestiPlanPunti::LeggiParametriTesto(int slot) {
+    const FileIni ini(FileImpostazioniRilievo());
+    const bool pianoPunti = Modo == 1;
+    HTesto->setText(ini.LeggiTesto(Sezione, Chiave(slot, "HTesto"), "1.8"));
+    SpostEst->setText(ini.LeggiTesto(Sezione, Chiave(slot, "SpostEst"), "0"));
+    SpostNord->setText(ini.LeggiTesto(Sezione, Chiave(slot, "SpostNord"), "0"));
+    Rotazione->setText(
+        ini.LeggiTesto(Sezione, Chiave(slot, "Rotazione"), pianoPunti ? "0" : "100"));
+    Distanza->setText(ini.LeggiTesto(Sezione, Chiave(slot, "Distanza"), "2"));
+    if (Modo == 2) {
+        Prefisso->setText(ini.LeggiTesto(Sezione, Chiave(slot, "Prefisso")));
+        Suffisso->setText(ini.LeggiTesto(Sezione, Chiave(slot, "Suffisso")));
+    }
+}
+
+void TFinParametriTestiPlanPunti::SalvaParametriTesto(int slot) {
+    FileIni ini(FileImpostazioniRilievo());
+    const QListWidgetItem* voce = ElencoTesti->item(slot);
+    if (!voce)
+        return;
+    ini.ScriviBooleano(Sezione, Chiave(slot, "Abilita"), voce->checkState() == Qt::Checked);
+    ini.ScriviTesto(Sezione, Chiave(slot, "HTesto"), HTesto->text());
+    ini.ScriviTesto(Sezione, Chiave(slot, "SpostEst"), SpostEst->text());
+    ini.ScriviTesto(Sezione, Chiave(slot, "SpostNord"), SpostNord->text());
+    ini.ScriviTesto(Sezione, Chiave(slot, "Rotazione"), Rotazione->text());
+    ini.ScriviTesto(Sezione, Chiave(slot, "Distanza"), Distanza->text());
+    if (Modo == 2) {
+        ini.ScriviTesto(Sezione, Chiave(slot, "Prefisso"), Prefisso->text());
+        ini.ScriviTesto(Sezione, Chiave(slot, "Suffisso"), Suffisso->text());
+    }
+}
+
+void TFinParametriTestiPlanPunti::AbilitaParametriTesto(QListWidgetItem* voce) {
+    if (!voce)
+        return;
+    GruppoInfo->setTitle(voce->text());
+    const bool attiva = voce->checkState() == Qt::Checked;
+    const int slot = ElencoTesti->row(voce);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{HTesto, SpostEst, SpostNord, Rotazione, EtichettaHTesto,
+                                         EtichettaSpostEst, EtichettaSpostNord, EtichettaRotazione})
+        w->setEnabled(attiva);
+    const bool distanza = attiva && (slot == SlotQuota || slot == SlotNota);
+    Distanza->setEnabled(distanza);
+    EtichettaDistanza->setEnabled(distanza);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Prefisso, Suffisso, EtichettaPrefisso, EtichettaSuffisso})
+        w->setEnabled(attiva && Modo == 2);
+}
+
+void TFinParametriTestiPlanPunti::ElencoTestiClick(int riga) {
+    if (Caricamento || riga < 0 || riga == Corrente)
+        return;
+    AbilitaParametriTesto(ElencoTesti->item(riga));
+    SalvaParametriTesto(Corrente);
+    LeggiParametriTesto(riga);
+    Corrente = riga;
+}
+
+void TFinParametriTestiPlanPunti::GruppoModoClick(int modo) {
+    FileIni(FileImpostazioniRilievo()).ScriviIntero(Sezione, "Modo-Testi", modo);
+    FiguraModo->setPixmap(QPixmap::fromImage(FiguraModoTesti(modo)));
+}
+
+bool TFinParametriTestiPlanPunti::CampoExit(QLineEdit* campo) {
+    const QLineEdit* campi[] = {HTesto, SpostEst, SpostNord, Rotazione, Distanza};
+    for (int c = CampoHTesto; c <= CampoDistanza; ++c)
+        if (campi[c] == campo)
+            return ControllaCampoNumerico(campo, MessaggioCampoTesto(c));
+    return true;
+}
+
+void TFinParametriTestiPlanPunti::OkButtonClick() {
+    accept();
+}
+
+void TFinParametriTestiPlanPunti::done(int risultato) {
+    SalvaParametriTesto(Corrente);
+    QDialog::done(risultato);
+}
+
+int ApriParametriTestiPlanPunti(const QString& sezione, int modo) {
+    TFinParametriTestiPlanPunti finestra(sezione, modo, QApplication::activeWindow());
+    finestra.exec();
+    return 0;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// "Parametri testi": the texts a plan writes beside each point, slot by slot (drawn or not,
+// height, east and north shift, rotation, distance between the texts of successive models)
+// and the text mode, kept in the ZOV.ini section the opener names. Mode 1 edits the plan of
+// points' section and shows that plan's own defaults, so that opening and closing the dialog
+// changes nothing the plan draws; mode 2 (the cut/fill plan) adds four slots and a prefix
+// and suffix per slot. Values are stored as typed: a slot's when another slot is chosen and
+// when the dialog closes, the mode as soon as it is chosen.
+#include <QDialog>
+#include <QString>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+class TFinParametriTestiPlanPunti : public QDialog {
+    Q_OBJECT
+  public:
+    TFinParametriTestiPlanPunti(const QString& sezione, int modo, QWidget* genitore = nullptr);
+
+    void FormShow();
+    void LeggiParametriTesto(int slot);
+    void SalvaParametriTesto(int slot);
+    void AbilitaParametriTesto(QListWidgetItem* voce);
+    void ElencoTestiClick(int riga);
+    void GruppoModoClick(int modo);
+    // Leaving a number field: false, after its message and with the focus back in it, when
+    // its text is not a number.
+    bool CampoExit(QLineEdit* campo);
+    void OkButtonClick();
+
+    QListWidget* ElencoTesti;
+    QButtonGroup* GruppoModo;
+    QRadioButton* TestiEspansi;
+    QRadioButton* TestiCompatti;
+    QLabel* FiguraModo;
+    QGroupBox* GruppoInfo;
+    QLineEdit* HTesto;
+    QLineEdit* SpostEst;
+    QLineEdit* SpostNord;
+    QLineEdit* Rotazione;
+    QLineEdit* Distanza;
+    QLineEdit* Prefisso;
+    QLineEdit* Suffisso;
+    QPushButton* OkButton;
+
+    // The slot whose values the fields show.
+    int SlotCorrente() const { return Corrente; }
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+    // "Ok" is also the cancel key: every way of closing keeps the slot shown.
+    void done(int risultato) override;
+
+  private:
+    QString Sezione;
+    int Modo;
+    int Corrente = 0;
+    bool Caricamento = false;
+    QLabel* EtichettaHTesto;
+    QLabel* EtichettaSpostEst;
+    QLabel* EtichettaSpostNord;
+    QLabel* EtichettaRotazione;
+    QLabel* EtichettaDistanza;
+    QLabel* EtichettaPrefisso;
+    QLabel* EtichettaSuffisso;
+};
+
+// Shows "Parametri testi" on the section with the mode (1 plan of points, 2 cut/fill plan)
+// modally and releases it. Always 0.
+int ApriParametriTestiPlanPunti(const QString& sezione, int modo);

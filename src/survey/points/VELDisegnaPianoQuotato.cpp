@@ -1,0 +1,293 @@
+#include "survey/points/VELDisegnaPianoQuotato.h"
+
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/files/CADSalva.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADZoom.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELColoriLayer.h"
+#include "survey/jobs/VELFoglio.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELDisegnaPlanimetriaPunti.h"
+#include "survey/points/VELTavolaAffiancata.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+constexpr int Bianco = 0xFFFFFF;
+
+bool DialogoMancante(int, int) {
+    ScriviMessaggio(Traduci("Comando non ancora disponibile: Disegna planimetria"));
+    return false;
+}
+
+DialogoPianoQuotato DialogoInstallato = DialogoMancante;
+
+// A number stored as text; false when it is none.
+bool LeggiNumero(const FileIni& ini, const QString& sezione, const char* chiave, double predefinito,
+                 double& valore) {
+    bool numero = false;
+    valore = ini.LeggiTesto(sezione, QString::fromLatin1(chiave), QString::number(predefinito))
+                 .trimmed()
+                 .toDouble(&numero);
+    return numero && std::isfinite(valore);
+}
+
+QString NomeModelloN(int modello) {
+    return "QUOTA" + QString::number(modello);
+}
+
+void ModelloNonTrovato(const QString& nome) {
+    MostraMessaggio(TraduciFormato("ATTENZIONE: Impossibile trovare lo strato/modello %s!", {nome}),
+                    MB_OK | MB_ICONWARNING);
+}
+
+// The points drawn at Z 0 lose their elevations if the drawing is read back into the job:
+// the user confirms knowing it.
+bool ConfermaQuotaZero(const ImpostazioniPianoQuotato& imp, int tavola) {
+    if (!imp.DisPuntiQuotaZero)
+        return true;
+    const QString domanda =
+        tavola == 0 ? QStringLiteral("Attenzione: si è scelto di disegnare i punti a quota zero.\n"
+                                     "Questo può creare problemi nei vari editor grafici.\n"
+                                     "Non utilizzare la funzione AGGIORNA DA GRAFICA\n"
+                                     "su questo disegno in quanto tutte le quote saranno perse!\n"
+                                     "Continuare l'operazione?")
+                    : QStringLiteral("Attenzione: si è scelto di disegnare i punti a quota zero.\n"
+                                     "Questo può creare problemi nei vari editor grafici.\n"
+                                     "Non utilizzare la funzione AGGIORNA DA GRAFICA su questo "
+                                     "disegno\n"
+                                     "in quanto tutte le quote saranno perse!\n"
+                                     "Continuare l'operazione?");
+    return MostraMessaggioDomanda(Traduci(domanda), MB_YESNO) == IDYES;
+}
+
+// False when the user kept the old drawing at the save question of a new one.
+bool PreparaDisegno(int nuovoDisegno) {
+    if (nuovoDisegno == 0)
+        return !CreaNuovoDisegno(3);
+    if (nuovoDisegno == 2) {
+        EliminaEntitaCodice(CodiceDisegniRilievo);
+        SegnalaEntitaModificate();
+    }
+    return true;
+}
+
+// A plan whose job tables did not open is not framed nor saved.
+bool PianoRiuscito(int esito) {
+    if (esito == PianoPuntiNonAperti || esito == PianoLineeNonAperte)
+        MostraErrore(TraduciFormato("Attenzione: impossibile aprire il lavoro %s",
+                                    {GlobaliLavoro.NomeLavoro}),
+                     MB_OK | MB_ICONERROR);
+    return esito == PianoDisegnato;
+}
+
+void Incornicia() {
+    CalcolaEstensioneVisibile();
+    DisegnaFoglio(StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMinX, StatoCAD.EstensioneMaxY,
+                  StatoCAD.EstensioneMinY);
+}
+
+void MostraPiano() {
+    AggiornaStatoEntitaDaLayer();
+    AggiornaElencoLayer();
+    int selezionati = 0;
+    AggiornaContatoreOggetti(selezionati);
+    StatoCAD.DisegnoModificato = true;
+    RigeneraListaVisualizzazione();
+    EseguiZoomTutto();
+    ImpostaColoriLayer(ColoriPianoQuotato);
+    ImpostaColoriLayer(ColoriModelloTerreno);
+}
+
+// The drawing saved as <drawings folder><prefix><job>.dxf; an existing file is overwritten
+// only when the user agrees, unless automatic saves are set.
+int SalvaPianoQuotato(const QString& prefisso) {
+    const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
+    const bool chiedi =
+        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    if (QFileInfo::exists(file) && chiedi) {
+        switch (MostraMessaggio(
+            TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
+            MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            StatoCAD.FileDisegno = file;
+            break;
+        case IDNO:
+            StatoCAD.FileDisegno.clear();
+            break;
+        default:
+            return PianoQuotatoFatto;
+        }
+    } else {
+        StatoCAD.FileDisegno = file;
+    }
+    SalvaDisegno();
+    return PianoQuotatoFatto;
+}
+
+int PianoSingolo(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {
+    const QString& lavoro = GlobaliLavoro.NomeLavoro;
+    const bool unModello = imp.TuttiStrati == 1;
+    QString colonna;
+    if (unModello) {
+        const QString richiesto = modello > 0 ? NomeModelloN(modello) : imp.UltimoStrato;
+        colonna = CercaCampoModello(nullptr, lavoro, richiesto);
+        if (colonna.isEmpty()) {
+            ModelloNonTrovato(richiesto);
+            return PianoQuotatoRifiutato;
+        }
+    }
+    if (!ConfermaQuotaZero(imp, 0) || !PreparaDisegno(imp.NuovoDisegno))
+        return PianoQuotatoRifiutato;
+    {
+        RigenerazioneUnica unaSola;
+        const QStringList colonne =
+            unModello ? QStringList{colonna} : LeggiModelliPunti(nullptr, lavoro);
+        const QStringList nomi = unModello ? QStringList{LeggiNomeModello(lavoro, colonna)}
+                                           : LeggiNomiModelliPunti(nullptr, lavoro);
+        double x = 0, y = 0;
+        if (!PianoRiuscito(DisegnaPuntiStrati(tipo, imp.DisQuotaScon, imp.DisPuntiQuotaZero, 0,
+                                              imp.ScalaTesti, imp.Layer, colonne, nomi, x, y)))
+            return PianoQuotatoRifiutato;
+        Incornicia();
+        MostraPiano();
+    }
+    return SalvaPianoQuotato(tipo == 0 ? "ND_" : "CT_");
+}
+
+// The display names the sheet draws: the checked ones of the model list, or the silent
+// call's model.
+QStringList VociTavola(int modello, const ImpostazioniPianoQuotato& imp) {
+    if (modello > 0)
+        return {NomeModelloN(modello)};
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    QStringList voci;
+    for (qsizetype i = 0; i < nomi.size(); ++i)
+        if (imp.ElencoQuote.mid(i, 1) == QLatin1String("1"))
+            voci.append(nomi[i]);
+    return voci;
+}
+
+void Titolo(const QString& nome, double x, double y, double altezza) {
+    QString etichetta;
+    LeggiEtichettaModello(nullptr, nome, etichetta);
+    const int layer = AggiungiLayer(Traduci("TITOLI"), Bianco, 0, StatoCAD.ListaLayer, 0);
+    AggiungiTesto(etichetta, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + altezza, 0, 0, 1.0,
+                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+}
+
+int Tavola(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {
+    const QString& lavoro = GlobaliLavoro.NomeLavoro;
+    const QStringList voci = VociTavola(modello, imp);
+    if (!ConfermaQuotaZero(imp, 1) || !PreparaDisegno(imp.NuovoDisegno))
+        return PianoQuotatoRifiutato;
+    {
+        RigenerazioneUnica unaSola;
+        AggiornaInfoModelli(nullptr, nullptr);
+        const double altezzaTitolo = imp.ScalaTesti * imp.HTitolo / 1000;
+        const double d = imp.DistRighe;
+        TavolaAffiancata tavola(d, imp.NumRighe);
+        for (const QString& voce : voci) {
+            const QString colonna = CercaCampoModello(nullptr, lavoro, voce);
+            if (colonna.isEmpty()) {
+                ModelloNonTrovato(voce);
+                return PianoQuotatoRifiutato;
+            }
+            const QString nome = LeggiNomeModello(lavoro, colonna);
+            double x = 0, y = 0;
+            if (imp.Gestione == GestioneSovrapponi) {
+                if (!PianoRiuscito(DisegnaPuntiStrati(tipo, imp.DisQuotaScon, imp.DisPuntiQuotaZero,
+                                                      0, imp.ScalaTesti, imp.Layer, {colonna},
+                                                      {nome}, x, y)))
+                    return PianoQuotatoRifiutato;
+                continue;
+            }
+            tavola.ProssimoPiano(x, y);
+            const double sinistra = x, alto = y;
+            if (!PianoRiuscito(DisegnaPuntiStrati(tipo, imp.DisQuotaScon, imp.DisPuntiQuotaZero, 1,
+                                                  imp.ScalaTesti, imp.Layer, {colonna}, {nome}, x,
+                                                  y)))
+                return PianoQuotatoRifiutato;
+            tavola.PianoPosato(x, y);
+            Titolo(nome, sinistra, alto + d / 2, altezzaTitolo);
+        }
+        if (imp.Gestione == GestioneSovrapponi)
+            Incornicia();
+        MostraPiano();
+    }
+    return SalvaPianoQuotato(tipo == 0 ? "TAV_ND_" : "TAV_CT_");
+}
+
+} // namespace
+
+const QList<int>& ScaleTestiPlanimetria() {
+    static const QList<int> scale{50,   100,  200,  250,  500,  1000, 1440,
+                                  1500, 2000, 2880, 4000, 5000, 10000};
+    return scale;
+}
+
+bool LeggiImpostazioniPianoQuotato(int tavola, ImpostazioniPianoQuotato& impostazioni) {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString sezione = tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
+    ImpostazioniPianoQuotato imp;
+    imp.DisQuotaScon = ini.LeggiBooleano(sezione, "DisQuotaScon", false);
+    imp.DisPuntiQuotaZero = ini.LeggiBooleano(sezione, "DisPuntiQuotaZero", false);
+    bool numero = false;
+    const int scala = ini.LeggiTesto(sezione, "ScalaTesti", "2000").trimmed().toInt(&numero);
+    imp.ScalaTesti = numero ? scala : ScalaTestiPredefinita;
+    imp.Layer = ini.LeggiIntero(sezione, "Layer", 1);
+    imp.NuovoDisegno = ini.LeggiIntero(sezione, "NuovoDisegno", 0);
+    if (tavola == 0) {
+        imp.TuttiStrati = ini.LeggiIntero(sezione, "TuttiStrati", 0);
+        imp.UltimoStrato = ini.LeggiTesto(sezione, "UltimoStrato");
+    } else {
+        imp.Gestione = ini.LeggiIntero(sezione, "Gestione", GestioneAffianca);
+        imp.NumRighe = ini.LeggiIntero(sezione, "NumRighe", 99);
+        imp.ElencoQuote = ini.LeggiTesto(sezione, "ElencoQuote");
+        // Only plans side by side use the distance and the title height.
+        const bool affianca = imp.Gestione != GestioneSovrapponi;
+        if (!LeggiNumero(ini, sezione, "DistRighe", 25.0, imp.DistRighe) && affianca) {
+            MostraMessaggio(Traduci("Attenzione: la distanza tra le righe non è corretta"),
+                            MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        if (!LeggiNumero(ini, sezione, "HTitolo", 1.8, imp.HTitolo) && affianca) {
+            MostraMessaggio(Traduci("Attenzione: l'altezza del titolo non è corretta"),
+                            MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
+    impostazioni = imp;
+    return true;
+}
+
+void ImpostaDialogoPianoQuotato(DialogoPianoQuotato dialogo) {
+    DialogoInstallato = dialogo ? dialogo : DialogoMancante;
+}
+
+int DisegnaPianoQuotato(int modello, int tavola, int tipo) {
+    if (modello == 0 && !DialogoInstallato(tavola, tipo))
+        return PianoQuotatoAnnullato;
+    // Every setting is checked before the drawing is touched.
+    ImpostazioniPianoQuotato impostazioni;
+    ParametriTestiPlanimetria testi;
+    if (!LeggiImpostazioniPianoQuotato(tavola, impostazioni) ||
+        !LeggiParametriTestiPlanimetria(testi))
+        return PianoQuotatoRifiutato;
+    return tavola == 0 ? PianoSingolo(modello, tipo, impostazioni)
+                       : Tavola(modello, tipo, impostazioni);
+}
