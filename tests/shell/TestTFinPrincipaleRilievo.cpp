@@ -168,10 +168,12 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export, the deletion of lines with equal ends, the job dialog and the colour
-        // scheme's dialog work; the erases of "&Edita" run through the registry with their code.
+        // The export, the deletion of lines with equal ends, the job dialog, the points editor
+        // and the colour scheme's dialog work; the erases of "&Edita" run through the registry
+        // with their code.
         if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
-            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid())
+            nome == "LavoriImpostaLavoro" || nome == "LavoriEditaInputManuale" ||
+            nome == "Gestionecolori1" || voce->data().isValid())
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

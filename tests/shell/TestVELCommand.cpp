@@ -156,8 +156,9 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     const StatoIntatto prima = StatoIntatto::Leggi();
     ASSERT_FALSE(prima.FileLavori.isEmpty());
     for (const int codice : CodiciAttesi) {
-        if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600)
-            continue; // the survey erases and the job dialog, built
+        if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
+            codice == 2001 || codice == 2603)
+            continue; // the survey erases, the job dialog and the points editor, built
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];
