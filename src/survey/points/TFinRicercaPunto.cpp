@@ -113,6 +113,11 @@ void TFinRicercaPunto::OkButtonClick() {
 }
 
 void TFinRicercaPunto::AnnullaButtonClick() {
-    CancellaMarcheRicerca(Editor.ApolloPunti);
     reject();
+}
+
+void TFinRicercaPunto::reject() {
+    // Annulla and Esc alike leave no mark, the check codes included.
+    CancellaMarcheRicerca(Editor.ApolloPunti);
+    QDialog::reject();
 }

@@ -25,6 +25,9 @@ class TFinRicercaPunto : public QDialog {
     QPushButton* OkButton;
     QPushButton* AnnullaButton;
 
+  protected:
+    void reject() override;
+
   private:
     TFinEditaInputPunti& Editor;
 };

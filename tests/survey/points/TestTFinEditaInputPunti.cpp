@@ -412,6 +412,13 @@ TEST_F(EditorPunti, RicercaColorazioneEImpostazioni) {
     for (int r = 0; r < 4; ++r)
         marche.append(Editor->ApolloPunti.LeggiTesto(r, "TMP"));
     EXPECT_EQ(marche, (QStringList{"", "", "R", ""}));
+    // Cancelling the search clears every mark.
+    PremiNelProssimoDialogo("AnnullaButton");
+    Editor->RicercaButton->click();
+    marche.clear();
+    for (int r = 0; r < 4; ++r)
+        marche.append(Editor->ApolloPunti.LeggiTesto(r, "TMP"));
+    EXPECT_EQ(marche, QStringList(4, ""));
 
     // "Evidenzia": a bound that is no number is refused; Annulla writes nothing.
     const QByteArray zov = Contenuto(FileImpostazioniRilievo());
@@ -447,4 +454,19 @@ TEST_F(EditorPunti, RicercaColorazioneEImpostazioni) {
     imposta("OkButton");
     EXPECT_FALSE(Editor->Opzioni.ConfCanc);
     EXPECT_FALSE(Griglia()->isColumnHidden(Colonna("NOTA1")));
+}
+
+TEST_F(EditorPunti, UnValoreCheNonENumeroNonCambiaNulla) {
+    Punti(1, {{"A", 1, 1, {100}}});
+    Apri();
+    for (const char* valore : {"abc", ""}) {
+        Editor->Valore->setText(valore);
+        Editor->Somma->click();
+    }
+    EXPECT_EQ(Testi(),
+              (QStringList{QString::fromUtf8("Attenzione: il valore inserito non è corretto"),
+                           "ATTENZIONE: E' necessario specificare il valore da sommare"}));
+    EXPECT_TRUE(Modello()->Evidenziate().isEmpty());
+    Editor->OkButton->click();
+    EXPECT_EQ(ColonnaFuori(Vew(), "QUOTA1"), QStringList{"100.0"});
 }
