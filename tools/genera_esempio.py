@@ -84,6 +84,9 @@ def punti_rilevati():
     # One point whose elevation was not measured, as real surveys have.
     punti.append({"NUM": "999", "EST": origine_e + 75, "NORD": origine_n + 30,
                   "QUOTA1": QUOTA_SCONOSCIUTA, "NOTA1": "SENZA QUOTA"})
+    # The sequence that restores the order of the table after a sort.
+    for ordine, punto in enumerate(punti, 1):
+        punto["ORDINE"] = ordine
     return punti
 
 

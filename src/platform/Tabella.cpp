@@ -650,7 +650,11 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
         return danneggiata(0);
     if (righe > nelFile)
         return danneggiata(static_cast<int>(std::max<qint64>(nelFile, 0)));
-    QByteArray dati(static_cast<qsizetype>(righe) * lunghezza, Qt::Uninitialized);
+    // Room for rows inserted later (an editor's insert moves the rows after it in place),
+    // so that an insert never copies the whole table to a larger block.
+    QByteArray dati;
+    dati.reserve(static_cast<qsizetype>(righe + std::max<qint64>(righe / 16, 64)) * lunghezza);
+    dati.resize(static_cast<qsizetype>(righe) * lunghezza);
     for (int r = 0; r < righe; ++r) {
         const char* record = DBFReadTuple(h, r);
         if (record == nullptr)

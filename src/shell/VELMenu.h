@@ -13,6 +13,7 @@
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
+#include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ void EsportaPuntiExcel();
 // MostraImpostaLavoro; 2000, 2600
 inline constexpr InoltroRilievo LavoriImpostaLavoroClick = [] { MostraImpostaLavoro(); };
 // ApriEditaInputPunti (0); 2001, 2603
-inline constexpr InoltroRilievo LavoriEditaInputManualeClick = nullptr;
+inline constexpr InoltroRilievo LavoriEditaInputManualeClick = [] { ApriEditaInputPunti(0); };
 // ApriImportaPostElaborazione
 inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 // ApriInputGriglia (10); 2007, 2601

@@ -180,12 +180,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export, the deletion of lines with equal ends, the job dialog, the colour
-        // scheme's dialog and the contour tools work; the erases of "&Edita" run through the
-        // registry with their code.
+        // The export, the deletion of lines with equal ends, the job dialog, the points editor,
+        // the colour scheme's dialog and the contour tools work; the erases of "&Edita" run
+        // through the registry with their code.
         if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
-            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid() ||
-            ContornoCostruito(nome) || PianoPunti.contains(nome))
+            nome == "LavoriImpostaLavoro" || nome == "LavoriEditaInputManuale" ||
+            nome == "Gestionecolori1" || voce->data().isValid() || ContornoCostruito(nome) ||
+            PianoPunti.contains(nome))
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

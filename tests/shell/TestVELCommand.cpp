@@ -158,8 +158,9 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     for (const int codice : CodiciAttesi) {
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
             (codice >= 2300 && codice <= 2304) || codice == 2006 || codice == 2101 ||
-            codice == 2604)
-            continue; // the survey erases, the job dialog, the contour tools and the plan, built
+            codice == 2604 || codice == 2001 || codice == 2603)
+            continue; // the survey erases, the job dialog, the contour tools, the plan and the
+                      // points editor, built
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];

@@ -8,9 +8,11 @@
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELInfoLavoro.h"
+#include "survey/points/TFinImpostaEditaInputPunti.h"
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -171,9 +173,19 @@ void TFinInfoLavoro::keyPressEvent(QKeyEvent* evento) {
 }
 
 void TFinInfoLavoro::ImpostaButtonClick() {
-    // The points editor's settings form holds the grid's font and the delete confirmation.
-    MostraMessaggio(TraduciFormato("Comando non ancora disponibile: %s", {ImpostaButton->text()}),
-                    MB_OK | MB_ICONINFORMATION);
+    // The points editor's settings form holds the grid's font and the delete confirmation;
+    // its column options do not apply here.
+    TFinImpostaEditaInputPunti dialogo(false, this);
+    dialogo.ConfermaCancel->setChecked(ConfermaCancellazione);
+    dialogo.ImpostaFont(GrigliaInfo->font());
+    if (dialogo.exec() == QDialog::Accepted) {
+        ConfermaCancellazione = dialogo.ConfermaCancel->isChecked();
+        const QFont font = dialogo.FontScelto();
+        GrigliaInfo->setFont(font);
+        QFont titoli = font;
+        titoli.setBold(true);
+        GrigliaInfo->horizontalHeader()->setFont(titoli);
+    }
     GrigliaInfo->setFocus();
 }
 

@@ -215,11 +215,12 @@ Esito TogliColonne(Tabella& tabella, const QStringList& nomi, const QString& tem
     return Ricostruisci(tabella, campi, temporaneo, copia, [](Tabella&) { return true; });
 }
 
-int EliminaRigheModello(const QString& percorso, int numero) {
+// The rows of the lines or triangles table tagged with the model column; true when done.
+bool EliminaRigheModello(const QString& percorso, const QString& modello) {
     Tabella tabella;
     if (ApriTabella(tabella, percorso) != 0)
-        return 1;
-    const QString campo = NomeModello(numero);
+        return false;
+    const QString campo = modello.trimmed().toUpper();
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
         if (tabella.LeggiTesto(r, "QUOTA").trimmed().toUpper() == campo)
             tabella.Cancella(r);
@@ -227,7 +228,7 @@ int EliminaRigheModello(const QString& percorso, int numero) {
             tabella.Ripristina(r);
     }
     const bool riuscita = tabella.Compatta();
-    return ChiudiTabella(tabella) == 0 && riuscita ? numero : 1;
+    return ChiudiTabella(tabella) == 0 && riuscita;
 }
 
 QString FileTemporaneo(const QString& nome) {
@@ -385,11 +386,51 @@ void EliminaPuntiGeneratiModello(Tabella& punti, int numero) {
 }
 
 int EliminaContDiscModello(const QString& nomeLavoro, int numero) {
-    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vec", numero);
+    return EliminaContDiscModello(nomeLavoro, NomeModello(numero)) == 0 ? numero : 1;
 }
 
 int EliminaTriangoliModello(const QString& nomeLavoro, int numero) {
-    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vet", numero);
+    return EliminaTriangoliModello(nomeLavoro, NomeModello(numero)) == 0 ? numero : 1;
+}
+
+int EliminaContDiscModello(const QString& nomeLavoro, const QString& campo) {
+    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vec", campo) ? 0 : 1;
+}
+
+int EliminaTriangoliModello(const QString& nomeLavoro, const QString& campo) {
+    return EliminaRigheModello(GlobaliLavoro.CartellaLavori + nomeLavoro + ".vet", campo) ? 0 : 1;
+}
+
+QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {
+    const ArchivioLavori archivio(nomeLavoro);
+    QMap<QString, QString> nomi;
+    if (archivio.Riga < 0)
+        return nomi;
+    for (const DefinizioneCampo& campo : archivio.Archivio.Struttura())
+        if (campo.Nome.startsWith(PrefissoModello, Qt::CaseInsensitive))
+            nomi.insert(campo.Nome, archivio.Archivio.LeggiTesto(archivio.Riga, campo.Nome));
+    return nomi;
+}
+
+bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi) {
+    ArchivioLavori archivio(nomeLavoro);
+    if (archivio.Riga < 0)
+        return nomi.isEmpty();
+    for (auto voce = nomi.begin(); voce != nomi.end(); ++voce)
+        if (archivio.Ha(voce.key()))
+            archivio.Archivio.ScriviTesto(archivio.Riga, voce.key(), voce.value());
+    return archivio.Archivio.Chiudi();
+}
+
+int ContaCampiNomiModelli() {
+    Tabella archivio;
+    if (!EsisteFile(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW") ||
+        !archivio.Apri(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW"))
+        return 0;
+    int quanti = 0;
+    while (HaCampo(archivio, NomeModello(quanti + 1)))
+        ++quanti;
+    return quanti;
 }
 
 bool LeggiModelloRiferimento(QString& campo, QString& nome) {

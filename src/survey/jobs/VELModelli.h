@@ -8,6 +8,7 @@
 // Adding or deleting a model rewrites the whole table: the new one is built complete under
 // a temporary name and takes the place of the old one only when it holds every record, so
 // a failure at any step leaves the job's table as it was.
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,19 @@ void EliminaPuntiGeneratiModello(Tabella& punti, int numero);
 // already marked deleted are kept. The model number, 1 on error.
 int EliminaContDiscModello(const QString& nomeLavoro, int numero);
 int EliminaTriangoliModello(const QString& nomeLavoro, int numero);
+// As above by the model column itself, so that the unnumbered model QUOTA is found too.
+// 0 on success, 1 on error.
+int EliminaContDiscModello(const QString& nomeLavoro, const QString& campo);
+int EliminaTriangoliModello(const QString& nomeLavoro, const QString& campo);
+
+// The model display names held in the job's record of the jobs archive, as stored (empty
+// ones included): field QUOTAn -> name. Empty when the archive or the record is missing.
+QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro);
+// Writes them back, field by field; false when the archive could not be written.
+bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi);
+// How many consecutive name fields QUOTA1, QUOTA2 ... the jobs archive has: the highest
+// model number that can get a display name. 0 when the archive cannot be opened.
+int ContaCampiNomiModelli();
 
 // The reference model of the current job's volume results; false when there is none.
 bool LeggiModelloRiferimento(QString& campo, QString& nome);

@@ -52,7 +52,7 @@ TEST_F(LetturaEsternaTest, LeTabelleDiUnLavoroSiLeggonoConUnAltroLettore) {
     ASSERT_EQ(letto.size(), 4);
     EXPECT_EQ(letto[percorso].value(0), CampiDefiniti("PUNTI"));
     EXPECT_EQ(letto[percorso].value(1),
-              QString::fromUtf8("P1|1512345.678|5034567.891||215.25|città"));
+              QString::fromUtf8("P1||1512345.678|5034567.891|215.25|città|None|||"));
     EXPECT_EQ(letto[Lavori("SCAVO1.vec")], QStringList{CampiDefiniti("CONTORNI")});
     EXPECT_EQ(letto[Lavori("SCAVO1.vet")], QStringList{CampiDefiniti("TRIANGOLI")});
     EXPECT_EQ(letto[Lavori("DTMWORK.DBW")].value(0), CampiDefiniti("GENERALE"));

@@ -8,6 +8,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "print/StampaTesto.h"
+#include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
 #include "support/ProgrammiEsterni.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -156,11 +158,24 @@ TEST_F(DialogoInfo, AnnullaRiportaLaTabellaComEraOkLaTiene) {
 
 TEST_F(DialogoInfo, LaDomandaSullaCancellazioneSoloQuandoImpostata) {
     ASSERT_TRUE(Apri());
-    Dialogo->ImpostaButton->click();
-    EXPECT_EQ(Testi(), QStringList{"Comando non ancora disponibile: Imposta"});
-    Ui.Messaggi.clear();
-    // What the settings form's "Controllo sulla cancellazione delle linee" sets.
-    ConfermaCancellazione = true;
+    // The points editor's settings form: its column options hidden; Annulla keeps the
+    // setting, Ok takes "Controllo sulla cancellazione delle linee".
+    const auto imposta = [&](bool conferma, const char* pulsante) {
+        QuandoAppareDialogo(
+            [](QWidget* w) { return w->objectName() == "FinImpostaEditaInputPunti"; },
+            [=](QWidget* w) {
+                EXPECT_FALSE(w->findChild<QCheckBox*>("NascondiDescr")->isVisibleTo(w));
+                EXPECT_TRUE(w->findChild<QCheckBox*>("ConfermaCancel")->isVisibleTo(w));
+                w->findChild<QCheckBox*>("ConfermaCancel")->setChecked(conferma);
+                w->findChild<QPushButton*>(pulsante)->click();
+            });
+        Dialogo->ImpostaButton->click();
+    };
+    imposta(true, "AnnullaButton");
+    EXPECT_FALSE(ConfermaCancellazione);
+    imposta(true, "OkButton");
+    EXPECT_TRUE(ConfermaCancellazione);
+    EXPECT_TRUE(Testi().isEmpty());
     Ui.Risposte.enqueue(IDNO);
     Cancella(1);
     EXPECT_EQ(Testi(), QStringList{"Eliminare la riga corrente?"});

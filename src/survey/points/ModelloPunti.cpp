@@ -1,0 +1,196 @@
+#include "survey/points/ModelloPunti.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELModelli.h"
+
+namespace {
+
+const QColor Grigio(128, 128, 128);
+const QColor GialloChiaro(255, 255, 128);
+const QColor Rosa(255, 128, 192);
+
+QColor ColoreControllo(const QString& codice) {
+    if (codice == "1")
+        return QColor(255, 0, 0);
+    if (codice == "2")
+        return QColor(255, 255, 0);
+    if (codice == "3")
+        return QColor(0, 255, 0);
+    if (codice == "4")
+        return QColor(0, 255, 255);
+    return {};
+}
+
+void Rifiuta(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace
+
+ModelloPunti::ModelloPunti(Tabella& punti, const QString& lavoro, QObject* genitore)
+    : ModelloTabella(punti, genitore), Punti(punti), Lavoro(lavoro) {
+    ColonnaTmp = punti.PosizioneCampo("TMP");
+    ColonnaDescrizione = punti.PosizioneCampo("DESCRIZION");
+    ColonnaEst = punti.PosizioneCampo("EST");
+    ColonnaNord = punti.PosizioneCampo("NORD");
+    const auto& campi = punti.Struttura();
+    for (const DefinizioneCampo& campo : campi) {
+        const QString nome = campo.Nome.trimmed().toUpper();
+        Modelli.push_back(nome.startsWith("QUOTA"));
+        ContieneQuota.push_back(nome.contains("QUOTA"));
+        ModelloDellaNota.push_back(
+            nome.startsWith("NOTA") ? punti.PosizioneCampo(ColonnaModelloDi(punti, nome)) : -1);
+    }
+    ImpostaModificabile(true);
+}
+
+QString ModelloPunti::NomeCampo(int colonna) const {
+    return colonna >= 0 && colonna < columnCount() ? Punti.Struttura()[colonna].Nome : QString();
+}
+
+bool ModelloPunti::ColonnaModello(int colonna) const {
+    return colonna >= 0 && colonna < int(Modelli.size()) && Modelli[colonna];
+}
+
+bool ModelloPunti::CellaSconosciuta(int record, int colonna) const {
+    const int modello = Modelli[colonna] ? colonna : ModelloDellaNota[colonna];
+    return modello >= 0 && !QuotaNota(Punti.LeggiReale(record, modello));
+}
+
+bool ModelloPunti::NelIntervallo(int record, int colonna, bool attivo, double da, double a) const {
+    if (!attivo)
+        return false;
+    const double valore = Punti.LeggiReale(record, colonna);
+    return da <= valore && valore <= a;
+}
+
+QVariant ModelloPunti::Sfondo(int record, int colonna) const {
+    if (CellaSconosciuta(record, colonna))
+        return Grigio;
+    const QString codice = ColonnaTmp >= 0 ? Punti.LeggiTesto(record, ColonnaTmp).trimmed() : "";
+    if (const QColor controllo = ColoreControllo(codice); controllo.isValid())
+        return controllo;
+    if (!ColonneEvidenziate.isEmpty()) {
+        for (const QString& prefisso : ColonneEvidenziate)
+            if (NomeCampo(colonna).startsWith(prefisso, Qt::CaseInsensitive))
+                return GialloChiaro;
+        return {};
+    }
+    const ColorazioneCelle& c = Colorazione;
+    if (colonna == ColonnaNord && NelIntervallo(record, colonna, c.Nord, c.DaNord, c.ANord))
+        return c.ColoreNord;
+    if (colonna == ColonnaEst && NelIntervallo(record, colonna, c.Est, c.DaEst, c.AEst))
+        return c.ColoreEst;
+    if (ContieneQuota[colonna] && NelIntervallo(record, colonna, c.Quota, c.DaQuota, c.AQuota))
+        return c.ColoreQuota;
+    if (codice == "R")
+        return Rosa;
+    return {};
+}
+
+QVariant ModelloPunti::data(const QModelIndex& indice, int ruolo) const {
+    const int record = Record(indice.row());
+    const int colonna = indice.column();
+    if (record < 0 || colonna < 0 || colonna >= columnCount())
+        return {};
+    switch (ruolo) {
+    case Qt::DisplayRole:
+        return CellaSconosciuta(record, colonna) ? QString() : Testo(record, colonna);
+    case Qt::BackgroundRole:
+        return Sfondo(record, colonna);
+    case RuoloSconosciuta:
+        return CellaSconosciuta(record, colonna);
+    case RuoloRiquadro:
+        if (colonna == ColonnaDescrizione)
+            return ColoreQualitaGnss(Punti.LeggiTesto(record, colonna));
+        return {};
+    default:
+        return ModelloTabella::data(indice, ruolo);
+    }
+}
+
+bool ModelloPunti::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {
+    const int record = Record(indice.row());
+    const int colonna = indice.column();
+    if (ruolo != Qt::EditRole || record < 0 || !ColonnaModificabile(colonna))
+        return false;
+    const DefinizioneCampo& campo = Punti.Struttura()[colonna];
+    const QString testo = valore.toString();
+    if (campo.Tipo == 'N' || campo.Tipo == 'F') {
+        bool numero = testo.trimmed().isEmpty();
+        const double reale =
+            numero ? 0 : QString(testo.trimmed()).replace(',', '.').toDouble(&numero);
+        if (!numero) {
+            Rifiuta(Traduci("Attenzione: il valore inserito non è corretto"));
+            return false;
+        }
+        if (!FormattaNumeroXBase(reale, campo.Larghezza, campo.Decimali)) {
+            Rifiuta(
+                TraduciFormato("Attenzione: il valore %s non entra nella colonna %s",
+                               {testo.trimmed(), headerData(colonna, Qt::Horizontal).toString()}));
+            return false;
+        }
+        Punti.ScriviReale(record, colonna, reale);
+    } else if (campo.Tipo == 'C') {
+        if (testo.size() > campo.Larghezza) {
+            Rifiuta(TraduciFormato("Attenzione: il testo è più lungo dei %s caratteri della "
+                                   "colonna %s",
+                                   {QString::number(campo.Larghezza),
+                                    headerData(colonna, Qt::Horizontal).toString()}));
+            return false;
+        }
+        Punti.ScriviTesto(record, colonna, testo);
+    } else if (!ModelloTabella::setData(indice, valore, ruolo)) {
+        return false;
+    }
+    SegnaPuntoScritto(Punti, record);
+    Punti.Salva();
+    // TMP colours the whole row.
+    Q_EMIT dataChanged(index(indice.row(), 0), index(indice.row(), columnCount() - 1));
+    return true;
+}
+
+bool ModelloPunti::ImpostaSconosciuta(const QModelIndex& indice) {
+    const int record = Record(indice.row());
+    if (record < 0 || !ColonnaModello(indice.column()))
+        return false;
+    Punti.ScriviReale(record, indice.column(), QuotaSconosciuta);
+    SegnaPuntoScritto(Punti, record);
+    Punti.Salva();
+    Q_EMIT dataChanged(index(indice.row(), 0), index(indice.row(), columnCount() - 1));
+    return true;
+}
+
+void ModelloPunti::ImpostaEvidenziate(const QStringList& prefissi) {
+    ColonneEvidenziate = prefissi;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void ModelloPunti::ImpostaColorazione(const ColorazioneCelle& colorazione) {
+    Colorazione = colorazione;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+bool ModelloPunti::InserisciRiga(int riga) {
+    if (riga < 0 || riga > rowCount())
+        return false;
+    beginInsertRows({}, riga, riga);
+    const bool inserita = InserisciPunto(Punti, riga);
+    endInsertRows();
+    return inserita;
+}
+
+bool ModelloPunti::EliminaRiga(int riga) {
+    const int record = Record(riga);
+    if (record < 0)
+        return false;
+    beginRemoveRows({}, riga, riga);
+    const bool eliminata = Punti.Cancella(record) && Punti.Compatta();
+    endRemoveRows();
+    return eliminata;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The points editor's grid over the open points table <job>.vew: the table view of
+// ModelloTabella with the editor's rules. An unknown elevation (and the note of its model)
+// shows empty on grey; a row marked by the points check takes the check's colour; else the
+// highlighted columns are light yellow; else the value ranges and the search hits colour
+// the cells. A GNSS description gets an inset by its quality class (RuoloRiquadro).
+//
+// Every edit is a row written at once: the value is checked (a number that is not one, or
+// does not fit its column, and a text longer than its column are refused with a message
+// and the row keeps its value), TMP follows the point's name and the one changed record is
+// saved. Inserting a row shifts the following ones down in the table itself, as the job's
+// order is the table's order. Only the rows on screen are read.
+#include "survey/jobs/ModelloTabella.h"
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <vector>
+
+class ModelloPunti : public ModelloTabella {
+  public:
+    // The inset colour of a cell (GNSS quality); invalid when none.
+    static constexpr int RuoloRiquadro = Qt::UserRole + 1;
+    // True on a cell of an unknown elevation (or its note): grey, even when selected.
+    static constexpr int RuoloSconosciuta = Qt::UserRole + 2;
+
+    ModelloPunti(Tabella& punti, const QString& lavoro, QObject* genitore = nullptr);
+
+    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& indice, const QVariant& valore,
+                 int ruolo = Qt::EditRole) override;
+
+    // Column-name prefixes painted light yellow (the columns a tool just changed).
+    void ImpostaEvidenziate(const QStringList& prefissi);
+    const QStringList& Evidenziate() const { return ColonneEvidenziate; }
+    void ImpostaColorazione(const ColorazioneCelle& colorazione);
+    // A blank row at grid row `riga` (the row count appends); false when the table refused.
+    bool InserisciRiga(int riga);
+    // Deletes the row for good (the table is packed).
+    bool EliminaRiga(int riga);
+    // Writes the unknown elevation into a model cell.
+    bool ImpostaSconosciuta(const QModelIndex& indice);
+    // Whether the column is a model column QUOTA... / a note column NOTA....
+    bool ColonnaModello(int colonna) const;
+    QString NomeCampo(int colonna) const;
+
+  private:
+    bool CellaSconosciuta(int record, int colonna) const;
+    QVariant Sfondo(int record, int colonna) const;
+    bool NelIntervallo(int record, int colonna, bool attivo, double da, double a) const;
+
+    Tabella& Punti;
+    QString Lavoro;
+    int ColonnaTmp = -1, ColonnaDescrizione = -1, ColonnaEst = -1, ColonnaNord = -1;
+    std::vector<bool> Modelli;         // field name begins with QUOTA
+    std::vector<bool> ContieneQuota;   // field name holds QUOTA (range colouring)
+    std::vector<int> ModelloDellaNota; // the model column of a note column, -1 otherwise
+    QStringList ColonneEvidenziate;
+    ColorazioneCelle Colorazione;
+};

@@ -1,0 +1,1017 @@
+#include "survey/points/TFinEditaInputPunti.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "print/REMain.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/jobs/TFinInfoLavoro.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloPunti.h"
+#include "survey/jobs/VELControlloTriangoli.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/ModelloPunti.h"
+#include "survey/points/TFinColora.h"
+#include "survey/points/TFinImpostaEditaInputPunti.h"
+#include "survey/points/TFinRicercaPunto.h"
+#include "survey/points/TFinVistaCompEditaInputManuale.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor VerdeManuale(205, 255, 202);
+const QColor RossoImportazione(255, 192, 192);
+const QStringList ColonneServizio = {"ORDINE", "BLOCCO", "TMP", "GR"};
+
+// One input mode: the Tags it serves, its caption and the set-up of its page. The import
+// pages join this table as they are built.
+struct ModoInput {
+    int Da, A;
+    const char* Titolo;
+    void (TFinEditaInputPunti::*ImpostaPagina)();
+};
+
+// Cells: white on the green or red of the grid; grey insets where the grid marks a cell
+// of an unknown elevation that is selected, and the quality inset of a GNSS description.
+class DelegatoPunti : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    // The ellipsis of a GNSS description's editor.
+    std::function<void()> Ellissi;
+
+    QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem& opzioni,
+                          const QModelIndex& indice) const override {
+        QWidget* editore = QStyledItemDelegate::createEditor(genitore, opzioni, indice);
+        const auto* modello = dynamic_cast<const ModelloPunti*>(indice.model());
+        auto* riga = qobject_cast<QLineEdit*>(editore);
+        if (riga && modello && modello->NomeCampo(indice.column()).toUpper() == "DESCRIZION" &&
+            DescrizioneGnss(indice.data(Qt::EditRole).toString())) {
+            QPixmap punti(16, 16);
+            punti.fill(Qt::transparent);
+            QPainter pittore(&punti);
+            pittore.drawText(punti.rect(), Qt::AlignCenter, "...");
+            QAction* azione = riga->addAction(QIcon(punti), QLineEdit::TrailingPosition);
+            azione->setObjectName("EllissiDescrizione");
+            QObject::connect(azione, &QAction::triggered, riga, [f = Ellissi] {
+                if (f)
+                    f();
+            });
+        }
+        return editore;
+    }
+    void paint(QPainter* pittore, const QStyleOptionViewItem& opzioni,
+               const QModelIndex& indice) const override {
+        const bool selezionata = opzioni.state & QStyle::State_Selected;
+        if (!selezionata && !indice.data(Qt::BackgroundRole).isValid())
+            pittore->fillRect(opzioni.rect, Qt::white);
+        QStyledItemDelegate::paint(pittore, opzioni, indice);
+        const QRect riquadro = opzioni.rect.adjusted(2, 2, -2, -2);
+        if (selezionata && indice.data(ModelloPunti::RuoloSconosciuta).toBool()) {
+            pittore->fillRect(riquadro, QColor(128, 128, 128));
+            return;
+        }
+        const QColor qualita = indice.data(ModelloPunti::RuoloRiquadro).value<QColor>();
+        if (!selezionata && qualita.isValid()) {
+            pittore->fillRect(riquadro, qualita);
+            pittore->drawText(riquadro, Qt::AlignLeft | Qt::AlignVCenter,
+                              indice.data(Qt::DisplayRole).toString());
+        }
+    }
+};
+
+QToolButton* PulsanteStrumento(QWidget* genitore, const char* nome, const char* testo,
+                               const char* suggerimento) {
+    auto* pulsante = new QToolButton(genitore);
+    pulsante->setObjectName(QString::fromLatin1(nome));
+    pulsante->setText(Traduci(QString::fromUtf8(testo)));
+    pulsante->setToolTip(Traduci(QString::fromUtf8(suggerimento)));
+    return pulsante;
+}
+
+int StileDiFont(const QFont& font) {
+    return (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
+}
+
+} // namespace
+
+TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
+    : QDialog(genitore), Pagine(new QTabBar(this)), GrigliaPunti(new QTableView(this)),
+      PannelloInputManuale(new QWidget(this)), PannelloGenerale(new QLabel(this)),
+      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
+      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
+      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")), ModoEditor(tag) {
+    setObjectName("FinEditaInputPunti");
+    setWindowTitle(Traduci("Edita - Input"));
+    // No close box: the window closes through Ok or Annulla (Esc) only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowMaximizeButtonHint);
+    Pagine->setObjectName("Pagine");
+    GrigliaPunti->setObjectName("GrigliaPunti");
+    auto* delegato = new DelegatoPunti(GrigliaPunti);
+    delegato->Ellissi = [this] { GrigliaPuntiEditButtonClick(); };
+    GrigliaPunti->setItemDelegate(delegato);
+    GrigliaPunti->setSelectionMode(QAbstractItemView::SingleSelection);
+    GrigliaPunti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrigliaPunti->installEventFilter(this);
+    PannelloInputManuale->setObjectName("PannelloInputManuale");
+    PannelloGenerale->setObjectName("PannelloGenerale");
+    CostruisciPannelloManuale();
+    PannelloInputManuale->hide();
+
+    auto* basso = new QHBoxLayout;
+    basso->addWidget(PannelloGenerale, 1);
+    basso->addWidget(ImpostaButton);
+    basso->addWidget(OkButton);
+    basso->addWidget(AnnullaButton);
+    auto* forma = new QVBoxLayout(this);
+    forma->addWidget(Pagine);
+    forma->addWidget(GrigliaPunti, 1);
+    forma->addWidget(PannelloInputManuale);
+    forma->addLayout(basso);
+    resize(1000, 700);
+
+    connect(Pagine, &QTabBar::currentChanged, this, &TFinEditaInputPunti::PagineChange);
+    connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputPunti::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::AnnullaButtonClick);
+    connect(ImpostaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::ImpostaButtonClick);
+    connect(GrigliaPunti, &QAbstractItemView::doubleClicked, this, [this] {
+        if (Manuale())
+            VistaCompattaButtonClick();
+    });
+}
+
+TFinEditaInputPunti::~TFinEditaInputPunti() {
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+    ApolloPunti.Chiudi();
+}
+
+void TFinEditaInputPunti::Navigatore(QWidget* pannello) {
+    auto* riga = new QHBoxLayout;
+    struct Voce {
+        const char *Nome, *Testo, *Suggerimento;
+        std::function<void()> Azione;
+    };
+    const auto vai = [this](int riga) {
+        if (!Griglia || Griglia->rowCount() == 0)
+            return;
+        const int colonna = std::max(GrigliaPunti->currentIndex().column(), 0);
+        GrigliaPunti->setCurrentIndex(
+            Griglia->index(std::clamp(riga, 0, Griglia->rowCount() - 1), colonna));
+    };
+    const auto corrente = [this] { return GrigliaPunti->currentIndex().row(); };
+    const Voce voci[] = {
+        {"NavPrimo", "|<", "Sposta all'inizio", [=] { vai(0); }},
+        {"NavPrecedente", "<", "Sposta al precedente", [=] { vai(corrente() - 1); }},
+        {"NavSuccessivo", ">", "Sposta al successivo", [=] { vai(corrente() + 1); }},
+        {"NavUltimo", ">|", "Sposta alla fine",
+         [this, vai] { vai(Griglia ? Griglia->rowCount() - 1 : 0); }},
+        {"NavInserisci", "+", "Inserisce riga", [this] { InserisciRigaCorrente(); }},
+        // The navigator deletes without a question of its own; the editor's rule asks.
+        {"NavElimina", "-", "Cancella riga", [this] { EliminaRigaCorrente(); }},
+        {"NavModifica", "^", "Edit riga",
+         [this] { GrigliaPunti->edit(GrigliaPunti->currentIndex()); }},
+        {"NavMemorizza", "v", "Memorizza modifiche sulla riga", [this] { ChiudiModifica(true); }},
+        {"NavAnnulla", "x", "Annulla modifiche sulla riga", [this] { ChiudiModifica(false); }},
+        {"NavRigenera", "o", "Rigenera visualizzazione",
+         [this] { GrigliaPunti->viewport()->update(); }},
+    };
+    for (const Voce& voce : voci) {
+        QToolButton* pulsante =
+            PulsanteStrumento(pannello, voce.Nome, voce.Testo, voce.Suggerimento);
+        connect(pulsante, &QToolButton::clicked, this, voce.Azione);
+        riga->addWidget(pulsante);
+    }
+    riga->addWidget(AppendButton);
+    riga->addStretch();
+    static_cast<QVBoxLayout*>(pannello->layout())->addLayout(riga);
+}
+
+void TFinEditaInputPunti::CostruisciPannelloManuale() {
+    QWidget* p = PannelloInputManuale;
+    auto* colonne = new QVBoxLayout(p);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    AppendButton = PulsanteStrumento(p, "AppendButton", "A", "Appende una riga alla fine");
+    Navigatore(p);
+
+    AggiungiQuotaButton = PulsanteLavori(p, "AggiungiQuotaButton", "Aggiungi quota");
+    AggiungiQuotaNotaButton = PulsanteLavori(p, "AggiungiQuotaNotaButton", "Aggiungi quota+nota");
+    TogliQuotaButton = PulsanteLavori(p, "TogliQuotaButton", "Colonna quota",
+                                      "Elimina lo strato/modello selezionato");
+    NomeQuotaButton = PulsanteLavori(p, "NomeQuotaButton", "Modifica nome quota");
+    TitNomeQuota = new QLabel(Traduci("Inserire il nuovo nome della quota:"), p);
+    TitNomeQuota->setObjectName("TitNomeQuota");
+    NomeQuota = new QLineEdit(p);
+    NomeQuota->setObjectName("NomeQuota");
+    NomeQuota->setMaxLength(10);
+    NomeQuota->installEventFilter(this);
+    QuotaSconosciutaButton = PulsanteLavori(p, "QuotaSconosciutaButton", "Quota scon. (F9)");
+    SBEliminaPntRip =
+        PulsanteStrumento(p, "SBEliminaPntRip", "Doppi", "Eliminare i punti con coordinate doppie");
+    CheckButton = PulsanteStrumento(p, "CheckButton", "Check", "Check");
+    VistaCompattaButton = PulsanteLavori(p, "VistaCompattaButton", "Vista compatta");
+    ColoraButton = PulsanteLavori(p, "ColoraButton", "Evidenzia");
+    RicercaButton = PulsanteStrumento(p, "RicercaButton", "Ricerca", "Ricerca");
+    InfoButton =
+        PulsanteStrumento(p, "InfoButton", "Info", "Visualizza il database delle informazioni");
+    auto* modelli = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             AggiungiQuotaButton, AggiungiQuotaNotaButton, TogliQuotaButton, NomeQuotaButton,
+             TitNomeQuota, NomeQuota, QuotaSconosciutaButton, SBEliminaPntRip, CheckButton,
+             VistaCompattaButton, ColoraButton, RicercaButton, InfoButton})
+        modelli->addWidget(w);
+    modelli->addStretch();
+    colonne->addLayout(modelli);
+
+    ModificaQuote = new QGroupBox(Traduci("Modifica quote"), p);
+    ModificaQuote->setObjectName("ModificaQuote");
+    GruppoModificaQuote = new QButtonGroup(ModificaQuote);
+    auto* voci = new QHBoxLayout(ModificaQuote);
+    const char* const tipi[] = {"Tutti gli strati", "Uno strato"};
+    for (int i = 0; i < 2; ++i) {
+        auto* voce = new QRadioButton(Traduci(QString::fromLatin1(tipi[i])), ModificaQuote);
+        voce->setObjectName(QStringLiteral("ModificaQuote%1").arg(i));
+        GruppoModificaQuote->addButton(voce, i);
+        voci->addWidget(voce);
+    }
+    ElencoStrati = new QComboBox(p);
+    ElencoStrati->setObjectName("ElencoStrati");
+    Valore = new QLineEdit(p);
+    Valore->setObjectName("Valore");
+    Somma = PulsanteLavori(p, "Somma", "&Somma");
+    Moltiplica = PulsanteLavori(p, "Moltiplica", "&Moltiplica");
+    Dislivello = PulsanteLavori(p, "Dislivello", "Min/Max",
+                                "Visualizza una stampa delle quote minime e massime degli strati "
+                                "modello esistenti");
+    SenzaQuoteButton =
+        PulsanteLavori(p, "SenzaQuoteButton", "Punti senza quote", "Elimina i punti senza quote");
+    SenzaQuotaCorrButton = PulsanteLavori(p, "SenzaQuotaCorrButton", "Punti senza quota corrente",
+                                          "Elimina i punti senza quota selezionata");
+    DuplicaQuotaButton = PulsanteLavori(p, "DuplicaQuotaButton", "Colonna quota",
+                                        "Duplica lo strato/modello selezionato");
+    CbElabVeloce = new QCheckBox(Traduci("Elaborazione veloce"), p);
+    CbElabVeloce->setObjectName("CbElabVeloce");
+    auto* quote = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             ModificaQuote, ElencoStrati, Valore, Somma, Moltiplica, Dislivello, SenzaQuoteButton,
+             SenzaQuotaCorrButton, DuplicaQuotaButton, CbElabVeloce})
+        quote->addWidget(w);
+    quote->addStretch();
+    colonne->addLayout(quote);
+
+    connect(AppendButton, &QToolButton::clicked, this, &TFinEditaInputPunti::AppendButtonClick);
+    connect(AggiungiQuotaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::AggiungiQuotaButtonClick);
+    connect(AggiungiQuotaNotaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::AggiungiQuotaNotaButtonClick);
+    connect(TogliQuotaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::TogliQuotaButtonClick);
+    connect(NomeQuotaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::NomeQuotaButtonClick);
+    connect(NomeQuota, &QLineEdit::returnPressed, this, &TFinEditaInputPunti::NomeQuotaInvio);
+    connect(QuotaSconosciutaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::QuotaSconosciutaButtonClick);
+    connect(SBEliminaPntRip, &QToolButton::clicked, this,
+            &TFinEditaInputPunti::SBEliminaPntRipClick);
+    connect(CheckButton, &QToolButton::clicked, this, &TFinEditaInputPunti::CheckButtonClick);
+    connect(VistaCompattaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::VistaCompattaButtonClick);
+    connect(ColoraButton, &QPushButton::clicked, this, &TFinEditaInputPunti::ColoraButtonClick);
+    connect(RicercaButton, &QToolButton::clicked, this, &TFinEditaInputPunti::RicercaButtonClick);
+    connect(InfoButton, &QToolButton::clicked, this, &TFinEditaInputPunti::InfoButtonClick);
+    connect(GruppoModificaQuote, &QButtonGroup::idClicked, this,
+            &TFinEditaInputPunti::ModificaQuoteClick);
+    connect(Valore, &QLineEdit::editingFinished, this, &TFinEditaInputPunti::ValoreExit);
+    connect(Somma, &QPushButton::clicked, this, [this] { ModificaQuoteModelliClick(SommaQuote); });
+    connect(Moltiplica, &QPushButton::clicked, this,
+            [this] { ModificaQuoteModelliClick(MoltiplicaQuote); });
+    connect(Dislivello, &QPushButton::clicked, this, &TFinEditaInputPunti::DislivelloClick);
+    connect(SenzaQuoteButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::SenzaQuoteButtonClick);
+    connect(SenzaQuotaCorrButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::SenzaQuotaCorrButtonClick);
+    connect(DuplicaQuotaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::DuplicaQuotaButtonClick);
+}
+
+// ---- Show, Ok, Annulla ------------------------------------------------------------------
+
+bool TFinEditaInputPunti::FormShow() {
+    static const ModoInput Modi[] = {
+        {0, 0, "Edita - Input manuale", &TFinEditaInputPunti::ImpostaPaginaManuale},
+    };
+    Opzioni = LeggiOpzioniEditaInputPunti();
+    Clessidra clessidra;
+    if (!PrendiCopiaSicurezzaEditor(Copia))
+        return false;
+    CopiaPresa = true;
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    if (ApriTabella(ApolloPunti, GlobaliLavoro.CartellaLavori + lavoro + ".vew") != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return true;
+    }
+    Aperta = true;
+    RicreaModello();
+    ControllaEMostra();
+    NascondiColonneServizio();
+    Pagine->setCurrentIndex(0);
+    AggiornaPagineModelli();
+    QFont font(Opzioni.NomeFont, Opzioni.DimFont);
+    if (Opzioni.StileFont >= 0 && Opzioni.StileFont <= 3) {
+        font.setBold(Opzioni.StileFont & 1);
+        font.setItalic(Opzioni.StileFont & 2);
+    }
+    GrigliaPunti->setFont(font);
+    GrigliaPunti->horizontalHeader()->setFont(font);
+    for (const ModoInput& modo : Modi) {
+        if (ModoEditor < modo.Da || ModoEditor > modo.A)
+            continue;
+        setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
+        (this->*modo.ImpostaPagina)();
+    }
+    PagineChange(0);
+    if (Manuale()) {
+        Griglia->ImpostaColorazione(CaricaColorazioneCelle());
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    ImpostaColoreGriglia();
+    AggiornaStatoLavoro();
+    GrigliaPunti->setFocus();
+    return true;
+}
+
+void TFinEditaInputPunti::ImpostaPaginaManuale() {
+    LimiteRinomina = ContaCampiNomiModelli();
+    PannelloInputManuale->show();
+    GrigliaPunti->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                  QAbstractItemView::EditKeyPressed |
+                                  QAbstractItemView::SelectedClicked);
+    DisattivaComandiModello();
+    const FileIni ini(FileImpostazioniRilievo());
+    const int tipo = ini.LeggiIntero("MODIFICAQUOTE", "Tipo", 0);
+    if (QAbstractButton* voce = GruppoModificaQuote->button(tipo))
+        voce->setChecked(true);
+    Valore->setText(ini.LeggiTesto("MODIFICAQUOTE", "Valore", "0"));
+    ElencoStrati->clear();
+    ElencoStrati->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
+    ElencoStrati->setCurrentIndex(ElencoStrati->count() > 0 ? 0 : -1);
+    ElencoStrati->setEnabled(tipo == 1);
+    CbElabVeloce->setChecked(
+        FileIni(StatoCAD.CartellaProgramma + "CAD.INI").LeggiIntero("VARIE", "Rigenera", 0) == 1);
+}
+
+void TFinEditaInputPunti::ChiudiModifica(bool salva) {
+    QWidget* editore = GrigliaPunti->indexWidget(GrigliaPunti->currentIndex());
+    if (!editore)
+        editore =
+            GrigliaPunti->focusWidget() != GrigliaPunti ? GrigliaPunti->focusWidget() : nullptr;
+    if (!editore || editore->parent() != GrigliaPunti->viewport())
+        return;
+    QAbstractItemDelegate* delegato = GrigliaPunti->itemDelegate();
+    if (salva)
+        Q_EMIT delegato->commitData(editore);
+    Q_EMIT delegato->closeEditor(editore, QAbstractItemDelegate::NoHint);
+}
+
+void TFinEditaInputPunti::OkButtonClick() {
+    // A row still being typed is written: a typed point never vanishes.
+    ChiudiModifica(true);
+    Clessidra clessidra;
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+    const bool salvata = ApolloPunti.Chiudi();
+    Aperta = false;
+    if (!salvata) {
+        MostraErrore(TraduciFormato("Impossibile salvare la tabella %s", {ApolloPunti.Errore()}),
+                     MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (CopiaPresa)
+        EliminaCopiaSicurezzaEditor(Copia);
+    CopiaPresa = false;
+    const QFont font = GrigliaPunti->font();
+    Opzioni.NomeFont = font.family();
+    Opzioni.DimFont = font.pointSize();
+    Opzioni.StileFont = StileDiFont(font);
+    ScriviOpzioniEditaInputPunti(Opzioni);
+    if (Manuale()) {
+        FileIni ini(FileImpostazioniRilievo());
+        ini.ScriviIntero("MODIFICAQUOTE", "Tipo", std::max(GruppoModificaQuote->checkedId(), 0));
+        ini.ScriviTesto("MODIFICAQUOTE", "Valore", Valore->text());
+        FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
+            .ScriviIntero("VARIE", "Rigenera", CbElabVeloce->isChecked() ? 1 : 0);
+    }
+    accept();
+}
+
+void TFinEditaInputPunti::AnnullaButtonClick() {
+    reject();
+}
+
+void TFinEditaInputPunti::reject() {
+    ChiudiModifica(false);
+    Clessidra clessidra;
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+    ApolloPunti.Chiudi();
+    Aperta = false;
+    if (CopiaPresa)
+        RipristinaCopiaSicurezzaEditor(Copia);
+    CopiaPresa = false;
+    QDialog::reject();
+}
+
+// ---- Frame routines ---------------------------------------------------------------------
+
+void TFinEditaInputPunti::RicreaModello() {
+    GrigliaPunti->setModel(nullptr);
+    Griglia = std::make_unique<ModelloPunti>(ApolloPunti, GlobaliLavoro.NomeLavoro);
+    Griglia->ImpostaModificabile(Manuale());
+    GrigliaPunti->setModel(Griglia.get());
+    connect(GrigliaPunti->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& nuovo, const QModelIndex& vecchio) {
+                if (nuovo.column() != vecchio.column())
+                    GrigliaPuntiColEnter();
+                if (nuovo.row() != vecchio.row())
+                    AggiornaStatoLavoro();
+            });
+}
+
+void TFinEditaInputPunti::RiapriGriglia() {
+    RicreaModello();
+    NascondiColonneServizio();
+    AggiornaPagineModelli();
+    PagineChange(0);
+}
+
+void TFinEditaInputPunti::AggiornaStatoLavoro() {
+    const int riga = GrigliaPunti->currentIndex().row();
+    PannelloGenerale->setText(
+        " " + TraduciFormato("Lavoro corrente: %s", {GlobaliLavoro.NomeLavoro}) + " - " +
+        TraduciFormato("Linea corrente: %s/%s",
+                       {QString::number(riga + 1), QString::number(ApolloPunti.ContaRecord())}));
+}
+
+bool TFinEditaInputPunti::AggiornaPagineModelli() {
+    if (!Griglia)
+        return true;
+    const QSignalBlocker blocco(Pagine);
+    while (Pagine->count() > 0)
+        Pagine->removeTab(0);
+    Pagine->addTab(Traduci("Vista totale"));
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    static const QMap<QString, const char*> Fissi = {
+        {"NUM", "Punto"}, {"DESCRIZION", "Descrizione"}, {"EST", "Est"}, {"NORD", "Nord"}};
+    for (int c = 0; c < Griglia->columnCount(); ++c) {
+        const QString campo = Griglia->NomeCampo(c).toUpper();
+        if (campo.startsWith("QUOTA")) {
+            const QString nome = LeggiNomeModello(lavoro, campo).trimmed();
+            Pagine->addTab(nome);
+            Griglia->ImpostaTitolo(c, nome);
+        } else if (campo.startsWith("NOTA")) {
+            Griglia->ImpostaTitolo(
+                c, TraduciFormato("Nota %s",
+                                  {LeggiNomeModello(lavoro, "QUOTA" + campo.mid(4)).trimmed()}));
+        } else if (Fissi.contains(campo)) {
+            Griglia->ImpostaTitolo(c, Traduci(Fissi.value(campo)));
+        }
+    }
+    Pagine->setCurrentIndex(0);
+    return false;
+}
+
+void TFinEditaInputPunti::NascondiColonneServizio() {
+    if (!Griglia)
+        return;
+    for (int c = 0; c < Griglia->columnCount(); ++c) {
+        const QString campo = Griglia->NomeCampo(c).toUpper();
+        GrigliaPunti->setColumnHidden(c, ColonneServizio.contains(campo) ||
+                                             (Opzioni.NascDesc && campo == "DESCRIZION") ||
+                                             (Opzioni.NascNote && campo.startsWith("NOTA")));
+    }
+}
+
+void TFinEditaInputPunti::PagineChange(int pagina) {
+    if (!Griglia)
+        return;
+    Clessidra clessidra;
+    if (pagina <= 0) {
+        NascondiColonneServizio();
+    } else {
+        const QString nome = Pagine->tabText(pagina).trimmed();
+        const QString nota = TraduciFormato("Nota %s", {nome});
+        for (int c = 0; c < Griglia->columnCount(); ++c) {
+            const QString campo = Griglia->NomeCampo(c).toUpper();
+            const QString titolo = Griglia->Titolo(c).trimmed();
+            const bool visibile = campo == "NUM" || campo == "EST" || campo == "NORD" ||
+                                  titolo == nome || titolo == nota;
+            GrigliaPunti->setColumnHidden(c, !visibile);
+        }
+    }
+    AggiornaStatoLavoro();
+}
+
+void TFinEditaInputPunti::ImpostaColoreGriglia() {
+    QPalette tavolozza = GrigliaPunti->palette();
+    tavolozza.setColor(QPalette::Base, Manuale() ? VerdeManuale : RossoImportazione);
+    GrigliaPunti->setPalette(tavolozza);
+    GrigliaPunti->viewport()->update();
+}
+
+void TFinEditaInputPunti::MostraErroriPunti(int esito, const QStringList& errori) {
+    if (esito != 0)
+        UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
+                                 errori, false, "PTERRORS_" + GlobaliLavoro.NomeLavoro, false);
+}
+
+void TFinEditaInputPunti::ControllaEMostra() {
+    QStringList errori;
+    const int esito = ControllaPunti(ApolloPunti, errori);
+    ApolloPunti.Salva();
+    MostraErroriPunti(esito, errori);
+    if (esito >= 4 && esito <= 7 &&
+        UI().MessageBox(
+            StatoCAD.IntestazioneProgramma,
+            Traduci("Esistono dei punti con coordinate uguali! Si desidera eliminarli?"),
+            MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        GrigliaPunti->setModel(nullptr);
+        EliminaPuntiDoppi(ApolloPunti, 3);
+        RicreaModello();
+        NascondiColonneServizio();
+        AggiornaPagineModelli();
+    }
+    if (Griglia)
+        Griglia->Ricarica();
+}
+
+// ---- Grid -------------------------------------------------------------------------------
+
+QString TFinEditaInputPunti::CampoCorrente() const {
+    return Griglia ? Griglia->NomeCampo(GrigliaPunti->currentIndex().column()).toUpper()
+                   : QString();
+}
+
+void TFinEditaInputPunti::DisattivaComandiModello() {
+    for (QWidget* w : std::initializer_list<QWidget*>{NomeQuotaButton, TitNomeQuota, NomeQuota,
+                                                      TogliQuotaButton, SenzaQuotaCorrButton,
+                                                      DuplicaQuotaButton, QuotaSconosciutaButton})
+        w->setEnabled(false);
+    NomeQuota->clear();
+}
+
+void TFinEditaInputPunti::GrigliaPuntiColEnter() {
+    if (!Manuale())
+        return;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{NomeQuotaButton, TogliQuotaButton, SenzaQuotaCorrButton,
+                                         DuplicaQuotaButton, QuotaSconosciutaButton})
+        w->setEnabled(false);
+    const QString campo = CampoCorrente();
+    if (!campo.startsWith("QUOTA"))
+        return;
+    for (QWidget* w : std::initializer_list<QWidget*>{TogliQuotaButton, SenzaQuotaCorrButton,
+                                                      DuplicaQuotaButton, QuotaSconosciutaButton})
+        w->setEnabled(true);
+    // Only a numbered model has a name field in the jobs archive.
+    const int numero = campo.mid(5, 5).toInt();
+    NomeQuotaButton->setEnabled(numero >= 1 && numero <= LimiteRinomina);
+}
+
+void TFinEditaInputPunti::InserisciRigaCorrente() {
+    if (!Manuale() || !Griglia)
+        return;
+    ChiudiModifica(true);
+    const QModelIndex corrente = GrigliaPunti->currentIndex();
+    const int riga = corrente.isValid() ? corrente.row() : Griglia->rowCount();
+    Clessidra clessidra;
+    if (Griglia->InserisciRiga(riga))
+        GrigliaPunti->setCurrentIndex(Griglia->index(riga, std::max(corrente.column(), 0)));
+    AggiornaStatoLavoro();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::AppendButtonClick() {
+    if (!Manuale() || !Griglia)
+        return;
+    ChiudiModifica(true);
+    const int riga = Griglia->rowCount();
+    if (Griglia->InserisciRiga(riga))
+        GrigliaPunti->setCurrentIndex(
+            Griglia->index(riga, std::max(GrigliaPunti->currentIndex().column(), 0)));
+    AggiornaStatoLavoro();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::EliminaRigaCorrente() {
+    if (!Manuale() || !Griglia || !GrigliaPunti->currentIndex().isValid())
+        return;
+    ChiudiModifica(false);
+    if (Opzioni.ConfCanc &&
+        UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Eliminare la riga corrente?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    Clessidra clessidra;
+    Griglia->EliminaRiga(GrigliaPunti->currentIndex().row());
+    AggiornaStatoLavoro();
+}
+
+bool TFinEditaInputPunti::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == NomeQuota && evento->type() == QEvent::FocusOut) {
+        NomeQuotaExit();
+        return false;
+    }
+    if (oggetto != GrigliaPunti || evento->type() != QEvent::KeyPress || !Manuale())
+        return QDialog::eventFilter(oggetto, evento);
+    const auto* tasto = static_cast<QKeyEvent*>(evento);
+    const bool senzaModificatori =
+        tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier;
+    switch (tasto->key()) {
+    case Qt::Key_F9:
+        if (senzaModificatori && QuotaSconosciutaButton->isEnabled())
+            QuotaSconosciutaButtonClick();
+        return true;
+    case Qt::Key_Down:
+        // Arrowing down never appends a row.
+        return senzaModificatori && Griglia &&
+               GrigliaPunti->currentIndex().row() >= Griglia->rowCount() - 1;
+    case Qt::Key_Insert:
+        InserisciRigaCorrente();
+        return true;
+    case Qt::Key_Delete:
+        if (tasto->modifiers() & Qt::ControlModifier) {
+            EliminaRigaCorrente();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TFinEditaInputPunti::GrigliaPuntiEditButtonClick() {
+    const int record = Griglia ? Griglia->Record(GrigliaPunti->currentIndex().row()) : -1;
+    if (record < 0 || ApolloPunti.PosizioneCampo("DESCRIZION") < 0)
+        return;
+    const QString descrizione = ApolloPunti.LeggiTesto(record, "DESCRIZION");
+    if (DescrizioneGnss(descrizione))
+        MostraMessaggioDomanda(TestoQualitaGnss(ApolloPunti.LeggiTesto(record, "NUM"), descrizione),
+                               MB_OK);
+}
+
+// ---- Models -----------------------------------------------------------------------------
+
+void TFinEditaInputPunti::DopoCambioModelli() {
+    RicreaModello();
+    AggiornaPagineModelli();
+    PagineChange(0);
+    AggiornaInfoModelli(nullptr, &ApolloPunti);
+    ElencoStrati->clear();
+    ElencoStrati->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
+    DisattivaComandiModello();
+    ImpostaColoreGriglia();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::AggiungiQuotaButtonClick() {
+    if (!Manuale() || !Aperta)
+        return;
+    GrigliaPunti->setModel(nullptr);
+    AggiungiModelloPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, false, 0, QuotaSconosciuta);
+    DopoCambioModelli();
+}
+
+void TFinEditaInputPunti::AggiungiQuotaNotaButtonClick() {
+    if (!Manuale() || !Aperta)
+        return;
+    GrigliaPunti->setModel(nullptr);
+    AggiungiModelloPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
+    DopoCambioModelli();
+}
+
+void TFinEditaInputPunti::TogliQuotaButtonClick() {
+    const QString campo = CampoCorrente();
+    if (!Manuale() || !campo.startsWith("QUOTA"))
+        return;
+    Griglia->ImpostaEvidenziate({});
+    const QString domanda =
+        TraduciFormato("ATTENZIONE: Tutti i dati delle colonne %s, Nota %s e dei relativi "
+                       "contorni/discontinuità, triangoli, sezioni verranno persi!\r\nEliminare "
+                       "le colonne %s e Nota %s?",
+                       {campo, campo, campo, campo});
+    if (MostraMessaggioDomanda(domanda, MB_YESNO) != IDYES) {
+        GrigliaPunti->setFocus();
+        return;
+    }
+    GrigliaPunti->setModel(nullptr);
+    if (RimuoviModello(ApolloPunti, GlobaliLavoro.NomeLavoro, campo)) {
+        DopoCambioModelli();
+        return;
+    }
+    RicreaModello();
+    NascondiColonneServizio();
+    DisattivaComandiModello();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::NomeQuotaButtonClick() {
+    if (!Manuale() || !Griglia)
+        return;
+    NomeQuotaButton->setEnabled(false);
+    TitNomeQuota->setEnabled(true);
+    NomeQuota->setEnabled(true);
+    NomeQuota->setText(Griglia->Titolo(GrigliaPunti->currentIndex().column()));
+    NomeQuota->setFocus();
+}
+
+void TFinEditaInputPunti::NomeQuotaInvio() {
+    if (InNomeQuota || !NomeQuota->isEnabled())
+        return;
+    InNomeQuota = true;
+    const QString campo = CampoCorrente();
+    const QString nome = NomeQuota->text().trimmed();
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    if (!nome.isEmpty() && NomeModelloEsistente(ApolloPunti, lavoro, nome)) {
+        MostraMessaggio(Traduci("Nome quota già esistente"), MB_OK | MB_ICONWARNING);
+    } else if (!ScriviNomeModello(lavoro, nome, campo)) {
+        MostraMessaggio(Traduci("Errore durante il salvataggio del nome della quota"),
+                        MB_OK | MB_ICONERROR);
+    } else {
+        AggiornaPagineModelli();
+        AggiornaInfoModelli(nullptr, &ApolloPunti);
+        ElencoStrati->clear();
+        ElencoStrati->addItems(LeggiNomiModelliPunti(&ApolloPunti, lavoro));
+        PagineChange(0);
+    }
+    NomeQuotaExit();
+    InNomeQuota = false;
+}
+
+void TFinEditaInputPunti::NomeQuotaExit() {
+    if (!NomeQuota->isEnabled())
+        return;
+    NomeQuota->clear();
+    NomeQuota->setEnabled(false);
+    TitNomeQuota->setEnabled(false);
+    NomeQuotaButton->setEnabled(false);
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::QuotaSconosciutaButtonClick() {
+    if (!Manuale() || !Griglia)
+        return;
+    ChiudiModifica(false);
+    Griglia->ImpostaSconosciuta(GrigliaPunti->currentIndex());
+    GrigliaPunti->setFocus();
+}
+
+// ---- Bottom bar and tools ---------------------------------------------------------------
+
+void TFinEditaInputPunti::SBEliminaPntRipClick() {
+    if (!Aperta)
+        return;
+    if (MostraMessaggioDomanda(Traduci("Eliminare i punti con coordinate doppie?"), MB_YESNO) ==
+        IDYES) {
+        GrigliaPunti->setModel(nullptr);
+        EliminaPuntiDoppi(ApolloPunti, 2);
+        RiapriGriglia();
+    }
+    MostraMessaggio(Traduci("Operazione terminata!"), MB_OK | MB_ICONINFORMATION);
+}
+
+void TFinEditaInputPunti::CheckButtonClick() {
+    if (!Aperta)
+        return;
+    ChiudiModifica(true);
+    {
+        Clessidra clessidra;
+        ControllaEMostra();
+    }
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::ImpostaButtonClick() {
+    TFinImpostaEditaInputPunti dialogo(true, this);
+    dialogo.ConfermaCancel->setChecked(Opzioni.ConfCanc);
+    dialogo.NascondiDescr->setChecked(Opzioni.NascDesc);
+    dialogo.NascondiNote->setChecked(Opzioni.NascNote);
+    dialogo.ImpostaFont(GrigliaPunti->font());
+    if (dialogo.exec() == QDialog::Accepted) {
+        Opzioni.ConfCanc = dialogo.ConfermaCancel->isChecked();
+        Opzioni.NascDesc = dialogo.NascondiDescr->isChecked();
+        Opzioni.NascNote = dialogo.NascondiNote->isChecked();
+        const QFont font = dialogo.FontScelto();
+        GrigliaPunti->setFont(font);
+        GrigliaPunti->horizontalHeader()->setFont(font);
+        PagineChange(Pagine->currentIndex());
+    }
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::VistaCompattaButtonClick() {
+    if (!Manuale() || !Griglia)
+        return;
+    ChiudiModifica(true);
+    TFinVistaCompEditaInputManuale vista(*this, this);
+    vista.FormShow();
+    vista.exec();
+    Griglia->Ricarica();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::ColoraButtonClick() {
+    TFinColora dialogo(this);
+    dialogo.FormShow();
+    dialogo.exec();
+    // The grid reloads the settings whichever button closed the dialog.
+    if (Griglia)
+        Griglia->ImpostaColorazione(CaricaColorazioneCelle());
+}
+
+void TFinEditaInputPunti::RicercaButtonClick() {
+    if (!Griglia)
+        return;
+    ChiudiModifica(true);
+    TFinRicercaPunto dialogo(*this, this);
+    dialogo.FormShow();
+    dialogo.exec();
+    Griglia->Ricarica();
+}
+
+void TFinEditaInputPunti::InfoButtonClick() {
+    if (!Aperta)
+        return;
+    ChiudiModifica(true);
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+    ApolloPunti.Chiudi();
+    // The check brings the triangles' stored areas up to date; its list is not shown.
+    Tabella triangoli;
+    if (ApriTabella(triangoli, GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet") ==
+        0) {
+        QStringList errori;
+        ControllaTriangoli(GlobaliLavoro.NomeLavoro, triangoli, false, errori);
+        ChiudiTabella(triangoli);
+    }
+    Aperta = ApriTabella(ApolloPunti,
+                         GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew") == 0;
+    if (Aperta)
+        RiapriGriglia();
+    MostraInfoLavoro(Aperta ? &ApolloPunti : nullptr, nullptr);
+}
+
+// ---- Elevation tools --------------------------------------------------------------------
+
+void TFinEditaInputPunti::ModificaQuoteClick() {
+    ElencoStrati->setEnabled(GruppoModificaQuote->checkedId() == 1);
+}
+
+void TFinEditaInputPunti::ValoreExit() {
+    bool numero = false;
+    Valore->text().trimmed().toDouble(&numero);
+    if (numero || Valore->text().trimmed().isEmpty())
+        return;
+    MostraMessaggio(Traduci("Attenzione: il valore inserito non è corretto"),
+                    MB_OK | MB_ICONWARNING);
+    Valore->setFocus();
+}
+
+void TFinEditaInputPunti::ModificaQuoteModelliClick(int operazione) {
+    if (!Manuale() || !Griglia)
+        return;
+    const int tipo = GruppoModificaQuote->checkedId();
+    if (tipo < 0 || (tipo == 1 && ElencoStrati->currentIndex() < 0)) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare quale strato/modello "
+                                "modificare"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const QString testo = Valore->text().trimmed();
+    if (testo.isEmpty()) {
+        MostraMessaggio(Traduci(operazione == SommaQuote
+                                    ? "ATTENZIONE: E' necessario specificare il valore da sommare"
+                                    : "ATTENZIONE: E' necessario specificare il valore da "
+                                      "moltiplicare"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    bool numero = false;
+    const double valore = testo.toDouble(&numero);
+    if (!numero) {
+        MostraMessaggio(Traduci("Attenzione: il valore inserito non è corretto"),
+                        MB_OK | MB_ICONWARNING);
+        Valore->setFocus();
+        return;
+    }
+    ChiudiModifica(true);
+    Griglia->ImpostaEvidenziate({});
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    QStringList colonne;
+    if (tipo == 0)
+        colonne = LeggiModelliPunti(&ApolloPunti, lavoro);
+    else if (const QString c = CercaCampoModello(&ApolloPunti, lavoro, ElencoStrati->currentText());
+             !c.isEmpty())
+        colonne = {c};
+    {
+        Clessidra clessidra;
+        if (!ModificaQuoteModelli(ApolloPunti, colonne, operazione, valore))
+            return;
+        Griglia->ImpostaEvidenziate(colonne);
+        QStringList errori;
+        const int esito = ControllaPunti(ApolloPunti, errori);
+        ApolloPunti.Salva();
+        MostraErroriPunti(esito, errori);
+    }
+    Griglia->Ricarica();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::DislivelloClick() {
+    if (!Aperta)
+        return;
+    ChiudiModifica(true);
+    const QString file = StatoCAD.CartellaTesti + "Quote.txt";
+    if (!SalvaRighe(file, RigheDislivello(ApolloPunti, GlobaliLavoro.NomeLavoro))) {
+        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {file}),
+                     MB_OK | MB_ICONERROR);
+        return;
+    }
+    ApriFileEditor(file, "Courier New", false, false);
+}
+
+void TFinEditaInputPunti::SenzaQuoteButtonClick() {
+    if (Manuale() && Griglia)
+        EliminaSenzaQuote(
+            QString(), Traduci("ATTENZIONE: Proseguire con l'eliminazione dei punti non quotati?"));
+}
+
+void TFinEditaInputPunti::SenzaQuotaCorrButtonClick() {
+    const QString campo = CampoCorrente();
+    if (Manuale() && campo.startsWith("QUOTA"))
+        EliminaSenzaQuote(campo, Traduci("ATTENZIONE: Proseguire con l'eliminazione dei punti "
+                                         "non quotati in ") +
+                                     campo + "?");
+}
+
+void TFinEditaInputPunti::EliminaSenzaQuote(const QString& campo, const QString& domanda) {
+    if (UI().MessageBox(StatoCAD.IntestazioneProgramma, domanda, MB_YESNO | MB_ICONQUESTION) ==
+        IDYES) {
+        ChiudiModifica(true);
+        Griglia->ImpostaEvidenziate({});
+        GrigliaPunti->setModel(nullptr);
+        EliminaPuntiSenzaQuote(ApolloPunti, campo);
+        RiapriGriglia();
+        ImpostaColoreGriglia();
+    }
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::DuplicaQuotaButtonClick() {
+    const QString sorgente = CampoCorrente();
+    if (!Manuale() || !sorgente.startsWith("QUOTA"))
+        return;
+    ChiudiModifica(true);
+    const bool conNota =
+        MostraMessaggioDomanda(Traduci("Duplicare anche la colonna NOTA?"), MB_YESNO) == IDYES;
+    GrigliaPunti->setModel(nullptr);
+    const QString nuovo = DuplicaModello(ApolloPunti, GlobaliLavoro.NomeLavoro, sorgente, conNota);
+    DopoCambioModelli();
+    if (!nuovo.isEmpty())
+        Griglia->ImpostaEvidenziate({nuovo, sorgente});
+}
+
+// ---- Openers ----------------------------------------------------------------------------
+
+void ApriEditaInputPunti(int variante) {
+    if (GlobaliLavoro.NomeLavoro.trimmed().isEmpty() || GlobaliLavoro.NomeLavoro == "?") {
+        MostraMessaggio(Traduci("Nessun lavoro corrente"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    TFinEditaInputPunti finestra(0 + variante, QApplication::activeWindow());
+    if (finestra.FormShow())
+        finestra.exec();
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The points editor: one modal window through which every entry of points into the current
+// job passes. It copies the job's tables to backups on entry, works on the tables
+// themselves (each change is written at once), and on Ok drops the backups and keeps its
+// settings, on Annulla (or Esc) puts the backups back. The mode code `Tag` (manual editing
+// 0, the imports from 10 on) chooses the caption, the page under the grid and what the
+// show handler sets up: each mode is one entry of the table of modes in the .cpp.
+#include "platform/Tabella.h"
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <QDialog>
+#include <memory>
+
+class ModelloPunti;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTableView;
+class QToolButton;
+
+class TFinEditaInputPunti : public QDialog {
+  public:
+    explicit TFinEditaInputPunti(int tag, QWidget* genitore = nullptr);
+    ~TFinEditaInputPunti() override;
+
+    int Tag() const { return ModoEditor; }
+    // Backups, table, check and page of the mode. False when the backups could not be taken
+    // (the user was told): the window must not be shown, nothing was changed.
+    bool FormShow();
+    void OkButtonClick();
+    void AnnullaButtonClick();
+
+    // Frame routines.
+    void AggiornaStatoLavoro();
+    bool AggiornaPagineModelli();
+    void ImpostaColoreGriglia();
+    void PagineChange(int pagina);
+
+    // Grid and manual panel.
+    void GrigliaPuntiColEnter();
+    void InserisciRigaCorrente();
+    void EliminaRigaCorrente();
+    void AppendButtonClick();
+    void AggiungiQuotaButtonClick();
+    void AggiungiQuotaNotaButtonClick();
+    void TogliQuotaButtonClick();
+    void NomeQuotaButtonClick();
+    void NomeQuotaInvio();
+    void NomeQuotaExit();
+    void QuotaSconosciutaButtonClick();
+    void SBEliminaPntRipClick();
+    void CheckButtonClick();
+    void ImpostaButtonClick();
+    void VistaCompattaButtonClick();
+    void ColoraButtonClick();
+    void RicercaButtonClick();
+    void InfoButtonClick();
+    void GrigliaPuntiEditButtonClick();
+
+    // Elevation tools.
+    void ModificaQuoteModelliClick(int operazione);
+    void ValoreExit();
+    void ModificaQuoteClick();
+    void DislivelloClick();
+    void SenzaQuoteButtonClick();
+    void SenzaQuotaCorrButtonClick();
+    void DuplicaQuotaButtonClick();
+
+    // The field of the grid's current column, empty when none.
+    QString CampoCorrente() const;
+
+    QTabBar* Pagine;
+    QTableView* GrigliaPunti;
+    Tabella ApolloPunti;
+    QWidget* PannelloInputManuale;
+    QLabel* PannelloGenerale;
+    QPushButton* ImpostaButton;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+
+    QToolButton* AppendButton;
+    QPushButton* AggiungiQuotaButton;
+    QPushButton* AggiungiQuotaNotaButton;
+    QPushButton* TogliQuotaButton;
+    QPushButton* NomeQuotaButton;
+    QLabel* TitNomeQuota;
+    QLineEdit* NomeQuota;
+    QPushButton* QuotaSconosciutaButton;
+    QToolButton* SBEliminaPntRip;
+    QToolButton* CheckButton;
+    QPushButton* VistaCompattaButton;
+    QPushButton* ColoraButton;
+    QToolButton* RicercaButton;
+    QToolButton* InfoButton;
+    QGroupBox* ModificaQuote;
+    QButtonGroup* GruppoModificaQuote;
+    QComboBox* ElencoStrati;
+    QLineEdit* Valore;
+    QPushButton* Somma;
+    QPushButton* Moltiplica;
+    QPushButton* Dislivello;
+    QPushButton* SenzaQuoteButton;
+    QPushButton* SenzaQuotaCorrButton;
+    QPushButton* DuplicaQuotaButton;
+    QCheckBox* CbElabVeloce;
+
+    OpzioniEditaInputPunti Opzioni;
+    ModelloPunti* Modello() const { return Griglia.get(); }
+
+  protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void reject() override;
+
+  private:
+    void CostruisciPannelloManuale();
+    void ImpostaPaginaManuale();
+    void RicreaModello();
+    // The grid on the table again after a tool rewrote it: columns, tabs and titles.
+    void RiapriGriglia();
+    void EliminaSenzaQuote(const QString& campo, const QString& domanda);
+    void NascondiColonneServizio();
+    void DopoCambioModelli();
+    void DisattivaComandiModello();
+    void MostraErroriPunti(int esito, const QStringList& errori);
+    void ControllaEMostra();
+    bool Manuale() const { return ModoEditor == 0; }
+    void ChiudiModifica(bool salva);
+    void Navigatore(QWidget* pannello);
+
+    int ModoEditor;
+    bool Aperta = false;
+    bool CopiaPresa = false;
+    bool InNomeQuota = false;
+    int LimiteRinomina = 0;
+    CopiaSicurezzaEditor Copia;
+    std::unique_ptr<ModelloPunti> Griglia;
+};
+
+// The openers of the editor: each shows it modally with Tag = base + variant.
+void ApriEditaInputPunti(int variante);

@@ -1,0 +1,453 @@
+#include "survey/points/VELEditaInputPunti.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "print/ImpostazioniStampaTesto.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// The tables the editor may change, with the extension of their copy.
+const QList<QPair<QString, QString>> TabelleCopiate = {
+    {"vew", "olw"}, {"vet", "olt"}, {"vec", "olc"}, {"vef", "olv"}};
+
+QString Tabella_(const QString& lavoro, const QString& estensione) {
+    return GlobaliLavoro.CartellaLavori + lavoro + "." + estensione;
+}
+
+// Every job table that exists now, with the section tables <job>_NNN.vez.
+QStringList TabelleDaCopiare(const QString& lavoro) {
+    QStringList tabelle;
+    for (const auto& [estensione, copia] : TabelleCopiate)
+        if (EsisteFile(Tabella_(lavoro, estensione)))
+            tabelle.append(RisolviPercorso(Tabella_(lavoro, estensione)));
+    for (const QString& file : FileTabelleLavoro(lavoro))
+        if (EstensioneFile(file) == "VEZ")
+            tabelle.append(file);
+    return tabelle;
+}
+
+// The copies that exist in the temporary folder, paired with the table they restore.
+QList<QPair<QString, QString>> CopieEsistenti(const QString& lavoro) {
+    QList<QPair<QString, QString>> copie;
+    for (const auto& [estensione, copia] : TabelleCopiate) {
+        const QString tabella = Tabella_(lavoro, estensione);
+        if (QFile::exists(FileCopiaSicurezza(tabella)))
+            copie.append({FileCopiaSicurezza(tabella), RisolviPercorso(tabella)});
+    }
+    const QDir temporanea(CartellaTemporaneaTabelle());
+    const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
+                                     QRegularExpression::CaseInsensitiveOption);
+    for (const QString& voce : temporanea.entryList(QDir::Files, QDir::Name))
+        if (sezione.match(voce).hasMatch())
+            copie.append(
+                {temporanea.filePath(voce), RisolviPercorso(GlobaliLavoro.CartellaLavori +
+                                                            voce.left(voce.size() - 3) + "vez")});
+    return copie;
+}
+
+QString NotaDi(const QString& modello) {
+    return "NOTA" + modello.trimmed().toUpper().mid(5);
+}
+
+QString CampoOVuoto(const Tabella& punti, const QString& nome) {
+    return punti.PosizioneCampo(nome) >= 0 ? nome : QString();
+}
+
+// The value written for a known elevation, or nothing when the result would not fit.
+std::optional<double> Risultato(const DefinizioneCampo& campo, double z, int operazione,
+                                double valore) {
+    const double nuovo = operazione == SommaQuote ? z + valore : z * valore;
+    const auto testo = FormattaNumeroXBase(nuovo, campo.Larghezza, campo.Decimali);
+    if (!testo)
+        return std::nullopt;
+    return testo->trimmed().toDouble();
+}
+
+QString Quattro(double valore) {
+    return RiempiADestra(QString::number(valore, 'f', 4), 30, ' ');
+}
+
+// Minimum and maximum of the known elevations; empty when there is none.
+struct Intervallo {
+    std::optional<double> Min, Max;
+    void Aggiungi(double z) {
+        Min = Min ? std::min(*Min, z) : z;
+        Max = Max ? std::max(*Max, z) : z;
+    }
+};
+
+QString TestoEstremo(const std::optional<double>& valore) {
+    return valore ? Quattro(*valore) : Traduci("nessuna quota nota");
+}
+
+} // namespace
+
+QString FileCopiaSicurezza(const QString& tabella) {
+    const QFileInfo info(tabella);
+    QString estensione = info.suffix().toLower();
+    for (const auto& [sorgente, copia] : TabelleCopiate)
+        if (estensione == sorgente)
+            estensione = copia;
+    if (estensione == "vez")
+        estensione = "olz";
+    return CartellaTemporaneaTabelle() + info.completeBaseName() + "." + estensione;
+}
+
+bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia) {
+    copia.Lavoro = GlobaliLavoro.NomeLavoro;
+    copia.NomiModelli = LeggiNomiModelliArchivio(copia.Lavoro);
+    // Copies left by an editor that did not close are not this opening's backups.
+    EliminaCopiaSicurezzaEditor(copia);
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    for (const QString& tabella : TabelleDaCopiare(copia.Lavoro)) {
+        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella)))
+            continue;
+        EliminaCopiaSicurezzaEditor(copia);
+        MostraErrore(
+            TraduciFormato("Impossibile fare la copia di sicurezza del file %s", {tabella}),
+            MB_OK | MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
+    bool riuscito = true;
+    for (const auto& [file, tabella] : CopieEsistenti(copia.Lavoro)) {
+        if (CopiaFileSovrascrivi(file, tabella)) {
+            QFile::remove(file);
+            continue;
+        }
+        riuscito = false;
+        MostraErrore(TraduciFormato("Impossibile ripristinare il file %s", {tabella}),
+                     MB_OK | MB_ICONERROR);
+    }
+    if (!ScriviNomiModelliArchivio(copia.Lavoro, copia.NomiModelli)) {
+        riuscito = false;
+        MostraErrore(Traduci("Impossibile ripristinare i nomi degli strati/modelli"),
+                     MB_OK | MB_ICONERROR);
+    }
+    return riuscito;
+}
+
+void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
+    for (const auto& voce : CopieEsistenti(copia.Lavoro))
+        QFile::remove(voce.first);
+}
+
+bool QuotaNota(double valore) {
+    return std::abs(valore - QuotaSconosciuta) > 1e-7;
+}
+
+QString ColonnaNotaDi(const Tabella& punti, const QString& modello) {
+    return CampoOVuoto(punti, NotaDi(modello));
+}
+
+QString ColonnaModelloDi(const Tabella& punti, const QString& nota) {
+    return CampoOVuoto(punti, "QUOTA" + nota.trimmed().toUpper().mid(4));
+}
+
+bool InserisciPunto(Tabella& punti, int riga) {
+    if (!punti.Inserisci(riga))
+        return false;
+    for (const QString& modello : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
+        punti.ScriviReale(riga, modello, QuotaSconosciuta);
+    return punti.Salva();
+}
+
+void SegnaPuntoScritto(Tabella& punti, int riga) {
+    if (punti.PosizioneCampo("TMP") < 0)
+        return;
+    punti.ScriviTesto(riga, "TMP", punti.LeggiTesto(riga, "NUM").trimmed().isEmpty() ? "1" : " ");
+}
+
+bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operazione,
+                          double valore) {
+    struct Scrittura {
+        int Riga;
+        QString Colonna;
+        double Valore;
+    };
+    std::vector<Scrittura> scritture;
+    for (const QString& colonna : colonne) {
+        const int posizione = punti.PosizioneCampo(colonna);
+        if (posizione < 0)
+            continue;
+        const DefinizioneCampo& campo = punti.Struttura()[posizione];
+        for (int r = 0; r < punti.ContaRecord(); ++r) {
+            const double z = punti.LeggiReale(r, posizione);
+            if (!QuotaNota(z))
+                continue;
+            const auto nuovo = Risultato(campo, z, operazione, valore);
+            const QString punto = punti.LeggiTesto(r, "NUM").trimmed();
+            if (!nuovo) {
+                MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s non entra "
+                                            "nella colonna %s! Nessuna quota è stata modificata",
+                                            {punto, colonna}),
+                             MB_OK | MB_ICONWARNING);
+                return false;
+            }
+            if (!QuotaNota(*nuovo)) {
+                MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s nella colonna "
+                                            "%s coinciderebbe con la quota sconosciuta "
+                                            "999999.999! Nessuna quota è stata modificata",
+                                            {punto, colonna}),
+                             MB_OK | MB_ICONWARNING);
+                return false;
+            }
+            scritture.push_back({r, colonna, *nuovo});
+        }
+    }
+    for (const Scrittura& s : scritture)
+        punti.ScriviReale(s.Riga, s.Colonna, s.Valore);
+    return punti.Salva();
+}
+
+QStringList RigheDislivello(const Tabella& punti, const QString& lavoro) {
+    QStringList righe = {"   ",
+                         CentraTesto(TraduciFormato("Lavoro %s", {lavoro}), 80, ' '),
+                         CentraTesto(Traduci("Ricerca della quota Min/Max"), 80, ' '),
+                         "   ",
+                         "   ",
+                         "   "};
+    const QStringList modelli = LeggiModelliPunti(&punti, lavoro);
+    Intervallo tutti;
+    std::vector<Intervallo> perModello(modelli.size());
+    for (int m = 0; m < modelli.size(); ++m) {
+        const int posizione = punti.PosizioneCampo(modelli[m]);
+        for (int r = 0; r < punti.ContaRecord(); ++r) {
+            const double z = punti.LeggiReale(r, posizione);
+            if (QuotaNota(z)) {
+                tutti.Aggiungi(z);
+                perModello[m].Aggiungi(z);
+            }
+        }
+    }
+    righe << Traduci("Quota Min tra tutti gli strati =   ") + TestoEstremo(tutti.Min)
+          << Traduci("Quota Max tra tutti gli strati =   ") + TestoEstremo(tutti.Max) << "   ";
+    for (int m = 0; m < modelli.size(); ++m)
+        righe << TraduciFormato("Quota Max dello strato %s =   %s",
+                                {modelli[m], TestoEstremo(perModello[m].Max)})
+              << TraduciFormato("Quota Min dello strato %s =   %s",
+                                {modelli[m], TestoEstremo(perModello[m].Min)});
+    return righe;
+}
+
+int EliminaPuntiSenzaQuote(Tabella& punti, const QString& colonna) {
+    const QStringList colonne = colonna.isEmpty()
+                                    ? LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro)
+                                    : QStringList{colonna};
+    int eliminati = 0;
+    for (int r = 0; r < punti.ContaRecord(); ++r) {
+        bool quotato = false;
+        for (const QString& c : colonne)
+            quotato = quotato || QuotaNota(punti.LeggiReale(r, c));
+        if (!quotato && !punti.Cancellato(r)) {
+            punti.Cancella(r);
+            ++eliminati;
+        }
+    }
+    punti.Compatta();
+    return eliminati;
+}
+
+QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sorgente,
+                       bool conNota) {
+    const int esito = AggiungiModelloPunti(punti, lavoro, conNota, 0, QuotaSconosciuta);
+    if (esito >= 0)
+        return {};
+    const QString nuovo = "QUOTA" + QString::number(-esito);
+    const QString notaSorgente = conNota ? ColonnaNotaDi(punti, sorgente) : QString();
+    const QString notaNuova = ColonnaNotaDi(punti, nuovo);
+    for (int r = 0; r < punti.ContaRecord(); ++r) {
+        punti.ScriviReale(r, nuovo, punti.LeggiReale(r, sorgente));
+        if (!notaSorgente.isEmpty() && !notaNuova.isEmpty())
+            punti.ScriviTesto(r, notaNuova, punti.LeggiTesto(r, notaSorgente));
+    }
+    punti.Salva();
+    return nuovo;
+}
+
+bool RimuoviModello(Tabella& punti, const QString& lavoro, const QString& campo) {
+    const QString modello = campo.trimmed().toUpper();
+    const int esito = EliminaModelloPunti(punti, lavoro, modello);
+    if (esito > 0)
+        return false;
+    // The unnumbered QUOTA has no generated points of its own to look for.
+    if (modello.size() > 5)
+        EliminaPuntiGeneratiModello(punti, -esito);
+    EliminaContDiscModello(lavoro, modello);
+    EliminaTriangoliModello(lavoro, modello);
+    return true;
+}
+
+bool NomeModelloEsistente(const Tabella& punti, const QString& lavoro, const QString& nome) {
+    const QString cercato = nome.trimmed();
+    for (const QString& esistente : LeggiNomiModelliPunti(&punti, lavoro))
+        if (esistente.trimmed().compare(cercato, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void CancellaMarcheRicerca(Tabella& punti) {
+    if (punti.PosizioneCampo("TMP") < 0)
+        return;
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        if (!punti.LeggiTesto(r, "TMP").trimmed().isEmpty())
+            punti.ScriviTesto(r, "TMP", QString());
+    punti.Salva();
+}
+
+int RicercaPunti(Tabella& punti, const QString& campo, const QString& valore) {
+    CancellaMarcheRicerca(punti);
+    const int posizione = punti.PosizioneCampo(campo);
+    if (posizione < 0 || punti.PosizioneCampo("TMP") < 0)
+        return 0;
+    const DefinizioneCampo& definizione = punti.Struttura()[posizione];
+    const bool testo = definizione.Tipo == 'C';
+    bool numero = false;
+    const double cercato = valore.trimmed().toDouble(&numero);
+    if (!testo && !numero)
+        return 0;
+    int trovati = 0;
+    for (int r = 0; r < punti.ContaRecord(); ++r) {
+        // The stored text keeps its padding, as the xBase "=" sees it.
+        const bool uguale = testo ? punti.LeggiTesto(r, posizione)
+                                        .leftJustified(definizione.Larghezza, ' ')
+                                        .startsWith(valore)
+                                  : std::abs(punti.LeggiReale(r, posizione) - cercato) <
+                                        0.5 * std::pow(10.0, -definizione.Decimali - 3);
+        if (uguale) {
+            punti.ScriviTesto(r, "TMP", "R");
+            ++trovati;
+        }
+    }
+    punti.Salva();
+    return trovati;
+}
+
+int ClasseQualitaGnss(int codice, double precisione) {
+    switch (codice) {
+    case 48:
+    case 50:
+    case 51:
+        return precisione < 0.05 ? 1 : 2;
+    case 32:
+    case 34:
+    case 49:
+        return precisione < 0.5 ? 3 : 4;
+    case 16:
+    case 17:
+    case 18:
+        return 5;
+    default:
+        return 0;
+    }
+}
+
+QString EstraiValoreChiave(const QString& record, const QString& chiave,
+                           const QString& predefinito) {
+    const qsizetype inizio = record.indexOf(chiave);
+    if (inizio < 0)
+        return predefinito;
+    QString resto = record.mid(inizio).section(QChar(0x00A7), 0, 0);
+    resto = resto.mid(resto.indexOf(':') + 1).section(':', 0, 0);
+    return resto.remove(QChar(0x00C2));
+}
+
+bool DescrizioneGnss(const QString& descrizione) {
+    return descrizione.count(';') > 2;
+}
+
+QString TestoQualitaGnss(const QString& numero, const QString& descrizione) {
+    const QStringList campi = descrizione.split(';');
+    static const QMap<QString, const char*> Parole = {{"1", " (ottima)"},
+                                                      {"2", " (buona)"},
+                                                      {"3", " (scarsa)"},
+                                                      {"4", " (molto scarsa)"},
+                                                      {"5", " (pessima)"},
+                                                      {"6", " (pessima - senza correzioni)"},
+                                                      {"0", " (errore nel calcolo)"}};
+    const QString classe = campi.value(0).trimmed();
+    const QString parola = Parole.contains(classe) ? Traduci(Parole.value(classe)) : QString();
+    return TraduciFormato("Punto: %s\nQualità: %s\nNumero satelliti usati: %s\nErrore medio "
+                          "(sqm): %s m.\nGDOP (qualità disposizione satelliti): %s",
+                          {numero.trimmed(), classe + parola, campi.value(1).trimmed(),
+                           campi.value(2).trimmed(), campi.value(3).trimmed()});
+}
+
+QColor ColoreQualitaGnss(const QString& descrizione) {
+    static const QMap<QString, QColor> Colori = {
+        {"1", QColor(0, 255, 0)},   {"2", QColor(0, 128, 0)},   {"3", QColor(255, 255, 0)},
+        {"4", QColor(255, 128, 0)}, {"5", QColor(255, 0, 255)}, {"6", QColor(255, 0, 0)}};
+    if (!DescrizioneGnss(descrizione))
+        return {};
+    return Colori.value(descrizione.section(';', 0, 0).trimmed());
+}
+
+OpzioniEditaInputPunti LeggiOpzioniEditaInputPunti() {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString sezione = QStringLiteral("EDITAINPUTMANUALE");
+    OpzioniEditaInputPunti o;
+    o.AggDBInfo = ini.LeggiBooleano(sezione, "AggDBInfo", true);
+    o.ConfCanc = ini.LeggiBooleano(sezione, "ConfCanc", true);
+    o.NascDesc = ini.LeggiBooleano(sezione, "NascDesc", true);
+    o.NascNote = ini.LeggiBooleano(sezione, "NascNote", true);
+    o.NomeFont = ini.LeggiTesto(sezione, "NomeFont", o.NomeFont);
+    o.DimFont = ini.LeggiIntero(sezione, "DimFont", o.DimFont);
+    o.StileFont = ini.LeggiIntero(sezione, "StileFont", 0);
+    return o;
+}
+
+void ScriviOpzioniEditaInputPunti(const OpzioniEditaInputPunti& o) {
+    FileIni ini(FileImpostazioniRilievo());
+    const QString sezione = QStringLiteral("EDITAINPUTMANUALE");
+    ini.ScriviBooleano(sezione, "AggDBInfo", o.AggDBInfo);
+    ini.ScriviBooleano(sezione, "ConfCanc", o.ConfCanc);
+    ini.ScriviBooleano(sezione, "NascDesc", o.NascDesc);
+    ini.ScriviBooleano(sezione, "NascNote", o.NascNote);
+    ini.ScriviTesto(sezione, "NomeFont", o.NomeFont);
+    ini.ScriviIntero(sezione, "DimFont", o.DimFont);
+    ini.ScriviIntero(sezione, "StileFont", o.StileFont);
+}
+
+QColor ColoreCellaDaWindows(int valore) {
+    // System colours (high bit set) stand for the button face of the interface.
+    return valore < 0 ? QColor(240, 240, 240) : ColoreDaWindows(valore);
+}
+
+ColorazioneCelle CaricaColorazioneCelle() {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString s = QStringLiteral("COLORA_INPUT_PUNTI");
+    ColorazioneCelle c;
+    c.Nord = ini.LeggiBooleano(s, "NORD", false);
+    c.Est = ini.LeggiBooleano(s, "EST", false);
+    c.Quota = ini.LeggiBooleano(s, "QUOTA", false);
+    c.ColoreNord = ColoreCellaDaWindows(ini.LeggiIntero(s, "COLORE_NORD", ColoreFacciaPulsante));
+    c.ColoreEst = ColoreCellaDaWindows(ini.LeggiIntero(s, "COLORE_EST", ColoreFacciaPulsante));
+    c.ColoreQuota = ColoreCellaDaWindows(ini.LeggiIntero(s, "COLORE_QUOTA", ColoreFacciaPulsante));
+    c.DaNord = ini.LeggiReale(s, "DA_NORD", 0);
+    c.ANord = ini.LeggiReale(s, "A_NORD", 0);
+    c.DaEst = ini.LeggiReale(s, "DA_EST", 0);
+    c.AEst = ini.LeggiReale(s, "A_EST", 0);
+    c.DaQuota = ini.LeggiReale(s, "DA_QUOTA", 0);
+    c.AQuota = ini.LeggiReale(s, "A_QUOTA", 0);
+    return c;
+}
