@@ -168,10 +168,19 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export, the deletion of lines with equal ends, the job dialog and the colour
-        // scheme's dialog work; the erases of "&Edita" run through the registry with their code.
-        if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
-            nome == "LavoriImpostaLavoro" || nome == "Gestionecolori1" || voce->data().isValid())
+        // The export, the deletion of lines with equal ends, the job dialog, the colour
+        // scheme's dialog, the triangulation, the TIN drawing and the deletion of lines or
+        // triangles work; the erases of "&Edita" run through the registry with their code.
+        static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
+                                              "CANCELLACONTDISCCONPUNTIUGUALI1",
+                                              "LavoriImpostaLavoro",
+                                              "Gestionecolori1",
+                                              "TriangoliElabAutoElaboraTriangoli",
+                                              "TriangoliDisegnaTriangoli",
+                                              "DISEGNATAVOLATRIANGOLI1",
+                                              "CancellaContDisc",
+                                              "CancellaTriangoli"};
+        if (costruite.contains(nome) || voce->data().isValid())
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

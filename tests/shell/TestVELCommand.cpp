@@ -78,7 +78,7 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         int Codice;
         const char* Riga;
     } casi[] = {
-        {2102, "Comando non ancora disponibile: Elabora triangoli"},
+        {2103, "Comando non ancora disponibile: Disegna modello a facce"},
         {2605, "Comando non ancora disponibile: Edit grafico Contorni-Discontinuità"},
     };
     for (const auto& caso : casi) {
@@ -156,8 +156,9 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     const StatoIntatto prima = StatoIntatto::Leggi();
     ASSERT_FALSE(prima.FileLavori.isEmpty());
     for (const int codice : CodiciAttesi) {
-        if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600)
-            continue; // the survey erases and the job dialog, built
+        if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
+            codice == 2102 || codice == 2606)
+            continue; // the survey erases, the job dialog and the triangulation, built
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];
