@@ -898,10 +898,17 @@ int Tabella::Aggiungi() {
         Fallisce(QStringLiteral("Nessuna tabella aperta"));
         return -1;
     }
-    Dati.append(QByteArray(LunghezzaRecord, ' '));
+    Dati.append(LunghezzaRecord, ' ');
     Modificate.push_back(true);
     Modificata();
     return ContaRecord() - 1;
+}
+
+void Tabella::Riserva(int righe) {
+    if (righe <= ContaRecord() || LunghezzaRecord <= 0)
+        return;
+    Dati.reserve(qsizetype(righe) * LunghezzaRecord);
+    Modificate.reserve(size_t(righe));
 }
 
 bool Tabella::Inserisci(int riga) {

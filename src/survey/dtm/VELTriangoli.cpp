@@ -141,6 +141,7 @@ bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFr
 
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello) {
     const CampiTriangolo campi(triangoli);
+    triangoli.Riserva(triangoli.ContaRecord() + int(modello.Triangoli.size()));
     for (const TriangoloFronte& t : modello.Triangoli)
         if (!ScriviRigaTriangolo(triangoli, campi, modello.A(t), modello.B(t), modello.C(t),
                                  modello.Quota))
