@@ -898,7 +898,10 @@ int Tabella::Aggiungi() {
         Fallisce(QStringLiteral("Nessuna tabella aperta"));
         return -1;
     }
-    Dati.append(LunghezzaRecord, ' ');
+    // Resized in place: an insert into the byte array would copy the whole table each time.
+    const qsizetype inizio = Dati.size();
+    Dati.resize(inizio + LunghezzaRecord);
+    std::fill(Dati.begin() + inizio, Dati.end(), ' ');
     Modificate.push_back(true);
     Modificata();
     return ContaRecord() - 1;
