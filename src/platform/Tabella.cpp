@@ -902,10 +902,20 @@ int Tabella::Aggiungi() {
         Fallisce(QStringLiteral("Nessuna tabella aperta"));
         return -1;
     }
-    Dati.append(QByteArray(LunghezzaRecord, ' '));
+    // Resized in place: an insert into the byte array would copy the whole table each time.
+    const qsizetype inizio = Dati.size();
+    Dati.resize(inizio + LunghezzaRecord);
+    std::fill(Dati.begin() + inizio, Dati.end(), ' ');
     Modificate.push_back(true);
     Modificata();
     return ContaRecord() - 1;
+}
+
+void Tabella::Riserva(int righe) {
+    if (righe <= ContaRecord() || LunghezzaRecord <= 0)
+        return;
+    Dati.reserve(qsizetype(righe) * LunghezzaRecord);
+    Modificate.reserve(size_t(righe));
 }
 
 bool Tabella::Inserisci(int riga) {

@@ -111,6 +111,8 @@ class Tabella {
 
     // Appends a blank record; its row, or -1 when no table is open.
     int Aggiungi();
+    // Makes room for `righe` records in all, so that appending that many copies nothing.
+    void Riserva(int righe);
     // Puts a blank record at row `riga` (0 .. ContaRecord()); the records from there on
     // move one row down whole, so their record numbers grow by one. False when no table is
     // open or the row is out of range.

@@ -27,6 +27,9 @@
 #include "shell/InterfacciaQt.h"
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
+#include "survey/dtm/TFinCancellaContDiscTri.h"
+#include "survey/dtm/TFinDisegnaTriangoli.h"
+#include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -91,6 +94,9 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaInterfaccia(InterfacciaFinestra.get());
     ImpostaDialogoSalvaConNome(MostraSalvaConNome);
     ImpostaDialogoPianoQuotato(MostraDisegnaPlanimetriaPunti);
+    ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
+    ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
+    ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
     Disegno->setMouseTracking(true);
@@ -126,6 +132,9 @@ TFinPrincipale::~TFinPrincipale() {
     // What the window installed goes with it: no later save asks through a window gone.
     ImpostaDialogoSalvaConNome(nullptr);
     ImpostaDialogoPianoQuotato(nullptr);
+    ImpostaDialogoElaboraTriangoli(nullptr);
+    ImpostaDialogoDisegnaTriangoli(nullptr);
+    ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
 }

@@ -10,6 +10,9 @@
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
+#include "survey/dtm/VELCancellaContDiscTri.h"
+#include "survey/dtm/VELDisegnaTriangoli.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -150,7 +153,9 @@ inline constexpr InoltroRilievo PianoQuotNPAllinSquadroClick = nullptr;    // 31
 // ApriEditGraficoContDisc (0)
 inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditGraficoClick = nullptr;
 // EseguiTriangolazione (-1): models chosen in the dialog; 2102
-inline constexpr InoltroRilievo TriangoliElabAutoElaboraTriangoliClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoElaboraTriangoliClick = [] {
+    EseguiTriangolazione(-1);
+};
 // ApriEditaInputContDisc (0)
 inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditaInputManualeClick = nullptr;
 // ApriEditaInputTriangoli (0)
@@ -159,7 +164,9 @@ inline constexpr InoltroRilievo TriangoliEditGraficoClick = nullptr; // ApriEdit
 // StampaArchivioContDisc (1, job, none, 1)
 inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = nullptr;
 // DisegnaTriangoliStrati (255, 0, -1)
-inline constexpr InoltroRilievo TriangoliDisegnaTriangoliClick = nullptr;
+inline constexpr InoltroRilievo TriangoliDisegnaTriangoliClick = [] {
+    DisegnaTriangoliStrati(255, 0, -1);
+};
 // DisegnaModelloFacce (255, 0, -1); 2103, 2607
 inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = nullptr;
 // DisegnaModelloDigitale (255, 0); 2104
@@ -169,7 +176,9 @@ inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE2Click = [] {
     DisegnaPianoQuotato(0, 1, 1);
 };
 // DisegnaTriangoliStrati (255, 1, -1)
-inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = [] {
+    DisegnaTriangoliStrati(255, 1, -1);
+};
 // DisegnaModelloFacce (255, 1, -1)
 inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = nullptr;
 // DisegnaModelloDigitale (255, 1)
@@ -191,9 +200,9 @@ inline constexpr InoltroRilievo CopiaNuovoStratoClick = nullptr;   // CopiaConto
 inline constexpr InoltroRilievo ImportaDTMCurveLivClick = nullptr; // CreaDTMDaCurveLivello (0)
 inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = nullptr; // CreaDTMDaCurveLivello (1)
 // CancellaContDiscTriangoliStrato (0)
-inline constexpr InoltroRilievo CancellaContDiscClick = nullptr;
+inline constexpr InoltroRilievo CancellaContDiscClick = [] { CancellaContDiscTriangoliStrato(0); };
 // CancellaContDiscTriangoliStrato (1)
-inline constexpr InoltroRilievo CancellaTriangoliClick = nullptr;
+inline constexpr InoltroRilievo CancellaTriangoliClick = [] { CancellaContDiscTriangoliStrato(1); };
 // Asks, then EliminaContDiscPuntiUguali on the job's .vec.
 inline constexpr InoltroRilievo CANCELLACONTDISCCONPUNTIUGUALI1Click = CancellaContDiscPuntiUguali;
 inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = nullptr; // EsportaLavoroPalmare
@@ -387,4 +396,4 @@ inline constexpr InoltroRilievo RicercaQuotaCompenso = nullptr; // CalcolaQuotaC
 // CalcolaInclinazioneMedia (a new empty text list, 1), the list freed afterwards; 2201.
 inline constexpr InoltroRilievo RicercaInclinazioneMedia = nullptr;
 // EseguiTriangolazione (-2): all models; 2606
-inline constexpr InoltroRilievo ElaboraTriangoliTuttiModelli = nullptr;
+inline constexpr InoltroRilievo ElaboraTriangoliTuttiModelli = [] { EseguiTriangolazione(-2); };

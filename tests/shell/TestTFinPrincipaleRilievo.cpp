@@ -181,11 +181,20 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
         // The export, the deletion of lines with equal ends, the job dialog, the points editor,
-        // the colour scheme's dialog and the contour tools work; the erases of "&Edita" run
-        // through the registry with their code.
-        if (nome == "PianoQuotOpzAvEsportaExcel" || nome == "CANCELLACONTDISCCONPUNTIUGUALI1" ||
-            nome == "LavoriImpostaLavoro" || nome == "LavoriEditaInputManuale" ||
-            nome == "Gestionecolori1" || voce->data().isValid() || ContornoCostruito(nome) ||
+        // the colour scheme's dialog, the contour tools, the triangulation, the TIN drawing and
+        // the deletion of lines or triangles work; the erases of "&Edita" run through the
+        // registry with their code.
+        static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
+                                              "CANCELLACONTDISCCONPUNTIUGUALI1",
+                                              "LavoriImpostaLavoro",
+                                              "LavoriEditaInputManuale",
+                                              "Gestionecolori1",
+                                              "TriangoliElabAutoElaboraTriangoli",
+                                              "TriangoliDisegnaTriangoli",
+                                              "DISEGNATAVOLATRIANGOLI1",
+                                              "CancellaContDisc",
+                                              "CancellaTriangoli"};
+        if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
             PianoPunti.contains(nome))
             continue;
         const qsizetype righe = Righe().size();

@@ -78,7 +78,7 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         int Codice;
         const char* Riga;
     } casi[] = {
-        {2102, "Comando non ancora disponibile: Elabora triangoli"},
+        {2103, "Comando non ancora disponibile: Disegna modello a facce"},
         {2605, "Comando non ancora disponibile: Edit grafico Contorni-Discontinuità"},
     };
     for (const auto& caso : casi) {
@@ -158,9 +158,10 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     for (const int codice : CodiciAttesi) {
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
             (codice >= 2300 && codice <= 2304) || codice == 2006 || codice == 2101 ||
-            codice == 2604 || codice == 2001 || codice == 2603)
-            continue; // the survey erases, the job dialog, the contour tools, the plan and the
-                      // points editor, built
+            codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
+            codice == 2606)
+            continue; // the survey erases, the job dialog, the contour tools, the plan, the
+                      // points editor and the triangulation, built
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];

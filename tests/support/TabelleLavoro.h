@@ -53,6 +53,20 @@ class TestConTabelleLavoro : public TestConLavori {
         ASSERT_EQ(CreaTabellaDaStruct("CONTORNI", File(".vec")), 0);
     }
 
+    // Gives the job its record in the jobs archive, which the lookups of models by display
+    // name read, keeping the tables made above (and their file names).
+    void IscriviLavoroInArchivio() {
+        for (const char* e : {".vew", ".vet", ".vec"})
+            ASSERT_TRUE(QFile::remove(File(e)));
+        CreaLavoroCorrente("CAVA");
+        const QDir lavori(GlobaliLavoro.CartellaLavori);
+        for (const char* e : {".vew", ".vet", ".vec"})
+            for (const QString& nome : lavori.entryList({"CAVA*"}, QDir::Files))
+                if (nome.compare(QStringLiteral("CAVA") + e, Qt::CaseInsensitive) == 0 &&
+                    lavori.filePath(nome) != File(e))
+                    ASSERT_TRUE(QFile::rename(lavori.filePath(nome), File(e)));
+    }
+
     // Empty tables again for the next case of a table-driven test; what the interface
     // showed and the answers left unused are forgotten.
     void Ricomincia() {

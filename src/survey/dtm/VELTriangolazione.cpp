@@ -1108,7 +1108,7 @@ class Triangolatore {
             if (avanzamento && !avanzamento(fatti))
                 return TriangolazioneInterrotta;
         }
-        fermi = Verifica(modello);
+        fermi = Verifica(modello, modello.SulContorno);
         return fermi.isEmpty() ? TriangolazioneRiuscita : TriangolazioneIncompleta;
     }
 
@@ -1701,7 +1701,7 @@ class Triangolatore {
     }
 
     // --- the check of a finished model ---
-    QStringList Verifica(const ModelloTriangolato& modello) const;
+    QStringList Verifica(const ModelloTriangolato& modello, QStringList& sulContorno) const;
 
     const std::vector<IPunti>& Punti;
     QString Quota;
@@ -1798,7 +1798,9 @@ class Contorno {
     RigheNord Righe;
 };
 
-QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
+QStringList Triangolatore::Verifica(const ModelloTriangolato& modello,
+                                    QStringList& sulContorno) const {
+    sulContorno.clear();
     const size_t nomi = Nomi;
     std::vector<int> fermi;
     std::vector<char> segnato(nomi, 0);
@@ -1892,7 +1894,7 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
     auto nessuno = [](int) { return false; };
     std::vector<int> righeSenzaPunto; // vertices that came from a line end alone
     bool cercateRighe = false;
-    std::vector<const VocePunto*> esclusi;
+    std::vector<const VocePunto*> esclusi, suiLati;
     for (const VocePunto& p : Griglia.Voci) {
         if (usato(p.Nome))
             continue;
@@ -1918,8 +1920,13 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
             continue;
         // Outside the boundary it is no point of the model's area. On a boundary side, within
         // the tolerance, no triangle can take it (the side is one edge, and the point lies on
-        // it): the boundary drawn through it decides, as it always did.
-        if (contorno.Vicino(p.X, p.Y, Tol, nessuno) || !contorno.Dentro(p.X, p.Y, nessuno))
+        // it): the boundary drawn through it decides, and the run names the point to the user,
+        // whose elevation the model does not hold.
+        if (contorno.Vicino(p.X, p.Y, Tol, nessuno)) {
+            suiLati.push_back(&p);
+            continue;
+        }
+        if (!contorno.Dentro(p.X, p.Y, nessuno))
             continue;
         esclusi.push_back(&p);
     }
@@ -1928,6 +1935,10 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello) const {
               [](const VocePunto* a, const VocePunto* b) { return a->Indice < b->Indice; });
     for (const VocePunto* p : esclusi)
         segna(p->Nome);
+    std::sort(suiLati.begin(), suiLati.end(),
+              [](const VocePunto* a, const VocePunto* b) { return a->Indice < b->Indice; });
+    for (const VocePunto* p : suiLati)
+        sulContorno << Vertici[size_t(p->Nome)].Nome;
 
     // The count and the area, from the boundary's rings: each ring adds its area and 1 to
     // the number of separate areas when it lies inside an even number of other rings,

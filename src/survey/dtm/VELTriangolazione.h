@@ -72,6 +72,9 @@ struct ModelloTriangolato {
     QString Quota;
     std::vector<VerticeFronte> Vertici;
     std::vector<TriangoloFronte> Triangoli;
+    // Points of the model that lie on a boundary side without being one of its ends: no
+    // triangle takes them, so their elevations are not in the model. In point-list order.
+    QStringList SulContorno;
     const VerticeFronte& A(const TriangoloFronte& t) const { return Vertici[size_t(t.A)]; }
     const VerticeFronte& B(const TriangoloFronte& t) const { return Vertici[size_t(t.B)]; }
     const VerticeFronte& C(const TriangoloFronte& t) const { return Vertici[size_t(t.C)]; }

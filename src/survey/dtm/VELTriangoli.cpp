@@ -1,9 +1,11 @@
 #include "survey/dtm/VELTriangoli.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
+#include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -22,24 +24,44 @@ QString ModelloRiga(const Tabella& tabella, int riga) {
 
 } // namespace
 
+QString ColonnaModello(const QString& nome) {
+    const QString colonna =
+        CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, nome).trimmed().toUpper();
+    if (colonna.isEmpty())
+        MostraErrore(
+            TraduciFormato("ATTENZIONE: Impossibile trovare lo strato/modello %s!", {nome}),
+            MB_OK | MB_ICONWARNING);
+    return colonna;
+}
+
 QString FiltroModello(const QString& campo) {
     return QStringLiteral("ALLTRIM(UPPER(QUOTA)) == \"%1\"").arg(campo.trimmed().toUpper());
 }
 
-void CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
-                        std::vector<IPunti>& lista) {
+bool CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
+                        std::vector<IPunti>& lista, const std::function<bool(int)>& avanzamento) {
+    // Fields by position: a lookup by name for every value would cost more than the load.
+    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
+              nord = punti.PosizioneCampo("NORD");
+    std::vector<int> colonne;
+    for (const QString& modello : modelli)
+        colonne.push_back(punti.PosizioneCampo(modello));
     for (int riga = 0; riga < punti.ContaRecord(); ++riga) {
+        if (avanzamento && !avanzamento(riga))
+            return false;
         if (punti.Cancellato(riga))
             continue;
-        for (const QString& modello : modelli) {
-            const double quota = punti.LeggiReale(riga, modello);
+        for (size_t m = 0; m < colonne.size(); ++m) {
+            const double quota = punti.LeggiReale(riga, colonne[m]);
             if (std::abs(quota - QuotaSconosciuta) <= TolleranzaGeometrica)
                 continue;
-            lista.push_back({Nome(punti, riga, "NUM"), punti.LeggiReale(riga, "EST"),
-                             punti.LeggiReale(riga, "NORD"), quota, modello});
+            lista.push_back({punti.LeggiTesto(riga, num).trimmed().toUpper(),
+                             punti.LeggiReale(riga, est), punti.LeggiReale(riga, nord), quota,
+                             modelli[qsizetype(m)]});
         }
     }
     OrdinaPuntiTriangolazione(lista);
+    return true;
 }
 
 int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli) {
@@ -83,32 +105,51 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
     OrdinaLineeTriangolazione(lati);
 }
 
-bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
-                     const VerticeFronte& c, const QString& quota) {
+namespace {
+
+bool ScriviRigaTriangolo(Tabella& triangoli, const CampiTriangolo& campi, const VerticeFronte& a,
+                         const VerticeFronte& b, const VerticeFronte& c, const QString& quota) {
     const int riga = triangoli.Aggiungi();
     if (riga < 0)
         return false;
-    static constexpr const char* Campi[3][4] = {{"VERTICE_A", "XA", "YA", "ZA"},
-                                                {"VERTICE_B", "XB", "YB", "ZB"},
-                                                {"VERTICE_C", "XC", "YC", "ZC"}};
     const VerticeFronte* vertici[3] = {&a, &b, &c};
     bool riuscito = true;
     for (int v = 0; v < 3; ++v)
-        riuscito &= triangoli.ScriviTesto(riga, Campi[v][0], vertici[v]->Nome) &&
-                    triangoli.ScriviReale(riga, Campi[v][1], vertici[v]->X) &&
-                    triangoli.ScriviReale(riga, Campi[v][2], vertici[v]->Y) &&
-                    triangoli.ScriviReale(riga, Campi[v][3], vertici[v]->Z);
-    return triangoli.ScriviTesto(riga, "QUOTA", quota) && riuscito;
+        riuscito &= triangoli.ScriviTesto(riga, campi.Vertici[v][0], vertici[v]->Nome) &&
+                    triangoli.ScriviReale(riga, campi.Vertici[v][1], vertici[v]->X) &&
+                    triangoli.ScriviReale(riga, campi.Vertici[v][2], vertici[v]->Y) &&
+                    triangoli.ScriviReale(riga, campi.Vertici[v][3], vertici[v]->Z);
+    return triangoli.ScriviTesto(riga, campi.Quota, quota) && riuscito;
+}
+
+} // namespace
+
+CampiTriangolo::CampiTriangolo(const Tabella& t) {
+    static constexpr const char* Nomi[3][4] = {{"VERTICE_A", "XA", "YA", "ZA"},
+                                               {"VERTICE_B", "XB", "YB", "ZB"},
+                                               {"VERTICE_C", "XC", "YC", "ZC"}};
+    for (int v = 0; v < 3; ++v)
+        for (int c = 0; c < 4; ++c)
+            Vertici[v][c] = t.PosizioneCampo(Nomi[v][c]);
+    Quota = t.PosizioneCampo("QUOTA");
+}
+
+bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
+                     const VerticeFronte& c, const QString& quota) {
+    return ScriviRigaTriangolo(triangoli, CampiTriangolo(triangoli), a, b, c, quota);
 }
 
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello) {
+    const CampiTriangolo campi(triangoli);
+    triangoli.Riserva(triangoli.ContaRecord() + int(modello.Triangoli.size()));
     for (const TriangoloFronte& t : modello.Triangoli)
-        if (!ScriviTriangolo(triangoli, modello.A(t), modello.B(t), modello.C(t), modello.Quota))
+        if (!ScriviRigaTriangolo(triangoli, campi, modello.A(t), modello.B(t), modello.C(t),
+                                 modello.Quota))
             return false;
     return true;
 }
 
-bool RegistraTriangolazioneEseguita(const QString& nomeLavoro) {
+bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita) {
     FileIni impostazioni(RisolviPercorso(GlobaliLavoro.CartellaLavori + nomeLavoro + ".VEN"));
-    return impostazioni.ScriviTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", "1");
+    return impostazioni.ScriviTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", eseguita ? "1" : "0");
 }

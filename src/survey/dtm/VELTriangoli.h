@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Tabella;
 
 // Line types of the line table, and those the front uses only in memory.
@@ -15,13 +17,20 @@ inline const QString LineaDiscontinuita = QStringLiteral("D"); // break line
 inline const QString LatoFronte = QStringLiteral("S");         // one triangle so far
 inline const QString LatoDoppio = QStringLiteral("V");         // wants a triangle each side
 
+// The column of the current job's model with this display name (or column name), upper case;
+// empty, after "ATTENZIONE: Impossibile trovare lo strato/modello %s!", when there is none.
+QString ColonnaModello(const QString& nome);
+
 // The xBase filter of a model's rows in either table.
 QString FiltroModello(const QString& campo);
 
 // One record per point and model whose elevation is known, in table order, then sorted
 // for the front (East, runs of equal East by North). Names upper case and trimmed.
-void CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
-                        std::vector<IPunti>& lista);
+// `avanzamento`, when given, is called with each row before it is read and stops the load by
+// returning false (the result is then false and the list holds what was read).
+bool CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
+                        std::vector<IPunti>& lista,
+                        const std::function<bool(int)>& avanzamento = {});
 // Rewrites the models' rows whose ends run from East to West with their ends swapped, so
 // that XA <= XB. The number of rows rewritten.
 int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli);
@@ -29,6 +38,14 @@ int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli);
 // sides, by XA, as the open boundary.
 void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::vector<ICont>& lati,
                         std::vector<ICont>& aperto);
+// The positions of the triangle table's fields (-1 for a field the table lacks): rows are
+// read and written by position, a lookup by name for every value costing more than the rest.
+struct CampiTriangolo {
+    explicit CampiTriangolo(const Tabella& t);
+    int Vertici[3][4]; // VERTICE_, X, Y, Z of A, B and C
+    int Quota;
+};
+
 // Appends one row: the vertex names and coordinates, counter-clockwise, and the model.
 // False when the row could not be written.
 bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
@@ -36,5 +53,6 @@ bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFr
 // Appends one row per triangle of the model, in the order made. False when a row could not
 // be written.
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello);
-// Records in the job's settings file that its triangles were computed.
-bool RegistraTriangolazioneEseguita(const QString& nomeLavoro);
+// Records in the job's settings file that its triangles were computed, or (`eseguita` false)
+// that they must be computed again.
+bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita = true);

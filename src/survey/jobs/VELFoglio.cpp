@@ -2,6 +2,7 @@
 
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniTesto.h"
+#include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
@@ -9,6 +10,7 @@
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
@@ -425,4 +427,50 @@ bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato) {
             TraduciFormato("Attenzione: impossibile scrivere il file %s.", {ini.NomeFile()}),
             MB_OK | MB_ICONERROR);
     return scritto;
+}
+
+void SalvaDisegnoRilievo(const QString& prefisso) {
+    const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
+    const bool chiedi =
+        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    if (chiedi && EsisteFile(file)) {
+        switch (MostraMessaggio(
+            TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
+            MB_YESNOCANCEL | MB_ICONQUESTION)) {
+        case IDYES:
+            break;
+        case IDNO:
+            StatoCAD.FileDisegno.clear();
+            SalvaDisegno();
+            return;
+        default:
+            return;
+        }
+    }
+    StatoCAD.FileDisegno = file;
+    SalvaDisegno();
+}
+
+AffiancaModelli::AffiancaModelli(double distanza, int perRiga)
+    : Distanza(distanza), PerRiga(std::max(1, perRiga)) {}
+
+void AffiancaModelli::Prossimo(double& x, double& y) {
+    X += Distanza;
+    X0 = X;
+    Y0 = Y;
+    x = X0;
+    y = Y0;
+}
+
+void AffiancaModelli::Disegnato(double x, double y) {
+    X = x;
+    Minimo = std::min({Minimo, y, Y0});
+    if (++NellaRiga % PerRiga == 0) {
+        X = 0;
+        Y = Minimo - Distanza;
+        Minimo = 0;
+        NellaRiga = 0;
+    } else {
+        Y = Y0;
+    }
 }

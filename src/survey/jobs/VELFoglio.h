@@ -58,3 +58,32 @@ enum CampoFoglio { CampoDistBordo, CampoHTxPar, CampoEstPar, CampoCrocePar, Camp
 // field holds it, `errato` names it and the result is false; false too, after a message,
 // when ZOV.ini could not be written.
 bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato);
+
+// The survey drawings' automatic save: the drawing becomes <drawings folder><prefisso><job>.dxf
+// and is saved. While ZOV.ini [Varie] SalvataggiAutomatici is on (the default), an existing
+// file of that name is first asked about ("Il dxf %s esiste già! Sovrascriverlo?"): Yes
+// overwrites it, No clears the drawing's name so that the save asks for one, Cancel saves
+// nothing and leaves the drawing as it was in memory.
+void SalvaDisegnoRilievo(const QString& prefisso);
+
+// Models laid side by side on a sheet ("Affianca"), in rows of `perRiga` (a value below 1
+// counts as 1): each model's upper-left corner goes `distanza` right of the right-most side
+// of the model before it; a new row starts at X = distanza, `distanza` below the lowest side
+// of the row above. The first model's corner is (distanza, 0).
+class AffiancaModelli {
+  public:
+    AffiancaModelli(double distanza, int perRiga);
+    // Moves to the next model's place and returns its upper-left corner in `x`, `y`: the
+    // in/out values the drawing passes take.
+    void Prossimo(double& x, double& y);
+    // The drawing pass returned `x` (right-most) and `y` (lowest) for the model just placed.
+    void Disegnato(double x, double y);
+
+  private:
+    double Distanza;
+    int PerRiga;
+    double X = 0, Y = 0;   // where the next model is measured from
+    double X0 = 0, Y0 = 0; // the corner of the model just placed
+    double Minimo = 0;     // the lowest Y of the row so far
+    int NellaRiga = 0;
+};

@@ -1,0 +1,354 @@
+#include "survey/dtm/VELDisegnaTriangoli.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniTesto.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADZoom.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/dtm/VELTriangoli.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELColoriLayer.h"
+#include "survey/jobs/VELFoglio.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int Verde = 255 << 8, Bianco = 0xFFFFFF, Continua = 2;
+// Extremes a pass starts from; a value still there at the end means nothing was drawn.
+constexpr double NessunMassimo = -999999.999, NessunMinimo = 999999.999;
+
+DialogoDisegnaTriangoli Dialogo = nullptr;
+
+QString SezioneVariante(bool tavola) {
+    return tavola ? QStringLiteral("TAVOLATRIANGOLI") : QStringLiteral("DISEGNATRIANGOLI");
+}
+const QString SezioneTesti = QStringLiteral("TESTI-TRIANGOLI");
+
+int Layer(const QString& nome, int colore) {
+    return AggiungiLayer(Traduci(nome), colore, Continua, StatoCAD.ListaLayer, 0);
+}
+
+bool QuotaIgnota(double z) {
+    return std::abs(QuotaSconosciuta - z) <= TolleranzaGeometrica;
+}
+
+// A side of a model, its two names in either order.
+QString ChiaveLato(const QString& a, const QString& b) {
+    return a < b ? a + QChar(1) + b : b + QChar(1) + a;
+}
+
+struct VerticeLetto {
+    QString Nome;
+    double X, Y, Z;
+};
+
+// The survey entities and the extremes of what was drawn.
+class Pennello {
+  public:
+    double MassimoX = NessunMassimo, MinimoY = NessunMinimo;
+
+    void Linea(int layer, const VerticeLetto& a, const VerticeLetto& b) {
+        CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, a.X, a.Y, a.Z, b.X, b.Y, b.Z, 0, 0,
+                        CodiceDisegniRilievo, 0, 0, 0);
+        Allarga(a), Allarga(b);
+    }
+    void Triangolo(int layer, const VerticeLetto v[3]) {
+        const int testa = int(StatoCAD.ListaEntita.size());
+        CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
+        for (int k = 0; k <= 3; ++k)
+            AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, v[k % 3].X, v[k % 3].Y,
+                                     v[k % 3].Z, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
+                                     CodiceDisegniRilievo, 0, 0, 0);
+        ImpostaChiusuraPolilinea(testa, v[0].X, v[0].Y, v[0].Z, v[0].X, v[0].Y, v[0].Z);
+        for (int k = 0; k < 3; ++k)
+            Allarga(v[k]);
+    }
+    void Numero(int layer, int numero, double cx, double cy, double h, double rotazione) {
+        const QString testo = QString::number(numero);
+        double x = cx, y = cy;
+        // Unrotated numbers sit centred on the centroid.
+        if (std::abs(rotazione) < TolleranzaGeometrica) {
+            x -= testo.size() * h / 2;
+            y -= h / 2;
+        }
+        AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + h, 0, rotazione, 1,
+                      ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+    }
+
+  private:
+    void Allarga(const VerticeLetto& v) {
+        MassimoX = std::max(MassimoX, v.X);
+        MinimoY = std::min(MinimoY, v.Y);
+    }
+};
+
+// The rows of one model, in table order.
+std::vector<int> RigheModello(const Tabella& t, int campoQuota, const QString& colonna) {
+    std::vector<int> righe;
+    for (int r = 0; r < t.ContaRecord(); ++r)
+        if (!t.Cancellato(r) && t.LeggiTesto(r, campoQuota).trimmed().toUpper() == colonna)
+            righe.push_back(r);
+    return righe;
+}
+
+int DisegnaTavola(const ImpostazioniDisegnoTriangoli& i, double rotazione, double altezza) {
+    if (i.NuovoDisegno == 0 && CreaNuovoDisegno(3))
+        return 2;
+    if (i.NuovoDisegno == 2)
+        EliminaEntitaCodice(CodiceDisegniRilievo);
+    AggiornaInfoModelli(nullptr, nullptr);
+    const double hTitolo = i.ScalaTesti * i.HTitolo / 1000;
+    AffiancaModelli affianca(i.DistRighe, i.NumRighe);
+    int esito = 0;
+    for (const QString& nome : i.ModelliTavola) {
+        const QString colonna = ColonnaModello(nome);
+        if (colonna.isEmpty()) {
+            esito = 2;
+            break;
+        }
+        double x = 0, y = 0;
+        if (i.Gestione == 0) {
+            affianca.Prossimo(x, y);
+            const double x0 = x, y0 = y;
+            DisegnaTriangoliModelli(true, i.ScalaTesti, i.Layer, rotazione, altezza, i.Entita,
+                                    {colonna}, {nome}, x, y);
+            affianca.Disegnato(x, y);
+            AggiungiTesto(EtichettaModello(nome), StatoCAD.StileTestoCorrente,
+                          Layer("TITOLI", Bianco), x0, y0 + i.DistRighe / 2, 0, x0,
+                          y0 + i.DistRighe / 2 + hTitolo, 0, 0, 1, ColoreDaLayer, 0, 0,
+                          CodiceDisegniRilievo, 0, 0, 0);
+        } else {
+            DisegnaTriangoliModelli(false, i.ScalaTesti, i.Layer, rotazione, altezza, i.Entita,
+                                    {colonna}, {nome}, x, y);
+        }
+    }
+    if (esito != 0)
+        return esito;
+    if (i.Gestione == 1) {
+        CalcolaEstensioneVisibile();
+        DisegnaFoglio(StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMinX, StatoCAD.EstensioneMaxY,
+                      StatoCAD.EstensioneMinY);
+    }
+    AggiornaStatoEntitaDaLayer();
+    AggiornaElencoLayer();
+    RigeneraListaVisualizzazione();
+    EseguiZoomTutto();
+    ImpostaColoriLayer(ColoriPianoQuotato);
+    ImpostaColoriLayer(ColoriModelloTerreno);
+    SalvaDisegnoRilievo(QStringLiteral("TAV_FT"));
+    return 0;
+}
+
+int DisegnaPianta(const ImpostazioniDisegnoTriangoli& i, bool unModello, const QString& nome,
+                  double rotazione, double altezza) {
+    QStringList colonne, nomi;
+    if (unModello) {
+        const QString colonna = ColonnaModello(nome);
+        if (colonna.isEmpty())
+            return 2;
+        colonne << colonna;
+        nomi << LeggiNomeModello(GlobaliLavoro.NomeLavoro, colonna);
+    } else {
+        colonne = LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+        nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+        for (QString& c : colonne)
+            c = c.trimmed().toUpper();
+    }
+    if (i.NuovoDisegno == 0 && CreaNuovoDisegno(3))
+        return 2;
+    if (i.NuovoDisegno == 2)
+        EliminaEntitaCodice(CodiceDisegniRilievo);
+    double x = 0, y = 0;
+    DisegnaTriangoliModelli(false, i.ScalaTesti, i.Layer, rotazione, altezza, i.Entita, colonne,
+                            nomi, x, y);
+    AggiornaStatoEntitaDaLayer();
+    AggiornaElencoLayer();
+    CalcolaEstensioneVisibile();
+    DisegnaFoglio(StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMinX, StatoCAD.EstensioneMaxY,
+                  StatoCAD.EstensioneMinY);
+    RigeneraListaVisualizzazione();
+    EseguiZoomTutto();
+    for (int tipo : {ColoriPianoQuotato, ColoriModelloTerreno, ColoriFoglio, ColoriPianoQuotato,
+                     ColoriModelloTerreno})
+        ImpostaColoriLayer(tipo);
+    SalvaDisegnoRilievo(QStringLiteral("FT_"));
+    return 0;
+}
+
+} // namespace
+
+ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool dialogo) {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString s = SezioneVariante(tavola);
+    ImpostazioniDisegnoTriangoli i;
+    i.ScalaTesti = ini.LeggiIntero(s, "ScalaTesti", 2000);
+    i.TuttiStrati = ini.LeggiIntero(s, "TuttiStrati", 0);
+    i.UltimoStrato = ini.LeggiTesto(s, "UltimoStrato", QString());
+    i.Layer = ini.LeggiIntero(s, "Layer", 1);
+    i.Entita = ini.LeggiIntero(s, "Entita", 0);
+    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
+    i.NumHTesto = ini.LeggiTesto(SezioneTesti, "NumHTesto", "1.8");
+    i.NumRotazione = ini.LeggiTesto(SezioneTesti, "NumRotazione", dialogo ? "100" : "0");
+    if (tavola) {
+        i.Gestione = ini.LeggiIntero(s, "Gestione", 0);
+        i.DistRighe = ini.LeggiReale(s, "DistRighe", 50);
+        // The row computation divides by it: a stored value below 1 counts as 1.
+        i.NumRighe = std::max(1, ini.LeggiIntero(s, "NumRighe", 99));
+        i.HTitolo = ini.LeggiReale(s, "HTitolo", 1.8);
+        i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote", QString());
+    }
+    return i;
+}
+
+bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTriangoli& i) {
+    FileIni ini(FileImpostazioniRilievo());
+    const QString s = SezioneVariante(tavola);
+    bool ok = ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti) &&
+              ini.ScriviIntero(s, "Layer", i.Layer) && ini.ScriviIntero(s, "Entita", i.Entita) &&
+              ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno) &&
+              ini.ScriviTesto(SezioneTesti, "NumHTesto", i.NumHTesto) &&
+              ini.ScriviTesto(SezioneTesti, "NumRotazione", i.NumRotazione);
+    if (tavola)
+        ok = ok && ini.ScriviIntero(s, "Gestione", i.Gestione) &&
+             ini.ScriviReale(s, "DistRighe", i.DistRighe) &&
+             ini.ScriviReale(s, "HTitolo", i.HTitolo) &&
+             ini.ScriviIntero(s, "NumRighe", i.NumRighe) &&
+             ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
+    else
+        ok = ok && ini.ScriviIntero(s, "TuttiStrati", i.TuttiStrati) &&
+             ini.ScriviTesto(s, "UltimoStrato", i.UltimoStrato);
+    return ok;
+}
+
+void ImpostaDialogoDisegnaTriangoli(DialogoDisegnaTriangoli dialogo) {
+    Dialogo = dialogo;
+}
+
+void DisegnaTriangoliModelli(bool spostamento, int scala, int perModello, double rotazione,
+                             double altezzaNumeri, int entita, const QStringList& colonne,
+                             const QStringList& nomi, double& x, double& y) {
+    Tabella t;
+    if (ApriTabella(t, GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet") != 0)
+        return;
+    const CampiTriangolo campi(t);
+    const double h = scala * altezzaNumeri / 1000;
+    const bool numeri = h > TolleranzaGeometrica;
+    const bool aQuotaZero = entita == LineeAQuotaZero || entita == PolilineeAQuotaZero;
+    const bool linee = entita == LineeInQuota || entita == LineeAQuotaZero;
+    const double x0 = x, y0 = y;
+    Pennello pennello;
+    for (qsizetype m = 0; m < colonne.size(); ++m) {
+        const std::vector<int> righe = RigheModello(t, campi.Quota, colonne[m]);
+        if (righe.empty())
+            continue;
+        double minX = 0, maxY = 0;
+        if (spostamento) {
+            minX = t.LeggiReale(righe.front(), campi.Vertici[0][1]);
+            maxY = t.LeggiReale(righe.front(), campi.Vertici[0][2]);
+            for (int r : righe)
+                for (int v = 0; v < 3; ++v) {
+                    minX = std::min(minX, t.LeggiReale(r, campi.Vertici[v][1]));
+                    maxY = std::max(maxY, t.LeggiReale(r, campi.Vertici[v][2]));
+                }
+        }
+        const QString nome = nomi.value(m);
+        const int layerLati = perModello == 0 ? Layer("Falde", Verde) : Layer("F_" + nome, Verde);
+        const int layerNumeri = !numeri           ? -1
+                                : perModello == 0 ? Layer("Num_Falde", Bianco)
+                                                  : Layer("NF_" + nome, Bianco);
+        UI().MostraBarraStato(t.ContaRecord());
+        // Sides already drawn in this model's pass, by their names: a hash, so that a side
+        // is found in constant time however large the model.
+        QSet<QString> disegnati;
+        if (linee)
+            disegnati.reserve(int(std::min<size_t>(righe.size() * 2, 1u << 26)));
+        int passo = 0;
+        for (int r : righe) {
+            VerticeLetto v[3];
+            bool ignota = false;
+            for (int k = 0; k < 3; ++k) {
+                v[k] = {t.LeggiTesto(r, campi.Vertici[k][0]).trimmed().toUpper(),
+                        x0 + t.LeggiReale(r, campi.Vertici[k][1]) - minX,
+                        y0 + t.LeggiReale(r, campi.Vertici[k][2]) - maxY,
+                        t.LeggiReale(r, campi.Vertici[k][3])};
+                ignota |= QuotaIgnota(v[k].Z);
+                if (aQuotaZero)
+                    v[k].Z = 0;
+            }
+            if (ignota)
+                continue;
+            if (linee) {
+                for (int k = 0; k < 3; ++k) {
+                    const VerticeLetto& a = v[k];
+                    const VerticeLetto& b = v[(k + 1) % 3];
+                    const QString chiave = ChiaveLato(a.Nome, b.Nome);
+                    if (disegnati.contains(chiave))
+                        continue;
+                    disegnati.insert(chiave);
+                    pennello.Linea(layerLati, a, b);
+                }
+            } else {
+                pennello.Triangolo(layerLati, v);
+            }
+            if (numeri) {
+                double cx = 0, cy = 0, cz = 0;
+                CalcolaBaricentroTriangolo(cx, cy, cz, v[0].X, v[0].Y, 0, v[1].X, v[1].Y, 0, v[2].X,
+                                           v[2].Y, 0);
+                pennello.Numero(layerNumeri, Tabella::Recno(r), cx, cy, h, rotazione);
+            }
+            if (++passo % 4096 == 0)
+                UI().PosizioneBarraStato(r + 1);
+        }
+    }
+    FileIni(RisolviPercorso(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".VEN"))
+        .ScriviTesto("DISEGNA_TRIANGOLI", "Linea/Polilinea", linee ? "0" : "1");
+    ChiudiTabella(t);
+    UI().NascondiBarraStato();
+    if (std::abs(pennello.MassimoX - NessunMassimo) > TolleranzaGeometrica)
+        x = pennello.MassimoX;
+    if (std::abs(pennello.MinimoY - NessunMinimo) > TolleranzaGeometrica)
+        y = pennello.MinimoY;
+}
+
+int DisegnaTriangoliStrati(int modello, int tavola, int modo) {
+    const qint8 numero = qint8(quint8(modello));
+    const bool foglio = tavola == 1;
+    ImpostazioniDisegnoTriangoli i;
+    if (modo == -1) {
+        const std::optional<ImpostazioniDisegnoTriangoli> scelta =
+            Dialogo ? Dialogo(foglio) : std::optional<ImpostazioniDisegnoTriangoli>();
+        if (!scelta)
+            return 1;
+        i = *scelta;
+    } else if (foglio) {
+        return 1; // the sheet is drawn only through its dialog
+    } else {
+        i = LeggiImpostazioniDisegnoTriangoli(false, false);
+    }
+    Clessidra clessidra;
+    const double rotazione = ConvertiAngolo(0, LeggiRealeDaTesto(i.NumRotazione, 0));
+    const double altezza = LeggiRealeDaTesto(i.NumHTesto, 0);
+    if (foglio)
+        return DisegnaTavola(i, rotazione, altezza);
+    if (modo == -1)
+        return DisegnaPianta(i, i.TuttiStrati == 1, i.UltimoStrato, rotazione, altezza);
+    const bool unModello = modo != -2 && i.TuttiStrati == 1;
+    return DisegnaPianta(i, unModello, QStringLiteral("QUOTA%1").arg(int(numero)), rotazione,
+                         altezza);
+}

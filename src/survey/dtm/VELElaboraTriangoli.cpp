@@ -1,0 +1,455 @@
+#include "survey/dtm/VELElaboraTriangoli.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADZoom.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELDisegnaTriangoli.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/dtm/VELOttimizzaTriangoli.h"
+#include "survey/dtm/VELTriangoli.h"
+#include "survey/jobs/VELControlloContDisc.h"
+#include "survey/jobs/VELControlloDati.h"
+#include "survey/jobs/VELControlloPunti.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace {
+
+const QString Sezione = QStringLiteral("ELABORA_TRIANGOLI");
+
+DialogoElaboraTriangoli Dialogo = nullptr;
+
+// Rows between two looks at the Esc key and the gauge while loading; triangles between two
+// while triangulating. Fixed counts, so that a run polls the same number of times whatever
+// the machine's speed; a poll costs an event round of the window.
+constexpr int RigheTraControlli = 4096;
+constexpr int TriangoliTraControlli = 1024;
+
+QString PercorsoLavoro(const QString& estensione) {
+    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
+}
+
+QString ConEsc(const QString& testo) {
+    return Traduci(testo) + '\n' + Traduci("(Premere ESC per terminare)");
+}
+
+// Esc typed since the last poll and the stop confirmed.
+bool InterruzioneConfermata() {
+    return UI().EscPremuto() &&
+           UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Terminare l'operazione?"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Closes the wait window whatever way the run leaves.
+struct FinestraDellaCorsa {
+    ~FinestraDellaCorsa() {
+        if (Aperta)
+            AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    }
+    void Apri(const QString& testo, int massimo, bool inBasso = false) {
+        AggiornaFinestraAttesa(AttesaApri, massimo, ConEsc(testo), inBasso ? 'B' : 'C');
+        Aperta = true;
+    }
+    void Chiudi() {
+        if (Aperta)
+            AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+        Aperta = false;
+    }
+    bool Aperta = false;
+};
+
+// A check's result: errors (or a failed check) are shown in the text window; a stop the user
+// confirmed stops the run as well, with the lines the check wrote.
+bool ControlloSuperato(int esito, const QStringList& errori, const QString& chiave) {
+    if (esito == 0)
+        return true;
+    if (esito != RisultatoInterrotto)
+        UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
+                                 errori, false, chiave + GlobaliLavoro.NomeLavoro, false);
+    return false;
+}
+
+QString ElencoNomi(const QStringList& nomi) {
+    constexpr int NomiNelMessaggio = 20;
+    QString elenco = nomi.mid(0, NomiNelMessaggio).join(QStringLiteral(", "));
+    if (nomi.size() > NomiNelMessaggio)
+        elenco += QStringLiteral(", ...");
+    return elenco;
+}
+
+// The condition of the rows a run keeps: those of the models it does not process.
+QString FiltroAltriModelli(const QStringList& colonne) {
+    QStringList condizioni;
+    for (const QString& c : colonne)
+        condizioni << FiltroModello(c);
+    return condizioni.isEmpty() ? QString()
+                                : QStringLiteral(".NOT. (%1)").arg(condizioni.join(" .OR. "));
+}
+
+// The new triangle table: the kept rows, then the new triangles, written whole under a
+// temporary name beside the table and renamed over it. The open table is closed on
+// success; on failure it stays open and untouched and `errore` says why.
+bool SostituisciTriangoli(Tabella& triangoli, const QStringList& colonne,
+                          const std::vector<ModelloTriangolato>& modelli, QString& errore) {
+    const QString percorso = triangoli.Percorso();
+    const QString temporaneo = percorso + QStringLiteral(".NUOVO");
+    QFile::remove(temporaneo);
+    Tabella nuova;
+    bool riuscita =
+        triangoli.CopiaIn(temporaneo, FiltroAltriModelli(colonne)) && nuova.Apri(temporaneo);
+    errore = riuscita ? QString() : triangoli.Errore();
+    for (size_t m = 0; riuscita && m < modelli.size(); ++m)
+        riuscita = ScriviTriangoli(nuova, modelli[m]);
+    if (riuscita && !nuova.Chiudi())
+        riuscita = false;
+    if (!riuscita) {
+        if (errore.isEmpty())
+            errore = nuova.Errore();
+        nuova.Chiudi();
+        QFile::remove(temporaneo);
+        return false;
+    }
+    triangoli.Chiudi();
+    if (std::rename(QFile::encodeName(temporaneo).constData(),
+                    QFile::encodeName(percorso).constData()) != 0) {
+        errore = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporaneo);
+        return false;
+    }
+    return true;
+}
+
+// The provisional picture of a model's lines while it is triangulated.
+void MostraLineeModello(const std::vector<ICont>& lati, const QString& colonna) {
+    EliminaEntitaCodice(CodiceProvvisorio);
+    for (const ICont& l : lati)
+        if (l.Quota == colonna)
+            DisegnaLineaProvvisoria(l.Tipo == LineaContorno ? GlobaliLavoro.ColoreContorni
+                                                            : GlobaliLavoro.ColoreDiscontinuita,
+                                    TipoLineaDaBlocco, l.XA, l.YA, l.ZA, l.XB, l.YB, l.ZB);
+    RigeneraListaVisualizzazione();
+    EseguiZoomTutto();
+}
+
+// The work of one run, with everything its stops must release.
+class Elaborazione {
+  public:
+    explicit Elaborazione(const SceltaElaborazione& scelta) : Scelta(scelta) {}
+
+    int Esegui(const QStringList& colonne, const QStringList& nomi) {
+        Colonne = colonne;
+        Nomi = nomi;
+        int codice = CaricaPunti();
+        if (codice == ElaborazioneFinita)
+            codice = CaricaLinee();
+        if (codice == ElaborazioneFinita)
+            codice = ApriTriangoli();
+        if (codice == ElaborazioneFinita)
+            codice = Triangola();
+        Finestra.Chiudi();
+        // The provisional lines go whatever way the triangulation ended.
+        if (Scelta.AggiornaGrafica) {
+            EliminaEntitaCodice(CodiceProvvisorio);
+            RigeneraDisegno(true);
+        }
+        if (codice != ElaborazioneFinita)
+            return codice;
+        return Scrivi();
+    }
+
+  private:
+    int CaricaPunti() {
+        Tabella punti;
+        if (!punti.Apri(PercorsoLavoro(".vew"))) {
+            MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei punti!"),
+                         MB_OK | MB_ICONWARNING);
+            return PuntiInaccessibili;
+        }
+        QStringList errori;
+        if (!ControlloSuperato(ControllaPunti(punti, errori), errori, "PTERRORS_"))
+            return ErroriPunti;
+        Finestra.Apri("Caricamento punti...", punti.ContaRecord());
+        try {
+            const bool caricati = CaricaPuntiModelli(punti, Colonne, ListaPunti, [](int riga) {
+                if (riga % RigheTraControlli != 0)
+                    return true;
+                AggiornaFinestraAttesa(AttesaProgresso, riga, QString());
+                return !InterruzioneConfermata();
+            });
+            if (!caricati)
+                return InterrottaPunti;
+        } catch (const std::exception& e) {
+            MostraErrore(Traduci("Attenzione: errore durante il caricamento dei punti!") + "\n(" +
+                             QString::fromLocal8Bit(e.what()) + ')',
+                         MB_OK | MB_ICONWARNING);
+            return ErroreCaricamentoPunti;
+        }
+        Finestra.Chiudi();
+        return punti.Chiudi() ? ElaborazioneFinita : PuntiInaccessibili;
+    }
+
+    int CaricaLinee() {
+        Tabella linee;
+        if (!linee.Apri(PercorsoLavoro(".vec"))) {
+            MostraErrore(
+                Traduci(
+                    "Attenzione: impossibile accedere all'archivio dei contorni/discontinuità!"),
+                MB_OK | MB_ICONWARNING);
+            return TabellaInaccessibile;
+        }
+        QStringList errori;
+        if (!ControlloSuperato(ControllaContDisc(GlobaliLavoro.NomeLavoro, linee, true, errori),
+                               errori, "OUTLNERRORS_"))
+            return ErroriLinee;
+        Finestra.Apri("Caricamento contorni/discontinuità...", linee.ContaRecord());
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Ordinamento contorni..."));
+        NormalizzaLineeModelli(linee, Colonne);
+        if (InterruzioneConfermata())
+            return InterrottaNormalizzazione;
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Caricamento contorni..."));
+        try {
+            CaricaLineeModelli(linee, Colonne, Lati, Aperto);
+        } catch (const std::exception& e) {
+            MostraErrore(
+                Traduci("Attenzione: errore durante il caricamento dei contorni/discontinuità!") +
+                    "\n(" + QString::fromLocal8Bit(e.what()) + ')',
+                MB_OK | MB_ICONWARNING);
+            return ErroreCaricamentoLinee;
+        }
+        if (InterruzioneConfermata())
+            return InterrottaLinee;
+        Finestra.Chiudi();
+        return linee.Chiudi() ? ElaborazioneFinita : TabellaInaccessibile;
+    }
+
+    // Opens the triangle table and holds it until the write; the rows of the processed
+    // models are to be replaced only once the user agrees.
+    int ApriTriangoli() {
+        if (!Triangoli.Apri(PercorsoLavoro(".vet"))) {
+            MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!"),
+                         MB_OK | MB_ICONWARNING);
+            return TabellaInaccessibile;
+        }
+        const int quota = Triangoli.PosizioneCampo("QUOTA");
+        int presenti = 0;
+        for (int r = 0; r < Triangoli.ContaRecord(); ++r)
+            presenti += !Triangoli.Cancellato(r) &&
+                        Colonne.contains(Triangoli.LeggiTesto(r, quota).trimmed().toUpper());
+        // No would lay a second model over the first (volumes counted twice): it stops too.
+        if (presenti > 0 &&
+            MostraMessaggio(TraduciFormato("Attenzione: sono presenti %s triangoli! Eliminarli?",
+                                           {QString::number(presenti)}),
+                            MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+            return TabellaInaccessibile;
+        return ElaborazioneFinita;
+    }
+
+    int Triangola() {
+        int contorno = 0;
+        for (const ICont& l : Aperto)
+            contorno += l.Tipo == LineaContorno;
+        const int attesi = std::max(0, 2 * int(ListaPunti.size()) - contorno - 2);
+        Finestra.Apri("Elaborazione triangoli...", attesi, Scelta.AggiornaGrafica);
+        int totale = 0;
+        for (qsizetype m = 0; m < Colonne.size(); ++m) {
+            const QString& colonna = Colonne[m];
+            const QString& nome = Nomi[m];
+            if (Scelta.AggiornaGrafica) {
+                UI().AggiungiRigaMessaggio(Traduci("Preparazione grafica..."));
+                MostraLineeModello(Lati, colonna);
+            }
+            const QString testo =
+                TraduciFormato("Elaborazione triangoli strato/modello %s...", {nome});
+            AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc(testo));
+            UI().AggiungiRigaMessaggio(testo);
+            ModelloTriangolato modello;
+            QStringList fermi;
+            const int esito = TriangolaModello(
+                ListaPunti, Aperto, Lati, colonna, modello,
+                [&](int fatti) {
+                    if (fatti % TriangoliTraControlli != 1)
+                        return true;
+                    AggiornaFinestraAttesa(
+                        AttesaMessaggio, 0,
+                        ConEsc(TraduciFormato("Elaborazione triangoli strato/modello %s (%s)...",
+                                              {nome, QString::number(fatti)})));
+                    AggiornaFinestraAttesa(AttesaProgresso, totale + fatti, QString());
+                    return !InterruzioneConfermata();
+                },
+                fermi);
+            if (esito == TriangolazioneInterrotta)
+                return InterrottaTriangoli;
+            if (esito != TriangolazioneRiuscita) {
+                Finestra.Chiudi();
+                MostraTriangolazioneFallita(esito, fermi);
+                return ErroriLinee;
+            }
+            totale += int(modello.Triangoli.size());
+            Rapporto << TraduciFormato("Strato/Modello %s: trovati %s triangoli",
+                                       {nome, QString::number(modello.Triangoli.size())});
+            // A point on a boundary side is no vertex: its elevation is not in the model.
+            if (!modello.SulContorno.isEmpty())
+                Rapporto << TraduciFormato(
+                    "Attenzione: punti sul contorno esclusi dallo strato/modello %s: %s",
+                    {nome, ElencoNomi(modello.SulContorno)});
+            // The vertex table stays: the triangles name their vertices by row.
+            Modelli.push_back(std::move(modello));
+        }
+        return ElaborazioneFinita;
+    }
+
+    int Scrivi() {
+        QString errore;
+        const bool scritta = SostituisciTriangoli(Triangoli, Colonne, Modelli, errore);
+        Modelli.clear();
+        if (!scritta) {
+            MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
+                             "\n(" + errore + ')',
+                         MB_OK | MB_ICONWARNING);
+            return TabellaInaccessibile;
+        }
+        RegistraTriangolazioneEseguita(GlobaliLavoro.NomeLavoro);
+        MostraMessaggio(Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
+                        MB_OK | MB_ICONINFORMATION);
+        return ElaborazioneFinita;
+    }
+
+    const SceltaElaborazione Scelta;
+    QStringList Colonne, Nomi;
+    std::vector<IPunti> ListaPunti;
+    std::vector<ICont> Lati, Aperto;
+    std::vector<ModelloTriangolato> Modelli;
+    Tabella Triangoli;
+    QStringList Rapporto;
+    FinestraDellaCorsa Finestra;
+};
+
+} // namespace
+
+ImpostazioniElaboraTriangoli LeggiImpostazioniElaboraTriangoli() {
+    const FileIni ini(FileImpostazioniRilievo());
+    ImpostazioniElaboraTriangoli i;
+    i.TuttiStrati = ini.LeggiIntero(Sezione, "TuttiStrati", 0);
+    i.ElencoQuote = ini.LeggiTesto(Sezione, "ElencoQuote", QString());
+    i.AggiornaGrafica = ini.LeggiBooleano(Sezione, "AggiornaGrafica", false);
+    i.Optimizer = ini.LeggiBooleano(Sezione, "Optimizer", true);
+    i.OptimTriangleFactor = ini.LeggiTesto(Sezione, "OptimTriangleFactor", "2.00");
+    i.OptimIteration = ini.LeggiTesto(Sezione, "OptimIteration", "0");
+    return i;
+}
+
+bool ScriviImpostazioniElaboraTriangoli(const ImpostazioniElaboraTriangoli& i) {
+    FileIni ini(FileImpostazioniRilievo());
+    return ini.ScriviTesto(Sezione, "ElencoQuote", i.ElencoQuote) &&
+           ini.ScriviIntero(Sezione, "TuttiStrati", i.TuttiStrati) &&
+           ini.ScriviBooleano(Sezione, "AggiornaGrafica", i.AggiornaGrafica) &&
+           ini.ScriviBooleano(Sezione, "Optimizer", i.Optimizer) &&
+           ini.ScriviTesto(Sezione, "OptimTriangleFactor", i.OptimTriangleFactor) &&
+           ini.ScriviTesto(Sezione, "OptimIteration", i.OptimIteration);
+}
+
+double FattoreOttimizzazione(const QString& testo) {
+    bool ok = false;
+    const double valore = testo.section('-', 0, 0).trimmed().toDouble(&ok);
+    return ok ? valore : 0;
+}
+
+int IterazioniOttimizzazione(const QString& testo) {
+    bool ok = false;
+    const int valore = testo.section('-', 0, 0).trimmed().toInt(&ok);
+    return ok ? valore : 0;
+}
+
+SceltaElaborazione SceltaDaImpostazioni(const ImpostazioniElaboraTriangoli& impostazioni,
+                                        const QStringList& nomiModelli) {
+    SceltaElaborazione scelta;
+    scelta.TuttiStrati = impostazioni.TuttiStrati != 1;
+    for (qsizetype m = 0; m < nomiModelli.size(); ++m)
+        if (impostazioni.ElencoQuote.mid(m, 1) == QStringLiteral("1"))
+            scelta.Modelli << nomiModelli[m];
+    scelta.AggiornaGrafica = impostazioni.AggiornaGrafica;
+    scelta.Ottimizza = impostazioni.Optimizer;
+    scelta.Fattore = FattoreOttimizzazione(impostazioni.OptimTriangleFactor);
+    scelta.Iterazioni = IterazioniOttimizzazione(impostazioni.OptimIteration);
+    return scelta;
+}
+
+void ImpostaDialogoElaboraTriangoli(DialogoElaboraTriangoli dialogo) {
+    Dialogo = dialogo;
+}
+
+QSet<QString> ModelliConLinee() {
+    QSet<QString> modelli;
+    Tabella linee;
+    if (!linee.Apri(PercorsoLavoro(".vec")))
+        return modelli;
+    const int quota = linee.PosizioneCampo("QUOTA");
+    for (int r = 0; r < linee.ContaRecord(); ++r)
+        if (!linee.Cancellato(r))
+            modelli.insert(linee.LeggiTesto(r, quota).trimmed().toUpper());
+    return modelli;
+}
+
+int EseguiTriangolazione(int modo) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    SceltaElaborazione scelta;
+    QStringList colonne, nomi;
+    if (modo == -1) {
+        const std::optional<SceltaElaborazione> dialogo =
+            Dialogo ? Dialogo() : std::optional<SceltaElaborazione>();
+        if (!dialogo)
+            return ElaborazioneAnnullata;
+        scelta = *dialogo;
+    } else {
+        scelta = SceltaDaImpostazioni(LeggiImpostazioniElaboraTriangoli(), {});
+        scelta.TuttiStrati = true;
+    }
+    if (modo >= 0) {
+        // One model by its number: the column must exist before anything changes.
+        const QString colonna = ColonnaModello(QStringLiteral("QUOTA%1").arg(modo));
+        if (colonna.isEmpty())
+            return ModelloNonTrovato;
+        colonne << colonna;
+        nomi << LeggiNomeModello(lavoro, colonna);
+        scelta.TuttiStrati = false;
+    } else if (!scelta.TuttiStrati) {
+        // Every chosen name is resolved before anything changes.
+        for (const QString& nome : scelta.Modelli) {
+            const QString colonna = ColonnaModello(nome);
+            if (colonna.isEmpty())
+                return ModelloNonTrovato;
+            colonne << colonna;
+            nomi << LeggiNomeModello(lavoro, colonna);
+        }
+    } else {
+        colonne = LeggiModelliPunti(nullptr, lavoro);
+        nomi = LeggiNomiModelliPunti(nullptr, lavoro);
+    }
+    if (scelta.AggiornaGrafica && CreaNuovoDisegno(3))
+        return NuovoDisegnoAnnullato;
+    for (QString& c : colonne)
+        c = c.trimmed().toUpper();
+    const int codice = Elaborazione(scelta).Esegui(colonne, nomi);
+    if (codice != ElaborazioneFinita)
+        return codice;
+    if (scelta.Ottimizza)
+        EseguiOttimizzazioneTriangoli(scelta.TuttiStrati ? QStringList() : colonne, scelta.Fattore,
+                                      scelta.Iterazioni);
+    DisegnaTriangoliStrati(255, 0, -1);
+    return ElaborazioneFinita;
+}

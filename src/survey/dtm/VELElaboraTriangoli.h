@@ -1,0 +1,77 @@
+#pragma once
+// The triangulation run of the current job: checks its points and its boundary and break
+// lines, loads the models to process, triangulates each with the advancing front, writes
+// the triangles, records the run in the job's settings, optimises when asked and hands over
+// to the TIN drawing. Its settings are ZOV.ini [ELABORA_TRIANGOLI], edited in the dialog
+// "Elaborazione triangoli" (TFinElaboraTriangoli).
+//
+// The triangle table changes once, at the end: the rows of the models processed are
+// replaced by the new triangles in one rewrite made under a temporary name and renamed over
+// the table, so a stop, a failure or a refusal at any step leaves it byte for byte as it
+// was. Rows of the models not processed are kept as they were.
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// ZOV.ini [ELABORA_TRIANGOLI], the texts as stored.
+struct ImpostazioniElaboraTriangoli {
+    int TuttiStrati = 0; // 0 all models, 1 the models ticked in ElencoQuote
+    QString ElencoQuote; // one character per model of the job: "1" chosen
+    bool AggiornaGrafica = false;
+    bool Optimizer = true;
+    QString OptimTriangleFactor = QStringLiteral("2.00");
+    QString OptimIteration = QStringLiteral("0");
+};
+ImpostazioniElaboraTriangoli LeggiImpostazioniElaboraTriangoli();
+bool ScriviImpostazioniElaboraTriangoli(const ImpostazioniElaboraTriangoli& impostazioni);
+
+// The number before the first "-" of a combo text ("2 - Triangoli perfetti" gives 2), 0 when
+// it is not one; the pass limit likewise as an integer.
+double FattoreOttimizzazione(const QString& testo);
+int IterazioniOttimizzazione(const QString& testo);
+
+// What a run is asked to do: all models, or those named (display names, in the job's order).
+struct SceltaElaborazione {
+    bool TuttiStrati = true;
+    QStringList Modelli;
+    bool AggiornaGrafica = false;
+    bool Ottimizza = true;
+    double Fattore = 2;
+    int Iterazioni = 0;
+};
+// The same from the stored settings.
+SceltaElaborazione SceltaDaImpostazioni(const ImpostazioniElaboraTriangoli& impostazioni,
+                                        const QStringList& nomiModelli);
+
+// The dialog that asks for a run; nothing when the user cancelled. Installed by the window
+// layer; without it a run asked with the dialog ends as cancelled.
+using DialogoElaboraTriangoli = std::optional<SceltaElaborazione> (*)();
+void ImpostaDialogoElaboraTriangoli(DialogoElaboraTriangoli dialogo);
+
+// The model columns that own at least one row of the current job's line table (upper case,
+// trimmed); empty when the table does not open.
+QSet<QString> ModelliConLinee();
+
+// Stop codes of the run; 0 finished.
+enum CodiceElaborazione {
+    ElaborazioneFinita = 0,
+    ElaborazioneAnnullata = 1,      // dialog cancelled
+    ModelloNonTrovato = 2,          // a chosen model has no column
+    NuovoDisegnoAnnullato = 3,      // the new drawing was refused
+    PuntiInaccessibili = 4,         // points table missing or held
+    ErroriPunti = 5,                // the points check found errors or was stopped
+    ErroreCaricamentoPunti = 6,     // unexpected error while loading points
+    TabellaInaccessibile = 7,       // line or triangle table missing or held; old rows kept
+    ErroriLinee = 8,                // the lines check found errors or was stopped; a model failed
+    ErroreCaricamentoLinee = 9,     // unexpected error while loading lines
+    InterrottaPunti = 12,           // Esc confirmed: loading points
+    InterrottaNormalizzazione = 13, // normalising lines
+    InterrottaLinee = 14,           // loading lines
+    InterrottaTriangoli = 15,       // triangulating
+};
+
+// modo -1: the dialog chooses; -2: all models with the stored settings, no dialog; n >= 1:
+// the model QUOTAn alone with the stored settings, no dialog. The stop code.
+int EseguiTriangolazione(int modo);

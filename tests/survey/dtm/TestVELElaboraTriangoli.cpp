@@ -1,0 +1,280 @@
+// The triangulation run on small jobs whose answer is known: what it writes, what every stop
+// leaves, what it tells the user.
+#include "survey/dtm/VELElaboraTriangoli.h"
+
+#include "platform/FileIni.h"
+#include "platform/InterfacciaScriptata.h"
+#include "support/TabelleLavoro.h"
+#include "survey/dtm/VELTriangoli.h"
+
+#include <QFile>
+
+#include <cmath>
+
+namespace {
+
+class ElaboraTriangoliTest : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+        FileIni(FileImpostazioniRilievo()).ScriviTesto("ELABORA_TRIANGOLI", "Optimizer", "0");
+    }
+
+    // A square of 10 m with its four corners and four boundary sides in each model given.
+    static void Quadrato(std::initializer_list<QString> modelli) {
+        Punti({{"P1", 0, 0, {100, 200}},
+               {"P2", 10, 0, {101, 201}},
+               {"P3", 10, 10, {102, 202}},
+               {"P4", 0, 10, {103, 203}}});
+        for (const QString& m : modelli)
+            Linee({{"P1", "P2", "C", m},
+                   {"P2", "P3", "C", m},
+                   {"P3", "P4", "C", m},
+                   {"P4", "P1", "C", m}});
+    }
+
+    static QByteArray Byte(const char* estensione) {
+        QFile f(File(estensione));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QString Eseguita() {
+        return FileIni(File(".VEN")).LeggiTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", "");
+    }
+    // The live rows of the triangle table: model and the three vertex names.
+    static QStringList RigheTriangoli() {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(File(".vet")));
+        QStringList righe;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            if (!t.Cancellato(r))
+                righe << QStringList{t.LeggiTesto(r, "QUOTA"), t.LeggiTesto(r, "VERTICE_A"),
+                                     t.LeggiTesto(r, "VERTICE_B"), t.LeggiTesto(r, "VERTICE_C")}
+                             .join(' ');
+        return righe;
+    }
+    QString UltimoMessaggio() const {
+        return Ui.Messaggi.isEmpty() ? "" : Ui.Messaggi.last().Testo;
+    }
+};
+
+} // namespace
+
+TEST_F(ElaboraTriangoliTest, QuadratoDueTriangoliERapporto) {
+    Modelli(2);
+    Quadrato({"QUOTA1"});
+    EXPECT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    const TabellaLetta letti = LeggiDaFuori(File(".vet"));
+    ASSERT_EQ(letti.Record.size(), 4 - 2); // QUOTA2 has no lines: no triangle
+    EXPECT_EQ(letti.Colonna("QUOTA"), QStringList({"QUOTA1", "QUOTA1"}));
+    EXPECT_EQ(letti.Colonna("AREA"), QStringList({"None", "None"})); // empty
+    for (const char* campo : {"VERTICE_A", "VERTICE_B", "VERTICE_C", "XA", "ZC"})
+        for (const QString& v : letti.Colonna(campo))
+            EXPECT_FALSE(v.isEmpty()) << campo;
+    EXPECT_EQ(Eseguita(), "1");
+    EXPECT_EQ(UltimoMessaggio(), "Elaborazione terminata!\n\n"
+                                 "Strato/Modello QUOTA1: trovati 2 triangoli\n"
+                                 "Strato/Modello QUOTA2: trovati 0 triangoli");
+}
+
+TEST_F(ElaboraTriangoliTest, LineaDaEstAOvestGirata) {
+    Modelli(1);
+    Quadrato({});
+    Linee({{"P2", "P1", "C"}, {"P2", "P3", "C"}, {"P3", "P4", "C"}, {"P4", "P1", "C"}});
+    EXPECT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    const TabellaLetta linee = LeggiDaFuori(File(".vec"));
+    EXPECT_EQ(linee.Colonna("PA").first(), "P1");
+    EXPECT_EQ(linee.Colonna("PB").first(), "P2");
+    EXPECT_EQ(linee.Colonna("XA").first().toDouble(), 0);
+    EXPECT_EQ(linee.Colonna("XB").first().toDouble(), 10);
+}
+
+TEST_F(ElaboraTriangoliTest, RielaborazioneDiUnModelloSostituisceSoloIlSuo) {
+    Modelli(2);
+    Quadrato({"QUOTA1", "QUOTA2"});
+    ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    const QStringList prima = RigheTriangoli();
+    ASSERT_EQ(prima.size(), 4);
+    const QStringList secondo = prima.filter("QUOTA2");
+
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(EseguiTriangolazione(1), ElaborazioneFinita);
+    EXPECT_EQ(Ui.Messaggi.first().Testo, "Attenzione: sono presenti 2 triangoli! Eliminarli?");
+    const QStringList dopo = RigheTriangoli();
+    EXPECT_EQ(dopo.filter("QUOTA2"), secondo);
+    EXPECT_EQ(dopo.filter("QUOTA1").size(), 2);
+    EXPECT_EQ(dopo.size(), 4);
+}
+
+TEST_F(ElaboraTriangoliTest, NoAnnullaEdEscLascianoITriangoliComeErano) {
+    Modelli(2);
+    Quadrato({"QUOTA1", "QUOTA2"});
+    ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    const QByteArray prima = Byte(".vet");
+    for (int risposta : {IDNO, IDCANCEL}) {
+        Ui.Risposte.enqueue(risposta);
+        EXPECT_EQ(EseguiTriangolazione(1), TabellaInaccessibile);
+        EXPECT_EQ(Byte(".vet"), prima);
+    }
+    // Esc while triangulating, after the polls of the checks and the loads.
+    Ui.Risposte.enqueue(IDCANCEL);
+    for (int k = 0; k < 1000; ++k)
+        Ui.TastiEsc.enqueue(false);
+    ASSERT_EQ(EseguiTriangolazione(1), TabellaInaccessibile);
+    const int primaDelFronte = 1000 - int(Ui.TastiEsc.size());
+    Ui.TastiEsc.clear();
+    for (int k = 0; k < primaDelFronte; ++k)
+        Ui.TastiEsc.enqueue(false);
+    Ui.TastiEsc.enqueue(true);
+    Ui.Messaggi.clear();
+    Ui.Risposte = {};
+    Ui.Risposte.enqueue(IDYES); // delete the old triangles
+    Ui.Risposte.enqueue(IDYES); // stop
+    EXPECT_EQ(EseguiTriangolazione(1), InterrottaTriangoli);
+    ASSERT_EQ(Ui.Messaggi.size(), 2);
+    EXPECT_EQ(Ui.Messaggi[1].Testo, "Terminare l'operazione?");
+    EXPECT_EQ(Byte(".vet"), prima);
+}
+
+TEST_F(ElaboraTriangoliTest, ControlloInterrottoFerma) {
+    Modelli(1);
+    Quadrato({"QUOTA1"});
+    Esc({false, true}); // the check reads Esc once at its start, then at its first step
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(EseguiTriangolazione(-2), ErroriPunti);
+    EXPECT_TRUE(RigheTriangoli().isEmpty());
+    EXPECT_EQ(Eseguita(), "");
+    EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
+}
+
+TEST_F(ElaboraTriangoliTest, NomeDoppioMostraGliErroriENonScrive) {
+    Modelli(1);
+    Quadrato({"QUOTA1"});
+    Punti({{"P1", 5, 5, {50}}});
+    EXPECT_EQ(EseguiTriangolazione(-2), ErroriPunti);
+    ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+    EXPECT_EQ(Ui.FinestreTesto[0].Titolo, "Attenzione: sono stati rilevati i seguenti errori");
+    EXPECT_EQ(Ui.FinestreTesto[0].Chiave, "PTERRORS_CAVA");
+    EXPECT_TRUE(RigheTriangoli().isEmpty());
+    EXPECT_EQ(Eseguita(), "");
+}
+
+TEST_F(ElaboraTriangoliTest, ContornoApertoNominaILato) {
+    Modelli(2);
+    Quadrato({"QUOTA2"});
+    Linee({{"P1", "P2", "C"}, {"P2", "P3", "C"}, {"P3", "P4", "C"}});
+    EXPECT_EQ(EseguiTriangolazione(-2), ErroriLinee);
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    const QString testo = Ui.Messaggi.last().Testo;
+    EXPECT_TRUE(testo.startsWith("Attenzione: Non è possibile continuare la triangolazione!!"))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains("Soluzione non trovata tra i punti P")) << testo.toStdString();
+    // No model is written when one fails.
+    EXPECT_TRUE(RigheTriangoli().isEmpty());
+}
+
+TEST_F(ElaboraTriangoliTest, PuntoSulContornoNominato) {
+    Modelli(1);
+    Quadrato({"QUOTA1"});
+    Punti({{"P5", 5, 0, {100.5}}, {"P6", 5, 5, {101}}});
+    EXPECT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    EXPECT_TRUE(UltimoMessaggio().contains(
+        "Attenzione: punti sul contorno esclusi dallo strato/modello QUOTA1: P5"))
+        << UltimoMessaggio().toStdString();
+}
+
+TEST_F(ElaboraTriangoliTest, QuotaSconosciutaEsclusaSoloDalSuoModello) {
+    Modelli(2);
+    Quadrato({"QUOTA1", "QUOTA2"});
+    Punti({{"P5", 5, 5, {QuotaSconosciuta, 210}}});
+    EXPECT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    const QStringList righe = RigheTriangoli();
+    EXPECT_EQ(righe.filter("QUOTA1").size(), 2);
+    EXPECT_EQ(righe.filter("QUOTA2").size(), 4);
+    EXPECT_TRUE(righe.filter("QUOTA1").filter("P5").isEmpty());
+}
+
+TEST_F(ElaboraTriangoliTest, ModelloSconosciutoOTabellaMancante) {
+    Modelli(1);
+    Quadrato({"QUOTA1"});
+    const QByteArray linee = Byte(".vec");
+    EXPECT_EQ(EseguiTriangolazione(7), ModelloNonTrovato);
+    EXPECT_EQ(UltimoMessaggio(), "ATTENZIONE: Impossibile trovare lo strato/modello QUOTA7!");
+    ASSERT_TRUE(QFile::remove(File(".vew")));
+    EXPECT_EQ(EseguiTriangolazione(-2), PuntiInaccessibili);
+    EXPECT_EQ(UltimoMessaggio(), "Attenzione: impossibile accedere all'archivio dei punti!");
+    EXPECT_EQ(Byte(".vec"), linee);
+    EXPECT_TRUE(RigheTriangoli().isEmpty());
+}
+
+// A 21 x 21 grid 1 m apart on the plane z = 0.5x + 0.25y + 100, its boundary through the 80
+// points of its perimeter: 2n - b - 2 = 800 triangles, counter-clockwise, on the plane,
+// covering the 400 square metres.
+TEST_F(ElaboraTriangoliTest, GrigliaSulPiano) {
+    Modelli(1);
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                const int r = punti.Aggiungi();
+                punti.ScriviTesto(r, "NUM", QStringLiteral("G%1_%2").arg(i).arg(j));
+                punti.ScriviReale(r, "EST", i);
+                punti.ScriviReale(r, "NORD", j);
+                punti.ScriviReale(r, "QUOTA1", 0.5 * i + 0.25 * j + 100);
+            }
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    std::vector<std::pair<int, int>> giro;
+    for (int k = 0; k < 20; ++k)
+        giro.push_back({k, 0});
+    for (int k = 0; k < 20; ++k)
+        giro.push_back({20, k});
+    for (int k = 20; k > 0; --k)
+        giro.push_back({k, 20});
+    for (int k = 20; k > 0; --k)
+        giro.push_back({0, k});
+    ASSERT_EQ(giro.size(), 80u);
+    {
+        Tabella linee;
+        ASSERT_TRUE(linee.Apri(File(".vec")));
+        for (size_t k = 0; k < giro.size(); ++k) {
+            const auto [i, j] = giro[k];
+            const auto [i2, j2] = giro[(k + 1) % giro.size()];
+            const int r = linee.Aggiungi();
+            linee.ScriviTesto(r, "PA", QStringLiteral("G%1_%2").arg(i).arg(j));
+            linee.ScriviTesto(r, "PB", QStringLiteral("G%1_%2").arg(i2).arg(j2));
+            linee.ScriviTesto(r, "TPL", "C");
+            linee.ScriviTesto(r, "QUOTA", "QUOTA1");
+        }
+        ASSERT_TRUE(linee.Chiudi());
+    }
+    ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    ASSERT_EQ(t.ContaRecord(), 2 * 441 - 80 - 2);
+    double area = 0;
+    for (int r = 0; r < t.ContaRecord(); ++r) {
+        double x[3], y[3];
+        for (int v = 0; v < 3; ++v) {
+            const QString s = QString(QChar('A' + v));
+            x[v] = t.LeggiReale(r, "X" + s);
+            y[v] = t.LeggiReale(r, "Y" + s);
+            EXPECT_NEAR(t.LeggiReale(r, "Z" + s), 0.5 * x[v] + 0.25 * y[v] + 100, 1e-9);
+        }
+        const double doppia = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+        EXPECT_GT(doppia, 0) << "row " << r;
+        area += doppia / 2;
+    }
+    EXPECT_NEAR(area, 400, 1e-9);
+}
+
+TEST(ImpostazioniElaboraTriangoli, NumeriDelleVoci) {
+    EXPECT_EQ(FattoreOttimizzazione("2 - Triangoli perfetti"), 2);
+    EXPECT_EQ(FattoreOttimizzazione("1.01 "), 1.01);
+    EXPECT_EQ(FattoreOttimizzazione("abc"), 0);
+    EXPECT_EQ(IterazioniOttimizzazione("0 - Nessun limite"), 0);
+    EXPECT_EQ(IterazioniOttimizzazione("7"), 7);
+    EXPECT_EQ(IterazioniOttimizzazione("1.5"), 0);
+}
