@@ -17,8 +17,6 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 
@@ -122,7 +120,7 @@ int DisegnaCurve(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
     // A stopped run leaves a partial drawing: saving it would replace the last good file.
     if (esito != CurveCompletate)
         return 2;
-    SalvaDisegnoCurve(QStringLiteral("CL_"));
+    SalvaDisegnoRilievo(QStringLiteral("CL_"));
     return 0;
 }
 
@@ -185,7 +183,7 @@ int DisegnaTavola(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
         DisegnaFoglioEstensione();
     Aggiorna();
     Visualizza();
-    SalvaDisegnoCurve(QStringLiteral("TAV_CL"));
+    SalvaDisegnoRilievo(QStringLiteral("TAV_CL"));
     return 0;
 }
 
@@ -319,21 +317,4 @@ int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni) {
     }
     return modo == CurveTavola ? DisegnaTavola(impostazioni, indiceStrato, opzioni)
                                : DisegnaCurve(impostazioni, indiceStrato, opzioni);
-}
-
-void SalvaDisegnoCurve(const QString& prefisso) {
-    const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
-    const bool chiedi =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    if (QFileInfo::exists(file) && chiedi) {
-        const int risposta = MostraMessaggio(
-            TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
-            MB_YESNOCANCEL | MB_ICONQUESTION);
-        if (risposta == IDCANCEL)
-            return;
-        StatoCAD.FileDisegno = risposta == IDYES ? file : QString();
-    } else {
-        StatoCAD.FileDisegno = file;
-    }
-    SalvaDisegno();
 }

@@ -85,8 +85,3 @@ void ImpostaDialogoCurveLivello(DialogoCurveLivello dialogo);
 // the new drawing refused, or the contours stopped (unknown elevations, Esc) after which
 // the drawing is left as it stands, unsaved.
 int DisegnaCurveLivello(int indiceStrato, int modo, int opzioni);
-
-// Saves the drawing as <drawings folder><prefisso><job>.dxf; an existing file is asked
-// about when ZOV.ini [Varie] SalvataggiAutomatici is on: Yes overwrites, No asks for a name,
-// Cancel saves nothing.
-void SalvaDisegnoCurve(const QString& prefisso);

@@ -19,9 +19,6 @@
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"
-#include "survey/points/VELTavolaAffiancata.h"
-
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -116,26 +113,7 @@ void MostraPiano() {
 // The drawing saved as <drawings folder><prefix><job>.dxf; an existing file is overwritten
 // only when the user agrees, unless automatic saves are set.
 int SalvaPianoQuotato(const QString& prefisso) {
-    const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
-    const bool chiedi =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    if (QFileInfo::exists(file) && chiedi) {
-        switch (MostraMessaggio(
-            TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
-            MB_YESNOCANCEL | MB_ICONQUESTION)) {
-        case IDYES:
-            StatoCAD.FileDisegno = file;
-            break;
-        case IDNO:
-            StatoCAD.FileDisegno.clear();
-            break;
-        default:
-            return PianoQuotatoFatto;
-        }
-    } else {
-        StatoCAD.FileDisegno = file;
-    }
-    SalvaDisegno();
+    SalvaDisegnoRilievo(prefisso);
     return PianoQuotatoFatto;
 }
 
@@ -200,7 +178,7 @@ int Tavola(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {
         AggiornaInfoModelli(nullptr, nullptr);
         const double altezzaTitolo = imp.ScalaTesti * imp.HTitolo / 1000;
         const double d = imp.DistRighe;
-        TavolaAffiancata tavola(d, imp.NumRighe);
+        AffiancaModelli tavola(d, imp.NumRighe);
         for (const QString& voce : voci) {
             const QString colonna = CercaCampoModello(nullptr, lavoro, voce);
             if (colonna.isEmpty()) {
@@ -216,13 +194,13 @@ int Tavola(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {
                     return PianoQuotatoRifiutato;
                 continue;
             }
-            tavola.ProssimoPiano(x, y);
+            tavola.Prossimo(x, y);
             const double sinistra = x, alto = y;
             if (!PianoRiuscito(DisegnaPuntiStrati(tipo, imp.DisQuotaScon, imp.DisPuntiQuotaZero, 1,
                                                   imp.ScalaTesti, imp.Layer, {colonna}, {nome}, x,
                                                   y)))
                 return PianoQuotatoRifiutato;
-            tavola.PianoPosato(x, y);
+            tavola.Disegnato(x, y);
             Titolo(nome, sinistra, alto + d / 2, altezzaTitolo);
         }
         if (imp.Gestione == GestioneSovrapponi)
