@@ -33,6 +33,7 @@ constexpr double Pi = std::numbers::pi;
 constexpr int ComandoTestoCodice = 10;
 constexpr int MargineFinestraPixel = 100;
 constexpr double PixelMinimi = 2;
+constexpr double PixelMassimi = 1 << 16;
 constexpr int SimboloPiu = 2;
 constexpr double DimensioneSegno = 3;
 constexpr int TastoInvio = 13;
@@ -215,7 +216,10 @@ void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoSti
         return;
     }
     const double scalaOrizzontale = stile.FattoreLarghezza * larghezza / alta;
-    const int pixel = std::max(1, static_cast<int>(std::nearbyint(p * alta)));
+    // A height beyond any screen (a file may say 1e85) draws at the largest size, never
+    // overflowing the font's pixel count.
+    const double misura = std::nearbyint(p * alta);
+    const int pixel = misura >= 1 ? static_cast<int>(std::min(misura, PixelMassimi)) : 1;
     const double cella = pixel * s;
     // The whole text's generous box first: a text far from the view costs no font work.
     const Finestra finestra = FinestraVisibile(*tela);
