@@ -233,6 +233,19 @@ TEST_F(RigeneraTest, CerchioEnormeTratteggiatoRigeneratoEntroIlLimiteDelTipoLine
             EXPECT_FALSE(Acceso(de, dn)) << de << " " << dn;
 }
 
+TEST_F(RigeneraTest, TestoAltoPiuDiOgniSchermoDisegnatoSenzaTraboccare) {
+    // A file may give a text a height of 1e85: its pixel size must stay a count a font takes.
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, ZOV_DATI_TEST "/testo_altezza_enorme.dxf", errore))
+        << errore.toStdString();
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 1u);
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->Tipo, 'T');
+    PreparaVista(100, 80, 1, 0, 0);
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    CalcolaEstensioneTotale();
+}
+
 // The repaints and list rebuilds asked while a feature adds its entities are made once, at
 // the end of the outermost hold, with the rebuild that one of them asked for.
 TEST_F(RigeneraTest, UnaRigenerazioneAllaFineDellAttesa) {
