@@ -2,6 +2,7 @@
 
 #include "platform/Codifica.h"
 #include "platform/EspressioneXBase.h"
+#include "platform/MemoriaGrande.h"
 #include "platform/Percorsi.h"
 
 #include <QFile>
@@ -274,18 +275,29 @@ bool RiscriviInPosto(DBFHandle h, const QByteArray& dati, int lunghezza,
     return true;
 }
 
-// Appends the records that follow those in the file. The end-of-file mark is written once,
-// after the last of them, rather than after each one.
+// Appends the records that follow those in the file in one write, then the end-of-file
+// mark: through shapelib each record would be a write of its own.
 bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
+    const int nelFile = DBFGetRecordCount(h);
     const int righe = static_cast<int>(dati.size() / lunghezza);
-    DBFSetWriteEndOfFileChar(h, 0);
-    bool scritti = true;
-    for (int r = DBFGetRecordCount(h); r < righe && scritti; ++r)
-        scritti = DBFWriteTuple(h, r,
-                                const_cast<char*>(dati.constData()) +
-                                    static_cast<qsizetype>(r) * lunghezza) != 0;
-    DBFSetWriteEndOfFileChar(h, 1);
-    return scritti;
+    if (righe <= nelFile)
+        return true;
+    // A new file gets its header first, and the record shapelib holds is flushed now so
+    // that it cannot overwrite these later.
+    DBFUpdateHeader(h);
+    const SAOffset inizio = h->nHeaderLength + static_cast<SAOffset>(nelFile) * lunghezza;
+    const char* record = dati.constData() + static_cast<qsizetype>(nelFile) * lunghezza;
+    const auto quanti = static_cast<SAOffset>(righe - nelFile);
+    char fineFile = 0x1A;
+    if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 ||
+        h->sHooks.FWrite(const_cast<char*>(record), lunghezza, quanti, h->fp) != quanti ||
+        (h->bWriteEndOfFileChar && h->sHooks.FWrite(&fineFile, 1, 1, h->fp) != 1))
+        return false;
+    h->nRecords = righe;
+    h->nCurrentRecord = -1;
+    h->bCurrentRecordModified = 0;
+    h->bUpdated = 1;
+    return true;
 }
 
 // Writes the changed and the new records, then the header that dates and counts them.
@@ -651,6 +663,7 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
     if (righe > nelFile)
         return danneggiata(static_cast<int>(std::max<qint64>(nelFile, 0)));
     QByteArray dati(static_cast<qsizetype>(righe) * lunghezza, Qt::Uninitialized);
+    ConsigliaPagineGrandi(dati.data(), size_t(dati.size()));
     for (int r = 0; r < righe; ++r) {
         const char* record = DBFReadTuple(h, r);
         if (record == nullptr)
@@ -911,6 +924,8 @@ void Tabella::Riserva(int righe) {
     if (righe <= ContaRecord() || LunghezzaRecord <= 0)
         return;
     Dati.reserve(qsizetype(righe) * LunghezzaRecord);
+    // The reserved room is touched row by row as the writer appends: large pages.
+    ConsigliaPagineGrandi(Dati.data(), size_t(Dati.capacity()));
     Modificate.reserve(size_t(righe));
 }
 
