@@ -540,9 +540,41 @@ namespace {
 // The digits of the number as an xBase engine stores it, without the blanks that align it,
 // into `testo` (64 characters); their count, or -1 when the number is not finite or does
 // not fit `larghezza`.
+// The digits of `intero` / 10^decimali, a point before the last `decimali` of them.
+int TestoInteroConDecimali(long long intero, int decimali, char* testo) {
+    unsigned long long resto = intero < 0 ? 0ULL - static_cast<unsigned long long>(intero)
+                                          : static_cast<unsigned long long>(intero);
+    char cifre[24];
+    int quante = 0;
+    do {
+        cifre[quante++] = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0 || quante <= decimali);
+    int n = 0;
+    if (intero < 0)
+        testo[n++] = '-';
+    while (quante > 0) {
+        if (quante == decimali)
+            testo[n++] = '.';
+        testo[n++] = cifre[--quante];
+    }
+    return n;
+}
+
 int TestoNumeroXBase(double valore, int larghezza, int decimali, char* testo) {
-    const double scala = std::pow(10.0, decimali);
-    const double arrotondato = std::round(valore * scala) / scala;
+    static constexpr double Potenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool conTabella = decimali >= 0 && decimali < 16;
+    const double scala = conTabella ? Potenze[decimali] : std::pow(10.0, decimali);
+    const double intero = std::round(valore * scala);
+    // Below 2^52 the double nearest intero / scala prints, to `decimali` places, as the digits
+    // of intero themselves: written straight from the integer, much faster than to_chars.
+    if (conTabella && std::fabs(intero) < 1e15) {
+        const int lunghezza =
+            TestoInteroConDecimali(static_cast<long long>(intero), decimali, testo);
+        return lunghezza > larghezza ? -1 : lunghezza;
+    }
+    const double arrotondato = intero / scala;
     if (!std::isfinite(arrotondato))
         return -1;
     const auto [fine, errore] =
