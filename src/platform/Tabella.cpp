@@ -2,6 +2,7 @@
 
 #include "platform/Codifica.h"
 #include "platform/EspressioneXBase.h"
+#include "platform/MemoriaGrande.h"
 #include "platform/Percorsi.h"
 
 #include <QFile>
@@ -274,18 +275,29 @@ bool RiscriviInPosto(DBFHandle h, const QByteArray& dati, int lunghezza,
     return true;
 }
 
-// Appends the records that follow those in the file. The end-of-file mark is written once,
-// after the last of them, rather than after each one.
+// Appends the records that follow those in the file in one write, then the end-of-file
+// mark: through shapelib each record would be a write of its own.
 bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
+    const int nelFile = DBFGetRecordCount(h);
     const int righe = static_cast<int>(dati.size() / lunghezza);
-    DBFSetWriteEndOfFileChar(h, 0);
-    bool scritti = true;
-    for (int r = DBFGetRecordCount(h); r < righe && scritti; ++r)
-        scritti = DBFWriteTuple(h, r,
-                                const_cast<char*>(dati.constData()) +
-                                    static_cast<qsizetype>(r) * lunghezza) != 0;
-    DBFSetWriteEndOfFileChar(h, 1);
-    return scritti;
+    if (righe <= nelFile)
+        return true;
+    // A new file gets its header first, and the record shapelib holds is flushed now so
+    // that it cannot overwrite these later.
+    DBFUpdateHeader(h);
+    const SAOffset inizio = h->nHeaderLength + static_cast<SAOffset>(nelFile) * lunghezza;
+    const char* record = dati.constData() + static_cast<qsizetype>(nelFile) * lunghezza;
+    const auto quanti = static_cast<SAOffset>(righe - nelFile);
+    char fineFile = 0x1A;
+    if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 ||
+        h->sHooks.FWrite(const_cast<char*>(record), lunghezza, quanti, h->fp) != quanti ||
+        (h->bWriteEndOfFileChar && h->sHooks.FWrite(&fineFile, 1, 1, h->fp) != 1))
+        return false;
+    h->nRecords = righe;
+    h->nCurrentRecord = -1;
+    h->bCurrentRecordModified = 0;
+    h->bUpdated = 1;
+    return true;
 }
 
 // Writes the changed and the new records, then the header that dates and counts them.
@@ -528,9 +540,41 @@ namespace {
 // The digits of the number as an xBase engine stores it, without the blanks that align it,
 // into `testo` (64 characters); their count, or -1 when the number is not finite or does
 // not fit `larghezza`.
+// The digits of `intero` / 10^decimali, a point before the last `decimali` of them.
+int TestoInteroConDecimali(long long intero, int decimali, char* testo) {
+    unsigned long long resto = intero < 0 ? 0ULL - static_cast<unsigned long long>(intero)
+                                          : static_cast<unsigned long long>(intero);
+    char cifre[24];
+    int quante = 0;
+    do {
+        cifre[quante++] = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0 || quante <= decimali);
+    int n = 0;
+    if (intero < 0)
+        testo[n++] = '-';
+    while (quante > 0) {
+        if (quante == decimali)
+            testo[n++] = '.';
+        testo[n++] = cifre[--quante];
+    }
+    return n;
+}
+
 int TestoNumeroXBase(double valore, int larghezza, int decimali, char* testo) {
-    const double scala = std::pow(10.0, decimali);
-    const double arrotondato = std::round(valore * scala) / scala;
+    static constexpr double Potenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool conTabella = decimali >= 0 && decimali < 16;
+    const double scala = conTabella ? Potenze[decimali] : std::pow(10.0, decimali);
+    const double intero = std::round(valore * scala);
+    // Below 2^52 the double nearest intero / scala prints, to `decimali` places, as the digits
+    // of intero themselves: written straight from the integer, much faster than to_chars.
+    if (conTabella && std::fabs(intero) < 1e15) {
+        const int lunghezza =
+            TestoInteroConDecimali(static_cast<long long>(intero), decimali, testo);
+        return lunghezza > larghezza ? -1 : lunghezza;
+    }
+    const double arrotondato = intero / scala;
     if (!std::isfinite(arrotondato))
         return -1;
     const auto [fine, errore] =
@@ -655,6 +699,7 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
     QByteArray dati;
     dati.reserve(static_cast<qsizetype>(righe + std::max<qint64>(righe / 16, 64)) * lunghezza);
     dati.resize(static_cast<qsizetype>(righe) * lunghezza);
+    ConsigliaPagineGrandi(dati.data(), size_t(dati.capacity()));
     for (int r = 0; r < righe; ++r) {
         const char* record = DBFReadTuple(h, r);
         if (record == nullptr)
@@ -915,6 +960,8 @@ void Tabella::Riserva(int righe) {
     if (righe <= ContaRecord() || LunghezzaRecord <= 0)
         return;
     Dati.reserve(qsizetype(righe) * LunghezzaRecord);
+    // The reserved room is touched row by row as the writer appends: large pages.
+    ConsigliaPagineGrandi(Dati.data(), size_t(Dati.capacity()));
     Modificate.reserve(size_t(righe));
 }
 

@@ -10,9 +10,12 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <random>
 #include <sys/resource.h>
 
 namespace {
@@ -340,6 +343,41 @@ TEST_F(TabellaCampi, NumeriConPuntoAllineatiERifiutatiQuandoNonEntrano) {
     EXPECT_FALSE(t.ScriviIntero(r, "I", 10000));
     EXPECT_FALSE(t.ScriviReale(r, "Q", std::nan("")));
     QLocale::setDefault(prima);
+}
+
+// The written number against printf's exact decimal expansion of the same rounded value
+// (a "-" before nothing but zeros dropped): edges of sign, rounding, width and magnitude, and
+// random coordinates in every decimal count.
+TEST(FormattaNumeroXBase, StesseCifreDiPrintfSuBordiECasuali) {
+    const auto riferimento = [](double valore, int larghezza, int decimali) {
+        const double scala = std::pow(10.0, decimali);
+        const double arrotondato = std::round(valore * scala) / scala;
+        if (!std::isfinite(arrotondato))
+            return std::optional<QByteArray>();
+        char testo[400];
+        std::snprintf(testo, sizeof testo, "%.*f", decimali, arrotondato);
+        QByteArray t(testo);
+        if (t.startsWith('-') && t.count('0') + t.count('.') == t.size() - 1)
+            t.remove(0, 1);
+        if (t.size() > larghezza)
+            return std::optional<QByteArray>();
+        return std::optional<QByteArray>(QByteArray(larghezza - t.size(), ' ') + t);
+    };
+    std::vector<double> valori = {0.0,          -0.0,   0.0005, -0.0005,      0.0015,
+                                  -0.0004999,   1.0005, 2.675,  -2.675,       999999.9995,
+                                  -999999.9995, 9.5,    -9.5,   0.5,          -0.5,
+                                  1e14,         -1e14,  4.4e15, 1e15,         123456789012.3456,
+                                  1e300,        -1e300, 5e-324, std::nan(""), INFINITY};
+    std::mt19937_64 caso(31);
+    std::uniform_real_distribution<double> coordinata(-5e6, 5e6);
+    for (int i = 0; i < 2000; ++i)
+        valori.push_back(coordinata(caso));
+    for (const double v : valori)
+        for (const int decimali : {0, 1, 2, 3, 4, 6, 15, 17})
+            for (const int larghezza : {1, 5, 10, 14, 20, 40})
+                EXPECT_EQ(FormattaNumeroXBase(v, larghezza, decimali),
+                          riferimento(v, larghezza, decimali))
+                    << v << " " << larghezza << " " << decimali;
 }
 
 TEST_F(TabellaCampi, TestiDateLogiciEErroriDiAccesso) {

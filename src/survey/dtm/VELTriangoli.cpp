@@ -46,6 +46,8 @@ bool CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
     std::vector<int> colonne;
     for (const QString& modello : modelli)
         colonne.push_back(punti.PosizioneCampo(modello));
+    // Room for one model's points: the usual job has one, and growing copies every name.
+    lista.reserve(lista.size() + size_t(punti.ContaRecord()));
     for (int riga = 0; riga < punti.ContaRecord(); ++riga) {
         if (avanzamento && !avanzamento(riga))
             return false;
