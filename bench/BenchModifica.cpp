@@ -1,6 +1,8 @@
 // SPOSTA, DUPLICA and RUOTA of a large selection, each followed by its undo: 100,000 lines
-// beside 1,000,000, whose time should grow with the count (ratio near 10). The regeneration
-// after each is left out (no image, no display list). Then the
+// beside 1,000,000, whose time should grow with the count (ratio near 10). Each runs twice:
+// without display list (the edit and its undo alone) and with the display list built, as the
+// program keeps it after a regeneration, so that the rebuild each edit and each undo make is
+// measured with them. No drawing image either way. Then the
 // regeneration of 200 rounded polylines of 1,000 vertices at depth 4 beside the same curves
 // stored as plain polylines (their chain points as vertices): the curve's computation and its
 // running pattern should cost little over drawing the same chords.
@@ -18,17 +20,17 @@
 
 namespace {
 
-void PreparaLinee(int linee) {
+// `conLista` builds the display list first, as the program holds it after a regeneration.
+void PreparaLinee(int linee, bool conLista) {
     CreaListeDisegno();
     InizializzaNuovoDisegno();
-    // No drawing image and no display list: what is measured is the edit and its undo, not
-    // the regeneration that follows both (measured by the regeneration's own benches).
     StatoCAD.ImmagineDisegno = QImage();
-    StatoCAD.ModoVisualizzazione = 0;
+    StatoCAD.ModoVisualizzazione = conLista ? 1 : 0;
     StatoCAD.ListaEntita.reserve(2 * linee);
     for (int i = 0; i < linee; ++i)
         CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 1, ' ', 0, 1, 0);
     StatoCAD.ContatoreSelezionati = linee;
+    RigeneraListaVisualizzazione();
 }
 
 enum Modifica { Sposta, Duplica, Ruota };
@@ -52,25 +54,29 @@ void Esegui(Modifica modifica) {
 // Freed memory stays with the process and one round runs untimed first, so that every timed
 // round of either size finds its memory already mapped: on a virtual machine the first touch
 // of fresh pages would otherwise weigh on the large drawing alone.
-void PreparaMemoria(int linee, Modifica modifica) {
+void PreparaMemoria(int linee, bool conLista, Modifica modifica) {
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    PreparaLinee(linee);
+    // No block of its own from the system for large lists either (the display list of a
+    // million lines is one): such a block is given back when freed and faulted in afresh.
+    mallopt(M_MMAP_MAX, 0);
+    PreparaLinee(linee, conLista);
     Esegui(modifica);
 }
 
 void ModificaEAnnulla(benchmark::State& stato, Modifica modifica) {
     const int linee = static_cast<int>(stato.range(0));
-    PreparaMemoria(linee, modifica);
+    const bool conLista = stato.range(1) != 0;
+    PreparaMemoria(linee, conLista, modifica);
     for (auto _ : stato) {
         stato.PauseTiming();
-        PreparaLinee(linee);
+        PreparaLinee(linee, conLista);
         stato.ResumeTiming();
         Esegui(modifica);
         if (static_cast<int>(StatoCAD.ListaEntita.size()) != linee ||
             StatoCAD.ListaEntita.front()->X2 != StatoCAD.ListaEntita.front()->X1)
             stato.SkipWithError("l'annullamento non ha rimesso le linee");
     }
+    stato.SetLabel(conLista ? "con lista di visualizzazione" : "senza lista di visualizzazione");
 }
 
 void SpostaEAnnulla(benchmark::State& stato) {
@@ -82,9 +88,13 @@ void DuplicaEAnnulla(benchmark::State& stato) {
 void RuotaEAnnulla(benchmark::State& stato) {
     ModificaEAnnulla(stato, Ruota);
 }
-BENCHMARK(SpostaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(DuplicaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(RuotaEAnnulla)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Lines, then display list (0 none, 1 built).
+void Misure(benchmark::internal::Benchmark* b) {
+    b->ArgsProduct({{100000, 1000000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(SpostaEAnnulla)->Apply(Misure);
+BENCHMARK(DuplicaEAnnulla)->Apply(Misure);
+BENCHMARK(RuotaEAnnulla)->Apply(Misure);
 
 constexpr int Polilinee = 200, Vertici = 1000;
 

@@ -85,13 +85,19 @@ int DisegnaTesta(Tela& tela, int riga) {
 // primitives.
 constexpr size_t MassimoElementiPerEntita = 4;
 
+// Up to this many selected entities keep their primitives, grips included: such a selection
+// is short-lived and cheap to keep. A larger one (a whole drawing selected to be moved or
+// copied) would leave some eight records per line, which a drawing of a million lines cannot
+// afford at each rebuild; its entities are then kept as one record each, like large ones.
+constexpr int MassimoSelezionatiConPrimitive = 1000;
+
 // The primitives recorded for the head at `riga` from `primo` on become one record of kind 5
-// with their world box, when they are many and all segments or marker squares. A selected
-// entity keeps its primitives, grips included: the selection is small and short-lived.
+// with their world box, when they are many and all segments or marker squares.
 void CompattaRegistrazione(size_t primo, int riga) {
     std::vector<RFRigen>& lista = StatoCAD.ListaRigenera;
     if (lista.size() - primo <= MassimoElementiPerEntita ||
-        StatoCAD.ListaEntita[riga]->MarcaSelezione > 0)
+        (StatoCAD.ListaEntita[riga]->MarcaSelezione > 0 &&
+         StatoCAD.ContatoreSelezionati <= MassimoSelezionatiConPrimitive))
         return;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (size_t i = primo; i < lista.size(); ++i) {

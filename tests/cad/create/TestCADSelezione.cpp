@@ -504,6 +504,27 @@ TEST_F(SelezioneTest, LaRigenerazioneMostraLaSelezioneTratteggiataConLeManiglie)
     }
 }
 
+TEST_F(SelezioneTest, UnaSelezioneGrandeTieneUnRecordPerEntitaEDisegnaLoStesso) {
+    PreparaVista(200, 150, 1);
+    StatoCAD.ColoreEvidenziazione = 0xFF0000;
+    const int riga = Linea(20, 0, 180, 0);
+    R(riga).MarcaSelezione = 1;
+    StatoCAD.ModoVisualizzazione = 0;
+    RigeneraDisegno(true);
+    const QImage diretta = StatoCAD.ImmagineDisegno.copy();
+    // Small selection: the line and its grips stay primitives. Large one: the line is one
+    // record, drawn again with its highlight, which shows what direct drawing shows.
+    StatoCAD.ModoVisualizzazione = 1;
+    StatoCAD.ContatoreSelezionati = 1;
+    RigeneraDisegno(true);
+    EXPECT_EQ(StatoCAD.ListaRigenera.size(), 8u);
+    StatoCAD.ContatoreSelezionati = 1001;
+    RigeneraDisegno(true);
+    ASSERT_EQ(StatoCAD.ListaRigenera.size(), 1u);
+    EXPECT_EQ(StatoCAD.ListaRigenera[0].Tipo, 5);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, diretta);
+}
+
 TEST_F(SelezioneTest, InternoDelContornoQuandoIlRaggioPassaPerUnVertice) {
     // A diamond: rays from inside and outside run through its east and west corners.
     const int rombo = Contorno('H', {{0, 50}, {50, 0}, {100, 50}, {50, 100}});
