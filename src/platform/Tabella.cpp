@@ -275,6 +275,24 @@ bool RiscriviInPosto(DBFHandle h, const QByteArray& dati, int lunghezza,
     return true;
 }
 
+// Appends `quanti` records after those the file holds, in one write, then the end-of-file
+// mark (which the next records appended overwrite).
+bool ScriviDopoUltimo(DBFHandle h, const char* record, int quanti, int lunghezza) {
+    const int nelFile = DBFGetRecordCount(h);
+    const SAOffset inizio = h->nHeaderLength + static_cast<SAOffset>(nelFile) * lunghezza;
+    const auto n = static_cast<SAOffset>(quanti);
+    char fineFile = 0x1A;
+    if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 ||
+        h->sHooks.FWrite(const_cast<char*>(record), lunghezza, n, h->fp) != n ||
+        (h->bWriteEndOfFileChar && h->sHooks.FWrite(&fineFile, 1, 1, h->fp) != 1))
+        return false;
+    h->nRecords = nelFile + quanti;
+    h->nCurrentRecord = -1;
+    h->bCurrentRecordModified = 0;
+    h->bUpdated = 1;
+    return true;
+}
+
 // Appends the records that follow those in the file in one write, then the end-of-file
 // mark: through shapelib each record would be a write of its own.
 bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
@@ -285,19 +303,8 @@ bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
     // A new file gets its header first, and the record shapelib holds is flushed now so
     // that it cannot overwrite these later.
     DBFUpdateHeader(h);
-    const SAOffset inizio = h->nHeaderLength + static_cast<SAOffset>(nelFile) * lunghezza;
-    const char* record = dati.constData() + static_cast<qsizetype>(nelFile) * lunghezza;
-    const auto quanti = static_cast<SAOffset>(righe - nelFile);
-    char fineFile = 0x1A;
-    if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 ||
-        h->sHooks.FWrite(const_cast<char*>(record), lunghezza, quanti, h->fp) != quanti ||
-        (h->bWriteEndOfFileChar && h->sHooks.FWrite(&fineFile, 1, 1, h->fp) != 1))
-        return false;
-    h->nRecords = righe;
-    h->nCurrentRecord = -1;
-    h->bCurrentRecordModified = 0;
-    h->bUpdated = 1;
-    return true;
+    return ScriviDopoUltimo(h, dati.constData() + static_cast<qsizetype>(nelFile) * lunghezza,
+                            righe - nelFile, lunghezza);
 }
 
 // Writes the changed and the new records, then the header that dates and counts them.
@@ -605,6 +612,33 @@ std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int 
 
 namespace {
 
+// A character field's bytes: the text in Windows-1252, cut at the width or padded with blanks.
+void CodificaTesto(char* destinazione, qsizetype larghezza, const QString& valore) {
+    for (qsizetype i = 0; i < larghezza; ++i)
+        destinazione[i] = i < valore.size() ? CarattereWindows1252(valore[i].unicode()) : ' ';
+}
+
+// A numeric field's bytes, aligned right; false, with the field untouched, when the number
+// does not fit.
+bool CodificaReale(char* destinazione, const DefinizioneCampo& c, double valore) {
+    char testo[64];
+    const int lunghezza = TestoNumeroXBase(valore, c.Larghezza, c.Decimali, testo);
+    if (lunghezza < 0)
+        return false;
+    std::memset(destinazione, ' ', size_t(c.Larghezza - lunghezza));
+    std::memcpy(destinazione + c.Larghezza - lunghezza, testo, size_t(lunghezza));
+    return true;
+}
+
+QString TestoNonEntra(const DefinizioneCampo& c, const QString& percorso) {
+    return QStringLiteral("Il valore non entra nel campo %1 (%2 caratteri, %3 decimali) della "
+                          "tabella %4")
+        .arg(c.Nome)
+        .arg(c.Larghezza)
+        .arg(c.Decimali)
+        .arg(percorso);
+}
+
 // The field descriptors of an open file, names trimmed and upper case.
 QList<DefinizioneCampo> CampiDelFile(DBFHandle h) {
     QList<DefinizioneCampo> campi;
@@ -700,11 +734,14 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
     dati.reserve(static_cast<qsizetype>(righe + std::max<qint64>(righe / 16, 64)) * lunghezza);
     dati.resize(static_cast<qsizetype>(righe) * lunghezza);
     ConsigliaPagineGrandi(dati.data(), size_t(dati.capacity()));
-    for (int r = 0; r < righe; ++r) {
-        const char* record = DBFReadTuple(h, r);
-        if (record == nullptr)
-            return danneggiata(r);
-        std::memcpy(dati.data() + static_cast<qsizetype>(r) * lunghezza, record, lunghezza);
+    // Every record with one read, straight into the table's memory.
+    if (righe > 0) {
+        const auto quanti = static_cast<SAOffset>(righe);
+        if (h->sHooks.FSeek(h->fp, h->nHeaderLength, SEEK_SET) != 0)
+            return danneggiata(0);
+        const SAOffset letti = h->sHooks.FRead(dati.data(), lunghezza, quanti, h->fp);
+        if (letti != quanti)
+            return danneggiata(static_cast<int>(letti));
     }
     Adotta(std::move(file), percorso, campi, std::move(dati));
     return true;
@@ -877,10 +914,7 @@ bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
     const int posizione = PosizioneDiTipo(riga, campo, "C");
     if (posizione < 0)
         return false;
-    char* destinazione = InizioCampo(riga, posizione);
-    const qsizetype larghezza = Campi[posizione].Larghezza;
-    for (qsizetype i = 0; i < larghezza; ++i)
-        destinazione[i] = i < valore.size() ? CarattereWindows1252(valore[i].unicode()) : ' ';
+    CodificaTesto(InizioCampo(riga, posizione), Campi[posizione].Larghezza, valore);
     Modificate[riga] = true;
     Modificata();
     return true;
@@ -888,12 +922,7 @@ bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
 
 bool Tabella::ScriviNumero(int riga, int campo, const std::optional<QByteArray>& testo) {
     if (!testo)
-        return Fallisce(QStringLiteral("Il valore non entra nel campo %1 (%2 caratteri, %3 "
-                                       "decimali) della tabella %4")
-                            .arg(Campi[campo].Nome)
-                            .arg(Campi[campo].Larghezza)
-                            .arg(Campi[campo].Decimali)
-                            .arg(PercorsoFile));
+        return Fallisce(TestoNonEntra(Campi[campo], PercorsoFile));
     ScriviValore(riga, campo, *testo);
     return true;
 }
@@ -902,14 +931,8 @@ bool Tabella::ScriviReale(int riga, const Campo& campo, double valore) {
     const int posizione = PosizioneDiTipo(riga, campo, "NF");
     if (posizione < 0)
         return false;
-    const DefinizioneCampo& c = Campi[posizione];
-    char testo[64];
-    const int lunghezza = TestoNumeroXBase(valore, c.Larghezza, c.Decimali, testo);
-    if (lunghezza < 0)
+    if (!CodificaReale(InizioCampo(riga, posizione), Campi[posizione], valore))
         return ScriviNumero(riga, posizione, std::nullopt);
-    char* destinazione = InizioCampo(riga, posizione);
-    std::memset(destinazione, ' ', size_t(c.Larghezza - lunghezza));
-    std::memcpy(destinazione + c.Larghezza - lunghezza, testo, size_t(lunghezza));
     Modificate[riga] = true;
     Modificata();
     return true;
@@ -1196,4 +1219,149 @@ int Tabella::Trova(const EspressioneXBase& condizione, int daRiga) const {
         if (condizione.Vera(*this, r))
             return r;
     return -1;
+}
+
+namespace {
+
+// What a writer keeps in memory before a write: large enough that a write costs little
+// beside the bytes it moves, small enough to stay in the processor's cache.
+constexpr size_t ByteBloccoScrittura = size_t(1) << 20;
+
+} // namespace
+
+ScritturaTabella::ScritturaTabella() = default;
+
+ScritturaTabella::~ScritturaTabella() = default;
+
+bool ScritturaTabella::Fallisce(const QString& testo) {
+    UltimoErrore = testo;
+    return false;
+}
+
+bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi) {
+    File.reset();
+    Blocco.clear();
+    const QString destinazione = RisolviPercorso(percorso);
+    if (InUso(destinazione))
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
+    QString errore;
+    File = RiempiTemporaneo(destinazione, campi, QByteArray(), errore);
+    if (!File) {
+        QFile::remove(destinazione);
+        return Fallisce(
+            QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
+    }
+    PercorsoFile = destinazione;
+    Campi = campi;
+    Inizi.clear();
+    int inizio = 1;
+    for (const DefinizioneCampo& c : Campi) {
+        Inizi.push_back(inizio);
+        inizio += c.Larghezza;
+    }
+    LunghezzaRecord = inizio;
+    RecordPerBlocco = std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord));
+    Blocco.reserve(RecordPerBlocco * size_t(LunghezzaRecord));
+    FileDi(*File).Guasto = false;
+    FileDi(*File).Errno = 0;
+    return true;
+}
+
+bool ScritturaTabella::CopiaDa(const Tabella& sorgente, const QString& condizione) {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (sorgente.Struttura() != Campi)
+        return Fallisce(QStringLiteral("La tabella %1 non ha i campi della tabella %2")
+                            .arg(sorgente.Percorso(), PercorsoFile));
+    EspressioneXBase filtro;
+    const bool filtra = !condizione.trimmed().isEmpty();
+    if (filtra && !filtro.AnalizzaCondizione(condizione, sorgente))
+        return Fallisce(filtro.Errore());
+    for (int r = 0; r < sorgente.ContaRecord(); ++r) {
+        if (filtra && !filtro.Vera(sorgente, r))
+            continue;
+        if (!Aggiungi())
+            return false;
+        std::memcpy(Blocco.data() + Blocco.size() - size_t(LunghezzaRecord), sorgente.Record(r),
+                    size_t(LunghezzaRecord));
+    }
+    return true;
+}
+
+int ScritturaTabella::PosizioneCampo(const QString& nome) const {
+    const QString cercato = NomeCampoConfrontato(nome);
+    for (int i = 0; i < Campi.size(); ++i)
+        if (Campi[i].Nome == cercato)
+            return i;
+    return -1;
+}
+
+bool ScritturaTabella::Svuota() {
+    const int quanti = int(Blocco.size() / size_t(LunghezzaRecord));
+    if ((quanti > 0 && !ScriviDopoUltimo(File->H, Blocco.data(), quanti, LunghezzaRecord)) ||
+        FileDi(*File).Guasto)
+        return Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
+                            .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
+    Blocco.clear();
+    return true;
+}
+
+bool ScritturaTabella::Aggiungi() {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    if (Blocco.size() >= RecordPerBlocco * size_t(LunghezzaRecord) && !Svuota())
+        return false;
+    Blocco.resize(Blocco.size() + size_t(LunghezzaRecord), ' ');
+    return true;
+}
+
+char* ScritturaTabella::CampoCorrente(int campo, std::string_view tipi) {
+    if (Blocco.empty()) {
+        Fallisce(QStringLiteral("Nessun record da scrivere nella tabella %1").arg(PercorsoFile));
+        return nullptr;
+    }
+    if (campo < 0 || campo >= Campi.size()) {
+        Fallisce(QStringLiteral("Il campo %1 non esiste nella tabella %2")
+                     .arg(QString::number(campo), PercorsoFile));
+        return nullptr;
+    }
+    if (!Tra(Campi[campo].Tipo, tipi)) {
+        Fallisce(QStringLiteral("Il campo %1 della tabella %2 è di tipo %3")
+                     .arg(Campi[campo].Nome, PercorsoFile, QChar::fromLatin1(Campi[campo].Tipo)));
+        return nullptr;
+    }
+    return Blocco.data() + Blocco.size() - size_t(LunghezzaRecord) + Inizi[size_t(campo)];
+}
+
+bool ScritturaTabella::ScriviTesto(int campo, const QString& valore) {
+    char* destinazione = CampoCorrente(campo, "C");
+    if (destinazione == nullptr)
+        return false;
+    CodificaTesto(destinazione, Campi[campo].Larghezza, valore);
+    return true;
+}
+
+bool ScritturaTabella::ScriviReale(int campo, double valore) {
+    char* destinazione = CampoCorrente(campo, "NF");
+    if (destinazione == nullptr)
+        return false;
+    return CodificaReale(destinazione, Campi[campo], valore) ||
+           Fallisce(TestoNonEntra(Campi[campo], PercorsoFile));
+}
+
+bool ScritturaTabella::Concludi() {
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    bool riuscita = Svuota();
+    if (riuscita) {
+        DataDiOggiNellIntestazione(File->H);
+        DBFUpdateHeader(File->H);
+        riuscita = !FileDi(*File).Guasto ||
+                   Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
+                                .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
+    }
+    File.reset();
+    Blocco.clear();
+    return riuscita;
 }

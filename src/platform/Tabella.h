@@ -141,6 +141,7 @@ class Tabella {
     int Trova(const EspressioneXBase& condizione, int daRiga = 0) const;
 
   private:
+    friend class ScritturaTabella;
     bool Fallisce(const QString& testo) const;
     bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso);
     void Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
@@ -171,6 +172,51 @@ class Tabella {
     std::vector<bool> Modificate;
     quint64 NumeroVersione = 0;
     mutable QString UltimoErrore;
+};
+
+// A new table written from its first record to its last through one small buffer, sent to
+// the file block by block: for a table too large to be built whole in memory first. The
+// file is, byte for byte, the one Tabella writes with the same fields and records. Records
+// are written by field position; the file holds its lock until Concludi(). A writer left
+// without Concludi() leaves an unfinished file that the caller must remove.
+class ScritturaTabella {
+  public:
+    ScritturaTabella();
+    ~ScritturaTabella();
+    ScritturaTabella(const ScritturaTabella&) = delete;
+    ScritturaTabella& operator=(const ScritturaTabella&) = delete;
+
+    // Creates the file with these fields (as a table's Struttura() gives them), replacing one
+    // of that name that no one has open.
+    bool Crea(const QString& percorso, const QList<DefinizioneCampo>& campi);
+    // Appends, as they stand and with their delete flag, the records of an open table with
+    // the same fields that satisfy the xBase condition (all of them when it is empty).
+    bool CopiaDa(const Tabella& sorgente, const QString& condizione = QString());
+    // Position from 0 of the field, -1 when the table has no such field.
+    int PosizioneCampo(const QString& nome) const;
+    // Begins a blank record, which the writes that follow fill.
+    bool Aggiungi();
+    // As the same functions of Tabella, on the record begun last.
+    bool ScriviTesto(int campo, const QString& valore);
+    bool ScriviReale(int campo, double valore);
+    // Writes the records still in the buffer, the end mark and the record count, and closes
+    // the file. False, with the reason in Errore(), when any write failed.
+    bool Concludi();
+    const QString& Errore() const { return UltimoErrore; }
+
+  private:
+    bool Fallisce(const QString& testo);
+    bool Svuota();
+    char* CampoCorrente(int campo, std::string_view tipi);
+
+    std::unique_ptr<ManigliaDbf> File;
+    QString PercorsoFile;
+    QList<DefinizioneCampo> Campi;
+    std::vector<int> Inizi;
+    int LunghezzaRecord = 0;
+    std::vector<char> Blocco; // the records not yet written, LunghezzaRecord bytes each
+    size_t RecordPerBlocco = 0;
+    QString UltimoErrore;
 };
 
 // The fields of a table file, read from its header alone (no record is read): what a

@@ -101,26 +101,23 @@ QString FiltroAltriModelli(const QStringList& colonne) {
                                 : QStringLiteral(".NOT. (%1)").arg(condizioni.join(" .OR. "));
 }
 
-// The new triangle table: the kept rows, then the new triangles, written whole under a
-// temporary name beside the table and renamed over it. The open table is closed on
-// success; on failure it stays open and untouched and `errore` says why.
+// The new triangle table: the kept rows, then the new triangles, written front to back under
+// a temporary name beside the table and renamed over it; the rows are never all held in
+// memory. The open table is closed on success; on failure it stays open and untouched and
+// `errore` says why.
 bool SostituisciTriangoli(Tabella& triangoli, const QStringList& colonne,
                           const std::vector<ModelloTriangolato>& modelli, QString& errore) {
     const QString percorso = triangoli.Percorso();
     const QString temporaneo = percorso + QStringLiteral(".NUOVO");
     QFile::remove(temporaneo);
-    Tabella nuova;
-    bool riuscita =
-        triangoli.CopiaIn(temporaneo, FiltroAltriModelli(colonne)) && nuova.Apri(temporaneo);
-    errore = riuscita ? QString() : triangoli.Errore();
+    ScritturaTabella nuova;
+    bool riuscita = nuova.Crea(temporaneo, triangoli.Struttura()) &&
+                    nuova.CopiaDa(triangoli, FiltroAltriModelli(colonne));
     for (size_t m = 0; riuscita && m < modelli.size(); ++m)
         riuscita = ScriviTriangoli(nuova, modelli[m]);
-    if (riuscita && !nuova.Chiudi())
-        riuscita = false;
-    if (!riuscita) {
-        if (errore.isEmpty())
-            errore = nuova.Errore();
-        nuova.Chiudi();
+    if (!riuscita || !nuova.Concludi()) {
+        errore = nuova.Errore();
+        nuova.Concludi();
         QFile::remove(temporaneo);
         return false;
     }

@@ -109,31 +109,57 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
 
 namespace {
 
-bool ScriviRigaTriangolo(Tabella& triangoli, const CampiTriangolo& campi, const VerticeFronte& a,
+// The record being written, in an open table or in a table written front to back.
+struct RigaTabella {
+    Tabella& T;
+    int Riga;
+    bool Testo(int campo, const QString& valore) { return T.ScriviTesto(Riga, campo, valore); }
+    bool Reale(int campo, double valore) { return T.ScriviReale(Riga, campo, valore); }
+};
+
+struct RigaScrittura {
+    ScritturaTabella& T;
+    bool Testo(int campo, const QString& valore) { return T.ScriviTesto(campo, valore); }
+    bool Reale(int campo, double valore) { return T.ScriviReale(campo, valore); }
+};
+
+template <class Riga>
+bool RiempiRigaTriangolo(Riga riga, const CampiTriangolo& campi, const VerticeFronte& a,
                          const VerticeFronte& b, const VerticeFronte& c, const QString& quota) {
-    const int riga = triangoli.Aggiungi();
-    if (riga < 0)
-        return false;
     const VerticeFronte* vertici[3] = {&a, &b, &c};
     bool riuscito = true;
     for (int v = 0; v < 3; ++v)
-        riuscito &= triangoli.ScriviTesto(riga, campi.Vertici[v][0], vertici[v]->Nome) &&
-                    triangoli.ScriviReale(riga, campi.Vertici[v][1], vertici[v]->X) &&
-                    triangoli.ScriviReale(riga, campi.Vertici[v][2], vertici[v]->Y) &&
-                    triangoli.ScriviReale(riga, campi.Vertici[v][3], vertici[v]->Z);
-    return triangoli.ScriviTesto(riga, campi.Quota, quota) && riuscito;
+        riuscito &= riga.Testo(campi.Vertici[v][0], vertici[v]->Nome) &&
+                    riga.Reale(campi.Vertici[v][1], vertici[v]->X) &&
+                    riga.Reale(campi.Vertici[v][2], vertici[v]->Y) &&
+                    riga.Reale(campi.Vertici[v][3], vertici[v]->Z);
+    return riga.Testo(campi.Quota, quota) && riuscito;
 }
 
-} // namespace
+bool ScriviRigaTriangolo(Tabella& triangoli, const CampiTriangolo& campi, const VerticeFronte& a,
+                         const VerticeFronte& b, const VerticeFronte& c, const QString& quota) {
+    const int riga = triangoli.Aggiungi();
+    return riga >= 0 && RiempiRigaTriangolo(RigaTabella{triangoli, riga}, campi, a, b, c, quota);
+}
 
-CampiTriangolo::CampiTriangolo(const Tabella& t) {
+template <class T> void PosizioniTriangolo(CampiTriangolo& campi, const T& t) {
     static constexpr const char* Nomi[3][4] = {{"VERTICE_A", "XA", "YA", "ZA"},
                                                {"VERTICE_B", "XB", "YB", "ZB"},
                                                {"VERTICE_C", "XC", "YC", "ZC"}};
     for (int v = 0; v < 3; ++v)
         for (int c = 0; c < 4; ++c)
-            Vertici[v][c] = t.PosizioneCampo(Nomi[v][c]);
-    Quota = t.PosizioneCampo("QUOTA");
+            campi.Vertici[v][c] = t.PosizioneCampo(Nomi[v][c]);
+    campi.Quota = t.PosizioneCampo("QUOTA");
+}
+
+} // namespace
+
+CampiTriangolo::CampiTriangolo(const Tabella& t) {
+    PosizioniTriangolo(*this, t);
+}
+
+CampiTriangolo::CampiTriangolo(const ScritturaTabella& t) {
+    PosizioniTriangolo(*this, t);
 }
 
 bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFronte& b,
@@ -147,6 +173,16 @@ bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello) {
     for (const TriangoloFronte& t : modello.Triangoli)
         if (!ScriviRigaTriangolo(triangoli, campi, modello.A(t), modello.B(t), modello.C(t),
                                  modello.Quota))
+            return false;
+    return true;
+}
+
+bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& modello) {
+    const CampiTriangolo campi(triangoli);
+    for (const TriangoloFronte& t : modello.Triangoli)
+        if (!triangoli.Aggiungi() ||
+            !RiempiRigaTriangolo(RigaScrittura{triangoli}, campi, modello.A(t), modello.B(t),
+                                 modello.C(t), modello.Quota))
             return false;
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ScritturaTabella;
 class Tabella;
 
 // Line types of the line table, and those the front uses only in memory.
@@ -42,6 +43,7 @@ void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::v
 // read and written by position, a lookup by name for every value costing more than the rest.
 struct CampiTriangolo {
     explicit CampiTriangolo(const Tabella& t);
+    explicit CampiTriangolo(const ScritturaTabella& t);
     int Vertici[3][4]; // VERTICE_, X, Y, Z of A, B and C
     int Quota;
 };
@@ -53,6 +55,8 @@ bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFr
 // Appends one row per triangle of the model, in the order made. False when a row could not
 // be written.
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello);
+// The same on a table written front to back, for a large model: its rows are never all held.
+bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& modello);
 // Records in the job's settings file that its triangles were computed, or (`eseguita` false)
 // that they must be computed again.
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita = true);

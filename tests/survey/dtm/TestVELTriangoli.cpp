@@ -194,3 +194,84 @@ TEST_F(TabelleDTM, CampiDelleTabelleDelModello) {
                     << nome.toStdString() << ": " << campo.toStdString();
         }
 }
+
+namespace {
+
+// A model of `quanti` triangles over a grid of named vertices, with coordinates of every
+// sign and number of decimals and names of every length (one too long for its field).
+ModelloTriangolato ModelloDiProva(const QString& quota, int quanti) {
+    ModelloTriangolato m;
+    m.Quota = quota;
+    for (int i = 0; i < quanti + 2; ++i)
+        m.Vertici.push_back({i % 97 == 0 ? QString(40, QChar(u'N')) : "P" + QString::number(i),
+                             -5000.125 + i * 0.37, 1234567.5 - i * 1.013, (i % 7) - 3.0005});
+    for (int i = 0; i < quanti; ++i)
+        m.Triangoli.push_back({i, i + 1, i + 2});
+    return m;
+}
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The triangle table written front to back in blocks is, byte for byte, the one the table
+// held whole in memory writes: rows of the other models kept with their delete flag, the
+// processed model's rows dropped, new triangles of several models across many blocks.
+TEST_F(TabelleDTM, TriangoliScrittiInBlocchiComeInMemoria) {
+    Tabella triangoli;
+    ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
+    ASSERT_TRUE(ScriviTriangoli(triangoli, ModelloDiProva("QUOTA1", 30)));
+    ASSERT_TRUE(ScriviTriangoli(triangoli, ModelloDiProva("QUOTA2", 20)));
+    ASSERT_TRUE(ScriviTriangoli(triangoli, ModelloDiProva(" quota3", 10)));
+    for (int r = 5; r < triangoli.ContaRecord(); r += 9)
+        ASSERT_TRUE(triangoli.Cancella(r));
+    ASSERT_TRUE(triangoli.Salva());
+    const QString altri =
+        ".NOT. (" + FiltroModello("QUOTA1") + " .OR. " + FiltroModello("QUOTA4") + ")";
+    const std::vector<ModelloTriangolato> nuovi = {ModelloDiProva("QUOTA1", 9000),
+                                                   ModelloDiProva("QUOTA4", 7)};
+
+    ASSERT_TRUE(triangoli.CopiaIn(Lavori("MEMORIA.vet"), altri));
+    Tabella inMemoria;
+    ASSERT_TRUE(inMemoria.Apri(Lavori("MEMORIA.vet")));
+    for (const ModelloTriangolato& m : nuovi)
+        ASSERT_TRUE(ScriviTriangoli(inMemoria, m));
+    ASSERT_TRUE(inMemoria.Chiudi());
+
+    ScritturaTabella inBlocchi;
+    ASSERT_TRUE(inBlocchi.Crea(Lavori("BLOCCHI.vet"), triangoli.Struttura()));
+    ASSERT_TRUE(inBlocchi.CopiaDa(triangoli, altri));
+    for (const ModelloTriangolato& m : nuovi)
+        ASSERT_TRUE(ScriviTriangoli(inBlocchi, m));
+    ASSERT_TRUE(inBlocchi.Concludi()) << inBlocchi.Errore().toStdString();
+
+    const QByteArray attesi = Contenuto(Lavori("MEMORIA.vet"));
+    ASSERT_GT(attesi.size(), 2 << 20); // more than one block of the writer
+    EXPECT_TRUE(Contenuto(Lavori("BLOCCHI.vet")) == attesi);
+    Tabella letta;
+    ASSERT_TRUE(letta.Apri(Lavori("BLOCCHI.vet")));
+    EXPECT_EQ(letta.ContaRecord(), 20 + 10 + 9000 + 7);
+}
+
+// With nothing to copy and nothing new the writer leaves an empty table like Tabella's.
+TEST_F(TabelleDTM, TriangoliScrittiInBlocchiTabellaVuota) {
+    Tabella triangoli;
+    ASSERT_TRUE(triangoli.Apri(Lavori("ESEMPIO.vet")));
+    ASSERT_TRUE(triangoli.CopiaIn(Lavori("MEMORIA.vet"), FiltroModello("NESSUNO")));
+    ScritturaTabella inBlocchi;
+    ASSERT_TRUE(inBlocchi.Crea(Lavori("BLOCCHI.vet"), triangoli.Struttura()));
+    ASSERT_TRUE(inBlocchi.CopiaDa(triangoli, FiltroModello("NESSUNO")));
+    ASSERT_TRUE(inBlocchi.Concludi());
+    EXPECT_TRUE(Contenuto(Lavori("BLOCCHI.vet")) == Contenuto(Lavori("MEMORIA.vet")));
+    // A write on no record, or to a field of the wrong type, is refused with its reason.
+    ScritturaTabella errata;
+    ASSERT_TRUE(errata.Crea(Lavori("ERRATA.vet"), triangoli.Struttura()));
+    EXPECT_FALSE(errata.ScriviTesto(0, "X"));
+    ASSERT_TRUE(errata.Aggiungi());
+    EXPECT_FALSE(errata.ScriviReale(errata.PosizioneCampo("QUOTA"), 1));
+    EXPECT_FALSE(errata.Errore().isEmpty());
+    EXPECT_TRUE(errata.Concludi());
+}
