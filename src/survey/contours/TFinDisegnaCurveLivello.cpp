@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -154,17 +153,7 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : QDialog(ge
     ElencoQuoteTav->setObjectName("ElencoQuoteTav");
     (new QVBoxLayout(GruppoQuote))->addWidget(ElencoQuoteTav);
     GruppoGestione = Gruppo(this, "GruppoGestione", "Gestione:", Voci({"Affianca", "Sovrapponi"}));
-    GruppoAffianca = new QGroupBox(Testo("Righe:"), this);
-    GruppoAffianca->setObjectName("GruppoAffianca");
-    DistRighe = CreaCampo(GruppoAffianca, "DistRighe");
-    NumRighe = new QSpinBox(GruppoAffianca);
-    NumRighe->setObjectName("NumRighe");
-    NumRighe->setRange(1, 99);
-    HTitolo = CreaCampo(GruppoAffianca, "HTitolo");
-    auto* moduloRighe = new QFormLayout(GruppoAffianca);
-    moduloRighe->addRow(Testo("Distanza"), DistRighe);
-    moduloRighe->addRow(Testo("Numero"), NumRighe);
-    moduloRighe->addRow(Testo("Altezza del titolo"), HTitolo);
+    GruppoAffianca = RiquadroRigheTavola(this, DistRighe, NumRighe, HTitolo);
 
     OkButton = new QPushButton(Testo("Ok"), this);
     OkButton->setObjectName("OkButton");

@@ -86,17 +86,7 @@ TFinDisegnaTriangoli::TFinDisegnaTriangoli(bool tavola, QWidget* genitore)
                        GruppoNuovoDisegno);
     QGroupBox* gestione = RiquadroScelte(this, "GruppoGestione",
                                          "Gestione:", {"Affianca", "Sovrapponi"}, GruppoGestione);
-    GruppoAffianca = new QGroupBox(Traduci("Righe:"), this);
-    GruppoAffianca->setObjectName("GruppoAffianca");
-    DistRighe = Campo(GruppoAffianca, "DistRighe");
-    NumRighe = new QSpinBox(GruppoAffianca);
-    NumRighe->setObjectName("NumRighe");
-    NumRighe->setRange(1, 99);
-    HTitolo = Campo(GruppoAffianca, "HTitolo");
-    auto* moduloRighe = new QFormLayout(GruppoAffianca);
-    moduloRighe->addRow(Traduci("Distanza"), DistRighe);
-    moduloRighe->addRow(Traduci("Numero"), NumRighe);
-    moduloRighe->addRow(Traduci("Altezza del titolo"), HTitolo);
+    GruppoAffianca = RiquadroRigheTavola(this, DistRighe, NumRighe, HTitolo);
 
     FoglioButton = new QPushButton(Traduci("Foglio"), this);
     FoglioButton->setObjectName("FoglioButton");

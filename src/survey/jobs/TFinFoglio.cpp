@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -142,4 +143,22 @@ void TFinFoglio::AnnullaButtonClick() {
 
 void MostraImpostazioniFoglio() {
     MostraFinestraModale<TFinFoglio>();
+}
+
+QGroupBox* RiquadroRigheTavola(QWidget* genitore, QLineEdit*& distanza, QSpinBox*& perRiga,
+                               QLineEdit*& altezzaTitolo) {
+    auto* riquadro = new QGroupBox(Traduci("Righe:"), genitore);
+    riquadro->setObjectName("GruppoAffianca");
+    distanza = new QLineEdit(riquadro);
+    distanza->setObjectName("DistRighe");
+    perRiga = new QSpinBox(riquadro);
+    perRiga->setObjectName("NumRighe");
+    perRiga->setRange(1, 99);
+    altezzaTitolo = new QLineEdit(riquadro);
+    altezzaTitolo->setObjectName("HTitolo");
+    auto* modulo = new QFormLayout(riquadro);
+    modulo->addRow(Traduci("Distanza"), distanza);
+    modulo->addRow(Traduci("Numero"), perRiga);
+    modulo->addRow(Traduci("Altezza del titolo"), altezzaTitolo);
+    return riquadro;
 }

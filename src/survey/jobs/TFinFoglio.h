@@ -8,8 +8,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 class TFinFoglio : public QDialog {
     Q_OBJECT
@@ -37,3 +39,9 @@ class TFinFoglio : public QDialog {
 
 // Shows "Impostazioni foglio" modally and releases it.
 void MostraImpostazioniFoglio();
+
+// The "Righe:" box of the sheet dialogs that lay models side by side: the distance between
+// them, how many per row (1 to 99) and the title height, named "DistRighe", "NumRighe",
+// "HTitolo" inside a box named "GruppoAffianca".
+QGroupBox* RiquadroRigheTavola(QWidget* genitore, QLineEdit*& distanza, QSpinBox*& perRiga,
+                               QLineEdit*& altezzaTitolo);
