@@ -14,9 +14,13 @@ constexpr std::array<char16_t, 32> Tabella80 = {
 } // namespace
 
 QString DaWindows1252(const QByteArray& byte) {
-    QString testo(byte.size(), Qt::Uninitialized);
+    return DaWindows1252(std::string_view(byte.constData(), size_t(byte.size())));
+}
+
+QString DaWindows1252(std::string_view byte) {
+    QString testo(qsizetype(byte.size()), Qt::Uninitialized);
     QChar* dest = testo.data();
-    for (qsizetype i = 0; i < byte.size(); ++i) {
+    for (size_t i = 0; i < byte.size(); ++i) {
         const auto c = static_cast<unsigned char>(byte[i]);
         char16_t u = c;
         if (c >= 0x80 && c <= 0x9F && Tabella80[c - 0x80] != 0)

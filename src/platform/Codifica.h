@@ -5,7 +5,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string_view>
+
 QString DaWindows1252(const QByteArray& byte);
+QString DaWindows1252(std::string_view byte);
 QByteArray AWindows1252(const QString& testo);
 // One character; "?" for one that Windows-1252 lacks.
 char CarattereWindows1252(char16_t u);

@@ -484,8 +484,13 @@ bool NormalizzaCampi(const QList<DefinizioneCampo>& campi, QList<DefinizioneCamp
     return true;
 }
 
+// A loop, not find(): the sets hold a few letters, and this runs for every value read or
+// written, where a library call costs more than the comparisons.
 bool Tra(char c, std::string_view insieme) {
-    return insieme.find(c) != std::string_view::npos;
+    for (const char t : insieme)
+        if (t == c)
+            return true;
+    return false;
 }
 
 std::string_view SenzaBianchiADestra(std::string_view testo) {
@@ -499,13 +504,45 @@ std::string_view SenzaBianchi(std::string_view testo) {
     return inizio == std::string_view::npos ? std::string_view() : testo.substr(inizio);
 }
 
-std::optional<double> NumeroCompleto(std::string_view testo) {
+// "[-]digits[.digits]" of at most 15 digits, as the tables hold their numbers, read from the
+// digits: they make an integer below 2^53 and the power of ten is exact, so the one division
+// rounds the decimal once, to the double from_chars gives, at a fraction of its cost.
+std::optional<double> DecimaleBreve(std::string_view testo) {
+    static constexpr double Potenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negativo = !testo.empty() && testo.front() == '-';
+    size_t i = negativo ? 1 : 0;
+    quint64 cifre = 0;
+    int intere = 0, decimali = 0;
+    const auto cifra = [&] { return i < testo.size() && testo[i] >= '0' && testo[i] <= '9'; };
+    for (; cifra() && intere <= 15; ++i, ++intere)
+        cifre = cifre * 10 + quint64(testo[i] - '0');
+    if (i < testo.size() && testo[i] == '.') {
+        ++i;
+        for (; cifra() && intere + decimali <= 15; ++i, ++decimali)
+            cifre = cifre * 10 + quint64(testo[i] - '0');
+        if (decimali == 0)
+            return std::nullopt;
+    }
+    if (i != testo.size() || intere == 0 || intere + decimali > 15)
+        return std::nullopt;
+    const double valore = double(cifre) / Potenze[decimali];
+    return negativo ? -valore : valore;
+}
+
+} // namespace
+
+std::optional<double> LeggiNumeroXBase(std::string_view testo) {
+    if (const std::optional<double> breve = DecimaleBreve(testo))
+        return breve;
     double valore = 0;
     const auto [fine, errore] = std::from_chars(testo.data(), testo.data() + testo.size(), valore);
     if (testo.empty() || errore != std::errc() || fine != testo.data() + testo.size())
         return std::nullopt;
     return valore;
 }
+
+namespace {
 
 QDate DataDa(std::string_view testo) {
     int parti[3] = {};
@@ -544,30 +581,34 @@ bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore) {
 
 namespace {
 
-// The digits of the number as an xBase engine stores it, without the blanks that align it,
-// into `testo` (64 characters); their count, or -1 when the number is not finite or does
-// not fit `larghezza`.
-// The digits of `intero` / 10^decimali, a point before the last `decimali` of them.
+// The digits of `intero` / 10^decimali, a point before the last `decimali` of them: written
+// from the last digit back in one pass, as many numbers are written for every table row.
 int TestoInteroConDecimali(long long intero, int decimali, char* testo) {
     unsigned long long resto = intero < 0 ? 0ULL - static_cast<unsigned long long>(intero)
                                           : static_cast<unsigned long long>(intero);
-    char cifre[24];
-    int quante = 0;
-    do {
-        cifre[quante++] = char('0' + resto % 10);
+    char cifre[48];
+    char* const fine = cifre + sizeof cifre;
+    char* inizio = fine;
+    for (int k = 0; k < decimali; ++k) {
+        *--inizio = char('0' + resto % 10);
         resto /= 10;
-    } while (resto != 0 || quante <= decimali);
-    int n = 0;
-    if (intero < 0)
-        testo[n++] = '-';
-    while (quante > 0) {
-        if (quante == decimali)
-            testo[n++] = '.';
-        testo[n++] = cifre[--quante];
     }
-    return n;
+    if (decimali > 0)
+        *--inizio = '.';
+    do {
+        *--inizio = char('0' + resto % 10);
+        resto /= 10;
+    } while (resto != 0);
+    if (intero < 0)
+        *--inizio = '-';
+    const auto lunghezza = int(fine - inizio);
+    std::memcpy(testo, inizio, size_t(lunghezza));
+    return lunghezza;
 }
 
+// The digits of the number as an xBase engine stores it, without the blanks that align it,
+// into `testo` (64 characters); their count, or -1 when the number is not finite or does
+// not fit `larghezza`.
 int TestoNumeroXBase(double valore, int larghezza, int decimali, char* testo) {
     static constexpr double Potenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -830,9 +871,13 @@ std::string_view Tabella::Valore(int riga, int campo) const {
     return std::string_view(Record(riga) + Inizi[campo], Campi[campo].Larghezza);
 }
 
+// The checks below run for every value read or written; their failures are reported apart,
+// so that the texts of the reasons are not set up each time.
 bool Tabella::RigaValida(int riga) const {
-    if (riga >= 0 && riga < ContaRecord())
-        return true;
+    return (riga >= 0 && riga < ContaRecord()) || RigaInesistente(riga);
+}
+
+bool Tabella::RigaInesistente(int riga) const {
     return Fallisce(QStringLiteral("Il record %1 non esiste nella tabella %2")
                         .arg(Recno(riga))
                         .arg(PercorsoFile));
@@ -842,19 +887,23 @@ int Tabella::Posizione(int riga, const Campo& campo) const {
     if (!RigaValida(riga))
         return -1;
     const int posizione = campo.Nome.isEmpty() ? campo.Posizione : PosizioneCampo(campo.Nome);
-    if (posizione < 0 || posizione >= Campi.size()) {
-        Fallisce(QStringLiteral("Il campo %1 non esiste nella tabella %2")
-                     .arg(campo.Nome.isEmpty() ? QString::number(campo.Posizione) : campo.Nome,
-                          PercorsoFile));
-        return -1;
-    }
-    return posizione;
+    return posizione >= 0 && posizione < Campi.size() ? posizione : CampoInesistente(campo);
+}
+
+int Tabella::CampoInesistente(const Campo& campo) const {
+    Fallisce(QStringLiteral("Il campo %1 non esiste nella tabella %2")
+                 .arg(campo.Nome.isEmpty() ? QString::number(campo.Posizione) : campo.Nome,
+                      PercorsoFile));
+    return -1;
 }
 
 int Tabella::PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const {
     const int posizione = Posizione(riga, campo);
-    if (posizione < 0 || Tra(Campi[posizione].Tipo, tipi))
-        return posizione;
+    return posizione < 0 || Tra(Campi.at(posizione).Tipo, tipi) ? posizione
+                                                                : TipoDiverso(posizione);
+}
+
+int Tabella::TipoDiverso(int posizione) const {
     Fallisce(
         QStringLiteral("Il campo %1 della tabella %2 è di tipo %3")
             .arg(Campi[posizione].Nome, PercorsoFile, QChar::fromLatin1(Campi[posizione].Tipo)));
@@ -868,7 +917,7 @@ QString Tabella::LeggiTesto(int riga, const Campo& campo) const {
     const std::string_view valore = Campi[posizione].Tipo == 'C'
                                         ? SenzaBianchiADestra(Valore(riga, posizione))
                                         : SenzaBianchi(Valore(riga, posizione));
-    return DaWindows1252(QByteArray(valore.data(), static_cast<qsizetype>(valore.size())));
+    return DaWindows1252(valore);
 }
 
 QByteArray Tabella::LeggiGrezzo(int riga, const Campo& campo) const {
@@ -883,7 +932,7 @@ double Tabella::LeggiReale(int riga, const Campo& campo) const {
     const int posizione = PosizioneDiTipo(riga, campo, "NF");
     if (posizione < 0)
         return 0;
-    return NumeroCompleto(SenzaBianchi(Valore(riga, posizione))).value_or(0);
+    return LeggiNumeroXBase(SenzaBianchi(Valore(riga, posizione))).value_or(0);
 }
 
 qint64 Tabella::LeggiIntero(int riga, const Campo& campo) const {
@@ -1116,7 +1165,7 @@ std::optional<QByteArray> Tabella::Converti(const Tabella& sorgente, int riga, i
             .leftJustified(a.Larghezza, ' ', true);
     case 'N':
     case 'F': {
-        const std::optional<double> numero = NumeroCompleto(SenzaBianchi(testo));
+        const std::optional<double> numero = LeggiNumeroXBase(SenzaBianchi(testo));
         if (!numero)
             return vuoto;
         const std::optional<QByteArray> risultato =
@@ -1326,7 +1375,7 @@ char* ScritturaTabella::CampoCorrente(int campo, std::string_view tipi) {
                      .arg(QString::number(campo), PercorsoFile));
         return nullptr;
     }
-    if (!Tra(Campi[campo].Tipo, tipi)) {
+    if (!Tra(Campi.at(campo).Tipo, tipi)) {
         Fallisce(QStringLiteral("Il campo %1 della tabella %2 è di tipo %3")
                      .arg(Campi[campo].Nome, PercorsoFile, QChar::fromLatin1(Campi[campo].Tipo)));
         return nullptr;
@@ -1338,7 +1387,7 @@ bool ScritturaTabella::ScriviTesto(int campo, const QString& valore) {
     char* destinazione = CampoCorrente(campo, "C");
     if (destinazione == nullptr)
         return false;
-    CodificaTesto(destinazione, Campi[campo].Larghezza, valore);
+    CodificaTesto(destinazione, Campi.at(campo).Larghezza, valore);
     return true;
 }
 
@@ -1346,8 +1395,32 @@ bool ScritturaTabella::ScriviReale(int campo, double valore) {
     char* destinazione = CampoCorrente(campo, "NF");
     if (destinazione == nullptr)
         return false;
-    return CodificaReale(destinazione, Campi[campo], valore) ||
-           Fallisce(TestoNonEntra(Campi[campo], PercorsoFile));
+    return CodificaReale(destinazione, Campi.at(campo), valore) ||
+           Fallisce(TestoNonEntra(Campi.at(campo), PercorsoFile));
+}
+
+int ScritturaTabella::InizioCampo(int campo) const {
+    return campo >= 0 && campo < Campi.size() ? Inizi[size_t(campo)] : 0;
+}
+
+int ScritturaTabella::LarghezzaCampo(int campo) const {
+    return campo >= 0 && campo < Campi.size() ? Campi.at(campo).Larghezza : 0;
+}
+
+bool ScritturaTabella::Codifica(int campo, const QString& valore, char* byte) const {
+    if (campo < 0 || campo >= Campi.size() || !Tra(Campi.at(campo).Tipo, "C"))
+        return false;
+    CodificaTesto(byte, Campi.at(campo).Larghezza, valore);
+    return true;
+}
+
+bool ScritturaTabella::Codifica(int campo, double valore, char* byte) const {
+    return campo >= 0 && campo < Campi.size() && Tra(Campi.at(campo).Tipo, "NF") &&
+           CodificaReale(byte, Campi.at(campo), valore);
+}
+
+char* ScritturaTabella::AggiungiRecord() {
+    return Aggiungi() ? Blocco.data() + Blocco.size() - size_t(LunghezzaRecord) : nullptr;
 }
 
 bool ScritturaTabella::Concludi() {

@@ -151,6 +151,9 @@ class Tabella {
     bool RigaValida(int riga) const;
     int Posizione(int riga, const Campo& campo) const;
     int PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const;
+    [[gnu::cold, gnu::noinline]] bool RigaInesistente(int riga) const;
+    [[gnu::cold, gnu::noinline]] int CampoInesistente(const Campo& campo) const;
+    [[gnu::cold, gnu::noinline]] int TipoDiverso(int posizione) const;
     const char* Record(int riga) const;
     std::string_view Valore(int riga, int campo) const;
     // The first byte of the field in the record, to write in place.
@@ -192,6 +195,7 @@ class ScritturaTabella {
     // Appends, as they stand and with their delete flag, the records of an open table with
     // the same fields that satisfy the xBase condition (all of them when it is empty).
     bool CopiaDa(const Tabella& sorgente, const QString& condizione = QString());
+    const QList<DefinizioneCampo>& Struttura() const { return Campi; }
     // Position from 0 of the field, -1 when the table has no such field.
     int PosizioneCampo(const QString& nome) const;
     // Begins a blank record, which the writes that follow fill.
@@ -199,6 +203,19 @@ class ScritturaTabella {
     // As the same functions of Tabella, on the record begun last.
     bool ScriviTesto(int campo, const QString& valore);
     bool ScriviReale(int campo, double valore);
+    // Where the field at `campo` starts in a record (the delete flag is byte 0) and how wide
+    // it is; both 0 when there is no such field.
+    int InizioCampo(int campo) const;
+    int LarghezzaCampo(int campo) const;
+    // Into `byte` (the field's width) the bytes that ScriviTesto or ScriviReale would put in
+    // the field for the value; false, `byte` as it was, where they would refuse it. For values
+    // that many records repeat: encoded once, then copied into the records begun with
+    // AggiungiRecord.
+    bool Codifica(int campo, const QString& valore, char* byte) const;
+    bool Codifica(int campo, double valore, char* byte) const;
+    // Begins a blank record as Aggiungi does and gives its bytes, to be filled at InizioCampo
+    // with what Codifica made, until the next record is begun; null when it cannot be begun.
+    char* AggiungiRecord();
     // Writes the records still in the buffer, the end mark and the record count, and closes
     // the file. False, with the reason in Errore(), when any write failed.
     bool Concludi();
@@ -207,6 +224,8 @@ class ScritturaTabella {
   private:
     bool Fallisce(const QString& testo);
     bool Svuota();
+    // The field of one of the types given in the record begun last; null, with the reason,
+    // when there is none.
     char* CampoCorrente(int campo, std::string_view tipi);
 
     std::unique_ptr<ManigliaDbf> File;
@@ -232,3 +251,6 @@ bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore);
 // The text an xBase engine stores for a number: "." as separator, rounded half away from
 // zero to `decimali`, aligned right in `larghezza`; nothing when it does not fit.
 std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali);
+// The number that a field's text, its blanks taken off, holds, as from_chars reads it; nothing
+// when the text is not wholly a number.
+std::optional<double> LeggiNumeroXBase(std::string_view testo);

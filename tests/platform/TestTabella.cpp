@@ -10,12 +10,14 @@
 #include <QProcess>
 #include <QThread>
 
+#include <charconv>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <random>
+#include <string>
 #include <sys/resource.h>
 
 namespace {
@@ -378,6 +380,57 @@ TEST(FormattaNumeroXBase, StesseCifreDiPrintfSuBordiECasuali) {
                 EXPECT_EQ(FormattaNumeroXBase(v, larghezza, decimali),
                           riferimento(v, larghezza, decimali))
                     << v << " " << larghezza << " " << decimali;
+}
+
+// The numbers of the tables are read from their digits where that gives the very double
+// from_chars gives: written numbers of every decimal count, edges of length, sign and form, and
+// texts that are no number.
+TEST(LeggiNumeroXBase, StessiNumeriDiFromChars) {
+    const auto riferimento = [](std::string_view t) {
+        double v = 0;
+        const auto [fine, errore] = std::from_chars(t.data(), t.data() + t.size(), v);
+        return t.empty() || errore != std::errc() || fine != t.data() + t.size()
+                   ? std::optional<double>()
+                   : std::optional<double>(v);
+    };
+    std::vector<std::string> testi = {"0",
+                                      "-0",
+                                      "-0.000",
+                                      "0.1",
+                                      "123456789012345",
+                                      "1234567890123456",
+                                      "999999999999999.9",
+                                      "0.000000000000001",
+                                      "000000000000000.5",
+                                      "9007199254740993",
+                                      "1.",
+                                      ".5",
+                                      "-.5",
+                                      "-",
+                                      ".",
+                                      "",
+                                      "+1",
+                                      "1e5",
+                                      "1.5.2",
+                                      "12a",
+                                      "nan",
+                                      "inf",
+                                      "--1",
+                                      "0x10",
+                                      "4503599627370497.5"};
+    std::mt19937_64 caso(104);
+    std::uniform_real_distribution<double> coordinata(-5e6, 5e6);
+    for (int i = 0; i < 3000; ++i)
+        for (const int decimali : {0, 1, 3, 6, 9})
+            testi.push_back(
+                FormattaNumeroXBase(coordinata(caso), 30, decimali)->trimmed().toStdString());
+    for (const std::string& t : testi) {
+        const std::optional<double> letto = LeggiNumeroXBase(t), atteso = riferimento(t);
+        ASSERT_EQ(letto.has_value(), atteso.has_value()) << t;
+        if (letto) {
+            EXPECT_EQ(std::memcmp(&*letto, &*atteso, sizeof(double)), 0) << t; // -0 too
+        }
+    }
 }
 
 TEST_F(TabellaCampi, TestiDateLogiciEErroriDiAccesso) {
