@@ -136,7 +136,8 @@ void ControllaEstremi(const Tabella& t, const CampiLinee& campi, ControlloDati& 
 
 } // namespace
 
-int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QStringList& errori) {
+int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QStringList& errori,
+                      const PuntiLetti* punti) {
     std::vector<InfoCont> info;
     if (tutte)
         info.reserve(size_t(linee.ContaRecord()));
@@ -165,7 +166,7 @@ int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QSt
             return ConfrontaLinee(info[i.Indice], info[j.Indice], codice);
         },
         [&](int indice) { return info[size_t(indice)].Nomi(); }};
-    return ControllaRigheConPunti(nomeLavoro, linee, tutte, errori, d);
+    return ControllaRigheConPunti(nomeLavoro, linee, tutte, errori, d, punti);
 }
 
 int EliminaContDiscPuntiUguali(const QString& percorso) {

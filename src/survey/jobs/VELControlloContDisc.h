@@ -15,11 +15,14 @@
 #include <QString>
 #include <QStringList>
 
+class PuntiLetti;
 class Tabella;
 
-// The line table must be open; the job's points table must not be. The caller shows the
-// list ("OUTLNERRORS_" + job).
-int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QStringList& errori);
+// The line table must be open; the job's points table must not be, unless the caller holds
+// it open and gives the points it read from it (`punti`). The caller shows the list
+// ("OUTLNERRORS_" + job).
+int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QStringList& errori,
+                      const PuntiLetti* punti = nullptr);
 
 // Deletes the lines of the table at the path whose PA and PB are one name (trimmed, upper
 // case) and packs it. 0 done; 1 the table could not be opened or rewritten (told).

@@ -11,9 +11,9 @@
 #include "survey/jobs/VELRicerche.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <numeric>
-#include <tuple>
+#include <optional>
 
 ControlloDati::ControlloDati(QStringList& errori) : Errori(errori) {
     UI().EscPremuto();
@@ -153,100 +153,178 @@ quint64 Inizio(const QString& testo) {
 
 std::vector<int> OrdinaPerChiavi(const std::vector<QString>& chiavi,
                                  std::vector<bool>* comePrecedente) {
-    // Most keys differ in their first characters: the sort then compares numbers held in one
-    // array instead of texts spread over the memory.
-    std::vector<quint64> inizi(chiavi.size());
+    // Most keys differ in their first characters: the sort then compares numbers that travel
+    // with the rows instead of texts spread over the memory.
+    struct Voce {
+        quint64 Inizio;
+        int Riga;
+    };
+    std::vector<Voce> voci(chiavi.size());
     for (size_t i = 0; i < chiavi.size(); ++i)
-        inizi[i] = Inizio(chiavi[i]);
-    std::vector<int> ordine(chiavi.size());
-    std::iota(ordine.begin(), ordine.end(), 0);
-    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
-        return inizi[a] != inizi[b] ? inizi[a] < inizi[b] : chiavi[a] < chiavi[b];
+        voci[i] = {Inizio(chiavi[i]), int(i)};
+    std::stable_sort(voci.begin(), voci.end(), [&](const Voce& a, const Voce& b) {
+        return a.Inizio != b.Inizio ? a.Inizio < b.Inizio : chiavi[a.Riga] < chiavi[b.Riga];
     });
+    std::vector<int> ordine(voci.size());
+    for (size_t k = 0; k < voci.size(); ++k)
+        ordine[k] = voci[k].Riga;
     if (comePrecedente) {
         comePrecedente->assign(ordine.size(), false);
         for (size_t k = 1; k < ordine.size(); ++k)
-            (*comePrecedente)[k] = inizi[ordine[k]] == inizi[ordine[k - 1]] &&
-                                   chiavi[ordine[k]] == chiavi[ordine[k - 1]];
+            (*comePrecedente)[k] =
+                voci[k].Inizio == voci[k - 1].Inizio && chiavi[ordine[k]] == chiavi[ordine[k - 1]];
     }
     return ordine;
 }
 
 namespace {
 
-// Where STRZERO(v,25,5) stands among the texts of its kind: first the asterisks of a number
-// that does not fit, then the negative numbers ("-000...") by growing magnitude, then the
-// others by value; within a kind the rounded hundred-thousandths decide.
-struct ChiaveStrZero {
-    int Classe = 0;
-    double Cifre = 0;
-
-    explicit ChiaveStrZero(double v) {
-        // Rounded as the text is written; 19 figures before the point at the most.
-        const double cifre = std::round(v * 1e5);
-        if (!std::isfinite(cifre) || std::abs(cifre) >= 1e24 || (cifre < 0 && cifre <= -1e23))
-            return;
-        Classe = cifre < 0 ? 1 : 2;
-        Cifre = std::abs(cifre);
-    }
-
-    auto Tupla() const { return std::tie(Classe, Cifre); }
-};
+// Where STRZERO(v,25,5) stands among the texts of its kind, as one number that orders as the
+// texts do: first the asterisks of a number that does not fit, then the negative numbers
+// ("-000...") by growing magnitude, then the others by value; within a kind the rounded
+// hundred-thousandths decide. Their magnitude is below 1e24, a double whose bits order as its
+// values and stay below Ampiezza: each kind takes a range of its own.
+quint64 ChiaveStrZero(double v) {
+    constexpr quint64 Ampiezza = 0x4500000000000000;
+    // Rounded as the text is written; 19 figures before the point at the most.
+    const double cifre = std::round(v * 1e5);
+    if (!std::isfinite(cifre) || std::abs(cifre) >= 1e24 || (cifre < 0 && cifre <= -1e23))
+        return 0;
+    const auto bit = std::bit_cast<quint64>(std::abs(cifre));
+    return cifre < 0 ? 1 + bit : 2 + Ampiezza + bit;
+}
 
 } // namespace
 
-std::vector<int> OrdinaPerCoordinate(const Tabella& punti, std::vector<double>* est,
-                                     std::vector<double>* nord) {
+bool LeggiCoordinatePunti(const Tabella& punti, std::vector<double>& est,
+                          std::vector<double>& nord) {
+    est.clear();
+    nord.clear();
     const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
     if (campoEst < 0 || campoNord < 0)
-        return {};
-    struct Chiave {
-        ChiaveStrZero Est, Nord;
-    };
+        return false;
     const int n = punti.ContaRecord();
-    std::vector<double> e(n), no(n);
-    std::vector<Chiave> chiavi;
-    chiavi.reserve(n);
+    est.resize(size_t(n));
+    nord.resize(size_t(n));
     for (int r = 0; r < n; ++r) {
-        e[r] = punti.LeggiReale(r, campoEst);
-        no[r] = punti.LeggiReale(r, campoNord);
-        chiavi.push_back({ChiaveStrZero(e[r]), ChiaveStrZero(no[r])});
+        est[size_t(r)] = punti.LeggiReale(r, campoEst);
+        nord[size_t(r)] = punti.LeggiReale(r, campoNord);
     }
-    if (est)
-        *est = std::move(e);
-    if (nord)
-        *nord = std::move(no);
-    std::vector<int> ordine(chiavi.size());
-    std::iota(ordine.begin(), ordine.end(), 0);
-    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
-        const Chiave &x = chiavi[a], &y = chiavi[b];
-        return std::tuple_cat(x.Est.Tupla(), x.Nord.Tupla()) <
-               std::tuple_cat(y.Est.Tupla(), y.Nord.Tupla());
+    return true;
+}
+
+std::vector<int> OrdinaPerCoordinate(const Tabella& punti) {
+    std::vector<double> est, nord;
+    return LeggiCoordinatePunti(punti, est, nord) ? OrdinaPerCoordinate(est, nord)
+                                                  : std::vector<int>();
+}
+
+std::vector<int> OrdinaPerCoordinate(const std::vector<double>& est,
+                                     const std::vector<double>& nord) {
+    // The keys travel with the rows: the sort reads them in order instead of all over.
+    struct Voce {
+        quint64 Est, Nord;
+        int Riga;
+    };
+    std::vector<Voce> voci;
+    voci.reserve(est.size());
+    for (size_t r = 0; r < est.size(); ++r)
+        voci.push_back({ChiaveStrZero(est[r]), ChiaveStrZero(nord[r]), int(r)});
+    std::stable_sort(voci.begin(), voci.end(), [](const Voce& x, const Voce& y) {
+        return x.Est != y.Est ? x.Est < y.Est : x.Nord < y.Nord;
     });
+    std::vector<int> ordine(voci.size());
+    for (size_t k = 0; k < voci.size(); ++k)
+        ordine[k] = voci[k].Riga;
     return ordine;
 }
 
-PuntiControllo::PuntiControllo(const Tabella& punti, const QString& nomeLavoro,
-                               ControlloDati& controllo)
-    : Punti(punti), ColonneModelli(LeggiModelliPunti(&punti, nomeLavoro)) {
+PuntiLetti::PuntiLetti(const Tabella& punti, const std::function<void(int riga)>& dopoRiga)
+    : Punti(punti) {
     const int n = punti.ContaRecord();
-    const int campoNome = CampoControllo(punti, "NUM");
-    const int campoEst = CampoControllo(punti, "EST"), campoNord = CampoControllo(punti, "NORD");
+    const int campoNome = punti.PosizioneCampo("NUM");
+    const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
+    Nomi.resize(size_t(n));
     Est.resize(size_t(n));
     Nord.resize(size_t(n));
-    controllo.Misura(n);
     for (int r = 0; r < n; ++r) {
-        Elenco.Aggiungi(NomeNormalizzato(punti.LeggiTesto(r, campoNome)), r);
-        Est[size_t(r)] = punti.LeggiReale(r, campoEst);
-        Nord[size_t(r)] = punti.LeggiReale(r, campoNord);
-        controllo.Avanza(Tabella::Recno(r));
-        controllo.ControllaEsc();
+        if (campoNome >= 0)
+            Nomi[size_t(r)] = NomeNormalizzato(punti.LeggiTesto(r, campoNome));
+        if (campoEst >= 0)
+            Est[size_t(r)] = punti.LeggiReale(r, campoEst);
+        if (campoNord >= 0)
+            Nord[size_t(r)] = punti.LeggiReale(r, campoNord);
+        if (dopoRiga)
+            dopoRiga(r);
     }
 }
 
+const std::vector<double>& PuntiLetti::Quote(int campo) const {
+    auto colonna = Colonne.find(campo);
+    if (colonna == Colonne.end()) {
+        std::vector<double> valori(size_t(Punti.ContaRecord()));
+        for (int r = 0; r < Punti.ContaRecord() && campo >= 0; ++r)
+            valori[size_t(r)] = Punti.LeggiReale(r, campo);
+        colonna = Colonne.emplace(campo, std::move(valori)).first;
+    }
+    return colonna->second;
+}
+
+ElencoPunti::ElencoPunti(const std::vector<QString>& nomi) : Nomi(nomi) {
+    size_t posti = 16;
+    while (posti < 2 * nomi.size())
+        posti *= 2;
+    Posti.resize(posti);
+    const size_t maschera = posti - 1;
+    for (size_t r = 0; r < nomi.size(); ++r) {
+        const auto chiave = quint32(qHash(nomi[r]));
+        for (size_t s = chiave & maschera;; s = (s + 1) & maschera) {
+            Posto& posto = Posti[s];
+            if (posto.Riga < 0) {
+                posto = {chiave, int(r)};
+                break;
+            }
+            if (posto.Chiave == chiave && Nomi[size_t(posto.Riga)] == nomi[r])
+                break; // the earlier row keeps the name
+        }
+    }
+}
+
+int ElencoPunti::Cerca(const QString& nome) const {
+    const auto chiave = quint32(qHash(nome));
+    const size_t maschera = Posti.size() - 1;
+    for (size_t s = chiave & maschera;; s = (s + 1) & maschera) {
+        const Posto& posto = Posti[s];
+        if (posto.Riga < 0)
+            return -1;
+        if (posto.Chiave == chiave && Nomi[size_t(posto.Riga)] == nome)
+            return posto.Riga;
+    }
+}
+
+namespace {
+
+// ErroreControllo when the points table lacks a field the checks of triangles and lines read.
+void ControllaCampiPunti(const Tabella& punti) {
+    for (const char* campo : {"NUM", "EST", "NORD"})
+        CampoControllo(punti, campo);
+}
+
+const std::vector<QString>& NomiConCampi(const PuntiLetti& punti) {
+    ControllaCampiPunti(punti.Punti);
+    return punti.Nomi;
+}
+
+} // namespace
+
+PuntiControllo::PuntiControllo(const PuntiLetti& punti, const QString& nomeLavoro)
+    : Punti(punti), ColonneModelli(LeggiModelliPunti(&punti.Punti, nomeLavoro)),
+      Elenco(NomiConCampi(punti)) {}
+
 int PuntiControllo::CampoModello(const QString& modello) const {
-    return ColonneModelli.contains(modello, Qt::CaseInsensitive) ? Punti.PosizioneCampo(modello)
-                                                                 : -1;
+    return ColonneModelli.contains(modello, Qt::CaseInsensitive)
+               ? Punti.Punti.PosizioneCampo(modello)
+               : -1;
 }
 
 bool PuntiControllo::LeggiVertice(const QString& nome, int campoModello,
@@ -255,18 +333,10 @@ bool PuntiControllo::LeggiVertice(const QString& nome, int campoModello,
     const int riga = Elenco.Cerca(nome);
     if (riga < 0)
         return false;
-    vertice.X = Est[size_t(riga)];
-    vertice.Y = Nord[size_t(riga)];
-    if (campoModello < 0)
-        return true;
-    auto quote = Quote.find(campoModello);
-    if (quote == Quote.end()) {
-        std::vector<double> valori(size_t(Punti.ContaRecord()));
-        for (int r = 0; r < Punti.ContaRecord(); ++r)
-            valori[size_t(r)] = Punti.LeggiReale(r, campoModello);
-        quote = Quote.insert(campoModello, std::move(valori));
-    }
-    vertice.Z = (*quote)[size_t(riga)];
+    vertice.X = Punti.Est[size_t(riga)];
+    vertice.Y = Punti.Nord[size_t(riga)];
+    if (campoModello >= 0)
+        vertice.Z = Punti.Quote(campoModello)[size_t(riga)];
     return true;
 }
 
@@ -374,10 +444,11 @@ void PassoCoppie(ControlloDati& controllo, Tabella& tabella, std::vector<VoceCop
 } // namespace
 
 int ControllaRigheConPunti(const QString& nomeLavoro, Tabella& tabella, bool coppie,
-                           QStringList& errori, const DescrizioneControllo& d) {
+                           QStringList& errori, const DescrizioneControllo& d,
+                           const PuntiLetti* condivisi) {
     ControlloDati controllo(errori);
     Tabella punti;
-    if (ApriTabella(punti, GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew") != 0) {
+    if (!condivisi && ApriTabella(punti, GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew") != 0) {
         errori.append(Traduci("Attenzione: impossibile aprire l'archivio dei punti!"));
         errori.append(Traduci(d.PuntiNonAperti));
         return -1;
@@ -385,7 +456,16 @@ int ControllaRigheConPunti(const QString& nomeLavoro, Tabella& tabella, bool cop
     controllo.ApriAttesa(Traduci(d.Caricamento));
     try {
         controllo.Intestazione(d.Intestazione, tabella.ContaRecord());
-        const PuntiControllo contesto(punti, nomeLavoro, controllo);
+        std::optional<PuntiLetti> letti;
+        if (!condivisi) {
+            ControllaCampiPunti(punti);
+            controllo.Misura(punti.ContaRecord());
+            letti.emplace(punti, [&](int riga) {
+                controllo.Avanza(Tabella::Recno(riga));
+                controllo.ControllaEsc();
+            });
+        }
+        const PuntiControllo contesto(condivisi ? *condivisi : *letti, nomeLavoro);
         std::vector<int> ordine;
         if (!OrdinaPerNomi(tabella, d.CampiOrdine, ordine))
             return -1;

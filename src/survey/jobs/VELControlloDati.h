@@ -19,11 +19,11 @@
 #include "platform/Tabella.h"
 #include "survey/jobs/VELGrigliaPiana.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <vector>
 
@@ -108,27 +108,61 @@ class ScrittureRighe {
 std::vector<int> OrdinaPerChiavi(const std::vector<QString>& chiavi,
                                  std::vector<bool>* comePrecedente = nullptr);
 
+// East and North of every row of a points table; false, with both empty, when the table
+// lacks EST or NORD.
+bool LeggiCoordinatePunti(const Tabella& punti, std::vector<double>& est,
+                          std::vector<double>& nord);
+
 // The rows of a points table in the order of the xBase key
 // STRZERO(EST,25,5)+STRZERO(NORD,25,5), ties in row order: the order in which the checks
-// and repairs meet points at the same place. Empty when the table lacks EST or NORD. The
-// coordinates read on the way, by row, go to `est` and `nord` when given.
-std::vector<int> OrdinaPerCoordinate(const Tabella& punti, std::vector<double>* est = nullptr,
-                                     std::vector<double>* nord = nullptr);
+// and repairs meet points at the same place. Empty when the table lacks EST or NORD.
+std::vector<int> OrdinaPerCoordinate(const Tabella& punti);
+// The same order of the rows whose East and North, by row, are given.
+std::vector<int> OrdinaPerCoordinate(const std::vector<double>& est,
+                                     const std::vector<double>& nord);
 
-// The point names of a table held in memory: how a check finds the point a triangle or a
-// line names. Of two points with one name the earlier row is found.
-class ElencoPunti {
+// A points table's rows as the checks and the triangulation read them, once: each row's
+// name (trimmed, upper case), East and North, deleted rows included, and on demand the values
+// of a model column. Where the table lacks NUM, EST or NORD the names are empty and the
+// coordinates 0: callers that need the field test the table for it. The table must stay open,
+// its rows unchanged in those fields, while this is in use.
+class PuntiLetti {
   public:
-    // Rows are given in table order.
-    void Aggiungi(const QString& nome, int riga) {
-        if (!Voci.contains(nome))
-            Voci.insert(nome, riga);
-    }
-    // The row of the point named exactly `nome` (already trimmed and upper case), -1.
-    int Cerca(const QString& nome) const { return Voci.value(nome, -1); }
+    // `dopoRiga`, when given, is called after each row is read (the wait window and Esc of a
+    // check); an exception it throws ends the read.
+    explicit PuntiLetti(const Tabella& punti, const std::function<void(int riga)>& dopoRiga = {});
+    PuntiLetti(const PuntiLetti&) = delete;
+    PuntiLetti& operator=(const PuntiLetti&) = delete;
+
+    const Tabella& Punti;
+    std::vector<QString> Nomi;
+    std::vector<double> Est, Nord;
+    // The values by row of the numeric field at `campo`, read at the first call; 0 where a
+    // value cannot be read, and for every row when `campo` is -1.
+    const std::vector<double>& Quote(int campo) const;
 
   private:
-    QHash<QString, int> Voci;
+    mutable std::map<int, std::vector<double>> Colonne;
+};
+
+// The point names of a table held in memory: how a check finds the point a triangle or a
+// line names. Of two points with one name the earlier row is found. Rows by the names' hash
+// in one open-addressing array: a QHash of the names took about a microsecond a name to fill,
+// more than the rest of a check of lines on a large job.
+class ElencoPunti {
+  public:
+    // `nomi` by row, trimmed and upper case; the list must outlive the index.
+    explicit ElencoPunti(const std::vector<QString>& nomi);
+    // The row of the point named exactly `nome` (already trimmed and upper case), -1.
+    int Cerca(const QString& nome) const;
+
+  private:
+    struct Posto {
+        quint32 Chiave = 0;
+        int Riga = -1;
+    };
+    const std::vector<QString>& Nomi;
+    std::vector<Posto> Posti; // a power of two, at most half full
 };
 
 // The end of a triangle or line as the checks see it.
@@ -140,8 +174,9 @@ struct VerticeControllo {
 // The job's points as the checks of triangles and lines find their vertices in them.
 class PuntiControllo {
   public:
-    // Reads the names, East and North of every point; Esc is checked after each.
-    PuntiControllo(const Tabella& punti, const QString& nomeLavoro, ControlloDati& controllo);
+    // On the points read from the job's table, which must have NUM, EST and NORD
+    // (ErroreControllo otherwise).
+    PuntiControllo(const PuntiLetti& punti, const QString& nomeLavoro);
 
     const QStringList& Modelli() const { return ColonneModelli; }
     // The position of the row's model column in the points table; -1 when the name is not
@@ -153,12 +188,9 @@ class PuntiControllo {
     bool LeggiVertice(const QString& nome, int campoModello, VerticeControllo& vertice) const;
 
   private:
-    const Tabella& Punti;
+    const PuntiLetti& Punti;
     QStringList ColonneModelli;
     ElencoPunti Elenco;
-    std::vector<double> Est, Nord;
-    // The values of each model column asked for, read once in row order.
-    mutable QHash<int, std::vector<double>> Quote;
 };
 
 // The three lines of an unexpected error: `apertura`, the reason between brackets and
@@ -199,10 +231,12 @@ struct DescrizioneControllo {
     std::function<QString(int indice)> Nomi;
 };
 
-// Opens the job's points table, walks the rows in the order of their names, and, when
-// `coppie` is set and the walk found nothing, compares the rows that a sweep from West to
-// East meets together: for row i, the later rows j whose box starts (smallest X) not
-// beyond i's box ends. Every pair found writes its code into TMP of both rows. Results and
-// list as the module comment says; -1 also when the table lacks a field of CampiOrdine.
+// Opens the job's points table (or takes `punti`, read by the caller from the job's points
+// table it holds open), walks the rows in the order of their names, and, when `coppie` is
+// set and the walk found nothing, compares the rows that a sweep from West to East meets
+// together: for row i, the later rows j whose box starts (smallest X) not beyond i's box
+// ends. Every pair found writes its code into TMP of both rows. Results and list as the
+// module comment says; -1 also when the table lacks a field of CampiOrdine.
 int ControllaRigheConPunti(const QString& nomeLavoro, Tabella& tabella, bool coppie,
-                           QStringList& errori, const DescrizioneControllo& descrizione);
+                           QStringList& errori, const DescrizioneControllo& descrizione,
+                           const PuntiLetti* punti = nullptr);

@@ -32,12 +32,9 @@ struct Trovati {
 // Points of one name are adjacent in the order of the trimmed, upper-case names, so one
 // pass finds them. Names with blanks before them sort with their trimmed form, so that
 // " P1" and "P1" are reported together. False when the limit stopped the walk.
-bool ControllaNomi(Tabella& punti, int campoNome, int tmp, ControlloDati& controllo,
-                   Trovati& trovati) {
+bool ControllaNomi(Tabella& punti, const std::vector<QString>& nomi, int tmp,
+                   ControlloDati& controllo, Trovati& trovati) {
     const int n = punti.ContaRecord();
-    std::vector<QString> nomi(n);
-    for (int r = 0; r < n; ++r)
-        nomi[r] = NomeNormalizzato(punti.LeggiTesto(r, campoNome));
     std::vector<bool> uguali;
     const std::vector<int> ordine = OrdinaPerChiavi(nomi, &uguali);
     controllo.Fase("Controllo nome punti...", n);
@@ -83,18 +80,16 @@ bool ControllaNomi(Tabella& punti, int campoNome, int tmp, ControlloDati& contro
 
 // The points in the order of the position key, with what the walks read of them.
 struct PuntiOrdinati {
-    std::vector<double> Est, Nord; // by row
+    const std::vector<double>& Est; // by row, read from the table with the North
+    const std::vector<double>& Nord;
     std::vector<int> Ordine;
     std::vector<int> Modelli; // field positions of the model columns
 
-    explicit PuntiOrdinati(const Tabella& punti) : Ordine(OrdinaPerCoordinate(punti, &Est, &Nord)) {
+    PuntiOrdinati(const Tabella& punti, const std::vector<double>& est,
+                  const std::vector<double>& nord)
+        : Est(est), Nord(nord), Ordine(OrdinaPerCoordinate(est, nord)) {
         for (const QString& modello : LeggiModelliPunti(&punti, QString()))
             Modelli.push_back(punti.PosizioneCampo(modello));
-    }
-
-    // False when the table lacks EST or NORD.
-    bool Ordinati(const Tabella& punti) const {
-        return !Ordine.empty() || punti.ContaRecord() == 0;
     }
 
     // The end of the group of rows at the place of Ordine[i]: the first position after it.
@@ -181,9 +176,10 @@ int RiparaPunti(Tabella& punti,
     QStringList nessuno;
     ControlloDati attesa(nessuno);
     attesa.ApriAttesa(Traduci("Eliminazione punti"));
-    const PuntiOrdinati p(punti);
-    if (!p.Ordinati(punti))
+    std::vector<double> est, nord;
+    if (!LeggiCoordinatePunti(punti, est, nord))
         return 1;
+    const PuntiOrdinati p(punti, est, nord);
     attesa.Misura(int(p.Ordine.size()));
     std::vector<bool> elimina(punti.ContaRecord(), false);
     marca(p, attesa, elimina);
@@ -193,6 +189,10 @@ int RiparaPunti(Tabella& punti,
 } // namespace
 
 int ControllaPunti(Tabella& punti, QStringList& errori) {
+    return ControllaPunti(punti, PuntiLetti(punti), errori);
+}
+
+int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori) {
     const int n = punti.ContaRecord();
     if (n == 0)
         return 0;
@@ -201,15 +201,14 @@ int ControllaPunti(Tabella& punti, QStringList& errori) {
     Trovati trovati;
     try {
         controllo.Intestazione("Punti controllati: %s", n);
-        const int campoNome = punti.PosizioneCampo("NUM");
-        if (campoNome < 0)
+        if (punti.PosizioneCampo("NUM") < 0)
             return -1;
         const int tmp = CampoControllo(punti, "TMP");
-        if (ControllaNomi(punti, campoNome, tmp, controllo, trovati)) {
-            const PuntiOrdinati p(punti);
-            if (!p.Ordinati(punti))
+        if (ControllaNomi(punti, letti.Nomi, tmp, controllo, trovati)) {
+            if (punti.PosizioneCampo("EST") < 0 || punti.PosizioneCampo("NORD") < 0)
                 return -1;
-            ControllaCoordinate(punti, p, tmp, controllo, trovati);
+            ControllaCoordinate(punti, PuntiOrdinati(punti, letti.Est, letti.Nord), tmp, controllo,
+                                trovati);
         }
         return trovati.Risultato();
     } catch (const InterruzioneControllo&) {

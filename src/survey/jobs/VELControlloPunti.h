@@ -14,10 +14,13 @@
 #include <QString>
 #include <QStringList>
 
+class PuntiLetti;
 class Tabella;
 
 // The table must be open; the caller shows the list ("PTERRORS_" + job).
 int ControllaPunti(Tabella& punti, QStringList& errori);
+// The same on the points the caller read from the table (PuntiLetti, VELControlloDati.h).
+int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori);
 
 // Deletes every point that shares East and North exactly with an earlier point (order of
 // the position key): in mode 3 only the points that also match, in every model column,
