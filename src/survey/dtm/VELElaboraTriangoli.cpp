@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -154,6 +155,7 @@ class Elaborazione {
         int codice = CaricaPunti();
         if (codice == ElaborazioneFinita)
             codice = CaricaLinee();
+        ChiudiPunti();
         if (codice == ElaborazioneFinita)
             codice = ApriTriangoli();
         if (codice == ElaborazioneFinita)
@@ -170,19 +172,21 @@ class Elaborazione {
     }
 
   private:
+    // The points are read once, for their check, their load and the check of the lines; the
+    // table stays open until the lines are checked, its changes saved here.
     int CaricaPunti() {
-        Tabella punti;
-        if (!punti.Apri(PercorsoLavoro(".vew"))) {
+        if (!TabellaPunti.Apri(PercorsoLavoro(".vew"))) {
             MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei punti!"),
                          MB_OK | MB_ICONWARNING);
             return PuntiInaccessibili;
         }
+        Letti.emplace(TabellaPunti);
         QStringList errori;
-        if (!ControlloSuperato(ControllaPunti(punti, errori), errori, "PTERRORS_"))
+        if (!ControlloSuperato(ControllaPunti(TabellaPunti, *Letti, errori), errori, "PTERRORS_"))
             return ErroriPunti;
-        Finestra.Apri("Caricamento punti...", punti.ContaRecord());
+        Finestra.Apri("Caricamento punti...", TabellaPunti.ContaRecord());
         try {
-            const bool caricati = CaricaPuntiModelli(punti, Colonne, ListaPunti, [](int riga) {
+            const bool caricati = CaricaPuntiModelli(*Letti, Colonne, ListaPunti, [](int riga) {
                 if (riga % RigheTraControlli != 0)
                     return true;
                 AggiornaFinestraAttesa(AttesaProgresso, riga, QString());
@@ -197,7 +201,12 @@ class Elaborazione {
             return ErroreCaricamentoPunti;
         }
         Finestra.Chiudi();
-        return punti.Chiudi() ? ElaborazioneFinita : PuntiInaccessibili;
+        return TabellaPunti.Salva() ? ElaborazioneFinita : PuntiInaccessibili;
+    }
+
+    void ChiudiPunti() {
+        Letti.reset();
+        TabellaPunti.Chiudi();
     }
 
     int CaricaLinee() {
@@ -210,8 +219,10 @@ class Elaborazione {
             return TabellaInaccessibile;
         }
         QStringList errori;
-        if (!ControlloSuperato(ControllaContDisc(GlobaliLavoro.NomeLavoro, linee, true, errori),
-                               errori, "OUTLNERRORS_"))
+        const int controllo =
+            ControllaContDisc(GlobaliLavoro.NomeLavoro, linee, true, errori, &*Letti);
+        ChiudiPunti();
+        if (!ControlloSuperato(controllo, errori, "OUTLNERRORS_"))
             return ErroriLinee;
         Finestra.Apri("Caricamento contorni/discontinuità...", linee.ContaRecord());
         AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Ordinamento contorni..."));
@@ -328,6 +339,8 @@ class Elaborazione {
 
     const SceltaElaborazione Scelta;
     QStringList Colonne, Nomi;
+    Tabella TabellaPunti;
+    std::optional<PuntiLetti> Letti; // read from TabellaPunti
     std::vector<IPunti> ListaPunti;
     std::vector<ICont> Lati, Aperto;
     std::vector<ModelloTriangolato> Modelli;

@@ -2212,8 +2212,18 @@ void OrdinaLineePerEstB(std::vector<ICont>& lati, int primo, int ultimo) {
 }
 
 void OrdinaPuntiTriangolazione(std::vector<IPunti>& punti) {
-    std::stable_sort(punti.begin(), punti.end(),
-                     [](const IPunti& a, const IPunti& b) { return a.X < b.X; });
+    // The stable sort by East on the keys alone, then each record moved once: sorting the
+    // records themselves moves every one of them some twenty times.
+    std::vector<std::pair<double, int>> chiavi(punti.size());
+    for (size_t i = 0; i < punti.size(); ++i)
+        chiavi[i] = {punti[i].X, int(i)};
+    std::stable_sort(chiavi.begin(), chiavi.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<IPunti> ordinati;
+    ordinati.reserve(punti.size());
+    for (const auto& chiave : chiavi)
+        ordinati.push_back(std::move(punti[size_t(chiave.second)]));
+    punti = std::move(ordinati);
     OrdinaTratti(
         punti, [](const IPunti& p) { return p.X; }, OrdinaPuntiPerNord);
 }

@@ -6,20 +6,19 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-QString Nome(const Tabella& tabella, int riga, const char* campo) {
+// A name, a model column or a line type as the front compares them.
+QString Nome(const Tabella& tabella, int riga, int campo) {
     return tabella.LeggiTesto(riga, campo).trimmed().toUpper();
-}
-
-QString ModelloRiga(const Tabella& tabella, int riga) {
-    return tabella.LeggiTesto(riga, "QUOTA").trimmed().toUpper();
 }
 
 } // namespace
@@ -38,47 +37,66 @@ QString FiltroModello(const QString& campo) {
     return QStringLiteral("ALLTRIM(UPPER(QUOTA)) == \"%1\"").arg(campo.trimmed().toUpper());
 }
 
-bool CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
+bool CaricaPuntiModelli(const PuntiLetti& punti, const QStringList& modelli,
                         std::vector<IPunti>& lista, const std::function<bool(int)>& avanzamento) {
-    // Fields by position: a lookup by name for every value would cost more than the load.
-    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
-              nord = punti.PosizioneCampo("NORD");
-    std::vector<int> colonne;
+    const Tabella& tabella = punti.Punti;
+    std::vector<const std::vector<double>*> quote;
     for (const QString& modello : modelli)
-        colonne.push_back(punti.PosizioneCampo(modello));
+        quote.push_back(&punti.Quote(tabella.PosizioneCampo(modello)));
     // Room for one model's points: the usual job has one, and growing copies every name.
-    lista.reserve(lista.size() + size_t(punti.ContaRecord()));
-    for (int riga = 0; riga < punti.ContaRecord(); ++riga) {
+    lista.reserve(lista.size() + size_t(tabella.ContaRecord()));
+    for (int riga = 0; riga < tabella.ContaRecord(); ++riga) {
         if (avanzamento && !avanzamento(riga))
             return false;
-        if (punti.Cancellato(riga))
+        if (tabella.Cancellato(riga))
             continue;
-        for (size_t m = 0; m < colonne.size(); ++m) {
-            const double quota = punti.LeggiReale(riga, colonne[m]);
+        const auto r = size_t(riga);
+        for (size_t m = 0; m < quote.size(); ++m) {
+            const double quota = (*quote[m])[r];
             if (std::abs(quota - QuotaSconosciuta) <= TolleranzaGeometrica)
                 continue;
-            lista.push_back({punti.LeggiTesto(riga, num).trimmed().toUpper(),
-                             punti.LeggiReale(riga, est), punti.LeggiReale(riga, nord), quota,
-                             modelli[qsizetype(m)]});
+            lista.push_back(
+                {punti.Nomi[r], punti.Est[r], punti.Nord[r], quota, modelli[qsizetype(m)]});
         }
     }
     OrdinaPuntiTriangolazione(lista);
     return true;
 }
 
+namespace {
+
+// The positions of the line table's fields (-1 for a field the table lacks): rows are read
+// by position, a lookup by name for every value costing more than the rest.
+struct CampiLinea {
+    explicit CampiLinea(const Tabella& t)
+        : PA(t.PosizioneCampo("PA")), PB(t.PosizioneCampo("PB")), Tipo(t.PosizioneCampo("TPL")),
+          Quota(t.PosizioneCampo("QUOTA")) {
+        static constexpr const char* Nomi[2][3] = {{"XA", "YA", "ZA"}, {"XB", "YB", "ZB"}};
+        for (int e = 0; e < 2; ++e)
+            for (int c = 0; c < 3; ++c)
+                Estremi[e][c] = t.PosizioneCampo(Nomi[e][c]);
+    }
+    int PA, PB, Tipo, Quota;
+    int Estremi[2][3]; // X, Y, Z of end A, then of end B
+};
+
+} // namespace
+
 int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli) {
+    const CampiLinea campi(linee);
+    const auto& [capoA, capoB] = campi.Estremi;
     int riscritte = 0;
     for (int riga = 0; riga < linee.ContaRecord(); ++riga) {
-        if (!modelli.contains(ModelloRiga(linee, riga)) ||
-            !(linee.LeggiReale(riga, "XA") > linee.LeggiReale(riga, "XB")))
+        if (!modelli.contains(Nome(linee, riga, campi.Quota)) ||
+            !(linee.LeggiReale(riga, capoA[0]) > linee.LeggiReale(riga, capoB[0])))
             continue;
-        const QString pa = linee.LeggiTesto(riga, "PA"), pb = linee.LeggiTesto(riga, "PB");
-        linee.ScriviTesto(riga, "PA", pb);
-        linee.ScriviTesto(riga, "PB", pa);
-        for (const auto& [a, b] : {std::pair{"XA", "XB"}, {"YA", "YB"}, {"ZA", "ZB"}}) {
-            const double va = linee.LeggiReale(riga, a), vb = linee.LeggiReale(riga, b);
-            linee.ScriviReale(riga, a, vb);
-            linee.ScriviReale(riga, b, va);
+        const QString pa = linee.LeggiTesto(riga, campi.PA), pb = linee.LeggiTesto(riga, campi.PB);
+        linee.ScriviTesto(riga, campi.PA, pb);
+        linee.ScriviTesto(riga, campi.PB, pa);
+        for (int c = 0; c < 3; ++c) {
+            const double a = linee.LeggiReale(riga, capoA[c]), b = linee.LeggiReale(riga, capoB[c]);
+            linee.ScriviReale(riga, capoA[c], b);
+            linee.ScriviReale(riga, capoB[c], a);
         }
         ++riscritte;
     }
@@ -87,16 +105,18 @@ int NormalizzaLineeModelli(Tabella& linee, const QStringList& modelli) {
 
 void CaricaLineeModelli(const Tabella& linee, const QStringList& modelli, std::vector<ICont>& lati,
                         std::vector<ICont>& aperto) {
+    const CampiLinea campi(linee);
+    const auto& [capoA, capoB] = campi.Estremi;
     std::vector<ICont> lette;
     for (int riga = 0; riga < linee.ContaRecord(); ++riga) {
-        const QString modello = ModelloRiga(linee, riga);
+        const QString modello = Nome(linee, riga, campi.Quota);
         if (linee.Cancellato(riga) || !modelli.contains(modello))
             continue;
-        lette.push_back({Nome(linee, riga, "PA"), linee.LeggiReale(riga, "XA"),
-                         linee.LeggiReale(riga, "YA"), linee.LeggiReale(riga, "ZA"),
-                         Nome(linee, riga, "PB"), linee.LeggiReale(riga, "XB"),
-                         linee.LeggiReale(riga, "YB"), linee.LeggiReale(riga, "ZB"), modello,
-                         linee.LeggiTesto(riga, "TPL").trimmed().toUpper()});
+        lette.push_back({Nome(linee, riga, campi.PA), linee.LeggiReale(riga, capoA[0]),
+                         linee.LeggiReale(riga, capoA[1]), linee.LeggiReale(riga, capoA[2]),
+                         Nome(linee, riga, campi.PB), linee.LeggiReale(riga, capoB[0]),
+                         linee.LeggiReale(riga, capoB[1]), linee.LeggiReale(riga, capoB[2]),
+                         modello, Nome(linee, riga, campi.Tipo)});
     }
     std::stable_sort(lette.begin(), lette.end(),
                      [](const ICont& a, const ICont& b) { return a.XA < b.XA; });
@@ -135,6 +155,75 @@ bool RiempiRigaTriangolo(Riga riga, const CampiTriangolo& campi, const VerticeFr
                     riga.Reale(campi.Vertici[v][3], vertici[v]->Z);
     return riga.Testo(campi.Quota, quota) && riuscito;
 }
+
+bool StessoTipo(const DefinizioneCampo& a, const DefinizioneCampo& b) {
+    return a.Tipo == b.Tipo && a.Larghezza == b.Larghezza && a.Decimali == b.Decimali;
+}
+
+// The rows of a model's triangles as the table stores them, put together from every
+// vertex's name, East, North and elevation encoded once: a vertex stands in six triangles on
+// average, and encoding its numbers costs more than the rest of a row. Not ready when the
+// table lacks a field or the fields of vertices A, B and C differ in kind: the rows are then
+// written field by field.
+class TriangoliCodificati {
+  public:
+    TriangoliCodificati(const ScritturaTabella& t, const CampiTriangolo& campi,
+                        const ModelloTriangolato& modello) {
+        int passo = 0;
+        for (int c = 0; c < 4; ++c) {
+            for (int v = 0; v < 3; ++v) {
+                const int campo = campi.Vertici[v][c];
+                if (campo < 0 ||
+                    !StessoTipo(t.Struttura()[campo], t.Struttura()[campi.Vertici[0][c]]))
+                    return;
+                Posto[v][c] = t.InizioCampo(campo);
+            }
+            Inizio[c] = passo;
+            Larghezza[c] = size_t(t.LarghezzaCampo(campi.Vertici[0][c]));
+            passo += int(Larghezza[c]);
+        }
+        Quota.resize(size_t(t.LarghezzaCampo(campi.Quota)));
+        PostoQuota = t.InizioCampo(campi.Quota);
+        if (!t.Codifica(campi.Quota, modello.Quota, Quota.data()))
+            return;
+        Passo = size_t(passo);
+        Byte.resize(modello.Vertici.size() * Passo);
+        Validi.resize(modello.Vertici.size());
+        const int* campo = campi.Vertici[0];
+        for (size_t i = 0; i < modello.Vertici.size(); ++i) {
+            const VerticeFronte& v = modello.Vertici[i];
+            char* byte = Byte.data() + i * Passo;
+            Validi[i] = t.Codifica(campo[0], v.Nome, byte + Inizio[0]) &&
+                        t.Codifica(campo[1], v.X, byte + Inizio[1]) &&
+                        t.Codifica(campo[2], v.Y, byte + Inizio[2]) &&
+                        t.Codifica(campo[3], v.Z, byte + Inizio[3]);
+        }
+    }
+    // Every value of the triangle fits its field.
+    bool Pronto(const TriangoloFronte& t) const {
+        return Passo > 0 && Validi[size_t(t.A)] && Validi[size_t(t.B)] && Validi[size_t(t.C)];
+    }
+    // Fills a blank record with the triangle.
+    void Riempi(char* record, const TriangoloFronte& t) const {
+        const int vertici[3] = {t.A, t.B, t.C};
+        for (int v = 0; v < 3; ++v) {
+            const char* byte = Byte.data() + size_t(vertici[v]) * Passo;
+            for (int c = 0; c < 4; ++c)
+                std::memcpy(record + Posto[v][c], byte + Inizio[c], Larghezza[c]);
+        }
+        std::memcpy(record + PostoQuota, Quota.data(), Quota.size());
+    }
+
+  private:
+    size_t Passo = 0;
+    int Inizio[4] = {}; // name, East, North, elevation in a vertex's bytes
+    size_t Larghezza[4] = {};
+    int Posto[3][4] = {}; // the same fields of vertices A, B and C in a record
+    int PostoQuota = 0;
+    std::vector<char> Quota; // the model column, encoded
+    std::vector<char> Byte;  // the vertices' encoded fields
+    std::vector<bool> Validi;
+};
 
 bool ScriviRigaTriangolo(Tabella& triangoli, const CampiTriangolo& campi, const VerticeFronte& a,
                          const VerticeFronte& b, const VerticeFronte& c, const QString& quota) {
@@ -179,11 +268,20 @@ bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello) {
 
 bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& modello) {
     const CampiTriangolo campi(triangoli);
-    for (const TriangoloFronte& t : modello.Triangoli)
-        if (!triangoli.Aggiungi() ||
-            !RiempiRigaTriangolo(RigaScrittura{triangoli}, campi, modello.A(t), modello.B(t),
-                                 modello.C(t), modello.Quota))
+    const TriangoliCodificati codificati(triangoli, campi, modello);
+    for (const TriangoloFronte& t : modello.Triangoli) {
+        if (codificati.Pronto(t)) {
+            char* record = triangoli.AggiungiRecord();
+            if (!record)
+                return false;
+            codificati.Riempi(record, t);
+        } else if (!triangoli.Aggiungi() ||
+                   // written field by field, so that the field a value does not fit is named
+                   !RiempiRigaTriangolo(RigaScrittura{triangoli}, campi, modello.A(t), modello.B(t),
+                                        modello.C(t), modello.Quota)) {
             return false;
+        }
+    }
     return true;
 }
 

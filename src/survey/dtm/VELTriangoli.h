@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class PuntiLetti;
 class ScritturaTabella;
 class Tabella;
 
@@ -25,11 +26,12 @@ QString ColonnaModello(const QString& nome);
 // The xBase filter of a model's rows in either table.
 QString FiltroModello(const QString& campo);
 
-// One record per point and model whose elevation is known, in table order, then sorted
-// for the front (East, runs of equal East by North). Names upper case and trimmed.
-// `avanzamento`, when given, is called with each row before it is read and stops the load by
-// returning false (the result is then false and the list holds what was read).
-bool CaricaPuntiModelli(const Tabella& punti, const QStringList& modelli,
+// One record per live point and model whose elevation is known, in table order, then sorted
+// for the front (East, runs of equal East by North), from the points read from their table
+// (still open). Names upper case and trimmed. `avanzamento`, when given, is called with each
+// row before it is taken and stops the load by returning false (the result is then false and
+// the list holds what was taken).
+bool CaricaPuntiModelli(const PuntiLetti& punti, const QStringList& modelli,
                         std::vector<IPunti>& lista,
                         const std::function<bool(int)>& avanzamento = {});
 // Rewrites the models' rows whose ends run from East to West with their ends swapped, so

@@ -6,6 +6,8 @@
 #include "platform/InterfacciaScriptata.h"
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELTriangoli.h"
+#include "survey/jobs/VELControlloContDisc.h"
+#include "survey/jobs/VELControlloPunti.h"
 
 #include <QFile>
 
@@ -52,6 +54,20 @@ class ElaboraTriangoliTest : public TestConTabelleLavoro {
                                      t.LeggiTesto(r, "VERTICE_B"), t.LeggiTesto(r, "VERTICE_C")}
                              .join(' ');
         return righe;
+    }
+    // The points (i, j) round the edge of the grid from (0, 0) to (ultimaI, ultimaJ),
+    // counter-clockwise from (0, 0).
+    static std::vector<std::pair<int, int>> Perimetro(int ultimaI, int ultimaJ) {
+        std::vector<std::pair<int, int>> giro;
+        for (int i = 0; i < ultimaI; ++i)
+            giro.push_back({i, 0});
+        for (int j = 0; j < ultimaJ; ++j)
+            giro.push_back({ultimaI, j});
+        for (int i = ultimaI; i > 0; --i)
+            giro.push_back({i, ultimaJ});
+        for (int j = ultimaJ; j > 0; --j)
+            giro.push_back({0, j});
+        return giro;
     }
     QString UltimoMessaggio() const {
         return Ui.Messaggi.isEmpty() ? "" : Ui.Messaggi.last().Testo;
@@ -226,15 +242,7 @@ TEST_F(ElaboraTriangoliTest, GrigliaSulPiano) {
             }
         ASSERT_TRUE(punti.Chiudi());
     }
-    std::vector<std::pair<int, int>> giro;
-    for (int k = 0; k < 20; ++k)
-        giro.push_back({k, 0});
-    for (int k = 0; k < 20; ++k)
-        giro.push_back({20, k});
-    for (int k = 20; k > 0; --k)
-        giro.push_back({k, 20});
-    for (int k = 20; k > 0; --k)
-        giro.push_back({0, k});
+    const std::vector<std::pair<int, int>> giro = Perimetro(20, 20);
     ASSERT_EQ(giro.size(), 80u);
     {
         Tabella linee;
@@ -268,6 +276,85 @@ TEST_F(ElaboraTriangoliTest, GrigliaSulPiano) {
         area += doppia / 2;
     }
     EXPECT_NEAR(area, 400, 1e-9);
+}
+
+// The run reads the points once for their check, their load and the check of the lines. The
+// tables it leaves are, byte for byte, those that the steps give run one by one on a copy of
+// the job, each check reading the points table for itself and the points loaded field by
+// field: two models, names in either case and with blanks, an elevation unknown in one model,
+// a deleted point, line ends stored out of step with the points and a line run East to West.
+TEST_F(ElaboraTriangoliTest, UnaLetturaDeiPuntiComeLeLettureSeparate) {
+    Modelli(2);
+    const auto nome = [](int i, int j) {
+        const QString n = QStringLiteral("P%1").arg(i * 5 + j);
+        return (i + j) % 3 == 0 ? n.toLower() : (i + j) % 3 == 1 ? ' ' + n : n;
+    };
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int i = 0; i < 6; ++i)
+            for (int j = 0; j < 5; ++j)
+                ScriviPunti(punti, {{nome(i, j),
+                                     i * 10 + (j % 2) * 0.5,
+                                     j * 8 + i * 0.25,
+                                     {i == 2 && j == 2 ? QuotaSconosciuta : 100 + i * 0.1 + j,
+                                      200.5 + i - j}}});
+        ASSERT_TRUE(punti.Cancella(4 * 5 + 3));
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    const std::vector<std::pair<int, int>> giro = Perimetro(5, 4);
+    for (const QString modello : {"QUOTA1", "QUOTA2"})
+        for (size_t k = 0; k < giro.size(); ++k) {
+            const auto [i, j] = giro[k];
+            const auto [i2, j2] = giro[(k + 1) % giro.size()];
+            Linee({{nome(i, j), nome(i2, j2), "C", modello}});
+        }
+    Linee({{nome(2, 3), nome(1, 1), "D", "QUOTA1"}});
+    const QString copia = GlobaliLavoro.CartellaLavori + "RIF";
+    for (const char* e : {".vew", ".vec", ".vet"})
+        ASSERT_TRUE(QFile::copy(File(e), copia + e));
+
+    ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+
+    const QStringList colonne{"QUOTA1", "QUOTA2"};
+    QStringList errori;
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(copia + ".vew"));
+    ASSERT_EQ(ControllaPunti(punti, errori), 0);
+    std::vector<IPunti> lista;
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        for (const QString& c : colonne)
+            if (const double z = punti.LeggiReale(r, c);
+                !punti.Cancellato(r) && std::abs(z - QuotaSconosciuta) > TolleranzaGeometrica)
+                lista.push_back({punti.LeggiTesto(r, "NUM").trimmed().toUpper(),
+                                 punti.LeggiReale(r, "EST"), punti.LeggiReale(r, "NORD"), z, c});
+    OrdinaPuntiTriangolazione(lista);
+    ASSERT_TRUE(punti.Chiudi());
+    Tabella linee;
+    ASSERT_TRUE(linee.Apri(copia + ".vec"));
+    ASSERT_EQ(ControllaContDisc("RIF", linee, true, errori), 0);
+    NormalizzaLineeModelli(linee, colonne);
+    std::vector<ICont> lati, aperto;
+    CaricaLineeModelli(linee, colonne, lati, aperto);
+    ASSERT_TRUE(linee.Chiudi());
+    Tabella triangoli;
+    ASSERT_TRUE(triangoli.Apri(copia + ".vet"));
+    for (const QString& c : colonne) {
+        ModelloTriangolato modello;
+        QStringList fermi;
+        ASSERT_EQ(TriangolaModello(lista, aperto, lati, c, modello, {}, fermi),
+                  TriangolazioneRiuscita);
+        ASSERT_TRUE(ScriviTriangoli(triangoli, modello));
+    }
+    ASSERT_TRUE(triangoli.Chiudi());
+
+    for (const char* e : {".vew", ".vec", ".vet"}) {
+        QFile rif(copia + e);
+        ASSERT_TRUE(rif.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(Byte(e) == rif.readAll()) << e;
+    }
+    EXPECT_EQ(RigheTriangoli().filter("QUOTA1").size(), 2 * 29 - 18 - 2);
+    EXPECT_EQ(RigheTriangoli().filter("QUOTA2").size(), 2 * 30 - 18 - 2);
 }
 
 TEST(ImpostazioniElaboraTriangoli, NumeriDelleVoci) {

@@ -10,6 +10,7 @@
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -74,7 +75,7 @@ TEST_F(TabelleDTM, TriangolazioneDelLavoroDiEsempio) {
     ASSERT_TRUE(punti.Apri(Lavori("ESEMPIO.VEW")));
     ASSERT_TRUE(linee.Apri(Lavori("ESEMPIO.vec")));
     std::vector<IPunti> lista;
-    CaricaPuntiModelli(punti, {"QUOTA1"}, lista);
+    CaricaPuntiModelli(PuntiLetti(punti), {"QUOTA1"}, lista);
     // Points without an elevation in the model are left out.
     int conQuota = 0;
     for (int r = 0; r < punti.ContaRecord(); ++r)
