@@ -257,6 +257,41 @@ TEST_F(TabelleDTM, TriangoliScrittiInBlocchiComeInMemoria) {
     EXPECT_EQ(letta.ContaRecord(), 20 + 10 + 9000 + 7);
 }
 
+// Rows put together from vertices encoded once are those written field by field: on a table
+// whose vertex fields differ in width (written field by field throughout) the file is the one
+// Tabella writes; a coordinate too large for its field fails the write and names the field of
+// the first row that holds it.
+TEST_F(TabelleDTM, TriangoliDaVerticiCodificatiComeCampoPerCampo) {
+    Tabella esempio;
+    ASSERT_TRUE(esempio.Apri(Lavori("ESEMPIO.vet")));
+    QList<DefinizioneCampo> diversi = esempio.Struttura();
+    for (DefinizioneCampo& c : diversi)
+        if (c.Nome == "VERTICE_C")
+            c.Larghezza = 12;
+    const ModelloTriangolato modello = ModelloDiProva("QUOTA1", 300);
+    Tabella inMemoria;
+    ASSERT_TRUE(inMemoria.Crea(Lavori("MEMORIA.vet"), diversi));
+    ASSERT_TRUE(ScriviTriangoli(inMemoria, modello));
+    ASSERT_TRUE(inMemoria.Chiudi());
+    ScritturaTabella inBlocchi;
+    ASSERT_TRUE(inBlocchi.Crea(Lavori("BLOCCHI.vet"), diversi));
+    ASSERT_TRUE(ScriviTriangoli(inBlocchi, modello));
+    ASSERT_TRUE(inBlocchi.Concludi());
+    EXPECT_TRUE(Contenuto(Lavori("BLOCCHI.vet")) == Contenuto(Lavori("MEMORIA.vet")));
+
+    ModelloTriangolato troppo = ModelloDiProva("QUOTA1", 10);
+    troppo.Vertici[5].X = 1e14; // first in the row {3, 4, 5}, as vertex C
+    ScritturaTabella errata;
+    ASSERT_TRUE(errata.Crea(Lavori("ERRATA.vet"), esempio.Struttura()));
+    EXPECT_FALSE(ScriviTriangoli(errata, troppo));
+    EXPECT_TRUE(errata.Errore().contains("campo XC")) << errata.Errore().toStdString();
+    errata.Concludi();
+    Tabella tabella;
+    ASSERT_TRUE(tabella.Crea(Lavori("ERRATA2.vet"), esempio.Struttura()));
+    EXPECT_FALSE(ScriviTriangoli(tabella, troppo));
+    EXPECT_EQ(tabella.ContaRecord(), 4);
+}
+
 // With nothing to copy and nothing new the writer leaves an empty table like Tabella's.
 TEST_F(TabelleDTM, TriangoliScrittiInBlocchiTabellaVuota) {
     Tabella triangoli;
