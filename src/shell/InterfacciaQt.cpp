@@ -260,7 +260,15 @@ void InterfacciaQt::ChiudiBarraProgresso() {
     AggiornaFiltroEsc();
 }
 
+// Long work polls once a row (the checks once a point), and a round of events costs about a
+// microsecond even with nothing pending, over a second on a million points: a poll that comes
+// within a few milliseconds of the last round reports nothing, and a press waits in the filter
+// for the next round.
 bool InterfacciaQt::EscPremuto() {
+    constexpr qint64 IntervalloNs = 5'000'000;
+    if (UltimoGiroEventi.isValid() && UltimoGiroEventi.nsecsElapsed() < IntervalloNs)
+        return false;
+    UltimoGiroEventi.start();
     return FiltroEsc::Istanza().LeggiEAzzera();
 }
 

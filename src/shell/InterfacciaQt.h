@@ -72,4 +72,5 @@ class InterfacciaQt : public Interfaccia {
     std::unique_ptr<TFProgBar> Progresso;
     int LivelloAttesa = 0;
     QElapsedTimer UltimoDisegnoBarra;
+    QElapsedTimer UltimoGiroEventi; // the last poll of Esc that delivered the pending events
 };

@@ -3,6 +3,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
+#include "foundation/FinestraAttesa.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -437,4 +438,24 @@ TEST_F(FinestraPrincipaleTest, MenuFileSalvaConNomeEAltreVoci) {
     Finestra->FileRiapri[0]->trigger();
     EXPECT_TRUE(Righe().contains("Apri " + Casa.path() + "/altro.dxf ..."))
         << Righe().join('\n').toStdString();
+}
+
+// Long work polls Esc once a row; the window delivers the pending events only every few
+// milliseconds, and a press made in between waits for that round instead of being lost.
+TEST_F(FinestraPrincipaleTest, EscDuranteIlLavoroLettoUnaVolta) {
+    Avvia();
+    AggiornaFinestraAttesa(AttesaApri, 100, "Lavoro...");
+    UI().EscPremuto();
+    QCoreApplication::postEvent(Finestra.get(),
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    bool premuto = false;
+    QElapsedTimer tempo;
+    tempo.start();
+    while (!premuto && tempo.elapsed() < 5000)
+        premuto = UI().EscPremuto();
+    EXPECT_TRUE(premuto);
+    tempo.start();
+    while (tempo.elapsed() < 20)
+        EXPECT_FALSE(UI().EscPremuto());
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
 }
