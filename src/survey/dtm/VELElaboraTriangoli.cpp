@@ -149,6 +149,7 @@ class Elaborazione {
   public:
     explicit Elaborazione(const SceltaElaborazione& scelta) : Scelta(scelta) {}
 
+    // The models chosen, by column and display name; with all models asked for, none.
     int Esegui(const QStringList& colonne, const QStringList& nomi) {
         Colonne = colonne;
         Nomi = nomi;
@@ -179,6 +180,13 @@ class Elaborazione {
             MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei punti!"),
                          MB_OK | MB_ICONWARNING);
             return PuntiInaccessibili;
+        }
+        if (Scelta.TuttiStrati) {
+            // From the open table: another open would read all its rows again.
+            Colonne = LeggiModelliPunti(&TabellaPunti, GlobaliLavoro.NomeLavoro);
+            Nomi = LeggiNomiModelliPunti(&TabellaPunti, GlobaliLavoro.NomeLavoro);
+            for (QString& c : Colonne)
+                c = c.trimmed().toUpper();
         }
         Letti.emplace(TabellaPunti);
         QStringList errori;
@@ -446,14 +454,10 @@ int EseguiTriangolazione(int modo) {
             colonne << colonna;
             nomi << LeggiNomeModello(lavoro, colonna);
         }
-    } else {
-        colonne = LeggiModelliPunti(nullptr, lavoro);
-        nomi = LeggiNomiModelliPunti(nullptr, lavoro);
     }
+    // All models: the run lists them from the points table when it opens it.
     if (scelta.AggiornaGrafica && CreaNuovoDisegno(3))
         return NuovoDisegnoAnnullato;
-    for (QString& c : colonne)
-        c = c.trimmed().toUpper();
     const int codice = Elaborazione(scelta).Esegui(colonne, nomi);
     if (codice != ElaborazioneFinita)
         return codice;
