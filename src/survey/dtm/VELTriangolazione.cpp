@@ -2212,18 +2212,29 @@ void OrdinaLineePerEstB(std::vector<ICont>& lati, int primo, int ultimo) {
 }
 
 void OrdinaPuntiTriangolazione(std::vector<IPunti>& punti) {
-    // The stable sort by East on the keys alone, then each record moved once: sorting the
-    // records themselves moves every one of them some twenty times.
-    std::vector<std::pair<double, int>> chiavi(punti.size());
+    // The stable sort by East on the keys alone, then each record moved once, in place along
+    // the cycles of the order: sorting the records themselves moves every one of them some
+    // twenty times.
+    std::vector<std::pair<double, size_t>> chiavi(punti.size());
     for (size_t i = 0; i < punti.size(); ++i)
-        chiavi[i] = {punti[i].X, int(i)};
+        chiavi[i] = {punti[i].X, i};
     std::stable_sort(chiavi.begin(), chiavi.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<IPunti> ordinati;
-    ordinati.reserve(punti.size());
-    for (const auto& chiave : chiavi)
-        ordinati.push_back(std::move(punti[size_t(chiave.second)]));
-    punti = std::move(ordinati);
+    for (size_t inizio = 0; inizio < chiavi.size(); ++inizio) {
+        if (chiavi[inizio].second == inizio)
+            continue;
+        IPunti primo = std::move(punti[inizio]);
+        size_t posto = inizio;
+        // Each place takes the record its key names and is then marked as done.
+        while (chiavi[posto].second != inizio) {
+            const size_t da = chiavi[posto].second;
+            punti[posto] = std::move(punti[da]);
+            chiavi[posto].second = posto;
+            posto = da;
+        }
+        punti[posto] = std::move(primo);
+        chiavi[posto].second = posto;
+    }
     OrdinaTratti(
         punti, [](const IPunti& p) { return p.X; }, OrdinaPuntiPerNord);
 }

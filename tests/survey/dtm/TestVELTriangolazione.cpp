@@ -2,6 +2,7 @@
 
 #include "RiferimentoTriangolazione.h"
 #include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
 #include "support/Ambiente.h"
 #include "survey/dtm/VELFunzioni.h"
 
@@ -352,6 +353,34 @@ TEST(TriangolazioneFronte, OrdinamentiDeiTratti) {
     EXPECT_EQ(lati[0].NomeA, "e");
     EXPECT_EQ(lati[1].NomeA, "c");
     EXPECT_EQ(lati[2].NomeA, "a");
+}
+
+// The points sorted through their keys come out as the records sorted themselves: a stable
+// sort by East, then each run of East equal within the tolerance by North.
+TEST(TriangolazioneFronte, OrdineDeiPuntiComeQuelloDeiRecord) {
+    std::mt19937 caso(104);
+    for (const int quanti : {0, 1, 2, 50, 4000}) {
+        std::vector<IPunti> punti;
+        for (int i = 0; i < quanti; ++i)
+            punti.push_back(P(QString::number(i).toLatin1().constData(),
+                              int(caso() % 40) + (caso() % 4 == 0 ? 5e-8 : 0), int(caso() % 9)));
+        std::vector<IPunti> attesi = punti;
+        std::stable_sort(attesi.begin(), attesi.end(),
+                         [](const IPunti& a, const IPunti& b) { return a.X < b.X; });
+        for (size_t inizio = 0, fine = 0; inizio < attesi.size(); inizio = fine) {
+            for (fine = inizio + 1;
+                 fine < attesi.size() &&
+                 std::abs(attesi[fine].X - attesi[inizio].X) < TolleranzaGeometrica;
+                 ++fine) {
+            }
+            if (fine - inizio > 1)
+                OrdinaPuntiPerNord(attesi, int(inizio), int(fine - 1));
+        }
+        OrdinaPuntiTriangolazione(punti);
+        ASSERT_EQ(punti.size(), attesi.size());
+        for (size_t k = 0; k < punti.size(); ++k)
+            ASSERT_EQ(punti[k].Nome, attesi[k].Nome) << quanti << " " << k;
+    }
 }
 
 // --- the indexed front against the plain steps on random jobs ---------------------------
