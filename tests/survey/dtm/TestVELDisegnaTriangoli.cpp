@@ -14,7 +14,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -92,6 +94,56 @@ class DisegnaTriangoliTest : public TestConTabelleLavoro {
 };
 
 } // namespace
+
+// On a grid of triangles each side is drawn once, when first met in the order of the rows
+// and of the sides A-B, B-C, C-A, whatever the case and blanks of the names that bring it.
+TEST_F(DisegnaTriangoliTest, OgniLatoUnaVoltaNellOrdineInCuiSiIncontra) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    const auto nome = [](int i, int j) {
+        const QString n = QStringLiteral("G%1").arg(i * 4 + j);
+        return (i + j) % 2 ? n : ' ' + n.toLower();
+    };
+    std::vector<std::array<std::pair<int, int>, 3>> triangoli;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            triangoli.push_back({{{i, j}, {i + 1, j}, {i + 1, j + 1}}});
+            triangoli.push_back({{{i, j}, {i + 1, j + 1}, {i, j + 1}}});
+        }
+    for (const auto& v : triangoli) {
+        const int r = t.Aggiungi();
+        for (int k = 0; k < 3; ++k) {
+            const QString s = QString(QChar('A' + k));
+            t.ScriviTesto(r, "VERTICE_" + s, nome(v[k].first, v[k].second));
+            t.ScriviReale(r, "X" + s, v[k].first);
+            t.ScriviReale(r, "Y" + s, v[k].second);
+            t.ScriviReale(r, "Z" + s, 100);
+        }
+        t.ScriviTesto(r, "QUOTA", "QUOTA1");
+    }
+    ASSERT_TRUE(t.Chiudi());
+    QStringList attese;
+    QSet<std::pair<int, int>> visti;
+    for (const auto& v : triangoli)
+        for (int k = 0; k < 3; ++k) {
+            const auto [a, b] = std::pair{v[k], v[(k + 1) % 3]};
+            const int na = a.first * 4 + a.second, nb = b.first * 4 + b.second;
+            if (!visti.contains({std::min(na, nb), std::max(na, nb)})) {
+                visti.insert({std::min(na, nb), std::max(na, nb)});
+                attese << QStringLiteral("%1,%2-%3,%4")
+                              .arg(a.first)
+                              .arg(a.second)
+                              .arg(b.first)
+                              .arg(b.second);
+            }
+        }
+    ASSERT_EQ(DisegnaTriangoliStrati(255, 0, -2), 0);
+    QStringList disegnate;
+    for (const InfoEntita* l : Entita('L'))
+        disegnate << QStringLiteral("%1,%2-%3,%4").arg(l->X1).arg(l->Y1).arg(l->X2).arg(l->Y2);
+    EXPECT_EQ(disegnate, attese);
+    EXPECT_EQ(attese.size(), 3 * 3 * 3 + 3 + 3);
+}
 
 TEST_F(DisegnaTriangoliTest, LineeInQuotaUnaPerLatoConINumeri) {
     DueTriangoli();
@@ -181,7 +233,8 @@ TEST_F(DisegnaTriangoliTest, FileEsistenteAnnullaNonScrive) {
     vecchio.close();
     Ui.Risposte.enqueue(IDCANCEL);
     EXPECT_EQ(DisegnaTriangoliStrati(255, 0, -2), 0);
-    EXPECT_EQ(Testi(), QStringList{"Attenzione: Il dxf " + FileFT() + " esiste già! Sovrascriverlo?"});
+    EXPECT_EQ(Testi(),
+              QStringList{"Attenzione: Il dxf " + FileFT() + " esiste già! Sovrascriverlo?"});
     ASSERT_TRUE(vecchio.open(QIODevice::ReadOnly));
     EXPECT_EQ(vecchio.readAll(), "vecchio");
     EXPECT_EQ(Entita('L').size(), 5u); // the drawing stays in memory
