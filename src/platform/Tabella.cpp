@@ -798,10 +798,24 @@ bool Tabella::Salva() {
     return true;
 }
 
+bool Tabella::SalvaIntera() {
+    return Riscrivi(Dati);
+}
+
 bool Tabella::Chiudi() {
     if (!File)
         return true;
     const bool salvata = Salva();
+    Dimentica();
+    return salvata;
+}
+
+void Tabella::Abbandona() {
+    if (File)
+        Dimentica();
+}
+
+void Tabella::Dimentica() {
     File.reset();
     PercorsoFile.clear();
     Campi.clear();
@@ -811,7 +825,6 @@ bool Tabella::Chiudi() {
     Dati.clear();
     Modificate.clear();
     Modificata();
-    return salvata;
 }
 
 int Tabella::PosizioneCampo(const QString& nome) const {

@@ -68,8 +68,14 @@ class Tabella {
     bool Crea(const QString& percorso, const QList<DefinizioneCampo>& campi);
     // Writes back the records changed or appended since opening or the last save.
     bool Salva();
+    // Writes every record, changed or not, as a whole new file under a temporary name that
+    // is renamed over the table's: for a change that reaches every record, which the file
+    // then holds all of or, on failure, none of (the records stay as they are in memory).
+    bool SalvaIntera();
     // Saves and closes; false when saving failed (the table is closed all the same).
     bool Chiudi();
+    // Closes without writing anything: the file keeps what the last save gave it.
+    void Abbandona();
 
     bool Aperta() const { return File != nullptr; }
     const QString& Percorso() const { return PercorsoFile; }
@@ -144,6 +150,7 @@ class Tabella {
     friend class ScritturaTabella;
     bool Fallisce(const QString& testo) const;
     bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso);
+    void Dimentica();
     void Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
                 const QList<DefinizioneCampo>& campi, QByteArray dati);
     bool Riscrivi(QByteArray dati);
