@@ -17,6 +17,7 @@
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/points/TFinEditaInputPunti.h"
+#include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 
 #include <QString>
@@ -119,9 +120,13 @@ inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = nullptr;
 // StampaArchivioPunti (1, job, none, 0)
 inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = nullptr;
 // ApriGeneraFileAsciiPunti (0)
-inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = [] {
+    ApriGeneraFileAsciiPunti(0);
+};
 // ApriIndicizzaRinumeraPunti (0)
-inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = [] {
+    ApriIndicizzaRinumeraPunti(0);
+};
 // ApriOpzioniAvanzatePunti (7); also the page "COMPENSAZIONE..." of "&OPZIONI AVANZATE".
 inline constexpr InoltroRilievo PianoQuotOpzAvCompensaCLClick = nullptr;
 inline constexpr InoltroRilievo GoogleMapClick = nullptr; // MostraRicercaLuoghi (0, 0, ... 0)

@@ -180,10 +180,10 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export, the deletion of lines with equal ends, the job dialog, the points editor,
-        // the colour scheme's dialog, the contour tools, the triangulation, the TIN drawing and
-        // the deletion of lines or triangles work; the erases of "&Edita" run through the
-        // registry with their code.
+        // The exports, the re-indexing of points, the deletion of lines with equal ends, the job
+        // dialog, the points editor, the colour scheme's dialog, the contour tools, the
+        // triangulation, the TIN drawing and the deletion of lines or triangles work; the erases
+        // of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
@@ -193,7 +193,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "TriangoliDisegnaTriangoli",
                                               "DISEGNATAVOLATRIANGOLI1",
                                               "CancellaContDisc",
-                                              "CancellaTriangoli"};
+                                              "CancellaTriangoli",
+                                              "PianoQuotatoGeneraFileAscii",
+                                              "PianoQuotatoIndicizzaRinumeraPunti"};
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
             PianoPunti.contains(nome))
             continue;

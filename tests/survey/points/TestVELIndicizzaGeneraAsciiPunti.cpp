@@ -10,11 +10,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class IndicizzaGeneraAscii : public TestConTabelleLavoro {
   protected:
     // Renumbers through the open points table, as the window does.
@@ -26,26 +21,9 @@ class IndicizzaGeneraAscii : public TestConTabelleLavoro {
         return fatto;
     }
     static QStringList Nomi() { return ColonnaDaFuori(File(".vew"), "NUM"); }
-    // Each line as "PA-PB", each triangle as "A,B,C".
-    static QStringList LineeLette() {
-        QStringList linee;
-        for (const auto& r : RecordDaFuori(File(".vec")))
-            linee << r.value("PA") + "-" + r.value("PB");
-        return linee;
-    }
-    static QStringList TriangoliLetti() {
-        QStringList triangoli;
-        for (const auto& r : RecordDaFuori(File(".vet")))
-            triangoli << r.value("VERTICE_A") + "," + r.value("VERTICE_B") + "," +
-                             r.value("VERTICE_C");
-        return triangoli;
-    }
-    static QMap<QString, QByteArray> Tabelle() {
-        QMap<QString, QByteArray> tabelle;
-        for (const char* e : {".vew", ".vec", ".vet"})
-            tabelle[e] = Contenuto(File(e));
-        return tabelle;
-    }
+    static QStringList LineeLette() { return LineeDaFuori(File(".vec")); }
+    static QStringList TriangoliLetti() { return TriangoliDaFuori(File(".vet")); }
+    static QMap<QString, QByteArray> Tabelle() { return ContenutoTabellePunti(File("")); }
     static bool Indicizza(const char* campo) { return IndicizzaPunti(File(".vew"), campo); }
     // Writes the points to Punti.txt and reads them back through Python's csv module.
     QList<QStringList> Esporta(const QStringList& modelli, int formato) {
@@ -239,9 +217,9 @@ TEST_F(IndicizzaGeneraAscii, AnnullaIndiciRidaLOrdineDiPartenzaEINuoviPuntiInCod
     Punti({{"0", 9, 9, {5}}});
     ASSERT_TRUE(Indicizza("ORDINE"));
     EXPECT_EQ(Nomi(), (QStringList{"3", "1", "2", "0"}));
-    const QByteArray dopo = Contenuto(File(".vew"));
+    const QByteArray dopo = ContenutoFile(File(".vew"));
     ASSERT_TRUE(Indicizza("ORDINE"));
-    EXPECT_EQ(Contenuto(File(".vew")), dopo);
+    EXPECT_EQ(ContenutoFile(File(".vew")), dopo);
     EXPECT_EQ(Testi(), QStringList());
     EXPECT_FALSE(QFile::exists(StatoCAD.CartellaTemporanea + "IND_XXX2.TMP"));
 
@@ -256,7 +234,7 @@ TEST_F(IndicizzaGeneraAscii, AnnullaIndiciRidaLOrdineDiPartenzaEINuoviPuntiInCod
 
 TEST_F(IndicizzaGeneraAscii, UnaReindicizzazioneFallitaLasciaIPuntiComErano) {
     Punti({{"3", 1, 1, {5}}, {"1", 3, 3, {5}}});
-    const QByteArray prima = Contenuto(File(".vew"));
+    const QByteArray prima = ContenutoFile(File(".vew"));
     const QString copia = StatoCAD.CartellaTemporanea + "IND_XXX2.TMP";
     struct Caso {
         QString Ostacolo; // a folder in the way of a file the re-indexing writes
@@ -271,7 +249,7 @@ TEST_F(IndicizzaGeneraAscii, UnaReindicizzazioneFallitaLasciaIPuntiComErano) {
         ASSERT_TRUE(QDir().mkpath(caso.Ostacolo));
         EXPECT_FALSE(Indicizza("NUM"));
         EXPECT_EQ(Testi(), QStringList{caso.Messaggio});
-        EXPECT_EQ(Contenuto(File(".vew")), prima);
+        EXPECT_EQ(ContenutoFile(File(".vew")), prima);
         ASSERT_TRUE(QDir(caso.Ostacolo).removeRecursively());
         EXPECT_FALSE(QFile::exists(copia));
     }
@@ -279,7 +257,7 @@ TEST_F(IndicizzaGeneraAscii, UnaReindicizzazioneFallitaLasciaIPuntiComErano) {
     EXPECT_FALSE(Indicizza("MANCA"));
     EXPECT_EQ(Testi(),
               QStringList{"Attenzione: errore durante l'indicizzazione dell'archivio (1)"});
-    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vew")), prima);
 }
 
 TEST_F(IndicizzaGeneraAscii, EsportaNeiSeiFormati) {
@@ -314,7 +292,7 @@ TEST_F(IndicizzaGeneraAscii, EsportaNeiSeiFormati) {
     };
     for (const Caso& caso : casi)
         EXPECT_EQ(Esporta(caso.Modelli, caso.Formato), caso.Righe) << caso.Formato;
-    EXPECT_EQ(Contenuto(CartellaProgramma + "Punti.txt"),
+    EXPECT_EQ(ContenutoFile(CartellaProgramma + "Punti.txt"),
               "2|P1|100.5|200|12.35|999999.999|0|TREE||\n"
               "2|P2|-0.25|1234567.125|7|1.5|0||MURO|\n");
 }
@@ -341,7 +319,7 @@ TEST_F(IndicizzaGeneraAscii, UnaRigaLungaNonVieneTagliata) {
     ASSERT_EQ(righe.size(), 1);
     ASSERT_EQ(righe[0].size(), 4 + 25 + 1 + 25 + 1);
     EXPECT_EQ(righe[0][54], "NOTA LUNGHISSIM");
-    EXPECT_GT(Contenuto(CartellaProgramma + "Punti.txt").size(), 700);
+    EXPECT_GT(ContenutoFile(CartellaProgramma + "Punti.txt").size(), 700);
 }
 
 TEST_F(IndicizzaGeneraAscii, UnFileCheNonSiScriveLasciaIlPrecedente) {
@@ -362,7 +340,7 @@ TEST_F(IndicizzaGeneraAscii, UnFileCheNonSiScriveLasciaIlPrecedente) {
         scritto = GeneraFileAsciiPunti(punti, {"QUOTA1"}, AsciiNumEstNordQuota, file);
     }
     EXPECT_FALSE(scritto);
-    EXPECT_EQ(Contenuto(file), "vecchio\n");
+    EXPECT_EQ(ContenutoFile(file), "vecchio\n");
     EXPECT_EQ(QDir(CartellaProgramma).entryList({"Punti*"}, QDir::Files | QDir::Hidden),
               QStringList{"Punti.txt"});
 }
