@@ -933,6 +933,20 @@ bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
     return true;
 }
 
+bool Tabella::ScriviGrezzo(int riga, const Campo& campo, std::string_view valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "C");
+    if (posizione < 0)
+        return false;
+    char* destinazione = InizioCampo(riga, posizione);
+    const size_t larghezza = size_t(Campi[posizione].Larghezza);
+    const size_t copiati = std::min(larghezza, valore.size());
+    std::memcpy(destinazione, valore.data(), copiati);
+    std::memset(destinazione + copiati, ' ', larghezza - copiati);
+    Modificate[riga] = true;
+    Modificata();
+    return true;
+}
+
 bool Tabella::ScriviNumero(int riga, int campo, const std::optional<QByteArray>& testo) {
     if (!testo)
         return Fallisce(TestoNonEntra(Campi[campo], PercorsoFile));

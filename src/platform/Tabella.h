@@ -96,6 +96,9 @@ class Tabella {
     QString LeggiTesto(int riga, const Campo& campo) const;
     // The bytes as stored, padding included: what an xBase expression sees of the field.
     QByteArray LeggiGrezzo(int riga, const Campo& campo) const;
+    // The same without a copy, for walks of large tables: the view holds until the records
+    // change. Row and field (by position) must exist.
+    std::string_view Grezzo(int riga, int campo) const { return Valore(riga, campo); }
     // Numbers of N and F fields; a blank or unreadable number reads as 0.
     double LeggiReale(int riga, const Campo& campo) const;
     // The number rounded to the nearest integer.
@@ -106,6 +109,9 @@ class Tabella {
 
     // Text longer than a character field is cut at its width, as every xBase engine does.
     bool ScriviTesto(int riga, const Campo& campo, const QString& valore);
+    // Stores the bytes as they are (Windows-1252), cut or padded with blanks to the width of
+    // the character field: the counterpart of Grezzo.
+    bool ScriviGrezzo(int riga, const Campo& campo, std::string_view valore);
     // Numbers are written with "." whatever the locale, rounded half away from zero to the
     // field's decimals and aligned to the right; a number that does not fit the width is
     // refused and the field keeps its value.

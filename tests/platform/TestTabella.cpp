@@ -192,6 +192,23 @@ TEST_F(TabellaFile, RiapreStrutturaEValoriSenzaRiguardoAlleMaiuscole) {
     EXPECT_EQ(t.PosizioneCampo("MANCA"), -1);
 }
 
+TEST_F(TabellaFile, ByteComeSonoSenzaCopia) {
+    const QString percorso = CreaPunti("GREZZO.vew", {{"A", 1, 1}, {"B", 2, 2}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    EXPECT_EQ(t.Grezzo(1, 0), std::string_view("B         "));
+    // Cut or padded to the width, stored as given.
+    ASSERT_TRUE(t.ScriviGrezzo(0, "NUM", "citt\xE0"));
+    ASSERT_TRUE(t.ScriviGrezzo(1, 0, "UNNOMELUNGHISSIMO"));
+    EXPECT_FALSE(t.ScriviGrezzo(0, "EST", "12"));
+    EXPECT_FALSE(t.ScriviGrezzo(5, "NUM", "X"));
+    EXPECT_EQ(t.Grezzo(0, 1), std::string_view("        1.0000"));
+    ASSERT_TRUE(t.Chiudi());
+    const FileDbase f = LeggiDbase(percorso);
+    EXPECT_EQ(f.Righe[0].mid(1, 10), QByteArray("citt\xE0     "));
+    EXPECT_EQ(f.Righe[1].mid(1, 10), QByteArray("UNNOMELUNG"));
+}
+
 TEST_F(TabellaFile, ModificheScritteAlLoroPostoEAggiunteInCoda) {
     const QString percorso =
         CreaPunti("MODIF.vew", {{"A", 1, 1}, {"B", 2, 2}, {"C", 3, 3}, {"D", 4, 4}, {"E", 5, 5}});

@@ -2,6 +2,7 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -14,10 +15,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <numeric>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -30,9 +34,73 @@ void Avvisa(const QString& testo) {
 
 // ---- Renumbering --------------------------------------------------------------------------
 
-// How names are compared: upper-cased and trimmed.
-QString NomeConfrontato(const QString& nome) {
-    return nome.trimmed().toUpper();
+// Names are compared upper-cased and trimmed, and handled as the tables store them
+// (Windows-1252 bytes): a renumbering walks every corner of every triangle.
+using Nome = std::string;
+// Old name, compared -> new name; the first point of an old name wins. Looked up once for
+// every line end and triangle corner, so kept flat: open addressing over a power-of-two
+// table of slots, each with a piece of the name's hash and the place of its pair, so that a
+// lookup reads one slot, and one pair only when the hash agrees.
+class Rinomine {
+  public:
+    explicit Rinomine(size_t quanti) : Posti(std::bit_ceil(2 * quanti + 2), 0) {
+        Coppie.reserve(quanti);
+    }
+    // The pair, unless the old name is there already.
+    void Aggiungi(Nome vecchio, const Nome& nuovo) {
+        const uint64_t impronta = Impronta(vecchio);
+        size_t posto = Primo(impronta);
+        for (; Posti[posto] != 0; posto = Successivo(posto))
+            if (Uguale(Posti[posto], impronta, vecchio))
+                return;
+        Coppie.emplace_back(std::move(vecchio), nuovo);
+        Posti[posto] = (impronta & MascheraImpronta) | Coppie.size();
+    }
+    // The new name of the old one, null when it names no renumbered point.
+    const Nome* Trova(const Nome& vecchio) const {
+        const uint64_t impronta = Impronta(vecchio);
+        for (size_t posto = Primo(impronta); Posti[posto] != 0; posto = Successivo(posto))
+            if (Uguale(Posti[posto], impronta, vecchio))
+                return &Coppie[(Posti[posto] & ~MascheraImpronta) - 1].second;
+        return nullptr;
+    }
+
+  private:
+    static constexpr uint64_t MascheraImpronta = 0xFFFFFFFF00000000;
+    static uint64_t Impronta(const Nome& nome) { return std::hash<Nome>{}(nome); }
+    size_t Primo(uint64_t impronta) const { return size_t(impronta) & (Posti.size() - 1); }
+    size_t Successivo(size_t posto) const { return (posto + 1) & (Posti.size() - 1); }
+    bool Uguale(uint64_t posto, uint64_t impronta, const Nome& nome) const {
+        return (posto & MascheraImpronta) == (impronta & MascheraImpronta) &&
+               Coppie[(posto & ~MascheraImpronta) - 1].first == nome;
+    }
+
+    std::vector<std::pair<Nome, Nome>> Coppie;
+    std::vector<uint64_t> Posti; // 0 free, else the hash's high half and the pair's place + 1
+};
+
+QString Testo(const Nome& nome) {
+    return DaWindows1252(QByteArray::fromStdString(nome));
+}
+
+bool SpazioAscii(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The name as compared: the plain-ASCII names that surveys use directly, the others through
+// the text's own upper-casing.
+Nome NomeConfrontato(std::string_view grezzo) {
+    if (std::any_of(grezzo.begin(), grezzo.end(), [](char c) { return c & 0x80; }))
+        return AWindows1252(Testo(Nome(grezzo)).trimmed().toUpper()).toStdString();
+    while (!grezzo.empty() && SpazioAscii(grezzo.front()))
+        grezzo.remove_prefix(1);
+    while (!grezzo.empty() && SpazioAscii(grezzo.back()))
+        grezzo.remove_suffix(1);
+    Nome nome(grezzo);
+    for (char& c : nome)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return nome;
 }
 
 // One of the tables whose fields name points, opened before any point is renamed.
@@ -74,68 +142,67 @@ int LarghezzaNomi(const Tabella& punti, const std::vector<TabellaRiferimenti*>& 
 }
 
 // The new name of every record, empty for the records the scope leaves out.
-std::vector<QString> NuoviNomi(const Tabella& punti, const QString& prefisso,
-                               const QString& modello) {
-    std::vector<QString> nuovi(size_t(punti.ContaRecord()));
+std::vector<Nome> NuoviNomi(const Tabella& punti, const QString& prefisso, const QString& modello) {
+    std::vector<Nome> nuovi(size_t(punti.ContaRecord()));
+    const Nome inizio = AWindows1252(prefisso).toStdString();
     const int colonna = modello.isEmpty() ? -1 : punti.PosizioneCampo(modello);
     for (int r = 0; r < punti.ContaRecord(); ++r)
         if (colonna < 0 || QuotaNota(punti.LeggiReale(r, colonna)))
-            nuovi[size_t(r)] = prefisso + QString::number(Tabella::Recno(r));
+            nuovi[size_t(r)] = inizio + std::to_string(Tabella::Recno(r));
     return nuovi;
 }
 
 // False, after telling the user which point, when a new name does not fit the name fields
 // or is the name of a point that keeps it: the renumbering would make two points one.
-bool NomiAccettabili(const Tabella& punti, const std::vector<QString>& nuovi, int larghezza) {
-    QHash<QString, int> tenuti;
+bool NomiAccettabili(const Tabella& punti, const std::vector<Nome>& nuovi, int larghezza) {
+    std::unordered_map<Nome, int> tenuti;
+    const int num = punti.PosizioneCampo("NUM");
     for (int r = 0; r < punti.ContaRecord(); ++r)
-        if (nuovi[size_t(r)].isEmpty())
-            tenuti.insert(NomeConfrontato(punti.LeggiTesto(r, "NUM")), r);
+        if (nuovi[size_t(r)].empty())
+            tenuti.emplace(NomeConfrontato(punti.Grezzo(r, num)), r);
     for (int r = 0; r < punti.ContaRecord(); ++r) {
-        const QString& nuovo = nuovi[size_t(r)];
-        if (nuovo.isEmpty())
+        const Nome& nuovo = nuovi[size_t(r)];
+        if (nuovo.empty())
             continue;
-        if (nuovo.size() > larghezza) {
+        if (int(nuovo.size()) > larghezza) {
             Avvisa(TraduciFormato(
                 "ATTENZIONE: Il nuovo nome %s del punto alla linea %s supera "
                 "i %s caratteri del nome del punto!\nNessun punto è stato "
                 "rinumerato.",
-                {nuovo, QString::number(Tabella::Recno(r)), QString::number(larghezza)}));
+                {Testo(nuovo), QString::number(Tabella::Recno(r)), QString::number(larghezza)}));
             return false;
         }
-        const auto tenuto = tenuti.constFind(NomeConfrontato(nuovo));
-        if (tenuto != tenuti.constEnd()) {
+        const auto tenuto = tenuti.find(NomeConfrontato(nuovo));
+        if (tenuto != tenuti.end()) {
             Avvisa(TraduciFormato("ATTENZIONE: Il nuovo nome %s del punto alla linea %s è il "
                                   "nome del punto alla linea %s, che non viene rinumerato!\n"
                                   "Nessun punto è stato rinumerato.",
-                                  {nuovo, QString::number(Tabella::Recno(r)),
-                                   QString::number(Tabella::Recno(*tenuto))}));
+                                  {Testo(nuovo), QString::number(Tabella::Recno(r)),
+                                   QString::number(Tabella::Recno(tenuto->second))}));
             return false;
         }
     }
     return true;
 }
 
-// Writes the new names into the points and returns the renaming: old name (compared) -> new
-// name, the first point of an old name winning.
-QHash<QString, QString> Rinomina(Tabella& punti, const std::vector<QString>& nuovi,
-                                 const FaseAttesa& attesa) {
-    QHash<QString, QString> rinomina;
-    rinomina.reserve(punti.ContaRecord());
+// Writes the new names into the points and returns the renaming.
+Rinomine Rinomina(Tabella& punti, const std::vector<Nome>& nuovi, const FaseAttesa& attesa) {
+    Rinomine rinomina(size_t(punti.ContaRecord()));
+    const int num = punti.PosizioneCampo("NUM");
     for (int r = 0; r < punti.ContaRecord(); ++r) {
-        const QString& nuovo = nuovi[size_t(r)];
-        if (!nuovo.isEmpty()) {
-            const QString vecchio = NomeConfrontato(punti.LeggiTesto(r, "NUM"));
-            if (!vecchio.isEmpty() && !rinomina.contains(vecchio))
-                rinomina.insert(vecchio, nuovo);
-            punti.ScriviTesto(r, "NUM", nuovo);
+        const Nome& nuovo = nuovi[size_t(r)];
+        if (!nuovo.empty()) {
+            // A blank name refers to no point.
+            if (Nome vecchio = NomeConfrontato(punti.Grezzo(r, num)); !vecchio.empty())
+                rinomina.Aggiungi(std::move(vecchio), nuovo);
+            punti.ScriviGrezzo(r, num, nuovo);
         }
         attesa.Avanza(r + 1);
     }
     return rinomina;
 }
 
-void AggiornaRiferimenti(TabellaRiferimenti& t, const QHash<QString, QString>& rinomina,
+void AggiornaRiferimenti(TabellaRiferimenti& t, const Rinomine& rinomina,
                          const FaseAttesa& attesa) {
     Tabella& dati = t.Dati;
     attesa.Fase(Traduci(QString::fromUtf8(t.Aggiornamento)), dati.ContaRecord());
@@ -144,8 +211,9 @@ void AggiornaRiferimenti(TabellaRiferimenti& t, const QHash<QString, QString>& r
         campi.push_back(dati.PosizioneCampo(campo));
     for (int r = 0; r < dati.ContaRecord(); ++r) {
         for (int campo : campi) {
-            const QString nome = NomeConfrontato(dati.LeggiTesto(r, campo));
-            dati.ScriviTesto(r, campo, rinomina.value(nome, nome));
+            const Nome nome = NomeConfrontato(dati.Grezzo(r, campo));
+            const Nome* nuovo = rinomina.Trova(nome);
+            dati.ScriviGrezzo(r, campo, nuovo ? *nuovo : nome);
         }
         attesa.Avanza(r + 1);
     }
@@ -225,14 +293,14 @@ bool RinumeraPunti(Tabella& punti, const QString& lavoro, const QString& prefiss
                                  "Aggiornamento triangoli...",
                                  {}};
     const std::vector<TabellaRiferimenti*> riferimenti = {&linee, &triangoli};
-    const std::vector<QString> nuovi = NuoviNomi(punti, prefisso.trimmed(), modello);
+    const std::vector<Nome> nuovi = NuoviNomi(punti, prefisso.trimmed(), modello);
     for (TabellaRiferimenti* t : riferimenti)
         if (!ApriRiferimenti(*t, lavoro))
             return false;
     if (!NomiAccettabili(punti, nuovi, LarghezzaNomi(punti, riferimenti)))
         return false;
 
-    const QHash<QString, QString> rinomina = Rinomina(punti, nuovi, attesa);
+    const Rinomine rinomina = Rinomina(punti, nuovi, attesa);
     for (TabellaRiferimenti* t : riferimenti)
         if (t->Dati.Aperta())
             AggiornaRiferimenti(*t, rinomina, attesa);

@@ -72,6 +72,13 @@ TEST_F(IndicizzaGeneraAscii, RinumeraPuntiLineeETriangoli) {
          {"P1", "B", "P3"},
          {"P1-B", "P3-ZZ"},
          {"P1,B,P3"}},
+        {"nomi con lettere accentate",
+         {{QString::fromUtf8("città"), 1, 1, {5}}, {"b", 2, 2, {6}}, {"x", 3, 3, {7}}},
+         "",
+         "",
+         {"1", "2", "3"},
+         {"1-2", "3-ZZ"},
+         {"1,2,3"}},
         {"due punti con lo stesso nome: vince il primo",
          {{"A", 1, 1, {5}}, {"a ", 2, 2, {6}}, {"C", 3, 3, {7}}},
          "",
@@ -84,7 +91,7 @@ TEST_F(IndicizzaGeneraAscii, RinumeraPuntiLineeETriangoli) {
         Ricomincia();
         Punti(caso.Punti);
         const QStringList nomi = ColonnaDaFuori(File(".vew"), "NUM");
-        Linee({{nomi[0], nomi[1]}, {" " + nomi[2].toLower(), "zz "}});
+        Linee({{nomi[0].toUpper(), nomi[1]}, {" " + nomi[2].toLower(), "zz "}});
         Triangoli({{nomi[0], nomi[1], nomi[2].toLower()}});
         EXPECT_TRUE(Rinumera(caso.Prefisso, caso.Modello)) << caso.Nome;
         EXPECT_EQ(Nomi(), caso.NomiAttesi) << caso.Nome;
