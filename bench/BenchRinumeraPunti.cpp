@@ -164,7 +164,7 @@ BENCHMARK(RinumeraPuntiLineeTriangoli)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(10);
 
 void LetturaERiscritturaTabelle(benchmark::State& stato) {
     Misura(stato, int(stato.range(0)), LeggiERiscrivi);
@@ -173,6 +173,6 @@ BENCHMARK(LetturaERiscritturaTabelle)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(10);
 
 } // namespace

@@ -40,7 +40,8 @@ using Nome = std::string;
 // Old name, compared -> new name; the first point of an old name wins. Looked up once for
 // every line end and triangle corner, so kept flat: open addressing over a power-of-two
 // table of slots, each with a piece of the name's hash and the place of its pair, so that a
-// lookup reads one slot, and one pair only when the hash agrees.
+// lookup reads one slot, and one pair only when the hash agrees. A large job's table does not
+// stay in the processor's caches: lookups go in batches whose memory reads overlap.
 class Rinomine {
   public:
     explicit Rinomine(size_t quanti) : Posti(std::bit_ceil(2 * quanti + 2), 0) {
@@ -56,16 +57,30 @@ class Rinomine {
         Coppie.emplace_back(std::move(vecchio), nuovo);
         Posti[posto] = (impronta & MascheraImpronta) | Coppie.size();
     }
-    // The new name of the old one, null when it names no renumbered point.
-    const Nome* Trova(const Nome& vecchio) const {
-        const uint64_t impronta = Impronta(vecchio);
+    // The new name of each old one, null where it names no renumbered point. Each stage asks
+    // memory for what every name needs next (its slot, then its pair) before any of them
+    // waits for it.
+    void TrovaTutti(const std::vector<Nome>& vecchi, std::vector<const Nome*>& nuovi) const {
+        std::vector<uint64_t> impronte(vecchi.size());
+        for (size_t i = 0; i < vecchi.size(); ++i) {
+            impronte[i] = Impronta(vecchi[i]);
+            __builtin_prefetch(&Posti[Primo(impronte[i])]);
+        }
+        for (const uint64_t impronta : impronte)
+            if (const uint64_t posto = Posti[Primo(impronta)]; posto != 0)
+                __builtin_prefetch(&Coppie[(posto & ~MascheraImpronta) - 1]);
+        nuovi.resize(vecchi.size());
+        for (size_t i = 0; i < vecchi.size(); ++i)
+            nuovi[i] = Trova(vecchi[i], impronte[i]);
+    }
+
+  private:
+    const Nome* Trova(const Nome& vecchio, uint64_t impronta) const {
         for (size_t posto = Primo(impronta); Posti[posto] != 0; posto = Successivo(posto))
             if (Uguale(Posti[posto], impronta, vecchio))
                 return &Coppie[(Posti[posto] & ~MascheraImpronta) - 1].second;
         return nullptr;
     }
-
-  private:
     static constexpr uint64_t MascheraImpronta = 0xFFFFFFFF00000000;
     static uint64_t Impronta(const Nome& nome) { return std::hash<Nome>{}(nome); }
     size_t Primo(uint64_t impronta) const { return size_t(impronta) & (Posti.size() - 1); }
@@ -209,13 +224,24 @@ void AggiornaRiferimenti(TabellaRiferimenti& t, const Rinomine& rinomina,
     std::vector<int> campi;
     for (const QString& campo : t.Campi)
         campi.push_back(dati.PosizioneCampo(campo));
-    for (int r = 0; r < dati.ContaRecord(); ++r) {
-        for (int campo : campi) {
-            const Nome nome = NomeConfrontato(dati.Grezzo(r, campo));
-            const Nome* nuovo = rinomina.Trova(nome);
-            dati.ScriviGrezzo(r, campo, nuovo ? *nuovo : nome);
+    constexpr int RecordPerGruppo = 64;
+    std::vector<Nome> nomi;
+    std::vector<const Nome*> nuovi;
+    for (int inizio = 0; inizio < dati.ContaRecord(); inizio += RecordPerGruppo) {
+        const int fine = std::min(inizio + RecordPerGruppo, dati.ContaRecord());
+        nomi.clear();
+        for (int r = inizio; r < fine; ++r)
+            for (int campo : campi)
+                nomi.push_back(NomeConfrontato(dati.Grezzo(r, campo)));
+        rinomina.TrovaTutti(nomi, nuovi);
+        size_t i = 0;
+        for (int r = inizio; r < fine; ++r) {
+            for (int campo : campi) {
+                dati.ScriviGrezzo(r, campo, nuovi[i] ? *nuovi[i] : nomi[i]);
+                ++i;
+            }
+            attesa.Avanza(r + 1);
         }
-        attesa.Avanza(r + 1);
     }
 }
 
