@@ -16,28 +16,6 @@
 
 namespace {
 
-// The square [x0, x0 + lato]^2 as two triangles of the model, elevations by the function,
-// split along either diagonal.
-template <class Quota>
-void Quadrato(std::vector<ITri>& lista, const char* modello, double x0, double y0, double lato,
-              bool altraDiagonale, Quota z) {
-    const double x1 = x0 + lato, y1 = y0 + lato;
-    const double v[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-    const int tri[2][2][3] = {{{0, 1, 2}, {0, 2, 3}}, {{0, 1, 3}, {1, 2, 3}}};
-    for (const auto& indici : tri[altraDiagonale ? 1 : 0]) {
-        ITri t;
-        t.QUOTA = modello;
-        double* campi[3][3] = {{&t.XA, &t.YA, &t.ZA}, {&t.XB, &t.YB, &t.ZB}, {&t.XC, &t.YC, &t.ZC}};
-        QString* nomi[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
-        for (int k = 0; k < 3; ++k) {
-            const double x = v[indici[k]][0], y = v[indici[k]][1];
-            *nomi[k] = QString::number(indici[k] + 1);
-            *campi[k][0] = x, *campi[k][1] = y, *campi[k][2] = z(x, y);
-        }
-        lista.push_back(t);
-    }
-}
-
 class VolumeSopraSotto : public TestConTabelleLavoro {
   protected:
     void SetUp() override {
@@ -60,22 +38,7 @@ class VolumeSopraSotto : public TestConTabelleLavoro {
     // The job's triangles, with `modelli` model columns in its points table.
     static void ScriviTriangoli(int modelli, const std::vector<ITri>& triangoli) {
         Modelli(modelli);
-        Tabella t;
-        ASSERT_TRUE(t.Apri(File(".vet")));
-        ASSERT_TRUE(t.Azzera());
-        for (const ITri& n : triangoli) {
-            const int r = t.Aggiungi();
-            const std::pair<const char*, double> numeri[] = {
-                {"XA", n.XA}, {"YA", n.YA}, {"ZA", n.ZA}, {"XB", n.XB}, {"YB", n.YB},
-                {"ZB", n.ZB}, {"XC", n.XC}, {"YC", n.YC}, {"ZC", n.ZC}};
-            for (const auto& [campo, valore] : numeri)
-                ASSERT_TRUE(t.ScriviReale(r, campo, valore));
-            t.ScriviTesto(r, "VERTICE_A", n.VERTICE_A);
-            t.ScriviTesto(r, "VERTICE_B", n.VERTICE_B);
-            t.ScriviTesto(r, "VERTICE_C", n.VERTICE_C);
-            t.ScriviTesto(r, "QUOTA", n.QUOTA);
-        }
-        ASSERT_TRUE(t.Chiudi());
+        TriangoliCompleti(triangoli);
     }
 
     int Calcola(const QString& modello, bool sopra) {
@@ -105,9 +68,9 @@ const auto Piano = [](double z) { return [z](double, double) { return z; }; };
 
 TEST_F(VolumeSopraSotto, SopraSceglieIlModelloPiuVicinoSottoNonTrovaNulla) {
     std::vector<ITri> lista;
-    Quadrato(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
-    Quadrato(lista, "QUOTA2", 0, 0, 10, true, Piano(105));
-    Quadrato(lista, "QUOTA3", 0, 0, 10, false, Piano(102));
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, true, Piano(105));
+    QuadratoDiProva(lista, "QUOTA3", 0, 0, 10, false, Piano(102));
     ScriviTriangoli(3, lista);
 
     ASSERT_EQ(Calcola("quota1 ", true), 0);
@@ -204,7 +167,7 @@ TEST_F(VolumeSopraSotto, TreTriangolazioniDiverseDannoIVolumiEsatti) {
 
 TEST_F(VolumeSopraSotto, UnModelloSoloDaZeriMaContaArea) {
     std::vector<ITri> lista;
-    Quadrato(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
     ScriviTriangoli(1, lista);
     ASSERT_EQ(Calcola("QUOTA1", true), 0);
     EXPECT_NEAR(Campo("AREA_A"), 100, 1e-9);
@@ -218,9 +181,9 @@ TEST_F(VolumeSopraSotto, UnModelloSoloDaZeriMaContaArea) {
 // that covers the whole piece is, even farther.
 TEST_F(VolumeSopraSotto, UnModelloCheCopreInParteNonVieneScelto) {
     std::vector<ITri> lista;
-    Quadrato(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
-    Quadrato(lista, "QUOTA2", 0, 0, 10, false, Piano(110));
-    Quadrato(lista, "QUOTA3", 0, 0, 5, false, Piano(101)); // a corner only
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, false, Piano(110));
+    QuadratoDiProva(lista, "QUOTA3", 0, 0, 5, false, Piano(101)); // a corner only
     ScriviTriangoli(3, lista);
     ASSERT_EQ(Calcola("QUOTA1", true), 0);
     double vicino = 0, lontano = 0;
@@ -234,8 +197,8 @@ TEST_F(VolumeSopraSotto, UnModelloCheCopreInParteNonVieneScelto) {
 // A model at the same elevation is a candidate above and below, at distance 0.
 TEST_F(VolumeSopraSotto, UnModelloAllaStessaQuotaValeSopraESotto) {
     std::vector<ITri> lista;
-    Quadrato(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
-    Quadrato(lista, "QUOTA2", 0, 0, 10, true, Piano(100));
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, true, Piano(100));
     ScriviTriangoli(2, lista);
     for (bool sopra : {true, false}) {
         ASSERT_EQ(Calcola("QUOTA1", sopra), 0);
@@ -249,7 +212,7 @@ TEST_F(VolumeSopraSotto, UnModelloAllaStessaQuotaValeSopraESotto) {
 
 TEST_F(VolumeSopraSotto, IFallimentiLoDiconoUnaVoltaENonScrivonoNulla) {
     std::vector<ITri> lista;
-    Quadrato(lista, "QUOTA2", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, false, Piano(100));
     ScriviTriangoli(2, lista);
     {
         QFile traccia(FileTracciaSopraSotto());
