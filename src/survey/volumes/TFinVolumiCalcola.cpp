@@ -6,6 +6,7 @@
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
 #include "survey/jobs/ModelloTabella.h"
+#include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/TFinImpostaEditaInputPunti.h"
@@ -103,15 +104,6 @@ class DelegatoRegistro : public QStyledItemDelegate {
     const ModelliVolumi& Modelli;
 };
 
-QToolButton* PulsanteStrumento(QWidget* genitore, const char* nome, const char* testo,
-                               const char* suggerimento) {
-    auto* pulsante = new QToolButton(genitore);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setText(Traduci(QString::fromUtf8(testo)));
-    pulsante->setToolTip(Traduci(QString::fromUtf8(suggerimento)));
-    return pulsante;
-}
-
 QFont FontGriglia(const OpzioniEditaInputPunti& opzioni) {
     QFont font(opzioni.NomeFont, opzioni.DimFont);
     font.setBold(opzioni.StileFont & 1);
@@ -128,7 +120,8 @@ TFinVolumiCalcola::TFinVolumiCalcola(QWidget* genitore)
       NormaleButton(PulsanteLavori(this, "NormaleButton", "Relazione normale")),
       EstesaButton(PulsanteLavori(this, "EstesaButton", "Relazione estesa")),
       NuovoLavoro(new QCheckBox(Traduci("Salva su un nuovo lavoro"), this)),
-      TipoStampa(new QGroupBox(Traduci("Stampa "), this)), GruppoTipoStampa(new QButtonGroup(this)),
+      GruppoTipoStampa(new QButtonGroup(this)),
+      TipoStampa(DestinazioniStampa(this, GruppoTipoStampa)),
       LbCercaT(new QLabel(Traduci("Numerazioni originale:"), this)),
       CBCercaNumTrian(new QComboBox(this)),
       StampaTabellaButton(PulsanteLavori(this, "StampaTabellaButton", "Stampa volumi")),
@@ -153,15 +146,6 @@ TFinVolumiCalcola::TFinVolumiCalcola(QWidget* genitore)
     GrigliaPiani->setItemDelegate(new DelegatoRegistro(ModelliLavoro, GrigliaPiani));
     GrigliaPiani->installEventFilter(this);
     NuovoLavoro->setObjectName("NuovoLavoro");
-    TipoStampa->setObjectName("TipoStampa");
-    auto* voci = new QHBoxLayout(TipoStampa);
-    const char* const destinazioni[] = {"su stampante", "su file di testo", "su file di Excel"};
-    for (int i = 0; i < 3; ++i) {
-        auto* voce = new QRadioButton(Traduci(QString::fromLatin1(destinazioni[i])), TipoStampa);
-        voce->setObjectName(QStringLiteral("TipoStampa%1").arg(i));
-        GruppoTipoStampa->addButton(voce, i);
-        voci->addWidget(voce);
-    }
     LbCercaT->setObjectName("LbCercaT");
     CBCercaNumTrian->setObjectName("CBCercaNumTrian");
     CBCercaNumTrian->setToolTip(
@@ -232,41 +216,14 @@ QWidget* TFinVolumiCalcola::Navigatore() {
     pannello->setObjectName("NavigatorePiani");
     auto* riga = new QHBoxLayout(pannello);
     riga->setContentsMargins(0, 0, 0, 0);
-    struct Voce {
-        const char *Nome, *Testo, *Suggerimento;
-        std::function<void()> Azione;
-    };
-    const auto corrente = [this] { return GrigliaPiani->currentIndex().row(); };
-    const Voce voci[] = {
-        {"NavPrimo", "|<", "Sposta all'inizio", [this] { Vai(0); }},
-        {"NavPrecedente", "<", "Sposta al precedente", [=, this] { Vai(corrente() - 1); }},
-        {"NavSuccessivo", ">", "Sposta al successivo", [=, this] { Vai(corrente() + 1); }},
-        {"NavUltimo", ">|", "Sposta alla fine", [this] { Vai(ApolloPiani.ContaRecord() - 1); }},
-        {"NavInserisci", "+", "Inserisce riga", [this] { InserisciRigaCorrente(); }},
-        // The navigator deletes without a question of its own; the dialog's rule asks.
-        {"NavElimina", "-", "Cancella riga", [this] { EliminaRigaCorrente(); }},
-        {"NavModifica", "^", "Edit riga",
-         [this] { GrigliaPiani->edit(GrigliaPiani->currentIndex()); }},
-        {"NavMemorizza", "v", "Memorizza modifiche sulla riga", [this] { ChiudiModifica(); }},
-        {"NavAnnulla", "x", "Annulla modifiche sulla riga",
-         [this] {
-             const QModelIndex indice = GrigliaPiani->currentIndex();
-             GrigliaPiani->setCurrentIndex({});
-             GrigliaPiani->reset();
-             GrigliaPiani->setCurrentIndex(indice);
-         }},
-        {"NavRigenera", "o", "Rigenera visualizzazione",
-         [this] { GrigliaPiani->viewport()->update(); }},
-    };
-    for (const Voce& voce : voci) {
-        QToolButton* pulsante =
-            PulsanteStrumento(pannello, voce.Nome, voce.Testo, voce.Suggerimento);
-        connect(pulsante, &QToolButton::clicked, this, voce.Azione);
-        riga->addWidget(pulsante);
-    }
+    AggiungiNavigatore(pannello, riga, GrigliaPiani, Azioni());
     riga->addWidget(AppendButton);
     riga->addStretch();
     return pannello;
+}
+
+AzioniNavigatore TFinVolumiCalcola::Azioni() {
+    return {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }};
 }
 
 bool TFinVolumiCalcola::FormShow() {
@@ -338,13 +295,9 @@ int TFinVolumiCalcola::RecordCorrente() const {
 }
 
 void TFinVolumiCalcola::ChiudiModifica() {
-    if (!Griglia)
-        return;
-    const QModelIndex indice = GrigliaPiani->currentIndex();
-    // Leaving the cell writes what its editor holds.
-    GrigliaPiani->setCurrentIndex({});
-    GrigliaPiani->setCurrentIndex(indice);
-    ApolloPiani.Salva();
+    ChiudiModificaGriglia(GrigliaPiani, true);
+    if (ApolloPiani.Aperta())
+        ApolloPiani.Salva();
 }
 
 void TFinVolumiCalcola::AppendButtonClick() {
@@ -405,7 +358,7 @@ void TFinVolumiCalcola::CalcolaButtonClick(int tag) {
     Vai(riga);
 }
 
-void TFinVolumiCalcola::StampaTabellaButtonClick() {
+void TFinVolumiCalcola::StampaRegistro(bool aree) {
     if (!Griglia)
         return;
     ChiudiModifica();
@@ -413,26 +366,19 @@ void TFinVolumiCalcola::StampaTabellaButtonClick() {
     {
         Clessidra clessidra;
         setEnabled(false);
-        righe = RigheStampaRegistroVolumi(ApolloPiani, GlobaliLavoro.NomeLavoro, false);
+        righe = RigheStampaRegistroVolumi(ApolloPiani, GlobaliLavoro.NomeLavoro, aree);
         Vai(0);
         setEnabled(true);
     }
     StampaRapportoTesto(righe);
 }
 
+void TFinVolumiCalcola::StampaTabellaButtonClick() {
+    StampaRegistro(false);
+}
+
 void TFinVolumiCalcola::StampaAreeButtonClick() {
-    if (!Griglia)
-        return;
-    ChiudiModifica();
-    QStringList righe;
-    {
-        Clessidra clessidra;
-        setEnabled(false);
-        righe = RigheStampaRegistroVolumi(ApolloPiani, GlobaliLavoro.NomeLavoro, true);
-        Vai(0);
-        setEnabled(true);
-    }
-    StampaRapportoTesto(righe);
+    StampaRegistro(true);
 }
 
 void TFinVolumiCalcola::SBEliminaTriA0Click() {
@@ -488,28 +434,9 @@ void TFinVolumiCalcola::reject() {
 }
 
 bool TFinVolumiCalcola::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto != GrigliaPiani || evento->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(oggetto, evento);
-    const auto* tasto = static_cast<QKeyEvent*>(evento);
-    const bool senzaModificatori =
-        tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier;
-    switch (tasto->key()) {
-    case Qt::Key_Down:
-        // Arrowing down never appends a row.
-        return senzaModificatori && Griglia &&
-               GrigliaPiani->currentIndex().row() >= Griglia->rowCount() - 1;
-    case Qt::Key_Insert:
-        InserisciRigaCorrente();
-        return true;
-    case Qt::Key_Delete:
-        if (tasto->modifiers() & Qt::ControlModifier) {
-            EliminaRigaCorrente();
-            return true;
-        }
-        return false;
-    default:
-        return false;
-    }
+    if (oggetto == GrigliaPiani && evento->type() == QEvent::KeyPress && Griglia)
+        return TastoGrigliaNavigatore(static_cast<QKeyEvent*>(evento), GrigliaPiani, Azioni());
+    return QDialog::eventFilter(oggetto, evento);
 }
 
 void ApriVolumiCalcola() {

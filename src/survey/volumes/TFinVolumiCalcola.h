@@ -6,6 +6,7 @@
 // to the file at once; Annulla puts back the copy taken when the dialog opened, computed
 // rows included, and Ok keeps them with the settings.
 #include "platform/Tabella.h"
+#include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/volumes/VELVolumiCalcola.h"
 
 #include <QDialog>
@@ -49,8 +50,8 @@ class TFinVolumiCalcola : public QDialog {
     QPushButton* NormaleButton;
     QPushButton* EstesaButton;
     QCheckBox* NuovoLavoro;
-    QGroupBox* TipoStampa;
     QButtonGroup* GruppoTipoStampa;
+    QGroupBox* TipoStampa;
     QLabel* LbCercaT;
     QComboBox* CBCercaNumTrian;
     QPushButton* StampaTabellaButton;
@@ -72,6 +73,8 @@ class TFinVolumiCalcola : public QDialog {
 
   private:
     QWidget* Navigatore();
+    AzioniNavigatore Azioni();
+    void StampaRegistro(bool aree);
     // Ends an edit in progress, writing it, and saves the register.
     void ChiudiModifica();
     void Vai(int riga);

@@ -58,6 +58,15 @@ QString FileLavoro(const QString& lavoro, const char* estensione) {
     return GlobaliLavoro.CartellaLavori + lavoro + QString::fromLatin1(estensione);
 }
 
+// The current job's triangles, held exclusively; false, the user told, when they are not
+// to be had.
+bool ApriTriangoliLavoro(Tabella& tabella) {
+    if (tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet")))
+        return true;
+    MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 // The points with both elevations, the second in a model column added for it.
 bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& punti) {
     Tabella tabella;
@@ -251,11 +260,8 @@ bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, i
     }
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     Tabella triangoli;
-    if (!triangoli.Apri(FileLavoro(lavoro, ".vet"))) {
-        MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"),
-                        MB_OK | MB_ICONWARNING);
+    if (!ApriTriangoliLavoro(triangoli))
         return false;
-    }
     std::vector<IPunti> punti;
     std::vector<ITri> volume;
     const int esito = (b == Sopra || b == Sotto)
@@ -306,11 +312,8 @@ int EliminaTriangoliAreaZero() {
     // The job's table stays held while its copy is checked; the copy replaces it whole only
     // after a check that reached every triangle.
     Tabella originale;
-    if (!originale.Apri(FileLavoro(lavoro, ".vet"))) {
-        MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"),
-                        MB_OK | MB_ICONWARNING);
+    if (!ApriTriangoliLavoro(originale))
         return -1;
-    }
     const QString copia = CartellaTemporaneaTabelle() + lavoro + QStringLiteral("_A0.TMP");
     QDir().mkpath(QFileInfo(copia).absolutePath());
     QFile::remove(copia);
