@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -18,6 +17,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -195,14 +195,19 @@ double QuotaAlVertice(const ITri& scelto, const std::array<double, 3>& quote, do
     return QuotaSconosciuta;
 }
 
-QString Generale(double valore) {
-    return QString::number(valore, 'g', 15);
+// A number in the general form of 15 significant digits ("." as separator, an exponent
+// only for very large or very small values), appended to the trace.
+void AggiungiNumero(QByteArray& traccia, double valore) {
+    char testo[32];
+    const auto fine =
+        std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::general, 15);
+    traccia.append(testo, fine.ptr - testo);
 }
 
 // The piece's prism against the chosen model, its fill or cut added to the totals and its
-// four lines to the trace.
+// four lines to the trace (CR LF).
 void CalcolaPrismaVicino(ITri& p, const ITri& scelto, const std::array<double, 3>& quote,
-                         double& riporto, double& sterro, QStringList& traccia) {
+                         double& riporto, double& sterro, QByteArray& traccia) {
     const double z2[3] = {QuotaAlVertice(scelto, quote, p.XA, p.YA),
                           QuotaAlVertice(scelto, quote, p.XB, p.YB),
                           QuotaAlVertice(scelto, quote, p.XC, p.YC)};
@@ -219,10 +224,20 @@ void CalcolaPrismaVicino(ITri& p, const ITri& scelto, const std::array<double, 3
     else if (volume < 0)
         p.STERRO = volume, sterro += volume;
     const double x[3] = {p.XA, p.XB, p.XC}, y[3] = {p.YA, p.YB, p.YC}, z1[3] = {p.ZA, p.ZB, p.ZC};
-    for (int k = 0; k < 3; ++k)
-        traccia.append(Generale(x[k]) + ',' + Generale(y[k]) + ',' + Generale(z1[k]) + '/' +
-                       Generale(z2[k]));
-    traccia.append(Generale(p.AREA) + " = " + Generale(volume));
+    for (int k = 0; k < 3; ++k) {
+        AggiungiNumero(traccia, x[k]);
+        traccia.append(',');
+        AggiungiNumero(traccia, y[k]);
+        traccia.append(',');
+        AggiungiNumero(traccia, z1[k]);
+        traccia.append('/');
+        AggiungiNumero(traccia, z2[k]);
+        traccia.append("\r\n");
+    }
+    AggiungiNumero(traccia, p.AREA);
+    traccia.append(" = ");
+    AggiungiNumero(traccia, volume);
+    traccia.append("\r\n");
 }
 
 void AzzeraSuperficie2(ITri& p) {
@@ -290,11 +305,10 @@ bool ScriviRegistro(RigaTabella registro,
     return t.Salva();
 }
 
-bool ScriviTraccia(const QStringList& righe) {
+bool ScriviTraccia(const QByteArray& traccia) {
     QSaveFile file(FileTracciaSopraSotto());
-    const QByteArray testo =
-        righe.isEmpty() ? QByteArray() : AWindows1252(righe.join("\r\n") + "\r\n");
-    return file.open(QIODevice::WriteOnly) && file.write(testo) == testo.size() && file.commit();
+    return file.open(QIODevice::WriteOnly) && file.write(traccia) == traccia.size() &&
+           file.commit();
 }
 
 int Fallisci(int esito, const QString& messaggio) {
@@ -346,8 +360,9 @@ std::vector<std::array<double, 3>> CercaQuoteModelloSuPezzi(const std::vector<IT
             for (auto c = candidati.rbegin(); c != candidati.rend(); ++c) {
                 const int posizione = posizioni[size_t(*c)];
                 const ITri& t = ordinati[size_t(posizione)];
-                if (posizione >= limite || !ControllaPuntoInTriangolo(x[k], y[k], 0, t.XA, t.YA, 0,
-                                                                      t.XB, t.YB, 0, t.XC, t.YC, 0))
+                // The kernel's containment test, answered at once where its answer is certain.
+                if (posizione >= limite ||
+                    !PuntoInTriangolo(x[k], y[k], t.XA, t.YA, t.XB, t.YB, t.XC, t.YC))
                     continue;
                 quote[i][size_t(k)] = CalcolaQuotaPianoTrePunti(x[k], y[k], t.XA, t.YA, t.ZA, t.XB,
                                                                 t.YB, t.ZB, t.XC, t.YC, t.ZC);
@@ -428,7 +443,7 @@ int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& l
     const std::vector<std::vector<int>> coincidenti = CercaPezziCoincidenti(pezzi);
 
     double riporto = 0, sterro = 0;
-    QStringList traccia;
+    QByteArray traccia;
     Avanzamento gauge(Traduci("Calcolo volume in corso..."), pezzi.size());
     for (size_t i = 0; i < pezzi.size(); ++i) {
         gauge.Avanza();
