@@ -159,9 +159,12 @@ QStringList Intestazione(const QString& lavoro, const QString& etichettaA,
     QStringList righe;
     if (destinazione == SuStampante) {
         righe = TestataStampante(livello);
+        // An empty label (a row above or below) would leave a line beginning with "§", which
+        // the markup reads as a data row; two blanks keep it an empty text line.
         for (int i = 0; i < 6; ++i)
-            righe.append(testi[i] + (i < 2 ? QStringLiteral("§C§1§0§1§0§2§")
-                                           : QStringLiteral("§C§1§0§0§0§2§")));
+            righe.append(
+                (testi[i].isEmpty() ? QStringLiteral("  ") : testi[i]) +
+                (i < 2 ? QStringLiteral("§C§1§0§1§0§2§") : QStringLiteral("§C§1§0§0§0§2§")));
         return righe;
     }
     const bool foglio = destinazione == SuFileExcel;

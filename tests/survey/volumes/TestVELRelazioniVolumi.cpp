@@ -6,11 +6,14 @@
 #include "RiferimentoVolumi.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Codifica.h"
+#include "print/StampaTesto.h"
 #include "support/ApritoreFinto.h"
+#include "support/ProgrammiEsterni.h"
 #include "support/TabelleLavoro.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QTest>
 
 namespace {
@@ -75,13 +78,30 @@ TEST_F(RelazioniVolumi, StampanteMinimaIntestazioneRigheETotali) {
         "tra gli Strati/Modelli§C§1§0§0§0§2§",
         "Terreno  rilievo§C§1§0§0§0§2§",
         " e §C§1§0§0§0§2§",
-        "§C§1§0§0§0§2§",
+        "  §C§1§0§0§0§2§",
         "§1§2§10§11§10§11§10§11§2§0§",
         "§2§2§10§11§10§11§10§11§1.25§-0.25§",
         " ",
         "Area totale: 6.000 - Riporto totale: 8.250 - Sterro totale: -0.250§D",
     };
     EXPECT_EQ(righe, attese);
+}
+
+// Every level prints through the print layer, the empty label of a row above or below too.
+TEST_F(RelazioniVolumi, OgniLivelloSiStampa) {
+    const std::vector<ITri> t{Record(0, 1, 2), Record(4, 1, 0.75, true)};
+    for (int livello : {RelazioneMinima, RelazioneNormale, RelazioneEstesa}) {
+        const QString pdf = CartellaProgramma + QStringLiteral("relazione%1.pdf").arg(livello);
+        QPdfWriter scrittore(pdf);
+        QString errore;
+        EXPECT_TRUE(StampaRapportoSuDispositivo(scrittore, Righe(t, livello, SuStampante),
+                                                ImpostazioniStampaTesto{}, QString(), errore))
+            << livello << ": " << errore.toStdString();
+    }
+    EXPECT_TRUE(
+        TestoPdf(CartellaProgramma + "relazione2.pdf")
+            .simplified()
+            .contains("Area totale: 4.000 - Riporto totale: 3.250 - Sterro totale: -0.250"));
 }
 
 TEST_F(RelazioniVolumi, FileDiTestoEFoglioConLeTestateDate) {
@@ -207,6 +227,13 @@ TEST_F(RelazioniVolumi, LeStampeDelRegistroConLeLarghezzeDeiCampi) {
     EXPECT_EQ(aree[11], "§C§11§Area 3D;Riporto;Mod B§20§D§0000§");
     EXPECT_EQ(aree[12], "Stampa dettagliata computo aree - CAVA§C§1§0§0§0§1.5§");
     EXPECT_EQ(aree[13], "§Terreno§SOPRA§-1.500§2.000§0.500§0.000§0.000§0.000§0.000§0.000§0.000§");
+    for (const QStringList& righe : {volumi, aree}) {
+        QPdfWriter scrittore(CartellaProgramma + "registro.pdf");
+        QString errore;
+        EXPECT_TRUE(StampaRapportoSuDispositivo(scrittore, righe, ImpostazioniStampaTesto{},
+                                                QString(), errore))
+            << errore.toStdString();
+    }
 }
 
 TEST_F(RelazioniVolumi, LaRelazioneVaAllaStampaAlTestoEAlFoglio) {
