@@ -18,6 +18,8 @@
 #include "survey/volumes/VELRelazioniVolumi.h"
 #include "survey/volumes/VELVolumeSopraSotto.h"
 
+#include <QDir>
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -112,6 +114,9 @@ const LavoroStrati& Strati(int triangoli) {
     static CartellaLavoriBench cartella;
     static std::map<int, LavoroStrati> lavori;
     cartella.Attiva();
+    // The trace goes to the text output folder of the benchmark's own program folder.
+    StatoCAD.CartellaTesti = cartella.Programma + "OutTxt/";
+    QDir().mkpath(StatoCAD.CartellaTesti);
     auto trovato = lavori.find(triangoli);
     if (trovato != lavori.end())
         return trovato->second;
