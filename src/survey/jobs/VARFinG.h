@@ -14,13 +14,6 @@ int MostraMessaggioDomanda(const QString& testo, int stile);
 // As MostraMessaggioDomanda with the exclamation icon (48) added instead.
 int MostraMessaggioAvviso(const QString& testo, int stile);
 
-// Delivers the lines of a report file: written (Windows-1252, CR LF) under a temporary
-// name put in place of `file` when complete, then opened read-only in the text viewer, or,
-// for a spreadsheet file, offered with the question `domanda` and opened in the
-// spreadsheet program on Yes. A file that cannot be written is told and nothing opens.
-void ConsegnaFileStampa(const QString& file, const QStringList& righe, bool foglio,
-                        const QString& domanda);
-
 // Asks for one value until the text passes the type code (upper-cased): "F" a real, "D"
 // a date, "I" a 64-bit integer, "VERPREGEO" a number above 0 or no number at all (after
 // keeping digits and full stops), "MACRO" one letter A-Z; other codes take anything. A

@@ -239,6 +239,7 @@ bool TFinVolumiCalcola::FormShow() {
     CBCercaNumTrian->setCurrentIndex(std::clamp(impostazioni.CercaTriangOrig, 0, 4));
     if (!EsisteFile(FileRegistroVolumi()) || !ApolloPiani.Apri(FileRegistroVolumi())) {
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONWARNING);
+        AggiornaStato();
         return true;
     }
     const bool precompilato = PrecompilaRegistroVolumi(ApolloPiani, ModelliLavoro);

@@ -323,6 +323,7 @@ TEST_F(DialogoVolumi, UnRegistroOccupatoLoDiceELaFinestraRestaSenza) {
     Apri();
     EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
     EXPECT_EQ(Griglia()->model(), nullptr);
+    EXPECT_EQ(Dialogo->PannelloGenerale->text(), " Lavoro corrente: ESEMPIO - Linea corrente: 0/0");
     Dialogo->CalcolaButton->click();
     EXPECT_EQ(Testi().last(),
               "Attenzione: impossibile accedere ad uno degli strati/modelli specificato");
