@@ -67,6 +67,17 @@ bool ApriTriangoliLavoro(Tabella& tabella) {
     return false;
 }
 
+// Closes a table the new job's writing filled and its wait window; a write that failed, in
+// the rows or at the closing, is told with the table's reason.
+bool ConcludiScrittura(Tabella& tabella, bool scritti) {
+    const QString errore = tabella.Errore();
+    scritti = tabella.Chiudi() && scritti;
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    if (!scritti)
+        MostraErrore(errore.isEmpty() ? tabella.Errore() : errore, MB_OK | MB_ICONERROR);
+    return scritti;
+}
+
 // The points with both elevations, the second in a model column added for it.
 bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& punti) {
     Tabella tabella;
@@ -90,12 +101,7 @@ bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& pu
         if (i % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
-    const QString errore = tabella.Errore();
-    scritti = tabella.Chiudi() && scritti;
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    if (!scritti)
-        MostraErrore(errore.isEmpty() ? tabella.Errore() : errore, MB_OK | MB_ICONERROR);
-    return scritti;
+    return ConcludiScrittura(tabella, scritti);
 }
 
 bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
@@ -133,12 +139,7 @@ bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const std::vector<ITri>& 
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
     scritti = scritti && OrdinaTabella(tabella, QStringLiteral("QUOTA"), false) == 0;
-    const QString errore = tabella.Errore();
-    scritti = tabella.Chiudi() && scritti;
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    if (!scritti)
-        MostraErrore(errore.isEmpty() ? tabella.Errore() : errore, MB_OK | MB_ICONERROR);
-    return scritti;
+    return ConcludiScrittura(tabella, scritti);
 }
 
 } // namespace
