@@ -21,6 +21,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <numeric>
 #include <utility>
 
 using Volumi::IPunti;
@@ -117,6 +118,21 @@ void LeggiTriangoli(const Tabella& tabella, const QString& modello, std::vector<
         if (triangoli.back().QUOTA == modello)
             areaModello += AreaPiana(triangoli.back());
     }
+}
+
+// The triangles by XA, ties in their order: sorted as positions and moved once, since the
+// records are large.
+void OrdinaTriangoliPerX(std::vector<ITri>& triangoli) {
+    std::vector<int> ordine(triangoli.size());
+    std::iota(ordine.begin(), ordine.end(), 0);
+    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
+        return triangoli[size_t(a)].XA < triangoli[size_t(b)].XA;
+    });
+    std::vector<ITri> ordinati;
+    ordinati.reserve(triangoli.size());
+    for (int i : ordine)
+        ordinati.push_back(std::move(triangoli[size_t(i)]));
+    triangoli = std::move(ordinati);
 }
 
 // The model's triangles cut along the edges of each other model's triangles in turn, where
@@ -430,8 +446,7 @@ int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& l
     AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Elaborazione in corso (ricerca quote)..."));
     AggiornaFinestraAttesa(AttesaMassimo,
                            int(std::min<size_t>(altri.size() * pezzi.size(), INT_MAX)), QString());
-    std::stable_sort(tutti.begin(), tutti.end(),
-                     [](const ITri& a, const ITri& b) { return a.XA < b.XA; });
+    OrdinaTriangoliPerX(tutti);
     std::vector<std::vector<std::array<double, 3>>> quote;
     for (const QString& altro : altri) {
         quote.push_back(CercaQuoteModelloSuPezzi(tutti, altro, pezzi));
