@@ -265,15 +265,15 @@ void AzzeraSuperficie2(ITri& p) {
 }
 
 // The name of the first point at (x, y) within the tolerance; when there is none, a new
-// point with the given name and elevations, whose name is returned.
-QString CercaAggiungiPunto(std::vector<IPunti>& punti, IndicePuntiVicini& indice,
-                           const QString& nome, double x, double y, double z1, double z2) {
+// point named by the number `numero` with these elevations, whose name is returned.
+QString CercaAggiungiPunto(std::vector<IPunti>& punti, IndicePuntiVicini& indice, int numero,
+                           double x, double y, double z1, double z2) {
     const int trovato = indice.Cerca(x, y);
     if (trovato >= 0)
         return punti[size_t(trovato)].Nome;
     indice.Aggiungi(x, y);
-    punti.push_back({nome, x, y, z1, z2, 0});
-    return nome;
+    punti.push_back({QString::number(numero), x, y, z1, z2, 0});
+    return punti.back().Nome;
 }
 
 // One volume triangle per piece, its vertices shared by position.
@@ -289,8 +289,7 @@ void CreaUscita(const std::vector<ITri>& pezzi, std::vector<ITri>& triangoli,
         const double z1[3] = {p.ZA, p.ZB, p.ZC}, z2[3] = {p.ZR1, p.ZR2, p.ZR3};
         QString* nomi[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
         for (int k = 0; k < 3; ++k)
-            *nomi[k] = CercaAggiungiPunto(punti, indice, QString::number(++contatore), x[k], y[k],
-                                          z1[k], z2[k]);
+            *nomi[k] = CercaAggiungiPunto(punti, indice, ++contatore, x[k], y[k], z1[k], z2[k]);
         t.XA = p.XA, t.YA = p.YA, t.ZA = p.ZA, t.ZR1 = p.ZR1;
         t.XB = p.XB, t.YB = p.YB, t.ZB = p.ZB, t.ZR2 = p.ZR2;
         t.XC = p.XC, t.YC = p.YC, t.ZC = p.ZC, t.ZR3 = p.ZR3;
@@ -390,22 +389,22 @@ std::vector<std::array<double, 3>> CercaQuoteModelloSuPezzi(const std::vector<IT
 }
 
 std::vector<std::vector<int>> CercaPezziCoincidenti(const std::vector<ITri>& pezzi) {
-    std::vector<RettangoloPiano> scatole;
-    scatole.reserve(pezzi.size());
+    // Two triangles whose vertices coincide within the tolerance have centroids within it
+    // too: the centroids' index offers every coinciding piece, and few others.
+    IndicePuntiVicini baricentri(Tol);
+    baricentri.Riserva(pezzi.size());
     for (const ITri& p : pezzi)
-        scatole.push_back(Scatola(p));
-    const GrigliaPiana griglia(scatole);
+        baricentri.Aggiungi((p.XA + p.XB + p.XC) / 3, (p.YA + p.YB + p.YC) / 3);
     std::vector<std::vector<int>> coincidenti(pezzi.size());
-    std::vector<int> candidati;
     for (size_t i = 0; i < pezzi.size(); ++i) {
         const ITri& p = pezzi[i];
-        griglia.Cerca(scatole[i].Allargato(10 * Tol), candidati);
-        for (int j : candidati) {
+        baricentri.PercorriVicini((p.XA + p.XB + p.XC) / 3, (p.YA + p.YB + p.YC) / 3, [&](int j) {
             const ITri& q = pezzi[size_t(j)];
             if (ConfrontaTriangoliCoordinate(p.XA, p.YA, 0, p.XB, p.YB, 0, p.XC, p.YC, 0, q.XA,
                                              q.YA, 0, q.XB, q.YB, 0, q.XC, q.YC, 0))
                 coincidenti[i].push_back(j);
-        }
+        });
+        std::sort(coincidenti[i].begin(), coincidenti[i].end());
     }
     return coincidenti;
 }
