@@ -19,6 +19,7 @@
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/TFinVolumiCalcola.h"
 
 #include <QString>
 
@@ -234,7 +235,8 @@ inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = nullptr; // Calcola
 inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
 inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
-inline constexpr InoltroRilievo VolumiCalcolaClick = nullptr; // ApriVolumiCalcola; 2206, 2610
+// ApriVolumiCalcola; 2206, 2610
+inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
 // DisegnaPlanimSterriRiporti (kind)
 inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = nullptr;             // 1
 inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = nullptr;   // 2; 2611

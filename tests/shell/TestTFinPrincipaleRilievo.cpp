@@ -182,8 +182,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         ASSERT_NE(voce, nullptr) << nome.toStdString();
         // The exports, the re-indexing of points, the deletion of lines with equal ends, the job
         // dialog, the points editor, the colour scheme's dialog, the contour tools, the
-        // triangulation, the TIN drawing and the deletion of lines or triangles work; the erases
-        // of "&Edita" run through the registry with their code.
+        // triangulation, the TIN drawing, the deletion of lines or triangles and the volume
+        // register work; the erases of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
@@ -195,7 +195,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "CancellaContDisc",
                                               "CancellaTriangoli",
                                               "PianoQuotatoGeneraFileAscii",
-                                              "PianoQuotatoIndicizzaRinumeraPunti"};
+                                              "PianoQuotatoIndicizzaRinumeraPunti",
+                                              "VolumiCalcola"};
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
             PianoPunti.contains(nome))
             continue;

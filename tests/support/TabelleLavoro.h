@@ -163,6 +163,26 @@ class TestConTabelleLavoro : public TestConLavori {
         ScriviTriangoliProva(File(".vet"), nuovi);
     }
 
+    // The job's triangles replaced by these, with their names, coordinates and models.
+    static void TriangoliCompleti(const std::vector<ITri>& nuovi) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vet")));
+        ASSERT_TRUE(t.Azzera());
+        for (const ITri& n : nuovi) {
+            const int r = t.Aggiungi();
+            const std::pair<const char*, double> numeri[] = {
+                {"XA", n.XA}, {"YA", n.YA}, {"ZA", n.ZA}, {"XB", n.XB}, {"YB", n.YB},
+                {"ZB", n.ZB}, {"XC", n.XC}, {"YC", n.YC}, {"ZC", n.ZC}};
+            for (const auto& [campo, valore] : numeri)
+                ASSERT_TRUE(t.ScriviReale(r, campo, valore));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_A", n.VERTICE_A));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_B", n.VERTICE_B));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_C", n.VERTICE_C));
+            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.QUOTA));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
     static void Linee(std::initializer_list<LineaProva> nuove) {
         ScriviLineeProva(File(".vec"), nuove);
     }

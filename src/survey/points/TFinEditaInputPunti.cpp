@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/TFinInfoLavoro.h"
 #include "survey/jobs/VARFinG.h"
@@ -50,15 +51,6 @@ struct ModoInput {
     void (TFinEditaInputPunti::*ImpostaPagina)();
 };
 
-QToolButton* PulsanteStrumento(QWidget* genitore, const char* nome, const char* testo,
-                               const char* suggerimento) {
-    auto* pulsante = new QToolButton(genitore);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setText(Traduci(QString::fromUtf8(testo)));
-    pulsante->setToolTip(Traduci(QString::fromUtf8(suggerimento)));
-    return pulsante;
-}
-
 } // namespace
 
 TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
@@ -84,40 +76,8 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
 
 void TFinEditaInputPunti::Navigatore(QWidget* pannello) {
     auto* riga = new QHBoxLayout;
-    struct Voce {
-        const char *Nome, *Testo, *Suggerimento;
-        std::function<void()> Azione;
-    };
-    const auto vai = [this](int riga) {
-        if (!Griglia || Griglia->rowCount() == 0)
-            return;
-        const int colonna = std::max(GrigliaPunti->currentIndex().column(), 0);
-        GrigliaPunti->setCurrentIndex(
-            Griglia->index(std::clamp(riga, 0, Griglia->rowCount() - 1), colonna));
-    };
-    const auto corrente = [this] { return GrigliaPunti->currentIndex().row(); };
-    const Voce voci[] = {
-        {"NavPrimo", "|<", "Sposta all'inizio", [=] { vai(0); }},
-        {"NavPrecedente", "<", "Sposta al precedente", [=] { vai(corrente() - 1); }},
-        {"NavSuccessivo", ">", "Sposta al successivo", [=] { vai(corrente() + 1); }},
-        {"NavUltimo", ">|", "Sposta alla fine",
-         [this, vai] { vai(Griglia ? Griglia->rowCount() - 1 : 0); }},
-        {"NavInserisci", "+", "Inserisce riga", [this] { InserisciRigaCorrente(); }},
-        // The navigator deletes without a question of its own; the editor's rule asks.
-        {"NavElimina", "-", "Cancella riga", [this] { EliminaRigaCorrente(); }},
-        {"NavModifica", "^", "Edit riga",
-         [this] { GrigliaPunti->edit(GrigliaPunti->currentIndex()); }},
-        {"NavMemorizza", "v", "Memorizza modifiche sulla riga", [this] { ChiudiModifica(true); }},
-        {"NavAnnulla", "x", "Annulla modifiche sulla riga", [this] { ChiudiModifica(false); }},
-        {"NavRigenera", "o", "Rigenera visualizzazione",
-         [this] { GrigliaPunti->viewport()->update(); }},
-    };
-    for (const Voce& voce : voci) {
-        QToolButton* pulsante =
-            PulsanteStrumento(pannello, voce.Nome, voce.Testo, voce.Suggerimento);
-        connect(pulsante, &QToolButton::clicked, this, voce.Azione);
-        riga->addWidget(pulsante);
-    }
+    AggiungiNavigatore(pannello, riga, GrigliaPunti,
+                       {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
     riga->addWidget(AppendButton);
     riga->addStretch();
     static_cast<QVBoxLayout*>(pannello->layout())->addLayout(riga);
@@ -287,16 +247,7 @@ void TFinEditaInputPunti::ImpostaPaginaManuale() {
 }
 
 void TFinEditaInputPunti::ChiudiModifica(bool salva) {
-    QWidget* editore = GrigliaPunti->indexWidget(GrigliaPunti->currentIndex());
-    if (!editore)
-        editore =
-            GrigliaPunti->focusWidget() != GrigliaPunti ? GrigliaPunti->focusWidget() : nullptr;
-    if (!editore || editore->parent() != GrigliaPunti->viewport())
-        return;
-    QAbstractItemDelegate* delegato = GrigliaPunti->itemDelegate();
-    if (salva)
-        Q_EMIT delegato->commitData(editore);
-    Q_EMIT delegato->closeEditor(editore, QAbstractItemDelegate::NoHint);
+    ChiudiModificaGriglia(GrigliaPunti, salva);
 }
 
 void TFinEditaInputPunti::OkButtonClick() {
@@ -476,29 +427,15 @@ bool TFinEditaInputPunti::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto != GrigliaPunti || evento->type() != QEvent::KeyPress || !Manuale())
         return QDialog::eventFilter(oggetto, evento);
     const auto* tasto = static_cast<QKeyEvent*>(evento);
-    const bool senzaModificatori =
-        tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier;
-    switch (tasto->key()) {
-    case Qt::Key_F9:
-        if (senzaModificatori && QuotaSconosciutaButton->isEnabled())
+    if (tasto->key() == Qt::Key_F9) {
+        if ((tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier) &&
+            QuotaSconosciutaButton->isEnabled())
             QuotaSconosciutaButtonClick();
         return true;
-    case Qt::Key_Down:
-        // Arrowing down never appends a row.
-        return senzaModificatori && Griglia &&
-               GrigliaPunti->currentIndex().row() >= Griglia->rowCount() - 1;
-    case Qt::Key_Insert:
-        InserisciRigaCorrente();
-        return true;
-    case Qt::Key_Delete:
-        if (tasto->modifiers() & Qt::ControlModifier) {
-            EliminaRigaCorrente();
-            return true;
-        }
-        return false;
-    default:
-        return false;
     }
+    return TastoGrigliaNavigatore(
+        tasto, GrigliaPunti,
+        {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
 }
 
 void TFinEditaInputPunti::GrigliaPuntiEditButtonClick() {
