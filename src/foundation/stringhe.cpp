@@ -64,9 +64,7 @@ std::optional<qint64> LeggiIntero(const QString& testo) {
 }
 
 std::optional<double> LeggiReale(const QString& testo) {
-    bool ok = false;
-    const double valore = testo.trimmed().toDouble(&ok);
-    return ok && std::isfinite(valore) ? std::optional<double>(valore) : std::nullopt;
+    return LeggiNumeroReale(testo);
 }
 
 // Two-digit years fall in the century that keeps them within 50 years of today.
@@ -293,4 +291,10 @@ QString ConvertiTabulazioni(const QString& testo) {
             risultato += c;
     }
     return risultato;
+}
+
+std::optional<double> LeggiNumeroReale(QStringView testo) {
+    bool ok = false;
+    const double valore = testo.trimmed().toDouble(&ok);
+    return ok && std::isfinite(valore) ? std::optional<double>(valore) : std::nullopt;
 }

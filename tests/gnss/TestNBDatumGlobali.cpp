@@ -3,8 +3,8 @@
 // proj-bin) run on the same coordinates.
 #include "gnss/NBDatumGlobali.h"
 
-#include <QProcess>
-#include <QRegularExpression>
+#include "support/ProgrammiEsterni.h"
+
 #include <QStringList>
 #include <cmath>
 #include <numbers>
@@ -27,25 +27,6 @@ std::pair<double, double> Utm(double latitudine, double longitudine, int fuso, i
     d.Longitudine = Radianti(longitudine);
     d.ConvertiGeograficheInPiane();
     return {d.Est, d.Nord};
-}
-
-// cs2cs on one line of three numbers: its three results.
-std::vector<double> Cs2cs(const QStringList& argomenti, double a, double b, double c) {
-    QProcess processo;
-    processo.start("cs2cs", argomenti + QStringList{"-f", "%.6f"});
-    processo.write(QStringLiteral("%1 %2 %3\n")
-                       .arg(a, 0, 'f', 6)
-                       .arg(b, 0, 'f', 6)
-                       .arg(c, 0, 'f', 6)
-                       .toUtf8());
-    processo.closeWriteChannel();
-    const bool ok = processo.waitForFinished(30000) && processo.exitCode() == 0;
-    EXPECT_TRUE(ok) << "cs2cs (Debian proj-bin) non disponibile";
-    std::vector<double> valori;
-    for (const QString& parte : QString::fromUtf8(processo.readAllStandardOutput())
-                                    .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
-        valori.push_back(parte.toDouble());
-    return valori;
 }
 
 } // namespace
