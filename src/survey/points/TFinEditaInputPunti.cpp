@@ -36,6 +36,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -49,7 +50,8 @@ const QColor RossoImportazione(255, 192, 192);
 const QStringList ColonneServizio = {"ORDINE", "BLOCCO", "TMP", "GR"};
 
 // One input mode: the Tags it serves, its caption and the set-up of its page. The import
-// pages join this table as they are built.
+// pages join this table as they are built. A page whose caption depends on the Tag sets it
+// itself (no caption here).
 struct ModoInput {
     int Da, A;
     const char* Titolo;
@@ -142,6 +144,8 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
     PannelloGenerale->setObjectName("PannelloGenerale");
     CostruisciPannelloManuale();
     PannelloInputManuale->hide();
+    CostruisciPannelloAscii();
+    PannelloInputAscii->hide();
 
     auto* basso = new QHBoxLayout;
     basso->addWidget(PannelloGenerale, 1);
@@ -152,6 +156,7 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
     forma->addWidget(Pagine);
     forma->addWidget(GrigliaPunti, 1);
     forma->addWidget(PannelloInputManuale);
+    forma->addWidget(PannelloInputAscii);
     forma->addLayout(basso);
     resize(1000, 700);
 
@@ -324,6 +329,7 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
 bool TFinEditaInputPunti::FormShow() {
     static const ModoInput Modi[] = {
         {0, 0, "Edita - Input manuale", &TFinEditaInputPunti::ImpostaPaginaManuale},
+        {30, 51, nullptr, &TFinEditaInputPunti::ImpostaPaginaAscii},
     };
     Opzioni = LeggiOpzioniEditaInputPunti();
     Clessidra clessidra;
@@ -351,13 +357,17 @@ bool TFinEditaInputPunti::FormShow() {
     for (const ModoInput& modo : Modi) {
         if (ModoEditor < modo.Da || ModoEditor > modo.A)
             continue;
-        setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
+        if (modo.Titolo)
+            setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
         (this->*modo.ImpostaPagina)();
     }
     PagineChange(0);
     if (Manuale()) {
         Griglia->ImpostaColorazione(CaricaColorazioneCelle());
         setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (const QScreen* schermo = screen()) {
+        const QRect area = schermo->availableGeometry();
+        setGeometry(area.left() + 50, area.top() + 150, area.width() - 100, area.height() - 300);
     }
     ImpostaColoreGriglia();
     AggiornaStatoLavoro();
@@ -1006,12 +1016,24 @@ void TFinEditaInputPunti::DuplicaQuotaButtonClick() {
 
 // ---- Openers ----------------------------------------------------------------------------
 
-void ApriEditaInputPunti(int variante) {
+namespace {
+
+void ApriEditor(int tag) {
     if (GlobaliLavoro.NomeLavoro.trimmed().isEmpty() || GlobaliLavoro.NomeLavoro == "?") {
         MostraMessaggio(Traduci("Nessun lavoro corrente"), MB_OK | MB_ICONWARNING);
         return;
     }
-    TFinEditaInputPunti finestra(0 + variante, QApplication::activeWindow());
+    TFinEditaInputPunti finestra(tag, QApplication::activeWindow());
     if (finestra.FormShow())
         finestra.exec();
+}
+
+} // namespace
+
+void ApriEditaInputPunti(int variante) {
+    ApriEditor(0 + variante);
+}
+
+void ApriInputPuntiAscii(int codice) {
+    ApriEditor(30 + codice);
 }

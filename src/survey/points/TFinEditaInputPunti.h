@@ -71,6 +71,12 @@ class TFinEditaInputPunti : public QDialog {
     void SenzaQuotaCorrButtonClick();
     void DuplicaQuotaButtonClick();
 
+    // Import pages.
+    void SfogliaButtonClick();
+    void AsciiImportaButtonClick();
+    void AsciiImpostazioniButtonClick();
+    void EsempioBtnClick();
+
     // The field of the grid's current column, empty when none.
     QString CampoCorrente() const;
 
@@ -109,6 +115,19 @@ class TFinEditaInputPunti : public QDialog {
     QPushButton* DuplicaQuotaButton;
     QCheckBox* CbElabVeloce;
 
+    QWidget* PannelloInputAscii;
+    QLabel* AsciiNomeDirectory;
+    QLabel* AsciiNomeLavoro;
+    QPushButton* AsciiSfogliaButton;
+    QGroupBox* AsciiMantieniDati;
+    QButtonGroup* GruppoAsciiMantieniDati;
+    QComboBox* AsciiNomeStrato;
+    QCheckBox* AsciiPuntoSenzaNum;
+    QCheckBox* AsciiEliminaDoppi;
+    QPushButton* AsciiImpostazioniButton;
+    QPushButton* AsciiImportaButton;
+    QPushButton* EsempioBtn;
+
     OpzioniEditaInputPunti Opzioni;
     ModelloPunti* Modello() const { return Griglia.get(); }
 
@@ -118,7 +137,14 @@ class TFinEditaInputPunti : public QDialog {
 
   private:
     void CostruisciPannelloManuale();
+    void CostruisciPannelloAscii();
     void ImpostaPaginaManuale();
+    void ImpostaPaginaAscii();
+    // The model combo of an import page: "< Nuovo >" and the models' display names; the
+    // first model chosen when the table is empty, else "< Nuovo >".
+    void ImpostaElencoStrati(QComboBox* elenco);
+    // The grid, tabs, titles and page controls after an import.
+    void DopoImportazione();
     void RicreaModello();
     // The grid on the table again after a tool rewrote it: columns, tabs and titles.
     void RiapriGriglia();
@@ -143,3 +169,5 @@ class TFinEditaInputPunti : public QDialog {
 
 // The openers of the editor: each shows it modally with Tag = base + variant.
 void ApriEditaInputPunti(int variante);
+// The import of an ASCII file in the layout of that format code (Tag 30 + code).
+void ApriInputPuntiAscii(int codice);

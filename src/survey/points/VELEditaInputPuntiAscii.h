@@ -13,6 +13,7 @@
 // for its column) is refused and named, by number and text, to the user: it never becomes a
 // point at 0. The import changes the job only after every check has passed; a failure after
 // that puts the points table back as it was when Importa was pressed.
+#include "platform/Tabella.h"
 #include "survey/points/VELImpostaLeica.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
 
@@ -25,9 +26,6 @@
 #include <span>
 #include <utility>
 #include <vector>
-
-class Tabella;
-struct DefinizioneCampo;
 
 // ---- Layouts ----------------------------------------------------------------------------
 
