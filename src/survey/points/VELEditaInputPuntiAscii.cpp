@@ -25,9 +25,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -65,6 +67,40 @@ bool Bianco(QChar c) {
 
 QString Nome(QStringView testo) {
     return testo.trimmed().toString();
+}
+
+// The magnitude below which every number surely fits a numeric field, so that only the rare
+// large one is formatted to be checked: the integer digits left beside the decimals, the
+// point and a sign.
+double LimiteSicuro(const DefinizioneCampo& definizione) {
+    const int cifre =
+        definizione.Larghezza - 1 - (definizione.Decimali > 0 ? definizione.Decimali + 1 : 0);
+    return cifre > 0 ? std::pow(10.0, std::min(cifre, 15)) : 0;
+}
+
+// A numeric field of the points table.
+struct CampoNumerico {
+    CampoNumerico() = default;
+    CampoNumerico(const DefinizioneCampo& definizione, int posizione)
+        : Definizione(&definizione), Posizione(posizione), Sicuro(LimiteSicuro(definizione)) {}
+    // Whether the number fits, as the table would write it.
+    bool Entra(double valore) const {
+        return std::abs(valore) < Sicuro ||
+               FormattaNumeroXBase(valore, Definizione->Larghezza, Definizione->Decimali);
+    }
+
+    const DefinizioneCampo* Definizione = nullptr;
+    int Posizione = -1;
+    double Sicuro = 0;
+};
+
+// A position's number as the duplicate lookup's condition writes it: fixed notation with
+// three decimals.
+std::string_view TreDecimali(double valore, std::array<char, 64>& testo) {
+    const auto fine = std::to_chars(testo.data(), testo.data() + testo.size(), valore,
+                                    std::chars_format::fixed, 3)
+                          .ptr;
+    return {testo.data(), size_t(fine - testo.data())};
 }
 
 // ---- Passes -----------------------------------------------------------------------------
@@ -551,40 +587,48 @@ class LineeDaNote {
 class PosaPunti : public RicevitorePuntiAscii {
   public:
     PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee, int record)
-        : Punti(punti), Modello(modello), Nota(ColonnaNotaDi(punti, modello)),
-          Modelli(LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro)), Record(record) {
+        : Punti(punti), Num(punti.PosizioneCampo("NUM")),
+          Nota(punti.PosizioneCampo(ColonnaNotaDi(punti, modello))),
+          Record(record), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
+                                 Numerico(punti, modello)} {
+        for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
+            if (m.compare(modello, Qt::CaseInsensitive) != 0)
+                AltriModelli.push_back(punti.PosizioneCampo(m));
         if (doppi)
-            Indice.emplace(punti);
+            Indice.emplace(punti, record);
         if (linee)
             Linee.emplace(GlobaliLavoro.NomeLavoro, modello);
         Punti.Riserva(Punti.ContaRecord() + record);
     }
 
     bool Punto(const PuntoAscii& p) override {
-        if (const QString campo = CampoCheNonEntra(p); !campo.isEmpty()) {
-            Rifiuta({p.Riga, p.Testo.toString(),
-                     TraduciFormato("valore troppo grande per la colonna %s", {campo})});
-            return false;
-        }
+        const double valori[3] = {p.Est, p.Nord, p.Quota};
+        for (int i = 0; i < 3; ++i)
+            if (Valori[i].Posizione >= 0 && !Valori[i].Entra(valori[i])) {
+                const QString campo = Punti.Struttura()[Valori[i].Posizione].Nome;
+                Rifiuta({p.Riga, p.Testo.toString(),
+                         TraduciFormato("valore troppo grande per la colonna %s", {campo})});
+                return false;
+            }
         int riga = p.CercaDoppio && Indice ? Indice->Cerca(p.Est, p.Nord) : -1;
         const bool trovato = riga >= 0;
         if (!trovato) {
             riga = Punti.Aggiungi();
-            for (const QString& m : Modelli)
+            for (const int m : AltriModelli)
                 Punti.ScriviReale(riga, m, QuotaSconosciuta);
         }
-        if (!trovato || p.NomeAncheSeTrovato)
-            Punti.ScriviTesto(riga, "NUM", p.Nome);
-        Punti.ScriviReale(riga, "EST", p.Est);
-        Punti.ScriviReale(riga, "NORD", p.Nord);
-        Punti.ScriviReale(riga, Modello, p.Quota);
-        if (p.ScriviNota && !Nota.isEmpty())
+        if ((!trovato || p.NomeAncheSeTrovato) && Num >= 0)
+            Punti.ScriviTesto(riga, Num, p.Nome);
+        for (int i = 0; i < 3; ++i)
+            if (Valori[i].Posizione >= 0)
+                Punti.ScriviReale(riga, Valori[i].Posizione, valori[i]);
+        if (p.ScriviNota && Nota >= 0)
             Punti.ScriviTesto(riga, Nota, p.Nota);
         if (Indice)
             Indice->Aggiorna(riga);
         ++(trovato ? Risultato.Aggiornati : Risultato.Nuovi);
         if (Linee)
-            Linee->Punto(Punti.LeggiTesto(riga, "NUM"), p.Est, p.Nord, p.Quota, p.Marcatore);
+            Linee->Punto(Punti.LeggiTesto(riga, Num), p.Est, p.Nord, p.Quota, p.Marcatore);
         return true;
     }
 
@@ -599,30 +643,29 @@ class PosaPunti : public RicevitorePuntiAscii {
     RisultatoInputAscii Risultato;
 
   private:
-    // The column a value does not fit, empty when all fit.
-    QString CampoCheNonEntra(const PuntoAscii& p) const {
-        const std::pair<QString, double> valori[] = {
-            {"EST", p.Est}, {"NORD", p.Nord}, {Modello, p.Quota}};
-        for (const auto& [campo, valore] : valori) {
-            const int posizione = Punti.PosizioneCampo(campo);
-            if (posizione < 0)
-                continue;
-            const DefinizioneCampo& d = Punti.Struttura()[posizione];
-            if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
-                return campo;
-        }
-        return {};
+    static CampoNumerico Numerico(const Tabella& punti, const QString& nome) {
+        const int posizione = punti.PosizioneCampo(nome);
+        return posizione < 0 ? CampoNumerico{}
+                             : CampoNumerico(punti.Struttura()[posizione], posizione);
     }
 
     Tabella& Punti;
-    QString Modello, Nota;
-    QStringList Modelli;
+    int Num, Nota;
     int Record;
+    CampoNumerico Valori[3]; // East, North, the model
+    std::vector<int> AltriModelli;
     std::optional<IndicePosizioniPunti> Indice;
     std::optional<LineeDaNote> Linee;
 };
 
 // ---- The import's steps -----------------------------------------------------------------
+
+bool HaRigheCancellate(const Tabella& tabella) {
+    for (int r = 0; r < tabella.ContaRecord(); ++r)
+        if (tabella.Cancellato(r))
+            return true;
+    return false;
+}
 
 // The fields of the layout in STRUCT.INF, as its staging table would have them.
 bool DefinizioneStaging(int codice, QList<DefinizioneCampo>& campi) {
@@ -842,8 +885,11 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
     Testo_ = DaWindows1252(fine < 0 ? file : file.left(fine));
     Campi = forma == FormaStaging::RigaIntera ? campi.mid(0, 1) : campi;
     Forma = forma;
+    Limiti.clear();
+    for (const DefinizioneCampo& campo : Campi)
+        Limiti.push_back(LimiteSicuro(campo));
     Record.clear();
-    Spazi.clear();
+    Tagliato = -1;
     const QStringView testo = Testo_;
     int numeroRiga = 0;
     for (qsizetype inizio = 0; inizio < testo.size();) {
@@ -852,20 +898,28 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
             ++a;
         const QStringView riga = testo.mid(inizio, a - inizio);
         ++numeroRiga;
-        if (!riga.trimmed().isEmpty()) {
-            Record.push_back({int(inizio), int(riga.size()), numeroRiga, int(Spazi.size())});
-            if (Forma == FormaStaging::Delimitata)
-                CampiDelimitati(riga, int(inizio));
-            else
-                CampiFissi(riga, int(inizio));
-        }
+        if (!riga.trimmed().isEmpty())
+            Record.push_back({int(inizio), int(riga.size()), numeroRiga});
         if (a + 1 < testo.size() && testo[a] == '\r' && testo[a + 1] == '\n')
             ++a;
         inizio = a + 1;
     }
 }
 
-void StagingAscii::CampiDelimitati(QStringView riga, int inizio) {
+void StagingAscii::Taglia(int record) const {
+    if (record == Tagliato)
+        return;
+    Tagliato = record;
+    Spazi.clear();
+    const Voce& v = Record[size_t(record)];
+    const QStringView riga = QStringView(Testo_).mid(v.Inizio, v.Lunghezza);
+    if (Forma == FormaStaging::Delimitata)
+        CampiDelimitati(riga, v.Inizio);
+    else
+        CampiFissi(riga, v.Inizio);
+}
+
+void StagingAscii::CampiDelimitati(QStringView riga, int inizio) const {
     qsizetype da = 0;
     for (const DefinizioneCampo& campo : Campi) {
         qsizetype a = da, lunghezza = 0;
@@ -896,7 +950,7 @@ void StagingAscii::CampiDelimitati(QStringView riga, int inizio) {
     }
 }
 
-void StagingAscii::CampiFissi(QStringView riga, int inizio) {
+void StagingAscii::CampiFissi(QStringView riga, int inizio) const {
     if (Forma == FormaStaging::RigaIntera) {
         Spazi.push_back(inizio);
         Spazi.push_back(int(riga.size()));
@@ -927,8 +981,8 @@ QStringView StagingAscii::Testo(int record) const {
 QStringView StagingAscii::Valore(int record, int campo) const {
     if (campo < 0 || campo >= ContaCampi())
         return {};
-    const size_t spazio = size_t(Record[size_t(record)].PrimoCampo + 2 * campo);
-    return QStringView(Testo_).mid(Spazi[spazio], Spazi[spazio + 1]);
+    Taglia(record);
+    return QStringView(Testo_).mid(Spazi[size_t(2 * campo)], Spazi[size_t(2 * campo + 1)]);
 }
 
 NumeroLetto StagingAscii::Numero(int record, int campo) const {
@@ -941,7 +995,13 @@ NumeroLetto StagingAscii::Numero(int record, int campo) const {
     const DefinizioneCampo& definizione = Campi[campo];
     if (definizione.Tipo != 'N' && definizione.Tipo != 'F')
         return {NumeroLetto::Valido, *valore};
-    // As a numeric field keeps the number: rounded to its decimals, within its width.
+    // As a numeric field keeps the number: rounded to its decimals, within its width. A
+    // plain number with no more decimals than the field, well inside it, is kept as read.
+    const qsizetype punto = testo.indexOf('.');
+    const bool semplice = !testo.contains('e', Qt::CaseInsensitive) &&
+                          (punto < 0 || testo.size() - punto - 1 <= definizione.Decimali);
+    if (semplice && std::abs(*valore) < Limiti[size_t(campo)])
+        return {NumeroLetto::Valido, *valore};
     const std::optional<QByteArray> conservato =
         FormattaNumeroXBase(*valore, definizione.Larghezza, definizione.Decimali);
     if (!conservato)
@@ -1006,9 +1066,9 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 // ---- Duplicate lookup -------------------------------------------------------------------
 
-IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti)
+IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     : Punti(punti), CampoEst(punti.PosizioneCampo("EST")), CampoNord(punti.PosizioneCampo("NORD")) {
-    Righe.Riserva(punti.ContaRecord());
+    Righe.Riserva(punti.ContaRecord() + attese);
     for (int r = 0; r < punti.ContaRecord(); ++r)
         Aggiorna(r);
 }
@@ -1019,18 +1079,20 @@ IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveDi(double est, double n
 }
 
 QString IndicePosizioniPunti::Condizione(double est, double nord) {
-    return "(EST == " + QString::number(est, 'f', 3) +
-           ") .AND. (NORD == " + QString::number(nord, 'f', 3) + ")";
+    std::array<char, 64> e, n;
+    return QStringLiteral("(EST == %1) .AND. (NORD == %2)")
+        .arg(QLatin1String(TreDecimali(est, e)), QLatin1String(TreDecimali(nord, n)));
 }
 
 int IndicePosizioniPunti::Cerca(double est, double nord) const {
     if (CampoEst < 0 || CampoNord < 0)
         return -1;
-    // The numbers the condition compares with: the texts with three decimals, read back.
+    // The numbers the condition compares with: its texts, read back.
     const auto letterale = [](double v) {
-        const QByteArray testo = QByteArray::number(v, 'f', 3);
+        std::array<char, 64> testo;
+        const std::string_view t = TreDecimali(v, testo);
         double valore = 0;
-        std::from_chars(testo.constData(), testo.constData() + testo.size(), valore);
+        std::from_chars(t.data(), t.data() + t.size(), valore);
         return valore;
     };
     return Righe.Cerca(ChiaveDi(letterale(est), letterale(nord)));
@@ -1081,7 +1143,9 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     }
     risultato.Modificato = true;
     risultato.Modello = modello;
-    punti.Compatta();
+    // A pass deletes no point: only rows deleted before the import are to be packed away.
+    if (HaRigheCancellate(punti))
+        punti.Compatta();
     chiudi();
     QStringList controllo;
     const int esito = ControllaPunti(punti, controllo);

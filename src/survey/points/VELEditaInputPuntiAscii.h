@@ -82,16 +82,19 @@ class StagingAscii {
   private:
     struct Voce {
         int Inizio, Lunghezza, Riga;
-        int PrimoCampo; // index of its first span in Spazi
     };
-    void CampiDelimitati(QStringView riga, int inizio);
-    void CampiFissi(QStringView riga, int inizio);
+    // The fields of a record are cut when it is first read, and kept until another is read.
+    void Taglia(int record) const;
+    void CampiDelimitati(QStringView riga, int inizio) const;
+    void CampiFissi(QStringView riga, int inizio) const;
 
     QString Testo_;
     QList<DefinizioneCampo> Campi;
     FormaStaging Forma = FormaStaging::Delimitata;
     std::vector<Voce> Record;
-    std::vector<int> Spazi; // start and length of each field of each record, in Testo_
+    std::vector<double> Limiti; // of each numeric field, the magnitude that surely fits
+    mutable int Tagliato = -1;
+    mutable std::vector<int> Spazi; // start and length of each field of that record, in Testo_
 };
 
 // Cuts the file with the layout of STRUCT.INF section ASCII_<codice>. False when the section
@@ -200,7 +203,8 @@ template <class Chiave> class PrimaRigaPerChiave {
 // appended only at the end; a row whose EST or NORD is rewritten must be told.
 class IndicePosizioniPunti {
   public:
-    explicit IndicePosizioniPunti(const Tabella& punti);
+    // `attese`: the rows about to be appended, for which room is made at once.
+    explicit IndicePosizioniPunti(const Tabella& punti, int attese = 0);
     int Cerca(double est, double nord) const;
     // After the row was appended or its EST and NORD written.
     void Aggiorna(int riga);
