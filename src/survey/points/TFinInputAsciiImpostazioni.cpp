@@ -46,16 +46,26 @@ QLabel* Etichetta(const char* testo, QWidget* genitore) {
     return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
 }
 
-// Three boxes side by side.
-QWidget* Riga(QWidget* genitore, const std::array<QLineEdit*, 3>& caselle) {
+// A control given its place: the controls of other layouts stay hidden.
+template <class W> W* Mostrato(W* controllo) {
+    controllo->show();
+    return controllo;
+}
+
+// Widgets side by side.
+QWidget* Riga(QWidget* genitore, std::initializer_list<QWidget*> controlli) {
     auto* riga = new QWidget(genitore);
     auto* disposizione = new QHBoxLayout(riga);
     disposizione->setContentsMargins(0, 0, 0, 0);
-    for (QLineEdit* c : caselle) {
+    for (QWidget* c : controlli) {
         c->setParent(riga);
-        disposizione->addWidget(c);
+        disposizione->addWidget(Mostrato(c));
     }
     return riga;
+}
+
+QWidget* Riga(QWidget* genitore, const std::array<QLineEdit*, 3>& caselle) {
+    return Riga(genitore, {caselle[0], caselle[1], caselle[2]});
 }
 
 } // namespace
@@ -118,21 +128,21 @@ TFinInputAsciiImpostazioni::TFinInputAsciiImpostazioni(int tag, QWidget* genitor
 // Only the controls of the layout get a place; the others stay hidden.
 void TFinInputAsciiImpostazioni::Disponi() {
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        w->hide();
+        if (w != OkButton && w != AnnullaButton)
+            w->hide();
     auto* forma = new QVBoxLayout(this);
     auto* griglia = new QGridLayout;
     AggiungiCampi(griglia);
     forma->addLayout(griglia);
     auto* altri = new QFormLayout;
-    const bool programmabile = Codice == 17 || Codice == 18;
     if (Codice == 18) {
-        altri->addRow(Etichetta("Ripeti ultima nota:", this), RipetiNota);
+        altri->addRow(Etichetta("Ripeti ultima nota:", this), Mostrato(RipetiNota));
         altri->addRow(Etichetta("Caratteri separatori:", this), Riga(this, Separ));
         altri->addRow(Etichetta("Stringhe da eliminare:", this), Riga(this, Elimina));
         altri->addRow(Etichetta("(@=spazio,\nCnnnn=carattere ASCII)", this));
     }
-    if (programmabile) {
-        altri->addRow(Etichetta("Salta le prime righe:", this), NRighe);
+    if (Codice == 17 || Codice == 18) {
+        altri->addRow(Etichetta("Salta le prime righe:", this), Mostrato(NRighe));
         auto* righe = new QGridLayout(RigheImport);
         const char* const voci[3] = {"Importa tutte le righe",
                                      "Importa solo le righe che iniziano con",
@@ -145,17 +155,10 @@ void TFinInputAsciiImpostazioni::Disponi() {
         }
         righe->addWidget(Riga(RigheImport, SiInizio), 1, 1);
         righe->addWidget(Riga(RigheImport, NoInizio), 2, 1);
-        altri->addRow(RigheImport);
-        altri->addRow(EsplodiTab);
-        auto* marcatori = new QWidget(this);
-        auto* riga = new QHBoxLayout(marcatori);
-        riga->setContentsMargins(0, 0, 0, 0);
-        for (QWidget* w : std::initializer_list<QWidget*>{EtichettaContorno, CarattereC,
-                                                          EtichettaDiscontinuita, CarattereD}) {
-            w->setParent(marcatori);
-            riga->addWidget(w);
-        }
-        altri->addRow(ImportaCD, marcatori);
+        altri->addRow(Mostrato(RigheImport));
+        altri->addRow(Mostrato(EsplodiTab));
+        altri->addRow(Mostrato(ImportaCD), Riga(this, {EtichettaContorno, CarattereC,
+                                                       EtichettaDiscontinuita, CarattereD}));
     }
     forma->addLayout(altri);
     auto* pulsanti = new QHBoxLayout;
@@ -163,10 +166,6 @@ void TFinInputAsciiImpostazioni::Disponi() {
     pulsanti->addWidget(OkButton);
     pulsanti->addWidget(AnnullaButton);
     forma->addLayout(pulsanti);
-    for (QWidget* w : findChildren<QWidget*>())
-        if (w->parentWidget() != this || forma->indexOf(w) >= 0 || griglia->indexOf(w) >= 0 ||
-            altri->indexOf(w) >= 0)
-            w->show();
     forma->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -182,7 +181,7 @@ void TFinInputAsciiImpostazioni::AggiungiCampi(QGridLayout* griglia) {
         int colonna = 0;
         const auto aggiungi = [&](const QString& titolo, QWidget* controllo) {
             griglia->addWidget(new QLabel(titolo, this), riga, colonna++);
-            griglia->addWidget(controllo, riga, colonna++);
+            griglia->addWidget(Mostrato(controllo), riga, colonna++);
         };
         if (Codice == 15 || Codice == 16) {
             aggiungi(Traduci(QString::fromLatin1(TitoliLarghezze[i])), Dim[i]);

@@ -80,6 +80,8 @@ TEST_F(DialoghiAscii, OgniLayoutMostraISuoiControlli) {
         EXPECT_EQ(d->RigheImport->isVisible(), caso.Righe) << caso.Codice;
         EXPECT_EQ(d->ImportaCD->isVisible(), caso.Righe) << caso.Codice;
         EXPECT_EQ(d->NRighe->isVisible(), caso.Righe) << caso.Codice;
+        EXPECT_EQ(d->CarattereC->isVisible(), caso.Righe) << caso.Codice;
+        EXPECT_TRUE(d->OkButton->isVisible() && d->AnnullaButton->isVisible()) << caso.Codice;
     }
     // Code 16 puts North before East.
     const auto d = Apri(16);
