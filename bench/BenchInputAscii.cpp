@@ -20,8 +20,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +137,8 @@ void Importa(benchmark::State& stato, int righe, int punti) {
         stato.PauseTiming();
         RipristinaLavoro(lavoro);
         GlobaliLavoro.NomeLavoro = lavoro;
+        // What earlier iterations wrote reaches the disk first, not during this import.
+        ::sync();
         stato.ResumeTiming();
         Tabella tabella;
         ApriTabella(tabella, Cartella().Lavori + lavoro + ".VEW");
@@ -177,9 +181,24 @@ void Python3Csv1M(benchmark::State& stato) {
     stato.counters["righe"] = RigheGrandi;
 }
 
+// Each measured five times, the import and its yardstick alike; on a machine shared with
+// other work the least of the five is the one least disturbed.
+double Minimo(const std::vector<double>& tempi) {
+    return *std::min_element(tempi.begin(), tempi.end());
+}
+
 } // namespace
 
-BENCHMARK(Python3Csv1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(InputAscii1MVuoto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(InputAscii1MSu100k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(InputAscii100kVuoto)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+#define MISURA(nome)                                                                               \
+    BENCHMARK(nome)                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()                                                                            \
+        ->Iterations(1)                                                                            \
+        ->Repetitions(5)                                                                           \
+        ->ComputeStatistics("min", Minimo)                                                         \
+        ->ReportAggregatesOnly(true)
+
+MISURA(Python3Csv1M);
+MISURA(InputAscii1MVuoto);
+MISURA(InputAscii1MSu100k);
+MISURA(InputAscii100kVuoto);

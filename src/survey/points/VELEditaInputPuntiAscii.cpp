@@ -115,13 +115,13 @@ class LetturaRecord {
 
     PuntoAscii Nuovo(int record) const {
         PuntoAscii punto;
+        punto.Record = record;
         punto.Riga = Staging.Riga(record);
-        punto.Testo = Staging.Testo(record);
         return punto;
     }
 
     void Rifiuta(const PuntoAscii& punto, const QString& motivo) const {
-        Ricevitore.Rifiuta({punto.Riga, punto.Testo.toString(), motivo});
+        Ricevitore.Rifiuta({punto.Riga, Staging.Testo(punto.Record), motivo});
     }
 
     // A coordinate that must be there: false (the line refused) when it is missing or no
@@ -586,19 +586,20 @@ class LineeDaNote {
 // with every model unknown, the values, and the lines from the notes.
 class PosaPunti : public RicevitorePuntiAscii {
   public:
-    PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee, int record)
-        : Punti(punti), Num(punti.PosizioneCampo("NUM")),
+    PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee,
+              const StagingAscii& staging)
+        : Punti(punti), Staging(staging), Num(punti.PosizioneCampo("NUM")),
           Nota(punti.PosizioneCampo(ColonnaNotaDi(punti, modello))),
-          Record(record), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
-                                 Numerico(punti, modello)} {
+          Record(staging.ContaRecord()), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
+                                                Numerico(punti, modello)} {
         for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
             if (m.compare(modello, Qt::CaseInsensitive) != 0)
                 AltriModelli.push_back(punti.PosizioneCampo(m));
         if (doppi)
-            Indice.emplace(punti, record);
+            Indice.emplace(punti, Record);
         if (linee)
             Linee.emplace(GlobaliLavoro.NomeLavoro, modello);
-        Punti.Riserva(Punti.ContaRecord() + record);
+        Punti.Riserva(Punti.ContaRecord() + Record);
     }
 
     bool Punto(const PuntoAscii& p) override {
@@ -606,7 +607,7 @@ class PosaPunti : public RicevitorePuntiAscii {
         for (int i = 0; i < 3; ++i)
             if (Valori[i].Posizione >= 0 && !Valori[i].Entra(valori[i])) {
                 const QString campo = Punti.Struttura()[Valori[i].Posizione].Nome;
-                Rifiuta({p.Riga, p.Testo.toString(),
+                Rifiuta({p.Riga, Staging.Testo(p.Record),
                          TraduciFormato("valore troppo grande per la colonna %s", {campo})});
                 return false;
             }
@@ -650,6 +651,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     }
 
     Tabella& Punti;
+    const StagingAscii& Staging;
     int Num, Nota;
     int Record;
     CampoNumerico Valori[3]; // East, North, the model
@@ -843,8 +845,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     AggiornaFinestraAttesa(AttesaMassimo, staging.ContaRecord(), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
     PosaPunti posa(punti, modello, richiesta.EliminaDoppi,
-                   Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD,
-                   staging.ContaRecord());
+                   Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
     const bool interrotta = LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
     risultato = posa.Risultato;
     if (interrotta && !risultato.Scartate.isEmpty()) {
@@ -879,10 +880,19 @@ FormaStaging FormaStagingAscii(int codice) {
 
 // ---- Staging ----------------------------------------------------------------------------
 
+namespace {
+
+// The blanks of a line, as its decoded characters count them.
+bool ByteBianco(char c) {
+    return (c >= '\t' && c <= '\r') || c == ' ' || c == char(0xA0);
+}
+
+} // namespace
+
 void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi,
                           FormaStaging forma) {
     const qsizetype fine = file.indexOf('\x1a');
-    Testo_ = DaWindows1252(fine < 0 ? file : file.left(fine));
+    Byte = fine < 0 ? file : file.left(fine);
     Campi = forma == FormaStaging::RigaIntera ? campi.mid(0, 1) : campi;
     Forma = forma;
     Limiti.clear();
@@ -890,17 +900,18 @@ void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>&
         Limiti.push_back(LimiteSicuro(campo));
     Record.clear();
     Tagliato = -1;
-    const QStringView testo = Testo_;
+    const char* testo = Byte.constData();
+    const qsizetype lunghezza = Byte.size();
     int numeroRiga = 0;
-    for (qsizetype inizio = 0; inizio < testo.size();) {
+    for (qsizetype inizio = 0; inizio < lunghezza;) {
         qsizetype a = inizio;
-        while (a < testo.size() && testo[a] != '\n' && testo[a] != '\r')
-            ++a;
-        const QStringView riga = testo.mid(inizio, a - inizio);
+        bool bianca = true;
+        for (; a < lunghezza && testo[a] != '\n' && testo[a] != '\r'; ++a)
+            bianca = bianca && ByteBianco(testo[a]);
         ++numeroRiga;
-        if (!riga.trimmed().isEmpty())
-            Record.push_back({int(inizio), int(riga.size()), numeroRiga});
-        if (a + 1 < testo.size() && testo[a] == '\r' && testo[a + 1] == '\n')
+        if (!bianca)
+            Record.push_back({int(inizio), int(a - inizio), numeroRiga});
+        if (a + 1 < lunghezza && testo[a] == '\r' && testo[a + 1] == '\n')
             ++a;
         inizio = a + 1;
     }
@@ -910,16 +921,17 @@ void StagingAscii::Taglia(int record) const {
     if (record == Tagliato)
         return;
     Tagliato = record;
-    Spazi.clear();
     const Voce& v = Record[size_t(record)];
-    const QStringView riga = QStringView(Testo_).mid(v.Inizio, v.Lunghezza);
+    Linea = DaWindows1252(QByteArray::fromRawData(Byte.constData() + v.Inizio, v.Lunghezza));
+    Spazi.clear();
     if (Forma == FormaStaging::Delimitata)
-        CampiDelimitati(riga, v.Inizio);
+        CampiDelimitati();
     else
-        CampiFissi(riga, v.Inizio);
+        CampiFissi();
 }
 
-void StagingAscii::CampiDelimitati(QStringView riga, int inizio) const {
+void StagingAscii::CampiDelimitati() const {
+    const QStringView riga = Linea;
     qsizetype da = 0;
     for (const DefinizioneCampo& campo : Campi) {
         qsizetype a = da, lunghezza = 0;
@@ -945,23 +957,23 @@ void StagingAscii::CampiDelimitati(QStringView riga, int inizio) const {
         }
         if (campo.Tipo == 'C')
             lunghezza = std::min<qsizetype>(lunghezza, campo.Larghezza);
-        Spazi.push_back(inizio + int(a));
+        Spazi.push_back(int(a));
         Spazi.push_back(int(lunghezza));
     }
 }
 
-void StagingAscii::CampiFissi(QStringView riga, int inizio) const {
+void StagingAscii::CampiFissi() const {
+    const qsizetype dimensione = Linea.size();
     if (Forma == FormaStaging::RigaIntera) {
-        Spazi.push_back(inizio);
-        Spazi.push_back(int(riga.size()));
+        Spazi.push_back(0);
+        Spazi.push_back(int(dimensione));
         return;
     }
     qsizetype da = 0;
     for (const DefinizioneCampo& campo : Campi) {
-        const qsizetype a = std::min<qsizetype>(da, riga.size());
-        const qsizetype lunghezza = std::min<qsizetype>(campo.Larghezza, riga.size() - a);
-        Spazi.push_back(inizio + int(a));
-        Spazi.push_back(int(lunghezza));
+        const qsizetype a = std::min<qsizetype>(da, dimensione);
+        Spazi.push_back(int(a));
+        Spazi.push_back(int(std::min<qsizetype>(campo.Larghezza, dimensione - a)));
         da += campo.Larghezza;
     }
 }
@@ -973,16 +985,16 @@ int StagingAscii::PosizioneCampo(const QString& nome) const {
     return -1;
 }
 
-QStringView StagingAscii::Testo(int record) const {
-    const Voce& v = Record[size_t(record)];
-    return QStringView(Testo_).mid(v.Inizio, v.Lunghezza);
+QString StagingAscii::Testo(int record) const {
+    Taglia(record);
+    return Linea;
 }
 
 QStringView StagingAscii::Valore(int record, int campo) const {
     if (campo < 0 || campo >= ContaCampi())
         return {};
     Taglia(record);
-    return QStringView(Testo_).mid(Spazi[size_t(2 * campo)], Spazi[size_t(2 * campo + 1)]);
+    return QStringView(Linea).mid(Spazi[size_t(2 * campo)], Spazi[size_t(2 * campo + 1)]);
 }
 
 NumeroLetto StagingAscii::Numero(int record, int campo) const {
@@ -1087,8 +1099,13 @@ QString IndicePosizioniPunti::Condizione(double est, double nord) {
 int IndicePosizioniPunti::Cerca(double est, double nord) const {
     if (CampoEst < 0 || CampoNord < 0)
         return -1;
-    // The numbers the condition compares with: its texts, read back.
+    // The numbers the condition compares with: its texts, read back. Away from a rounding
+    // half the text is the nearest thousandth k / 1000, whose reading is the quotient itself.
     const auto letterale = [](double v) {
+        const double millesimi = v * 1000;
+        const double k = std::nearbyint(millesimi);
+        if (std::abs(millesimi) < 1e15 && std::abs(millesimi - k) < 0.25)
+            return k / 1000;
         std::array<char, 64> testo;
         const std::string_view t = TreDecimali(v, testo);
         double valore = 0;

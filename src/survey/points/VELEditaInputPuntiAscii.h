@@ -13,6 +13,7 @@
 // for its column) is refused and named, by number and text, to the user: it never becomes a
 // point at 0. The import changes the job only after every check has passed; a failure after
 // that puts the points table back as it was when Importa was pressed.
+#include "platform/MemoriaGrande.h"
 #include "platform/Tabella.h"
 #include "survey/points/VELImpostaLeica.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
@@ -59,7 +60,9 @@ struct NumeroLetto {
 
 // The records of a text file cut into the fields of a layout. A line that is empty or only
 // blanks gives no record; lines end at CR LF, LF or CR. Character values longer than their
-// field are cut to its width, except a whole line, which is kept whole.
+// field are cut to its width, except a whole line, which is kept whole. The file is kept as
+// its bytes: a record is decoded and cut when one of its fields is read, and the values of
+// one record stay valid until a field of another is read.
 class StagingAscii {
   public:
     // The file's bytes (Windows-1252) up to the first character 26.
@@ -71,7 +74,7 @@ class StagingAscii {
     int PosizioneCampo(const QString& nome) const;
     // The line of the file (from 1) the record comes from, and its text.
     int Riga(int record) const { return Record[size_t(record)].Riga; }
-    QStringView Testo(int record) const;
+    QString Testo(int record) const;
     // The value as the field holds it; empty for a field out of range.
     QStringView Valore(int record, int campo) const;
     // A numeric field's value rounded to its decimals, as a numeric field stores it: not
@@ -83,18 +86,19 @@ class StagingAscii {
     struct Voce {
         int Inizio, Lunghezza, Riga;
     };
-    // The fields of a record are cut when it is first read, and kept until another is read.
     void Taglia(int record) const;
-    void CampiDelimitati(QStringView riga, int inizio) const;
-    void CampiFissi(QStringView riga, int inizio) const;
+    void CampiDelimitati() const;
+    void CampiFissi() const;
 
-    QString Testo_;
+    QByteArray Byte;
     QList<DefinizioneCampo> Campi;
     FormaStaging Forma = FormaStaging::Delimitata;
     std::vector<Voce> Record;
     std::vector<double> Limiti; // of each numeric field, the magnitude that surely fits
+    // The record read last: its line and the start and length of each of its fields.
     mutable int Tagliato = -1;
-    mutable std::vector<int> Spazi; // start and length of each field of that record, in Testo_
+    mutable QString Linea;
+    mutable std::vector<int> Spazi;
 };
 
 // Cuts the file with the layout of STRUCT.INF section ASCII_<codice>. False when the section
@@ -105,9 +109,9 @@ bool CaricaStagingAscii(int codice, const QByteArray& file, StagingAscii& stagin
 
 // A point as a layout's pass reads it.
 struct PuntoAscii {
-    int Riga = 0;      // the line of the file that gave it (its first line for code 19)
-    QStringView Testo; // that line, as the staging holds it
-    QString Nome;      // the name of a new point
+    int Record = 0; // the staging record that gave it (its first one for code 19)
+    int Riga = 0;   // that record's line of the file
+    QString Nome;   // the name of a new point
     double Est = 0, Nord = 0;
     double Quota = 0; // 999999.999 when unknown
     QString Nota;
@@ -158,42 +162,87 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 // The first row holding each key, in a table whose rows are appended only at its end: the
 // answer of a search from the first record, kept as rows are appended or change their key.
+// The keys stand in one open-addressed array, so that a lookup among a million rows costs one
+// visit to memory; a key no row holds any more keeps its place, marked empty.
 template <class Chiave> class PrimaRigaPerChiave {
   public:
     void Riserva(int righe) {
-        Primo.reserve(righe);
-        Chiavi.reserve(size_t(righe));
+        RiservaGrande(Chiavi, size_t(righe));
+        Dimensiona(size_t(righe));
     }
-    int Cerca(const Chiave& chiave) const { return Primo.value(chiave, -1); }
+    int Cerca(const Chiave& chiave) const {
+        if (Posti.empty())
+            return -1;
+        const Posto& posto = Posti[Trova(chiave)];
+        return posto.Riga >= 0 ? posto.Riga : -1;
+    }
     // The key of row `riga`, a row already held or the next one appended.
     void Imposta(int riga, const Chiave& chiave) {
         if (size_t(riga) >= Chiavi.size()) {
             Chiavi.resize(size_t(riga) + 1, chiave);
-            if (!Primo.contains(chiave))
-                Primo.insert(chiave, riga);
+            Primo(chiave, riga);
             return;
         }
         const Chiave vecchia = std::exchange(Chiavi[size_t(riga)], chiave);
         if (vecchia == chiave)
             return;
         // The row leaves its old key: the next row holding it, if any, becomes the first.
-        if (Primo.value(vecchia, -1) == riga) {
-            Primo.remove(vecchia);
+        Posto& lasciato = Posti[Trova(vecchia)];
+        if (lasciato.Riga == riga) {
+            lasciato.Riga = Vuoto;
             for (size_t r = size_t(riga) + 1; r < Chiavi.size(); ++r)
                 if (Chiavi[r] == vecchia) {
-                    Primo.insert(vecchia, int(r));
+                    lasciato.Riga = int(r);
                     break;
                 }
         }
-        const auto primo = Primo.find(chiave);
-        if (primo == Primo.end())
-            Primo.insert(chiave, riga);
-        else if (*primo > riga)
-            *primo = riga;
+        Primo(chiave, riga);
     }
 
   private:
-    QHash<Chiave, int> Primo;
+    static constexpr int Libero = -1; // a place no key took
+    static constexpr int Vuoto = -2;  // a key no row holds now
+    struct Posto {
+        Chiave K{};
+        int Riga = Libero;
+    };
+
+    // The place of the key, or the free place where it would go.
+    size_t Trova(const Chiave& chiave) const {
+        const size_t maschera = Posti.size() - 1;
+        for (size_t i = qHash(chiave, size_t(0)) & maschera;; i = (i + 1) & maschera)
+            if (Posti[i].Riga == Libero || Posti[i].K == chiave)
+                return i;
+    }
+    // Room for `chiavi` keys, the places at most three quarters taken.
+    void Dimensiona(size_t chiavi) {
+        size_t posti = 16;
+        while (3 * posti < 4 * chiavi)
+            posti *= 2;
+        if (posti <= Posti.size())
+            return;
+        std::vector<Posto> vecchi = std::exchange(Posti, {});
+        RiservaGrande(Posti, posti);
+        Posti.resize(posti);
+        for (Posto& p : vecchi)
+            if (p.Riga != Libero)
+                Posti[Trova(p.K)] = std::move(p);
+    }
+    // `riga` holds the key: it becomes the key's first row unless an earlier row holds it.
+    void Primo(const Chiave& chiave, int riga) {
+        if (4 * (Occupati + 1) > 3 * Posti.size())
+            Dimensiona(2 * (Occupati + 1));
+        Posto& posto = Posti[Trova(chiave)];
+        if (posto.Riga == Libero) {
+            posto.K = chiave;
+            ++Occupati;
+        }
+        if (posto.Riga < 0 || posto.Riga > riga)
+            posto.Riga = riga;
+    }
+
+    std::vector<Posto> Posti;
+    size_t Occupati = 0;
     std::vector<Chiave> Chiavi; // each row's key
 };
 

@@ -123,7 +123,7 @@ TEST(StagingAscii, TagliaLeRigheComeDBase) {
     EXPECT_EQ(Valori(d, 2), (QStringList{"LUNGONOMEO", "1", "2"}));
     EXPECT_EQ(d.Riga(1), 4);
     EXPECT_EQ(d.Riga(2), 5);
-    EXPECT_EQ(d.Testo(1).toString(), "P2 , 7");
+    EXPECT_EQ(d.Testo(1), "P2 , 7");
     // Fixed widths; a short line leaves the later fields empty.
     const StagingAscii f =
         Taglia("AB  12.5  X\nCD\n", {"NUM,C,4,0", "EST,N,6,1", "NOTA,C,3,0"}, FormaStaging::Fissa);
