@@ -17,6 +17,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <random>
+
 namespace {
 
 QByteArray Contenuto(const QString& percorso) {
@@ -515,4 +517,29 @@ TEST_F(InputAscii, LIndiceTrovaIlRecordDellaRicercaLineare) {
     indice.Aggiorna(nuova);
     confronta();
     EXPECT_EQ(indice.Cerca(1.001, 2), 3);
+}
+
+TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {
+    // Rows appended and rewritten at random over few keys, the index grown from nothing:
+    // every key's answer is the first row that holds it now.
+    std::mt19937 caso(3);
+    PrimaRigaPerChiave<int> indice;
+    std::vector<int> chiavi;
+    for (int passo = 0; passo < 5000; ++passo) {
+        const int chiave = int(caso() % 300);
+        if (chiavi.empty() || caso() % 3 != 0) {
+            chiavi.push_back(chiave);
+            indice.Imposta(int(chiavi.size()) - 1, chiave);
+        } else {
+            const int riga = int(caso() % chiavi.size());
+            chiavi[size_t(riga)] = chiave;
+            indice.Imposta(riga, chiave);
+        }
+        if (passo % 250 == 0)
+            for (int k = 0; k < 300; ++k) {
+                const auto primo = std::find(chiavi.begin(), chiavi.end(), k);
+                EXPECT_EQ(indice.Cerca(k), primo == chiavi.end() ? -1 : int(primo - chiavi.begin()))
+                    << passo << " " << k;
+            }
+    }
 }
