@@ -152,8 +152,8 @@ TEST_F(MenuRilievoTest, LeImportazioniPrecedentiCompaionoConLaParolaChiave) {
         EXPECT_TRUE(voce->isVisible()) << nome;
         EXPECT_TRUE(voce->isEnabled()) << nome;
     }
-    Menu("LavoriInputNorbaKimora");
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: INPUT DA norBA Kimora 1.x Win...");
+    Menu("LavoriInputVelmar");
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: INPUT DA velMAR 8.x...");
 }
 
 TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
@@ -197,8 +197,11 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "PianoQuotatoGeneraFileAscii",
                                               "PianoQuotatoIndicizzaRinumeraPunti",
                                               "VolumiCalcola"};
+        // The ASCII imports open the points editor: their own tests drive it.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
-            PianoPunti.contains(nome))
+            PianoPunti.contains(nome) || nome.startsWith("LavoriInputAscii") ||
+            nome == "LEICACodici818283711" || nome == "NUMXYZNOTALOCALI1" ||
+            nome == "LavoriInputNorbaKimora")
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

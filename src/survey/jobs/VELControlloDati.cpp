@@ -200,29 +200,33 @@ std::vector<int> OrdinaPerCoordinate(const Tabella& punti, std::vector<double>* 
     const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
     if (campoEst < 0 || campoNord < 0)
         return {};
-    struct Chiave {
+    // The keys sorted with their rows, side by side in memory: on a million points a sort of
+    // row numbers that fetched each key from elsewhere waited on memory at every comparison.
+    // The row breaks ties, so the order is the stable one.
+    struct Voce {
         ChiaveStrZero Est, Nord;
+        int Riga;
     };
     const int n = punti.ContaRecord();
     std::vector<double> e(n), no(n);
-    std::vector<Chiave> chiavi;
-    chiavi.reserve(n);
+    std::vector<Voce> voci;
+    voci.reserve(n);
     for (int r = 0; r < n; ++r) {
         e[r] = punti.LeggiReale(r, campoEst);
         no[r] = punti.LeggiReale(r, campoNord);
-        chiavi.push_back({ChiaveStrZero(e[r]), ChiaveStrZero(no[r])});
+        voci.push_back({ChiaveStrZero(e[r]), ChiaveStrZero(no[r]), r});
     }
     if (est)
         *est = std::move(e);
     if (nord)
         *nord = std::move(no);
-    std::vector<int> ordine(chiavi.size());
-    std::iota(ordine.begin(), ordine.end(), 0);
-    std::stable_sort(ordine.begin(), ordine.end(), [&](int a, int b) {
-        const Chiave &x = chiavi[a], &y = chiavi[b];
-        return std::tuple_cat(x.Est.Tupla(), x.Nord.Tupla()) <
-               std::tuple_cat(y.Est.Tupla(), y.Nord.Tupla());
+    std::sort(voci.begin(), voci.end(), [](const Voce& x, const Voce& y) {
+        return std::tuple_cat(x.Est.Tupla(), x.Nord.Tupla(), std::tie(x.Riga)) <
+               std::tuple_cat(y.Est.Tupla(), y.Nord.Tupla(), std::tie(y.Riga));
     });
+    std::vector<int> ordine(voci.size());
+    for (size_t i = 0; i < voci.size(); ++i)
+        ordine[i] = voci[i].Riga;
     return ordine;
 }
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -44,7 +45,8 @@ const QColor VerdeManuale(205, 255, 202);
 const QColor RossoImportazione(255, 192, 192);
 
 // One input mode: the Tags it serves, its caption and the set-up of its page. The import
-// pages join this table as they are built.
+// pages join this table as they are built. A page whose caption depends on the Tag sets it
+// itself (no caption here).
 struct ModoInput {
     int Da, A;
     const char* Titolo;
@@ -63,7 +65,10 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
     PannelloInputManuale->setObjectName("PannelloInputManuale");
     CostruisciPannelloManuale();
     PannelloInputManuale->hide();
+    CostruisciPannelloAscii();
+    PannelloInputAscii->hide();
     AggiungiPannello(PannelloInputManuale);
+    AggiungiPannello(PannelloInputAscii);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputPunti::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::AnnullaButtonClick);
@@ -195,6 +200,7 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
 bool TFinEditaInputPunti::FormShow() {
     static const ModoInput Modi[] = {
         {0, 0, "Edita - Input manuale", &TFinEditaInputPunti::ImpostaPaginaManuale},
+        {30, 51, nullptr, &TFinEditaInputPunti::ImpostaPaginaAscii},
     };
     Opzioni = LeggiOpzioniEditaInputPunti();
     Clessidra clessidra;
@@ -212,13 +218,17 @@ bool TFinEditaInputPunti::FormShow() {
     for (const ModoInput& modo : Modi) {
         if (ModoEditor < modo.Da || ModoEditor > modo.A)
             continue;
-        setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
+        if (modo.Titolo)
+            setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
         (this->*modo.ImpostaPagina)();
     }
     PagineChange(0);
     if (Manuale()) {
         Griglia->ImpostaColorazione(CaricaColorazioneCelle());
         setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (const QScreen* schermo = screen()) {
+        const QRect area = schermo->availableGeometry();
+        setGeometry(area.left() + 50, area.top() + 150, area.width() - 100, area.height() - 300);
     }
     ImpostaColoreGriglia();
     AggiornaStatoLavoro();
@@ -761,4 +771,8 @@ void TFinEditaInputPunti::DuplicaQuotaButtonClick() {
 
 void ApriEditaInputPunti(int variante) {
     MostraFinestraPunti<TFinEditaInputPunti>(0 + variante);
+}
+
+void ApriInputPuntiAscii(int codice) {
+    MostraFinestraPunti<TFinEditaInputPunti>(30 + codice);
 }

@@ -62,6 +62,12 @@ class TFinEditaInputPunti : public FinestraPunti {
     void SenzaQuotaCorrButtonClick();
     void DuplicaQuotaButtonClick();
 
+    // Import pages.
+    void SfogliaButtonClick();
+    void AsciiImportaButtonClick();
+    void AsciiImpostazioniButtonClick();
+    void EsempioBtnClick();
+
     // The field of the grid's current column, empty when none.
     QString CampoCorrente() const;
 
@@ -93,6 +99,19 @@ class TFinEditaInputPunti : public FinestraPunti {
     QPushButton* DuplicaQuotaButton;
     QCheckBox* CbElabVeloce;
 
+    QWidget* PannelloInputAscii;
+    QLabel* AsciiNomeDirectory;
+    QLabel* AsciiNomeLavoro;
+    QPushButton* AsciiSfogliaButton;
+    QGroupBox* AsciiMantieniDati;
+    QButtonGroup* GruppoAsciiMantieniDati;
+    QComboBox* AsciiNomeStrato;
+    QCheckBox* AsciiPuntoSenzaNum;
+    QCheckBox* AsciiEliminaDoppi;
+    QPushButton* AsciiImpostazioniButton;
+    QPushButton* AsciiImportaButton;
+    QPushButton* EsempioBtn;
+
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
@@ -101,7 +120,14 @@ class TFinEditaInputPunti : public FinestraPunti {
 
   private:
     void CostruisciPannelloManuale();
+    void CostruisciPannelloAscii();
     void ImpostaPaginaManuale();
+    void ImpostaPaginaAscii();
+    // The model combo of an import page: "< Nuovo >" and the models' display names; the
+    // first model chosen when the table is empty, else "< Nuovo >".
+    void ImpostaElencoStrati(QComboBox* elenco);
+    // The grid, tabs, titles and page controls after an import.
+    void DopoImportazione();
     void RicreaModello();
     // The grid on the table again after a tool rewrote it: columns, tabs and titles.
     void RiapriGriglia();
@@ -122,3 +148,5 @@ class TFinEditaInputPunti : public FinestraPunti {
 
 // The openers of the editor: each shows it modally with Tag = base + variant.
 void ApriEditaInputPunti(int variante);
+// The import of an ASCII file in the layout of that format code (Tag 30 + code).
+void ApriInputPuntiAscii(int codice);
