@@ -50,8 +50,10 @@ void CalcolaPrisma(ITri& t);
 // differences; every other field 0.
 ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Volumi::IPunti& c);
 
-// The points in the order of their direction (Angolo, gon counter-clockwise from East) from
-// their centre, the mean of their X and of their Y.
+// The points in the order of their direction from their centre (the mean of their X and of
+// their Y): the order in which OrdinaPuntiPerAngolo leaves them by Angolo, the direction in
+// gon counter-clockwise from East. Angolo is a work field: what it holds afterwards means
+// nothing.
 void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
 
 // Sorted by the first key, then each run of elements whose first key differs from the
