@@ -12,10 +12,22 @@ constexpr quint64 ChiaveVuota = ~quint64(0);
 
 void IndicePuntiVicini::Svuota() {
     X.clear(), Y.clear(), Prossimo.clear();
+    if (InGriglia) {
+        Posti.clear();
+        InGriglia = false;
+    }
     if (Usati > 0) {
         std::fill(Posti.begin(), Posti.end(), Posto{ChiaveVuota, -1, -1});
         Usati = 0;
     }
+}
+
+void IndicePuntiVicini::Dimensiona(size_t n, double x0, double y0, double x1, double y1) {
+    Svuota();
+    X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
+    Reticolo.Dimensiona(int(std::min<size_t>(n, 1 << 28)), x0, y0, x1, y1);
+    Posti.assign(Reticolo.Celle(), {ChiaveVuota, -1, -1});
+    InGriglia = true;
 }
 
 // Cells 32 times the tolerance wide: a position's neighbourhood (the tolerance either way)
@@ -45,7 +57,7 @@ size_t IndicePuntiVicini::Slot(quint64 chiave) const {
 
 void IndicePuntiVicini::Riserva(size_t n) {
     X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
-    if (2 * n > Posti.size())
+    if (!InGriglia && 2 * n > Posti.size())
         Ridimensiona(2 * n);
 }
 
@@ -55,31 +67,36 @@ void IndicePuntiVicini::Ridimensiona(size_t capacita) {
     // The points are filed again in their order, so each cell's chain stays ascending.
     for (int i = 0; i < int(X.size()); ++i) {
         const quint64 chiave = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)]));
-        Posto& p = Posti[Slot(chiave)];
-        if (p.Chiave == ChiaveVuota)
-            p.Chiave = chiave, p.Primo = i, ++Usati;
-        else
-            Prossimo[size_t(p.Ultimo)] = i;
-        p.Ultimo = i;
         Prossimo[size_t(i)] = -1;
+        Accoda(Slot(chiave), chiave, i);
     }
 }
 
 int IndicePuntiVicini::Aggiungi(double x, double y) {
     const int i = int(X.size());
     X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
+    if (InGriglia) {
+        const size_t cella = CellaGriglia(Reticolo.Colonna(x), Reticolo.Riga(y));
+        Accoda(cella, cella, i);
+        return i;
+    }
     if (2 * (Usati + 1) > Posti.size()) {
         Ridimensiona(std::max<size_t>(64, Posti.size() * 2));
         return i;
     }
     const quint64 chiave = Chiave(Cella(x), Cella(y));
-    Posto& p = Posti[Slot(chiave)];
+    Accoda(Slot(chiave), chiave, i);
+    return i;
+}
+
+// The point i at the end of the chain of the cell in Posti[posto].
+void IndicePuntiVicini::Accoda(size_t posto, quint64 chiave, int i) {
+    Posto& p = Posti[posto];
     if (p.Chiave == ChiaveVuota)
         p.Chiave = chiave, p.Primo = i, ++Usati;
     else
         Prossimo[size_t(p.Ultimo)] = i;
     p.Ultimo = i;
-    return i;
 }
 
 int IndicePuntiVicini::Cerca(double x, double y) const {

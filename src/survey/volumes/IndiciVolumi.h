@@ -11,16 +11,50 @@
 #include <cmath>
 #include <vector>
 
+// The cells of a uniform grid over an extent, and the cells that a triangle (a segment or a
+// point when vertices repeat), grown by a margin, meets: a long thin triangle meets the
+// cells along it, not those of its whole box. Positions outside the extent fall in its
+// border cells.
+class ReticoloCelle {
+  public:
+    // About `n` cells over the extent.
+    void Dimensiona(int n, double x0, double y0, double x1, double y1);
+    int Colonna(double x) const;
+    int Riga(double y) const;
+    int ContaRighe() const { return Righe; }
+    size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
+    size_t Cella(int riga, int colonna) const {
+        return size_t(riga) * size_t(Colonne) + size_t(colonna);
+    }
+    // visita(row, first column, last column) for each row the grown triangle meets.
+    template <class Visita>
+    void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
+
+  private:
+    double X0 = 0, Y0 = 0, Passo = 1;
+    int Colonne = 1, Righe = 1;
+};
+
 // Points by plan position: the first point (smallest index) whose X and Y each differ by
 // less than the tolerance from a given position. Points are numbered 0, 1, ... in the
 // order they are added.
+//
+// Points are filed by cells of the plane: by default in a hash of cells a few tolerances
+// wide, which takes points anywhere; or, once given the extent where points will come, in
+// a grid over it whose columns lie one after the other in memory, so that the points of
+// a strip of the plane share a few pages (points outside the extent go to its border
+// cells).
 class IndicePuntiVicini {
   public:
     explicit IndicePuntiVicini(double tolleranza) : Tolleranza(tolleranza) {}
+    // Back to the hash, empty.
     void Svuota();
     // Room for `n` points, so that the table is laid out once rather than again at every
     // doubling: a model's points are counted in the hundred thousands.
     void Riserva(size_t n);
+    // Empty, with room for about `n` points over the extent, filed in a grid of about `n`
+    // cells there.
+    void Dimensiona(size_t n, double x0, double y0, double x1, double y1);
     // The point's number.
     int Aggiungi(double x, double y);
     // The first point within the tolerance, -1 when none.
@@ -37,6 +71,11 @@ class IndicePuntiVicini {
     size_t Slot(quint64 chiave) const;
     void Ridimensiona(size_t capacita);
     qint64 Cella(double v) const;
+    // The grid's cell of the column and row.
+    size_t CellaGriglia(int colonna, int riga) const {
+        return size_t(colonna) * size_t(Reticolo.ContaRighe()) + size_t(riga);
+    }
+    void Accoda(size_t posto, quint64 chiave, int i);
 
     double Tolleranza;
     std::vector<double> X, Y;
@@ -49,29 +88,8 @@ class IndicePuntiVicini {
     };
     std::vector<Posto> Posti;
     size_t Usati = 0;
-};
-
-// The cells of a uniform grid over an extent, and the cells that a triangle (a segment or a
-// point when vertices repeat), grown by a margin, meets: a long thin triangle meets the
-// cells along it, not those of its whole box. Positions outside the extent fall in its
-// border cells.
-class ReticoloCelle {
-  public:
-    // About `n` cells over the extent.
-    void Dimensiona(int n, double x0, double y0, double x1, double y1);
-    int Colonna(double x) const;
-    int Riga(double y) const;
-    size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
-    size_t Cella(int riga, int colonna) const {
-        return size_t(riga) * size_t(Colonne) + size_t(colonna);
-    }
-    // visita(row, first column, last column) for each row the grown triangle meets.
-    template <class Visita>
-    void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
-
-  private:
-    double X0 = 0, Y0 = 0, Passo = 1;
-    int Colonne = 1, Righe = 1;
+    bool InGriglia = false;
+    ReticoloCelle Reticolo; // in the grid, Posti holds its cells column by column
 };
 
 // Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed
@@ -262,17 +280,26 @@ template <class Visita>
 void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
     if (Usati == 0)
         return;
+    auto percorri = [&](const Posto& p) {
+        if (p.Chiave == ~quint64(0))
+            return;
+        for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
+            if (!visita(i))
+                break;
+    };
+    if (InGriglia) {
+        const int r0 = Reticolo.Riga(y - Tolleranza), r1 = Reticolo.Riga(y + Tolleranza);
+        for (int c = Reticolo.Colonna(x - Tolleranza), c1 = Reticolo.Colonna(x + Tolleranza);
+             c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r)
+                percorri(Posti[CellaGriglia(c, r)]);
+        return;
+    }
     const qint64 x0 = Cella(x - Tolleranza), x1 = Cella(x + Tolleranza);
     const qint64 y0 = Cella(y - Tolleranza), y1 = Cella(y + Tolleranza);
     for (qint64 cy = y0; cy <= y1; ++cy)
-        for (qint64 cx = x0; cx <= x1; ++cx) {
-            const Posto& p = Posti[Slot(Chiave(cx, cy))];
-            if (p.Chiave == ~quint64(0))
-                continue;
-            for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
-                if (!visita(i))
-                    break;
-        }
+        for (qint64 cx = x0; cx <= x1; ++cx)
+            percorri(Posti[Slot(Chiave(cx, cy))]);
 }
 
 template <class Visita>

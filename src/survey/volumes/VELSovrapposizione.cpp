@@ -145,7 +145,17 @@ class Sovrapposizione {
                     std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
                     const std::function<void(ITri&)>& fatto)
         : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi), Fatto(fatto) {
-        Registrati.Riserva(punti.size() + size_t(PuntiPerTriangolo * double(a.size() + b.size())));
+        // Every piece lies within both models' extent: the points of one strip of it, which
+        // the passes meet together as they go by X, share a few pages of the index.
+        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+        for (const std::vector<TriangoloModello>* lista : {&a, &b})
+            for (const TriangoloModello& t : *lista) {
+                x0 = std::min(x0, t.X[0]), x1 = std::max(x1, t.X[2]);
+                y0 = std::min({y0, t.Y[0], t.Y[1], t.Y[2]});
+                y1 = std::max({y1, t.Y[0], t.Y[1], t.Y[2]});
+            }
+        Registrati.Dimensiona(
+            punti.size() + size_t(PuntiPerTriangolo * double(a.size() + b.size())), x0, y0, x1, y1);
         for (const IPunti& p : punti)
             Registrati.Aggiungi(p.X, p.Y);
     }

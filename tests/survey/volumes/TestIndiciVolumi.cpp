@@ -13,26 +13,38 @@
 TEST(IndiciVolumi, PuntiViciniDannoIlPrimoDellaLista) {
     std::mt19937 g(3);
     std::uniform_int_distribution<int> u(0, 400);
-    for (const double tolleranza : {1e-7, 0.001}) {
-        IndicePuntiVicini indice(tolleranza);
-        std::vector<std::pair<double, double>> punti;
-        for (int k = 0; k < 3000; ++k) {
-            // Positions on a lattice of 2.5 tolerances, a few jittered: exact repeats, near
-            // neighbours and far ones.
-            const double x = 1512000 + u(g) * tolleranza * 2.5 + (k % 7 == 0 ? tolleranza / 3 : 0);
-            const double y = 5034000 + u(g) * tolleranza * 2.5;
-            int atteso = -1;
-            for (size_t i = 0; i < punti.size() && atteso < 0; ++i)
-                if (std::abs(punti[i].first - x) < tolleranza &&
-                    std::abs(punti[i].second - y) < tolleranza)
-                    atteso = int(i);
-            ASSERT_EQ(indice.Cerca(x, y), atteso) << k;
-            punti.push_back({x, y});
-            indice.Aggiungi(x, y);
+    // The hash, and grids: over the lattice with cells of a few tolerances, with few large
+    // cells, and over a quarter of it, most points falling outside.
+    struct Disposizione {
+        size_t Celle;
+        double Parte;
+    };
+    const Disposizione disposizioni[] = {{0, 0}, {3000, 1}, {10, 1}, {3000, 0.25}};
+    for (const Disposizione& d : disposizioni)
+        for (const double tolleranza : {1e-7, 0.001}) {
+            IndicePuntiVicini indice(tolleranza);
+            if (d.Celle > 0)
+                indice.Dimensiona(d.Celle, 1512000, 5034000, 1512000 + 1000 * tolleranza * d.Parte,
+                                  5034000 + 1000 * tolleranza * d.Parte);
+            std::vector<std::pair<double, double>> punti;
+            for (int k = 0; k < 3000; ++k) {
+                // Positions on a lattice of 2.5 tolerances, a few jittered: exact repeats, near
+                // neighbours and far ones.
+                const double x =
+                    1512000 + u(g) * tolleranza * 2.5 + (k % 7 == 0 ? tolleranza / 3 : 0);
+                const double y = 5034000 + u(g) * tolleranza * 2.5;
+                int atteso = -1;
+                for (size_t i = 0; i < punti.size() && atteso < 0; ++i)
+                    if (std::abs(punti[i].first - x) < tolleranza &&
+                        std::abs(punti[i].second - y) < tolleranza)
+                        atteso = int(i);
+                ASSERT_EQ(indice.Cerca(x, y), atteso) << d.Celle << " " << d.Parte << " " << k;
+                punti.push_back({x, y});
+                indice.Aggiungi(x, y);
+            }
+            indice.Svuota();
+            EXPECT_EQ(indice.Cerca(punti[0].first, punti[0].second), -1);
         }
-        indice.Svuota();
-        EXPECT_EQ(indice.Cerca(punti[0].first, punti[0].second), -1);
-    }
 }
 
 TEST(IndiciVolumi, OrdineDelloScambioAncheConChiaviUguali) {
