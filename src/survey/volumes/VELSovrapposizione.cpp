@@ -2,7 +2,6 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
-#include "platform/MemoriaGrande.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"
@@ -164,13 +163,14 @@ class Sovrapposizione {
         // Room for what two models usually give (the overlay of two triangulations of a
         // terrain makes about four pieces and two points for every triangle), so that the
         // lists seldom move while they grow: pages never written cost nothing. Where the
-        // room cannot be had the lists grow as they go.
+        // room cannot be had the lists grow as they go. Large pages are not asked for the
+        // pieces: where fresh memory is backed lazily (a virtual machine that hands freed
+        // memory back to its host) the first touch of a 2 MB page costs some ten times that
+        // of the 4 KB pages it stands for, seconds at a hundred thousand triangles a model.
         const size_t triangoli = A.size() + B.size();
         try {
             Pezzi.reserve(Pezzi.size() + 5 * triangoli);
             Punti.reserve(Punti.size() + 3 * triangoli);
-            ConsigliaPagineGrandi(Pezzi.data() + Pezzi.size(),
-                                  (Pezzi.capacity() - Pezzi.size()) * sizeof(ITri));
         } catch (const std::bad_alloc&) {
         }
         PassoComune(avanzamento);
