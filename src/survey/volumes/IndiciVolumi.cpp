@@ -8,7 +8,18 @@
 
 namespace {
 constexpr quint64 ChiaveVuota = ~quint64(0);
+
+// Square cells, about n of them over an extent w by h; a long thin extent gets cells as long
+// as it is thin.
+void MisuraCelle(int n, double w, double h, double& passo, int& colonne, int& righe) {
+    w = std::max(w, 1e-9), h = std::max(h, 1e-9);
+    const double celle = std::max(1.0, double(n));
+    passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
+    colonne = std::clamp(int(w / passo) + 1, 1, 1 << 14);
+    righe = std::clamp(int(h / passo) + 1, 1, 1 << 14);
+    passo = std::max(passo, std::max(w / colonne, h / righe));
 }
+} // namespace
 
 void IndicePuntiVicini::Svuota() {
     X.clear(), Y.clear(), Prossimo.clear();
@@ -25,8 +36,12 @@ void IndicePuntiVicini::Svuota() {
 void IndicePuntiVicini::Dimensiona(size_t n, double x0, double y0, double x1, double y1) {
     Svuota();
     X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
-    Reticolo.Dimensiona(int(std::min<size_t>(n, 1 << 28)), x0, y0, x1, y1);
-    Posti.assign(Reticolo.Celle(), {ChiaveVuota, -1, -1});
+    double passo = 1;
+    MisuraCelle(int(std::min<size_t>(n, 1 << 28)), x1 - x0, y1 - y0, passo, Colonne.Conta,
+                Righe.Conta);
+    Colonne.Origine = x0, Righe.Origine = y0;
+    Colonne.Inverso = Righe.Inverso = 1 / passo;
+    Posti.assign(size_t(Colonne.Conta) * size_t(Righe.Conta), {ChiaveVuota, -1, -1});
     InGriglia = true;
 }
 
@@ -76,7 +91,7 @@ int IndicePuntiVicini::Aggiungi(double x, double y) {
     const int i = int(X.size());
     X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
     if (InGriglia) {
-        const size_t cella = CellaGriglia(Reticolo.Colonna(x), Reticolo.Riga(y));
+        const size_t cella = CellaGriglia(Colonne.Cella(x), Righe.Cella(y));
         Accoda(cella, cella, i);
         return i;
     }
@@ -118,13 +133,7 @@ int IndicePuntiVicini::Cerca(double x, double y) const {
 
 void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1) {
     X0 = x0, Y0 = y0;
-    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    // A long thin extent gets cells as long as it is thin.
-    const double celle = std::max(1.0, double(n));
-    Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
-    Colonne = std::clamp(int(w / Passo) + 1, 1, 1 << 14);
-    Righe = std::clamp(int(h / Passo) + 1, 1, 1 << 14);
-    Passo = std::max(Passo, std::max(w / Colonne, h / Righe));
+    MisuraCelle(n, x1 - x0, y1 - y0, Passo, Colonne, Righe);
 }
 
 int ReticoloCelle::Colonna(double x) const {
@@ -141,42 +150,37 @@ int ReticoloCelle::Riga(double y) const {
     return r >= Righe ? Righe - 1 : int(r);
 }
 
+// The items of the cells of one row from column c0 to c1, which lie side by side.
 void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
-    for (int c = c0; c <= c1; ++c) {
-        const size_t cella = Reticolo.Cella(riga, c);
-        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
-            const int i = Voci[size_t(k)];
-            if (Visto[size_t(i)] != Timbro) {
-                Visto[size_t(i)] = Timbro;
-                trovati.push_back(i);
-            }
-        }
-    }
+    const size_t prima = Reticolo.Cella(riga, c0), dopo = Reticolo.Cella(riga, c1) + 1;
+    trovati.insert(trovati.end(), Voci.begin() + Inizio[prima], Voci.begin() + Inizio[dopo]);
 }
 
-// A new mark for the items met by one query.
-void GrigliaForme::NuovaRicerca() const {
-    if (++Timbro == 0) {
-        std::fill(Visto.begin(), Visto.end(), 0);
-        Timbro = 1;
-    }
+namespace {
+// An item filed in several of the cells met comes once.
+void OrdinaSenzaDoppi(std::vector<int>& trovati) {
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
 }
+} // namespace
 
 void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
                          std::vector<int>& trovati) const {
+    trovati.clear();
     if (Voci.empty())
         return;
-    NuovaRicerca();
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
+    OrdinaSenzaDoppi(trovati);
 }
 
 void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
                                  std::vector<int>& trovati) const {
+    trovati.clear();
     if (Voci.empty())
         return;
-    NuovaRicerca();
     for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
         Raccogli(r, Reticolo.Colonna(xMin), Reticolo.Colonna(xMax), trovati);
+    OrdinaSenzaDoppi(trovati);
 }
 
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {

@@ -21,7 +21,6 @@ class ReticoloCelle {
     void Dimensiona(int n, double x0, double y0, double x1, double y1);
     int Colonna(double x) const;
     int Riga(double y) const;
-    int ContaRighe() const { return Righe; }
     size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
     size_t Cella(int riga, int colonna) const {
         return size_t(riga) * size_t(Colonne) + size_t(colonna);
@@ -71,9 +70,21 @@ class IndicePuntiVicini {
     size_t Slot(quint64 chiave) const;
     void Ridimensiona(size_t capacita);
     qint64 Cella(double v) const;
+    // One axis of the grid: cells of one width from the origin, the first and the last
+    // taking what lies beyond.
+    struct Asse {
+        double Origine = 0, Inverso = 1;
+        int Conta = 1;
+        int Cella(double v) const {
+            const double c = (v - Origine) * Inverso;
+            if (!(c > 0))
+                return 0;
+            return c >= Conta ? Conta - 1 : int(c);
+        }
+    };
     // The grid's cell of the column and row.
     size_t CellaGriglia(int colonna, int riga) const {
-        return size_t(colonna) * size_t(Reticolo.ContaRighe()) + size_t(riga);
+        return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
     }
     void Accoda(size_t posto, quint64 chiave, int i);
 
@@ -89,32 +100,30 @@ class IndicePuntiVicini {
     std::vector<Posto> Posti;
     size_t Usati = 0;
     bool InGriglia = false;
-    ReticoloCelle Reticolo; // in the grid, Posti holds its cells column by column
+    Asse Colonne, Righe; // in the grid, Posti holds its cells column by column
 };
 
 // Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed
 // once in the cells their shape, grown by a margin, meets. A query gives every item that
-// shares a cell with the query's shape, each once and in no particular order (callers sort
-// by index where the order matters); any item that comes within the margins of the query's
-// shape is among them.
+// shares a cell with the query's shape, each once and in ascending order, the order of the
+// caller's list; any item that comes within the margins of the query's shape is among
+// them.
 class GrigliaForme {
   public:
     // `n` items, vertices given by the function: vertici(i, x[3], y[3]).
     template <class Vertici> void Prepara(int n, double margine, Vertici vertici);
+    // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
     void CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
                        std::vector<int>& trovati) const;
 
   private:
-    void NuovaRicerca() const;
     void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const;
 
     ReticoloCelle Reticolo;
     std::vector<int> Inizio; // items of cell c: Voci[Inizio[c] .. Inizio[c + 1])
     std::vector<int> Voci;
-    mutable std::vector<quint32> Visto;
-    mutable quint32 Timbro = 0;
 };
 
 // The same for items that come and go: each is filed when added; a removed item (the
@@ -272,8 +281,6 @@ template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Verti
             Inizio[0] = 0;
         }
     }
-    Visto.assign(size_t(n), 0);
-    Timbro = 0;
 }
 
 template <class Visita>
@@ -288,9 +295,9 @@ void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
                 break;
     };
     if (InGriglia) {
-        const int r0 = Reticolo.Riga(y - Tolleranza), r1 = Reticolo.Riga(y + Tolleranza);
-        for (int c = Reticolo.Colonna(x - Tolleranza), c1 = Reticolo.Colonna(x + Tolleranza);
-             c <= c1; ++c)
+        const int r0 = Righe.Cella(y - Tolleranza), r1 = Righe.Cella(y + Tolleranza);
+        for (int c = Colonne.Cella(x - Tolleranza), c1 = Colonne.Cella(x + Tolleranza); c <= c1;
+             ++c)
             for (int r = r0; r <= r1; ++r)
                 percorri(Posti[CellaGriglia(c, r)]);
         return;

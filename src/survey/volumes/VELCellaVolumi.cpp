@@ -375,10 +375,8 @@ void TriangolazioneCella::CercaCandidati(const Lato& lato, double xm, double ym,
     const int stop = AlberoX.Primo(Spazzata, xm + limite, false);
     const int ultimo = stop < 0 ? n - 1 : stop;
     const double h = (r + CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB)) / 3 * (1 + 1e-9) + 1e-6;
-    Trovati.clear();
     Griglia.CercaRiquadro(xm - h, ym - h, xm + h, ym + h, Trovati);
     std::erase_if(Trovati, [&](int k) { return k < Spazzata || k > ultimo; });
-    std::sort(Trovati.begin(), Trovati.end());
     for (int k : Trovati)
         valuta(k);
 }

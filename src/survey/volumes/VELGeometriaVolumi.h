@@ -33,9 +33,42 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
 // ControllaPuntoInTriangolo (inside or on the border, plan).
 bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
                       double yc);
+
+// The sides of a triangle as the quick plan tests see them, for a triangle met many times:
+// the unit normal of each side (side k from vertex k to the next) pointing to the opposite
+// vertex, zero where the side has no length or the vertex lies on its line; and whether
+// the triangle is wide enough for the quick answers of PuntoInTriangolo.
+struct LatiTriangolo {
+    double NX[3], NY[3];
+    bool Largo;
+    LatiTriangolo(const double x[3], const double y[3]);
+    // The distance of the point from the line of side k, positive on the inner side.
+    double Distanza(const double x[3], const double y[3], int k, double px, double py) const {
+        return NX[k] * (px - x[k]) + NY[k] * (py - y[k]);
+    }
+};
+// PuntoInTriangolo on a triangle whose sides are known, given the point's distances from
+// them.
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati, const double distanze[3]);
+// Two triangles lie apart: a side of one leaves the whole of the other outside by more than
+// 1e-6, so that they share no point, no crossing and no vertex inside either. Given the
+// distances of each one's vertices from the other's sides (lato, vertice).
+bool TriangoliSeparati(const double distanzeDaA[3][3], const double distanzeDaB[3][3]);
 // CalcolaIncrocioSegmentiDTM of segments 1-2 and 3-4.
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4);
+// The plan box of a segment, for a segment met many times: its greater ends are grown by
+// the 1e-6 of the quick answers.
+struct RiquadroSegmento {
+    double XMin, XMax, YMin, YMax;
+    RiquadroSegmento(double x1, double y1, double x2, double y2);
+};
+// The boxes lie more than 1e-6 apart: IncrocioSegmenti finds nothing, without asking the
+// kernel.
+inline bool RiquadriSeparati(const RiquadroSegmento& a, const RiquadroSegmento& b) {
+    return a.XMax < b.XMin || b.XMax < a.XMin || a.YMax < b.YMin || b.YMax < a.YMin;
+}
 // The segment lies wholly beyond one side line of the triangle t (xa, ya, xb, yb, xc, yc) by
 // more than 1e-6: it crosses no side, and neither end lies inside or on the border.
 bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2);

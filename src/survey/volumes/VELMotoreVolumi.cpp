@@ -89,13 +89,11 @@ class VerticiModello {
     }
     // The vertices inside the triangle or on its border, in list order.
     const std::vector<int>& Dentro(const TriangoloModello& t) {
-        Trovati.clear();
         Griglia.Cerca(t.X, t.Y, 10 * Tol, Trovati);
         std::erase_if(Trovati, [&](int i) {
             return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X[0], t.Y[0], t.X[1], t.Y[1],
                                      t.X[2], t.Y[2]);
         });
-        std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
     }
     std::vector<double> X, Y;

@@ -68,6 +68,18 @@ class IndiceTriangoli {
     }
     // The first position from s on whose XC is not below x; -1 when none.
     int PrimoXCNonMinore(int s, double x) const { return XC.Primo(s, x, true); }
+    // The same by walking from s, for a sweep whose s never goes back and whose x hardly
+    // ever does: every triangle is passed over once, and a walk that found nothing is not
+    // made again from the same s for a larger x.
+    int PrimoXCNonMinoreAvanzando(int s, double x) {
+        if (s == NessunoDa && x >= NessunoPer)
+            return -1;
+        for (int p = s; p < int(T.size()); ++p)
+            if (T[size_t(p)].X[2] >= x)
+                return p;
+        NessunoDa = s, NessunoPer = x;
+        return -1;
+    }
     // The first position from s on whose XA exceeds x; the count when none.
     int PrimoXAMaggiore(int s, double x) const {
         const int p = XA.Primo(s, x, false);
@@ -75,10 +87,8 @@ class IndiceTriangoli {
     }
     // The positions in [da, a) of the triangles that may meet the given one, ascending.
     const std::vector<int>& Cerca(const TriangoloModello& t, int da, int a) {
-        Trovati.clear();
         Griglia.Cerca(t.X, t.Y, MargineForme, Trovati);
         std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
-        std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
     }
 
@@ -87,29 +97,9 @@ class IndiceTriangoli {
     MassimiPosizioni XA, XC;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
+    int NessunoDa = -1;
+    double NessunoPer = 0;
 };
-
-// A side of `a` leaves the whole of `b` outside by more than the margin: the two share no
-// point, no crossing and no vertex inside either, so the pair makes nothing.
-bool Separati(const TriangoloModello& a, const TriangoloModello& b) {
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3, k = (i + 2) % 3;
-        const double nx = a.Y[i] - a.Y[j], ny = a.X[j] - a.X[i];
-        const double interno = nx * (a.X[k] - a.X[i]) + ny * (a.Y[k] - a.Y[i]);
-        const double lunghezza = std::sqrt(nx * nx + ny * ny);
-        if (interno == 0 || lunghezza == 0)
-            continue;
-        const double soglia = -MargineForme * lunghezza;
-        bool fuori = true;
-        for (int v = 0; v < 3 && fuori; ++v) {
-            const double d = nx * (b.X[v] - a.X[i]) + ny * (b.Y[v] - a.Y[i]);
-            fuori = (interno > 0 ? d : -d) < soglia;
-        }
-        if (fuori)
-            return true;
-    }
-    return false;
-}
 
 double MinimoY(const TriangoloModello& t) {
     return std::min({t.Y[0], t.Y[1], t.Y[2]});
@@ -280,54 +270,84 @@ class Sovrapposizione {
             ++inizio;
         avanzamento.Massimo(std::max(fine - 1, 1));
         IndiceTriangoli indice(B);
+        // Each triangle of B meets a dozen of A: its sides are worked out once.
+        std::vector<LatiTriangolo> latiB;
+        latiB.reserve(B.size());
+        for (const TriangoloModello& t : B)
+            latiB.emplace_back(t.X, t.Y);
         int spazzata = 0;
         for (int i = inizio; i < nA && i <= fine; ++i) {
             TriangoloModello& ta = A[size_t(i)];
             // The sweep moves to the first triangle of B that reaches the triangle's West
             // end; the walk would stop at the first one beginning East of it.
-            const int s = indice.PrimoXCNonMinore(spazzata, ta.X[0]);
+            const int s = indice.PrimoXCNonMinoreAvanzando(spazzata, ta.X[0]);
             if (s >= 0) {
                 spazzata = s;
                 const int dopo = indice.PrimoXAMaggiore(spazzata, ta.X[2]);
                 const double yMin = MinimoY(ta), yMax = MassimoY(ta);
+                const LatiTriangolo la(ta.X, ta.Y);
+                const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
                 for (int j : indice.Cerca(ta, spazzata, dopo)) {
                     TriangoloModello& tb = B[size_t(j)];
                     if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                         continue;
-                    Coppia(ta, tb);
+                    Coppia(ta, la, ra, tb, latiB[size_t(j)]);
                 }
             }
             avanzamento.Posizione(i + 1);
         }
     }
 
-    void Coppia(TriangoloModello& ta, TriangoloModello& tb) {
-        if (Separati(ta, tb) || Separati(tb, ta))
+    // The boxes of the sides, side k from vertex k to the next.
+    static std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
+        return {RiquadroSegmento(t.X[0], t.Y[0], t.X[1], t.Y[1]),
+                RiquadroSegmento(t.X[1], t.Y[1], t.X[2], t.Y[2]),
+                RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
+    }
+
+    void Coppia(TriangoloModello& ta, const LatiTriangolo& la,
+                const std::array<RiquadroSegmento, 3>& ra, TriangoloModello& tb,
+                const LatiTriangolo& lb) {
+        // The distances of each one's vertices from the other's sides, (side, vertex).
+        double daA[3][3], daB[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 3; ++v) {
+                daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
+                daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
+            }
+        if (TriangoliSeparati(daA, daB))
             return;
         W.clear();
+        const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
+        static constexpr int Fine[3] = {1, 2, 0};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
-                const int i2 = (i + 1) % 3, j2 = (j + 1) % 3;
+                if (RiquadriSeparati(ra[size_t(i)], rb[size_t(j)]))
+                    continue;
+                const int i2 = Fine[i], j2 = Fine[j];
                 double xp = 0, yp = 0, xq = 0, yq = 0;
-                const int n = IncrocioSegmenti(xp, yp, xq, yq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
-                                               tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2]);
+                const int n =
+                    CalcolaIncrocioSegmentiDTM(xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
+                                               tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2], yq);
                 if (n >= 1)
                     Aggiungi(xp, yp, 0);
                 if (n == 2)
                     Aggiungi(xq, yq, 0);
             }
-        for (int v = 0; v < 3; ++v)
-            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X[0], tb.Y[0], tb.X[1], tb.Y[1], tb.X[2],
-                                 tb.Y[2])) {
+        for (int v = 0; v < 3; ++v) {
+            const double distanze[3] = {daB[0][v], daB[1][v], daB[2][v]};
+            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X, tb.Y, lb, distanze)) {
                 Aggiungi(ta.X[v], ta.Y[v], ta.Z[v]);
                 ta.Maschera |= 1 << v;
             }
-        for (int v = 0; v < 3; ++v)
-            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X[0], ta.Y[0], ta.X[1], ta.Y[1], ta.X[2],
-                                 ta.Y[2])) {
+        }
+        for (int v = 0; v < 3; ++v) {
+            const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
+            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
                 Aggiungi(tb.X[v], tb.Y[v], tb.Z[v]);
                 tb.Maschera |= 1 << v;
             }
+        }
         if (W.size() < 3)
             return;
         OrdinaAttornoAlCentro(W);
