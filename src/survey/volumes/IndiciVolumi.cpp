@@ -184,16 +184,22 @@ void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double y
 }
 
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
+    UnaCella = celle <= 1;
     Reticolo.Dimensiona(celle, x0, y0, x1, y1);
-    if (Voci.size() < Reticolo.Celle())
-        Voci.resize(Reticolo.Celle());
-    for (size_t c = 0; c < Reticolo.Celle(); ++c)
+    const size_t usate = UnaCella ? 1 : Reticolo.Celle();
+    if (Voci.size() < usate)
+        Voci.resize(usate);
+    for (size_t c = 0; c < usate; ++c)
         Voci[c].clear();
     Visto.clear();
     Timbro = 0;
 }
 
 void GrigliaMobile::Aggiungi(int id, const double x[3], const double y[3], double margine) {
+    if (UnaCella) {
+        Voci[0].push_back(id);
+        return;
+    }
     if (Visto.size() <= size_t(id))
         Visto.resize(size_t(id) + 1, 0);
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {

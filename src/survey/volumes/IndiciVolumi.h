@@ -130,6 +130,8 @@ class GrigliaForme {
 // caller's `vivo` says so) leaves the cells the next time a query passes them.
 class GrigliaMobile {
   public:
+    // About `celle` cells over the extent; asked for one, a single cell that every query
+    // visits whole, with no shape to follow.
     void Prepara(int celle, double x0, double y0, double x1, double y1);
     void Aggiungi(int id, const double x[3], const double y[3], double margine);
     // visita(id) once for each living item sharing a cell with the grown shape.
@@ -138,6 +140,7 @@ class GrigliaMobile {
 
   private:
     ReticoloCelle Reticolo;
+    bool UnaCella = false;
     std::vector<std::vector<int>> Voci;
     std::vector<quint32> Visto;
     quint32 Timbro = 0;
@@ -217,27 +220,33 @@ void ReticoloCelle::Percorri(const double x[3], const double y[3], double margin
 template <class Vivo, class Visita>
 void GrigliaMobile::Percorri(const double x[3], const double y[3], double margine, Vivo vivo,
                              Visita visita) {
+    // Each living item of the cell; the dead ones leave it.
+    auto cella = [&](std::vector<int>& voci, auto visitaViva) {
+        for (size_t i = 0; i < voci.size();) {
+            const int id = voci[i];
+            if (!vivo(id)) {
+                voci[i] = voci.back();
+                voci.pop_back();
+                continue;
+            }
+            visitaViva(id);
+            ++i;
+        }
+    };
+    if (UnaCella)
+        return cella(Voci[0], visita);
     if (++Timbro == 0) {
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
-        for (int c = c0; c <= c1; ++c) {
-            std::vector<int>& voci = Voci[Reticolo.Cella(r, c)];
-            for (size_t i = 0; i < voci.size();) {
-                const int id = voci[i];
-                if (!vivo(id)) {
-                    voci[i] = voci.back();
-                    voci.pop_back();
-                    continue;
-                }
+        for (int c = c0; c <= c1; ++c)
+            cella(Voci[Reticolo.Cella(r, c)], [&](int id) {
                 if (Visto[size_t(id)] != Timbro) {
                     Visto[size_t(id)] = Timbro;
                     visita(id);
                 }
-                ++i;
-            }
-        }
+            });
     });
 }
 

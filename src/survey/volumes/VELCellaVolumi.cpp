@@ -32,9 +32,15 @@ template <class T, class Chiave> void OrdinaPerScambio(std::vector<T>& v, Chiave
                 std::swap(v[i], v[j]);
 }
 
+// Lists up to this long are put in order by the exchange sort itself: a copy to sort would
+// cost more.
+constexpr size_t ScambiSenzaCopia = 16;
+
 // The exchange sort's result, by a stable sort when no two keys are equal (the order is
 // then the only one) and by the exchange sort itself otherwise.
 template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiave chiave) {
+    if (v.size() <= ScambiSenzaCopia)
+        return OrdinaPerScambio(v, chiave);
     std::vector<T> ordinati = v;
     std::stable_sort(ordinati.begin(), ordinati.end(),
                      [&](const T& a, const T& b) { return chiave(a) < chiave(b); });
@@ -127,6 +133,8 @@ void TriangolazioneCella::Righe::Prepara(double y0, double y1, int righe) {
 }
 
 int TriangolazioneCella::Righe::Riga(double y) const {
+    if (Quante == 1)
+        return 0;
     const double r = std::floor((y - Y0) / Passo);
     if (!(r > 0))
         return 0;
@@ -169,6 +177,7 @@ void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, V
 int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
     Dati = &punti;
     Fatti.clear();
+    ConIndici = int(punti.size()) > PuntiSenzaIndici;
     Nomina(punti);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < punti.size(); ++i) {
@@ -177,9 +186,9 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
         y0 = i == 0 ? punti[i].Y : std::min(y0, punti[i].Y);
         y1 = i == 0 ? punti[i].Y : std::max(y1, punti[i].Y);
     }
-    ConIndici = int(punti.size()) > PuntiSenzaIndici;
     const int righe = ConIndici ? int(std::sqrt(double(punti.size()))) * 2 + 1 : 1;
-    GrigliaFronte.Prepara(ConIndici ? std::max(1, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
+    // A small cell's front is walked whole.
+    GrigliaFronte.Prepara(ConIndici ? std::max(2, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
                           x1, y1);
     RigheContorno.Prepara(y0, y1, righe);
     CreaContorno(punti);
@@ -201,17 +210,24 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
 
 void TriangolazioneCella::Nomina(const std::vector<Punto>& punti) {
     Nome.assign(punti.size(), 0);
-    Vicini.Svuota();
+    if (ConIndici)
+        Vicini.Svuota();
     int conta = 0;
     for (size_t i = 0; i < punti.size(); ++i) {
         // The nearest earlier point with the same position and elevation lends its name.
         int uguale = -1;
-        Vicini.PercorriVicini(punti[i].X, punti[i].Y, [&](int j) {
-            if (j > uguale && std::abs(punti[size_t(j)].Z - punti[i].Z) < Tol)
-                uguale = j;
-        });
+        if (ConIndici)
+            Vicini.PercorriVicini(punti[i].X, punti[i].Y, [&](int j) {
+                if (j > uguale && std::abs(punti[size_t(j)].Z - punti[i].Z) < Tol)
+                    uguale = j;
+            });
+        else
+            for (int j = int(i) - 1; j >= 0 && uguale < 0; --j)
+                if (StessoPunto(punti[size_t(j)], punti[i]))
+                    uguale = j;
         Nome[i] = uguale >= 0 ? Nome[size_t(uguale)] : ++conta;
-        Vicini.Aggiungi(punti[i].X, punti[i].Y);
+        if (ConIndici)
+            Vicini.Aggiungi(punti[i].X, punti[i].Y);
     }
 }
 
@@ -239,15 +255,11 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     auto lato = [&](int i, int j) {
         return punti[size_t(i)].X < punti[size_t(j)].X ? std::pair(i, j) : std::pair(j, i);
     };
-    std::vector<std::pair<int, int>> lati{lato(0, 1), lato(1, 2)};
-    if (!StessoPunto(punti[0], punti[2]))
-        lati.push_back(lato(0, 2));
-    struct Tappa {
-        int Indice;
-        double Distanza;
-    };
-    std::vector<Tappa> tappe;
-    for (const auto& [a, b] : lati) {
+    const std::pair<int, int> lati[3] = {lato(0, 1), lato(1, 2), lato(0, 2)};
+    const int quanti = StessoPunto(punti[0], punti[2]) ? 2 : 3;
+    std::vector<Tappa>& tappe = Tappe;
+    for (int l = 0; l < quanti; ++l) {
+        const auto [a, b] = lati[l];
         const Punto& pa = punti[size_t(a)];
         const Punto& pb = punti[size_t(b)];
         tappe = {{a, 0.0}, {b, CalcolaDistanza2D(pa.X, pa.Y, pb.X, pb.Y)}};
@@ -273,7 +285,8 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
 }
 
 void TriangolazioneCella::Prepara(const std::vector<Punto>& punti) {
-    std::vector<int> ordine(punti.size());
+    std::vector<int>& ordine = OrdinePunti;
+    ordine.resize(punti.size());
     for (size_t i = 0; i < ordine.size(); ++i)
         ordine[i] = int(i);
     OrdinaPerXeY(

@@ -16,6 +16,7 @@
 #include "survey/volumes/VELFunzioni.h"
 
 #include <array>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -122,12 +123,22 @@ class TriangolazioneCella {
     int Spazzata = 0;
 
     std::vector<Lato> LatiFronte;
-    std::set<Chiave> OrdineFronte;
+    // The front's nodes come and go by the dozen for every triangle: a pool keeps them.
+    std::pmr::unsynchronized_pool_resource MemoriaFronte;
+    std::pmr::set<Chiave> OrdineFronte{&MemoriaFronte};
     Coppie CoppieFronte;
     GrigliaMobile GrigliaFronte; // the front's edges where they lie
     std::vector<Lato> Contorno;
     Coppie CoppieContorno;
     Righe RigheContorno;
+
+    // A point on a side of the cell and its distance from the side's start.
+    struct Tappa {
+        int Indice;
+        double Distanza;
+    };
+    std::vector<Tappa> Tappe;
+    std::vector<int> OrdinePunti;
 
     std::vector<Volumi::IDist> Candidati;
     std::vector<double> Distanze;

@@ -89,19 +89,35 @@ ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Vol
 // nothing.
 void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
 
+// A stable sort of the positions [da, a): short ranges by insertion, with no buffer to
+// take and give back.
+template <class T, class Minore>
+void OrdinaStabile(std::vector<T>& v, size_t da, size_t a, Minore minore) {
+    if (a - da > 32) {
+        std::stable_sort(v.begin() + std::ptrdiff_t(da), v.begin() + std::ptrdiff_t(a), minore);
+        return;
+    }
+    for (size_t i = da + 1; i < a; ++i) {
+        T elemento = std::move(v[i]);
+        size_t j = i;
+        for (; j > da && minore(elemento, v[j - 1]); --j)
+            v[j] = std::move(v[j - 1]);
+        v[j] = std::move(elemento);
+    }
+}
+
 // Sorted by the first key, then each run of elements whose first key differs from the
 // run's first element by less than the tolerance sorted by the second key; equal keys keep
 // their order.
 template <class T, class ChiaveX, class ChiaveY>
 void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y) {
-    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) { return x(a) < x(b); });
+    OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
     for (size_t inizio = 0; inizio < v.size();) {
         size_t fine = inizio + 1;
         while (fine < v.size() && std::abs(x(v[fine]) - x(v[inizio])) < TolleranzaGeometrica)
             ++fine;
         if (fine - inizio > 1)
-            std::stable_sort(v.begin() + std::ptrdiff_t(inizio), v.begin() + std::ptrdiff_t(fine),
-                             [&](const T& a, const T& b) { return y(a) < y(b); });
+            OrdinaStabile(v, inizio, fine, [&](const T& a, const T& b) { return y(a) < y(b); });
         inizio = fine;
     }
 }
