@@ -126,6 +126,11 @@ class GrigliaForme {
     std::vector<int> Voci;
 };
 
+// visita(id) for each item of the list that `vivo` calls living, in list order; the others
+// leave the list on the way (the last item taking the place of each).
+template <class Vivo, class Visita>
+void PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita);
+
 // The same for items that come and go: each is filed when added; a removed item (the
 // caller's `vivo` says so) leaves the cells the next time a query passes them.
 class GrigliaMobile {
@@ -218,30 +223,31 @@ void ReticoloCelle::Percorri(const double x[3], const double y[3], double margin
 }
 
 template <class Vivo, class Visita>
+void PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita) {
+    for (size_t i = 0; i < voci.size();) {
+        const int id = voci[i];
+        if (!vivo(id)) {
+            voci[i] = voci.back();
+            voci.pop_back();
+            continue;
+        }
+        visita(id);
+        ++i;
+    }
+}
+
+template <class Vivo, class Visita>
 void GrigliaMobile::Percorri(const double x[3], const double y[3], double margine, Vivo vivo,
                              Visita visita) {
-    // Each living item of the cell; the dead ones leave it.
-    auto cella = [&](std::vector<int>& voci, auto visitaViva) {
-        for (size_t i = 0; i < voci.size();) {
-            const int id = voci[i];
-            if (!vivo(id)) {
-                voci[i] = voci.back();
-                voci.pop_back();
-                continue;
-            }
-            visitaViva(id);
-            ++i;
-        }
-    };
     if (UnaCella)
-        return cella(Voci[0], visita);
+        return PercorriVivi(Voci[0], vivo, visita);
     if (++Timbro == 0) {
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
         for (int c = c0; c <= c1; ++c)
-            cella(Voci[Reticolo.Cella(r, c)], [&](int id) {
+            PercorriVivi(Voci[Reticolo.Cella(r, c)], vivo, [&](int id) {
                 if (Visto[size_t(id)] != Timbro) {
                     Visto[size_t(id)] = Timbro;
                     visita(id);

@@ -154,22 +154,13 @@ void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, V
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
-    for (int r = Riga(yMin), ultima = Riga(yMax); r <= ultima; ++r) {
-        std::vector<int>& riga = Voci[size_t(r)];
-        for (size_t i = 0; i < riga.size();) {
-            const int id = riga[i];
-            if (!vivo(id)) {
-                riga[i] = riga.back();
-                riga.pop_back();
-                continue;
-            }
+    for (int r = Riga(yMin), ultima = Riga(yMax); r <= ultima; ++r)
+        PercorriVivi(Voci[size_t(r)], vivo, [&](int id) {
             if (Visto[size_t(id)] != Timbro) {
                 Visto[size_t(id)] = Timbro;
                 visita(id);
             }
-            ++i;
-        }
-    }
+        });
 }
 
 // --- the triangulation --------------------------------------------------------------------------
