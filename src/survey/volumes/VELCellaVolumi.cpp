@@ -233,6 +233,7 @@ TriangolazioneCella::Lato TriangolazioneCella::LatoTra(int a, int b) const {
 
 void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     LatiFronte.clear();
+    CorniciFronte.clear();
     OrdineFronte.clear();
     CoppieFronte.Svuota();
     Contorno.clear();
@@ -241,6 +242,7 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
         return;
     // About three edges per point pass through the front in all.
     LatiFronte.reserve(3 * punti.size() + 8);
+    CorniciFronte.reserve(3 * punti.size() + 8);
     Contorno.reserve(3 * punti.size() + 8);
     // The sides of the cell, each from its western end (on equal X the later corner).
     auto lato = [&](int i, int j) {
@@ -422,12 +424,12 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     bool rifiutato = false;
     const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
     GrigliaFronte.Percorri(
-        xt, yt, MargineLati, [&](int id) { return LatiFronte[size_t(id)].Vivo; },
+        xt, yt, MargineLati, [&](int id) { return CorniciFronte[size_t(id)].Vivo; },
         [&](int id) {
-            const Volumi::ICont& l = LatiFronte[size_t(id)].C;
-            if (rifiutato || (l.XA > maxX && id != ultimo) || std::max(l.YA, l.YB) < minY ||
-                std::min(l.YA, l.YB) > maxY)
+            const CorniceLato& k = CorniciFronte[size_t(id)];
+            if (rifiutato || (k.XA > maxX && id != ultimo) || k.YMax < minY || k.YMin > maxY)
                 return;
+            const Volumi::ICont& l = LatiFronte[size_t(id)].C;
             // An edge wholly outside the triangle can refuse it in no way.
             if (SegmentoFuoriTriangolo(t, l.XA, l.YA, l.XB, l.YB))
                 return;
@@ -460,6 +462,7 @@ void TriangolazioneCella::RegistraTriangolo(const Lato& lato, int terzo) {
 void TriangolazioneCella::ChiudiLato(int id) {
     Lato& lato = LatiFronte[size_t(id)];
     lato.Vivo = false;
+    CorniciFronte[size_t(id)].Vivo = false;
     OrdineFronte.erase({lato.C.XA, lato.C.XB, id});
     TogliContorno(lato.C.PA, lato.C.PB);
 }
@@ -485,6 +488,8 @@ void TriangolazioneCella::NuovoLato(int vertice, int terzo) {
 void TriangolazioneCella::AggiungiFronte(const Lato& lato) {
     const int id = int(LatiFronte.size());
     LatiFronte.push_back(lato);
+    CorniciFronte.push_back(
+        {lato.C.XA, std::min(lato.C.YA, lato.C.YB), std::max(lato.C.YA, lato.C.YB), true});
     OrdineFronte.insert({lato.C.XA, lato.C.XB, id});
     CoppieFronte.Aggiungi(lato.C.PA, lato.C.PB, id);
     const double x[3] = {lato.C.XA, lato.C.XB, lato.C.XB}, y[3] = {lato.C.YA, lato.C.YB, lato.C.YB};

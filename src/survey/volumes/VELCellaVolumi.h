@@ -123,6 +123,14 @@ class TriangolazioneCella {
     int Spazzata = 0;
 
     std::vector<Lato> LatiFronte;
+    // What the refusal of a candidate reads of every front edge near it, beside the edges
+    // themselves so that most are passed over on one line of memory: the West end, the
+    // North range, and whether the edge is still on the front.
+    struct CorniceLato {
+        double XA, YMin, YMax;
+        bool Vivo;
+    };
+    std::vector<CorniceLato> CorniciFronte;
     // The front's nodes come and go by the dozen for every triangle: a pool keeps them.
     std::pmr::unsynchronized_pool_resource MemoriaFronte;
     std::pmr::set<Chiave> OrdineFronte{&MemoriaFronte};
