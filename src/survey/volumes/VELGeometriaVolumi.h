@@ -106,18 +106,79 @@ void OrdinaStabile(std::vector<T>& v, size_t da, size_t a, Minore minore) {
     }
 }
 
+// The runs of the positions [0, n) sorted by the key x(k): from each run's first element on,
+// the elements whose key differs from its key by less than the tolerance; fatta(first, end)
+// for each run of two or more.
+template <class ChiaveX, class Fatta> void PerCorse(size_t n, ChiaveX x, Fatta fatta) {
+    for (size_t inizio = 0; inizio < n;) {
+        size_t fine = inizio + 1;
+        while (fine < n && std::abs(x(fine) - x(inizio)) < TolleranzaGeometrica)
+            ++fine;
+        if (fine - inizio > 1)
+            fatta(inizio, fine);
+        inizio = fine;
+    }
+}
+
+// Large lists are sorted by their keys and positions, 16 bytes an element, and their
+// records then moved once each into place: sorting the records themselves would move them
+// some twenty times, through a buffer as large as the list.
+constexpr size_t ElementiOrdinePerChiavi = 4096;
+
 // Sorted by the first key, then each run of elements whose first key differs from the
 // run's first element by less than the tolerance sorted by the second key; equal keys keep
 // their order.
 template <class T, class ChiaveX, class ChiaveY>
 void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y) {
-    OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
-    for (size_t inizio = 0; inizio < v.size();) {
-        size_t fine = inizio + 1;
-        while (fine < v.size() && std::abs(x(v[fine]) - x(v[inizio])) < TolleranzaGeometrica)
-            ++fine;
-        if (fine - inizio > 1)
-            OrdinaStabile(v, inizio, fine, [&](const T& a, const T& b) { return y(a) < y(b); });
-        inizio = fine;
+    if (v.size() <= ElementiOrdinePerChiavi) {
+        OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
+        PerCorse(
+            v.size(), [&](size_t k) { return x(v[k]); },
+            [&](size_t inizio, size_t fine) {
+                OrdinaStabile(v, inizio, fine, [&](const T& a, const T& b) { return y(a) < y(b); });
+            });
+        return;
+    }
+    // (key, place in the order so far): sorting by both is the stable sort by the key.
+    struct Voce {
+        double Chiave;
+        qint64 Posto;
+        bool operator<(const Voce& w) const {
+            return Chiave < w.Chiave || (Chiave == w.Chiave && Posto < w.Posto);
+        }
+    };
+    std::vector<Voce> voci(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        voci[i] = {x(v[i]), qint64(i)};
+    std::sort(voci.begin(), voci.end());
+    // origine[k]: the position in the list of the element that goes to position k.
+    std::vector<qint64> origine(v.size());
+    for (size_t k = 0; k < v.size(); ++k)
+        origine[k] = voci[k].Posto;
+    PerCorse(
+        v.size(), [&](size_t k) { return voci[k].Chiave; },
+        [&](size_t inizio, size_t fine) {
+            for (size_t k = inizio; k < fine; ++k)
+                voci[k] = {y(v[size_t(origine[k])]), qint64(k)};
+            std::sort(voci.begin() + std::ptrdiff_t(inizio), voci.begin() + std::ptrdiff_t(fine));
+            std::vector<qint64> corsa(fine - inizio);
+            for (size_t k = inizio; k < fine; ++k)
+                corsa[k - inizio] = origine[size_t(voci[k].Posto)];
+            std::copy(corsa.begin(), corsa.end(), origine.begin() + std::ptrdiff_t(inizio));
+        });
+    // Each cycle of the moves is walked once, its places marked done with -1.
+    for (size_t k = 0; k < v.size(); ++k) {
+        if (origine[k] < 0 || size_t(origine[k]) == k)
+            continue;
+        T primo = std::move(v[k]);
+        size_t posto = k;
+        while (size_t(origine[posto]) != k) {
+            const size_t da = size_t(origine[posto]);
+            v[posto] = std::move(v[da]);
+            origine[posto] = -1;
+            posto = da;
+        }
+        v[posto] = std::move(primo);
+        origine[posto] = -1;
     }
 }

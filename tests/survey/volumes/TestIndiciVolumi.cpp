@@ -148,3 +148,38 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
         }
     }
 }
+
+// The sort by X, runs of X closer than the tolerance by Y, of a long list (sorted by its keys
+// and moved into place) against the plain stable sorts, with many equal keys and runs.
+TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
+    std::mt19937 g(17);
+    struct Elemento {
+        double X, Y;
+        int Nome;
+    };
+    for (const int n : {5000, 20000}) {
+        std::vector<Elemento> lista;
+        for (int i = 0; i < n; ++i) {
+            // X on a coarse lattice, some nudged by less than the tolerance; Y often equal.
+            const double x = 1512000 + double(g() % 300) + (g() % 4 == 0 ? 3e-8 * (g() % 3) : 0);
+            lista.push_back({x, double(g() % 50), i});
+        }
+        std::vector<Elemento> attesi = lista;
+        std::stable_sort(attesi.begin(), attesi.end(),
+                         [](const Elemento& a, const Elemento& b) { return a.X < b.X; });
+        for (size_t inizio = 0; inizio < attesi.size();) {
+            size_t fine = inizio + 1;
+            while (fine < attesi.size() &&
+                   std::abs(attesi[fine].X - attesi[inizio].X) < TolleranzaGeometrica)
+                ++fine;
+            std::stable_sort(attesi.begin() + std::ptrdiff_t(inizio),
+                             attesi.begin() + std::ptrdiff_t(fine),
+                             [](const Elemento& a, const Elemento& b) { return a.Y < b.Y; });
+            inizio = fine;
+        }
+        OrdinaPerXeY(
+            lista, [](const Elemento& e) { return e.X; }, [](const Elemento& e) { return e.Y; });
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(lista[size_t(i)].Nome, attesi[size_t(i)].Nome) << n << " " << i;
+    }
+}
