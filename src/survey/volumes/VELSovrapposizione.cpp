@@ -28,7 +28,7 @@ void AvanzamentoAttesa::Posizione(int posizione) {
     Prossimo = posizione + Passo;
 }
 
-double PianoModello::Quota(double x, double y) const {
+double TriangoloModello::Quota(double x, double y) const {
     return CalcolaQuotaPianoTrePunti(x, y, X[0], Y[0], Z[0], X[1], Y[1], Z[1], X[2], Y[2], Z[2]);
 }
 
@@ -56,18 +56,19 @@ constexpr double MargineForme = 10 * Tol;
 class IndiceTriangoli {
   public:
     explicit IndiceTriangoli(const std::vector<TriangoloModello>& t) : T(t) {
-        std::vector<double> xa(t.size()), xc(t.size());
-        for (size_t i = 0; i < t.size(); ++i)
-            xa[i] = t[i].X[0], xc[i] = t[i].X[2];
-        XA.Prepara(xa);
-        XC.Prepara(xc);
+        XA.Prepara(Vertici(0));
         Griglia.Prepara(int(t.size()), MargineForme, [&](int i, double* x, double* y) {
             std::copy(t[size_t(i)].X, t[size_t(i)].X + 3, x);
             std::copy(t[size_t(i)].Y, t[size_t(i)].Y + 3, y);
         });
     }
     // The first position from s on whose XC is not below x; -1 when none.
-    int PrimoXCNonMinore(int s, double x) const { return XC.Primo(s, x, true); }
+    int PrimoXCNonMinore(int s, double x) {
+        // Only the parts outside the other model ask, where there are any.
+        if (!ConXC)
+            XC.Prepara(Vertici(2)), ConXC = true;
+        return XC.Primo(s, x, true);
+    }
     // The same by walking from s, for a sweep whose s never goes back and whose x hardly
     // ever does: every triangle is passed over once, and a walk that found nothing is not
     // made again from the same s for a larger x.
@@ -93,8 +94,17 @@ class IndiceTriangoli {
     }
 
   private:
+    // The X of vertex k of every triangle.
+    std::vector<double> Vertici(int k) const {
+        std::vector<double> x(T.size());
+        for (size_t i = 0; i < T.size(); ++i)
+            x[i] = T[i].X[k];
+        return x;
+    }
+
     const std::vector<TriangoloModello>& T;
     MassimiPosizioni XA, XC;
+    bool ConXC = false;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
     int NessunoDa = -1;
@@ -129,8 +139,8 @@ struct Posto {
 
 class Sovrapposizione {
   public:
-    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
-                    std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
+                    std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
                     std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
                     const std::function<void(ITri&)>& fatto)
         : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi), Fatto(fatto) {
@@ -181,7 +191,7 @@ class Sovrapposizione {
     // A point of the pieces common to both models takes the name and both elevations of
     // the point already listed there, or enters the list with the elevations of the two
     // triangles' planes.
-    void RegistraComune(const PianoModello& pianoA, const PianoModello& pianoB) {
+    void RegistraComune(const TriangoloModello& pianoA, const TriangoloModello& pianoB) {
         Indici.assign(W.size(), -1);
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
@@ -621,8 +631,8 @@ class Sovrapposizione {
 
     std::vector<TriangoloModello>& A;
     std::vector<TriangoloModello>& B;
-    const std::vector<PianoModello>& PianiA;
-    const std::vector<PianoModello>& PianiB;
+    const std::vector<TriangoloModello>& PianiA;
+    const std::vector<TriangoloModello>& PianiB;
     std::vector<IPunti>& Punti;
     std::vector<ITri>& Pezzi;
     const std::function<void(ITri&)>& Fatto;
@@ -636,8 +646,8 @@ class Sovrapposizione {
 
 } // namespace
 
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
+                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
                       std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
                       AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto) {
     Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, punti, pezzi, fatto);
