@@ -150,10 +150,13 @@ int ReticoloCelle::Riga(double y) const {
     return r >= Righe ? Righe - 1 : int(r);
 }
 
-// The items of the cells of one row from column c0 to c1, which lie side by side.
+// The items of the cells of one row from column c0 to c1.
 void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
-    const size_t prima = Reticolo.Cella(riga, c0), dopo = Reticolo.Cella(riga, c1) + 1;
-    trovati.insert(trovati.end(), Voci.begin() + Inizio[prima], Voci.begin() + Inizio[dopo]);
+    for (int c = c0; c <= c1; ++c) {
+        const size_t cella = Reticolo.Cella(riga, c);
+        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
+            trovati.push_back(Voci[size_t(k)]);
+    }
 }
 
 namespace {

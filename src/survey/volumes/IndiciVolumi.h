@@ -22,8 +22,10 @@ class ReticoloCelle {
     int Colonna(double x) const;
     int Riga(double y) const;
     size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
+    // Cells are numbered column by column: the callers go through their items by X, and a
+    // strip of the plane then lies in a few pages.
     size_t Cella(int riga, int colonna) const {
-        return size_t(riga) * size_t(Colonne) + size_t(colonna);
+        return size_t(colonna) * size_t(Righe) + size_t(riga);
     }
     // visita(row, first column, last column) for each row the grown triangle meets.
     template <class Visita>
