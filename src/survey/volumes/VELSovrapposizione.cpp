@@ -58,8 +58,9 @@ class IndiceTriangoli {
     explicit IndiceTriangoli(const std::vector<TriangoloModello>& t) : T(t) {
         XA.Prepara(Vertici(0));
         Griglia.Prepara(int(t.size()), MargineForme, [&](int i, double* x, double* y) {
-            std::copy(t[size_t(i)].X, t[size_t(i)].X + 3, x);
-            std::copy(t[size_t(i)].Y, t[size_t(i)].Y + 3, y);
+            const TriangoloModello& f = t[size_t(i)];
+            x[0] = f.X[0], x[1] = f.X[1], x[2] = f.X[2];
+            y[0] = f.Y[0], y[1] = f.Y[1], y[2] = f.Y[2];
         });
     }
     // The first position from s on whose XC is not below x; -1 when none.
