@@ -136,20 +136,6 @@ void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1
     MisuraCelle(n, x1 - x0, y1 - y0, Passo, Colonne, Righe);
 }
 
-int ReticoloCelle::Colonna(double x) const {
-    const double c = std::floor((x - X0) / Passo);
-    if (!(c > 0))
-        return 0;
-    return c >= Colonne ? Colonne - 1 : int(c);
-}
-
-int ReticoloCelle::Riga(double y) const {
-    const double r = std::floor((y - Y0) / Passo);
-    if (!(r > 0))
-        return 0;
-    return r >= Righe ? Righe - 1 : int(r);
-}
-
 // The items of the cells of one row from column c0 to c1.
 void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
     for (int c = c0; c <= c1; ++c) {

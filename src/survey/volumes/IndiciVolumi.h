@@ -19,8 +19,8 @@ class ReticoloCelle {
   public:
     // About `n` cells over the extent.
     void Dimensiona(int n, double x0, double y0, double x1, double y1);
-    int Colonna(double x) const;
-    int Riga(double y) const;
+    int Colonna(double x) const { return Indice((x - X0) / Passo, Colonne); }
+    int Riga(double y) const { return Indice((y - Y0) / Passo, Righe); }
     size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
     // Cells are numbered column by column: the callers go through their items by X, and a
     // strip of the plane then lies in a few pages.
@@ -32,6 +32,14 @@ class ReticoloCelle {
     void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
 
   private:
+    // The whole part of q within [0, conta - 1]: 0 below 1 (and for no number at all),
+    // conta - 1 from conta on.
+    static int Indice(double q, int conta) {
+        if (!(q >= 1))
+            return 0;
+        return q >= conta ? conta - 1 : int(q);
+    }
+
     double X0 = 0, Y0 = 0, Passo = 1;
     int Colonne = 1, Righe = 1;
 };
