@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 // The cells of a uniform grid over an extent, and the cells that a triangle (a segment or a
@@ -27,7 +28,8 @@ class ReticoloCelle {
     size_t Cella(int riga, int colonna) const {
         return size_t(colonna) * size_t(Righe) + size_t(riga);
     }
-    // visita(row, first column, last column) for each row the grown triangle meets.
+    // visita(row, first column, last column) for each row the grown triangle meets, South
+    // to North; a visita that answers false stops the walk.
     template <class Visita>
     void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
 
@@ -136,10 +138,11 @@ class GrigliaForme {
     std::vector<int> Voci;
 };
 
-// visita(id) for each item of the list that `vivo` calls living, in list order; the others
-// leave the list on the way (the last item taking the place of each).
+// visita(id) for each item of the list that `vivo` calls living, in list order, while it
+// answers true; the others leave the list on the way (the last item taking the place of
+// each). False when a visita stopped the walk.
 template <class Vivo, class Visita>
-void PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita);
+bool PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita);
 
 // The same for items that come and go: each is filed when added; a removed item (the
 // caller's `vivo` says so) leaves the cells the next time a query passes them.
@@ -149,7 +152,8 @@ class GrigliaMobile {
     // visits whole, with no shape to follow.
     void Prepara(int celle, double x0, double y0, double x1, double y1);
     void Aggiungi(int id, const double x[3], const double y[3], double margine);
-    // visita(id) once for each living item sharing a cell with the grown shape.
+    // visita(id) once for each living item sharing a cell with the grown shape, while it
+    // answers true.
     template <class Vivo, class Visita>
     void Percorri(const double x[3], const double y[3], double margine, Vivo vivo, Visita visita);
 
@@ -228,12 +232,17 @@ void ReticoloCelle::Percorri(const double x[3], const double y[3], double margin
         }
         if (xa > xb)
             continue;
-        visita(r, Colonna(xa - margine), Colonna(xb + margine));
+        if constexpr (std::is_same_v<std::invoke_result_t<Visita, int, int, int>, bool>) {
+            if (!visita(r, Colonna(xa - margine), Colonna(xb + margine)))
+                return;
+        } else {
+            visita(r, Colonna(xa - margine), Colonna(xb + margine));
+        }
     }
 }
 
 template <class Vivo, class Visita>
-void PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita) {
+bool PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita) {
     for (size_t i = 0; i < voci.size();) {
         const int id = voci[i];
         if (!vivo(id)) {
@@ -241,28 +250,34 @@ void PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita) {
             voci.pop_back();
             continue;
         }
-        visita(id);
+        if (!visita(id))
+            return false;
         ++i;
     }
+    return true;
 }
 
 template <class Vivo, class Visita>
 void GrigliaMobile::Percorri(const double x[3], const double y[3], double margine, Vivo vivo,
                              Visita visita) {
-    if (UnaCella)
-        return PercorriVivi(Voci[0], vivo, visita);
+    if (UnaCella) {
+        PercorriVivi(Voci[0], vivo, visita);
+        return;
+    }
     if (++Timbro == 0) {
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
         for (int c = c0; c <= c1; ++c)
-            PercorriVivi(Voci[Reticolo.Cella(r, c)], vivo, [&](int id) {
-                if (Visto[size_t(id)] != Timbro) {
+            if (!PercorriVivi(Voci[Reticolo.Cella(r, c)], vivo, [&](int id) {
+                    if (Visto[size_t(id)] == Timbro)
+                        return true;
                     Visto[size_t(id)] = Timbro;
-                    visita(id);
-                }
-            });
+                    return visita(id);
+                }))
+                return false;
+        return true;
     });
 }
 

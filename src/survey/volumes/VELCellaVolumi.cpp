@@ -160,6 +160,7 @@ void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, V
                 Visto[size_t(id)] = Timbro;
                 visita(id);
             }
+            return true;
         });
 }
 
@@ -427,12 +428,12 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
         xt, yt, MargineLati, [&](int id) { return CorniciFronte[size_t(id)].Vivo; },
         [&](int id) {
             const CorniceLato& k = CorniciFronte[size_t(id)];
-            if (rifiutato || (k.XA > maxX && id != ultimo) || k.YMax < minY || k.YMin > maxY)
-                return;
+            if ((k.XA > maxX && id != ultimo) || k.YMax < minY || k.YMin > maxY)
+                return true;
             const Volumi::ICont& l = LatiFronte[size_t(id)].C;
             // An edge wholly outside the triangle can refuse it in no way.
             if (SegmentoFuoriTriangolo(t, l.XA, l.YA, l.XB, l.YB))
-                return;
+                return true;
             const int a = c.PA, b = c.PB, z = g.Nome;
             const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,
                                        l.PA == a || l.PA == z || l.PB == a || l.PB == z,
@@ -440,6 +441,8 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
             rifiutato = Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide,
                                             l.PA != a && l.PA != b && l.PA != z,
                                             l.PB != a && l.PB != b && l.PB != z);
+            // One edge that refuses is enough: the walk along a long candidate stops there.
+            return !rifiutato;
         });
     return rifiutato;
 }

@@ -119,7 +119,20 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
         griglia.Cerca(x, y, 1e-6, trovati);
         std::vector<int> mobili;
         mobile.Percorri(
-            x, y, 1e-6, [](int) { return true; }, [&](int i) { mobili.push_back(i); });
+            x, y, 1e-6, [](int) { return true; },
+            [&](int i) {
+                mobili.push_back(i);
+                return true;
+            });
+        // A visit that answers false ends the walk.
+        int visite = 0;
+        mobile.Percorri(
+            x, y, 1e-6, [](int) { return true; },
+            [&](int) {
+                ++visite;
+                return false;
+            });
+        EXPECT_EQ(visite, mobili.empty() ? 0 : 1) << q;
         for (int i = 0; i < int(triangoli.size()); ++i) {
             // Two triangles meet when a side of one crosses a side of the other or a vertex
             // lies inside the other.
