@@ -162,16 +162,6 @@ void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
     OrdinaSenzaDoppi(trovati);
 }
 
-void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
-                                 std::vector<int>& trovati) const {
-    trovati.clear();
-    if (Voci.empty())
-        return;
-    for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
-        Raccogli(r, Reticolo.Colonna(xMin), Reticolo.Colonna(xMax), trovati);
-    OrdinaSenzaDoppi(trovati);
-}
-
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
     UnaCella = celle <= 1;
     Reticolo.Dimensiona(celle, x0, y0, x1, y1);

@@ -127,8 +127,19 @@ class GrigliaForme {
     // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
-    void CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
-                       std::vector<int>& trovati) const;
+    // visita(item) for every item filed in the cells that the box meets, cell after cell,
+    // in no order: an item filed in several of them comes as often.
+    template <class Visita>
+    void PercorriRiquadro(double xMin, double yMin, double xMax, double yMax, Visita visita) const {
+        if (Voci.empty())
+            return;
+        for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
+            for (int c = Reticolo.Colonna(xMin), fine = Reticolo.Colonna(xMax); c <= fine; ++c) {
+                const size_t cella = Reticolo.Cella(r, c);
+                for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
+                    visita(Voci[size_t(k)]);
+            }
+    }
 
   private:
     void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const;

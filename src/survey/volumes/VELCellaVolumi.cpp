@@ -5,6 +5,7 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -65,40 +66,47 @@ quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
     return (quint64(quint32(p)) << 32) | quint32(q);
 }
 
-void TriangolazioneCella::Coppie::Svuota() {
+void TriangolazioneCella::Coppie::Svuota(int nomi) {
     Prossimo.clear();
+    Nomi = std::bit_ceil(size_t(std::max(nomi, 0)) + 1);
     if (Chiavi.empty() || Usati > 0) {
         Chiavi.assign(std::max<size_t>(Chiavi.size(), 32), ~quint64(0));
         Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
     }
+    PerNome = std::max<size_t>(1, Chiavi.size() / Nomi);
     Usati = 0;
 }
 
 size_t TriangolazioneCella::Coppie::Posto(quint64 chiave) const {
     const size_t maschera = Chiavi.size() - 1;
-    size_t s = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23) & maschera;
+    const size_t primo = size_t(chiave >> 32), secondo = size_t(chiave & 0xffffffffu);
+    size_t s = (primo * PerNome + (secondo & (PerNome - 1))) & maschera;
     while (Chiavi[s] != chiave && Chiavi[s] != ~quint64(0))
         s = (s + 1) & maschera;
     return s;
+}
+
+// Room for `posti` slots, the pairs moving with their chains.
+void TriangolazioneCella::Coppie::Dimensiona(size_t posti) {
+    std::vector<quint64> chiavi;
+    std::vector<int> primi, ultimi;
+    chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
+    Chiavi.assign(posti, ~quint64(0));
+    Primi.assign(posti, -1), Ultimi.assign(posti, -1);
+    PerNome = std::max<size_t>(1, posti / Nomi);
+    for (size_t s = 0; s < chiavi.size(); ++s)
+        if (chiavi[s] != ~quint64(0)) {
+            const size_t n = Posto(chiavi[s]);
+            Chiavi[n] = chiavi[s], Primi[n] = primi[s], Ultimi[n] = ultimi[s];
+        }
 }
 
 void TriangolazioneCella::Coppie::Aggiungi(int a, int b, int id) {
     if (Prossimo.size() <= size_t(id))
         Prossimo.resize(size_t(id) + 1, -1);
     Prossimo[size_t(id)] = -1;
-    if (2 * (Usati + 1) > Chiavi.size()) {
-        // Twice the room: the chains move with their keys.
-        std::vector<quint64> chiavi;
-        std::vector<int> primi, ultimi;
-        chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
-        Chiavi.assign(chiavi.size() * 2, ~quint64(0));
-        Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
-        for (size_t s = 0; s < chiavi.size(); ++s)
-            if (chiavi[s] != ~quint64(0)) {
-                const size_t n = Posto(chiavi[s]);
-                Chiavi[n] = chiavi[s], Primi[n] = primi[s], Ultimi[n] = ultimi[s];
-            }
-    }
+    if (2 * (Usati + 1) > Chiavi.size())
+        Dimensiona(Chiavi.size() * 2);
     const quint64 chiave = ChiaveCoppia(a, b);
     const size_t s = Posto(chiave);
     if (Chiavi[s] == ~quint64(0)) {
@@ -236,9 +244,9 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     LatiFronte.clear();
     CorniciFronte.clear();
     OrdineFronte.clear();
-    CoppieFronte.Svuota();
+    CoppieFronte.Svuota(Nome.empty() ? 0 : *std::max_element(Nome.begin(), Nome.end()));
     Contorno.clear();
-    CoppieContorno.Svuota();
+    CoppieContorno.Svuota(Nome.empty() ? 0 : *std::max_element(Nome.begin(), Nome.end()));
     if (punti.size() <= 2)
         return;
     // About three edges per point pass through the front in all.
@@ -382,10 +390,14 @@ void TriangolazioneCella::CercaCandidati(const Lato& lato, double xm, double ym,
     const int stop = AlberoX.Primo(Spazzata, xm + limite, false);
     const int ultimo = stop < 0 ? n - 1 : stop;
     const double h = (r + CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB)) / 3 * (1 + 1e-9) + 1e-6;
-    Griglia.CercaRiquadro(xm - h, ym - h, xm + h, ym + h, Trovati);
-    std::erase_if(Trovati, [&](int k) { return k < Spazzata || k > ultimo; });
-    for (int k : Trovati)
-        valuta(k);
+    // Each point lies in one cell; the points are scored in the grid's order and the few
+    // candidates then put in the walk's.
+    Griglia.PercorriRiquadro(xm - h, ym - h, xm + h, ym + h, [&](int k) {
+        if (k >= Spazzata && k <= ultimo)
+            valuta(k);
+    });
+    std::sort(Candidati.begin(), Candidati.end(),
+              [](const Volumi::IDist& a, const Volumi::IDist& b) { return a.Indice < b.Indice; });
 }
 
 bool TriangolazioneCella::DentroContorno(double x, double y) {
