@@ -66,21 +66,21 @@ quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
     return (quint64(quint32(p)) << 32) | quint32(q);
 }
 
-void TriangolazioneCella::Coppie::Svuota(int nomi) {
+// A table for twice the edges a front of `punti` points makes (three for each): a large cell
+// does not build it up by doublings, and the next small cell does not clear it whole.
+void TriangolazioneCella::Coppie::Svuota(int punti) {
     Prossimo.clear();
-    Nomi = std::bit_ceil(size_t(std::max(nomi, 0)) + 1);
-    if (Chiavi.empty() || Usati > 0) {
-        Chiavi.assign(std::max<size_t>(Chiavi.size(), 32), ~quint64(0));
-        Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
+    const size_t posti = std::bit_ceil(std::max<size_t>(32, 6 * size_t(std::max(punti, 0))));
+    if (Chiavi.size() != posti || Usati > 0) {
+        Chiavi.assign(posti, ~quint64(0));
+        Primi.assign(posti, -1), Ultimi.assign(posti, -1);
     }
-    PerNome = std::max<size_t>(1, Chiavi.size() / Nomi);
     Usati = 0;
 }
 
 size_t TriangolazioneCella::Coppie::Posto(quint64 chiave) const {
     const size_t maschera = Chiavi.size() - 1;
-    const size_t primo = size_t(chiave >> 32), secondo = size_t(chiave & 0xffffffffu);
-    size_t s = (primo * PerNome + (secondo & (PerNome - 1))) & maschera;
+    size_t s = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23) & maschera;
     while (Chiavi[s] != chiave && Chiavi[s] != ~quint64(0))
         s = (s + 1) & maschera;
     return s;
@@ -93,7 +93,6 @@ void TriangolazioneCella::Coppie::Dimensiona(size_t posti) {
     chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
     Chiavi.assign(posti, ~quint64(0));
     Primi.assign(posti, -1), Ultimi.assign(posti, -1);
-    PerNome = std::max<size_t>(1, posti / Nomi);
     for (size_t s = 0; s < chiavi.size(); ++s)
         if (chiavi[s] != ~quint64(0)) {
             const size_t n = Posto(chiavi[s]);
@@ -244,9 +243,9 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     LatiFronte.clear();
     CorniciFronte.clear();
     OrdineFronte.clear();
-    CoppieFronte.Svuota(Nome.empty() ? 0 : *std::max_element(Nome.begin(), Nome.end()));
+    CoppieFronte.Svuota(int(punti.size()));
     Contorno.clear();
-    CoppieContorno.Svuota(Nome.empty() ? 0 : *std::max_element(Nome.begin(), Nome.end()));
+    CoppieContorno.Svuota(int(punti.size()));
     if (punti.size() <= 2)
         return;
     // About three edges per point pass through the front in all.

@@ -56,12 +56,10 @@ class TriangolazioneCella {
         }
     };
     // Edges by the pair of their end names, in order of addition.
-    // The pairs of one name lie side by side in the table, and names near in number near in
-    // it: a cell's names follow its points from West to East, as the front goes.
     class Coppie {
       public:
-        // Empty, for names from 1 to `nomi`.
-        void Svuota(int nomi);
+        // Empty, with room for the edges of a cell of `punti` points.
+        void Svuota(int punti);
         void Aggiungi(int a, int b, int id);
         template <class Visita> void Percorri(int a, int b, Visita visita) const;
 
@@ -72,8 +70,6 @@ class TriangolazioneCella {
         std::vector<quint64> Chiavi;
         std::vector<int> Primi, Ultimi, Prossimo;
         size_t Usati = 0;
-        size_t Nomi = 1;    // a power of two above the greatest name
-        size_t PerNome = 1; // slots of the table for each name
     };
     // Edges filed in every row of North their range touches.
     class Righe {
