@@ -15,6 +15,8 @@ namespace {
 constexpr double Tol = TolleranzaGeometrica;
 // A cell fails once the search ring is wider than this without a vertex.
 constexpr double RaggioMassimo = 1e8;
+// Names of a cell's points whose edges share a stretch of the table of name pairs.
+constexpr size_t NomiPerBlocco = 64;
 // A front edge that comes no nearer than this to a candidate triangle cannot refuse it.
 constexpr double MargineLati = 10 * Tol;
 // The front's edges are filed in cells of about this many points: a long thin candidate
@@ -70,7 +72,9 @@ quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
 // does not build it up by doublings, and the next small cell does not clear it whole.
 void TriangolazioneCella::Coppie::Svuota(int punti) {
     Prossimo.clear();
-    const size_t posti = std::bit_ceil(std::max<size_t>(32, 6 * size_t(std::max(punti, 0))));
+    const size_t nomi = size_t(std::max(punti, 0)) + 1;
+    Blocchi = std::bit_ceil((nomi + NomiPerBlocco - 1) / NomiPerBlocco);
+    const size_t posti = std::bit_ceil(std::max<size_t>(32, 6 * nomi));
     if (Chiavi.size() != posti || Usati > 0) {
         Chiavi.assign(posti, ~quint64(0));
         Primi.assign(posti, -1), Ultimi.assign(posti, -1);
@@ -80,7 +84,11 @@ void TriangolazioneCella::Coppie::Svuota(int punti) {
 
 size_t TriangolazioneCella::Coppie::Posto(quint64 chiave) const {
     const size_t maschera = Chiavi.size() - 1;
-    size_t s = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23) & maschera;
+    // The stretch of the first name's block, and a mixed place within it.
+    const size_t tratto = std::max<size_t>(1, Chiavi.size() / Blocchi);
+    const size_t blocco = size_t(chiave >> 32) / NomiPerBlocco;
+    const size_t misto = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23);
+    size_t s = (blocco * tratto + misto % tratto) & maschera;
     while (Chiavi[s] != chiave && Chiavi[s] != ~quint64(0))
         s = (s + 1) & maschera;
     return s;

@@ -56,9 +56,13 @@ class TriangolazioneCella {
         }
     };
     // Edges by the pair of their end names, in order of addition.
+    // The pairs of a block of names that follow one another fill a stretch of the table of
+    // their own, in mixed order: a cell's names follow its points from West to East, as the
+    // front goes, so the pairs the front asks for lie in a few stretches.
     class Coppie {
       public:
-        // Empty, with room for the edges of a cell of `punti` points.
+        // Empty, with room for the edges of a cell of `punti` points, named 1 to `punti` at
+        // the most.
         void Svuota(int punti);
         void Aggiungi(int a, int b, int id);
         template <class Visita> void Percorri(int a, int b, Visita visita) const;
@@ -70,6 +74,7 @@ class TriangolazioneCella {
         std::vector<quint64> Chiavi;
         std::vector<int> Primi, Ultimi, Prossimo;
         size_t Usati = 0;
+        size_t Blocchi = 1; // blocks of names, a power of two
     };
     // Edges filed in every row of North their range touches.
     class Righe {
