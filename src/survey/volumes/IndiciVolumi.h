@@ -50,7 +50,7 @@ class ReticoloCelle {
 // less than the tolerance from a given position. Points are numbered 0, 1, ... in the
 // order they are added.
 //
-// Points are filed by cells of the plane: by default in a hash of cells a few tolerances
+// Points are filed by cells of the plane: by default in a hash of cells 32 tolerances
 // wide, which takes points anywhere; or, once given the extent where points will come, in
 // a grid over it whose columns lie one after the other in memory, so that the points of
 // a strip of the plane share a few pages (points outside the extent go to its border
