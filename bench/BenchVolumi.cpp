@@ -255,6 +255,31 @@ Somma SommaPezzi(const std::vector<ITri>& volume) {
     return s;
 }
 
+// A digest of every field the engine fills, of every piece and point in order: two builds
+// that give the same digest gave the same answers, bit for bit.
+QString Impronta(const std::vector<Volumi::IPunti>& punti, const std::vector<ITri>& volume) {
+    quint64 h = 1469598103934665603ULL;
+    auto aggiungi = [&](const void* dati, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(dati)[i]) * 1099511628211ULL;
+    };
+    auto testo = [&](const QString& s) { aggiungi(s.utf16(), size_t(s.size()) * 2 + 2); };
+    auto reali = [&](std::initializer_list<double> v) { aggiungi(v.begin(), v.size() * 8); };
+    for (const ITri& t : volume) {
+        testo(t.VERTICE_A), testo(t.VERTICE_B), testo(t.VERTICE_C);
+        reali({t.XA,      t.YA,      t.ZA,      t.XB,      t.YB,       t.ZB,       t.XC,
+               t.YC,      t.ZC,      t.ZR1,     t.ZR2,     t.ZR3,      t.NZA,      t.NZB,
+               t.NZC,     t.AREA,    t.AREA1,   t.AREA2,   t.AREA3,    t.A3DQ1,    t.A3DQ1_1,
+               t.A3DQ1_2, t.A3DQ1_3, t.A3DQ2,   t.A3DQ2_1, t.A3DQ2_2,  t.A3DQ2_3,  t.STERRO,
+               t.STERRO1, t.STERRO2, t.STERRO3, t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3});
+    }
+    for (const Volumi::IPunti& p : punti) {
+        testo(p.Nome);
+        reali({p.X, p.Y, p.Z1, p.Z2});
+    }
+    return QString::number(h, 16);
+}
+
 double MemoriaMassima() {
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
@@ -306,6 +331,7 @@ void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
     stato.counters["pezzi"] = double(volume.size());
     stato.counters["punti"] = double(punti.size());
     stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.SetLabel(("impronta " + Impronta(punti, volume)).toStdString());
     const auto inizio = std::chrono::steady_clock::now();
     CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti, volume);
     stato.counters["ripetuto_ms"] =

@@ -72,3 +72,22 @@ bool AggiornaFinestraAttesa(int azione, int valore, const QString& messaggio, ch
         return false;
     }
 }
+
+FaseAttesa::FaseAttesa(const QString& messaggio, int massimo, int passo)
+    : Passo(std::max(passo, 1)) {
+    AggiornaFinestraAttesa(AttesaApri, massimo, messaggio);
+}
+
+FaseAttesa::~FaseAttesa() {
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+}
+
+void FaseAttesa::Avanza(int posizione) const {
+    if (posizione % Passo == 0)
+        AggiornaFinestraAttesa(AttesaProgresso, posizione, QString());
+}
+
+void FaseAttesa::Fase(const QString& messaggio, int massimo) const {
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, messaggio);
+    AggiornaFinestraAttesa(AttesaMassimo, massimo, QString());
+}

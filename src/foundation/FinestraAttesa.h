@@ -15,3 +15,21 @@ constexpr int AttesaChiudi = 99;   // close and release
 // does not exist, or when the interface failed. `posizione` 'B' (action 0 only) puts the
 // window at the bottom of the screen instead of its centre.
 bool AggiornaFinestraAttesa(int azione, int valore, const QString& messaggio, char posizione = ' ');
+
+// The wait window of one long operation, open for as long as the object lives and closed
+// whatever way the operation ends. The gauge moves at every `passo`-th position, so that a
+// walk of a large table costs few repaints.
+class FaseAttesa {
+  public:
+    FaseAttesa(const QString& messaggio, int massimo, int passo = 10);
+    ~FaseAttesa();
+    FaseAttesa(const FaseAttesa&) = delete;
+    FaseAttesa& operator=(const FaseAttesa&) = delete;
+
+    void Avanza(int posizione) const;
+    // The next stage of the operation: its message and a new gauge from 0.
+    void Fase(const QString& messaggio, int massimo) const;
+
+  private:
+    int Passo;
+};

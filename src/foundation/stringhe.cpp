@@ -2,7 +2,9 @@
 
 #include <QDate>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -64,9 +66,7 @@ std::optional<qint64> LeggiIntero(const QString& testo) {
 }
 
 std::optional<double> LeggiReale(const QString& testo) {
-    bool ok = false;
-    const double valore = testo.trimmed().toDouble(&ok);
-    return ok && std::isfinite(valore) ? std::optional<double>(valore) : std::nullopt;
+    return LeggiNumeroReale(testo);
 }
 
 // Two-digit years fall in the century that keeps them within 50 years of today.
@@ -293,4 +293,28 @@ QString ConvertiTabulazioni(const QString& testo) {
             risultato += c;
     }
     return risultato;
+}
+
+std::optional<double> LeggiNumeroReale(QStringView testo) {
+    const QStringView t = testo.trimmed();
+    // A number is plain ASCII: its characters go to the standard conversion as they are,
+    // without the locale's general machinery, since point files hold millions of numbers.
+    QVarLengthArray<char, 64> cifre(t.size());
+    if (t.isEmpty())
+        return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i].unicode() > 127)
+            return std::nullopt;
+        cifre[i] = char(t[i].unicode());
+    }
+    const char* inizio = cifre.data();
+    const char* fine = inizio + t.size();
+    // A sign "+" is accepted as "-" is, before a digit or the point.
+    if (*inizio == '+' && fine - inizio > 1 && inizio[1] != '-' && inizio[1] != '+')
+        ++inizio;
+    double valore = 0;
+    const auto [letto, errore] = std::from_chars(inizio, fine, valore);
+    if (errore != std::errc() || letto != fine || !std::isfinite(valore))
+        return std::nullopt;
+    return valore;
 }

@@ -6,6 +6,9 @@
 // for more than that; texts themselves may be of any length.
 #include <QDate>
 #include <QString>
+#include <QStringView>
+
+#include <optional>
 
 // Position of the first occurrence of `cerca` in `testo`, 0 when absent (or empty).
 int CercaTesto(const QString& testo, const QString& cerca);
@@ -63,6 +66,9 @@ bool ControllaData(const QString& testo);
 int ConvertiTestoIntero(const QString& testo);
 qint64 ConvertiTestoIntero64(const QString& testo);
 double ConvertiTestoReale(const QString& testo);
+// The trimmed text as a finite real, nothing when it is not one: the rule of the two above,
+// for a part of a longer text without copying it.
+std::optional<double> LeggiNumeroReale(QStringView testo);
 // The date of a text ControllaData accepts; an invalid QDate for any other text.
 QDate ConvertiTestoData(const QString& testo);
 // A date as the program writes it: dd-MM-yyyy.

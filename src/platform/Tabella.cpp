@@ -839,10 +839,24 @@ bool Tabella::Salva() {
     return true;
 }
 
+bool Tabella::SalvaIntera() {
+    return Riscrivi(Dati);
+}
+
 bool Tabella::Chiudi() {
     if (!File)
         return true;
     const bool salvata = Salva();
+    Dimentica();
+    return salvata;
+}
+
+void Tabella::Abbandona() {
+    if (File)
+        Dimentica();
+}
+
+void Tabella::Dimentica() {
     File.reset();
     PercorsoFile.clear();
     Campi.clear();
@@ -852,7 +866,6 @@ bool Tabella::Chiudi() {
     Dati.clear();
     Modificate.clear();
     Modificata();
-    return salvata;
 }
 
 int Tabella::PosizioneCampo(const QString& nome) const {
@@ -964,6 +977,20 @@ bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
     if (posizione < 0)
         return false;
     CodificaTesto(InizioCampo(riga, posizione), Campi[posizione].Larghezza, valore);
+    Modificate[riga] = true;
+    Modificata();
+    return true;
+}
+
+bool Tabella::ScriviGrezzo(int riga, const Campo& campo, std::string_view valore) {
+    const int posizione = PosizioneDiTipo(riga, campo, "C");
+    if (posizione < 0)
+        return false;
+    char* destinazione = InizioCampo(riga, posizione);
+    const size_t larghezza = size_t(Campi[posizione].Larghezza);
+    const size_t copiati = std::min(larghezza, valore.size());
+    std::memcpy(destinazione, valore.data(), copiati);
+    std::memset(destinazione + copiati, ' ', larghezza - copiati);
     Modificate[riga] = true;
     Modificata();
     return true;

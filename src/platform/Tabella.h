@@ -68,8 +68,14 @@ class Tabella {
     bool Crea(const QString& percorso, const QList<DefinizioneCampo>& campi);
     // Writes back the records changed or appended since opening or the last save.
     bool Salva();
+    // Writes every record, changed or not, as a whole new file under a temporary name that
+    // is renamed over the table's: for a change that reaches every record, which the file
+    // then holds all of or, on failure, none of (the records stay as they are in memory).
+    bool SalvaIntera();
     // Saves and closes; false when saving failed (the table is closed all the same).
     bool Chiudi();
+    // Closes without writing anything: the file keeps what the last save gave it.
+    void Abbandona();
 
     bool Aperta() const { return File != nullptr; }
     const QString& Percorso() const { return PercorsoFile; }
@@ -90,6 +96,9 @@ class Tabella {
     QString LeggiTesto(int riga, const Campo& campo) const;
     // The bytes as stored, padding included: what an xBase expression sees of the field.
     QByteArray LeggiGrezzo(int riga, const Campo& campo) const;
+    // The same without a copy, for walks of large tables: the view holds until the records
+    // change. Row and field (by position) must exist.
+    std::string_view Grezzo(int riga, int campo) const { return Valore(riga, campo); }
     // Numbers of N and F fields; a blank or unreadable number reads as 0.
     double LeggiReale(int riga, const Campo& campo) const;
     // The number rounded to the nearest integer.
@@ -100,6 +109,9 @@ class Tabella {
 
     // Text longer than a character field is cut at its width, as every xBase engine does.
     bool ScriviTesto(int riga, const Campo& campo, const QString& valore);
+    // Stores the bytes as they are (Windows-1252), cut or padded with blanks to the width of
+    // the character field: the counterpart of Grezzo.
+    bool ScriviGrezzo(int riga, const Campo& campo, std::string_view valore);
     // Numbers are written with "." whatever the locale, rounded half away from zero to the
     // field's decimals and aligned to the right; a number that does not fit the width is
     // refused and the field keeps its value.
@@ -144,6 +156,7 @@ class Tabella {
     friend class ScritturaTabella;
     bool Fallisce(const QString& testo) const;
     bool Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso);
+    void Dimentica();
     void Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
                 const QList<DefinizioneCampo>& campi, QByteArray dati);
     bool Riscrivi(QByteArray dati);

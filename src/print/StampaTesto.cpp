@@ -471,6 +471,17 @@ class ImpaginatoreTesto {
         }
     }
 
+    // A number wider than its column would lose its leading digits to the clip and read as
+    // another number: it is printed in a font small enough to fit whole instead.
+    void RimpicciolisciPerStare(const QString& numero, double spazio) {
+        const double t = P.Larghezza(numero);
+        if (spazio <= 0 || t <= spazio)
+            return;
+        QFont fonte = P.FonteCorrente();
+        fonte.setPointSizeF(fonte.pointSizeF() * spazio / t);
+        P.ImpostaFonte(fonte, P.ColoreFonte());
+    }
+
     void RigaTabella(const std::vector<ColonnaStampata>& colonne, const QStringList& campi,
                      double R, bool aperta) {
         const double sx = Imp.MargSx;
@@ -480,11 +491,13 @@ class ImpaginatoreTesto {
             P.ImpostaFonte(stampata.Fonte, ColoreBase);
             QString cella = campi.value(colonna.NumeroColonna);
             const AllineamentoRapporto posizione = colonna.Posizione();
-            if (posizione == AllineamentoRapporto::Numerico)
+            const double larghezza = colonna.Destra - colonna.Sinistra;
+            if (posizione == AllineamentoRapporto::Numerico) {
                 cella = CellaNumerica(cella, colonna.Decimali).value_or(QString());
+                RimpicciolisciPerStare(cella, larghezza - 2);
+            }
             const double t = P.Larghezza(cella);
             const double y = P.Y + Scostamento();
-            const double larghezza = colonna.Destra - colonna.Sinistra;
             double xc = colonna.Sinistra + 1;
             if (posizione == AllineamentoRapporto::Centro)
                 xc = colonna.Sinistra + larghezza / 2 - t / 2;

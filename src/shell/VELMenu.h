@@ -17,7 +17,9 @@
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/points/TFinEditaInputPunti.h"
+#include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/TFinVolumiCalcola.h"
 
 #include <QString>
 
@@ -54,23 +56,49 @@ inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraLi
 
 // "INPUT DA FILE &ASCII": ApriInputPuntiAscii (format code). Format 0 also serves code 2003
 // and the hidden "INPUT DA norBA Kimora 1.x &Win...".
-inline constexpr InoltroRilievo LavoriInputAsciiEstNordQuotaNotaClick = nullptr;            // 0
-inline constexpr InoltroRilievo LavoriInputAsciiNordEstQuotaNotaClick = nullptr;            // 1
-inline constexpr InoltroRilievo LavoriInputAsciiNumEstNordQuotaNotaClick = nullptr;         // 2
-inline constexpr InoltroRilievo LavoriInputAsciiNumNordEstQuotaNotaClick = nullptr;         // 3
-inline constexpr InoltroRilievo LavoriInputAsciiEstNordQuotaXNumNotaClick = nullptr;        // 4
-inline constexpr InoltroRilievo LavoriInputAsciiNordEstQuotaXNumNotaClick = nullptr;        // 5
-inline constexpr InoltroRilievo LavoriInputAsciiXNumEstNordQuotaXNotaClick = nullptr;       // 6
-inline constexpr InoltroRilievo LavoriInputAsciiXNumNordEstQuotaXNotaClick = nullptr;       // 7
-inline constexpr InoltroRilievo LavoriInputAsciiGenericoNumEstNordQuotaNotaClick = nullptr; // 15
-inline constexpr InoltroRilievo LavoriInputAsciiGenericoNumNordEstQuotaNotaClick = nullptr; // 16
-inline constexpr InoltroRilievo LavoriInputAsciiWildClick = nullptr;                        // 10
-inline constexpr InoltroRilievo LEICACodici818283711Click = nullptr;                        // 11
-inline constexpr InoltroRilievo LavoriInputAsciiGenericoGeotronicsClick = nullptr;          // 19
-inline constexpr InoltroRilievo LavoriInputAsciiGenericoProgColonneClick = nullptr;         // 17
-inline constexpr InoltroRilievo LavoriInputAsciiGenericoProgSeparatoriClick = nullptr;      // 18
-inline constexpr InoltroRilievo LavoriInputAsciiNumXYZNotaClick = nullptr;                  // 20
-inline constexpr InoltroRilievo NUMXYZNOTALOCALI1Click = nullptr;                           // 21
+inline constexpr InoltroRilievo LavoriInputAsciiEstNordQuotaNotaClick = [] {
+    ApriInputPuntiAscii(0);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiNordEstQuotaNotaClick = [] {
+    ApriInputPuntiAscii(1);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiNumEstNordQuotaNotaClick = [] {
+    ApriInputPuntiAscii(2);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiNumNordEstQuotaNotaClick = [] {
+    ApriInputPuntiAscii(3);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiEstNordQuotaXNumNotaClick = [] {
+    ApriInputPuntiAscii(4);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiNordEstQuotaXNumNotaClick = [] {
+    ApriInputPuntiAscii(5);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiXNumEstNordQuotaXNotaClick = [] {
+    ApriInputPuntiAscii(6);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiXNumNordEstQuotaXNotaClick = [] {
+    ApriInputPuntiAscii(7);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoNumEstNordQuotaNotaClick = [] {
+    ApriInputPuntiAscii(15);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoNumNordEstQuotaNotaClick = [] {
+    ApriInputPuntiAscii(16);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiWildClick = [] { ApriInputPuntiAscii(10); };
+inline constexpr InoltroRilievo LEICACodici818283711Click = [] { ApriInputPuntiAscii(11); };
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoGeotronicsClick = [] {
+    ApriInputPuntiAscii(19);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoProgColonneClick = [] {
+    ApriInputPuntiAscii(17);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiGenericoProgSeparatoriClick = [] {
+    ApriInputPuntiAscii(18);
+};
+inline constexpr InoltroRilievo LavoriInputAsciiNumXYZNotaClick = [] { ApriInputPuntiAscii(20); };
+inline constexpr InoltroRilievo NUMXYZNOTALOCALI1Click = [] { ApriInputPuntiAscii(21); };
 
 // "INPUT DA FILE &DXF": ApriInputPuntiDxf (variant); variant 0 also serves code 2004.
 inline constexpr InoltroRilievo LavoriInputDxfPuntiClick = nullptr;               // 0
@@ -119,9 +147,13 @@ inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = nullptr;
 // StampaArchivioPunti (1, job, none, 0)
 inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = nullptr;
 // ApriGeneraFileAsciiPunti (0)
-inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = [] {
+    ApriGeneraFileAsciiPunti(0);
+};
 // ApriIndicizzaRinumeraPunti (0)
-inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = [] {
+    ApriIndicizzaRinumeraPunti(0);
+};
 // ApriOpzioniAvanzatePunti (7); also the page "COMPENSAZIONE..." of "&OPZIONI AVANZATE".
 inline constexpr InoltroRilievo PianoQuotOpzAvCompensaCLClick = nullptr;
 inline constexpr InoltroRilievo GoogleMapClick = nullptr; // MostraRicercaLuoghi (0, 0, ... 0)
@@ -229,7 +261,8 @@ inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = nullptr; // Calcola
 inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
 inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
-inline constexpr InoltroRilievo VolumiCalcolaClick = nullptr; // ApriVolumiCalcola; 2206, 2610
+// ApriVolumiCalcola; 2206, 2610
+inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
 // DisegnaPlanimSterriRiporti (kind)
 inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = nullptr;             // 1
 inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = nullptr;   // 2; 2611

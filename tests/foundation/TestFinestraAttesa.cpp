@@ -72,6 +72,27 @@ TEST_F(AttesaFinestra, MessaggioTenutoComeDatoETitolo) {
     EXPECT_EQ(Ui.FinestraAttesa->Messaggio, "  Sezione 3\nPunti  ");
 }
 
+TEST_F(AttesaFinestra, UnaFaseAvanzaAPassiEChiudeComunqueFinisca) {
+    {
+        const FaseAttesa fase("Rinumerazione punti...", 10000, 4096);
+        EXPECT_EQ(Ui.FinestraAttesa->Messaggio, "Rinumerazione punti...");
+        EXPECT_TRUE(Ui.Attesa);
+        for (int r = 1; r <= 10000; ++r)
+            fase.Avanza(r);
+        EXPECT_EQ(Ui.FinestraAttesa->Progresso, 8192);
+        fase.Fase("Aggiornamento contorni...", 3);
+        EXPECT_EQ(Ui.FinestraAttesa->Messaggio, "Aggiornamento contorni...");
+        EXPECT_EQ(Ui.FinestraAttesa->Massimo, 3);
+        EXPECT_EQ(Ui.FinestraAttesa->Progresso, 0);
+        // A step below one moves at every position.
+        const FaseAttesa interna("Dentro", 2, 0);
+        interna.Avanza(1);
+        EXPECT_EQ(Ui.FinestraAttesa->Progresso, 1);
+    }
+    EXPECT_FALSE(Ui.FinestraAttesa);
+    EXPECT_FALSE(Ui.Attesa);
+}
+
 TEST_F(AttesaFinestra, AzioneSconosciutaNonCambiaNulla) {
     ASSERT_TRUE(AggiornaFinestraAttesa(0, 10, "Calcolo", ' '));
     ASSERT_TRUE(AggiornaFinestraAttesa(3, 4, QString(), ' '));

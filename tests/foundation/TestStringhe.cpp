@@ -210,9 +210,20 @@ TEST(Stringhe, RealiColPuntoQualunqueSiaLaLocalizzazione) {
         double Valore;
     };
     const Caso casi[] = {
-        {"", false, 0},      {"1,5", false, 0},     {"1.5", true, 1.5}, {" -2.5e3 ", true, -2500},
-        {".5", true, 0.5},   {"1.000,5", false, 0}, {"inf", false, 0},  {"nan", false, 0},
+        {"", false, 0},
+        {"1,5", false, 0},
+        {"1.5", true, 1.5},
+        {" -2.5e3 ", true, -2500},
+        {".5", true, 0.5},
+        {"1.000,5", false, 0},
+        {"inf", false, 0},
+        {"nan", false, 0},
         {"1e999", false, 0},
+        {"+1.5", true, 1.5},
+        {"+-1", false, 0},
+        {"1e", false, 0},
+        {"0." + QString(80, u'0') + "1", true, 1e-81},
+        {QString::fromUtf8("1\u00B2"), false, 0},
     };
     for (const Caso& c : casi) {
         EXPECT_EQ(ControllaReale(c.Testo), c.Valido) << qPrintable(c.Testo);

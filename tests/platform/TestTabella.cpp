@@ -2,6 +2,7 @@
 #include "platform/Tabella.h"
 #include "support/Ambiente.h"
 #include "support/LettoreDbf.h"
+#include "support/LimiteFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,7 +13,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -193,6 +193,23 @@ TEST_F(TabellaFile, RiapreStrutturaEValoriSenzaRiguardoAlleMaiuscole) {
     EXPECT_EQ(t.LeggiIntero(0, "quota1"), 7);
     EXPECT_EQ(t.PosizioneCampo("nota1"), 4);
     EXPECT_EQ(t.PosizioneCampo("MANCA"), -1);
+}
+
+TEST_F(TabellaFile, ByteComeSonoSenzaCopia) {
+    const QString percorso = CreaPunti("GREZZO.vew", {{"A", 1, 1}, {"B", 2, 2}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    EXPECT_EQ(t.Grezzo(1, 0), std::string_view("B         "));
+    // Cut or padded to the width, stored as given.
+    ASSERT_TRUE(t.ScriviGrezzo(0, "NUM", "citt\xE0"));
+    ASSERT_TRUE(t.ScriviGrezzo(1, 0, "UNNOMELUNGHISSIMO"));
+    EXPECT_FALSE(t.ScriviGrezzo(0, "EST", "12"));
+    EXPECT_FALSE(t.ScriviGrezzo(5, "NUM", "X"));
+    EXPECT_EQ(t.Grezzo(0, 1), std::string_view("        1.0000"));
+    ASSERT_TRUE(t.Chiudi());
+    const FileDbase f = LeggiDbase(percorso);
+    EXPECT_EQ(f.Righe[0].mid(1, 10), QByteArray("citt\xE0     "));
+    EXPECT_EQ(f.Righe[1].mid(1, 10), QByteArray("UNNOMELUNG"));
 }
 
 TEST_F(TabellaFile, ModificheScritteAlLoroPostoEAggiunteInCoda) {
@@ -593,14 +610,12 @@ TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
     const QByteArray prima = Contenuto(percorso);
 
     // A file size limit below the table's size makes writing the new copy fail for real.
-    rlimit limite{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite), 0);
-    const rlimit ridotto{8192, limite.rlim_max};
-    const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &ridotto), 0);
-    const bool ordinata = t.Ordina("EST", true);
-    setrlimit(RLIMIT_FSIZE, &limite);
-    std::signal(SIGXFSZ, segnale);
+    bool ordinata = true;
+    {
+        const LimiteFile limite(8192);
+        ASSERT_TRUE(limite.Attivo);
+        ordinata = t.Ordina("EST", true);
+    }
 
     EXPECT_FALSE(ordinata);
     EXPECT_TRUE(t.Errore().contains("Impossibile riscrivere")) << t.Errore().toStdString();
@@ -611,6 +626,46 @@ TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
     ASSERT_TRUE(t.Ordina("EST", true));
     EXPECT_EQ(t.LeggiTesto(0, "NUM"), "P399");
     EXPECT_EQ(t.LeggiTesto(399, "NOTA1"), "non salvata");
+}
+
+TEST_F(TabellaRiscritture, SalvataInteraOAbbandonataSenzaScrivere) {
+    QList<std::tuple<QString, double, double>> punti;
+    for (int i = 0; i < 400; ++i)
+        punti.append({QString("P%1").arg(i), double(i), 1});
+    const QString percorso = CreaPunti("INTERA.vew", punti);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    for (int r = 0; r < t.ContaRecord(); ++r)
+        t.ScriviTesto(r, "NUM", QString("N%1").arg(r));
+    const QByteArray prima = Contenuto(percorso);
+
+    // The whole new file or nothing: a size limit makes the new copy fail for real.
+    bool salvata = true;
+    {
+        const LimiteFile limite(8192);
+        ASSERT_TRUE(limite.Attivo);
+        salvata = t.SalvaIntera();
+    }
+    EXPECT_FALSE(salvata);
+    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(FileNellaCartella(), QStringList{"INTERA.vew"});
+    EXPECT_EQ(t.LeggiTesto(399, "NUM"), "N399");
+
+    // Abandoned, the changes never reach the file, and the file is free again.
+    t.Abbandona();
+    EXPECT_FALSE(t.Aperta());
+    EXPECT_EQ(Contenuto(percorso), prima);
+
+    ASSERT_TRUE(t.Apri(percorso));
+    t.ScriviTesto(0, "NUM", "PRIMO");
+    ASSERT_TRUE(t.SalvaIntera()) << t.Errore().toStdString();
+    EXPECT_EQ(QProcess::execute("flock", {"-n", percorso, "true"}), 1);
+    t.Abbandona();
+    const FileDbase f = LeggiDbase(percorso);
+    EXPECT_EQ(f.Record, 400);
+    EXPECT_TRUE(f.Righe[0].startsWith(" PRIMO "));
+    EXPECT_TRUE(f.Righe[399].startsWith(" P399 "));
+    EXPECT_EQ(FileNellaCartella(), QStringList{"INTERA.vew"});
 }
 
 TEST_F(TabellaRiscritture, CopiaFiltrataESostituzioneDellaDestinazione) {

@@ -153,6 +153,32 @@ TEST_F(StampaTesto, RapportoVuotoSenzaDivisioniPerZero) {
     EXPECT_FALSE(TestoPdf(file).contains("1.50"));
 }
 
+// A number wider than its column keeps all its digits, inside the column, instead of being
+// clipped to its last ones (123456.7890 read as 56.7890).
+TEST_F(StampaTesto, NumeroPiuLargoDellaColonnaStampatoIntero) {
+    ImpostazioniStampaTesto imp;
+    const QString file =
+        Pdf(Rapporto({"|S|2", "|C|1|Nome|95|S|", "|C|2|Volume|5|R4|", "|P1|123456.789|"}), imp);
+    const QString caselle = EseguiEsterno("pdftotext", {"-bbox", file, "-"});
+    const QRegularExpression parola(
+        R"re(<page width="([\d.]+)"|<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>123456\.7890<)re");
+    double larghezzaPagina = 0, sinistra = -1, destra = -1;
+    for (const QRegularExpressionMatch& m : parola.globalMatch(caselle)) {
+        if (!m.captured(1).isEmpty())
+            larghezzaPagina = m.captured(1).toDouble();
+        else {
+            sinistra = m.captured(2).toDouble();
+            destra = m.captured(3).toDouble();
+        }
+    }
+    ASSERT_GT(sinistra, 0) << caselle.toStdString();
+    // The column in points: from 95% of the printable width to the right margin.
+    const double mm = 72 / 25.4, pagina = larghezzaPagina / mm;
+    const double stampabile = pagina - imp.MargSx - imp.MargDx;
+    EXPECT_GE(sinistra, (imp.MargSx + 0.95 * stampabile) * mm - 0.5);
+    EXPECT_LE(destra, (pagina - imp.MargDx) * mm + 0.5);
+}
+
 TEST_F(StampaTesto, ErroreNonScriveNulla) {
     const QString file = CartellaProgramma + "rotto.pdf";
     QFile vecchio(file);

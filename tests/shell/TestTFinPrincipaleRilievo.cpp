@@ -152,8 +152,8 @@ TEST_F(MenuRilievoTest, LeImportazioniPrecedentiCompaionoConLaParolaChiave) {
         EXPECT_TRUE(voce->isVisible()) << nome;
         EXPECT_TRUE(voce->isEnabled()) << nome;
     }
-    Menu("LavoriInputNorbaKimora");
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: INPUT DA norBA Kimora 1.x Win...");
+    Menu("LavoriInputVelmar");
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: INPUT DA velMAR 8.x...");
 }
 
 TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
@@ -180,10 +180,10 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
     for (const QString& nome : voci) {
         QAction* voce = Finestra->findChild<QAction*>(nome);
         ASSERT_NE(voce, nullptr) << nome.toStdString();
-        // The export, the deletion of lines with equal ends, the job dialog, the points editor,
-        // the colour scheme's dialog, the contour tools, the triangulation, the TIN drawing and
-        // the deletion of lines or triangles work; the erases of "&Edita" run through the
-        // registry with their code.
+        // The exports, the re-indexing of points, the deletion of lines with equal ends, the job
+        // dialog, the points editor, the colour scheme's dialog, the contour tools, the
+        // triangulation, the TIN drawing, the deletion of lines or triangles and the volume
+        // register work; the erases of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
@@ -193,9 +193,15 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "TriangoliDisegnaTriangoli",
                                               "DISEGNATAVOLATRIANGOLI1",
                                               "CancellaContDisc",
-                                              "CancellaTriangoli"};
+                                              "CancellaTriangoli",
+                                              "PianoQuotatoGeneraFileAscii",
+                                              "PianoQuotatoIndicizzaRinumeraPunti",
+                                              "VolumiCalcola"};
+        // The ASCII imports open the points editor: their own tests drive it.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
-            PianoPunti.contains(nome))
+            PianoPunti.contains(nome) || nome.startsWith("LavoriInputAscii") ||
+            nome == "LEICACodici818283711" || nome == "NUMXYZNOTALOCALI1" ||
+            nome == "LavoriInputNorbaKimora")
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

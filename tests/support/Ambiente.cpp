@@ -12,6 +12,11 @@ QString FileDistribuito(const QString& nome) {
     return QDir::cleanPath(QStringLiteral(ZOV_DATI_TEST "/../../share/") + nome);
 }
 
+QByteArray ContenutoFile(const QString& percorso) {
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 void TestConCartella::SetUp() {
     ASSERT_TRUE(Cartella.isValid());
     CartellaProgramma = Cartella.path() + '/';

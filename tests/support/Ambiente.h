@@ -10,6 +10,8 @@
 
 // A file that the program ships in share/ (the defaults a first start copies).
 QString FileDistribuito(const QString& nome);
+// The bytes of a file, empty when it cannot be read.
+QByteArray ContenutoFile(const QString& percorso);
 
 class TestConCartella : public ::testing::Test {
   public:

@@ -52,3 +52,15 @@ QList<QMap<QString, QString>> RecordDaFuori(const QString& file) {
     }
     return record;
 }
+
+QStringList RecordUnitiDaFuori(const QString& file, const QStringList& campi,
+                               const QString& separatore) {
+    QStringList uniti;
+    for (const auto& record : RecordDaFuori(file)) {
+        QStringList valori;
+        for (const QString& campo : campi)
+            valori.append(record.value(campo));
+        uniti.append(valori.join(separatore));
+    }
+    return uniti;
+}

@@ -35,6 +35,65 @@ struct LineaProva {
     QString Modello = QStringLiteral("QUOTA1");
 };
 
+// Appends the points to the open points table, with 999999.999 in the models they lack.
+inline void ScriviPuntiProva(Tabella& punti, std::initializer_list<PuntoProva> nuovi) {
+    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    for (const PuntoProva& p : nuovi) {
+        const int r = punti.Aggiungi();
+        ASSERT_TRUE(punti.ScriviTesto(r, "NUM", p.Num));
+        ASSERT_TRUE(punti.ScriviReale(r, "EST", p.Est));
+        ASSERT_TRUE(punti.ScriviReale(r, "NORD", p.Nord));
+        for (int m = 0; m < modelli.size(); ++m)
+            ASSERT_TRUE(punti.ScriviReale(r, modelli[m],
+                                          m < int(p.Quote.size()) ? p.Quote[m] : QuotaSconosciuta));
+    }
+}
+
+// Appends the triangles, or the lines, to the table of that file.
+inline void ScriviTriangoliProva(const QString& file, std::initializer_list<TriangoloProva> nuovi) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(file));
+    for (const TriangoloProva& n : nuovi) {
+        const int r = t.Aggiungi();
+        ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_A", n.A));
+        ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_B", n.B));
+        ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_C", n.C));
+        ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
+    }
+    ASSERT_TRUE(t.Chiudi());
+}
+
+inline void ScriviLineeProva(const QString& file, std::initializer_list<LineaProva> nuove) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(file));
+    for (const LineaProva& n : nuove) {
+        const int r = t.Aggiungi();
+        ASSERT_TRUE(t.ScriviTesto(r, "PA", n.Pa));
+        ASSERT_TRUE(t.ScriviTesto(r, "PB", n.Pb));
+        ASSERT_TRUE(t.ScriviTesto(r, "TPL", n.Tipo));
+        ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
+    }
+    ASSERT_TRUE(t.Chiudi());
+}
+
+// What python3-dbfread reads of a lines table, each line as "PA-PB", and of a triangles
+// table, each triangle as "A,B,C".
+inline QStringList LineeDaFuori(const QString& file) {
+    return RecordUnitiDaFuori(file, {"PA", "PB"}, "-");
+}
+inline QStringList TriangoliDaFuori(const QString& file) {
+    return RecordUnitiDaFuori(file, {"VERTICE_A", "VERTICE_B", "VERTICE_C"}, ",");
+}
+
+// The bytes of a job's points, lines and triangles tables (`base` followed by .vew, .vec,
+// .vet, whatever the case of the files' names), by extension.
+inline QMap<QString, QByteArray> ContenutoTabellePunti(const QString& base) {
+    QMap<QString, QByteArray> tabelle;
+    for (const char* e : {".vew", ".vec", ".vet"})
+        tabelle[e] = ContenutoFile(RisolviPercorso(base + e));
+    return tabelle;
+}
+
 class TestConTabelleLavoro : public TestConLavori {
   protected:
     void SetUp() override {
@@ -90,16 +149,7 @@ class TestConTabelleLavoro : public TestConLavori {
     }
 
     static void ScriviPunti(Tabella& punti, std::initializer_list<PuntoProva> nuovi) {
-        const QStringList modelli = LeggiModelliPunti(&punti, "CAVA");
-        for (const PuntoProva& p : nuovi) {
-            const int r = punti.Aggiungi();
-            ASSERT_TRUE(punti.ScriviTesto(r, "NUM", p.Num));
-            ASSERT_TRUE(punti.ScriviReale(r, "EST", p.Est));
-            ASSERT_TRUE(punti.ScriviReale(r, "NORD", p.Nord));
-            for (int m = 0; m < modelli.size(); ++m)
-                ASSERT_TRUE(punti.ScriviReale(
-                    r, modelli[m], m < int(p.Quote.size()) ? p.Quote[m] : QuotaSconosciuta));
-        }
+        ScriviPuntiProva(punti, nuovi);
     }
 
     static void Punti(std::initializer_list<PuntoProva> nuovi) {
@@ -110,29 +160,31 @@ class TestConTabelleLavoro : public TestConLavori {
     }
 
     static void Triangoli(std::initializer_list<TriangoloProva> nuovi) {
+        ScriviTriangoliProva(File(".vet"), nuovi);
+    }
+
+    // The job's triangles replaced by these, with their names, coordinates and models.
+    static void TriangoliCompleti(const std::vector<ITri>& nuovi) {
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vet")));
-        for (const TriangoloProva& n : nuovi) {
+        ASSERT_TRUE(t.Azzera());
+        for (const ITri& n : nuovi) {
             const int r = t.Aggiungi();
-            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_A", n.A));
-            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_B", n.B));
-            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_C", n.C));
-            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
+            const std::pair<const char*, double> numeri[] = {
+                {"XA", n.XA}, {"YA", n.YA}, {"ZA", n.ZA}, {"XB", n.XB}, {"YB", n.YB},
+                {"ZB", n.ZB}, {"XC", n.XC}, {"YC", n.YC}, {"ZC", n.ZC}};
+            for (const auto& [campo, valore] : numeri)
+                ASSERT_TRUE(t.ScriviReale(r, campo, valore));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_A", n.VERTICE_A));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_B", n.VERTICE_B));
+            ASSERT_TRUE(t.ScriviTesto(r, "VERTICE_C", n.VERTICE_C));
+            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.QUOTA));
         }
         ASSERT_TRUE(t.Chiudi());
     }
 
     static void Linee(std::initializer_list<LineaProva> nuove) {
-        Tabella t;
-        ASSERT_TRUE(t.Apri(File(".vec")));
-        for (const LineaProva& n : nuove) {
-            const int r = t.Aggiungi();
-            ASSERT_TRUE(t.ScriviTesto(r, "PA", n.Pa));
-            ASSERT_TRUE(t.ScriviTesto(r, "PB", n.Pb));
-            ASSERT_TRUE(t.ScriviTesto(r, "TPL", n.Tipo));
-            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
-        }
-        ASSERT_TRUE(t.Chiudi());
+        ScriviLineeProva(File(".vec"), nuove);
     }
 
     // The lines a check appended after its header and separator.

@@ -56,8 +56,10 @@ bool LeggiCampo(const QStringList& parti, DefinizioneCampo& campo, QString& erro
     return ControllaDefinizioneCampo(campo, errore);
 }
 
-int LeggiDefinizione(const QString& sezione, const QString& percorso,
-                     QList<DefinizioneCampo>& campi) {
+} // namespace
+
+int LeggiDefinizioneStruct(const QString& sezione, const QString& percorso,
+                           QList<DefinizioneCampo>& campi) {
     campi.clear();
     const FileIni struttura(FileStruttura());
     const int lunghezza = LunghezzaSezione(struttura, sezione);
@@ -89,9 +91,11 @@ int LeggiDefinizione(const QString& sezione, const QString& percorso,
     return 0;
 }
 
+namespace {
+
 int CreaDaDefinizione(const QString& sezione, const QString& percorso) {
     QList<DefinizioneCampo> campi;
-    if (const int esito = LeggiDefinizione(sezione, percorso, campi); esito != 0)
+    if (const int esito = LeggiDefinizioneStruct(sezione, percorso, campi); esito != 0)
         return esito;
     if (!QFileInfo(RisolviPercorso(QFileInfo(percorso).path())).isDir()) {
         Errore(TraduciFormato("Errore nella definizione del file %s", {percorso}));
@@ -293,7 +297,7 @@ EsitoRicostruzione RicostruisciTabella(const QString& percorso, const QString& s
 bool StrutturaComeDefinizione(const QString& percorso, const QString& sezione) {
     QList<DefinizioneCampo> definizione, nelFile;
     QString motivo;
-    if (LeggiDefinizione(sezione, percorso, definizione) != 0 ||
+    if (LeggiDefinizioneStruct(sezione, percorso, definizione) != 0 ||
         !LeggiStrutturaTabella(percorso, nelFile, motivo) || definizione.size() != nelFile.size())
         return false;
     for (qsizetype i = 0; i < definizione.size(); ++i)

@@ -28,6 +28,12 @@ int CreaTabellaDaStruct(const QString& sezione, const QString& percorso);
 
 struct DefinizioneCampo;
 
+// The fields of a table as the section's keys define them, without making the table: what
+// CreaTabellaDaStruct would create at `percorso` (named in its messages). 0 read, 1 no
+// definition, 2 a bad field; each failure is shown to the user.
+int LeggiDefinizioneStruct(const QString& sezione, const QString& percorso,
+                           QList<DefinizioneCampo>& campi);
+
 // Rebuilds the table to the section's present definition keeping its records (fields
 // matched by name); the previous file stays next to it as <name>.OLD. With `mostraMessaggi`
 // the user sees the failures and a summary of what changed.

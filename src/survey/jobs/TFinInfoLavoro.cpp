@@ -51,8 +51,9 @@ constexpr ColonnaInfo ColonneInfo[] = {
 } // namespace
 
 TFinInfoLavoro::TFinInfoLavoro(const Tabella* punti, const Tabella* triangoli, QWidget* genitore)
-    : QDialog(genitore), GrigliaInfo(new QTableView(this)), TipoStampa(new QGroupBox(this)),
+    : QDialog(genitore), GrigliaInfo(new QTableView(this)),
       GruppoTipoStampa(new QButtonGroup(this)),
+      TipoStampa(DestinazioniStampa(this, GruppoTipoStampa)),
       StampaButton(PulsanteLavori(this, "StampaButton", "Stampa")),
       ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
       OkButton(PulsanteLavori(this, "OkButton", "Ok")),
@@ -69,16 +70,6 @@ TFinInfoLavoro::TFinInfoLavoro(const Tabella* punti, const Tabella* triangoli, Q
     titoli.setBold(true);
     GrigliaInfo->horizontalHeader()->setFont(titoli);
 
-    TipoStampa->setObjectName("TipoStampa");
-    TipoStampa->setTitle(Traduci("Stampa "));
-    auto* voci = new QHBoxLayout(TipoStampa);
-    const char* const destinazioni[] = {"su stampante", "su file di testo", "su file di Excel"};
-    for (int i = 0; i < 3; ++i) {
-        auto* voce = new QRadioButton(Traduci(QString::fromLatin1(destinazioni[i])), TipoStampa);
-        voce->setObjectName(QStringLiteral("TipoStampa%1").arg(i));
-        GruppoTipoStampa->addButton(voce, i);
-        voci->addWidget(voce);
-    }
     auto* pannelloStampe = new QHBoxLayout;
     pannelloStampe->addWidget(TipoStampa, 1);
     pannelloStampe->addWidget(StampaButton);

@@ -38,8 +38,8 @@ class TFinInfoLavoro : public QDialog {
     void CancellaRigaCorrente();
 
     QTableView* GrigliaInfo;
-    QGroupBox* TipoStampa;
     QButtonGroup* GruppoTipoStampa;
+    QGroupBox* TipoStampa;
     QPushButton* StampaButton;
     QPushButton* ImpostaButton;
     QPushButton* OkButton;

@@ -72,24 +72,7 @@ QString TestoAttenzione(int rientro, std::initializer_list<const char*> righe) {
     return testo.join(u'\n');
 }
 
-// The wait window of one phase, closed when the phase ends, whatever path it takes.
-class Attesa {
-  public:
-    Attesa(const QString& messaggio, int massimo, int passo = 10) : Passo(passo) {
-        AggiornaFinestraAttesa(AttesaApri, massimo, messaggio);
-    }
-    ~Attesa() { AggiornaFinestraAttesa(AttesaChiudi, 0, QString()); }
-    Attesa(const Attesa&) = delete;
-    Attesa& operator=(const Attesa&) = delete;
-
-    void Avanza(int posizione) const {
-        if (posizione % Passo == 0)
-            AggiornaFinestraAttesa(AttesaProgresso, posizione, QString());
-    }
-
-  private:
-    int Passo;
-};
+using Attesa = FaseAttesa;
 
 const QString RicercaEntita = QStringLiteral("Ricerca delle entità in corso....");
 

@@ -455,6 +455,20 @@ void EliminaLavoroSelezionato() {
     CaricaElencoLavori(false);
 }
 
+bool RimuoviLavoro(const QString& nome) {
+    bool tolto = false;
+    {
+        Tabella archivio;
+        if (archivio.Apri(ArchivioLavori())) {
+            const int riga = RigaLavoroInArchivio(archivio, nome);
+            tolto =
+                (riga < 0 || (archivio.Cancella(riga) && archivio.Compatta())) && archivio.Chiudi();
+        }
+    }
+    EliminaFileDi(nome);
+    return tolto;
+}
+
 void DuplicaLavoroSelezionato() {
     const QString sorgente = LavoroSelezionato();
     if (sorgente.isEmpty())

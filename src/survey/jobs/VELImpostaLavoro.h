@@ -85,3 +85,6 @@ QString FiltroLavoro(const QString& nome);
 // The row of the job in the open archive (live records, names compared trimmed and upper
 // case); -1 when it is missing.
 int RigaLavoroInArchivio(const Tabella& archivio, const QString& nome);
+// Takes away a job that was left half made: its record in the jobs archive and its files.
+// False when the record could not be removed (the files are removed all the same).
+bool RimuoviLavoro(const QString& nome);

@@ -1,26 +1,23 @@
 #include "survey/jobs/VELInfoLavoro.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/FoglioCalcolo.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/Codifica.h"
 #include "platform/EspressioneXBase.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "print/REMain.h"
 #include "print/StampaTesto.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -279,27 +276,9 @@ void StampaInfoLavoro(const Tabella& info, int tipo) {
         return;
     }
     const bool foglio = tipo == StampaInfoFoglio;
-    const QString file = FileStampaInfo(foglio);
-    QSaveFile uscita(file);
-    const bool scritto =
-        uscita.open(QIODevice::WriteOnly) &&
-        uscita.write(AWindows1252(RigheFileInfo(info, foglio).join("\r\n") + "\r\n")) >= 0 &&
-        uscita.commit();
-    if (!scritto) {
-        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {file}) + "\n(" +
-                         uscita.errorString() + ')',
-                     MB_OK | MB_ICONERROR);
-        return;
-    }
-    if (!foglio) {
-        ApriFileEditor(file, QStringLiteral("Courier New"), false, true);
-        return;
-    }
-    Clessidra clessidra;
-    if (MostraMessaggioDomanda(
-            TraduciFormato("Editare il file %s_Info.xls?", {StatoCAD.CartellaTesti + Lavoro()}),
-            4) == IDYES)
-        ApriFoglioCalcolo(RisolviPercorso(file));
+    ConsegnaFileStampa(
+        FileStampaInfo(foglio), RigheFileInfo(info, foglio), foglio,
+        TraduciFormato("Editare il file %s_Info.xls?", {StatoCAD.CartellaTesti + Lavoro()}));
 }
 
 QString FileInfoLavoro() {

@@ -69,9 +69,6 @@ struct TriangoloPiano {
           XC(t.LeggiReale(r, c.Posizioni[6])), YC(t.LeggiReale(r, c.Posizioni[7])),
           ZC(t.LeggiReale(r, c.Posizioni[8])) {}
 
-    bool Contiene(double x, double y) const {
-        return ControllaPuntoInTriangolo(x, y, 0, XA, YA, 0, XB, YB, 0, XC, YC, 0);
-    }
     double Quota(double x, double y) const {
         return CalcolaQuotaPianoTrePunti(x, y, XA, YA, ZA, XB, YB, ZB, XC, YC, ZC);
     }
@@ -121,8 +118,32 @@ struct IndiceTriangoli {
     }
 };
 
-// The last index built: features ask for many elevations on one table in a row.
-std::unique_ptr<IndiceTriangoli> UltimoIndice;
+// The last two indexes built: features ask for many elevations on one table in a row, and
+// the volume report looks each piece up in the first model, then in the second.
+std::unique_ptr<IndiceTriangoli> UltimiIndici[2];
+
+const IndiceTriangoli& IndiceModello(const Tabella& triangoli, const QString& modello) {
+    const QString cercato = NomeNormalizzato(modello);
+    for (const std::unique_ptr<IndiceTriangoli>& indice : UltimiIndici)
+        if (indice && indice->Valido(triangoli, cercato))
+            return *indice;
+    UltimiIndici[1] = std::move(UltimiIndici[0]);
+    UltimiIndici[0] = std::make_unique<IndiceTriangoli>(triangoli, cercato);
+    return *UltimiIndici[0];
+}
+
+// The position among the model's triangles of the first one, in table order, holding the
+// point in plan or on its border; -1 when none does.
+int PrimoTriangoloContenente(const IndiceTriangoli& indice, double est, double nord) {
+    std::vector<int> candidati;
+    indice.Griglia->Cerca({est, nord, est, nord}, candidati);
+    for (int k : candidati) {
+        const auto& v = indice.Piante[size_t(k)];
+        if (ControllaPuntoInTriangolo(est, nord, 0, v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0))
+            return k;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -249,17 +270,11 @@ void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& 
 bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,
                               double xa, double ya, double za, double xb, double yb, double zb,
                               double xc, double yc, double zc) {
-    ordinale = -1;
     double x = 0, y = 0, z = 0;
     CalcolaBaricentroTriangolo(x, y, z, xa, ya, za, xb, yb, zb, xc, yc, zc);
-    const std::vector<int> righe = RigheModello(triangoli, modello);
-    const CampiVertici campi(triangoli);
-    for (size_t k = 0; k < righe.size(); ++k)
-        if (TriangoloPiano(triangoli, campi, righe[k]).Contiene(x, y)) {
-            ordinale = int(k) + 1;
-            return true;
-        }
-    return false;
+    const int k = PrimoTriangoloContenente(IndiceModello(triangoli, modello), x, y);
+    ordinale = k < 0 ? -1 : k + 1;
+    return k >= 0;
 }
 
 bool LeggiQuoteTriangolo(const Tabella& triangoli, const QString& modello, double xa, double ya,
@@ -282,19 +297,11 @@ bool LeggiQuoteTriangolo(const Tabella& triangoli, const QString& modello, doubl
 
 double CalcolaQuotaSuTriangoli(const Tabella& triangoli, const QString& modello, double est,
                                double nord) {
-    const QString cercato = NomeNormalizzato(modello);
-    if (!UltimoIndice || !UltimoIndice->Valido(triangoli, cercato))
-        UltimoIndice = std::make_unique<IndiceTriangoli>(triangoli, cercato);
-    const IndiceTriangoli& indice = *UltimoIndice;
-    std::vector<int> candidati;
-    indice.Griglia->Cerca({est, nord, est, nord}, candidati);
-    for (int k : candidati) {
-        const auto& v = indice.Piante[size_t(k)];
-        if (ControllaPuntoInTriangolo(est, nord, 0, v[0], v[1], 0, v[2], v[3], 0, v[4], v[5], 0))
-            return TriangoloPiano(triangoli, indice.Campi, indice.Righe[size_t(k)])
-                .Quota(est, nord);
-    }
-    return QuotaSconosciuta;
+    const IndiceTriangoli& indice = IndiceModello(triangoli, modello);
+    const int k = PrimoTriangoloContenente(indice, est, nord);
+    return k < 0
+               ? QuotaSconosciuta
+               : TriangoloPiano(triangoli, indice.Campi, indice.Righe[size_t(k)]).Quota(est, nord);
 }
 
 bool CalcolaDistanzeSezione(Tabella& sezione) {

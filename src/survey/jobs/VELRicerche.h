@@ -53,7 +53,8 @@ void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& 
 
 // The first triangle of the model, in table order, containing in plan the centroid of the
 // given triangle: true with its ordinal (from 1, counted among the model's triangles);
-// false with -1.
+// false with -1. Repeated calls on a table that has not changed use an index built at the
+// first call, one for each of the last two models asked for.
 bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,
                               double xa, double ya, double za, double xb, double yb, double zb,
                               double xc, double yc, double zc);

@@ -51,6 +51,33 @@ QString ModelloPunti::NomeCampo(int colonna) const {
     return colonna >= 0 && colonna < columnCount() ? Punti.Struttura()[colonna].Nome : QString();
 }
 
+QStringList ModelloPunti::ImpostaTitoliModelli(const QStringList& fissi) {
+    static const QStringList CampiFissi = {"NUM", "DESCRIZION", "EST", "NORD"};
+    QStringList pagine;
+    for (int c = 0; c < columnCount(); ++c) {
+        const QString campo = NomeCampo(c).toUpper();
+        if (campo.startsWith("QUOTA")) {
+            const QString nome = LeggiNomeModello(Lavoro, campo).trimmed();
+            pagine.append(nome);
+            ImpostaTitolo(c, nome);
+        } else if (campo.startsWith("NOTA")) {
+            ImpostaTitolo(
+                c, TraduciFormato("Nota %s",
+                                  {LeggiNomeModello(Lavoro, "QUOTA" + campo.mid(4)).trimmed()}));
+        } else if (const qsizetype fisso = CampiFissi.indexOf(campo); fisso >= 0) {
+            ImpostaTitolo(c, fissi.value(fisso));
+        }
+    }
+    return pagine;
+}
+
+bool ModelloPunti::ColonnaDellaPagina(int colonna, const QString& pagina) const {
+    const QString campo = NomeCampo(colonna).toUpper();
+    const QString titolo = Titolo(colonna).trimmed();
+    return campo == "NUM" || campo == "EST" || campo == "NORD" || titolo == pagina ||
+           titolo == TraduciFormato("Nota %s", {pagina});
+}
+
 bool ModelloPunti::ColonnaModello(int colonna) const {
     return colonna >= 0 && colonna < int(Modelli.size()) && Modelli[colonna];
 }

@@ -38,6 +38,13 @@ class ModelloPunti : public ModelloTabella {
     bool EliminaRiga(int riga);
     // Writes the unknown elevation into a model cell.
     bool ImpostaSconosciuta(const QModelIndex& indice);
+    // The titles of a grid of points: a model column its display name, a note column
+    // "Nota <display name of its model>", NUM, DESCRIZION, EST and NORD the four `fissi`.
+    // Returns the models' display names in field order: the tabs after "Vista totale".
+    QStringList ImpostaTitoliModelli(const QStringList& fissi);
+    // Whether the column shows on the tab of the model with this display name: the point's
+    // name and coordinates, the model's column and its note.
+    bool ColonnaDellaPagina(int colonna, const QString& pagina) const;
     // Whether the column is a model column QUOTA... / a note column NOTA....
     bool ColonnaModello(int colonna) const;
     QString NomeCampo(int colonna) const;

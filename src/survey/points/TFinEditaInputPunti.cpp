@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/TFinInfoLavoro.h"
 #include "survey/jobs/VARFinG.h"
@@ -15,28 +16,24 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/DelegatoPuntiQt.h"
+#include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/ModelloPunti.h"
 #include "survey/points/TFinColora.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 #include "survey/points/TFinRicercaPunto.h"
 #include "survey/points/TFinVistaCompEditaInputManuale.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -46,116 +43,33 @@ namespace {
 
 const QColor VerdeManuale(205, 255, 202);
 const QColor RossoImportazione(255, 192, 192);
-const QStringList ColonneServizio = {"ORDINE", "BLOCCO", "TMP", "GR"};
 
 // One input mode: the Tags it serves, its caption and the set-up of its page. The import
-// pages join this table as they are built.
+// pages join this table as they are built. A page whose caption depends on the Tag sets it
+// itself (no caption here).
 struct ModoInput {
     int Da, A;
     const char* Titolo;
     void (TFinEditaInputPunti::*ImpostaPagina)();
 };
 
-// Cells: white on the green or red of the grid; grey insets where the grid marks a cell
-// of an unknown elevation that is selected, and the quality inset of a GNSS description.
-class DelegatoPunti : public QStyledItemDelegate {
-  public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    // The ellipsis of a GNSS description's editor.
-    std::function<void()> Ellissi;
-
-    QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem& opzioni,
-                          const QModelIndex& indice) const override {
-        QWidget* editore = QStyledItemDelegate::createEditor(genitore, opzioni, indice);
-        const auto* modello = dynamic_cast<const ModelloPunti*>(indice.model());
-        auto* riga = qobject_cast<QLineEdit*>(editore);
-        if (riga && modello && modello->NomeCampo(indice.column()).toUpper() == "DESCRIZION" &&
-            DescrizioneGnss(indice.data(Qt::EditRole).toString())) {
-            QPixmap punti(16, 16);
-            punti.fill(Qt::transparent);
-            QPainter pittore(&punti);
-            pittore.drawText(punti.rect(), Qt::AlignCenter, "...");
-            QAction* azione = riga->addAction(QIcon(punti), QLineEdit::TrailingPosition);
-            azione->setObjectName("EllissiDescrizione");
-            QObject::connect(azione, &QAction::triggered, riga, [f = Ellissi] {
-                if (f)
-                    f();
-            });
-        }
-        return editore;
-    }
-    void paint(QPainter* pittore, const QStyleOptionViewItem& opzioni,
-               const QModelIndex& indice) const override {
-        const bool selezionata = opzioni.state & QStyle::State_Selected;
-        if (!selezionata && !indice.data(Qt::BackgroundRole).isValid())
-            pittore->fillRect(opzioni.rect, Qt::white);
-        QStyledItemDelegate::paint(pittore, opzioni, indice);
-        const QRect riquadro = opzioni.rect.adjusted(2, 2, -2, -2);
-        if (selezionata && indice.data(ModelloPunti::RuoloSconosciuta).toBool()) {
-            pittore->fillRect(riquadro, QColor(128, 128, 128));
-            return;
-        }
-        const QColor qualita = indice.data(ModelloPunti::RuoloRiquadro).value<QColor>();
-        if (!selezionata && qualita.isValid()) {
-            pittore->fillRect(riquadro, qualita);
-            pittore->drawText(riquadro, Qt::AlignLeft | Qt::AlignVCenter,
-                              indice.data(Qt::DisplayRole).toString());
-        }
-    }
-};
-
-QToolButton* PulsanteStrumento(QWidget* genitore, const char* nome, const char* testo,
-                               const char* suggerimento) {
-    auto* pulsante = new QToolButton(genitore);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setText(Traduci(QString::fromUtf8(testo)));
-    pulsante->setToolTip(Traduci(QString::fromUtf8(suggerimento)));
-    return pulsante;
-}
-
-int StileDiFont(const QFont& font) {
-    return (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
-}
-
 } // namespace
 
 TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
-    : QDialog(genitore), Pagine(new QTabBar(this)), GrigliaPunti(new QTableView(this)),
-      PannelloInputManuale(new QWidget(this)), PannelloGenerale(new QLabel(this)),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")), ModoEditor(tag) {
-    setObjectName("FinEditaInputPunti");
-    setWindowTitle(Traduci("Edita - Input"));
-    // No close box: the window closes through Ok or Annulla (Esc) only.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMaximizeButtonHint);
-    Pagine->setObjectName("Pagine");
-    GrigliaPunti->setObjectName("GrigliaPunti");
-    auto* delegato = new DelegatoPunti(GrigliaPunti);
-    delegato->Ellissi = [this] { GrigliaPuntiEditButtonClick(); };
-    GrigliaPunti->setItemDelegate(delegato);
-    GrigliaPunti->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrigliaPunti->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    : FinestraPunti("FinEditaInputPunti", Traduci("Edita - Input"), genitore),
+      PannelloInputManuale(new QWidget(this)), ModoEditor(tag) {
+    static_cast<DelegatoPunti*>(GrigliaPunti->itemDelegate())->Ellissi = [this] {
+        GrigliaPuntiEditButtonClick();
+    };
     GrigliaPunti->installEventFilter(this);
     PannelloInputManuale->setObjectName("PannelloInputManuale");
-    PannelloGenerale->setObjectName("PannelloGenerale");
     CostruisciPannelloManuale();
     PannelloInputManuale->hide();
+    CostruisciPannelloAscii();
+    PannelloInputAscii->hide();
+    AggiungiPannello(PannelloInputManuale);
+    AggiungiPannello(PannelloInputAscii);
 
-    auto* basso = new QHBoxLayout;
-    basso->addWidget(PannelloGenerale, 1);
-    basso->addWidget(ImpostaButton);
-    basso->addWidget(OkButton);
-    basso->addWidget(AnnullaButton);
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(Pagine);
-    forma->addWidget(GrigliaPunti, 1);
-    forma->addWidget(PannelloInputManuale);
-    forma->addLayout(basso);
-    resize(1000, 700);
-
-    connect(Pagine, &QTabBar::currentChanged, this, &TFinEditaInputPunti::PagineChange);
     connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputPunti::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::AnnullaButtonClick);
     connect(ImpostaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::ImpostaButtonClick);
@@ -165,48 +79,10 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
     });
 }
 
-TFinEditaInputPunti::~TFinEditaInputPunti() {
-    GrigliaPunti->setModel(nullptr);
-    Griglia.reset();
-    ApolloPunti.Chiudi();
-}
-
 void TFinEditaInputPunti::Navigatore(QWidget* pannello) {
     auto* riga = new QHBoxLayout;
-    struct Voce {
-        const char *Nome, *Testo, *Suggerimento;
-        std::function<void()> Azione;
-    };
-    const auto vai = [this](int riga) {
-        if (!Griglia || Griglia->rowCount() == 0)
-            return;
-        const int colonna = std::max(GrigliaPunti->currentIndex().column(), 0);
-        GrigliaPunti->setCurrentIndex(
-            Griglia->index(std::clamp(riga, 0, Griglia->rowCount() - 1), colonna));
-    };
-    const auto corrente = [this] { return GrigliaPunti->currentIndex().row(); };
-    const Voce voci[] = {
-        {"NavPrimo", "|<", "Sposta all'inizio", [=] { vai(0); }},
-        {"NavPrecedente", "<", "Sposta al precedente", [=] { vai(corrente() - 1); }},
-        {"NavSuccessivo", ">", "Sposta al successivo", [=] { vai(corrente() + 1); }},
-        {"NavUltimo", ">|", "Sposta alla fine",
-         [this, vai] { vai(Griglia ? Griglia->rowCount() - 1 : 0); }},
-        {"NavInserisci", "+", "Inserisce riga", [this] { InserisciRigaCorrente(); }},
-        // The navigator deletes without a question of its own; the editor's rule asks.
-        {"NavElimina", "-", "Cancella riga", [this] { EliminaRigaCorrente(); }},
-        {"NavModifica", "^", "Edit riga",
-         [this] { GrigliaPunti->edit(GrigliaPunti->currentIndex()); }},
-        {"NavMemorizza", "v", "Memorizza modifiche sulla riga", [this] { ChiudiModifica(true); }},
-        {"NavAnnulla", "x", "Annulla modifiche sulla riga", [this] { ChiudiModifica(false); }},
-        {"NavRigenera", "o", "Rigenera visualizzazione",
-         [this] { GrigliaPunti->viewport()->update(); }},
-    };
-    for (const Voce& voce : voci) {
-        QToolButton* pulsante =
-            PulsanteStrumento(pannello, voce.Nome, voce.Testo, voce.Suggerimento);
-        connect(pulsante, &QToolButton::clicked, this, voce.Azione);
-        riga->addWidget(pulsante);
-    }
+    AggiungiNavigatore(pannello, riga, GrigliaPunti,
+                       {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
     riga->addWidget(AppendButton);
     riga->addStretch();
     static_cast<QVBoxLayout*>(pannello->layout())->addLayout(riga);
@@ -324,40 +200,35 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
 bool TFinEditaInputPunti::FormShow() {
     static const ModoInput Modi[] = {
         {0, 0, "Edita - Input manuale", &TFinEditaInputPunti::ImpostaPaginaManuale},
+        {30, 51, nullptr, &TFinEditaInputPunti::ImpostaPaginaAscii},
     };
     Opzioni = LeggiOpzioniEditaInputPunti();
     Clessidra clessidra;
-    if (!PrendiCopiaSicurezzaEditor(Copia))
+    if (!ApriArchivio())
         return false;
-    CopiaPresa = true;
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    if (ApriTabella(ApolloPunti, GlobaliLavoro.CartellaLavori + lavoro + ".vew") != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+    if (!ApolloPunti.Aperta())
         return true;
-    }
     Aperta = true;
     RicreaModello();
     ControllaEMostra();
     NascondiColonneServizio();
     Pagine->setCurrentIndex(0);
     AggiornaPagineModelli();
-    QFont font(Opzioni.NomeFont, Opzioni.DimFont);
-    if (Opzioni.StileFont >= 0 && Opzioni.StileFont <= 3) {
-        font.setBold(Opzioni.StileFont & 1);
-        font.setItalic(Opzioni.StileFont & 2);
-    }
-    GrigliaPunti->setFont(font);
-    GrigliaPunti->horizontalHeader()->setFont(font);
+    ApplicaFontGriglia(GrigliaPunti, FontGrigliaPunti(Opzioni));
     for (const ModoInput& modo : Modi) {
         if (ModoEditor < modo.Da || ModoEditor > modo.A)
             continue;
-        setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
+        if (modo.Titolo)
+            setWindowTitle(Traduci(QString::fromUtf8(modo.Titolo)));
         (this->*modo.ImpostaPagina)();
     }
     PagineChange(0);
     if (Manuale()) {
         Griglia->ImpostaColorazione(CaricaColorazioneCelle());
         setWindowState(windowState() | Qt::WindowMaximized);
+    } else if (const QScreen* schermo = screen()) {
+        const QRect area = schermo->availableGeometry();
+        setGeometry(area.left() + 50, area.top() + 150, area.width() - 100, area.height() - 300);
     }
     ImpostaColoreGriglia();
     AggiornaStatoLavoro();
@@ -386,39 +257,16 @@ void TFinEditaInputPunti::ImpostaPaginaManuale() {
 }
 
 void TFinEditaInputPunti::ChiudiModifica(bool salva) {
-    QWidget* editore = GrigliaPunti->indexWidget(GrigliaPunti->currentIndex());
-    if (!editore)
-        editore =
-            GrigliaPunti->focusWidget() != GrigliaPunti ? GrigliaPunti->focusWidget() : nullptr;
-    if (!editore || editore->parent() != GrigliaPunti->viewport())
-        return;
-    QAbstractItemDelegate* delegato = GrigliaPunti->itemDelegate();
-    if (salva)
-        Q_EMIT delegato->commitData(editore);
-    Q_EMIT delegato->closeEditor(editore, QAbstractItemDelegate::NoHint);
+    ChiudiModificaGriglia(GrigliaPunti, salva);
 }
 
 void TFinEditaInputPunti::OkButtonClick() {
     // A row still being typed is written: a typed point never vanishes.
     ChiudiModifica(true);
     Clessidra clessidra;
-    GrigliaPunti->setModel(nullptr);
-    Griglia.reset();
-    const bool salvata = ApolloPunti.Chiudi();
     Aperta = false;
-    if (!salvata) {
-        MostraErrore(TraduciFormato("Impossibile salvare la tabella %s", {ApolloPunti.Errore()}),
-                     MB_OK | MB_ICONERROR);
+    if (!ConfermaArchivio())
         return;
-    }
-    if (CopiaPresa)
-        EliminaCopiaSicurezzaEditor(Copia);
-    CopiaPresa = false;
-    const QFont font = GrigliaPunti->font();
-    Opzioni.NomeFont = font.family();
-    Opzioni.DimFont = font.pointSize();
-    Opzioni.StileFont = StileDiFont(font);
-    ScriviOpzioniEditaInputPunti(Opzioni);
     if (Manuale()) {
         FileIni ini(FileImpostazioniRilievo());
         ini.ScriviIntero("MODIFICAQUOTE", "Tipo", std::max(GruppoModificaQuote->checkedId(), 0));
@@ -435,14 +283,8 @@ void TFinEditaInputPunti::AnnullaButtonClick() {
 
 void TFinEditaInputPunti::reject() {
     ChiudiModifica(false);
-    Clessidra clessidra;
-    GrigliaPunti->setModel(nullptr);
-    Griglia.reset();
-    ApolloPunti.Chiudi();
     Aperta = false;
-    if (CopiaPresa)
-        RipristinaCopiaSicurezzaEditor(Copia);
-    CopiaPresa = false;
+    RipristinaArchivio();
     QDialog::reject();
 }
 
@@ -469,71 +311,18 @@ void TFinEditaInputPunti::RiapriGriglia() {
     PagineChange(0);
 }
 
-void TFinEditaInputPunti::AggiornaStatoLavoro() {
-    const int riga = GrigliaPunti->currentIndex().row();
-    PannelloGenerale->setText(
-        " " + TraduciFormato("Lavoro corrente: %s", {GlobaliLavoro.NomeLavoro}) + " - " +
-        TraduciFormato("Linea corrente: %s/%s",
-                       {QString::number(riga + 1), QString::number(ApolloPunti.ContaRecord())}));
-}
-
 bool TFinEditaInputPunti::AggiornaPagineModelli() {
     if (!Griglia)
         return true;
-    const QSignalBlocker blocco(Pagine);
-    while (Pagine->count() > 0)
-        Pagine->removeTab(0);
-    Pagine->addTab(Traduci("Vista totale"));
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    static const QMap<QString, const char*> Fissi = {
-        {"NUM", "Punto"}, {"DESCRIZION", "Descrizione"}, {"EST", "Est"}, {"NORD", "Nord"}};
-    for (int c = 0; c < Griglia->columnCount(); ++c) {
-        const QString campo = Griglia->NomeCampo(c).toUpper();
-        if (campo.startsWith("QUOTA")) {
-            const QString nome = LeggiNomeModello(lavoro, campo).trimmed();
-            Pagine->addTab(nome);
-            Griglia->ImpostaTitolo(c, nome);
-        } else if (campo.startsWith("NOTA")) {
-            Griglia->ImpostaTitolo(
-                c, TraduciFormato("Nota %s",
-                                  {LeggiNomeModello(lavoro, "QUOTA" + campo.mid(4)).trimmed()}));
-        } else if (Fissi.contains(campo)) {
-            Griglia->ImpostaTitolo(c, Traduci(Fissi.value(campo)));
-        }
-    }
-    Pagine->setCurrentIndex(0);
+    RiempiPagineModelli(
+        Pagine, *Griglia,
+        {Traduci("Punto"), Traduci("Descrizione"), Traduci("Est"), Traduci("Nord")});
     return false;
 }
 
-void TFinEditaInputPunti::NascondiColonneServizio() {
-    if (!Griglia)
-        return;
-    for (int c = 0; c < Griglia->columnCount(); ++c) {
-        const QString campo = Griglia->NomeCampo(c).toUpper();
-        GrigliaPunti->setColumnHidden(c, ColonneServizio.contains(campo) ||
-                                             (Opzioni.NascDesc && campo == "DESCRIZION") ||
-                                             (Opzioni.NascNote && campo.startsWith("NOTA")));
-    }
-}
-
-void TFinEditaInputPunti::PagineChange(int pagina) {
-    if (!Griglia)
-        return;
-    Clessidra clessidra;
-    if (pagina <= 0) {
-        NascondiColonneServizio();
-    } else {
-        const QString nome = Pagine->tabText(pagina).trimmed();
-        const QString nota = TraduciFormato("Nota %s", {nome});
-        for (int c = 0; c < Griglia->columnCount(); ++c) {
-            const QString campo = Griglia->NomeCampo(c).toUpper();
-            const QString titolo = Griglia->Titolo(c).trimmed();
-            const bool visibile = campo == "NUM" || campo == "EST" || campo == "NORD" ||
-                                  titolo == nome || titolo == nota;
-            GrigliaPunti->setColumnHidden(c, !visibile);
-        }
-    }
-    AggiornaStatoLavoro();
+bool TFinEditaInputPunti::ColonnaNascosta(const QString& campo) const {
+    return FinestraPunti::ColonnaNascosta(campo) || (Opzioni.NascDesc && campo == "DESCRIZION") ||
+           (Opzioni.NascNote && campo.startsWith("NOTA"));
 }
 
 void TFinEditaInputPunti::ImpostaColoreGriglia() {
@@ -648,29 +437,15 @@ bool TFinEditaInputPunti::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto != GrigliaPunti || evento->type() != QEvent::KeyPress || !Manuale())
         return QDialog::eventFilter(oggetto, evento);
     const auto* tasto = static_cast<QKeyEvent*>(evento);
-    const bool senzaModificatori =
-        tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier;
-    switch (tasto->key()) {
-    case Qt::Key_F9:
-        if (senzaModificatori && QuotaSconosciutaButton->isEnabled())
+    if (tasto->key() == Qt::Key_F9) {
+        if ((tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier) &&
+            QuotaSconosciutaButton->isEnabled())
             QuotaSconosciutaButtonClick();
         return true;
-    case Qt::Key_Down:
-        // Arrowing down never appends a row.
-        return senzaModificatori && Griglia &&
-               GrigliaPunti->currentIndex().row() >= Griglia->rowCount() - 1;
-    case Qt::Key_Insert:
-        InserisciRigaCorrente();
-        return true;
-    case Qt::Key_Delete:
-        if (tasto->modifiers() & Qt::ControlModifier) {
-            EliminaRigaCorrente();
-            return true;
-        }
-        return false;
-    default:
-        return false;
     }
+    return TastoGrigliaNavigatore(
+        tasto, GrigliaPunti,
+        {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
 }
 
 void TFinEditaInputPunti::GrigliaPuntiEditButtonClick() {
@@ -815,20 +590,8 @@ void TFinEditaInputPunti::CheckButtonClick() {
 }
 
 void TFinEditaInputPunti::ImpostaButtonClick() {
-    TFinImpostaEditaInputPunti dialogo(true, this);
-    dialogo.ConfermaCancel->setChecked(Opzioni.ConfCanc);
-    dialogo.NascondiDescr->setChecked(Opzioni.NascDesc);
-    dialogo.NascondiNote->setChecked(Opzioni.NascNote);
-    dialogo.ImpostaFont(GrigliaPunti->font());
-    if (dialogo.exec() == QDialog::Accepted) {
-        Opzioni.ConfCanc = dialogo.ConfermaCancel->isChecked();
-        Opzioni.NascDesc = dialogo.NascondiDescr->isChecked();
-        Opzioni.NascNote = dialogo.NascondiNote->isChecked();
-        const QFont font = dialogo.FontScelto();
-        GrigliaPunti->setFont(font);
-        GrigliaPunti->horizontalHeader()->setFont(font);
+    if (MostraImpostazioni(true))
         PagineChange(Pagine->currentIndex());
-    }
     GrigliaPunti->setFocus();
 }
 
@@ -1007,11 +770,9 @@ void TFinEditaInputPunti::DuplicaQuotaButtonClick() {
 // ---- Openers ----------------------------------------------------------------------------
 
 void ApriEditaInputPunti(int variante) {
-    if (GlobaliLavoro.NomeLavoro.trimmed().isEmpty() || GlobaliLavoro.NomeLavoro == "?") {
-        MostraMessaggio(Traduci("Nessun lavoro corrente"), MB_OK | MB_ICONWARNING);
-        return;
-    }
-    TFinEditaInputPunti finestra(0 + variante, QApplication::activeWindow());
-    if (finestra.FormShow())
-        finestra.exec();
+    MostraFinestraPunti<TFinEditaInputPunti>(0 + variante);
+}
+
+void ApriInputPuntiAscii(int codice) {
+    MostraFinestraPunti<TFinEditaInputPunti>(30 + codice);
 }

@@ -2,16 +2,12 @@
 // The points editor: one modal window through which every entry of points into the current
 // job passes. It copies the job's tables to backups on entry, works on the tables
 // themselves (each change is written at once), and on Ok drops the backups and keeps its
-// settings, on Annulla (or Esc) puts the backups back. The mode code `Tag` (manual editing
-// 0, the imports from 10 on) chooses the caption, the page under the grid and what the
-// show handler sets up: each mode is one entry of the table of modes in the .cpp.
-#include "platform/Tabella.h"
-#include "survey/points/VELEditaInputPunti.h"
+// settings, on Annulla (or Esc) puts the backups back (the frame of FinestraPunti). The mode
+// code `Tag` (manual editing 0, the imports from 10 on) chooses the caption, the page under
+// the grid and what the show handler sets up: each mode is one entry of the table of modes
+// in the .cpp.
+#include "survey/points/FinestraPuntiQt.h"
 
-#include <QDialog>
-#include <memory>
-
-class ModelloPunti;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -19,14 +15,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTabBar;
-class QTableView;
 class QToolButton;
 
-class TFinEditaInputPunti : public QDialog {
+class TFinEditaInputPunti : public FinestraPunti {
   public:
     explicit TFinEditaInputPunti(int tag, QWidget* genitore = nullptr);
-    ~TFinEditaInputPunti() override;
 
     int Tag() const { return ModoEditor; }
     // Backups, table, check and page of the mode. False when the backups could not be taken
@@ -36,10 +29,8 @@ class TFinEditaInputPunti : public QDialog {
     void AnnullaButtonClick();
 
     // Frame routines.
-    void AggiornaStatoLavoro();
     bool AggiornaPagineModelli();
     void ImpostaColoreGriglia();
-    void PagineChange(int pagina);
 
     // Grid and manual panel.
     void GrigliaPuntiColEnter();
@@ -71,17 +62,16 @@ class TFinEditaInputPunti : public QDialog {
     void SenzaQuotaCorrButtonClick();
     void DuplicaQuotaButtonClick();
 
+    // Import pages.
+    void SfogliaButtonClick();
+    void AsciiImportaButtonClick();
+    void AsciiImpostazioniButtonClick();
+    void EsempioBtnClick();
+
     // The field of the grid's current column, empty when none.
     QString CampoCorrente() const;
 
-    QTabBar* Pagine;
-    QTableView* GrigliaPunti;
-    Tabella ApolloPunti;
     QWidget* PannelloInputManuale;
-    QLabel* PannelloGenerale;
-    QPushButton* ImpostaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
     QToolButton* AppendButton;
     QPushButton* AggiungiQuotaButton;
@@ -109,21 +99,39 @@ class TFinEditaInputPunti : public QDialog {
     QPushButton* DuplicaQuotaButton;
     QCheckBox* CbElabVeloce;
 
-    OpzioniEditaInputPunti Opzioni;
-    ModelloPunti* Modello() const { return Griglia.get(); }
+    QWidget* PannelloInputAscii;
+    QLabel* AsciiNomeDirectory;
+    QLabel* AsciiNomeLavoro;
+    QPushButton* AsciiSfogliaButton;
+    QGroupBox* AsciiMantieniDati;
+    QButtonGroup* GruppoAsciiMantieniDati;
+    QComboBox* AsciiNomeStrato;
+    QCheckBox* AsciiPuntoSenzaNum;
+    QCheckBox* AsciiEliminaDoppi;
+    QPushButton* AsciiImpostazioniButton;
+    QPushButton* AsciiImportaButton;
+    QPushButton* EsempioBtn;
 
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
+    // Besides the service columns, the description and the notes as the options say.
+    bool ColonnaNascosta(const QString& campo) const override;
 
   private:
     void CostruisciPannelloManuale();
+    void CostruisciPannelloAscii();
     void ImpostaPaginaManuale();
+    void ImpostaPaginaAscii();
+    // The model combo of an import page: "< Nuovo >" and the models' display names; the
+    // first model chosen when the table is empty, else "< Nuovo >".
+    void ImpostaElencoStrati(QComboBox* elenco);
+    // The grid, tabs, titles and page controls after an import.
+    void DopoImportazione();
     void RicreaModello();
     // The grid on the table again after a tool rewrote it: columns, tabs and titles.
     void RiapriGriglia();
     void EliminaSenzaQuote(const QString& campo, const QString& domanda);
-    void NascondiColonneServizio();
     void DopoCambioModelli();
     void DisattivaComandiModello();
     void MostraErroriPunti(int esito, const QStringList& errori);
@@ -134,12 +142,11 @@ class TFinEditaInputPunti : public QDialog {
 
     int ModoEditor;
     bool Aperta = false;
-    bool CopiaPresa = false;
     bool InNomeQuota = false;
     int LimiteRinomina = 0;
-    CopiaSicurezzaEditor Copia;
-    std::unique_ptr<ModelloPunti> Griglia;
 };
 
 // The openers of the editor: each shows it modally with Tag = base + variant.
 void ApriEditaInputPunti(int variante);
+// The import of an ASCII file in the layout of that format code (Tag 30 + code).
+void ApriInputPuntiAscii(int codice);

@@ -428,6 +428,27 @@ void ScriviOpzioniEditaInputPunti(const OpzioniEditaInputPunti& o) {
     ini.ScriviIntero(sezione, "StileFont", o.StileFont);
 }
 
+QFont FontGrigliaPunti(const OpzioniEditaInputPunti& opzioni) {
+    QFont font(opzioni.NomeFont, opzioni.DimFont);
+    if (opzioni.StileFont >= 0 && opzioni.StileFont <= 3) {
+        font.setBold(opzioni.StileFont & 1);
+        font.setItalic(opzioni.StileFont & 2);
+    }
+    return font;
+}
+
+void ImpostaFontGrigliaPunti(OpzioniEditaInputPunti& opzioni, const QFont& font) {
+    opzioni.NomeFont = font.family();
+    opzioni.DimFont = font.pointSize();
+    opzioni.StileFont = (font.bold() ? 1 : 0) + (font.italic() ? 2 : 0);
+}
+
+QString TestoStatoLavoro(int riga, int righe) {
+    return " " + TraduciFormato("Lavoro corrente: %s", {GlobaliLavoro.NomeLavoro}) + " - " +
+           TraduciFormato("Linea corrente: %s/%s",
+                          {QString::number(riga + 1), QString::number(righe)});
+}
+
 QColor ColoreCellaDaWindows(int valore) {
     // System colours (high bit set) stand for the button face of the interface.
     return valore < 0 ? QColor(240, 240, 240) : ColoreDaWindows(valore);

@@ -6,6 +6,7 @@
 // Everything works on the open points table the editor holds; nothing here shows a window
 // except the messages of the failures, through the program's interface.
 #include <QColor>
+#include <QFont>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -116,6 +117,14 @@ struct OpzioniEditaInputPunti {
 };
 OpzioniEditaInputPunti LeggiOpzioniEditaInputPunti();
 void ScriviOpzioniEditaInputPunti(const OpzioniEditaInputPunti& opzioni);
+// The grid font the options describe (a style out of 0..3 is plain), and the options
+// taking a font back.
+QFont FontGrigliaPunti(const OpzioniEditaInputPunti& opzioni);
+void ImpostaFontGrigliaPunti(OpzioniEditaInputPunti& opzioni, const QFont& font);
+
+// The status line of the windows over the points table: the job and the grid's row
+// (`riga` from 0, -1 when none) out of `righe`.
+QString TestoStatoLavoro(int riga, int righe);
 
 // ZOV.ini [COLORA_INPUT_PUNTI]: the value ranges the grid paints.
 struct ColorazioneCelle {

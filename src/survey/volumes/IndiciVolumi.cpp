@@ -8,14 +8,41 @@
 
 namespace {
 constexpr quint64 ChiaveVuota = ~quint64(0);
+
+// Square cells, about n of them over an extent w by h; a long thin extent gets cells as long
+// as it is thin.
+void MisuraCelle(int n, double w, double h, double& passo, int& colonne, int& righe) {
+    w = std::max(w, 1e-9), h = std::max(h, 1e-9);
+    const double celle = std::max(1.0, double(n));
+    passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
+    colonne = std::clamp(int(w / passo) + 1, 1, 1 << 14);
+    righe = std::clamp(int(h / passo) + 1, 1, 1 << 14);
+    passo = std::max(passo, std::max(w / colonne, h / righe));
 }
+} // namespace
 
 void IndicePuntiVicini::Svuota() {
     X.clear(), Y.clear(), Prossimo.clear();
+    if (InGriglia) {
+        Posti.clear();
+        InGriglia = false;
+    }
     if (Usati > 0) {
         std::fill(Posti.begin(), Posti.end(), Posto{ChiaveVuota, -1, -1});
         Usati = 0;
     }
+}
+
+void IndicePuntiVicini::Dimensiona(size_t n, double x0, double y0, double x1, double y1) {
+    Svuota();
+    X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
+    double passo = 1;
+    MisuraCelle(int(std::min<size_t>(n, 1 << 28)), x1 - x0, y1 - y0, passo, Colonne.Conta,
+                Righe.Conta);
+    Colonne.Origine = x0, Righe.Origine = y0;
+    Colonne.Inverso = Righe.Inverso = 1 / passo;
+    Posti.assign(size_t(Colonne.Conta) * size_t(Righe.Conta), {ChiaveVuota, -1, -1});
+    InGriglia = true;
 }
 
 // Cells 32 times the tolerance wide: a position's neighbourhood (the tolerance either way)
@@ -45,7 +72,7 @@ size_t IndicePuntiVicini::Slot(quint64 chiave) const {
 
 void IndicePuntiVicini::Riserva(size_t n) {
     X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
-    if (2 * n > Posti.size())
+    if (!InGriglia && 2 * n > Posti.size())
         Ridimensiona(2 * n);
 }
 
@@ -55,31 +82,36 @@ void IndicePuntiVicini::Ridimensiona(size_t capacita) {
     // The points are filed again in their order, so each cell's chain stays ascending.
     for (int i = 0; i < int(X.size()); ++i) {
         const quint64 chiave = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)]));
-        Posto& p = Posti[Slot(chiave)];
-        if (p.Chiave == ChiaveVuota)
-            p.Chiave = chiave, p.Primo = i, ++Usati;
-        else
-            Prossimo[size_t(p.Ultimo)] = i;
-        p.Ultimo = i;
         Prossimo[size_t(i)] = -1;
+        Accoda(Slot(chiave), chiave, i);
     }
 }
 
 int IndicePuntiVicini::Aggiungi(double x, double y) {
     const int i = int(X.size());
     X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
+    if (InGriglia) {
+        const size_t cella = CellaGriglia(Colonne.Cella(x), Righe.Cella(y));
+        Accoda(cella, cella, i);
+        return i;
+    }
     if (2 * (Usati + 1) > Posti.size()) {
         Ridimensiona(std::max<size_t>(64, Posti.size() * 2));
         return i;
     }
     const quint64 chiave = Chiave(Cella(x), Cella(y));
-    Posto& p = Posti[Slot(chiave)];
+    Accoda(Slot(chiave), chiave, i);
+    return i;
+}
+
+// The point i at the end of the chain of the cell in Posti[posto].
+void IndicePuntiVicini::Accoda(size_t posto, quint64 chiave, int i) {
+    Posto& p = Posti[posto];
     if (p.Chiave == ChiaveVuota)
         p.Chiave = chiave, p.Primo = i, ++Usati;
     else
         Prossimo[size_t(p.Ultimo)] = i;
     p.Ultimo = i;
-    return i;
 }
 
 int IndicePuntiVicini::Cerca(double x, double y) const {
@@ -101,78 +133,52 @@ int IndicePuntiVicini::Cerca(double x, double y) const {
 
 void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1) {
     X0 = x0, Y0 = y0;
-    const double w = std::max(x1 - x0, 1e-9), h = std::max(y1 - y0, 1e-9);
-    // A long thin extent gets cells as long as it is thin.
-    const double celle = std::max(1.0, double(n));
-    Passo = std::max(std::sqrt(w * h / celle), std::max(w, h) / celle);
-    Colonne = std::clamp(int(w / Passo) + 1, 1, 1 << 14);
-    Righe = std::clamp(int(h / Passo) + 1, 1, 1 << 14);
-    Passo = std::max(Passo, std::max(w / Colonne, h / Righe));
+    MisuraCelle(n, x1 - x0, y1 - y0, Passo, Colonne, Righe);
 }
 
-int ReticoloCelle::Colonna(double x) const {
-    const double c = std::floor((x - X0) / Passo);
-    if (!(c > 0))
-        return 0;
-    return c >= Colonne ? Colonne - 1 : int(c);
-}
-
-int ReticoloCelle::Riga(double y) const {
-    const double r = std::floor((y - Y0) / Passo);
-    if (!(r > 0))
-        return 0;
-    return r >= Righe ? Righe - 1 : int(r);
-}
-
+// The items of the cells of one row from column c0 to c1.
 void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
     for (int c = c0; c <= c1; ++c) {
         const size_t cella = Reticolo.Cella(riga, c);
-        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
-            const int i = Voci[size_t(k)];
-            if (Visto[size_t(i)] != Timbro) {
-                Visto[size_t(i)] = Timbro;
-                trovati.push_back(i);
-            }
-        }
+        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
+            trovati.push_back(Voci[size_t(k)]);
     }
 }
 
-// A new mark for the items met by one query.
-void GrigliaForme::NuovaRicerca() const {
-    if (++Timbro == 0) {
-        std::fill(Visto.begin(), Visto.end(), 0);
-        Timbro = 1;
-    }
+namespace {
+// An item filed in several of the cells met comes once.
+void OrdinaSenzaDoppi(std::vector<int>& trovati) {
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
 }
+} // namespace
 
 void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
                          std::vector<int>& trovati) const {
+    trovati.clear();
     if (Voci.empty())
         return;
-    NuovaRicerca();
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
-}
-
-void GrigliaForme::CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
-                                 std::vector<int>& trovati) const {
-    if (Voci.empty())
-        return;
-    NuovaRicerca();
-    for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
-        Raccogli(r, Reticolo.Colonna(xMin), Reticolo.Colonna(xMax), trovati);
+    OrdinaSenzaDoppi(trovati);
 }
 
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {
+    UnaCella = celle <= 1;
     Reticolo.Dimensiona(celle, x0, y0, x1, y1);
-    if (Voci.size() < Reticolo.Celle())
-        Voci.resize(Reticolo.Celle());
-    for (size_t c = 0; c < Reticolo.Celle(); ++c)
+    const size_t usate = UnaCella ? 1 : Reticolo.Celle();
+    if (Voci.size() < usate)
+        Voci.resize(usate);
+    for (size_t c = 0; c < usate; ++c)
         Voci[c].clear();
     Visto.clear();
     Timbro = 0;
 }
 
 void GrigliaMobile::Aggiungi(int id, const double x[3], const double y[3], double margine) {
+    if (UnaCella) {
+        Voci[0].push_back(id);
+        return;
+    }
     if (Visto.size() <= size_t(id))
         Visto.resize(size_t(id) + 1, 0);
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {

@@ -9,18 +9,63 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
+
+// The cells of a uniform grid over an extent, and the cells that a triangle (a segment or a
+// point when vertices repeat), grown by a margin, meets: a long thin triangle meets the
+// cells along it, not those of its whole box. Positions outside the extent fall in its
+// border cells.
+class ReticoloCelle {
+  public:
+    // About `n` cells over the extent.
+    void Dimensiona(int n, double x0, double y0, double x1, double y1);
+    int Colonna(double x) const { return Indice((x - X0) / Passo, Colonne); }
+    int Riga(double y) const { return Indice((y - Y0) / Passo, Righe); }
+    size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
+    // Cells are numbered column by column: the callers go through their items by X, and a
+    // strip of the plane then lies in a few pages.
+    size_t Cella(int riga, int colonna) const {
+        return size_t(colonna) * size_t(Righe) + size_t(riga);
+    }
+    // visita(row, first column, last column) for each row the grown triangle meets, South
+    // to North; a visita that answers false stops the walk.
+    template <class Visita>
+    void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
+
+  private:
+    // The whole part of q within [0, conta - 1]: 0 below 1 (and for no number at all),
+    // conta - 1 from conta on.
+    static int Indice(double q, int conta) {
+        if (!(q >= 1))
+            return 0;
+        return q >= conta ? conta - 1 : int(q);
+    }
+
+    double X0 = 0, Y0 = 0, Passo = 1;
+    int Colonne = 1, Righe = 1;
+};
 
 // Points by plan position: the first point (smallest index) whose X and Y each differ by
 // less than the tolerance from a given position. Points are numbered 0, 1, ... in the
 // order they are added.
+//
+// Points are filed by cells of the plane: by default in a hash of cells 32 tolerances
+// wide, which takes points anywhere; or, once given the extent where points will come, in
+// a grid over it whose columns lie one after the other in memory, so that the points of
+// a strip of the plane share a few pages (points outside the extent go to its border
+// cells).
 class IndicePuntiVicini {
   public:
     explicit IndicePuntiVicini(double tolleranza) : Tolleranza(tolleranza) {}
+    // Back to the hash, empty.
     void Svuota();
     // Room for `n` points, so that the table is laid out once rather than again at every
     // doubling: a model's points are counted in the hundred thousands.
     void Riserva(size_t n);
+    // Empty, with room for about `n` points over the extent, filed in a grid of about `n`
+    // cells there.
+    void Dimensiona(size_t n, double x0, double y0, double x1, double y1);
     // The point's number.
     int Aggiungi(double x, double y);
     // The first point within the tolerance, -1 when none.
@@ -37,6 +82,23 @@ class IndicePuntiVicini {
     size_t Slot(quint64 chiave) const;
     void Ridimensiona(size_t capacita);
     qint64 Cella(double v) const;
+    // One axis of the grid: cells of one width from the origin, the first and the last
+    // taking what lies beyond.
+    struct Asse {
+        double Origine = 0, Inverso = 1;
+        int Conta = 1;
+        int Cella(double v) const {
+            const double c = (v - Origine) * Inverso;
+            if (!(c > 0))
+                return 0;
+            return c >= Conta ? Conta - 1 : int(c);
+        }
+    };
+    // The grid's cell of the column and row.
+    size_t CellaGriglia(int colonna, int riga) const {
+        return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
+    }
+    void Accoda(size_t posto, quint64 chiave, int i);
 
     double Tolleranza;
     std::vector<double> X, Y;
@@ -49,68 +111,66 @@ class IndicePuntiVicini {
     };
     std::vector<Posto> Posti;
     size_t Usati = 0;
-};
-
-// The cells of a uniform grid over an extent, and the cells that a triangle (a segment or a
-// point when vertices repeat), grown by a margin, meets: a long thin triangle meets the
-// cells along it, not those of its whole box. Positions outside the extent fall in its
-// border cells.
-class ReticoloCelle {
-  public:
-    // About `n` cells over the extent.
-    void Dimensiona(int n, double x0, double y0, double x1, double y1);
-    int Colonna(double x) const;
-    int Riga(double y) const;
-    size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
-    size_t Cella(int riga, int colonna) const {
-        return size_t(riga) * size_t(Colonne) + size_t(colonna);
-    }
-    // visita(row, first column, last column) for each row the grown triangle meets.
-    template <class Visita>
-    void Percorri(const double x[3], const double y[3], double margine, Visita visita) const;
-
-  private:
-    double X0 = 0, Y0 = 0, Passo = 1;
-    int Colonne = 1, Righe = 1;
+    bool InGriglia = false;
+    Asse Colonne, Righe; // in the grid, Posti holds its cells column by column
 };
 
 // Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed
 // once in the cells their shape, grown by a margin, meets. A query gives every item that
-// shares a cell with the query's shape, each once and in no particular order (callers sort
-// by index where the order matters); any item that comes within the margins of the query's
-// shape is among them.
+// shares a cell with the query's shape, each once and in ascending order, the order of the
+// caller's list; any item that comes within the margins of the query's shape is among
+// them.
 class GrigliaForme {
   public:
     // `n` items, vertices given by the function: vertici(i, x[3], y[3]).
     template <class Vertici> void Prepara(int n, double margine, Vertici vertici);
+    // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
-    void CercaRiquadro(double xMin, double yMin, double xMax, double yMax,
-                       std::vector<int>& trovati) const;
+    // visita(item) for every item filed in the cells that the box meets, cell after cell,
+    // in no order: an item filed in several of them comes as often.
+    template <class Visita>
+    void PercorriRiquadro(double xMin, double yMin, double xMax, double yMax, Visita visita) const {
+        if (Voci.empty())
+            return;
+        for (int r = Reticolo.Riga(yMin), ultima = Reticolo.Riga(yMax); r <= ultima; ++r)
+            for (int c = Reticolo.Colonna(xMin), fine = Reticolo.Colonna(xMax); c <= fine; ++c) {
+                const size_t cella = Reticolo.Cella(r, c);
+                for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
+                    visita(Voci[size_t(k)]);
+            }
+    }
 
   private:
-    void NuovaRicerca() const;
     void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const;
 
     ReticoloCelle Reticolo;
     std::vector<int> Inizio; // items of cell c: Voci[Inizio[c] .. Inizio[c + 1])
     std::vector<int> Voci;
-    mutable std::vector<quint32> Visto;
-    mutable quint32 Timbro = 0;
 };
+
+// visita(id) for each item of the list that `vivo` calls living, in list order, while it
+// answers true; the others leave the list on the way (the last item taking the place of
+// each). False when a visita stopped the walk.
+template <class Vivo, class Visita>
+bool PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita);
 
 // The same for items that come and go: each is filed when added; a removed item (the
 // caller's `vivo` says so) leaves the cells the next time a query passes them.
 class GrigliaMobile {
   public:
+    // About `celle` cells over the extent; asked for one, a single cell that every query
+    // visits whole, with no shape to follow.
     void Prepara(int celle, double x0, double y0, double x1, double y1);
     void Aggiungi(int id, const double x[3], const double y[3], double margine);
-    // visita(id) once for each living item sharing a cell with the grown shape.
+    // visita(id) once for each living item sharing a cell with the grown shape, while it
+    // answers true.
     template <class Vivo, class Visita>
     void Percorri(const double x[3], const double y[3], double margine, Vivo vivo, Visita visita);
 
   private:
     ReticoloCelle Reticolo;
+    bool UnaCella = false;
     std::vector<std::vector<int>> Voci;
     std::vector<quint32> Visto;
     quint32 Timbro = 0;
@@ -183,34 +243,52 @@ void ReticoloCelle::Percorri(const double x[3], const double y[3], double margin
         }
         if (xa > xb)
             continue;
-        visita(r, Colonna(xa - margine), Colonna(xb + margine));
+        if constexpr (std::is_same_v<std::invoke_result_t<Visita, int, int, int>, bool>) {
+            if (!visita(r, Colonna(xa - margine), Colonna(xb + margine)))
+                return;
+        } else {
+            visita(r, Colonna(xa - margine), Colonna(xb + margine));
+        }
     }
+}
+
+template <class Vivo, class Visita>
+bool PercorriVivi(std::vector<int>& voci, Vivo vivo, Visita visita) {
+    for (size_t i = 0; i < voci.size();) {
+        const int id = voci[i];
+        if (!vivo(id)) {
+            voci[i] = voci.back();
+            voci.pop_back();
+            continue;
+        }
+        if (!visita(id))
+            return false;
+        ++i;
+    }
+    return true;
 }
 
 template <class Vivo, class Visita>
 void GrigliaMobile::Percorri(const double x[3], const double y[3], double margine, Vivo vivo,
                              Visita visita) {
+    if (UnaCella) {
+        PercorriVivi(Voci[0], vivo, visita);
+        return;
+    }
     if (++Timbro == 0) {
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
-        for (int c = c0; c <= c1; ++c) {
-            std::vector<int>& voci = Voci[Reticolo.Cella(r, c)];
-            for (size_t i = 0; i < voci.size();) {
-                const int id = voci[i];
-                if (!vivo(id)) {
-                    voci[i] = voci.back();
-                    voci.pop_back();
-                    continue;
-                }
-                if (Visto[size_t(id)] != Timbro) {
+        for (int c = c0; c <= c1; ++c)
+            if (!PercorriVivi(Voci[Reticolo.Cella(r, c)], vivo, [&](int id) {
+                    if (Visto[size_t(id)] == Timbro)
+                        return true;
                     Visto[size_t(id)] = Timbro;
-                    visita(id);
-                }
-                ++i;
-            }
-        }
+                    return visita(id);
+                }))
+                return false;
+        return true;
     });
 }
 
@@ -254,25 +332,32 @@ template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Verti
             Inizio[0] = 0;
         }
     }
-    Visto.assign(size_t(n), 0);
-    Timbro = 0;
 }
 
 template <class Visita>
 void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
     if (Usati == 0)
         return;
+    auto percorri = [&](const Posto& p) {
+        if (p.Chiave == ~quint64(0))
+            return;
+        for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
+            if (!visita(i))
+                break;
+    };
+    if (InGriglia) {
+        const int r0 = Righe.Cella(y - Tolleranza), r1 = Righe.Cella(y + Tolleranza);
+        for (int c = Colonne.Cella(x - Tolleranza), c1 = Colonne.Cella(x + Tolleranza); c <= c1;
+             ++c)
+            for (int r = r0; r <= r1; ++r)
+                percorri(Posti[CellaGriglia(c, r)]);
+        return;
+    }
     const qint64 x0 = Cella(x - Tolleranza), x1 = Cella(x + Tolleranza);
     const qint64 y0 = Cella(y - Tolleranza), y1 = Cella(y + Tolleranza);
     for (qint64 cy = y0; cy <= y1; ++cy)
-        for (qint64 cx = x0; cx <= x1; ++cx) {
-            const Posto& p = Posti[Slot(Chiave(cx, cy))];
-            if (p.Chiave == ~quint64(0))
-                continue;
-            for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
-                if (!visita(i))
-                    break;
-        }
+        for (qint64 cx = x0; cx <= x1; ++cx)
+            percorri(Posti[Slot(Chiave(cx, cy))]);
 }
 
 template <class Visita>

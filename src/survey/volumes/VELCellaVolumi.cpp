@@ -5,6 +5,7 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -14,6 +15,8 @@ namespace {
 constexpr double Tol = TolleranzaGeometrica;
 // A cell fails once the search ring is wider than this without a vertex.
 constexpr double RaggioMassimo = 1e8;
+// Names of a cell's points whose edges share a stretch of the table of name pairs.
+constexpr size_t NomiPerBlocco = 64;
 // A front edge that comes no nearer than this to a candidate triangle cannot refuse it.
 constexpr double MargineLati = 10 * Tol;
 // The front's edges are filed in cells of about this many points: a long thin candidate
@@ -32,9 +35,15 @@ template <class T, class Chiave> void OrdinaPerScambio(std::vector<T>& v, Chiave
                 std::swap(v[i], v[j]);
 }
 
+// Lists up to this long are put in order by the exchange sort itself: a copy to sort would
+// cost more.
+constexpr size_t ScambiSenzaCopia = 16;
+
 // The exchange sort's result, by a stable sort when no two keys are equal (the order is
 // then the only one) and by the exchange sort itself otherwise.
 template <class T, class Chiave> void OrdinaComeScambio(std::vector<T>& v, Chiave chiave) {
+    if (v.size() <= ScambiSenzaCopia)
+        return OrdinaPerScambio(v, chiave);
     std::vector<T> ordinati = v;
     std::stable_sort(ordinati.begin(), ordinati.end(),
                      [&](const T& a, const T& b) { return chiave(a) < chiave(b); });
@@ -59,40 +68,52 @@ quint64 TriangolazioneCella::Coppie::ChiaveCoppia(int a, int b) {
     return (quint64(quint32(p)) << 32) | quint32(q);
 }
 
-void TriangolazioneCella::Coppie::Svuota() {
+// A table for twice the edges a front of `punti` points makes (three for each): a large cell
+// does not build it up by doublings, and the next small cell does not clear it whole.
+void TriangolazioneCella::Coppie::Svuota(int punti) {
     Prossimo.clear();
-    if (Chiavi.empty() || Usati > 0) {
-        Chiavi.assign(std::max<size_t>(Chiavi.size(), 32), ~quint64(0));
-        Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
+    const size_t nomi = size_t(std::max(punti, 0)) + 1;
+    Blocchi = std::bit_ceil((nomi + NomiPerBlocco - 1) / NomiPerBlocco);
+    const size_t posti = std::bit_ceil(std::max<size_t>(32, 6 * nomi));
+    if (Chiavi.size() != posti || Usati > 0) {
+        Chiavi.assign(posti, ~quint64(0));
+        Primi.assign(posti, -1), Ultimi.assign(posti, -1);
     }
     Usati = 0;
 }
 
 size_t TriangolazioneCella::Coppie::Posto(quint64 chiave) const {
     const size_t maschera = Chiavi.size() - 1;
-    size_t s = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23) & maschera;
+    // The stretch of the first name's block, and a mixed place within it.
+    const size_t tratto = std::max<size_t>(1, Chiavi.size() / Blocchi);
+    const size_t blocco = size_t(chiave >> 32) / NomiPerBlocco;
+    const size_t misto = size_t((chiave * 0x9E3779B97F4A7C15ULL) >> 23);
+    size_t s = (blocco * tratto + misto % tratto) & maschera;
     while (Chiavi[s] != chiave && Chiavi[s] != ~quint64(0))
         s = (s + 1) & maschera;
     return s;
+}
+
+// Room for `posti` slots, the pairs moving with their chains.
+void TriangolazioneCella::Coppie::Dimensiona(size_t posti) {
+    std::vector<quint64> chiavi;
+    std::vector<int> primi, ultimi;
+    chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
+    Chiavi.assign(posti, ~quint64(0));
+    Primi.assign(posti, -1), Ultimi.assign(posti, -1);
+    for (size_t s = 0; s < chiavi.size(); ++s)
+        if (chiavi[s] != ~quint64(0)) {
+            const size_t n = Posto(chiavi[s]);
+            Chiavi[n] = chiavi[s], Primi[n] = primi[s], Ultimi[n] = ultimi[s];
+        }
 }
 
 void TriangolazioneCella::Coppie::Aggiungi(int a, int b, int id) {
     if (Prossimo.size() <= size_t(id))
         Prossimo.resize(size_t(id) + 1, -1);
     Prossimo[size_t(id)] = -1;
-    if (2 * (Usati + 1) > Chiavi.size()) {
-        // Twice the room: the chains move with their keys.
-        std::vector<quint64> chiavi;
-        std::vector<int> primi, ultimi;
-        chiavi.swap(Chiavi), primi.swap(Primi), ultimi.swap(Ultimi);
-        Chiavi.assign(chiavi.size() * 2, ~quint64(0));
-        Primi.assign(Chiavi.size(), -1), Ultimi.assign(Chiavi.size(), -1);
-        for (size_t s = 0; s < chiavi.size(); ++s)
-            if (chiavi[s] != ~quint64(0)) {
-                const size_t n = Posto(chiavi[s]);
-                Chiavi[n] = chiavi[s], Primi[n] = primi[s], Ultimi[n] = ultimi[s];
-            }
-    }
+    if (2 * (Usati + 1) > Chiavi.size())
+        Dimensiona(Chiavi.size() * 2);
     const quint64 chiave = ChiaveCoppia(a, b);
     const size_t s = Posto(chiave);
     if (Chiavi[s] == ~quint64(0)) {
@@ -127,6 +148,8 @@ void TriangolazioneCella::Righe::Prepara(double y0, double y1, int righe) {
 }
 
 int TriangolazioneCella::Righe::Riga(double y) const {
+    if (Quante == 1)
+        return 0;
     const double r = std::floor((y - Y0) / Passo);
     if (!(r > 0))
         return 0;
@@ -146,22 +169,14 @@ void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, V
         std::fill(Visto.begin(), Visto.end(), 0);
         Timbro = 1;
     }
-    for (int r = Riga(yMin), ultima = Riga(yMax); r <= ultima; ++r) {
-        std::vector<int>& riga = Voci[size_t(r)];
-        for (size_t i = 0; i < riga.size();) {
-            const int id = riga[i];
-            if (!vivo(id)) {
-                riga[i] = riga.back();
-                riga.pop_back();
-                continue;
-            }
+    for (int r = Riga(yMin), ultima = Riga(yMax); r <= ultima; ++r)
+        PercorriVivi(Voci[size_t(r)], vivo, [&](int id) {
             if (Visto[size_t(id)] != Timbro) {
                 Visto[size_t(id)] = Timbro;
                 visita(id);
             }
-            ++i;
-        }
-    }
+            return true;
+        });
 }
 
 // --- the triangulation --------------------------------------------------------------------------
@@ -169,6 +184,7 @@ void TriangolazioneCella::Righe::Percorri(double yMin, double yMax, Vivo vivo, V
 int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
     Dati = &punti;
     Fatti.clear();
+    ConIndici = int(punti.size()) > PuntiSenzaIndici;
     Nomina(punti);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (size_t i = 0; i < punti.size(); ++i) {
@@ -177,9 +193,9 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
         y0 = i == 0 ? punti[i].Y : std::min(y0, punti[i].Y);
         y1 = i == 0 ? punti[i].Y : std::max(y1, punti[i].Y);
     }
-    ConIndici = int(punti.size()) > PuntiSenzaIndici;
     const int righe = ConIndici ? int(std::sqrt(double(punti.size()))) * 2 + 1 : 1;
-    GrigliaFronte.Prepara(ConIndici ? std::max(1, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
+    // A small cell's front is walked whole.
+    GrigliaFronte.Prepara(ConIndici ? std::max(2, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
                           x1, y1);
     RigheContorno.Prepara(y0, y1, righe);
     CreaContorno(punti);
@@ -201,17 +217,24 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
 
 void TriangolazioneCella::Nomina(const std::vector<Punto>& punti) {
     Nome.assign(punti.size(), 0);
-    Vicini.Svuota();
+    if (ConIndici)
+        Vicini.Svuota();
     int conta = 0;
     for (size_t i = 0; i < punti.size(); ++i) {
         // The nearest earlier point with the same position and elevation lends its name.
         int uguale = -1;
-        Vicini.PercorriVicini(punti[i].X, punti[i].Y, [&](int j) {
-            if (j > uguale && std::abs(punti[size_t(j)].Z - punti[i].Z) < Tol)
-                uguale = j;
-        });
+        if (ConIndici)
+            Vicini.PercorriVicini(punti[i].X, punti[i].Y, [&](int j) {
+                if (j > uguale && std::abs(punti[size_t(j)].Z - punti[i].Z) < Tol)
+                    uguale = j;
+            });
+        else
+            for (int j = int(i) - 1; j >= 0 && uguale < 0; --j)
+                if (StessoPunto(punti[size_t(j)], punti[i]))
+                    uguale = j;
         Nome[i] = uguale >= 0 ? Nome[size_t(uguale)] : ++conta;
-        Vicini.Aggiungi(punti[i].X, punti[i].Y);
+        if (ConIndici)
+            Vicini.Aggiungi(punti[i].X, punti[i].Y);
     }
 }
 
@@ -226,28 +249,26 @@ TriangolazioneCella::Lato TriangolazioneCella::LatoTra(int a, int b) const {
 
 void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
     LatiFronte.clear();
+    CorniciFronte.clear();
     OrdineFronte.clear();
-    CoppieFronte.Svuota();
+    CoppieFronte.Svuota(int(punti.size()));
     Contorno.clear();
-    CoppieContorno.Svuota();
+    CoppieContorno.Svuota(int(punti.size()));
     if (punti.size() <= 2)
         return;
     // About three edges per point pass through the front in all.
     LatiFronte.reserve(3 * punti.size() + 8);
+    CorniciFronte.reserve(3 * punti.size() + 8);
     Contorno.reserve(3 * punti.size() + 8);
     // The sides of the cell, each from its western end (on equal X the later corner).
     auto lato = [&](int i, int j) {
         return punti[size_t(i)].X < punti[size_t(j)].X ? std::pair(i, j) : std::pair(j, i);
     };
-    std::vector<std::pair<int, int>> lati{lato(0, 1), lato(1, 2)};
-    if (!StessoPunto(punti[0], punti[2]))
-        lati.push_back(lato(0, 2));
-    struct Tappa {
-        int Indice;
-        double Distanza;
-    };
-    std::vector<Tappa> tappe;
-    for (const auto& [a, b] : lati) {
+    const std::pair<int, int> lati[3] = {lato(0, 1), lato(1, 2), lato(0, 2)};
+    const int quanti = StessoPunto(punti[0], punti[2]) ? 2 : 3;
+    std::vector<Tappa>& tappe = Tappe;
+    for (int l = 0; l < quanti; ++l) {
+        const auto [a, b] = lati[l];
         const Punto& pa = punti[size_t(a)];
         const Punto& pb = punti[size_t(b)];
         tappe = {{a, 0.0}, {b, CalcolaDistanza2D(pa.X, pa.Y, pb.X, pb.Y)}};
@@ -273,7 +294,8 @@ void TriangolazioneCella::CreaContorno(const std::vector<Punto>& punti) {
 }
 
 void TriangolazioneCella::Prepara(const std::vector<Punto>& punti) {
-    std::vector<int> ordine(punti.size());
+    std::vector<int>& ordine = OrdinePunti;
+    ordine.resize(punti.size());
     for (size_t i = 0; i < ordine.size(); ++i)
         ordine[i] = int(i);
     OrdinaPerXeY(
@@ -375,12 +397,14 @@ void TriangolazioneCella::CercaCandidati(const Lato& lato, double xm, double ym,
     const int stop = AlberoX.Primo(Spazzata, xm + limite, false);
     const int ultimo = stop < 0 ? n - 1 : stop;
     const double h = (r + CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB)) / 3 * (1 + 1e-9) + 1e-6;
-    Trovati.clear();
-    Griglia.CercaRiquadro(xm - h, ym - h, xm + h, ym + h, Trovati);
-    std::erase_if(Trovati, [&](int k) { return k < Spazzata || k > ultimo; });
-    std::sort(Trovati.begin(), Trovati.end());
-    for (int k : Trovati)
-        valuta(k);
+    // Each point lies in one cell; the points are scored in the grid's order and the few
+    // candidates then put in the walk's.
+    Griglia.PercorriRiquadro(xm - h, ym - h, xm + h, ym + h, [&](int k) {
+        if (k >= Spazzata && k <= ultimo)
+            valuta(k);
+    });
+    std::sort(Candidati.begin(), Candidati.end(),
+              [](const Volumi::IDist& a, const Volumi::IDist& b) { return a.Indice < b.Indice; });
 }
 
 bool TriangolazioneCella::DentroContorno(double x, double y) {
@@ -420,15 +444,15 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     bool rifiutato = false;
     const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
     GrigliaFronte.Percorri(
-        xt, yt, MargineLati, [&](int id) { return LatiFronte[size_t(id)].Vivo; },
+        xt, yt, MargineLati, [&](int id) { return CorniciFronte[size_t(id)].Vivo; },
         [&](int id) {
+            const CorniceLato& k = CorniciFronte[size_t(id)];
+            if ((k.XA > maxX && id != ultimo) || k.YMax < minY || k.YMin > maxY)
+                return true;
             const Volumi::ICont& l = LatiFronte[size_t(id)].C;
-            if (rifiutato || (l.XA > maxX && id != ultimo) || std::max(l.YA, l.YB) < minY ||
-                std::min(l.YA, l.YB) > maxY)
-                return;
             // An edge wholly outside the triangle can refuse it in no way.
             if (SegmentoFuoriTriangolo(t, l.XA, l.YA, l.XB, l.YB))
-                return;
+                return true;
             const int a = c.PA, b = c.PB, z = g.Nome;
             const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,
                                        l.PA == a || l.PA == z || l.PB == a || l.PB == z,
@@ -436,6 +460,8 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
             rifiutato = Fronte::LatoRifiuta(t, l.XA, l.YA, l.XB, l.YB, condivide,
                                             l.PA != a && l.PA != b && l.PA != z,
                                             l.PB != a && l.PB != b && l.PB != z);
+            // One edge that refuses is enough: the walk along a long candidate stops there.
+            return !rifiutato;
         });
     return rifiutato;
 }
@@ -458,6 +484,7 @@ void TriangolazioneCella::RegistraTriangolo(const Lato& lato, int terzo) {
 void TriangolazioneCella::ChiudiLato(int id) {
     Lato& lato = LatiFronte[size_t(id)];
     lato.Vivo = false;
+    CorniciFronte[size_t(id)].Vivo = false;
     OrdineFronte.erase({lato.C.XA, lato.C.XB, id});
     TogliContorno(lato.C.PA, lato.C.PB);
 }
@@ -483,6 +510,8 @@ void TriangolazioneCella::NuovoLato(int vertice, int terzo) {
 void TriangolazioneCella::AggiungiFronte(const Lato& lato) {
     const int id = int(LatiFronte.size());
     LatiFronte.push_back(lato);
+    CorniciFronte.push_back(
+        {lato.C.XA, std::min(lato.C.YA, lato.C.YB), std::max(lato.C.YA, lato.C.YB), true});
     OrdineFronte.insert({lato.C.XA, lato.C.XB, id});
     CoppieFronte.Aggiungi(lato.C.PA, lato.C.PB, id);
     const double x[3] = {lato.C.XA, lato.C.XB, lato.C.XB}, y[3] = {lato.C.YA, lato.C.YB, lato.C.YB};

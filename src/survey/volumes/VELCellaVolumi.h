@@ -16,6 +16,7 @@
 #include "survey/volumes/VELFunzioni.h"
 
 #include <array>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -55,18 +56,25 @@ class TriangolazioneCella {
         }
     };
     // Edges by the pair of their end names, in order of addition.
+    // The pairs of a block of names that follow one another fill a stretch of the table of
+    // their own, in mixed order: a cell's names follow its points from West to East, as the
+    // front goes, so the pairs the front asks for lie in a few stretches.
     class Coppie {
       public:
-        void Svuota();
+        // Empty, with room for the edges of a cell of `punti` points, named 1 to `punti` at
+        // the most.
+        void Svuota(int punti);
         void Aggiungi(int a, int b, int id);
         template <class Visita> void Percorri(int a, int b, Visita visita) const;
 
       private:
         static quint64 ChiaveCoppia(int a, int b);
         size_t Posto(quint64 chiave) const;
+        void Dimensiona(size_t posti);
         std::vector<quint64> Chiavi;
         std::vector<int> Primi, Ultimi, Prossimo;
         size_t Usati = 0;
+        size_t Blocchi = 1; // blocks of names, a power of two
     };
     // Edges filed in every row of North their range touches.
     class Righe {
@@ -122,12 +130,30 @@ class TriangolazioneCella {
     int Spazzata = 0;
 
     std::vector<Lato> LatiFronte;
-    std::set<Chiave> OrdineFronte;
+    // What the refusal of a candidate reads of every front edge near it, beside the edges
+    // themselves so that most are passed over on one line of memory: the West end, the
+    // North range, and whether the edge is still on the front.
+    struct CorniceLato {
+        double XA, YMin, YMax;
+        bool Vivo;
+    };
+    std::vector<CorniceLato> CorniciFronte;
+    // The front's nodes come and go by the dozen for every triangle: a pool keeps them.
+    std::pmr::unsynchronized_pool_resource MemoriaFronte;
+    std::pmr::set<Chiave> OrdineFronte{&MemoriaFronte};
     Coppie CoppieFronte;
     GrigliaMobile GrigliaFronte; // the front's edges where they lie
     std::vector<Lato> Contorno;
     Coppie CoppieContorno;
     Righe RigheContorno;
+
+    // A point on a side of the cell and its distance from the side's start.
+    struct Tappa {
+        int Indice;
+        double Distanza;
+    };
+    std::vector<Tappa> Tappe;
+    std::vector<int> OrdinePunti;
 
     std::vector<Volumi::IDist> Candidati;
     std::vector<double> Distanze;

@@ -11,6 +11,7 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -210,12 +211,64 @@ void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<IPunti>& pu
     }
 }
 
+namespace {
+
+// Up to this many points are put in order by the key of their direction; more go the way
+// of the angles at once.
+constexpr size_t PuntiOrdinePerChiave = 16;
+// Keys this close may belong to directions whose angles the arc tangent rounds alike or
+// the wrong way round: only the angles themselves can order them.
+constexpr double ScartoMinimoChiavi = 1e-11;
+
+// A key that grows with the direction of (dx, dy) as its angle counter-clockwise from East
+// does (CalcolaAngoloDirezione), from 0 to below 4 (one unit a quarter turn), without an arc
+// tangent. Like the angle, it takes a direction within the tolerance of North or South as
+// exactly North or South, and the point itself as East.
+double ChiaveDirezione(double dx, double dy) {
+    if (std::abs(dx) < Tol)
+        return dy > 0 ? 1 : dy < 0 ? 3 : 0;
+    const double r = dy / (std::abs(dx) + std::abs(dy));
+    return dx < 0 ? 2 - r : dy < 0 ? 4 + r : r;
+}
+
+// The points by Angolo, as the sort of the angles leaves them.
+void OrdinaPerAngoli(std::vector<IPunti>& punti, double cx, double cy) {
+    for (IPunti& p : punti)
+        p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y) * 200 / std::numbers::pi;
+    OrdinaPuntiPerAngolo(punti, 0, int(punti.size()) - 1);
+}
+
+} // namespace
+
+// The arc tangent of every point costs more than the rest of an overlay piece. Where every
+// two keys lie well apart the angles can only come in the same order, whatever their
+// rounding, and the sort of the angles, with no two equal, has but one result: the order of
+// the keys. Near or equal keys are left to the angles and their sort.
 void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
     double cx = 0, cy = 0;
     for (const IPunti& p : punti)
         cx += p.X, cy += p.Y;
     cx /= double(punti.size()), cy /= double(punti.size());
-    for (IPunti& p : punti)
-        p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y) * 200 / std::numbers::pi;
-    OrdinaPuntiPerAngolo(punti, 0, int(punti.size()) - 1);
+    const size_t n = punti.size();
+    if (n > PuntiOrdinePerChiave)
+        return OrdinaPerAngoli(punti, cx, cy);
+    std::array<double, PuntiOrdinePerChiave> chiavi;
+    std::array<size_t, PuntiOrdinePerChiave> ordine;
+    for (size_t i = 0; i < n; ++i) {
+        chiavi[i] = ChiaveDirezione(punti[i].X - cx, punti[i].Y - cy);
+        // Insertion sort: a piece has a handful of points.
+        size_t j = i;
+        for (; j > 0 && chiavi[ordine[j - 1]] > chiavi[i]; --j)
+            ordine[j] = ordine[j - 1];
+        ordine[j] = i;
+    }
+    // The angles' sort depends on the order it is given: the list stays as it came until
+    // the keys are known to decide.
+    for (size_t i = 1; i < n; ++i)
+        if (!(chiavi[ordine[i]] - chiavi[ordine[i - 1]] > ScartoMinimoChiavi))
+            return OrdinaPerAngoli(punti, cx, cy);
+    std::array<IPunti, PuntiOrdinePerChiave> ordinati;
+    for (size_t i = 0; i < n; ++i)
+        ordinati[i] = std::move(punti[ordine[i]]);
+    std::move(ordinati.begin(), ordinati.begin() + std::ptrdiff_t(n), punti.begin());
 }

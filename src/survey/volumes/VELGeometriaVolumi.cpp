@@ -36,40 +36,61 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
     return !(2 * AreaPianaTriangolo(xa, ya, xb, yb, xc, yc) > Tol * std::max(lato, 1.0));
 }
 
-bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
-                      double yc) {
-    auto vertice = [&](double x, double y) {
-        return std::abs(xp - x) < Tol && std::abs(yp - y) < Tol;
-    };
-    if (vertice(xa, ya) || vertice(xb, yb) || vertice(xc, yc))
-        return true;
-    const double bx = xb - xa, by = yb - ya, cx = xc - xa, cy = yc - ya;
-    const double px = xp - xa, py = yp - ya;
-    const double doppia = bx * cy - by * cx;
-    const double lab = std::sqrt(bx * bx + by * by),
-                 lbc = std::sqrt((cx - bx) * (cx - bx) + (cy - by) * (cy - by)),
-                 lca = std::sqrt(cx * cx + cy * cy);
-    if (lab > 0 && lbc > 0 && lca > 0 && std::abs(doppia) / std::max({lab, lbc, lca}) > 1e-4) {
-        // Distances from the three side lines, positive towards the inside.
-        const double verso = doppia > 0 ? 1.0 : -1.0;
-        const double dab = verso * (bx * py - by * px) / lab;
-        const double dbc = verso * ((cx - bx) * (py - by) - (cy - by) * (px - bx)) / lbc;
-        const double dca = verso * (-cx * (py - cy) + cy * (px - cx)) / lca;
-        const double minima = std::min({dab, dbc, dca});
+LatiTriangolo::LatiTriangolo(const double x[3], const double y[3]) {
+    double lunghezze[3];
+    for (int k = 0; k < 3; ++k) {
+        const int j = (k + 1) % 3, o = (k + 2) % 3;
+        const double nx = y[k] - y[j], ny = x[j] - x[k];
+        const double interno = nx * (x[o] - x[k]) + ny * (y[o] - y[k]);
+        lunghezze[k] = std::sqrt(nx * nx + ny * ny);
+        const double verso = interno > 0 ? 1 : interno < 0 ? -1 : 0;
+        NX[k] = lunghezze[k] > 0 ? verso * nx / lunghezze[k] : 0;
+        NY[k] = lunghezze[k] > 0 ? verso * ny / lunghezze[k] : 0;
+    }
+    const double doppia = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
+    Largo = lunghezze[0] > 0 && lunghezze[1] > 0 && lunghezze[2] > 0 &&
+            std::abs(doppia) / std::max({lunghezze[0], lunghezze[1], lunghezze[2]}) > 1e-4;
+}
+
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati, const double distanze[3]) {
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(xp - x[k]) < Tol && std::abs(yp - y[k]) < Tol)
+            return true;
+    if (lati.Largo) {
+        const double minima = std::min({distanze[0], distanze[1], distanze[2]});
         if (minima > MargineInterno)
             return true;
         if (minima < -MargineInterno)
             return false;
     }
-    return ControllaPuntoInTriangolo(xp, yp, 0, xa, ya, 0, xb, yb, 0, xc, yc, 0);
+    return ControllaPuntoInTriangolo(xp, yp, 0, x[0], y[0], 0, x[1], y[1], 0, x[2], y[2], 0);
 }
+
+bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
+                      double yc) {
+    const double x[3] = {xa, xb, xc}, y[3] = {ya, yb, yc};
+    const LatiTriangolo lati(x, y);
+    const double distanze[3] = {lati.Distanza(x, y, 0, xp, yp), lati.Distanza(x, y, 1, xp, yp),
+                                lati.Distanza(x, y, 2, xp, yp)};
+    return PuntoInTriangolo(xp, yp, x, y, lati, distanze);
+}
+
+bool TriangoliSeparati(const double distanzeDaA[3][3], const double distanzeDaB[3][3]) {
+    for (const auto* distanze : {distanzeDaA, distanzeDaB})
+        for (int k = 0; k < 3; ++k)
+            if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -MargineRiquadri)
+                return true;
+    return false;
+}
+
+RiquadroSegmento::RiquadroSegmento(double x1, double y1, double x2, double y2)
+    : XMin(std::min(x1, x2)), XMax(std::max(x1, x2) + MargineRiquadri), YMin(std::min(y1, y2)),
+      YMax(std::max(y1, y2) + MargineRiquadri) {}
 
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4) {
-    if (std::max(x1, x2) + MargineRiquadri < std::min(x3, x4) ||
-        std::max(x3, x4) + MargineRiquadri < std::min(x1, x2) ||
-        std::max(y1, y2) + MargineRiquadri < std::min(y3, y4) ||
-        std::max(y3, y4) + MargineRiquadri < std::min(y1, y2))
+    if (RiquadriSeparati(RiquadroSegmento(x1, y1, x2, y2), RiquadroSegmento(x3, y3, x4, y4)))
         return 0;
     return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
 }

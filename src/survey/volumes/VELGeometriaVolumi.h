@@ -33,9 +33,42 @@ bool TriangoloDegenere(double xa, double ya, double xb, double yb, double xc, do
 // ControllaPuntoInTriangolo (inside or on the border, plan).
 bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
                       double yc);
+
+// The sides of a triangle as the quick plan tests see them, for a triangle met many times:
+// the unit normal of each side (side k from vertex k to the next) pointing to the opposite
+// vertex, zero where the side has no length or the vertex lies on its line; and whether
+// the triangle is wide enough for the quick answers of PuntoInTriangolo.
+struct LatiTriangolo {
+    double NX[3], NY[3];
+    bool Largo;
+    LatiTriangolo(const double x[3], const double y[3]);
+    // The distance of the point from the line of side k, positive on the inner side.
+    double Distanza(const double x[3], const double y[3], int k, double px, double py) const {
+        return NX[k] * (px - x[k]) + NY[k] * (py - y[k]);
+    }
+};
+// PuntoInTriangolo on a triangle whose sides are known, given the point's distances from
+// them.
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati, const double distanze[3]);
+// Two triangles lie apart: a side of one leaves the whole of the other outside by more than
+// 1e-6, so that they share no point, no crossing and no vertex inside either. Given the
+// distances of each one's vertices from the other's sides (lato, vertice).
+bool TriangoliSeparati(const double distanzeDaA[3][3], const double distanzeDaB[3][3]);
 // CalcolaIncrocioSegmentiDTM of segments 1-2 and 3-4.
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4);
+// The plan box of a segment, for a segment met many times: its greater ends are grown by
+// the 1e-6 of the quick answers.
+struct RiquadroSegmento {
+    double XMin, XMax, YMin, YMax;
+    RiquadroSegmento(double x1, double y1, double x2, double y2);
+};
+// The boxes lie more than 1e-6 apart: IncrocioSegmenti finds nothing, without asking the
+// kernel.
+inline bool RiquadriSeparati(const RiquadroSegmento& a, const RiquadroSegmento& b) {
+    return a.XMax < b.XMin || b.XMax < a.XMin || a.YMax < b.YMin || b.YMax < a.YMin;
+}
 // The segment lies wholly beyond one side line of the triangle t (xa, ya, xb, yb, xc, yc) by
 // more than 1e-6: it crosses no side, and neither end lies inside or on the border.
 bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2);
@@ -50,23 +83,102 @@ void CalcolaPrisma(ITri& t);
 // differences; every other field 0.
 ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Volumi::IPunti& c);
 
-// The points in the order of their direction (Angolo, gon counter-clockwise from East) from
-// their centre, the mean of their X and of their Y.
+// The points in the order of their direction from their centre (the mean of their X and of
+// their Y): the order in which OrdinaPuntiPerAngolo leaves them by Angolo, the direction in
+// gon counter-clockwise from East. Angolo is a work field: what it holds afterwards means
+// nothing.
 void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
+
+// A stable sort of the positions [da, a): short ranges by insertion, with no buffer to
+// take and give back.
+template <class T, class Minore>
+void OrdinaStabile(std::vector<T>& v, size_t da, size_t a, Minore minore) {
+    if (a - da > 32) {
+        std::stable_sort(v.begin() + std::ptrdiff_t(da), v.begin() + std::ptrdiff_t(a), minore);
+        return;
+    }
+    for (size_t i = da + 1; i < a; ++i) {
+        T elemento = std::move(v[i]);
+        size_t j = i;
+        for (; j > da && minore(elemento, v[j - 1]); --j)
+            v[j] = std::move(v[j - 1]);
+        v[j] = std::move(elemento);
+    }
+}
+
+// The runs of the positions [0, n) sorted by the key x(k): from each run's first element on,
+// the elements whose key differs from its key by less than the tolerance; fatta(first, end)
+// for each run of two or more.
+template <class ChiaveX, class Fatta> void PerCorse(size_t n, ChiaveX x, Fatta fatta) {
+    for (size_t inizio = 0; inizio < n;) {
+        size_t fine = inizio + 1;
+        while (fine < n && std::abs(x(fine) - x(inizio)) < TolleranzaGeometrica)
+            ++fine;
+        if (fine - inizio > 1)
+            fatta(inizio, fine);
+        inizio = fine;
+    }
+}
+
+// Large lists are sorted by their keys and positions, 16 bytes an element, and their
+// records then moved once each into place: sorting the records themselves would move them
+// some twenty times, through a buffer as large as the list.
+constexpr size_t ElementiOrdinePerChiavi = 4096;
 
 // Sorted by the first key, then each run of elements whose first key differs from the
 // run's first element by less than the tolerance sorted by the second key; equal keys keep
 // their order.
 template <class T, class ChiaveX, class ChiaveY>
 void OrdinaPerXeY(std::vector<T>& v, ChiaveX x, ChiaveY y) {
-    std::stable_sort(v.begin(), v.end(), [&](const T& a, const T& b) { return x(a) < x(b); });
-    for (size_t inizio = 0; inizio < v.size();) {
-        size_t fine = inizio + 1;
-        while (fine < v.size() && std::abs(x(v[fine]) - x(v[inizio])) < TolleranzaGeometrica)
-            ++fine;
-        if (fine - inizio > 1)
-            std::stable_sort(v.begin() + std::ptrdiff_t(inizio), v.begin() + std::ptrdiff_t(fine),
-                             [&](const T& a, const T& b) { return y(a) < y(b); });
-        inizio = fine;
+    if (v.size() <= ElementiOrdinePerChiavi) {
+        OrdinaStabile(v, 0, v.size(), [&](const T& a, const T& b) { return x(a) < x(b); });
+        PerCorse(
+            v.size(), [&](size_t k) { return x(v[k]); },
+            [&](size_t inizio, size_t fine) {
+                OrdinaStabile(v, inizio, fine, [&](const T& a, const T& b) { return y(a) < y(b); });
+            });
+        return;
+    }
+    // (key, place in the order so far): sorting by both is the stable sort by the key.
+    struct Voce {
+        double Chiave;
+        qint64 Posto;
+        bool operator<(const Voce& w) const {
+            return Chiave < w.Chiave || (Chiave == w.Chiave && Posto < w.Posto);
+        }
+    };
+    std::vector<Voce> voci(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        voci[i] = {x(v[i]), qint64(i)};
+    std::sort(voci.begin(), voci.end());
+    // origine[k]: the position in the list of the element that goes to position k.
+    std::vector<qint64> origine(v.size());
+    for (size_t k = 0; k < v.size(); ++k)
+        origine[k] = voci[k].Posto;
+    PerCorse(
+        v.size(), [&](size_t k) { return voci[k].Chiave; },
+        [&](size_t inizio, size_t fine) {
+            for (size_t k = inizio; k < fine; ++k)
+                voci[k] = {y(v[size_t(origine[k])]), qint64(k)};
+            std::sort(voci.begin() + std::ptrdiff_t(inizio), voci.begin() + std::ptrdiff_t(fine));
+            std::vector<qint64> corsa(fine - inizio);
+            for (size_t k = inizio; k < fine; ++k)
+                corsa[k - inizio] = origine[size_t(voci[k].Posto)];
+            std::copy(corsa.begin(), corsa.end(), origine.begin() + std::ptrdiff_t(inizio));
+        });
+    // Each cycle of the moves is walked once, its places marked done with -1.
+    for (size_t k = 0; k < v.size(); ++k) {
+        if (origine[k] < 0 || size_t(origine[k]) == k)
+            continue;
+        T primo = std::move(v[k]);
+        size_t posto = k;
+        while (size_t(origine[posto]) != k) {
+            const size_t da = size_t(origine[posto]);
+            v[posto] = std::move(v[da]);
+            origine[posto] = -1;
+            posto = da;
+        }
+        v[posto] = std::move(primo);
+        origine[posto] = -1;
     }
 }

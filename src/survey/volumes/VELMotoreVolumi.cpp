@@ -54,12 +54,13 @@ struct Letto {
     QString Quota;
 };
 
-// A model: its triangles, the planes and vertex names of the triangles as loaded, and the
-// sum of their plan areas.
+// A model: its triangles; once they are refined, the triangles as loaded, whose planes the
+// refined ones lie in; the vertex names of the triangles as loaded; and the sum of their
+// plan areas. Once sorted, the loaded triangles are numbered by their place in the list.
 struct Modello {
     QString Colonna;
     std::vector<TriangoloModello> Triangoli;
-    std::vector<PianoModello> Piani;
+    std::vector<TriangoloModello> Piani;
     std::vector<std::array<QString, 3>> Nomi;
     double Area = 0;
 };
@@ -89,13 +90,11 @@ class VerticiModello {
     }
     // The vertices inside the triangle or on its border, in list order.
     const std::vector<int>& Dentro(const TriangoloModello& t) {
-        Trovati.clear();
         Griglia.Cerca(t.X, t.Y, 10 * Tol, Trovati);
         std::erase_if(Trovati, [&](int i) {
             return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X[0], t.Y[0], t.X[1], t.Y[1],
                                      t.X[2], t.Y[2]);
         });
-        std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
     }
     std::vector<double> X, Y;
@@ -125,6 +124,7 @@ class MotoreVolumi {
             return Fallisci(3, MessaggioVuoto(B.Colonna));
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
+        NumeraCaricati();
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Elaborazione in corso..."));
         if (const int esito = Affina(); esito != 0)
             return esito;
@@ -240,7 +240,6 @@ class MotoreVolumi {
     void Riserva(size_t n) {
         for (Modello* m : {&A, &B}) {
             m->Triangoli.reserve(n);
-            m->Piani.reserve(n);
             m->Nomi.reserve(n);
         }
     }
@@ -272,15 +271,10 @@ class MotoreVolumi {
         }
         const double area = CalcolaAreaTriangolo3D(letto.X[0], letto.Y[0], 0, letto.X[1],
                                                    letto.Y[1], 0, letto.X[2], letto.Y[2], 0);
-        const int origine = int(m->Piani.size());
-        TriangoloModello t = CreaTriangolo(letto.X, letto.Y, letto.Z, origine);
-        PianoModello piano;
-        std::copy(t.X, t.X + 3, piano.X), std::copy(t.Y, t.Y + 3, piano.Y);
-        std::copy(t.Z, t.Z + 3, piano.Z);
+        const int origine = int(m->Triangoli.size());
         const std::array<int, 3> o = OrdineVerticiPerX(letto.X[0], letto.X[1], letto.X[2]);
         m->Nomi.push_back({nomi[o[0]], nomi[o[1]], nomi[o[2]]});
-        m->Piani.push_back(piano);
-        m->Triangoli.push_back(t);
+        m->Triangoli.push_back(CreaTriangolo(letto.X, letto.Y, letto.Z, origine));
         m->Area += area;
     }
 
@@ -293,6 +287,21 @@ class MotoreVolumi {
                 m->Triangoli, [](const TriangoloModello& t) { return t.X[0]; },
                 [](const TriangoloModello& t) { return t.Y[0]; });
         Gauge.Posizione(int(A.Triangoli.size() + B.Triangoli.size()));
+    }
+
+    // The loaded triangles take their place in the sorted list as their number, and their
+    // names follow them: the refined triangles and the pieces then find their planes and
+    // names near one another.
+    void NumeraCaricati() {
+        for (Modello* m : {&A, &B}) {
+            std::vector<std::array<QString, 3>> nomi(m->Nomi.size());
+            for (size_t i = 0; i < m->Triangoli.size(); ++i) {
+                TriangoloModello& t = m->Triangoli[i];
+                nomi[i] = std::move(m->Nomi[size_t(t.Origine)]);
+                t.Origine = int(i);
+            }
+            m->Nomi = std::move(nomi);
+        }
     }
 
     // --- refinement ---
@@ -308,10 +317,12 @@ class MotoreVolumi {
         if (!AffinaModello(A, vertici, nuoviA, passo))
             return Fallisci(4, ErroreCella);
         vertici.Costruisci(A.Triangoli, Gauge, passo);
+        A.Piani = std::move(A.Triangoli);
         A.Triangoli = std::move(nuoviA);
         std::vector<TriangoloModello> nuoviB;
         if (!AffinaModello(B, vertici, nuoviB, passo))
             return Fallisci(5, ErroreCella);
+        B.Piani = std::move(B.Triangoli);
         B.Triangoli = std::move(nuoviB);
         return 0;
     }
@@ -325,13 +336,12 @@ class MotoreVolumi {
             lavoro.clear();
             for (int k = 0; k < 3; ++k)
                 lavoro.push_back({t.X[k], t.Y[k], t.Z[k]});
-            const PianoModello& piano = m.Piani[size_t(t.Origine)];
             vicini.Svuota();
             for (int i : altri.Dentro(t)) {
                 const double x = altri.X[size_t(i)], y = altri.Y[size_t(i)];
                 if (PresenteNelLavoro(lavoro, vicini, x, y))
                     continue;
-                lavoro.push_back({x, y, piano.Quota(x, y)});
+                lavoro.push_back({x, y, t.Quota(x, y)});
                 if (vicini.Conta() > 0)
                     vicini.Aggiungi(x, y);
             }

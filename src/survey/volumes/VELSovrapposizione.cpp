@@ -2,7 +2,6 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
-#include "platform/MemoriaGrande.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"
@@ -29,7 +28,7 @@ void AvanzamentoAttesa::Posizione(int posizione) {
     Prossimo = posizione + Passo;
 }
 
-double PianoModello::Quota(double x, double y) const {
+double TriangoloModello::Quota(double x, double y) const {
     return CalcolaQuotaPianoTrePunti(x, y, X[0], Y[0], Z[0], X[1], Y[1], Z[1], X[2], Y[2], Z[2]);
 }
 
@@ -57,18 +56,32 @@ constexpr double MargineForme = 10 * Tol;
 class IndiceTriangoli {
   public:
     explicit IndiceTriangoli(const std::vector<TriangoloModello>& t) : T(t) {
-        std::vector<double> xa(t.size()), xc(t.size());
-        for (size_t i = 0; i < t.size(); ++i)
-            xa[i] = t[i].X[0], xc[i] = t[i].X[2];
-        XA.Prepara(xa);
-        XC.Prepara(xc);
+        XA.Prepara(Vertici(0));
         Griglia.Prepara(int(t.size()), MargineForme, [&](int i, double* x, double* y) {
-            std::copy(t[size_t(i)].X, t[size_t(i)].X + 3, x);
-            std::copy(t[size_t(i)].Y, t[size_t(i)].Y + 3, y);
+            const TriangoloModello& f = t[size_t(i)];
+            x[0] = f.X[0], x[1] = f.X[1], x[2] = f.X[2];
+            y[0] = f.Y[0], y[1] = f.Y[1], y[2] = f.Y[2];
         });
     }
     // The first position from s on whose XC is not below x; -1 when none.
-    int PrimoXCNonMinore(int s, double x) const { return XC.Primo(s, x, true); }
+    int PrimoXCNonMinore(int s, double x) {
+        // Only the parts outside the other model ask, where there are any.
+        if (!ConXC)
+            XC.Prepara(Vertici(2)), ConXC = true;
+        return XC.Primo(s, x, true);
+    }
+    // The same by walking from s, for a sweep whose s never goes back and whose x hardly
+    // ever does: every triangle is passed over once, and a walk that found nothing is not
+    // made again from the same s for a larger x.
+    int PrimoXCNonMinoreAvanzando(int s, double x) {
+        if (s == NessunoDa && x >= NessunoPer)
+            return -1;
+        for (int p = s; p < int(T.size()); ++p)
+            if (T[size_t(p)].X[2] >= x)
+                return p;
+        NessunoDa = s, NessunoPer = x;
+        return -1;
+    }
     // The first position from s on whose XA exceeds x; the count when none.
     int PrimoXAMaggiore(int s, double x) const {
         const int p = XA.Primo(s, x, false);
@@ -76,41 +89,28 @@ class IndiceTriangoli {
     }
     // The positions in [da, a) of the triangles that may meet the given one, ascending.
     const std::vector<int>& Cerca(const TriangoloModello& t, int da, int a) {
-        Trovati.clear();
         Griglia.Cerca(t.X, t.Y, MargineForme, Trovati);
         std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
-        std::sort(Trovati.begin(), Trovati.end());
         return Trovati;
     }
 
   private:
+    // The X of vertex k of every triangle.
+    std::vector<double> Vertici(int k) const {
+        std::vector<double> x(T.size());
+        for (size_t i = 0; i < T.size(); ++i)
+            x[i] = T[i].X[k];
+        return x;
+    }
+
     const std::vector<TriangoloModello>& T;
     MassimiPosizioni XA, XC;
+    bool ConXC = false;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
+    int NessunoDa = -1;
+    double NessunoPer = 0;
 };
-
-// A side of `a` leaves the whole of `b` outside by more than the margin: the two share no
-// point, no crossing and no vertex inside either, so the pair makes nothing.
-bool Separati(const TriangoloModello& a, const TriangoloModello& b) {
-    for (int i = 0; i < 3; ++i) {
-        const int j = (i + 1) % 3, k = (i + 2) % 3;
-        const double nx = a.Y[i] - a.Y[j], ny = a.X[j] - a.X[i];
-        const double interno = nx * (a.X[k] - a.X[i]) + ny * (a.Y[k] - a.Y[i]);
-        const double lunghezza = std::sqrt(nx * nx + ny * ny);
-        if (interno == 0 || lunghezza == 0)
-            continue;
-        const double soglia = -MargineForme * lunghezza;
-        bool fuori = true;
-        for (int v = 0; v < 3 && fuori; ++v) {
-            const double d = nx * (b.X[v] - a.X[i]) + ny * (b.Y[v] - a.Y[i]);
-            fuori = (interno > 0 ? d : -d) < soglia;
-        }
-        if (fuori)
-            return true;
-    }
-    return false;
-}
 
 double MinimoY(const TriangoloModello& t) {
     return std::min({t.Y[0], t.Y[1], t.Y[2]});
@@ -140,12 +140,22 @@ struct Posto {
 
 class Sovrapposizione {
   public:
-    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
-                    std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
+                    std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
                     std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
                     const std::function<void(ITri&)>& fatto)
         : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi), Fatto(fatto) {
-        Registrati.Riserva(punti.size() + size_t(PuntiPerTriangolo * double(a.size() + b.size())));
+        // Every piece lies within both models' extent: the points of one strip of it, which
+        // the passes meet together as they go by X, share a few pages of the index.
+        double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+        for (const std::vector<TriangoloModello>* lista : {&a, &b})
+            for (const TriangoloModello& t : *lista) {
+                x0 = std::min(x0, t.X[0]), x1 = std::max(x1, t.X[2]);
+                y0 = std::min({y0, t.Y[0], t.Y[1], t.Y[2]});
+                y1 = std::max({y1, t.Y[0], t.Y[1], t.Y[2]});
+            }
+        Registrati.Dimensiona(
+            punti.size() + size_t(PuntiPerTriangolo * double(a.size() + b.size())), x0, y0, x1, y1);
         for (const IPunti& p : punti)
             Registrati.Aggiungi(p.X, p.Y);
     }
@@ -154,13 +164,14 @@ class Sovrapposizione {
         // Room for what two models usually give (the overlay of two triangulations of a
         // terrain makes about four pieces and two points for every triangle), so that the
         // lists seldom move while they grow: pages never written cost nothing. Where the
-        // room cannot be had the lists grow as they go.
+        // room cannot be had the lists grow as they go. Large pages are not asked for the
+        // pieces: where fresh memory is backed lazily (a virtual machine that hands freed
+        // memory back to its host) the first touch of a 2 MB page costs some ten times that
+        // of the 4 KB pages it stands for, seconds at a hundred thousand triangles a model.
         const size_t triangoli = A.size() + B.size();
         try {
             Pezzi.reserve(Pezzi.size() + 5 * triangoli);
             Punti.reserve(Punti.size() + 3 * triangoli);
-            ConsigliaPagineGrandi(Pezzi.data() + Pezzi.size(),
-                                  (Pezzi.capacity() - Pezzi.size()) * sizeof(ITri));
         } catch (const std::bad_alloc&) {
         }
         PassoComune(avanzamento);
@@ -181,7 +192,7 @@ class Sovrapposizione {
     // A point of the pieces common to both models takes the name and both elevations of
     // the point already listed there, or enters the list with the elevations of the two
     // triangles' planes.
-    void RegistraComune(const PianoModello& pianoA, const PianoModello& pianoB) {
+    void RegistraComune(const TriangoloModello& pianoA, const TriangoloModello& pianoB) {
         Indici.assign(W.size(), -1);
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
@@ -270,54 +281,84 @@ class Sovrapposizione {
             ++inizio;
         avanzamento.Massimo(std::max(fine - 1, 1));
         IndiceTriangoli indice(B);
+        // Each triangle of B meets a dozen of A: its sides are worked out once.
+        std::vector<LatiTriangolo> latiB;
+        latiB.reserve(B.size());
+        for (const TriangoloModello& t : B)
+            latiB.emplace_back(t.X, t.Y);
         int spazzata = 0;
         for (int i = inizio; i < nA && i <= fine; ++i) {
             TriangoloModello& ta = A[size_t(i)];
             // The sweep moves to the first triangle of B that reaches the triangle's West
             // end; the walk would stop at the first one beginning East of it.
-            const int s = indice.PrimoXCNonMinore(spazzata, ta.X[0]);
+            const int s = indice.PrimoXCNonMinoreAvanzando(spazzata, ta.X[0]);
             if (s >= 0) {
                 spazzata = s;
                 const int dopo = indice.PrimoXAMaggiore(spazzata, ta.X[2]);
                 const double yMin = MinimoY(ta), yMax = MassimoY(ta);
+                const LatiTriangolo la(ta.X, ta.Y);
+                const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
                 for (int j : indice.Cerca(ta, spazzata, dopo)) {
                     TriangoloModello& tb = B[size_t(j)];
                     if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                         continue;
-                    Coppia(ta, tb);
+                    Coppia(ta, la, ra, tb, latiB[size_t(j)]);
                 }
             }
             avanzamento.Posizione(i + 1);
         }
     }
 
-    void Coppia(TriangoloModello& ta, TriangoloModello& tb) {
-        if (Separati(ta, tb) || Separati(tb, ta))
+    // The boxes of the sides, side k from vertex k to the next.
+    static std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
+        return {RiquadroSegmento(t.X[0], t.Y[0], t.X[1], t.Y[1]),
+                RiquadroSegmento(t.X[1], t.Y[1], t.X[2], t.Y[2]),
+                RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
+    }
+
+    void Coppia(TriangoloModello& ta, const LatiTriangolo& la,
+                const std::array<RiquadroSegmento, 3>& ra, TriangoloModello& tb,
+                const LatiTriangolo& lb) {
+        // The distances of each one's vertices from the other's sides, (side, vertex).
+        double daA[3][3], daB[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 3; ++v) {
+                daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
+                daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
+            }
+        if (TriangoliSeparati(daA, daB))
             return;
         W.clear();
+        const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
+        static constexpr int Fine[3] = {1, 2, 0};
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
-                const int i2 = (i + 1) % 3, j2 = (j + 1) % 3;
+                if (RiquadriSeparati(ra[size_t(i)], rb[size_t(j)]))
+                    continue;
+                const int i2 = Fine[i], j2 = Fine[j];
                 double xp = 0, yp = 0, xq = 0, yq = 0;
-                const int n = IncrocioSegmenti(xp, yp, xq, yq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
-                                               tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2]);
+                const int n =
+                    CalcolaIncrocioSegmentiDTM(xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
+                                               tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2], yq);
                 if (n >= 1)
                     Aggiungi(xp, yp, 0);
                 if (n == 2)
                     Aggiungi(xq, yq, 0);
             }
-        for (int v = 0; v < 3; ++v)
-            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X[0], tb.Y[0], tb.X[1], tb.Y[1], tb.X[2],
-                                 tb.Y[2])) {
+        for (int v = 0; v < 3; ++v) {
+            const double distanze[3] = {daB[0][v], daB[1][v], daB[2][v]};
+            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X, tb.Y, lb, distanze)) {
                 Aggiungi(ta.X[v], ta.Y[v], ta.Z[v]);
                 ta.Maschera |= 1 << v;
             }
-        for (int v = 0; v < 3; ++v)
-            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X[0], ta.Y[0], ta.X[1], ta.Y[1], ta.X[2],
-                                 ta.Y[2])) {
+        }
+        for (int v = 0; v < 3; ++v) {
+            const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
+            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
                 Aggiungi(tb.X[v], tb.Y[v], tb.Z[v]);
                 tb.Maschera |= 1 << v;
             }
+        }
         if (W.size() < 3)
             return;
         OrdinaAttornoAlCentro(W);
@@ -591,8 +632,8 @@ class Sovrapposizione {
 
     std::vector<TriangoloModello>& A;
     std::vector<TriangoloModello>& B;
-    const std::vector<PianoModello>& PianiA;
-    const std::vector<PianoModello>& PianiB;
+    const std::vector<TriangoloModello>& PianiA;
+    const std::vector<TriangoloModello>& PianiB;
     std::vector<IPunti>& Punti;
     std::vector<ITri>& Pezzi;
     const std::function<void(ITri&)>& Fatto;
@@ -606,8 +647,8 @@ class Sovrapposizione {
 
 } // namespace
 
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
+                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
                       std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
                       AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto) {
     Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, punti, pezzi, fatto);

@@ -24,26 +24,25 @@ class AvanzamentoAttesa {
 };
 
 // A triangle of one model inside the engine: vertices ordered by X (XA the smallest), the
-// loaded triangle whose plane it lies in, and the overlay's bits of its vertices found
-// inside or on a triangle of the other model (1 A, 2 B, 4 C).
+// loaded triangle whose plane it lies in (its position in the model's loaded list), and the
+// overlay's bits of its vertices found inside or on a triangle of the other model (1 A,
+// 2 B, 4 C).
 struct TriangoloModello {
     double X[3], Y[3], Z[3];
     int Origine = 0;
     qint32 Maschera = 0;
-};
-
-// The plane of a loaded triangle: its three vertices.
-struct PianoModello {
-    double X[3], Y[3], Z[3];
+    // The elevation at a plan point of the plane through the vertices
+    // (CalcolaQuotaPianoTrePunti).
     double Quota(double x, double y) const;
 };
 
 // Overlays the lists `a` and `b` (each sorted by XA, runs of equal XA by YA; their Maschera
-// 0), appending to `punti` and `pezzi`; the gauge follows the triangles of A in the pass
-// of the common pieces. Each piece, once made, goes to `fatto` while it is still at hand.
+// 0), whose triangles lie in the planes of the loaded triangles `pianiA` and `pianiB`,
+// appending to `punti` and `pezzi`; the gauge follows the triangles of A in the pass of the
+// common pieces. Each piece, once made, goes to `fatto` while it is still at hand.
 // The number of parts outside the other model that were left out because no crossing
 // bounded them.
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<PianoModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<PianoModello>& pianiB,
+int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
+                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
                       std::vector<Volumi::IPunti>& punti, std::vector<ITri>& pezzi,
                       AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto);

@@ -198,6 +198,29 @@ TEST_F(RicercheTest, QuotaSuiTriangoliComeLaScansioneDiOgniRiga) {
     }
 }
 
+// Looked up through an index per model, the answer stays that of the walk in table order:
+// the first triangle holding the centroid, among the live ones, after every change.
+TEST_F(RicercheTest, TriangoloContenenteIlPrimoInOrdineAncheAlternandoIModelli) {
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    ScriviTriangoli(t, {{"QUOTA1", {0, 0, 1, 10, 0, 1, 0, 10, 1}},
+                        {"QUOTA2", {0, 0, 1, 10, 0, 1, 0, 10, 1}},
+                        {"QUOTA1", {0, 0, 1, 4, 0, 1, 0, 4, 1}},
+                        {"QUOTA2", {20, 0, 1, 29, 0, 2, 20, 9, 3}}});
+    int ordinale = 0;
+    for (int giro = 0; giro < 2; ++giro) {
+        EXPECT_TRUE(CercaTriangoloContenente(t, "QUOTA1", ordinale, 0, 0, 0, 3, 0, 0, 0, 3, 0));
+        EXPECT_EQ(ordinale, 1);
+        EXPECT_TRUE(CercaTriangoloContenente(t, "QUOTA2", ordinale, 21, 1, 0, 22, 1, 0, 21, 2, 0));
+        EXPECT_EQ(ordinale, 2);
+    }
+    ASSERT_TRUE(t.Cancella(0));
+    EXPECT_TRUE(CercaTriangoloContenente(t, "QUOTA1", ordinale, 0, 0, 0, 3, 0, 0, 0, 3, 0));
+    EXPECT_EQ(ordinale, 1);
+    EXPECT_FALSE(CercaTriangoloContenente(t, "QUOTA1", ordinale, 5, 3, 0, 6, 3, 0, 5, 4, 0));
+    EXPECT_EQ(ordinale, -1);
+}
+
 TEST_F(RicercheTest, TriangoloContenenteEQuoteDeiVertici) {
     Tabella t;
     ASSERT_TRUE(t.Apri(File(".vet")));

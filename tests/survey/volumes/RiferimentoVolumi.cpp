@@ -1011,3 +1011,23 @@ std::vector<ITri> ModelloDiProva(const QString& quota, const OpzioniModello& o) 
         t.QUOTA = quota;
     return triangoli;
 }
+
+void QuadratoDiProva(std::vector<ITri>& lista, const char* modello, double x0, double y0,
+                     double lato, bool altraDiagonale,
+                     const std::function<double(double, double)>& quota) {
+    const double x1 = x0 + lato, y1 = y0 + lato;
+    const double v[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    const int tri[2][2][3] = {{{0, 1, 2}, {0, 2, 3}}, {{0, 1, 3}, {1, 2, 3}}};
+    for (const auto& indici : tri[altraDiagonale ? 1 : 0]) {
+        ITri t;
+        t.QUOTA = modello;
+        double* campi[3][3] = {{&t.XA, &t.YA, &t.ZA}, {&t.XB, &t.YB, &t.ZB}, {&t.XC, &t.YC, &t.ZC}};
+        QString* nomi[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+        for (int k = 0; k < 3; ++k) {
+            const double x = v[indici[k]][0], y = v[indici[k]][1];
+            *nomi[k] = QString::number(indici[k] + 1);
+            *campi[k][0] = x, *campi[k][1] = y, *campi[k][2] = quota(x, y);
+        }
+        lista.push_back(t);
+    }
+}

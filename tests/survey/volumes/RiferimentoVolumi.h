@@ -49,3 +49,10 @@ std::vector<ITri> ModelloDiProva(const QString& quota, const OpzioniModello& opz
 
 // Plan area of a polygon (shoelace, counter-clockwise positive).
 double AreaPoligono(const std::vector<std::pair<double, double>>& poligono);
+
+// The square [x0, x0 + lato]^2 as two triangles of the model (corners named 1 to 4
+// counter-clockwise from the south-west), split along the diagonal 1-3 or, with
+// `altraDiagonale`, 2-4; elevations by the function.
+void QuadratoDiProva(std::vector<ITri>& lista, const char* modello, double x0, double y0,
+                     double lato, bool altraDiagonale,
+                     const std::function<double(double, double)>& quota);

@@ -13,26 +13,38 @@
 TEST(IndiciVolumi, PuntiViciniDannoIlPrimoDellaLista) {
     std::mt19937 g(3);
     std::uniform_int_distribution<int> u(0, 400);
-    for (const double tolleranza : {1e-7, 0.001}) {
-        IndicePuntiVicini indice(tolleranza);
-        std::vector<std::pair<double, double>> punti;
-        for (int k = 0; k < 3000; ++k) {
-            // Positions on a lattice of 2.5 tolerances, a few jittered: exact repeats, near
-            // neighbours and far ones.
-            const double x = 1512000 + u(g) * tolleranza * 2.5 + (k % 7 == 0 ? tolleranza / 3 : 0);
-            const double y = 5034000 + u(g) * tolleranza * 2.5;
-            int atteso = -1;
-            for (size_t i = 0; i < punti.size() && atteso < 0; ++i)
-                if (std::abs(punti[i].first - x) < tolleranza &&
-                    std::abs(punti[i].second - y) < tolleranza)
-                    atteso = int(i);
-            ASSERT_EQ(indice.Cerca(x, y), atteso) << k;
-            punti.push_back({x, y});
-            indice.Aggiungi(x, y);
+    // The hash, and grids: over the lattice with cells of a few tolerances, with few large
+    // cells, and over a quarter of it, most points falling outside.
+    struct Disposizione {
+        size_t Celle;
+        double Parte;
+    };
+    const Disposizione disposizioni[] = {{0, 0}, {3000, 1}, {10, 1}, {3000, 0.25}};
+    for (const Disposizione& d : disposizioni)
+        for (const double tolleranza : {1e-7, 0.001}) {
+            IndicePuntiVicini indice(tolleranza);
+            if (d.Celle > 0)
+                indice.Dimensiona(d.Celle, 1512000, 5034000, 1512000 + 1000 * tolleranza * d.Parte,
+                                  5034000 + 1000 * tolleranza * d.Parte);
+            std::vector<std::pair<double, double>> punti;
+            for (int k = 0; k < 3000; ++k) {
+                // Positions on a lattice of 2.5 tolerances, a few jittered: exact repeats, near
+                // neighbours and far ones.
+                const double x =
+                    1512000 + u(g) * tolleranza * 2.5 + (k % 7 == 0 ? tolleranza / 3 : 0);
+                const double y = 5034000 + u(g) * tolleranza * 2.5;
+                int atteso = -1;
+                for (size_t i = 0; i < punti.size() && atteso < 0; ++i)
+                    if (std::abs(punti[i].first - x) < tolleranza &&
+                        std::abs(punti[i].second - y) < tolleranza)
+                        atteso = int(i);
+                ASSERT_EQ(indice.Cerca(x, y), atteso) << d.Celle << " " << d.Parte << " " << k;
+                punti.push_back({x, y});
+                indice.Aggiungi(x, y);
+            }
+            indice.Svuota();
+            EXPECT_EQ(indice.Cerca(punti[0].first, punti[0].second), -1);
         }
-        indice.Svuota();
-        EXPECT_EQ(indice.Cerca(punti[0].first, punti[0].second), -1);
-    }
 }
 
 TEST(IndiciVolumi, OrdineDelloScambioAncheConChiaviUguali) {
@@ -107,7 +119,20 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
         griglia.Cerca(x, y, 1e-6, trovati);
         std::vector<int> mobili;
         mobile.Percorri(
-            x, y, 1e-6, [](int) { return true; }, [&](int i) { mobili.push_back(i); });
+            x, y, 1e-6, [](int) { return true; },
+            [&](int i) {
+                mobili.push_back(i);
+                return true;
+            });
+        // A visit that answers false ends the walk.
+        int visite = 0;
+        mobile.Percorri(
+            x, y, 1e-6, [](int) { return true; },
+            [&](int) {
+                ++visite;
+                return false;
+            });
+        EXPECT_EQ(visite, mobili.empty() ? 0 : 1) << q;
         for (int i = 0; i < int(triangoli.size()); ++i) {
             // Two triangles meet when a side of one crosses a side of the other or a vertex
             // lies inside the other.
@@ -134,5 +159,40 @@ TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
                     << q << " " << i;
             }
         }
+    }
+}
+
+// The sort by X, runs of X closer than the tolerance by Y, of a long list (sorted by its keys
+// and moved into place) against the plain stable sorts, with many equal keys and runs.
+TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
+    std::mt19937 g(17);
+    struct Elemento {
+        double X, Y;
+        int Nome;
+    };
+    for (const int n : {5000, 20000}) {
+        std::vector<Elemento> lista;
+        for (int i = 0; i < n; ++i) {
+            // X on a coarse lattice, some nudged by less than the tolerance; Y often equal.
+            const double x = 1512000 + double(g() % 300) + (g() % 4 == 0 ? 3e-8 * (g() % 3) : 0);
+            lista.push_back({x, double(g() % 50), i});
+        }
+        std::vector<Elemento> attesi = lista;
+        std::stable_sort(attesi.begin(), attesi.end(),
+                         [](const Elemento& a, const Elemento& b) { return a.X < b.X; });
+        for (size_t inizio = 0; inizio < attesi.size();) {
+            size_t fine = inizio + 1;
+            while (fine < attesi.size() &&
+                   std::abs(attesi[fine].X - attesi[inizio].X) < TolleranzaGeometrica)
+                ++fine;
+            std::stable_sort(attesi.begin() + std::ptrdiff_t(inizio),
+                             attesi.begin() + std::ptrdiff_t(fine),
+                             [](const Elemento& a, const Elemento& b) { return a.Y < b.Y; });
+            inizio = fine;
+        }
+        OrdinaPerXeY(
+            lista, [](const Elemento& e) { return e.X; }, [](const Elemento& e) { return e.Y; });
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(lista[size_t(i)].Nome, attesi[size_t(i)].Nome) << n << " " << i;
     }
 }

@@ -1,10 +1,14 @@
 #include "survey/volumes/VELFunzioni.h"
 
+#include "foundation/CADFunzioni.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+
 #include "support/Ambiente.h"
 
 #include <QSet>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -202,4 +206,46 @@ TEST(TriangoliVolume, QuotaSconosciutaUnTriangoloNelSuoOrdine) {
     CreaTriangoliVolume({}, punti, triangoli);
     EXPECT_EQ(triangoli.size(), 1u);
     EXPECT_EQ(punti.size(), 3u);
+}
+
+// The order round the centre against the angles themselves, sorted as the steps sort them:
+// pieces of every shape, points straight above or below the centre (within the tolerance
+// of the vertical), and points in one line with the centre, whose angles tie.
+TEST(TriangoliVolume, OrdineAttornoAlCentroComeGliAngoli) {
+    std::mt19937 g(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int caso = 0; caso < 20000; ++caso) {
+        const int n = 1 + int(g() % 9);
+        const double x0 = caso % 2 ? 1512345.678 : 0, y0 = caso % 3 ? 5034567.891 : 0;
+        std::vector<Volumi::IPunti> punti;
+        for (int k = 0; k < n; ++k) {
+            double x = x0 + 10 * u(g), y = y0 + 10 * u(g);
+            if (caso % 5 == 1 && k > 0)
+                // In line with the first point: through the centre, or beside it.
+                x = punti[0].X + (punti[0].X - x0) * (k % 2 ? 2 : -1),
+                y = punti[0].Y + (punti[0].Y - y0) * (k % 2 ? 2 : -1);
+            punti.push_back({QString::number(k), x, y, 0, 0, 0});
+        }
+        if (caso % 7 == 2 && n > 1) {
+            // The first point straight North or South of the centre of all, but for a few
+            // hundredths of the tolerance, or just the tolerance, East or West.
+            double altri = 0;
+            for (int k = 1; k < n; ++k)
+                altri += punti[size_t(k)].X;
+            const double scarto = (caso % 4 == 2 ? 3e-9 : 1.2e-7) * (caso % 3 ? 1 : -1);
+            punti[0].X = (n * scarto + altri) / (n - 1);
+            punti[0].Y += caso % 2 ? 20 : -20;
+        }
+        std::vector<Volumi::IPunti> attesi = punti;
+        double cx = 0, cy = 0;
+        for (const Volumi::IPunti& p : attesi)
+            cx += p.X, cy += p.Y;
+        cx /= n, cy /= n;
+        for (Volumi::IPunti& p : attesi)
+            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y) * 200 / std::numbers::pi;
+        OrdinaPuntiPerAngolo(attesi, 0, n - 1);
+        OrdinaAttornoAlCentro(punti);
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ(punti[size_t(k)].Nome, attesi[size_t(k)].Nome) << caso << " " << k;
+    }
 }

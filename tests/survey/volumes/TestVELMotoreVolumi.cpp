@@ -374,6 +374,26 @@ TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
     EXPECT_EQ(Campo("STERRO"), -1.5);
 }
 
+TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
+    // A's second triangle, a sliver 3e-7 m thick, comes first once sorted by X; B's vertex
+    // (2, 6e-8) lies in it, on its side by the tolerance, and the sliver's cell cannot be
+    // triangulated. The message names the sliver's corners, West to East.
+    std::vector<ITri> triangoli{
+        Triangolo("QUOTA1", "E1", 20, 0, 1, "E2", 30, 0, 1, "E3", 25, 8, 1),
+        Triangolo("QUOTA1", "S1", 0, 0, 1, "S2", 10, 0, 1, "S3", 5, 3e-7, 1),
+        Triangolo("QUOTA2", "B1", 2, 6e-8, 2, "B2", 3, -5, 2, "B3", 1, -5, 2)};
+    EXPECT_EQ(Calcola(triangoli), 4);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
+                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2"});
+    EXPECT_TRUE(Punti.empty());
+    EXPECT_TRUE(Volume.empty());
+    EXPECT_EQ(Campo("STERRO"), -1.5);
+    // The sliver in the second model: 5.
+    EXPECT_EQ(Calcola(triangoli, "QUOTA2", "QUOTA1"), 5);
+    EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: errore durante la creazione dei nuovi "
+                                        "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2");
+}
+
 TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
     std::vector<ITri> triangoli;
     Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });

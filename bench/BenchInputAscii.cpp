@@ -1,0 +1,204 @@
+// The ASCII point import, layout 2 (NUM,EST,NORD,QUOTA,NOTA) with "Elimina punti doppi", of a
+// 1,000,000-line file into an empty job and into a job of 100,000 points, and of its first
+// 100,000 lines into an empty job (the growth from 100,000 to 1,000,000 lines), beside
+// python3 reading the same file with its csv module and converting the three numbers of every
+// line, in the same run. Before timing, the indexed duplicate lookup is checked against the
+// search from the first record on the 100,000-point job: the same record for every position
+// asked. Each import runs on a fresh copy of the job's tables, made outside the timing.
+#include "CartellaLavoriBench.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/EspressioneXBase.h"
+#include "platform/Tabella.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <random>
+#include <unistd.h>
+
+namespace {
+
+constexpr int RigheGrandi = 1000000;
+constexpr int RigheMedie = 100000;
+constexpr int PuntiLavoro = 100000;
+
+CartellaLavoriBench& Cartella() {
+    static CartellaLavoriBench cartella;
+    return cartella;
+}
+
+// A point of the benchmark: within a 10 km square, in millimetres.
+struct Posizione {
+    double Est, Nord, Quota;
+};
+
+Posizione PosizioneCasuale(std::mt19937& caso) {
+    std::uniform_int_distribution<int> mm(0, 10000000), quota(0, 500000);
+    return {1500000 + mm(caso) / 1000.0, 5000000 + mm(caso) / 1000.0, 100 + quota(caso) / 1000.0};
+}
+
+// The file of `righe` lines, written once per run.
+QString FileAscii(int righe) {
+    static std::map<int, QString> fatti;
+    if (const auto f = fatti.find(righe); f != fatti.end())
+        return f->second;
+    const QString percorso = Cartella().Programma + QStringLiteral("punti%1.txt").arg(righe);
+    QFile file(percorso);
+    file.open(QIODevice::WriteOnly);
+    std::mt19937 caso(11);
+    QByteArray testo;
+    testo.reserve(righe * 48);
+    for (int i = 1; i <= righe; ++i) {
+        const Posizione p = PosizioneCasuale(caso);
+        testo += "P" + QByteArray::number(i) + ',' + QByteArray::number(p.Est, 'f', 3) + ',' +
+                 QByteArray::number(p.Nord, 'f', 3) + ',' + QByteArray::number(p.Quota, 'f', 3) +
+                 ",PICCHETTO\r\n";
+    }
+    file.write(testo);
+    file.close();
+    return fatti[righe] = percorso;
+}
+
+// The job of `punti` points (its tables and the copies they are restored from).
+QString Lavoro(int punti) {
+    static std::map<int, QString> fatti;
+    if (const auto f = fatti.find(punti); f != fatti.end())
+        return f->second;
+    const QString nome = "B" + QString::number(punti);
+    QString percorso = Cartella().Lavori + nome + ".VEW";
+    CreaLavoro(nullptr, percorso);
+    Tabella tabella;
+    tabella.Apri(percorso);
+    tabella.Riserva(punti);
+    std::mt19937 caso(29);
+    for (int i = 0; i < punti; ++i) {
+        const Posizione p = PosizioneCasuale(caso);
+        const int r = tabella.Aggiungi();
+        tabella.ScriviTesto(r, "NUM", "L" + QString::number(i + 1));
+        tabella.ScriviReale(r, "EST", p.Est);
+        tabella.ScriviReale(r, "NORD", p.Nord);
+        tabella.ScriviReale(r, "QUOTA1", p.Quota);
+    }
+    tabella.Chiudi();
+    QDir().mkpath(Cartella().Programma + "Copie");
+    for (const QString& f : QDir(Cartella().Lavori).entryList({nome + ".*"}, QDir::Files))
+        QFile::copy(Cartella().Lavori + f, Cartella().Programma + "Copie/" + f);
+    return fatti[punti] = nome;
+}
+
+void RipristinaLavoro(const QString& nome) {
+    const QDir copie(Cartella().Programma + "Copie");
+    for (const QString& f : copie.entryList({nome + ".*"}, QDir::Files))
+        CopiaFileSovrascrivi(copie.filePath(f), Cartella().Lavori + f);
+}
+
+// The indexed lookup gives the record of the search from the first record: positions of the
+// job, positions of the file and positions nowhere.
+bool StesseRisposte(const QString& lavoro) {
+    Tabella punti;
+    punti.Apri(Cartella().Lavori + lavoro + ".VEW");
+    const IndicePosizioniPunti indice(punti);
+    std::mt19937 caso(29), file(11), altrove(5);
+    for (int i = 0; i < 300; ++i) {
+        const Posizione p = PosizioneCasuale(i % 3 == 0 ? caso : i % 3 == 1 ? file : altrove);
+        EspressioneXBase condizione;
+        condizione.Analizza(IndicePosizioniPunti::Condizione(p.Est, p.Nord), punti);
+        if (indice.Cerca(p.Est, p.Nord) != punti.Trova(condizione))
+            return false;
+    }
+    return true;
+}
+
+void Importa(benchmark::State& stato, int righe, int punti) {
+    Cartella().Attiva();
+    const QString file = FileAscii(righe);
+    const QString lavoro = Lavoro(punti);
+    if (punti > 0 && !StesseRisposte(lavoro)) {
+        stato.SkipWithError("l'indice non trova il record della ricerca dal primo record");
+        return;
+    }
+    RichiestaInputAscii richiesta;
+    richiesta.Codice = 2;
+    richiesta.Cartella = Cartella().Programma;
+    richiesta.File = QFileInfo(file).fileName();
+    richiesta.Strato = "QUOTA1";
+    richiesta.EliminaDoppi = true;
+    int nuovi = 0;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        RipristinaLavoro(lavoro);
+        GlobaliLavoro.NomeLavoro = lavoro;
+        // What earlier iterations wrote reaches the disk first, not during this import.
+        ::sync();
+        stato.ResumeTiming();
+        Tabella tabella;
+        ApriTabella(tabella, Cartella().Lavori + lavoro + ".VEW");
+        nuovi = ImportaFileAscii(tabella, richiesta).Nuovi;
+        ChiudiTabella(tabella);
+    }
+    stato.counters["righe"] = righe;
+    stato.counters["nuovi"] = nuovi;
+}
+
+void InputAscii1MVuoto(benchmark::State& stato) {
+    Importa(stato, RigheGrandi, 0);
+}
+void InputAscii1MSu100k(benchmark::State& stato) {
+    Importa(stato, RigheGrandi, PuntiLavoro);
+}
+void InputAscii100kVuoto(benchmark::State& stato) {
+    Importa(stato, RigheMedie, 0);
+}
+
+// The yardstick: python3's csv reader and float() on the three numbers of every line.
+void Python3Csv1M(benchmark::State& stato) {
+    const QString file = FileAscii(RigheGrandi);
+    const QString programma = "import csv, sys\n"
+                              "n = 0\n"
+                              "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                              "    for r in csv.reader(f):\n"
+                              "        e, nn, q = float(r[1]), float(r[2]), float(r[3])\n"
+                              "        n += 1\n"
+                              "print(n)\n";
+    for (auto _ : stato) {
+        QProcess python;
+        python.start("/usr/bin/python3", {"-c", programma, file});
+        if (!python.waitForFinished(-1) || python.exitCode() != 0 ||
+            python.readAllStandardOutput().trimmed().toInt() != RigheGrandi) {
+            stato.SkipWithError("python3 non ha letto il file");
+            return;
+        }
+    }
+    stato.counters["righe"] = RigheGrandi;
+}
+
+// Each measured five times, the import and its yardstick alike; on a machine shared with
+// other work the least of the five is the one least disturbed.
+double Minimo(const std::vector<double>& tempi) {
+    return *std::min_element(tempi.begin(), tempi.end());
+}
+
+} // namespace
+
+#define MISURA(nome)                                                                               \
+    BENCHMARK(nome)                                                                                \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->UseRealTime()                                                                            \
+        ->Iterations(1)                                                                            \
+        ->Repetitions(5)                                                                           \
+        ->ComputeStatistics("min", Minimo)                                                         \
+        ->ReportAggregatesOnly(true)
+
+MISURA(Python3Csv1M);
+MISURA(InputAscii1MVuoto);
+MISURA(InputAscii1MSu100k);
+MISURA(InputAscii100kVuoto);

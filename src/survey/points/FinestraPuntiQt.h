@@ -1,0 +1,82 @@
+#pragma once
+// The frame that the windows over a job's points table share (the points editor, the
+// re-indexing and export window): the tabs of the models over a grid of the table, the
+// panels of the window's use below it, and a bottom bar with the status line, "Imposta",
+// "Ok" and "Annulla". The window copies the job's tables to backups before it opens the
+// points table, and works on the tables themselves: Ok keeps them and drops the backups,
+// Annulla puts the backups back. There is no close box: Esc is Annulla.
+#include "platform/Tabella.h"
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <memory>
+
+class ModelloPunti;
+class QLabel;
+class QPushButton;
+class QTabBar;
+class QTableView;
+class QVBoxLayout;
+
+class FinestraPunti : public QDialog {
+  public:
+    ~FinestraPunti() override;
+
+    // Tab change: "Vista totale" (0) shows the columns ColonnaNascosta leaves, a model's tab
+    // the columns of that model; the status line follows.
+    void PagineChange(int pagina);
+    void AggiornaStatoLavoro();
+    ModelloPunti* Modello() const { return Griglia.get(); }
+
+    QTabBar* Pagine;
+    QTableView* GrigliaPunti;
+    Tabella ApolloPunti;
+    QLabel* PannelloGenerale;
+    QPushButton* ImpostaButton;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+    OpzioniEditaInputPunti Opzioni;
+
+  protected:
+    FinestraPunti(const char* nome, const QString& titolo, QWidget* genitore);
+
+    // Puts a panel between the grid and the bottom bar.
+    void AggiungiPannello(QWidget* pannello);
+    // Takes the backups, then opens the job's points table. False when the backups could not
+    // be taken (the user was told): the window must not be shown, nothing was changed. A
+    // table that does not open is told too, and the window shows with ApolloPunti closed.
+    bool ApriArchivio();
+    // Ok: the grid let go and the table closed (false, after telling the user, when its
+    // records could not be written: the backups stay), the backups dropped, the options
+    // written with the grid's font.
+    bool ConfermaArchivio();
+    // Annulla: the grid let go, the table closed and the backups put back.
+    void RipristinaArchivio();
+    // "Imposta": the options dialog (`colonne` with the two column options); when confirmed
+    // the options and the grid's font take its values and true is returned.
+    bool MostraImpostazioni(bool colonne);
+    // "Vista totale": every column but those ColonnaNascosta names.
+    void NascondiColonneServizio();
+    // Whether "Vista totale" hides the field: ORDINE, BLOCCO, TMP and GR.
+    virtual bool ColonnaNascosta(const QString& campo) const;
+
+    std::unique_ptr<ModelloPunti> Griglia;
+
+  private:
+    QVBoxLayout* Forma;
+    CopiaSicurezzaEditor Copia;
+    bool CopiaPresa = false;
+};
+
+// True when a job is current; otherwise the user is told.
+bool LavoroCorrentePresente();
+
+// Shows a window of points modally with this Tag over the current job.
+template <class T> void MostraFinestraPunti(int tag) {
+    if (!LavoroCorrentePresente())
+        return;
+    T finestra(tag, QApplication::activeWindow());
+    if (finestra.FormShow())
+        finestra.exec();
+}

@@ -1,0 +1,206 @@
+// The ASCII page of the points editor (Tags 30 to 51): the choice of the file, the page's
+// settings, the layout's settings dialog, the import and the example file of the geocentric
+// layouts. The import itself is VELEditaInputPuntiAscii.
+#include "survey/points/TFinEditaInputPunti.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "print/REMain.h"
+#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/ModelloPunti.h"
+#include "survey/points/TFinImpostaLeica.h"
+#include "survey/points/TFinInputAsciiImpostazioni.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+
+const QString Sezione = QStringLiteral("INPUTASCII");
+
+int CodiceAscii(int tag) {
+    return tag - 30;
+}
+
+QLabel* EtichettaNome(QWidget* genitore, const char* nome) {
+    auto* etichetta = new QLabel(genitore);
+    etichetta->setObjectName(QString::fromLatin1(nome));
+    return etichetta;
+}
+
+QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
+    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
+    casella->setObjectName(QString::fromLatin1(nome));
+    return casella;
+}
+
+} // namespace
+
+void TFinEditaInputPunti::CostruisciPannelloAscii() {
+    QWidget* p = PannelloInputAscii = new QWidget(this);
+    p->setObjectName("PannelloInputAscii");
+    AsciiNomeDirectory = EtichettaNome(p, "AsciiNomeDirectory");
+    AsciiNomeLavoro = EtichettaNome(p, "AsciiNomeLavoro");
+    AsciiSfogliaButton = PulsanteLavori(p, "AsciiSfogliaButton", "Sfoglia...");
+    AsciiMantieniDati = new QGroupBox(Traduci("Il lavoro contiene già dei dati:"), p);
+    AsciiMantieniDati->setObjectName("AsciiMantieniDati");
+    GruppoAsciiMantieniDati = new QButtonGroup(AsciiMantieniDati);
+    auto* voci = new QVBoxLayout(AsciiMantieniDati);
+    const char* const scelte[2] = {"Aggiungi i nuovi dati", "Cancella i dati esistenti"};
+    for (int i = 0; i < 2; ++i) {
+        auto* voce = new QRadioButton(Traduci(QString::fromLatin1(scelte[i])), AsciiMantieniDati);
+        voce->setObjectName(QStringLiteral("AsciiMantieniDati%1").arg(i));
+        GruppoAsciiMantieniDati->addButton(voce, i);
+        voci->addWidget(voce);
+    }
+    AsciiNomeStrato = new QComboBox(p);
+    AsciiNomeStrato->setObjectName("AsciiNomeStrato");
+    auto* controllo = new QGroupBox(Traduci("Controllo punti:"), p);
+    AsciiEliminaDoppi = Casella(controllo, "AsciiEliminaDoppi", "Elimina punti doppi");
+    AsciiPuntoSenzaNum =
+        Casella(controllo, "AsciiPuntoSenzaNum", "Contrassegna punti senza numero");
+    auto* caselle = new QVBoxLayout(controllo);
+    caselle->addWidget(AsciiEliminaDoppi);
+    caselle->addWidget(AsciiPuntoSenzaNum);
+    AsciiImpostazioniButton = PulsanteLavori(p, "AsciiImpostazioniButton", "Impostazioni");
+    AsciiImportaButton = PulsanteLavori(p, "AsciiImportaButton", "Importa");
+    EsempioBtn = PulsanteLavori(p, "EsempioBtn", "Esempio File");
+
+    auto* file = new QGridLayout;
+    file->addWidget(new QLabel(Traduci("Directory dei file Ascii:"), p), 0, 0);
+    file->addWidget(AsciiNomeDirectory, 0, 1);
+    file->addWidget(new QLabel(Traduci("Nome file:"), p), 1, 0);
+    file->addWidget(AsciiNomeLavoro, 1, 1);
+    file->addWidget(AsciiSfogliaButton, 0, 2);
+    file->addWidget(new QLabel(Traduci("Importa come strato/modello:"), p), 2, 0);
+    file->addWidget(AsciiNomeStrato, 2, 1);
+    file->setColumnStretch(1, 1);
+    auto* pulsanti = new QVBoxLayout;
+    for (QPushButton* b : {AsciiImpostazioniButton, AsciiImportaButton, EsempioBtn})
+        pulsanti->addWidget(b);
+    pulsanti->addStretch();
+    auto* pagina = new QHBoxLayout(p);
+    pagina->setContentsMargins(0, 0, 0, 0);
+    pagina->addLayout(file, 1);
+    pagina->addWidget(AsciiMantieniDati);
+    pagina->addWidget(controllo);
+    pagina->addLayout(pulsanti);
+
+    connect(AsciiSfogliaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::SfogliaButtonClick);
+    connect(AsciiImportaButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::AsciiImportaButtonClick);
+    connect(AsciiImpostazioniButton, &QPushButton::clicked, this,
+            &TFinEditaInputPunti::AsciiImpostazioniButtonClick);
+    connect(EsempioBtn, &QPushButton::clicked, this, &TFinEditaInputPunti::EsempioBtnClick);
+}
+
+void TFinEditaInputPunti::ImpostaElencoStrati(QComboBox* elenco) {
+    elenco->clear();
+    elenco->addItem(Traduci("< Nuovo >"));
+    elenco->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
+    elenco->setCurrentIndex(ApolloPunti.ContaRecord() == 0 && elenco->count() >= 2 ? 1 : 0);
+}
+
+void TFinEditaInputPunti::ImpostaPaginaAscii() {
+    const FormatoInputAscii* formato = CercaFormatoInputAscii(CodiceAscii(ModoEditor));
+    if (!formato)
+        return;
+    setWindowTitle(Traduci("Input da file ASCII - ") + Traduci(QString::fromLatin1(formato->Nome)));
+    PannelloInputAscii->show();
+    const FileIni ini(FileImpostazioniRilievo());
+    AsciiNomeDirectory->setText(ini.LeggiTesto(Sezione, "DirAscii"));
+    AsciiNomeLavoro->clear();
+    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    GruppoAsciiMantieniDati->button(0)->setChecked(true);
+    ImpostaElencoStrati(AsciiNomeStrato);
+    const int codice = formato->Codice;
+    const bool colonne = codice <= 7 || codice == 20 || codice == 21;
+    AsciiImpostazioniButton->setEnabled(!colonne);
+    AsciiPuntoSenzaNum->setVisible(colonne);
+    AsciiPuntoSenzaNum->setChecked(colonne && ini.LeggiBooleano(Sezione, "SalvaPunti", false));
+    AsciiEliminaDoppi->setChecked(ini.LeggiBooleano(Sezione, "EliminarePuntiDoppi", true));
+    EsempioBtn->setVisible(codice == 20 || codice == 21);
+    AsciiImportaButton->setEnabled(false);
+}
+
+void TFinEditaInputPunti::SfogliaButtonClick() {
+    const QString scelto = UI().ScegliFileDaAprire(
+        Traduci("Seleziona file"), AsciiNomeDirectory->text(), Traduci("Files ASCII") + " (*)");
+    if (scelto.isEmpty())
+        return;
+    Clessidra clessidra;
+    const QFileInfo file(scelto);
+    AsciiNomeDirectory->setText(AggiungiBarraFinale(file.absolutePath()));
+    AsciiNomeLavoro->setText(file.fileName());
+    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    AsciiImportaButton->setEnabled(true);
+}
+
+void TFinEditaInputPunti::AsciiImportaButtonClick() {
+    if (!Aperta)
+        return;
+    RichiestaInputAscii richiesta;
+    richiesta.Codice = CodiceAscii(ModoEditor);
+    richiesta.Cartella = AsciiNomeDirectory->text();
+    richiesta.File = AsciiNomeLavoro->text();
+    richiesta.CancellaDati = GruppoAsciiMantieniDati->checkedId() == 1;
+    if (AsciiNomeStrato->currentIndex() > 0)
+        richiesta.Strato = AsciiNomeStrato->currentText();
+    richiesta.PuntoSenzaNum = AsciiPuntoSenzaNum->isChecked();
+    richiesta.EliminaDoppi = AsciiEliminaDoppi->isChecked();
+    richiesta.AggDBInfo = Opzioni.AggDBInfo;
+    // The grid lets go of the table while the import rewrites it.
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+    ImportaFileAscii(ApolloPunti, richiesta);
+    Aperta = ApolloPunti.Aperta();
+    DopoImportazione();
+}
+
+void TFinEditaInputPunti::DopoImportazione() {
+    if (!Aperta)
+        return;
+    RiapriGriglia();
+    ImpostaElencoStrati(AsciiNomeStrato);
+    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    if (Griglia->rowCount() > 0)
+        GrigliaPunti->setCurrentIndex(Griglia->index(0, 0));
+    AggiornaStatoLavoro();
+    ImpostaColoreGriglia();
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::AsciiImpostazioniButtonClick() {
+    const int codice = CodiceAscii(ModoEditor);
+    if (codice == 10 || codice == 11) {
+        TFinImpostaLeica dialogo(this);
+        dialogo.FormShow();
+        dialogo.exec();
+    } else if (codice >= 15 && codice <= 19) {
+        TFinInputAsciiImpostazioni dialogo(codice, this);
+        dialogo.FormShow();
+        dialogo.exec();
+    }
+    GrigliaPunti->setFocus();
+}
+
+void TFinEditaInputPunti::EsempioBtnClick() {
+    ApriFileEditor(StatoCAD.CartellaProgramma + "Drv/GPSXYZ.DAT", "Courier New", false, false);
+}

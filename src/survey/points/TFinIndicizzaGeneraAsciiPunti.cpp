@@ -1,0 +1,393 @@
+#include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/GrigliaPuntiQt.h"
+#include "survey/points/ModelloPunti.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor Verdeacqua(0, 128, 128);
+
+// The grid of points with the column the table was last ordered by painted teal.
+class ModelloPuntiOrdinati : public ModelloPunti {
+  public:
+    ModelloPuntiOrdinati(Tabella& punti, const QString& lavoro, const QString& ordinamento)
+        : ModelloPunti(punti, lavoro), Ordinamento(ordinamento) {
+        ImpostaModificabile(false);
+    }
+
+    QVariant data(const QModelIndex& indice, int ruolo) const override {
+        if (ruolo == Qt::BackgroundRole && !Ordinamento.isEmpty() &&
+            NomeCampo(indice.column()).compare(Ordinamento, Qt::CaseInsensitive) == 0 &&
+            !ModelloPunti::data(indice, RuoloSconosciuta).toBool())
+            return Verdeacqua;
+        return ModelloPunti::data(indice, ruolo);
+    }
+
+  private:
+    QString Ordinamento;
+};
+
+void Avvisa(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
+
+QLabel* Etichetta(QWidget* genitore, const char* testo) {
+    return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
+}
+
+} // namespace
+
+TFinIndicizzaGeneraAsciiPunti::TFinIndicizzaGeneraAsciiPunti(int tag, QWidget* genitore)
+    : FinestraPunti("FinIndicizzaGeneraAsciiPunti",
+                    Traduci("Indicizza/Rinumera - Genera File Ascii Punti"), genitore),
+      Operazione(tag) {
+    PannelloIndicizzaRinumera = CostruisciPannelloIndicizzaRinumera();
+    PannelloGeneraAscii = CostruisciPannelloGeneraAscii();
+    PannelloIndicizzaRinumera->hide();
+    PannelloGeneraAscii->hide();
+    AggiungiPannello(PannelloIndicizzaRinumera);
+    AggiungiPannello(PannelloGeneraAscii);
+    connect(OkButton, &QPushButton::clicked, this, &TFinIndicizzaGeneraAsciiPunti::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::AnnullaButtonClick);
+    connect(ImpostaButton, &QPushButton::clicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::ImpostaButtonClick);
+}
+
+QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloIndicizzaRinumera() {
+    auto* pannello = new QWidget(this);
+    pannello->setObjectName("PannelloIndicizzaRinumera");
+    auto* rinumerazione = new QGroupBox(Traduci("Rinumerazione:"), pannello);
+    Carattere = new QLineEdit(rinumerazione);
+    Carattere->setObjectName("Carattere");
+    QGroupBox* ambito =
+        RiquadroScelte(rinumerazione, "RGStratoRin", QString(),
+                       {"Tutti gli strati/modelli", "Strato/Modello:"}, RGStratoRin);
+    NomeModelloRin = new QComboBox(rinumerazione);
+    NomeModelloRin->setObjectName("NomeModelloRin");
+    RinumeraButton = PulsanteLavori(rinumerazione, "RinumeraButton", "Rinumera");
+    auto* righe = new QGridLayout(rinumerazione);
+    righe->addWidget(Etichetta(rinumerazione, "Prefisso:"), 0, 0);
+    righe->addWidget(Carattere, 0, 1);
+    righe->addWidget(ambito, 1, 0, 1, 2);
+    righe->addWidget(NomeModelloRin, 2, 0, 1, 2);
+    righe->addWidget(RinumeraButton, 3, 1, Qt::AlignRight);
+
+    auto* indicizzazione = new QGroupBox(Traduci("Indicizzazione:"), pannello);
+    TipoIndice = new QGroupBox(indicizzazione);
+    TipoIndice->setObjectName("TipoIndice");
+    GruppoTipoIndice = new QButtonGroup(TipoIndice);
+    new QGridLayout(TipoIndice);
+    Indicizzabutton = PulsanteLavori(indicizzazione, "Indicizzabutton", "Indicizza");
+    auto* colonna = new QVBoxLayout(indicizzazione);
+    colonna->addWidget(TipoIndice);
+    colonna->addWidget(Indicizzabutton, 0, Qt::AlignRight);
+
+    auto* riga = new QHBoxLayout(pannello);
+    riga->setContentsMargins(0, 0, 0, 0);
+    riga->addWidget(rinumerazione);
+    riga->addWidget(indicizzazione, 1);
+    connect(RGStratoRin, &QButtonGroup::idClicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::RGStratoRinClick);
+    connect(RinumeraButton, &QPushButton::clicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::RinumeraButtonClick);
+    connect(Indicizzabutton, &QPushButton::clicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::IndicizzabuttonClick);
+    return pannello;
+}
+
+QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloGeneraAscii() {
+    auto* pannello = new QWidget(this);
+    pannello->setObjectName("PannelloGeneraAscii");
+    NomeDirectory = new QLineEdit(pannello);
+    NomeDirectory->setObjectName("NomeDirectory");
+    NomeLavoro = new QLineEdit(pannello);
+    NomeLavoro->setObjectName("NomeLavoro");
+    SfogliaButton = PulsanteLavori(pannello, "SfogliaButton", "Sfoglia...");
+    QGroupBox* esporta =
+        RiquadroScelte(pannello, "EsportaCome",
+                       "Esporta:", {"Tutti gli strati/modelli", "Strato/modello:"}, EsportaCome);
+    NomeModello = new QComboBox(pannello);
+    NomeModello->setObjectName("NomeModello");
+    QGroupBox* formati =
+        RiquadroScelte(pannello, "FormatoFile",
+                       "Scegliere il formato del file:", FormatiAsciiPunti(), FormatoFile);
+    GeneraButton = PulsanteLavori(pannello, "GeneraButton", "Genera");
+
+    auto* file = new QGridLayout;
+    file->addWidget(Etichetta(pannello, "Directory dei file Ascii:"), 0, 0);
+    file->addWidget(NomeDirectory, 0, 1);
+    file->addWidget(Etichetta(pannello, "Nome file:"), 1, 0);
+    file->addWidget(NomeLavoro, 1, 1);
+    file->addWidget(SfogliaButton, 1, 2);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addLayout(file);
+    sinistra->addWidget(esporta);
+    sinistra->addWidget(NomeModello);
+    sinistra->addStretch();
+    auto* riga = new QHBoxLayout(pannello);
+    riga->setContentsMargins(0, 0, 0, 0);
+    riga->addLayout(sinistra, 1);
+    riga->addWidget(formati);
+    riga->addWidget(GeneraButton, 0, Qt::AlignBottom);
+    connect(EsportaCome, &QButtonGroup::idClicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::EsportaComeClick);
+    connect(SfogliaButton, &QPushButton::clicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::SfogliaButtonClick);
+    connect(GeneraButton, &QPushButton::clicked, this,
+            &TFinIndicizzaGeneraAsciiPunti::GeneraButtonClick);
+    return pannello;
+}
+
+// ---- Show, Ok, Annulla ------------------------------------------------------------------
+
+bool TFinIndicizzaGeneraAsciiPunti::FormShow() {
+    Clessidra clessidra;
+    if (!ApriArchivio())
+        return false;
+    if (!ApolloPunti.Aperta())
+        return true;
+    const FileIni ini(FileImpostazioniRilievo());
+    TitoliFissi.clear();
+    const char* const titoli[] = {"Punto", "Descrizione", "Est", "Nord"};
+    for (int i = 0; i < 4; ++i)
+        TitoliFissi.append(ini.LeggiTesto("EDITAINPUTMANUALE",
+                                          QStringLiteral("PuntiTitoloC%1").arg(i),
+                                          Traduci(QString::fromLatin1(titoli[i]))));
+    Modelli = LeggiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro);
+    Ordinamento.clear();
+    RicreaGriglia();
+    Opzioni = LeggiOpzioniEditaInputPunti();
+    ApplicaFontGriglia(GrigliaPunti, FontGrigliaPunti(Opzioni));
+    switch (Operazione) {
+    case 0:
+        ImpostaIndicizzaRinumera();
+        break;
+    case 10:
+        ImpostaGeneraAscii();
+        break;
+    default:
+        MostraMessaggio(Traduci("ATTENZIONE: Operazione sconosciuta!!"), MB_OK | MB_ICONWARNING);
+        setWindowTitle(Traduci("Operazione sconosciuta"));
+    }
+    GrigliaPunti->setFocus();
+    return true;
+}
+
+void TFinIndicizzaGeneraAsciiPunti::ImpostaIndicizzaRinumera() {
+    setWindowTitle(Traduci("Indicizzazione/Rinumerazione Punti"));
+    PannelloIndicizzaRinumera->show();
+    RiempiTipoIndice();
+    const int strato = FileIni(FileImpostazioniRilievo()).LeggiIntero("RINUMERA", "Strato", 0);
+    SelezionaScelta(RGStratoRin, strato);
+    NomeModelloRin->clear();
+    NomeModelloRin->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
+    NomeModelloRin->setCurrentIndex(NomeModelloRin->count() > 0 ? 0 : -1);
+    RGStratoRinClick();
+}
+
+void TFinIndicizzaGeneraAsciiPunti::RiempiTipoIndice() {
+    Chiavi = ChiaviIndicePunti(ApolloPunti, GlobaliLavoro.NomeLavoro);
+    auto* griglia = static_cast<QGridLayout*>(TipoIndice->layout());
+    const int colonne = std::min(int(Chiavi.size()) / 3 + 1, 5);
+    const int righe = (int(Chiavi.size()) + colonne - 1) / colonne;
+    for (int i = 0; i < int(Chiavi.size()); ++i) {
+        auto* voce = new QRadioButton(Chiavi[size_t(i)].Voce, TipoIndice);
+        voce->setObjectName(QStringLiteral("TipoIndice%1").arg(i));
+        GruppoTipoIndice->addButton(voce, i);
+        // Filled down the columns, as a radio group with columns is.
+        griglia->addWidget(voce, i % righe, i / righe);
+    }
+    SelezionaScelta(GruppoTipoIndice, 0);
+}
+
+void TFinIndicizzaGeneraAsciiPunti::ImpostaGeneraAscii() {
+    setWindowTitle(Traduci("Genera File Ascii"));
+    PannelloGeneraAscii->show();
+    const FileIni ini(FileImpostazioniRilievo());
+    NomeDirectory->setText(ini.LeggiTesto("GENERAASCII", "DirAscii", StatoCAD.CartellaTesti));
+    NomeLavoro->clear();
+    SelezionaScelta(EsportaCome, ini.LeggiIntero("GENERAASCII", "EsportaCome", 1));
+    SelezionaScelta(FormatoFile, ini.LeggiIntero("GENERAASCII", "FormatoFile", 0));
+    NomeModello->clear();
+    NomeModello->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
+    NomeModello->setCurrentIndex(NomeModello->count() > 0 ? 0 : -1);
+    EsportaComeClick();
+    GeneraButton->setEnabled(false);
+}
+
+void TFinIndicizzaGeneraAsciiPunti::OkButtonClick() {
+    if (ConfermaArchivio())
+        accept();
+}
+
+void TFinIndicizzaGeneraAsciiPunti::AnnullaButtonClick() {
+    reject();
+}
+
+void TFinIndicizzaGeneraAsciiPunti::reject() {
+    RipristinaArchivio();
+    QDialog::reject();
+}
+
+void TFinIndicizzaGeneraAsciiPunti::ImpostaButtonClick() {
+    MostraImpostazioni(false);
+    GrigliaPunti->setFocus();
+}
+
+// ---- Grid -------------------------------------------------------------------------------
+
+void TFinIndicizzaGeneraAsciiPunti::RicreaGriglia() {
+    GrigliaPunti->setModel(nullptr);
+    Griglia =
+        std::make_unique<ModelloPuntiOrdinati>(ApolloPunti, GlobaliLavoro.NomeLavoro, Ordinamento);
+    GrigliaPunti->setModel(Griglia.get());
+    connect(GrigliaPunti->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { AggiornaStatoLavoro(); });
+    NascondiColonneServizio();
+    RiempiPagineModelli(Pagine, *Griglia, TitoliFissi);
+    AggiornaStatoLavoro();
+}
+
+QString TFinIndicizzaGeneraAsciiPunti::ModelloScelto(const QComboBox* elenco) const {
+    return Modelli.value(elenco->currentIndex());
+}
+
+// ---- Re-indexing and renumbering ----------------------------------------------------------
+
+void TFinIndicizzaGeneraAsciiPunti::RGStratoRinClick() {
+    if (Operazione == 0)
+        NomeModelloRin->setEnabled(RGStratoRin->checkedId() == 1);
+}
+
+void TFinIndicizzaGeneraAsciiPunti::RinumeraButtonClick() {
+    if (Operazione != 0 || !ApolloPunti.Aperta())
+        return;
+    const bool perModello = RGStratoRin->checkedId() == 1;
+    const QString modello = perModello ? ModelloScelto(NomeModelloRin) : QString();
+    if (perModello && modello.isEmpty()) {
+        Avvisa(Traduci("ATTENZIONE: E' necessario indicare il nome dello strato/modello"));
+        return;
+    }
+    GrigliaPunti->setModel(nullptr);
+    if (RinumeraPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, Carattere->text(), modello))
+        Ordinamento = "NUM";
+    if (!ApolloPunti.Aperta())
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+    const int pagina = Pagine->currentIndex();
+    RicreaGriglia();
+    Pagine->setCurrentIndex(pagina);
+    PagineChange(pagina);
+    GrigliaPunti->setFocus();
+}
+
+void TFinIndicizzaGeneraAsciiPunti::IndicizzabuttonClick() {
+    if (Operazione != 0 || !ApolloPunti.Aperta())
+        return;
+    const int scelta = GruppoTipoIndice->checkedId();
+    if (scelta < 0 || scelta >= int(Chiavi.size())) {
+        Avvisa(Traduci("Attenzione: è necessario specificare il tipo di indice"));
+        return;
+    }
+    const QString campo = Chiavi[size_t(scelta)].Campo;
+    const QString percorso = ApolloPunti.Percorso();
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+    ApolloPunti.Chiudi();
+    if (IndicizzaPunti(percorso, campo))
+        Ordinamento = campo == "ORDINE" ? QString() : campo;
+    if (ApriTabella(ApolloPunti, percorso) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    RicreaGriglia();
+    GrigliaPunti->setFocus();
+}
+
+// ---- ASCII export -----------------------------------------------------------------------
+
+void TFinIndicizzaGeneraAsciiPunti::EsportaComeClick() {
+    if (Operazione == 10)
+        NomeModello->setEnabled(EsportaCome->checkedId() == 1);
+}
+
+void TFinIndicizzaGeneraAsciiPunti::SfogliaButtonClick() {
+    if (Operazione != 10)
+        return;
+    QString file = UI().ScegliFileDaSalvare(Traduci("Seleziona file"),
+                                            AggiungiBarraFinalePercorso(NomeDirectory->text()),
+                                            Traduci("File ascii") + QStringLiteral(" (*)"));
+    if (file.trimmed().isEmpty())
+        return;
+    if (QFileInfo(file).suffix().isEmpty())
+        file += QStringLiteral(".asc");
+    const QFileInfo scelto(file);
+    NomeDirectory->setText(AggiungiBarraFinalePercorso(scelto.absolutePath()));
+    NomeLavoro->setText(scelto.fileName());
+    GeneraButton->setEnabled(true);
+}
+
+void TFinIndicizzaGeneraAsciiPunti::GeneraButtonClick() {
+    if (Operazione != 10 || !ApolloPunti.Aperta())
+        return;
+    const QString cartella = NomeDirectory->text().trimmed();
+    if (cartella.isEmpty() || !QFileInfo(cartella).isDir())
+        return Avvisa(Traduci("ATTENZIONE: La directory specificata non esiste"));
+    if (EsportaCome->checkedId() < 0)
+        return Avvisa(Traduci("ATTENZIONE: E' necessario indicare come importare i dati"));
+    const bool perModello = EsportaCome->checkedId() == 1;
+    if (perModello && ModelloScelto(NomeModello).isEmpty())
+        return Avvisa(Traduci("ATTENZIONE: E' necessario indicare il nome dello strato/modello"));
+    if (FormatoFile->checkedId() < 0)
+        return Avvisa(Traduci("ATTENZIONE: E' necessario indicare il formato del file da "
+                              "generare"));
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto("GENERAASCII", "DirAscii", NomeDirectory->text());
+    ini.ScriviIntero("GENERAASCII", "EsportaCome", EsportaCome->checkedId());
+    ini.ScriviIntero("GENERAASCII", "FormatoFile", FormatoFile->checkedId());
+    const QStringList modelli = perModello ? QStringList{ModelloScelto(NomeModello)} : Modelli;
+    const QString file = AggiungiBarraFinalePercorso(cartella) + NomeLavoro->text().trimmed();
+    if (!GeneraFileAsciiPunti(ApolloPunti, modelli, FormatoFile->checkedId(), file)) {
+        MostraMessaggio(Traduci("Errore durante la generazione del file (3)"),
+                        MB_OK | MB_ICONERROR);
+        return;
+    }
+    if (Griglia->rowCount() > 0)
+        GrigliaPunti->setCurrentIndex(
+            Griglia->index(0, std::max(GrigliaPunti->currentIndex().column(), 0)));
+    GrigliaPunti->setFocus();
+}
+
+// ---- Openers ----------------------------------------------------------------------------
+
+void ApriIndicizzaRinumeraPunti(int n) {
+    MostraFinestraPunti<TFinIndicizzaGeneraAsciiPunti>(n);
+}
+
+void ApriGeneraFileAsciiPunti(int n) {
+    MostraFinestraPunti<TFinIndicizzaGeneraAsciiPunti>(10 + n);
+}

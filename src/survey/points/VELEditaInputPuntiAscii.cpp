@@ -1,0 +1,1174 @@
+#include "survey/points/VELEditaInputPuntiAscii.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "gnss/NBDatumGlobali.h"
+#include "platform/Codifica.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloPunti.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+const FormatoInputAscii Formati[] = {
+    {0, "Est,Nord,Quota,Nota", "A0", "Input dal file ascii %s con EST,NORD,QUOTA,NOTA"},
+    {1, "Nord,Est,Quota,Nota", "A1", "Input dal file ascii %s con NORD,EST,QUOTA,NOTA"},
+    {2, "Num,Est,Nord,Quota,Nota", "A2", "Input dal file ascii %s con NUM,EST,NORD,QUOTA,NOTA"},
+    {3, "Num,Nord,Est,Quota,Nota", "A3", "Input dal file ascii %s con NUM,NORD,EST,QUOTA,NOTA"},
+    {4, "Est,Nord,Quota,X,Num,Nota", "A4", "Input dal file ascii %s con EST,NORD,QUOTA,x,NUM,NOTA"},
+    {5, "Nord,Est,Quota,X,Num,Nota", "A5", "Input dal file ascii %s con NORD,EST,QUOTA,x,NUM,NOTA"},
+    {6, "X,Num,Est,Nord,Quota,X,Nota", "A6",
+     "Input dal file ascii %s con x,NUM,EST,NORD,QUOTA,x,NOTA"},
+    {7, "X,Num,Nord,Est,Quota,X,Nota", "A7",
+     "Input dal file ascii %s con x,NUM,NORD,EST,QUOTA,x,NOTA"},
+    {10, "Leica (Codici 81, 82, 83)", "L0", "Input dal file ascii %s LEICA (Codici 81, 82, 83)"},
+    {11, "Leica (Codici 81, 82, 83, 71)", "L0",
+     "Input dal file ascii %s LEICA (Codici 81, 82, 83, 71)"},
+    {15, "Num Est Nord Quota Nota", "G5", "Input dal file ascii %s con NUM EST NORD QUOTA NOTA"},
+    {16, "Num Nord Est Quota Nota", "G6", "Input dal file ascii %s con NUM NORD EST QUOTA NOTA"},
+    {17, "Programmabile (a colonne)", "PC", "Input dal file ascii %s PROGRAMMABILE (A COLONNE)"},
+    {18, "Programmabile (a separatori)", "PS",
+     "Input dal file ascii %s PROGRAMMABILE (SEPARATORI)"},
+    {19, "Geotronics-Geodimeter", "G9", "Input dal file ascii %s GEOTRONICS-GEODIMETER"},
+    {20, "Num,X,Y,Z,Nota", "B0", "Input dal file ascii %s con NUM,X,Y,Z,NOTA"},
+    {21, "Num,X,Y,Z,Nota", "B1", "Input dal file ascii %s con NUM,X,Y,Z,NOTA"},
+};
+
+bool Programmabile(int codice) {
+    return codice == 17 || codice == 18;
+}
+
+bool Bianco(QChar c) {
+    return c == ' ' || c == '\t';
+}
+
+QString Nome(QStringView testo) {
+    return testo.trimmed().toString();
+}
+
+// The magnitude below which every number surely fits a numeric field, so that only the rare
+// large one is formatted to be checked: the integer digits left beside the decimals, the
+// point and a sign.
+double LimiteSicuro(const DefinizioneCampo& definizione) {
+    const int cifre =
+        definizione.Larghezza - 1 - (definizione.Decimali > 0 ? definizione.Decimali + 1 : 0);
+    return cifre > 0 ? std::pow(10.0, std::min(cifre, 15)) : 0;
+}
+
+// A numeric field of the points table.
+struct CampoNumerico {
+    CampoNumerico() = default;
+    CampoNumerico(const DefinizioneCampo& definizione, int posizione)
+        : Definizione(&definizione), Posizione(posizione), Sicuro(LimiteSicuro(definizione)) {}
+    // Whether the number fits, as the table would write it.
+    bool Entra(double valore) const {
+        return std::abs(valore) < Sicuro ||
+               FormattaNumeroXBase(valore, Definizione->Larghezza, Definizione->Decimali);
+    }
+
+    const DefinizioneCampo* Definizione = nullptr;
+    int Posizione = -1;
+    double Sicuro = 0;
+};
+
+// A position's number as the duplicate lookup's condition writes it: fixed notation with
+// three decimals.
+std::string_view TreDecimali(double valore, std::array<char, 64>& testo) {
+    const auto fine = std::to_chars(testo.data(), testo.data() + testo.size(), valore,
+                                    std::chars_format::fixed, 3)
+                          .ptr;
+    return {testo.data(), size_t(fine - testo.data())};
+}
+
+// ---- Passes -----------------------------------------------------------------------------
+
+// What a pass needs of a record: its fields by name, and the refusals it reports.
+class LetturaRecord {
+  public:
+    LetturaRecord(const StagingAscii& staging, RicevitorePuntiAscii& ricevitore)
+        : Staging(staging), Ricevitore(ricevitore) {}
+
+    int Campo(const char* nome) const { return Staging.PosizioneCampo(QString::fromLatin1(nome)); }
+
+    PuntoAscii Nuovo(int record) const {
+        PuntoAscii punto;
+        punto.Record = record;
+        punto.Riga = Staging.Riga(record);
+        return punto;
+    }
+
+    void Rifiuta(const PuntoAscii& punto, const QString& motivo) const {
+        Ricevitore.Rifiuta({punto.Riga, Staging.Testo(punto.Record), motivo});
+    }
+
+    // A coordinate that must be there: false (the line refused) when it is missing or no
+    // number.
+    bool Coordinata(const PuntoAscii& punto, NumeroLetto numero, const char* nome,
+                    double& valore) const {
+        if (numero.Esito == NumeroLetto::Valido) {
+            valore = numero.Valore;
+            return true;
+        }
+        Rifiuta(punto,
+                numero.Esito == NumeroLetto::Vuoto
+                    ? TraduciFormato("manca la coordinata %s", {QString::fromLatin1(nome)})
+                    : TraduciFormato("coordinata %s non valida", {QString::fromLatin1(nome)}));
+        return false;
+    }
+
+    // An elevation: unknown when empty; false (the line refused) when it is no number.
+    bool Quota(const PuntoAscii& punto, NumeroLetto numero, double& valore) const {
+        if (numero.Esito == NumeroLetto::NonValido) {
+            Rifiuta(punto, Traduci("quota non valida"));
+            return false;
+        }
+        valore = numero.Esito == NumeroLetto::Valido ? numero.Valore : QuotaSconosciuta;
+        return true;
+    }
+
+    const StagingAscii& Staging;
+    RicevitorePuntiAscii& Ricevitore;
+};
+
+// Codes 0 to 7, 15 and 16: the fields by name.
+void LeggiColonne(int codice, const StagingAscii& s, const ParametriLetturaAscii& parametri,
+                  RicevitorePuntiAscii& r) {
+    const LetturaRecord l(s, r);
+    const int num = l.Campo("NUM"), est = l.Campo("EST"), nord = l.Campo("NORD"),
+              quota = l.Campo("QUOTA"), nota = l.Campo("NOTA");
+    const bool numerati = codice == 0 || codice == 1;
+    for (int k = 0; k < s.ContaRecord(); ++k) {
+        r.Avanza(k);
+        PuntoAscii p = l.Nuovo(k);
+        if (!l.Coordinata(p, s.Numero(k, est), "Est", p.Est) ||
+            !l.Coordinata(p, s.Numero(k, nord), "Nord", p.Nord) ||
+            !l.Quota(p, s.Numero(k, quota), p.Quota))
+            continue;
+        p.Nome = numerati ? (parametri.PuntoSenzaNum ? "X" : "") + QString::number(p.Riga)
+                          : Nome(s.Valore(k, num));
+        p.Nota = s.Valore(k, nota).toString();
+        r.Punto(p);
+    }
+}
+
+NumeroLetto Diviso(NumeroLetto numero, int decimali) {
+    if (numero.Esito == NumeroLetto::Valido)
+        numero.Valore /= std::pow(10.0, decimali);
+    return numero;
+}
+
+// The name of a GSI 8 point: the whole number of the word's value; a value with letters
+// keeps its text, without its sign and the zeros in front.
+QString NomeGsi8(QStringView valore) {
+    const QString testo = Nome(valore);
+    if (ControllaIntero(testo))
+        return QString::number(ConvertiTestoIntero64(testo));
+    QStringView nome = testo;
+    if (nome.startsWith('+'))
+        nome = nome.mid(1);
+    while (nome.size() > 1 && nome.front() == '0')
+        nome = nome.mid(1);
+    return nome.toString();
+}
+
+// Code 10, Leica GSI with 8-character values. The staging cuts every word into three
+// fields, its word index, its information and its signed value, so that a value lies two
+// fields after its index; positions count from the first field A as 0, the line's own
+// word index. The positions of 81, 82 and 83 are found on the point lines (first field
+// "11"); a code never found takes the place it has in the standard record 11 21 22 31 51
+// 87 81 82 83.
+void LeggiGsi8(const StagingAscii& s, const ParametriLetturaAscii& parametri,
+               RicevitorePuntiAscii& r) {
+    const LetturaRecord l(s, r);
+    const int a = l.Campo("A"), c = l.Campo("C");
+    const auto puntoMisurato = [&](int k) { return s.Valore(k, a).trimmed() == u"11"; };
+    const QString codici[3] = {"81", "82", "83"};
+    int posizioni[3] = {-1, -1, -1};
+    for (int k = 0; k < s.ContaRecord() && std::ranges::count(posizioni, -1) > 0; ++k) {
+        if (!puntoMisurato(k))
+            continue;
+        for (int campo = 1; campo < s.ContaCampi(); ++campo)
+            for (int i = 0; i < 3; ++i)
+                if (posizioni[i] < 0 && s.Valore(k, campo).trimmed() == codici[i])
+                    posizioni[i] = campo;
+    }
+    const int predefinite[3] = {18, 21, 24};
+    int valori[3];
+    for (int i = 0; i < 3; ++i)
+        valori[i] = (posizioni[i] < 0 ? predefinite[i] : posizioni[i]) + 2;
+    for (int k = 0; k < s.ContaRecord(); ++k) {
+        r.Avanza(k);
+        const bool completo = std::ranges::all_of(
+            valori, [&](int campo) { return !s.Valore(k, campo).trimmed().isEmpty(); });
+        if (!puntoMisurato(k) || !completo)
+            continue;
+        PuntoAscii p = l.Nuovo(k);
+        const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
+        if (!l.Coordinata(p, Diviso(s.Numero(k, valori[0]), coordinate), "Est", p.Est) ||
+            !l.Coordinata(p, Diviso(s.Numero(k, valori[1]), coordinate), "Nord", p.Nord) ||
+            !l.Quota(p, Diviso(s.Numero(k, valori[2]), quote), p.Quota))
+            continue;
+        p.Nome = NomeGsi8(s.Valore(k, c));
+        p.ScriviNota = false;
+        r.Punto(p);
+    }
+}
+
+// The text of a GSI 16 value from its first character that is none of `tolti`.
+QString SenzaZeriIniziali(QStringView valore, QStringView tolti) {
+    qsizetype i = 0;
+    while (i < valore.size() && tolti.contains(valore[i]))
+        ++i;
+    return valore.mid(i).toString();
+}
+
+// Code 11, Leica GSI with 16-character values in the words 11, 81, 82, 83 and 71: the point
+// number D, East G, North L, elevation O and note S. Every record is a new point.
+void LeggiGsi16(const StagingAscii& s, const ParametriLetturaAscii& parametri,
+                RicevitorePuntiAscii& r) {
+    const LetturaRecord l(s, r);
+    const int d = l.Campo("D"), g = l.Campo("G"), ll = l.Campo("L"), o = l.Campo("O"),
+              nota = l.Campo("S");
+    const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
+    for (int k = 0; k < s.ContaRecord(); ++k) {
+        r.Avanza(k);
+        PuntoAscii p = l.Nuovo(k);
+        if (!l.Coordinata(p, Diviso(s.Numero(k, g), coordinate), "Est", p.Est) ||
+            !l.Coordinata(p, Diviso(s.Numero(k, ll), coordinate), "Nord", p.Nord) ||
+            !l.Quota(p, Diviso(s.Numero(k, o), quote), p.Quota))
+            continue;
+        p.Nome = SenzaZeriIniziali(s.Valore(k, d), u"0");
+        p.Nota = SenzaZeriIniziali(s.Valore(k, nota), u"0 ");
+        p.CercaDoppio = false;
+        r.Punto(p);
+    }
+}
+
+// Codes 20 and 21: geocentric X, Y, Z (code 21: offsets from the first record's absolute
+// position), placed at their UTM East and North with the ellipsoidal height.
+void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& r) {
+    const LetturaRecord l(s, r);
+    const int num = l.Campo("NUM"), nota = l.Campo("NOTA");
+    const int campi[3] = {l.Campo("EST"), l.Campo("NORD"), l.Campo("QUOTA")};
+    const char* const nomi[3] = {"X", "Y", "Z"};
+    std::optional<std::array<double, 3>> base;
+    for (int k = 0; k < s.ContaRecord(); ++k) {
+        r.Avanza(k);
+        PuntoAscii p = l.Nuovo(k);
+        // Every offset needs the first line's absolute position.
+        if (codice == 21 && k > 0 && !base) {
+            l.Rifiuta(p, Traduci("la prima riga, con le coordinate assolute, non è valida"));
+            continue;
+        }
+        std::array<double, 3> xyz{};
+        bool valido = true;
+        for (int i = 0; i < 3 && valido; ++i)
+            valido = l.Coordinata(p, s.Numero(k, campi[i]), nomi[i], xyz[i]);
+        if (!valido)
+            continue;
+        if (codice == 21 && k == 0)
+            base = xyz;
+        else if (codice == 21)
+            for (int i = 0; i < 3; ++i)
+                xyz[i] += (*base)[i];
+        Datum geografiche;
+        geografiche.Tipo = 100;
+        geografiche.X = xyz[0], geografiche.Y = xyz[1], geografiche.Z = xyz[2];
+        geografiche.ConvertiGeocentricheInGeografiche();
+        Datum piane;
+        piane.Tipo = 4;
+        piane.Fuso = Datum::CalcolaFusoUTM(geografiche.Longitudine);
+        piane.Latitudine = geografiche.Latitudine;
+        piane.Longitudine = geografiche.Longitudine;
+        piane.ConvertiGeograficheInPiane();
+        p.Est = piane.Est, p.Nord = piane.Nord, p.Quota = geografiche.Quota;
+        p.Nome = Nome(s.Valore(k, num));
+        p.NomeAncheSeTrovato = true;
+        p.Nota = s.Valore(k, nota).toString();
+        r.Punto(p);
+    }
+}
+
+// The settings of the programmable layouts as the passes use them.
+struct Programmazione {
+    explicit Programmazione(const ImpostazioniInputAscii& i) : Impostazioni(i) {
+        const auto decodifica = [](const std::array<QString, 3>& testi) {
+            QStringList decodificati;
+            for (const QString& t : testi)
+                if (const QString d = DecodificaTestoAscii(t.trimmed()); !d.isEmpty())
+                    decodificati.append(d);
+            return decodificati;
+        };
+        SiInizio = decodifica(i.SiInizio);
+        NoInizio = decodifica(i.NoInizio);
+        Separatori = decodifica(i.Separatori);
+        Elimina = decodifica(i.Elimina);
+        RipetiNota = DecodificaTestoAscii(i.RipetiUltimaNota.trimmed());
+        Fattori = {ConvertiTestoReale(i.FattEst.trimmed()),
+                   ConvertiTestoReale(i.FattNord.trimmed()),
+                   ConvertiTestoReale(i.FattQuota.trimmed())};
+    }
+
+    bool Importata(const QString& riga) const {
+        const auto inizia = [&](const QStringList& prefissi) {
+            return std::ranges::any_of(prefissi,
+                                       [&](const QString& p) { return riga.startsWith(p); });
+        };
+        switch (Impostazioni.RigheInput) {
+        case 1:
+            return inizia(SiInizio);
+        case 2:
+            return !inizia(NoInizio);
+        default:
+            return true;
+        }
+    }
+
+    const ImpostazioniInputAscii& Impostazioni;
+    QStringList SiInizio, NoInizio, Separatori, Elimina;
+    QString RipetiNota;
+    std::array<double, 3> Fattori;
+};
+
+// The five texts of a programmable line: name, East, North, elevation and note.
+std::array<QString, 5> CampiProgrammabili(int codice, QString riga, const Programmazione& p) {
+    const ImpostazioniInputAscii& i = p.Impostazioni;
+    const int posizioni[5] = {i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota};
+    std::array<QString, 5> campi;
+    if (codice == 17) {
+        const int larghezze[5] = {i.DimPunto, i.DimEst, i.DimNord, i.DimQuota, i.DimNota};
+        for (int c = 0; c < 5; ++c)
+            campi[c] = riga.mid(posizioni[c] - 1, larghezze[c]);
+        return campi;
+    }
+    for (const QString& testo : p.Elimina)
+        riga.remove(testo, Qt::CaseInsensitive);
+    for (const QString& separatore : p.Separatori)
+        riga.replace(separatore, QStringLiteral("@"), Qt::CaseInsensitive);
+    for (int c = 0; c < 5; ++c)
+        campi[c] = EstraiCampo(riga, posizioni[c], QStringLiteral("@"));
+    return campi;
+}
+
+NumeroLetto NumeroDi(const QString& testo) {
+    const QStringView t = QStringView(testo).trimmed();
+    if (t.isEmpty())
+        return {};
+    const std::optional<double> valore = LeggiNumeroReale(t);
+    return valore ? NumeroLetto{NumeroLetto::Valido, *valore}
+                  : NumeroLetto{NumeroLetto::NonValido, 0};
+}
+
+// A note as compared with the markers: without the blanks the notes column drops.
+QString NotaConfrontata(const QString& nota) {
+    QString n = nota;
+    while (!n.isEmpty() && n.back().isSpace())
+        n.chop(1);
+    return n;
+}
+
+// Codes 17 (by columns) and 18 (by separators).
+bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLetturaAscii& parametri,
+                        RicevitorePuntiAscii& r) {
+    const LetturaRecord l(s, r);
+    const ImpostazioniInputAscii& i = parametri.Impostazioni;
+    const Programmazione programma(i);
+    const int riga = l.Campo("RIGA");
+    QString ultimaNota;
+    for (int k = 0; k < s.ContaRecord(); ++k) {
+        r.Avanza(k);
+        if (s.Riga(k) <= i.SaltareNRighe)
+            continue;
+        QString testo = s.Valore(k, riga).toString();
+        if (i.EsplodiTab)
+            testo = ConvertiTabulazioni(testo);
+        if (!programma.Importata(testo))
+            continue;
+        const std::array<QString, 5> campi = CampiProgrammabili(codice, testo, programma);
+        PuntoAscii p = l.Nuovo(k);
+        double valori[3];
+        const char* const nomi[3] = {"Est", "Nord", "Quota"};
+        for (int c = 0; c < 3; ++c)
+            if (!l.Coordinata(p, NumeroDi(campi[c + 1]), nomi[c], valori[c]))
+                return true;
+        p.Nome = campi[0].trimmed();
+        p.Est = valori[0] * programma.Fattori[0];
+        p.Nord = valori[1] * programma.Fattori[1];
+        p.Quota = valori[2] * programma.Fattori[2];
+        const QString nota = NotaConfrontata(campi[4]);
+        if (i.ImportaCD && !nota.isEmpty() && (nota == i.CarattereC || nota == i.CarattereD))
+            p.Marcatore = nota == i.CarattereC ? 'C' : 'D';
+        p.Nota = campi[4];
+        if (codice == 18 && !programma.RipetiNota.isEmpty()) {
+            if (nota == programma.RipetiNota)
+                p.Nota = ultimaNota;
+            else
+                ultimaNota = p.Nota;
+        }
+        if (!r.Punto(p))
+            return true;
+    }
+    return false;
+}
+
+// Code 19: a point spread over lines "code=value", begun by the item in position 1.
+bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& parametri,
+                     RicevitorePuntiAscii& r) {
+    const LetturaRecord l(s, r);
+    const ImpostazioniInputAscii& i = parametri.Impostazioni;
+    const int posizioni[5] = {i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota};
+    const int codici[5] = {i.CodPunto, i.CodEst, i.CodNord, i.CodQuota, i.CodNota};
+    const int* primo = std::ranges::find(posizioni, 1);
+    if (primo == std::end(posizioni))
+        return false;
+    const int inizio = codici[primo - posizioni];
+    const int campoRiga = l.Campo("RIGA");
+    struct InCorso {
+        PuntoAscii Punto;
+        std::optional<double> Est, Nord;
+    };
+    std::optional<InCorso> corrente;
+    // The point gathered so far goes to the receiver; false when it stops the pass.
+    const auto consegna = [&]() {
+        if (!corrente)
+            return true;
+        PuntoAscii& p = corrente->Punto;
+        const char* manca = !corrente->Est ? "Est" : !corrente->Nord ? "Nord" : nullptr;
+        if (manca) {
+            l.Rifiuta(p, TraduciFormato("manca la coordinata %s", {QString::fromLatin1(manca)}));
+            return false;
+        }
+        p.Est = *corrente->Est, p.Nord = *corrente->Nord;
+        return r.Punto(p);
+    };
+    for (int k = 0; k < s.ContaRecord(); ++k) {
+        r.Avanza(k);
+        const QString testo = ConvertiTabulazioni(s.Valore(k, campoRiga).toString());
+        if (testo.trimmed().isEmpty())
+            continue;
+        const qsizetype uguale = testo.indexOf('=');
+        const QString prima = uguale < 0 ? QString() : testo.left(uguale).trimmed();
+        const int codice = uguale >= 0 && ControllaIntero(prima) ? ConvertiTestoIntero(prima) : -1;
+        if (codice == inizio) {
+            if (!consegna())
+                return true;
+            corrente = InCorso{l.Nuovo(k), {}, {}};
+            corrente->Punto.Quota = QuotaSconosciuta;
+        }
+        if (!corrente)
+            continue;
+        const QString valore = EstraiCampoSeparatore(testo, QStringLiteral("="), 2).trimmed();
+        PuntoAscii& p = corrente->Punto;
+        const auto numero = [&](std::optional<double>& destinazione, const char* nome) {
+            double v = 0;
+            if (!l.Coordinata(l.Nuovo(k), NumeroDi(valore), nome, v))
+                return false;
+            destinazione = v;
+            return true;
+        };
+        std::optional<double> quota;
+        if ((codice == i.CodEst && !numero(corrente->Est, "Est")) ||
+            (codice == i.CodNord && !numero(corrente->Nord, "Nord")) ||
+            (codice == i.CodQuota && !numero(quota, "Quota")))
+            return true;
+        if (quota)
+            p.Quota = *quota;
+        if (codice == i.CodPunto)
+            p.Nome = valore;
+        if (codice == i.CodNota)
+            p.Nota = valore;
+    }
+    return !consegna();
+}
+
+// ---- Placing the points -----------------------------------------------------------------
+
+// The boundary and break lines that the programmable layouts join from their note markers,
+// written into <job>.vec opened for the pass.
+class LineeDaNote {
+  public:
+    LineeDaNote(const QString& lavoro, const QString& modello) : Lavoro(lavoro), Modello(modello) {}
+    ~LineeDaNote() {
+        if (Linee.Aperta())
+            ChiudiTabella(Linee);
+    }
+
+    // A point of the chain; `marcatore` 0 ends it.
+    void Punto(const QString& nome, double est, double nord, double quota, char marcatore) {
+        if (!marcatore) {
+            Precedente.reset();
+            return;
+        }
+        const Estremo attuale{nome, est, nord, quota};
+        if (Precedente && !nome.trimmed().isEmpty() && !Precedente->Nome.trimmed().isEmpty())
+            Scrivi(*Precedente, attuale, marcatore);
+        Precedente = attuale;
+    }
+
+  private:
+    struct Estremo {
+        QString Nome;
+        double Est, Nord, Quota;
+    };
+
+    static QString Chiave(const QString& a, const QString& b, const QString& modello) {
+        return a.trimmed() + '\n' + b.trimmed() + '\n' + modello.trimmed();
+    }
+
+    bool Apri() {
+        if (Linee.Aperta())
+            return true;
+        if (Fallita || ApriTabella(Linee, GlobaliLavoro.CartellaLavori + Lavoro + ".vec") != 0) {
+            Fallita = true;
+            return false;
+        }
+        Righe.Riserva(Linee.ContaRecord());
+        for (int r = 0; r < Linee.ContaRecord(); ++r)
+            Righe.Imposta(r, Chiave(Linee.LeggiTesto(r, "PA"), Linee.LeggiTesto(r, "PB"),
+                                    Linee.LeggiTesto(r, "QUOTA")));
+        return true;
+    }
+
+    // The first record joining the two points in either direction is rewritten, or one is
+    // appended.
+    void Scrivi(const Estremo& a, const Estremo& b, char tipo) {
+        if (!Apri())
+            return;
+        const int diretta = Righe.Cerca(Chiave(a.Nome, b.Nome, Modello));
+        const int inversa = Righe.Cerca(Chiave(b.Nome, a.Nome, Modello));
+        int riga = diretta < 0 ? inversa : inversa < 0 ? diretta : std::min(diretta, inversa);
+        if (riga < 0)
+            riga = Linee.Aggiungi();
+        Linee.ScriviTesto(riga, "PA", a.Nome);
+        Linee.ScriviReale(riga, "XA", a.Est);
+        Linee.ScriviReale(riga, "YA", a.Nord);
+        Linee.ScriviReale(riga, "ZA", a.Quota);
+        Linee.ScriviTesto(riga, "PB", b.Nome);
+        Linee.ScriviReale(riga, "XB", b.Est);
+        Linee.ScriviReale(riga, "YB", b.Nord);
+        Linee.ScriviReale(riga, "ZB", b.Quota);
+        Linee.ScriviTesto(riga, "TPL", QString(QChar(tipo)));
+        Linee.ScriviTesto(riga, "QUOTA", Modello);
+        Righe.Imposta(riga, Chiave(a.Nome, b.Nome, Modello));
+    }
+
+    QString Lavoro, Modello;
+    Tabella Linee;
+    bool Fallita = false;
+    PrimaRigaPerChiave<QString> Righe; // by PA, PB and QUOTA
+    std::optional<Estremo> Precedente;
+};
+
+// Places the points of a pass into the points table: the duplicate lookup, the new rows
+// with every model unknown, the values, and the lines from the notes.
+class PosaPunti : public RicevitorePuntiAscii {
+  public:
+    PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee,
+              const StagingAscii& staging)
+        : Punti(punti), Staging(staging), Num(punti.PosizioneCampo("NUM")),
+          Nota(punti.PosizioneCampo(ColonnaNotaDi(punti, modello))),
+          Record(staging.ContaRecord()), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
+                                                Numerico(punti, modello)} {
+        for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
+            if (m.compare(modello, Qt::CaseInsensitive) != 0)
+                AltriModelli.push_back(punti.PosizioneCampo(m));
+        if (doppi)
+            Indice.emplace(punti, Record);
+        if (linee)
+            Linee.emplace(GlobaliLavoro.NomeLavoro, modello);
+        Punti.Riserva(Punti.ContaRecord() + Record);
+    }
+
+    bool Punto(const PuntoAscii& p) override {
+        const double valori[3] = {p.Est, p.Nord, p.Quota};
+        for (int i = 0; i < 3; ++i)
+            if (Valori[i].Posizione >= 0 && !Valori[i].Entra(valori[i])) {
+                const QString campo = Punti.Struttura()[Valori[i].Posizione].Nome;
+                Rifiuta({p.Riga, Staging.Testo(p.Record),
+                         TraduciFormato("valore troppo grande per la colonna %s", {campo})});
+                return false;
+            }
+        int riga = p.CercaDoppio && Indice ? Indice->Cerca(p.Est, p.Nord) : -1;
+        const bool trovato = riga >= 0;
+        if (!trovato) {
+            riga = Punti.Aggiungi();
+            for (const int m : AltriModelli)
+                Punti.ScriviReale(riga, m, QuotaSconosciuta);
+        }
+        if ((!trovato || p.NomeAncheSeTrovato) && Num >= 0)
+            Punti.ScriviTesto(riga, Num, p.Nome);
+        for (int i = 0; i < 3; ++i)
+            if (Valori[i].Posizione >= 0)
+                Punti.ScriviReale(riga, Valori[i].Posizione, valori[i]);
+        if (p.ScriviNota && Nota >= 0)
+            Punti.ScriviTesto(riga, Nota, p.Nota);
+        if (Indice)
+            Indice->Aggiorna(riga);
+        ++(trovato ? Risultato.Aggiornati : Risultato.Nuovi);
+        if (Linee)
+            Linee->Punto(Punti.LeggiTesto(riga, Num), p.Est, p.Nord, p.Quota, p.Marcatore);
+        return true;
+    }
+
+    void Rifiuta(const RigaScartata& riga) override { Risultato.Scartate.append(riga); }
+
+    void Avanza(int record) override {
+        // The gauge moves by hundredths: the wait window need not repaint at every line.
+        if (Record > 0 && (record + 1) * 100 / Record != (record * 100) / Record)
+            AggiornaFinestraAttesa(AttesaProgresso, record + 1, QString());
+    }
+
+    RisultatoInputAscii Risultato;
+
+  private:
+    static CampoNumerico Numerico(const Tabella& punti, const QString& nome) {
+        const int posizione = punti.PosizioneCampo(nome);
+        return posizione < 0 ? CampoNumerico{}
+                             : CampoNumerico(punti.Struttura()[posizione], posizione);
+    }
+
+    Tabella& Punti;
+    const StagingAscii& Staging;
+    int Num, Nota;
+    int Record;
+    CampoNumerico Valori[3]; // East, North, the model
+    std::vector<int> AltriModelli;
+    std::optional<IndicePosizioniPunti> Indice;
+    std::optional<LineeDaNote> Linee;
+};
+
+// ---- The import's steps -----------------------------------------------------------------
+
+bool HaRigheCancellate(const Tabella& tabella) {
+    for (int r = 0; r < tabella.ContaRecord(); ++r)
+        if (tabella.Cancellato(r))
+            return true;
+    return false;
+}
+
+// The fields of the layout in STRUCT.INF, as its staging table would have them.
+bool DefinizioneStaging(int codice, QList<DefinizioneCampo>& campi) {
+    const QString sezione = "ASCII_" + QString::number(codice);
+    return LeggiDefinizioneStruct(sezione, CartellaTemporaneaTabelle() + "IMP_ASC.TMP", campi) ==
+               0 &&
+           !campi.isEmpty();
+}
+
+void Errore(const QString& testo) {
+    MostraErrore(testo, MB_OK | MB_ICONERROR);
+}
+
+void Avviso(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
+
+// The points table as it was when Importa was pressed, put back when the import fails
+// after it began to change the job.
+class Istantanea {
+  public:
+    explicit Istantanea(Tabella& punti) : Punti(punti), Lavoro(GlobaliLavoro.NomeLavoro) {}
+    ~Istantanea() { QFile::remove(Copia()); }
+
+    bool Prendi() {
+        Nomi = LeggiNomiModelliArchivio(Lavoro);
+        return Punti.Salva() && CopiaFileSovrascrivi(Punti.Percorso(), Copia());
+    }
+
+    void Ripristina() {
+        const QString percorso = Punti.Percorso();
+        Punti.Chiudi();
+        if (!CopiaFileSovrascrivi(Copia(), percorso))
+            MostraErrore(TraduciFormato("Impossibile ripristinare il file %s", {percorso}),
+                         MB_OK | MB_ICONERROR);
+        ScriviNomiModelliArchivio(Lavoro, Nomi);
+        ApriTabella(Punti, percorso);
+    }
+
+  private:
+    QString Copia() const { return CartellaTemporaneaTabelle() + "IMP_ASC.VEW"; }
+
+    Tabella& Punti;
+    QString Lavoro;
+    QMap<QString, QString> Nomi;
+};
+
+// "Cancella i dati esistenti": no point, and no model but the first and the chosen one.
+bool CancellaDati(Tabella& punti, const QString& modelloScelto) {
+    if (!punti.Azzera()) {
+        MostraErrore(TraduciFormato("Impossibile svuotare la tabella %s", {punti.Percorso()}),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    for (const QString& m : modelli.mid(1))
+        if (m.compare(modelloScelto, Qt::CaseInsensitive) != 0 &&
+            EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) > 0)
+            return false;
+    return true;
+}
+
+void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
+                                const FormatoInputAscii& formato, const QString& file) {
+    Tabella info;
+    if (!EsisteFile(FileInfoLavoro()) || !info.Apri(FileInfoLavoro())) {
+        MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro"), MB_OK | MB_ICONERROR);
+        return;
+    }
+    AggiornaInfoModelli(&info, &punti);
+    for (int r = 0; r < info.ContaRecord(); ++r) {
+        if (info.LeggiTesto(r, "CAMPO").trimmed() != modello.trimmed())
+            continue;
+        info.ScriviTesto(r, "DESCR", TraduciFormato(formato.Descrizione, {file}));
+        info.ScriviTesto(r, "ORIGINE", QString::fromLatin1(formato.Origine));
+        info.ScriviTesto(r, "DATA", TestoData(QDate::currentDate()));
+        break;
+    }
+    info.Chiudi();
+}
+
+void MostraErrori(const QList<RigaScartata>& scartate, int esito, const QStringList& controllo) {
+    QStringList righe;
+    if (!scartate.isEmpty()) {
+        righe << TraduciFormato("Righe del file non importate: %s",
+                                {QString::number(scartate.size())})
+              << QString();
+        for (const RigaScartata& s : scartate)
+            righe << DescriviRigaScartata(s);
+        righe << QString();
+    }
+    if (esito != 0)
+        righe << controllo;
+    if (!righe.isEmpty())
+        UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
+                                 righe, false, "PTERRORS_" + GlobaliLavoro.NomeLavoro, false);
+}
+
+// The checks of the request that end the import before anything changes; the model
+// column chosen, or empty for a new model.
+bool ControllaRichiesta(const Tabella& punti, const RichiestaInputAscii& richiesta,
+                        QString& modello) {
+    if (!QFileInfo(RisolviPercorso(richiesta.Cartella.trimmed())).isDir()) {
+        Avviso(Traduci("ATTENZIONE: La directory specificata non esiste"));
+        return false;
+    }
+    const QString file = RisolviPercorso(richiesta.Cartella.trimmed() + richiesta.File.trimmed());
+    if (richiesta.File.trimmed().isEmpty() || !QFileInfo(file).isFile()) {
+        Avviso(Traduci("ATTENZIONE: Il lavoro specificato non esiste"));
+        return false;
+    }
+    if (const QString motivo =
+            ControllaParametriLettura(richiesta.Codice, LeggiImpostazioniInputAscii());
+        !motivo.isEmpty()) {
+        Avviso(motivo);
+        return false;
+    }
+    modello.clear();
+    if (richiesta.Strato.trimmed().isEmpty())
+        return true;
+    modello = CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, richiesta.Strato);
+    if (modello.isEmpty()) {
+        Avviso(TraduciFormato("ATTENZIONE: Lo strato %s non esiste", {richiesta.Strato.trimmed()}));
+        return false;
+    }
+    const bool sovrascrive =
+        !richiesta.CancellaDati && !ControllaQuoteSconosciute(&punti, punti.Percorso(), modello);
+    return !sovrascrive ||
+           MostraMessaggioDomanda(Traduci("ATTENZIONE: Lo strato indicato contiene dei dati che "
+                                          "potrebbero essere sovrascritti! Continuare?"),
+                                  MB_YESNO) == IDYES;
+}
+
+void ScriviImpostazioniPagina(const RichiestaInputAscii& richiesta) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto("INPUTASCII", "DirAscii", richiesta.Cartella);
+    ini.ScriviBooleano("INPUTASCII", "SalvaPunti", richiesta.PuntoSenzaNum);
+    ini.ScriviBooleano("INPUTASCII", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
+}
+
+bool LeggiFile(const QString& percorso, QByteArray& byte) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    byte = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+// Steps that change the job: clearing, the model, the pass. False when the job was put
+// back as it was at Importa.
+bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
+             QString& modello, RisultatoInputAscii& risultato) {
+    Istantanea istantanea(punti);
+    if (!istantanea.Prendi()) {
+        Errore(Traduci("Errore durante l'import del file (2)"));
+        return false;
+    }
+    if (richiesta.CancellaDati && !CancellaDati(punti, modello)) {
+        istantanea.Ripristina();
+        return false;
+    }
+    if (modello.isEmpty()) {
+        const int numero =
+            AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
+        if (numero >= 0) {
+            istantanea.Ripristina();
+            return false;
+        }
+        modello = "QUOTA" + QString::number(-numero);
+    }
+    ParametriLetturaAscii parametri;
+    parametri.PuntoSenzaNum = richiesta.PuntoSenzaNum;
+    parametri.Impostazioni = LeggiImpostazioniInputAscii();
+    parametri.Leica = LeggiImpostazioniLeica();
+    AggiornaFinestraAttesa(AttesaMassimo, staging.ContaRecord(), QString());
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
+    PosaPunti posa(punti, modello, richiesta.EliminaDoppi,
+                   Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
+    const bool interrotta = LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
+    risultato = posa.Risultato;
+    if (interrotta && !risultato.Scartate.isEmpty()) {
+        UI().CursoreAttesa(false);
+        Errore(Traduci("Errore durante l'import del file: dati non validi") + "\n(" +
+               DescriviRigaScartata(risultato.Scartate.back()) + ")");
+        UI().CursoreAttesa(true);
+    }
+    return true;
+}
+
+} // namespace
+
+std::span<const FormatoInputAscii> FormatiInputAscii() {
+    return Formati;
+}
+
+const FormatoInputAscii* CercaFormatoInputAscii(int codice) {
+    for (const FormatoInputAscii& f : Formati)
+        if (f.Codice == codice)
+            return &f;
+    return nullptr;
+}
+
+FormaStaging FormaStagingAscii(int codice) {
+    if (codice >= 17 && codice <= 19)
+        return FormaStaging::RigaIntera;
+    if (codice == 10 || codice == 11 || codice == 15 || codice == 16)
+        return FormaStaging::Fissa;
+    return FormaStaging::Delimitata;
+}
+
+// ---- Staging ----------------------------------------------------------------------------
+
+namespace {
+
+// The blanks of a line, as its decoded characters count them.
+bool ByteBianco(char c) {
+    return (c >= '\t' && c <= '\r') || c == ' ' || c == char(0xA0);
+}
+
+} // namespace
+
+void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi,
+                          FormaStaging forma) {
+    const qsizetype fine = file.indexOf('\x1a');
+    Byte = fine < 0 ? file : file.left(fine);
+    Campi = forma == FormaStaging::RigaIntera ? campi.mid(0, 1) : campi;
+    Forma = forma;
+    Limiti.clear();
+    for (const DefinizioneCampo& campo : Campi)
+        Limiti.push_back(LimiteSicuro(campo));
+    Record.clear();
+    Tagliato = -1;
+    const char* testo = Byte.constData();
+    const qsizetype lunghezza = Byte.size();
+    int numeroRiga = 0;
+    for (qsizetype inizio = 0; inizio < lunghezza;) {
+        qsizetype a = inizio;
+        bool bianca = true;
+        for (; a < lunghezza && testo[a] != '\n' && testo[a] != '\r'; ++a)
+            bianca = bianca && ByteBianco(testo[a]);
+        ++numeroRiga;
+        if (!bianca)
+            Record.push_back({int(inizio), int(a - inizio), numeroRiga});
+        if (a + 1 < lunghezza && testo[a] == '\r' && testo[a + 1] == '\n')
+            ++a;
+        inizio = a + 1;
+    }
+}
+
+void StagingAscii::Taglia(int record) const {
+    if (record == Tagliato)
+        return;
+    Tagliato = record;
+    const Voce& v = Record[size_t(record)];
+    Linea = DaWindows1252(QByteArray::fromRawData(Byte.constData() + v.Inizio, v.Lunghezza));
+    Spazi.clear();
+    if (Forma == FormaStaging::Delimitata)
+        CampiDelimitati();
+    else
+        CampiFissi();
+}
+
+void StagingAscii::CampiDelimitati() const {
+    const QStringView riga = Linea;
+    qsizetype da = 0;
+    for (const DefinizioneCampo& campo : Campi) {
+        qsizetype a = da, lunghezza = 0;
+        if (da <= riga.size()) {
+            qsizetype p = da;
+            while (p < riga.size() && Bianco(riga[p]))
+                ++p;
+            qsizetype virgola;
+            if (p < riga.size() && riga[p] == '"') {
+                qsizetype chiusa = riga.indexOf('"', p + 1);
+                if (chiusa < 0)
+                    chiusa = riga.size();
+                a = p + 1, lunghezza = chiusa - a;
+                virgola = riga.indexOf(',', chiusa);
+            } else {
+                virgola = riga.indexOf(',', da);
+                const QStringView valore = riga.mid(da, (virgola < 0 ? riga.size() : virgola) - da);
+                const QStringView pulito = valore.trimmed();
+                a = da + (pulito.isEmpty() ? 0 : pulito.data() - valore.data());
+                lunghezza = pulito.size();
+            }
+            da = virgola < 0 ? riga.size() + 1 : virgola + 1;
+        }
+        if (campo.Tipo == 'C')
+            lunghezza = std::min<qsizetype>(lunghezza, campo.Larghezza);
+        Spazi.push_back(int(a));
+        Spazi.push_back(int(lunghezza));
+    }
+}
+
+void StagingAscii::CampiFissi() const {
+    const qsizetype dimensione = Linea.size();
+    if (Forma == FormaStaging::RigaIntera) {
+        Spazi.push_back(0);
+        Spazi.push_back(int(dimensione));
+        return;
+    }
+    qsizetype da = 0;
+    for (const DefinizioneCampo& campo : Campi) {
+        const qsizetype a = std::min<qsizetype>(da, dimensione);
+        Spazi.push_back(int(a));
+        Spazi.push_back(int(std::min<qsizetype>(campo.Larghezza, dimensione - a)));
+        da += campo.Larghezza;
+    }
+}
+
+int StagingAscii::PosizioneCampo(const QString& nome) const {
+    for (qsizetype i = 0; i < Campi.size(); ++i)
+        if (Campi[i].Nome.compare(nome, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+QString StagingAscii::Testo(int record) const {
+    Taglia(record);
+    return Linea;
+}
+
+QStringView StagingAscii::Valore(int record, int campo) const {
+    if (campo < 0 || campo >= ContaCampi())
+        return {};
+    Taglia(record);
+    return QStringView(Linea).mid(Spazi[size_t(2 * campo)], Spazi[size_t(2 * campo + 1)]);
+}
+
+NumeroLetto StagingAscii::Numero(int record, int campo) const {
+    const QStringView testo = Valore(record, campo).trimmed();
+    if (testo.isEmpty())
+        return {};
+    const std::optional<double> valore = LeggiNumeroReale(testo);
+    if (!valore)
+        return {NumeroLetto::NonValido, 0};
+    const DefinizioneCampo& definizione = Campi[campo];
+    if (definizione.Tipo != 'N' && definizione.Tipo != 'F')
+        return {NumeroLetto::Valido, *valore};
+    // As a numeric field keeps the number: rounded to its decimals, within its width. A
+    // plain number with no more decimals than the field, well inside it, is kept as read.
+    const qsizetype punto = testo.indexOf('.');
+    const bool semplice = !testo.contains('e', Qt::CaseInsensitive) &&
+                          (punto < 0 || testo.size() - punto - 1 <= definizione.Decimali);
+    if (semplice && std::abs(*valore) < Limiti[size_t(campo)])
+        return {NumeroLetto::Valido, *valore};
+    const std::optional<QByteArray> conservato =
+        FormattaNumeroXBase(*valore, definizione.Larghezza, definizione.Decimali);
+    if (!conservato)
+        return {NumeroLetto::NonValido, 0};
+    double arrotondato = 0;
+    const QByteArray cifre = conservato->trimmed();
+    std::from_chars(cifre.constData(), cifre.constData() + cifre.size(), arrotondato);
+    return {NumeroLetto::Valido, arrotondato};
+}
+
+bool CaricaStagingAscii(int codice, const QByteArray& file, StagingAscii& staging) {
+    QList<DefinizioneCampo> campi;
+    if (!DefinizioneStaging(codice, campi))
+        return false;
+    staging.Carica(file, campi, FormaStagingAscii(codice));
+    return true;
+}
+
+// ---- Passes -----------------------------------------------------------------------------
+
+QString DescriviRigaScartata(const RigaScartata& riga) {
+    return TraduciFormato("Riga %s: %s: %s", {QString::number(riga.Riga), riga.Motivo, riga.Testo});
+}
+
+QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& i) {
+    if (Programmabile(codice))
+        for (const QString& fattore : {i.FattEst, i.FattNord, i.FattQuota})
+            if (const QString motivo = ControllaFattore(fattore); !motivo.isEmpty())
+                return motivo;
+    if (codice == 19) {
+        const int posizioni[5] = {i.PosPunto, i.PosEst, i.PosNord, i.PosQuota, i.PosNota};
+        if (std::ranges::find(posizioni, 1) == std::end(posizioni))
+            return Traduci("Attenzione: deve esistere un dato in posizione 1");
+    }
+    return {};
+}
+
+bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
+                     const ParametriLetturaAscii& parametri, RicevitorePuntiAscii& ricevitore) {
+    switch (codice) {
+    case 10:
+        LeggiGsi8(staging, parametri, ricevitore);
+        return false;
+    case 11:
+        LeggiGsi16(staging, parametri, ricevitore);
+        return false;
+    case 17:
+    case 18:
+        return LeggiProgrammabile(codice, staging, parametri, ricevitore);
+    case 19:
+        return LeggiGeodimeter(staging, parametri, ricevitore);
+    case 20:
+    case 21:
+        LeggiGeocentriche(codice, staging, ricevitore);
+        return false;
+    default:
+        if (CercaFormatoInputAscii(codice))
+            LeggiColonne(codice, staging, parametri, ricevitore);
+        return false;
+    }
+}
+
+// ---- Duplicate lookup -------------------------------------------------------------------
+
+IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
+    : Punti(punti), CampoEst(punti.PosizioneCampo("EST")), CampoNord(punti.PosizioneCampo("NORD")) {
+    Righe.Riserva(punti.ContaRecord() + attese);
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        Aggiorna(r);
+}
+
+IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveDi(double est, double nord) {
+    // -0 and 0 are one position, as the comparison sees them.
+    return {std::bit_cast<quint64>(est + 0.0), std::bit_cast<quint64>(nord + 0.0)};
+}
+
+QString IndicePosizioniPunti::Condizione(double est, double nord) {
+    std::array<char, 64> e, n;
+    return QStringLiteral("(EST == %1) .AND. (NORD == %2)")
+        .arg(QLatin1String(TreDecimali(est, e)), QLatin1String(TreDecimali(nord, n)));
+}
+
+int IndicePosizioniPunti::Cerca(double est, double nord) const {
+    if (CampoEst < 0 || CampoNord < 0)
+        return -1;
+    // The numbers the condition compares with: its texts, read back. Away from a rounding
+    // half the text is the nearest thousandth k / 1000, whose reading is the quotient itself.
+    const auto letterale = [](double v) {
+        const double millesimi = v * 1000;
+        const double k = std::nearbyint(millesimi);
+        if (std::abs(millesimi) < 1e15 && std::abs(millesimi - k) < 0.25)
+            return k / 1000;
+        std::array<char, 64> testo;
+        const std::string_view t = TreDecimali(v, testo);
+        double valore = 0;
+        std::from_chars(t.data(), t.data() + t.size(), valore);
+        return valore;
+    };
+    return Righe.Cerca(ChiaveDi(letterale(est), letterale(nord)));
+}
+
+void IndicePosizioniPunti::Aggiorna(int riga) {
+    if (CampoEst >= 0 && CampoNord >= 0)
+        Righe.Imposta(
+            riga, ChiaveDi(Punti.LeggiReale(riga, CampoEst), Punti.LeggiReale(riga, CampoNord)));
+}
+
+// ---- The import -------------------------------------------------------------------------
+
+RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta) {
+    RisultatoInputAscii risultato;
+    const FormatoInputAscii* formato = CercaFormatoInputAscii(richiesta.Codice);
+    QString modello;
+    if (!formato || !punti.Aperta() || !ControllaRichiesta(punti, richiesta, modello))
+        return risultato;
+    const QString percorso =
+        RisolviPercorso(richiesta.Cartella.trimmed() + richiesta.File.trimmed());
+    UI().CursoreAttesa(true);
+    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ScriviImpostazioniPagina(richiesta);
+    const auto chiudi = [] {
+        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+        UI().CursoreAttesa(false);
+    };
+    QList<DefinizioneCampo> campi;
+    if (!DefinizioneStaging(richiesta.Codice, campi)) {
+        chiudi();
+        Errore(Traduci("Errore durante l'import del file (1)"));
+        return risultato;
+    }
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento file ascii..."));
+    QByteArray file;
+    if (!LeggiFile(percorso, file)) {
+        chiudi();
+        Errore(Traduci("Errore durante l'import del file (2)"));
+        return risultato;
+    }
+    StagingAscii staging;
+    staging.Carica(file, campi, FormaStagingAscii(richiesta.Codice));
+    file.clear();
+    if (!Importa(punti, richiesta, staging, modello, risultato)) {
+        chiudi();
+        return risultato;
+    }
+    risultato.Modificato = true;
+    risultato.Modello = modello;
+    // A pass deletes no point: only rows deleted before the import are to be packed away.
+    if (HaRigheCancellate(punti))
+        punti.Compatta();
+    chiudi();
+    QStringList controllo;
+    const int esito = ControllaPunti(punti, controllo);
+    punti.Salva();
+    MostraErrori(risultato.Scartate, esito, controllo);
+    if (richiesta.AggDBInfo)
+        AggiornaDescrizioneModello(punti, modello, *formato, percorso);
+    return risultato;
+}

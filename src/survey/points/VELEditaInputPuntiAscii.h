@@ -1,0 +1,301 @@
+#pragma once
+// The import of a text file of survey points, written in one of seventeen ASCII layouts,
+// into the current job's points table: the ASCII page of the points editor without its
+// widgets. The file is cut into the fields of its layout (STRUCT.INF section ASCII_<code>)
+// as dBase appends a text file to a table, comma-delimited or fixed-width, then a pass of the
+// layout turns each record into a point that is placed in one elevation model: a point at a
+// position the table already holds (East and North to the millimetre) is updated when the
+// duplicate lookup is on, any other point is appended. The two programmable layouts can
+// also join points into boundary and break lines of <job>.vec from markers in their notes.
+//
+// The file is only read, never written, and its reading stops at a character 26. A line
+// that gives no point (a coordinate that is not a number or is missing, a value too large
+// for its column) is refused and named, by number and text, to the user: it never becomes a
+// point at 0. The import changes the job only after every check has passed; a failure after
+// that puts the points table back as it was when Importa was pressed.
+#include "platform/MemoriaGrande.h"
+#include "platform/Tabella.h"
+#include "survey/points/VELImpostaLeica.h"
+#include "survey/points/VELInputAsciiImpostazioni.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+// ---- Layouts ----------------------------------------------------------------------------
+
+struct FormatoInputAscii {
+    int Codice;
+    const char* Nome;        // the format in the page's caption
+    const char* Origine;     // the origin code of the model-info row
+    const char* Descrizione; // the model-info description, %s the full path of the file
+};
+// The seventeen layouts (codes 0 to 7, 10, 11, 15 to 21).
+std::span<const FormatoInputAscii> FormatiInputAscii();
+// Null for a code that is no layout.
+const FormatoInputAscii* CercaFormatoInputAscii(int codice);
+
+// How a layout's file is cut into fields.
+enum class FormaStaging {
+    Delimitata, // comma-delimited, character values optionally between double quotes
+    Fissa,      // fixed width (the dBase SDF form): each field as wide as its definition
+    RigaIntera, // the whole line in one field
+};
+FormaStaging FormaStagingAscii(int codice);
+
+// ---- Staging ----------------------------------------------------------------------------
+
+// A number read from a field.
+struct NumeroLetto {
+    enum Stato { Vuoto, Valido, NonValido };
+    Stato Esito = Vuoto;
+    double Valore = 0;
+};
+
+// The records of a text file cut into the fields of a layout. A line that is empty or only
+// blanks gives no record; lines end at CR LF, LF or CR. Character values longer than their
+// field are cut to its width, except a whole line, which is kept whole. The file is kept as
+// its bytes: a record is decoded and cut when one of its fields is read, and the values of
+// one record stay valid until a field of another is read.
+class StagingAscii {
+  public:
+    // The file's bytes (Windows-1252) up to the first character 26.
+    void Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi, FormaStaging forma);
+
+    int ContaRecord() const { return int(Record.size()); }
+    int ContaCampi() const { return int(Campi.size()); }
+    // Position from 0 of the field of that name, -1 when the layout has none.
+    int PosizioneCampo(const QString& nome) const;
+    // The line of the file (from 1) the record comes from, and its text.
+    int Riga(int record) const { return Record[size_t(record)].Riga; }
+    QString Testo(int record) const;
+    // The value as the field holds it; empty for a field out of range.
+    QStringView Valore(int record, int campo) const;
+    // A numeric field's value rounded to its decimals, as a numeric field stores it: not
+    // valid when it is no number or does not fit the field's width. A character field's
+    // value as it stands.
+    NumeroLetto Numero(int record, int campo) const;
+
+  private:
+    struct Voce {
+        int Inizio, Lunghezza, Riga;
+    };
+    void Taglia(int record) const;
+    void CampiDelimitati() const;
+    void CampiFissi() const;
+
+    QByteArray Byte;
+    QList<DefinizioneCampo> Campi;
+    FormaStaging Forma = FormaStaging::Delimitata;
+    std::vector<Voce> Record;
+    std::vector<double> Limiti; // of each numeric field, the magnitude that surely fits
+    // The record read last: its line and the start and length of each of its fields.
+    mutable int Tagliato = -1;
+    mutable QString Linea;
+    mutable std::vector<int> Spazi;
+};
+
+// Cuts the file with the layout of STRUCT.INF section ASCII_<codice>. False when the section
+// makes no table (the user was told why).
+bool CaricaStagingAscii(int codice, const QByteArray& file, StagingAscii& staging);
+
+// ---- Passes -----------------------------------------------------------------------------
+
+// A point as a layout's pass reads it.
+struct PuntoAscii {
+    int Record = 0; // the staging record that gave it (its first one for code 19)
+    int Riga = 0;   // that record's line of the file
+    QString Nome;   // the name of a new point
+    double Est = 0, Nord = 0;
+    double Quota = 0; // 999999.999 when unknown
+    QString Nota;
+    bool ScriviNota = true;          // the GSI 8 layout writes no note
+    bool CercaDoppio = true;         // the GSI 16 layout always appends
+    bool NomeAncheSeTrovato = false; // the geocentric layouts rename a point found too
+    char Marcatore = 0;              // 'C' boundary or 'D' break line: the note's marker
+};
+
+// A line that gave no point.
+struct RigaScartata {
+    int Riga = 0;
+    QString Testo;
+    QString Motivo;
+};
+// "Riga <n>: <reason>: <text>".
+QString DescriviRigaScartata(const RigaScartata& riga);
+
+class RicevitorePuntiAscii {
+  public:
+    virtual ~RicevitorePuntiAscii() = default;
+    // A point read; false when the receiver refused it (it records why).
+    virtual bool Punto(const PuntoAscii& punto) = 0;
+    // A line that gives no point, with the reason.
+    virtual void Rifiuta(const RigaScartata& riga) = 0;
+    // The staging record just read, from 0.
+    virtual void Avanza(int) {}
+};
+
+struct ParametriLetturaAscii {
+    bool PuntoSenzaNum = false; // codes 0 and 1 name a new point "X" + its line
+    ImpostazioniInputAscii Impostazioni;
+    ImpostazioniLeica Leica;
+};
+
+// Empty when the settings let the layout be read; otherwise the message that refuses the
+// import: a factor of codes 17 and 18 that is not a number above zero, code 19 without an
+// item in position 1.
+QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& impostazioni);
+
+// Hands the points of the staging records to the receiver in file order. The fixed layouts
+// go on after a refused line; the programmable and code/value layouts (17 to 19) stop at
+// the first line they or the receiver refuse, and then return true.
+bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
+                     const ParametriLetturaAscii& parametri, RicevitorePuntiAscii& ricevitore);
+
+// ---- Duplicate lookup -------------------------------------------------------------------
+
+// The first row holding each key, in a table whose rows are appended only at its end: the
+// answer of a search from the first record, kept as rows are appended or change their key.
+// The keys stand in one open-addressed array, so that a lookup among a million rows costs one
+// visit to memory; a key no row holds any more keeps its place, marked empty.
+template <class Chiave> class PrimaRigaPerChiave {
+  public:
+    void Riserva(int righe) {
+        RiservaGrande(Chiavi, size_t(righe));
+        Dimensiona(size_t(righe));
+    }
+    int Cerca(const Chiave& chiave) const {
+        if (Posti.empty())
+            return -1;
+        const Posto& posto = Posti[Trova(chiave)];
+        return posto.Riga >= 0 ? posto.Riga : -1;
+    }
+    // The key of row `riga`, a row already held or the next one appended.
+    void Imposta(int riga, const Chiave& chiave) {
+        if (size_t(riga) >= Chiavi.size()) {
+            Chiavi.resize(size_t(riga) + 1, chiave);
+            Primo(chiave, riga);
+            return;
+        }
+        const Chiave vecchia = std::exchange(Chiavi[size_t(riga)], chiave);
+        if (vecchia == chiave)
+            return;
+        // The row leaves its old key: the next row holding it, if any, becomes the first.
+        Posto& lasciato = Posti[Trova(vecchia)];
+        if (lasciato.Riga == riga) {
+            lasciato.Riga = Vuoto;
+            for (size_t r = size_t(riga) + 1; r < Chiavi.size(); ++r)
+                if (Chiavi[r] == vecchia) {
+                    lasciato.Riga = int(r);
+                    break;
+                }
+        }
+        Primo(chiave, riga);
+    }
+
+  private:
+    static constexpr int Libero = -1; // a place no key took
+    static constexpr int Vuoto = -2;  // a key no row holds now
+    struct Posto {
+        Chiave K{};
+        int Riga = Libero;
+    };
+
+    // The place of the key, or the free place where it would go.
+    size_t Trova(const Chiave& chiave) const {
+        const size_t maschera = Posti.size() - 1;
+        for (size_t i = qHash(chiave, size_t(0)) & maschera;; i = (i + 1) & maschera)
+            if (Posti[i].Riga == Libero || Posti[i].K == chiave)
+                return i;
+    }
+    // Room for `chiavi` keys, the places at most three quarters taken.
+    void Dimensiona(size_t chiavi) {
+        size_t posti = 16;
+        while (3 * posti < 4 * chiavi)
+            posti *= 2;
+        if (posti <= Posti.size())
+            return;
+        std::vector<Posto> vecchi = std::exchange(Posti, {});
+        RiservaGrande(Posti, posti);
+        Posti.resize(posti);
+        for (Posto& p : vecchi)
+            if (p.Riga != Libero)
+                Posti[Trova(p.K)] = std::move(p);
+    }
+    // `riga` holds the key: it becomes the key's first row unless an earlier row holds it.
+    void Primo(const Chiave& chiave, int riga) {
+        if (4 * (Occupati + 1) > 3 * Posti.size())
+            Dimensiona(2 * (Occupati + 1));
+        Posto& posto = Posti[Trova(chiave)];
+        if (posto.Riga == Libero) {
+            posto.K = chiave;
+            ++Occupati;
+        }
+        if (posto.Riga < 0 || posto.Riga > riga)
+            posto.Riga = riga;
+    }
+
+    std::vector<Posto> Posti;
+    size_t Occupati = 0;
+    std::vector<Chiave> Chiavi; // each row's key
+};
+
+// The first row of the points table that satisfies the xBase condition
+// "(EST == e) .AND. (NORD == n)", e and n written with three decimals: the answer of a
+// search from the first record, without reading the table at each lookup. Rows are
+// appended only at the end; a row whose EST or NORD is rewritten must be told.
+class IndicePosizioniPunti {
+  public:
+    // `attese`: the rows about to be appended, for which room is made at once.
+    explicit IndicePosizioniPunti(const Tabella& punti, int attese = 0);
+    int Cerca(double est, double nord) const;
+    // After the row was appended or its EST and NORD written.
+    void Aggiorna(int riga);
+    // The condition a search from the first record evaluates.
+    static QString Condizione(double est, double nord);
+
+  private:
+    struct Chiave {
+        quint64 Est, Nord;
+        bool operator==(const Chiave&) const = default;
+    };
+    friend size_t qHash(const Chiave& chiave, size_t seme) {
+        return qHashMulti(seme, chiave.Est, chiave.Nord);
+    }
+    static Chiave ChiaveDi(double est, double nord);
+
+    const Tabella& Punti;
+    int CampoEst, CampoNord;
+    PrimaRigaPerChiave<Chiave> Righe;
+};
+
+// ---- The import -------------------------------------------------------------------------
+
+struct RichiestaInputAscii {
+    int Codice = 0;
+    QString Cartella;          // the folder, ending with "/"
+    QString File;              // the file name in it
+    bool CancellaDati = false; // "Cancella i dati esistenti"
+    QString Strato;            // the display name of an existing model; empty: a new model
+    bool PuntoSenzaNum = false;
+    bool EliminaDoppi = true;
+    bool AggDBInfo = true; // update the model-info row of the job
+};
+
+struct RisultatoInputAscii {
+    bool Modificato = false; // the points table changed (and stayed changed)
+    QString Modello;         // the model column imported into
+    int Nuovi = 0, Aggiornati = 0;
+    QList<RigaScartata> Scartate;
+};
+
+// Runs the import into the open points table of the current job, with its questions and
+// messages, the wait window, the settings written back to [INPUTASCII], the points check and
+// its list (together with the refused lines) in the text window, and the model-info row.
+RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta);

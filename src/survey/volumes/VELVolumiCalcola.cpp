@@ -1,0 +1,355 @@
+#include "survey/volumes/VELVolumiCalcola.h"
+
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloDati.h"
+#include "survey/jobs/VELControlloTriangoli.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELImpostaLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/volumes/VELRelazioniVolumi.h"
+#include "survey/volumes/VELVolumeSopraSotto.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+using Volumi::IPunti;
+
+namespace {
+
+const QString Sopra = QStringLiteral("SOPRA");
+const QString Sotto = QStringLiteral("SOTTO");
+
+struct ColonnaRegistro {
+    const char* Titolo;
+    int Larghezza;
+};
+constexpr ColonnaRegistro ColonneRegistro[] = {
+    {"Str/Mod A", 81},
+    {"Area Piana A", 135},
+    {"Triang. A", 72},
+    {"Str/Mod B", 81},
+    {"Area Piana B", 135},
+    {"Triang. B", 72},
+    {"Vol. Sterro", 135},
+    {"Vol. Riporto", 135},
+    {"Vol. Scarto", 135},
+    {"Area 2D Sterro", 135},
+    {"Area 2D Riporto", 135},
+    {"Area 3D Sterro Mod A", 180},
+    {"Area 3D Riporto Mod A", 180},
+    {"Area 3D Sterro Mod B", 180},
+    {"Area 3D Riporto Mod B", 180},
+};
+
+QString FileLavoro(const QString& lavoro, const char* estensione) {
+    return GlobaliLavoro.CartellaLavori + lavoro + QString::fromLatin1(estensione);
+}
+
+// The current job's triangles, held exclusively; false, the user told, when they are not
+// to be had.
+bool ApriTriangoliLavoro(Tabella& tabella) {
+    if (tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet")))
+        return true;
+    MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"), MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+// Closes a table the new job's writing filled and its wait window; a write that failed, in
+// the rows or at the closing, is told with the table's reason.
+bool ConcludiScrittura(Tabella& tabella, bool scritti) {
+    const QString errore = tabella.Errore();
+    scritti = tabella.Chiudi() && scritti;
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    if (!scritti)
+        MostraErrore(errore.isEmpty() ? tabella.Errore() : errore, MB_OK | MB_ICONERROR);
+    return scritti;
+}
+
+// The points with both elevations, the second in a model column added for it.
+bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& punti) {
+    Tabella tabella;
+    if (ApriTabella(tabella, FileLavoro(lavoro, ".vew")) != 0)
+        return false;
+    if (AggiungiModelloPunti(tabella, lavoro, true, 0, QuotaSconosciuta) > 0) {
+        tabella.Chiudi();
+        MostraMessaggio(Traduci("Attenzione: errore durante l'accesso all'archivio dei punti"),
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    AggiornaFinestraAttesa(AttesaApri, int(punti.size()), Traduci("Salvataggio punti in corso..."));
+    tabella.Riserva(int(punti.size()));
+    bool scritti = true;
+    for (size_t i = 0; i < punti.size() && scritti; ++i) {
+        const IPunti& p = punti[i];
+        const int r = tabella.Aggiungi();
+        scritti = tabella.ScriviTesto(r, "NUM", p.Nome) && tabella.ScriviReale(r, "EST", p.X) &&
+                  tabella.ScriviReale(r, "NORD", p.Y) && tabella.ScriviReale(r, "QUOTA1", p.Z1) &&
+                  tabella.ScriviReale(r, "QUOTA2", p.Z2);
+        if (i % 1000 == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+    }
+    return ConcludiScrittura(tabella, scritti);
+}
+
+bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
+                     const char* modello) {
+    const int r = tabella.Aggiungi();
+    const std::pair<const char*, double> numeri[] = {{"XA", t.XA}, {"YA", t.YA}, {"ZA", quote[0]},
+                                                     {"XB", t.XB}, {"YB", t.YB}, {"ZB", quote[1]},
+                                                     {"XC", t.XC}, {"YC", t.YC}, {"ZC", quote[2]}};
+    bool scritto = tabella.ScriviTesto(r, "VERTICE_A", t.VERTICE_A) &&
+                   tabella.ScriviTesto(r, "VERTICE_B", t.VERTICE_B) &&
+                   tabella.ScriviTesto(r, "VERTICE_C", t.VERTICE_C) &&
+                   tabella.ScriviTesto(r, "QUOTA", QString::fromLatin1(modello));
+    for (const auto& [campo, valore] : numeri)
+        scritto = scritto && tabella.ScriviReale(r, campo, valore);
+    return scritto;
+}
+
+// Each piece under QUOTA1 where the first surface is known and under QUOTA2 where the
+// second is, the table sorted by QUOTA.
+bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const std::vector<ITri>& triangoli) {
+    Tabella tabella;
+    if (ApriTabella(tabella, FileLavoro(lavoro, ".vet")) != 0)
+        return false;
+    AggiornaFinestraAttesa(AttesaApri, int(triangoli.size()),
+                           Traduci("Salvataggio triangoli in corso..."));
+    tabella.Riserva(int(2 * triangoli.size()));
+    bool scritti = true;
+    for (size_t i = 0; i < triangoli.size() && scritti; ++i) {
+        const ITri& t = triangoli[i];
+        if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
+            scritti = ScriviTriangolo(tabella, t, {t.ZA, t.ZB, t.ZC}, "QUOTA1");
+        if (scritti && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3))
+            scritti = ScriviTriangolo(tabella, t, {t.ZR1, t.ZR2, t.ZR3}, "QUOTA2");
+        if (i % 1000 == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+    }
+    scritti = scritti && OrdinaTabella(tabella, QStringLiteral("QUOTA"), false) == 0;
+    return ConcludiScrittura(tabella, scritti);
+}
+
+} // namespace
+
+ModelliVolumi LeggiModelliVolumi(const QString& lavoro) {
+    return {LeggiNomiModelliPunti(nullptr, lavoro), LeggiModelliPunti(nullptr, lavoro)};
+}
+
+QString ModelloMostrato(const ModelliVolumi& modelli, const QString& valore) {
+    const QString v = NomeNormalizzato(valore);
+    if (v == Sopra || v == Sotto)
+        return Traduci(v);
+    for (qsizetype i = 0; i < modelli.Colonne.size() && i < modelli.Nomi.size(); ++i)
+        if (NomeNormalizzato(modelli.Colonne[i]) == v)
+            return modelli.Nomi[i];
+    return {};
+}
+
+std::optional<QString> ModelloDigitato(const ModelliVolumi& modelli, const QString& testo) {
+    const QString t = NomeNormalizzato(testo);
+    for (const QString& parola : {Sopra, Sotto})
+        if (t == NomeNormalizzato(Traduci(parola)))
+            return parola;
+    for (qsizetype i = 0; i < modelli.Colonne.size() && i < modelli.Nomi.size(); ++i)
+        if (NomeNormalizzato(modelli.Nomi[i]) == t)
+            return modelli.Colonne[i];
+    return std::nullopt;
+}
+
+QString FileRegistroVolumi() {
+    return FileLavoro(GlobaliLavoro.NomeLavoro, ".vep");
+}
+
+QString FileCopiaRegistroVolumi() {
+    return CartellaTemporaneaTabelle() + GlobaliLavoro.NomeLavoro + QStringLiteral(".olp");
+}
+
+bool CopiaSicurezzaRegistroVolumi() {
+    const QString copia = FileCopiaRegistroVolumi();
+    QFile::remove(copia);
+    if (!EsisteFile(FileRegistroVolumi()))
+        return true;
+    QDir().mkpath(QFileInfo(copia).absolutePath());
+    if (CopiaFileSovrascrivi(RisolviPercorso(FileRegistroVolumi()), copia))
+        return true;
+    MostraErrore(TraduciFormato("Impossibile fare la copia di sicurezza del file %s",
+                                {FileRegistroVolumi()}),
+                 MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool RipristinaRegistroVolumi() {
+    const QString copia = FileCopiaRegistroVolumi();
+    if (!QFile::exists(copia))
+        return true;
+    if (!CopiaFileSovrascrivi(copia, RisolviPercorso(FileRegistroVolumi()))) {
+        MostraErrore(TraduciFormato("Impossibile ripristinare il file %s dalla copia %s",
+                                    {FileRegistroVolumi(), copia}),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    QFile::remove(copia);
+    return true;
+}
+
+bool PrecompilaRegistroVolumi(Tabella& registro, const ModelliVolumi& modelli) {
+    if (modelli.Colonne.size() < 2 || registro.ContaRecord() > 0)
+        return false;
+    for (qsizetype i = 1; i < modelli.Colonne.size(); ++i) {
+        const int r = registro.Aggiungi();
+        registro.ScriviTesto(r, "QUOTA_A", modelli.Colonne[0]);
+        registro.ScriviTesto(r, "QUOTA_B", modelli.Colonne[i]);
+    }
+    registro.Salva();
+    return true;
+}
+
+QStringList TitoliRegistroVolumi() {
+    const FileIni ini(FileImpostazioniRilievo());
+    QStringList titoli;
+    for (int c = 0; c < int(std::size(ColonneRegistro)); ++c)
+        titoli.append(ini.LeggiTesto("EDITAINPUTMANUALE", QStringLiteral("PianiTitoloC%1").arg(c),
+                                     Traduci(QString::fromLatin1(ColonneRegistro[c].Titolo))));
+    return titoli;
+}
+
+int LarghezzaColonnaRegistro(int colonna) {
+    return colonna >= 0 && colonna < int(std::size(ColonneRegistro))
+               ? ColonneRegistro[colonna].Larghezza
+               : 0;
+}
+
+ImpostazioniVolumi LeggiImpostazioniVolumi() {
+    const FileIni ini(FileImpostazioniRilievo());
+    ImpostazioniVolumi i;
+    i.TipoStampa = ini.LeggiIntero("VOLUMI", "TipoStampa", i.TipoStampa);
+    i.NuovoLavoro = ini.LeggiBooleano("VOLUMI", "NuovoLavoro", i.NuovoLavoro);
+    i.CercaTriangOrig = ini.LeggiIntero("VOLUMI", "CercaTriangOrig", i.CercaTriangOrig);
+    return i;
+}
+
+void ScriviImpostazioniVolumi(const ImpostazioniVolumi& i) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviIntero("VOLUMI", "TipoStampa", i.TipoStampa);
+    ini.ScriviBooleano("VOLUMI", "NuovoLavoro", i.NuovoLavoro);
+    ini.ScriviIntero("VOLUMI", "CercaTriangOrig", i.CercaTriangOrig);
+}
+
+bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, int tipoStampa,
+                       int numerazione) {
+    const bool valida = riga >= 0 && riga < registro.ContaRecord();
+    const QString a = valida ? NomeNormalizzato(registro.LeggiTesto(riga, "QUOTA_A")) : QString();
+    const QString b = valida ? NomeNormalizzato(registro.LeggiTesto(riga, "QUOTA_B")) : QString();
+    if (a.isEmpty() || b.isEmpty()) {
+        MostraMessaggio(Traduci("Attenzione: impossibile accedere ad uno degli strati/modelli "
+                                "specificato"),
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    Tabella triangoli;
+    if (!ApriTriangoliLavoro(triangoli))
+        return false;
+    std::vector<IPunti> punti;
+    std::vector<ITri> volume;
+    const int esito = (b == Sopra || b == Sotto)
+                          ? CalcolaVolumeSopraSotto(a, b == Sopra, lavoro, volume, punti,
+                                                    {&registro, riga}, &triangoli)
+                          : CalcolaVolumiTraModelli(a, b, lavoro, nullptr, {&triangoli, 0},
+                                                    {&registro, riga}, punti, volume);
+    triangoli.Chiudi();
+    if (esito != 0)
+        return false;
+    if (tag == TagCalcola) {
+        if (nuovoLavoro)
+            SalvaNuovoLavoroVolumi(punti, volume);
+    } else if (tag >= RelazioneMinima && tag <= RelazioneEstesa) {
+        StampaRelazioneVolumi(volume, a, b, tag, tipoStampa, numerazione);
+    } else {
+        MostraMessaggio(Traduci("Attenzione: operazione sconosciuta"), MB_OK | MB_ICONWARNING);
+    }
+    return true;
+}
+
+bool SalvaNuovoLavoroVolumi(const std::vector<IPunti>& punti, const std::vector<ITri>& triangoli) {
+    QString percorso =
+        UI().ScegliFileDaSalvare(Traduci("Salva su un nuovo lavoro"), GlobaliLavoro.CartellaLavori,
+                                 Traduci("Lavori velMAR (*.vew);;Tutti i files (*.*)"));
+    if (percorso.trimmed().isEmpty() || CreaLavoro(nullptr, percorso) != 0)
+        return false;
+    const QString nuovo = QFileInfo(percorso).completeBaseName();
+    Clessidra clessidra;
+    if (ScriviNomeModello(nuovo, Traduci("QUOTA1"), QStringLiteral("QUOTA1")) &&
+        ScriviPuntiNuovoLavoro(nuovo, punti) && ScriviTriangoliNuovoLavoro(nuovo, triangoli))
+        return true;
+    // A job with half its data would pass for a finished one.
+    MostraMessaggio(RimuoviLavoro(nuovo)
+                        ? TraduciFormato("Il lavoro %s non è stato creato", {nuovo})
+                        : TraduciFormato("Il lavoro %s è rimasto incompleto: eliminarlo", {nuovo}),
+                    MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+int EliminaTriangoliAreaZero() {
+    if (MostraMessaggioDomanda(Traduci("Eliminare tutti i triangoli con area piana uguale a 0 su "
+                                       "tutte le quote?"),
+                               4) != IDYES)
+        return -1;
+    Clessidra clessidra;
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    // The job's table stays held while its copy is checked; the copy replaces it whole only
+    // after a check that reached every triangle.
+    Tabella originale;
+    if (!ApriTriangoliLavoro(originale))
+        return -1;
+    const QString copia = CartellaTemporaneaTabelle() + lavoro + QStringLiteral("_A0.TMP");
+    QDir().mkpath(QFileInfo(copia).absolutePath());
+    QFile::remove(copia);
+    Tabella lavorata;
+    if (!QFile::copy(originale.Percorso(), copia) || !lavorata.Apri(copia)) {
+        QFile::remove(copia);
+        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {copia}),
+                     MB_OK | MB_ICONERROR);
+        return -1;
+    }
+    QStringList errori;
+    const int controllo = ControllaTriangoli(lavoro, lavorata, false, errori);
+    if (controllo < 0 || controllo == RisultatoInterrotto) {
+        lavorata.Chiudi();
+        QFile::remove(copia);
+        const QString motivo = controllo == RisultatoInterrotto ? Traduci("Operazione interrotta!")
+                                                                : errori.join(u'\n');
+        MostraMessaggio(motivo + QStringLiteral("\n\n") +
+                            Traduci("Nessun triangolo è stato eliminato"),
+                        MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    const int eliminati = EliminaTriangoliAreaNulla(lavorata);
+    const bool pronta = lavorata.Chiudi();
+    originale.Chiudi();
+    if (!pronta || !CopiaFileSovrascrivi(copia, RisolviPercorso(FileLavoro(lavoro, ".vet")))) {
+        QFile::remove(copia);
+        MostraErrore(
+            TraduciFormato("Impossibile scrivere il file %s", {FileLavoro(lavoro, ".vet")}),
+            MB_OK | MB_ICONERROR);
+        return -1;
+    }
+    QFile::remove(copia);
+    MostraMessaggio(TraduciFormato("Operazione terminata!\n\nSono stato eliminati %s triangoli",
+                                   {QString::number(eliminati)}),
+                    MB_OK | MB_ICONINFORMATION);
+    return eliminati;
+}

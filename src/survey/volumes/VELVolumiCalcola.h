@@ -1,0 +1,81 @@
+#pragma once
+// The volume register of the current job, <job>.vep, and what its dialog does without a
+// window: the models shown by display name, the first rows of an empty register, the
+// computation of a row (between two models, or a model and the models above or below it),
+// the new job made of the two surfaces, the removal of the triangles without plan area,
+// the backup that Annulla puts back and the dialog's settings.
+//
+// A row names its two models by their columns (QUOTA, QUOTA1 ...) or, in QUOTA_B, by the
+// words "SOPRA" and "SOTTO"; a computation rewrites the results of its own row only.
+#include "survey/volumes/VELFunzioni.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class Tabella;
+
+// The job's models in the points table's order: display names and columns.
+struct ModelliVolumi {
+    QStringList Nomi;
+    QStringList Colonne;
+};
+ModelliVolumi LeggiModelliVolumi(const QString& lavoro);
+
+// What a model field shows: the stored value trimmed and upper case; "SOPRA" and "SOTTO"
+// through the dictionary; a column by its display name; anything else nothing.
+QString ModelloMostrato(const ModelliVolumi& modelli, const QString& valore);
+// What a typed text stores: the untranslated word for the translated "SOPRA" or "SOTTO",
+// else the column of the first display name equal to it (case and blanks ignored);
+// nothing when it matches none, and the field then keeps its value.
+std::optional<QString> ModelloDigitato(const ModelliVolumi& modelli, const QString& testo);
+
+// <jobs folder><job>.vep and its backup <temporary folder><job>.olp.
+QString FileRegistroVolumi();
+QString FileCopiaRegistroVolumi();
+// The backup taken when the dialog opens; false (the user told why) when it failed.
+bool CopiaSicurezzaRegistroVolumi();
+// Puts the backup back over the register (which must be closed) and removes it.
+bool RipristinaRegistroVolumi();
+
+// An empty register of a job with more than one model gets one row for each model after
+// the first, against the first: true when rows were added.
+bool PrecompilaRegistroVolumi(Tabella& registro, const ModelliVolumi& modelli);
+
+// The register's grid: titles ([EDITAINPUTMANUALE] PianiTitoloC0 ... C14, defaults through
+// the dictionary) and widths in pixels, column n showing field n + 1.
+QStringList TitoliRegistroVolumi();
+int LarghezzaColonnaRegistro(int colonna);
+
+// [VOLUMI] of the survey settings.
+struct ImpostazioniVolumi {
+    int TipoStampa = 0;
+    bool NuovoLavoro = false;
+    int CercaTriangOrig = 1;
+};
+ImpostazioniVolumi LeggiImpostazioniVolumi();
+void ScriviImpostazioniVolumi(const ImpostazioniVolumi& impostazioni);
+
+// The buttons of a computation, by tag: 1 "Calcola", 2 to 4 the reports.
+enum TagCalcoloVolumi { TagCalcola = 1 };
+
+// The command of the four buttons on the register's row `riga`: the volumes of its two
+// models written into the row, then, by the tag, the new job (1, when asked) or the prism
+// report at level 2 to 4 with the destination and numbering given. Every failure is shown;
+// a failed computation writes no row, report or job. True when the computation succeeded.
+bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, int tipoStampa,
+                       int numerazione);
+
+// Saves the two surfaces of a computation as a new job chosen by the user in the jobs
+// folder: the points with both elevations (QUOTA1 named "QUOTA1", QUOTA2), the pieces as
+// triangles of QUOTA1 and, where the second surface is known, of QUOTA2, sorted by QUOTA. A
+// job that cannot be completed is taken away again and the user told. True when saved.
+bool SalvaNuovoLavoroVolumi(const std::vector<Volumi::IPunti>& punti,
+                            const std::vector<ITri>& triangoli);
+
+// After the question, checks the job's triangles against its points (which measures their
+// AREA) and deletes those of no plan area, in one rewrite of <job>.vet; a check stopped or
+// failed leaves the table as it was and says so. The number deleted, -1 when none was.
+int EliminaTriangoliAreaZero();

@@ -1,0 +1,545 @@
+// The ASCII point import without its page, on a job "CAVA" of the jobs archive: the cutting
+// of a file into the fields of its layout, every layout's pass (fixed columns, Leica GSI 8
+// and 16, programmable by columns and by separators, Geodimeter, geocentric against PROJ's
+// cs2cs), the duplicate lookup and its index, the lines from the notes, the refused lines,
+// the model chosen or added, the model-info row, and what stays as it was on a failure. The
+// tables are read back with python3-dbfread.
+#include "survey/points/VELEditaInputPuntiAscii.h"
+
+#include "foundation/stringhe.h"
+#include "platform/EspressioneXBase.h"
+#include "platform/FileIni.h"
+#include "support/ProgrammiEsterni.h"
+#include "support/TabelleLavoro.h"
+#include "survey/jobs/VELInfoLavoro.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <random>
+
+namespace {
+
+QByteArray Contenuto(const QString& percorso) {
+    QFile file(percorso);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A run of the system's python3 on one of the test scripts; its standard output.
+QString Python(const QStringList& argomenti) {
+    QProcess python;
+    python.start("/usr/bin/python3", argomenti);
+    EXPECT_TRUE(python.waitForFinished(60000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    return QString::fromUtf8(python.readAllStandardOutput()).trimmed();
+}
+
+// Cuts a text with the fields NAME,TYPE,LEN,DEC given.
+StagingAscii Taglia(const QByteArray& testo, const QStringList& campi, FormaStaging forma) {
+    QList<DefinizioneCampo> definizione;
+    for (const QString& c : campi) {
+        const QStringList p = c.split(',');
+        definizione.append({p[0], char(p[1][0].unicode()), p[2].toInt(), p[3].toInt()});
+    }
+    StagingAscii staging;
+    staging.Carica(testo, definizione, forma);
+    return staging;
+}
+
+QStringList Valori(const StagingAscii& s, int record) {
+    QStringList valori;
+    for (int c = 0; c < s.ContaCampi(); ++c)
+        valori.append(s.Valore(record, c).toString());
+    return valori;
+}
+
+class InputAscii : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+        ASSERT_TRUE(QDir().mkpath(Cartella()));
+    }
+
+    QString Cartella() const { return CartellaProgramma + "Rilievi/"; }
+
+    QString FileAscii(const QByteArray& contenuto, const QString& nome = "punti.txt") const {
+        QFile file(Cartella() + nome);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contenuto);
+        return nome;
+    }
+
+    static void Impostazioni(std::initializer_list<std::pair<const char*, QString>> chiavi) {
+        FileIni ini(FileImpostazioniRilievo());
+        for (const auto& [chiave, valore] : chiavi)
+            ini.ScriviTesto("INPUTASCII", chiave, valore);
+    }
+
+    // The import of the file into the existing model QUOTA1 (empty `strato`: a new model).
+    RisultatoInputAscii Importa(int codice, const QString& file, QString strato = "QUOTA1",
+                                std::function<void(RichiestaInputAscii&)> altro = {}) {
+        RichiestaInputAscii richiesta;
+        richiesta.Codice = codice;
+        richiesta.Cartella = Cartella();
+        richiesta.File = file;
+        richiesta.Strato = strato;
+        if (altro)
+            altro(richiesta);
+        Tabella punti;
+        EXPECT_TRUE(punti.Apri(File(".vew")));
+        const RisultatoInputAscii risultato = ImportaFileAscii(punti, richiesta);
+        EXPECT_TRUE(punti.Chiudi());
+        return risultato;
+    }
+
+    // Each point as python3-dbfread reads it: NUM|EST|NORD|<model>|<note>.
+    QStringList PuntiLetti(const QString& modello = "QUOTA1", const QString& nota = "NOTA1") const {
+        QStringList righe;
+        for (const auto& r : RecordDaFuori(File(".vew")))
+            righe.append(QStringList{r["NUM"], r["EST"], r["NORD"], r[modello], r[nota]}.join('|'));
+        return righe;
+    }
+
+    // The lines of the text windows shown so far.
+    QStringList RigheFinestre() const {
+        QStringList righe;
+        for (const auto& finestra : Ui.FinestreTesto)
+            righe += finestra.Righe;
+        return righe;
+    }
+};
+
+} // namespace
+
+TEST(StagingAscii, TagliaLeRigheComeDBase) {
+    // Comma-delimited: quoted texts keep their commas, missing fields are empty, extra ones
+    // are dropped, texts are cut to their width; blank lines give no record but count.
+    const StagingAscii d =
+        Taglia("P1,100.5,\"A, B\",X\r\n\r\n  \r\nP2 , 7\nLUNGONOMEOLTRE,1,2,3\r\x1aP3,9\n",
+               {"NUM,C,10,0", "EST,N,17,3", "NOTA,C,15,0"}, FormaStaging::Delimitata);
+    ASSERT_EQ(d.ContaRecord(), 3);
+    EXPECT_EQ(Valori(d, 0), (QStringList{"P1", "100.5", "A, B"}));
+    EXPECT_EQ(Valori(d, 1), (QStringList{"P2", "7", ""}));
+    EXPECT_EQ(Valori(d, 2), (QStringList{"LUNGONOMEO", "1", "2"}));
+    EXPECT_EQ(d.Riga(1), 4);
+    EXPECT_EQ(d.Riga(2), 5);
+    EXPECT_EQ(d.Testo(1), "P2 , 7");
+    // Fixed widths; a short line leaves the later fields empty.
+    const StagingAscii f =
+        Taglia("AB  12.5  X\nCD\n", {"NUM,C,4,0", "EST,N,6,1", "NOTA,C,3,0"}, FormaStaging::Fissa);
+    ASSERT_EQ(f.ContaRecord(), 2);
+    EXPECT_EQ(Valori(f, 0), (QStringList{"AB  ", "12.5  ", "X"}));
+    EXPECT_EQ(Valori(f, 1), (QStringList{"CD", "", ""}));
+    // A whole line is kept whole, however long.
+    const QByteArray lunga(400, 'z');
+    EXPECT_EQ(Taglia(lunga, {"RIGA,C,254,0"}, FormaStaging::RigaIntera).Valore(0, 0).size(), 400);
+}
+
+TEST(StagingAscii, INumeriComeLiTieneUnCampoNumerico) {
+    const StagingAscii s =
+        Taglia("1.23456,abc,,1e30,-0.0005,\"12\"",
+               {"A,N,17,3", "B,N,17,3", "C,N,17,3", "D,N,17,3", "E,N,17,3", "F,N,17,3"},
+               FormaStaging::Delimitata);
+    const struct {
+        int Campo;
+        NumeroLetto::Stato Stato;
+        double Valore;
+    } casi[] = {{0, NumeroLetto::Valido, 1.235},  {1, NumeroLetto::NonValido, 0},
+                {2, NumeroLetto::Vuoto, 0},       {3, NumeroLetto::NonValido, 0},
+                {4, NumeroLetto::Valido, -0.001}, {5, NumeroLetto::Valido, 12}};
+    for (const auto& caso : casi) {
+        const NumeroLetto n = s.Numero(0, caso.Campo);
+        EXPECT_EQ(n.Esito, caso.Stato) << caso.Campo;
+        EXPECT_DOUBLE_EQ(n.Valore, caso.Valore) << caso.Campo;
+    }
+}
+
+TEST(StagingAscii, DecodificaDeiTestiDelleImpostazioni) {
+    const std::pair<const char*, QString> casi[] = {
+        {"C0044", ","},     {"C0009", "\t"}, {"@@", "  "},         {"CIAO", "CIAO"}, {"aC59", "a;"},
+        {"aC59b", "aC59b"}, {"C12", "\x0c"}, {"C0065C0066", "AB"}, {"#@C", "# C"}};
+    for (const auto& [testo, atteso] : casi)
+        EXPECT_EQ(DecodificaTestoAscii(testo), atteso) << testo;
+}
+
+TEST_F(InputAscii, UnPuntoSenzaNumeroInUnNuovoModelloEPoiLoStessoPunto) {
+    const QString file = FileAscii("100.5,200.25,10.1,A\r\n");
+    const QByteArray sorgente = Contenuto(Cartella() + file);
+    RisultatoInputAscii r =
+        Importa(0, file, QString(), [](RichiestaInputAscii& q) { q.PuntoSenzaNum = true; });
+    EXPECT_TRUE(r.Modificato);
+    EXPECT_EQ(r.Modello, "QUOTA2");
+    EXPECT_EQ(PuntiLetti("QUOTA2", "NOTA2"), QStringList{"X1|100.5|200.25|10.1|A"});
+    // The new point is unknown in the other model.
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1"), QStringList{"999999.999"});
+    for (const auto& info : RecordDaFuori(FileInfoLavoro()))
+        if (info["CAMPO"] == "QUOTA2") {
+            EXPECT_EQ(info["ORIGINE"], "A0");
+            EXPECT_EQ(info["DESCR"],
+                      "Input dal file ascii " + Cartella() + file + " con EST,NORD,QUOTA,NOTA");
+            EXPECT_EQ(info["DATA"], TestoData(QDate::currentDate()));
+        }
+    EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
+
+    // Into the same model, which now holds data: the question, then the point is found.
+    ScriviNomeModello("CAVA", "RILIEVO", "QUOTA2");
+    FileAscii("100.5,200.25,11.5,B\r\n");
+    const QByteArray prima = Contenuto(File(".vew"));
+    Ui.Risposte.enqueue(IDNO);
+    r = Importa(0, file, "RILIEVO");
+    EXPECT_FALSE(r.Modificato);
+    EXPECT_EQ(Testi().last(), "ATTENZIONE: Lo strato indicato contiene dei dati che potrebbero "
+                              "essere sovrascritti! Continuare?");
+    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    Ui.Risposte.enqueue(IDYES);
+    r = Importa(0, file, "RILIEVO");
+    EXPECT_EQ(r.Nuovi, 0);
+    EXPECT_EQ(r.Aggiornati, 1);
+    EXPECT_EQ(PuntiLetti("QUOTA2", "NOTA2"), QStringList{"X1|100.5|200.25|11.5|B"});
+    // Without the lookup, a second point at the same place.
+    Ui.Risposte.enqueue(IDYES);
+    r = Importa(0, file, "RILIEVO", [](RichiestaInputAscii& q) { q.EliminaDoppi = false; });
+    EXPECT_EQ(PuntiLetti("QUOTA2", "NOTA2"),
+              (QStringList{"X1|100.5|200.25|11.5|B", "1|100.5|200.25|11.5|B"}));
+    EXPECT_FALSE(Ui.FinestreTesto.isEmpty());
+    // The user's file is never written.
+    FileAscii(sorgente);
+    Ui.Risposte.enqueue(IDYES);
+    Importa(0, file, "RILIEVO");
+    EXPECT_EQ(Contenuto(Cartella() + file), sorgente);
+    const FileIni ini(FileImpostazioniRilievo());
+    EXPECT_EQ(ini.LeggiTesto("INPUTASCII", "DirAscii"), Cartella());
+    EXPECT_TRUE(ini.LeggiBooleano("INPUTASCII", "EliminarePuntiDoppi", false));
+}
+
+TEST_F(InputAscii, MillePuntiCasualiInOgniLayoutAColonne) {
+    for (const int codice : {1, 2, 3, 4, 5, 6, 7, 15, 16}) {
+        Ricomincia();
+        const QString file = QStringLiteral("casuali%1.txt").arg(codice);
+        Python({ZOV_DATI_TEST "/punti_ascii.py", "scrivi", QString::number(codice),
+                Cartella() + file, QString::number(codice)});
+        const RisultatoInputAscii r = Importa(codice, file);
+        EXPECT_EQ(r.Nuovi, 1000) << codice;
+        EXPECT_TRUE(r.Scartate.isEmpty()) << codice;
+        EXPECT_EQ(Python({ZOV_DATI_TEST "/punti_ascii.py", "verifica", QString::number(codice),
+                          File(".vew"), "QUOTA1", "NOTA1", QString::number(codice)}),
+                  "OK")
+            << codice;
+    }
+}
+
+TEST_F(InputAscii, UnaCoordinataCheNonENumeroScartaLaRigaEUnaQuotaVuotaESconosciuta) {
+    const QString file = FileAscii("P1,100,200,5,A\n"
+                                   "P2,1O0,200,5,B\n"
+                                   "P3,101,,5,C\n"
+                                   "P4,102,202,,D\n"
+                                   "P5,103,203,cinque,E\n"
+                                   "P6,1e20,204,6,F\n"
+                                   "P7,104,204,1234567,G\n");
+    const RisultatoInputAscii r = Importa(2, file);
+    EXPECT_EQ(PuntiLetti(), (QStringList{"P1|100.0|200.0|5.0|A", "P4|102.0|202.0|999999.999|D"}));
+    QStringList righe;
+    for (const RigaScartata& s : r.Scartate)
+        righe.append(DescriviRigaScartata(s));
+    EXPECT_EQ(righe, (QStringList{"Riga 2: coordinata Est non valida: P2,1O0,200,5,B",
+                                  "Riga 3: manca la coordinata Nord: P3,101,,5,C",
+                                  "Riga 5: quota non valida: P5,103,203,cinque,E",
+                                  "Riga 6: coordinata Est non valida: P6,1e20,204,6,F",
+                                  "Riga 7: valore troppo grande per la colonna QUOTA1: "
+                                  "P7,104,204,1234567,G"}));
+    ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+    EXPECT_EQ(Ui.FinestreTesto[0].Titolo, "Attenzione: sono stati rilevati i seguenti errori");
+    EXPECT_EQ(Ui.FinestreTesto[0].Chiave, "PTERRORS_CAVA");
+    for (const QString& riga : righe)
+        EXPECT_TRUE(Ui.FinestreTesto[0].Righe.contains(riga)) << riga.toStdString();
+}
+
+TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {
+    Modelli(3);
+    Punti({{"A", 1, 1, {1, 2, 3}}, {"B", 2, 2, {4, 5, 6}}});
+    ScriviNomeModello("CAVA", "TERRENO", "QUOTA3");
+    const QString file = FileAscii("P1,10,20,30,N\n");
+    const RisultatoInputAscii r =
+        Importa(2, file, "TERRENO", [](RichiestaInputAscii& q) { q.CancellaDati = true; });
+    EXPECT_EQ(r.Modello, "QUOTA3");
+    EXPECT_EQ(CampiDaFuori(File(".vew")).filter(QRegularExpression("^QUOTA")),
+              (QStringList{"QUOTA1", "QUOTA3"}));
+    EXPECT_EQ(PuntiLetti("QUOTA3", "NOTA3"), QStringList{"P1|10.0|20.0|30.0|N"});
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1"), QStringList{"999999.999"});
+}
+
+TEST_F(InputAscii, UnImportCheFallisceRimetteSoloIlProprioInizio) {
+    Punti({{"A", 1, 1, {1}}, {"B", 2, 2, {4}}});
+    const QByteArray prima = Contenuto(File(".vew"));
+    // A model column that STRUCT.INF defines wrongly: the new model cannot be added.
+    FileIni(CartellaProgramma + "STRUCT.INF").ScriviTesto("PUNTI", "C5", "QUOTA1,N,999,3");
+    const QString file = FileAscii("P1,10,20,30,N\n");
+    const RisultatoInputAscii r =
+        Importa(2, file, QString(), [](RichiestaInputAscii& q) { q.CancellaDati = true; });
+    EXPECT_FALSE(r.Modificato);
+    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    EXPECT_FALSE(QFile::exists(StatoCAD.CartellaTemporanea + "IMP_ASC.VEW"));
+    // A Geodimeter layout without an item in position 1 is refused before any change.
+    Impostazioni({{"PosPunto", "2"}});
+    Ui.Messaggi.clear();
+    EXPECT_FALSE(Importa(19, FileAscii("5=101\n38=1\n37=2\n")).Modificato);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: deve esistere un dato in posizione 1"});
+    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    // As is a programmable layout whose factor is no number above zero.
+    Impostazioni({{"FattNord", "0"}});
+    Ui.Messaggi.clear();
+    EXPECT_FALSE(Importa(18, FileAscii("P1,1,2,3\n")).Modificato);
+    EXPECT_EQ(Testi(),
+              QStringList{"Attenzione: il fattore moltiplicativo deve essere maggiore di zero"});
+    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    // And a file or folder that does not exist.
+    Ui.Messaggi.clear();
+    EXPECT_FALSE(Importa(2, "manca.txt").Modificato);
+    EXPECT_EQ(Testi(), QStringList{"ATTENZIONE: Il lavoro specificato non esiste"});
+}
+
+TEST_F(InputAscii, LeicaGsi8) {
+    ImpostazioniLeica leica;
+    ScriviImpostazioniLeica(leica);
+    const QString file =
+        FileAscii("410001+00000001 42....+00000000 43....+00000000\r\n"
+                  "110001+00000012 81..10+00123456 82..10-00654321 83..10+00012345\r\n"
+                  "110002+0000A101 81..10+00200000 82..10+00300000 83..10+00001000\r\n"
+                  "110003+00000014 81..10+00400000 82..10+00400000\r\n"
+                  "110004+00000015 81..10+00500X00 82..10+00500000 83..10+00005000\r\n");
+    const RisultatoInputAscii r = Importa(10, file);
+    EXPECT_EQ(PuntiLetti(), (QStringList{"12|123.456|-654.321|12.345|", "A101|200.0|300.0|1.0|"}));
+    ASSERT_EQ(r.Scartate.size(), 1);
+    EXPECT_EQ(r.Scartate[0].Riga, 5);
+
+    // A file whose point lines never hold 83: the elevation from position 26, the value of
+    // the ninth word, as in the record 11 21 22 31 51 87 81 82 83.
+    Ricomincia();
+    const QString senza83 =
+        FileAscii("110001+00000007 21.324+17920860 22.324+09123450 31..00+00012345 51....+00000000 "
+                  "87..10+00001500 81..10+00111000 82..10+00222000 88..10+00001234\r\n",
+                  "senza83.txt");
+    Importa(10, senza83);
+    EXPECT_EQ(PuntiLetti(), QStringList{"7|111.0|222.0|1.234|"});
+    // The decimals of the settings.
+    ScriviImpostazioniLeica({2, 1});
+    Ricomincia();
+    Importa(10, file);
+    EXPECT_EQ(PuntiLetti().value(0), "12|1234.56|-6543.21|1234.5|");
+}
+
+TEST_F(InputAscii, LeicaGsi16) {
+    const QString file =
+        FileAscii("*110001+0000000000000012 81..10+0000000000123456 82..10+0000000000654321 "
+                  "83..10-0000000000012345 71....+0000000000 ABC\r\n"
+                  "*110002+00000000000000A7 81..10+0000000000100000 82..10+0000000000100000\r\n");
+    const RisultatoInputAscii r = Importa(11, file);
+    EXPECT_EQ(PuntiLetti(),
+              (QStringList{"12|123.456|654.321|-12.345|ABC", "A7|100.0|100.0|999999.999|"}));
+    EXPECT_TRUE(r.Scartate.isEmpty());
+    // Every line is a new point, even at a place already held.
+    Importa(11, file);
+    EXPECT_EQ(PuntiLetti().size(), 4);
+}
+
+TEST_F(InputAscii, ProgrammabileASeparatori) {
+    Impostazioni({{"Separ1", "@"},
+                  {"Separ2", ";"},
+                  {"Elimina1", "#"},
+                  {"PosPunto", "1"},
+                  {"PosEst", "2"},
+                  {"PosNord", "3"},
+                  {"PosQuota", "4"},
+                  {"PosNota", "5"},
+                  {"RipetiUltimaNota", "="}});
+    Importa(18, FileAscii("#P1# 100;200 5\n"
+                          "P2 101;201 6 A\n"
+                          "P3 102;202 7 =\n"
+                          "P4 103;203 8 =\n"
+                          "P5 104;204 9 B\n"));
+    EXPECT_EQ(PuntiLetti(),
+              (QStringList{"P1|100.0|200.0|5.0|", "P2|101.0|201.0|6.0|A", "P3|102.0|202.0|7.0|A",
+                           "P4|103.0|203.0|8.0|A", "P5|104.0|204.0|9.0|B"}));
+    // Prefixes, skipped lines and factors.
+    Ricomincia();
+    // Lines beginning with a blank: the first field before it is empty.
+    Impostazioni({{"RigheInput", "1"},
+                  {"SiInizio1", "@P"},
+                  {"SaltareNRighe", "1"},
+                  {"FattEst", "2"},
+                  {"FattQuota", "0.5"},
+                  {"PosPunto", "2"},
+                  {"PosEst", "3"},
+                  {"PosNord", "4"},
+                  {"PosQuota", "5"},
+                  {"PosNota", "6"}});
+    Importa(18, FileAscii(" P0 1;1 1\n"
+                          " P1 1;1 1\n"
+                          "XP2 2;2 2\n"
+                          " P3 3;3 3\n",
+                          "filtro.txt"));
+    EXPECT_EQ(PuntiLetti(), (QStringList{"P1|2.0|1.0|0.5|", "P3|6.0|3.0|1.5|"}));
+}
+
+TEST_F(InputAscii, ContorniEDiscontinuitaDalleNote) {
+    Impostazioni({{"ImportaCD", "1"},
+                  {"CarattereC", "C"},
+                  {"CarattereD", "D"},
+                  {"PosPunto", "1"},
+                  {"PosEst", "2"},
+                  {"PosNord", "3"},
+                  {"PosQuota", "4"},
+                  {"PosNota", "5"}});
+    const QString file = FileAscii("P1,1,1,10,C\nP2,2,1,11,C\nP3,3,1,12,D\nP4,4,1,13\n"
+                                   "P5,5,1,14,C\nP6,6,1,15,X\n");
+    Importa(18, file);
+    const auto linee = [&] {
+        QStringList righe;
+        for (const auto& r : RecordDaFuori(File(".vec")))
+            righe.append(
+                QStringList{r["PA"], r["PB"], r["TPL"], r["QUOTA"], r["XA"], r["ZB"]}.join('|'));
+        return righe;
+    };
+    EXPECT_EQ(linee(), (QStringList{"P1|P2|C|QUOTA1|1.0|11.0", "P2|P3|D|QUOTA1|2.0|12.0"}));
+    // Again: the two records are updated, none added.
+    Ui.Risposte.enqueue(IDYES);
+    Importa(18, file);
+    EXPECT_EQ(linee(), (QStringList{"P1|P2|C|QUOTA1|1.0|11.0", "P2|P3|D|QUOTA1|2.0|12.0"}));
+    EXPECT_EQ(PuntiLetti().size(), 6);
+}
+
+TEST_F(InputAscii, ProgrammabileAColonneSiFermaSuUnNumeroMancante) {
+    Impostazioni({{"PosPunto", "1"},
+                  {"DimPunto", "4"},
+                  {"PosEst", "5"},
+                  {"DimEst", "6"},
+                  {"PosNord", "11"},
+                  {"DimNord", "6"},
+                  {"PosQuota", "17"},
+                  {"DimQuota", "5"},
+                  {"PosNota", "22"},
+                  {"DimNota", "4"}});
+    const RisultatoInputAscii r = Importa(17, FileAscii("P1  100.0 200.0 10.0 N1\n"
+                                                        "P2\n"
+                                                        "P3  300.0 400.0 30.0 N3\n"));
+    EXPECT_EQ(PuntiLetti(), QStringList{"P1|100.0|200.0|10.0|N1"});
+    EXPECT_EQ(Testi().value(0), "Errore durante l'import del file: dati non validi\n(Riga 2: "
+                                "manca la coordinata Est: P2)");
+    EXPECT_EQ(r.Scartate.size(), 1);
+}
+
+TEST_F(InputAscii, Geodimeter) {
+    Importa(19, FileAscii("5=101\n38=100.000\n37=200.000\n39=50.000\n4=TREE\n"
+                          "5=102\n38=101.000\n37=201.000\n"));
+    EXPECT_EQ(PuntiLetti(),
+              (QStringList{"101|100.0|200.0|50.0|TREE", "102|101.0|201.0|999999.999|"}));
+    // East as the start code.
+    Ricomincia();
+    Impostazioni({{"PosPunto", "2"}, {"PosEst", "1"}});
+    Importa(19, FileAscii("38=1\n5=A\n37=2\n38=3\n37=4\n5=B\n"));
+    EXPECT_EQ(PuntiLetti(), (QStringList{"A|1.0|2.0|999999.999|", "B|3.0|4.0|999999.999|"}));
+}
+
+TEST_F(InputAscii, GeocentricheComeProj) {
+    // Three points near Padova, the second line of code 21 one metre along X.
+    const double x = 4389000.123, y = 909000.456, z = 4522000.789;
+    const QByteArray righe = QStringLiteral("1,%1,%2,%3,BASE\r\n2,1.0,0.0,0.0,N\r\n")
+                                 .arg(x, 0, 'f', 3)
+                                 .arg(y, 0, 'f', 3)
+                                 .arg(z, 0, 'f', 3)
+                                 .toLatin1();
+    Importa(21, FileAscii(righe));
+    const auto cs2cs = [](double a, double b, double c) {
+        return Cs2cs(
+            {"+proj=geocent", "+datum=WGS84", "+to", "+proj=utm", "+zone=32", "+datum=WGS84"}, a, b,
+            c);
+    };
+    const auto punti = RecordDaFuori(File(".vew"));
+    ASSERT_EQ(punti.size(), 2);
+    const std::vector<double> attesi[] = {cs2cs(x, y, z), cs2cs(x + 1, y, z)};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(punti[i]["NUM"], QString::number(i + 1));
+        ASSERT_EQ(attesi[i].size(), 3u);
+        EXPECT_NEAR(punti[i]["EST"].toDouble(), attesi[i][0], 0.001);
+        EXPECT_NEAR(punti[i]["NORD"].toDouble(), attesi[i][1], 0.001);
+        EXPECT_NEAR(punti[i]["QUOTA1"].toDouble(), attesi[i][2], 0.002);
+    }
+    // Code 20: every line absolute; a point found keeps the file's name.
+    Ui.Risposte.enqueue(IDYES);
+    Importa(20, FileAscii(QStringLiteral("P9,%1,%2,%3,N\r\n")
+                              .arg(x, 0, 'f', 3)
+                              .arg(y, 0, 'f', 3)
+                              .arg(z, 0, 'f', 3)
+                              .toLatin1(),
+                          "gps.txt"));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"), (QStringList{"P9", "2"}));
+}
+
+TEST_F(InputAscii, LIndiceTrovaIlRecordDellaRicercaLineare) {
+    // Equal positions, a rewritten row, positions at the rounding half, negative zero.
+    Punti({{"A", 1.0004, 2},
+           {"B", 1.001, 2},
+           {"C", 5, 5},
+           {"D", 1.001, 2},
+           {"E", -0.0, 0},
+           {"F", 100.0625, 7}});
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    IndicePosizioniPunti indice(punti);
+    const auto lineare = [&](double e, double n) {
+        EspressioneXBase condizione;
+        EXPECT_TRUE(condizione.Analizza(IndicePosizioniPunti::Condizione(e, n), punti));
+        return punti.Trova(condizione);
+    };
+    const auto confronta = [&] {
+        for (const auto& [e, n] :
+             std::initializer_list<std::pair<double, double>>{{1.0005, 2},
+                                                              {1.001, 2},
+                                                              {1.0014, 2},
+                                                              {5, 5},
+                                                              {0, 0},
+                                                              {-0.0001, 0.0001},
+                                                              {100.0625, 7},
+                                                              {100.063, 7},
+                                                              {100.062, 7},
+                                                              {9, 9}})
+            EXPECT_EQ(indice.Cerca(e, n), lineare(e, n)) << e << " " << n;
+    };
+    confronta();
+    ASSERT_TRUE(punti.ScriviReale(1, "EST", 5));
+    ASSERT_TRUE(punti.ScriviReale(1, "NORD", 5));
+    indice.Aggiorna(1);
+    const int nuova = punti.Aggiungi();
+    ASSERT_TRUE(punti.ScriviReale(nuova, "EST", 1.001));
+    ASSERT_TRUE(punti.ScriviReale(nuova, "NORD", 2));
+    indice.Aggiorna(nuova);
+    confronta();
+    EXPECT_EQ(indice.Cerca(1.001, 2), 3);
+}
+
+TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {
+    // Rows appended and rewritten at random over few keys, the index grown from nothing:
+    // every key's answer is the first row that holds it now.
+    std::mt19937 caso(3);
+    PrimaRigaPerChiave<int> indice;
+    std::vector<int> chiavi;
+    for (int passo = 0; passo < 5000; ++passo) {
+        const int chiave = int(caso() % 300);
+        if (chiavi.empty() || caso() % 3 != 0) {
+            chiavi.push_back(chiave);
+            indice.Imposta(int(chiavi.size()) - 1, chiave);
+        } else {
+            const int riga = int(caso() % chiavi.size());
+            chiavi[size_t(riga)] = chiave;
+            indice.Imposta(riga, chiave);
+        }
+        if (passo % 250 == 0)
+            for (int k = 0; k < 300; ++k) {
+                const auto primo = std::find(chiavi.begin(), chiavi.end(), k);
+                EXPECT_EQ(indice.Cerca(k), primo == chiavi.end() ? -1 : int(primo - chiavi.begin()))
+                    << passo << " " << k;
+            }
+    }
+}
