@@ -2,7 +2,6 @@
 
 #include "platform/Codifica.h"
 #include "platform/EspressioneXBase.h"
-#include "platform/MemoriaGrande.h"
 #include "platform/Percorsi.h"
 
 #include <QFile>
@@ -774,7 +773,6 @@ bool Tabella::Carica(std::unique_ptr<ManigliaDbf> file, const QString& percorso)
     QByteArray dati;
     dati.reserve(static_cast<qsizetype>(righe + std::max<qint64>(righe / 16, 64)) * lunghezza);
     dati.resize(static_cast<qsizetype>(righe) * lunghezza);
-    ConsigliaPagineGrandi(dati.data(), size_t(dati.capacity()));
     // Every record with one read, straight into the table's memory.
     if (righe > 0) {
         const auto quanti = static_cast<SAOffset>(righe);
@@ -1059,8 +1057,6 @@ void Tabella::Riserva(int righe) {
     if (righe <= ContaRecord() || LunghezzaRecord <= 0)
         return;
     Dati.reserve(qsizetype(righe) * LunghezzaRecord);
-    // The reserved room is touched row by row as the writer appends: large pages.
-    ConsigliaPagineGrandi(Dati.data(), size_t(Dati.capacity()));
     Modificate.reserve(size_t(righe));
 }
 

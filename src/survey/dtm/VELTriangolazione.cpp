@@ -3,7 +3,6 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/MemoriaGrande.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 
@@ -524,7 +523,7 @@ class IndiceCoppie {
 class IndiceNomi {
   public:
     void Prepara(size_t previsti) {
-        RiservaGrande(Posti, PostiTabella(previsti));
+        Posti.reserve(PostiTabella(previsti));
         Posti.assign(PostiTabella(previsti), {0, -1});
     }
     static quint32 Chiave(const QString& nome) { return quint32(qHash(nome)); }
@@ -698,7 +697,7 @@ class GrigliaPunti {
             const auto [x, y] = posizione(size_t(k));
             return IndiceCella(l, x, y);
         });
-        RiservaGrande(Voci, n);
+        Voci.reserve(n);
         Voci.resize(n);
         for (size_t k = 0; k < n; ++k) {
             const auto [x, y] = posizione(k);
@@ -988,20 +987,20 @@ class Triangolatore {
                 delModello.push_back(int(i));
         ScegliOrigine(delModello, aperto, lati);
         Numeri.Prepara(delModello.size() + 1024);
-        RiservaGrande(Vertici, delModello.size() + 1024);
+        Vertici.reserve(delModello.size() + 1024);
         // The names' numbers, in the order of the list; a new name's row is its number (the
         // first point with it), a name met again waits until every name has its row
         // (RigaVertice). A name's text lies wherever the list was read into memory: it is
         // asked for well ahead, and its slot in the table a little ahead, so that the waits
         // overlap.
         std::vector<int> nomi, righe;
-        RiservaGrande(nomi, delModello.size()), RiservaGrande(righe, delModello.size());
+        nomi.reserve(delModello.size()), righe.reserve(delModello.size());
         nomi.resize(delModello.size()), righe.resize(delModello.size());
         {
             constexpr size_t Testo = 16, Posto = 8;
             const size_t n = delModello.size();
             std::vector<quint32> chiavi;
-            RiservaGrande(chiavi, n);
+            chiavi.reserve(n);
             chiavi.resize(n);
             auto nome = [&](size_t k) -> const QString& {
                 return punti[size_t(delModello[k])].Nome;
@@ -1084,7 +1083,7 @@ class Triangolatore {
                QStringList& fermi) {
         modello.Quota = Quota;
         modello.Triangoli.clear();
-        RiservaGrande(modello.Triangoli, 2 * Nomi + 16);
+        modello.Triangoli.reserve(2 * Nomi + 16);
         fermi.clear();
         int fatti = 0;
         long passi = 0;
@@ -1826,7 +1825,6 @@ QStringList Triangolatore::Verifica(const ModelloTriangolato& modello,
         inizio[n + 1] += inizio[n];
     // Filled below, every place once: no need to clear it first.
     const std::unique_ptr<int[]> seguente(new int[static_cast<size_t>(inizio[nomi])]);
-    ConsigliaPagineGrandi(seguente.get(), static_cast<size_t>(inizio[nomi]) * sizeof(int));
     {
         std::vector<int> posto(inizio.begin(), inizio.end() - 1);
         for (size_t k = 0; k < modello.Triangoli.size(); ++k) {

@@ -13,7 +13,6 @@
 // for its column) is refused and named, by number and text, to the user: it never becomes a
 // point at 0. The import changes the job only after every check has passed; a failure after
 // that puts the points table back as it was when Importa was pressed.
-#include "platform/MemoriaGrande.h"
 #include "platform/Tabella.h"
 #include "survey/points/VELImpostaLeica.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
@@ -167,7 +166,7 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 template <class Chiave> class PrimaRigaPerChiave {
   public:
     void Riserva(int righe) {
-        RiservaGrande(Chiavi, size_t(righe));
+        Chiavi.reserve(size_t(righe));
         Dimensiona(size_t(righe));
     }
     int Cerca(const Chiave& chiave) const {
@@ -222,7 +221,7 @@ template <class Chiave> class PrimaRigaPerChiave {
         if (posti <= Posti.size())
             return;
         std::vector<Posto> vecchi = std::exchange(Posti, {});
-        RiservaGrande(Posti, posti);
+        Posti.reserve(posti);
         Posti.resize(posti);
         for (Posto& p : vecchi)
             if (p.Riga != Libero)
