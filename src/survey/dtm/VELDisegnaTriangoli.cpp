@@ -22,7 +22,6 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -48,10 +47,72 @@ bool QuotaIgnota(double z) {
     return std::abs(QuotaSconosciuta - z) <= TolleranzaGeometrica;
 }
 
-// A side of a model, its two names in either order.
-QString ChiaveLato(const QString& a, const QString& b) {
-    return a < b ? a + QChar(1) + b : b + QChar(1) + a;
-}
+// The sides already drawn in a model's pass, by their two names in either order. Each name
+// gets a number when first met and a side is the pair of numbers, kept in one open-addressing
+// array: a set of the joined names allocated a text per side and lost most of its time to
+// memory on a model of a million points.
+class LatiDisegnati {
+  public:
+    explicit LatiDisegnati(size_t triangoli) {
+        Numeri.reserve(qsizetype(std::min<size_t>(triangoli / 2 + 16, 1u << 26)));
+        size_t posti = 64;
+        while (posti < 3 * triangoli + 64) // sides < 1.5 triangles + boundary: at most half full
+            posti *= 2;
+        Posti.assign(posti, Vuoto);
+    }
+
+    // True the first time the side from `a` to `b` (or from `b` to `a`) is met.
+    bool Nuovo(const QString& a, const QString& b) {
+        const quint64 na = Numero(a), nb = Numero(b);
+        const quint64 lato = std::min(na, nb) << 32 | std::max(na, nb);
+        const size_t maschera = Posti.size() - 1;
+        for (size_t i = Mescola(lato) & maschera;; i = (i + 1) & maschera) {
+            if (Posti[i] == lato)
+                return false;
+            if (Posti[i] == Vuoto) {
+                Posti[i] = lato;
+                if (2 * ++Occupati > Posti.size())
+                    Raddoppia();
+                return true;
+            }
+        }
+    }
+
+  private:
+    static constexpr quint64 Vuoto = ~quint64(0);
+
+    quint64 Numero(const QString& nome) {
+        auto trovato = Numeri.constFind(nome);
+        if (trovato == Numeri.cend())
+            trovato = Numeri.insert(nome, quint32(Numeri.size()));
+        return trovato.value();
+    }
+
+    static size_t Mescola(quint64 k) {
+        k ^= k >> 33;
+        k *= 0xff51afd7ed558ccdULL;
+        k ^= k >> 33;
+        return size_t(k);
+    }
+
+    // Only when a model has more sides than its triangles let foresee.
+    void Raddoppia() {
+        std::vector<quint64> vecchi(Posti.size() * 2, Vuoto);
+        vecchi.swap(Posti);
+        const size_t maschera = Posti.size() - 1;
+        for (const quint64 lato : vecchi)
+            if (lato != Vuoto) {
+                size_t i = Mescola(lato) & maschera;
+                while (Posti[i] != Vuoto)
+                    i = (i + 1) & maschera;
+                Posti[i] = lato;
+            }
+    }
+
+    QHash<QString, quint32> Numeri;
+    std::vector<quint64> Posti;
+    size_t Occupati = 0;
+};
 
 struct VerticeLetto {
     QString Nome;
@@ -273,11 +334,7 @@ void DisegnaTriangoliModelli(bool spostamento, int scala, int perModello, double
                                 : perModello == 0 ? Layer("Num_Falde", Bianco)
                                                   : Layer("NF_" + nome, Bianco);
         UI().MostraBarraStato(t.ContaRecord());
-        // Sides already drawn in this model's pass, by their names: a hash, so that a side
-        // is found in constant time however large the model.
-        QSet<QString> disegnati;
-        if (linee)
-            disegnati.reserve(int(std::min<size_t>(righe.size() * 2, 1u << 26)));
+        LatiDisegnati disegnati(linee ? righe.size() : 0);
         int passo = 0;
         for (int r : righe) {
             VerticeLetto v[3];
@@ -297,11 +354,8 @@ void DisegnaTriangoliModelli(bool spostamento, int scala, int perModello, double
                 for (int k = 0; k < 3; ++k) {
                     const VerticeLetto& a = v[k];
                     const VerticeLetto& b = v[(k + 1) % 3];
-                    const QString chiave = ChiaveLato(a.Nome, b.Nome);
-                    if (disegnati.contains(chiave))
-                        continue;
-                    disegnati.insert(chiave);
-                    pennello.Linea(layerLati, a, b);
+                    if (disegnati.Nuovo(a.Nome, b.Nome))
+                        pennello.Linea(layerLati, a, b);
                 }
             } else {
                 pennello.Triangolo(layerLati, v);
