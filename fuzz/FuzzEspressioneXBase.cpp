@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -41,7 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
                  {"\xe8zz\xe0", 0, 1e3, QDate(2099, 12, 31), false}};
     for (const auto& r : righe) {
         const int riga = t.Aggiungi();
-        t.ScriviTesto(riga, "NOME", DaWindows1252(r.Nome));
+        t.ScriviTesto(riga, "NOME", DaWindows1252(std::string_view(r.Nome)));
         t.ScriviReale(riga, "EST", r.Est);
         t.ScriviReale(riga, "QUOTA", r.Quota);
         t.ScriviData(riga, "DATA", r.Data);
