@@ -9,6 +9,7 @@
 // pieces to a triangle of the first model, shuffled), beside the same report numbered by
 // position; on the smaller, the labels against the plain table walk and exchange sort.
 #include "CartellaLavoriBench.h"
+#include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/VELFunzioni.h"
@@ -83,27 +84,6 @@ std::vector<ITri> Modello(int triangoli, unsigned seme, const char* quota,
     return lista;
 }
 
-void ScriviTriangoli(const QString& file, const std::vector<ITri>& triangoli) {
-    CreaTabellaDaStruct("TRIANGOLI", file);
-    Tabella tabella;
-    tabella.Apri(file);
-    tabella.Riserva(int(triangoli.size()));
-    for (const ITri& t : triangoli) {
-        const int r = tabella.Aggiungi();
-        tabella.ScriviTesto(r, "QUOTA", t.QUOTA);
-        const QString nomi[3] = {t.VERTICE_A, t.VERTICE_B, t.VERTICE_C};
-        const double v[3][3] = {{t.XA, t.YA, t.ZA}, {t.XB, t.YB, t.ZB}, {t.XC, t.YC, t.ZC}};
-        for (int k = 0; k < 3; ++k) {
-            const QString l(QChar('A' + k));
-            tabella.ScriviTesto(r, "VERTICE_" + l, nomi[k]);
-            tabella.ScriviReale(r, "X" + l, v[k][0]);
-            tabella.ScriviReale(r, "Y" + l, v[k][1]);
-            tabella.ScriviReale(r, "Z" + l, v[k][2]);
-        }
-    }
-    tabella.Chiudi();
-}
-
 // The job "S<size>" of three models, written once per size.
 struct LavoroStrati {
     QString Nome;
@@ -134,7 +114,7 @@ const LavoroStrati& Strati(int triangoli) {
     while (ContaModelliTabella(punti) < 3)
         AggiungiModelloPunti(punti, lavoro.Nome, true, 0, QuotaSconosciuta);
     punti.Chiudi();
-    ScriviTriangoli(base + ".vet", lavoro.Triangoli);
+    ScriviTabellaTriangoli(base + ".vet", lavoro.Triangoli);
     return lavori.emplace(triangoli, std::move(lavoro)).first->second;
 }
 

@@ -9,6 +9,7 @@
 // Then a design plane of two triangles against the terrain (each of its triangles takes a
 // quarter of a million terrain vertices in one cell), and the whole road of a volume row:
 // the job's triangle table read from its file, the row of the volume register saved.
+#include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -373,26 +374,8 @@ void DallaTabellaAlRegistro(benchmark::State& stato) {
     QDir().mkpath(GlobaliLavoro.CartellaLavori);
     const QString vet = GlobaliLavoro.CartellaLavori + "BENCH.vet";
     const QString vep = GlobaliLavoro.CartellaLavori + "BENCH.vep";
-    CreaTabellaDaStruct("TRIANGOLI", vet);
+    ScriviTabellaTriangoli(vet, Coppia(int(stato.range(0))));
     CreaTabellaDaStruct("PIANI", vep);
-    {
-        Tabella tabella;
-        tabella.Apri(vet);
-        for (const ITri& t : Coppia(int(stato.range(0)))) {
-            const int r = tabella.Aggiungi();
-            tabella.ScriviTesto(r, "QUOTA", t.QUOTA);
-            const QString nomi[3] = {t.VERTICE_A, t.VERTICE_B, t.VERTICE_C};
-            const double v[3][3] = {{t.XA, t.YA, t.ZA}, {t.XB, t.YB, t.ZB}, {t.XC, t.YC, t.ZC}};
-            for (int k = 0; k < 3; ++k) {
-                const QString l(QChar('A' + k));
-                tabella.ScriviTesto(r, "VERTICE_" + l, nomi[k]);
-                tabella.ScriviReale(r, "X" + l, v[k][0]);
-                tabella.ScriviReale(r, "Y" + l, v[k][1]);
-                tabella.ScriviReale(r, "Z" + l, v[k][2]);
-            }
-        }
-        tabella.Chiudi();
-    }
     Tabella registro;
     registro.Apri(vep);
     const int riga = registro.Aggiungi();
