@@ -6,6 +6,8 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
+
 std::optional<QString> DecodificaSeparatore(const QString& testo, QString& errore) {
     QString risultato;
     for (qsizetype i = 0; i < testo.size(); ++i) {
@@ -41,7 +43,8 @@ QStringList RigheEsportazione(const QStringList& righe, const OpzioniEsportazion
             const QString titolo = CampoRapporto(righe[k], 4).replace(u';', u' ');
             bool ok = false;
             const int larghezza = CampoRapporto(righe[k], 5).trimmed().toInt(&ok);
-            titoli += titolo.leftJustified(std::max(ok ? larghezza : 0, int(titolo.size())), u' ') +
+            const int riempita = std::clamp(ok ? larghezza : 0, 0, LarghezzaMassimaTitolo);
+            titoli += titolo.leftJustified(std::max(riempita, int(titolo.size())), u' ') +
                       opzioni.Separatore;
         }
         uscita.append(titoli);

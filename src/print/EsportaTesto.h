@@ -21,6 +21,11 @@ struct OpzioniEsportazione {
     bool Titoli = true;
 };
 
+// The widest an exported title is padded to. A column's width is relative (the printer spreads
+// the columns over the page); as padding it counts characters, and no report column is wider
+// than a table's widest field: a damaged width must not ask for gigabytes of blanks.
+constexpr int LarghezzaMassimaTitolo = 255;
+
 // The lines the export writes (without line ends).
 QStringList RigheEsportazione(const QStringList& righe, const OpzioniEsportazione& opzioni);
 

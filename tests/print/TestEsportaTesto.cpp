@@ -95,3 +95,17 @@ TEST_F(EsportaSuFile, FileNonScrivibileLasciaIlVecchio) {
 }
 
 } // namespace
+
+TEST(EsportaTesto, UnaLarghezzaEnormeNonGonfiaITitoli) {
+    // A damaged report file announced a column two billion characters wide: the exported
+    // title asked for gigabytes of blanks.
+    const QStringList righe =
+        PreparaRigheRapporto(DaWindows1252(Leggi(ZOV_DATI_TEST "/rapporto_colonna_enorme.txt"))
+                                 .split(u'\n', Qt::SkipEmptyParts));
+    OpzioniEsportazione opzioni;
+    opzioni.Separatore = ";";
+    const QStringList uscita = RigheEsportazione(righe, opzioni);
+    ASSERT_EQ(uscita.size(), 2);
+    EXPECT_EQ(uscita[0], QStringLiteral("Est").leftJustified(LarghezzaMassimaTitolo) + ';');
+    EXPECT_EQ(uscita[1], QStringLiteral("101;"));
+}
