@@ -122,8 +122,9 @@ class TestConTabelleLavoro : public TestConLavori {
         for (const char* e : {".vew", ".vet", ".vec"})
             for (const QString& nome : lavori.entryList({"CAVA*"}, QDir::Files))
                 if (nome.compare(QStringLiteral("CAVA") + e, Qt::CaseInsensitive) == 0 &&
-                    lavori.filePath(nome) != File(e))
+                    lavori.filePath(nome) != File(e)) {
                     ASSERT_TRUE(QFile::rename(lavori.filePath(nome), File(e)));
+                }
     }
 
     // Empty tables again for the next case of a table-driven test; what the interface
