@@ -11,6 +11,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
@@ -36,11 +37,6 @@
 #include <QTableView>
 
 namespace {
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class PaginaAscii : public TestConFinestra {
   protected:
@@ -172,7 +168,7 @@ TEST_F(PaginaAscii, OgniVoceDelMenuApreLaSuaPagina) {
 
 TEST_F(PaginaAscii, UnPuntoInUnNuovoModelloPoiDiNuovoNelloStessoEOk) {
     const QString file = FileAscii("100.5,200.25,10.1,A\r\n");
-    const QByteArray sorgente = Contenuto(file);
+    const QByteArray sorgente = ContenutoFile(file);
     Apri(0);
     Editor->AsciiPuntoSenzaNum->setChecked(true);
     Importa(file, 0);
@@ -183,12 +179,12 @@ TEST_F(PaginaAscii, UnPuntoInUnNuovoModelloPoiDiNuovoNelloStessoEOk) {
     EXPECT_EQ(Editor->AsciiNomeStrato->count(), 3);
     EXPECT_EQ(Editor->Pagine->count(), 3);
     // The same file into the model just made: No writes nothing, Yes finds the point.
-    const QByteArray prima = Contenuto(Vew());
+    const QByteArray prima = ContenutoFile(Vew());
     Ui.Risposte.enqueue(IDNO);
     Importa(file, 2);
     EXPECT_EQ(Testi().last(), "ATTENZIONE: Lo strato indicato contiene dei dati che potrebbero "
                               "essere sovrascritti! Continuare?");
-    EXPECT_EQ(Contenuto(Vew()), prima);
+    EXPECT_EQ(ContenutoFile(Vew()), prima);
     Ui.Risposte.enqueue(IDYES);
     Importa(file, 2);
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 1);
@@ -203,7 +199,7 @@ TEST_F(PaginaAscii, UnPuntoInUnNuovoModelloPoiDiNuovoNelloStessoEOk) {
             EXPECT_EQ(info["DATA"], TestoData(QDate::currentDate()));
         }
     EXPECT_TRUE(trovata);
-    EXPECT_EQ(Contenuto(file), sorgente);
+    EXPECT_EQ(ContenutoFile(file), sorgente);
     EXPECT_TRUE(QDir(StatoCAD.CartellaTemporanea).entryList({"VUOTO*.ol*"}).isEmpty());
     const FileIni ini(FileImpostazioniRilievo());
     EXPECT_EQ(ini.LeggiTesto("INPUTASCII", "DirAscii"), Rilievi());
@@ -211,18 +207,18 @@ TEST_F(PaginaAscii, UnPuntoInUnNuovoModelloPoiDiNuovoNelloStessoEOk) {
 }
 
 TEST_F(PaginaAscii, UnImportCheFallisceLasciaQuelloRiuscitoPrimaEAnnullaTogliTutto) {
-    const QByteArray vuota = Contenuto(Vew());
+    const QByteArray vuota = ContenutoFile(Vew());
     Apri(2);
     Importa(FileAscii("P1,1,1,1,A\nP2,2,2,2,B\n"), 1);
     ASSERT_EQ(Editor->GrigliaPunti->model()->rowCount(), 2);
-    const QByteArray dopoPrimo = Contenuto(Vew());
+    const QByteArray dopoPrimo = ContenutoFile(Vew());
     // The new model cannot be made: the first import stays.
     FileIni(Cartella + "STRUCT.INF").ScriviTesto("PUNTI", "C5", "QUOTA1,N,999,3");
     Importa(FileAscii("P3,3,3,3,C\n", "altri.txt"), 0, true);
-    EXPECT_EQ(Contenuto(Vew()), dopoPrimo);
+    EXPECT_EQ(ContenutoFile(Vew()), dopoPrimo);
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 2);
     Editor->AnnullaButton->click();
-    EXPECT_EQ(Contenuto(Vew()), vuota);
+    EXPECT_EQ(ContenutoFile(Vew()), vuota);
 }
 
 TEST_F(PaginaAscii, IRifiutiSonoElencatiNellaFinestraDiTesto) {

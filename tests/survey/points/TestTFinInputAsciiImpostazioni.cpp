@@ -6,6 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
+#include "support/Ambiente.h"
 #include "support/FinestraDiProva.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/TFinImpostaLeica.h"
@@ -21,11 +22,6 @@
 #include <QSpinBox>
 
 namespace {
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class DialoghiAscii : public TestConFinestra {
   protected:
@@ -115,11 +111,11 @@ TEST_F(DialoghiAscii, LarghezzeDelLayout15ESeparatoreVuoto) {
 TEST_F(DialoghiAscii, GeodimeterVuoleUnDatoInPosizioneUno) {
     const auto d = Apri(19);
     d->Pos[0]->setValue(2);
-    const QByteArray prima = Contenuto(FileImpostazioniRilievo());
+    const QByteArray prima = ContenutoFile(FileImpostazioniRilievo());
     d->OkButton->click();
     EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(Testi(), QStringList{"Attenzione: deve esistere un dato in posizione 1"});
-    EXPECT_EQ(Contenuto(FileImpostazioniRilievo()), prima);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniRilievo()), prima);
     d->Pos[1]->setValue(1);
     d->OkButton->click();
     EXPECT_FALSE(d->isVisible());
@@ -143,9 +139,9 @@ TEST_F(DialoghiAscii, IFattoriAvvisanoEOkLiRifiuta) {
         EXPECT_EQ(Testi(), QStringList{QString::fromUtf8(messaggio)});
     }
     // Annulla writes nothing.
-    const QByteArray prima = Contenuto(FileImpostazioniRilievo());
+    const QByteArray prima = ContenutoFile(FileImpostazioniRilievo());
     d->AnnullaButton->click();
-    EXPECT_EQ(Contenuto(FileImpostazioniRilievo()), prima);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniRilievo()), prima);
     // The prefixes follow the line filter, the markers the check box.
     const auto e = Apri(17);
     e->GruppoRigheImport->button(1)->click();

@@ -9,6 +9,7 @@
 #include "foundation/stringhe.h"
 #include "platform/EspressioneXBase.h"
 #include "platform/FileIni.h"
+#include "support/Ambiente.h"
 #include "support/ProgrammiEsterni.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -20,11 +21,6 @@
 #include <random>
 
 namespace {
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A run of the system's python3 on one of the test scripts; its standard output.
 QString Python(const QStringList& argomenti) {
@@ -166,7 +162,7 @@ TEST(StagingAscii, DecodificaDeiTestiDelleImpostazioni) {
 
 TEST_F(InputAscii, UnPuntoSenzaNumeroInUnNuovoModelloEPoiLoStessoPunto) {
     const QString file = FileAscii("100.5,200.25,10.1,A\r\n");
-    const QByteArray sorgente = Contenuto(Cartella() + file);
+    const QByteArray sorgente = ContenutoFile(Cartella() + file);
     RisultatoInputAscii r =
         Importa(0, file, QString(), [](RichiestaInputAscii& q) { q.PuntoSenzaNum = true; });
     EXPECT_TRUE(r.Modificato);
@@ -186,13 +182,13 @@ TEST_F(InputAscii, UnPuntoSenzaNumeroInUnNuovoModelloEPoiLoStessoPunto) {
     // Into the same model, which now holds data: the question, then the point is found.
     ScriviNomeModello("CAVA", "RILIEVO", "QUOTA2");
     FileAscii("100.5,200.25,11.5,B\r\n");
-    const QByteArray prima = Contenuto(File(".vew"));
+    const QByteArray prima = ContenutoFile(File(".vew"));
     Ui.Risposte.enqueue(IDNO);
     r = Importa(0, file, "RILIEVO");
     EXPECT_FALSE(r.Modificato);
     EXPECT_EQ(Testi().last(), "ATTENZIONE: Lo strato indicato contiene dei dati che potrebbero "
                               "essere sovrascritti! Continuare?");
-    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vew")), prima);
     Ui.Risposte.enqueue(IDYES);
     r = Importa(0, file, "RILIEVO");
     EXPECT_EQ(r.Nuovi, 0);
@@ -208,7 +204,7 @@ TEST_F(InputAscii, UnPuntoSenzaNumeroInUnNuovoModelloEPoiLoStessoPunto) {
     FileAscii(sorgente);
     Ui.Risposte.enqueue(IDYES);
     Importa(0, file, "RILIEVO");
-    EXPECT_EQ(Contenuto(Cartella() + file), sorgente);
+    EXPECT_EQ(ContenutoFile(Cartella() + file), sorgente);
     const FileIni ini(FileImpostazioniRilievo());
     EXPECT_EQ(ini.LeggiTesto("INPUTASCII", "DirAscii"), Cartella());
     EXPECT_TRUE(ini.LeggiBooleano("INPUTASCII", "EliminarePuntiDoppi", false));
@@ -272,28 +268,28 @@ TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {
 
 TEST_F(InputAscii, UnImportCheFallisceRimetteSoloIlProprioInizio) {
     Punti({{"A", 1, 1, {1}}, {"B", 2, 2, {4}}});
-    const QByteArray prima = Contenuto(File(".vew"));
+    const QByteArray prima = ContenutoFile(File(".vew"));
     // A model column that STRUCT.INF defines wrongly: the new model cannot be added.
     FileIni(CartellaProgramma + "STRUCT.INF").ScriviTesto("PUNTI", "C5", "QUOTA1,N,999,3");
     const QString file = FileAscii("P1,10,20,30,N\n");
     const RisultatoInputAscii r =
         Importa(2, file, QString(), [](RichiestaInputAscii& q) { q.CancellaDati = true; });
     EXPECT_FALSE(r.Modificato);
-    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vew")), prima);
     EXPECT_FALSE(QFile::exists(StatoCAD.CartellaTemporanea + "IMP_ASC.VEW"));
     // A Geodimeter layout without an item in position 1 is refused before any change.
     Impostazioni({{"PosPunto", "2"}});
     Ui.Messaggi.clear();
     EXPECT_FALSE(Importa(19, FileAscii("5=101\n38=1\n37=2\n")).Modificato);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: deve esistere un dato in posizione 1"});
-    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vew")), prima);
     // As is a programmable layout whose factor is no number above zero.
     Impostazioni({{"FattNord", "0"}});
     Ui.Messaggi.clear();
     EXPECT_FALSE(Importa(18, FileAscii("P1,1,2,3\n")).Modificato);
     EXPECT_EQ(Testi(),
               QStringList{"Attenzione: il fattore moltiplicativo deve essere maggiore di zero"});
-    EXPECT_EQ(Contenuto(File(".vew")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vew")), prima);
     // And a file or folder that does not exist.
     Ui.Messaggi.clear();
     EXPECT_FALSE(Importa(2, "manca.txt").Modificato);

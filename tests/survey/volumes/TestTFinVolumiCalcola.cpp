@@ -9,6 +9,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
+#include "support/Ambiente.h"
 #include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -33,11 +34,6 @@
 #include <QToolButton>
 
 namespace {
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class DialogoVolumi : public TestConFinestra {
   protected:
@@ -150,7 +146,7 @@ class DialogoVolumi : public TestConFinestra {
 
 TEST_F(DialogoVolumi, IlMenuEICodiciApronoIlRegistroConLeCoppieDelPrimoModello) {
     Lavoro(3);
-    const QByteArray prima = Contenuto(Vep());
+    const QByteArray prima = ContenutoFile(Vep());
     const auto apri = [&](const std::function<void()>& avvia) {
         bool visto = false;
         QuandoAppareDialogo([](QWidget* w) { return w->objectName() == "FinVolumiCalcola"; },
@@ -173,7 +169,7 @@ TEST_F(DialogoVolumi, IlMenuEICodiciApronoIlRegistroConLeCoppieDelPrimoModello) 
         avvia();
         EXPECT_TRUE(visto);
         // Annulla takes the first rows away again.
-        EXPECT_EQ(Contenuto(Vep()), prima);
+        EXPECT_EQ(ContenutoFile(Vep()), prima);
     };
     apri([&] { Finestra->findChild<QAction*>("VolumiCalcola")->trigger(); });
     apri([] { EseguiComando(2206); });
@@ -191,7 +187,7 @@ TEST_F(DialogoVolumi, UnSoloModelloLasciaIlRegistroVuoto) {
 TEST_F(DialogoVolumi, CalcolaScriveLaRigaEAnnullaRimetteIlRegistroComEra) {
     Lavoro(2);
     Registro({{"QUOTA1", "QUOTA2"}, {"QUOTA1", ""}, {"QUOTA2", "QUOTA1"}});
-    const QByteArray prima = Contenuto(Vep());
+    const QByteArray prima = ContenutoFile(Vep());
     Apri();
     Vai(0);
     Dialogo->CalcolaButton->click();
@@ -205,7 +201,7 @@ TEST_F(DialogoVolumi, CalcolaScriveLaRigaEAnnullaRimetteIlRegistroComEra) {
     EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile accedere ad uno degli "
                                    "strati/modelli specificato"});
     Dialogo->AnnullaButton->click();
-    EXPECT_EQ(Contenuto(Vep()), prima);
+    EXPECT_EQ(ContenutoFile(Vep()), prima);
     EXPECT_FALSE(QFile::exists(StatoCAD.CartellaTemporanea + "ESEMPIO.olp"));
 }
 
@@ -300,7 +296,7 @@ TEST_F(DialogoVolumi, LaRelazioneSulFoglioEApertaDalProgrammaDelDesktop) {
     Dialogo->MinimaButton->click();
     const QString xls = StatoCAD.CartellaTesti + "ESEMPIO_CalcoloVolumi.xls";
     EXPECT_EQ(apritore.AttendiRegistro().value(1), xls);
-    const QStringList righe = QString::fromLatin1(Contenuto(xls)).split("\r\n");
+    const QStringList righe = QString::fromLatin1(ContenutoFile(xls)).split("\r\n");
     ASSERT_GT(righe.size(), 12);
     EXPECT_EQ(righe[3], "Terreno");
     EXPECT_EQ(righe[4], " e ");

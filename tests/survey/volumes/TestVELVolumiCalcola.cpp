@@ -6,6 +6,7 @@
 #include "RiferimentoVolumi.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
+#include "support/Ambiente.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELLavori.h"
 
@@ -13,11 +14,6 @@
 #include <QFile>
 
 namespace {
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class VolumiCalcola : public TestConTabelleLavoro {
   protected:
@@ -156,14 +152,14 @@ TEST_F(VolumiCalcola, LaCopiaDiSicurezzaRimetteIlRegistroComEra) {
     LavoroQuadrato();
     Righe({{"QUOTA1", "QUOTA2"}});
     Registro.Chiudi();
-    const QByteArray prima = Contenuto(File(".vep"));
+    const QByteArray prima = ContenutoFile(File(".vep"));
     ASSERT_TRUE(CopiaSicurezzaRegistroVolumi());
     ASSERT_TRUE(Registro.Apri(File(".vep")));
     ASSERT_TRUE(Calcola(0));
     Registro.Chiudi();
-    EXPECT_NE(Contenuto(File(".vep")), prima);
+    EXPECT_NE(ContenutoFile(File(".vep")), prima);
     EXPECT_TRUE(RipristinaRegistroVolumi());
-    EXPECT_EQ(Contenuto(File(".vep")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vep")), prima);
     EXPECT_FALSE(QFile::exists(FileCopiaRegistroVolumi()));
 }
 
@@ -240,12 +236,12 @@ TEST_F(VolumiCalcola, ITriangoliDiAreaZeroSiTolgonoSoloDopoUnControlloCompleto) 
            {"4", 5, 0, {10}},
            {"5", 10, 10, {10}}});
     Triangoli({{"1", "2", "3"}, {"1", "4", "2"}, {"2", "5", "3"}, {"4", "2", "1"}});
-    const QByteArray prima = Contenuto(File(".vet"));
+    const QByteArray prima = ContenutoFile(File(".vet"));
 
     // No: nothing happens.
     Ui.Risposte.enqueue(IDNO);
     EXPECT_EQ(EliminaTriangoliAreaZero(), -1);
-    EXPECT_EQ(Contenuto(File(".vet")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vet")), prima);
 
     // Stopped by Esc: the table as it was, and said so.
     Ui.Messaggi.clear();
@@ -253,7 +249,7 @@ TEST_F(VolumiCalcola, ITriangoliDiAreaZeroSiTolgonoSoloDopoUnControlloCompleto) 
     Ui.Risposte.enqueue(IDYES); // "Terminare l'operazione?"
     Esc({false, true});
     EXPECT_EQ(EliminaTriangoliAreaZero(), -1);
-    EXPECT_EQ(Contenuto(File(".vet")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vet")), prima);
     EXPECT_TRUE(Testi().last().endsWith("Nessun triangolo è stato eliminato"));
 
     // The points held by another: the check fails, the table stays.
@@ -265,7 +261,7 @@ TEST_F(VolumiCalcola, ITriangoliDiAreaZeroSiTolgonoSoloDopoUnControlloCompleto) 
         ASSERT_TRUE(punti.Apri(File(".vew")));
         EXPECT_EQ(EliminaTriangoliAreaZero(), -1);
     }
-    EXPECT_EQ(Contenuto(File(".vet")), prima);
+    EXPECT_EQ(ContenutoFile(File(".vet")), prima);
     EXPECT_TRUE(Testi().last().endsWith("Nessun triangolo è stato eliminato"));
 
     // Yes: the two flat ones go, the others stay with their areas measured.
