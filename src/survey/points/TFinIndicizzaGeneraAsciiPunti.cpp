@@ -127,6 +127,10 @@ QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloGeneraAscii() {
     NomeDirectory->setObjectName("NomeDirectory");
     NomeLavoro = new QLineEdit(pannello);
     NomeLavoro->setObjectName("NomeLavoro");
+    // Both filled by "Sfoglia...", which also enables "Genera": a name typed here would
+    // leave the button off with nothing to say why.
+    NomeDirectory->setReadOnly(true);
+    NomeLavoro->setReadOnly(true);
     SfogliaButton = PulsanteLavori(pannello, "SfogliaButton", "Sfoglia...");
     QGroupBox* esporta =
         RiquadroScelte(pannello, "EsportaCome",
