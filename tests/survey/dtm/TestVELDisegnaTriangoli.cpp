@@ -91,22 +91,24 @@ class DisegnaTriangoliTest : public TestConTabelleLavoro {
         return FileIni(File(".VEN")).LeggiTesto("DISEGNA_TRIANGOLI", "Linea/Polilinea", "");
     }
     static QString FileFT() { return StatoCAD.CartellaDisegni + "FT_CAVA.dxf"; }
+    static void OgniLatoUnaVolta(int righe, int colonne);
 };
 
 } // namespace
 
-// On a grid of triangles each side is drawn once, when first met in the order of the rows
-// and of the sides A-B, B-C, C-A, whatever the case and blanks of the names that bring it.
-TEST_F(DisegnaTriangoliTest, OgniLatoUnaVoltaNellOrdineInCuiSiIncontra) {
+// On a grid of `righe` x `colonne` cells of two triangles each side is drawn once, when first
+// met in the order of the rows and of the sides A-B, B-C, C-A, whatever the case and blanks
+// of the names that bring it.
+void DisegnaTriangoliTest::OgniLatoUnaVolta(int righe, int colonne) {
     Tabella t;
     ASSERT_TRUE(t.Apri(File(".vet")));
-    const auto nome = [](int i, int j) {
-        const QString n = QStringLiteral("G%1").arg(i * 4 + j);
+    const auto nome = [&](int i, int j) {
+        const QString n = QStringLiteral("G%1").arg(i * (colonne + 1) + j);
         return (i + j) % 2 ? n : ' ' + n.toLower();
     };
     std::vector<std::array<std::pair<int, int>, 3>> triangoli;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < righe; ++i)
+        for (int j = 0; j < colonne; ++j) {
             triangoli.push_back({{{i, j}, {i + 1, j}, {i + 1, j + 1}}});
             triangoli.push_back({{{i, j}, {i + 1, j + 1}, {i, j + 1}}});
         }
@@ -127,7 +129,8 @@ TEST_F(DisegnaTriangoliTest, OgniLatoUnaVoltaNellOrdineInCuiSiIncontra) {
     for (const auto& v : triangoli)
         for (int k = 0; k < 3; ++k) {
             const auto [a, b] = std::pair{v[k], v[(k + 1) % 3]};
-            const int na = a.first * 4 + a.second, nb = b.first * 4 + b.second;
+            const int na = a.first * (colonne + 1) + a.second;
+            const int nb = b.first * (colonne + 1) + b.second;
             if (!visti.contains({std::min(na, nb), std::max(na, nb)})) {
                 visti.insert({std::min(na, nb), std::max(na, nb)});
                 attese << QStringLiteral("%1,%2-%3,%4")
@@ -139,10 +142,22 @@ TEST_F(DisegnaTriangoliTest, OgniLatoUnaVoltaNellOrdineInCuiSiIncontra) {
         }
     ASSERT_EQ(DisegnaTriangoliStrati(255, 0, -2), 0);
     QStringList disegnate;
-    for (const InfoEntita* l : Entita('L'))
-        disegnate << QStringLiteral("%1,%2-%3,%4").arg(l->X1).arg(l->Y1).arg(l->X2).arg(l->Y2);
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Tipo == 'L' && e->Ruolo == 'E')
+            disegnate << QStringLiteral("%1,%2-%3,%4").arg(e->X1).arg(e->Y1).arg(e->X2).arg(e->Y2);
     EXPECT_EQ(disegnate, attese);
-    EXPECT_EQ(attese.size(), 3 * 3 * 3 + 3 + 3);
+    // Sides along the columns, along the rows, and one diagonal a cell.
+    EXPECT_EQ(attese.size(), colonne * (righe + 1) + righe * (colonne + 1) + righe * colonne);
+}
+
+TEST_F(DisegnaTriangoliTest, OgniLatoUnaVoltaNellOrdineInCuiSiIncontra) {
+    OgniLatoUnaVolta(3, 3);
+}
+
+// A strip has two sides a triangle, more than a model's triangles usually bring: 320
+// triangles fill a table of drawn sides sized for 1,024 past its half, so it grows on the way.
+TEST_F(DisegnaTriangoliTest, OgniLatoUnaVoltaAncheSuUnaStriscia) {
+    OgniLatoUnaVolta(1, 160);
 }
 
 TEST_F(DisegnaTriangoliTest, LineeInQuotaUnaPerLatoConINumeri) {
