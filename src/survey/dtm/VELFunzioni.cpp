@@ -214,13 +214,22 @@ bool ControllaTriangoliIntersecanti(double xa1, double ya1, double, double xb1, 
     return false;
 }
 
+RettaSegmentoDTM::RettaSegmentoDTM(double x1, double y1, double x2, double y2)
+    : Verticale(std::abs(x2 - x1) < Tol), M(Verticale ? PendenzaVerticale : (y2 - y1) / (x2 - x1)),
+      Q(Verticale ? 0.0 : y1 - M * x1) {}
+
 int CalcolaIncrocioSegmentiDTM(double& xp, double& yp, double& xq, double x1, double y1, double x2,
                                double y2, double x3, double y3, double x4, double y4, double& yq) {
-    const bool verticale1 = std::abs(x2 - x1) < Tol, verticale2 = std::abs(x4 - x3) < Tol;
-    const double m1 = verticale1 ? PendenzaVerticale : (y2 - y1) / (x2 - x1);
-    const double q1 = verticale1 ? 0.0 : y1 - m1 * x1;
-    const double m2 = verticale2 ? PendenzaVerticale : (y4 - y3) / (x4 - x3);
-    const double q2 = verticale2 ? 0.0 : y3 - m2 * x3;
+    return IncrocioSegmentiConRette(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq,
+                                    RettaSegmentoDTM(x1, y1, x2, y2),
+                                    RettaSegmentoDTM(x3, y3, x4, y4));
+}
+
+int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1, double x2,
+                             double y2, double x3, double y3, double x4, double y4, double& yq,
+                             const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2) {
+    const bool verticale1 = r1.Verticale, verticale2 = r2.Verticale;
+    const double m1 = r1.M, q1 = r1.Q, m2 = r2.M, q2 = r2.Q;
     double px, py, qx = 0, qy = 0;
     bool conQ = false;
     if (std::abs(m1 - m2) < Tol && std::abs(q1 - q2) < Tol) {

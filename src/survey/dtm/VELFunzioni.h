@@ -40,6 +40,17 @@ bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double
 // untouched.
 int CalcolaIncrocioSegmentiDTM(double& xp, double& yp, double& xq, double x1, double y1, double x2,
                                double y2, double x3, double y3, double x4, double y4, double& yq);
+// The line of segment 1-2 as CalcolaIncrocioSegmentiDTM takes it (a segment whose ends lie
+// within the tolerance in X is vertical), for a segment met many times.
+struct RettaSegmentoDTM {
+    bool Verticale;
+    double M, Q;
+    RettaSegmentoDTM(double x1, double y1, double x2, double y2);
+};
+// CalcolaIncrocioSegmentiDTM given the lines of the two segments.
+int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1, double x2,
+                             double y2, double x3, double y3, double x4, double y4, double& yq,
+                             const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2);
 // Same triangle (segment) by exact names, in any vertex order.
 bool ConfrontaTriangoliNomi(const QString& a1, const QString& b1, const QString& c1,
                             const QString& a2, const QString& b2, const QString& c2);

@@ -22,7 +22,7 @@ void MisuraCelle(int n, double w, double h, double& passo, int& colonne, int& ri
 } // namespace
 
 void IndicePuntiVicini::Svuota() {
-    X.clear(), Y.clear(), Prossimo.clear();
+    Punti.clear();
     if (InGriglia) {
         Posti.clear();
         InGriglia = false;
@@ -35,7 +35,7 @@ void IndicePuntiVicini::Svuota() {
 
 void IndicePuntiVicini::Dimensiona(size_t n, double x0, double y0, double x1, double y1) {
     Svuota();
-    X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
+    Punti.reserve(n);
     double passo = 1;
     MisuraCelle(int(std::min<size_t>(n, 1 << 28)), x1 - x0, y1 - y0, passo, Colonne.Conta,
                 Righe.Conta);
@@ -71,7 +71,7 @@ size_t IndicePuntiVicini::Slot(quint64 chiave) const {
 }
 
 void IndicePuntiVicini::Riserva(size_t n) {
-    X.reserve(n), Y.reserve(n), Prossimo.reserve(n);
+    Punti.reserve(n);
     if (!InGriglia && 2 * n > Posti.size())
         Ridimensiona(2 * n);
 }
@@ -80,16 +80,17 @@ void IndicePuntiVicini::Ridimensiona(size_t capacita) {
     Posti.assign(capacita, {ChiaveVuota, -1, -1});
     Usati = 0;
     // The points are filed again in their order, so each cell's chain stays ascending.
-    for (int i = 0; i < int(X.size()); ++i) {
-        const quint64 chiave = Chiave(Cella(X[size_t(i)]), Cella(Y[size_t(i)]));
-        Prossimo[size_t(i)] = -1;
+    for (int i = 0; i < int(Punti.size()); ++i) {
+        Voce& v = Punti[size_t(i)];
+        const quint64 chiave = Chiave(Cella(v.X), Cella(v.Y));
+        v.Prossimo = -1;
         Accoda(Slot(chiave), chiave, i);
     }
 }
 
 int IndicePuntiVicini::Aggiungi(double x, double y) {
-    const int i = int(X.size());
-    X.push_back(x), Y.push_back(y), Prossimo.push_back(-1);
+    const int i = int(Punti.size());
+    Punti.push_back({x, y, -1});
     if (InGriglia) {
         const size_t cella = CellaGriglia(Colonne.Cella(x), Righe.Cella(y));
         Accoda(cella, cella, i);
@@ -110,7 +111,7 @@ void IndicePuntiVicini::Accoda(size_t posto, quint64 chiave, int i) {
     if (p.Chiave == ChiaveVuota)
         p.Chiave = chiave, p.Primo = i, ++Usati;
     else
-        Prossimo[size_t(p.Ultimo)] = i;
+        Punti[size_t(p.Ultimo)].Prossimo = i;
     p.Ultimo = i;
 }
 
@@ -120,7 +121,8 @@ int IndicePuntiVicini::Cerca(double x, double y) const {
         // Chains are ascending: the first match of a cell is its smallest.
         if (primo >= 0 && i > primo)
             return false;
-        if (std::abs(X[size_t(i)] - x) < Tolleranza && std::abs(Y[size_t(i)] - y) < Tolleranza) {
+        const Voce& v = Punti[size_t(i)];
+        if (std::abs(v.X - x) < Tolleranza && std::abs(v.Y - y) < Tolleranza) {
             primo = i;
             return false;
         }
@@ -136,30 +138,31 @@ void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1
     MisuraCelle(n, x1 - x0, y1 - y0, Passo, Colonne, Righe);
 }
 
-// The items of the cells of one row from column c0 to c1.
+// The items of the cells of one row from column c0 to c1 not met before in this query.
 void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
     for (int c = c0; c <= c1; ++c) {
         const size_t cella = Reticolo.Cella(riga, c);
-        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k)
-            trovati.push_back(Voci[size_t(k)]);
+        for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
+            const int voce = Voci[size_t(k)];
+            if (Visto[size_t(voce)] != Timbro) {
+                Visto[size_t(voce)] = Timbro;
+                trovati.push_back(voce);
+            }
+        }
     }
 }
-
-namespace {
-// An item filed in several of the cells met comes once.
-void OrdinaSenzaDoppi(std::vector<int>& trovati) {
-    std::sort(trovati.begin(), trovati.end());
-    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
-}
-} // namespace
 
 void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
                          std::vector<int>& trovati) const {
     trovati.clear();
     if (Voci.empty())
         return;
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
+    }
     Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
-    OrdinaSenzaDoppi(trovati);
+    std::sort(trovati.begin(), trovati.end());
 }
 
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {

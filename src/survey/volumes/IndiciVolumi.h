@@ -70,7 +70,7 @@ class IndicePuntiVicini {
     int Aggiungi(double x, double y);
     // The first point within the tolerance, -1 when none.
     int Cerca(double x, double y) const;
-    int Conta() const { return int(X.size()); }
+    int Conta() const { return int(Punti.size()); }
     // Every point within the tolerance, in no particular order.
     template <class Visita> void PercorriVicini(double x, double y, Visita visita) const;
 
@@ -101,8 +101,13 @@ class IndicePuntiVicini {
     void Accoda(size_t posto, quint64 chiave, int i);
 
     double Tolleranza;
-    std::vector<double> X, Y;
-    std::vector<int> Prossimo; // the next point of the same cell, -1 at the end
+    // A point and the next point of its cell (-1 at the end), side by side: a look-up reads
+    // one line of memory for each point it passes.
+    struct Voce {
+        double X, Y;
+        int Prossimo;
+    };
+    std::vector<Voce> Punti;
     // Open addressing: the cell of each slot and the first and last point of that cell,
     // side by side so that a probe reads one line of memory.
     struct Posto {
@@ -147,6 +152,10 @@ class GrigliaForme {
     ReticoloCelle Reticolo;
     std::vector<int> Inizio; // items of cell c: Voci[Inizio[c] .. Inizio[c + 1])
     std::vector<int> Voci;
+    // The query in which each item was last met: an item filed in several of the cells met
+    // is taken once, so that only the items found, not every entry, need sorting.
+    mutable std::vector<quint32> Visto;
+    mutable quint32 Timbro = 0;
 };
 
 // visita(id) for each item of the list that `vivo` calls living, in list order, while it
@@ -332,6 +341,8 @@ template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Verti
             Inizio[0] = 0;
         }
     }
+    Visto.assign(size_t(std::max(n, 0)), 0);
+    Timbro = 0;
 }
 
 template <class Visita>
@@ -341,7 +352,7 @@ void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
     auto percorri = [&](const Posto& p) {
         if (p.Chiave == ~quint64(0))
             return;
-        for (int i = p.Primo; i >= 0; i = Prossimo[size_t(i)])
+        for (int i = p.Primo; i >= 0; i = Punti[size_t(i)].Prossimo)
             if (!visita(i))
                 break;
     };
@@ -363,7 +374,8 @@ void IndicePuntiVicini::PercorriCelle(double x, double y, Visita visita) const {
 template <class Visita>
 void IndicePuntiVicini::PercorriVicini(double x, double y, Visita visita) const {
     PercorriCelle(x, y, [&](int i) {
-        if (std::abs(X[size_t(i)] - x) < Tolleranza && std::abs(Y[size_t(i)] - y) < Tolleranza)
+        const Voce& v = Punti[size_t(i)];
+        if (std::abs(v.X - x) < Tolleranza && std::abs(v.Y - y) < Tolleranza)
             visita(i);
         return true;
     });

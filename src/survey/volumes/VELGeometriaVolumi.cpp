@@ -54,9 +54,8 @@ LatiTriangolo::LatiTriangolo(const double x[3], const double y[3]) {
 
 bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
                       const LatiTriangolo& lati, const double distanze[3]) {
-    for (int k = 0; k < 3; ++k)
-        if (std::abs(xp - x[k]) < Tol && std::abs(yp - y[k]) < Tol)
-            return true;
+    // The quick answers come first: a point within the tolerance of a corner lies within
+    // 1.5e-7 of the corner's two side lines, never 1e-5 outside one.
     if (lati.Largo) {
         const double minima = std::min({distanze[0], distanze[1], distanze[2]});
         if (minima > MargineInterno)
@@ -64,23 +63,29 @@ bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3]
         if (minima < -MargineInterno)
             return false;
     }
+    for (int k = 0; k < 3; ++k)
+        if (std::abs(xp - x[k]) < Tol && std::abs(yp - y[k]) < Tol)
+            return true;
     return ControllaPuntoInTriangolo(xp, yp, 0, x[0], y[0], 0, x[1], y[1], 0, x[2], y[2], 0);
 }
 
-bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
-                      double yc) {
-    const double x[3] = {xa, xb, xc}, y[3] = {ya, yb, yc};
-    const LatiTriangolo lati(x, y);
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati) {
     const double distanze[3] = {lati.Distanza(x, y, 0, xp, yp), lati.Distanza(x, y, 1, xp, yp),
                                 lati.Distanza(x, y, 2, xp, yp)};
     return PuntoInTriangolo(xp, yp, x, y, lati, distanze);
 }
 
-bool TriangoliSeparati(const double distanzeDaA[3][3], const double distanzeDaB[3][3]) {
-    for (const auto* distanze : {distanzeDaA, distanzeDaB})
-        for (int k = 0; k < 3; ++k)
-            if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -MargineRiquadri)
-                return true;
+bool PuntoInTriangolo(double xp, double yp, double xa, double ya, double xb, double yb, double xc,
+                      double yc) {
+    const double x[3] = {xa, xb, xc}, y[3] = {ya, yb, yc};
+    return PuntoInTriangolo(xp, yp, x, y, LatiTriangolo(x, y));
+}
+
+bool LatoSeparante(const double distanze[3][3]) {
+    for (int k = 0; k < 3; ++k)
+        if (std::max({distanze[k][0], distanze[k][1], distanze[k][2]}) < -MargineRiquadri)
+            return true;
     return false;
 }
 

@@ -51,10 +51,13 @@ struct LatiTriangolo {
 // them.
 bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
                       const LatiTriangolo& lati, const double distanze[3]);
-// Two triangles lie apart: a side of one leaves the whole of the other outside by more than
-// 1e-6, so that they share no point, no crossing and no vertex inside either. Given the
-// distances of each one's vertices from the other's sides (lato, vertice).
-bool TriangoliSeparati(const double distanzeDaA[3][3], const double distanzeDaB[3][3]);
+// The same, the distances worked out here.
+bool PuntoInTriangolo(double xp, double yp, const double x[3], const double y[3],
+                      const LatiTriangolo& lati);
+// A side of one triangle leaves the whole of another outside by more than 1e-6: the two
+// share no point, no crossing and no vertex inside either. Given the distances of the
+// other's vertices from the first one's sides (lato, vertice).
+bool LatoSeparante(const double distanze[3][3]);
 // CalcolaIncrocioSegmentiDTM of segments 1-2 and 3-4.
 int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, double y1,
                      double x2, double y2, double x3, double y3, double x4, double y4);

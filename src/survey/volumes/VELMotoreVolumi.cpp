@@ -91,9 +91,9 @@ class VerticiModello {
     // The vertices inside the triangle or on its border, in list order.
     const std::vector<int>& Dentro(const TriangoloModello& t) {
         Griglia.Cerca(t.X, t.Y, 10 * Tol, Trovati);
+        const LatiTriangolo lati(t.X, t.Y);
         std::erase_if(Trovati, [&](int i) {
-            return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X[0], t.Y[0], t.X[1], t.Y[1],
-                                     t.X[2], t.Y[2]);
+            return !PuntoInTriangolo(X[size_t(i)], Y[size_t(i)], t.X, t.Y, lati);
         });
         return Trovati;
     }

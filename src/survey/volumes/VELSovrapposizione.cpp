@@ -124,6 +124,17 @@ struct Vertice {
     double X, Y, Z;
 };
 
+// What the overlay asks of a triangle's sides, side k from vertex k to the next, worked
+// out once for a triangle met by many of the other model.
+struct SagomaTriangolo {
+    LatiTriangolo Lati;
+    std::array<RettaSegmentoDTM, 3> Rette;
+    explicit SagomaTriangolo(const TriangoloModello& t)
+        : Lati(t.X, t.Y), Rette{RettaSegmentoDTM(t.X[0], t.Y[0], t.X[1], t.Y[1]),
+                                RettaSegmentoDTM(t.X[1], t.Y[1], t.X[2], t.Y[2]),
+                                RettaSegmentoDTM(t.X[2], t.Y[2], t.X[0], t.Y[0])} {}
+};
+
 // The nearest crossing to a vertex along one of the triangle's own edges.
 struct Posto {
     bool Pieno = false;
@@ -282,10 +293,10 @@ class Sovrapposizione {
         avanzamento.Massimo(std::max(fine - 1, 1));
         IndiceTriangoli indice(B);
         // Each triangle of B meets a dozen of A: its sides are worked out once.
-        std::vector<LatiTriangolo> latiB;
-        latiB.reserve(B.size());
+        std::vector<SagomaTriangolo> sagomeB;
+        sagomeB.reserve(B.size());
         for (const TriangoloModello& t : B)
-            latiB.emplace_back(t.X, t.Y);
+            sagomeB.emplace_back(t);
         int spazzata = 0;
         for (int i = inizio; i < nA && i <= fine; ++i) {
             TriangoloModello& ta = A[size_t(i)];
@@ -296,13 +307,13 @@ class Sovrapposizione {
                 spazzata = s;
                 const int dopo = indice.PrimoXAMaggiore(spazzata, ta.X[2]);
                 const double yMin = MinimoY(ta), yMax = MassimoY(ta);
-                const LatiTriangolo la(ta.X, ta.Y);
+                const SagomaTriangolo sa(ta);
                 const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
                 for (int j : indice.Cerca(ta, spazzata, dopo)) {
                     TriangoloModello& tb = B[size_t(j)];
                     if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                         continue;
-                    Coppia(ta, la, ra, tb, latiB[size_t(j)]);
+                    Coppia(ta, sa, ra, tb, sagomeB[size_t(j)]);
                 }
             }
             avanzamento.Posizione(i + 1);
@@ -316,17 +327,23 @@ class Sovrapposizione {
                 RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
     }
 
-    void Coppia(TriangoloModello& ta, const LatiTriangolo& la,
+    void Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
                 const std::array<RiquadroSegmento, 3>& ra, TriangoloModello& tb,
-                const LatiTriangolo& lb) {
-        // The distances of each one's vertices from the other's sides, (side, vertex).
+                const SagomaTriangolo& sb) {
+        const LatiTriangolo& la = sa.Lati;
+        const LatiTriangolo& lb = sb.Lati;
+        // The distances of each one's vertices from the other's sides, (side, vertex); most
+        // pairs that lie apart are told by the sides of A alone.
         double daA[3][3], daB[3][3];
         for (int k = 0; k < 3; ++k)
-            for (int v = 0; v < 3; ++v) {
+            for (int v = 0; v < 3; ++v)
                 daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
+        if (LatoSeparante(daA))
+            return;
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 3; ++v)
                 daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
-            }
-        if (TriangoliSeparati(daA, daB))
+        if (LatoSeparante(daB))
             return;
         W.clear();
         const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
@@ -337,9 +354,9 @@ class Sovrapposizione {
                     continue;
                 const int i2 = Fine[i], j2 = Fine[j];
                 double xp = 0, yp = 0, xq = 0, yq = 0;
-                const int n =
-                    CalcolaIncrocioSegmentiDTM(xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2],
-                                               tb.X[j], tb.Y[j], tb.X[j2], tb.Y[j2], yq);
+                const int n = IncrocioSegmentiConRette(
+                    xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j], tb.Y[j], tb.X[j2],
+                    tb.Y[j2], yq, sa.Rette[size_t(i)], sb.Rette[size_t(j)]);
                 if (n >= 1)
                     Aggiungi(xp, yp, 0);
                 if (n == 2)
