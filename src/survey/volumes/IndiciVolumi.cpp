@@ -203,25 +203,27 @@ void MassimiPosizioni::Prepara(const std::vector<double>& valori) {
         Albero[size_t(i)] = std::max(Albero[size_t(2 * i)], Albero[size_t(2 * i + 1)]);
 }
 
+// From the leaf of s up to the first right sibling whose maximum passes, then down to its
+// leftmost leaf that does: two walks of the tree's height, with no call on the way.
 int MassimiPosizioni::Primo(int s, double x, bool oUguale) const {
     if (s < 0)
         s = 0;
     if (s >= N)
         return -1;
-    return Cerca(1, 0, Foglie - 1, s, x, oUguale);
-}
-
-int MassimiPosizioni::Cerca(int nodo, int da, int a, int s, double x, bool oUguale) const {
-    if (a < s)
-        return -1;
-    const double massimo = Albero[size_t(nodo)];
-    if (!(oUguale ? massimo >= x : massimo > x))
-        return -1;
-    if (da == a)
-        return da;
-    const int m = (da + a) / 2;
-    const int sinistra = Cerca(2 * nodo, da, m, s, x, oUguale);
-    return sinistra >= 0 ? sinistra : Cerca(2 * nodo + 1, m + 1, a, s, x, oUguale);
+    auto supera = [&](size_t nodo) { return oUguale ? Albero[nodo] >= x : Albero[nodo] > x; };
+    size_t nodo = size_t(Foglie) + size_t(s);
+    if (!supera(nodo)) {
+        while (nodo % 2 == 1 || !supera(nodo + 1)) {
+            if (nodo == 1)
+                return -1;
+            nodo /= 2;
+        }
+        ++nodo;
+        while (nodo < size_t(Foglie))
+            nodo = supera(2 * nodo) ? 2 * nodo : 2 * nodo + 1;
+    }
+    const int p = int(nodo) - Foglie;
+    return p < N ? p : -1;
 }
 
 // --- OrdineScambio -----------------------------------------------------------------------------

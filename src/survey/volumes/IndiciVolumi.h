@@ -220,7 +220,6 @@ class MassimiPosizioni {
     int Primo(int s, double x, bool oUguale) const;
 
   private:
-    int Cerca(int nodo, int da, int a, int s, double x, bool oUguale) const;
     int N = 0, Foglie = 1;
     std::vector<double> Albero; // node i covers its leaves; leaves from Foglie on
 };
@@ -314,33 +313,33 @@ template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Verti
         }
     }
     Reticolo.Dimensiona(n, x0, y0, x1, y1);
-    // Two passes: count the entries of each cell, then place them.
+    // The cells of every item in item order, then counted and placed: each shape is cut
+    // into rows once.
+    std::vector<int> celle, fine(size_t(std::max(n, 0)));
+    celle.reserve(size_t(std::max(n, 0)) * 4);
     Inizio.assign(Reticolo.Celle() + 1, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < n; ++i) {
-            double x[3], y[3];
-            vertici(i, x, y);
-            Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
-                for (int c = c0; c <= c1; ++c) {
-                    const size_t cella = Reticolo.Cella(r, c);
-                    if (pass == 0)
-                        ++Inizio[cella + 1];
-                    else
-                        Voci[size_t(Inizio[cella]++)] = i;
-                }
-            });
-        }
-        if (pass == 0) {
-            for (size_t c = 1; c < Inizio.size(); ++c)
-                Inizio[c] += Inizio[c - 1];
-            Voci.assign(size_t(Inizio.back()), 0);
-        } else {
-            // The second pass moved each start to the next cell's: put them back.
-            for (size_t c = Inizio.size() - 1; c > 0; --c)
-                Inizio[c] = Inizio[c - 1];
-            Inizio[0] = 0;
-        }
+    for (int i = 0; i < n; ++i) {
+        double x[3], y[3];
+        vertici(i, x, y);
+        Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+            for (int c = c0; c <= c1; ++c) {
+                const size_t cella = Reticolo.Cella(r, c);
+                celle.push_back(int(cella));
+                ++Inizio[cella + 1];
+            }
+        });
+        fine[size_t(i)] = int(celle.size());
     }
+    for (size_t c = 1; c < Inizio.size(); ++c)
+        Inizio[c] += Inizio[c - 1];
+    Voci.assign(size_t(Inizio.back()), 0);
+    for (int i = 0, k = 0; i < n; ++i)
+        for (; k < fine[size_t(i)]; ++k)
+            Voci[size_t(Inizio[size_t(celle[size_t(k)])]++)] = i;
+    // Placing moved each start to the next cell's: put them back.
+    for (size_t c = Inizio.size() - 1; c > 0; --c)
+        Inizio[c] = Inizio[c - 1];
+    Inizio[0] = 0;
     Visto.assign(size_t(std::max(n, 0)), 0);
     Timbro = 0;
 }

@@ -112,6 +112,18 @@ class IndiceTriangoli {
     double NessunoPer = 0;
 };
 
+// QString::number's text of a positive number, without its general formatting, which
+// costs more than the rest of a new point's registration.
+QString NomeNumerico(int n) {
+    char16_t cifre[12];
+    int k = 12;
+    do {
+        cifre[--k] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QString(reinterpret_cast<const QChar*>(cifre + k), 12 - k);
+}
+
 double MinimoY(const TriangoloModello& t) {
     return std::min({t.Y[0], t.Y[1], t.Y[2]});
 }
@@ -238,7 +250,7 @@ class Sovrapposizione {
     }
 
     int Nuovo(const IPunti& p, double z1, double z2) {
-        Punti.push_back({QString::number(Contatore++), p.X, p.Y, z1, z2, 0});
+        Punti.push_back({NomeNumerico(Contatore++), p.X, p.Y, z1, z2, 0});
         Registrati.Aggiungi(p.X, p.Y);
         return int(Punti.size()) - 1;
     }

@@ -71,20 +71,23 @@ TEST(IndiciVolumi, OrdineDelloScambioAncheConChiaviUguali) {
 
 TEST(IndiciVolumi, MassimiDanLaPrimaPosizione) {
     std::mt19937 g(9);
-    std::vector<double> valori(777);
-    for (double& v : valori)
-        v = double(g() % 50);
-    MassimiPosizioni massimi;
-    massimi.Prepara(valori);
-    for (int caso = 0; caso < 2000; ++caso) {
-        const int s = int(g() % 800);
-        const double x = double(g() % 52);
-        const bool uguale = caso % 2 == 0;
-        int atteso = -1;
-        for (int p = s; p < int(valori.size()) && atteso < 0; ++p)
-            if (uguale ? valori[size_t(p)] >= x : valori[size_t(p)] > x)
-                atteso = p;
-        ASSERT_EQ(massimi.Primo(s, x, uguale), atteso);
+    // Lists that fill the tree's leaves or leave most of them empty.
+    for (const int n : {1, 2, 5, 777, 1024}) {
+        std::vector<double> valori(static_cast<size_t>(n));
+        for (double& v : valori)
+            v = double(g() % 50);
+        MassimiPosizioni massimi;
+        massimi.Prepara(valori);
+        for (int caso = 0; caso < 2000; ++caso) {
+            const int s = int(g() % unsigned(n + 20)) - 5;
+            const double x = double(g() % 52);
+            const bool uguale = caso % 2 == 0;
+            int atteso = -1;
+            for (int p = std::max(s, 0); p < n && atteso < 0; ++p)
+                if (uguale ? valori[size_t(p)] >= x : valori[size_t(p)] > x)
+                    atteso = p;
+            ASSERT_EQ(massimi.Primo(s, x, uguale), atteso) << n << " " << s << " " << x;
+        }
     }
 }
 
