@@ -299,7 +299,8 @@ void DueDimensioni(benchmark::internal::Benchmark* b) {
     b->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-// The plain prism sum, the yardstick.
+// The plain prism sum, the yardstick; timed once more, as the engine is, when its memory
+// has been had once already.
 void SommaPrismiSovrapposizione(benchmark::State& stato) {
     const std::vector<ITri>& triangoli = Coppia(int(stato.range(0)));
     Somma s;
@@ -307,6 +308,11 @@ void SommaPrismiSovrapposizione(benchmark::State& stato) {
         s = SommaPrismi(triangoli);
     stato.counters["sterro"] = s.Sterro;
     stato.counters["riporto"] = s.Riporto;
+    const auto inizio = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(SommaPrismi(triangoli));
+    stato.counters["ripetuto_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
+            .count();
 }
 BENCHMARK(SommaPrismiSovrapposizione)->Apply(DueDimensioni);
 
