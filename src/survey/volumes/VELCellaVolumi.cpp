@@ -442,6 +442,7 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
     if (Fronte::LatiSovrapposti(t))
         return true;
     bool rifiutato = false;
+    const TriangoloSegmenti lati(t);
     const double xt[3] = {t[0], t[2], t[4]}, yt[3] = {t[1], t[3], t[5]};
     GrigliaFronte.Percorri(
         xt, yt, MargineLati, [&](int id) { return CorniciFronte[size_t(id)].Vivo; },
@@ -451,7 +452,7 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
                 return true;
             const Volumi::ICont& l = LatiFronte[size_t(id)].C;
             // An edge wholly outside the triangle can refuse it in no way.
-            if (SegmentoFuoriTriangolo(t, l.XA, l.YA, l.XB, l.YB))
+            if (lati.Fuori(l.XA, l.YA, l.XB, l.YB))
                 return true;
             const int a = c.PA, b = c.PB, z = g.Nome;
             const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,

@@ -100,19 +100,26 @@ int IncrocioSegmenti(double& xp, double& yp, double& xq, double& yq, double x1, 
     return CalcolaIncrocioSegmentiDTM(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq);
 }
 
-bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2) {
+TriangoloSegmenti::TriangoloSegmenti(const double t[6]) {
     const double doppia = (t[2] - t[0]) * (t[5] - t[1]) - (t[4] - t[0]) * (t[3] - t[1]);
-    if (doppia == 0)
-        return false;
+    Verso = doppia > 0 ? 1 : doppia < 0 ? -1 : 0;
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        const double ax = t[2 * i], ay = t[2 * i + 1], bx = t[2 * j], by = t[2 * j + 1];
-        const double lunghezza = std::sqrt((bx - ax) * (bx - ax) + (by - ay) * (by - ay));
+        Lati[i].AX = t[2 * i], Lati[i].AY = t[2 * i + 1];
+        Lati[i].EX = t[2 * j] - Lati[i].AX, Lati[i].EY = t[2 * j + 1] - Lati[i].AY;
+        const double lunghezza = std::sqrt(Lati[i].EX * Lati[i].EX + Lati[i].EY * Lati[i].EY);
         // Outside is where the third vertex is not.
-        const double soglia = -MargineRiquadri * lunghezza * (doppia > 0 ? 1 : -1);
-        const double d1 = (bx - ax) * (y1 - ay) - (by - ay) * (x1 - ax);
-        const double d2 = (bx - ax) * (y2 - ay) - (by - ay) * (x2 - ax);
-        if (doppia > 0 ? (d1 < soglia && d2 < soglia) : (d1 > soglia && d2 > soglia))
+        Lati[i].Soglia = -MargineRiquadri * lunghezza * (doppia > 0 ? 1 : -1);
+    }
+}
+
+bool TriangoloSegmenti::Fuori(double x1, double y1, double x2, double y2) const {
+    if (Verso == 0)
+        return false;
+    for (const Lato& l : Lati) {
+        const double d1 = l.EX * (y1 - l.AY) - l.EY * (x1 - l.AX);
+        const double d2 = l.EX * (y2 - l.AY) - l.EY * (x2 - l.AX);
+        if (Verso > 0 ? (d1 < l.Soglia && d2 < l.Soglia) : (d1 > l.Soglia && d2 > l.Soglia))
             return true;
     }
     return false;

@@ -72,9 +72,22 @@ struct RiquadroSegmento {
 inline bool RiquadriSeparati(const RiquadroSegmento& a, const RiquadroSegmento& b) {
     return a.XMax < b.XMin || b.XMax < a.XMin || a.YMax < b.YMin || b.YMax < a.YMin;
 }
-// The segment lies wholly beyond one side line of the triangle t (xa, ya, xb, yb, xc, yc) by
-// more than 1e-6: it crosses no side, and neither end lies inside or on the border.
-bool SegmentoFuoriTriangolo(const double t[6], double x1, double y1, double x2, double y2);
+// The sides of the triangle t (xa, ya, xb, yb, xc, yc), for a triangle tested against many
+// segments.
+class TriangoloSegmenti {
+  public:
+    explicit TriangoloSegmenti(const double t[6]);
+    // The segment lies wholly beyond one side line by more than 1e-6: it crosses no side,
+    // and neither end lies inside or on the border.
+    bool Fuori(double x1, double y1, double x2, double y2) const;
+
+  private:
+    struct Lato {
+        double AX, AY, EX, EY, Soglia;
+    };
+    Lato Lati[3];
+    int Verso; // the sign of twice the area
+};
 // CalcolaDistanzaPuntoSegmento below the tolerance.
 bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2);
 
