@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 
 namespace {
@@ -287,6 +288,20 @@ double MemoriaMassima() {
     return double(uso.ru_maxrss) / 1024; // MB
 }
 
+// What the machine takes to hand over as many bytes of memory the process never had as
+// the pieces fill, written once a page: the part of a first computation that no code of
+// ours decides (where fresh memory is backed lazily, as in a virtual machine that gives
+// freed memory back to its host, it can be most of it).
+double PrimoTocco(size_t byte) {
+    const auto inizio = std::chrono::steady_clock::now();
+    const std::unique_ptr<char[]> blocco(new char[byte]);
+    for (size_t i = 0; i < byte; i += 4096)
+        blocco[i] = 1;
+    benchmark::DoNotOptimize(blocco.get());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
+        .count();
+}
+
 const Somma& Riferimento(int triangoli) {
     static std::map<int, Somma> somme;
     auto trovata = somme.find(triangoli);
@@ -339,6 +354,7 @@ void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
     stato.counters["punti"] = double(punti.size());
     stato.counters["memoria_MB"] = MemoriaMassima();
     stato.SetLabel(("impronta " + Impronta(punti, volume)).toStdString());
+    stato.counters["primo_tocco_ms"] = PrimoTocco(volume.size() * sizeof(ITri));
     const auto inizio = std::chrono::steady_clock::now();
     CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti, volume);
     stato.counters["ripetuto_ms"] =
