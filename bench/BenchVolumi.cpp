@@ -24,12 +24,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
 namespace {
@@ -288,11 +290,19 @@ double MemoriaMassima() {
     return double(uso.ru_maxrss) / 1024; // MB
 }
 
+double MemoriaLibera() {
+    return double(sysconf(_SC_AVPHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+}
+
 // What the machine takes to hand over as many bytes of memory the process never had as
 // the pieces fill, written once a page: the part of a first computation that no code of
 // ours decides (where fresh memory is backed lazily, as in a virtual machine that gives
-// freed memory back to its host, it can be most of it).
-double PrimoTocco(size_t byte) {
+// freed memory back to its host, it can be most of it). The block comes on top of the
+// pieces still held: without room for it twice over the measure is left out rather than
+// pushing the benchmark into swap or the OOM killer.
+std::optional<double> PrimoTocco(size_t byte) {
+    if (double(byte) * 2 > MemoriaLibera())
+        return std::nullopt;
     const auto inizio = std::chrono::steady_clock::now();
     const std::unique_ptr<char[]> blocco(new char[byte]);
     for (size_t i = 0; i < byte; i += 4096)
@@ -354,7 +364,8 @@ void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
     stato.counters["punti"] = double(punti.size());
     stato.counters["memoria_MB"] = MemoriaMassima();
     stato.SetLabel(("impronta " + Impronta(punti, volume)).toStdString());
-    stato.counters["primo_tocco_ms"] = PrimoTocco(volume.size() * sizeof(ITri));
+    if (const auto tocco = PrimoTocco(volume.size() * sizeof(ITri)))
+        stato.counters["primo_tocco_ms"] = *tocco;
     const auto inizio = std::chrono::steady_clock::now();
     CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti, volume);
     stato.counters["ripetuto_ms"] =
