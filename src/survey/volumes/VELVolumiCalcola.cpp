@@ -104,21 +104,6 @@ bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& pu
     return ConcludiScrittura(tabella, scritti);
 }
 
-bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
-                     const char* modello) {
-    const int r = tabella.Aggiungi();
-    const std::pair<const char*, double> numeri[] = {{"XA", t.XA}, {"YA", t.YA}, {"ZA", quote[0]},
-                                                     {"XB", t.XB}, {"YB", t.YB}, {"ZB", quote[1]},
-                                                     {"XC", t.XC}, {"YC", t.YC}, {"ZC", quote[2]}};
-    bool scritto = tabella.ScriviTesto(r, "VERTICE_A", t.VERTICE_A) &&
-                   tabella.ScriviTesto(r, "VERTICE_B", t.VERTICE_B) &&
-                   tabella.ScriviTesto(r, "VERTICE_C", t.VERTICE_C) &&
-                   tabella.ScriviTesto(r, "QUOTA", QString::fromLatin1(modello));
-    for (const auto& [campo, valore] : numeri)
-        scritto = scritto && tabella.ScriviReale(r, campo, valore);
-    return scritto;
-}
-
 // Each piece under QUOTA1 where the first surface is known and under QUOTA2 where the
 // second is, the table sorted by QUOTA.
 bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const std::vector<ITri>& triangoli) {
@@ -143,6 +128,21 @@ bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const std::vector<ITri>& 
 }
 
 } // namespace
+
+bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
+                     const QString& modello) {
+    const int r = tabella.Aggiungi();
+    const std::pair<const char*, double> numeri[] = {{"XA", t.XA}, {"YA", t.YA}, {"ZA", quote[0]},
+                                                     {"XB", t.XB}, {"YB", t.YB}, {"ZB", quote[1]},
+                                                     {"XC", t.XC}, {"YC", t.YC}, {"ZC", quote[2]}};
+    bool scritto = tabella.ScriviTesto(r, "VERTICE_A", t.VERTICE_A) &&
+                   tabella.ScriviTesto(r, "VERTICE_B", t.VERTICE_B) &&
+                   tabella.ScriviTesto(r, "VERTICE_C", t.VERTICE_C) &&
+                   tabella.ScriviTesto(r, "QUOTA", modello);
+    for (const auto& [campo, valore] : numeri)
+        scritto = scritto && tabella.ScriviReale(r, campo, valore);
+    return scritto;
+}
 
 ModelliVolumi LeggiModelliVolumi(const QString& lavoro) {
     return {LeggiNomiModelliPunti(nullptr, lavoro), LeggiModelliPunti(nullptr, lavoro)};

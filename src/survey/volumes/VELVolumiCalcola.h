@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct ImpostazioniVolumi {
 };
 ImpostazioniVolumi LeggiImpostazioniVolumi();
 void ScriviImpostazioniVolumi(const ImpostazioniVolumi& impostazioni);
+
+// A row of a job's triangle table: the triangle's vertex names and plan positions with the
+// elevations given, under the model given. False when a field could not be written.
+bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
+                     const QString& modello);
 
 // The buttons of a computation, by tag: 1 "Calcola", 2 to 4 the reports.
 enum TagCalcoloVolumi { TagCalcola = 1 };

@@ -6,6 +6,7 @@
 #include "support/LavoroVuoto.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/volumes/VELVolumiCalcola.h"
 
 #include <QDir>
 #include <QFile>
@@ -572,19 +573,8 @@ TEST_F(MotoreVolumi, TabellaDelLavoro) {
     {
         Tabella vet;
         ASSERT_TRUE(vet.Apri(Lavori("PROVA.vet")));
-        for (const ITri& t : triangoli) {
-            const int r = vet.Aggiungi();
-            vet.ScriviTesto(r, "QUOTA", t.QUOTA);
-            const QString nomi[3] = {t.VERTICE_A, t.VERTICE_B, t.VERTICE_C};
-            const double v[3][3] = {{t.XA, t.YA, t.ZA}, {t.XB, t.YB, t.ZB}, {t.XC, t.YC, t.ZC}};
-            for (int k = 0; k < 3; ++k) {
-                const QString l(QChar('A' + k));
-                vet.ScriviTesto(r, "VERTICE_" + l, nomi[k]);
-                vet.ScriviReale(r, "X" + l, v[k][0]);
-                vet.ScriviReale(r, "Y" + l, v[k][1]);
-                vet.ScriviReale(r, "Z" + l, v[k][2]);
-            }
-        }
+        for (const ITri& t : triangoli)
+            ASSERT_TRUE(ScriviTriangolo(vet, t, {t.ZA, t.ZB, t.ZC}, t.QUOTA));
         // A deleted row of A counts no more.
         const int cancellata = vet.Aggiungi();
         vet.ScriviTesto(cancellata, "QUOTA", "QUOTA1");
