@@ -25,6 +25,10 @@ constexpr int PuntiPerCella = 64;
 // Cells of up to this many points are searched by walking the list, as the indexes would
 // cost more than they save.
 constexpr int PuntiSenzaIndici = 24;
+// Rings holding more points than this are searched near the edge's middle first, in a square
+// of about this many points, then four times as many, and so on.
+constexpr double PuntiSenzaSquadra = 256;
+constexpr double PuntiNelQuadrato = 64;
 
 // The exchange sort: each position takes, in turn, every later element strictly smaller
 // than the one it holds.
@@ -198,6 +202,7 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
     GrigliaFronte.Prepara(ConIndici ? std::max(2, int(punti.size()) / PuntiPerCella) : 1, x0, y0,
                           x1, y1);
     RigheContorno.Prepara(y0, y1, righe);
+    AreaNodi = (x1 - x0) * (y1 - y0);
     CreaContorno(punti);
     Prepara(punti);
     Spazzata = 0;
@@ -347,64 +352,134 @@ int TriangolazioneCella::CercaTerzoVertice(const Lato& lato) {
     while (true) {
         potenza *= base;
         const double r = potenza * lunghezza;
-        CercaCandidati(lato, xm, ym, r, minimo);
+        const Anello anello = MisuraAnello(lunghezza, xm, ym, r, minimo);
+        int terzo = CercaPressoIlCentro(lato, anello);
+        if (terzo == Indeciso)
+            terzo = CercaNellAnello(lato, anello);
+        if (terzo >= 0)
+            return terzo;
         minimo = r - 0.000001;
-        // The candidates in the order of the exchange sort, sorted only as far as tried.
-        Distanze.resize(Candidati.size());
-        for (size_t i = 0; i < Candidati.size(); ++i)
-            Distanze[i] = Candidati[i].Distanza;
-        Scambio.Prepara(Distanze);
-        for (int i = Scambio.Prossimo(); i >= 0; i = Scambio.Prossimo()) {
-            const Nodo& g = Nodi[size_t(Candidati[size_t(i)].Indice)];
-            if (DentroContorno((xm + g.X) / 2, (ym + g.Y) / 2) &&
-                !Rifiuta(lato, Candidati[size_t(i)].Indice))
-                return Candidati[size_t(i)].Indice;
-        }
         if (r > RaggioMassimo)
             return -1;
     }
 }
 
-void TriangolazioneCella::CercaCandidati(const Lato& lato, double xm, double ym, double r,
-                                         double minimo) {
-    const Volumi::ICont& c = lato.C;
-    Candidati.clear();
-    auto valuta = [&](int k) {
-        const Nodo& p = Nodi[size_t(k)];
-        if (!(std::abs(ym - p.Y) < r) || p.Nome == c.PA || p.Nome == c.PB)
-            return;
-        double d = Fronte::Punteggio(p.X, p.Y, xm, ym, c.XA, c.YA, c.XB, c.YB);
-        // A point in line with the edge makes no triangle: it comes last.
-        if (PuntoSulSegmento(p.X, p.Y, c.XA, c.YA, c.XB, c.YB) ||
-            PuntoSulSegmento(c.XA, c.YA, c.XB, c.YB, p.X, p.Y) ||
-            PuntoSulSegmento(c.XB, c.YB, c.XA, c.YA, p.X, p.Y))
-            d += 10000;
-        if (d < r && d >= minimo)
-            Candidati.push_back({k, d});
-    };
+// The candidates of the whole ring in the order of the exchange sort, sorted only as far as
+// tried: the first taken, or Nessuno.
+int TriangolazioneCella::CercaNellAnello(const Lato& lato, const Anello& a) {
+    CercaCandidati(lato, a);
+    Distanze.resize(Candidati.size());
+    for (size_t i = 0; i < Candidati.size(); ++i)
+        Distanze[i] = Candidati[i].Distanza;
+    Scambio.Prepara(Distanze);
+    for (int i = Scambio.Prossimo(); i >= 0; i = Scambio.Prossimo())
+        if (Accetta(lato, a, Candidati[size_t(i)].Indice))
+            return Candidati[size_t(i)].Indice;
+    return Nessuno;
+}
+
+TriangolazioneCella::Anello TriangolazioneCella::MisuraAnello(double lunghezza, double xm,
+                                                              double ym, double r,
+                                                              double minimo) const {
+    Anello a;
+    a.XM = xm, a.YM = ym, a.R = r, a.Minimo = minimo, a.Lunghezza = lunghezza;
     const double limite = r + 0.001;
     const int n = int(Nodi.size());
-    if (!ConIndici || (Spazzata < n && std::abs(xm - Nodi[size_t(Spazzata)].X) > limite)) {
-        for (int k = Spazzata; k < n; ++k) {
-            valuta(k);
-            if (std::abs(xm - Nodi[size_t(k)].X) > limite)
+    a.Camminato = !ConIndici || (Spazzata < n && std::abs(xm - Nodi[size_t(Spazzata)].X) > limite);
+    if (a.Camminato)
+        return a;
+    // The walk would stop after the first point east of the ring; a candidate scores below
+    // r, so it lies within (r + |AB|) / 3 of the midpoint.
+    const int stop = AlberoX.Primo(Spazzata, xm + limite, false);
+    a.Ultimo = stop < 0 ? n - 1 : stop;
+    a.H = (r + a.Lunghezza) / 3 * (1 + 1e-9) + 1e-6;
+    return a;
+}
+
+// The score of the point at position k as a candidate of the ring; false where it is none.
+bool TriangolazioneCella::Valuta(const Lato& lato, const Anello& a, int k, double& d) const {
+    const Volumi::ICont& c = lato.C;
+    const Nodo& p = Nodi[size_t(k)];
+    if (!(std::abs(a.YM - p.Y) < a.R) || p.Nome == c.PA || p.Nome == c.PB)
+        return false;
+    d = Fronte::Punteggio(p.X, p.Y, a.XM, a.YM, c.XA, c.YA, c.XB, c.YB);
+    // A point in line with the edge makes no triangle: it comes last.
+    if (PuntoSulSegmento(p.X, p.Y, c.XA, c.YA, c.XB, c.YB) ||
+        PuntoSulSegmento(c.XA, c.YA, c.XB, c.YB, p.X, p.Y) ||
+        PuntoSulSegmento(c.XB, c.YB, c.XA, c.YA, p.X, p.Y))
+        d += 10000;
+    return d < a.R && d >= a.Minimo;
+}
+
+void TriangolazioneCella::CercaCandidati(const Lato& lato, const Anello& a) {
+    Candidati.clear();
+    double d = 0;
+    if (a.Camminato) {
+        const double limite = a.R + 0.001;
+        for (int k = Spazzata; k < int(Nodi.size()); ++k) {
+            if (Valuta(lato, a, k, d))
+                Candidati.push_back({k, d});
+            if (std::abs(a.XM - Nodi[size_t(k)].X) > limite)
                 break;
         }
         return;
     }
-    // The walk would stop after the first point east of the ring; a candidate scores below
-    // r, so it lies within (r + |AB|) / 3 of the midpoint.
-    const int stop = AlberoX.Primo(Spazzata, xm + limite, false);
-    const int ultimo = stop < 0 ? n - 1 : stop;
-    const double h = (r + CalcolaDistanza2D(c.XA, c.YA, c.XB, c.YB)) / 3 * (1 + 1e-9) + 1e-6;
     // Each point lies in one cell; the points are scored in the grid's order and the few
     // candidates then put in the walk's.
-    Griglia.PercorriRiquadro(xm - h, ym - h, xm + h, ym + h, [&](int k) {
-        if (k >= Spazzata && k <= ultimo)
-            valuta(k);
+    Griglia.PercorriRiquadro(a.XM - a.H, a.YM - a.H, a.XM + a.H, a.YM + a.H, [&](int k) {
+        if (k >= Spazzata && k <= a.Ultimo && Valuta(lato, a, k, d))
+            Candidati.push_back({k, d});
     });
     std::sort(Candidati.begin(), Candidati.end(),
-              [](const Volumi::IDist& a, const Volumi::IDist& b) { return a.Indice < b.Indice; });
+              [](const Volumi::IDist& x, const Volumi::IDist& y) { return x.Indice < y.Indice; });
+}
+
+// A long edge's ring holds much of the cell, though its third vertex mostly lies near its
+// middle: a point p scores at least |AB| + |pM| (|pA| + |pB| >= |AB|), so every point outside
+// a square of half side h about the midpoint M scores at least |AB| + h. The candidates inside
+// the square, best first, are those the whole ring would try first, as long as they score
+// below that and no two score the same (the exchange sort alone orders equal scores). The
+// square grows until a candidate is taken or it holds the whole ring, whose candidates are
+// then tried in the same order; those already refused are not tried again.
+int TriangolazioneCella::CercaPressoIlCentro(const Lato& lato, const Anello& a) {
+    if (a.Camminato)
+        return Indeciso;
+    const double densita = double(Nodi.size()) / std::max(AreaNodi, Tol * Tol);
+    // Rings expected to hold a few dozen points are searched whole at once.
+    if (4 * a.H * a.H * densita < PuntiSenzaSquadra)
+        return Indeciso;
+    double provato = -std::numeric_limits<double>::infinity();
+    std::vector<Volumi::IDist>& v = PressoIlCentro;
+    for (double h = std::sqrt(PuntiNelQuadrato / densita) / 2;; h = std::min(2 * h, a.H)) {
+        const bool anello = h >= a.H;
+        // Rounding of the scores is far below a micrometre at any coordinates.
+        const double soglia =
+            anello ? std::numeric_limits<double>::infinity() : a.Lunghezza + h - 0.000001;
+        v.clear();
+        double d = 0;
+        Griglia.PercorriRiquadro(a.XM - h, a.YM - h, a.XM + h, a.YM + h, [&](int k) {
+            if (k >= Spazzata && k <= a.Ultimo && Valuta(lato, a, k, d) && d > provato)
+                v.push_back({k, d});
+        });
+        std::sort(v.begin(), v.end(), [](const Volumi::IDist& x, const Volumi::IDist& y) {
+            return x.Distanza < y.Distanza;
+        });
+        for (size_t i = 0; i < v.size() && v[i].Distanza < soglia; ++i) {
+            if (i + 1 < v.size() && v[i + 1].Distanza == v[i].Distanza)
+                return Indeciso;
+            if (Accetta(lato, a, v[i].Indice))
+                return v[i].Indice;
+            provato = v[i].Distanza;
+        }
+        if (anello)
+            return Nessuno;
+    }
+}
+
+// Whether the point at position k closes a triangle on the edge.
+bool TriangolazioneCella::Accetta(const Lato& lato, const Anello& a, int k) {
+    const Nodo& g = Nodi[size_t(k)];
+    return DentroContorno((a.XM + g.X) / 2, (a.YM + g.Y) / 2) && !Rifiuta(lato, k);
 }
 
 bool TriangolazioneCella::DentroContorno(double x, double y) {

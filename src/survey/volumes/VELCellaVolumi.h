@@ -98,8 +98,24 @@ class TriangolazioneCella {
     void CreaContorno(const std::vector<Punto>& punti);
     void Prepara(const std::vector<Punto>& punti);
     int PrimoLato() const;
+    // One ring of the search for a third vertex: its centre (the edge's midpoint), radius
+    // and lowest score, and the positions it may take.
+    struct Anello {
+        double XM = 0, YM = 0, R = 0, Minimo = 0, Lunghezza = 0;
+        bool Camminato = false; // walked from the sweep rather than through the indexes
+        int Ultimo = 0;
+        double H = 0; // half side of the square about the midpoint that holds the ring
+    };
+    // What the search near a long edge's middle tells: a position, or
+    static constexpr int Indeciso = -2; // the ring must be searched whole
+    static constexpr int Nessuno = -3;  // the ring holds no vertex
     int CercaTerzoVertice(const Lato& lato);
-    void CercaCandidati(const Lato& lato, double xm, double ym, double r, double minimo);
+    Anello MisuraAnello(double lunghezza, double xm, double ym, double r, double minimo) const;
+    bool Valuta(const Lato& lato, const Anello& a, int k, double& d) const;
+    void CercaCandidati(const Lato& lato, const Anello& a);
+    int CercaPressoIlCentro(const Lato& lato, const Anello& a);
+    int CercaNellAnello(const Lato& lato, const Anello& a);
+    bool Accetta(const Lato& lato, const Anello& a, int k);
     bool DentroContorno(double x, double y);
     bool Rifiuta(const Lato& lato, int terzo);
     void RegistraTriangolo(const Lato& lato, int terzo);
@@ -156,6 +172,8 @@ class TriangolazioneCella {
     std::vector<int> OrdinePunti;
 
     std::vector<Volumi::IDist> Candidati;
+    std::vector<Volumi::IDist> PressoIlCentro; // the candidates near a long edge's middle
+    double AreaNodi = 0;                       // of the box of the cell's points
     std::vector<double> Distanze;
     OrdineScambio Scambio;
     std::vector<int> Trovati;

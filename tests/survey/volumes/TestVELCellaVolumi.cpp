@@ -142,3 +142,28 @@ TEST(CellaVolume, CelleCasualiComeIlRiferimento) {
         EXPECT_NEAR(area, (40.0 * 35 - 13.0 * 7) / 2, 1e-9) << seme;
     }
 }
+
+// Two points score exactly the same for the long base, both can close its triangle, and no
+// other point comes near: the one the exchange sort puts first, the western, must be taken,
+// even where the ring is searched near the edge's middle first. The base (0, 0) - (56, 0)
+// goes first (its XB is the smallest at XA 0); (20, 15) and (36, 15) lie 17 from its middle
+// and 25 and 39 from its ends, sums without rounding.
+TEST(CellaVolume, PunteggiUgualiSulLatoLungo) {
+    Punti cella{P(0, 0, 1), P(56, 0, 2), P(70, 60, 3), P(20, 15, 4), P(36, 15, 5)};
+    for (int riga = 0; riga < 12; ++riga)
+        for (int colonna = 0; colonna < 20; ++colonna) {
+            const double x = 40 + 1.5 * colonna + 0.25 * riga, y = 36 + 2 * riga;
+            if (y < 60.0 / 70 * x - 1 && x < 56 + 14.0 / 60 * y - 1)
+                cella.push_back(P(x, y, colonna % 3));
+        }
+    ASSERT_GT(cella.size(), 40u);
+    Punti punti = cella, riferimento = cella;
+    std::vector<ITri> triangoli, attesi;
+    ASSERT_EQ(CreaContornoDaPunti(punti, triangoli), 0);
+    ASSERT_EQ(ContornoRiferimento(riferimento, attesi), 0);
+    ASSERT_EQ(Nomi(triangoli), Nomi(attesi));
+    // The base's triangle has the western of the two as its third vertex.
+    ASSERT_FALSE(triangoli.empty());
+    EXPECT_EQ(triangoli[0].XA, 0);
+    EXPECT_TRUE(triangoli[0].XB == 20 || triangoli[0].XC == 20);
+}
