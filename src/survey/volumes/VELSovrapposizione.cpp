@@ -217,6 +217,8 @@ class Sovrapposizione {
     // triangles' planes.
     void RegistraComune(const TriangoloModello& pianoA, const TriangoloModello& pianoB) {
         Indici.assign(W.size(), -1);
+        for (const IPunti& p : W)
+            Registrati.Anticipa(p.X, p.Y);
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
             const int trovato = Registrati.Cerca(p.X, p.Y);
@@ -321,7 +323,15 @@ class Sovrapposizione {
                 const double yMin = MinimoY(ta), yMax = MassimoY(ta);
                 const SagomaTriangolo sa(ta);
                 const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
-                for (int j : indice.Cerca(ta, spazzata, dopo)) {
+                const std::vector<int>& candidati = indice.Cerca(ta, spazzata, dopo);
+                // At a million triangles a strip of B no longer fits the cache: the
+                // candidates' memory is asked for at once, not one miss after another.
+                for (int j : candidati) {
+                    __builtin_prefetch(&B[size_t(j)].X[2]);
+                    __builtin_prefetch(&B[size_t(j)].Y[2]);
+                    __builtin_prefetch(&sagomeB[size_t(j)]);
+                }
+                for (int j : candidati) {
                     TriangoloModello& tb = B[size_t(j)];
                     if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                         continue;
