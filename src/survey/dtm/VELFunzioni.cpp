@@ -35,14 +35,10 @@ bool PuntiCoincidenti(double x1, double y1, double x2, double y2) {
     return Coincidono(x1, x2) && Coincidono(y1, y2);
 }
 
-bool DentroIntervallo(double v, double a, double b) {
-    return v >= std::min(a, b) - Tol && v <= std::max(a, b) + Tol;
-}
-
 bool SuEntrambi(double x, double y, double x1, double y1, double x2, double y2, double x3,
                 double y3, double x4, double y4) {
-    return DentroIntervallo(x, x1, x2) && DentroIntervallo(y, y1, y2) &&
-           DentroIntervallo(x, x3, x4) && DentroIntervallo(y, y3, y4);
+    return DentroIntervalloDTM(x, x1, x2) && DentroIntervalloDTM(y, y1, y2) &&
+           DentroIntervalloDTM(x, x3, x4) && DentroIntervalloDTM(y, y3, y4);
 }
 
 struct Vertice {
@@ -225,47 +221,28 @@ int CalcolaIncrocioSegmentiDTM(double& xp, double& yp, double& xq, double x1, do
                                     RettaSegmentoDTM(x3, y3, x4, y4));
 }
 
-int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1, double x2,
-                             double y2, double x3, double y3, double x4, double y4, double& yq,
-                             const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2) {
-    const bool verticale1 = r1.Verticale, verticale2 = r2.Verticale;
-    const double m1 = r1.M, q1 = r1.Q, m2 = r2.M, q2 = r2.Q;
-    double px, py, qx = 0, qy = 0;
-    bool conQ = false;
-    if (std::abs(m1 - m2) < Tol && std::abs(q1 - q2) < Tol) {
-        // Collinear: the overlap along Y for vertical segments, along X otherwise.
-        const bool lungoY = verticale1;
-        const double a1 = lungoY ? y1 : x1, a2 = lungoY ? y2 : x2;
-        const double b1 = lungoY ? y3 : x3, b2 = lungoY ? y4 : x4;
-        const double min1 = std::min(a1, a2), max1 = std::max(a1, a2);
-        const double min2 = std::min(b1, b2), max2 = std::max(b1, b2);
-        if (min1 > max2 || max1 < min2)
-            return 0;
-        const bool basso1 = a1 <= a2, basso2 = b1 <= b2;
-        const bool inizioDa1 = min1 > min2;
-        px = inizioDa1 ? (basso1 ? x1 : x2) : (basso2 ? x3 : x4);
-        py = inizioDa1 ? (basso1 ? y1 : y2) : (basso2 ? y3 : y4);
-        const bool fineDa1 = max1 < max2;
-        qx = fineDa1 ? (basso1 ? x2 : x1) : (basso2 ? x4 : x3);
-        qy = fineDa1 ? (basso1 ? y2 : y1) : (basso2 ? y4 : y3);
-        xp = px, yp = py, xq = qx, yq = qy;
-        conQ = !PuntiCoincidenti(px, py, qx, qy);
-    } else if (std::abs(m1 - m2) < Tol) {
+int IncrocioSegmentiCollineari(double& xp, double& yp, double& xq, double x1, double y1, double x2,
+                               double y2, double x3, double y3, double x4, double y4, double& yq,
+                               bool verticale) {
+    const bool lungoY = verticale;
+    const double a1 = lungoY ? y1 : x1, a2 = lungoY ? y2 : x2;
+    const double b1 = lungoY ? y3 : x3, b2 = lungoY ? y4 : x4;
+    const double min1 = std::min(a1, a2), max1 = std::max(a1, a2);
+    const double min2 = std::min(b1, b2), max2 = std::max(b1, b2);
+    if (min1 > max2 || max1 < min2)
         return 0;
-    } else {
-        if (verticale1) {
-            px = x1, py = m2 * px + q2;
-        } else if (verticale2) {
-            px = x3, py = m1 * px + q1;
-        } else {
-            px = (q2 - q1) / (m1 - m2), py = m1 * px + q1;
-        }
-        xp = px, yp = py;
-    }
+    const bool basso1 = a1 <= a2, basso2 = b1 <= b2;
+    const bool inizioDa1 = min1 > min2;
+    const double px = inizioDa1 ? (basso1 ? x1 : x2) : (basso2 ? x3 : x4);
+    const double py = inizioDa1 ? (basso1 ? y1 : y2) : (basso2 ? y3 : y4);
+    const bool fineDa1 = max1 < max2;
+    const double qx = fineDa1 ? (basso1 ? x2 : x1) : (basso2 ? x4 : x3);
+    const double qy = fineDa1 ? (basso1 ? y2 : y1) : (basso2 ? y4 : y3);
+    xp = px, yp = py, xq = qx, yq = qy;
     int conta = 0;
     if (SuEntrambi(px, py, x1, y1, x2, y2, x3, y3, x4, y4))
         ++conta;
-    if (conQ && SuEntrambi(qx, qy, x1, y1, x2, y2, x3, y3, x4, y4))
+    if (!PuntiCoincidenti(px, py, qx, qy) && SuEntrambi(qx, qy, x1, y1, x2, y2, x3, y3, x4, y4))
         ++conta;
     return conta;
 }

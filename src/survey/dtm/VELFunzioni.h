@@ -7,8 +7,12 @@
 // X is East, Y North, Z the elevation, in metres. Every test uses the engine tolerance
 // TolleranzaGeometrica (1e-7): two values coincide when they differ by less than it. The
 // measures allocate nothing: they run once per triangle inside loops over whole models.
+#include "foundation/CADGlobali.h"
+
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -47,10 +51,39 @@ struct RettaSegmentoDTM {
     double M, Q;
     RettaSegmentoDTM(double x1, double y1, double x2, double y2);
 };
-// CalcolaIncrocioSegmentiDTM given the lines of the two segments.
-int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1, double x2,
-                             double y2, double x3, double y3, double x4, double y4, double& yq,
-                             const RettaSegmentoDTM& r1, const RettaSegmentoDTM& r2);
+// The overlap of segments 1-2 and 3-4 lying on one line, as CalcolaIncrocioSegmentiDTM gives
+// it; along Y where the first is vertical.
+int IncrocioSegmentiCollineari(double& xp, double& yp, double& xq, double x1, double y1, double x2,
+                               double y2, double x3, double y3, double x4, double y4, double& yq,
+                               bool verticale);
+// Whether v lies between a and b, within the tolerance.
+inline bool DentroIntervalloDTM(double v, double a, double b) {
+    return v >= std::min(a, b) - TolleranzaGeometrica && v <= std::max(a, b) + TolleranzaGeometrica;
+}
+// CalcolaIncrocioSegmentiDTM given the lines of the two segments. Written here, since the
+// overlay of two models calls it for tens of millions of pairs of sides.
+inline int IncrocioSegmentiConRette(double& xp, double& yp, double& xq, double x1, double y1,
+                                    double x2, double y2, double x3, double y3, double x4,
+                                    double y4, double& yq, const RettaSegmentoDTM& r1,
+                                    const RettaSegmentoDTM& r2) {
+    if (std::abs(r1.M - r2.M) < TolleranzaGeometrica)
+        return std::abs(r1.Q - r2.Q) < TolleranzaGeometrica
+                   ? IncrocioSegmentiCollineari(xp, yp, xq, x1, y1, x2, y2, x3, y3, x4, y4, yq,
+                                                r1.Verticale)
+                   : 0;
+    double px, py;
+    if (r1.Verticale)
+        px = x1, py = r2.M * px + r2.Q;
+    else if (r2.Verticale)
+        px = x3, py = r1.M * px + r1.Q;
+    else
+        px = (r2.Q - r1.Q) / (r1.M - r2.M), py = r1.M * px + r1.Q;
+    xp = px, yp = py;
+    return DentroIntervalloDTM(px, x1, x2) && DentroIntervalloDTM(py, y1, y2) &&
+                   DentroIntervalloDTM(px, x3, x4) && DentroIntervalloDTM(py, y3, y4)
+               ? 1
+               : 0;
+}
 // Same triangle (segment) by exact names, in any vertex order.
 bool ConfrontaTriangoliNomi(const QString& a1, const QString& b1, const QString& c1,
                             const QString& a2, const QString& b2, const QString& c2);

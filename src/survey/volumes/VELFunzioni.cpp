@@ -267,8 +267,19 @@ void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
     for (size_t i = 1; i < n; ++i)
         if (!(chiavi[ordine[i]] - chiavi[ordine[i - 1]] > ScartoMinimoChiavi))
             return OrdinaPerAngoli(punti, cx, cy);
-    std::array<IPunti, PuntiOrdinePerChiave> ordinati;
-    for (size_t i = 0; i < n; ++i)
-        ordinati[i] = std::move(punti[ordine[i]]);
-    std::move(ordinati.begin(), ordinati.begin() + std::ptrdiff_t(n), punti.begin());
+    // Position i takes the point at ordine[i]: the points move along the cycles of that
+    // exchange, one held aside per cycle, with no array of points to build and pull down.
+    std::array<bool, PuntiOrdinePerChiave> posto{};
+    for (size_t inizio = 0; inizio < n; ++inizio) {
+        if (posto[inizio] || ordine[inizio] == inizio)
+            continue;
+        IPunti primo = std::move(punti[inizio]);
+        size_t i = inizio;
+        for (; ordine[i] != inizio; i = ordine[i]) {
+            punti[i] = std::move(punti[ordine[i]]);
+            posto[i] = true;
+        }
+        punti[i] = std::move(primo);
+        posto[i] = true;
+    }
 }
