@@ -106,9 +106,10 @@ class TriangolazioneCella {
         int Ultimo = 0;
         double H = 0; // half side of the square about the midpoint that holds the ring
     };
-    // What the search near a long edge's middle tells: a position, or
-    static constexpr int Indeciso = -2; // the ring must be searched whole
-    static constexpr int Nessuno = -3;  // the ring holds no vertex
+    // What the searches of a ring tell besides a position: the ring must be searched whole
+    // (Indeciso), or it holds no vertex (Nessuno).
+    static constexpr int Indeciso = -2;
+    static constexpr int Nessuno = -3;
     int CercaTerzoVertice(const Lato& lato);
     Anello MisuraAnello(double lunghezza, double xm, double ym, double r, double minimo) const;
     bool Valuta(const Lato& lato, const Anello& a, int k, double& d) const;
