@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <new>
@@ -110,6 +111,32 @@ class IndiceTriangoli {
     std::vector<int> Trovati;
     int NessunoDa = -1;
     double NessunoPer = 0;
+};
+
+// The point index's answers for the positions asked last, by their exact coordinates: the
+// pieces of a triangle and of its neighbours ask for the same vertices over and over. An
+// answer holds for good, as points are only added, each with a higher number than any
+// before, and the index gives the lowest number within the tolerance.
+class RicordoPunti {
+  public:
+    int Cerca(double x, double y) const {
+        const Voce& v = Voci[Posto(x, y)];
+        return v.X == x && v.Y == y ? v.Indice : -1;
+    }
+    void Ricorda(double x, double y, int indice) { Voci[Posto(x, y)] = {x, y, indice}; }
+
+  private:
+    struct Voce {
+        double X = std::numeric_limits<double>::quiet_NaN(), Y = X;
+        int Indice = -1;
+    };
+    static size_t Posto(double x, double y) {
+        const quint64 k = std::bit_cast<quint64>(x) * 0x9E3779B97F4A7C15ULL ^
+                          std::bit_cast<quint64>(y) * 0xC2B2AE3D27D4EB4FULL;
+        return size_t(k >> (64 - Bit));
+    }
+    static constexpr int Bit = 10;
+    std::array<Voce, size_t(1) << Bit> Voci;
 };
 
 // QString::number's text of a positive number, without its general formatting, which
@@ -221,7 +248,7 @@ class Sovrapposizione {
             Registrati.Anticipa(p.X, p.Y);
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
-            const int trovato = Registrati.Cerca(p.X, p.Y);
+            const int trovato = CercaRegistrato(p.X, p.Y);
             if (trovato >= 0) {
                 const IPunti& q = Punti[size_t(trovato)];
                 p.Z1 = q.Z1, p.Z2 = q.Z2;
@@ -242,7 +269,7 @@ class Sovrapposizione {
             const IPunti& p = W[k];
             if (pieni && k < 2 && !pieni[k])
                 continue;
-            const int trovato = Registrati.Cerca(p.X, p.Y);
+            const int trovato = CercaRegistrato(p.X, p.Y);
             if (trovato >= 0)
                 Indici[k] = trovato;
             else
@@ -251,9 +278,19 @@ class Sovrapposizione {
         }
     }
 
+    int CercaRegistrato(double x, double y) {
+        if (const int ricordato = Ricordo.Cerca(x, y); ricordato >= 0)
+            return ricordato;
+        const int trovato = Registrati.Cerca(x, y);
+        if (trovato >= 0)
+            Ricordo.Ricorda(x, y, trovato);
+        return trovato;
+    }
+
     int Nuovo(const IPunti& p, double z1, double z2) {
         Punti.push_back({NomeNumerico(Contatore++), p.X, p.Y, z1, z2, 0});
         Registrati.Aggiungi(p.X, p.Y);
+        Ricordo.Ricorda(p.X, p.Y, int(Punti.size()) - 1);
         return int(Punti.size()) - 1;
     }
 
@@ -677,6 +714,7 @@ class Sovrapposizione {
     std::vector<ITri>& Pezzi;
     const std::function<void(ITri&)>& Fatto;
     IndicePuntiVicini Registrati{Tol};
+    RicordoPunti Ricordo;
     int Contatore = 1;
     std::vector<IPunti> W;
     std::vector<int> Indici; // the position in Punti of each work point once registered
