@@ -2047,6 +2047,10 @@ bool LatoRifiuta(const double t[6], double lxa, double lya, double lxb, double l
                  const bool condivide[3], bool provaInizio, bool provaFine) {
     // Sides AB, AC, BC.
     static constexpr int Lati[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    // An edge between two of the triangle's own vertices shares every side and has no end
+    // to test: it refuses nothing, and the front meets one at every candidate.
+    if (condivide[0] && condivide[1] && condivide[2] && !provaInizio && !provaFine)
+        return false;
     if (FuoriEstensione(lxa, lya, lxb, lyb, t))
         return false;
     int conta = 0;

@@ -532,10 +532,6 @@ bool TriangolazioneCella::Rifiuta(const Lato& lato, int terzo) {
             const int a = c.PA, b = c.PB, z = g.Nome;
             const bool provaInizio = l.PA != a && l.PA != b && l.PA != z;
             const bool provaFine = l.PB != a && l.PB != b && l.PB != z;
-            // An edge between two of the triangle's own vertices shares every side of it
-            // and has no end to test: it refuses nothing.
-            if (!provaInizio && !provaFine && l.PA != l.PB)
-                return true;
             const bool condivide[3] = {l.PA == a || l.PA == b || l.PB == a || l.PB == b,
                                        l.PA == a || l.PA == z || l.PB == a || l.PB == z,
                                        l.PA == b || l.PA == z || l.PB == b || l.PB == z};
