@@ -4,6 +4,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -23,6 +24,9 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -201,22 +205,151 @@ double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString&
 
 namespace {
 
-int CercaPuntoVicino(const Tabella& punti, double est, double nord) {
-    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
-    for (int r = 0; r < punti.ContaRecord(); ++r)
-        if (!punti.Cancellato(r) && std::abs(punti.LeggiReale(r, "EST") - est) <= tolleranza &&
-            std::abs(punti.LeggiReale(r, "NORD") - nord) <= tolleranza)
-            return r;
-    return -1;
-}
+// The live points of one table as they stood at one version, by plan cell, and the numbers
+// n of the names "X<n>" they bear: so that writing many points in a row, each looked up by
+// position and each perhaps needing a free name, walks the table once instead of once per
+// point. What it answers is what a walk from the first record answers: the first live row
+// within the tolerance, the first number that no live point bears as its name.
+class IndicePunti {
+  public:
+    IndicePunti(const Tabella& punti, double tolleranza)
+        : Origine(&punti), Versione(punti.Versione()), Tolleranza(tolleranza),
+          CampoEst(punti.PosizioneCampo("EST")), CampoNord(punti.PosizioneCampo("NORD")) {}
 
-// "X" and a number, from the new row's record number on, that no point of the table bears.
-QString NomePuntoLibero(const Tabella& punti) {
-    for (int numero = punti.ContaRecord() + 1;; ++numero) {
-        const QString nome = "X" + QString::number(numero);
-        if (CercaRigaPuntoNormalizzato(punti, nome) < 0)
-            return nome;
+    bool Valido(const Tabella& punti, double tolleranza) const {
+        return Origine == &punti && Versione == punti.Versione() && Tolleranza == tolleranza;
     }
+
+    int Cerca(const Tabella& punti, double est, double nord) {
+        if (!Celle)
+            Celle = LeggiCelle(punti);
+        const auto vicino = [&](int r) {
+            return std::abs(punti.LeggiReale(r, CampoEst) - est) <= Tolleranza &&
+                   std::abs(punti.LeggiReale(r, CampoNord) - nord) <= Tolleranza;
+        };
+        // One cell more on every side: a rounding at a cell's border loses no point.
+        int trovata = -1;
+        for (qint64 cx = Cella(est - Tolleranza) - 1; cx <= Cella(est + Tolleranza) + 1; ++cx)
+            for (qint64 cy = Cella(nord - Tolleranza) - 1; cy <= Cella(nord + Tolleranza) + 1;
+                 ++cy) {
+                const quint64 chiave = Chiave(cx, cy);
+                // A cell's rows are in table order: its first close one is its answer.
+                for (auto v = std::lower_bound(Celle->begin(), Celle->end(), Voce{chiave, -1});
+                     v != Celle->end() && v->Chiave == chiave && (trovata < 0 || v->Riga < trovata);
+                     ++v)
+                    if (vicino(v->Riga)) {
+                        trovata = v->Riga;
+                        break;
+                    }
+            }
+        if (trovata >= 0)
+            return trovata;
+        for (int r : Aggiunte)
+            if (vicino(r))
+                return r;
+        return -1;
+    }
+
+    // The first number from `da` on that no live point bears as "X" and that number.
+    int NumeroLibero(const Tabella& punti, int da) {
+        if (!NumeriX)
+            NumeriX = LeggiNumeriX(punti);
+        int numero = da;
+        while (NumeriX->contains(numero))
+            ++numero;
+        return numero;
+    }
+
+    // The table changed only by the point appended at `riga` with that name, or by values
+    // other than positions and names.
+    void Aggiornato(const Tabella& punti, int riga, const QString& nome) {
+        Versione = punti.Versione();
+        if (riga < 0)
+            return;
+        Aggiunte.push_back(riga);
+        if (NumeriX)
+            if (const std::optional<int> n = NumeroX(AWindows1252(nome).toStdString()))
+                NumeriX->insert(*n);
+    }
+
+  private:
+    struct Voce {
+        quint64 Chiave;
+        int Riga;
+        auto operator<=>(const Voce&) const = default;
+    };
+
+    qint64 Cella(double v) const {
+        // Far beyond any survey the cells merge: the exact test still decides.
+        constexpr double limite = 4e18;
+        return qint64(std::floor(std::clamp(v / Tolleranza, -limite, limite)));
+    }
+    static quint64 Chiave(qint64 cx, qint64 cy) {
+        return quint64(cx) * 0x9E3779B97F4A7C15ULL ^ quint64(cy) * 0xC2B2AE3D27D4EB4FULL;
+    }
+
+    // The number of a name "X<n>" as the job store compares names (trimmed, upper case),
+    // written without leading zeros; nothing for any other name.
+    static std::optional<int> NumeroX(std::string_view nome) {
+        // The blanks QString::trimmed takes away, as Windows-1252 has them.
+        const auto vuoto = [](char c) {
+            return c == ' ' || (c >= '\t' && c <= '\r') || static_cast<unsigned char>(c) == 0xA0;
+        };
+        while (!nome.empty() && vuoto(nome.front()))
+            nome.remove_prefix(1);
+        while (!nome.empty() && vuoto(nome.back()))
+            nome.remove_suffix(1);
+        if (nome.size() < 2 || nome.size() > 10 || (nome[0] != 'X' && nome[0] != 'x') ||
+            nome[1] == '0')
+            return std::nullopt;
+        int numero = 0;
+        for (char c : nome.substr(1)) {
+            if (c < '0' || c > '9')
+                return std::nullopt;
+            numero = numero * 10 + (c - '0');
+        }
+        return numero;
+    }
+
+    std::vector<Voce> LeggiCelle(const Tabella& punti) const {
+        std::vector<Voce> celle;
+        celle.reserve(size_t(punti.ContaRecord()));
+        for (int r = 0; r < punti.ContaRecord(); ++r)
+            if (!punti.Cancellato(r))
+                celle.push_back({Chiave(Cella(punti.LeggiReale(r, CampoEst)),
+                                        Cella(punti.LeggiReale(r, CampoNord))),
+                                 r});
+        std::sort(celle.begin(), celle.end());
+        return celle;
+    }
+
+    static std::unordered_set<int> LeggiNumeriX(const Tabella& punti) {
+        std::unordered_set<int> numeri;
+        const int campo = punti.PosizioneCampo("NUM");
+        for (int r = 0; r < punti.ContaRecord() && campo >= 0; ++r)
+            if (!punti.Cancellato(r))
+                if (const std::optional<int> n = NumeroX(punti.Grezzo(r, campo)))
+                    numeri.insert(*n);
+        return numeri;
+    }
+
+    const Tabella* Origine;
+    quint64 Versione;
+    double Tolleranza;
+    int CampoEst, CampoNord;
+    // Each read at its first use, as a walk would be.
+    std::optional<std::vector<Voce>> Celle;
+    std::vector<int> Aggiunte; // rows appended through the index, in order
+    std::optional<std::unordered_set<int>> NumeriX;
+};
+
+std::unique_ptr<IndicePunti> UltimoIndicePunti;
+
+IndicePunti& IndicePuntiTabella(const Tabella& punti) {
+    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
+    if (!UltimoIndicePunti || !UltimoIndicePunti->Valido(punti, tolleranza))
+        UltimoIndicePunti = std::make_unique<IndicePunti>(punti, tolleranza);
+    return *UltimoIndicePunti;
 }
 
 bool Sovrascrivere(const Tabella& punti, int riga, const QString& modello, bool chiedi) {
@@ -230,7 +363,7 @@ bool Sovrascrivere(const Tabella& punti, int riga, const QString& modello, bool 
 
 } // namespace
 
-void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
+bool ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
                       double nord, double quota, const QString& modello, const QString& nota,
                       bool perPosizione, bool chiedi) {
     if (punti.PosizioneCampo(modello) < 0) {
@@ -239,20 +372,28 @@ void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& 
                                              "scritta.",
                                              {modello.trimmed()}),
                               0);
-        return;
+        return false;
     }
     const auto rifiutato = [&] {
         MostraErrore(Traduci("Attenzione: il punto non è stato scritto.") + "\n" + punti.Errore(),
                      MB_OK | MB_ICONERROR);
+        UltimoIndicePunti.reset();
+        return false;
     };
-    const int trovata = perPosizione ? CercaPuntoVicino(punti, est, nord) : -1;
+    IndicePunti& indice = IndicePuntiTabella(punti);
+    const int trovata = perPosizione ? indice.Cerca(punti, est, nord) : -1;
     if (trovata >= 0) {
-        if (Sovrascrivere(punti, trovata, modello, chiedi) &&
-            !punti.ScriviReale(trovata, modello, quota))
-            rifiutato();
-        return;
+        if (!Sovrascrivere(punti, trovata, modello, chiedi))
+            return false;
+        if (!punti.ScriviReale(trovata, modello, quota))
+            return rifiutato();
+        indice.Aggiornato(punti, -1, QString());
+        return true;
     }
-    const QString nuovo = nome.trimmed().isEmpty() ? NomePuntoLibero(punti) : nome.trimmed();
+    const QString nuovo =
+        nome.trimmed().isEmpty()
+            ? "X" + QString::number(indice.NumeroLibero(punti, punti.ContaRecord() + 1))
+            : nome.trimmed();
     const int riga = punti.Aggiungi();
     bool scritto = riga >= 0 && punti.ScriviTesto(riga, "NUM", nuovo) &&
                    punti.ScriviReale(riga, "EST", est) && punti.ScriviReale(riga, "NORD", nord);
@@ -260,11 +401,14 @@ void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& 
         scritto = scritto && punti.ScriviTesto(riga, campoNota, nota.trimmed());
     for (const QString& altro : LeggiModelliPunti(&punti, nomeLavoro))
         scritto = scritto && punti.ScriviReale(riga, altro, QuotaSconosciuta);
-    if (scritto && punti.ScriviReale(riga, modello, quota))
-        return;
+    if (scritto && punti.ScriviReale(riga, modello, quota)) {
+        indice.Aggiornato(punti, riga, nuovo);
+        return true;
+    }
     // A point with part of its values is no point: it leaves with the next pack.
     rifiutato();
     punti.Cancella(riga);
+    return false;
 }
 
 bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,

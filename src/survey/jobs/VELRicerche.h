@@ -47,7 +47,9 @@ double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString&
 // table has it. With `chiedi`, a known value is overwritten only after the user agrees.
 // A model column that the table lacks is reported and nothing is written; so is a value the
 // table refuses (too wide for its field), and a new point is then left marked deleted.
-void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
+// True when the elevation was written. Writes in a row to one table find the position and
+// the free name through an index of the table kept from one call to the next.
+bool ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
                       double nord, double quota, const QString& modello, const QString& nota,
                       bool perPosizione, bool chiedi);
 
