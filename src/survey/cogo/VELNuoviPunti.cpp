@@ -376,14 +376,14 @@ bool SalvaNuoviPunti(const SceltaNuoviPunti& scelta, int& salvataggi) {
     const std::optional<std::vector<double>> quote = QuoteNuoviPunti(d, modo, dati, nuovi);
     if (!quote)
         return false;
-    std::vector<bool> salvati;
-    for (int k = 0; k < numeroNuovi; ++k) {
-        const bool proprio = d.Problema == ProblemaAllineamento;
-        salvati.push_back(ScriviQuotaPunto(
-            punti, lavoro, proprio ? d.Nomi.value(2 + 2 * k) : QString(), nuovi[size_t(k)].E,
-            nuovi[size_t(k)].N, (*quote)[size_t(k)], colonnaNuovi,
-            proprio ? d.Nomi.value(3 + 2 * k) : QString(), true, true));
-    }
+    const bool proprio = d.Problema == ProblemaAllineamento;
+    std::vector<QuotaDaScrivere> scritture;
+    for (int k = 0; k < numeroNuovi; ++k)
+        scritture.push_back({proprio ? d.Nomi.value(2 + 2 * k) : QString(), nuovi[size_t(k)].E,
+                             nuovi[size_t(k)].N, (*quote)[size_t(k)],
+                             proprio ? d.Nomi.value(3 + 2 * k) : QString()});
+    const std::vector<bool> salvati =
+        ScriviQuotePunti(punti, lavoro, scritture, colonnaNuovi, true, true);
     if (ChiudiTabella(punti) != 0) {
         MostraErrore(Traduci("Attenzione: impossibile accedere al lavoro corrente") + "\n" +
                          punti.Errore(),
