@@ -286,6 +286,7 @@ TEST_F(ProblemiCogoTest, IProblemiDiPuntiELineeMettonoNelDisegnoIPuntiGiusti) {
     }
     EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('\n').toStdString();
     EXPECT_TRUE(StatoCAD.DisegnoModificato);
+    EXPECT_EQ(Ui.EtichettaOggetti, QString("Ogg.:%1/Sel.:0").arg(StatoCAD.ListaEntita.size()));
 }
 
 TEST_F(ProblemiCogoTest, ICasiSenzaSoluzioneLoDiconoENonDisegnanoNulla) {

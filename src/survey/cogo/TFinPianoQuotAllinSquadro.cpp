@@ -6,11 +6,13 @@
 #include "survey/jobs/VARFinG.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -37,6 +39,9 @@ bool ScegliProblema(QWidget* genitore, const char* titolo, const char* pulsante,
     elenco->setParent(genitore, elenco->windowFlags());
     elenco->setWindowTitle(Testo(titolo));
     elenco->OkButton->setText(Testo(pulsante));
+    elenco->adjustSize();
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        elenco->move(schermo->availableGeometry().center() - elenco->rect().center());
     const bool scelto = elenco->exec() == QDialog::Accepted;
     nome = elenco->NomeProblema->text().trimmed();
     nota = elenco->NotaProblema->text().trimmed();

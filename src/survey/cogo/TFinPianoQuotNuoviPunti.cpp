@@ -24,6 +24,8 @@ QString Testo(const char* testo) {
 QComboBox* Elenco(QWidget* genitore, const char* nome) {
     auto* elenco = new QComboBox(genitore);
     elenco->setObjectName(nome);
+    // The model names and the ways are read whole, not cut at a fixed width.
+    elenco->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return elenco;
 }
 

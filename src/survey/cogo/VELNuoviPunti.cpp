@@ -238,6 +238,8 @@ void AggiornaDisegno(const std::vector<PuntoCogo>& nuovi, const std::vector<doub
     }
     SegnalaEntitaModificate();
     StatoCAD.DisegnoModificato = true;
+    int selezionati = 0;
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
 }
 
 } // namespace

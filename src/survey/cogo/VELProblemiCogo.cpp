@@ -261,9 +261,12 @@ void RisolviProblemaCogo(const std::vector<PuntoDato>& dati, const QString& ness
     for (const PuntoCogo& p : soluzione->Nuovi)
         AggiungiPunto(StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, p.E, p.N, p.Z, 0, ' ', 0,
                       0, 0);
-    if (!soluzione->Nuovi.empty())
-        StatoCAD.DisegnoModificato = true;
     DeselezionaTutto(false);
+    if (!soluzione->Nuovi.empty()) {
+        StatoCAD.DisegnoModificato = true;
+        int selezionati = 0;
+        StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
+    }
     ZoomSuPuntiProblema(soluzione->Zoom);
     Tela& tela = TelaSchermo();
     for (const SegnoProvvisorio& segno : soluzione->Segni)
