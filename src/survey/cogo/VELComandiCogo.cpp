@@ -361,11 +361,7 @@ void ProblemiCogoMouseDown(int x, int y, int pulsante) {
 }
 
 void ProblemiCogoKeyDown(int tasto, const QString& rigaComando) {
-    if (tasto == 27) {
-        ChiudiComandoDisegno();
-        return;
-    }
-    if (tasto != 13)
+    if (!InvioOTermina(tasto, ChiudiComandoDisegno))
         return;
     const QString testo = rigaComando.trimmed();
     if (RichiestaCorrente() == Richiesta::Punto)
