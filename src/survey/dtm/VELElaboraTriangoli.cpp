@@ -51,13 +51,6 @@ QString ConEsc(const QString& testo) {
     return Traduci(testo) + '\n' + Traduci("(Premere ESC per terminare)");
 }
 
-// Esc typed since the last poll and the stop confirmed.
-bool InterruzioneConfermata() {
-    return UI().EscPremuto() &&
-           UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Terminare l'operazione?"),
-                           MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
 // Closes the wait window whatever way the run leaves.
 struct FinestraDellaCorsa {
     ~FinestraDellaCorsa() {
