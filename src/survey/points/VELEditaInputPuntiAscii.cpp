@@ -1335,10 +1335,12 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         punti.Compatta();
     }
     chiudi();
+    // The points the file wrote, each once: a line repeating a point (the closing point of a
+    // boundary) updates it.
+    const auto importati = std::ranges::count_if(lineeFile, [](int linea) { return linea > 0; });
     UI().AggiungiRigaMessaggio(
         TraduciFormato("Importati %s punti, %s righe rifiutate",
-                       {QString::number(risultato.Nuovi + risultato.Aggiornati),
-                        QString::number(risultato.Scartate.size())}));
+                       {QString::number(importati), QString::number(risultato.Scartate.size())}));
     if (!avviso.isEmpty())
         Avviso(avviso);
     QStringList controllo;

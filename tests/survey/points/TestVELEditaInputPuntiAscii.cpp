@@ -400,8 +400,10 @@ TEST_F(InputAscii, EscDuranteLaLetturaRimetteTuttoComEra) {
 
     Ui.TastiEsc.append({false, true});
     Ui.Risposte.enqueue(IDNO);
-    EXPECT_EQ(Importa(18, file, QString()).Nuovi, 10);
-    EXPECT_EQ(LineeDaFuori(File(".vec")).size(), 1 + 9);
+    EXPECT_EQ(Importa(18, FileAscii(contenuto + "P1,1,1,1,C\n", "chiuso.txt"), QString()).Nuovi,
+              10);
+    EXPECT_EQ(LineeDaFuori(File(".vec")).size(), 1 + 9 + 1);
+    // The line closing the chain on its first point updates it: ten points all the same.
     EXPECT_EQ(Ui.Righe.last(), "Importati 10 punti, 0 righe rifiutate");
 }
 
