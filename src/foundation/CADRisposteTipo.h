@@ -162,6 +162,13 @@ void RegistraRisposteTipo(char tipo, const RisposteTipo& risposte);
 // The entry of the kind letter; an empty one (every answer null) for a kind not registered.
 const RisposteTipo& RisposteDelTipo(char tipo);
 
+// The record at `riga` of the drawing list.
+InfoEntita& RecordEntita(int riga);
+// A record's layer, colour or line type as the adders take them.
+inline int ValoreIntero(qint64 valore) {
+    return static_cast<int>(valore);
+}
+
 // The row of the last record of the entity whose head is at `testa`: every continuation
 // record ('C') that follows belongs to it (vertices, sides, attributes of an insert).
 int FineEntita(int testa);

@@ -533,10 +533,6 @@ void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lis
 
 namespace {
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
 void DuplicaTesto(int testa, int, const Copia& c) {
     const InfoEntita& t = *StatoCAD.ListaEntita[testa];
     const Spostamento& d = c.D;
@@ -545,13 +541,14 @@ void DuplicaTesto(int testa, int, const Copia& c) {
     if (t.Sottotipo == 5 || t.Sottotipo == 6) {
         AggiungiTestoAttributo(t.Sottotipo, t.Flag, t.Testo, t.X1 + d.X, t.Y1 + d.Y, t.Z1 + d.Z,
                                t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Etichetta, t.Richiesta,
-                               t.Angolo1, t.Fattore, Intero(t.TipoLinea), Intero(t.Layer),
-                               Intero(t.Colore), 0, 0, ' ', t.Gruppo, c.Codice, c.Id);
+                               t.Angolo1, t.Fattore, ValoreIntero(t.TipoLinea),
+                               ValoreIntero(t.Layer), ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo,
+                               c.Codice, c.Id);
         return;
     }
-    AggiungiTesto(t.Testo, Intero(t.TipoLinea), Intero(t.Layer), t.X1 + d.X, t.Y1 + d.Y, t.Z1 + d.Z,
-                  t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Angolo1, t.Fattore, Intero(t.Colore), 0, 0,
-                  ' ', t.Gruppo, c.Codice, c.Id);
+    AggiungiTesto(t.Testo, ValoreIntero(t.TipoLinea), ValoreIntero(t.Layer), t.X1 + d.X, t.Y1 + d.Y,
+                  t.Z1 + d.Z, t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Angolo1, t.Fattore,
+                  ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo, c.Codice, c.Id);
 }
 
 } // namespace

@@ -13,14 +13,6 @@ namespace {
 
 constexpr double DuePi = 2 * std::numbers::pi;
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
-InfoEntita& Record(int riga) {
-    return *StatoCAD.ListaEntita[riga];
-}
-
 // The arc of a record, its end above its start by at most one turn.
 Curva ArcoDi(const InfoEntita& a) {
     return Curva::DaArco(a.X1, a.Y1, a.Misura, a.Angolo1, a.Angolo2);
@@ -41,26 +33,26 @@ bool SulCentro(const InfoEntita& c, double x, double y) {
 // ---- Circle --------------------------------------------------------------------------------
 
 void DuplicaCerchio(int testa, int, const Copia& c) {
-    const InfoEntita& e = Record(testa);
+    const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
-    AggiungiCerchioDaPunto(Intero(e.Layer), Intero(e.TipoLinea), Intero(e.Colore), e.X1 + d.X,
-                           e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z, 0, 0, ' ',
-                           e.Gruppo, c.Codice, c.Id);
+    AggiungiCerchioDaPunto(ValoreIntero(e.Layer), ValoreIntero(e.TipoLinea), ValoreIntero(e.Colore),
+                           e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z,
+                           0, 0, ' ', e.Gruppo, c.Codice, c.Id);
 }
 
 void CurveCerchio(int testa, int, std::vector<Curva>& curve) {
-    const InfoEntita& c = Record(testa);
+    const InfoEntita& c = RecordEntita(testa);
     curve.push_back(Curva::DaCerchio(c.X1, c.Y1, c.Misura));
 }
 
 // The key is the direction from the centre, in [0, 2*pi).
 InfoIntersezione PosizioneCerchio(int testa, int, int, double x, double y) {
-    const InfoEntita& c = Record(testa);
+    const InfoEntita& c = RecordEntita(testa);
     return {x, y, c.Z1, NormalizzatoUnGiro(Direzione(c, x, y)), 0};
 }
 
 bool ProiettaCerchio(int testa, int fine, double x, double y, double, InfoIntersezione& punto) {
-    const InfoEntita& c = Record(testa);
+    const InfoEntita& c = RecordEntita(testa);
     if (SulCentro(c, x, y))
         return false;
     if (CalcolaDistanzaPuntoCerchio(x, y, c.X1, c.Y1, c.Misura) > TolleranzaGeometrica) {
@@ -85,14 +77,14 @@ void DiventaArco(InfoEntita& c, double inizio, double fine) {
 
 // A circle keeps one piece: the arc from its start crossing round to its end crossing.
 void TieniPezziCerchio(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
-    InfoEntita& c = Record(m.Testa);
+    InfoEntita& c = RecordEntita(m.Testa);
     const Tratto& t = pezzi.front();
     DiventaArco(c, Direzione(c, t.Da->X, t.Da->Y), Direzione(c, t.A->X, t.A->Y));
 }
 
 // A broken circle is one arc that opens at the point and runs the whole turn back to it.
 void SpezzaCerchio(const ModificaEntita& m, const InfoIntersezione& punto) {
-    InfoEntita& c = Record(m.Testa);
+    InfoEntita& c = RecordEntita(m.Testa);
     const double inizio = NormalizzatoUnGiro(Direzione(c, punto.X, punto.Y));
     DiventaArco(c, inizio, inizio);
 }
@@ -100,7 +92,7 @@ void SpezzaCerchio(const ModificaEntita& m, const InfoIntersezione& punto) {
 // ---- Arc -----------------------------------------------------------------------------------
 
 void RuotaArco(int testa, int, const Rotazione& rot) {
-    InfoEntita& a = Record(testa);
+    InfoEntita& a = RecordEntita(testa);
     rot.Ruota1(a);
     a.Angolo1 = NormalizzatoUnGiro(a.Angolo1 + rot.Angolo);
     a.Angolo2 = NormalizzatoUnGiro(a.Angolo2 + rot.Angolo);
@@ -109,18 +101,19 @@ void RuotaArco(int testa, int, const Rotazione& rot) {
 }
 
 void DuplicaArco(int testa, int, const Copia& c) {
-    const InfoEntita& e = Record(testa);
+    const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
-    AggiungiArco(Intero(e.Layer), Intero(e.TipoLinea), Intero(e.Colore), e.X1 + d.X, e.Y1 + d.Y,
-                 e.Z1 + d.Z, e.Misura, e.Angolo1, e.Angolo2, 0, 0, ' ', e.Gruppo, c.Codice, c.Id);
+    AggiungiArco(ValoreIntero(e.Layer), ValoreIntero(e.TipoLinea), ValoreIntero(e.Colore),
+                 e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.Misura, e.Angolo1, e.Angolo2, 0, 0, ' ',
+                 e.Gruppo, c.Codice, c.Id);
 }
 
 void CurveArco(int testa, int, std::vector<Curva>& curve) {
-    curve.push_back(ArcoDi(Record(testa)));
+    curve.push_back(ArcoDi(RecordEntita(testa)));
 }
 
 bool EstremiArco(int testa, int, double& xi, double& yi, double& xf, double& yf) {
-    const InfoEntita& a = Record(testa);
+    const InfoEntita& a = RecordEntita(testa);
     const PuntoPiano s = PuntoAdAngolo(a, a.Angolo1), e = PuntoAdAngolo(a, a.Angolo2);
     xi = s.X, yi = s.Y, xf = e.X, yf = e.Y;
     return true;
@@ -128,7 +121,7 @@ bool EstremiArco(int testa, int, double& xi, double& yi, double& xf, double& yf)
 
 // The key is the angle turned counter-clockwise from the start.
 InfoIntersezione PosizioneArco(int testa, int, int, double x, double y) {
-    const InfoEntita& a = Record(testa);
+    const InfoEntita& a = RecordEntita(testa);
     double chiave = std::fmod(Direzione(a, x, y) - a.Angolo1, DuePi);
     if (chiave < 0)
         chiave += DuePi;
@@ -136,7 +129,7 @@ InfoIntersezione PosizioneArco(int testa, int, int, double x, double y) {
 }
 
 bool ProiettaArco(int testa, int fine, double x, double y, double, InfoIntersezione& punto) {
-    const InfoEntita& a = Record(testa);
+    const InfoEntita& a = RecordEntita(testa);
     if (SulCentro(a, x, y))
         return false;
     const Curva arco = ArcoDi(a);
@@ -155,7 +148,7 @@ bool ProiettaArco(int testa, int fine, double x, double y, double, InfoIntersezi
 
 // The arc keeps the first piece; each further one is a new arc of the same circle.
 void TieniPezziArco(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
-    InfoEntita& a = Record(m.Testa);
+    InfoEntita& a = RecordEntita(m.Testa);
     const InfoEntita vecchio = a;
     const auto angoli = [&vecchio](const Tratto& t, double& inizio, double& fine) {
         inizio = t.Da ? Direzione(vecchio, t.Da->X, t.Da->Y) : vecchio.Angolo1;
@@ -166,9 +159,9 @@ void TieniPezziArco(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
     for (size_t i = 1; i < pezzi.size(); ++i) {
         double inizio = 0, fine = 0;
         angoli(pezzi[i], inizio, fine);
-        AggiungiArco(Intero(vecchio.Layer), Intero(vecchio.TipoLinea), Intero(vecchio.Colore),
-                     vecchio.X1, vecchio.Y1, vecchio.Z1, vecchio.Misura, inizio, fine, 0, 0, ' ', 0,
-                     m.Codice, m.Id);
+        AggiungiArco(ValoreIntero(vecchio.Layer), ValoreIntero(vecchio.TipoLinea),
+                     ValoreIntero(vecchio.Colore), vecchio.X1, vecchio.Y1, vecchio.Z1,
+                     vecchio.Misura, inizio, fine, 0, 0, ' ', 0, m.Codice, m.Id);
     }
 }
 
@@ -178,7 +171,7 @@ void SpezzaArco(const ModificaEntita& m, const InfoIntersezione& punto) {
 
 // The end nearer the pick (the start on a tie) goes on round the rest of the circle.
 bool ProlungaArco(int testa, int, double x, double y, double, Prolungamento& p) {
-    const InfoEntita& a = Record(testa);
+    const InfoEntita& a = RecordEntita(testa);
     const Curva arco = ArcoDi(a);
     if (arco.Fine - arco.Inizio >= DuePi - TolleranzaGeometrica)
         return false;
@@ -192,7 +185,7 @@ bool ProlungaArco(int testa, int, double x, double y, double, Prolungamento& p) 
 
 void SpostaEstremoArco(const ModificaEntita& m, const Prolungamento& p,
                        const InfoIntersezione& punto) {
-    InfoEntita& a = Record(m.Testa);
+    InfoEntita& a = RecordEntita(m.Testa);
     (p.AllaFine ? a.Angolo2 : a.Angolo1) = Direzione(a, punto.X, punto.Y);
     NormalizzaAngoliArco(a.Angolo1, a.Angolo2);
 }
@@ -201,8 +194,8 @@ void SpostaEstremoArco(const ModificaEntita& m, const Prolungamento& p,
 
 RisposteTipo RisposteCerchio() {
     RisposteTipo r;
-    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(Record(testa)); };
-    r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(Record(testa)); };
+    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
+    r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(RecordEntita(testa)); };
     r.Duplica = DuplicaCerchio;
     r.Curve = CurveCerchio;
     r.Anello = [](int, int) { return true; };
@@ -215,7 +208,7 @@ RisposteTipo RisposteCerchio() {
 
 RisposteTipo RisposteArco() {
     RisposteTipo r;
-    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(Record(testa)); };
+    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     r.Ruota = RuotaArco;
     r.Duplica = DuplicaArco;
     r.Curve = CurveArco;

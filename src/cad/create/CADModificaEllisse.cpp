@@ -14,14 +14,6 @@ namespace {
 
 constexpr double DuePi = 2 * std::numbers::pi;
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
-InfoEntita& Record(int riga) {
-    return *StatoCAD.ListaEntita[riga];
-}
-
 // An ellipse record read once: semi-axes, rotation, and its parameters with the end above
 // the start by at most one turn.
 struct Ellisse {
@@ -60,7 +52,7 @@ double SopraInizio(double inizio, double fine) {
 }
 
 void RuotaEllisse(int testa, int, const Rotazione& rot) {
-    InfoEntita& e = Record(testa);
+    InfoEntita& e = RecordEntita(testa);
     // The axis end turns with the centre; the axis is what lies between them.
     double ax = e.X1 + e.X2, ay = e.Y1 + e.Y2;
     rot.Ruota(ax, ay);
@@ -71,22 +63,22 @@ void RuotaEllisse(int testa, int, const Rotazione& rot) {
 
 void AggiungiComeEllisse(const InfoEntita& e, double inizio, double fine, int codice, int id,
                          int gruppo, const Spostamento& d = {}) {
-    AggiungiEllisse(Intero(e.Layer), Intero(e.TipoLinea), Intero(e.Colore), e.X1 + d.X, e.Y1 + d.Y,
-                    e.Z1 + d.Z, e.X2, e.Y2, e.Z2, e.Misura, inizio, fine, 0, 0, ' ', gruppo, codice,
-                    id);
+    AggiungiEllisse(ValoreIntero(e.Layer), ValoreIntero(e.TipoLinea), ValoreIntero(e.Colore),
+                    e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2, e.Y2, e.Z2, e.Misura, inizio, fine, 0,
+                    0, ' ', gruppo, codice, id);
 }
 
 void DuplicaEllisse(int testa, int, const Copia& c) {
-    const InfoEntita& e = Record(testa);
+    const InfoEntita& e = RecordEntita(testa);
     AggiungiComeEllisse(e, e.Angolo1, e.Angolo2, c.Codice, c.Id, e.Gruppo, c.D);
 }
 
 void CurveEllisse(int testa, int, std::vector<Curva>& curve) {
-    curve.push_back(Ellisse(Record(testa)).Arco);
+    curve.push_back(Ellisse(RecordEntita(testa)).Arco);
 }
 
 bool EstremiEllisse(int testa, int, double& xi, double& yi, double& xf, double& yf) {
-    const Ellisse e(Record(testa));
+    const Ellisse e(RecordEntita(testa));
     const PuntoPiano s = e.Inizio(), f = e.Fine();
     xi = s.X, yi = s.Y, xf = f.X, yf = f.Y;
     return true;
@@ -94,7 +86,7 @@ bool EstremiEllisse(int testa, int, double& xi, double& yi, double& xf, double& 
 
 // The key is the parameter turned counter-clockwise from the start.
 InfoIntersezione PosizioneEllisse(int testa, int, int, double x, double y) {
-    const Ellisse e(Record(testa));
+    const Ellisse e(RecordEntita(testa));
     double chiave = std::fmod(e.Parametro(x, y) - e.Arco.Inizio, DuePi);
     if (chiave < 0)
         chiave += DuePi;
@@ -102,7 +94,7 @@ InfoIntersezione PosizioneEllisse(int testa, int, int, double x, double y) {
 }
 
 bool ProiettaEllisse(int testa, int fine, double x, double y, double, InfoIntersezione& punto) {
-    const Ellisse e(Record(testa));
+    const Ellisse e(RecordEntita(testa));
     const InfoEntita& r = e.R;
     if (CalcolaDistanza2D(r.X1, r.Y1, x, y) <= TolleranzaGeometrica)
         return false;
@@ -121,7 +113,7 @@ bool ProiettaEllisse(int testa, int fine, double x, double y, double, InfoInters
 
 // The ellipse keeps the first piece; each further one is a new ellipse of the same curve.
 void TieniPezziEllisse(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
-    InfoEntita& r = Record(m.Testa);
+    InfoEntita& r = RecordEntita(m.Testa);
     const InfoEntita vecchia = r;
     const Ellisse e(vecchia);
     const auto parametri = [&e](const Tratto& t, double& inizio, double& fine) {
@@ -144,7 +136,7 @@ void SpezzaEllisse(const ModificaEntita& m, const InfoIntersezione& punto) {
 
 // The end nearer the pick (the start on a tie) goes on round the rest of the ellipse.
 bool ProlungaEllisse(int testa, int, double x, double y, double, Prolungamento& p) {
-    const Ellisse e(Record(testa));
+    const Ellisse e(RecordEntita(testa));
     if (e.Intera())
         return false;
     const PuntoPiano s = e.Inizio(), f = e.Fine();
@@ -159,7 +151,7 @@ bool ProlungaEllisse(int testa, int, double x, double y, double, Prolungamento& 
 
 void SpostaEstremoEllisse(const ModificaEntita& m, const Prolungamento& p,
                           const InfoIntersezione& punto) {
-    InfoEntita& r = Record(m.Testa);
+    InfoEntita& r = RecordEntita(m.Testa);
     const Ellisse e(r);
     const double t = e.Parametro(punto.X, punto.Y);
     const double inizio = p.AllaFine ? e.Arco.Inizio : t;
@@ -172,12 +164,12 @@ void SpostaEstremoEllisse(const ModificaEntita& m, const Prolungamento& p,
 
 RisposteTipo RisposteEllisse() {
     RisposteTipo r;
-    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(Record(testa)); };
+    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     r.Ruota = RuotaEllisse;
     r.Duplica = DuplicaEllisse;
     r.Curve = CurveEllisse;
     r.Estremi = EstremiEllisse;
-    r.Anello = [](int testa, int) { return Ellisse(Record(testa)).Intera(); };
+    r.Anello = [](int testa, int) { return Ellisse(RecordEntita(testa)).Intera(); };
     r.Posizione = PosizioneEllisse;
     r.Proietta = ProiettaEllisse;
     r.TieniPezzi = TieniPezziEllisse;

@@ -12,29 +12,21 @@
 
 namespace {
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
-InfoEntita& Record(int riga) {
-    return *StatoCAD.ListaEntita[riga];
-}
-
 void DuplicaLinea(int testa, int, const Copia& c) {
-    const InfoEntita& e = Record(testa);
+    const InfoEntita& e = RecordEntita(testa);
     const Spostamento& d = c.D;
-    CreaEntitaLinea(Intero(e.Layer), Intero(e.Colore), Intero(e.TipoLinea), e.X1 + d.X, e.Y1 + d.Y,
-                    e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z, 0, 0, ' ', e.Gruppo, c.Codice,
-                    c.Id);
+    CreaEntitaLinea(ValoreIntero(e.Layer), ValoreIntero(e.Colore), ValoreIntero(e.TipoLinea),
+                    e.X1 + d.X, e.Y1 + d.Y, e.Z1 + d.Z, e.X2 + d.X, e.Y2 + d.Y, e.Z2 + d.Z, 0, 0,
+                    ' ', e.Gruppo, c.Codice, c.Id);
 }
 
 void CurveLinea(int testa, int, std::vector<Curva>& curve) {
-    const InfoEntita& l = Record(testa);
+    const InfoEntita& l = RecordEntita(testa);
     curve.push_back(Curva::DaSegmento(l.X1, l.Y1, l.X2, l.Y2));
 }
 
 bool EstremiLinea(int testa, int, double& xi, double& yi, double& xf, double& yf) {
-    const InfoEntita& l = Record(testa);
+    const InfoEntita& l = RecordEntita(testa);
     xi = l.X1, yi = l.Y1, xf = l.X2, yf = l.Y2;
     return true;
 }
@@ -42,7 +34,7 @@ bool EstremiLinea(int testa, int, double& xi, double& yi, double& xf, double& yf
 // The key is the plan length from P1 along the line; the elevation lies on the straight line
 // through both ends.
 InfoIntersezione PosizioneLinea(int testa, int, int, double x, double y) {
-    const InfoEntita& l = Record(testa);
+    const InfoEntita& l = RecordEntita(testa);
     const Curva segmento = Curva::DaSegmento(l.X1, l.Y1, l.X2, l.Y2);
     return {x, y, QuotaLungoRetta(l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2, x, y),
             LunghezzaSuSegmentoPolilinea(segmento, 0, x, y), 0};
@@ -51,7 +43,7 @@ InfoIntersezione PosizioneLinea(int testa, int, int, double x, double y) {
 // A point off the line goes to the foot of its perpendicular, or to the nearer end (P1 on a
 // tie) when the foot falls outside.
 bool ProiettaLinea(int testa, int fine, double x, double y, double, InfoIntersezione& punto) {
-    const InfoEntita& l = Record(testa);
+    const InfoEntita& l = RecordEntita(testa);
     if (CalcolaDistanzaPuntoSegmento(x, y, l.X1, l.Y1, l.X2, l.Y2) > TolleranzaGeometrica) {
         double px = 0, py = 0;
         if (!CalcolaProiezionePuntoSegmento(x, y, l.X1, l.Y1, l.X2, l.Y2, px, py)) {
@@ -69,7 +61,7 @@ bool ProiettaLinea(int testa, int fine, double x, double y, double, InfoIntersez
 // The line keeps the first piece; a second piece becomes a new line drawn from the line's own
 // end back to the crossing that bounds it.
 void TieniPezziLinea(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
-    InfoEntita& l = Record(m.Testa);
+    InfoEntita& l = RecordEntita(m.Testa);
     const InfoEntita vecchia = l;
     const Tratto& primo = pezzi.front();
     if (primo.Da)
@@ -81,24 +73,25 @@ void TieniPezziLinea(const ModificaEntita& m, const std::vector<Tratto>& pezzi) 
             pezzi[i].Da ? *pezzi[i].Da : InfoIntersezione{vecchia.X1, vecchia.Y1, vecchia.Z1};
         const InfoIntersezione a =
             pezzi[i].A ? *pezzi[i].A : InfoIntersezione{vecchia.X2, vecchia.Y2, vecchia.Z2};
-        CreaEntitaLinea(Intero(vecchia.Layer), Intero(vecchia.Colore), Intero(vecchia.TipoLinea),
-                        a.X, a.Y, a.Quota, da.X, da.Y, da.Quota, 0, 0, ' ', 0, m.Codice, m.Id);
+        CreaEntitaLinea(ValoreIntero(vecchia.Layer), ValoreIntero(vecchia.Colore),
+                        ValoreIntero(vecchia.TipoLinea), a.X, a.Y, a.Quota, da.X, da.Y, da.Quota, 0,
+                        0, ' ', 0, m.Codice, m.Id);
     }
 }
 
 // P2 comes to the point; a new line runs from the point to the old P2.
 void SpezzaLinea(const ModificaEntita& m, const InfoIntersezione& punto) {
-    InfoEntita& l = Record(m.Testa);
+    InfoEntita& l = RecordEntita(m.Testa);
     const InfoEntita vecchia = l;
     l.X2 = punto.X, l.Y2 = punto.Y, l.Z2 = punto.Quota;
-    CreaEntitaLinea(Intero(vecchia.Layer), Intero(vecchia.Colore), Intero(vecchia.TipoLinea),
-                    punto.X, punto.Y, punto.Quota, vecchia.X2, vecchia.Y2, vecchia.Z2, 0, 0, ' ', 0,
-                    m.Codice, m.Id);
+    CreaEntitaLinea(ValoreIntero(vecchia.Layer), ValoreIntero(vecchia.Colore),
+                    ValoreIntero(vecchia.TipoLinea), punto.X, punto.Y, punto.Quota, vecchia.X2,
+                    vecchia.Y2, vecchia.Z2, 0, 0, ' ', 0, m.Codice, m.Id);
 }
 
 // The end nearer the pick (P1 on a tie) goes on straight, away from the other end.
 bool ProlungaLinea(int testa, int, double x, double y, double, Prolungamento& p) {
-    const InfoEntita& l = Record(testa);
+    const InfoEntita& l = RecordEntita(testa);
     if (StessoPunto(l.X1, l.Y1, l.X2, l.Y2))
         return false;
     p.AllaFine = CalcolaDistanza2D(x, y, l.X2, l.Y2) < CalcolaDistanza2D(x, y, l.X1, l.Y1);
@@ -112,7 +105,7 @@ bool ProlungaLinea(int testa, int, double x, double y, double, Prolungamento& p)
 // The new end keeps to the straight line through both old ends, in elevation too.
 void SpostaEstremoLinea(const ModificaEntita& m, const Prolungamento& p,
                         const InfoIntersezione& punto) {
-    InfoEntita& l = Record(m.Testa);
+    InfoEntita& l = RecordEntita(m.Testa);
     if (p.AllaFine) {
         l.Z2 = QuotaLungoRetta(l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2, punto.X, punto.Y);
         l.X2 = punto.X, l.Y2 = punto.Y;
@@ -126,8 +119,8 @@ void SpostaEstremoLinea(const ModificaEntita& m, const Prolungamento& p,
 
 RisposteTipo RisposteLinea() {
     RisposteTipo r;
-    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(Record(testa)); };
-    r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(Record(testa)); };
+    r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
+    r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(RecordEntita(testa)); };
     r.Duplica = DuplicaLinea;
     r.Curve = CurveLinea;
     r.Estremi = EstremiLinea;
@@ -146,27 +139,28 @@ void DuplicaContorno(int testa, int fine, const Copia& c) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const InfoEntita& a = *lista[testa];
     const Spostamento& d = c.D;
-    CreaTestaEntita(a.Tipo, Intero(a.Layer), Intero(a.Colore),
+    CreaTestaEntita(a.Tipo, ValoreIntero(a.Layer), ValoreIntero(a.Colore),
                     static_cast<int>(std::lround(a.Angolo2)),
-                    static_cast<int>(std::lround(a.Fattore)), Intero(a.TipoLinea), a.Misura,
+                    static_cast<int>(std::lround(a.Fattore)), ValoreIntero(a.TipoLinea), a.Misura,
                     a.Angolo1, a.X1, a.Y1, 0, 0, ' ', a.Gruppo, c.Id);
     const int nuova = static_cast<int>(lista.size()) - 1;
     for (int r = testa + 1; r <= fine; ++r) {
         const InfoEntita& l = *lista[r];
         if (l.Tipo == a.Tipo)
-            AggiungiLatoEntita(a.Tipo, Intero(l.Colore), ' ', l.X1 + d.X, l.Y1 + d.Y, l.Z1 + d.Z,
-                               l.X2 + d.X, l.Y2 + d.Y, l.Z2 + d.Z, l.Gruppo, c.Codice, c.Id);
+            AggiungiLatoEntita(a.Tipo, ValoreIntero(l.Colore), ' ', l.X1 + d.X, l.Y1 + d.Y,
+                               l.Z1 + d.Z, l.X2 + d.X, l.Y2 + d.Y, l.Z2 + d.Z, l.Gruppo, c.Codice,
+                               c.Id);
     }
     if (AreaConFori(a)) {
         // The source's borders are read through its row: the list may have grown.
         const ListaInfoEntita& bordi = *lista[testa]->BordiInterni;
         for (const auto& b : bordi) {
             if (b->Ruolo == 'E')
-                CreaBordoInterno(Intero(b->Layer), Intero(b->Colore),
-                                 static_cast<int>(std::lround(b->Fattore)), Intero(b->TipoLinea), 0,
-                                 0, b->Gruppo, c.Id, nuova);
+                CreaBordoInterno(ValoreIntero(b->Layer), ValoreIntero(b->Colore),
+                                 static_cast<int>(std::lround(b->Fattore)),
+                                 ValoreIntero(b->TipoLinea), 0, 0, b->Gruppo, c.Id, nuova);
             else
-                AggiungiLatoBordoInterno(Intero(b->Colore), ' ', b->Gruppo, b->X1 + d.X,
+                AggiungiLatoBordoInterno(ValoreIntero(b->Colore), ' ', b->Gruppo, b->X1 + d.X,
                                          b->Y1 + d.Y, b->Z1 + d.Z, b->X2 + d.X, b->Y2 + d.Y,
                                          b->Z2 + d.Z, c.Id, nuova);
         }
@@ -192,8 +186,8 @@ constexpr qint16 MarcaDivenutaForo = 4;
 int ForaArea(const ModificaEntita& m) {
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     const InfoEntita& area = *lista[m.Testa];
-    const int layer = Intero(area.Layer), colore = Intero(area.Colore),
-              tipoLinea = Intero(area.TipoLinea);
+    const int layer = ValoreIntero(area.Layer), colore = ValoreIntero(area.Colore),
+              tipoLinea = ValoreIntero(area.TipoLinea);
     const int bordo = static_cast<int>(std::lround(area.Fattore));
     int fori = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {

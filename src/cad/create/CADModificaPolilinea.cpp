@@ -15,10 +15,6 @@ namespace {
 
 constexpr double DuePi = 2 * std::numbers::pi;
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
 // The vertices of the polyline whose head is at `testa`, with its segments as curves and
 // the plan lengths along it.
 class Polilinea {
@@ -61,10 +57,6 @@ class Polilinea {
   private:
     std::vector<int> Righe;
 };
-
-PuntoPiano PiuVicino(double x, double y, const PuntoPiano& a, const PuntoPiano& b) {
-    return CalcolaDistanza2D(x, y, a.X, a.Y) <= CalcolaDistanza2D(x, y, b.X, b.Y) ? a : b;
-}
 
 // The nearest point of segment `s` to (x, y): the foot of the perpendicular (along the ray
 // from the centre for an arc) when it falls on the segment, else its nearer end.
@@ -335,9 +327,10 @@ void DuplicaPolilinea(int testa, int fine, const Copia& c) {
         const InfoEntita& v = *lista[r];
         if (v.Tipo != 'O')
             continue;
-        AggiungiVerticePolilinea(Intero(v.Layer), Intero(v.TipoLinea), Intero(v.Colore), v.X1 + d.X,
-                                 v.Y1 + d.Y, v.Z1 + d.Z, v.Misura, 0, 0,
-                                 static_cast<int>(lista.size()), ' ', v.Gruppo, c.Codice, c.Id);
+        AggiungiVerticePolilinea(ValoreIntero(v.Layer), ValoreIntero(v.TipoLinea),
+                                 ValoreIntero(v.Colore), v.X1 + d.X, v.Y1 + d.Y, v.Z1 + d.Z,
+                                 v.Misura, 0, 0, static_cast<int>(lista.size()), ' ', v.Gruppo,
+                                 c.Codice, c.Id);
     }
     // A copy looks like its source: closed and drawn as a rounded curve alike.
     lista[nuova]->Misura = lista[testa]->Misura;

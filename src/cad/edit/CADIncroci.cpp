@@ -211,15 +211,16 @@ void IncrociCurve(const Curva& a, const Curva& b, std::vector<PuntoPiano>& punti
         DueCurve(a, b, r);
 }
 
+PuntoPiano PiuVicino(double x, double y, const PuntoPiano& a, const PuntoPiano& b) {
+    return CalcolaDistanza2D(x, y, a.X, a.Y) <= CalcolaDistanza2D(x, y, b.X, b.Y) ? a : b;
+}
+
 PuntoPiano PuntoSulRaggio(double x, double y, int n, double x1, double y1, double x2, double y2,
                           const PuntoPiano& inizio, const PuntoPiano& fine) {
     const PuntoPiano primo{x1, y1}, secondo{x2, y2};
-    const auto piuVicino = [x, y](const PuntoPiano& a, const PuntoPiano& b) {
-        return CalcolaDistanza2D(x, y, a.X, a.Y) <= CalcolaDistanza2D(x, y, b.X, b.Y) ? a : b;
-    };
     if (n >= 2)
-        return piuVicino(primo, secondo);
-    return n == 1 ? primo : piuVicino(inizio, fine);
+        return PiuVicino(x, y, primo, secondo);
+    return n == 1 ? primo : PiuVicino(x, y, inizio, fine);
 }
 
 double QuotaLungoRetta(double xa, double ya, double za, double xb, double yb, double zb, double x,

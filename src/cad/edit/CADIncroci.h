@@ -19,6 +19,9 @@ void IncrociCurve(const Curva& a, const Curva& b, std::vector<PuntoPiano>& punti
 // True when the points are the same in plan (within the geometric tolerance in E and in N).
 bool StessoPunto(double x1, double y1, double x2, double y2);
 
+// Of the two points, the nearer to (x, y); the first on a tie.
+PuntoPiano PiuVicino(double x, double y, const PuntoPiano& a, const PuntoPiano& b);
+
 // A point off a curve brought onto it along the line through the curve's centre: of the `n`
 // points where that line meets the curve (the first in (x1, y1)) the nearer to (x, y), the
 // first on a tie; with none (its direction lies outside an arc) the nearer end, the start on

@@ -581,10 +581,6 @@ int EstensioneInserimentoBlocco(int riga, int contatore) {
 
 namespace {
 
-int Intero(qint64 valore) {
-    return static_cast<int>(valore);
-}
-
 void SpostaInserimento(int testa, int fine, const Spostamento& d) {
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     d.Trasla1(*lista[testa]);
@@ -615,8 +611,8 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
     p.Y += d.Y;
     p.Z += d.Z;
     AggiungiInserimentoBlocco(StatoCAD.ListaEntita, k.Testo, k.NomeLayer, p, k.Sottotipo,
-                              Intero(k.Layer), Intero(k.Colore), 0, 0, 0, ' ', k.Gruppo, c.Codice,
-                              c.Id);
+                              ValoreIntero(k.Layer), ValoreIntero(k.Colore), 0, 0, 0, ' ', k.Gruppo,
+                              c.Codice, c.Id);
     const int nuova = static_cast<int>(lista.size()) - 1;
     ++StatoCAD.ContatoreEntita;
     EstensioneTipoRegistrato(nuova, StatoCAD.ContatoreEntita);
@@ -627,8 +623,9 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
         const double altezza = CalcolaDistanza2D(a.X1, a.Y1, a.X2, a.Y2);
         AggiungiTestoAttributo(-5, a.Flag, a.Testo, a.X1 + d.X, a.Y1 + d.Y, a.Z1 + d.Z, a.X1 + d.X,
                                a.Y1 + d.Y + altezza, a.Z1 + d.Z, a.Etichetta, a.Richiesta,
-                               a.Angolo1, a.Fattore, Intero(a.TipoLinea), Intero(a.Layer),
-                               Intero(a.Colore), 0, 0, ' ', a.Gruppo, c.Codice, c.Id);
+                               a.Angolo1, a.Fattore, ValoreIntero(a.TipoLinea),
+                               ValoreIntero(a.Layer), ValoreIntero(a.Colore), 0, 0, ' ', a.Gruppo,
+                               c.Codice, c.Id);
     }
 }
 
