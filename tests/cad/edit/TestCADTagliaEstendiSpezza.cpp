@@ -290,3 +290,35 @@ TEST_F(TagliaEstendiSpezzaCoreTest, EstendiVersoEstAttraversoLoZeroDegliAngoli) 
     EXPECT_GT(CalcolaAngoloDirezione(990, sopra, 1000, nord), Pi);
     EXPECT_LT(CalcolaAngoloDirezione(1000, nord, R(linea).X2, R(linea).Y2), Pi);
 }
+
+TEST_F(TagliaEstendiSpezzaCoreTest, UnBordoCurvoTagliaSulSuoArcoNonSullaCorda) {
+    // The edge is the half circle from (5, -5) round through (10, 0) to (5, 5); its chord
+    // would cut at (5, 0).
+    Polilinea({{5, -5, 1}, {5, 5}}, MarcaBordi);
+    const int linea = Linea(0, 0, 20, 0);
+    Scegli(linea);
+    ASSERT_EQ(TagliaEntitaSelezionata(ComandoTaglia, Nuovo(), 15, 0), 1);
+    EXPECT_NEAR(R(linea).X2, 10, Esatto);
+}
+
+TEST_F(TagliaEstendiSpezzaCoreTest, UnBordoRettilineoNonSiAllungaPerUnEllisse) {
+    // Only the line through this boundary would meet the ellipse, at (-6, 4).
+    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, Pi / 2, 0, 0, ' ', 0, 0, 0);
+    const int ellisse = Ultima();
+    Linea(-6, 10, -6, 20, MarcaBordi);
+    Scegli(ellisse);
+    const size_t copie = Copie();
+    EXPECT_EQ(EstendiEntitaSelezionata(211, Nuovo(), 1, 5), 0);
+    EXPECT_NEAR(R(ellisse).Angolo2, Pi / 2, Esatto);
+    EXPECT_EQ(Copie(), copie);
+}
+
+TEST_F(TagliaEstendiSpezzaCoreTest, UnEllisseInteraIncontrataUnaVoltaResta) {
+    AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    const int ellisse = Ultima();
+    Linea(6, 0, 6, 10, MarcaBordi);
+    Scegli(ellisse);
+    EXPECT_EQ(TagliaEntitaSelezionata(ComandoTaglia, Nuovo(), -10, 0), 0);
+    EXPECT_NEAR(R(ellisse).Angolo1, 0, Esatto);
+    EXPECT_NEAR(R(ellisse).Angolo2, 2 * Pi, Esatto);
+}
