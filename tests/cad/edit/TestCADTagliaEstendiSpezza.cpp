@@ -322,3 +322,16 @@ TEST_F(TagliaEstendiSpezzaCoreTest, UnEllisseInteraIncontrataUnaVoltaResta) {
     EXPECT_NEAR(R(ellisse).Angolo1, 0, Esatto);
     EXPECT_NEAR(R(ellisse).Angolo2, 2 * Pi, Esatto);
 }
+
+TEST_F(TagliaEstendiSpezzaCoreTest, OltreTrentaduemilaIncrociRestanoInOrdine) {
+    // More crossings than a 16-bit count holds: the cut still falls between the last two.
+    constexpr int Bordi = 33000;
+    const int linea = Linea(0, 0, 0, Bordi + 1);
+    for (int y = 1; y <= Bordi; ++y)
+        Linea(-1, y, 1, y, MarcaBordi);
+    Scegli(linea);
+    ASSERT_EQ(TagliaEntitaSelezionata(ComandoTaglia, Nuovo(), 0, Bordi - 0.5), 1);
+    EXPECT_NEAR(R(linea).Y2, Bordi - 1, Esatto);
+    EXPECT_NEAR(R(Ultima()).Y1, Bordi + 1, Esatto);
+    EXPECT_NEAR(R(Ultima()).Y2, Bordi, Esatto);
+}
