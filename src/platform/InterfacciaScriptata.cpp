@@ -99,6 +99,14 @@ void InterfacciaScriptata::MostraBarraProgresso(const DatiBarraProgresso& dati) 
 }
 
 bool InterfacciaScriptata::EscPremuto() {
+    const auto inFase = [&](const QString& messaggio) {
+        return !EscInFase.isEmpty() && messaggio.startsWith(EscInFase);
+    };
+    if ((FinestraAttesa && inFase(FinestraAttesa->Messaggio)) ||
+        (BarraProgresso && inFase(BarraProgresso->Messaggio))) {
+        EscInFase.clear();
+        return true;
+    }
     return !TastiEsc.isEmpty() && TastiEsc.dequeue();
 }
 

@@ -86,6 +86,9 @@ class InterfacciaScriptata : public Interfaccia {
     QQueue<std::optional<int>> ColoriScelti;           // nullopt (or none left) = Annulla
     // Esc presses, one per poll: true = pressed since the last poll.
     QQueue<bool> TastiEsc;
+    // One Esc, pressed at the first poll made while the wait or progress window shows a
+    // message that begins with this text; empty once pressed. Before the queue.
+    QString EscInFase;
 
     void AggiungiRigaMessaggio(const QString& riga) override;
     void SostituisciUltimaRigaMessaggio(const QString& riga) override;
