@@ -430,38 +430,23 @@ void TFinEditaInputSezioni::GrigliaSezioneColEnter() {
 // ---- Rows -------------------------------------------------------------------------------
 
 void TFinEditaInputSezioni::InserisciRigaCorrente() {
-    if (!Modifica() || !Griglia)
-        return;
-    ChiudiModifica(true);
-    const QModelIndex corrente = GrigliaSezione->currentIndex();
-    const int riga = corrente.isValid() ? corrente.row() : Griglia->rowCount();
-    if (Griglia->InserisciRiga(riga))
-        GrigliaSezione->setCurrentIndex(Griglia->index(riga, std::max(corrente.column(), 0)));
+    if (Modifica() && Griglia)
+        InserisciRigaGriglia(GrigliaSezione, false,
+                             [this](int riga) { return Griglia->InserisciRiga(riga); });
     AggiornaInfoSezione();
-    GrigliaSezione->setFocus();
 }
 
 void TFinEditaInputSezioni::AppendButtonClick() {
-    if (!Modifica() || !Griglia)
-        return;
-    ChiudiModifica(true);
-    const int riga = Griglia->rowCount();
-    if (Griglia->InserisciRiga(riga))
-        GrigliaSezione->setCurrentIndex(
-            Griglia->index(riga, std::max(GrigliaSezione->currentIndex().column(), 0)));
+    if (Modifica() && Griglia)
+        InserisciRigaGriglia(GrigliaSezione, true,
+                             [this](int riga) { return Griglia->InserisciRiga(riga); });
     AggiornaInfoSezione();
-    GrigliaSezione->setFocus();
 }
 
 void TFinEditaInputSezioni::EliminaRigaCorrente() {
-    if (!Modifica() || !Griglia || !GrigliaSezione->currentIndex().isValid())
-        return;
-    ChiudiModifica(false);
-    if (ConfCanc &&
-        UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Eliminare la riga corrente?"),
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    Griglia->EliminaRiga(GrigliaSezione->currentIndex().row());
+    if (Modifica() && Griglia)
+        EliminaRigaGriglia(GrigliaSezione, ConfCanc,
+                           [this](int riga) { return Griglia->EliminaRiga(riga); });
     AggiornaInfoSezione();
 }
 
@@ -488,16 +473,13 @@ bool TFinEditaInputSezioni::eventFilter(QObject* oggetto, QEvent* evento) {
     }
     if (oggetto != GrigliaSezione || evento->type() != QEvent::KeyPress || !Modifica())
         return QDialog::eventFilter(oggetto, evento);
-    const auto* tasto = static_cast<QKeyEvent*>(evento);
-    if (tasto->key() == Qt::Key_F9) {
-        if ((tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier) &&
-            QuotaSconosciutaButton->isEnabled())
-            QuotaSconosciutaButtonClick();
-        return true;
-    }
-    return TastoGrigliaNavigatore(
-        tasto, GrigliaSezione,
-        {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
+    return TastoGrigliaNavigatore(static_cast<QKeyEvent*>(evento), GrigliaSezione,
+                                  {[this] { InserisciRigaCorrente(); },
+                                   [this] { EliminaRigaCorrente(); },
+                                   [this] {
+                                       if (QuotaSconosciutaButton->isEnabled())
+                                           QuotaSconosciutaButtonClick();
+                                   }});
 }
 
 // ---- Model columns ----------------------------------------------------------------------
