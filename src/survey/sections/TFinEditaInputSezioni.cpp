@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,6 +96,7 @@ TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QW
     GrigliaSezione->setSelectionMode(QAbstractItemView::SingleSelection);
     GrigliaSezione->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrigliaSezione->installEventFilter(this);
+    GrigliaSezione->horizontalHeader()->setMinimumSectionSize(60);
     PannelloGenerale->setObjectName("PannelloGenerale");
     const std::pair<QWidget*, const char*> pannelli[] = {
         {PannelloInputManuale, "PannelloInputManuale"},
@@ -349,9 +351,14 @@ void TFinEditaInputSezioni::AggiornaColonne() {
         return;
     const QStringList campi = ColonneSezione(PaginaColonne(), ModelliMostrati());
     Griglia->ImpostaColonne(campi, TitoliColonneSezione(campi, GlobaliLavoro.NomeLavoro));
+    // Titles and values whole: the grid shows few columns, each read at a glance.
+    GrigliaSezione->resizeColumnsToContents();
     ImpostaColoreGrigliaSezione();
-    AggiornaInfoSezione();
     DisattivaComandiModello();
+    // The check leaves the section on its first row.
+    if (!GrigliaSezione->currentIndex().isValid() && Griglia->rowCount() > 0)
+        GrigliaSezione->setCurrentIndex(Griglia->index(0, 0));
+    AggiornaInfoSezione();
 }
 
 int TFinEditaInputSezioni::PaginaColonne() const {
