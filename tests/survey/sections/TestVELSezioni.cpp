@@ -94,15 +94,18 @@ TEST_F(SezioniTest, RegistrareUnaSezioneAggiungeUnaRiga) {
 }
 
 TEST_F(SezioniTest, ElencoDelleSezioniRegistrateELibere) {
-    Registro({{"CAVA_001.vez", "A1"}, {" cava_003.VEZ ", "PB"}});
+    // The register names its rows as it likes: compared as values, trimmed and upper case.
+    Registro({{"CAVA_001.vez", "A1"}, {" cava_003.VEZ ", "PB"}, {"Cava_005.Vez ", "GE"}});
     ScriviSezione("CAVA_001", {});
     ScriviSezione("CAVA_002", {});
     ScriviSezione("cava_004", {});
+    ScriviSezione("CAVA_005", {});
     ScriviFile("Dati/ALTRO_001.vez", "x");
     QList<VoceSezione> voci;
     ASSERT_TRUE(ElencaSezioniLavoro("CAVA", voci));
     EXPECT_EQ(voci, (QList<VoceSezione>{{"CAVA_001", "CAVA", "A1"},
                                         {"CAVA_003", "CAVA", "PB"},
+                                        {"CAVA_005", "CAVA", "GE"},
                                         {"CAVA_002", "Libera", ""},
                                         {"CAVA_004", "Libera", ""}}));
     // A register held elsewhere gives nothing at all.
