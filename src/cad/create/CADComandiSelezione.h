@@ -15,6 +15,32 @@ void ComandoDeselezionaTutto();
 // waiting for a pick or a first corner, selection cursor, empty command line.
 void AvviaFaseSelezione(int codice);
 
+// How a point given to a selection by picks and windows selects. At step 0 a pick takes the
+// first entity of the kinds `Tipi` ("*" every kind) under it, or, without `ConScelta` or
+// with nothing there, the point becomes a window's first corner (step 1); at step 1 the point
+// closes the window, which takes those inside it (or crossing it, dragged leftwards). The
+// heads found take the user's mark 1, their vertices and sides inside the window
+// `MarcaParte`.
+struct ModoSelezione {
+    QString Tipi = QStringLiteral("*");
+    int MarcaParte = 1;
+    bool ConScelta = true;
+};
+
+// A world point given to the running command's selection by a click (`clic`: its selection
+// also shows in the toolbar lists) or typed: "Trovato: 1" or "Trovati: n" is printed and the
+// selected count grows by what was found.
+void PuntoSelezione(double x, double y, bool clic, const ModoSelezione& modo = {});
+// The rubber rectangle of the window being dragged comes off the image, when it is on it (a
+// view change takes it away with the regeneration and leaves the window open without it).
+void TogliRettangoloFinestra();
+
+// How a command over the selection went: `nessuna` when it did nothing, `inParte` with the
+// number done and the number ignored when it did fewer than were selected, else `tutte` with
+// the number done.
+void ScriviEsitoSelezione(int fatte, int selezionate, const char* nessuna, const char* inParte,
+                          const char* tutte);
+
 // Step handlers of the selecting codes: a click (button 0 left, 1 right), the rubber
 // rectangle of a window being dragged, Enter (a typed pick or corner) and Esc.
 void SelezioneMouseDown(int x, int y, int pulsante);

@@ -45,9 +45,18 @@ void AvviaComandoDisegno(int comando, const QString& richiesta);
 // The end by Esc or the right button: "- Annullato -", command line emptied, idle, cursor 1.
 void ChiudiComandoDisegno();
 
-// The centre of the circle, arc and ellipse commands: slots 1 and 2 take it (the rubber band
-// starts with no size) and its marker is drawn.
-void CentroDatoComando(const PuntoComando3D& centro);
+// The first point of a two-point step (the centre of the circle, arc and ellipse commands, the
+// base point of a move): slots 1 and 2 take it (the rubber band starts with no size) and its
+// marker is drawn.
+void PrimoPuntoComando(const PuntoComando3D& primo);
+// The second point is asked for on the echo line of the first ("- " and the prompt): the
+// command line emptied, step 1, no rubber band yet.
+void ChiediSecondoPunto(const char* richiesta);
+// The rubber band from slot 1 to slot 2: exclusive-or, solid, white on the current layer, so
+// that drawing it again takes it away.
+void ElasticoPrimoSecondo();
+// Takes that rubber band off the image when it is on it; true when it was.
+bool TogliElasticoPrimoSecondo(int passo);
 
 // Point slots of the command (1 current, 2 new, 3 first).
 PuntoComando3D LeggiSlot(int n);

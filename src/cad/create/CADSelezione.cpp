@@ -7,6 +7,7 @@
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/edit/CADStira.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -56,7 +57,6 @@ constexpr int ModoTesto = 256;
 constexpr int ModoTratteggioArea = 512;
 // Width of one character in text heights, for the box of a text.
 constexpr double LarghezzaCarattere = 0.8;
-constexpr int ComandoStira = 219;
 
 // The window (or the pick point in x1, y1) and the aperture, as the hit tests take them.
 struct Finestra {

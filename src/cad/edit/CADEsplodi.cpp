@@ -251,14 +251,8 @@ void EsplodiSelezione() {
     const int id = ++StatoCAD.IdOperazioneAnnulla;
     const int esplose = EsplodiEntitaSelezionate(ComandoEsplodi, id);
     RigeneraDisegno(true);
-    if (esplose == 0)
-        ScriviMessaggio(Traduci("Impossibile esplodere le entita' selezionate!"));
-    else if (esplose < selezionati)
-        ScriviMessaggio(
-            TraduciFormato("%s entita' esplose - %s entita' ignorate",
-                           {QString::number(esplose), QString::number(selezionati - esplose)}));
-    else
-        ScriviMessaggio(TraduciFormato("%s entita' esplose", {QString::number(esplose)}));
+    ScriviEsitoSelezione(esplose, selezionati, "Impossibile esplodere le entita' selezionate!",
+                         "%s entita' esplose - %s entita' ignorate", "%s entita' esplose");
     StatoCAD.ContatoreEntita -= esplose;
     StatoCAD.ContatoreSelezionati = 0;
     StatoComando.Comando = 0;

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int Bianco = 16777215;
-constexpr int Pieno = -2;
 constexpr int TastoInvio = 13;
 constexpr int TastoEsc = 27;
 
@@ -104,24 +103,6 @@ const char* NomeComando(int comando) {
     }
 }
 
-// The rubber band from the base point (slot 1) to the second point (slot 2): exclusive-or,
-// solid, so that drawing it again takes it away.
-void Elastico() {
-    const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
-    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
-    DisegnaLineaTipo(PennaXor, Pieno, StatoCAD.LayerCorrente, p1.X, p1.Y, p2.X, p2.Y, 0,
-                     TelaSchermo());
-    MostraDisegno();
-}
-
-bool TogliElastico(int) {
-    if (!StatoComando.AnteprimaDisegnata)
-        return false;
-    Elastico();
-    StatoComando.AnteprimaDisegnata = false;
-    return true;
-}
-
 // The selection is there: the base point is asked for.
 void ChiediPuntoBase(int comando) {
     ScriviMessaggio(TraduciFormato(QString(NomeComando(comando)) + ": %s entita' selezionate",
@@ -158,24 +139,13 @@ void Concludi() {
 }
 
 void Annulla() {
-    TogliElastico(StatoComando.Passo);
+    TogliElasticoPrimoSecondo(StatoComando.Passo);
     ChiudiComandoDisegno();
 }
 
-// The base point is taken: the second point or the angle is asked for on the echo line.
-void PuntoBase(const PuntoComando3D& p) {
-    ScriviSlot(1, p);
-    ScriviSlot(2, p);
-    SegnaPunto(p);
-}
-
 void ChiediSecondo() {
-    AccodaMessaggio("- " + Traduci(StatoComando.Comando == ComandoRuota
-                                       ? "Inserire l'angolo"
-                                       : "Inserire il secondo punto"));
-    UI().SvuotaRigaComando();
-    StatoComando.Passo = 1;
-    StatoComando.AnteprimaDisegnata = false;
+    ChiediSecondoPunto(StatoComando.Comando == ComandoRuota ? "Inserire l'angolo"
+                                                            : "Inserire il secondo punto");
 }
 
 // A user angle in the angle unit, clockwise when the angles run clockwise: internal radians
@@ -227,12 +197,12 @@ void SpostaDuplicaRuotaMouseDown(int x, int y, int pulsante) {
         return;
     if (StatoComando.Passo == 0) {
         const PuntoComando3D p = PuntoCliccato(x, y, 0);
-        PuntoBase(p);
+        PrimoPuntoComando(p);
         ScriviPuntoUtente(p);
         ChiediSecondo();
         return;
     }
-    TogliElastico(1);
+    TogliElasticoPrimoSecondo(1);
     const PuntoComando3D p = PuntoCliccato(x, y, 1);
     ScriviSlot(2, p);
     SegnaPunto(p);
@@ -261,7 +231,7 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
             UI().SvuotaRigaComando();
             return;
         }
-        PuntoBase(mondo);
+        PrimoPuntoComando(mondo);
         ScriviPuntoDigitato(digitato);
         ChiediSecondo();
         return;
@@ -273,7 +243,7 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
             UI().SvuotaRigaComando();
             return;
         }
-        TogliElastico(1);
+        TogliElasticoPrimoSecondo(1);
         ScriviMessaggio(rigaComando.trimmed());
         SegnaPunto(LeggiSlot(2));
         Applica(LeggiSlot(2), RotazioneDaUtente(valore));
@@ -284,7 +254,7 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
         UI().SvuotaRigaComando();
         return;
     }
-    TogliElastico(1);
+    TogliElasticoPrimoSecondo(1);
     ScriviSlot(2, mondo);
     ScriviPuntoDigitato(digitato);
     SegnaPunto(mondo);
@@ -294,10 +264,10 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
 void SpostaDuplicaRuotaMouseMove(int x, int y) {
     if (StatoComando.Passo <= 0)
         return;
-    ElasticoSuPuntatore(2, x, y, Elastico);
+    ElasticoSuPuntatore(2, x, y, ElasticoPrimoSecondo);
 }
 
 void RegistraAnnullamentoSpostaDuplicaRuota() {
     for (int comando : {ComandoSposta, ComandoDuplica, ComandoRuota})
-        RegistraAnnullamentoComando(comando, {TogliElastico, nullptr});
+        RegistraAnnullamentoComando(comando, {TogliElasticoPrimoSecondo, nullptr});
 }

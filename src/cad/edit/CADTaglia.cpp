@@ -1,5 +1,6 @@
 #include "cad/edit/CADTaglia.h"
 
+#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADIncroci.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -13,18 +14,6 @@ namespace {
 
 constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double PixelScelta = 4;
-
-int PrimaEntitaMarcata(int marca) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
-        if (lista[riga]->MarcaSelezione != marca)
-            continue;
-        while (riga > 0 && lista[riga]->Ruolo == 'C')
-            --riga;
-        return riga;
-    }
-    return -1;
-}
 
 void TogliMarca(int testa, int fine) {
     for (int riga = testa; riga <= fine; ++riga)
@@ -129,15 +118,48 @@ double AperturaScelta() {
     return PixelScelta * StatoCAD.ScalaVista;
 }
 
-int LavoraSuEntitaScelta(int codice, int id, double x, double y, LavoroSuScelta lavoro) {
+int TestaMarcata(int marca) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
+        if (lista[riga]->MarcaSelezione != marca)
+            continue;
+        while (riga > 0 && lista[riga]->Ruolo == 'C')
+            --riga;
+        return riga;
+    }
+    return -1;
+}
+
+bool TogliMarcheScelta() {
+    bool tolte = false;
+    for (const auto& r : StatoCAD.ListaEntita)
+        if (r->MarcaSelezione == MarcaScelta || r->MarcaSelezione == MarcaSecondaScelta) {
+            r->MarcaSelezione = 0;
+            tolte = true;
+        }
+    return tolte;
+}
+
+void AnnullaMarcheScelta() {
+    if (TogliMarcheScelta())
+        RigeneraDisegno(false);
+}
+
+int ScegliInPunto(double x, double y, int marca, const char* tipi) {
+    if (CercaEntitaInPunto(SelezionePunto, marca, marca, x, y, 0, 0, tipi, "", 0) <= 0)
+        return -1;
+    return TestaMarcata(marca);
+}
+
+int LavoraSuEntitaScelta(int codice, int id, const LavoroSuScelta& lavoro) {
     UI().CursoreAttesa(true);
     int risultato = 0;
-    const int testa = PrimaEntitaMarcata(MarcaScelta);
+    const int testa = TestaMarcata(MarcaScelta);
     if (testa >= 0) {
         const int fine = FineEntita(testa);
         TogliMarca(testa, fine);
         const RisposteTipo& tipo = RisposteDelTipo(StatoCAD.ListaEntita[testa]->Tipo);
-        risultato = lavoro({testa, fine, codice, id}, tipo, x, y);
+        risultato = lavoro({testa, fine, codice, id}, tipo);
     }
     if (risultato > 0)
         SegnalaEntitaModificate();
@@ -147,5 +169,8 @@ int LavoraSuEntitaScelta(int codice, int id, double x, double y, LavoroSuScelta 
 }
 
 int TagliaEntitaSelezionata(int codice, int id, double x, double y) {
-    return LavoraSuEntitaScelta(codice, id, x, y, Taglia);
+    return LavoraSuEntitaScelta(codice, id,
+                                [x, y](const ModificaEntita& m, const RisposteTipo& tipo) {
+                                    return Taglia(m, tipo, x, y);
+                                });
 }
