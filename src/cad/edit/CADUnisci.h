@@ -8,8 +8,9 @@
 constexpr int ComandoUnisci = 214;
 
 // Two ends are one point of a chain when they are closer than this in E, in N and in
-// elevation.
-constexpr double TolleranzaUnione = 0.001;
+// elevation; ends a millimetre apart as typed are not, though binary numbers bring them a
+// hair closer (10.001 - 10 is 0.00099999999999944578): hence the engine tolerance off it.
+constexpr double TolleranzaUnione = 0.001 - 1e-7;
 
 // A vertex of a joined chain: where it stands, the bulge of the way on to the next vertex, and
 // the layer, colour and line type of the piece that ends on it (the first vertex: of the piece
