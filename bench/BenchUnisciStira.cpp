@@ -8,6 +8,7 @@
 // STIRA of one window over 100,000 and 1,000,000 lines, as the user runs it: the window
 // search, the stretch of what it took, the deselection; beside a regeneration of the same
 // drawing with its display list rebuilt.
+#include "DisegnoBench.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADStira.h"
@@ -23,20 +24,8 @@
 
 namespace {
 
-constexpr double X0 = 1500000, Y0 = 5000000;
+constexpr double X0 = X0Bench, Y0 = Y0Bench;
 constexpr int LineePerCatena = 500;
-
-void DisegnoVuoto(size_t righe) {
-    CreaListeDisegno();
-    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
-    InizializzaNuovoDisegno();
-    StatoCAD.ScalaVista = 1;
-    StatoCAD.AltezzaVista = 1080;
-    StatoCAD.OrigineVistaX = X0;
-    StatoCAD.OrigineVistaY = Y0;
-    StatoCAD.ModoVisualizzazione = 1;
-    StatoCAD.ListaEntita.reserve(righe);
-}
 
 // ---- UNISCI --------------------------------------------------------------------------------
 
@@ -84,7 +73,7 @@ std::vector<PezzoUnione> CateneEAnelli(int linee) {
 }
 
 void DisegnaSelezionate(const std::vector<PezzoUnione>& pezzi) {
-    DisegnoVuoto(pezzi.size() * 2);
+    DisegnoVuotoBench(pezzi.size() * 2);
     for (const PezzoUnione& p : pezzi)
         CreaEntitaLinea(0, -1, -1, p.X1, p.Y1, p.Z1, p.X2, p.Y2, p.Z2, 0, 1, ' ', 0, 0, 0);
     StatoCAD.ContatoreSelezionati = static_cast<int>(pezzi.size());
@@ -212,7 +201,7 @@ BENCHMARK(UnisciPassiSemplici)->Arg(10000)->Unit(benchmark::kMillisecond)->Itera
 // Random short lines over the view; the window at its middle takes some whole and crosses
 // others.
 void LineeCasuali(int linee) {
-    DisegnoVuoto(static_cast<size_t>(linee));
+    DisegnoVuotoBench(static_cast<size_t>(linee));
     std::mt19937 caso(42);
     std::uniform_real_distribution<double> x(X0, X0 + 1920), y(Y0, Y0 + 1080), d(-20, 20);
     for (int i = 0; i < linee; ++i) {

@@ -268,6 +268,16 @@ void AggiornaElenchiDaSelezione() {
             tipoLinea.Uguali ? ConvertiTipoLineaInPosizione(tipoLinea.Valore) : NessunaVoce);
 }
 
+void AvviaSuSelezione(int codice, const char* richiesta, void (*suSelezione)()) {
+    AnnullaComando();
+    if (StatoCAD.ContatoreSelezionati > 0) {
+        suSelezione();
+        return;
+    }
+    ScriviMessaggio(Traduci(richiesta));
+    AvviaFaseSelezione(codice);
+}
+
 void AvviaFaseSelezione(int codice) {
     StatoComando.Comando = static_cast<qint16>(codice);
     StatoComando.Passo = 0;

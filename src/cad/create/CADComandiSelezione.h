@@ -11,6 +11,11 @@ void SelezionaTutto();
 // "Deseleziona tutto" (399): clears the selection with its message and regenerates.
 void ComandoDeselezionaTutto();
 
+// The start of a command over the selection: the running command cancelled; with entities
+// selected `suSelezione` runs at once, otherwise the prompt is printed and the selection phase
+// of `codice` opens, whose end runs it.
+void AvviaSuSelezione(int codice, const char* richiesta, void (*suSelezione)());
+
 // Opens the selection phase of command `codice` (the caller has printed its prompt):
 // waiting for a pick or a first corner, selection cursor, empty command line.
 void AvviaFaseSelezione(int codice);

@@ -59,6 +59,14 @@ bool LeggiPuntoDigitatoOAvvisa(const QString& testo, PuntoComando3D& mondo,
     return false;
 }
 
+bool LeggiPuntoDigitatoORiprova(const QString& testo, PuntoComando3D& mondo,
+                                PuntoComando3D& digitato) {
+    if (LeggiPuntoDigitatoOAvvisa(testo, mondo, digitato))
+        return true;
+    UI().SvuotaRigaComando();
+    return false;
+}
+
 void ScriviPuntoUtente(const PuntoComando3D& p) {
     ScriviCoordinate(TrasformaXUcs(UcsDaMondo, p.X, p.Y), TrasformaYUcs(UcsDaMondo, p.X, p.Y),
                      TrasformaQuotaUcs(UcsDaMondo, p.Z));
@@ -162,6 +170,10 @@ void AvviaComandoDisegno(int comando, const QString& richiesta) {
 
 void ChiudiComandoDisegno() {
     ScriviMessaggio(Traduci("- Annullato -"));
+    ConcludiComandoDisegno();
+}
+
+void ConcludiComandoDisegno() {
     UI().SvuotaRigaComando();
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;

@@ -102,19 +102,24 @@ bool DividiCerchio(int testa, int, int parti, std::vector<InfoIntersezione>& pun
     return true;
 }
 
-// The radius grows towards a side outside the curve and shrinks towards one inside.
-double RaggioSpostato(const InfoEntita& c, const LatoOffset& lato, double distanza) {
-    return lato.Fuori(c.X1, c.Y1, c.Misura) ? c.Misura + distanza : c.Misura - distanza;
+// The curve again about its centre, its radius grown towards a side outside it and shrunk
+// towards one inside, through `aggiungi`; none when the radius would come down to nothing.
+template <class Aggiungi>
+bool OffsetRaggio(const ModificaEntita& m, const LatoOffset& lato, double distanza,
+                  Aggiungi aggiungi) {
+    const InfoEntita c = RecordEntita(m.Testa);
+    const double raggio = c.Misura + (lato.Fuori(c.X1, c.Y1, c.Misura) ? distanza : -distanza);
+    if (!(raggio > 0))
+        return false;
+    aggiungi(c, raggio);
+    return true;
 }
 
 bool OffsetCerchio(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
-    const InfoEntita c = RecordEntita(m.Testa);
-    const double raggio = RaggioSpostato(c, lato, distanza);
-    if (!(raggio > 0))
-        return false;
-    AggiungiCerchio(ValoreIntero(c.Layer), ValoreIntero(c.TipoLinea), ValoreIntero(c.Colore), c.X1,
-                    c.Y1, c.Z1, raggio, 0, 0, ' ', 0, m.Codice, m.Id);
-    return true;
+    return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& c, double raggio) {
+        AggiungiCerchio(ValoreIntero(c.Layer), ValoreIntero(c.TipoLinea), ValoreIntero(c.Colore),
+                        c.X1, c.Y1, c.Z1, raggio, 0, 0, ' ', 0, m.Codice, m.Id);
+    });
 }
 
 // ---- Arc -----------------------------------------------------------------------------------
@@ -243,13 +248,10 @@ bool DividiArco(int testa, int, int parti, std::vector<InfoIntersezione>& punti)
 }
 
 bool OffsetArco(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
-    const InfoEntita a = RecordEntita(m.Testa);
-    const double raggio = RaggioSpostato(a, lato, distanza);
-    if (!(raggio > 0))
-        return false;
-    AggiungiArco(ValoreIntero(a.Layer), ValoreIntero(a.TipoLinea), ValoreIntero(a.Colore), a.X1,
-                 a.Y1, a.Z1, raggio, a.Angolo1, a.Angolo2, 0, 0, ' ', 0, m.Codice, m.Id);
-    return true;
+    return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& a, double raggio) {
+        AggiungiArco(ValoreIntero(a.Layer), ValoreIntero(a.TipoLinea), ValoreIntero(a.Colore), a.X1,
+                     a.Y1, a.Z1, raggio, a.Angolo1, a.Angolo2, 0, 0, ' ', 0, m.Codice, m.Id);
+    });
 }
 
 } // namespace

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int MarcaUtente = 1;
 constexpr int CursoreSelezione = 4;
-constexpr int CursorePiano = 1;
 
 const ModoSelezione SoloPolilinee{QStringLiteral("O"), MarcaUtente, true};
 
@@ -35,11 +34,7 @@ void Concludi() {
     if (StatoComando.Passo > 0)
         TogliRettangoloFinestra();
     Arrotonda();
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursorePiano);
-    UI().SvuotaRigaComando();
+    ConcludiComandoDisegno();
     TelaSchermo().StilePenna = Qt::SolidLine;
 }
 
@@ -95,10 +90,8 @@ void ArrotondaKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, Concludi))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     PuntoSelezione(mondo.X, mondo.Y, false, SoloPolilinee);
 }
 

@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr int CursoreScelta = 4;
-constexpr int CursorePiano = 1;
-
 void ChiediEntita() {
     ScriviMessaggio(Traduci("DIVIDI: Selezionare l'entita' da dividere"));
     UI().SvuotaRigaComando();
@@ -47,13 +44,6 @@ void Scegli(double x, double y) {
     StatoComando.Passo = 1;
 }
 
-void Concludi() {
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    UI().ImpostaCursoreDisegno(CursorePiano);
-}
-
 // The number typed at step 1: a whole number from 2 up to the limit divides, anything else
 // is asked for again.
 void Tratti(const QString& testo) {
@@ -75,7 +65,7 @@ void Tratti(const QString& testo) {
     ScriviMessaggio(Traduci(DividiEntitaSelezionata(static_cast<int>(parti), ComandoDividi, id)
                                 ? "Entita' divisa"
                                 : "Impossibile dividere l'entita' selezionata"));
-    Concludi();
+    ConcludiComandoDisegno();
 }
 
 } // namespace
@@ -95,13 +85,7 @@ bool DividiEntitaSelezionata(int parti, int codice, int id) {
 }
 
 void AvviaComandoDividi() {
-    AnnullaComando();
-    TogliMarcheScelta();
-    ChiediEntita();
-    StatoComando.Comando = ComandoDividi;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursoreScelta);
+    AvviaComandoScelta(ComandoDividi, "DIVIDI: Selezionare l'entita' da dividere", false);
 }
 
 // A left click picks at step 0 only: at step 1 the number is being typed.
@@ -120,10 +104,8 @@ void DividiKeyDown(int tasto, const QString& rigaComando) {
         return;
     }
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     Scegli(mondo.X, mondo.Y);
 }
 

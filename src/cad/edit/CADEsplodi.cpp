@@ -8,14 +8,12 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
-#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
 #include "platform/Interfaccia.h"
-#include "platform/Traduzione.h"
 
 #include <cmath>
 #include <vector>
@@ -260,11 +258,5 @@ void EsplodiSelezione() {
 }
 
 void AvviaComandoEsplodi() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        EsplodiSelezione();
-        return;
-    }
-    ScriviMessaggio(Traduci("ESPLODI: Selezionare le entita'"));
-    AvviaFaseSelezione(ComandoEsplodi);
+    AvviaSuSelezione(ComandoEsplodi, "ESPLODI: Selezionare le entita'", EsplodiSelezione);
 }

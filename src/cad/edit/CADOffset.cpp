@@ -2,15 +2,12 @@
 
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADTaglia.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/CADRigenera.h"
-#include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -36,15 +33,19 @@ void Annulla() {
     ChiudiComandoDisegno();
 }
 
-// The pick of the next entity, with the prompt.
-void ChiediEntita() {
-    ScriviMessaggio(Traduci("Selezionare l'entita'"));
+// The pick of the next entity, its prompt printed.
+void AttendiEntita() {
     ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
     UI().SvuotaRigaComando();
     StatoComando.Comando = ComandoOffsetEntita;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;
     UI().ImpostaCursoreDisegno(CursoreScelta);
+}
+
+void ChiediEntita() {
+    ScriviMessaggio(Traduci("Selezionare l'entita'"));
+    AttendiEntita();
 }
 
 // The distance is set: it is printed and the picks begin. No distance is no offset.
@@ -57,11 +58,7 @@ void DistanzaData() {
     }
     ScriviDistanza(d);
     AccodaMessaggio("- " + Traduci("Selezionare l'entita'"));
-    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
-    StatoComando.Comando = ComandoOffsetEntita;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursoreScelta);
+    AttendiEntita();
 }
 
 void PrimoPunto(const PuntoComando3D& p) {
@@ -131,19 +128,7 @@ bool OffsetEntitaSelezionata(const LatoOffset& lato, int codice, int id, double 
 }
 
 void AvviaComandoOffset() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        DeselezionaTutto(false);
-        RigeneraDisegno(false);
-    }
-    AnnullaMarcheScelta();
-    ScriviMessaggio(Traduci("OFFSET: Inserire la distanza"));
-    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = ComandoOffset;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    ImpostaCursoreDisegno();
+    AvviaComandoScelta(ComandoOffset, "OFFSET: Inserire la distanza", true);
 }
 
 void OffsetDistanzaMouseDown(int x, int y, int pulsante) {
@@ -176,10 +161,8 @@ void OffsetDistanzaKeyDown(int tasto, const QString& rigaComando) {
         return;
     }
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     if (StatoComando.Passo == 0) {
         ScriviPuntoDigitato(digitato);
         PrimoPunto(mondo);
@@ -203,10 +186,8 @@ void OffsetEntitaKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, Annulla))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     Scegli(mondo.X, mondo.Y, false);
 }
 
@@ -222,10 +203,8 @@ void OffsetLatoKeyDown(int tasto, const QString& rigaComando) {
         return;
     if (rigaComando.contains(',')) {
         PuntoComando3D mondo, digitato;
-        if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-            UI().SvuotaRigaComando();
+        if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
             return;
-        }
         Lato({true, mondo.X, mondo.Y});
         return;
     }

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr int CursoreScelta = 4;
-constexpr int CursorePiano = 1;
-
 // A picked line: its rows, its kind's answers and its ends as they were.
 struct LineaScelta {
     ModificaEntita M;
@@ -60,13 +57,6 @@ void AllAngolo(const LineaScelta& linea, double x, double y, const PuntoComando3
     linea.Tipo->SpostaEstremo(linea.M, p, {x, y});
 }
 
-void Concludi() {
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    UI().ImpostaCursoreDisegno(CursorePiano);
-}
-
 void Annulla() {
     AnnullaMarcheScelta();
     ChiudiComandoDisegno();
@@ -101,7 +91,7 @@ void Scegli(const PuntoComando3D& punto) {
                                 : "Impossibile raccordare le linee selezionate"));
     DeselezionaTutto(false);
     RigeneraDisegno(false);
-    Concludi();
+    ConcludiComandoDisegno();
 }
 
 } // namespace
@@ -128,18 +118,7 @@ bool RaccordaLinee(int codice, int id, double e1, double n1, double e2, double n
 }
 
 void AvviaComandoRaccorda() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        DeselezionaTutto(false);
-        RigeneraDisegno(false);
-    }
-    AnnullaMarcheScelta();
-    ScriviMessaggio(Traduci("RACCORDA: Selezionare la prima linea"));
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = ComandoRaccorda;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursoreScelta);
+    AvviaComandoScelta(ComandoRaccorda, "RACCORDA: Selezionare la prima linea", true);
 }
 
 void RaccordaMouseDown(int x, int y, int pulsante) {
@@ -153,10 +132,8 @@ void RaccordaKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, Annulla))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     Scegli(mondo);
 }
 

@@ -130,14 +130,6 @@ void Avvia(int comando) {
     UI().SvuotaRigaComando();
 }
 
-void Concludi() {
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(1);
-}
-
 void Annulla() {
     TogliElasticoPrimoSecondo(StatoComando.Passo);
     ChiudiComandoDisegno();
@@ -167,7 +159,7 @@ void Applica(const PuntoComando3D& secondo, double rotazione) {
                                  secondo.Z);
     else
         RuotaEntitaSelezionate(ComandoRuota, id, base.X, base.Y, base.Z, rotazione);
-    Concludi();
+    ConcludiComandoDisegno();
 }
 
 } // namespace
@@ -227,10 +219,8 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
         return;
     if (StatoComando.Passo == 0) {
         PuntoComando3D mondo, digitato;
-        if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-            UI().SvuotaRigaComando();
+        if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
             return;
-        }
         PrimoPuntoComando(mondo);
         ScriviPuntoDigitato(digitato);
         ChiediSecondo();
@@ -250,10 +240,8 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
         return;
     }
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     TogliElasticoPrimoSecondo(1);
     ScriviSlot(2, mondo);
     ScriviPuntoDigitato(digitato);

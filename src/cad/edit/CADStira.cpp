@@ -18,8 +18,6 @@
 namespace {
 
 constexpr int Bianco = 16777215;
-constexpr int CursoreScelta = 4;
-constexpr int CursorePiano = 1;
 
 // A window's point at op 219: the first corner, or the second that closes the window.
 const ModoSelezione FinestraStira{QStringLiteral("*"), MarcaStira, false};
@@ -33,14 +31,6 @@ bool Presa(int testa, int fine) {
         if (lista[r]->MarcaSelezione > 0)
             return true;
     return false;
-}
-
-void Concludi() {
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursorePiano);
 }
 
 // The windows are over: with something taken the displacement is asked for.
@@ -78,7 +68,7 @@ void Applica(const PuntoComando3D& secondo) {
     StiraEntitaSelezionate(MarcaStira, ComandoStira, id, base.X, base.Y, secondo.X, secondo.Y);
     DeselezionaTutto(false);
     RigeneraDisegno(false);
-    Concludi();
+    ConcludiComandoDisegno();
 }
 
 } // namespace
@@ -102,18 +92,7 @@ int StiraEntitaSelezionate(int marca, int codice, int id, double baseX, double b
 }
 
 void AvviaComandoStira() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        DeselezionaTutto(false);
-        RigeneraDisegno(true);
-    }
-    AnnullaMarcheScelta();
-    ScriviMessaggio(Traduci("STIRA: Selezionare le entita'"));
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = ComandoStira;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(CursoreScelta);
+    AvviaComandoScelta(ComandoStira, "STIRA: Selezionare le entita'", true);
 }
 
 void StiraFinestraMouseDown(int x, int y, int pulsante) {
@@ -127,10 +106,8 @@ void StiraFinestraKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, FineFinestre))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     PuntoSelezione(mondo.X, mondo.Y, false, FinestraStira);
 }
 
@@ -154,10 +131,8 @@ void StiraSpostamentoKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, Annulla))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     ScriviPuntoDigitato(digitato);
     if (StatoComando.Passo == 0) {
         PuntoBase(mondo);

@@ -2,9 +2,14 @@
 
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADIncroci.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
 #include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +19,7 @@ namespace {
 
 constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double PixelScelta = 4;
+constexpr int Bianco = 16777215;
 
 void TogliMarca(int testa, int fine) {
     for (int riga = testa; riga <= fine; ++riga)
@@ -143,6 +149,22 @@ bool TogliMarcheScelta() {
 void AnnullaMarcheScelta() {
     if (TogliMarcheScelta())
         RigeneraDisegno(false);
+}
+
+void AvviaComandoScelta(int comando, const char* richiesta, bool togliSelezione) {
+    AnnullaComando();
+    if (togliSelezione && StatoCAD.ContatoreSelezionati > 0) {
+        DeselezionaTutto(false);
+        RigeneraDisegno(true);
+    }
+    AnnullaMarcheScelta();
+    ScriviMessaggio(Traduci(richiesta));
+    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
+    UI().SvuotaRigaComando();
+    StatoComando.Comando = static_cast<qint16>(comando);
+    StatoComando.Passo = 0;
+    StatoComando.AnteprimaDisegnata = false;
+    ImpostaCursoreDisegno();
 }
 
 int ScegliInPunto(double x, double y, int marca, const char* tipi) {

@@ -25,6 +25,11 @@ void AnnullaMarcheScelta();
 // record of it; -1 when none does.
 int TestaMarcata(int marca);
 
+// The start of an edit command that takes its own picks or windows: the running command
+// cancelled, with `togliSelezione` any selection cleared, no pick mark left behind, the prompt,
+// the pen white, the command line emptied, the command at step 0 with its cursor.
+void AvviaComandoScelta(int comando, const char* richiesta, bool togliSelezione);
+
 // A pick at the world point (x, y): the first entity of the kinds `tipi` ("*" every kind) not
 // marked yet within the pick aperture takes `marca`. The row of its head, or -1 when none was
 // found.

@@ -136,9 +136,7 @@ void TagliaEstendiSpezzaKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, ChiudiComandoDisegno))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     Scegli(mondo.X, mondo.Y, false);
 }

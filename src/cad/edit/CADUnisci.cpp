@@ -3,7 +3,6 @@
 #include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCancella.h"
-#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -249,11 +248,5 @@ void UnisciSelezione() {
 }
 
 void AvviaComandoUnisci() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        UnisciSelezione();
-        return;
-    }
-    ScriviMessaggio(Traduci("UNISCI: Selezionare le entita'"));
-    AvviaFaseSelezione(ComandoUnisci);
+    AvviaSuSelezione(ComandoUnisci, "UNISCI: Selezionare le entita'", UnisciSelezione);
 }

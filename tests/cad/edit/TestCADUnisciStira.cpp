@@ -8,6 +8,7 @@
 #include "cad/edit/CADTaglia.h"
 #include "cad/edit/CADUnisci.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADRisposteTipo.h"
 #include "support/DisegnoVuoto.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +22,11 @@ class UnisciStiraCoreTest : public TestConDisegno {
   protected:
     void SetUp() override {
         TestConDisegno::SetUp();
+        // One unit a pixel about the origin.
         PreparaVista(200, 200, 1, -100, -100);
     }
 
-    static InfoEntita& R(int riga) { return *StatoCAD.ListaEntita[static_cast<size_t>(riga)]; }
+    static InfoEntita& R(int riga) { return RecordEntita(riga); }
     static int Ultima() { return static_cast<int>(StatoCAD.ListaEntita.size()) - 1; }
 
     static PezzoUnione Pezzo(double x1, double y1, double x2, double y2, double bulge = 0,
