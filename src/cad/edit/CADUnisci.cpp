@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 
 namespace {
 
@@ -35,14 +34,19 @@ void Rovescia(PezzoUnione& p) {
     p.Bulge = -p.Bulge;
 }
 
-// The ends of the pieces by cells of the join tolerance's side: every end that coincides with
-// a point lies in the cells the point's tolerance box reaches, at most three a side.
+// The ends of the pieces, with their points, sorted by plan cells twice the join tolerance a
+// side: every end that coincides with a point lies in the cells its tolerance square reaches,
+// one or two a side, found by a binary search for each column of them. A chain asks about
+// points along it, so the searches keep to a part of the array.
 class MappaEstremi {
   public:
     explicit MappaEstremi(const std::vector<PezzoUnione>& pezzi) : Pezzi(pezzi) {
-        Celle.reserve(2 * pezzi.size());
-        for (int e = 0; e < static_cast<int>(2 * pezzi.size()); ++e)
-            Celle[CellaDi(Punto(e))].push_back(e);
+        const int estremi = static_cast<int>(2 * pezzi.size());
+        Ordinati.reserve(static_cast<size_t>(estremi));
+        for (int e = 0; e < estremi; ++e)
+            Ordinati.push_back({CellaDi(Punto(e).X, Punto(e).Y), Punto(e), e});
+        std::sort(Ordinati.begin(), Ordinati.end(),
+                  [](const Estremo& a, const Estremo& b) { return a.C < b.C; });
     }
 
     // End e: the start of piece e / 2 when e is even, its end when odd.
@@ -52,46 +56,40 @@ class MappaEstremi {
     }
 
     // Every end that coincides with q, in no set order.
-    void PerOgniCoincidente(const Punto3& q, const std::function<void(int)>& azione) const {
-        const Cella da =
-            CellaDi({q.X - TolleranzaUnione, q.Y - TolleranzaUnione, q.Z - TolleranzaUnione});
-        const Cella a =
-            CellaDi({q.X + TolleranzaUnione, q.Y + TolleranzaUnione, q.Z + TolleranzaUnione});
-        for (qint64 x = da.X; x <= a.X; ++x)
-            for (qint64 y = da.Y; y <= a.Y; ++y)
-                for (qint64 z = da.Z; z <= a.Z; ++z) {
-                    const auto cella = Celle.find({x, y, z});
-                    if (cella == Celle.end())
-                        continue;
-                    for (int e : cella->second)
-                        if (Coincidono(Punto(e), q))
-                            azione(e);
-                }
+    template <class Azione> void PerOgniCoincidente(const Punto3& q, Azione azione) const {
+        const Cella da = CellaDi(q.X - TolleranzaUnione, q.Y - TolleranzaUnione);
+        const Cella a = CellaDi(q.X + TolleranzaUnione, q.Y + TolleranzaUnione);
+        for (qint64 x = da.X; x <= a.X; ++x) {
+            auto i = std::lower_bound(Ordinati.begin(), Ordinati.end(), Cella{x, da.Y},
+                                      [](const Estremo& e, const Cella& c) { return e.C < c; });
+            for (; i != Ordinati.end() && i->C.X == x && i->C.Y <= a.Y; ++i)
+                if (Coincidono(i->P, q))
+                    azione(i->E);
+        }
     }
 
   private:
     struct Cella {
-        qint64 X = 0, Y = 0, Z = 0;
-        bool operator==(const Cella&) const = default;
+        qint64 X = 0, Y = 0;
+        auto operator<=>(const Cella&) const = default;
     };
-    struct HashCella {
-        size_t operator()(const Cella& c) const {
-            const auto h = std::hash<qint64>{};
-            return h(c.X) ^ (h(c.Y) * 0x9E3779B97F4A7C15ULL) ^ (h(c.Z) * 0xC2B2AE3D27D4EB4FULL);
-        }
+    struct Estremo {
+        Cella C;
+        Punto3 P;
+        int E = 0;
     };
 
     // A coordinate that is no number, or too far for a cell, lands in cell 0: it coincides
-    // with nothing anyway, or with what its own box holds.
+    // with nothing anyway, or with what its own square holds.
     static qint64 Indice(double v) {
-        const double i = std::floor(v / TolleranzaUnione);
+        const double i = std::floor(v / (2 * TolleranzaUnione));
         constexpr double Limite = 4e18;
         return std::isfinite(i) && std::abs(i) < Limite ? static_cast<qint64>(i) : 0;
     }
-    static Cella CellaDi(const Punto3& p) { return {Indice(p.X), Indice(p.Y), Indice(p.Z)}; }
+    static Cella CellaDi(double x, double y) { return {Indice(x), Indice(y)}; }
 
     const std::vector<PezzoUnione>& Pezzi;
-    std::unordered_map<Cella, std::vector<int>, HashCella> Celle;
+    std::vector<Estremo> Ordinati;
 };
 
 // The pieces still to chain, in order, each end with the number of other pieces' ends still to
@@ -205,6 +203,7 @@ int UnisciEntitaSelezionate(int codice, int id) {
     UI().CursoreAttesa(true);
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     std::vector<PezzoUnione> pezzi;
+    pezzi.reserve(static_cast<size_t>(std::max(0, StatoCAD.ContatoreSelezionati)));
     int unite = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
         InfoEntita& h = *lista[riga];

@@ -57,6 +57,16 @@ TEST_F(UnisciStiraCoreTest, TrePezziSuUnPuntoIlTerzoFaCatenaASe) {
     Vertici(catene[1], {{10, 10, 0, 0, 3}, {10, 0, 0, 0, 3}});
 }
 
+TEST_F(UnisciStiraCoreTest, EstremiVicinoAlBordoDiUnaCellaSiTrovano) {
+    // The meeting point walks across several cells of the search; the second piece starts
+    // 0.0009 away from it in each direction, before or after.
+    for (double x = 0; x < 0.01; x += 0.00037)
+        for (const double d : {0.0009, -0.0009}) {
+            const auto catene = CateneUnione({Pezzo(x - 10, 5, x, 0), Pezzo(x + d, d, x + 10, 3)});
+            EXPECT_EQ(catene.size(), 1u) << x << " " << d;
+        }
+}
+
 TEST_F(UnisciStiraCoreTest, UnPezzoPresoAlRovescioCambiaIlSegnoDelSuoBulge) {
     // The arc, given westwards, is turned eastwards with its bulge negated; the chain comes
     // to it at that end and takes it westwards again, with the bulge it was given.
