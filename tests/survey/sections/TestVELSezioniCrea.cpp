@@ -28,7 +28,7 @@ class SezioniCreaTest : public TestConSezioni {
         TestConSezioni::SetUp();
         IscriviLavoroInArchivio();
         // The plan of kept sections asks through its dialog, which these tests leave out.
-        FileIni ini(CartellaProgramma + StatoCAD.FileImpostazioniRilievo);
+        FileIni ini(FileImpostazioniRilievo());
         ini.ScriviTesto("Varie", "SalvataggiAutomatici", "0");
     }
 
