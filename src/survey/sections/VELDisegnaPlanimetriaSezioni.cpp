@@ -1,5 +1,7 @@
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 
+#include "survey/sections/VELParametriTestiPlanSezioni.h"
+
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
@@ -165,15 +167,6 @@ template <class F> bool PerSezioniRegistrate(const QString& nomeLavoro, bool sol
     return true;
 }
 
-bool LeggiReale(const FileIni& ini, const char* chiave, const char* predefinito, double& valore) {
-    bool numero = false;
-    valore = ini.LeggiTesto(SezionePlanimetriaSezioni, QString::fromLatin1(chiave),
-                            QString::fromLatin1(predefinito))
-                 .trimmed()
-                 .toDouble(&numero);
-    return numero && std::isfinite(valore);
-}
-
 void MostraPianta() {
     AggiornaStatoEntitaDaLayer();
     AggiornaElencoLayer();
@@ -187,31 +180,6 @@ void MostraPianta() {
 }
 
 } // namespace
-
-bool LeggiImpostazioniPlanimetriaSezioni(ImpostazioniPlanimetriaSezioni& impostazioni) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezionePlanimetriaSezioni;
-    ImpostazioniPlanimetriaSezioni imp;
-    bool numero = false;
-    const int scala = ini.LeggiTesto(s, "ScalaTesti", "2000").trimmed().toInt(&numero);
-    imp.ScalaTesti = numero ? scala : 2000;
-    imp.TuttiStrati = ini.LeggiIntero(s, "TuttiStrati", 0);
-    imp.UltimoStrato = ini.LeggiTesto(s, "UltimoStrato");
-    imp.Layer = ini.LeggiIntero(s, "Layer", 1);
-    imp.ScrittaNomeSez = ini.LeggiTesto(s, "ScrittaNomeSez").trimmed();
-    imp.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
-    imp.DisQuotaScon = ini.LeggiBooleano(s, "DisQuotaScon", false);
-    imp.DisPunti = ini.LeggiBooleano(s, "DisPunti", false);
-    imp.Testi3D = ini.LeggiBooleano(s, "Testi3D", true);
-    if (!LeggiReale(ini, "6-HTesto", "1.8", imp.HTestoNome)) {
-        MostraMessaggio(MessaggioCampoTesto(CampoHTesto), MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    if (!LeggiParametriTestiPlanimetria(imp.Testi, s))
-        return false;
-    impostazioni = imp;
-    return true;
-}
 
 bool ModelliSezioniRegistrate(const QString& nomeLavoro, QStringList& nomi) {
     nomi.clear();

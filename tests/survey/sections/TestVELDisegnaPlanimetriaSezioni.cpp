@@ -1,6 +1,7 @@
 // The plan of sections: traces, points and names in the drawing, and the drawing saved as
 // SA_<job>.dxf, read back by python3-ezdxf.
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/VELParametriTestiPlanSezioni.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
