@@ -26,6 +26,7 @@
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
+#include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
@@ -365,7 +366,8 @@ inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // Impor
 // EliminaPuntiUgualePendenza
 inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;
 // Asks for the section's first and last point, then CreaSezioneProfiloDaArchivioPunti.
-inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click = nullptr;
+inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
+    AvviaSezioneProfiloDaArchivioPunti;
 
 // "&GRUPPO SEZIONI"
 // MostraEditaInputGruppoSez (0); 2500

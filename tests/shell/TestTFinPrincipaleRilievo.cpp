@@ -211,7 +211,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniCreaDaTriangoli",
                                               "SezioniImportaDxf2D",
                                               "SezioniImportaDxf3D",
-                                              "GruppoSezDisegnaPlanimetria"};
+                                              "GruppoSezDisegnaPlanimetria",
+                                              "CreaSezioneProfiloDallArchivioDeiPunti1"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

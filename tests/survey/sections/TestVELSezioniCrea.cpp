@@ -7,6 +7,7 @@
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
+#include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
 
 #include "foundation/CADGlobali.h"
@@ -357,6 +358,41 @@ TEST_F(SezioniCreaTest, ImportaProfili2DInUnaSezione) {
     EXPECT_EQ(Testi()[0], "Attenzione: errore durante l'apertura della sezione");
     occupata.Abbandona();
     EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), prima);
+}
+
+TEST_F(SezioniCreaTest, IlProfiloDellArchivioPassaPerOgniPunto) {
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ScriviPuntiProva(punti, {{"P1", 10, 20, {100}}, {"P2", 13, 24, {101}}, {"P3", 13, 30, {}}});
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    Ui.Risposte.enqueue(IDNO);
+    AvviaSezioneProfiloDaArchivioPunti();
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Testi()[0], "Verrà creata la sezione CAVA_001\ndal punto P1 al punto P3");
+    EXPECT_TRUE(FileSezioni().isEmpty());
+    Ui.Risposte.enqueue(IDYES);
+    AvviaSezioneProfiloDaArchivioPunti();
+    EXPECT_EQ(Testi().last(), "E' stata creata la sezione CAVA_001");
+    const auto registro = Registrate();
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_EQ(registro[0].value("ORIGINE"), "AP");
+    const auto righe = Righe("CAVA_001");
+    ASSERT_EQ(righe.size(), 3);
+    const double distanze[] = {0, 5, 11}, quote[] = {100, 101, QuotaSconosciuta};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(righe[i].value("PUNTOBC"), QString("P%1").arg(i + 1));
+        EXPECT_NEAR(Reale(righe[i], "DPROG"), distanze[i], 1e-9);
+        EXPECT_NEAR(Reale(righe[i], "QUOTA1"), quote[i], 1e-6);
+    }
+    // An empty archive makes nothing and says so.
+    Ui.Messaggi.clear();
+    CreaTabelle();
+    AvviaSezioneProfiloDaArchivioPunti();
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Testi()[0], "Attenzione: l'archivio dei punti è vuoto: nessuna sezione creata");
+    EXPECT_EQ(Registrate().size(), 1);
 }
 
 } // namespace
