@@ -6,6 +6,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/CampoNumericoQt.h"
+#include "survey/points/GruppoScelteQt.h"
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
@@ -27,24 +28,6 @@
 
 namespace {
 
-QButtonGroup* Scelte(QGroupBox* riquadro, const char* nome,
-                     std::initializer_list<std::pair<int, const char*>> voci) {
-    auto* gruppo = new QButtonGroup(riquadro);
-    gruppo->setObjectName(QString::fromLatin1(nome));
-    auto* colonna = new QVBoxLayout(riquadro);
-    for (const auto& [id, testo] : voci) {
-        auto* bottone = new QRadioButton(Traduci(QString::fromUtf8(testo)), riquadro);
-        gruppo->addButton(bottone, id);
-        colonna->addWidget(bottone);
-    }
-    return gruppo;
-}
-
-void Scegli(QButtonGroup* gruppo, int id) {
-    if (QAbstractButton* bottone = gruppo->button(id))
-        bottone->setChecked(true);
-}
-
 void Avviso(const char* testo) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
 }
@@ -58,15 +41,15 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* riquadroDisegna = new QGroupBox(Traduci("Disegna:"), this);
-    GruppoDisegna = Scelte(riquadroDisegna, "GruppoDisegna",
-                           {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
+    GruppoDisegna = GruppoScelte(riquadroDisegna, "GruppoDisegna",
+                                 {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
     ElencoQuote = new QComboBox(riquadroDisegna);
     ElencoQuote->setObjectName("ElencoQuote");
     riquadroDisegna->layout()->addWidget(ElencoQuote);
 
     auto* riquadroLayer = new QGroupBox(Traduci("Layer:"), this);
-    GruppoLayer =
-        Scelte(riquadroLayer, "GruppoLayer", {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
+    GruppoLayer = GruppoScelte(riquadroLayer, "GruppoLayer",
+                               {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
 
     auto* riquadroScala = new QGroupBox(Traduci("Scala testi:"), this);
     GruppoScalaTesti = new QButtonGroup(riquadroScala);
@@ -92,10 +75,10 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
     moduloNome->addRow(Traduci("Scritta:"), Scritta);
 
     auto* riquadroNuovo = new QGroupBox(Traduci("Nuovo disegno:"), this);
-    GruppoNuovoDisegno = Scelte(riquadroNuovo, "GruppoNuovoDisegno",
-                                {{0, "Elimina disegno esistente"},
-                                 {1, "Sovrapponi al disegno esistente"},
-                                 {2, "Elimina entità topografiche e sovrapponi"}});
+    GruppoNuovoDisegno = GruppoScelte(riquadroNuovo, "GruppoNuovoDisegno",
+                                      {{0, "Elimina disegno esistente"},
+                                       {1, "Sovrapponi al disegno esistente"},
+                                       {2, "Elimina entità topografiche e sovrapponi"}});
 
     auto* riquadroPunti = new QGroupBox(Traduci("Punti"), this);
     DisegnarePunti = new QCheckBox(Traduci("Disegna Punti"), riquadroPunti);
@@ -154,14 +137,15 @@ void TFinDisegnaPlanimetriaSezioni::FormShow() {
     const FileIni ini(FileImpostazioniRilievo());
     const QString& s = SezionePlanimetriaSezioni;
     const int scala = ini.LeggiTesto(s, "ScalaTesti", "2000").trimmed().toInt();
-    Scegli(GruppoScalaTesti, GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
-    Scegli(GruppoDisegna, ini.LeggiIntero(s, "TuttiStrati", 0));
+    ScegliNelGruppo(GruppoScalaTesti,
+                    GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
+    ScegliNelGruppo(GruppoDisegna, ini.LeggiIntero(s, "TuttiStrati", 0));
     const int scelto = ElencoQuote->findText(ini.LeggiTesto(s, "UltimoStrato"));
     ElencoQuote->setCurrentIndex(scelto >= 0 ? scelto : 0);
-    Scegli(GruppoLayer, ini.LeggiIntero(s, "Layer", 1));
+    ScegliNelGruppo(GruppoLayer, ini.LeggiIntero(s, "Layer", 1));
     HTesto->setText(ini.LeggiTesto(s, "6-HTesto", "1.8"));
     Scritta->setText(ini.LeggiTesto(s, "ScrittaNomeSez"));
-    Scegli(GruppoNuovoDisegno, ini.LeggiIntero(s, "NuovoDisegno", 0));
+    ScegliNelGruppo(GruppoNuovoDisegno, ini.LeggiIntero(s, "NuovoDisegno", 0));
     DisegnarePunti->setChecked(ini.LeggiBooleano(s, "DisPunti", false));
     DisegnarePuntiQuotaSconosciuta->setChecked(ini.LeggiBooleano(s, "DisQuotaScon", false));
     GruppoDisegnaClick();

@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/CampoNumericoQt.h"
+#include "survey/sections/OrigineLineeQt.h"
 #include "survey/sections/TFinRitornaDaGrafica.h"
 #include "survey/sections/VELRitornaDaGrafica.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
@@ -107,34 +108,15 @@ TFinSezioniCreaDaLinee::TFinSezioniCreaDaLinee(const ModelloDialogoLinee& modell
     setWindowTitle(U(modello.Titolo));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    auto* origine = new QGroupBox(U(modello.Gruppo), this);
-    LineeDaDXF = new QRadioButton(U(modello.DaDxf), origine);
-    LineeDaDXF->setObjectName("LineeDaDXF");
-    LineeDaGrafica = new QRadioButton(U(modello.DaGrafica), origine);
-    LineeDaGrafica->setObjectName("LineeDaGrafica");
-    GruppoOrigine = new QButtonGroup(this);
-    GruppoOrigine->addButton(LineeDaDXF, 0);
-    GruppoOrigine->addButton(LineeDaGrafica, 1);
-    NomeDxf = new QLabel(origine);
-    NomeDxf->setObjectName("NomeDxf");
-    NomeDxf->setFrameShape(QFrame::StyledPanel);
-    NomeDxf->setMinimumWidth(300);
-    SfogliaButton = new QPushButton(Traduci("Sfoglia..."), origine);
-    SfogliaButton->setObjectName("SfogliaButton");
-    DefinisciButton = new QPushButton(Traduci("Definisci"), origine);
-    DefinisciButton->setObjectName("DefinisciButton");
-    auto* rigaDxf = new QHBoxLayout;
-    rigaDxf->addWidget(LineeDaDXF);
-    rigaDxf->addStretch();
-    rigaDxf->addWidget(SfogliaButton);
-    auto* rigaGrafica = new QHBoxLayout;
-    rigaGrafica->addWidget(LineeDaGrafica);
-    rigaGrafica->addStretch();
-    rigaGrafica->addWidget(DefinisciButton);
-    auto* colonnaOrigine = new QVBoxLayout(origine);
-    colonnaOrigine->addLayout(rigaDxf);
-    colonnaOrigine->addWidget(NomeDxf);
-    colonnaOrigine->addLayout(rigaGrafica);
+    const RiquadroOrigineLinee origine =
+        CreaRiquadroOrigineLinee(this, U(modello.Gruppo), U(modello.DaDxf), "LineeDaDXF",
+                                 U(modello.DaGrafica), "LineeDaGrafica", Traduci("Definisci"));
+    GruppoOrigine = origine.Gruppo;
+    LineeDaDXF = origine.DaDxf;
+    LineeDaGrafica = origine.DaGrafica;
+    NomeDxf = origine.NomeDxf;
+    SfogliaButton = origine.SfogliaButton;
+    DefinisciButton = origine.DefinisciButton;
 
     auto* impostazioni = new QGroupBox(Traduci("Impostazioni:"), this);
     MaxDistPunti = new QLineEdit(impostazioni);
@@ -164,13 +146,11 @@ TFinSezioniCreaDaLinee::TFinSezioniCreaDaLinee(const ModelloDialogoLinee& modell
     pulsanti->addWidget(OkButton);
     pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(origine);
+    colonna->addWidget(origine.Riquadro);
     colonna->addWidget(impostazioni);
     colonna->addWidget(gruppoSez);
     colonna->addLayout(pulsanti);
 
-    connect(SfogliaButton, &QPushButton::clicked, this,
-            &TFinSezioniCreaDaLinee::SfogliaButtonClick);
     connect(DefinisciButton, &QPushButton::clicked, this,
             &TFinSezioniCreaDaLinee::DefinisciButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniCreaDaLinee::OkButtonClick);
@@ -199,15 +179,6 @@ void TFinSezioniCreaDaLinee::FormShow() {
         b->setChecked(true);
     MaxDistPunti->setText(ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01"));
     NomeDxf->clear();
-}
-
-void TFinSezioniCreaDaLinee::SfogliaButtonClick() {
-    const QString file = UI().ScegliFileDaAprire(Traduci("Sfoglia"), StatoCAD.CartellaDisegni,
-                                                 Traduci("File DXF (*.dxf);;Tutti i files (*.*)"));
-    if (file.trimmed().isEmpty())
-        return;
-    NomeDxf->setText(file);
-    LineeDaDXF->setChecked(true);
 }
 
 void TFinSezioniCreaDaLinee::DefinisciButtonClick() {

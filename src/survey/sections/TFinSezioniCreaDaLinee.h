@@ -32,7 +32,6 @@ class TFinSezioniCreaDaLinee : public QDialog {
                                     QWidget* genitore = nullptr);
 
     void FormShow();
-    void SfogliaButtonClick();
     void DefinisciButtonClick();
     void OkButtonClick();
     bool MaxDistPuntiExit();

@@ -5,6 +5,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/points/CampoNumericoQt.h"
+#include "survey/sections/OrigineLineeQt.h"
 #include "survey/sections/TFinRitornaDaGrafica.h"
 #include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELRitornaDaGrafica.h"
@@ -56,31 +57,16 @@ TFinSezioniImportaDxf::TFinSezioniImportaDxf(int dimensione, QWidget* genitore)
     rigaSezione->addWidget(NomeSez, 1);
     rigaSezione->addWidget(SelezionaButton);
 
-    auto* origine = new QGroupBox(Traduci("Selezionare l'origine delle polilinee:"), this);
-    NomeDxf = Casella(origine, "NomeDxf");
-    SfogliaButton = new QPushButton(Traduci("Sfoglia..."), origine);
-    SfogliaButton->setObjectName("SfogliaButton");
-    EntitaDaDxf = new QRadioButton(Traduci("Da file dxf (Layer SZ_...)"), origine);
-    EntitaDaDxf->setObjectName("EntitaDaDxf");
-    EntitaDaGrafica = new QRadioButton(Traduci("Da grafica (polilinee selezionate)"), origine);
-    EntitaDaGrafica->setObjectName("EntitaDaGrafica");
-    GruppoOrigine = new QButtonGroup(this);
-    GruppoOrigine->addButton(EntitaDaDxf, 0);
-    GruppoOrigine->addButton(EntitaDaGrafica, 1);
-    DefinisciButton = new QPushButton(Traduci("Definisci..."), origine);
-    DefinisciButton->setObjectName("DefinisciButton");
-    auto* rigaDxf = new QHBoxLayout;
-    rigaDxf->addWidget(EntitaDaDxf);
-    rigaDxf->addStretch();
-    rigaDxf->addWidget(SfogliaButton);
-    auto* rigaGrafica = new QHBoxLayout;
-    rigaGrafica->addWidget(EntitaDaGrafica);
-    rigaGrafica->addStretch();
-    rigaGrafica->addWidget(DefinisciButton);
-    auto* colonnaOrigine = new QVBoxLayout(origine);
-    colonnaOrigine->addLayout(rigaDxf);
-    colonnaOrigine->addWidget(NomeDxf);
-    colonnaOrigine->addLayout(rigaGrafica);
+    const RiquadroOrigineLinee origine = CreaRiquadroOrigineLinee(
+        this, Traduci("Selezionare l'origine delle polilinee:"),
+        Traduci("Da file dxf (Layer SZ_...)"), "EntitaDaDxf",
+        Traduci("Da grafica (polilinee selezionate)"), "EntitaDaGrafica", Traduci("Definisci..."));
+    GruppoOrigine = origine.Gruppo;
+    EntitaDaDxf = origine.DaDxf;
+    EntitaDaGrafica = origine.DaGrafica;
+    NomeDxf = origine.NomeDxf;
+    SfogliaButton = origine.SfogliaButton;
+    DefinisciButton = origine.DefinisciButton;
 
     auto* impostazioni = new QGroupBox(Traduci("Impostazioni:"), this);
     MaxDistPunti = new QLineEdit(impostazioni);
@@ -99,13 +85,12 @@ TFinSezioniImportaDxf::TFinSezioniImportaDxf(int dimensione, QWidget* genitore)
     pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(sezione);
-    colonna->addWidget(origine);
+    colonna->addWidget(origine.Riquadro);
     colonna->addWidget(impostazioni);
     colonna->addLayout(pulsanti);
 
     connect(SelezionaButton, &QPushButton::clicked, this,
             &TFinSezioniImportaDxf::SelezionaButtonClick);
-    connect(SfogliaButton, &QPushButton::clicked, this, &TFinSezioniImportaDxf::SfogliaButtonClick);
     connect(DefinisciButton, &QPushButton::clicked, this,
             &TFinSezioniImportaDxf::DefinisciButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniImportaDxf::OkButtonClick);
@@ -135,15 +120,6 @@ void TFinSezioniImportaDxf::SelezionaButtonClick() {
     const QString scelta = ScegliSezione();
     if (!scelta.isEmpty())
         NomeSez->setText(scelta);
-}
-
-void TFinSezioniImportaDxf::SfogliaButtonClick() {
-    const QString file = UI().ScegliFileDaAprire(Traduci("Sfoglia"), StatoCAD.CartellaDisegni,
-                                                 Traduci("File DXF (*.dxf);;Tutti i files (*.*)"));
-    if (file.trimmed().isEmpty())
-        return;
-    NomeDxf->setText(file);
-    EntitaDaDxf->setChecked(true);
 }
 
 void TFinSezioniImportaDxf::DefinisciButtonClick() {

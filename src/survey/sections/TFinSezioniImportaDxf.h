@@ -18,7 +18,6 @@ class TFinSezioniImportaDxf : public QDialog {
 
     void FormShow();
     void SelezionaButtonClick();
-    void SfogliaButtonClick();
     void DefinisciButtonClick();
     void OkButtonClick();
     bool MaxDistPuntiExit();

@@ -263,6 +263,28 @@ TEST_F(SezioniCreaTest, GliErroriLascianoLeTabelleComeErano) {
     EXPECT_EQ(Testi()[0], "Attenzione: non sono stati elaborati i triangoli");
 }
 
+TEST_F(SezioniCreaTest, LEscDuranteIlTaglioLasciaLeSezioniDiPrima) {
+    TinPiano();
+    ScriviSezione("CAVA_001", {{"A", 1, 2, 0, {5}}});
+    Registro({{"CAVA_001.vez", "A1"}});
+    const QByteArray registro = ContenutoFile(File(".veg"));
+    const QByteArray sezione = ContenutoFile(Sezione("CAVA_001"));
+    // Enough pairs for the cut to look at the keyboard: a tolerance of 0 visits them all.
+    QString linee;
+    for (int k = 0; k < 50; ++k)
+        linee += (k ? "|" : "") + Linea("SEZIONI0", 0.5 + k * 0.1, -1, 0.5 + k * 0.1, 6);
+    ScelteSezioniDaTriangoli scelte;
+    scelte.NomeDxf = Dxf("molte.dxf", linee);
+    scelte.MaxDistPunti = 0;
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(EseguiSezioniDaTriangoli(scelte), 0);
+    EXPECT_TRUE(Ui.Righe.contains("Elaborazione interrotta: sezioni non modificate"));
+    EXPECT_EQ(ContenutoFile(File(".veg")), registro);
+    EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), sezione);
+    EXPECT_EQ(FileSezioni(), QStringList{"CAVA_001.vez"});
+}
+
 TEST_F(SezioniCreaTest, UnaPolilinea3DDiventaUnaSezione) {
     const QString dxf =
         Dxf("poly.dxf", Polilinea("SEZIONIZ", {{0, 0, 10}, {3, 4, 12}, {3, 10, 13}}) + "|" +
