@@ -12,6 +12,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <QSaveFile>
@@ -115,8 +116,12 @@ void LeggiTriangoli(const Tabella& tabella, const QString& modello, std::vector<
         }
         triangoli.push_back(
             OrdinatoPerX(nomi, x, y, z, NomeNormalizzato(tabella.LeggiTesto(riga, quota))));
-        if (triangoli.back().QUOTA == modello)
-            areaModello += AreaPiana(triangoli.back());
+        // Exact, as the volume engine measures its models: Heron's formula gives a sliver
+        // under some 3.2e-4 m2 no area at all.
+        if (triangoli.back().QUOTA == modello) {
+            const ITri& t = triangoli.back();
+            areaModello += AreaPianaTriangolo(t.XA, t.YA, t.XB, t.YB, t.XC, t.YC);
+        }
     }
 }
 
@@ -149,19 +154,22 @@ bool SuddividiModello(const QString& modello, const QStringList& altri, const QS
                 pezzi.push_back(t);
         if (pezzi.size() == propri)
             continue;
-        std::vector<IPunti> punti;
-        std::vector<ITri> sovrapposti, volume;
+        PezziVolume sovrapposti;
         const int esito =
-            CalcolaVolumiTraModelli(modello, altro, lavoro, &pezzi, {}, {}, punti, sovrapposti);
+            CalcolaVolumiTraModelli(modello, altro, lavoro, &pezzi, {}, {}, sovrapposti);
         if (esito != 0) {
-            // The engine has said why; a model without triangles needs no second message.
-            if (esito != 2)
+            // The engine has said why (or the user stopped it); a model without triangles,
+            // memory run out or a stop need no second message.
+            if (esito != 2 && esito != VolumiInterrotti && esito != VolumiSenzaMemoria)
                 MostraMessaggio(Traduci("Attenzione: si è verificato un errore (1) durante "
                                         "l'elaborazione! Impossibile continuare"),
                                 MB_OK | MB_ICONWARNING);
             return false;
         }
+        std::vector<IPunti> punti;
+        std::vector<ITri> volume;
         CreaTriangoliVolume(sovrapposti, punti, volume);
+        sovrapposti.Svuota();
         pezzi.clear();
         for (const ITri& t : volume)
             if (TreNote(t.ZA, t.ZB, t.ZC))

@@ -1,5 +1,7 @@
 #include "survey/volumes/VELFunzioni.h"
 
+#include "survey/volumes/PezziVolume.h"
+
 #include "RiferimentoVolumi.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -126,9 +128,14 @@ class MotoreVolumi : public TestConLavori {
 
     int Calcola(const std::vector<ITri>& triangoli, const QString& a = "QUOTA1",
                 const QString& b = "QUOTA2") {
-        Punti.clear(), Volume.clear();
-        return CalcolaVolumiTraModelli(a, b, "PROVA", &triangoli, {}, {&Registro, Riga}, Punti,
-                                       Volume);
+        return Leggi(
+            CalcolaVolumiTraModelli(a, b, "PROVA", &triangoli, {}, {&Registro, Riga}, Pezzi));
+    }
+
+    // The code, with the pieces and points of the store read into Volume and Punti.
+    int Leggi(int codice) {
+        LeggiPezziVolume(Pezzi, Punti, Volume);
+        return codice;
     }
 
     double Campo(const char* nome) const { return Registro.LeggiReale(Riga, nome); }
@@ -160,6 +167,7 @@ class MotoreVolumi : public TestConLavori {
 
     Tabella Registro;
     int Riga = 0;
+    PezziVolume Pezzi;
     std::vector<Volumi::IPunti> Punti;
     std::vector<ITri> Volume;
 };
@@ -358,9 +366,9 @@ TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
     std::vector<ITri> triangoli;
     Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
     // The same model twice, written two ways: everything goes to A, B has nothing.
-    Punti = {{"X", 1, 1, 1, 1, 0}};
-    EXPECT_EQ(CalcolaVolumiTraModelli("quota1 ", "QUOTA1", "PROVA", &triangoli, {},
-                                      {&Registro, Riga}, Punti, Volume),
+    Pezzi = PezziVolume({}, {{"X", 1, 1, 1, 1, 0}});
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("quota1 ", "QUOTA1", "PROVA", &triangoli, {},
+                                            {&Registro, Riga}, Pezzi)),
               3);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: lo strato/modello QUOTA1 non contiene triangoli"});
     EXPECT_TRUE(Punti.empty());
@@ -582,31 +590,31 @@ TEST_F(MotoreVolumi, TabellaDelLavoro) {
         vet.Cancella(cancellata);
         ASSERT_TRUE(vet.Chiudi());
     }
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
-                                      Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
               0);
     EXPECT_NEAR(Somma(Volume).Riporto, 125, 1e-9);
     EXPECT_EQ(Campo("AREA_A"), 100);
     // An open table is read from its row on: the second triangle of A and both of B.
     Tabella vet;
     ASSERT_TRUE(vet.Apri(Lavori("PROVA.vet")));
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {&vet, 3},
-                                      {&Registro, Riga}, Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {&vet, 3},
+                                            {&Registro, Riga}, Pezzi)),
               0);
     EXPECT_EQ(Campo("AREA_A"), 50);
     EXPECT_EQ(Campo("AREA_B"), 100);
     // Locked by that table, the job's own file cannot be opened: nothing changes.
     Registro.ScriviReale(Riga, "RIPORTO", 9);
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
-                                      Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
               1);
     EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: impossibile accedere al lavoro");
     EXPECT_TRUE(Punti.empty() && Volume.empty());
     EXPECT_EQ(Campo("RIPORTO"), 9);
     vet.Chiudi();
     QFile::remove(Lavori("PROVA.vet"));
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
-                                      Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
               1);
     EXPECT_TRUE(Ui.Messaggi[Ui.Messaggi.size() - 2].Testo.startsWith("File "));
 }
