@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -368,6 +369,31 @@ double MemoriaMassima() {
     return double(uso.ru_maxrss) / 1024; // MB
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double StatoMemoria(const char* voce) {
+    QFile stato("/proc/self/status");
+    if (!stato.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& riga : stato.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(riga.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The memory a computation takes on top of what the process already holds: the peak of
+// resident memory, started again from the present (Linux's clear_refs 5), during it, less
+// what was resident before, the heap's free memory given back first.
+template <class Calcolo> double MemoriaDi(Calcolo calcolo) {
+    malloc_trim(0);
+    QFile azzera("/proc/self/clear_refs");
+    if (azzera.open(QIODevice::WriteOnly))
+        azzera.write("5");
+    azzera.close();
+    const double prima = StatoMemoria("VmRSS");
+    calcolo();
+    return StatoMemoria("VmHWM") - prima;
+}
+
 double MemoriaLibera() {
     return double(sysconf(_SC_AVPHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
 }
@@ -375,9 +401,9 @@ double MemoriaLibera() {
 // What the machine takes to hand over as many bytes of memory the process never had as
 // the pieces fill, written once a page: the part of a first computation that no code of
 // ours decides (where fresh memory is backed lazily, as in a virtual machine that gives
-// freed memory back to its host, it can be most of it). The block comes on top of the
-// pieces still held: without room for it twice over the measure is left out rather than
-// pushing the benchmark into swap or the OOM killer.
+// freed memory back to its host, it can be a large part of it). Without room for the block
+// twice over the measure is left out rather than pushing the benchmark into swap or the
+// OOM killer.
 std::optional<double> PrimoTocco(size_t byte) {
     if (double(byte) * 2 > MemoriaLibera())
         return std::nullopt;
@@ -424,12 +450,14 @@ BENCHMARK(SommaPrismiSovrapposizione)->Apply(DueDimensioni);
 // same session costs.
 void MisuraVolumi(benchmark::State& stato, const CoppiaBench& triangoli, const Somma& atteso) {
     PezziVolume pezzi;
-    for (auto _ : stato) {
-        const int esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi);
-        if (esito != 0) {
-            stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
-            return;
-        }
+    int esito = 0;
+    for (auto _ : stato)
+        stato.counters["memoria_motore_MB"] = MemoriaDi([&] {
+            esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi);
+        });
+    if (esito != 0) {
+        stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
+        return;
     }
     stato.counters["memoria_MB"] = MemoriaMassima();
     stato.counters["pezzi_MB"] = double(pezzi.Byte()) / (1 << 20);
@@ -442,13 +470,16 @@ void MisuraVolumi(benchmark::State& stato, const CoppiaBench& triangoli, const S
     stato.counters["totali_come_pezzi"] = totali.Sterro == s.Sterro && totali.Riporto == s.Riporto;
     stato.counters["pezzi"] = double(pezzi.ContaPezzi());
     stato.counters["punti"] = double(pezzi.ContaPunti());
-    if (const auto tocco = PrimoTocco(pezzi.Byte()))
-        stato.counters["primo_tocco_ms"] = *tocco;
+    const size_t byte = pezzi.Byte();
     const auto inizio = std::chrono::steady_clock::now();
     CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi);
     stato.counters["ripetuto_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
             .count();
+    // Measured once the pieces are given back, so that the block does not come on top of them.
+    pezzi.Svuota();
+    if (const auto tocco = PrimoTocco(byte))
+        stato.counters["primo_tocco_ms"] = *tocco;
     // An errored run shows no counters: the figures go with the error.
     if (!(scarto < 1e-9)) {
         const std::string errore =

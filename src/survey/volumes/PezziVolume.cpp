@@ -55,8 +55,7 @@ template <class T> class Blocchi {
     size_t Conta() const { return N; }
     size_t Byte() const { return Parti.size() * Misura * sizeof(T); }
     void Svuota() {
-        Parti.clear();
-        Parti.shrink_to_fit();
+        std::vector<std::unique_ptr<T[]>>().swap(Parti);
         N = 0;
     }
 
@@ -72,9 +71,14 @@ struct PuntoPezzi {
 };
 
 // A piece vertex that keeps values of its own beside the point it was merged with: its
-// position, and, in a piece of one model, its elevation on that model.
+// position, and, in a piece of one model, its elevation on that model (Z; the common
+// pieces take both of the point's).
 struct Variante {
     double X, Y, Z;
+    qint32 Punto;
+};
+struct VarianteComune {
+    double X, Y;
     qint32 Punto;
 };
 
@@ -82,6 +86,41 @@ struct Variante {
 bool Stessi(double a, double b) {
     return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
+
+// The variants made lately, by their values: neighbouring polygons share the crossings
+// their sides make, computed the same way, and one variant serves them all.
+class RicordoVarianti {
+  public:
+    // The variant with these values, -1 when none is remembered.
+    qint32 Cerca(const Variante& v) const {
+        if (Voci.empty())
+            return -1;
+        const Voce& r = Voci[Posto(v)];
+        return r.Indice >= 0 && r.V.Punto == v.Punto && Stessi(r.V.X, v.X) && Stessi(r.V.Y, v.Y) &&
+                       Stessi(r.V.Z, v.Z)
+                   ? r.Indice
+                   : -1;
+    }
+    void Ricorda(const Variante& v, qint32 indice) {
+        if (Voci.empty())
+            Voci.resize(Misura);
+        Voci[Posto(v)] = {v, indice};
+    }
+    void Svuota() { std::vector<Voce>().swap(Voci); }
+
+  private:
+    struct Voce {
+        Variante V{};
+        qint32 Indice = -1;
+    };
+    static constexpr size_t Misura = size_t(1) << 14;
+    static size_t Posto(const Variante& v) {
+        const quint64 k = std::bit_cast<quint64>(v.X) * 0x9E3779B97F4A7C15ULL ^
+                          std::bit_cast<quint64>(v.Y) * 0xC2B2AE3D27D4EB4FULL ^ quint64(v.Punto);
+        return size_t(k >> 50);
+    }
+    std::vector<Voce> Voci;
+};
 
 struct Terna {
     qint32 V[3];
@@ -134,8 +173,7 @@ class PosizioniPunti {
         return primo;
     }
     void Libera() {
-        Testa.clear();
-        Testa.shrink_to_fit();
+        std::vector<int>().swap(Testa);
         Prossimo.Svuota();
     }
 
@@ -148,7 +186,9 @@ class PosizioniPunti {
 struct PezziVolume::Dati {
     // The engine's pieces.
     Blocchi<PuntoPezzi> Punti;
-    Blocchi<Variante> Varianti;
+    Blocchi<VarianteComune> VariantiComuni;
+    Blocchi<Variante> VariantiProprie;
+    RicordoVarianti Ricordo;
     Blocchi<Terna> Terne;
     // Where the pieces of one model begin, then those of the other.
     size_t InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
@@ -164,20 +204,35 @@ struct PezziVolume::Dati {
 
     std::vector<qint32> Falde, Ordine;
 
+    // Everything given back, with no allocation on the way: it runs where memory ran out.
+    void Svuota() {
+        Punti.Svuota(), VariantiComuni.Svuota(), VariantiProprie.Svuota(), Terne.Svuota();
+        InizioSoloA = InizioSoloB = SIZE_MAX;
+        Corrente = Passo::Comune;
+        Totali = {};
+        Posizioni.Libera();
+        Ricordo.Svuota();
+        DaRecord = false;
+        std::vector<ITri>().swap(Record);
+        std::vector<IPunti>().swap(PuntiRecord);
+        std::vector<qint32>().swap(Falde);
+        std::vector<qint32>().swap(Ordine);
+    }
+
     // The values of a vertex: its point, position and elevations as the piece has them.
     void ValoriVertice(qint32 v, Passo passo, int& punto, double& x, double& y, double& z1,
                        double& z2) const {
         if (v >= 0) {
             const PuntoPezzi& p = Punti[size_t(v)];
             punto = v, x = p.X, y = p.Y, z1 = p.Z1, z2 = p.Z2;
-        } else {
-            const Variante& w = Varianti[size_t(~v)];
+        } else if (passo == Passo::Comune) {
+            const VarianteComune& w = VariantiComuni[size_t(~v)];
             const PuntoPezzi& p = Punti[size_t(w.Punto)];
             punto = w.Punto, x = w.X, y = w.Y, z1 = p.Z1, z2 = p.Z2;
-            if (passo == Passo::SoloA)
-                z1 = w.Z;
-            else if (passo == Passo::SoloB)
-                z2 = w.Z;
+        } else {
+            const Variante& w = VariantiProprie[size_t(~v)];
+            punto = w.Punto, x = w.X, y = w.Y;
+            (passo == Passo::SoloA ? z1 : z2) = w.Z;
         }
         if (passo == Passo::SoloA)
             z2 = QuotaSconosciuta;
@@ -225,15 +280,13 @@ PezziVolume::PezziVolume(std::vector<ITri> pezzi, std::vector<IPunti> punti)
 
 PezziVolume::~PezziVolume() = default;
 
-PezziVolume::PezziVolume(PezziVolume&& altro) noexcept : D(std::move(altro.D)) {}
-
 PezziVolume& PezziVolume::operator=(PezziVolume&& altro) noexcept {
     std::swap(D, altro.D);
     return *this;
 }
 
 void PezziVolume::Svuota() {
-    D = std::make_unique<Dati>();
+    D->Svuota();
 }
 
 qsizetype PezziVolume::ContaPezzi() const {
@@ -279,8 +332,9 @@ const TotaliVolumi& PezziVolume::Totali() const {
 }
 
 size_t PezziVolume::Byte() const {
-    return D->Punti.Byte() + D->Varianti.Byte() + D->Terne.Byte() +
-           D->Record.capacity() * sizeof(ITri) + D->PuntiRecord.capacity() * sizeof(IPunti) +
+    return D->Punti.Byte() + D->VariantiComuni.Byte() + D->VariantiProprie.Byte() +
+           D->Terne.Byte() + D->Record.capacity() * sizeof(ITri) +
+           D->PuntiRecord.capacity() * sizeof(IPunti) +
            (D->Falde.capacity() + D->Ordine.capacity()) * sizeof(qint32);
 }
 
@@ -316,11 +370,25 @@ qint32 PezziVolume::Vertice(int punto, double x, double y, double quota) {
                                                        : true;
     if (Stessi(x, p.X) && Stessi(y, p.Y) && propria)
         return punto;
-    D->Varianti.Aggiungi({x, y, quota, punto});
-    return ~qint32(D->Varianti.Conta() - 1);
+    const bool comune = D->Corrente == Passo::Comune;
+    const Variante v{x, y, comune ? 0.0 : quota, punto};
+    if (const qint32 ricordata = D->Ricordo.Cerca(v); ricordata >= 0)
+        return ~ricordata;
+    qint32 indice = 0;
+    if (comune) {
+        D->VariantiComuni.Aggiungi({x, y, punto});
+        indice = qint32(D->VariantiComuni.Conta() - 1);
+    } else {
+        D->VariantiProprie.Aggiungi(v);
+        indice = qint32(D->VariantiProprie.Conta() - 1);
+    }
+    D->Ricordo.Ricorda(v, indice);
+    return ~indice;
 }
 
 void PezziVolume::IniziaPasso(Passo passo) {
+    // A pass's variants are its own.
+    D->Ricordo.Svuota();
     D->Corrente = passo;
     if (passo == Passo::SoloA)
         D->InizioSoloA = D->Terne.Conta();
@@ -337,4 +405,5 @@ void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c) {
 
 void PezziVolume::Concludi() {
     D->Posizioni.Libera();
+    D->Ricordo.Svuota();
 }

@@ -58,7 +58,7 @@ class PezziVolume {
     // points.
     PezziVolume(std::vector<ITri> pezzi, std::vector<Volumi::IPunti> punti);
     ~PezziVolume();
-    PezziVolume(PezziVolume&&) noexcept;
+    // Exchanges what the two hold.
     PezziVolume& operator=(PezziVolume&&) noexcept;
 
     // Empty, its memory given back.

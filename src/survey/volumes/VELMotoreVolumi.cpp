@@ -473,11 +473,11 @@ std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc) {
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
                             const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
                             PezziVolume& pezzi) {
-    pezzi.Svuota();
-    UI().CursoreAttesa(true);
-    ApriAttesa();
     int esito = 0;
     try {
+        pezzi.Svuota();
+        UI().CursoreAttesa(true);
+        ApriAttesa();
         MotoreVolumi motore(modelloA, modelloB);
         esito = motore.Esegui(triangoli, tabellaRisultati, pezzi);
         if (esito == 0)

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -322,10 +323,29 @@ bool ScriviRegistro(RigaTabella registro,
         if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
             return false;
     }
+    std::vector<double> prima;
     for (const auto& [campo, valore] : valori)
-        if (!t.ScriviReale(registro.Riga, campo, valore))
-            return false;
-    return t.Salva();
+        prima.push_back(t.LeggiReale(registro.Riga, campo));
+    const auto ripristina = [&] {
+        size_t k = 0;
+        for (const auto& voce : valori)
+            t.ScriviReale(registro.Riga, voce.first, prima[k++]);
+    };
+    try {
+        for (const auto& [campo, valore] : valori)
+            if (!t.ScriviReale(registro.Riga, campo, valore)) {
+                ripristina();
+                return false;
+            }
+        if (t.Salva())
+            return true;
+    } catch (...) {
+        // Memory that runs out half way leaves no row half written behind.
+        ripristina();
+        throw;
+    }
+    ripristina();
+    return false;
 }
 
 bool ScriviTraccia(const QByteArray& traccia) {
@@ -417,10 +437,11 @@ std::vector<std::vector<int>> CercaPezziCoincidenti(const std::vector<ITri>& pez
     return coincidenti;
 }
 
-int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
-                            std::vector<ITri>& triangoli, std::vector<IPunti>& punti,
-                            RigaTabella registro, Tabella* tabellaTriangoli) {
-    triangoli.clear(), punti.clear();
+namespace {
+
+int CalcolaSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
+                      std::vector<ITri>& triangoli, std::vector<IPunti>& punti,
+                      RigaTabella registro, Tabella* tabellaTriangoli) {
     Clessidra clessidra;
     const QString modelloA = NomeNormalizzato(modello);
     AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento dati..."));
@@ -495,4 +516,21 @@ int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& l
         MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {FileTracciaSopraSotto()}),
                      MB_OK | MB_ICONERROR);
     return SopraSottoEseguito;
+}
+
+} // namespace
+
+int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
+                            std::vector<ITri>& triangoli, std::vector<IPunti>& punti,
+                            RigaTabella registro, Tabella* tabellaTriangoli) {
+    triangoli.clear(), punti.clear();
+    try {
+        return CalcolaSopraSotto(modello, sopra, lavoro, triangoli, punti, registro,
+                                 tabellaTriangoli);
+    } catch (const std::bad_alloc&) {
+        std::vector<ITri>().swap(triangoli);
+        std::vector<IPunti>().swap(punti);
+        return Fallisci(SopraSottoSenzaMemoria,
+                        Traduci("Memoria insufficiente per il calcolo dei volumi"));
+    }
 }

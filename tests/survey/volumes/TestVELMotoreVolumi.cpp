@@ -1,13 +1,14 @@
 #include "survey/volumes/VELFunzioni.h"
 
-#include "survey/volumes/PezziVolume.h"
-
 #include "RiferimentoVolumi.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
+#include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELVolumiCalcola.h"
 
 #include <QDir>
@@ -15,8 +16,11 @@
 #include <QProcess>
 #include <QSet>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <numbers>
 #include <random>
 
@@ -732,4 +736,185 @@ TEST_F(MotoreVolumi, TriangoliSparsiComeIlRiferimento) {
         triangoli.insert(triangoli.end(), sparsi.begin(), sparsi.end());
         Confronta(triangoli, int(seme));
     }
+}
+
+namespace {
+
+// The n-th allocation through operator new from the moment it is armed fails once, with
+// std::bad_alloc, as when memory runs out: the computation meets it wherever it then is.
+std::atomic<long> AllocazioniPrimaDelGuasto{-1};
+
+struct GuastoMemoria {
+    explicit GuastoMemoria(long dopo) { AllocazioniPrimaDelGuasto = dopo; }
+    ~GuastoMemoria() { AllocazioniPrimaDelGuasto = -1; }
+    // Whether the failure came.
+    static bool Avvenuto() { return AllocazioniPrimaDelGuasto < 0; }
+};
+
+// A terrain of a few thousand triangles partly covered by a second one, and the same
+// terrain under one design triangle over it all (a cell of a thousand points).
+std::vector<ITri> DueTerreni() {
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {30, 0}, {30, 30}, {0, 30}};
+    const std::vector<std::pair<double, double>> spostato{{12, -8}, {45, -8}, {45, 22}, {12, 22}};
+    std::vector<ITri> triangoli =
+        ModelloDiProva("QUOTA1", {quadrato, 1.5, 900,
+                                  [](double x, double y) { return 20 + std::sin(x / 3) + y / 9; }});
+    const std::vector<ITri> secondo = ModelloDiProva(
+        "QUOTA2",
+        {spostato, 2, 400, [](double x, double y) { return 20.5 + std::cos(y / 4) - x / 17; }});
+    triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+    return triangoli;
+}
+
+std::vector<ITri> TerrenoSottoUnPiano() {
+    std::vector<ITri> triangoli = ModelloDiProva(
+        "QUOTA1", {{{0, 0}, {30, 0}, {30, 30}, {0, 30}}, 1.5, 1200, [](double x, double y) {
+                       return 20 + std::sin(x / 3) + y / 9;
+                   }});
+    triangoli.push_back(Triangolo("QUOTA2", "P1", -1, -1, 21, "P2", 70, -1, 22, "P3", -1, 70, 23));
+    return triangoli;
+}
+
+} // namespace
+
+void* operator new(std::size_t byte) {
+    if (const long n = AllocazioniPrimaDelGuasto.load(std::memory_order_relaxed); n >= 0) {
+        AllocazioniPrimaDelGuasto = n - 1;
+        if (n == 0)
+            throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(byte > 0 ? byte : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+// Memory that runs out anywhere in the computation is told, gives back what was made and
+// leaves the register row, in memory and on disk, as it was; the program goes on, and the
+// same computation then gives the same answers.
+TEST_F(MotoreVolumi, LaMemoriaCheFiniscePerdeIlCalcoloENonIlRegistro) {
+    for (const std::vector<ITri>& triangoli : {DueTerreni(), TerrenoSottoUnPiano()}) {
+        ASSERT_EQ(Calcola(triangoli), 0);
+        const std::vector<ITri> attesi = Volume;
+        // How many allocations the computation makes; the failure then comes at the first,
+        // the last (the row's writing) and ten places between.
+        long allocazioni = 0;
+        {
+            constexpr long molte = 1L << 40;
+            GuastoMemoria conta(molte);
+            ASSERT_EQ(Calcola(triangoli), 0);
+            allocazioni = molte - AllocazioniPrimaDelGuasto;
+        }
+        ASSERT_GT(allocazioni, 20);
+        Registro.ScriviReale(Riga, "STERRO", -1.5);
+        ASSERT_TRUE(Registro.Salva());
+        const QByteArray vep = ContenutoFile(Lavori("PROVA.vep"));
+        int guasti = 0;
+        std::vector<long> posti;
+        for (long dopo = 0; dopo < allocazioni; dopo += allocazioni / 11)
+            posti.push_back(dopo);
+        posti.push_back(allocazioni - 1);
+        for (long dopo : posti) {
+            Ui.Messaggi.clear();
+            int esito = 0;
+            {
+                GuastoMemoria guasto(dopo);
+                esito = Calcola(triangoli);
+                if (!GuastoMemoria::Avvenuto()) {
+                    EXPECT_EQ(esito, 0) << dopo;
+                    continue;
+                }
+            }
+            ++guasti;
+            ASSERT_EQ(esito, VolumiSenzaMemoria) << dopo;
+            EXPECT_EQ(Testi(), QStringList{"Memoria insufficiente per il calcolo dei volumi"});
+            EXPECT_TRUE(Pezzi.Vuoto() && Volume.empty() && Punti.empty());
+            EXPECT_EQ(Campo("STERRO"), -1.5);
+            EXPECT_EQ(ContenutoFile(Lavori("PROVA.vep")), vep);
+            EXPECT_FALSE(Ui.FinestraAttesa.has_value());
+        }
+        EXPECT_GE(guasti, 10);
+        ASSERT_EQ(Calcola(triangoli), 0);
+        ASSERT_EQ(Volume.size(), attesi.size());
+        for (size_t k = 0; k < Volume.size(); ++k)
+            ASSERT_TRUE(Volume[k].XA == attesi[k].XA && Volume[k].ZR3 == attesi[k].ZR3 &&
+                        Volume[k].RIPORTO1 == attesi[k].RIPORTO1)
+                << k;
+    }
+}
+
+// Esc, once confirmed, stops the computation at whichever of its polls it comes (loading,
+// refinement, inside a large cell, the overlay's passes): nothing is kept, the register row
+// stays as it was and nothing more is said. Not confirmed, the computation goes on to the
+// same answers.
+TEST_F(MotoreVolumi, EscConfermatoFermaIlCalcoloDovunqueSia) {
+    for (const std::vector<ITri>& triangoli : {DueTerreni(), TerrenoSottoUnPiano()}) {
+        ASSERT_EQ(Calcola(triangoli), 0);
+        const size_t pezzi = Volume.size();
+        const double sterro = Campo("STERRO");
+        // How many times the computation polls.
+        for (int k = 0; k < 100000; ++k)
+            Ui.TastiEsc.enqueue(false);
+        ASSERT_EQ(Calcola(triangoli), 0);
+        const int controlli = 100000 - int(Ui.TastiEsc.size());
+        Ui.TastiEsc.clear();
+        ASSERT_GE(controlli, 5);
+        Registro.ScriviReale(Riga, "STERRO", -1.5);
+        ASSERT_TRUE(Registro.Salva());
+        const QByteArray vep = ContenutoFile(Lavori("PROVA.vep"));
+        for (int k = 0; k < controlli; k += std::max(1, controlli / 12)) {
+            Ui.Messaggi.clear();
+            for (int i = 0; i < k; ++i)
+                Ui.TastiEsc.enqueue(false);
+            Ui.TastiEsc.enqueue(true);
+            Ui.Risposte.enqueue(IDYES);
+            EXPECT_EQ(Calcola(triangoli), VolumiInterrotti) << k;
+            EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"}) << k;
+            EXPECT_TRUE(Pezzi.Vuoto() && Volume.empty());
+            EXPECT_EQ(Campo("STERRO"), -1.5);
+            EXPECT_EQ(ContenutoFile(Lavori("PROVA.vep")), vep);
+            EXPECT_FALSE(Ui.FinestraAttesa.has_value());
+            EXPECT_TRUE(Ui.TastiEsc.isEmpty());
+        }
+        Ui.TastiEsc.enqueue(true);
+        Ui.Risposte.enqueue(IDNO);
+        ASSERT_EQ(Calcola(triangoli), 0);
+        EXPECT_EQ(Volume.size(), pezzi);
+        EXPECT_EQ(Campo("STERRO"), sterro);
+    }
+}
+
+// The areas of the models in the register are the exact plan areas of their triangles: the
+// sliver of 3.2e-4 m2 that Heron's formula measures as nothing counts with the others.
+TEST_F(MotoreVolumi, LAreaDelModelloContaAncheIlTriangoloSottile) {
+    auto piano = [](double x, double y) { return 120 + 0.01 * x - 0.02 * y; };
+    std::vector<ITri> triangoli =
+        TriangoliDaRighe("QUOTA1", {{572.6394186153126, 329.0917192708835, 113.30970796026294,
+                                     572.6571532035159, 330.5360644339259, 113.35359398172893,
+                                     572.6506944949856, 330.0456376424359, 113.33915380091354},
+                                    {572.2595467276996, 330.467588171928, 113.36603855390746,
+                                     572.6394186153126, 329.0917192708835, 113.30970796026294,
+                                     572.6506944949856, 330.0456376424359, 113.33915380091354}});
+    double esatta = 0, erone = 0;
+    for (const ITri& t : triangoli) {
+        esatta += AreaPiana(t);
+        erone += CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0);
+    }
+    ASSERT_EQ(CalcolaAreaTriangolo3D(triangoli[0].XA, triangoli[0].YA, 0, triangoli[0].XB,
+                                     triangoli[0].YB, 0, triangoli[0].XC, triangoli[0].YC, 0),
+              0);
+    const std::vector<ITri> sopra =
+        TriangoliDaRighe("QUOTA2", {{571, 328, 575, 328, 573, 332}}, piano);
+    triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
+    ASSERT_EQ(Calcola(triangoli), 0);
+    EXPECT_NEAR(Campo("AREA_A"), esatta, 1e-6);
+    EXPECT_GT(Campo("AREA_A"), erone + 3e-4);
+    EXPECT_NEAR(Campo("AREA_B"), 8, 1e-6);
 }
