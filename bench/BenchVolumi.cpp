@@ -21,12 +21,17 @@
 #include "platform/Tabella.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELRelazioniVolumi.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -37,6 +42,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -452,9 +458,8 @@ void MisuraVolumi(benchmark::State& stato, const CoppiaBench& triangoli, const S
     PezziVolume pezzi;
     int esito = 0;
     for (auto _ : stato)
-        stato.counters["memoria_motore_MB"] = MemoriaDi([&] {
-            esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi);
-        });
+        stato.counters["memoria_motore_MB"] = MemoriaDi(
+            [&] { esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi); });
     if (esito != 0) {
         stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
         return;
@@ -532,5 +537,145 @@ void DallaTabellaAlRegistro(benchmark::State& stato) {
     stato.counters["riporto"] = registro.LeggiReale(riga, "RIPORTO");
 }
 BENCHMARK(DallaTabellaAlRegistro)->Apply(DueDimensioni);
+
+// --- the report of every piece -----------------------------------------------------------------
+
+double Millisecondi(const std::chrono::steady_clock::time_point& inizio) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
+        .count();
+}
+
+// A digest of a file's bytes.
+QString ImprontaFile(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return "mancante";
+    quint64 h = 1469598103934665603ULL;
+    while (!file.atEnd())
+        for (const char c : file.read(1 << 20))
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return QString::number(h, 16);
+}
+
+// The same lines as the report at the normal level to a text file, numbered by position,
+// written by plain formatted output (snprintf into a buffer, fwrite): the pieces read from
+// the store in blocks all the same.
+void RelazioneSemplice(const PezziVolume& pezzi, const QStringList& testata, const char* file) {
+    FILE* uscita = std::fopen(file, "wb");
+    std::vector<char> buffer;
+    buffer.reserve(1 << 21);
+    char riga[512];
+    auto scrivi = [&](int n) {
+        buffer.insert(buffer.end(), riga, riga + n);
+        if (buffer.size() >= (1 << 20)) {
+            std::fwrite(buffer.data(), 1, buffer.size(), uscita);
+            buffer.clear();
+        }
+    };
+    for (const QString& t : testata)
+        scrivi(std::snprintf(riga, sizeof riga, "%s\r\n", t.toLatin1().constData()));
+    const int d = StatoCAD.PrecisioneCoordinate;
+    double area = 0, riporto = 0, sterro = 0;
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < pezzi.ContaPezzi(); da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, pezzi.ContaPezzi()), blocco);
+        for (size_t k = 0; k < blocco.size(); ++k) {
+            const ITri& t = blocco[k];
+            const double a = t.AREA != 0 ? t.AREA : t.AREA1 + t.AREA2 + t.AREA3;
+            const double r = t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+            const double s = t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+            area += a, riporto += r, sterro += s;
+            if (!QuotaConosciuta(t.ZA) || !QuotaConosciuta(t.ZB) || !QuotaConosciuta(t.ZC) ||
+                !QuotaConosciuta(t.ZR1) || !QuotaConosciuta(t.ZR2) || !QuotaConosciuta(t.ZR3))
+                continue;
+            scrivi(
+                std::snprintf(riga, sizeof riga,
+                              "%10lld%20.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f"
+                              "%15.*f%15.*f\r\n",
+                              static_cast<long long>(da + qsizetype(k) + 1), d, a, d, t.ZA, d,
+                              t.ZR1, d, t.ZR1 - t.ZA, d, t.ZB, d, t.ZR2, d, t.ZR2 - t.ZB, d, t.ZC,
+                              d, t.ZR3, d, t.ZR3 - t.ZC, d, r, d, s));
+        }
+    }
+    scrivi(std::snprintf(riga, sizeof riga, " \r\n    Totale%20.*f%117s%15.*f%15.*f\r\n", d, area,
+                         "", d, riporto, d, sterro));
+    std::fwrite(buffer.data(), 1, buffer.size(), uscita);
+    std::fclose(uscita);
+}
+
+// The prism report of every piece of the pair to a text file ("Relazione normale", pieces
+// numbered by position), as "Calcola" writes it, beside the same lines written by plain
+// formatted output; the two files must be the same bytes. The digest of the report is the
+// label, to hold against another build's.
+void RelazioneVolumiSuFile(benchmark::State& stato) {
+    const CoppiaBench& coppia = Coppia(int(stato.range(0)));
+    PezziVolume pezzi;
+    if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi) != 0) {
+        stato.SkipWithError("calcolo fallito");
+        return;
+    }
+    QTemporaryDir cartella;
+    const QString relazione = cartella.path() + "/relazione.txt";
+    const QString semplice = cartella.path() + "/semplice.txt";
+    QStringList testata = RigheRelazioneVolumi(PezziVolume({}, {}), "BENCH", "Terreno", "Progetto",
+                                               RelazioneNormale, SuFileTesto, NumeroProgressivo);
+    testata = testata.mid(0, testata.size() - 2);
+    double memoria = 0, ms = 0;
+    for (auto _ : stato)
+        memoria = MemoriaDi([&] {
+            const auto inizio = std::chrono::steady_clock::now();
+            ScritturaFileStampa file(relazione);
+            ScriviRigheRelazioneVolumi(pezzi, "BENCH", "Terreno", "Progetto", RelazioneNormale,
+                                       SuFileTesto, NumeroProgressivo,
+                                       [&](const QString& riga) { file.Riga(riga); });
+            if (!file.Chiudi())
+                stato.SkipWithError("relazione non scritta");
+            ms = Millisecondi(inizio);
+        });
+    const auto inizio = std::chrono::steady_clock::now();
+    RelazioneSemplice(pezzi, testata, semplice.toLocal8Bit().constData());
+    stato.counters["semplice_ms"] = Millisecondi(inizio);
+    stato.counters["relazione_ms"] = ms;
+    stato.counters["memoria_relazione_MB"] = memoria;
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.counters["righe_MB"] = double(QFileInfo(relazione).size()) / (1 << 20);
+    const QString impronta = ImprontaFile(relazione);
+    stato.SetLabel(("impronta " + impronta).toStdString());
+    if (impronta != ImprontaFile(semplice))
+        stato.SkipWithError("le righe scritte semplicemente differiscono dalla relazione");
+}
+BENCHMARK(RelazioneVolumiSuFile)->Apply(DueDimensioni);
+
+// The same report with the pieces numbered by the triangle of the job they lie in ("17A",
+// "17B", ...): the pair written as the job's triangle table, each piece's triangle found
+// there, the pieces read in that order. Its digest is the label.
+void RelazioneVolumiFaldaLettera(benchmark::State& stato) {
+    const CoppiaBench& coppia = Coppia(int(stato.range(0)));
+    QTemporaryDir cartella;
+    const QString vet = cartella.path() + "/BENCH.vet";
+    ScriviTabellaTriangoli(vet, coppia.Conta(), [&](int i) { return coppia.Triangolo(i); });
+    PezziVolume pezzi;
+    if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi) != 0) {
+        stato.SkipWithError("calcolo fallito");
+        return;
+    }
+    const QString relazione = cartella.path() + "/relazione.txt";
+    double memoria = 0;
+    for (auto _ : stato)
+        memoria = MemoriaDi([&] {
+            Tabella tabella;
+            tabella.Apri(vet);
+            NumeraFalde(tabella, "QUOTA1", "QUOTA2", pezzi);
+            ScritturaFileStampa file(relazione);
+            ScriviRigheRelazioneVolumi(pezzi, "BENCH", "Terreno", "Progetto", RelazioneNormale,
+                                       SuFileTesto, FaldaLettera,
+                                       [&](const QString& riga) { file.Riga(riga); });
+            file.Chiudi();
+        });
+    stato.counters["memoria_relazione_MB"] = memoria;
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.SetLabel(("impronta " + ImprontaFile(relazione)).toStdString());
+}
+BENCHMARK(RelazioneVolumiFaldaLettera)->Apply(DueDimensioni);
 
 } // namespace

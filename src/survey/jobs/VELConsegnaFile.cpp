@@ -33,13 +33,17 @@ void ScritturaFileStampa::Svuota() {
     Attesa.clear();
 }
 
-bool ScritturaFileStampa::Consegna(bool foglio, const QString& domanda) {
+bool ScritturaFileStampa::Chiudi() {
     // No line at all still ends in one CR LF, as the lines joined would.
     if (!Righe)
         Attesa.append("\r\n");
     Svuota();
     Scritto = Scritto && Uscita.commit();
-    if (!Scritto) {
+    return Scritto;
+}
+
+bool ScritturaFileStampa::Consegna(bool foglio, const QString& domanda) {
+    if (!Chiudi()) {
         MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {File}) + "\n(" +
                          Uscita.errorString() + ')',
                      MB_OK | MB_ICONERROR);

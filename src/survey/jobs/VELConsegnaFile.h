@@ -13,6 +13,8 @@ class ScritturaFileStampa {
   public:
     explicit ScritturaFileStampa(const QString& file);
     void Riga(const QString& riga);
+    // Puts the file in place: false when it could not be written (the earlier file stays).
+    bool Chiudi();
     // Puts the file in place, then opens it read-only in the text viewer or, for a
     // spreadsheet file, offers it with the question `domanda` and opens it in the
     // spreadsheet program on Yes. A file that cannot be written is told, the earlier file
