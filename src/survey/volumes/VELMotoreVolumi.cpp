@@ -126,12 +126,11 @@ int Fallisci(int esito, const QString& messaggio) {
     return esito;
 }
 
-// The wait window of the computation, its caption telling that Esc stops it.
+// The wait window of the computation, its caption telling that Esc stops it (the window
+// is narrow: the program's name would leave no room for it).
 void ApriAttesa() {
     AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento dati..."));
-    AggiornaFinestraAttesa(AttesaTitolo, 0,
-                           StatoCAD.IntestazioneProgramma + QStringLiteral(" - ") +
-                               Traduci("(Premere ESC per terminare)"));
+    AggiornaFinestraAttesa(AttesaTitolo, 0, Traduci("(Premere ESC per terminare)"));
 }
 
 // The distinct vertices of a model (none within 0.001 in X and Y of an earlier one), in
