@@ -60,9 +60,15 @@ QString FileLavoro(const QString& lavoro, const char* estensione) {
 }
 
 // The current job's triangles, held exclusively; false, the user told, when they are not
-// to be had.
+// to be had. The hourglass meanwhile: a table of a million triangles a model takes seconds
+// to read before the computation's wait window comes.
 bool ApriTriangoliLavoro(Tabella& tabella) {
-    if (tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet")))
+    bool aperta = false;
+    {
+        Clessidra clessidra;
+        aperta = tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet"));
+    }
+    if (aperta)
         return true;
     MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"), MB_OK | MB_ICONWARNING);
     return false;
