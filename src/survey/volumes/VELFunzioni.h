@@ -118,14 +118,16 @@ class TriangoliDaCaricare {
     virtual bool Leggi(int posizione, TriangoloDaCaricare& t) const = 0;
     // Its vertex names as stored.
     virtual std::array<QString, 3> Nomi(int posizione) const = 0;
+    // Every triangle is loaded: what the source holds only for the loading can go.
+    virtual void Caricati() const {}
 };
 
 // Cut and fill between the models `modelloA` (the reference surface) and `modelloB`
 // (columns "QUOTA", "QUOTA1", ...; case and surrounding blanks ignored) of a job. The
 // triangles come from `triangoli` when given, else from `tabellaTriangoli` from its row on,
 // else from the job's triangle table <jobs folder><lavoro>.vet, opened exclusively and
-// closed again. Triangles of other models, of zero plan area, or with an unknown
-// elevation are left out, the last two named in the message list.
+// closed again once they are loaded. Triangles of other models, of zero plan area, or with an
+// unknown elevation are left out, the last two named in the message list.
 //
 // On success (0) `pezzi` holds the volume pieces (see PezziVolume): first those covered
 // by both models, split at the line where the surfaces cross and carrying their prisms,

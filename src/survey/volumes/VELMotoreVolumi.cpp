@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -116,6 +117,44 @@ class TriangoliDaTabella : public TriangoliDaCaricare {
     const Tabella& T;
     int Prima, Quota;
     int Vertici[3], XYZ[3][3];
+};
+
+// The job's own triangle table, held only while the triangles load (at a million triangles
+// a model it fills a gigabyte); a message that names a triangle later reads its row again.
+class TriangoliDelLavoro : public TriangoliDaCaricare {
+  public:
+    bool Apri(const QString& lavoro) {
+        Percorso = GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet");
+        if (ApriTabella(Propria, Percorso) != 0)
+            return false;
+        Righe.emplace(Propria, 0);
+        return true;
+    }
+    int Conta() const override { return Righe ? Righe->Conta() : 0; }
+    bool Leggi(int i, TriangoloDaCaricare& t) const override {
+        if (Righe)
+            return Righe->Leggi(i, t);
+        Tabella ancora;
+        return ancora.Apri(Percorso) && TriangoliDaTabella(ancora, 0).Leggi(i, t);
+    }
+    std::array<QString, 3> Nomi(int i) const override {
+        if (Righe)
+            return Righe->Nomi(i);
+        Tabella ancora;
+        if (!ancora.Apri(Percorso))
+            return {};
+        return TriangoliDaTabella(ancora, 0).Nomi(i);
+    }
+    void Caricati() const override {
+        Righe.reset();
+        ChiudiTabella(Propria);
+    }
+
+  private:
+    QString Percorso;
+    // Let go by Caricati, which the engine calls on the source it only reads.
+    mutable Tabella Propria;
+    mutable std::optional<TriangoliDaTabella> Righe;
 };
 
 // A failure: the wait window closed, the default cursor back, the message shown.
@@ -231,6 +270,7 @@ class MotoreVolumi {
             Gauge.Posizione(i + 1);
             Gauge.Controlla();
         }
+        Sorgente->Caricati();
     }
 
     // Room for every input triangle in each model's lists: what is not filled costs no
@@ -507,13 +547,10 @@ int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, co
             modelloA, modelloB, TriangoliDaTabella(*tabellaTriangoli.Tab, tabellaTriangoli.Riga),
             tabellaRisultati, pezzi);
     pezzi.Svuota();
-    Tabella propria;
-    if (ApriTabella(propria, GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet")) != 0) {
+    TriangoliDelLavoro propri;
+    if (!propri.Apri(lavoro)) {
         UI().CursoreAttesa(true);
         return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro"));
     }
-    const int esito = CalcolaVolumiTraModelli(modelloA, modelloB, TriangoliDaTabella(propria, 0),
-                                              tabellaRisultati, pezzi);
-    ChiudiTabella(propria);
-    return esito;
+    return CalcolaVolumiTraModelli(modelloA, modelloB, propri, tabellaRisultati, pezzi);
 }

@@ -277,9 +277,9 @@ void NumeraFalde(const Tabella& triangoliLavoro, const QString& modelloA, const 
         AggiornaFinestraAttesa(AttesaProgresso, int(da), QString());
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento dati..."));
-    const std::vector<int> ordine =
+    std::vector<qint32> ordine =
         Fronte::OrdineScambio(std::vector<double>(falde.begin(), falde.end()));
-    pezzi.Numera(std::move(falde), std::vector<qint32>(ordine.begin(), ordine.end()));
+    pezzi.Numera(std::move(falde), std::move(ordine));
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
 }
 

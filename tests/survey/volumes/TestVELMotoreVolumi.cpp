@@ -405,6 +405,28 @@ TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
     EXPECT_EQ(Calcola(triangoli, "QUOTA2", "QUOTA1"), 5);
     EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: errore durante la creazione dei nuovi "
                                         "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2");
+    // From the job's own table (with room for the sliver's decimals), which the engine lets go
+    // once the triangles are loaded: the names are read from it again.
+    QList<DefinizioneCampo> campi;
+    for (const char* nome : {"VERTICE_A", "VERTICE_B", "VERTICE_C", "QUOTA"})
+        campi.append({nome, 'C', 10, 0});
+    for (const char* nome : {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"})
+        campi.append({nome, 'N', 20, 9});
+    {
+        Tabella vet;
+        ASSERT_TRUE(vet.Crea(Lavori("PROVA.vet"), campi));
+        for (const ITri& t : triangoli)
+            ASSERT_TRUE(ScriviTriangolo(vet, t, {t.ZA, t.ZB, t.ZC}, t.QUOTA));
+        ASSERT_TRUE(vet.Chiudi());
+    }
+    Ui.Messaggi.clear();
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
+              4);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
+                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2"});
+    Tabella libera;
+    EXPECT_TRUE(libera.Apri(Lavori("PROVA.vet")));
 }
 
 TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
