@@ -5,6 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"
@@ -91,6 +92,44 @@ void AggiungiPuntoSeNuovo(std::vector<IPunti>& lista, const QString& nome, doubl
 }
 
 } // namespace
+
+bool ScriviRigaRegistroVolumi(RigaTabella riga,
+                              std::initializer_list<std::pair<const char*, double>> valori) {
+    Tabella& tabella = *riga.Tab;
+    if (riga.Riga < 0 || riga.Riga >= tabella.ContaRecord())
+        return false;
+    std::vector<double> prima;
+    for (const auto& [campo, valore] : valori) {
+        const int posizione = tabella.PosizioneCampo(campo);
+        if (posizione < 0)
+            return false;
+        const DefinizioneCampo& d = tabella.Struttura()[posizione];
+        if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
+            return false;
+        prima.push_back(tabella.LeggiReale(riga.Riga, posizione));
+    }
+    const auto ripristina = [&] {
+        size_t k = 0;
+        for (const auto& voce : valori)
+            tabella.ScriviReale(riga.Riga, voce.first, prima[k++]);
+    };
+    bool riuscito = true;
+    try {
+        for (const auto& [campo, valore] : valori) {
+            const bool intero = QByteArray(campo).startsWith("TRIANG");
+            riuscito = (intero ? tabella.ScriviIntero(riga.Riga, campo, qint64(valore))
+                               : tabella.ScriviReale(riga.Riga, campo, valore)) &&
+                       riuscito;
+        }
+        if (riuscito && tabella.Salva())
+            return true;
+    } catch (...) {
+        ripristina();
+        throw;
+    }
+    ripristina();
+    return false;
+}
 
 void CalcolaVolumiPrismi(std::vector<ITri>& triangoli) {
     for (ITri& t : triangoli)

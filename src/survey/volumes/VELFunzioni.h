@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 class PezziVolume;
@@ -60,6 +62,13 @@ struct RigaTabella {
 // wholly on one side. Differences smaller than 1e-7 count as 0; a record with an unknown
 // elevation gets every result 0. Areas are measured exactly, down to the thinnest sliver.
 void CalcolaVolumiPrismi(std::vector<ITri>& triangoli);
+
+// Writes the values into the row of the volume register and saves it, all fields or none:
+// every value is checked against its field first (TRIANG_A and TRIANG_B as whole numbers),
+// and the row goes back to what it held when it cannot be written or saved, or when memory
+// runs out on the way (the exception then goes on). False when nothing was written.
+bool ScriviRigaRegistroVolumi(RigaTabella riga,
+                              std::initializer_list<std::pair<const char*, double>> valori);
 
 // Triangulates a cell: the first three points are its corners, the others lie inside it
 // or on its sides (elevation Z1). Names the points first ("1", "2", ... in list order, an

@@ -246,7 +246,21 @@ class MotoreVolumi {
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
                 "le delimita",
                 {QString::number(tralasciati)}));
-        if (tabellaRisultati.Tab && !ScriviRisultati(tabellaRisultati, pezzi.Totali()))
+        const TotaliVolumi& s = pezzi.Totali();
+        if (tabellaRisultati.Tab &&
+            !ScriviRigaRegistroVolumi(tabellaRisultati, {{"AREA_A", A.Area},
+                                                         {"TRIANG_A", double(A.Triangoli.size())},
+                                                         {"AREA_B", B.Area},
+                                                         {"TRIANG_B", double(B.Triangoli.size())},
+                                                         {"STERRO", s.Sterro},
+                                                         {"RIPORTO", s.Riporto},
+                                                         {"SCARTO", s.Sterro + s.Riporto},
+                                                         {"A2D_STER", s.Area2DSterro},
+                                                         {"A2D_RIP", s.Area2DRiporto},
+                                                         {"A3DQ1_ST", s.Area1Sterro},
+                                                         {"A3DQ1_RI", s.Area1Riporto},
+                                                         {"A3DQ2_ST", s.Area2Sterro},
+                                                         {"A3DQ2_RI", s.Area2Riporto}}))
             return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro") +
                                    QStringLiteral("\n") + tabellaRisultati.Tab->Errore());
         return 0;
@@ -436,61 +450,6 @@ class MotoreVolumi {
         return std::any_of(lavoro.begin(), lavoro.end(), [&](const TriangolazioneCella::Punto& p) {
             return std::abs(p.X - x) < DistanzaFusione && std::abs(p.Y - y) < DistanzaFusione;
         });
-    }
-
-    // The row of the volume register, all fields or none: every value is checked against
-    // its field first, and the row goes back to what it held when it cannot be saved.
-    bool ScriviRisultati(RigaTabella risultati, const TotaliVolumi& s) {
-        Tabella& tabella = *risultati.Tab;
-        const int riga = risultati.Riga;
-        const std::pair<const char*, double> valori[] = {
-            {"AREA_A", A.Area},
-            {"TRIANG_A", double(A.Triangoli.size())},
-            {"AREA_B", B.Area},
-            {"TRIANG_B", double(B.Triangoli.size())},
-            {"STERRO", s.Sterro},
-            {"RIPORTO", s.Riporto},
-            {"SCARTO", s.Sterro + s.Riporto},
-            {"A2D_STER", s.Area2DSterro},
-            {"A2D_RIP", s.Area2DRiporto},
-            {"A3DQ1_ST", s.Area1Sterro},
-            {"A3DQ1_RI", s.Area1Riporto},
-            {"A3DQ2_ST", s.Area2Sterro},
-            {"A3DQ2_RI", s.Area2Riporto},
-        };
-        if (riga < 0 || riga >= tabella.ContaRecord())
-            return false;
-        std::vector<double> prima;
-        for (const auto& [campo, valore] : valori) {
-            const int posizione = tabella.PosizioneCampo(campo);
-            if (posizione < 0)
-                return false;
-            const DefinizioneCampo& d = tabella.Struttura()[posizione];
-            if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
-                return false;
-            prima.push_back(tabella.LeggiReale(riga, posizione));
-        }
-        const auto ripristina = [&] {
-            for (size_t k = 0; k < prima.size(); ++k)
-                tabella.ScriviReale(riga, valori[k].first, prima[k]);
-        };
-        bool riuscito = true;
-        try {
-            for (const auto& [campo, valore] : valori) {
-                const bool intero = QByteArray(campo).startsWith("TRIANG");
-                riuscito = (intero ? tabella.ScriviIntero(riga, campo, qint64(valore))
-                                   : tabella.ScriviReale(riga, campo, valore)) &&
-                           riuscito;
-            }
-            if (riuscito && tabella.Salva())
-                return true;
-        } catch (...) {
-            // Memory that runs out half way leaves no row half written behind.
-            ripristina();
-            throw;
-        }
-        ripristina();
-        return false;
     }
 
     Modello A, B;

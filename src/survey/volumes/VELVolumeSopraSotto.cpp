@@ -311,43 +311,6 @@ void CreaUscita(const std::vector<ITri>& pezzi, std::vector<ITri>& triangoli,
     }
 }
 
-// The row of the register, every value checked against its field before any is written.
-bool ScriviRegistro(RigaTabella registro,
-                    std::initializer_list<std::pair<const char*, double>> valori) {
-    Tabella& t = *registro.Tab;
-    for (const auto& [campo, valore] : valori) {
-        const int posizione = t.PosizioneCampo(campo);
-        if (posizione < 0)
-            return false;
-        const DefinizioneCampo& d = t.Struttura()[posizione];
-        if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
-            return false;
-    }
-    std::vector<double> prima;
-    for (const auto& [campo, valore] : valori)
-        prima.push_back(t.LeggiReale(registro.Riga, campo));
-    const auto ripristina = [&] {
-        size_t k = 0;
-        for (const auto& voce : valori)
-            t.ScriviReale(registro.Riga, voce.first, prima[k++]);
-    };
-    try {
-        for (const auto& [campo, valore] : valori)
-            if (!t.ScriviReale(registro.Riga, campo, valore)) {
-                ripristina();
-                return false;
-            }
-        if (t.Salva())
-            return true;
-    } catch (...) {
-        // Memory that runs out half way leaves no row half written behind.
-        ripristina();
-        throw;
-    }
-    ripristina();
-    return false;
-}
-
 bool ScriviTraccia(const QByteArray& traccia) {
     QSaveFile file(FileTracciaSopraSotto());
     return file.open(QIODevice::WriteOnly) && file.write(traccia) == traccia.size() &&
@@ -499,13 +462,13 @@ int CalcolaSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
                                 traccia);
     }
     CreaUscita(pezzi, triangoli, punti);
-    if (registro.Tab && !ScriviRegistro(registro, {{"AREA_A", areaA},
-                                                   {"TRIANG_A", double(pezzi.size())},
-                                                   {"AREA_B", 0},
-                                                   {"TRIANG_B", 0},
-                                                   {"STERRO", sterro},
-                                                   {"RIPORTO", riporto},
-                                                   {"SCARTO", sterro + riporto}})) {
+    if (registro.Tab && !ScriviRigaRegistroVolumi(registro, {{"AREA_A", areaA},
+                                                             {"TRIANG_A", double(pezzi.size())},
+                                                             {"AREA_B", 0},
+                                                             {"TRIANG_B", 0},
+                                                             {"STERRO", sterro},
+                                                             {"RIPORTO", riporto},
+                                                             {"SCARTO", sterro + riporto}})) {
         triangoli.clear(), punti.clear();
         return Fallisci(SopraSottoLavoroInaccessibile,
                         Traduci("Attenzione: impossibile accedere al lavoro") + '\n' +

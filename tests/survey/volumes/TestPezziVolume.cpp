@@ -11,6 +11,7 @@
 
 #include <bit>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -35,24 +36,22 @@ ITri Atteso(const double v[3][4], const QString nomi[3]) {
     return t;
 }
 
+// Every number of the record, in field order.
+std::vector<double> Numeri(const ITri& t) {
+    return {t.XA,      t.YA,      t.ZA,      t.XB,      t.YB,       t.ZB,       t.XC,
+            t.YC,      t.ZC,      t.ZR1,     t.ZR2,     t.ZR3,      t.NZA,      t.NZB,
+            t.NZC,     t.AREA,    t.AREA1,   t.AREA2,   t.AREA3,    t.A3DQ1,    t.A3DQ1_1,
+            t.A3DQ1_2, t.A3DQ1_3, t.A3DQ2,   t.A3DQ2_1, t.A3DQ2_2,  t.A3DQ2_3,  t.STERRO,
+            t.STERRO1, t.STERRO2, t.STERRO3, t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3};
+}
+
 void ConfrontaBit(const ITri& a, const ITri& b) {
     EXPECT_EQ(a.VERTICE_A, b.VERTICE_A);
     EXPECT_EQ(a.VERTICE_B, b.VERTICE_B);
     EXPECT_EQ(a.VERTICE_C, b.VERTICE_C);
     EXPECT_EQ(a.Falda, b.Falda);
-    const double x[] = {a.XA,      a.YA,      a.ZA,       a.XB,       a.YB,      a.ZB,
-                        a.XC,      a.YC,      a.ZC,       a.ZR1,      a.ZR2,     a.ZR3,
-                        a.NZA,     a.NZB,     a.NZC,      a.AREA,     a.AREA1,   a.AREA2,
-                        a.AREA3,   a.A3DQ1,   a.A3DQ1_1,  a.A3DQ1_2,  a.A3DQ1_3, a.A3DQ2,
-                        a.A3DQ2_1, a.A3DQ2_2, a.A3DQ2_3,  a.STERRO,   a.STERRO1, a.STERRO2,
-                        a.STERRO3, a.RIPORTO, a.RIPORTO1, a.RIPORTO2, a.RIPORTO3};
-    const double y[] = {b.XA,      b.YA,      b.ZA,       b.XB,       b.YB,      b.ZB,
-                        b.XC,      b.YC,      b.ZC,       b.ZR1,      b.ZR2,     b.ZR3,
-                        b.NZA,     b.NZB,     b.NZC,      b.AREA,     b.AREA1,   b.AREA2,
-                        b.AREA3,   b.A3DQ1,   b.A3DQ1_1,  b.A3DQ1_2,  b.A3DQ1_3, b.A3DQ2,
-                        b.A3DQ2_1, b.A3DQ2_2, b.A3DQ2_3,  b.STERRO,   b.STERRO1, b.STERRO2,
-                        b.STERRO3, b.RIPORTO, b.RIPORTO1, b.RIPORTO2, b.RIPORTO3};
-    for (size_t k = 0; k < std::size(x); ++k)
+    const std::vector<double> x = Numeri(a), y = Numeri(b);
+    for (size_t k = 0; k < x.size(); ++k)
         EXPECT_TRUE(Stessi(x[k], y[k])) << k << ": " << x[k] << " " << y[k];
 }
 

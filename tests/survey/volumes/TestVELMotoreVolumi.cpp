@@ -473,6 +473,15 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
                                      572.6571532035159, 330.5360644339259, 113.35359398172893}});
     const double atteso = PianoMenoModello(triangoli, piano);
     EXPECT_NEAR(AreaPiana(triangoli.front()), 3.155e-4, 1e-7);
+    // Heron's formula measures the sliver as nothing; the model's area in the register
+    // counts it with the others.
+    const ITri& sottile = triangoli.front();
+    EXPECT_EQ(CalcolaAreaTriangolo3D(sottile.XA, sottile.YA, 0, sottile.XB, sottile.YB, 0,
+                                     sottile.XC, sottile.YC, 0),
+              0);
+    double areaModello = 0;
+    for (const ITri& t : triangoli)
+        areaModello += AreaPiana(t);
     const std::vector<ITri> sopra =
         TriangoliDaRighe("QUOTA2",
                          {{571.3564235598596, 330.3039235189181, 572.70497346721, 330.4164258138327,
@@ -502,6 +511,7 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
                          piano);
     triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
     Confronta(triangoli, 0);
+    EXPECT_NEAR(Campo("AREA_A"), areaModello, 1e-6);
     const Totali s = Somma(Volume);
     EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
     EXPECT_EQ(s.Sterro, 0);
@@ -911,32 +921,4 @@ TEST_F(MotoreVolumi, EscConfermatoFermaIlCalcoloDovunqueSia) {
         EXPECT_EQ(Volume.size(), pezzi);
         EXPECT_EQ(Campo("STERRO"), sterro);
     }
-}
-
-// The areas of the models in the register are the exact plan areas of their triangles: the
-// sliver of 3.2e-4 m2 that Heron's formula measures as nothing counts with the others.
-TEST_F(MotoreVolumi, LAreaDelModelloContaAncheIlTriangoloSottile) {
-    auto piano = [](double x, double y) { return 120 + 0.01 * x - 0.02 * y; };
-    std::vector<ITri> triangoli =
-        TriangoliDaRighe("QUOTA1", {{572.6394186153126, 329.0917192708835, 113.30970796026294,
-                                     572.6571532035159, 330.5360644339259, 113.35359398172893,
-                                     572.6506944949856, 330.0456376424359, 113.33915380091354},
-                                    {572.2595467276996, 330.467588171928, 113.36603855390746,
-                                     572.6394186153126, 329.0917192708835, 113.30970796026294,
-                                     572.6506944949856, 330.0456376424359, 113.33915380091354}});
-    double esatta = 0, erone = 0;
-    for (const ITri& t : triangoli) {
-        esatta += AreaPiana(t);
-        erone += CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0);
-    }
-    ASSERT_EQ(CalcolaAreaTriangolo3D(triangoli[0].XA, triangoli[0].YA, 0, triangoli[0].XB,
-                                     triangoli[0].YB, 0, triangoli[0].XC, triangoli[0].YC, 0),
-              0);
-    const std::vector<ITri> sopra =
-        TriangoliDaRighe("QUOTA2", {{571, 328, 575, 328, 573, 332}}, piano);
-    triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
-    ASSERT_EQ(Calcola(triangoli), 0);
-    EXPECT_NEAR(Campo("AREA_A"), esatta, 1e-6);
-    EXPECT_GT(Campo("AREA_A"), erone + 3e-4);
-    EXPECT_NEAR(Campo("AREA_B"), 8, 1e-6);
 }
