@@ -9,9 +9,9 @@
 // a vertex. The difference is the second surface less the first: fill ("RIPORTO")
 // positive, cut ("STERRO") negative.
 //
-// A piece of the engine is three numbers into one shared point array: each point holds its
-// plan position and both elevations once, and gets its name ("1", "2", ... in the order
-// the overlay made them) only when a caller asks for it. A piece vertex whose position the
+// A piece of the engine is three numbers into one shared point array (12 bytes a piece, 32 a
+// point): each point holds its plan position and both elevations once, and gets its name
+// ("1", "2", ... in the order the overlay made them) only when a caller asks for it. A piece vertex whose position the
 // overlay computed a hair (below the 1e-7 of the tolerance) from the point it was merged
 // with, or whose elevation on its own model differs from the point's, keeps its own values
 // beside the point's number, so that a piece read back is the record the overlay made, bit
@@ -53,6 +53,7 @@ constexpr qsizetype BloccoPezzi = 1024;
 
 class PezziVolume {
   public:
+    // Explicit, so that `{}` given for a list of records never stands for a store.
     explicit PezziVolume();
     // Records made elsewhere, held as they are: the pieces (their Falda too) and their
     // points.
