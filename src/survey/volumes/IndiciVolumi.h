@@ -23,6 +23,11 @@ class ReticoloCelle {
     int Colonna(double x) const { return Indice((x - X0) / Passo, Colonne); }
     int Riga(double y) const { return Indice((y - Y0) / Passo, Righe); }
     size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
+    int ContaColonne() const { return Colonne; }
+    int ContaRighe() const { return Righe; }
+    double OrigineX() const { return X0; }
+    double OrigineY() const { return Y0; }
+    double Lato() const { return Passo; }
     // Cells are numbered column by column: the callers go through their items by X, and a
     // strip of the plane then lies in a few pages.
     size_t Cella(int riga, int colonna) const {

@@ -45,9 +45,9 @@ constexpr double Tol = TolleranzaGeometrica;
 template <class T> class Blocchi {
   public:
     void Aggiungi(const T& v) {
-        if ((N & Maschera) == 0)
+        if ((N & Maschera) == 0 && (N >> Bit) == Parti.size())
             Parti.push_back(std::make_unique_for_overwrite<T[]>(Misura));
-        Parti.back()[N & Maschera] = v;
+        Parti[N >> Bit][N & Maschera] = v;
         ++N;
     }
     const T& operator[](size_t i) const { return Parti[i >> Bit][i & Maschera]; }
@@ -58,6 +58,8 @@ template <class T> class Blocchi {
         std::vector<std::unique_ptr<T[]>>().swap(Parti);
         N = 0;
     }
+    // Empty, its blocks kept to be filled again.
+    void Ricomincia() { N = 0; }
 
   private:
     static constexpr int Bit = 16;
@@ -113,11 +115,11 @@ class RicordoVarianti {
         Variante V{};
         qint32 Indice = -1;
     };
-    static constexpr size_t Misura = size_t(1) << 14;
+    static constexpr size_t Misura = size_t(1) << 12;
     static size_t Posto(const Variante& v) {
         const quint64 k = std::bit_cast<quint64>(v.X) * 0x9E3779B97F4A7C15ULL ^
                           std::bit_cast<quint64>(v.Y) * 0xC2B2AE3D27D4EB4FULL ^ quint64(v.Punto);
-        return size_t(k >> 50);
+        return size_t(k >> 52);
     }
     std::vector<Voce> Voci;
 };
@@ -143,28 +145,33 @@ void ScriviNumero(QString& s, qint64 n) {
 
 // The points' search by position while the overlay registers them: a grid over the extent,
 // the first point of each cell and, for each point, the next one of its cell (newest
-// first). The positions themselves are the points' own: nothing is held twice.
+// first). The positions themselves are the points' own: nothing is held twice. Cells are
+// numbered column by column, so that the points of a strip of the plane, which the overlay
+// meets together, share a few pages.
 class PosizioniPunti {
   public:
     void Dimensiona(size_t n, double x0, double y0, double x1, double y1) {
-        Reticolo.Dimensiona(int(std::min<size_t>(std::max<size_t>(n / 2, 1), 1 << 28)), x0, y0, x1,
+        ReticoloCelle reticolo;
+        reticolo.Dimensiona(int(std::min<size_t>(std::max<size_t>(n / 2, 1), 1 << 28)), x0, y0, x1,
                             y1);
-        Testa.assign(Reticolo.Celle(), -1);
-        Prossimo.Svuota();
+        Colonne = {reticolo.OrigineX(), 1 / reticolo.Lato(), reticolo.ContaColonne()};
+        Righe = {reticolo.OrigineY(), 1 / reticolo.Lato(), reticolo.ContaRighe()};
+        Testa.assign(reticolo.Celle(), -1);
+        Prossimo.Ricomincia();
     }
     void Aggiungi(double x, double y) {
-        const size_t cella = Reticolo.Cella(Reticolo.Riga(y), Reticolo.Colonna(x));
+        const size_t cella = Cella(Colonne.Di(x), Righe.Di(y));
         Prossimo.Aggiungi(Testa[cella]);
         Testa[cella] = int(Prossimo.Conta()) - 1;
     }
     // The smallest number among the points within the tolerance.
     int Cerca(double x, double y, const Blocchi<PuntoPezzi>& punti) const {
         int primo = -1;
-        const int c0 = Reticolo.Colonna(x - Tol), c1 = Reticolo.Colonna(x + Tol);
-        const int r0 = Reticolo.Riga(y - Tol), r1 = Reticolo.Riga(y + Tol);
+        const int c0 = Colonne.Di(x - Tol), c1 = Colonne.Di(x + Tol);
+        const int r0 = Righe.Di(y - Tol), r1 = Righe.Di(y + Tol);
         for (int c = c0; c <= c1; ++c)
             for (int r = r0; r <= r1; ++r)
-                for (int i = Testa[Reticolo.Cella(r, c)]; i >= 0; i = Prossimo[size_t(i)]) {
+                for (int i = Testa[Cella(c, r)]; i >= 0; i = Prossimo[size_t(i)]) {
                     const PuntoPezzi& p = punti[size_t(i)];
                     if (std::abs(p.X - x) < Tol && std::abs(p.Y - y) < Tol &&
                         (primo < 0 || i < primo))
@@ -178,7 +185,21 @@ class PosizioniPunti {
     }
 
   private:
-    ReticoloCelle Reticolo;
+    // One axis: cells of one width from the origin, those beyond the ends in the end cells.
+    struct Asse {
+        double Origine = 0, Inverso = 1;
+        int Conta = 1;
+        int Di(double v) const {
+            const double c = (v - Origine) * Inverso;
+            if (!(c > 0))
+                return 0;
+            return c >= Conta ? Conta - 1 : int(c);
+        }
+    };
+    size_t Cella(int colonna, int riga) const {
+        return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
+    }
+    Asse Colonne, Righe;
     std::vector<int> Testa;
     Blocchi<int> Prossimo;
 };
@@ -203,6 +224,21 @@ struct PezziVolume::Dati {
     std::vector<IPunti> PuntiRecord;
 
     std::vector<qint32> Falde, Ordine;
+
+    // Empty, the blocks kept to be filled again: a second computation in a session needs
+    // no memory the process has not already had.
+    void Ricomincia() {
+        Punti.Ricomincia(), VariantiComuni.Ricomincia(), VariantiProprie.Ricomincia();
+        Terne.Ricomincia();
+        InizioSoloA = InizioSoloB = SIZE_MAX;
+        Corrente = Passo::Comune;
+        Totali = {};
+        DaRecord = false;
+        std::vector<ITri>().swap(Record);
+        std::vector<IPunti>().swap(PuntiRecord);
+        std::vector<qint32>().swap(Falde);
+        std::vector<qint32>().swap(Ordine);
+    }
 
     // Everything given back, with no allocation on the way: it runs where memory ran out.
     void Svuota() {
@@ -343,8 +379,12 @@ void PezziVolume::Numera(std::vector<qint32> falde, std::vector<qint32> ordine) 
     D->Ordine = std::move(ordine);
 }
 
+void PezziVolume::Ricomincia() {
+    D->Ricomincia();
+}
+
 void PezziVolume::Inizia(size_t punti, double x0, double y0, double x1, double y1) {
-    Svuota();
+    D->Ricomincia();
     D->Posizioni.Dimensiona(punti, x0, y0, x1, y1);
 }
 

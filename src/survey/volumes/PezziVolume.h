@@ -11,10 +11,10 @@
 //
 // A piece of the engine is three numbers into one shared point array (12 bytes a piece, 32 a
 // point): each point holds its plan position and both elevations once, and gets its name
-// ("1", "2", ... in the order the overlay made them) only when a caller asks for it. A piece vertex whose position the
-// overlay computed a hair (below the 1e-7 of the tolerance) from the point it was merged
-// with, or whose elevation on its own model differs from the point's, keeps its own values
-// beside the point's number, so that a piece read back is the record the overlay made, bit
+// ("1", "2", ... in the order the overlay made them) only when a caller asks for it. A piece vertex
+// whose position the overlay computed a hair (below the 1e-7 of the tolerance) from the point it
+// was merged with, or whose elevation on its own model differs from the point's, keeps its own
+// values beside the point's number, so that a piece read back is the record the overlay made, bit
 // for bit. A piece's prisms (areas, 3D areas, cut and fill, and the three sub-pieces where
 // the surfaces cross) are worked out again when it is read, by the routine that made the
 // totals (CalcolaPrisma), from the same values: the same bits, at a few dozen nanoseconds
@@ -64,6 +64,8 @@ class PezziVolume {
 
     // Empty, its memory given back.
     void Svuota();
+    // Empty, its memory kept for the next computation.
+    void Ricomincia();
     bool Vuoto() const { return ContaPezzi() == 0 && ContaPunti() == 0; }
 
     // --- reading ---
@@ -94,7 +96,8 @@ class PezziVolume {
     // The kind of the pieces that follow: common to both models, or of one model outside
     // the other (surface 2, or surface 1, unknown). The engine makes them in this order.
     enum class Passo { Comune, SoloA, SoloB };
-    // Empty, ready for about `punti` points over the extent, found by position.
+    // Empty (its memory kept), ready for about `punti` points over the extent, found by
+    // position.
     void Inizia(size_t punti, double x0, double y0, double x1, double y1);
     // The first point (smallest number) whose X and Y each lie within 1e-7; -1 when none.
     int CercaPunto(double x, double y) const;

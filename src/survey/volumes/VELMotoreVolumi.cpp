@@ -473,7 +473,7 @@ int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
                             PezziVolume& pezzi) {
     int esito = 0;
     try {
-        pezzi.Svuota();
+        pezzi.Ricomincia();
         UI().CursoreAttesa(true);
         ApriAttesa();
         MotoreVolumi motore(modelloA, modelloB);

@@ -213,7 +213,7 @@ class SagomeRecenti {
     }
 
   private:
-    static constexpr size_t Misura = size_t(1) << 16;
+    static constexpr size_t Misura = size_t(1) << 14;
     const std::vector<TriangoloModello>& T;
     std::vector<std::optional<SagomaTriangolo>> Voci;
     std::vector<int> Di; // the triangle whose sides each entry holds

@@ -779,8 +779,6 @@ std::atomic<long> AllocazioniPrimaDelGuasto{-1};
 struct GuastoMemoria {
     explicit GuastoMemoria(long dopo) { AllocazioniPrimaDelGuasto = dopo; }
     ~GuastoMemoria() { AllocazioniPrimaDelGuasto = -1; }
-    // Whether the failure came.
-    static bool Avvenuto() { return AllocazioniPrimaDelGuasto < 0; }
 };
 
 // A terrain of a few thousand triangles partly covered by a second one, and the same
@@ -835,6 +833,16 @@ TEST_F(MotoreVolumi, LaMemoriaCheFiniscePerdeIlCalcoloENonIlRegistro) {
     for (const std::vector<ITri>& triangoli : {DueTerreni(), TerrenoSottoUnPiano()}) {
         ASSERT_EQ(Calcola(triangoli), 0);
         const std::vector<ITri> attesi = Volume;
+        const auto comeAttesi = [&] {
+            if (Volume.size() != attesi.size())
+                return false;
+            for (size_t k = 0; k < Volume.size(); ++k)
+                if (!(Volume[k].XA == attesi[k].XA && Volume[k].ZR3 == attesi[k].ZR3 &&
+                      Volume[k].RIPORTO1 == attesi[k].RIPORTO1 &&
+                      Volume[k].VERTICE_C == attesi[k].VERTICE_C))
+                    return false;
+            return true;
+        };
         // How many allocations the computation makes; the failure then comes at the first,
         // the last (the row's writing) and ten places between.
         long allocazioni = 0;
@@ -847,7 +855,7 @@ TEST_F(MotoreVolumi, LaMemoriaCheFiniscePerdeIlCalcoloENonIlRegistro) {
         ASSERT_GT(allocazioni, 20);
         Registro.ScriviReale(Riga, "STERRO", -1.5);
         ASSERT_TRUE(Registro.Salva());
-        const QByteArray vep = ContenutoFile(Lavori("PROVA.vep"));
+        QByteArray vep = ContenutoFile(Lavori("PROVA.vep"));
         int guasti = 0;
         std::vector<long> posti;
         for (long dopo = 0; dopo < allocazioni; dopo += allocazioni / 11)
@@ -859,10 +867,15 @@ TEST_F(MotoreVolumi, LaMemoriaCheFiniscePerdeIlCalcoloENonIlRegistro) {
             {
                 GuastoMemoria guasto(dopo);
                 esito = Calcola(triangoli);
-                if (!GuastoMemoria::Avvenuto()) {
-                    EXPECT_EQ(esito, 0) << dopo;
-                    continue;
-                }
+            }
+            // The wait window's own failures are let pass, the work going on: then the
+            // computation gives its answers.
+            if (esito == 0) {
+                EXPECT_TRUE(comeAttesi()) << dopo;
+                Registro.ScriviReale(Riga, "STERRO", -1.5);
+                ASSERT_TRUE(Registro.Salva());
+                vep = ContenutoFile(Lavori("PROVA.vep"));
+                continue;
             }
             ++guasti;
             ASSERT_EQ(esito, VolumiSenzaMemoria) << dopo;
@@ -872,13 +885,9 @@ TEST_F(MotoreVolumi, LaMemoriaCheFiniscePerdeIlCalcoloENonIlRegistro) {
             EXPECT_EQ(ContenutoFile(Lavori("PROVA.vep")), vep);
             EXPECT_FALSE(Ui.FinestraAttesa.has_value());
         }
-        EXPECT_GE(guasti, 10);
+        EXPECT_GE(guasti, 9);
         ASSERT_EQ(Calcola(triangoli), 0);
-        ASSERT_EQ(Volume.size(), attesi.size());
-        for (size_t k = 0; k < Volume.size(); ++k)
-            ASSERT_TRUE(Volume[k].XA == attesi[k].XA && Volume[k].ZR3 == attesi[k].ZR3 &&
-                        Volume[k].RIPORTO1 == attesi[k].RIPORTO1)
-                << k;
+        EXPECT_TRUE(comeAttesi());
     }
 }
 
