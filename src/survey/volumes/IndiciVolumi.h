@@ -51,6 +51,19 @@ class ReticoloCelle {
     int Colonne = 1, Righe = 1;
 };
 
+// One axis of a grid: cells of one width from the origin, the first and the last taking
+// what lies beyond. A multiplication, no division, finds a cell.
+struct AsseGriglia {
+    double Origine = 0, Inverso = 1;
+    int Conta = 1;
+    int Cella(double v) const {
+        const double c = (v - Origine) * Inverso;
+        if (!(c > 0))
+            return 0;
+        return c >= Conta ? Conta - 1 : int(c);
+    }
+};
+
 // Points by plan position: the first point (smallest index) whose X and Y each differ by
 // less than the tolerance from a given position. Points are numbered 0, 1, ... in the
 // order they are added.
@@ -93,18 +106,6 @@ class IndicePuntiVicini {
     size_t Slot(quint64 chiave) const;
     void Ridimensiona(size_t capacita);
     qint64 Cella(double v) const;
-    // One axis of the grid: cells of one width from the origin, the first and the last
-    // taking what lies beyond.
-    struct Asse {
-        double Origine = 0, Inverso = 1;
-        int Conta = 1;
-        int Cella(double v) const {
-            const double c = (v - Origine) * Inverso;
-            if (!(c > 0))
-                return 0;
-            return c >= Conta ? Conta - 1 : int(c);
-        }
-    };
     // The grid's cell of the column and row.
     size_t CellaGriglia(int colonna, int riga) const {
         return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
@@ -128,7 +129,7 @@ class IndicePuntiVicini {
     std::vector<Posto> Posti;
     size_t Usati = 0;
     bool InGriglia = false;
-    Asse Colonne, Righe; // in the grid, Posti holds its cells column by column
+    AsseGriglia Colonne, Righe; // in the grid, Posti holds its cells column by column
 };
 
 // Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed

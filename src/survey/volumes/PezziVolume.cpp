@@ -160,15 +160,15 @@ class PosizioniPunti {
         Prossimo.Ricomincia();
     }
     void Aggiungi(double x, double y) {
-        const size_t cella = Cella(Colonne.Di(x), Righe.Di(y));
+        const size_t cella = Cella(Colonne.Cella(x), Righe.Cella(y));
         Prossimo.Aggiungi(Testa[cella]);
         Testa[cella] = int(Prossimo.Conta()) - 1;
     }
     // The smallest number among the points within the tolerance.
     int Cerca(double x, double y, const Blocchi<PuntoPezzi>& punti) const {
         int primo = -1;
-        const int c0 = Colonne.Di(x - Tol), c1 = Colonne.Di(x + Tol);
-        const int r0 = Righe.Di(y - Tol), r1 = Righe.Di(y + Tol);
+        const int c0 = Colonne.Cella(x - Tol), c1 = Colonne.Cella(x + Tol);
+        const int r0 = Righe.Cella(y - Tol), r1 = Righe.Cella(y + Tol);
         for (int c = c0; c <= c1; ++c)
             for (int r = r0; r <= r1; ++r)
                 for (int i = Testa[Cella(c, r)]; i >= 0; i = Prossimo[size_t(i)]) {
@@ -185,21 +185,10 @@ class PosizioniPunti {
     }
 
   private:
-    // One axis: cells of one width from the origin, those beyond the ends in the end cells.
-    struct Asse {
-        double Origine = 0, Inverso = 1;
-        int Conta = 1;
-        int Di(double v) const {
-            const double c = (v - Origine) * Inverso;
-            if (!(c > 0))
-                return 0;
-            return c >= Conta ? Conta - 1 : int(c);
-        }
-    };
     size_t Cella(int colonna, int riga) const {
         return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
     }
-    Asse Colonne, Righe;
+    AsseGriglia Colonne, Righe;
     std::vector<int> Testa;
     Blocchi<int> Prossimo;
 };
@@ -211,6 +200,7 @@ struct PezziVolume::Dati {
     Blocchi<Variante> VariantiProprie;
     RicordoVarianti Ricordo;
     Blocchi<Terna> Terne;
+    Blocchi<qint32> FaldeMotore; // the triangle each piece lies in
     // Where the pieces of one model begin, then those of the other.
     size_t InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
     Passo Corrente = Passo::Comune;
@@ -229,7 +219,7 @@ struct PezziVolume::Dati {
     // no memory the process has not already had.
     void Ricomincia() {
         Punti.Ricomincia(), VariantiComuni.Ricomincia(), VariantiProprie.Ricomincia();
-        Terne.Ricomincia();
+        Terne.Ricomincia(), FaldeMotore.Ricomincia();
         InizioSoloA = InizioSoloB = SIZE_MAX;
         Corrente = Passo::Comune;
         Totali = {};
@@ -243,6 +233,7 @@ struct PezziVolume::Dati {
     // Everything given back, with no allocation on the way: it runs where memory ran out.
     void Svuota() {
         Punti.Svuota(), VariantiComuni.Svuota(), VariantiProprie.Svuota(), Terne.Svuota();
+        FaldeMotore.Svuota();
         InizioSoloA = InizioSoloB = SIZE_MAX;
         Corrente = Passo::Comune;
         Totali = {};
@@ -297,7 +288,7 @@ struct PezziVolume::Dati {
                 ScriviNumero(*n[i], qint64(punto) + 1);
         }
         t.MascheraVertici = 0;
-        t.Falda = 0;
+        t.Falda = FaldeMotore[k];
         t.XBA = t.YBA = 0;
         if (nomi && !t.QUOTA.isNull())
             t.QUOTA = QString();
@@ -369,7 +360,7 @@ const TotaliVolumi& PezziVolume::Totali() const {
 
 size_t PezziVolume::Byte() const {
     return D->Punti.Byte() + D->VariantiComuni.Byte() + D->VariantiProprie.Byte() +
-           D->Terne.Byte() + D->Record.capacity() * sizeof(ITri) +
+           D->Terne.Byte() + D->FaldeMotore.Byte() + D->Record.capacity() * sizeof(ITri) +
            D->PuntiRecord.capacity() * sizeof(IPunti) +
            (D->Falde.capacity() + D->Ordine.capacity()) * sizeof(qint32);
 }
@@ -437,8 +428,9 @@ void PezziVolume::IniziaPasso(Passo passo) {
         D->InizioSoloA = std::min(D->InizioSoloA, D->InizioSoloB);
 }
 
-void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c) {
+void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda) {
     D->Terne.Aggiungi({{a, b, c}});
+    D->FaldeMotore.Aggiungi(falda);
     D->Componi(D->Terne.Conta() - 1, D->Prisma, false);
     D->Totali.Aggiungi(D->Prisma);
 }

@@ -9,9 +9,10 @@
 // a vertex. The difference is the second surface less the first: fill ("RIPORTO")
 // positive, cut ("STERRO") negative.
 //
-// A piece of the engine is three numbers into one shared point array (12 bytes a piece, 32 a
-// point): each point holds its plan position and both elevations once, and gets its name
-// ("1", "2", ... in the order the overlay made them) only when a caller asks for it. A piece vertex
+// A piece of the engine is three numbers into one shared point array and the number of the
+// triangle it lies in (16 bytes a piece, 32 a point): each point holds its plan position and
+// both elevations once, and gets its name ("1", "2", ... in the order the overlay made them)
+// only when a caller asks for it. A piece vertex
 // whose position the overlay computed a hair (below the 1e-7 of the tolerance) from the point it
 // was merged with, or whose elevation on its own model differs from the point's, keeps its own
 // values beside the point's number, so that a piece read back is the record the overlay made, bit
@@ -74,7 +75,10 @@ class PezziVolume {
     qsizetype ContaPunti() const;
     // The pieces at positions [da, a) of the reading order (the order they were made in,
     // unless numbered), as whole records: names, plan positions, both elevations (ZA..ZC
-    // and ZR1..ZR3), differences, prisms, Falda. They replace what `blocco` held; its
+    // and ZR1..ZR3), differences, prisms, Falda (an engine's piece: the triangle of the first
+    // model it lies in, counted from 1 among that model's triangles as the engine was given
+    // them; a part of the second model outside the first, the second model's triangle
+    // counted the same way). They replace what `blocco` held; its
     // records are reused, so a walk in blocks of a few thousand allocates little.
     void Leggi(qsizetype da, qsizetype a, std::vector<ITri>& blocco) const;
     // One piece, the same way.
@@ -87,8 +91,8 @@ class PezziVolume {
     size_t Byte() const;
 
     // The reports' numbering: the Falda of each piece (by its place in the order made) and
-    // the order in which the pieces are then read. Either may be empty: no Falda (records
-    // keep their own, the engine's pieces 0), the order made.
+    // the order in which the pieces are then read. Either may be empty: each piece keeps its
+    // own Falda, the order made.
     void Numera(std::vector<qint32> falde, std::vector<qint32> ordine);
 
     // --- filling, by the engine's overlay ---
@@ -108,8 +112,9 @@ class PezziVolume {
     // the point's). The number a piece gives it.
     qint32 Vertice(int punto, double x, double y, double quota);
     void IniziaPasso(Passo passo);
-    // The piece of three vertices, its prisms added to the totals.
-    void AggiungiPezzo(qint32 a, qint32 b, qint32 c);
+    // The piece of three vertices lying in triangle `falda` (see Leggi), its prisms added to
+    // the totals.
+    void AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda);
     // The search by position is no longer needed: its memory goes back.
     void Concludi();
 

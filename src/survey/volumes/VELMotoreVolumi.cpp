@@ -52,13 +52,17 @@ TriangoloModello CreaTriangolo(const double x[3], const double y[3], const doubl
 
 // A model: its triangles; once they are refined, the triangles as loaded, whose planes the
 // refined ones lie in; the position among the input triangles of each one loaded, where its
-// vertex names can be read again for a message; and the sum of their plan areas. Once
-// sorted, the loaded triangles are numbered by their place in the list.
+// vertex names can be read again for a message, and its number among the model's input
+// triangles (from 1, those left out counted too), which its pieces carry; and the sum of
+// their plan areas. Once sorted, the loaded triangles are numbered by their place in the
+// list.
 struct Modello {
     QString Colonna;
     std::vector<TriangoloModello> Triangoli;
     std::vector<TriangoloModello> Piani;
     std::vector<int> Sorgente;
+    std::vector<qint32> Falde;
+    qint32 Letti = 0;
     double Area = 0;
 };
 
@@ -239,8 +243,8 @@ class MotoreVolumi {
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
         // Each piece gets its prisms and joins the sums as it is made, in the order made.
-        const int tralasciati =
-            SovrapponiModelli(A.Triangoli, A.Piani, B.Triangoli, B.Piani, pezzi, Gauge);
+        const int tralasciati = SovrapponiModelli({A.Triangoli, A.Piani, A.Falde},
+                                                  {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge);
         if (tralasciati > 0)
             ScriviMessaggio(TraduciFormato(
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
@@ -293,6 +297,7 @@ class MotoreVolumi {
         for (Modello* m : {&A, &B}) {
             m->Triangoli.reserve(n);
             m->Sorgente.reserve(n);
+            m->Falde.reserve(n);
         }
     }
 
@@ -321,6 +326,7 @@ class MotoreVolumi {
         Modello* m = modello == A.Colonna ? &A : modello == B.Colonna ? &B : nullptr;
         if (!m)
             return;
+        ++m->Letti;
         const bool piatto = TriangoloDegenere(letto.X[0], letto.Y[0], letto.X[1], letto.Y[1],
                                               letto.X[2], letto.Y[2]);
         const bool ignota = std::any_of(letto.Z, letto.Z + 3, QuotaIgnota);
@@ -336,6 +342,7 @@ class MotoreVolumi {
         const double area = AreaPianaTriangolo(letto.X[0], letto.Y[0], letto.X[1], letto.Y[1],
                                                letto.X[2], letto.Y[2]);
         m->Sorgente.push_back(posizione);
+        m->Falde.push_back(m->Letti);
         m->Triangoli.push_back(CreaTriangolo(letto.X, letto.Y, letto.Z, int(m->Triangoli.size())));
         m->Area += area;
     }
@@ -357,12 +364,15 @@ class MotoreVolumi {
     void NumeraCaricati() {
         for (Modello* m : {&A, &B}) {
             std::vector<int> sorgente(m->Sorgente.size());
+            std::vector<qint32> falde(m->Falde.size());
             for (size_t i = 0; i < m->Triangoli.size(); ++i) {
                 TriangoloModello& t = m->Triangoli[i];
                 sorgente[i] = m->Sorgente[size_t(t.Origine)];
+                falde[i] = m->Falde[size_t(t.Origine)];
                 t.Origine = int(i);
             }
             m->Sorgente = std::move(sorgente);
+            m->Falde = std::move(falde);
         }
     }
 

@@ -221,20 +221,20 @@ class SagomeRecenti {
 
 class Sovrapposizione {
   public:
-    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
-                    std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
-                    PezziVolume& pezzi, AvanzamentoAttesa& avanzamento)
-        : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Pezzi(pezzi), Avanzamento(avanzamento) {
+    Sovrapposizione(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
+                    AvanzamentoAttesa& avanzamento)
+        : A(a.Triangoli), B(b.Triangoli), PianiA(a.Piani), PianiB(b.Piani), FaldeA(a.Falde),
+          FaldeB(b.Falde), Pezzi(pezzi), Avanzamento(avanzamento) {
         // Every piece lies within both models' extent: the points of one strip of it, which
         // the passes meet together as they go by X, share a few pages of the search.
         double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-        for (const std::vector<TriangoloModello>* lista : {&a, &b})
+        for (const std::vector<TriangoloModello>* lista : {&A, &B})
             for (const TriangoloModello& t : *lista) {
                 x0 = std::min(x0, t.X[0]), x1 = std::max(x1, t.X[2]);
                 y0 = std::min({y0, t.Y[0], t.Y[1], t.Y[2]});
                 y1 = std::max({y1, t.Y[0], t.Y[1], t.Y[2]});
             }
-        pezzi.Inizia(size_t(PuntiPerTriangolo * double(a.size() + b.size())), x0, y0, x1, y1);
+        pezzi.Inizia(size_t(PuntiPerTriangolo * double(A.size() + B.size())), x0, y0, x1, y1);
     }
 
     int Esegui() {
@@ -321,7 +321,7 @@ class Sovrapposizione {
 
     // A piece of the work points at positions p, q, r.
     void Crea(size_t p, size_t q, size_t r) {
-        Pezzi.AggiungiPezzo(VerticePezzo(p), VerticePezzo(q), VerticePezzo(r));
+        Pezzi.AggiungiPezzo(VerticePezzo(p), VerticePezzo(q), VerticePezzo(r), Falda);
     }
 
     // (P0, P1, P2), (P0, P2, P3), ... of the work list.
@@ -443,6 +443,7 @@ class Sovrapposizione {
             return;
         OrdinaAttornoAlCentro(W);
         RegistraComune(PianiA[size_t(ta.Origine)], PianiB[size_t(tb.Origine)]);
+        Falda = FaldeA[size_t(ta.Origine)];
         Ventaglio();
     }
 
@@ -457,6 +458,7 @@ class Sovrapposizione {
             Avanzamento.Controlla();
             if (t.Maschera == 7)
                 continue;
+            Falda = (modelloA ? FaldeA : FaldeB)[size_t(t.Origine)];
             // V1, V2, V3: with two vertices inside V1 is the one outside, with one inside V3
             // is the one inside.
             static constexpr int Ordini[8][3] = {{0, 1, 2}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1},
@@ -715,6 +717,8 @@ class Sovrapposizione {
     std::vector<TriangoloModello>& B;
     const std::vector<TriangoloModello>& PianiA;
     const std::vector<TriangoloModello>& PianiB;
+    const std::vector<qint32>& FaldeA;
+    const std::vector<qint32>& FaldeB;
     PezziVolume& Pezzi;
     AvanzamentoAttesa& Avanzamento;
     RicordoPunti Ricordo;
@@ -724,14 +728,14 @@ class Sovrapposizione {
     static constexpr qint32 Irrisolto = std::numeric_limits<qint32>::min();
     std::vector<qint32> Vertici;
     std::vector<const TriangoloModello*> Insieme;
+    qint32 Falda = 0; // of the triangle whose pieces are being made
     int Tralasciati = 0;
 };
 
 } // namespace
 
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
-                      PezziVolume& pezzi, AvanzamentoAttesa& avanzamento) {
-    Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, pezzi, avanzamento);
+int SovrapponiModelli(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
+                      AvanzamentoAttesa& avanzamento) {
+    Sovrapposizione sovrapposizione(a, b, pezzi, avanzamento);
     return sovrapposizione.Esegui();
 }

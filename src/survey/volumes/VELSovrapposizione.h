@@ -46,12 +46,19 @@ struct TriangoloModello {
     double Quota(double x, double y) const;
 };
 
-// Overlays the lists `a` and `b` (each sorted by XA, runs of equal XA by YA; their Maschera
-// 0), whose triangles lie in the planes of the loaded triangles `pianiA` and `pianiB`, into
-// `pezzi` (emptied first): the common pieces, then the parts of A outside B, then those of
-// B outside A, each with its prisms added to the totals as it is made. The gauge follows the
-// triangles of A in the pass of the common pieces. The number of parts outside the other
-// model that were left out because no crossing bounded them.
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
-                      PezziVolume& pezzi, AvanzamentoAttesa& avanzamento);
+// A model as the overlay takes it: its triangles (sorted by XA, runs of equal XA by YA;
+// their Maschera 0), the loaded triangles whose planes they lie in, and the number each
+// loaded triangle gives the pieces inside it (their Falda).
+struct ModelloSovrapposto {
+    std::vector<TriangoloModello>& Triangoli;
+    const std::vector<TriangoloModello>& Piani;
+    const std::vector<qint32>& Falde;
+};
+
+// Overlays the models `a` and `b` into `pezzi` (emptied first): the common pieces, each
+// carrying the Falda of its triangle of A, then the parts of A outside B, then those of B
+// outside A, each carrying its own model's, each with its prisms added to the totals as it
+// is made. The gauge follows the triangles of A in the pass of the common pieces. The number
+// of parts outside the other model that were left out because no crossing bounded them.
+int SovrapponiModelli(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
+                      AvanzamentoAttesa& avanzamento);

@@ -20,9 +20,10 @@ bool Stessi(double a, double b) {
 }
 
 // The record the overlay would make of three vertices (x, y, elevation on the first and
-// second surface, name), its prisms worked out.
-ITri Atteso(const double v[3][4], const QString nomi[3]) {
+// second surface, name) in triangle `falda`, its prisms worked out.
+ITri Atteso(const double v[3][4], const QString nomi[3], qint32 falda) {
     ITri t;
+    t.Falda = falda;
     QString* n[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
     double* c[3][4] = {{&t.XA, &t.YA, &t.ZA, &t.ZR1},
                        {&t.XB, &t.YB, &t.ZB, &t.ZR2},
@@ -61,8 +62,9 @@ constexpr double Ignota = QuotaSconosciuta;
 
 // Common pieces take both elevations of their points, keep a position a hair off the point
 // (and -0 where the point has 0); a piece of one model keeps its own elevation beside the
-// point's, the other surface unknown. Each piece reads back as its record, bit for bit,
-// whether alone or in a block, and the totals are those of the records in their order.
+// point's, the other surface unknown. Each piece reads back as its record (the triangle it
+// lies in too), bit for bit, whether alone or in a block, and the totals are those of the
+// records in their order.
 TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
     PezziVolume pezzi;
     pezzi.Inizia(16, 0, 0, 10, 10);
@@ -76,16 +78,16 @@ TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
     const double scostato = 4 + 5e-8;
     pezzi.IniziaPasso(PezziVolume::Passo::Comune);
     pezzi.AggiungiPezzo(pezzi.Vertice(p0, -0.0, 0, 0), pezzi.Vertice(p1, scostato, 0, 0),
-                        pezzi.Vertice(p2, 0, 4, 0));
+                        pezzi.Vertice(p2, 0, 4, 0), 1);
     pezzi.AggiungiPezzo(pezzi.Vertice(p1, 4, 0, 0), pezzi.Vertice(p0, 0, 0, 0),
-                        pezzi.Vertice(p2, 0, 4, 0));
+                        pezzi.Vertice(p2, 0, 4, 0), 7);
     // Model A outside B: its own elevation 11.25 at point 1, B unknown.
     pezzi.IniziaPasso(PezziVolume::Passo::SoloA);
     pezzi.AggiungiPezzo(pezzi.Vertice(p1, 4, 0, 11.25), pezzi.Vertice(p3, 4, 4, 12),
-                        pezzi.Vertice(p2, 0, 4, 10.5));
+                        pezzi.Vertice(p2, 0, 4, 10.5), 7);
     pezzi.IniziaPasso(PezziVolume::Passo::SoloB);
     pezzi.AggiungiPezzo(pezzi.Vertice(p1, 4, 0, 9), pezzi.Vertice(p3, 4, 4, 7),
-                        pezzi.Vertice(p2, 0, 4, 10.5));
+                        pezzi.Vertice(p2, 0, 4, 10.5), 2);
     pezzi.Concludi();
 
     const QString nomi[4] = {"1", "2", "3", "4"};
@@ -95,8 +97,8 @@ TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
     const double soloB[3][4] = {{4, 0, Ignota, 9}, {4, 4, Ignota, 7}, {0, 4, Ignota, 10.5}};
     const QString n012[3] = {nomi[0], nomi[1], nomi[2]}, n102[3] = {nomi[1], nomi[0], nomi[2]};
     const QString n132[3] = {nomi[1], nomi[3], nomi[2]};
-    const std::vector<ITri> attesi{Atteso(comune1, n012), Atteso(comune2, n102),
-                                   Atteso(soloA, n132), Atteso(soloB, n132)};
+    const std::vector<ITri> attesi{Atteso(comune1, n012, 1), Atteso(comune2, n102, 7),
+                                   Atteso(soloA, n132, 7), Atteso(soloB, n132, 2)};
     ASSERT_EQ(pezzi.ContaPezzi(), 4);
     std::vector<ITri> blocco{ITri{}, ITri{}};
     blocco[0].QUOTA = "QUOTA9";

@@ -20,9 +20,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <new>
 #include <numbers>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -364,6 +366,41 @@ TEST_F(MotoreVolumi, SovrapposizioneParziale) {
         nomi << p.Nome;
         EXPECT_FALSE(p.Z1 == 999999.999 && p.Z2 == 999999.999);
     }
+}
+
+// Each piece carries the triangle it lies in: of the first model, counted among that model's
+// triangles as given (one left out counts too), or, outside it, of the second model.
+TEST_F(MotoreVolumi, OgniPezzoPortaIlSuoTriangolo) {
+    auto a = [](double x, double) { return x / 10; };
+    auto b = [](double, double) { return 0.5; };
+    const std::vector<ITri> triangoli{
+        Triangolo("QUOTA2", "B1", 5, 0, b(5, 0), "B2", 15, 0, b(15, 0), "B3", 15, 10, b(15, 10)),
+        Triangolo("QUOTA1", "A1", 0, 0, 0, "A3", 5, 5, 0.5, "A4", 10, 10, 1),
+        Triangolo("QUOTA1", "A1", 0, 0, a(0, 0), "A2", 10, 0, a(10, 0), "A3", 10, 10, a(10, 10)),
+        Triangolo("QUOTA2", "B1", 5, 0, b(5, 0), "B3", 15, 10, b(15, 10), "B4", 5, 10, b(5, 10)),
+        Triangolo("QUOTA1", "A1", 0, 0, a(0, 0), "A3", 10, 10, a(10, 10), "A4", 0, 10, a(0, 10))};
+    ASSERT_EQ(Calcola(triangoli), 0);
+    // The input triangle of each Falda: A's second and third, B's first and second.
+    const std::map<int, const ITri*> diA{{2, &triangoli[2]}, {3, &triangoli[4]}};
+    const std::map<int, const ITri*> diB{{1, &triangoli[0]}, {2, &triangoli[3]}};
+    auto dentro = [](const ITri& t, double x, double y) {
+        auto lato = [&](double xa, double ya, double xb, double yb) {
+            return (xb - xa) * (y - ya) - (yb - ya) * (x - xa);
+        };
+        const double l[3] = {lato(t.XA, t.YA, t.XB, t.YB), lato(t.XB, t.YB, t.XC, t.YC),
+                             lato(t.XC, t.YC, t.XA, t.YA)};
+        return (l[0] > 0 && l[1] > 0 && l[2] > 0) || (l[0] < 0 && l[1] < 0 && l[2] < 0);
+    };
+    std::set<std::pair<bool, int>> viste;
+    for (const ITri& t : Volume) {
+        const bool soloB = t.ZA == 999999.999;
+        const std::map<int, const ITri*>& di = soloB ? diB : diA;
+        ASSERT_TRUE(di.contains(t.Falda)) << t.Falda;
+        EXPECT_TRUE(dentro(*di.at(t.Falda), (t.XA + t.XB + t.XC) / 3, (t.YA + t.YB + t.YC) / 3));
+        viste.insert({soloB, t.Falda});
+    }
+    EXPECT_EQ(viste,
+              (std::set<std::pair<bool, int>>{{false, 2}, {false, 3}, {true, 1}, {true, 2}}));
 }
 
 TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
