@@ -26,28 +26,6 @@ QString TestoFisso(double valore, int decimali) {
     return QString::number(valore, 'f', std::clamp(decimali, 0, MassimoDecimali)).trimmed();
 }
 
-QString ParolaTitolo(const InfoEntita& testa) {
-    switch (testa.Tipo) {
-    case 'P':
-        return Traduci("Punto");
-    case 'L':
-        return Traduci("Linea");
-    case 'C':
-        return Traduci("Cerchio");
-    case 'A':
-        return Traduci("Arco");
-    case 'K':
-        return Traduci("Blocco");
-    default:
-        break;
-    }
-    if (testa.Sottotipo == 5 || testa.Sottotipo == -5)
-        return Traduci("Attributo");
-    if (testa.Sottotipo == 6)
-        return Traduci("Definizione di attributo");
-    return Traduci("Testo");
-}
-
 // Every record of the entity copied for undo once per walk, then stamped.
 void Registra(int codice, int id, int testa, int fine) {
     if (codice == 0 && id == 0)
@@ -92,7 +70,7 @@ int MostraEntita(const RisposteTipo& tipo, int riga, int fine, int numero) {
     ValoriInfo valori;
     RiempiComuni(testa, valori);
     tipo.RiempiInfo(riga, fine, valori);
-    valori.Titolo = ParolaTitolo(testa) +
+    valori.Titolo = valori.Parola +
                     QStringLiteral(" (%1/%2) ").arg(numero).arg(StatoCAD.ContatoreSelezionati) +
                     (testa.Stato == '*' ? QStringLiteral("*") : QStringLiteral(" "));
     valori.Successivo = numero < StatoCAD.ContatoreSelezionati;

@@ -37,7 +37,8 @@ struct RigaAttributo {
 
 // Everything one information dialog shows, and after it closed what the user left in it.
 struct ValoriInfo {
-    char Tipo = 0; // the kind letter of the entity: which dialog
+    char Tipo = 0;  // the kind letter of the entity: which dialog
+    QString Parola; // the kind's word in the caption ("Punto", "Attributo", ...)
     QString Titolo;
     bool Successivo = false, Precedente = false;
     std::vector<CampoInfo> Campi;

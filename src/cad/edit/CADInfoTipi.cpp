@@ -11,6 +11,7 @@
 #include "platform/Traduzione.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <tuple>
 
@@ -20,6 +21,7 @@ constexpr double DuePi = 2 * std::numbers::pi;
 constexpr int FlagInvisibile = 1;
 constexpr int FlagCostante = 2;
 constexpr int SottotipoConAttributi = 1;
+constexpr int SottotipoAttributo = 5; // -5 after an insert
 constexpr int SottotipoDefinizioneAttributo = 6;
 
 struct PuntoUcs {
@@ -59,6 +61,7 @@ bool TestoSemplice(const InfoEntita& testo) {
 } // namespace
 
 void RiempiInfoPunto(int testa, int, ValoriInfo& valori) {
+    valori.Parola = Traduci("Punto");
     const InfoEntita& r = RecordEntita(testa);
     AggiungiPuntoInfo(valori, "Est", "Nord", "Quota", Traduci("Coordinate:"), r.X1, r.Y1, r.Z1);
     Etichetta(valori, "StilePunto", "Stile punto:", QString::number(StatoCAD.TipoPunto));
@@ -70,6 +73,7 @@ void LeggiInfoPunto(int testa, int, const ValoriInfo& valori, const ValoriInfo& 
 }
 
 void RiempiInfoLinea(int testa, int, ValoriInfo& valori) {
+    valori.Parola = Traduci("Linea");
     const InfoEntita& r = RecordEntita(testa);
     valori.ConTipoLinea = true;
     AggiungiPuntoInfo(valori, "Est1", "Nord1", "Quota1", Traduci("Coordinate 1° punto:"), r.X1,
@@ -100,6 +104,7 @@ void LeggiInfoLinea(int testa, int, const ValoriInfo& valori, const ValoriInfo& 
 }
 
 void RiempiInfoCerchio(int testa, int, ValoriInfo& valori) {
+    valori.Parola = Traduci("Cerchio");
     const InfoEntita& r = RecordEntita(testa);
     valori.ConTipoLinea = true;
     AggiungiPuntoInfo(valori, "Est", "Nord", "Quota", Traduci("Coordinate centro:"), r.X1, r.Y1,
@@ -121,6 +126,7 @@ void LeggiInfoCerchio(int testa, int, const ValoriInfo& valori, const ValoriInfo
 }
 
 void RiempiInfoArco(int testa, int, ValoriInfo& valori) {
+    valori.Parola = Traduci("Arco");
     const InfoEntita& r = RecordEntita(testa);
     valori.ConTipoLinea = true;
     const PuntoUcs c = InUcs(r.X1, r.Y1, r.Z1);
@@ -193,6 +199,11 @@ void RiempiInfoTesto(int testa, int, ValoriInfo& valori) {
                     TestoLunghezzaInfo(r.Fattore), CampoInfo::NonZero);
     valori.Stile = static_cast<int>(r.TipoLinea);
     valori.Attributo = !TestoSemplice(r);
+    valori.Parola = Traduci("Testo");
+    if (r.Sottotipo == SottotipoDefinizioneAttributo)
+        valori.Parola = Traduci("Definizione di attributo");
+    else if (std::abs(r.Sottotipo) == SottotipoAttributo)
+        valori.Parola = Traduci("Attributo");
     if (!valori.Attributo) {
         valori.Aggiungi("Testo", {}, r.Testo, CampoInfo::Multiriga);
         return;
@@ -271,6 +282,7 @@ void RiempiAttributi(int testa, int fine, const InfoEntita& inserimento, ValoriI
 } // namespace
 
 void RiempiInfoBlocco(int testa, int fine, ValoriInfo& valori) {
+    valori.Parola = Traduci("Blocco");
     const InfoEntita& r = RecordEntita(testa);
     AggiungiPuntoInfo(valori, "Est", "Nord", "Quota", Traduci("Coordinate:"), r.X1, r.Y1, r.Z1);
     const QString scala = Traduci("Scala:");

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -244,6 +245,9 @@ TFinImpostaStileFonte::TFinImpostaStileFonte(TFinNuovoModificaStile* nuovoModifi
     ElencoStili = new QListWidget(this);
     ElencoStili->setObjectName(QStringLiteral("ElencoStili"));
     ElencoStili->setFont(fisso);
+    // The 52 columns of a style line, whole.
+    ElencoStili->setMinimumWidth(
+        QFontMetrics(fisso).horizontalAdvance(QString(56, QLatin1Char('M'))));
     StileCorrente = new QLabel(this);
     StileCorrente->setObjectName(QStringLiteral("StileCorrente"));
     AggiungiButton = Pulsante(Traduci("Aggiungi"), "AggiungiButton", this);
