@@ -332,3 +332,16 @@ TEST_F(InfoEntitaTest, AttributiDelBloccoRigheEScrittura) {
     EXPECT_EQ(StatoCAD.ListaEntita[3]->Testo, "IGNOTO");
     EXPECT_EQ(StatoCAD.ListaEntita[3]->X1, 5);
 }
+
+TEST_F(InfoEntitaTest, TipoSenzaDialogoSaltatoENonContato) {
+    CreaTestaPolilinea(0, 0, ' ', 0, 0);
+    for (int i = 0; i < 2; ++i)
+        AggiungiVerticePolilinea(0, -1, -1, i * 10, 0, 0, 0, 0, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+    AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 0, 0);
+    Copione = {{{}, InfoSuccessivo}};
+    Lista();
+    ASSERT_EQ(Visti.size(), 1u);
+    EXPECT_EQ(Visti[0].Titolo, "Punto (1/2)  ");
+    EXPECT_TRUE(Visti[0].Successivo);
+}
