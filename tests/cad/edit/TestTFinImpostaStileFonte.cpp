@@ -11,8 +11,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -51,17 +49,6 @@ class FinestraStileTest : public TestComandiSulDisegno {
             RispondiAlMessaggio(IDOK, &messaggio);
         d->OkButton->click();
         return messaggio;
-    }
-
-    static void Scegli(const QString& file) {
-        QuandoAppareDialogo(
-            [](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
-            [file](QWidget* d) {
-                auto* dialogo = static_cast<QFileDialog*>(d);
-                dialogo->setDirectory(QFileInfo(file).absolutePath());
-                dialogo->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(file).fileName());
-                QMetaObject::invokeMethod(dialogo, "accept");
-            });
     }
 };
 
@@ -139,13 +126,13 @@ TEST_F(FinestraStileTest, FonteCaricataUnaVoltaEGuastaNonAggiunta) {
     QList<int> fonti;
     Al<TFinImpostaStileFonte>([&](TFinImpostaStileFonte* g) {
         Al<TFinNuovoModificaStile>([&](TFinNuovoModificaStile* d) {
-            Scegli(guasta);
+            ScegliFileNelProssimoDialogo(guasta);
             d->CaricaButton->click();
             fonti << d->ElencoFontiVetto->count();
-            Scegli(buona);
+            ScegliFileNelProssimoDialogo(buona);
             d->CaricaButton->click();
             fonti << d->ElencoFontiVetto->count();
-            Scegli(buona);
+            ScegliFileNelProssimoDialogo(buona);
             RispondiAlMessaggio(IDOK, &messaggio);
             d->CaricaButton->click();
             fonti << d->ElencoFontiVetto->count();
