@@ -1,4 +1,5 @@
 #include "foundation/CADGlobali.h"
+#include "foundation/CADElenchiBarra.h"
 #include "foundation/CADTipoLinea.h"
 
 #include "foundation/CADFileStili.h"
@@ -315,20 +316,28 @@ int AggiornaContatoreOggetti(int& selezionati) {
     return teste;
 }
 
-void AggiornaElencoLayer() {
+QStringList VociElencoLayer() {
     QStringList righe;
     for (const auto& layer : StatoCAD.ListaLayer)
         righe.append((layer->Congelato ? QStringLiteral("- ") : QStringLiteral("+ ")) +
                      layer->Nome);
-    UI().ImpostaElencoLayer(righe, StatoCAD.LayerCorrente);
+    return righe;
 }
 
-void AggiornaElencoTipiLinea() {
+QStringList VociElencoTipiLinea() {
     QStringList righe;
     for (const auto& tipo : StatoCAD.ListaTipiLinea)
         righe.append(tipo->Nome);
-    righe.append(Traduci("Altro..."));
-    UI().ImpostaElencoTipiLinea(righe, ConvertiTipoLineaInPosizione(StatoCAD.TipoLineaCorrente));
+    return righe;
+}
+
+void AggiornaElencoLayer() {
+    UI().ImpostaElencoLayer(VociElencoLayer(), StatoCAD.LayerCorrente);
+}
+
+void AggiornaElencoTipiLinea() {
+    UI().ImpostaElencoTipiLinea(VociElencoTipiLinea() << Traduci("Altro..."),
+                                ConvertiTipoLineaInPosizione(StatoCAD.TipoLineaCorrente));
 }
 
 void AggiornaStatoEntitaDaLayer() {

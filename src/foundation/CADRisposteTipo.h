@@ -16,6 +16,8 @@
 
 #include <vector>
 
+struct ValoriInfo;
+
 // ---- Move, copy, rotate ----------------------------------------------------------------
 
 struct Spostamento {
@@ -205,6 +207,15 @@ struct RisposteTipo {
     // ARROTONDA: the entity is drawn as a rounded curve from now on. The caller has logged
     // and stamped it.
     void (*Arrotonda)(int testa, int fine) = nullptr;
+
+    // ---- LISTA (cad/edit/CADInfoEntita.h) ----
+    // What the entity's information dialog shows of it beyond layer, colour, frozen state and
+    // handle, which the walk fills for every kind.
+    void (*RiempiInfo)(int testa, int fine, ValoriInfo& valori) = nullptr;
+    // What the user changed in the dialog (`valori` against `prima`, as filled) written back
+    // into the entity's records; untouched fields leave the record as it was.
+    void (*LeggiInfo)(int testa, int fine, const ValoriInfo& valori,
+                      const ValoriInfo& prima) = nullptr;
 };
 
 // Replaces the entry of the kind letter.

@@ -15,12 +15,15 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADInfoEntita.h"
 #include "cad/edit/CADOffset.h"
+#include "cad/edit/CADProprietaMultiplo.h"
 #include "cad/edit/CADRaccorda.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "cad/edit/CADStira.h"
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
+#include "cad/edit/TFinImpostaStileFonte.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/files/CADSalva.h"
@@ -78,7 +81,7 @@ const VoceComando ComandiCAD[] = {
     {16, "Disegna faccia 3D", 1, 46, AvviaComandoFaccia3D},
     {20, "Disegna blocco", 1, 47},
     {21, "Carica blocco", 1, 65},
-    {25, "Disegna definizione di attributo", 1, 48},
+    {25, "Disegna definizione di attributo", 1, 48, ComandoDefinizioneAttributo},
     {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, ComandoEllisse, true},
     {98, "Apri immagine", 1, 2},
     {99, "Proprieta' immagine", 1, 49},
@@ -91,9 +94,9 @@ const VoceComando ComandiCAD[] = {
     {119, "Ridisegna", 1, 25, ComandoRidisegna},
     {123, "Pan", 1, 32, AvviaPan},
     {120, "Annulla ultima operazione", 1, 10, AnnullaUltimaOperazione},
-    {121, "Modifica proprieta' - Edita", 1, 21},
+    {121, "Modifica proprieta' - Edita", 1, 21, AvviaComandoLista},
     {122, "Cancella", 1, 11, [] { AvviaComandoCancella(ComandoCancella); }},
-    {124, "Proprieta' multiplo", 1, 22},
+    {124, "Proprieta' multiplo", 1, 22, AvviaComandoProprieta},
     {201, "Sposta", 1, 77, AvviaComandoSposta},
     {203, "Duplica", 1, 75, AvviaComandoDuplica},
     {205, "Ruota", 1, 78, AvviaComandoRuota},
@@ -136,7 +139,7 @@ const VoceComando ComandiCAD[] = {
     {502, "Imposta tipolinea", 1, 59, MostraGestioneTipoLinea},
     {503, "Imposta stile punto", 1, 60},
     {504, "Imposta unita'", 1, 61},
-    {505, "Imposta stile testo", 1, 62},
+    {505, "Imposta stile testo", 1, 62, MostraStileTesto},
     {506, "Imposta tratteggio", 1, 63},
     {508, "Imposta preferenze CAD", 1, 66},
     {509, "Imposta UCS", 0, 68, MostraDialogoUcs},

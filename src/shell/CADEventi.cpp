@@ -15,7 +15,9 @@
 #include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADEstendi.h"
+#include "cad/edit/CADInfoEntita.h"
 #include "cad/edit/CADOffset.h"
+#include "cad/edit/CADProprietaMultiplo.h"
 #include "cad/edit/CADRaccorda.h"
 #include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
@@ -94,7 +96,7 @@ void RegistraGestoriCAD() {
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
                             ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi, ComandoTaglia,
-                            ComandoEstendi, ComandoUnisci},
+                            ComandoEstendi, ComandoUnisci, ComandoLista, ComandoProprieta},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoSposta, ComandoDuplica, ComandoRuota},
@@ -136,7 +138,7 @@ void RegistraGestoriCAD() {
         {9}, {ComandoArco3PuntiMouseDown, ComandoArco3PuntiMouseMove, ComandoArco3PuntiKeyDown});
     RegistraGestoriComando(
         {30}, {ComandoEllisseMouseDown, ComandoEllisseMouseMove, ComandoEllisseKeyDown});
-    RegistraGestoriComando({10}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
+    RegistraGestoriComando({10, 25}, {ComandoTestoMouseDown, nullptr, ComandoTestoKeyDown});
     RegistraGestoriComando({ComandoTestoPredefinito}, {ComandoTestoPredefinitoMouseDown, nullptr,
                                                        ComandoTestoPredefinitoKeyDown});
     RegistraGestoriComando({ComandoRotazioneUcs},

@@ -1,6 +1,9 @@
 #include "shell/CADMain.h"
 
 #include "cad/CADServizi.h"
+#include "cad/edit/CADInfoEntita.h"
+#include "cad/edit/TFinInfoEntita.h"
+#include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -19,6 +22,8 @@
 
 void RegistraServiziProgramma() {
     RegistraServiziCAD();
+    ServiziInfo.MostraInfoEntita.Registra(MostraDialogoInfoEntita);
+    ServiziProprieta.MostraProprieta.Registra(MostraDialogoProprieta);
     AggiungiDopoCreazioneListe(RegistraComandiCAD);
 }
 

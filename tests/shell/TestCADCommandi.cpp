@@ -76,8 +76,8 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
         QString Riga;
     } casi[] = {
         {0, 0, false, 1, "Ripeti Nessun comando", ""},
-        {121, 121, true, 0, "Ripeti Modifica proprieta' - Edita",
-         "Comando non ancora disponibile: Modifica proprieta' - Edita"},
+        {20, 20, true, 0, "Ripeti Disegna blocco",
+         "Comando non ancora disponibile: Disegna blocco"},
         {101, 101, false, 0, "Ripeti Zoom finestra",
          "- Annullato -\nZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
         {601, 601, false, 0, "Ripeti Apri disegno DXF", ""},

@@ -10,6 +10,7 @@
 #include "foundation/CADUcs.h"
 #include "platform/FileIni.h"
 #include "shell/CADCommandi.h"
+#include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 
 #include <QAction>
@@ -497,12 +498,14 @@ TEST_F(InterrogaTest, ProprietaNelMenuRapidoSoloConUnaSelezione) {
     // nor marks the drawing.
     const int ultimo = StatoCAD.UltimoComando;
     StatoCAD.DisegnoModificato = false;
+    PremiNelProssimoDialogo("ChiudiButton");
     Finestra->findChild<QAction*>("MenuRapidoProprieta")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Modifica proprieta' - Edita");
+    EXPECT_TRUE(Righe().contains("LISTA: 1 entita' selezionate"));
     Clic(20, 20);
     ASSERT_EQ(StatoCAD.ContatoreSelezionati, 2);
+    PremiNelProssimoDialogo("AnnullaButton");
     Finestra->findChild<QAction*>("MenuRapidoProprieta")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Proprieta' multiplo");
+    EXPECT_EQ(Righe().last(), "PROPRIETA': 2 entita' selezionate");
     EXPECT_EQ(StatoCAD.UltimoComando, ultimo);
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     EXPECT_EQ(StatoCAD.ContatoreSelezionati, 2);

@@ -187,11 +187,14 @@ TEST_F(ComandiTestoTest, RotazioneMostrataEDigitataConcordano) {
     EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, mostrata.toDouble()), 45 * Pi / 180, 0.02);
 }
 
-TEST_F(ComandiTestoTest, DefinizioneDiAttributoNonAncoraDisponibile) {
-    // It ends in the entity information dialog, where the tag is given: until that dialog
-    // exists no definition is made, so none is left without a tag.
+TEST_F(ComandiTestoTest, DefinizioneDiAttributoAnnullataNonLasciaNulla) {
+    // The definition is made only with its default value, then completed in its dialog: a
+    // run cancelled before leaves no definition without a tag.
     Menu("DisegnaDefinizioneAttributo");
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Disegna definizione di attributo");
+    EXPECT_EQ(Righe().last(), "DEFINIZIONE ATTRIBUTO: Inserire il punto iniziale (e,n,q)");
+    Digita("10,20");
+    Digita("2");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     EXPECT_TRUE(StatoCAD.ListaEntita.empty());
 }

@@ -185,7 +185,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
         {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
         {"SpeedStampa", "Stampa disegno"},
         {"SpeedLayer", "Imposta layer"},
-        {"SpeedLista", "Modifica proprieta' - Edita"},
         {"SpeedAttiva", "AutoCAD OLE"},
         {"MenuRapidoImpostaOsnap", "Imposta Osnap"},
     };
@@ -200,6 +199,9 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
         EXPECT_EQ(TestoRipetiComando(), ripeti) << nome;
         EXPECT_EQ(StatoComando.Comando, 0) << nome;
     }
+    // "Lista" with nothing selected asks for the entities.
+    Azione("SpeedLista")->trigger();
+    EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");
     // A command item whose command is not built says so through the registry.
     Azione("ImpostaLayer")->trigger();
     EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Imposta layer");

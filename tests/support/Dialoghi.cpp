@@ -2,6 +2,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -27,6 +30,17 @@ void PremiNelProssimoDialogo(const QString& nomePulsante) {
         },
         [nomePulsante](QWidget* dialogo) {
             dialogo->findChild<QAbstractButton*>(nomePulsante)->click();
+        });
+}
+
+void ScegliFileNelProssimoDialogo(const QString& file) {
+    QuandoAppareDialogo(
+        [](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
+        [file](QWidget* d) {
+            auto* dialogo = static_cast<QFileDialog*>(d);
+            dialogo->setDirectory(QFileInfo(file).absolutePath());
+            dialogo->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(file).fileName());
+            QMetaObject::invokeMethod(dialogo, "accept");
         });
 }
 

@@ -10,5 +10,7 @@ void QuandoAppareDialogo(std::function<bool(QWidget*)> adatto,
                          std::function<void(QWidget*)> azione);
 // Clicks the button of the next modal dialog whose object name is given.
 void PremiNelProssimoDialogo(const QString& nomePulsante);
+// Answers the next file dialog with that file.
+void ScegliFileNelProssimoDialogo(const QString& file);
 // The text of the next message box, answered with the button of the Win32 answer code.
 void RispondiAlMessaggio(int risposta, QString* testo = nullptr, QString* titolo = nullptr);

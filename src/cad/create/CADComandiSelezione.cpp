@@ -6,7 +6,9 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADEstendi.h"
+#include "cad/edit/CADInfoEntita.h"
 #include "cad/edit/CADModifica.h"
+#include "cad/edit/CADProprietaMultiplo.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "cad/edit/CADTaglia.h"
 #include "cad/edit/CADTagliaEstendiSpezza.h"
@@ -90,6 +92,9 @@ const FineSelezione FiniSelezione[] = {
     {ComandoEstendi, ConSelezione, [](int) { ContinuaTagliaEstendi(ComandoEstendi); }},
     {ComandoUnisci, ConSelezione, [](int) { UnisciSelezione(); }},
     {12, ConSelezione, ConcludiSelezioneTratteggio},
+    // LISTA reports even an empty selection, then shows nothing.
+    {ComandoLista, [](int, bool) { return true; }, ConcludiSelezioneLista},
+    {ComandoProprieta, ConSelezione, [](int) { AvviaComandoProprieta(); }},
     // The right button adds points even to nothing; Esc with nothing selected cancels.
     {ComandoPuntiVertici, [](int selezionati, bool conEsc) { return !conEsc || selezionati > 0; },
      ConcludiPuntiSuPolilinea},

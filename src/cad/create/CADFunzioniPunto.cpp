@@ -4,6 +4,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/edit/CADInfoTipi.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -161,6 +162,8 @@ void RegistraTipoPunto() {
     risposte.Stira = [](int testa, int, int, const Spostamento& d) {
         d.Trasla1(*StatoCAD.ListaEntita[testa]);
     };
+    risposte.RiempiInfo = RiempiInfoPunto;
+    risposte.LeggiInfo = LeggiInfoPunto;
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

@@ -4,6 +4,8 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/edit/CADInfoEntita.h"
+#include "cad/edit/CADInfoTipi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -32,6 +34,8 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr int ComandoTestoCodice = 10;
+constexpr int ComandoDefinizioneCodice = 25;
+constexpr int SottotipoDefinizioneAttributo = 6;
 constexpr int MargineFinestraPixel = 100;
 constexpr double PixelMinimi = 2;
 constexpr double PixelMassimi = 1 << 16;
@@ -374,7 +378,11 @@ void RotazioneData(double rotazione, double mostrata) {
     StatoTesto.Rotazione = rotazione;
     StatoTesto.RotazioneMostrata = mostrata;
     ScriviMessaggio(TestoAngolo(mostrata));
-    AccodaMessaggio("- " + Traduci("Inserire il testo") + ":");
+    AccodaMessaggio("- " +
+                    Traduci(StatoComando.Comando == ComandoDefinizioneCodice
+                                ? "Inserire il valore di default dell'attributo"
+                                : "Inserire il testo") +
+                    ":");
     StatoTesto.Righe.clear();
     UI().SvuotaRigaComando();
     StatoComando.Passo = 3;
@@ -397,6 +405,26 @@ void TestoFinito() {
     StatoComando.Passo = 0;
     ScriviMessaggio(RichiestaPunto("Inserire il punto iniziale"));
     UI().SvuotaRigaComando();
+}
+
+// The default value: the definition is added selected and shown in its information dialog,
+// where the user gives its tag, prompt and flags; the command ends after one definition.
+void DefinizioneFinita(const QString& valore) {
+    const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
+    DeselezionaTutto(false);
+    StatoComando.Passo = 0;
+    UI().SvuotaRigaComando();
+    AggiungiTestoAttributo(SottotipoDefinizioneAttributo, 0, valore, p1.X, p1.Y, p1.Z, p2.X, p2.Y,
+                           p2.Z, {}, {}, StatoTesto.Rotazione, 1, StatoCAD.StileTestoCorrente,
+                           StatoCAD.LayerCorrente, StatoCAD.ColoreCorrente, 0, 1, ' ', 0,
+                           ComandoDefinizioneCodice, StatoCAD.IdOperazioneAnnulla);
+    StatoCAD.ContatoreSelezionati = 1;
+    MostraInfoEntitaSelezionate(0, 0);
+    DeselezionaTutto(false);
+    StatoCAD.ContatoreSelezionati = 0;
+    RigeneraDisegno(true);
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
 }
 
 // The record appended by both adders: counted unless it is an attribute of an insert, added
@@ -568,6 +596,8 @@ void RegistraTipoTesto() {
     risposte.Stira = [](int testa, int, int, const Spostamento& d) {
         d.Trasla12(*StatoCAD.ListaEntita[testa]);
     };
+    risposte.RiempiInfo = RiempiInfoTesto;
+    risposte.LeggiInfo = LeggiInfoTesto;
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }
@@ -578,8 +608,16 @@ void ComandoTesto() {
                         Traduci("TESTO") + ": " + RichiestaPunto("Inserire il punto iniziale"));
 }
 
+void ComandoDefinizioneAttributo() {
+    StatoTesto.Righe.clear();
+    AvviaComandoDisegno(ComandoDefinizioneCodice, Traduci("DEFINIZIONE ATTRIBUTO") + ": " +
+                                                      RichiestaPunto("Inserire il punto iniziale"));
+}
+
 bool RigheTestoInCorso() {
-    return StatoComando.Comando == ComandoTestoCodice && StatoComando.Passo == 3;
+    return (StatoComando.Comando == ComandoTestoCodice ||
+            StatoComando.Comando == ComandoDefinizioneCodice) &&
+           StatoComando.Passo == 3;
 }
 
 void ComandoTestoMouseDown(int x, int y, int pulsante) {
@@ -660,6 +698,10 @@ void ComandoTestoKeyDown(int tasto, const QString& rigaComando) {
         break;
     case 3: {
         const QString riga = rigaComando.trimmed();
+        if (StatoComando.Comando == ComandoDefinizioneCodice) {
+            DefinizioneFinita(riga);
+            return;
+        }
         if (riga.isEmpty()) {
             TestoFinito();
             return;

@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADIncroci.h"
+#include "cad/edit/CADInfoTipi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -258,6 +259,8 @@ bool OffsetArco(const ModificaEntita& m, const LatoOffset& lato, double distanza
 
 RisposteTipo RisposteCerchio() {
     RisposteTipo r;
+    r.RiempiInfo = RiempiInfoCerchio;
+    r.LeggiInfo = LeggiInfoCerchio;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
     r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(RecordEntita(testa)); };
     r.Duplica = DuplicaCerchio;
@@ -275,6 +278,8 @@ RisposteTipo RisposteCerchio() {
 
 RisposteTipo RisposteArco() {
     RisposteTipo r;
+    r.RiempiInfo = RiempiInfoArco;
+    r.LeggiInfo = LeggiInfoArco;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     r.Ruota = RuotaArco;
     r.Duplica = DuplicaArco;

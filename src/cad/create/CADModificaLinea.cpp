@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADIncroci.h"
+#include "cad/edit/CADInfoTipi.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
@@ -161,6 +162,8 @@ void StiraLinea(int testa, int, int, const Spostamento& d) {
 
 RisposteTipo RisposteLinea() {
     RisposteTipo r;
+    r.RiempiInfo = RiempiInfoLinea;
+    r.LeggiInfo = LeggiInfoLinea;
     r.Sposta = [](int testa, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
     r.Ruota = [](int testa, int, const Rotazione& rot) { rot.Ruota12(RecordEntita(testa)); };
     r.Duplica = DuplicaLinea;

@@ -1,6 +1,7 @@
 #include "cad/create/TFinTestoPredefinito.h"
 
 #include "cad/create/CADTestoPredefinito.h"
+#include "cad/edit/TFinImpostaStileFonte.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
@@ -189,8 +190,7 @@ void TFinTestoPredefinito::SpeedButton2Click() {
 }
 
 void TFinTestoPredefinito::BStileClick() {
-    ScriviMessaggio(
-        TraduciFormato("Comando non ancora disponibile: %s", {Traduci("Imposta stile testo")}));
+    MostraStileTesto();
     MostraStile();
 }
 

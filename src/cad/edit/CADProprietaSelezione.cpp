@@ -12,7 +12,7 @@ constexpr int CodiceCambiaLayer = 298;
 } // namespace
 
 int ModificaEntitaSelezionate(int id, int codice, const QString& tipi,
-                              const std::function<void(InfoEntita&)>& modifica) {
+                              const std::function<void(InfoEntita&)>& modifica, bool intere) {
     ListaInfoEntita& lista = StatoCAD.ListaEntita;
     auto scelto = [&tipi](const InfoEntita& e) {
         return e.MarcaSelezione > 0 && (tipi.isEmpty() || tipi.contains(QLatin1Char(e.Tipo)));
@@ -26,7 +26,8 @@ int ModificaEntitaSelezionate(int id, int codice, const QString& tipi,
         size_t fine = testa + 1;
         while (fine < totale && lista[fine]->Ruolo == 'C')
             ++fine;
-        bool toccata = false;
+        const bool intera = intere && scelto(*lista[testa]);
+        bool toccata = intera;
         for (size_t riga = testa; riga < fine && !toccata; ++riga)
             toccata = scelto(*lista[riga]);
         if (toccata) {
@@ -34,7 +35,7 @@ int ModificaEntitaSelezionate(int id, int codice, const QString& tipi,
                 RegistraEntitaAnnulla(id, codice, static_cast<int>(riga));
                 InfoEntita& e = *lista[riga];
                 e.Operazione = id;
-                if (scelto(e)) {
+                if (intera || scelto(e)) {
                     modifica(e);
                     ++modificati;
                 }

@@ -2,6 +2,7 @@
 
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/edit/CADInfoTipi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -650,5 +651,7 @@ void RegistraTipoInserimentoBlocco() {
     risposte.Ruota = RuotaInserimento;
     risposte.Duplica = DuplicaInserimento;
     risposte.Stira = StiraInserimento;
+    risposte.RiempiInfo = RiempiInfoBlocco;
+    risposte.LeggiInfo = LeggiInfoBlocco;
     RegistraRisposteTipo('K', risposte);
 }

@@ -9,8 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
@@ -137,21 +135,6 @@ void TFinGestioneColori::B_OkClick() {
 
 void TFinGestioneColori::B_AnullaClick() {
     reject();
-}
-
-void ImpostaColoreBottone(QAbstractButton* bottone, int colore) {
-    bottone->setProperty("Tag", colore);
-    QPixmap glifo(LatoGlifo, LatoGlifo);
-    glifo.fill(Qt::black);
-    QPainter pittore(&glifo);
-    pittore.fillRect(2, 2, LatoGlifo - 4, LatoGlifo - 4,
-                     QColor(colore & 0xFF, (colore >> 8) & 0xFF, (colore >> 16) & 0xFF));
-    pittore.end();
-    bottone->setIcon(QIcon(glifo));
-}
-
-int ColoreBottone(const QAbstractButton* bottone) {
-    return bottone->property("Tag").toInt();
 }
 
 void MostraGestioneColori() {

@@ -4,6 +4,9 @@
 // sezioni", "Sezioni", "Foglio"), one colour button per key. A click opens the colour
 // picker; nothing is stored until OK, which writes all 108 keys of the background's section
 // of ZOV.ini and recolours the drawing's layers for the page shown. Annulla writes nothing.
+// The colour buttons show their colour through ImpostaColoreBottone.
+#include "cad/edit/BottoneColoreQt.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -31,12 +34,6 @@ class TFinGestioneColori : public QDialog {
   protected:
     void showEvent(QShowEvent* evento) override;
 };
-
-// Stores the colour (Windows RGB) in the button's "Tag" property and shows it in its glyph,
-// a square of the colour inside a black border.
-void ImpostaColoreBottone(QAbstractButton* bottone, int colore);
-// The colour a button holds.
-int ColoreBottone(const QAbstractButton* bottone);
 
 // Shows "Gestione colori" modally and releases it.
 void MostraGestioneColori();

@@ -13,7 +13,6 @@
 #include "support/FinestraDiProva.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -144,16 +143,7 @@ TEST_F(FinestraTipoLineaTest, CaricaUnFileNostroEUnFileGuasto) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(testo);
     }
-    auto scegli = [](const QString& file) {
-        QuandoAppareDialogo(
-            [](QWidget* d) { return qobject_cast<QFileDialog*>(d) != nullptr; },
-            [file](QWidget* d) {
-                auto* dialogo = static_cast<QFileDialog*>(d);
-                dialogo->setDirectory(QFileInfo(file).absolutePath());
-                dialogo->findChild<QLineEdit*>("fileNameEdit")->setText(QFileInfo(file).fileName());
-                QMetaObject::invokeMethod(dialogo, "accept");
-            });
-    };
+    const auto scegli = ScegliFileNelProssimoDialogo;
     int dopoGuasto = 0, dopoBuono = 0;
     Apri([&](TFinTipoLinea* d) {
         scegli(guasto);

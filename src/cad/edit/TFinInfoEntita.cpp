@@ -1,0 +1,327 @@
+#include "cad/edit/TFinInfoEntita.h"
+
+#include "cad/edit/BottoneColoreQt.h"
+#include "cad/edit/CADScegliColore.h"
+#include "cad/edit/TFinImpostaStileFonte.h"
+#include "foundation/CADGlobali.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int AltezzaRigaAttributi = 18;
+constexpr int LarghezzaFlag = 40;
+constexpr int ColonnaFlag = 1, ColonnaValore = 3;
+
+QString NomeStile(int stile) {
+    const auto& stili = StatoCAD.ListaStili;
+    return stile >= 0 && stile < static_cast<int>(stili.size()) ? stili[stile]->Nome : QString();
+}
+
+} // namespace
+
+TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
+    : QDialog(padre), Base(valori) {
+    setObjectName(QStringLiteral("TFinInfoEntita"));
+    setWindowTitle(valori.Titolo);
+    auto* colonna = new QVBoxLayout(this);
+    CostruisciCampi();
+
+    auto* comuni = new QFormLayout;
+    Layer = new QComboBox(this);
+    Layer->setObjectName(QStringLiteral("Layer"));
+    Layer->addItems(valori.Layer);
+    Layer->setCurrentIndex(valori.LayerScelto);
+    comuni->addRow(Traduci("Layer:"), Layer);
+    if (valori.ConTipoLinea) {
+        Tipolinea = new QComboBox(this);
+        Tipolinea->setObjectName(QStringLiteral("Tipolinea"));
+        Tipolinea->addItems(valori.TipiLinea);
+        Tipolinea->setCurrentIndex(valori.TipoLineaScelto);
+        comuni->addRow(Traduci("Tipolinea:"), Tipolinea);
+    }
+    Colore = new QToolButton(this);
+    Colore->setObjectName(QStringLiteral("Colore"));
+    ImpostaColoreBottone(Colore, valori.Colore);
+    connect(Colore, &QToolButton::clicked, this, &TFinInfoEntita::ColoreClick);
+    comuni->addRow(Traduci("Colore:"), Colore);
+    Congelato = new QCheckBox(Traduci("Congelato"), this);
+    Congelato->setObjectName(QStringLiteral("Congelato"));
+    Congelato->setChecked(valori.Congelato);
+    comuni->addRow(QString(), Congelato);
+    LbGestore = new QLabel(valori.Gestore, this);
+    LbGestore->setObjectName(QStringLiteral("LbGestore"));
+    comuni->addRow(Traduci("Gestore:"), LbGestore);
+    colonna->addLayout(comuni);
+
+    if (valori.Tipo == 'T')
+        CostruisciTesto();
+    if (valori.Tipo == 'K')
+        CostruisciBlocco();
+
+    auto* pulsanti = new QHBoxLayout;
+    SuccessivoButton = new QPushButton(Traduci("Succ."), this);
+    SuccessivoButton->setObjectName(QStringLiteral("SuccessivoButton"));
+    PrecedenteButton = new QPushButton(Traduci("Prec."), this);
+    PrecedenteButton->setObjectName(QStringLiteral("PrecedenteButton"));
+    ChiudiButton = new QPushButton(Traduci("Chiudi"), this);
+    ChiudiButton->setObjectName(QStringLiteral("ChiudiButton"));
+    SuccessivoButton->setDefault(true);
+    SuccessivoButton->setEnabled(valori.Successivo);
+    PrecedenteButton->setEnabled(valori.Precedente);
+    for (QPushButton* p : {PrecedenteButton, SuccessivoButton, ChiudiButton})
+        pulsanti->addWidget(p);
+    connect(SuccessivoButton, &QPushButton::clicked, this, [this] { ChiudiCon(InfoSuccessivo); });
+    connect(PrecedenteButton, &QPushButton::clicked, this, [this] { ChiudiCon(InfoPrecedente); });
+    connect(ChiudiButton, &QPushButton::clicked, this, [this] { ChiudiCon(InfoChiudi); });
+    colonna->addLayout(pulsanti);
+}
+
+void TFinInfoEntita::CostruisciCampi() {
+    auto* colonna = static_cast<QVBoxLayout*>(layout());
+    QMap<QString, QFormLayout*> gruppi;
+    auto* liberi = new QFormLayout;
+    for (const CampoInfo& campo : Base.Campi) {
+        QFormLayout* forma = liberi;
+        if (!campo.Gruppo.isEmpty()) {
+            forma = gruppi.value(campo.Gruppo);
+            if (!forma) {
+                auto* riquadro = new QGroupBox(campo.Gruppo, this);
+                forma = new QFormLayout(riquadro);
+                gruppi.insert(campo.Gruppo, forma);
+                colonna->addWidget(riquadro);
+            }
+        }
+        QWidget* controllo = nullptr;
+        if (campo.Tipo == CampoInfo::Etichetta) {
+            controllo = new QLabel(campo.Testo, this);
+        } else if (campo.Tipo == CampoInfo::Multiriga) {
+            Testo = new QPlainTextEdit(this);
+            Testo->setLineWrapMode(QPlainTextEdit::NoWrap);
+            Testo->setPlainText(campo.Testo);
+            controllo = Testo;
+        } else {
+            auto* riga = new QLineEdit(campo.Testo, this);
+            if (campo.Tipo != CampoInfo::Libero)
+                connect(riga, &QLineEdit::editingFinished, this, [this, riga] { CampoExit(riga); });
+            controllo = riga;
+        }
+        controllo->setObjectName(campo.Nome);
+        forma->addRow(campo.Didascalia, controllo);
+    }
+    colonna->addLayout(liberi);
+}
+
+void TFinInfoEntita::CostruisciTesto() {
+    auto* forma = new QFormLayout;
+    TagStile = Base.Stile;
+    Stile = new QLabel(NomeStile(TagStile), this);
+    Stile->setObjectName(QStringLiteral("Stile"));
+    FonteButton = new QPushButton(Traduci("Stile..."), this);
+    FonteButton->setObjectName(QStringLiteral("FonteButton"));
+    connect(FonteButton, &QPushButton::clicked, this, &TFinInfoEntita::FonteButtonClick);
+    auto* riga = new QHBoxLayout;
+    riga->addWidget(Stile);
+    riga->addWidget(FonteButton);
+    forma->addRow(Traduci("Stile:"), riga);
+    if (Base.Attributo) {
+        CBInvisibile = new QCheckBox(Traduci("Invisibile"), this);
+        CBInvisibile->setObjectName(QStringLiteral("CBInvisibile"));
+        CBInvisibile->setChecked(Base.Invisibile);
+        CBCostante = new QCheckBox(Traduci("Costante"), this);
+        CBCostante->setObjectName(QStringLiteral("CBCostante"));
+        CBCostante->setChecked(Base.Costante);
+        forma->addRow(QString(), CBInvisibile);
+        forma->addRow(QString(), CBCostante);
+    }
+    static_cast<QVBoxLayout*>(layout())->addLayout(forma);
+}
+
+void TFinInfoEntita::CostruisciBlocco() {
+    auto* colonna = static_cast<QVBoxLayout*>(layout());
+    auto* forma = new QFormLayout;
+    NomeBlocco = new QComboBox(this);
+    NomeBlocco->setObjectName(QStringLiteral("NomeBlocco"));
+    NomeBlocco->addItems(Base.NomiBlocchi);
+    NomeBlocco->setCurrentIndex(Base.BloccoScelto);
+    forma->addRow(Traduci("Nome del blocco:"), NomeBlocco);
+    colonna->addLayout(forma);
+    LbAttributi = new QLabel(Traduci("Attributi del blocco"), this);
+    LbAttributi->setObjectName(QStringLiteral("LbAttributi"));
+    SGAttributi = new QTableWidget(static_cast<int>(Base.Attributi.size()), 4, this);
+    SGAttributi->setObjectName(QStringLiteral("SGAttributi"));
+    SGAttributi->setHorizontalHeaderLabels(
+        {QString(), Traduci("FLAG"), Traduci("ETICHETTA"), Traduci("VALORE")});
+    SGAttributi->verticalHeader()->hide();
+    SGAttributi->verticalHeader()->setDefaultSectionSize(AltezzaRigaAttributi);
+    SGAttributi->setColumnWidth(0, 30);
+    SGAttributi->setColumnWidth(2, 120);
+    SGAttributi->horizontalHeader()->setStretchLastSection(true);
+    for (int riga = 0; riga < static_cast<int>(Base.Attributi.size()); ++riga) {
+        const RigaAttributo& a = Base.Attributi[riga];
+        const QStringList celle = {a.Numero, a.Flag, a.Etichetta, a.Valore};
+        for (int colonnaGriglia = 0; colonnaGriglia < 4; ++colonnaGriglia) {
+            auto* cella = new QTableWidgetItem(celle[colonnaGriglia]);
+            if (colonnaGriglia != ColonnaValore)
+                cella->setFlags(cella->flags() & ~Qt::ItemIsEditable);
+            SGAttributi->setItem(riga, colonnaGriglia, cella);
+        }
+    }
+    connect(SGAttributi, &QTableWidget::cellClicked, this, &TFinInfoEntita::SGAttributiSelectCell);
+    VisualizzaTipoAttributi1 = new QAction(Traduci("Visualizza Tipo Attributi"), SGAttributi);
+    VisualizzaTipoAttributi1->setObjectName(QStringLiteral("VisualizzaTipoAttributi1"));
+    VisualizzaTipoAttributi1->setCheckable(true);
+    VisualizzaTipoAttributi1->setChecked(Base.ColonnaFlag);
+    SGAttributi->setContextMenuPolicy(Qt::ActionsContextMenu);
+    SGAttributi->addAction(VisualizzaTipoAttributi1);
+    connect(VisualizzaTipoAttributi1, &QAction::toggled, this,
+            &TFinInfoEntita::AggiornaColonnaTipoAttributi);
+    AggiornaColonnaTipoAttributi();
+    colonna->addWidget(LbAttributi);
+    colonna->addWidget(SGAttributi);
+    LbAttributi->setVisible(Base.ConAttributi);
+    SGAttributi->setVisible(Base.ConAttributi);
+}
+
+void TFinInfoEntita::AggiornaColonnaTipoAttributi() {
+    const bool visibile = VisualizzaTipoAttributi1->isChecked();
+    SGAttributi->setColumnHidden(ColonnaFlag, !visibile);
+    if (visibile)
+        SGAttributi->setColumnWidth(ColonnaFlag, LarghezzaFlag);
+}
+
+// A constant attribute belongs to the definition: its value is not the insert's to change.
+void TFinInfoEntita::SGAttributiSelectCell(int riga, int colonna) {
+    const QTableWidgetItem* flag = SGAttributi->item(riga, ColonnaFlag);
+    if (colonna != ColonnaValore || !flag || !flag->text().contains(QStringLiteral("[C]")))
+        return;
+    SGAttributi->clearSelection();
+    SGAttributi->setCurrentItem(nullptr);
+    UI().MessageBox(Traduci("Questo attributo e' costante e non puo' essere modificato."),
+                    QString(), MB_OK | MB_ICONINFORMATION);
+}
+
+QLineEdit* TFinInfoEntita::Campo(const QString& nome) const {
+    return findChild<QLineEdit*>(nome);
+}
+
+void TFinInfoEntita::CampoExit(QLineEdit* campo) {
+    if (InControllo)
+        return;
+    const CampoInfo* base = Base.Campo(campo->objectName());
+    if (!base)
+        return;
+    CampoInfo prova = *base;
+    prova.Testo = campo->text();
+    if (CampoValido(prova))
+        return;
+    InControllo = true;
+    UI().MessageBox(QString(), Traduci("Valore non valido"), MB_OK);
+    campo->setFocus();
+    InControllo = false;
+}
+
+bool TFinInfoEntita::CampiValidi() {
+    const ValoriInfo valori = Valori();
+    const CampoInfo* errato = PrimoCampoNonValido(valori);
+    if (!errato)
+        return true;
+    InControllo = true;
+    UI().MessageBox(QString(), Traduci("Valore non valido"), MB_OK);
+    if (QLineEdit* campo = Campo(errato->Nome))
+        campo->setFocus();
+    InControllo = false;
+    return false;
+}
+
+void TFinInfoEntita::ChiudiCon(int risultato) {
+    if (CampiValidi())
+        done(risultato);
+}
+
+void TFinInfoEntita::reject() {
+    ChiudiCon(InfoChiudi);
+}
+
+void TFinInfoEntita::ColoreClick() {
+    int scelto = 0;
+    if (ScegliColore(ColoreBottone(Colore), scelto, true, true))
+        ImpostaColoreBottone(Colore, scelto);
+}
+
+void TFinInfoEntita::FonteButtonClick() {
+    if (ScegliStileTesto(TagStile))
+        Stile->setText(NomeStile(TagStile));
+}
+
+ValoriInfo TFinInfoEntita::Valori() const {
+    ValoriInfo valori = Base;
+    for (CampoInfo& campo : valori.Campi) {
+        if (campo.Tipo == CampoInfo::Etichetta)
+            continue;
+        if (campo.Tipo == CampoInfo::Multiriga)
+            campo.Testo = Testo->toPlainText();
+        else if (const QLineEdit* riga = Campo(campo.Nome))
+            campo.Testo = riga->text();
+    }
+    valori.LayerScelto = Layer->currentIndex();
+    if (Tipolinea)
+        valori.TipoLineaScelto = Tipolinea->currentIndex();
+    valori.Colore = ColoreBottone(Colore);
+    valori.Congelato = Congelato->isChecked();
+    valori.Stile = TagStile;
+    if (CBInvisibile) {
+        valori.Invisibile = CBInvisibile->isChecked();
+        valori.Costante = CBCostante->isChecked();
+    }
+    if (NomeBlocco)
+        valori.BloccoScelto = NomeBlocco->currentIndex();
+    for (int riga = 0; SGAttributi && riga < static_cast<int>(valori.Attributi.size()); ++riga)
+        valori.Attributi[riga].Valore = SGAttributi->item(riga, ColonnaValore)->text();
+    return valori;
+}
+
+namespace {
+
+TFinInfoEntita* CreaDialogo(const ValoriInfo& valori, QWidget* padre) {
+    switch (valori.Tipo) {
+    case 'P':
+        return new TFinInfoPunto(valori, padre);
+    case 'L':
+        return new TFinInfoLinea(valori, padre);
+    case 'C':
+        return new TFinInfoCerchio(valori, padre);
+    case 'A':
+        return new TFinInfoArco(valori, padre);
+    case 'T':
+        return new TFinInfoTesto(valori, padre);
+    default:
+        return new TFinInfoBlocco(valori, padre);
+    }
+}
+
+} // namespace
+
+int MostraDialogoInfoEntita(ValoriInfo& valori) {
+    std::unique_ptr<TFinInfoEntita> dialogo(CreaDialogo(valori, QApplication::activeWindow()));
+    const int risultato = dialogo->exec();
+    valori = dialogo->Valori();
+    return risultato;
+}
