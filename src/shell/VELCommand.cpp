@@ -8,7 +8,13 @@
 #include "shell/VociComando.h"
 #include "survey/contours/TFinDisegnaCurveLivello.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
+#include "survey/jobs/BrowseDB.h"
+#include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/sections/TFinSezioni1Calcola.h"
+#include "survey/sections/TFinSezioniArea.h"
+#include "survey/sections/TFinSezioniStampa.h"
+#include "survey/sections/VELSezioniAreaDisegno.h"
 
 namespace {
 
@@ -98,6 +104,16 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoAssegnaQuote},
                            {AssegnaQuoteCurveMouseDown, nullptr,
                             [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
+    // The sections' dialogs, the viewer of their work table and the placing of the area
+    // report in the drawing.
+    ImpostaDialogoNuoviPunti(MostraSezioni1Calcola);
+    ImpostaDialogoCalcoloArea(MostraSezioniArea);
+    ImpostaDialogoStampaSezione(MostraSezioniStampa);
+    ImpostaVisualizzatoreTabella([](const QString& percorso, const QString& titolo) {
+        MostraTabellaBrowse(percorso, titolo, 0, false);
+    });
+    RegistraGestoriComando({ComandoAreaSezione},
+                           {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
     for (const VoceComando& voce : ComandiRilievo)
         AggiungiComando(voce);
 }
