@@ -215,8 +215,11 @@ BENCHMARK(NuoviPuntiSezionePiano)
 void AreaSezione(benchmark::State& stato, bool quotaRiferimento) {
     const int righe = int(stato.range(0));
     CartellaLavoriBench& lavoro = Lavoro(righe);
-    Copia(lavoro, "SZ_003");
-    CalcolaNuoviPuntiSezione("SZ_003", "QUOTA1", "QUOTA2", true, false);
+    // The completed section is made once for each size.
+    if (!QFile::exists(lavoro.Lavori + "SZ_003.vez")) {
+        Copia(lavoro, "SZ_003");
+        CalcolaNuoviPuntiSezione("SZ_003", "QUOTA1", "QUOTA2", true, false);
+    }
     int esito = 0;
     for (auto _ : stato) {
         stato.PauseTiming();

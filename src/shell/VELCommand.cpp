@@ -110,7 +110,7 @@ void RegistraComandiRilievo() {
                             [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
     // The sections' dialogs, the viewer of their work table and the placing of the area
     // report in the drawing.
-    ImpostaDialogoNuoviPunti(MostraSezioni1Calcola);
+    ImpostaDialogoNuoviPuntiSezione(MostraSezioni1Calcola);
     ImpostaDialogoCalcoloArea(MostraSezioniArea);
     ImpostaDialogoStampaSezione(MostraSezioniStampa);
     ImpostaVisualizzatoreTabella([](const QString& percorso, const QString& titolo) {

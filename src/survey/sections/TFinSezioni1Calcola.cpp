@@ -91,11 +91,11 @@ void TFinSezioni1Calcola::OkButtonClick() {
     accept();
 }
 
-SceltaNuoviPunti TFinSezioni1Calcola::Scelta() const {
+SceltaNuoviPuntiSezione TFinSezioni1Calcola::Scelta() const {
     return {NomeSezione->text(), NomeQuota1->currentText(), NomeQuota2->currentText()};
 }
 
-bool MostraSezioni1Calcola(bool gruppo, SceltaNuoviPunti& scelta) {
+bool MostraSezioni1Calcola(bool gruppo, SceltaNuoviPuntiSezione& scelta) {
     TFinSezioni1Calcola dialogo(gruppo, QApplication::activeWindow());
     dialogo.FormShow();
     if (dialogo.exec() != QDialog::Accepted)

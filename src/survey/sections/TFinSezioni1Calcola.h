@@ -21,7 +21,7 @@ class TFinSezioni1Calcola : public QDialog {
     void FormShow();
     void SelezionaButtonClick();
     void OkButtonClick();
-    SceltaNuoviPunti Scelta() const;
+    SceltaNuoviPuntiSezione Scelta() const;
 
     QGroupBox* GruppoSezione;
     QLabel* NomeSezione;
@@ -36,5 +36,5 @@ class TFinSezioni1Calcola : public QDialog {
     bool Gruppo;
 };
 
-// The dialog for the completion (installed as its DialogoNuoviPunti): true when Ok.
-bool MostraSezioni1Calcola(bool gruppo, SceltaNuoviPunti& scelta);
+// The dialog for the completion (installed as its DialogoNuoviPuntiSezione): true when Ok.
+bool MostraSezioni1Calcola(bool gruppo, SceltaNuoviPuntiSezione& scelta);

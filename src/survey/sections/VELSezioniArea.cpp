@@ -22,6 +22,7 @@
 #include "survey/sections/VELSezioniCalcola.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cmath>
 #include <optional>
@@ -36,28 +37,26 @@ QString Numero3(double valore) {
     return testo == QStringLiteral("-0.000") ? testo.mid(1) : testo;
 }
 
-// The work table being written: its fields' widths and the rows appended to it.
+// The work table being written, row after row, straight to the file: a section of many
+// thousands of points gives a table of several times as many rows.
 class TabellaArea {
   public:
-    // AREA_SEZ.TMP made afresh from the STRUCT.INF section and left open; false when it could
-    // not be made (the definition's own faults are told by its reader).
+    // AREA_SEZ.TMP made afresh from the STRUCT.INF section; false when it could not be made
+    // (the definition's own faults are told by its reader).
     bool Crea(const QString& definizione) {
         QList<DefinizioneCampo> campi;
         QDir().mkpath(CartellaTemporaneaTabelle());
         return LeggiDefinizioneStruct(definizione, FileAreaSezione(), campi) == 0 &&
                T.Crea(FileAreaSezione(), campi);
     }
-    int Larghezza(const char* campo) const {
-        const int posizione = T.PosizioneCampo(campo);
-        return posizione < 0 ? 0 : T.Struttura()[posizione].Larghezza;
-    }
-    // A row of these cells; a number is right-aligned in the width `larghezza` (0: its own
-    // field's).
+    int Larghezza(const char* campo) const { return T.LarghezzaCampo(T.PosizioneCampo(campo)); }
+    // A row of these cells, the other fields blank.
     void Riga(std::initializer_list<std::pair<const char*, QString>> celle) {
-        const int r = T.Aggiungi();
+        T.Aggiungi();
         for (const auto& [campo, valore] : celle)
-            T.ScriviTesto(r, campo, valore);
+            T.ScriviTesto(T.PosizioneCampo(campo), valore);
     }
+    // A number right-aligned in `larghezza` characters.
     QString Numero(double valore, int larghezza) const {
         return RiempiASinistra(Numero3(valore), larghezza, u' ');
     }
@@ -65,20 +64,27 @@ class TabellaArea {
     QString Didascalia(const char* testo) const {
         return RiempiASinistra(Traduci(testo) + QStringLiteral(":   "), Larghezza("EXP"), u' ');
     }
-    bool Chiudi() { return T.Chiudi(); }
+    // The table completed; false when a write failed (the unfinished file is removed).
+    bool Chiudi() {
+        if (T.Concludi())
+            return true;
+        QFile::remove(FileAreaSezione());
+        return false;
+    }
 
-    Tabella T;
+    ScritturaTabella T;
 };
 
-// The rows of the section where both models are known, between two given rows.
+// Both models known at the row.
 bool EntrambeNote(const Tabella& t, int riga, int colonna1, int colonna2) {
     return QuotaConosciuta(t.LeggiReale(riga, colonna1)) &&
            QuotaConosciuta(t.LeggiReale(riga, colonna2));
 }
 
-double DistanzaPiana(const Tabella& t, int a, int b) {
-    return std::hypot(t.LeggiReale(b, "EST") - t.LeggiReale(a, "EST"),
-                      t.LeggiReale(b, "NORD") - t.LeggiReale(a, "NORD"));
+// The plan distance between two rows, EST and NORD at their positions `est` and `nord`.
+double DistanzaPiana(const Tabella& t, int est, int nord, int a, int b) {
+    return std::hypot(t.LeggiReale(b, est) - t.LeggiReale(a, est),
+                      t.LeggiReale(b, nord) - t.LeggiReale(a, nord));
 }
 
 QString FormulaTrapezio(double h1, double h2, double d) {
@@ -89,7 +95,10 @@ QString FormulaTrapezio(double h1, double h2, double d) {
 struct SezioneArea {
     Tabella Sezione;
     int Colonna1 = -1, Colonna2 = -1;
+    int Est = -1, Nord = -1;
     int Inizio = 0, Fine = -1;
+
+    double Distanza(int a, int b) const { return DistanzaPiana(Sezione, Est, Nord, a, b); }
 };
 
 int Rifiuta(const QString& messaggio, int esito) {
@@ -123,6 +132,8 @@ int ApriSezioneArea(const QString& sezione, const QString& campo1, const QString
                        AreaModello2Inesistente);
     if (!s.Sezione.Apri(FileSezione(sezione)))
         return Rifiuta(Traduci("Attenzione: impossibile aprire la sezione"), AreaSezioneNonAperta);
+    s.Est = s.Sezione.PosizioneCampo("EST");
+    s.Nord = s.Sezione.PosizioneCampo("NORD");
     s.Colonna1 = s.Sezione.PosizioneCampo(campo1);
     s.Colonna2 = s.Sezione.PosizioneCampo(campo2);
     const auto senzaQuote = [](const QString& campo, int esito) {
@@ -165,7 +176,7 @@ void CalcolaTrapezi(const SezioneArea& s, TabellaArea& area) {
         return r;
     };
     for (int a = prossima(s.Inizio), b = prossima(a + 1); b <= s.Fine; a = b, b = prossima(b + 1)) {
-        const double d = DistanzaPiana(t, a, b);
+        const double d = s.Distanza(a, b);
         const double dz1 = t.LeggiReale(a, s.Colonna2) - t.LeggiReale(a, s.Colonna1);
         const double dz2 = t.LeggiReale(b, s.Colonna2) - t.LeggiReale(b, s.Colonna1);
         attesa.Avanza(b - s.Inizio);
@@ -197,8 +208,9 @@ void CalcolaTrapezi(const SezioneArea& s, TabellaArea& area) {
 struct ProfiloTratto {
     double Somma = 0, Media = 0;
 };
-ProfiloTratto SommaProfilo(const Tabella& t, int colonna, int da, int a, double riferimento,
+ProfiloTratto SommaProfilo(const SezioneArea& s, int colonna, int da, int a, double riferimento,
                            TabellaArea& area, const char* campo) {
+    const Tabella& t = s.Sezione;
     const int larghezza = area.Larghezza("AREA1");
     ProfiloTratto profilo;
     double altezze = 0;
@@ -213,7 +225,7 @@ ProfiloTratto SommaProfilo(const Tabella& t, int colonna, int da, int a, double 
         if (pb > a)
             break;
         const double h2 = t.LeggiReale(pb, colonna) - riferimento;
-        const double d = DistanzaPiana(t, pa, pb);
+        const double d = s.Distanza(pa, pb);
         if ((std::abs(h1) > TolleranzaGeometrica || std::abs(h2) > TolleranzaGeometrica) &&
             d > TolleranzaGeometrica) {
             const double superficie = (h1 + h2) / 2 * d;
@@ -246,10 +258,10 @@ void CalcolaQuotaRiferimento(const SezioneArea& s, double riferimento, const QSt
         const QString numero = RiempiASinistra(QString::number(k), sn, u' ');
         area.Riga({{"SN", numero}, {"EXP", nome1}});
         const ProfiloTratto p1 =
-            SommaProfilo(t, s.Colonna1, inizio, fine, riferimento, area, "AREA1");
+            SommaProfilo(s, s.Colonna1, inizio, fine, riferimento, area, "AREA1");
         area.Riga({{"SN", numero}, {"EXP", nome2}});
         const ProfiloTratto p2 =
-            SommaProfilo(t, s.Colonna2, inizio, fine, riferimento, area, "AREA2");
+            SommaProfilo(s, s.Colonna2, inizio, fine, riferimento, area, "AREA2");
         const double differenza = std::abs(p1.Somma - p2.Somma);
         const bool scava = p1.Media >= p2.Media;
         (scava ? totaleScavo : totaleRiporto) += differenza;
@@ -344,12 +356,15 @@ int CompilaTabellaArea(CalcoloArea& c, SezioneArea& s, const char* definizione, 
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString nome1 = LeggiNomeModello(lavoro, c.Campo1);
     const QString nome2 = LeggiNomeModello(lavoro, c.Campo2);
+    bool scritta = false;
     {
         Clessidra clessidra;
         calcola(area, nome1, nome2);
-        area.Chiudi();
+        scritta = area.Chiudi();
         s.Sezione.Abbandona();
     }
+    if (!scritta)
+        return Rifiuta(Traduci("Attenzione: impossibile continuare"), AreaTabellaNonCreata);
     if (dialogo == 0)
         return AreaEseguita;
     VisualizzaTabella(FileAreaSezione(), TraduciFormato("Sezione %s - Calcolo area tra %s e %s",

@@ -23,14 +23,15 @@
 
 namespace {
 
-DialogoNuoviPunti Dialogo = nullptr;
+DialogoNuoviPuntiSezione Dialogo = nullptr;
 
 // The two profiles of an open section and their common stretch, rows Inizio to Fine.
 struct ProfiliSezione {
     Tabella Sezione;
     QString Campo1, Campo2;
     int Colonna1 = -1, Colonna2 = -1;
-    QStringList Modelli; // every model column of the section
+    int Est = -1, Nord = -1, Dprog = -1; // positions of the fields read at every row
+    QStringList Modelli;                 // every model column of the section
     int Inizio = 0, Fine = -1;
 };
 
@@ -78,6 +79,9 @@ int PreparaProfili(const QString& percorso, const QString& modello1, const QStri
         return Rifiuta(Traduci("Attenzione: impossibile aprire la sezione"),
                        NuoviPuntiModello2Inesistente);
     p.Modelli = LeggiModelliSezione(&p.Sezione, QFileInfo(percorso).completeBaseName());
+    p.Est = p.Sezione.PosizioneCampo("EST");
+    p.Nord = p.Sezione.PosizioneCampo("NORD");
+    p.Dprog = p.Sezione.PosizioneCampo("DPROG");
     p.Colonna1 = p.Sezione.PosizioneCampo(p.Campo1);
     p.Colonna2 = p.Sezione.PosizioneCampo(p.Campo2);
     int primo1 = -1, ultimo1 = -1, primo2 = -1, ultimo2 = -1;
@@ -106,7 +110,8 @@ int PreparaProfili(const QString& percorso, const QString& modello1, const QStri
 // once per gap, so a walk of the whole section reads each row a bounded number of times.
 class CompletamentoModello {
   public:
-    CompletamentoModello(Tabella& t, int colonna, int daRiga) : T(t), Colonna(colonna) {
+    CompletamentoModello(ProfiliSezione& p, int colonna, int daRiga)
+        : T(p.Sezione), Colonna(colonna), Est(p.Est), Nord(p.Nord) {
         for (int r = daRiga - 1; r >= 0 && Prima < 0; --r)
             if (Nota(T, r, Colonna))
                 Prima = r;
@@ -125,16 +130,16 @@ class CompletamentoModello {
         if (Prima < 0 || Dopo >= T.ContaRecord())
             return;
         const double z = CalcolaQuotaSuSegmento(
-            T.LeggiReale(Prima, "EST"), T.LeggiReale(Prima, "NORD"), T.LeggiReale(Prima, Colonna),
-            T.LeggiReale(Dopo, "EST"), T.LeggiReale(Dopo, "NORD"), T.LeggiReale(Dopo, Colonna),
-            T.LeggiReale(x, "EST"), T.LeggiReale(x, "NORD"));
+            T.LeggiReale(Prima, Est), T.LeggiReale(Prima, Nord), T.LeggiReale(Prima, Colonna),
+            T.LeggiReale(Dopo, Est), T.LeggiReale(Dopo, Nord), T.LeggiReale(Dopo, Colonna),
+            T.LeggiReale(x, Est), T.LeggiReale(x, Nord));
         if (T.ScriviReale(x, Colonna, z) && Nota(T, x, Colonna))
             Prima = x;
     }
 
   private:
     Tabella& T;
-    int Colonna;
+    int Colonna, Est, Nord;
     int Prima = -1, Dopo = -1;
 };
 
@@ -212,29 +217,29 @@ class RigheIncrocio {
         for (int r = 0; r < P.Sezione.ContaRecord(); ++r)
             if (!P.Sezione.Cancellato(r))
                 Posizioni.insert(
-                    Chiave(P.Sezione.LeggiReale(r, "EST"), P.Sezione.LeggiReale(r, "NORD")));
+                    Chiave(P.Sezione.LeggiReale(r, P.Est), P.Sezione.LeggiReale(r, P.Nord)));
     }
 
     // The crossing at `incrocio`, placed on the segment from row `da` to row `a` by its
     // progressive distance (at row `da` when the segment has no length).
     void Aggiungi(const PuntoIncrocio& incrocio, int da, int a) {
         Tabella& t = P.Sezione;
-        const double d1 = t.LeggiReale(da, "DPROG"), d2 = t.LeggiReale(a, "DPROG");
-        const double e1 = t.LeggiReale(da, "EST"), n1 = t.LeggiReale(da, "NORD");
+        const double d1 = t.LeggiReale(da, P.Dprog), d2 = t.LeggiReale(a, P.Dprog);
+        const double e1 = t.LeggiReale(da, P.Est), n1 = t.LeggiReale(da, P.Nord);
         double est = e1, nord = n1;
         if (!Verticale(d1, d2)) {
             const double tratto = incrocio.D - d1, w = std::abs(d2 - d1);
-            est = e1 + tratto * (t.LeggiReale(a, "EST") - e1) / w;
-            nord = n1 + tratto * (t.LeggiReale(a, "NORD") - n1) / w;
+            est = e1 + tratto * (t.LeggiReale(a, P.Est) - e1) / w;
+            nord = n1 + tratto * (t.LeggiReale(a, P.Nord) - n1) / w;
         }
         if (Posizioni.contains(Chiave(est, nord)))
             return;
         Posizioni.insert(Chiave(est, nord));
         const int r = t.Aggiungi();
         t.ScriviTesto(r, "OP", QStringLiteral("/"));
-        t.ScriviReale(r, "EST", est);
-        t.ScriviReale(r, "NORD", nord);
-        t.ScriviReale(r, "DPROG", incrocio.D);
+        t.ScriviReale(r, P.Est, est);
+        t.ScriviReale(r, P.Nord, nord);
+        t.ScriviReale(r, P.Dprog, incrocio.D);
         for (const QString& modello : P.Modelli) {
             const bool dei2 = modello.compare(P.Campo1, Qt::CaseInsensitive) == 0 ||
                               modello.compare(P.Campo2, Qt::CaseInsensitive) == 0;
@@ -259,7 +264,7 @@ void CercaIncroci(ProfiliSezione& p, const std::optional<FaseAttesa>& attesa) {
     RigheIncrocio nuove(p);
     for (int i = p.Inizio; i < p.Fine; ++i) {
         const auto incrocio =
-            IncrocioTraRighe(t.LeggiReale(i, "DPROG"), t.LeggiReale(i + 1, "DPROG"),
+            IncrocioTraRighe(t.LeggiReale(i, p.Dprog), t.LeggiReale(i + 1, p.Dprog),
                              t.LeggiReale(i, p.Colonna1), t.LeggiReale(i + 1, p.Colonna1),
                              t.LeggiReale(i, p.Colonna2), t.LeggiReale(i + 1, p.Colonna2));
         if (incrocio)
@@ -278,8 +283,9 @@ QList<int> RigheNoteTratto(const ProfiliSezione& p, int colonna) {
     return righe;
 }
 
-TrattoProfilo Tratto(const Tabella& t, int colonna, int da, int a) {
-    return {t.LeggiReale(da, "DPROG"), t.LeggiReale(da, colonna), t.LeggiReale(a, "DPROG"),
+TrattoProfilo Tratto(const ProfiliSezione& p, int colonna, int da, int a) {
+    const Tabella& t = p.Sezione;
+    return {t.LeggiReale(da, p.Dprog), t.LeggiReale(da, colonna), t.LeggiReale(a, p.Dprog),
             t.LeggiReale(a, colonna)};
 }
 
@@ -292,13 +298,13 @@ void CercaIncrociTraTratti(ProfiliSezione& p, const std::optional<FaseAttesa>& a
     RigheIncrocio nuove(p);
     qsizetype j = 0;
     for (qsizetype i = 0; i + 1 < righe1.size(); ++i) {
-        const TrattoProfilo a = Tratto(t, p.Colonna1, righe1[i], righe1[i + 1]);
+        const TrattoProfilo a = Tratto(p, p.Colonna1, righe1[i], righe1[i + 1]);
         const double inizio = std::min(a.Da, a.A) - TolleranzaGeometrica;
         const double fine = std::max(a.Da, a.A) + TolleranzaGeometrica;
-        while (j + 2 < righe2.size() && t.LeggiReale(righe2[j + 1], "DPROG") < inizio)
+        while (j + 2 < righe2.size() && t.LeggiReale(righe2[j + 1], p.Dprog) < inizio)
             ++j;
         for (qsizetype k = j; k + 1 < righe2.size(); ++k) {
-            const TrattoProfilo b = Tratto(t, p.Colonna2, righe2[k], righe2[k + 1]);
+            const TrattoProfilo b = Tratto(p, p.Colonna2, righe2[k], righe2[k + 1]);
             if (std::min(b.Da, b.A) > fine)
                 break;
             if (const auto incrocio = IncrocioTraTratti(a, b))
@@ -341,8 +347,8 @@ int CompletaSezione(ProfiliSezione& p, bool incroci, bool progresso) {
     std::optional<FaseAttesa> attesa;
     if (progresso)
         attesa.emplace(Traduci("Calcolo nuovi punti..."), p.Fine - p.Inizio);
-    CompletamentoModello modello1(p.Sezione, p.Colonna1, p.Inizio);
-    CompletamentoModello modello2(p.Sezione, p.Colonna2, p.Inizio);
+    CompletamentoModello modello1(p, p.Colonna1, p.Inizio);
+    CompletamentoModello modello2(p, p.Colonna2, p.Inizio);
     for (int r = p.Inizio; r <= p.Fine; ++r) {
         modello1.Riga(r);
         modello2.Riga(r);
@@ -371,7 +377,7 @@ bool SezioniDelRegistro(const QString& nomeLavoro, QStringList& sezioni) {
 
 } // namespace
 
-void ImpostaDialogoNuoviPunti(DialogoNuoviPunti dialogo) {
+void ImpostaDialogoNuoviPuntiSezione(DialogoNuoviPuntiSezione dialogo) {
     Dialogo = dialogo;
 }
 
@@ -387,7 +393,7 @@ QString PercorsoSezione(const QString& sezione) {
 int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2, bool incroci,
                              bool progresso) {
     if (sezione.trimmed().isEmpty()) {
-        SceltaNuoviPunti scelta;
+        SceltaNuoviPuntiSezione scelta;
         if (!Dialogo || !Dialogo(false, scelta))
             return NuoviPuntiAnnullato;
         sezione = scelta.Sezione.trimmed().toUpper();
@@ -402,7 +408,7 @@ int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2
 }
 
 void CalcolaNuoviPuntiGruppoSez(QString modello1, QString modello2) {
-    SceltaNuoviPunti scelta;
+    SceltaNuoviPuntiSezione scelta;
     if (!Dialogo || !Dialogo(true, scelta))
         return;
     modello1 = scelta.Modello1.trimmed().toUpper();
@@ -426,7 +432,7 @@ int CalcolaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1
     Clessidra clessidra;
     for (int riga : {p.Inizio, p.Fine})
         for (int colonna : {p.Colonna1, p.Colonna2})
-            CompletamentoModello(p.Sezione, colonna, riga).Riga(riga);
+            CompletamentoModello(p, colonna, riga).Riga(riga);
     if (incroci) {
         std::optional<FaseAttesa> attesa;
         if (progresso)

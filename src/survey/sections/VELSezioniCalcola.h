@@ -70,13 +70,13 @@ int CalcolaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1
 
 // What the dialog "Calcolo nuovi punti" chose: the section (single mode; the job's name in
 // group mode) and the two models' display names as shown.
-struct SceltaNuoviPunti {
+struct SceltaNuoviPuntiSezione {
     QString Sezione, Modello1, Modello2;
 };
 // Shows the dialog in single mode (`gruppo` false) or group mode; false when cancelled. The
 // window layer installs it; without one every call is cancelled.
-using DialogoNuoviPunti = bool (*)(bool gruppo, SceltaNuoviPunti& scelta);
-void ImpostaDialogoNuoviPunti(DialogoNuoviPunti dialogo);
+using DialogoNuoviPuntiSezione = bool (*)(bool gruppo, SceltaNuoviPuntiSezione& scelta);
+void ImpostaDialogoNuoviPuntiSezione(DialogoNuoviPuntiSezione dialogo);
 
 // ZOV.ini [SEZIONI_CALCOLA], which the completion and both area methods share.
 inline const QString SezioneCalcoloSezioni = QStringLiteral("SEZIONI_CALCOLA");

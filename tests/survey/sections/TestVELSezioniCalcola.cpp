@@ -17,7 +17,7 @@ struct Atteso {
     QString Op = {};
 };
 
-class NuoviPuntiTest : public TestConSezioni {
+class NuoviPuntiSezioneTest : public TestConSezioni {
   protected:
     void SetUp() override {
         TestConSezioni::SetUp();
@@ -26,7 +26,7 @@ class NuoviPuntiTest : public TestConSezioni {
         StatoCAD.PrecisioneCoordinate = 4;
     }
     void TearDown() override {
-        ImpostaDialogoNuoviPunti(nullptr);
+        ImpostaDialogoNuoviPuntiSezione(nullptr);
         TestConSezioni::TearDown();
     }
 
@@ -67,7 +67,7 @@ constexpr double U = QuotaSconosciuta;
 
 } // namespace
 
-TEST_F(NuoviPuntiTest, UnIncrocioDiventaUnaRigaUnaVoltaSola) {
+TEST_F(NuoviPuntiSezioneTest, UnIncrocioDiventaUnaRigaUnaVoltaSola) {
     // A third model, known on both rows, stays unknown on the crossing row.
     ScriviSezione("CAVA_001", {{"A", 0, 0, 0, {100, 101, 50}}, {"B", 10, 0, 10, {102, 101, 60}}},
                   3);
@@ -92,7 +92,7 @@ TEST_F(NuoviPuntiTest, UnIncrocioDiventaUnaRigaUnaVoltaSola) {
     EXPECT_EQ(fasi, (QStringList{"Calcolo nuovi punti...", "Ricerca intersezioni..."}));
 }
 
-TEST_F(NuoviPuntiTest, LeRigheDelTrattoComuneHannoEntrambeLeQuote) {
+TEST_F(NuoviPuntiSezioneTest, LeRigheDelTrattoComuneHannoEntrambeLeQuote) {
     const struct {
         const char* Caso;
         std::vector<std::tuple<double, double, double>> Righe;
@@ -149,7 +149,7 @@ TEST_F(NuoviPuntiTest, LeRigheDelTrattoComuneHannoEntrambeLeQuote) {
     EXPECT_TRUE(Testi().isEmpty());
 }
 
-TEST_F(NuoviPuntiTest, UnRifiutoLasciaLaSezioneComEra) {
+TEST_F(NuoviPuntiSezioneTest, UnRifiutoLasciaLaSezioneComEra) {
     const struct {
         std::vector<std::tuple<double, double, double>> Righe;
         QString Modello1, Modello2;
@@ -216,12 +216,12 @@ TEST_F(NuoviPuntiTest, UnRifiutoLasciaLaSezioneComEra) {
     }
 }
 
-TEST_F(NuoviPuntiTest, IlGruppoVaAvantiDopoUnaSezioneMancante) {
+TEST_F(NuoviPuntiSezioneTest, IlGruppoVaAvantiDopoUnaSezioneMancante) {
     Profili("CAVA_001", {{0, 100, 101}, {10, 102, 101}});
     Profili("CAVA_003", {{0, 100, 103}, {20, 104, 103}});
     Registro({{"CAVA_001.vez", "A1"}, {"CAVA_002.vez", "A1"}, {" cava_003.VEZ", "A1"}});
     // The dialog's choice stands for the arguments.
-    ImpostaDialogoNuoviPunti([](bool gruppo, SceltaNuoviPunti& scelta) {
+    ImpostaDialogoNuoviPuntiSezione([](bool gruppo, SceltaNuoviPuntiSezione& scelta) {
         EXPECT_TRUE(gruppo);
         scelta = {"CAVA", " quota1", "QUOTA2 "};
         return true;
@@ -242,13 +242,13 @@ TEST_F(NuoviPuntiTest, IlGruppoVaAvantiDopoUnaSezioneMancante) {
     // Cancelled: nothing at all.
     registro.Abbandona();
     Ui.Messaggi.clear();
-    ImpostaDialogoNuoviPunti([](bool, SceltaNuoviPunti&) { return false; });
+    ImpostaDialogoNuoviPuntiSezione([](bool, SceltaNuoviPuntiSezione&) { return false; });
     CalcolaNuoviPuntiGruppoSez({}, {});
     EXPECT_EQ(CalcolaNuoviPuntiSezione({}, {}, {}, true, true), 1);
     EXPECT_TRUE(Testi().isEmpty());
 }
 
-TEST_F(NuoviPuntiTest, IModelliDelGruppoInOrdineDiComparsa) {
+TEST_F(NuoviPuntiSezioneTest, IModelliDelGruppoInOrdineDiComparsa) {
     ScriviSezione("CAVA_001", {}, 1);
     ScriviSezione("CAVA_002", {}, 3);
     Registro({{"CAVA_002.vez", "A1"}, {"CAVA_009.vez", "A1"}, {"CAVA_001.vez", "A1"}});
@@ -261,7 +261,7 @@ TEST_F(NuoviPuntiTest, IModelliDelGruppoInOrdineDiComparsa) {
     EXPECT_FALSE(LeggiNomiModelliGruppoSezioni("CAVA", nomi));
 }
 
-TEST_F(NuoviPuntiTest, GliEstremiEGliIncrociDentroEntrambiIProfili) {
+TEST_F(NuoviPuntiSezioneTest, GliEstremiEGliIncrociDentroEntrambiIProfili) {
     const struct {
         const char* Caso;
         std::vector<std::tuple<double, double, double>> Righe;
