@@ -183,8 +183,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // The exports, the re-indexing of points, the deletion of lines with equal ends, the job
         // dialog, the points editor, the colour scheme's dialog, the contour tools, the
         // triangulation, the TIN drawing, the deletion of lines or triangles, the volume
-        // register and the section editor with its advanced operations work; the erases of
-        // "&Edita" run through the registry with their code.
+        // register, the section editor with its advanced operations, the new points and the
+        // areas of a section and the section printouts work; the erases of "&Edita" run
+        // through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
@@ -203,6 +204,16 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniOpzAvAmplModQuote",
                                               "SezioniOpzAvSommaSez",
                                               "SezioniOpzAvImportaVelmar8",
+                                              "Sezioni1NuoviPunti",
+                                              "CALCOLANUOVIPUNTI1",
+                                              "Sezioni1Area",
+                                              "Sezioni2Area",
+                                              "SezioniStampaDatiProgrammabile",
+                                              "SezioniStampaDatiFormato1",
+                                              "SezioniStampaDatiFormato2",
+                                              "SezioniStampaListaOrdNome",
+                                              "SezioniStampaListaOrdDimens",
+                                              "SezioniStampaListaOrdData",
                                               "COPIASTRATO"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.

@@ -14,18 +14,12 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/TFinSceltaSezione.h"
+#include "survey/sections/TabelleSezioni.h"
 #include "survey/sections/VELSezioni.h"
 
 #include <QAction>
 #include <QPushButton>
 #include <QTreeWidget>
-
-// A row of a section: point name, East, North, DPROG and the models' elevations.
-struct RigaFinestraSezione {
-    QString Punto;
-    double Est = 0, Nord = 0, Dprog = 0;
-    std::vector<double> Quote{};
-};
 
 class TestSezioniSullaFinestra : public TestConFinestra {
   protected:
@@ -51,25 +45,9 @@ class TestSezioniSullaFinestra : public TestConFinestra {
     }
 
     // Section `nome` made afresh with models QUOTA1 .. QUOTA<modelli> and these rows.
-    static void Sezione(const QString& nome, std::initializer_list<RigaFinestraSezione> righe,
+    static void Sezione(const QString& nome, std::initializer_list<RigaSezioneProva> righe,
                         int modelli = 2) {
-        ASSERT_EQ(CreaTabellaDaStruct("SINGOLA_SEZ", FileSezione(nome)), 0);
-        Tabella t;
-        ASSERT_TRUE(t.Apri(FileSezione(nome)));
-        for (int n = 2; n <= modelli; ++n)
-            ASSERT_EQ(AggiungiModelloSezione(t, "CAVA", n, nome, QuotaSconosciuta), -n);
-        const QStringList colonne = LeggiModelliSezione(&t, nome);
-        for (const RigaFinestraSezione& r : righe) {
-            const int i = t.Aggiungi();
-            t.ScriviTesto(i, "PUNTOBC", r.Punto);
-            t.ScriviReale(i, "EST", r.Est);
-            t.ScriviReale(i, "NORD", r.Nord);
-            t.ScriviReale(i, "DPROG", r.Dprog);
-            for (int m = 0; m < colonne.size(); ++m)
-                t.ScriviReale(i, colonne[m],
-                              m < int(r.Quote.size()) ? r.Quote[m] : QuotaSconosciuta);
-        }
-        ASSERT_TRUE(t.Chiudi());
+        ScriviRigheSezione(nome, righe, modelli);
     }
 
     static QStringList Colonna(const QString& campo, const QString& sezione = "CAVA_001") {
