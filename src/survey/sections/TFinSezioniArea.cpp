@@ -90,7 +90,9 @@ TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore) : QDialog(genitore)
     pulsanti->addWidget(OkButton);
     pulsanti->addWidget(AnnullaButton);
     forma->addLayout(pulsanti);
-    setMinimumWidth(360);
+    // The fixed-size layout sizes the window by its contents: a wide enough group keeps the
+    // caption whole.
+    GruppoSezione->setMinimumWidth(360);
     // The reference elevation belongs to the second method only.
     EtichettaQRif->setVisible(Tag == 2);
     QRif->setVisible(Tag == 2);

@@ -74,7 +74,9 @@ TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore)
     pulsanti->addWidget(OkButton);
     pulsanti->addWidget(AnnullaButton);
     forma->addLayout(pulsanti);
-    setMinimumWidth(360);
+    // The fixed-size layout sizes the window by its contents: a wide enough group keeps the
+    // caption whole.
+    GruppoSezione->setMinimumWidth(360);
     // The fixed layouts print their own fields.
     GruppoDati->setVisible(Tag == 1);
 
