@@ -4,6 +4,7 @@
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELSezioni.h"
 
 #include <QComboBox>
@@ -31,6 +32,26 @@ void RiempiModelliSezione(QComboBox* quota1, QComboBox* quota2, const QStringLis
     };
     riempi(quota1, q1, 0);
     riempi(quota2, q2, 1);
+}
+
+bool SezioneDalSelettore(QLabel* nome, QComboBox* quota1, QComboBox* quota2) {
+    const QString sezione = ScegliSezione();
+    if (sezione.trimmed().isEmpty())
+        return false;
+    nome->setText(sezione);
+    RiempiModelliSezione(quota1, quota2, NomiModelliDaMostrare(sezione), {}, {});
+    quota2->setCurrentIndex(quota2->count() > 0 ? 0 : -1);
+    return true;
+}
+
+QString ControllaSezioneEModelli(const QString& sezione, const QString& q1, const QString& q2) {
+    if (sezione.trimmed().isEmpty())
+        return Traduci("Attenzione: è necessario specificare il nome della sezione");
+    if (q1.trimmed().isEmpty())
+        return Traduci("Attenzione: è necessario specificare il primo strato/modello");
+    if (q2.trimmed().isEmpty())
+        return Traduci("Attenzione: è necessario specificare il secondo strato/modello");
+    return {};
 }
 
 QGroupBox* GruppoSceltaSezione(QWidget* genitore, QLabel*& nome, QPushButton*& seleziona) {

@@ -20,6 +20,14 @@ QStringList NomiModelliDaMostrare(const QString& sezione);
 void RiempiModelliSezione(QComboBox* quota1, QComboBox* quota2, const QStringList& nomi,
                           const QString& q1, const QString& q2);
 
+// "Seleziona...": the section chosen in the section chooser named in `nome`, both lists
+// refilled with its models and their first entry selected; false, nothing changed, when
+// the chooser was cancelled.
+bool SezioneDalSelettore(QLabel* nome, QComboBox* quota1, QComboBox* quota2);
+// The refusal of Ok when the section or a model is missing ("Attenzione: è necessario
+// specificare ..."); empty when all three are given.
+QString ControllaSezioneEModelli(const QString& sezione, const QString& q1, const QString& q2);
+
 // The group "Selezionare la sezione:" with the label of the section's name and the button.
 QGroupBox* GruppoSceltaSezione(QWidget* genitore, QLabel*& nome, QPushButton*& seleziona);
 // The group "Strato/Modello:" with its two lists; its form layout takes further rows.

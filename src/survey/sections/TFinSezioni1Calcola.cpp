@@ -7,7 +7,6 @@
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/ModelliSezioneQt.h"
-#include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELSezioni.h"
 
 #include <QApplication>
@@ -66,24 +65,16 @@ void TFinSezioni1Calcola::FormShow() {
 }
 
 void TFinSezioni1Calcola::SelezionaButtonClick() {
-    const QString sezione = ScegliSezione();
-    if (sezione.trimmed().isEmpty())
-        return;
-    NomeSezione->setText(sezione);
-    RiempiModelliSezione(NomeQuota1, NomeQuota2, NomiModelliDaMostrare(sezione), {}, {});
-    NomeQuota2->setCurrentIndex(NomeQuota2->count() > 0 ? 0 : -1);
+    SezioneDalSelettore(NomeSezione, NomeQuota1, NomeQuota2);
 }
 
 void TFinSezioni1Calcola::OkButtonClick() {
-    const auto rifiuta = [](const char* testo) {
-        MostraMessaggio(Traduci(testo), MB_OK | MB_ICONWARNING);
-    };
-    if (NomeSezione->text().trimmed().isEmpty())
-        return rifiuta("Attenzione: è necessario specificare il nome della sezione");
-    if (NomeQuota1->currentText().trimmed().isEmpty())
-        return rifiuta("Attenzione: è necessario specificare il primo strato/modello");
-    if (NomeQuota2->currentText().trimmed().isEmpty())
-        return rifiuta("Attenzione: è necessario specificare il secondo strato/modello");
+    if (const QString rifiuto = ControllaSezioneEModelli(
+            NomeSezione->text(), NomeQuota1->currentText(), NomeQuota2->currentText());
+        !rifiuto.isEmpty()) {
+        MostraMessaggio(rifiuto, MB_OK | MB_ICONWARNING);
+        return;
+    }
     FileIni ini(FileImpostazioniRilievo());
     ini.ScriviTesto(SezioneCalcoloSezioni, "NomeSez", NomeSezione->text());
     ini.ScriviTesto(SezioneCalcoloSezioni, "Q1", NomeQuota1->currentText());

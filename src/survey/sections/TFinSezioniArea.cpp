@@ -6,7 +6,6 @@
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/points/CampoNumericoQt.h"
 #include "survey/sections/ModelliSezioneQt.h"
-#include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELSezioni.h"
 
 #include <QApplication>
@@ -125,12 +124,7 @@ void TFinSezioniArea::FormShow() {
 }
 
 void TFinSezioniArea::SelezionaButtonClick() {
-    const QString sezione = ScegliSezione();
-    if (sezione.trimmed().isEmpty())
-        return;
-    NomeSezione->setText(sezione);
-    RiempiModelliSezione(NomeQuota1, NomeQuota2, NomiModelliDaMostrare(sezione), {}, {});
-    NomeQuota2->setCurrentIndex(NomeQuota2->count() > 0 ? 0 : -1);
+    SezioneDalSelettore(NomeSezione, NomeQuota1, NomeQuota2);
 }
 
 void TFinSezioniArea::GeneraDxfClick() {
@@ -176,12 +170,8 @@ void TFinSezioniArea::OkButtonClick() {
         MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
     };
     const ImpostazioniCalcoloArea i = Scelta();
-    if (i.NomeSez.trimmed().isEmpty())
-        return rifiuta(Traduci("Attenzione: è necessario specificare il nome della sezione"));
-    if (i.Q1.trimmed().isEmpty())
-        return rifiuta(Traduci("Attenzione: è necessario specificare il primo strato/modello"));
-    if (i.Q2.trimmed().isEmpty())
-        return rifiuta(Traduci("Attenzione: è necessario specificare il secondo strato/modello"));
+    if (const QString rifiuto = ControllaSezioneEModelli(i.NomeSez, i.Q1, i.Q2); !rifiuto.isEmpty())
+        return rifiuta(rifiuto);
     if (!QRifExit())
         return;
     // Sizes the report in the drawing could not use are refused while they can be mended.
