@@ -107,6 +107,8 @@ void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFin
         }
     }
     StatoCAD.DisegnoModificato = true;
+    int selezionati = 0;
+    StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
     RigeneraDisegno(true);
     xFine = x + lunghezza;
     yFine = y;

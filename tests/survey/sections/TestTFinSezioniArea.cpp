@@ -257,6 +257,7 @@ TEST_F(AreaSullaFinestra, LOperazione960SuClicEDigitazione) {
     digita("100,200");
     ASSERT_EQ(StatoCAD.ListaEntita.size(), 7u);
     EXPECT_NEAR(StatoCAD.ListaEntita[0]->Y1, 197.5, 1e-9);
+    EXPECT_EQ(Ui.EtichettaOggetti, "Ogg.:7/Sel.:0");
     // Esc and the right button: nothing drawn.
     StatoCAD.ListaEntita.clear();
     AvviaRelazioneAreaSezione();
