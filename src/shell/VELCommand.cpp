@@ -12,7 +12,13 @@
 #include "survey/cogo/VELNuoviPunti.h"
 #include "survey/contours/TFinDisegnaCurveLivello.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
+#include "survey/jobs/BrowseDB.h"
+#include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/sections/TFinSezioni1Calcola.h"
+#include "survey/sections/TFinSezioniArea.h"
+#include "survey/sections/TFinSezioniStampa.h"
+#include "survey/sections/VELSezioniAreaDisegno.h"
 
 namespace {
 
@@ -102,6 +108,16 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoAssegnaQuote},
                            {AssegnaQuoteCurveMouseDown, nullptr,
                             [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
+    // The sections' dialogs, the viewer of their work table and the placing of the area
+    // report in the drawing.
+    ImpostaDialogoNuoviPuntiSezione(MostraSezioni1Calcola);
+    ImpostaDialogoCalcoloArea(MostraSezioniArea);
+    ImpostaDialogoStampaSezione(MostraSezioniStampa);
+    ImpostaVisualizzatoreTabella([](const QString& percorso, const QString& titolo) {
+        MostraTabellaBrowse(percorso, titolo, 0, false);
+    });
+    RegistraGestoriComando({ComandoAreaSezione},
+                           {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

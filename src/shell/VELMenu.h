@@ -28,6 +28,9 @@
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/sections/VELSezioniArea.h"
+#include "survey/sections/VELSezioniCalcola.h"
+#include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
 #include <QString>
@@ -325,29 +328,32 @@ inline constexpr InoltroRilievo SezioniCreaDaLineeSuEntitaClick = [] {
 inline constexpr InoltroRilievo SezioniCreaDaTriangoliClick = [] { CreaSezioniDaTriangoli(); };
 // EditaSingolaSezione (0); 2404
 inline constexpr InoltroRilievo SezioniEditaSingolaClick = [] { EditaSingolaSezione(0); };
-// CalcolaNuoviPuntiSezione (empty, empty, empty, 1, 1)
-inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = nullptr;
-// CalcolaAreaSezioneTrapezi (empty, empty, empty, 1)
-inline constexpr InoltroRilievo Sezioni1AreaClick = nullptr;
+inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = [] {
+    CalcolaNuoviPuntiSezione({}, {}, {}, true, true);
+};
+inline constexpr InoltroRilievo Sezioni1AreaClick = [] {
+    CalcolaAreaSezioneTrapezi({}, {}, {}, 1);
+};
 inline constexpr InoltroRilievo Sezioni1DisegnaContClick = nullptr; // DisegnaSezione2D (1); 2406
 inline constexpr InoltroRilievo Sezioni1Disegna2DClick = nullptr;   // DisegnaSezione2D (2); 2405
 inline constexpr InoltroRilievo Sezioni1Disegna3DClick = nullptr;   // DisegnaSezione3D (1)
-// CalcolaAreaSezioneQuotaRif (empty, empty, empty, 0.0, 1)
-inline constexpr InoltroRilievo Sezioni2AreaClick = nullptr;
+inline constexpr InoltroRilievo Sezioni2AreaClick = [] {
+    CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0);
+};
 inline constexpr InoltroRilievo Sezioni2DisegnaContClick = nullptr; // DisegnaSezione2D (3)
 inline constexpr InoltroRilievo Sezioni2Disegna2DClick = nullptr;   // DisegnaSezione2D (4)
 inline constexpr InoltroRilievo Sezioni2Disegna3DClick = nullptr;   // DisegnaSezione3D (2)
 inline constexpr InoltroRilievo SezioniEditGraficoClick = nullptr;  // MostraEditorGraficoSezione
 inline constexpr InoltroRilievo SezioniImportaDxf2DClick = [] { ImportaSezioneDxf(2, {}, {}); };
 inline constexpr InoltroRilievo SezioniImportaDxf3DClick = [] { ImportaSezioneDxf(3, {}, {}); };
-// "STA&MPA DATI SEZIONE": StampaDatiSezione (empty, a new empty variant list, format).
-inline constexpr InoltroRilievo SezioniStampaDatiProgrammabileClick = nullptr; // 1
-inline constexpr InoltroRilievo SezioniStampaDatiFormato1Click = nullptr;      // 2
-inline constexpr InoltroRilievo SezioniStampaDatiFormato2Click = nullptr;      // 3
+// "STA&MPA DATI SEZIONE": StampaDatiSezione (layout).
+inline constexpr InoltroRilievo SezioniStampaDatiProgrammabileClick = [] { StampaDatiSezione(1); };
+inline constexpr InoltroRilievo SezioniStampaDatiFormato1Click = [] { StampaDatiSezione(2); };
+inline constexpr InoltroRilievo SezioniStampaDatiFormato2Click = [] { StampaDatiSezione(3); };
 // "STAMPA &LISTA SEZIONI ESISTENTI": StampaListaSezioni (order).
-inline constexpr InoltroRilievo SezioniStampaListaOrdNomeClick = nullptr;   // 1
-inline constexpr InoltroRilievo SezioniStampaListaOrdDimensClick = nullptr; // 2
-inline constexpr InoltroRilievo SezioniStampaListaOrdDataClick = nullptr;   // 3
+inline constexpr InoltroRilievo SezioniStampaListaOrdNomeClick = [] { StampaListaSezioni(1); };
+inline constexpr InoltroRilievo SezioniStampaListaOrdDimensClick = [] { StampaListaSezioni(2); };
+inline constexpr InoltroRilievo SezioniStampaListaOrdDataClick = [] { StampaListaSezioni(3); };
 // "O&PZIONI AVANZATE"
 // DuplicaSezione (empty, empty)
 inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = nullptr;
@@ -376,8 +382,9 @@ inline constexpr InoltroRilievo GruppoSezEditManualeClick = nullptr;
 inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = nullptr;
 // CalcolaAreaVolumeGruppoSez (1); 2502
 inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = nullptr;
-// CalcolaNuoviPuntiGruppoSez (empty, empty)
-inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = nullptr;
+inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = [] {
+    CalcolaNuoviPuntiGruppoSez({}, {});
+};
 // DisegnaGruppoSezioni2D (0); 2503
 inline constexpr InoltroRilievo GruppoSezDisegna2DClick = nullptr;
 inline constexpr InoltroRilievo GruppoSezDisegna3DClick = nullptr; // DisegnaGruppoSezioni3D (0)

@@ -184,8 +184,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // dialog, the points editor, the colour scheme's dialog, the contour tools, the
         // triangulation, the TIN drawing, the deletion of lines or triangles, the volume
         // register, the section editor with its advanced operations, the section creators and
-        // the plan of sections work; the erases of
-        // "&Edita" run through the registry with their code.
+        // the plan of sections, the new points and the areas of a section and the section
+        // printouts work; the erases of "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
@@ -204,6 +204,16 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniOpzAvAmplModQuote",
                                               "SezioniOpzAvSommaSez",
                                               "SezioniOpzAvImportaVelmar8",
+                                              "Sezioni1NuoviPunti",
+                                              "CALCOLANUOVIPUNTI1",
+                                              "Sezioni1Area",
+                                              "Sezioni2Area",
+                                              "SezioniStampaDatiProgrammabile",
+                                              "SezioniStampaDatiFormato1",
+                                              "SezioniStampaDatiFormato2",
+                                              "SezioniStampaListaOrdNome",
+                                              "SezioniStampaListaOrdDimens",
+                                              "SezioniStampaListaOrdData",
                                               "COPIASTRATO",
                                               "SezioniCreaDaGriglia",
                                               "SezioniCreaDaPoly3D",

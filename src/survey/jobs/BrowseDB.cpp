@@ -153,3 +153,18 @@ void StampaBrowse(const QStringList& righe, bool pdf, const QString& fileTabella
     CreaPdfRapportoTesto(righe, TraduciFormato("Stampa file %s", {nome}),
                          QString(nome).replace('.', '_'), QString());
 }
+
+namespace {
+
+VisualizzatoreTabella Visualizzatore = nullptr;
+
+} // namespace
+
+void ImpostaVisualizzatoreTabella(VisualizzatoreTabella visualizzatore) {
+    Visualizzatore = visualizzatore;
+}
+
+void VisualizzaTabella(const QString& percorso, const QString& titolo) {
+    if (Visualizzatore)
+        Visualizzatore(percorso, titolo);
+}

@@ -354,6 +354,14 @@ void MostraBrowseTabella() {
         FinBrowse->exec();
 }
 
+void MostraTabellaBrowse(const QString& percorso, const QString& titolo, int modificabile,
+                         bool stampa) {
+    PreparaBrowseTabella(percorso, titolo, modificabile, stampa);
+    if (FinBrowse && FinBrowse->Tag == 0)
+        MostraBrowseTabella();
+    ChiudiBrowseTabella();
+}
+
 void ChiudiBrowseTabella() {
     QFile::remove(FileIndiceBrowse());
     if (!FinBrowse)
@@ -371,8 +379,5 @@ void ApriDatabase() {
                                     Traduci("Tutti i file") + QStringLiteral(" (*)"));
     if (file.trimmed().isEmpty() || !EsisteFile(file))
         return;
-    PreparaBrowseTabella(file, QFileInfo(file).fileName().toUpper(), 1, true);
-    if (FinBrowse && FinBrowse->Tag == 0)
-        MostraBrowseTabella();
-    ChiudiBrowseTabella();
+    MostraTabellaBrowse(file, QFileInfo(file).fileName().toUpper(), 1, true);
 }

@@ -81,6 +81,9 @@ void PreparaBrowseTabella(const QString& percorso, const QString& titolo, int mo
                           bool stampa);
 // Shows the window modally.
 void MostraBrowseTabella();
+// The three steps at once: prepared as above, shown when the table opened, closed.
+void MostraTabellaBrowse(const QString& percorso, const QString& titolo, int modificabile,
+                         bool stampa);
 // Deletes the temporary index, closes the table and releases the window.
 void ChiudiBrowseTabella();
 // "Apri database...": asks for a DBF file from the program folder and browses it, editable

@@ -10,6 +10,28 @@ struct RigaSezioneProva {
     std::vector<double> Quote{}; // the section's models in field order; missing ones unknown
 };
 
+// Section `nome` made afresh with `modelli` model columns QUOTA1.. and these rows.
+inline void ScriviRigheSezione(const QString& nome, const std::vector<RigaSezioneProva>& righe,
+                               int modelli) {
+    ASSERT_EQ(CreaTabellaDaStruct("SINGOLA_SEZ", FileSezione(nome)), 0);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(FileSezione(nome)));
+    for (int n = 2; n <= modelli; ++n)
+        ASSERT_EQ(AggiungiModelloSezione(t, "CAVA", n, nome, QuotaSconosciuta), -n);
+    const QStringList colonne = LeggiModelliSezione(&t, nome);
+    for (const RigaSezioneProva& r : righe) {
+        const int i = t.Aggiungi();
+        ASSERT_TRUE(t.ScriviTesto(i, "PUNTOBC", r.Punto));
+        ASSERT_TRUE(t.ScriviReale(i, "EST", r.Est));
+        ASSERT_TRUE(t.ScriviReale(i, "NORD", r.Nord));
+        ASSERT_TRUE(t.ScriviReale(i, "DPROG", r.Dprog));
+        for (int m = 0; m < colonne.size(); ++m)
+            ASSERT_TRUE(t.ScriviReale(i, colonne[m],
+                                      m < int(r.Quote.size()) ? r.Quote[m] : QuotaSconosciuta));
+    }
+    ASSERT_TRUE(t.Chiudi());
+}
+
 class TestConSezioni : public TestConTabelleLavoro {
   protected:
     void SetUp() override {
@@ -19,26 +41,9 @@ class TestConSezioni : public TestConTabelleLavoro {
 
     static QString Sezione(const QString& nome) { return FileSezione(nome); }
 
-    // Section `nome` made afresh with `modelli` model columns QUOTA1.. and these rows.
     static void ScriviSezione(const QString& nome, const std::vector<RigaSezioneProva>& righe,
                               int modelli = 1) {
-        ASSERT_EQ(CreaTabellaDaStruct("SINGOLA_SEZ", Sezione(nome)), 0);
-        Tabella t;
-        ASSERT_TRUE(t.Apri(Sezione(nome)));
-        for (int n = 2; n <= modelli; ++n)
-            ASSERT_EQ(AggiungiModelloSezione(t, "CAVA", n, nome, QuotaSconosciuta), -n);
-        const QStringList colonne = LeggiModelliSezione(&t, nome);
-        for (const RigaSezioneProva& r : righe) {
-            const int i = t.Aggiungi();
-            ASSERT_TRUE(t.ScriviTesto(i, "PUNTOBC", r.Punto));
-            ASSERT_TRUE(t.ScriviReale(i, "EST", r.Est));
-            ASSERT_TRUE(t.ScriviReale(i, "NORD", r.Nord));
-            ASSERT_TRUE(t.ScriviReale(i, "DPROG", r.Dprog));
-            for (int m = 0; m < colonne.size(); ++m)
-                ASSERT_TRUE(t.ScriviReale(i, colonne[m],
-                                          m < int(r.Quote.size()) ? r.Quote[m] : QuotaSconosciuta));
-        }
-        ASSERT_TRUE(t.Chiudi());
+        ScriviRigheSezione(nome, righe, modelli);
     }
 
     // Register rows: SEZIONE and ORIGINE.

@@ -1,0 +1,31 @@
+#pragma once
+// The area report in the drawing: the work table AREA_SEZ.TMP (VELSezioniArea.h), in the
+// layout its last computation gave it, written as lines of text laid out like the text
+// file, under the titles that ZOV.ini [SEZIONI_CALCOLA] names (NomeSez, Q1, Q2: whoever
+// computed last wrote them). Text height h = Scala * HTesto / 1000 and line step
+// d = Scala * Dist / 1000 drawing units. Every line is a horizontal text of height h, on the
+// current layer, in the current colour and text style, owner code 42 (the job's survey
+// drawings), with no undo record.
+#include <QString>
+
+// The operation that waits for the report's top-left point after an area computation.
+constexpr int ComandoAreaSezione = 960;
+
+// Starts operation 960: the prompt "SEZIONI - CALCOLO AREA: Inserire il punto iniziale del
+// dxf (e,n,q)" (or "(n,e,q)"), the command line emptied, the pen white, the cursor by the
+// snap state.
+void AvviaRelazioneAreaSezione();
+
+// Writes the report with its top-left corner at (x, y), drawing units: the first line's base
+// lies one step below y. `xFine` becomes x plus the length of the longest line, `yFine` the
+// base of the next free line; both are left alone when nothing is drawn: a work table that
+// does not open ("Attenzione: errore durante la generazione del dxf") or text sizes in the
+// settings the report cannot use (ControllaTestiArea). The drawing is regenerated.
+void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFine);
+
+// Operation 960's steps: a left click (pixel; snapped) or a point typed in the command line
+// and Enter places the report and ends the operation; a text that is not a point says
+// "Punto non valido - Reinserirlo" and the operation keeps waiting; the right button and Esc
+// end it with "- Annullato -".
+void AreaSezioneMouseDown(int x, int y, int pulsante);
+void AreaSezioneKeyDown(int tasto, const QString& rigaComando);
