@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -104,6 +105,14 @@ class TFinPrincipale : public QMainWindow {
     void closeEvent(QCloseEvent* evento) override;
 
   private:
+    // The status bar's "Ogg./Sel." after whatever the user did: taken again from the drawing
+    // list when no command runs, as a command keeps its own counts while it selects.
+    void AggiornaContatori();
+    // The label from the counts as they stand.
+    void MostraContatori();
+    // Every input and every menu or toolbar item asks for that refresh once control is back
+    // in the event loop, when the change it made is complete.
+    void OsservaModifiche();
     void CreaComponenti();
     void CreaBarraMenu();
     void CreaPannelloComandi(QLayout* contenitore);
@@ -183,6 +192,8 @@ class TFinPrincipale : public QMainWindow {
     qint64 ChiaveImmagineRettangolo = 0;
     QPointF PuntoPressione, PuntoCorrente;
     bool TrascinamentoCentrale = false;
+    QTimer TimerContatori;
+    std::unique_ptr<QObject> OsservatoreInput;
     // The colour list's item when it was last opened: the colour chooser's cancel returns
     // to it.
     int IndiceColoreAperto = 0;

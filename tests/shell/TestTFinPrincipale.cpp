@@ -459,3 +459,39 @@ TEST_F(FinestraPrincipaleTest, EscDuranteIlLavoroLettoUnaVolta) {
         EXPECT_FALSE(UI().EscPremuto());
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
 }
+
+// The status bar's "Ogg./Sel." follows every change of the drawing list and of the
+// selection at once, with no pointer moved over the drawing: points typed, "Seleziona tutto",
+// Esc that deselects, and entities that a drawing of the survey added behind the counts' back.
+TEST_F(FinestraPrincipaleTest, ContatoriDellaBarraDiStatoSempreAggiornati) {
+    Avvia();
+    const auto etichetta = [this] {
+        QApplication::processEvents();
+        return Finestra->Oggetti->text();
+    };
+    ASSERT_EQ(etichetta(), "Ogg.:0/Sel.:0");
+    Finestra->findChild<QAction*>("DisegnaPunto")->trigger();
+    for (const char* punto : {"1,1", "2,2", "3,3"}) {
+        QTest::keyClicks(Finestra->Comando, punto);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    }
+    EXPECT_EQ(etichetta(), "Ogg.:3/Sel.:0");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    Finestra->findChild<QAction*>("ModificaSelezionaTutto")->trigger();
+    EXPECT_EQ(etichetta(), "Ogg.:3/Sel.:3");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(Righe().last(), "Deselezionati: 3");
+    EXPECT_EQ(etichetta(), "Ogg.:3/Sel.:0");
+
+    for (int i = 0; i < 5; ++i) {
+        auto linea = std::make_unique<InfoEntita>();
+        linea->Ruolo = 'E';
+        linea->Tipo = 'L';
+        linea->MarcaSelezione = i == 0;
+        StatoCAD.ListaEntita.push_back(std::move(linea));
+    }
+    Finestra->findChild<QAction*>("VistaRidisegna")->trigger();
+    EXPECT_EQ(etichetta(), "Ogg.:8/Sel.:1");
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 8);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+}
