@@ -410,6 +410,8 @@ void TFinStampaTesto::CostruisciPaginaEdita(QWidget* pagina) {
     LineeEsterne->setObjectName("LineeEsterne");
     DistGriglia = new QLineEdit(griglia);
     DistGriglia->setObjectName("DistGriglia");
+    // Kept as -1 in the settings: the rows then follow the font's height.
+    DistGriglia->setPlaceholderText(Traduci("dal carattere"));
     layoutGriglia->addWidget(GrigliaVerticale);
     layoutGriglia->addWidget(GrigliaOrizzontale);
     layoutGriglia->addWidget(LineeEsterne);
@@ -555,7 +557,7 @@ void TFinStampaTesto::ScriviControlli(const ImpostazioniStampaTesto& imp) {
     GrigliaVerticale->setChecked(imp.GrigliaVerticale);
     GrigliaOrizzontale->setChecked(imp.GrigliaOrizzontale);
     LineeEsterne->setChecked(imp.LineeEsterne);
-    DistGriglia->setText(imp.DistGriglia);
+    DistGriglia->setText(imp.DistanzaRighe() < 0 ? QString() : imp.DistGriglia);
     StampaIntestazione->setChecked(imp.StampaIntestazione);
     Seleziona(AllineamentoInt, imp.AllineamentoInt);
     StringaIntestazione->setPlainText(imp.RigheIntestazione.join(u'\n'));
@@ -615,7 +617,8 @@ ImpostazioniStampaTesto TFinStampaTesto::LeggiControlli() const {
     imp.GrigliaVerticale = GrigliaVerticale->isChecked();
     imp.GrigliaOrizzontale = GrigliaOrizzontale->isChecked();
     imp.LineeEsterne = LineeEsterne->isChecked();
-    imp.DistGriglia = DistGriglia->text().trimmed();
+    imp.DistGriglia = DistGriglia->text().trimmed().isEmpty() ? QStringLiteral("-1")
+                                                              : DistGriglia->text().trimmed();
     imp.StampaIntestazione = StampaIntestazione->isChecked();
     imp.AllineamentoInt = AllineamentoInt->checkedId();
     imp.RigheIntestazione = StringaIntestazione->toPlainText().split(u'\n');
@@ -900,8 +903,9 @@ bool TFinStampaTesto::BmpLarghezzaExit() {
 }
 
 bool TFinStampaTesto::DistGrigliaExit() {
-    bool ok = false;
-    DistGriglia->text().trimmed().toDouble(&ok);
+    bool ok = DistGriglia->text().trimmed().isEmpty();
+    if (!ok)
+        DistGriglia->text().trimmed().toDouble(&ok);
     if (!ok)
         MostraMessaggio(Traduci("La distanza tra le righe non e' corretta"),
                         MB_OK | MB_ICONWARNING);

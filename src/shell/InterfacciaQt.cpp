@@ -38,6 +38,14 @@
 
 InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
 
+QWidget* InterfacciaQt::FinestraSopra() const {
+    if (QWidget* modale = QApplication::activeModalWidget())
+        return modale;
+    if (QWidget* attiva = QApplication::activeWindow())
+        return attiva;
+    return Principale;
+}
+
 InterfacciaQt::~InterfacciaQt() {
     FiltroEsc::Istanza().Disattiva();
     while (LivelloAttesa > 0)
@@ -113,8 +121,7 @@ QString TestoPulsante(int risposta) {
 } // namespace
 
 int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsigned flag) {
-    QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton,
-                    QApplication::activeWindow() ? QApplication::activeWindow() : Principale);
+    QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton, FinestraSopra());
     QHash<QAbstractButton*, int> risposte;
     const QList<int> pulsanti = PulsantiMessaggio(flag);
     for (int risposta : pulsanti) {
@@ -153,34 +160,34 @@ int InterfacciaQt::ChiediSalvataggioDisegno() {
 void InterfacciaQt::MostraFinestraTesto(const QString& titolo, const QStringList& righe,
                                         bool massimizzata, const QString& chiave,
                                         bool mantieniPosizione) {
-    EseguiFinestraTesto(Principale, titolo, righe, massimizzata, chiave, mantieniPosizione);
+    EseguiFinestraTesto(FinestraSopra(), titolo, righe, massimizzata, chiave, mantieniPosizione);
 }
 
 void InterfacciaQt::MostraStampaTesto(const RichiestaStampaTesto& richiesta) {
-    EseguiStampaTesto(Principale, richiesta);
+    EseguiStampaTesto(FinestraSopra(), richiesta);
 }
 
 void InterfacciaQt::MostraEditor(const QString& file, const QString& fonte, bool editabile,
                                  bool massimizzato) {
-    EseguiEditor(Principale, file, fonte, editabile, massimizzato);
+    EseguiEditor(FinestraSopra(), file, fonte, editabile, massimizzato);
 }
 
 QString InterfacciaQt::ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                           const QString& filtro) {
-    return QFileDialog::getOpenFileName(Principale, titolo, cartella, filtro);
+    return QFileDialog::getOpenFileName(FinestraSopra(), titolo, cartella, filtro);
 }
 
 QString InterfacciaQt::ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                            const QString& filtro) {
-    return QFileDialog::getSaveFileName(Principale, titolo, file, filtro);
+    return QFileDialog::getSaveFileName(FinestraSopra(), titolo, file, filtro);
 }
 
 QString InterfacciaQt::ScegliCartella(const QString& titolo, const QString& cartella) {
-    return QFileDialog::getExistingDirectory(Principale, titolo, cartella);
+    return QFileDialog::getExistingDirectory(FinestraSopra(), titolo, cartella);
 }
 
 std::optional<int> InterfacciaQt::ScegliColore(int iniziale, bool daLayer, bool daBlocco) {
-    QColorDialog dialogo(QApplication::activeWindow() ? QApplication::activeWindow() : Principale);
+    QColorDialog dialogo(FinestraSopra());
     dialogo.setObjectName("ScegliColore");
     dialogo.setWindowTitle(Traduci("Colore"));
     // Qt's own dialog on every desktop: it takes the by-layer and by-block buttons.

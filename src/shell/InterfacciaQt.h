@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <memory>
 
+class QWidget;
 class TFinPrincipale;
 class TFinAttesa;
 class TFProgBar;
@@ -66,6 +67,11 @@ class InterfacciaQt : public Interfaccia {
   private:
     void AggiornaFiltroEsc();
     void MostraUltimaRiga();
+
+    // The window a dialog opens over: the modal one in front (a dialog opened from a text
+    // window belongs to it, and closing it gives the text window back), else the active one,
+    // else the main window.
+    QWidget* FinestraSopra() const;
 
     TFinPrincipale* Principale;
     std::unique_ptr<TFinAttesa> Attesa;

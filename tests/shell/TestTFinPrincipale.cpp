@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -494,4 +496,36 @@ TEST_F(FinestraPrincipaleTest, ContatoriDellaBarraDiStatoSempreAggiornati) {
     EXPECT_EQ(etichetta(), "Ogg.:8/Sel.:1");
     EXPECT_EQ(StatoCAD.ContatoreEntita, 8);
     EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+}
+
+// "Crea PDF..." of a text window opens the PDF dialog over the text window, not over the
+// main window: when the PDF is made the text window is still there, in front.
+TEST_F(FinestraPrincipaleTest, CreaPdfDallaFinestraDiTestoLaLasciaAperta) {
+    Avvia();
+    const QString cartella = Cartella + "Pdf/";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    FileIni stampa(Cartella + "STAMPA.INI");
+    stampa.ScriviTesto("STAMPA", "DirPDF", cartella);
+    stampa.ScriviBooleano("STAMPA", "OpenPDF", false);
+    QWidget* padreDelDialogo = nullptr;
+    bool apertaDopo = false;
+    QuandoAppareDialogo(
+        [](QWidget* dialogo) { return dialogo->objectName() == "FinestraTesto"; },
+        [&](QWidget* testo) {
+            QuandoAppareDialogo(
+                [](QWidget* dialogo) { return dialogo->objectName() == "FinStampaTesto"; },
+                [&](QWidget* pdf) {
+                    padreDelDialogo = pdf->parentWidget();
+                    pdf->findChild<QPushButton*>("StampaButton")->click();
+                });
+            testo->findChild<QPushButton*>("BtCreaPDF")->click();
+            QApplication::processEvents();
+            apertaDopo = testo->isVisible();
+            testo->findChild<QPushButton*>("OkButton")->click();
+        });
+    UI().MostraFinestraTesto("Controllo lavoro", {"riga uno", "riga due"}, false, "CHECKJOB_ALL",
+                             false);
+    EXPECT_EQ(padreDelDialogo ? padreDelDialogo->objectName() : QString(), "FinestraTesto");
+    EXPECT_TRUE(apertaDopo);
+    EXPECT_TRUE(QFile::exists(cartella + "CHECKJOB_ALL.PDF"));
 }
