@@ -86,6 +86,8 @@ class InterfacciaScriptata : public Interfaccia {
     QQueue<std::optional<int>> ColoriScelti;           // nullopt (or none left) = Annulla
     // Esc presses, one per poll: true = pressed since the last poll.
     QQueue<bool> TastiEsc;
+    // Whether the system is said to have a printer.
+    bool StampantePresente = true;
 
     void AggiungiRigaMessaggio(const QString& riga) override;
     void SostituisciUltimaRigaMessaggio(const QString& riga) override;
@@ -99,6 +101,7 @@ class InterfacciaScriptata : public Interfaccia {
     void MostraFinestraTesto(const QString& titolo, const QStringList& righe, bool massimizzata,
                              const QString& chiave, bool mantieniPosizione) override;
     void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
+    bool StampanteDisponibile() const override { return StampantePresente; }
     void MostraEditor(const QString& file, const QString& fonte, bool editabile,
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;

@@ -548,15 +548,10 @@ class ImpaginatoreTesto {
 
 } // namespace
 
-void StampaRapportoTesto(const QStringList& righe) {
-    StatoRapportoPdf.ModoPdf = false;
-    RichiestaStampaTesto richiesta;
-    richiesta.Righe = PreparaRigheRapporto(righe);
-    UI().MostraStampaTesto(richiesta);
-}
+namespace {
 
-void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const QString& filePdf,
-                          const QString& origine) {
+void ApriDialogoPdf(const QStringList& righe, const QString& titolo, const QString& filePdf,
+                    const QString& origine, bool senzaStampante) {
     StatoRapportoPdf.ModoPdf = true;
     StatoRapportoPdf.Titolo = TitoloOProgramma(titolo);
     StatoRapportoPdf.Origine = TitoloOProgramma(origine);
@@ -566,7 +561,26 @@ void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const
     richiesta.Pdf = true;
     richiesta.Titolo = StatoRapportoPdf.Titolo;
     richiesta.FilePdf = StatoRapportoPdf.FilePdf;
+    richiesta.SenzaStampante = senzaStampante;
     UI().MostraStampaTesto(richiesta);
+}
+
+} // namespace
+
+void StampaRapportoTesto(const QStringList& righe, const QString& nomePdf) {
+    if (!UI().StampanteDisponibile()) {
+        ApriDialogoPdf(righe, QString(), nomePdf, QStringLiteral("Stampa"), true);
+        return;
+    }
+    StatoRapportoPdf.ModoPdf = false;
+    RichiestaStampaTesto richiesta;
+    richiesta.Righe = PreparaRigheRapporto(righe);
+    UI().MostraStampaTesto(richiesta);
+}
+
+void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const QString& filePdf,
+                          const QString& origine) {
+    ApriDialogoPdf(righe, titolo, filePdf, origine, false);
 }
 
 QString FileImpostazioniStampa() {

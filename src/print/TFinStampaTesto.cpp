@@ -490,15 +490,19 @@ void TFinStampaTesto::ImpostaModoPdf() {
     setWindowTitle(Traduci("Crea PDF"));
     GruppoStampante->setTitle(Traduci("File"));
     Pagine->setTabText(0, Traduci("PDF"));
-    Pagine->removeTab(4);
-    PaginaFile->hide();
+    if (!Richiesta.SenzaStampante) {
+        Pagine->removeTab(4);
+        PaginaFile->hide();
+    }
     SceltaPrint->hide();
     ImpostaStampanteButton->hide();
     EtichettaDriver->hide();
     Driver->hide();
     Percorso->hide();
     EtichettaPercorso->setText(Traduci("File:"));
-    Nome->setText(Traduci("Crea documento in formato PDF"));
+    Nome->setText(Richiesta.SenzaStampante
+                      ? Traduci("Nessuna stampante installata: crea documento in formato PDF")
+                      : Traduci("Crea documento in formato PDF"));
     CBFilePDF->show();
     BtCambiaPDF->show();
     CBApriPDF->show();
@@ -519,6 +523,8 @@ void TFinStampaTesto::FormShow() {
     ImpostazioniStampaTesto imp;
     imp.CartellaPdf = StatoCAD.CartellaTesti;
     imp.Leggi(FileImpostazioniStampa(), Richiesta.Pdf);
+    if (Richiesta.SenzaStampante)
+        imp.LeggiEsportazione(FileImpostazioniStampa());
     ScriviControlli(imp);
     if (Richiesta.Pdf) {
         QString cartella = imp.CartellaPdf.trimmed();
@@ -1008,7 +1014,7 @@ bool TFinStampaTesto::Esporta(const QString& separatore, bool togliSpazi) {
         return false;
     }
     LbLastFile->setText(file);
-    if (!Richiesta.Pdf)
+    if (!Richiesta.Pdf || Richiesta.SenzaStampante)
         LeggiControlli().ScriviEsportazione(FileImpostazioniStampa());
     return true;
 }

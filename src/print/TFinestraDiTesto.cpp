@@ -75,7 +75,7 @@ void TFinestraDiTesto::showEvent(QShowEvent* evento) {
 }
 
 void TFinestraDiTesto::StampaButtonClick() {
-    StampaRapportoTesto(Righe);
+    StampaRapportoTesto(Righe, Chiave);
 }
 
 QString TFinestraDiTesto::ScegliFile() {

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -165,6 +166,10 @@ void InterfacciaQt::MostraFinestraTesto(const QString& titolo, const QStringList
 
 void InterfacciaQt::MostraStampaTesto(const RichiestaStampaTesto& richiesta) {
     EseguiStampaTesto(FinestraSopra(), richiesta);
+}
+
+bool InterfacciaQt::StampanteDisponibile() const {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void InterfacciaQt::MostraEditor(const QString& file, const QString& fonte, bool editabile,

@@ -28,6 +28,7 @@ class InterfacciaQt : public Interfaccia {
     void MostraFinestraTesto(const QString& titolo, const QStringList& righe, bool massimizzata,
                              const QString& chiave, bool mantieniPosizione) override;
     void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
+    bool StampanteDisponibile() const override;
     void MostraEditor(const QString& file, const QString& fonte, bool editabile,
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,

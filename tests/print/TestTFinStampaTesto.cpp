@@ -443,4 +443,47 @@ TEST_F(FinestraStampaTesto, DistanzaRigheDalCarattereMostrataVuota) {
     EXPECT_TRUE(Finestre.Messaggi.isEmpty());
 }
 
+// Without a printer "Stampa" of a report, or of a text window, opens the dialog as "Crea
+// PDF" does, saying why and proposing the report's own file; the file exports stay. The PDF
+// made holds the report.
+TEST_F(FinestraStampaTesto, SenzaStampanteLaStampaOffreIlPdf) {
+    Finestre.StampantePresente = false;
+    FileIni(FileImpostazioniStampa()).ScriviTesto("STAMPA", "DirPDF", CartellaPdf);
+    FileIni(FileImpostazioniStampa()).ScriviBooleano("STAMPA", "OpenPDF", false);
+    FileIni(FileImpostazioniStampa()).ScriviTesto("PRINTFILE", "Separator", "|");
+    QString proposto, nome, titolo, separatore;
+    int schede = 0;
+    QuandoStampa([&](TFinStampaTesto* s) {
+        titolo = s->windowTitle();
+        nome = s->Nome->text();
+        schede = s->Pagine->count();
+        separatore = s->CBSep->currentText();
+        proposto = s->CBFilePDF->currentText();
+        s->StampaButton->click();
+    });
+    StampaRapportoTesto(Esempio, "ESEMPIO_Volumi");
+    EXPECT_EQ(titolo, "Crea PDF");
+    EXPECT_EQ(nome, "Nessuna stampante installata: crea documento in formato PDF");
+    EXPECT_EQ(schede, 5);
+    EXPECT_EQ(separatore, "|");
+    EXPECT_EQ(proposto, CartellaPdf + "ESEMPIO_Volumi.PDF");
+    const QString testo = TestoPdf(CartellaPdf + "ESEMPIO_Volumi.PDF");
+    EXPECT_TRUE(testo.contains("Elenco dei punti")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("215.400"));
+    EXPECT_TRUE(Finestre.Messaggi.isEmpty());
+
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<TFinestraDiTesto*>(d); },
+                        [&](QWidget* d) {
+                            auto* finestra = qobject_cast<TFinestraDiTesto*>(d);
+                            QuandoStampa([&](TFinStampaTesto* s) {
+                                proposto = s->CBFilePDF->currentText();
+                                s->AnnullaButton->click();
+                            });
+                            finestra->StampaButton->click();
+                            finestra->OkButton->click();
+                        });
+    UI().MostraFinestraTesto("Controllo lavoro", {"riga uno"}, false, "CHECKJOB_ALL", false);
+    EXPECT_EQ(proposto, CartellaPdf + "CHECKJOB_ALL.PDF");
+}
+
 } // namespace

@@ -371,7 +371,7 @@ void TFinVolumiCalcola::StampaRegistro(bool aree) {
         Vai(0);
         setEnabled(true);
     }
-    StampaRapportoTesto(righe);
+    StampaRapportoTesto(righe, GlobaliLavoro.NomeLavoro + (aree ? "_Aree" : "_Volumi"));
 }
 
 void TFinVolumiCalcola::StampaTabellaButtonClick() {

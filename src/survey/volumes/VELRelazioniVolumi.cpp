@@ -344,7 +344,7 @@ void StampaRelazioneVolumi(std::vector<ITri>& triangoli, const QString& modelloA
     const QStringList righe = RigheRelazioneVolumi(triangoli, lavoro, etichettaA, etichettaB,
                                                    livello, destinazione, numerazione);
     if (destinazione == SuStampante) {
-        StampaRapportoTesto(righe);
+        StampaRapportoTesto(righe, lavoro + QStringLiteral("_CalcoloVolumi"));
         return;
     }
     const bool foglio = destinazione == SuFileExcel;
