@@ -187,6 +187,13 @@ int ApriTabella(Tabella& tabella, const QString& percorso) {
     return tabella.Apri(percorso) ? 0 : 1;
 }
 
+bool ApriTabellaSpiegando(Tabella& tabella, const QString& percorso, const QString& messaggio) {
+    if (tabella.Apri(percorso))
+        return true;
+    MostraErrore(messaggio + QStringLiteral("\n(") + tabella.Errore() + u')', MB_OK | MB_ICONERROR);
+    return false;
+}
+
 int ChiudiTabella(Tabella& tabella) {
     return tabella.Chiudi() ? 0 : 1;
 }
