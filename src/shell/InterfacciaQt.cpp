@@ -234,6 +234,8 @@ void InterfacciaQt::CursoreAttesa(bool attivo) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
     } else if (LivelloAttesa > 0 && --LivelloAttesa == 0) {
         QApplication::restoreOverrideCursor();
+        // The work that kept the hourglass may have changed the drawing.
+        Principale->RichiediContatori();
     }
 }
 

@@ -117,6 +117,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     StatoCAD.CartellaProgramma = cartellaProgramma;
     CreaComponenti();
     CreaMenu();
+    OsservaModifiche();
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
     ImpostaDialogoSalvaConNome(MostraSalvaConNome);
@@ -142,7 +143,6 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     }
     Disegno->installEventFilter(this);
     Comando->installEventFilter(this);
-    OsservaModifiche();
     // With no command running, a two-letter shortcut runs as soon as it is typed.
     connect(Comando, &QLineEdit::textEdited, this, [this](const QString& testo) {
         if (StatoCAD.StatoComando.Comando == 0 && testo.trimmed().size() == 2 &&
@@ -445,7 +445,7 @@ void TFinPrincipale::OsservaModifiche() {
     TimerContatori.setSingleShot(true);
     TimerContatori.setInterval(0);
     connect(&TimerContatori, &QTimer::timeout, this, &TFinPrincipale::AggiornaContatori);
-    const auto richiedi = [this] { TimerContatori.start(); };
+    const auto richiedi = [this] { RichiediContatori(); };
     OsservatoreInput = std::make_unique<OsservatoreInputQt>(richiedi);
     qApp->installEventFilter(OsservatoreInput.get());
     for (QAction* voce : findChildren<QAction*>())

@@ -63,6 +63,9 @@ class TFinPrincipale : public QMainWindow {
     // The circle, arc and ellipse items follow the user system (off: enabled), and the
     // command registry is built again for it.
     void AggiornaMenuUcs();
+    // Asks for the status bar's "Ogg./Sel." to be taken again once control is back in the
+    // event loop: long work that added to the drawing ends so, with no input after it.
+    void RichiediContatori() { TimerContatori.start(); }
     // The start-up found the survey settings missing: the program ends after it.
     bool TerminazioneRichiesta() const { return TerminaDopoAvvio; }
 

@@ -4,6 +4,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -496,6 +497,18 @@ TEST_F(FinestraPrincipaleTest, ContatoriDellaBarraDiStatoSempreAggiornati) {
     EXPECT_EQ(etichetta(), "Ogg.:8/Sel.:1");
     EXPECT_EQ(StatoCAD.ContatoreEntita, 8);
     EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+
+    // Long work that draws under the hourglass and ends with no input after it (its progress
+    // let the event loop run while the drawing was half made).
+    {
+        Clessidra clessidra;
+        EXPECT_EQ(etichetta(), "Ogg.:8/Sel.:1");
+        auto linea = std::make_unique<InfoEntita>();
+        linea->Ruolo = 'E';
+        linea->Tipo = 'L';
+        StatoCAD.ListaEntita.push_back(std::move(linea));
+    }
+    EXPECT_EQ(etichetta(), "Ogg.:9/Sel.:1");
 }
 
 // "Crea PDF..." of a text window opens the PDF dialog over the text window, not over the

@@ -299,9 +299,7 @@ void TFinIndicizzaGeneraAsciiPunti::RinumeraButtonClick() {
     if (RinumeraPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, Carattere->text(), modello))
         Ordinamento = "NUM";
     if (!ApolloPunti.Aperta())
-        MostraErrore(Traduci("Errore durante l'apertura del lavoro") + QStringLiteral("\n(") +
-                         ApolloPunti.Errore() + u')',
-                     MB_OK | MB_ICONERROR);
+        SpiegaErroreTabella(ApolloPunti, Traduci("Errore durante l'apertura del lavoro"));
     const int pagina = Pagine->currentIndex();
     RicreaGriglia();
     Pagine->setCurrentIndex(pagina);

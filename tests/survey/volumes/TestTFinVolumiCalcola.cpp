@@ -337,7 +337,8 @@ TEST_F(DialogoVolumi, UnRegistroOccupatoLoDiceELaFinestraRestaSenza) {
     Tabella occupato;
     ASSERT_TRUE(occupato.Apri(Vep()));
     Apri();
-    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
+    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(Il file " + Vep() +
+                                   " è già aperto, da questo o da un altro programma)"});
     EXPECT_EQ(Griglia()->model(), nullptr);
     EXPECT_EQ(Dialogo->PannelloGenerale->text(), " Lavoro corrente: ESEMPIO - Linea corrente: 0/0");
     Dialogo->CalcolaButton->click();
