@@ -10,6 +10,7 @@ class QWidget;
 class TFinPrincipale;
 class TFinAttesa;
 class TFProgBar;
+class QWidget;
 
 class InterfacciaQt : public Interfaccia {
   public:
@@ -67,6 +68,7 @@ class InterfacciaQt : public Interfaccia {
 
   private:
     void AggiornaFiltroEsc();
+    static void SopraLaModale(QWidget& finestra);
     void MostraUltimaRiga();
 
     // The window a dialog opens over: the modal one in front (a dialog opened from a text
