@@ -35,6 +35,16 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/sections/TFinDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/TFinSezioniCreaDaLinee.h"
+#include "survey/sections/TFinSezioniCreaGriglia.h"
+#include "survey/sections/TFinSezioniImportaDxf.h"
+#include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/VELSezioniCreaDaLineePoly.h"
+#include "survey/sections/VELSezioniCreaDaPoly3D.h"
+#include "survey/sections/VELSezioniCreaDaTriangoli.h"
+#include "survey/sections/VELSezioniCreaGriglia.h"
+#include "survey/sections/VELSezioniImportaDxf.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -61,6 +71,16 @@
 #include <functional>
 
 namespace {
+
+// The dialogs of the section creators and of the plan of sections; removed with the window.
+void ImpostaDialoghiSezioni(bool installa) {
+    ImpostaDialogoSezioniDaTriangoli(installa ? MostraSezioniDaTriangoli : nullptr);
+    ImpostaDialogoSezioniGriglia(installa ? MostraSezioniGriglia : nullptr);
+    ImpostaDialogoSezioniDaPoly3D(installa ? MostraSezioniDaPoly3D : nullptr);
+    ImpostaDialogoSezioniDaLineePoly(installa ? MostraSezioniDaLineePoly : nullptr);
+    ImpostaDialogoImportaSezione(installa ? MostraImportaSezione : nullptr);
+    ImpostaDialogoPlanimetriaSezioni(installa ? MostraDisegnaPlanimetriaSezioni : nullptr);
+}
 // Owned by the main window for its whole life; installed as the program's interface.
 std::unique_ptr<InterfacciaQt> InterfacciaFinestra;
 
@@ -125,6 +145,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
     ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
+    ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
     Disegno->setMouseTracking(true);
@@ -164,6 +185,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoElaboraTriangoli(nullptr);
     ImpostaDialogoDisegnaTriangoli(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
+    ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
 }

@@ -21,6 +21,13 @@
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/VELSezioniCreaDaLineePoly.h"
+#include "survey/sections/VELSezioniCreaDaPoly3D.h"
+#include "survey/sections/VELSezioniCreaDaTriangoli.h"
+#include "survey/sections/VELSezioniCreaGriglia.h"
+#include "survey/sections/VELSezioniDaPunti.h"
+#include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
 #include <QString>
@@ -306,13 +313,16 @@ inline constexpr InoltroRilievo CurLivDisegnaScarpateClick = nullptr;   // Diseg
 inline constexpr InoltroRilievo CurLivSelezionaScarpateClick = nullptr; // SelezionaScarpate; 2306
 
 // "SE&ZIONI"
-inline constexpr InoltroRilievo SezioniCreaDaPuntiClick = nullptr;   // CreaSezioneDaPunti; 2400
-inline constexpr InoltroRilievo SezioniCreaDaGrigliaClick = nullptr; // CreaSezioniGriglia
-inline constexpr InoltroRilievo SezioniCreaDaPoly3DClick = nullptr;  // CreaSezioniDaPoly3D; 2401
-// CreaSezioniDaLineeSuEntita; 2402
-inline constexpr InoltroRilievo SezioniCreaDaLineeSuEntitaClick = nullptr;
-// CreaSezioniDaTriangoli; 2403
-inline constexpr InoltroRilievo SezioniCreaDaTriangoliClick = nullptr;
+inline constexpr InoltroRilievo SezioniCreaDaPuntiClick = nullptr; // CreaSezioneDaPunti; 2400
+inline constexpr InoltroRilievo SezioniCreaDaGrigliaClick = [] { CreaSezioniGriglia(false); };
+// 2401
+inline constexpr InoltroRilievo SezioniCreaDaPoly3DClick = [] { CreaSezioniDaPoly3D(); };
+// 2402
+inline constexpr InoltroRilievo SezioniCreaDaLineeSuEntitaClick = [] {
+    CreaSezioniDaLineeSuEntita();
+};
+// 2403
+inline constexpr InoltroRilievo SezioniCreaDaTriangoliClick = [] { CreaSezioniDaTriangoli(); };
 // EditaSingolaSezione (0); 2404
 inline constexpr InoltroRilievo SezioniEditaSingolaClick = [] { EditaSingolaSezione(0); };
 // CalcolaNuoviPuntiSezione (empty, empty, empty, 1, 1)
@@ -328,10 +338,8 @@ inline constexpr InoltroRilievo Sezioni2DisegnaContClick = nullptr; // DisegnaSe
 inline constexpr InoltroRilievo Sezioni2Disegna2DClick = nullptr;   // DisegnaSezione2D (4)
 inline constexpr InoltroRilievo Sezioni2Disegna3DClick = nullptr;   // DisegnaSezione3D (2)
 inline constexpr InoltroRilievo SezioniEditGraficoClick = nullptr;  // MostraEditorGraficoSezione
-// ImportaSezioneDxf (2, empty, empty)
-inline constexpr InoltroRilievo SezioniImportaDxf2DClick = nullptr;
-// ImportaSezioneDxf (3, empty, empty)
-inline constexpr InoltroRilievo SezioniImportaDxf3DClick = nullptr;
+inline constexpr InoltroRilievo SezioniImportaDxf2DClick = [] { ImportaSezioneDxf(2, {}, {}); };
+inline constexpr InoltroRilievo SezioniImportaDxf3DClick = [] { ImportaSezioneDxf(3, {}, {}); };
 // "STA&MPA DATI SEZIONE": StampaDatiSezione (empty, a new empty variant list, format).
 inline constexpr InoltroRilievo SezioniStampaDatiProgrammabileClick = nullptr; // 1
 inline constexpr InoltroRilievo SezioniStampaDatiFormato1Click = nullptr;      // 2
@@ -358,7 +366,8 @@ inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // Impor
 // EliminaPuntiUgualePendenza
 inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;
 // Asks for the section's first and last point, then CreaSezioneProfiloDaArchivioPunti.
-inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click = nullptr;
+inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
+    AvviaSezioneProfiloDaArchivioPunti;
 
 // "&GRUPPO SEZIONI"
 // MostraEditaInputGruppoSez (0); 2500
@@ -372,8 +381,10 @@ inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = nullptr;
 // DisegnaGruppoSezioni2D (0); 2503
 inline constexpr InoltroRilievo GruppoSezDisegna2DClick = nullptr;
 inline constexpr InoltroRilievo GruppoSezDisegna3DClick = nullptr; // DisegnaGruppoSezioni3D (0)
-// DisegnaPlanimetriaSezioni (0, 0, 1); 2504
-inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = nullptr;
+// 2504
+inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
+    DisegnaPlanimetriaSezioni(0, false, true);
+};
 // EsportaGruppoSezNuovoLavoro
 inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = nullptr;
 // "&STAMPE": StampaDatiGruppoSez (a variant list: empty, or PUNTO, EST, NORD and the group's

@@ -183,7 +183,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         // The exports, the re-indexing of points, the deletion of lines with equal ends, the job
         // dialog, the points editor, the colour scheme's dialog, the contour tools, the
         // triangulation, the TIN drawing, the deletion of lines or triangles, the volume
-        // register and the section editor with its advanced operations work; the erases of
+        // register, the section editor with its advanced operations, the section creators and
+        // the plan of sections work; the erases of
         // "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
@@ -203,7 +204,15 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniOpzAvAmplModQuote",
                                               "SezioniOpzAvSommaSez",
                                               "SezioniOpzAvImportaVelmar8",
-                                              "COPIASTRATO"};
+                                              "COPIASTRATO",
+                                              "SezioniCreaDaGriglia",
+                                              "SezioniCreaDaPoly3D",
+                                              "SezioniCreaDaLineeSuEntita",
+                                              "SezioniCreaDaTriangoli",
+                                              "SezioniImportaDxf2D",
+                                              "SezioniImportaDxf3D",
+                                              "GruppoSezDisegnaPlanimetria",
+                                              "CreaSezioneProfiloDallArchivioDeiPunti1"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

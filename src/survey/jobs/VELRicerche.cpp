@@ -501,17 +501,21 @@ QString NomeSezioneRegistro(const QString& sezione) {
     return punto < 0 ? nome : nome.left(punto);
 }
 
-void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome) {
+void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome,
+                            const Tabella* registro) {
     const QString lavori = AggiungiBarraFinalePercorso(cartella);
     // A register row whose file is gone still names its section: a creator registering
     // the same name again would make two rows of one section.
     QSet<QString> registrate;
-    Tabella registro;
-    if (EsisteFile(lavori + nomeLavoro + ".veg") && registro.Apri(lavori + nomeLavoro + ".veg"))
-        for (int r = 0; r < registro.ContaRecord(); ++r)
-            if (!registro.Cancellato(r))
-                registrate.insert(NomeSezioneRegistro(registro.LeggiTesto(r, "SEZIONE")));
-    registro.Chiudi();
+    Tabella proprio;
+    if (!registro && EsisteFile(lavori + nomeLavoro + ".veg") &&
+        proprio.Apri(lavori + nomeLavoro + ".veg"))
+        registro = &proprio;
+    if (registro)
+        for (int r = 0; r < registro->ContaRecord(); ++r)
+            if (!registro->Cancellato(r))
+                registrate.insert(NomeSezioneRegistro(registro->LeggiTesto(r, "SEZIONE")));
+    proprio.Chiudi();
     for (int n = 1; n <= 999; ++n) {
         const QString candidato = nomeLavoro + "_" + QString::number(n).rightJustified(3, '0');
         if (!registrate.contains(candidato.toUpper()) && !EsisteFile(lavori + candidato + ".vez")) {

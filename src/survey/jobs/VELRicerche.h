@@ -97,8 +97,10 @@ QString NomeSezioneRegistro(const QString& sezione);
 
 // The first name <job>_001 ... <job>_999 that neither names a file <name>.vez of the folder
 // (whatever its case) nor a row of the job's section register <job>.veg (whose file may be
-// gone). When all are taken the user is told and the name is left empty.
-void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome);
+// gone). When all are taken the user is told and the name is left empty. A creator that holds
+// the register open gives it as `registro`: its live rows, written or not, are those read.
+void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome,
+                            const Tabella* registro = nullptr);
 
 // Which coordinate sets the points table holds: 0 neither, -1 local (some EST_LOC not 0),
 // -2 absolute (some EST_ASS not 0), -3 both; 1 when the table cannot be read or lacks

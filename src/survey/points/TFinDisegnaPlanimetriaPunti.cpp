@@ -7,6 +7,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/CampoNumericoQt.h"
+#include "survey/points/GruppoScelteQt.h"
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"
@@ -33,25 +34,6 @@
 
 namespace {
 
-// A frame of radio buttons, one per (id, caption), stacked.
-QButtonGroup* Scelte(QGroupBox* riquadro, const char* nome,
-                     std::initializer_list<std::pair<int, const char*>> voci) {
-    auto* gruppo = new QButtonGroup(riquadro);
-    gruppo->setObjectName(QString::fromLatin1(nome));
-    auto* colonna = new QVBoxLayout(riquadro);
-    for (const auto& [id, testo] : voci) {
-        auto* bottone = new QRadioButton(Traduci(QString::fromUtf8(testo)), riquadro);
-        gruppo->addButton(bottone, id);
-        colonna->addWidget(bottone);
-    }
-    return gruppo;
-}
-
-void Scegli(QButtonGroup* gruppo, int id) {
-    if (QAbstractButton* bottone = gruppo->button(id))
-        bottone->setChecked(true);
-}
-
 QString Titolo(int tavola, int tipo) {
     if (tavola == 0)
         return tipo == 0 ? QStringLiteral("Disegna planimetria")
@@ -69,8 +51,8 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     RiquadroDisegna = new QGroupBox(Traduci("Disegna"), this);
-    GruppoDisegna = Scelte(RiquadroDisegna, "GruppoDisegna",
-                           {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
+    GruppoDisegna = GruppoScelte(RiquadroDisegna, "GruppoDisegna",
+                                 {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
     ElencoQuote = new QComboBox(RiquadroDisegna);
     ElencoQuote->setObjectName("ElencoQuote");
     RiquadroDisegna->layout()->addWidget(ElencoQuote);
@@ -80,7 +62,7 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     ElencoQuoteTav->setObjectName("ElencoQuoteTav");
     auto* riquadroGestione = new QGroupBox(Traduci("Gestione"), RiquadroTavola);
     GruppoGestione =
-        Scelte(riquadroGestione, "GruppoGestione", {{0, "Affianca"}, {1, "Sovrapponi"}});
+        GruppoScelte(riquadroGestione, "GruppoGestione", {{0, "Affianca"}, {1, "Sovrapponi"}});
     DistRighe = new QLineEdit(RiquadroTavola);
     DistRighe->setObjectName("DistRighe");
     NumRighe = new QSpinBox(RiquadroTavola);
@@ -105,8 +87,8 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     DisegnaPuntiQuotaZero->setObjectName("DisegnaPuntiQuotaZero");
 
     auto* riquadroLayer = new QGroupBox(Traduci("Layer"), this);
-    GruppoLayer =
-        Scelte(riquadroLayer, "GruppoLayer", {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
+    GruppoLayer = GruppoScelte(riquadroLayer, "GruppoLayer",
+                               {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
 
     auto* riquadroScala = new QGroupBox(Traduci("Scala testi"), this);
     GruppoScalaTesti = new QButtonGroup(riquadroScala);
@@ -120,10 +102,10 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     }
 
     auto* riquadroNuovo = new QGroupBox(Traduci("Nuovo disegno"), this);
-    GruppoNuovoDisegno = Scelte(riquadroNuovo, "GruppoNuovoDisegno",
-                                {{0, "Elimina disegno esistente"},
-                                 {1, "Sovrapponi al disegno esistente"},
-                                 {2, "Elimina entità topografiche e sovrapponi"}});
+    GruppoNuovoDisegno = GruppoScelte(riquadroNuovo, "GruppoNuovoDisegno",
+                                      {{0, "Elimina disegno esistente"},
+                                       {1, "Sovrapponi al disegno esistente"},
+                                       {2, "Elimina entità topografiche e sovrapponi"}});
 
     TestiButton = new QPushButton(Traduci("Testi"), this);
     TestiButton->setObjectName("TestiButton");
@@ -189,7 +171,7 @@ void TFinDisegnaPlanimetriaPunti::FormShow() {
         ElencoQuote->addItems(nomi);
         const qsizetype scelto = nomi.indexOf(ini.LeggiTesto(sezione, "UltimoStrato"));
         ElencoQuote->setCurrentIndex(scelto >= 0 ? int(scelto) : (nomi.isEmpty() ? -1 : 0));
-        Scegli(GruppoDisegna, ini.LeggiIntero(sezione, "TuttiStrati", 0) == 1 ? 1 : 0);
+        ScegliNelGruppo(GruppoDisegna, ini.LeggiIntero(sezione, "TuttiStrati", 0) == 1 ? 1 : 0);
         ElencoQuote->setEnabled(GruppoDisegna->checkedId() == 1);
     } else {
         ElencoQuoteTav->clear();
@@ -200,10 +182,10 @@ void TFinDisegnaPlanimetriaPunti::FormShow() {
             voce->setCheckState(elenco.mid(i, 1) == QLatin1String("1") ? Qt::Checked
                                                                        : Qt::Unchecked);
         }
-        Scegli(GruppoGestione,
-               ini.LeggiIntero(sezione, "Gestione", GestioneAffianca) == GestioneSovrapponi
-                   ? GestioneSovrapponi
-                   : GestioneAffianca);
+        ScegliNelGruppo(GruppoGestione,
+                        ini.LeggiIntero(sezione, "Gestione", GestioneAffianca) == GestioneSovrapponi
+                            ? GestioneSovrapponi
+                            : GestioneAffianca);
         DistRighe->setText(ini.LeggiTesto(sezione, "DistRighe", "25"));
         NumRighe->setValue(ini.LeggiIntero(sezione, "NumRighe", 99));
         HTitolo->setText(ini.LeggiTesto(sezione, "HTitolo", "1.8"));
@@ -211,13 +193,13 @@ void TFinDisegnaPlanimetriaPunti::FormShow() {
     GruppoGestioneClick();
     DisegnarePuntiQuotaSconosciuta->setChecked(ini.LeggiBooleano(sezione, "DisQuotaScon", false));
     DisegnaPuntiQuotaZero->setChecked(ini.LeggiBooleano(sezione, "DisPuntiQuotaZero", false));
-    Scegli(GruppoLayer, ini.LeggiIntero(sezione, "Layer", 1));
-    Scegli(GruppoNuovoDisegno, ini.LeggiIntero(sezione, "NuovoDisegno", 0));
+    ScegliNelGruppo(GruppoLayer, ini.LeggiIntero(sezione, "Layer", 1));
+    ScegliNelGruppo(GruppoNuovoDisegno, ini.LeggiIntero(sezione, "NuovoDisegno", 0));
     // A scale the list does not offer shows as the default one.
     bool numero = false;
     const int scala = ini.LeggiTesto(sezione, "ScalaTesti", "2000").trimmed().toInt(&numero);
-    Scegli(GruppoScalaTesti,
-           numero && GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
+    ScegliNelGruppo(GruppoScalaTesti,
+                    numero && GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
     adjustSize();
 }
 

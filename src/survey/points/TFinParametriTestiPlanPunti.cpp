@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ namespace {
 const char* const VociTesti[] = {"Punto",        "Descrizione",       "Quota",
                                  "Nota quota",   "Coordinate",        "Quota 2",
                                  "Nota Quota 2", "Dislivelli Sterro", "Dislivelli Riporto"};
+const char* const VociTestiSezioni[] = {"Numeri", "Nome punto", "Nota", "Quota", "Coordinate"};
 constexpr int SlotModo1 = 5;
 constexpr int SlotModo2 = 9;
 constexpr int SlotQuota = 2, SlotNota = 3;
@@ -91,6 +93,11 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     modulo->addRow(EtichettaPrefisso, Prefisso);
     modulo->addRow(EtichettaSuffisso, Suffisso);
 
+    InsTesti3D = new QCheckBox(Traduci("Inserire i testi in 3D (in quota)"), this);
+    InsTesti3D->setObjectName("InsTesti3D");
+    InsTesti3D->setVisible(modo == ModoTestiSezioni);
+    riquadroModo->setVisible(modo != ModoTestiSezioni);
+
     OkButton = new QPushButton(Traduci("&Ok"), this);
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
@@ -98,6 +105,7 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     auto* destra = new QVBoxLayout;
     destra->addWidget(riquadroModo);
     destra->addWidget(GruppoInfo);
+    destra->addWidget(InsTesti3D);
     destra->addStretch();
     auto* centro = new QHBoxLayout;
     centro->addWidget(ElencoTesti);
@@ -131,13 +139,15 @@ void TFinParametriTestiPlanPunti::showEvent(QShowEvent* evento) {
 
 void TFinParametriTestiPlanPunti::FormShow() {
     const FileIni ini(FileImpostazioniRilievo());
-    // The plan of points draws a slot whose keys are missing, upright: mode 1 shows so.
-    const bool pianoPunti = Modo == 1;
+    // The plans of points and of sections draw a slot whose keys are missing, upright, and
+    // every slot: modes 1 and 3 show so.
+    const bool pianoPunti = Modo == 1 || Modo == ModoTestiSezioni;
     Caricamento = true;
     ElencoTesti->clear();
     const int slot = Modo == 2 ? SlotModo2 : SlotModo1;
     for (int n = 0; n < slot; ++n) {
-        auto* voce = new QListWidgetItem(Traduci(QString::fromLatin1(VociTesti[n])), ElencoTesti);
+        const char* nome = Modo == ModoTestiSezioni ? VociTestiSezioni[n] : VociTesti[n];
+        auto* voce = new QListWidgetItem(Traduci(QString::fromLatin1(nome)), ElencoTesti);
         voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
         const bool predefinito = pianoPunti || n >= 7;
         voce->setCheckState(ini.LeggiBooleano(Sezione, Chiave(n, "Abilita"), predefinito)
@@ -153,6 +163,9 @@ void TFinParametriTestiPlanPunti::FormShow() {
     Caricamento = false;
     LeggiParametriTesto(0);
     AbilitaParametriTesto(ElencoTesti->item(0));
+    InsTesti3D->setChecked(ini.LeggiBooleano(Sezione, "Testi3D", true));
+    Distanza->setVisible(Modo != ModoTestiSezioni);
+    EtichettaDistanza->setVisible(Modo != ModoTestiSezioni);
     const bool stringhe = Modo == 2;
     for (QWidget* w :
          std::initializer_list<QWidget*>{Prefisso, Suffisso, EtichettaPrefisso, EtichettaSuffisso})
@@ -162,7 +175,7 @@ void TFinParametriTestiPlanPunti::FormShow() {
 
 void TFinParametriTestiPlanPunti::LeggiParametriTesto(int slot) {
     const FileIni ini(FileImpostazioniRilievo());
-    const bool pianoPunti = Modo == 1;
+    const bool pianoPunti = Modo == 1 || Modo == ModoTestiSezioni;
     HTesto->setText(ini.LeggiTesto(Sezione, Chiave(slot, "HTesto"), "1.8"));
     SpostEst->setText(ini.LeggiTesto(Sezione, Chiave(slot, "SpostEst"), "0"));
     SpostNord->setText(ini.LeggiTesto(Sezione, Chiave(slot, "SpostNord"), "0"));
@@ -185,7 +198,10 @@ void TFinParametriTestiPlanPunti::SalvaParametriTesto(int slot) {
     ini.ScriviTesto(Sezione, Chiave(slot, "SpostEst"), SpostEst->text());
     ini.ScriviTesto(Sezione, Chiave(slot, "SpostNord"), SpostNord->text());
     ini.ScriviTesto(Sezione, Chiave(slot, "Rotazione"), Rotazione->text());
-    ini.ScriviTesto(Sezione, Chiave(slot, "Distanza"), Distanza->text());
+    if (Modo == ModoTestiSezioni)
+        ini.ScriviBooleano(Sezione, "Testi3D", InsTesti3D->isChecked());
+    else
+        ini.ScriviTesto(Sezione, Chiave(slot, "Distanza"), Distanza->text());
     if (Modo == 2) {
         ini.ScriviTesto(Sezione, Chiave(slot, "Prefisso"), Prefisso->text());
         ini.ScriviTesto(Sezione, Chiave(slot, "Suffisso"), Suffisso->text());

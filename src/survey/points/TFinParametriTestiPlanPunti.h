@@ -4,12 +4,15 @@
 // and the text mode, kept in the ZOV.ini section the opener names. Mode 1 edits the plan of
 // points' section and shows that plan's own defaults, so that opening and closing the dialog
 // changes nothing the plan draws; mode 2 (the cut/fill plan) adds four slots and a prefix
-// and suffix per slot. Values are stored as typed: a slot's when another slot is chosen and
+// and suffix per slot; mode 3 edits the plan of sections' five texts (number, point name, note,
+// elevation, coordinates) with "Inserire i testi in 3D", showing that plan's defaults too
+// (upright texts). Values are stored as typed: a slot's when another slot is chosen and
 // when the dialog closes, the mode as soon as it is chosen.
 #include <QDialog>
 #include <QString>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +50,7 @@ class TFinParametriTestiPlanPunti : public QDialog {
     QLineEdit* Distanza;
     QLineEdit* Prefisso;
     QLineEdit* Suffisso;
+    QCheckBox* InsTesti3D; // mode 3 only
     QPushButton* OkButton;
 
     // The slot whose values the fields show.
@@ -71,6 +75,9 @@ class TFinParametriTestiPlanPunti : public QDialog {
     QLabel* EtichettaSuffisso;
 };
 
-// Shows "Parametri testi" on the section with the mode (1 plan of points, 2 cut/fill plan)
+constexpr int ModoTestiSezioni = 3;
+
+// Shows "Parametri testi" on the section with the mode (1 plan of points, 2 cut/fill plan, 3
+// plan of sections)
 // modally and releases it. Always 0.
 int ApriParametriTestiPlanPunti(const QString& sezione, int modo);

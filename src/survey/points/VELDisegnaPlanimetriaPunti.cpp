@@ -45,24 +45,6 @@ bool Nota(double quota) {
     return std::abs(quota - QuotaSconosciuta) > Tolleranza;
 }
 
-// A layer added to the drawing the first time something goes on it, so that a plan leaves
-// no empty layers behind.
-class LayerPiano {
-  public:
-    LayerPiano() = default;
-    LayerPiano(QString nome, int colore) : Nome(std::move(nome)), Colore(colore) {}
-    int operator()() {
-        if (Indice < 0)
-            Indice = AggiungiLayer(Nome, Colore, 0, StatoCAD.ListaLayer, 0);
-        return Indice;
-    }
-
-  private:
-    QString Nome;
-    int Colore = 0;
-    int Indice = -1;
-};
-
 // One slot as the drawing uses it, in drawing units and internal radians.
 struct TestoScalato {
     double Altezza = 0;
@@ -216,23 +198,29 @@ QString MessaggioCampoTesto(int campo) {
     return Traduci(QString::fromUtf8(MessaggiCampi[campo]));
 }
 
-bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri) {
+int LayerPiano::operator()() {
+    if (Indice < 0)
+        Indice = AggiungiLayer(Nome, Colore, 0, StatoCAD.ListaLayer, 0);
+    return Indice;
+}
+
+bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri, const QString& sezione) {
     const FileIni ini(FileImpostazioniRilievo());
     ParametriTestiPlanimetria letti;
-    letti.Modo = ini.LeggiIntero(SezioneTestiPlanimetria, "Modo-Testi", ModoTestiEspansi);
+    letti.Modo = ini.LeggiIntero(sezione, "Modo-Testi", ModoTestiEspansi);
     for (int n = 0; n < int(letti.Slot.size()); ++n) {
         SlotTestoPlanimetria& slot = letti.Slot[size_t(n)];
         const QString prefisso = QString::number(n) + '-';
-        slot.Abilita = ini.LeggiBooleano(SezioneTestiPlanimetria, prefisso + "Abilita", true);
+        slot.Abilita = ini.LeggiBooleano(sezione, prefisso + "Abilita", true);
         double* valori[] = {&slot.HTesto, &slot.SpostEst, &slot.SpostNord, &slot.Rotazione,
                             &slot.Distanza};
         // The distance exists for the elevation slots only.
         const int campi = (n == SlotQuota || n == SlotNota) ? 5 : 4;
         for (int c = 0; c < campi; ++c) {
-            const QString testo = ini.LeggiTesto(SezioneTestiPlanimetria,
-                                                 prefisso + QString::fromLatin1(ChiaviCampi[c]),
-                                                 QString::fromLatin1(PredefinitiCampi[c]))
-                                      .trimmed();
+            const QString testo =
+                ini.LeggiTesto(sezione, prefisso + QString::fromLatin1(ChiaviCampi[c]),
+                               QString::fromLatin1(PredefinitiCampi[c]))
+                    .trimmed();
             bool numero = false;
             *valori[c] = testo.toDouble(&numero);
             if (!numero || !std::isfinite(*valori[c])) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 
 // ZOV.ini section of the text parameters, edited in "Parametri testi".
 inline const QString SezioneTestiPlanimetria = QStringLiteral("TESTI-PLANIMETRIA-PUNTI");
@@ -46,8 +47,23 @@ QString MessaggioCampoTesto(int campo);
 
 // The stored parameters, the plan's own defaults for missing keys. A stored value that is
 // not a number (a hand-edited file) is refused with the message the dialog gives for that
-// field; false then, and nothing else is read.
-bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri);
+// field; false then, and nothing else is read. The plan of sections reads its own section.
+bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri,
+                                    const QString& sezione = SezioneTestiPlanimetria);
+
+// A layer of a plan added to the drawing the first time something goes on it, so that a plan
+// leaves no empty layers behind; the call gives its row.
+class LayerPiano {
+  public:
+    LayerPiano() = default;
+    LayerPiano(QString nome, int colore) : Nome(std::move(nome)), Colore(colore) {}
+    int operator()();
+
+  private:
+    QString Nome;
+    int Colore = 0;
+    int Indice = -1;
+};
 
 // Results of DisegnaPuntiStrati.
 constexpr int PianoDisegnato = 0;

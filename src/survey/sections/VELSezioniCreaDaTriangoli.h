@@ -1,0 +1,35 @@
+#pragma once
+// Sections from section lines on the TIN: the lines and polylines of layer SEZIONI0 of a DXF
+// file, or those selected in the drawing, cut across the job's triangles by the cutter, one new
+// section per line ("A1", DISTANZA 0). The dialog "Crea sezioni dall'archivio dei triangoli"
+// gathers the choices; its "Definisci" leaves it waiting behind the return button (code 1).
+#include <QString>
+
+struct ScelteSezioniDaTriangoli {
+    bool DaDisegno = false; // the selected lines of the drawing, else the DXF file
+    QString NomeDxf;
+    bool Aggiungi = false; // "Aggiungi alle sezioni esistenti", else they are replaced
+    double MaxDistPunti = 0.01;
+};
+
+// Result codes of the section creators.
+constexpr int CreazioneEseguita = 0;
+constexpr int CreazioneAnnullata = 1;
+constexpr int CreazioneInAttesa = 2;
+
+// The stored choices ([SEZIONI_TRIANGOLI] TipoLinee, AggiungiSez; [DISTANZE] MaxDistPunti),
+// and their writing by "Ok".
+ScelteSezioniDaTriangoli LeggiScelteSezioniDaTriangoli();
+void ScriviScelteSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte);
+
+// The dialog: CreazioneEseguita with the choices confirmed, CreazioneAnnullata, or
+// CreazioneInAttesa after "Definisci". The window layer installs it at start-up.
+using DialogoSezioniDaTriangoli = int (*)(ScelteSezioniDaTriangoli& scelte);
+void ImpostaDialogoSezioniDaTriangoli(DialogoSezioniDaTriangoli dialogo);
+
+// The whole command: the dialog, then the creation. 0 done, 1 cancelled, 2 waiting in the
+// drawing, 3 DXF not readable, 4 no section lines, 5 triangle table (or register) not openable, 6
+// no triangles.
+int CreaSezioniDaTriangoli();
+// The creation with the choices given.
+int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte);
