@@ -3,7 +3,8 @@
 // of the whole list, the toolbar lists, the repaint) beside one regeneration of the same
 // drawing; and "Seleziona tutto" then "Deseleziona tutto" on 100,000 and on 1,000,000
 // lines, each with its regeneration. Both with the display list in use (the default) and
-// without it.
+// without it. And the recount of the status bar's "Ogg./Sel." that follows every click and
+// key on the idle drawing, beside that click.
 #include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADSelezione.h"
@@ -80,6 +81,19 @@ void RigenerazioneDelDisegno(benchmark::State& stato) {
         RigeneraDisegno(true);
 }
 BENCHMARK(RigenerazioneDelDisegno)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The counts of the status bar taken again from the million lines, one of them selected.
+void ConteggioOggetti(benchmark::State& stato) {
+    PreparaLinee(MilioneLinee, 1);
+    Deseleziona();
+    StatoCAD.ListaEntita.back()->MarcaSelezione = 1;
+    for (auto _ : stato) {
+        int selezionati = 0;
+        if (AggiornaContatoreOggetti(selezionati) != MilioneLinee || selezionati != 1)
+            stato.SkipWithError("conteggio sbagliato");
+    }
+}
+BENCHMARK(ConteggioOggetti)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Arguments: the number of lines and the display mode. As many runs of each size: the first
 // grows the display list to hold every highlight, the later ones find the room made.

@@ -166,6 +166,8 @@ void AnnullaComando() {
         TelaSchermo().Rilascia();
         UI().AggiornaAreaDisegno();
     }
-    if (!sospeso)
+    // Only a command that was running is cancelled: a zoom or a new command started from
+    // the idle drawing has nothing to report.
+    if (!sospeso && comando != 0)
         ScriviMessaggio(Traduci("- Annullato -"));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Cancellation of the interactive command in progress.
 
-// Ends the command in progress and leaves the engine idle; tells the user unless the
-// command is only suspended for a view change.
+// Ends the command in progress and leaves the engine idle; tells the user "- Annullato -"
+// when a command was running and is not only suspended for a view change.
 void AnnullaComando();
 
 // How a command of a higher layer ends when cancelled at step `passo` (above 0):

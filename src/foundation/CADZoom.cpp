@@ -473,7 +473,7 @@ void PuntoPan(double x, double y) {
 
 void ZoomRotellina(int delta, int x, int y) {
     SospendiComando();
-    ScriviMessaggio(Traduci("Zoom Wheel"));
+    ScriviMessaggio(Traduci("Zoom rotellina"));
     MemorizzaVista();
     const double k = StatoCAD.IncrementoZoom;
     const bool avanti = delta > 0;

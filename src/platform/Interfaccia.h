@@ -70,6 +70,9 @@ struct RichiestaStampaTesto {
     bool Pdf = false;
     QString Titolo;
     QString FilePdf;
+    // A print turned into a PDF because the system has no printer: the file exports of the
+    // print dialog stay offered.
+    bool SenzaStampante = false;
 };
 
 // The toolbar lists of the main window.
@@ -107,6 +110,8 @@ class Interfaccia {
                                      bool mantieniPosizione) = 0;
     // The text report print dialog (printer, preview, export, PDF); returns when closed.
     virtual void MostraStampaTesto(const RichiestaStampaTesto& richiesta) = 0;
+    // Whether the system has a printer to print on.
+    virtual bool StampanteDisponibile() const = 0;
     // The built-in text editor on a file (empty: a new text) in the given font (empty:
     // the editor's own); `editabile` false only shows it. Returns when closed.
     virtual void MostraEditor(const QString& file, const QString& fonte, bool editabile,

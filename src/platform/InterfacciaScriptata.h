@@ -90,6 +90,8 @@ class InterfacciaScriptata : public Interfaccia {
     // One Esc, pressed at the first poll made while the wait or progress window shows a
     // message that begins with this text; empty once pressed. Before the queue.
     QString EscInFase;
+    // Whether the system is said to have a printer.
+    bool StampantePresente = true;
 
     void AggiungiRigaMessaggio(const QString& riga) override;
     void SostituisciUltimaRigaMessaggio(const QString& riga) override;
@@ -103,6 +105,7 @@ class InterfacciaScriptata : public Interfaccia {
     void MostraFinestraTesto(const QString& titolo, const QStringList& righe, bool massimizzata,
                              const QString& chiave, bool mantieniPosizione) override;
     void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
+    bool StampanteDisponibile() const override { return StampantePresente; }
     void MostraEditor(const QString& file, const QString& fonte, bool editabile,
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,

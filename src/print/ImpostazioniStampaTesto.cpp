@@ -149,13 +149,18 @@ void ImpostazioniStampaTesto::Leggi(const QString& fileIni, bool pdf) {
     InizioPagina = ini.LeggiIntero("NUMEROPAGINA", "Inizio", 1);
     Separatore = ini.LeggiIntero("SEPARATORE", "Tipo", 0);
     TutteONoPrima = ini.LeggiIntero("TUTTEONOPRIMA", "Tipo", 0);
-    if (!pdf) {
-        SeparatoreFile = ini.LeggiTesto("PRINTFILE", "Separator", ";");
-        CarDec = ini.LeggiTesto("PRINTFILE", "CarDec", ",");
-        UltimoFile = ini.LeggiTesto("PRINTFILE", "LastFile", predefinite.UltimoFile);
-        EsportaTitoli = ini.LeggiBooleano("PRINTFILE", "ExpTitle", true);
-        EsportaTesti = ini.LeggiBooleano("PRINTFILE", "ExpGenText", true);
-    }
+    if (!pdf)
+        LeggiEsportazione(fileIni);
+}
+
+void ImpostazioniStampaTesto::LeggiEsportazione(const QString& fileIni) {
+    const ImpostazioniStampaTesto predefinite;
+    const FileIni ini(RisolviPercorso(fileIni));
+    SeparatoreFile = ini.LeggiTesto("PRINTFILE", "Separator", ";");
+    CarDec = ini.LeggiTesto("PRINTFILE", "CarDec", ",");
+    UltimoFile = ini.LeggiTesto("PRINTFILE", "LastFile", predefinite.UltimoFile);
+    EsportaTitoli = ini.LeggiBooleano("PRINTFILE", "ExpTitle", true);
+    EsportaTesti = ini.LeggiBooleano("PRINTFILE", "ExpGenText", true);
 }
 
 bool ImpostazioniStampaTesto::Scrivi(const QString& fileIni, bool pdf) const {

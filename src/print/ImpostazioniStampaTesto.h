@@ -88,6 +88,8 @@ struct ImpostazioniStampaTesto {
     bool Scrivi(const QString& fileIni, bool pdf) const;
     // Only the export keys, written after a file export.
     bool ScriviEsportazione(const QString& fileIni) const;
+    // Only the export keys, which a read in PDF mode leaves out.
+    void LeggiEsportazione(const QString& fileIni);
 
     QFont FonteBase() const;
     QColor ColoreBase() const;

@@ -451,10 +451,14 @@ class ImpaginatoreTesto {
             for (size_t c = 0; c < colonne.size(); ++c) {
                 const Colonna& colonna = colonne[c].Dati;
                 const QString pezzo = colonna.Intestazione.split(u';').value(j);
-                const double t = P.Larghezza(pezzo);
                 const double larghezza = colonna.Destra - colonna.Sinistra;
+                // A caption wider than its column would lose both ends to the clip ("FALDA"
+                // read "ALD"): it is printed smaller, whole.
+                RimpicciolisciPerStare(pezzo, larghezza - 2);
+                const double t = P.Larghezza(pezzo);
                 P.TestoRitagliato(colonna.Sinistra, colonna.Destra,
                                   colonna.Sinistra + larghezza / 2 - t / 2, y, pezzo, t);
+                P.ImpostaFonte(fonte, ColoreBase);
                 if (Imp.GrigliaVerticale && c > 0)
                     P.LineaNera(2, colonna.Sinistra, P.RigaAlto(), colonna.Sinistra,
                                 P.RigaBasso() + 1);
@@ -473,8 +477,8 @@ class ImpaginatoreTesto {
 
     // A number wider than its column would lose its leading digits to the clip and read as
     // another number: it is printed in a font small enough to fit whole instead.
-    void RimpicciolisciPerStare(const QString& numero, double spazio) {
-        const double t = P.Larghezza(numero);
+    void RimpicciolisciPerStare(const QString& testo, double spazio) {
+        const double t = P.Larghezza(testo);
         if (spazio <= 0 || t <= spazio)
             return;
         QFont fonte = P.FonteCorrente();
@@ -544,15 +548,10 @@ class ImpaginatoreTesto {
 
 } // namespace
 
-void StampaRapportoTesto(const QStringList& righe) {
-    StatoRapportoPdf.ModoPdf = false;
-    RichiestaStampaTesto richiesta;
-    richiesta.Righe = PreparaRigheRapporto(righe);
-    UI().MostraStampaTesto(richiesta);
-}
+namespace {
 
-void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const QString& filePdf,
-                          const QString& origine) {
+void ApriDialogoPdf(const QStringList& righe, const QString& titolo, const QString& filePdf,
+                    const QString& origine, bool senzaStampante) {
     StatoRapportoPdf.ModoPdf = true;
     StatoRapportoPdf.Titolo = TitoloOProgramma(titolo);
     StatoRapportoPdf.Origine = TitoloOProgramma(origine);
@@ -562,7 +561,26 @@ void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const
     richiesta.Pdf = true;
     richiesta.Titolo = StatoRapportoPdf.Titolo;
     richiesta.FilePdf = StatoRapportoPdf.FilePdf;
+    richiesta.SenzaStampante = senzaStampante;
     UI().MostraStampaTesto(richiesta);
+}
+
+} // namespace
+
+void StampaRapportoTesto(const QStringList& righe, const QString& nomePdf) {
+    if (!UI().StampanteDisponibile()) {
+        ApriDialogoPdf(righe, QString(), nomePdf, QStringLiteral("Stampa"), true);
+        return;
+    }
+    StatoRapportoPdf.ModoPdf = false;
+    RichiestaStampaTesto richiesta;
+    richiesta.Righe = PreparaRigheRapporto(righe);
+    UI().MostraStampaTesto(richiesta);
+}
+
+void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const QString& filePdf,
+                          const QString& origine) {
+    ApriDialogoPdf(righe, titolo, filePdf, origine, false);
 }
 
 QString FileImpostazioniStampa() {

@@ -21,8 +21,10 @@ struct TStatoRapportoPdf {
 extern TStatoRapportoPdf StatoRapportoPdf;
 
 // Prints, previews or exports a report through the print dialog. The caller's lines are
-// not changed: the dialog works on its own copy.
-void StampaRapportoTesto(const QStringList& righe);
+// not changed: the dialog works on its own copy. Where the system has no printer the same
+// dialog opens as CreaPdfRapportoTesto opens it, proposing the PDF `nomePdf` (empty:
+// "Data.PDF"), its file exports kept.
+void StampaRapportoTesto(const QStringList& righe, const QString& nomePdf = QString());
 // The same dialog set up to write a PDF. An empty title or origin becomes the program's
 // title, an empty file name "Data.PDF".
 void CreaPdfRapportoTesto(const QStringList& righe, const QString& titolo, const QString& filePdf,

@@ -410,6 +410,8 @@ void TFinStampaTesto::CostruisciPaginaEdita(QWidget* pagina) {
     LineeEsterne->setObjectName("LineeEsterne");
     DistGriglia = new QLineEdit(griglia);
     DistGriglia->setObjectName("DistGriglia");
+    // Kept as -1 in the settings: the rows then follow the font's height.
+    DistGriglia->setPlaceholderText(Traduci("dal carattere"));
     layoutGriglia->addWidget(GrigliaVerticale);
     layoutGriglia->addWidget(GrigliaOrizzontale);
     layoutGriglia->addWidget(LineeEsterne);
@@ -488,15 +490,19 @@ void TFinStampaTesto::ImpostaModoPdf() {
     setWindowTitle(Traduci("Crea PDF"));
     GruppoStampante->setTitle(Traduci("File"));
     Pagine->setTabText(0, Traduci("PDF"));
-    Pagine->removeTab(4);
-    PaginaFile->hide();
+    if (!Richiesta.SenzaStampante) {
+        Pagine->removeTab(4);
+        PaginaFile->hide();
+    }
     SceltaPrint->hide();
     ImpostaStampanteButton->hide();
     EtichettaDriver->hide();
     Driver->hide();
     Percorso->hide();
     EtichettaPercorso->setText(Traduci("File:"));
-    Nome->setText(Traduci("Crea documento in formato PDF"));
+    Nome->setText(Richiesta.SenzaStampante
+                      ? Traduci("Nessuna stampante installata: crea documento in formato PDF")
+                      : Traduci("Crea documento in formato PDF"));
     CBFilePDF->show();
     BtCambiaPDF->show();
     CBApriPDF->show();
@@ -517,6 +523,8 @@ void TFinStampaTesto::FormShow() {
     ImpostazioniStampaTesto imp;
     imp.CartellaPdf = StatoCAD.CartellaTesti;
     imp.Leggi(FileImpostazioniStampa(), Richiesta.Pdf);
+    if (Richiesta.SenzaStampante)
+        imp.LeggiEsportazione(FileImpostazioniStampa());
     ScriviControlli(imp);
     if (Richiesta.Pdf) {
         QString cartella = imp.CartellaPdf.trimmed();
@@ -555,7 +563,7 @@ void TFinStampaTesto::ScriviControlli(const ImpostazioniStampaTesto& imp) {
     GrigliaVerticale->setChecked(imp.GrigliaVerticale);
     GrigliaOrizzontale->setChecked(imp.GrigliaOrizzontale);
     LineeEsterne->setChecked(imp.LineeEsterne);
-    DistGriglia->setText(imp.DistGriglia);
+    DistGriglia->setText(imp.DistanzaRighe() < 0 ? QString() : imp.DistGriglia);
     StampaIntestazione->setChecked(imp.StampaIntestazione);
     Seleziona(AllineamentoInt, imp.AllineamentoInt);
     StringaIntestazione->setPlainText(imp.RigheIntestazione.join(u'\n'));
@@ -615,7 +623,8 @@ ImpostazioniStampaTesto TFinStampaTesto::LeggiControlli() const {
     imp.GrigliaVerticale = GrigliaVerticale->isChecked();
     imp.GrigliaOrizzontale = GrigliaOrizzontale->isChecked();
     imp.LineeEsterne = LineeEsterne->isChecked();
-    imp.DistGriglia = DistGriglia->text().trimmed();
+    imp.DistGriglia = DistGriglia->text().trimmed().isEmpty() ? QStringLiteral("-1")
+                                                              : DistGriglia->text().trimmed();
     imp.StampaIntestazione = StampaIntestazione->isChecked();
     imp.AllineamentoInt = AllineamentoInt->checkedId();
     imp.RigheIntestazione = StringaIntestazione->toPlainText().split(u'\n');
@@ -900,8 +909,9 @@ bool TFinStampaTesto::BmpLarghezzaExit() {
 }
 
 bool TFinStampaTesto::DistGrigliaExit() {
-    bool ok = false;
-    DistGriglia->text().trimmed().toDouble(&ok);
+    bool ok = DistGriglia->text().trimmed().isEmpty();
+    if (!ok)
+        DistGriglia->text().trimmed().toDouble(&ok);
     if (!ok)
         MostraMessaggio(Traduci("La distanza tra le righe non e' corretta"),
                         MB_OK | MB_ICONWARNING);
@@ -1004,7 +1014,7 @@ bool TFinStampaTesto::Esporta(const QString& separatore, bool togliSpazi) {
         return false;
     }
     LbLastFile->setText(file);
-    if (!Richiesta.Pdf)
+    if (!Richiesta.Pdf || Richiesta.SenzaStampante)
         LeggiControlli().ScriviEsportazione(FileImpostazioniStampa());
     return true;
 }

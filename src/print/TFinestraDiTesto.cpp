@@ -58,10 +58,24 @@ void TFinestraDiTesto::Mostra(const QString& titolo, const QStringList& righe,
     cursore.movePosition(mantieniPosizione ? QTextCursor::End : QTextCursor::Start);
     Testo->setTextCursor(cursore);
     Testo->ensureCursorVisible();
+    MostraInizioRighe();
+}
+
+// The lines from their first characters: a caret at the end of a long last line would
+// scroll every line to the right.
+void TFinestraDiTesto::MostraInizioRighe() {
+    Testo->horizontalScrollBar()->setValue(0);
+}
+
+void TFinestraDiTesto::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    // Now that the box has its size, the caret's lines come into view again.
+    Testo->ensureCursorVisible();
+    MostraInizioRighe();
 }
 
 void TFinestraDiTesto::StampaButtonClick() {
-    StampaRapportoTesto(Righe);
+    StampaRapportoTesto(Righe, Chiave);
 }
 
 QString TFinestraDiTesto::ScegliFile() {

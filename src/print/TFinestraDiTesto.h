@@ -30,8 +30,12 @@ class TFinestraDiTesto : public QDialog {
     QPushButton* Edita;
     QPushButton* BtCreaPDF;
 
+  protected:
+    void showEvent(QShowEvent* evento) override;
+
   private:
     QString ScegliFile();
+    void MostraInizioRighe();
 
     QStringList Righe;
     QString Chiave;

@@ -29,6 +29,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,6 +39,14 @@
 #include <QWindow>
 
 InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
+
+QWidget* InterfacciaQt::FinestraSopra() const {
+    if (QWidget* modale = QApplication::activeModalWidget())
+        return modale;
+    if (QWidget* attiva = QApplication::activeWindow())
+        return attiva;
+    return Principale;
+}
 
 InterfacciaQt::~InterfacciaQt() {
     FiltroEsc::Istanza().Disattiva();
@@ -114,8 +123,7 @@ QString TestoPulsante(int risposta) {
 } // namespace
 
 int InterfacciaQt::MessageBox(const QString& titolo, const QString& testo, unsigned flag) {
-    QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton,
-                    QApplication::activeWindow() ? QApplication::activeWindow() : Principale);
+    QMessageBox box(IconaMessaggio(flag), titolo, testo, QMessageBox::NoButton, FinestraSopra());
     QHash<QAbstractButton*, int> risposte;
     const QList<int> pulsanti = PulsantiMessaggio(flag);
     for (int risposta : pulsanti) {
@@ -154,34 +162,38 @@ int InterfacciaQt::ChiediSalvataggioDisegno() {
 void InterfacciaQt::MostraFinestraTesto(const QString& titolo, const QStringList& righe,
                                         bool massimizzata, const QString& chiave,
                                         bool mantieniPosizione) {
-    EseguiFinestraTesto(Principale, titolo, righe, massimizzata, chiave, mantieniPosizione);
+    EseguiFinestraTesto(FinestraSopra(), titolo, righe, massimizzata, chiave, mantieniPosizione);
 }
 
 void InterfacciaQt::MostraStampaTesto(const RichiestaStampaTesto& richiesta) {
-    EseguiStampaTesto(Principale, richiesta);
+    EseguiStampaTesto(FinestraSopra(), richiesta);
+}
+
+bool InterfacciaQt::StampanteDisponibile() const {
+    return !QPrinterInfo::availablePrinterNames().isEmpty();
 }
 
 void InterfacciaQt::MostraEditor(const QString& file, const QString& fonte, bool editabile,
                                  bool massimizzato) {
-    EseguiEditor(Principale, file, fonte, editabile, massimizzato);
+    EseguiEditor(FinestraSopra(), file, fonte, editabile, massimizzato);
 }
 
 QString InterfacciaQt::ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                           const QString& filtro) {
-    return QFileDialog::getOpenFileName(Principale, titolo, cartella, filtro);
+    return QFileDialog::getOpenFileName(FinestraSopra(), titolo, cartella, filtro);
 }
 
 QString InterfacciaQt::ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                            const QString& filtro) {
-    return QFileDialog::getSaveFileName(Principale, titolo, file, filtro);
+    return QFileDialog::getSaveFileName(FinestraSopra(), titolo, file, filtro);
 }
 
 QString InterfacciaQt::ScegliCartella(const QString& titolo, const QString& cartella) {
-    return QFileDialog::getExistingDirectory(Principale, titolo, cartella);
+    return QFileDialog::getExistingDirectory(FinestraSopra(), titolo, cartella);
 }
 
 std::optional<int> InterfacciaQt::ScegliColore(int iniziale, bool daLayer, bool daBlocco) {
-    QColorDialog dialogo(QApplication::activeWindow() ? QApplication::activeWindow() : Principale);
+    QColorDialog dialogo(FinestraSopra());
     dialogo.setObjectName("ScegliColore");
     dialogo.setWindowTitle(Traduci("Colore"));
     // Qt's own dialog on every desktop: it takes the by-layer and by-block buttons.
@@ -223,6 +235,8 @@ void InterfacciaQt::CursoreAttesa(bool attivo) {
             QApplication::setOverrideCursor(Qt::WaitCursor);
     } else if (LivelloAttesa > 0 && --LivelloAttesa == 0) {
         QApplication::restoreOverrideCursor();
+        // The work that kept the hourglass may have changed the drawing.
+        Principale->RichiediContatori();
     }
 }
 

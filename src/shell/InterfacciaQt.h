@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <memory>
 
+class QWidget;
 class TFinPrincipale;
 class TFinAttesa;
 class TFProgBar;
@@ -28,6 +29,7 @@ class InterfacciaQt : public Interfaccia {
     void MostraFinestraTesto(const QString& titolo, const QStringList& righe, bool massimizzata,
                              const QString& chiave, bool mantieniPosizione) override;
     void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
+    bool StampanteDisponibile() const override;
     void MostraEditor(const QString& file, const QString& fonte, bool editabile,
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
@@ -68,6 +70,11 @@ class InterfacciaQt : public Interfaccia {
     void AggiornaFiltroEsc();
     static void SopraLaModale(QWidget& finestra);
     void MostraUltimaRiga();
+
+    // The window a dialog opens over: the modal one in front (a dialog opened from a text
+    // window belongs to it, and closing it gives the text window back), else the active one,
+    // else the main window.
+    QWidget* FinestraSopra() const;
 
     TFinPrincipale* Principale;
     std::unique_ptr<TFinAttesa> Attesa;

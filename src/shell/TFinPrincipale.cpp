@@ -68,6 +68,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -82,6 +83,32 @@ void ImpostaDialoghiSezioni(bool installa) {
 }
 // Owned by the main window for its whole life; installed as the program's interface.
 std::unique_ptr<InterfacciaQt> InterfacciaFinestra;
+
+// Calls `azione` for every click, key and wheel turn of the program, in any of its windows.
+class OsservatoreInputQt : public QObject {
+  public:
+    explicit OsservatoreInputQt(std::function<void()> azione) : Azione(std::move(azione)) {}
+
+  protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        switch (evento->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            Azione();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> Azione;
+};
 } // namespace
 
 AreaDisegno::AreaDisegno(QWidget* padre) : QWidget(padre) {
@@ -110,6 +137,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     StatoCAD.CartellaProgramma = cartellaProgramma;
     CreaComponenti();
     CreaMenu();
+    OsservaModifiche();
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
     ImpostaDialogoSalvaConNome(MostraSalvaConNome);
@@ -150,6 +178,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
 }
 
 TFinPrincipale::~TFinPrincipale() {
+    OsservatoreInput.reset();
     // What the window installed goes with it: no later save asks through a window gone.
     ImpostaDialogoSalvaConNome(nullptr);
     ImpostaDialogoPianoQuotato(nullptr);
@@ -434,6 +463,30 @@ int CodiceTasto(const QKeyEvent* evento) {
 
 } // namespace
 
+void TFinPrincipale::OsservaModifiche() {
+    TimerContatori.setSingleShot(true);
+    TimerContatori.setInterval(0);
+    connect(&TimerContatori, &QTimer::timeout, this, &TFinPrincipale::AggiornaContatori);
+    const auto richiedi = [this] { RichiediContatori(); };
+    OsservatoreInput = std::make_unique<OsservatoreInputQt>(richiedi);
+    qApp->installEventFilter(OsservatoreInput.get());
+    for (QAction* voce : findChildren<QAction*>())
+        connect(voce, &QAction::triggered, &TimerContatori, richiedi);
+}
+
+void TFinPrincipale::AggiornaContatori() {
+    if (StatoCAD.StatoComando.Comando == 0)
+        StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(StatoCAD.ContatoreSelezionati);
+    else
+        MostraContatori();
+}
+
+void TFinPrincipale::MostraContatori() {
+    Oggetti->setText(
+        TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
+                                           QString::number(StatoCAD.ContatoreSelezionati)}));
+}
+
 bool TFinPrincipale::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == ElencoLayer->view()->viewport()) {
         if (evento->type() == QEvent::MouseButtonRelease &&
@@ -600,9 +653,7 @@ void TFinPrincipale::DisegnoMouseMove(QMouseEvent* evento) {
     if (!PanCtrl && !TrascinamentoCentrale)
         Ancora = punto;
     UltimaPosizione = punto;
-    Oggetti->setText(
-        TraduciFormato("Ogg.:%s/Sel.:%s", {QString::number(StatoCAD.ContatoreEntita),
-                                           QString::number(StatoCAD.ContatoreSelezionati)}));
+    MostraContatori();
     Disegno->setToolTip(QString());
     // With the marker shown the coordinates may follow it instead of the pointer.
     const QPoint mostrato = AggiornaContrassegnoOsnap(punto);

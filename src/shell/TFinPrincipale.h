@@ -4,6 +4,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -62,6 +63,9 @@ class TFinPrincipale : public QMainWindow {
     // The circle, arc and ellipse items follow the user system (off: enabled), and the
     // command registry is built again for it.
     void AggiornaMenuUcs();
+    // Asks for the status bar's "Ogg./Sel." to be taken again once control is back in the
+    // event loop: long work that added to the drawing ends so, with no input after it.
+    void RichiediContatori() { TimerContatori.start(); }
     // The start-up found the survey settings missing: the program ends after it.
     bool TerminazioneRichiesta() const { return TerminaDopoAvvio; }
 
@@ -104,6 +108,14 @@ class TFinPrincipale : public QMainWindow {
     void closeEvent(QCloseEvent* evento) override;
 
   private:
+    // The status bar's "Ogg./Sel." after whatever the user did: taken again from the drawing
+    // list when no command runs, as a command keeps its own counts while it selects.
+    void AggiornaContatori();
+    // The label from the counts as they stand.
+    void MostraContatori();
+    // Every input and every menu or toolbar item asks for that refresh once control is back
+    // in the event loop, when the change it made is complete.
+    void OsservaModifiche();
     void CreaComponenti();
     void CreaBarraMenu();
     void CreaPannelloComandi(QLayout* contenitore);
@@ -183,6 +195,8 @@ class TFinPrincipale : public QMainWindow {
     qint64 ChiaveImmagineRettangolo = 0;
     QPointF PuntoPressione, PuntoCorrente;
     bool TrascinamentoCentrale = false;
+    QTimer TimerContatori;
+    std::unique_ptr<QObject> OsservatoreInput;
     // The colour list's item when it was last opened: the colour chooser's cancel returns
     // to it.
     int IndiceColoreAperto = 0;

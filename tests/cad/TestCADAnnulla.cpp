@@ -8,8 +8,10 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
+#include "foundation/CADZoom.h"
 #include "support/DisegnoVuoto.h"
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -216,4 +218,38 @@ TEST_F(AnnullaComandoTest, FinestraDiSelezioneInattivaSparisceInSilenzio) {
     EXPECT_EQ(StatoCAD.ImmagineDisegno, prima);
     EXPECT_TRUE(Ui.Righe.isEmpty());
     EXPECT_EQ(StatoComando.Passo, 0);
+}
+
+// "- Annullato -" tells that a running command was cancelled: a zoom, the wheel or a new
+// command started from the idle drawing cancels nothing and says nothing of the kind; the
+// wheel over a polyline being drawn only suspends it. The wheel's line is Italian.
+TEST_F(AnnullaComandoTest, AnnullatoSoloSeUnComandoEraInCorso) {
+    const struct {
+        const char* Caso;
+        int Comando, Passo;
+        std::function<void()> Azione;
+        QStringList Righe;
+        int ComandoDopo;
+    } casi[] = {
+        {"annulla a riposo", 0, 0, [] { AnnullaComando(); }, {}, 0},
+        {"zoom tutto a riposo", 0, 0, [] { EseguiZoomTutto(); }, {"Zoom tutto"}, 0},
+        {"rotellina a riposo", 0, 0, [] { ZoomRotellina(120, 50, 40); }, {"Zoom rotellina"}, 0},
+        {"rotellina su una polilinea",
+         3,
+         2,
+         [] { ZoomRotellina(120, 50, 40); },
+         {"Zoom rotellina", "Ripreso comando POLILINEA"},
+         3},
+        {"punto annullato", 2, 0, [] { AnnullaComando(); }, {"- Annullato -"}, 0},
+    };
+    for (const auto& caso : casi) {
+        StatoComando.Comando = static_cast<qint16>(caso.Comando);
+        StatoComando.Passo = caso.Passo;
+        Ui.Righe.clear();
+        caso.Azione();
+        EXPECT_EQ(Ui.Righe, caso.Righe) << caso.Caso;
+        EXPECT_EQ(StatoComando.Comando, caso.ComandoDopo) << caso.Caso;
+        StatoComando.Comando = 0;
+        StatoComando.Passo = 0;
+    }
 }

@@ -12,10 +12,11 @@ Per entity: "tipo", "layer", "colore" ("#rrggbb" as drawn on a black background)
   POLYLINE    meshes: "facce", the corners of each face, and of a polyface "colori_facce",
               the palette colour of each face record; else "punti", the points of the
               line (the control frame of a spline-fitted one left out, as it is no point of
-              the line), "chiusa";
+              the line), "chiusa", "3d" (a 3-D polyline);
   POINT       "punto": its location;
   TEXT/MTEXT  "inserimento", "rotazione" (degrees, in plan), "testo" ("\\U+" escapes
-              decoded), "altezza" (the height as stored); of an MTEXT also "testo_semplice",
+              decoded), "altezza" (the height as stored); of a TEXT also "stile" and
+              "larghezza", its width factor; of an MTEXT also "testo_semplice",
               the text without its formatting codes, and "larghezza", the width of its
               wrapping rectangle (null if none);
   INSERT      "blocco", "parti": the block's entities as the insert places them.
@@ -98,6 +99,7 @@ def descrivi(e, ctx):
                 punti.append(xyz(ocs.to_wcs(Vec3(p.x, p.y, quota)) if e.is_2d_polyline else p))
             d["punti"] = punti
             d["chiusa"] = e.is_closed
+            d["3d"] = e.is_3d_polyline
     elif tipo == "POINT":
         d["punto"] = xyz(e.dxf.location)
     elif tipo in ("TEXT", "MTEXT"):
@@ -106,6 +108,8 @@ def descrivi(e, ctx):
             d["inserimento"] = xyz(ocs.to_wcs(e.dxf.insert))
             d["rotazione"] = ocs.to_wcs(Vec3.from_deg_angle(e.dxf.rotation)).angle_deg % 360
             d["testo"] = testo(e.dxf.text)
+            d["stile"] = e.dxf.style
+            d["larghezza"] = e.dxf.width
         else:
             d["inserimento"] = xyz(e.dxf.insert)
             d["rotazione"] = e.dxf.rotation % 360

@@ -179,6 +179,45 @@ TEST_F(StampaTesto, NumeroPiuLargoDellaColonnaStampatoIntero) {
     EXPECT_LE(destra, (pagina - imp.MargDx) * mm + 0.5);
 }
 
+// A caption wider than its column is printed smaller and whole inside it: clipped, "FALDA"
+// would read "ALD" and "Str/Mod A" run over "Str/Mod B", as the volume reports' narrow
+// columns had it.
+TEST_F(StampaTesto, DidascaliePiuLargheDellaColonnaStampateIntere) {
+    ImpostazioniStampaTesto imp;
+    const double larghezze[] = {8, 10, 10, 130};
+    const QString file = Pdf(Rapporto({"|S|4", "|C|1|FALDA|8|D|0000|", "|C|2|Str/Mod A|10|S|0000|",
+                                       "|C|3|Str/Mod B|10|S|0000|", "|C|4|AREA|130|R3|0000|",
+                                       "|17A|TERRENO|PROGETTO|123.456|"}),
+                             imp);
+    const QString caselle = EseguiEsterno("pdftotext", {"-bbox", file, "-"});
+    const QRegularExpression pagina(R"re(<page width="([\d.]+)")re");
+    const double mm = 72 / 25.4;
+    const double stampabile =
+        pagina.match(caselle).captured(1).toDouble() / mm - imp.MargSx - imp.MargDx;
+    // Each caption word and the column it belongs to.
+    const struct {
+        const char* Parola;
+        int Colonna;
+        int Volta; // the how-manieth of that word
+    } parole[] = {{"FALDA", 0, 0},   {"Str/Mod", 1, 0}, {"A", 1, 0},
+                  {"Str/Mod", 2, 1}, {"B", 2, 0},       {"AREA", 3, 0}};
+    for (const auto& p : parole) {
+        const QRegularExpression parola(
+            QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>%1<)re")
+                .arg(QRegularExpression::escape(p.Parola)));
+        QList<QRegularExpressionMatch> trovate;
+        for (const QRegularExpressionMatch& m : parola.globalMatch(caselle))
+            trovate.append(m);
+        ASSERT_GT(trovate.size(), p.Volta) << p.Parola << caselle.toStdString();
+        double sinistra = imp.MargSx;
+        for (int c = 0; c < p.Colonna; ++c)
+            sinistra += larghezze[c] * stampabile / 158;
+        const double destra = sinistra + larghezze[p.Colonna] * stampabile / 158;
+        EXPECT_GE(trovate[p.Volta].captured(1).toDouble(), sinistra * mm - 0.5) << p.Parola;
+        EXPECT_LE(trovate[p.Volta].captured(2).toDouble(), destra * mm + 0.5) << p.Parola;
+    }
+}
+
 TEST_F(StampaTesto, ErroreNonScriveNulla) {
     const QString file = CartellaProgramma + "rotto.pdf";
     QFile vecchio(file);

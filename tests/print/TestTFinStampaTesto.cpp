@@ -11,6 +11,7 @@
 #include "support/ProgrammiEsterni.h"
 #include "support/RapportoProva.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -399,6 +401,89 @@ TEST_F(FinestraStampaTesto, FinestraDiTestoPosizioneESalva) {
     ASSERT_EQ(Finestre.StampeTesto.size(), 1);
     EXPECT_FALSE(Finestre.StampeTesto[0].Pdf);
     EXPECT_EQ(Finestre.StampeTesto[0].Righe.size(), 500);
+}
+
+// A log opened at its last lines shows them from their first characters, not scrolled to
+// the end of a long last line; opened at the start, it shows its first lines, from the left.
+TEST_F(FinestraStampaTesto, FinestraDiTestoMostraLeRigheDalPrimoCarattere) {
+    QStringList righe;
+    for (int i = 1; i <= 200; ++i)
+        righe.append(QStringLiteral("riga %1 ").arg(i) + QString(300, u'x'));
+    for (const bool mantieni : {true, false}) {
+        TFinestraDiTesto finestra;
+        finestra.Mostra("Registro", righe, "", mantieni);
+        finestra.show();
+        QApplication::processEvents();
+        const QScrollBar* verticale = finestra.Testo->verticalScrollBar();
+        EXPECT_EQ(finestra.Testo->horizontalScrollBar()->value(), 0) << mantieni;
+        ASSERT_GT(verticale->maximum(), 0);
+        EXPECT_EQ(verticale->value(), mantieni ? verticale->maximum() : 0) << mantieni;
+    }
+}
+
+// The row distance that follows the font shows as an empty field, not as -1, and stays -1
+// in STAMPA.INI; a distance typed is kept and shown again.
+TEST_F(FinestraStampaTesto, DistanzaRigheDalCarattereMostrataVuota) {
+    const QString file = CartellaProgramma + "stampa.pdf";
+    for (const QString& scritta : {QString(), QStringLiteral("6")}) {
+        auto f = Apri(Esempio);
+        f->Pagine->setCurrentIndex(3);
+        EXPECT_EQ(f->DistGriglia->text(), "") << scritta.toStdString();
+        EXPECT_FALSE(f->DistGriglia->placeholderText().isEmpty());
+        EXPECT_TRUE(f->DistGrigliaExit());
+        f->DistGriglia->setText(scritta);
+        f->Stampante.setOutputFormat(QPrinter::PdfFormat);
+        f->Stampante.setOutputFileName(file);
+        f->StampaButton->click();
+        EXPECT_EQ(FileIni(FileImpostazioniStampa()).LeggiTesto("GRIGLIA", "Distanza"),
+                  scritta.isEmpty() ? "-1" : "6");
+    }
+    auto f = Apri(Esempio);
+    EXPECT_EQ(f->DistGriglia->text(), "6");
+    EXPECT_TRUE(Finestre.Messaggi.isEmpty());
+}
+
+// Without a printer "Stampa" of a report, or of a text window, opens the dialog as "Crea
+// PDF" does, saying why and proposing the report's own file; the file exports stay. The PDF
+// made holds the report.
+TEST_F(FinestraStampaTesto, SenzaStampanteLaStampaOffreIlPdf) {
+    Finestre.StampantePresente = false;
+    FileIni(FileImpostazioniStampa()).ScriviTesto("STAMPA", "DirPDF", CartellaPdf);
+    FileIni(FileImpostazioniStampa()).ScriviBooleano("STAMPA", "OpenPDF", false);
+    FileIni(FileImpostazioniStampa()).ScriviTesto("PRINTFILE", "Separator", "|");
+    QString proposto, nome, titolo, separatore;
+    int schede = 0;
+    QuandoStampa([&](TFinStampaTesto* s) {
+        titolo = s->windowTitle();
+        nome = s->Nome->text();
+        schede = s->Pagine->count();
+        separatore = s->CBSep->currentText();
+        proposto = s->CBFilePDF->currentText();
+        s->StampaButton->click();
+    });
+    StampaRapportoTesto(Esempio, "ESEMPIO_Volumi");
+    EXPECT_EQ(titolo, "Crea PDF");
+    EXPECT_EQ(nome, "Nessuna stampante installata: crea documento in formato PDF");
+    EXPECT_EQ(schede, 5);
+    EXPECT_EQ(separatore, "|");
+    EXPECT_EQ(proposto, CartellaPdf + "ESEMPIO_Volumi.PDF");
+    const QString testo = TestoPdf(CartellaPdf + "ESEMPIO_Volumi.PDF");
+    EXPECT_TRUE(testo.contains("Elenco dei punti")) << testo.toStdString();
+    EXPECT_TRUE(testo.contains("215.400"));
+    EXPECT_TRUE(Finestre.Messaggi.isEmpty());
+
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<TFinestraDiTesto*>(d); },
+                        [&](QWidget* d) {
+                            auto* finestra = qobject_cast<TFinestraDiTesto*>(d);
+                            QuandoStampa([&](TFinStampaTesto* s) {
+                                proposto = s->CBFilePDF->currentText();
+                                s->AnnullaButton->click();
+                            });
+                            finestra->StampaButton->click();
+                            finestra->OkButton->click();
+                        });
+    UI().MostraFinestraTesto("Controllo lavoro", {"riga uno"}, false, "CHECKJOB_ALL", false);
+    EXPECT_EQ(proposto, CartellaPdf + "CHECKJOB_ALL.PDF");
 }
 
 } // namespace

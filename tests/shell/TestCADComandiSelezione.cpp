@@ -109,7 +109,7 @@ TEST_F(ComandiSelezioneTest, SelezionaTuttoMarcaOgniRecordEDeselezionaNeStampaIl
     StatoCAD.ListaEntita[2]->MarcaSelezione = -1; // inert
     const int prima = Finestra->Messaggio->count();
     Menu("ModificaSelezionaTutto");
-    EXPECT_EQ(RigheDa(prima).mid(1), QStringList({"Seleziona tutto:", "trovati 3"}));
+    EXPECT_EQ(RigheDa(prima), QStringList({"Seleziona tutto:", "trovati 3"}));
     EXPECT_EQ(StatoCAD.ListaEntita[0]->MarcaSelezione, 1);
     EXPECT_EQ(StatoCAD.ListaEntita[1]->MarcaSelezione, 1);
     EXPECT_EQ(StatoCAD.ListaEntita[2]->MarcaSelezione, -1);

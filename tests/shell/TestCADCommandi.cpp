@@ -79,7 +79,7 @@ TEST_F(RegistroComandiTest, EseguiComandoSegueIlCodice) {
         {20, 20, true, 0, "Ripeti Disegna blocco",
          "Comando non ancora disponibile: Disegna blocco"},
         {101, 101, false, 0, "Ripeti Zoom finestra",
-         "- Annullato -\nZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
+         "ZOOM FINESTRA: Inserire il primo punto (e,n,q)"},
         {601, 601, false, 0, "Ripeti Apri disegno DXF", ""},
         {2000, 77, false, 0, "Ripeti Sposta", ""},
         {4321, 77, false, 0, "Ripeti Sposta", ""},

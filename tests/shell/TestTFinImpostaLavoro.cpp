@@ -431,7 +431,8 @@ TEST_F(DialogoLavori, DuplicaCopiaTabelleSezioniERecord) {
     Ui.FileScelti.enqueue(Lavori("COPIA2"));
     Dialogo->DuplicaButton->click();
     bloccato.Chiudi();
-    EXPECT_EQ(Testi().last(), "Errore: Impossibile continuare");
+    EXPECT_EQ(Testi().last(), "Errore: Impossibile continuare\n(Il file " + ArchivioLavori() +
+                                  " è già aperto, da questo o da un altro programma)");
     EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files), prima);
 }
 
@@ -455,6 +456,27 @@ TEST_F(DialogoLavori, UnArchivioVuotoNonLasciaNessunLavoroCorrente) {
     Ui.Messaggi.clear();
     Dialogo->EliminaButton->click();
     EXPECT_EQ(Testi(), QStringList{"Nessun lavoro selezionùato!"});
+}
+
+// A damaged jobs archive is told when the dialog opens, naming the file and the cause,
+// instead of an empty list shown as if there were no jobs; "Nuovo" says the same and makes
+// no job.
+TEST_F(DialogoLavori, UnArchivioDanneggiatoLoDiceConFileECausa) {
+    {
+        QFile archivio(ArchivioLavori());
+        ASSERT_TRUE(archivio.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivio.write("non sono una tabella");
+    }
+    const QString causa = "\n(Il file " + ArchivioLavori() + " non è una tabella dBase)";
+    Apri();
+    EXPECT_EQ(Testi(), QStringList{"Impossibile leggere l'elenco dei lavori" + causa});
+    EXPECT_EQ(Griglia()->rowCount(), 0);
+    Ui.Messaggi.clear();
+    const QStringList prima = QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files);
+    Ui.FileScelti.enqueue(Lavori("SCAVO1"));
+    Dialogo->NuovoButton->click();
+    EXPECT_EQ(Testi(), QStringList{"Errore: Impossibile continuare" + causa});
+    EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files), prima);
 }
 
 TEST_F(DialogoLavori, VerificaEsaminaMostranoIlRapporto) {

@@ -4,6 +4,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -458,4 +461,84 @@ TEST_F(FinestraPrincipaleTest, EscDuranteIlLavoroLettoUnaVolta) {
     while (tempo.elapsed() < 20)
         EXPECT_FALSE(UI().EscPremuto());
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+}
+
+// The status bar's "Ogg./Sel." follows every change of the drawing list and of the
+// selection at once, with no pointer moved over the drawing: points typed, "Seleziona tutto",
+// Esc that deselects, and entities that a drawing of the survey added behind the counts' back.
+TEST_F(FinestraPrincipaleTest, ContatoriDellaBarraDiStatoSempreAggiornati) {
+    Avvia();
+    const auto etichetta = [this] {
+        QApplication::processEvents();
+        return Finestra->Oggetti->text();
+    };
+    ASSERT_EQ(etichetta(), "Ogg.:0/Sel.:0");
+    Finestra->findChild<QAction*>("DisegnaPunto")->trigger();
+    for (const char* punto : {"1,1", "2,2", "3,3"}) {
+        QTest::keyClicks(Finestra->Comando, punto);
+        QTest::keyClick(Finestra->Comando, Qt::Key_Return);
+    }
+    EXPECT_EQ(etichetta(), "Ogg.:3/Sel.:0");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    Finestra->findChild<QAction*>("ModificaSelezionaTutto")->trigger();
+    EXPECT_EQ(etichetta(), "Ogg.:3/Sel.:3");
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(Righe().last(), "Deselezionati: 3");
+    EXPECT_EQ(etichetta(), "Ogg.:3/Sel.:0");
+
+    for (int i = 0; i < 5; ++i) {
+        auto linea = std::make_unique<InfoEntita>();
+        linea->Ruolo = 'E';
+        linea->Tipo = 'L';
+        linea->MarcaSelezione = i == 0;
+        StatoCAD.ListaEntita.push_back(std::move(linea));
+    }
+    Finestra->findChild<QAction*>("VistaRidisegna")->trigger();
+    EXPECT_EQ(etichetta(), "Ogg.:8/Sel.:1");
+    EXPECT_EQ(StatoCAD.ContatoreEntita, 8);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+
+    // Long work that draws under the hourglass and ends with no input after it (its progress
+    // let the event loop run while the drawing was half made).
+    {
+        Clessidra clessidra;
+        EXPECT_EQ(etichetta(), "Ogg.:8/Sel.:1");
+        auto linea = std::make_unique<InfoEntita>();
+        linea->Ruolo = 'E';
+        linea->Tipo = 'L';
+        StatoCAD.ListaEntita.push_back(std::move(linea));
+    }
+    EXPECT_EQ(etichetta(), "Ogg.:9/Sel.:1");
+}
+
+// "Crea PDF..." of a text window opens the PDF dialog over the text window, not over the
+// main window: when the PDF is made the text window is still there, in front.
+TEST_F(FinestraPrincipaleTest, CreaPdfDallaFinestraDiTestoLaLasciaAperta) {
+    Avvia();
+    const QString cartella = Cartella + "Pdf/";
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    FileIni stampa(Cartella + "STAMPA.INI");
+    stampa.ScriviTesto("STAMPA", "DirPDF", cartella);
+    stampa.ScriviBooleano("STAMPA", "OpenPDF", false);
+    QWidget* padreDelDialogo = nullptr;
+    bool apertaDopo = false;
+    QuandoAppareDialogo(
+        [](QWidget* dialogo) { return dialogo->objectName() == "FinestraTesto"; },
+        [&](QWidget* testo) {
+            QuandoAppareDialogo(
+                [](QWidget* dialogo) { return dialogo->objectName() == "FinStampaTesto"; },
+                [&](QWidget* pdf) {
+                    padreDelDialogo = pdf->parentWidget();
+                    pdf->findChild<QPushButton*>("StampaButton")->click();
+                });
+            testo->findChild<QPushButton*>("BtCreaPDF")->click();
+            QApplication::processEvents();
+            apertaDopo = testo->isVisible();
+            testo->findChild<QPushButton*>("OkButton")->click();
+        });
+    UI().MostraFinestraTesto("Controllo lavoro", {"riga uno", "riga due"}, false, "CHECKJOB_ALL",
+                             false);
+    EXPECT_EQ(padreDelDialogo ? padreDelDialogo->objectName() : QString(), "FinestraTesto");
+    EXPECT_TRUE(apertaDopo);
+    EXPECT_TRUE(QFile::exists(cartella + "CHECKJOB_ALL.PDF"));
 }

@@ -129,6 +129,11 @@ struct OpzioniDXF {
     int Gestori = 1;
     bool Utf8 = false; // strings in UTF-8, else Windows-1252 with "\U+XXXX" escapes
 
+    // The file is of version 12 or older (chosen, or declared for a file of no chosen
+    // version in Windows-1252, or a fragment without header that readers take for one):
+    // a version without multiline texts.
+    bool VersioneR12() const { return AcadVer == 1 || AcadVer == 2 || (AcadVer <= 0 && !Utf8); }
+
     OpzioniDXF(int ambito, int decimali, const std::array<int, 15>& o)
         : Ambito(ambito), Decimali(std::clamp(decimali, 0, 9)),
           SoloEntita(o[OpzioneDXF::SoloEntita] != 0), Layer(o[OpzioneDXF::Layer]),
@@ -741,10 +746,12 @@ void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
 
 // One entity per line of the text, each one line lower than the one before. Every line
 // is kept: an empty line of a text is passed over without losing the lines after it, and
-// an empty text is written as one empty entity, as it stands in the drawing.
+// an empty text is written as one empty entity, as it stands in the drawing. A version
+// without multiline texts gets each line of one as a TEXT, where its readers find position,
+// height, rotation, style and width factor.
 void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
     std::string_view tipo = "TEXT";
-    if (r.Sottotipo == 1)
+    if (r.Sottotipo == 1 && !O.VersioneR12())
         tipo = "MTEXT";
     else if (r.Sottotipo == 5 || r.Sottotipo == -5)
         tipo = "ATTRIB";

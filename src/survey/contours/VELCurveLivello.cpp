@@ -546,6 +546,21 @@ bool LeggiTriangoliModello(const Tabella& tabella, const QString& quota,
 
 } // namespace
 
+std::optional<bool> ModelliConTriangoli(const QStringList& modelli) {
+    Tabella tabella;
+    if (ApriTabella(tabella, GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet") != 0)
+        return std::nullopt;
+    QStringList cercati;
+    for (const QString& modello : modelli)
+        cercati << modello.trimmed().toUpper();
+    const int campoQuota = tabella.PosizioneCampo("QUOTA");
+    for (int riga = 0; riga < tabella.ContaRecord(); ++riga)
+        if (!tabella.Cancellato(riga) &&
+            cercati.contains(tabella.LeggiTesto(riga, campoQuota).trimmed().toUpper()))
+            return true;
+    return false;
+}
+
 int CalcolaCurveLivello(const ParametriCurve& parametri, const QStringList& modelli,
                         const QStringList& nomi, double& origineX, double& origineY) {
     // A press before the start is no request to stop.

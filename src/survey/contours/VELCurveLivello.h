@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // The settings of one computation.
@@ -48,6 +49,10 @@ constexpr int CurveInterrotte = 255; // Esc, and the user confirmed
 // nothing was drawn. Esc confirmed: CurveInterrotte, with what was added kept.
 int CalcolaCurveLivello(const ParametriCurve& parametri, const QStringList& modelli,
                         const QStringList& nomi, double& origineX, double& origineY);
+
+// Whether any of the models (columns QUOTA, QUOTA1 ...) has a triangle in the current job's
+// triangle table; nullopt when the table does not open (the opening told the user why).
+std::optional<bool> ModelliConTriangoli(const QStringList& modelli);
 
 // One triangle as the computation reads it.
 struct TriangoloCurve {

@@ -44,6 +44,18 @@ void ModelloMancante(const QString& nome) {
     Avvisa(TraduciFormato("ATTENZIONE: Impossibile trovare lo strato/modello %s!", {nome}));
 }
 
+// Contours of models without triangles would be an empty drawing saved over the last one:
+// refused before the drawing is touched, naming the models. False when refused.
+bool ConTriangoli(const QStringList& modelli, const QStringList& nomi) {
+    const std::optional<bool> triangolati = ModelliConTriangoli(modelli);
+    if (!triangolati)
+        return false;
+    if (!*triangolati)
+        Avvisa(TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli",
+                              {nomi.join(QStringLiteral(", "))}));
+    return *triangolati;
+}
+
 ParametriCurve Parametri(const ImpostazioniCurve& i) {
     ParametriCurve p;
     p.Evidenzia = i.EvidCurve;
@@ -107,11 +119,11 @@ int DisegnaCurve(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
         }
     }
     Clessidra clessidra;
-    if (!PreparaDisegno(i.NuovoDisegno))
-        return 2;
     const QStringList modelli = tutti ? LeggiModelliPunti(nullptr, lavoro) : QStringList{campo};
     const QStringList nomi = tutti ? LeggiNomiModelliPunti(nullptr, lavoro)
                                    : QStringList{LeggiNomeModello(lavoro, campo)};
+    if (!ConTriangoli(modelli, nomi) || !PreparaDisegno(i.NuovoDisegno))
+        return 2;
     double x = 0, y = 0;
     const int esito = CalcolaCurveLivello(Parametri(i), modelli, nomi, x, y);
     Aggiorna();
@@ -130,7 +142,14 @@ int DisegnaTavola(const ImpostazioniCurve& i, int indiceStrato, int opzioni) {
         opzioni == -1 ? i.ModelliTavola
                       : QStringList{QStringLiteral("QUOTA") + QString::number(indiceStrato)};
     Clessidra clessidra;
-    if (!PreparaDisegno(i.NuovoDisegno))
+    // A model that cannot be found is told at its turn, after the cells before it.
+    QStringList campi, trovati;
+    for (const QString& voce : elenco) {
+        const QString campo = CercaCampoModello(nullptr, lavoro, voce).trimmed();
+        if (!campo.isEmpty())
+            campi << campo, trovati << voce;
+    }
+    if ((!campi.isEmpty() && !ConTriangoli(campi, trovati)) || !PreparaDisegno(i.NuovoDisegno))
         return 2;
     AggiornaInfoModelli(nullptr, nullptr);
     ParametriCurve p = Parametri(i);

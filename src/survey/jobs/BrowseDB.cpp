@@ -143,13 +143,13 @@ QStringList RigheStampaBrowse(const Tabella& tabella, const QList<ColonnaBrowse>
 }
 
 void StampaBrowse(const QStringList& righe, bool pdf, const QString& fileTabella) {
+    const QString nome = QFileInfo(fileTabella).fileName();
     if (!pdf) {
-        StampaRapportoTesto(righe);
+        StampaRapportoTesto(righe, QString(nome).replace('.', '_'));
         return;
     }
     if (!RiavviaStampantePdf(true))
         return;
-    const QString nome = QFileInfo(fileTabella).fileName();
     CreaPdfRapportoTesto(righe, TraduciFormato("Stampa file %s", {nome}),
                          QString(nome).replace('.', '_'), QString());
 }

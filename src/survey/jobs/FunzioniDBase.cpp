@@ -187,6 +187,17 @@ int ApriTabella(Tabella& tabella, const QString& percorso) {
     return tabella.Apri(percorso) ? 0 : 1;
 }
 
+void SpiegaErroreTabella(const Tabella& tabella, const QString& messaggio) {
+    MostraErrore(messaggio + QStringLiteral("\n(") + tabella.Errore() + u')', MB_OK | MB_ICONERROR);
+}
+
+bool ApriTabellaSpiegando(Tabella& tabella, const QString& percorso, const QString& messaggio) {
+    if (tabella.Apri(percorso))
+        return true;
+    SpiegaErroreTabella(tabella, messaggio);
+    return false;
+}
+
 int ChiudiTabella(Tabella& tabella) {
     return tabella.Chiudi() ? 0 : 1;
 }

@@ -11,6 +11,13 @@ class Tabella;
 int ApriTabella(Tabella& tabella, const QString& percorso);
 // 0 closed, 1 when the records could not be written back.
 int ChiudiTabella(Tabella& tabella);
+// Tells the user `messaggio` with the table layer's reason for the last failure of `tabella`
+// in brackets on a new line.
+void SpiegaErroreTabella(const Tabella& tabella, const QString& messaggio);
+// Opens the table; when it does not open, tells the user `messaggio` with the table layer's
+// reason in brackets on a new line, which names the file and the cause (missing, damaged,
+// held by another program, not readable or writable). False when the table is not open.
+bool ApriTabellaSpiegando(Tabella& tabella, const QString& percorso, const QString& messaggio);
 // True when the table has no records, and also whenever it cannot be read: callers skip
 // a table that offers nothing. `aperta` may be null; the file is then opened for the count.
 bool ControllaTabellaVuota(const Tabella* aperta, const QString& percorso);

@@ -5,6 +5,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -95,11 +96,9 @@ TFinInfoLavoro::~TFinInfoLavoro() {
 }
 
 bool TFinInfoLavoro::FormShow() {
-    const QString file = FileInfoLavoro();
-    if (!EsisteFile(file) || !ApolloInfo.Apri(file)) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK);
+    if (!ApriTabellaSpiegando(ApolloInfo, FileInfoLavoro(),
+                              Traduci("Errore durante l'apertura del lavoro")))
         return false;
-    }
     // The copy Annulla puts back, taken before the upkeep below changes anything.
     if (!CopiaSicurezzaInfo()) {
         ApolloInfo.Chiudi();

@@ -171,9 +171,10 @@ int ControllaContDisc(const QString& nomeLavoro, Tabella& linee, bool tutte, QSt
 
 int EliminaContDiscPuntiUguali(const QString& percorso) {
     Tabella linee;
+    if (!ApriTabellaSpiegando(linee, percorso, Traduci("Errore durante l'apertura del lavoro")))
+        return 1;
     // A table without the two ends is not a line table: nothing of it may go.
-    if (ApriTabella(linee, percorso) != 0 || linee.PosizioneCampo("PA") < 0 ||
-        linee.PosizioneCampo("PB") < 0) {
+    if (linee.PosizioneCampo("PA") < 0 || linee.PosizioneCampo("PB") < 0) {
         MostraErrore(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
         return 1;
     }

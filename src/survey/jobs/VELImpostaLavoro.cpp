@@ -55,8 +55,11 @@ QString NomeLavoroDa(const QString& percorso) {
     return Maiuscolo(punto < 0 ? nome : nome.left(punto));
 }
 
-void ImpossibileContinuare() {
-    MostraErrore(Traduci("Errore: Impossibile continuare"), MB_OK | MB_ICONERROR);
+// The jobs archive opened for an action of the dialog; when it does not open the user is
+// told which file and why, under `messaggio`.
+bool ApriArchivioLavori(Tabella& archivio,
+                        const QString& messaggio = Traduci("Errore: Impossibile continuare")) {
+    return ApriTabellaSpiegando(archivio, ArchivioLavori(), messaggio);
 }
 
 // Yes/No captioned with the program title.
@@ -330,8 +333,9 @@ bool PreparaImpostaLavoro() {
         MostraErrore(
             TraduciFormato("Lavoro %s non trovato nella  directory %s", {lavoro, cartella}),
             MB_OK | MB_ICONWARNING);
+    // A damaged archive would show an empty list as if there were no jobs.
     Tabella archivio;
-    if (ApriTabella(archivio, ArchivioLavori()) != 0)
+    if (!ApriArchivioLavori(archivio, Traduci("Impossibile leggere l'elenco dei lavori")))
         return true;
     if (RigaLavoroInArchivio(archivio, lavoro) < 0) {
         if (conLavoro)
@@ -392,10 +396,8 @@ bool NuovoLavoro() {
         return false;
     {
         Tabella archivio;
-        if (ApriTabella(archivio, ArchivioLavori()) != 0) {
-            ImpossibileContinuare();
+        if (!ApriArchivioLavori(archivio))
             return false;
-        }
         if (CreaLavoro(&archivio, percorso) != 0)
             return false;
     }
@@ -430,10 +432,8 @@ void EliminaLavoroSelezionato() {
         return;
     {
         Tabella archivio;
-        if (ApriTabella(archivio, ArchivioLavori()) != 0) {
-            ImpossibileContinuare();
+        if (!ApriArchivioLavori(archivio))
             return;
-        }
         const int riga = RigaLavoroInArchivio(archivio, lavoro);
         if (riga < 0) {
             MostraMessaggio(
@@ -495,8 +495,8 @@ void DuplicaLavoroSelezionato() {
     if (!completa)
         return fallita(Traduci("Errore durante la creazione dei files del nuovo lavoro"));
     Tabella archivio;
-    if (ApriTabella(archivio, ArchivioLavori()) != 0)
-        return fallita(Traduci("Errore: Impossibile continuare"));
+    if (!ApriArchivioLavori(archivio))
+        return EliminaFileDi(nuovo);
     const int riga = RigaLavoroInArchivio(archivio, sorgente);
     if (riga < 0)
         return fallita(TraduciFormato("Lavoro non trovato: %s", {sorgente}));
@@ -515,7 +515,7 @@ void DuplicaLavoroSelezionato() {
 bool ControllaDatiGeneraliLavoro() {
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
     Tabella archivio;
-    if (ApriTabella(archivio, ArchivioLavori()) != 0)
+    if (!ApriArchivioLavori(archivio))
         return false;
     if (RigaLavoroInArchivio(archivio, lavoro) < 0) {
         MostraErrore(TraduciFormato("Lavoro %s non trovato nella tabella dei lavori!", {lavoro}),

@@ -272,7 +272,7 @@ QString FileStampaInfo(bool foglio) {
 
 void StampaInfoLavoro(const Tabella& info, int tipo) {
     if (tipo == StampaInfoStampante) {
-        StampaRapportoTesto(RigheRapportoInfo(info));
+        StampaRapportoTesto(RigheRapportoInfo(info), Lavoro() + "_Info");
         return;
     }
     const bool foglio = tipo == StampaInfoFoglio;

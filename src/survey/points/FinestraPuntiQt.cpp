@@ -63,10 +63,13 @@ bool FinestraPunti::ApriArchivio() {
     if (!PrendiCopiaSicurezzaEditor(Copia))
         return false;
     CopiaPresa = true;
-    if (ApriTabella(ApolloPunti,
-                    GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew") != 0)
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-    return true;
+    if (ApriTabellaSpiegando(ApolloPunti,
+                             GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew",
+                             Traduci("Errore durante l'apertura del lavoro")))
+        return true;
+    // An editor over no table would only show an empty grid: the window does not open.
+    RipristinaArchivio();
+    return false;
 }
 
 bool FinestraPunti::ConfermaArchivio() {

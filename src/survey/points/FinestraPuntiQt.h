@@ -44,8 +44,8 @@ class FinestraPunti : public QDialog {
     // Puts a panel between the grid and the bottom bar.
     void AggiungiPannello(QWidget* pannello);
     // Takes the backups, then opens the job's points table. False when the backups could not
-    // be taken (the user was told): the window must not be shown, nothing was changed. A
-    // table that does not open is told too, and the window shows with ApolloPunti closed.
+    // be taken or the table does not open (the user was told which file and why): the window
+    // must not be shown, nothing was changed.
     bool ApriArchivio();
     // Ok: the grid let go and the table closed (false, after telling the user, when its
     // records could not be written: the backups stay), the backups dropped, the options

@@ -206,8 +206,6 @@ bool TFinEditaInputPunti::FormShow() {
     Clessidra clessidra;
     if (!ApriArchivio())
         return false;
-    if (!ApolloPunti.Aperta())
-        return true;
     Aperta = true;
     RicreaModello();
     ControllaEMostra();

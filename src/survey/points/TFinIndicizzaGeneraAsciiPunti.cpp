@@ -173,8 +173,6 @@ bool TFinIndicizzaGeneraAsciiPunti::FormShow() {
     Clessidra clessidra;
     if (!ApriArchivio())
         return false;
-    if (!ApolloPunti.Aperta())
-        return true;
     const FileIni ini(FileImpostazioniRilievo());
     TitoliFissi.clear();
     const char* const titoli[] = {"Punto", "Descrizione", "Est", "Nord"};
@@ -301,7 +299,7 @@ void TFinIndicizzaGeneraAsciiPunti::RinumeraButtonClick() {
     if (RinumeraPunti(ApolloPunti, GlobaliLavoro.NomeLavoro, Carattere->text(), modello))
         Ordinamento = "NUM";
     if (!ApolloPunti.Aperta())
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        SpiegaErroreTabella(ApolloPunti, Traduci("Errore durante l'apertura del lavoro"));
     const int pagina = Pagine->currentIndex();
     RicreaGriglia();
     Pagine->setCurrentIndex(pagina);
@@ -324,10 +322,9 @@ void TFinIndicizzaGeneraAsciiPunti::IndicizzabuttonClick() {
     ApolloPunti.Chiudi();
     if (IndicizzaPunti(percorso, campo))
         Ordinamento = campo == "ORDINE" ? QString() : campo;
-    if (ApriTabella(ApolloPunti, percorso) != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+    if (!ApriTabellaSpiegando(ApolloPunti, percorso,
+                              Traduci("Errore durante l'apertura del lavoro")))
         return;
-    }
     RicreaGriglia();
     GrigliaPunti->setFocus();
 }

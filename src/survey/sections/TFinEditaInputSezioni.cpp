@@ -189,11 +189,11 @@ bool TFinEditaInputSezioni::FormShow() {
         CopiaPresa = true;
         LeggiModelli();
     }
-    if (!ApolloSezione.Apri(FileSezione(NomeSezione))) {
+    if (!ApriTabellaSpiegando(ApolloSezione, FileSezione(NomeSezione),
+                              Traduci("Errore durante l'apertura del lavoro"))) {
         // Nothing was changed: there is nothing for Annulla to put back.
         EliminaCopiaSicurezzaEditor(Copia);
         CopiaPresa = false;
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
         return true;
     }
     Aperta = true;

@@ -40,8 +40,8 @@ class TFinEditaInputSezioni : public QDialog {
     int Tag() const { return Operazione; }
     // Backups, model lists, the table, pages and panel of the Tag. False when the backups
     // could not be taken (the user was told): the window must not be shown. A section that
-    // does not open is told ("Errore durante l'apertura del lavoro") and leaves the window
-    // empty, with nothing to restore.
+    // does not open is told, naming the file and the cause, and leaves the window empty,
+    // with nothing to restore.
     bool FormShow();
     void OkButtonClick();
     void AnnullaButtonClick();

@@ -2,9 +2,9 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
-#include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
+#include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
@@ -237,8 +237,8 @@ bool TFinVolumiCalcola::FormShow() {
         voce->setChecked(true);
     NuovoLavoro->setChecked(impostazioni.NuovoLavoro);
     CBCercaNumTrian->setCurrentIndex(std::clamp(impostazioni.CercaTriangOrig, 0, 4));
-    if (!EsisteFile(FileRegistroVolumi()) || !ApolloPiani.Apri(FileRegistroVolumi())) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONWARNING);
+    if (!ApriTabellaSpiegando(ApolloPiani, FileRegistroVolumi(),
+                              Traduci("Errore durante l'apertura del lavoro"))) {
         AggiornaStato();
         return true;
     }
@@ -371,7 +371,7 @@ void TFinVolumiCalcola::StampaRegistro(bool aree) {
         Vai(0);
         setEnabled(true);
     }
-    StampaRapportoTesto(righe);
+    StampaRapportoTesto(righe, GlobaliLavoro.NomeLavoro + (aree ? "_Aree" : "_Volumi"));
 }
 
 void TFinVolumiCalcola::StampaTabellaButtonClick() {

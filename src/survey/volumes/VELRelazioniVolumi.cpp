@@ -358,7 +358,7 @@ void StampaRelazioneVolumi(PezziVolume& pezzi, const QString& modelloA, const QS
     if (destinazione == SuStampante) {
         const QStringList righe = RigheRelazioneVolumi(pezzi, lavoro, etichettaA, etichettaB,
                                                        livello, destinazione, numerazione);
-        StampaRapportoTesto(righe);
+        StampaRapportoTesto(righe, lavoro + QStringLiteral("_CalcoloVolumi"));
         return;
     }
     // A file takes its lines as they are made: at a million triangles a model they are tens

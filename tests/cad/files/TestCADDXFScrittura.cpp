@@ -282,9 +282,10 @@ TEST_F(ScritturaDXF, TestoSuPiuRigheEInserimentoRuotato) {
     EXPECT_EQ(Valore(DelTipo(entita, "INSERT")[0], 50), "90");
 }
 
-// A multiline text's width factor goes as its leading width code, never in 41, which other
-// programs take for the width it wraps in; it comes back on reading. A text keeps it in 41.
-// ezdxf reads the file strictly and sees the plain text with no wrapping width.
+// In a version with multiline texts, a multiline text's width factor goes as its leading
+// width code, never in 41, which other programs take for the width it wraps in; it comes back
+// on reading. A text keeps it in 41. ezdxf reads the file strictly and sees the plain text
+// with no wrapping width.
 TEST_F(ScritturaDXF, FattoreDiLarghezzaDeiTestiMultiriga) {
     const struct {
         int Sottotipo;
@@ -304,7 +305,7 @@ TEST_F(ScritturaDXF, FattoreDiLarghezzaDeiTestiMultiriga) {
         t.Fattore = caso.Fattore;
     }
     std::vector<Gruppi> testi;
-    for (const Gruppi& e : EntitaSezione(Scrivi(OpzioniSalvataggioDXF), "ENTITIES"))
+    for (const Gruppi& e : EntitaSezione(Scrivi(Opzioni({{OpzioneDXF::AcadVer, 5}})), "ENTITIES"))
         if (Valore(e, 0) == "MTEXT" || Valore(e, 0) == "TEXT")
             testi.push_back(e);
     ASSERT_EQ(testi.size(), std::size(casi));
@@ -573,9 +574,9 @@ TEST_F(ScritturaDXF, VersioneECodificaDeiTesti) {
     }
 }
 
-// A multiline text carries the subclass markers its readers want; by layer and by block
-// go by their standard names (by layer left out in the AutoCAD line-type form); with
-// handles, each table head has one.
+// A multiline text (of a version that has them) carries the subclass markers its readers
+// want; by layer and by block go by their standard names (by layer left out in the AutoCAD
+// line-type form); with handles, each table head has one.
 TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
     PreparaDisegnoCompleto();
     InfoEntita& nota = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T', 0, 0x0000FF, 0x38);
@@ -584,7 +585,7 @@ TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
     nota.Misura = nota.Fattore = 1;
     StatoCAD.ListaEntita[1]->TipoLinea = TipoLineaDaLayer;
     StatoCAD.ListaEntita[2]->TipoLinea = TipoLineaDaBlocco;
-    const Gruppi gruppi = Scrivi(OpzioniSalvataggioDXF);
+    const Gruppi gruppi = Scrivi(Opzioni({{OpzioneDXF::AcadVer, 5}}));
     const auto entita = EntitaSezione(gruppi, "ENTITIES");
     const Gruppi mtext = DelTipo(entita, "MTEXT").at(0);
     QStringList codici;
@@ -606,5 +607,127 @@ TEST_F(ScritturaDXF, MarcatoriNomiStandardEHandleDelleTabelle) {
         for (const Gruppi& tabella : tabelle)
             EXPECT_EQ(Valori(tabella, 5).size(), static_cast<qsizetype>(gestori))
                 << Valore(tabella, 2).toStdString();
+    }
+}
+
+// A version without multiline texts (the plain save declares version 12, and so do the
+// chosen versions 10 and 12) gets each line of a multiline text as a TEXT with the text's
+// position, height, rotation, style and width factor: ezdxf's strict reader finds them
+// there, where an MTEXT would stand at (0, 0) with no height. A version with multiline
+// texts keeps the MTEXT.
+TEST_F(ScritturaDXF, TestiMultirigaComeTestiNellaVersione12) {
+    PreparaDisegnoCompleto();
+    StatoCAD.ListaEntita.clear();
+    InfoEntita& nota = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'T');
+    nota.Sottotipo = 1;
+    nota.Testo = "Prima riga\nSeconda";
+    nota.X1 = 100, nota.Y1 = 200, nota.Z1 = 5;
+    nota.Misura = 2.5;
+    nota.Fattore = 0.8;
+    nota.Angolo1 = std::numbers::pi / 2;
+    for (size_t stile = 0; stile < StatoCAD.ListaStili.size(); ++stile)
+        if (StatoCAD.ListaStili[stile]->Nome == "TITOLI")
+            nota.TipoLinea = static_cast<qint64>(stile);
+    ASSERT_GE(nota.TipoLinea, 0);
+    const QString file = CartellaProgramma + "prova.dxf";
+    const struct {
+        const char* Caso;
+        std::array<int, 15> Opzioni;
+        const char* Tipo;
+    } casi[] = {
+        {"salvataggio", OpzioniSalvataggioDXF, "TEXT"},
+        {"AutoCAD 10", Opzioni({{OpzioneDXF::AcadVer, 1}}), "TEXT"},
+        {"AutoCAD 11-12", Opzioni({{OpzioneDXF::AcadVer, 2}}), "TEXT"},
+        {"solo entita'", Opzioni({{OpzioneDXF::SoloEntita, 1}}), "TEXT"},
+        {"AutoCAD 2000", Opzioni({{OpzioneDXF::AcadVer, 5}}), "MTEXT"},
+    };
+    for (const auto& caso : casi) {
+        const auto entita = EntitaSezione(Scrivi(caso.Opzioni), "ENTITIES");
+        const auto testi = DelTipo(entita, caso.Tipo);
+        ASSERT_EQ(testi.size(), 2u) << caso.Caso;
+        EXPECT_TRUE(DelTipo(entita, caso.Tipo == QString("TEXT") ? "MTEXT" : "TEXT").empty())
+            << caso.Caso;
+        if (caso.Tipo != QString("TEXT"))
+            continue;
+        EXPECT_EQ(Valore(testi[0], 41), "0.8000") << caso.Caso;
+        EXPECT_EQ(Valore(testi[0], 1), "Prima riga") << caso.Caso;
+        // The other files differ from it in their header only.
+        if (caso.Opzioni != OpzioniSalvataggioDXF || !EzdxfPresente())
+            continue;
+        const QByteArray uscita = EseguiScriptDati("vista_ezdxf.py", {file});
+        const QJsonArray vista = QJsonDocument::fromJson(uscita).object()["entita"].toArray();
+        ASSERT_EQ(vista.size(), 2) << caso.Caso << uscita.toStdString();
+        // The second line one text height lower, that is to the right at 90 degrees.
+        const double attesi[2][2] = {{100, 200}, {102.5, 200}};
+        for (qsizetype i = 0; i < 2; ++i) {
+            const QJsonObject testo = vista[i].toObject();
+            EXPECT_EQ(testo["tipo"].toString(), "TEXT") << caso.Caso;
+            EXPECT_EQ(testo["testo"].toString(), i == 0 ? "Prima riga" : "Seconda") << caso.Caso;
+            const QJsonArray punto = testo["inserimento"].toArray();
+            EXPECT_NEAR(punto[0].toDouble(), attesi[i][0], 1e-9) << caso.Caso << i;
+            EXPECT_NEAR(punto[1].toDouble(), attesi[i][1], 1e-9) << caso.Caso << i;
+            EXPECT_NEAR(punto[2].toDouble(), 5, 1e-9) << caso.Caso << i;
+            EXPECT_NEAR(testo["altezza"].toDouble(), 2.5, 1e-9) << caso.Caso;
+            EXPECT_NEAR(testo["rotazione"].toDouble(), 90, 1e-9) << caso.Caso;
+            EXPECT_EQ(testo["stile"].toString(), "TITOLI") << caso.Caso;
+            EXPECT_NEAR(testo["larghezza"].toDouble(), 0.8, 1e-9) << caso.Caso;
+        }
+    }
+}
+
+// A polyline whose vertices differ in elevation is written 3-D in every version and read so
+// by ezdxf, each vertex at its elevation; a contour, at one elevation, stays 2-D at it. "2D"
+// flattens by the user's choice and "3D" always writes the 3-D form.
+TEST_F(ScritturaDXF, PolilineeConQuoteDiverseIn3DLetteDaEzdxf) {
+    ListaInfoEntita& e = StatoCAD.ListaEntita;
+    const std::vector<std::array<double, 3>> vertici[] = {
+        {{0, 0, 100}, {10, 0, 101.5}, {10, 10, 103.25}},
+        {{0, 0, 105}, {10, 5, 105}, {20, 0, 105}},
+    };
+    for (const auto& punti : vertici) {
+        AggiungiRecord(e, 'E', 'O');
+        for (const auto& [x, y, z] : punti) {
+            InfoEntita& v = AggiungiRecord(e, 'C', 'O');
+            v.X1 = x, v.Y1 = y, v.Z1 = z;
+        }
+    }
+    const QString file = CartellaProgramma + "prova.dxf";
+    const struct {
+        const char* Caso;
+        std::array<int, 15> Opzioni;
+        bool TreD[2];
+        bool Ezdxf;
+    } casi[] = {
+        {"salvataggio", OpzioniSalvataggioDXF, {true, false}, true},
+        {"AutoCAD 11-12 senza handle",
+         Opzioni({{OpzioneDXF::AcadVer, 2}, {OpzioneDXF::Gestori, 0}}),
+         {true, false},
+         true},
+        {"AutoCAD 2000", Opzioni({{OpzioneDXF::AcadVer, 5}}), {true, false}, false},
+        {"sempre 3D", Opzioni({{OpzioneDXF::PolilineaTipo, 0}}), {true, true}, false},
+        {"2D", Opzioni({{OpzioneDXF::PolilineaTipo, 1}}), {false, false}, false},
+    };
+    for (const auto& caso : casi) {
+        const auto teste = DelTipo(EntitaSezione(Scrivi(caso.Opzioni), "ENTITIES"), "POLYLINE");
+        ASSERT_EQ(teste.size(), 2u) << caso.Caso;
+        for (int p = 0; p < 2; ++p)
+            EXPECT_EQ((Valore(teste[p], 70).toInt() & 8) != 0, caso.TreD[p]) << caso.Caso << p;
+        if (!caso.Ezdxf || !EzdxfPresente())
+            continue;
+        const QByteArray uscita = EseguiScriptDati("vista_ezdxf.py", {file});
+        const QJsonArray vista = QJsonDocument::fromJson(uscita).object()["entita"].toArray();
+        ASSERT_EQ(vista.size(), 2) << caso.Caso << uscita.toStdString();
+        for (int p = 0; p < 2; ++p) {
+            const QJsonObject polilinea = vista[p].toObject();
+            EXPECT_EQ(polilinea["3d"].toBool(), caso.TreD[p]) << caso.Caso << p;
+            const QJsonArray punti = polilinea["punti"].toArray();
+            ASSERT_EQ(punti.size(), 3) << caso.Caso << p;
+            for (qsizetype i = 0; i < 3; ++i) {
+                // Flattened, a polyline stands at its first vertex's elevation.
+                const double z =
+                    caso.TreD[p] || p == 1 ? vertici[p][size_t(i)][2] : vertici[p][0][2];
+                EXPECT_NEAR(punti[i].toArray()[2].toDouble(), z, 1e-9) << caso.Caso << p << i;
+            }
+        }
     }
 }

@@ -261,3 +261,51 @@ TEST_F(DisegnaCurveTest, MenoDiUnaCellaPerRigaValeUna) {
     EXPECT_LT(StatoCAD.ListaEntita[size_t(titoli[1])]->Y1,
               StatoCAD.ListaEntita[size_t(titoli[0])]->Y1 - 50);
 }
+
+// Contours of models without triangles are refused as the volume register refuses them,
+// before the drawing is touched: one message names the models, no DXF is written, the
+// drawing stays though a new one was asked for. Among models with triangles, one without is
+// passed over and named in the message list.
+TEST_F(DisegnaCurveTest, ModelliSenzaTriangoliRifiutatiSenzaScrivereNulla) {
+    Modelli(2);
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, "CAVA");
+    ASSERT_EQ(nomi.size(), 2);
+    ImpostazioniCurve uno;
+    uno.TuttiStrati = 1;
+    uno.Modello = nomi[1];
+    ImpostazioniCurve tavola;
+    tavola.ModelliTavola = nomi;
+    const struct {
+        const char* Caso;
+        ImpostazioniCurve Scelte;
+        int Modo;
+        QString Nomi, Prefisso;
+    } casi[] = {
+        {"un modello", uno, CurveDisegno, nomi[1], "CL_"},
+        {"tutti i modelli", ImpostazioniCurve{}, CurveDisegno, nomi.join(", "), "CL_"},
+        {"tavola", tavola, CurveTavola, nomi.join(", "), "TAV_CL"},
+    };
+    for (const auto& caso : casi) {
+        Ui.Messaggi.clear();
+        StatoCAD.ListaEntita.clear();
+        EntitaEsistente();
+        Scelte = caso.Scelte;
+        EXPECT_EQ(DisegnaCurveLivello(-1, caso.Modo, -1), 2) << caso.Caso;
+        EXPECT_EQ(Testi(), QStringList{"Attenzione: lo strato/modello " + caso.Nomi +
+                                       " non contiene triangoli"})
+            << caso.Caso;
+        EXPECT_TRUE(EntitaEsistenteCE()) << caso.Caso;
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u) << caso.Caso;
+        EXPECT_FALSE(QFile::exists(Dxf(caso.Prefisso))) << caso.Caso;
+    }
+
+    TriangoliXYZ(Cono(16), "QUOTA1");
+    Ui.Messaggi.clear();
+    Scelte = ImpostazioniCurve{};
+    EXPECT_EQ(DisegnaCurveLivello(-1, CurveDisegno, -1), 0);
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_TRUE(
+        Ui.Righe.contains("Attenzione: lo strato/modello " + nomi[1] + " non contiene triangoli"));
+    EXPECT_FALSE(Teste('L').empty());
+    EXPECT_TRUE(QFile::exists(Dxf("CL_")));
+}

@@ -219,7 +219,8 @@ TEST_F(DialogoInfo, SenzaTabellaNonSiApreENonScriveNulla) {
     QFile::remove(Vef());
     const QStringList prima = QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files);
     EXPECT_FALSE(Apri());
-    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
+    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(File " + Vef() +
+                                   " non trovato)"});
     EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files), prima);
     EXPECT_FALSE(QFile::exists(CartellaTemporaneaTabelle() + "ESEMPIO.olf"));
 
@@ -230,7 +231,8 @@ TEST_F(DialogoInfo, SenzaTabellaNonSiApreENonScriveNulla) {
     ASSERT_TRUE(altro.Apri(Vef()));
     Ui.Messaggi.clear();
     EXPECT_FALSE(Apri());
-    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
+    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(Il file " + Vef() +
+                                   " è già aperto, da questo o da un altro programma)"});
     altro.Chiudi();
     EXPECT_EQ(Contenuto(Vef()), vuota);
 }

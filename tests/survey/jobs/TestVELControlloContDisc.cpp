@@ -202,10 +202,10 @@ TEST_F(ControlloContDiscTest, EliminaLeLineeConPuntiUguali) {
     EXPECT_EQ(Colonna("PB"), (QStringList{"P2", "P3"}));
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
     EXPECT_FALSE(Ui.FinestraAttesa);
-    // A table that is not there.
+    // A table that is not there: one message, naming it.
     EXPECT_EQ(EliminaContDiscPuntiUguali(Lavori("MANCA.vec")), 1);
-    EXPECT_EQ(Testi(), (QStringList{"File " + Lavori("MANCA.vec") + " non trovato !",
-                                    "Errore durante l'apertura del lavoro"}));
+    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(File " +
+                                   Lavori("MANCA.vec") + " non trovato)"});
 }
 
 TEST_F(ControlloContDiscTest, ComandoDelMenu) {

@@ -190,6 +190,45 @@ TEST_F(EditorPunti, InserireUnaRigaSpostaLeAltreEOkLaTiene) {
         EXPECT_TRUE(ini.EsisteChiave("EDITAINPUTMANUALE", chiave)) << chiave;
 }
 
+// A points table that does not open (damaged, or held by another program) is told naming
+// the file and the cause, and the editor does not open over an empty grid: nothing is left
+// behind, the table as it was.
+TEST_F(EditorPunti, UnaTabellaCheNonSiApreLoDiceENonApreLEditor) {
+    Punti(1, {{"1", 0, 0, {10}}});
+    const QByteArray buona = Contenuto(Vew());
+    const struct {
+        const char* Caso;
+        QByteArray Dati;
+        bool Occupata;
+        QString Causa;
+    } casi[] = {
+        {"danneggiata", "non sono una tabella", false, " non è una tabella dBase)"},
+        {"occupata", buona, true, " è già aperto, da questo o da un altro programma)"},
+    };
+    for (const auto& caso : casi) {
+        {
+            QFile file(Vew());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(caso.Dati);
+        }
+        Tabella altro;
+        if (caso.Occupata)
+            ASSERT_TRUE(altro.Apri(Vew()));
+        Ui.Messaggi.clear();
+        Finestra->findChild<QAction*>("LavoriEditaInputManuale")->trigger();
+        bool aperto = false;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            aperto = aperto || (w->objectName() == "FinEditaInputPunti" && w->isVisible());
+        EXPECT_FALSE(aperto) << caso.Caso;
+        EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(Il file " + Vew() +
+                                       caso.Causa})
+            << caso.Caso;
+        altro.Chiudi();
+        EXPECT_EQ(Contenuto(Vew()), caso.Dati) << caso.Caso;
+        EXPECT_TRUE(Copie().isEmpty()) << caso.Caso;
+    }
+}
+
 TEST_F(EditorPunti, AnnullaRimetteTabelleENomiComeErano) {
     Punti(2, {{"1", 1, 1, {10}}, {"2", 2, 2, {20}}});
     ASSERT_TRUE(QFile::copy(Vew(), Lavori("ESEMPIO_001.vez")));

@@ -441,7 +441,9 @@ TEST_F(EditorSezioni, SezioneOccupataOOperazioneSconosciuta) {
         ASSERT_TRUE(occupata.Apri(FileSezione("CAVA_001")));
         Editor = std::make_unique<TFinEditaInputSezioni>(0, "CAVA_001", Finestra.get());
         EXPECT_TRUE(Editor->FormShow());
-        EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
+        EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(Il file " +
+                                       RisolviPercorso(FileSezione("CAVA_001")) +
+                                       " è già aperto, da questo o da un altro programma)"});
         EXPECT_EQ(Editor->Modello(), nullptr);
         Editor->AnnullaButton->click();
     }

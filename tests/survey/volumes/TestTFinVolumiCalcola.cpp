@@ -312,12 +312,33 @@ TEST_F(DialogoVolumi, LaRelazioneSulFoglioEApertaDalProgrammaDelDesktop) {
     EXPECT_EQ(Ui.StampeTesto[0].Righe.last(), "§Terreno§Progetto§-125.0000§125.0000§0.0000§");
 }
 
+// Without a printer the prism report "su stampante" and both listings open the print
+// dialog as "Crea PDF" does, each proposing its own file, the file exports kept.
+TEST_F(DialogoVolumi, SenzaStampanteLeStampeOffronoIlPdf) {
+    Lavoro(2);
+    Registro({{"QUOTA1", "QUOTA2"}});
+    Apri();
+    Ui.StampantePresente = false;
+    Dialogo->GruppoTipoStampa->button(0)->click();
+    Dialogo->MinimaButton->click();
+    Dialogo->StampaTabellaButton->click();
+    Dialogo->StampaAreeButton->click();
+    const QString attesi[] = {"ESEMPIO_CalcoloVolumi", "ESEMPIO_Volumi", "ESEMPIO_Aree"};
+    ASSERT_EQ(Ui.StampeTesto.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Ui.StampeTesto[i].Pdf) << i;
+        EXPECT_TRUE(Ui.StampeTesto[i].SenzaStampante) << i;
+        EXPECT_EQ(Ui.StampeTesto[i].FilePdf, attesi[i]) << i;
+    }
+}
+
 TEST_F(DialogoVolumi, UnRegistroOccupatoLoDiceELaFinestraRestaSenza) {
     Lavoro(2);
     Tabella occupato;
     ASSERT_TRUE(occupato.Apri(Vep()));
     Apri();
-    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
+    EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(Il file " + Vep() +
+                                   " è già aperto, da questo o da un altro programma)"});
     EXPECT_EQ(Griglia()->model(), nullptr);
     EXPECT_EQ(Dialogo->PannelloGenerale->text(), " Lavoro corrente: ESEMPIO - Linea corrente: 0/0");
     Dialogo->CalcolaButton->click();
