@@ -5,11 +5,18 @@
 // table's place; a missing table is created empty. The job's elevation models (its QUOTAn
 // columns in the points table and in every single section) are carried over with their
 // values. The templates are built in the temporary folder, a fresh one for each table and
-// each section; a table whose rebuild fails in any step keeps its old file.
+// each section. The new tables replace the job's all together (TransazioneLavoro): when one
+// cannot be written, every table keeps its old file and is reported "non aggiornato".
+//
+// Afterwards every triangle corner and line end is looked up among the job's points: each
+// name that is no point is reported with its row, and such a job is never reported as
+// updated.
 #include <QString>
 
-// Rebuilds the tables of one job; `numero` is its place in the list (shown in the wait
-// window). `rapporto` gets one " - <text>\n" entry per remark and the outcome last. Always 1.
+// Rebuilds the tables of one job, after putting right what an interrupted change left
+// (RecuperaLavoro; a job that cannot be put right is not touched); `numero` is its place in
+// the list (shown in the wait window). `rapporto` gets one " - <text>\n" entry per remark
+// and the outcome last. Always 1.
 int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& rapporto);
 
 // The selected job of the job dialog, then its report in the text window.

@@ -18,6 +18,7 @@
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QDate>
@@ -507,13 +508,16 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
 // ---- Placing the points -----------------------------------------------------------------
 
 // The boundary and break lines that the programmable layouts join from their note markers,
-// written into <job>.vec opened for the pass.
+// written into <job>.vec opened for the pass; they reach the file only with the points.
 class LineeDaNote {
   public:
     LineeDaNote(const QString& lavoro, const QString& modello) : Lavoro(lavoro), Modello(modello) {}
-    ~LineeDaNote() {
+    ~LineeDaNote() { Linee.Abbandona(); }
+
+    // The lines written, as a change of the job's tables, when there are any.
+    void Accoda(TransazioneLavoro& transazione) {
         if (Linee.Aperta())
-            ChiudiTabella(Linee);
+            transazione.AggiungiCopia(Linee, Linee.Percorso());
     }
 
     // A point of the chain; `marcatore` 0 ends it.
@@ -635,6 +639,11 @@ class PosaPunti : public RicevitorePuntiAscii {
 
     void Rifiuta(const RigaScartata& riga) override { Risultato.Scartate.append(riga); }
 
+    void AccodaLinee(TransazioneLavoro& transazione) {
+        if (Linee)
+            Linee->Accoda(transazione);
+    }
+
     void Avanza(int record) override {
         // The gauge moves by hundredths: the wait window need not repaint at every line.
         if (Record > 0 && (record + 1) * 100 / Record != (record * 100) / Record)
@@ -685,33 +694,39 @@ void Avviso(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
-// The points table as it was when Importa was pressed, put back when the import fails
-// after it began to change the job.
-class Istantanea {
+// The import works on a copy of the points table in the temporary folder (IMP_ASC.VEW), so
+// that the job's tables change only at its end, all together. Meanwhile the caller's table
+// stands on the copy; it is back on the job's file, holding what the file holds, when the
+// object ends.
+class CopiaDiLavoro {
   public:
-    explicit Istantanea(Tabella& punti) : Punti(punti), Lavoro(GlobaliLavoro.NomeLavoro) {}
-    ~Istantanea() { QFile::remove(Copia()); }
+    explicit CopiaDiLavoro(Tabella& punti)
+        : Punti(punti), Originale(punti.Percorso()), Lavoro(GlobaliLavoro.NomeLavoro) {}
+    ~CopiaDiLavoro() {
+        if (Punti.Percorso() != Originale) {
+            Punti.Abbandona();
+            ApriTabella(Punti, Originale);
+        }
+        QFile::remove(Copia());
+    }
 
+    // The table onto the copy; false when it could not be made.
     bool Prendi() {
         Nomi = LeggiNomiModelliArchivio(Lavoro);
-        return Punti.Salva() && CopiaFileSovrascrivi(Punti.Percorso(), Copia());
+        if (!Punti.Salva() || !Punti.CopiaIn(Copia()))
+            return false;
+        Punti.Abbandona();
+        return ApriTabella(Punti, Copia()) == 0;
     }
-
-    void Ripristina() {
-        const QString percorso = Punti.Percorso();
-        Punti.Chiudi();
-        if (!CopiaFileSovrascrivi(Copia(), percorso))
-            MostraErrore(TraduciFormato("Impossibile ripristinare il file %s", {percorso}),
-                         MB_OK | MB_ICONERROR);
-        ScriviNomiModelliArchivio(Lavoro, Nomi);
-        ApriTabella(Punti, percorso);
-    }
+    // The models' display names as they were, for an import that did not go through.
+    void RipristinaNomi() { ScriviNomiModelliArchivio(Lavoro, Nomi); }
+    const QString& FileLavoro() const { return Originale; }
 
   private:
     QString Copia() const { return CartellaTemporaneaTabelle() + "IMP_ASC.VEW"; }
 
     Tabella& Punti;
-    QString Lavoro;
+    QString Originale, Lavoro;
     QMap<QString, QString> Nomi;
 };
 
@@ -730,8 +745,10 @@ bool CancellaDati(Tabella& punti, const QString& modelloScelto) {
     return true;
 }
 
+// The model-info row of the model, as a change of the job's tables.
 void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
-                                const FormatoInputAscii& formato, const QString& file) {
+                                const FormatoInputAscii& formato, const QString& file,
+                                TransazioneLavoro& transazione) {
     Tabella info;
     if (!EsisteFile(FileInfoLavoro()) || !info.Apri(FileInfoLavoro())) {
         MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro"), MB_OK | MB_ICONERROR);
@@ -746,7 +763,8 @@ void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
         info.ScriviTesto(r, "DATA", TestoData(QDate::currentDate()));
         break;
     }
-    info.Chiudi();
+    transazione.AggiungiCopia(info, info.Percorso());
+    info.Abbandona();
 }
 
 void MostraErrori(const QList<RigaScartata>& scartate, int esito, const QStringList& controllo) {
@@ -816,26 +834,17 @@ bool LeggiFile(const QString& percorso, QByteArray& byte) {
     return file.error() == QFileDevice::NoError;
 }
 
-// Steps that change the job: clearing, the model, the pass. False when the job was put
-// back as it was at Importa.
+// Steps that change the points (on the working copy): clearing, the model, the pass; the
+// lines of the pass join the change. False when the import cannot go on.
 bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
-             QString& modello, RisultatoInputAscii& risultato) {
-    Istantanea istantanea(punti);
-    if (!istantanea.Prendi()) {
-        Errore(Traduci("Errore durante l'import del file (2)"));
+             QString& modello, RisultatoInputAscii& risultato, TransazioneLavoro& transazione) {
+    if (richiesta.CancellaDati && !CancellaDati(punti, modello))
         return false;
-    }
-    if (richiesta.CancellaDati && !CancellaDati(punti, modello)) {
-        istantanea.Ripristina();
-        return false;
-    }
     if (modello.isEmpty()) {
         const int numero =
             AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
-        if (numero >= 0) {
-            istantanea.Ripristina();
+        if (numero >= 0)
             return false;
-        }
         modello = "QUOTA" + QString::number(-numero);
     }
     ParametriLetturaAscii parametri;
@@ -848,6 +857,7 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
                    Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
     const bool interrotta = LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
     risultato = posa.Risultato;
+    posa.AccodaLinee(transazione);
     if (interrotta && !risultato.Scartate.isEmpty()) {
         UI().CursoreAttesa(false);
         Errore(Traduci("Errore durante l'import del file: dati non validi") + "\n(" +
@@ -1154,21 +1164,34 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     StagingAscii staging;
     staging.Carica(file, campi, FormaStagingAscii(richiesta.Codice));
     file.clear();
-    if (!Importa(punti, richiesta, staging, modello, risultato)) {
+    CopiaDiLavoro copia(punti);
+    if (!copia.Prendi()) {
         chiudi();
+        Errore(Traduci("Errore durante l'import del file (2)"));
         return risultato;
     }
-    risultato.Modificato = true;
-    risultato.Modello = modello;
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti"));
+    if (!Importa(punti, richiesta, staging, modello, risultato, transazione)) {
+        chiudi();
+        copia.RipristinaNomi();
+        return risultato;
+    }
     // A pass deletes no point: only rows deleted before the import are to be packed away.
     if (HaRigheCancellate(punti))
         punti.Compatta();
     chiudi();
     QStringList controllo;
     const int esito = ControllaPunti(punti, controllo);
-    punti.Salva();
-    MostraErrori(risultato.Scartate, esito, controllo);
     if (richiesta.AggDBInfo)
-        AggiornaDescrizioneModello(punti, modello, *formato, percorso);
+        AggiornaDescrizioneModello(punti, modello, *formato, percorso, transazione);
+    transazione.AggiungiCopia(punti, copia.FileLavoro());
+    if (!transazione.Conferma()) {
+        Errore(Traduci("Errore durante l'import del file") + "\n(" + transazione.Errore() + ")");
+        copia.RipristinaNomi();
+        return risultato;
+    }
+    risultato.Modificato = true;
+    risultato.Modello = modello;
+    MostraErrori(risultato.Scartate, esito, controllo);
     return risultato;
 }

@@ -297,4 +297,7 @@ struct RisultatoInputAscii {
 // Runs the import into the open points table of the current job, with its questions and
 // messages, the wait window, the settings written back to [INPUTASCII], the points check and
 // its list (together with the refused lines) in the text window, and the model-info row.
+// The work goes on a copy of the points table; the points, the lines joined from the notes
+// and the model-info row then reach the job's tables together (TransazioneLavoro), or none
+// of them does. The table is open on the job's file again afterwards.
 RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta);
