@@ -1,5 +1,6 @@
 #include "platform/SostituzioneFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -18,6 +19,8 @@ namespace {
 std::atomic<int> PassiEseguiti{0};
 std::atomic<int> PassoGuasto{0};
 std::atomic<ModoGuasto> Modo{ModoGuasto::Errore};
+std::atomic<bool> Sincronizzazione{true};
+QString CartellaGuasto; // set by tests before the operation they stop
 
 QByteArray Nome(const QString& percorso) {
     return QFile::encodeName(percorso);
@@ -64,17 +67,20 @@ bool CopiaDescrittore(int da, int a) {
 
 } // namespace
 
-void ProgrammaGuasto(int passo, ModoGuasto modo) {
+void ProgrammaGuasto(int passo, ModoGuasto modo, const QString& cartella) {
     Modo = modo;
     PassoGuasto = passo;
     PassiEseguiti = 0;
+    CartellaGuasto = cartella.isEmpty() ? QString() : QDir::cleanPath(cartella);
 }
 
 int PassiFileEseguiti() {
     return PassiEseguiti;
 }
 
-bool PassoFile() {
+bool PassoFile(const QString& percorso) {
+    if (!CartellaGuasto.isEmpty() && QDir::cleanPath(Cartella(percorso)) != CartellaGuasto)
+        return true;
     const int passo = ++PassiEseguiti;
     if (passo != PassoGuasto)
         return true;
@@ -91,8 +97,10 @@ QString TestoErrno(int numero) {
 QString CreaFileTemporaneo(const QString& destinazione, QString& errore) {
     const QFileInfo info(destinazione);
     for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = info.absolutePath() + "/." + info.fileName() + '.' +
-                             QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        const QString nome =
+            info.absolutePath() + "/." + info.fileName() + '.' +
+            QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, '0') +
+            ".tmp";
         const int fd =
             ::open(Nome(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -111,8 +119,8 @@ QString DestinazioneTemporaneo(const QString& nomeFile) {
     if (!nomeFile.startsWith('.') || !nomeFile.endsWith(QLatin1String(".tmp")))
         return QString();
     const QString interno = nomeFile.mid(1, nomeFile.size() - 5);
-    const qsizetype punto = interno.lastIndexOf('.');
-    if (punto <= 0 || punto == interno.size() - 1)
+    const qsizetype punto = interno.size() - 8;
+    if (punto <= 0 || interno[punto] != '.')
         return QString();
     for (const QChar c : interno.mid(punto + 1))
         if (!(c.isDigit() || (c >= u'a' && c <= u'z')))
@@ -120,13 +128,19 @@ QString DestinazioneTemporaneo(const QString& nomeFile) {
     return interno.left(punto);
 }
 
+void ImpostaSincronizzazione(bool attiva) {
+    Sincronizzazione = attiva;
+}
+
 bool SincronizzaDescrittore(int descrittore, QString& errore) {
-    if (::fsync(descrittore) == 0)
+    if (!Sincronizzazione || ::fsync(descrittore) == 0)
         return true;
     return Fallisce(errore, QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno)));
 }
 
 bool SincronizzaCartella(const QString& cartella, QString& errore) {
+    if (!Sincronizzazione)
+        return true;
     const int fd = ::open(Nome(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return Fallisce(errore, QStringLiteral("impossibile aprire la cartella %1 (%2)")
@@ -142,7 +156,7 @@ QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, 
         return QString();
     const int da = ::open(Nome(sorgente).constData(), O_RDONLY | O_CLOEXEC);
     const int a = ::open(Nome(temporaneo).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    bool copiato = da >= 0 && a >= 0 && PassoFile() && CopiaDescrittore(da, a);
+    bool copiato = da >= 0 && a >= 0 && PassoFile(temporaneo) && CopiaDescrittore(da, a);
     const int motivo = errno;
     copiato = copiato && SincronizzaDescrittore(a, errore);
     if (da >= 0)
@@ -164,7 +178,7 @@ bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QSt
     struct stat stato {};
     if (::stat(a.constData(), &stato) == 0)
         ::chmod(da.constData(), stato.st_mode & 07777);
-    if (!PassoFile() || ::rename(da.constData(), a.constData()) != 0)
+    if (!PassoFile(destinazione) || ::rename(da.constData(), a.constData()) != 0)
         return Fallisce(
             errore,
             QStringLiteral("impossibile sostituire %1 (%2)").arg(destinazione, TestoErrno(errno)));
@@ -194,7 +208,7 @@ void FileRegistro::Rilascia() {
 bool FileRegistro::Scrivi(const QString& percorso, const QByteArray& contenuto, QString& errore) {
     Rilascia();
     const QByteArray nome = Nome(percorso);
-    if (!PassoFile())
+    if (!PassoFile(percorso))
         return Fallisce(
             errore,
             QStringLiteral("impossibile scrivere %1 (%2)").arg(percorso, TestoErrno(errno)));
@@ -221,7 +235,7 @@ bool FileRegistro::Scrivi(const QString& percorso, const QByteArray& contenuto, 
 bool FileRegistro::Rimuovi(QString& errore) {
     if (Descrittore < 0)
         return true;
-    if (!PassoFile() || ::unlink(Nome(Percorso).constData()) != 0)
+    if (!PassoFile(Percorso) || ::unlink(Nome(Percorso).constData()) != 0)
         return Fallisce(
             errore,
             QStringLiteral("impossibile rimuovere %1 (%2)").arg(Percorso, TestoErrno(errno)));

@@ -4,9 +4,9 @@
 // renamed over it (rename replaces a file in one step), and the folder is synced so that the
 // rename outlives a power cut. Every step is a "file step" of the failpoint below.
 //
-// Temporary files are hidden and named after the file they are to replace:
-// "." + its name + "." + a random word + ".tmp" (".CAVA.vew.k3x9q.tmp" for CAVA.vew), so that
-// what a stopped program leaves behind can be recognised, and told from anyone else's files.
+// Temporary files are hidden and named after the file they are to replace: "." + its name
+// + "." + seven random letters and digits + ".tmp" (".CAVA.vew.0k3x9q2.tmp" for CAVA.vew), so
+// that what a stopped program leaves behind can be recognised, and told from others' files.
 //
 // Failures return false (or an empty path) with an Italian reason in `errore`.
 #include <QByteArray>
@@ -25,12 +25,19 @@ enum class ModoGuasto {
 constexpr int CodiceUscitaGuasto = 86;
 
 // The `passo`-th step from now (1 is the next) fails in the given way; 0 programs nothing.
-// The count of steps starts again at every call.
-void ProgrammaGuasto(int passo, ModoGuasto modo = ModoGuasto::Errore);
-// The steps taken since the last ProgrammaGuasto (or since start).
+// With `cartella` only the steps on files of that folder count (those of a job's tables,
+// not of the scratch files in the temporary folder). The count starts again at every call.
+void ProgrammaGuasto(int passo, ModoGuasto modo = ModoGuasto::Errore,
+                     const QString& cartella = QString());
+// The steps counted since the last ProgrammaGuasto (or since start).
 int PassiFileEseguiti();
-// Called by every step before it acts: false, with errno EIO, when the step must fail.
-bool PassoFile();
+// Called by every step before it acts on the file `percorso`: false, with errno EIO, when
+// the step must fail.
+bool PassoFile(const QString& percorso);
+// Whether the steps sync what they write to disk (the default). Syncing changes nothing a
+// process sees, only what survives a power cut: tests that run an operation many times over
+// switch it off.
+void ImpostaSincronizzazione(bool attiva);
 
 // ---- Steps ----------------------------------------------------------------------------------
 

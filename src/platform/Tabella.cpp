@@ -321,7 +321,7 @@ int LunghezzaRecordDi(const QList<DefinizioneCampo>& campi) {
 std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
                                               const QList<DefinizioneCampo>& campi,
                                               const QByteArray& dati, QString& errore) {
-    if (!PassoFile()) {
+    if (!PassoFile(temporaneo)) {
         errore = QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno));
         return nullptr;
     }
@@ -791,7 +791,7 @@ bool Tabella::Salva() {
         return Fallisce(QStringLiteral("Nessuna tabella aperta"));
     if (std::find(Modificate.begin(), Modificate.end(), true) == Modificate.end())
         return true;
-    if (!PassoFile())
+    if (!PassoFile(PercorsoFile))
         return Fallisce(QStringLiteral("Impossibile salvare la tabella %1: %2")
                             .arg(PercorsoFile, TestoErrno(errno)));
     if (!ScriviRecord(*File, Dati, LunghezzaRecord, Modificate))

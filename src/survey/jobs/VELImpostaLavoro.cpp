@@ -346,6 +346,8 @@ bool PreparaImpostaLavoro() {
         GlobaliLavoro.NomeLavoro = primo < archivio.ContaRecord()
                                        ? Maiuscolo(archivio.LeggiTesto(primo, "NOME"))
                                        : NessunLavoro;
+        if (!RecuperaLavoro(GlobaliLavoro.NomeLavoro))
+            GlobaliLavoro.NomeLavoro = NessunLavoro;
     }
     ChiudiTabella(archivio);
     CaricaElencoLavori(false);

@@ -435,7 +435,8 @@ int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QStrin
         motivo = SostituisciSenzaModello(punti, nuova, nomeLavoro, modello);
         esito = motivo.isEmpty() ? Esito::Fatto : Esito::NonSostituita;
     }
-    nuova.Chiudi();
+    // A scratch table: nothing of it is to be written.
+    nuova.Abbandona();
     QFile::remove(temporaneo);
     return Segnala(esito, NumeroModello(modello), MessaggiEliminazione, motivo);
 }

@@ -81,6 +81,7 @@ RegistroLetto LeggiRegistro(const QByteArray& byte) {
     r.Stato = StatoRegistro::Incompleto;
     qsizetype inizio = Intestazione.size();
     bool conforme = true;
+    int righeFile = 0;
     // Only whole lines count: the last may have been cut short.
     for (qsizetype fine = byte.indexOf('\n', inizio); fine >= 0;
          inizio = fine + 1, fine = byte.indexOf('\n', inizio)) {
@@ -90,11 +91,12 @@ RegistroLetto LeggiRegistro(const QByteArray& byte) {
         } else if (riga.startsWith(QLatin1String("OPERAZIONE "))) {
             r.Operazione = riga.mid(11);
         } else if (riga.startsWith(QLatin1String("FILE "))) {
+            ++righeFile;
             conforme = LeggiRigaFile(riga.mid(5), r.File) && conforme;
         } else if (riga.startsWith(QLatin1String("FINE "))) {
             const QStringList parti = riga.mid(5).split(' ');
             const bool intero = fine + 1 == byte.size() && parti.size() == 2 &&
-                                parti[0] == QString::number(r.File.size()) &&
+                                parti[0] == QString::number(righeFile) &&
                                 parti[1].toLatin1() == TestoImpronta(byte.left(inizio));
             if (intero)
                 r.Stato = conforme && !r.Lavoro.isEmpty() ? StatoRegistro::Intero

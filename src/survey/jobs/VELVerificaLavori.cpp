@@ -118,7 +118,7 @@ bool SostituisciConModello(const QString& modello, const QString& tabella, Nuove
                         nuove.Transazione.AggiungiCopia(nuova, percorso);
     nuova.Abbandona();
     if (pronta)
-        nuove.Tabelle.append(percorso);
+        nuove.Tabelle.append(tabella);
     return pronta;
 }
 
@@ -191,9 +191,22 @@ int SostituisciTabelle(NuoveTabelle& nuove, int errori, Rapporto& rapporto) {
     return int(nuove.Tabelle.size());
 }
 
-// Every triangle corner and every end of a boundary or break line that names no point of the
-// job, reported with its row; the number found.
-int ControllaRiferimentiPunti(const QString& base, Rapporto& rapporto) {
+const QString IntestazioneRapporto = QStringLiteral("  RISULTATI DELLA VERIFICA");
+
+// The report lines of the text window: the heading, then each entry on a line of its own.
+void AggiungiRighe(QStringList& righe, const QString& rapporto) {
+    for (const QString& riga : rapporto.split('\n', Qt::SkipEmptyParts))
+        righe.append(riga);
+}
+
+void MostraRapporto(const QStringList& righe, const QString& chiave) {
+    UI().MostraFinestraTesto(Traduci("Rapporto sull' operazione di esamina tutti i lavori"), righe,
+                             true, chiave, false);
+}
+
+} // namespace
+
+int ControllaRiferimentiPunti(const QString& base, QStringList& righe) {
     Tabella punti;
     if (!punti.Apri(base + ".vew"))
         return 0;
@@ -220,31 +233,16 @@ int ControllaRiferimentiPunti(const QString& base, Rapporto& rapporto) {
                 if (!nome.isEmpty() && elenco.Cerca(nome) >= 0)
                     continue;
                 if (++trovati <= LimiteErroriControllo)
-                    rapporto.Aggiungi(
+                    righe.append(
                         TraduciFormato(t.Testo, {nome, QString::number(Tabella::Recno(r))}));
             }
         tabella.Abbandona();
     }
     if (trovati > LimiteErroriControllo)
-        rapporto.Aggiungi(TraduciFormato("Altri %s punti non trovati",
-                                         {QString::number(trovati - LimiteErroriControllo)}));
+        righe.append(TraduciFormato("Altri %s punti non trovati",
+                                    {QString::number(trovati - LimiteErroriControllo)}));
     return trovati;
 }
-
-const QString IntestazioneRapporto = QStringLiteral("  RISULTATI DELLA VERIFICA");
-
-// The report lines of the text window: the heading, then each entry on a line of its own.
-void AggiungiRighe(QStringList& righe, const QString& rapporto) {
-    for (const QString& riga : rapporto.split('\n', Qt::SkipEmptyParts))
-        righe.append(riga);
-}
-
-void MostraRapporto(const QStringList& righe, const QString& chiave) {
-    UI().MostraFinestraTesto(Traduci("Rapporto sull' operazione di esamina tutti i lavori"), righe,
-                             true, chiave, false);
-}
-
-} // namespace
 
 int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& testo) {
     UI().CursoreAttesa(true);
@@ -270,7 +268,10 @@ int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& test
         AggiornaFinestraAttesa(AttesaProgresso, 96, QString());
     }
     EliminaCopieModelli();
-    const int mancanti = errori == 0 ? ControllaRiferimentiPunti(base, rapporto) : 0;
+    QStringList righeMancanti;
+    const int mancanti = errori == 0 ? ControllaRiferimentiPunti(base, righeMancanti) : 0;
+    for (const QString& riga : righeMancanti)
+        rapporto.Aggiungi(riga);
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     UI().CursoreAttesa(false);
     if (errori > 0)

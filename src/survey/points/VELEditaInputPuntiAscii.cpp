@@ -745,12 +745,17 @@ bool CancellaDati(Tabella& punti, const QString& modelloScelto) {
     return true;
 }
 
-// The model-info row of the model, as a change of the job's tables.
+// The model-info row of the model, as a change of the job's tables. The rows of the other
+// models are brought up to date too (AggiornaInfoModelli), which writes what it changes: the
+// work goes on a copy in the temporary folder.
 void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
                                 const FormatoInputAscii& formato, const QString& file,
                                 TransazioneLavoro& transazione) {
+    const QString copia = CartellaTemporaneaTabelle() + "IMP_ASC.VEF";
     Tabella info;
-    if (!EsisteFile(FileInfoLavoro()) || !info.Apri(FileInfoLavoro())) {
+    if (!EsisteFile(FileInfoLavoro()) ||
+        !CopiaFileSovrascrivi(RisolviPercorso(FileInfoLavoro()), copia) || !info.Apri(copia)) {
+        QFile::remove(copia);
         MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro"), MB_OK | MB_ICONERROR);
         return;
     }
@@ -763,8 +768,9 @@ void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
         info.ScriviTesto(r, "DATA", TestoData(QDate::currentDate()));
         break;
     }
-    transazione.AggiungiCopia(info, info.Percorso());
+    transazione.AggiungiCopia(info, RisolviPercorso(FileInfoLavoro()));
     info.Abbandona();
+    QFile::remove(copia);
 }
 
 void MostraErrori(const QList<RigaScartata>& scartate, int esito, const QStringList& controllo) {
