@@ -96,6 +96,9 @@ class TransazioneLavoroTest : public TestConLavori {
         EXPECT_EQ(EseguiInFiglio(operazione), 0);
         const FileCartella dopo = Cartella();
         EXPECT_NE(dopo, prima);
+        for (const QString& nome : dopo.keys())
+            EXPECT_TRUE(DestinazioneTemporaneo(nome).isEmpty() && !nome.endsWith(".jnl"))
+                << nome.toStdString();
         int passo = 1;
         for (;; ++passo) {
             Ripristina(prima);
