@@ -25,7 +25,7 @@ void RegistraTipiEntita() {
     RegistraTipoEllisse();
     RegistraTipoTratteggio();
     RegistraTipoTesto();
-    RegistraTipoEntita('K', DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco);
+    RegistraTipoInserimentoBlocco();
 }
 
 void RegistraServiziDisegno() {

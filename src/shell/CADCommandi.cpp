@@ -14,6 +14,7 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/files/CADSalva.h"
@@ -91,9 +92,9 @@ const VoceComando ComandiCAD[] = {
     {203, "Duplica", 1, 75, AvviaComandoDuplica},
     {205, "Ruota", 1, 78, AvviaComandoRuota},
     {207, "Esplodi", 1, 86, AvviaComandoEsplodi},
-    {209, "Taglia", 1, 80},
-    {211, "Estendi", 1, 81},
-    {213, "Spezza", 1, 82},
+    {209, "Taglia", 1, 80, AvviaComandoTaglia},
+    {211, "Estendi", 1, 81, AvviaComandoEstendi},
+    {213, "Spezza", 1, 82, AvviaComandoSpezza},
     {214, "Unisci", 1, 83},
     {215, "Dividi", 1, 53},
     {216, "Offset", 1, 76},

@@ -12,7 +12,11 @@
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADEstendi.h"
+#include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADTaglia.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/TFinUcs.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -83,11 +87,14 @@ void RegistraGestoriCAD() {
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
-                            ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi},
+                            ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi, ComandoTaglia,
+                            ComandoEstendi},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoSposta, ComandoDuplica, ComandoRuota},
         {SpostaDuplicaRuotaMouseDown, SpostaDuplicaRuotaMouseMove, SpostaDuplicaRuotaKeyDown});
+    RegistraGestoriComando({ComandoTagliaScelta, ComandoEstendiScelta, ComandoSpezza},
+                           {TagliaEstendiSpezzaMouseDown, nullptr, TagliaEstendiSpezzaKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

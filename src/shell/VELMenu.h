@@ -19,6 +19,7 @@
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
 #include <QString>
@@ -311,7 +312,8 @@ inline constexpr InoltroRilievo SezioniCreaDaPoly3DClick = nullptr;  // CreaSezi
 inline constexpr InoltroRilievo SezioniCreaDaLineeSuEntitaClick = nullptr;
 // CreaSezioniDaTriangoli; 2403
 inline constexpr InoltroRilievo SezioniCreaDaTriangoliClick = nullptr;
-inline constexpr InoltroRilievo SezioniEditaSingolaClick = nullptr; // EditaSingolaSezione (0); 2404
+// EditaSingolaSezione (0); 2404
+inline constexpr InoltroRilievo SezioniEditaSingolaClick = [] { EditaSingolaSezione(0); };
 // CalcolaNuoviPuntiSezione (empty, empty, empty, 1, 1)
 inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = nullptr;
 // CalcolaAreaSezioneTrapezi (empty, empty, empty, 1)
@@ -343,15 +345,14 @@ inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = nullptr;
 // CancellaSezione (empty, 0)
 inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = nullptr;
 inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = nullptr; // RovesciaSezione (empty)
-// OpzioniAvanzateSezione (254)
-inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = nullptr;
-// OpzioniAvanzateSezione (253)
-inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = nullptr;
-inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = nullptr; // OpzioniAvanzateSezione (252)
-// OpzioniAvanzateSezione (251)
-inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = nullptr;
+inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = [] { OpzioniAvanzateSezione(254); };
+inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = [] { OpzioniAvanzateSezione(253); };
+inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = [] { OpzioniAvanzateSezione(252); };
+inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = [] {
+    OpzioniAvanzateSezione(251);
+};
 inline constexpr InoltroRilievo COMPENSASEZIONE1Click = nullptr; // MostraCompensaSezioni
-inline constexpr InoltroRilievo COPIASTRATOClick = nullptr;      // OpzioniAvanzateSezione (250)
+inline constexpr InoltroRilievo COPIASTRATOClick = [] { OpzioniAvanzateSezione(250); };
 inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // ImportaProfiloMultiplo
 // EliminaPuntiUgualePendenza
 inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;

@@ -5,8 +5,11 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADEstendi.h"
 #include "cad/edit/CADModifica.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADTaglia.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -90,6 +93,8 @@ const FineSelezione FiniSelezione[] = {
     {ComandoDuplica + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoDuplica + 1); }},
     {ComandoRuota + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoRuota + 1); }},
     {ComandoEsplodi, ConSelezione, [](int) { EsplodiSelezione(); }},
+    {ComandoTaglia, ConSelezione, [](int) { ContinuaTagliaEstendi(ComandoTaglia); }},
+    {ComandoEstendi, ConSelezione, [](int) { ContinuaTagliaEstendi(ComandoEstendi); }},
     {12, ConSelezione, ConcludiSelezioneTratteggio},
     // The right button adds points even to nothing; Esc with nothing selected cancels.
     {ComandoPuntiVertici, [](int selezionati, bool conEsc) { return !conEsc || selezionati > 0; },

@@ -12,6 +12,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -29,15 +30,6 @@ int Intero(qint64 valore) {
 
 int InteroDi(double valore) {
     return static_cast<int>(std::lround(valore));
-}
-
-// The last continuation record of the entity whose head is at `testa`.
-int FineEntita(int testa) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    int ultima = testa;
-    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C')
-        ++ultima;
-    return ultima;
 }
 
 void Registra(int codice, int id, int testa, int fine) {

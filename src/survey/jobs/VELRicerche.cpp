@@ -16,6 +16,7 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -323,10 +324,26 @@ bool CalcolaDistanzeSezione(Tabella& sezione) {
     return true;
 }
 
+QString NomeSezioneRegistro(const QString& sezione) {
+    const QString nome = sezione.trimmed().toUpper();
+    const qsizetype punto = nome.lastIndexOf('.');
+    return punto < 0 ? nome : nome.left(punto);
+}
+
 void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome) {
+    const QString lavori = AggiungiBarraFinalePercorso(cartella);
+    // A register row whose file is gone still names its section: a creator registering
+    // the same name again would make two rows of one section.
+    QSet<QString> registrate;
+    Tabella registro;
+    if (EsisteFile(lavori + nomeLavoro + ".veg") && registro.Apri(lavori + nomeLavoro + ".veg"))
+        for (int r = 0; r < registro.ContaRecord(); ++r)
+            if (!registro.Cancellato(r))
+                registrate.insert(NomeSezioneRegistro(registro.LeggiTesto(r, "SEZIONE")));
+    registro.Chiudi();
     for (int n = 1; n <= 999; ++n) {
         const QString candidato = nomeLavoro + "_" + QString::number(n).rightJustified(3, '0');
-        if (!EsisteFile(AggiungiBarraFinalePercorso(cartella) + candidato + ".vez")) {
+        if (!registrate.contains(candidato.toUpper()) && !EsisteFile(lavori + candidato + ".vez")) {
             nome = candidato;
             return;
         }

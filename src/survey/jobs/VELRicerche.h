@@ -75,8 +75,13 @@ double CalcolaQuotaSuTriangoli(const Tabella& triangoli, const QString& modello,
 // written (the table's Errore() says why).
 bool CalcolaDistanzeSezione(Tabella& sezione);
 
-// The first name <job>_001 ... <job>_999 with no <name>.vez in the folder. When all are
-// taken the user is told and the name is left empty.
+// The name of a section as the register's SEZIONE holds it (the file name with its
+// extension): trimmed, upper case, without the extension.
+QString NomeSezioneRegistro(const QString& sezione);
+
+// The first name <job>_001 ... <job>_999 that neither names a file <name>.vez of the folder
+// (whatever its case) nor a row of the job's section register <job>.veg (whose file may be
+// gone). When all are taken the user is told and the name is left empty.
 void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome);
 
 // Which coordinate sets the points table holds: 0 neither, -1 local (some EST_LOC not 0),

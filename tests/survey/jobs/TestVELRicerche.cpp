@@ -260,6 +260,25 @@ TEST_F(RicercheTest, NomeDiUnaNuovaSezione) {
     EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("PIENO_999"));
 }
 
+TEST_F(RicercheTest, UnaNuovaSezioneNonPrendeIlNomeDiUnaRigaDelRegistro) {
+    // CAVA_003 is registered though its file is gone; cava_004 is a file in another case.
+    ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", File(".veg")), 0);
+    {
+        Tabella registro;
+        ASSERT_TRUE(registro.Apri(File(".veg")));
+        for (const char* sezione : {"CAVA_001.vez", " cava_003.VEZ"})
+            ASSERT_TRUE(registro.ScriviTesto(registro.Aggiungi(), "SEZIONE", sezione));
+        ASSERT_TRUE(registro.Chiudi());
+    }
+    for (const char* file : {"CAVA_001.vez", "CAVA_002.vez", "cava_004.vez"})
+        ScriviFile(QStringLiteral("Dati/") + file, "x");
+    QString nome;
+    CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, "CAVA", nome);
+    EXPECT_EQ(nome, "CAVA_005");
+    EXPECT_EQ(NomeSezioneRegistro(" cava_003.VEZ "), "CAVA_003");
+    EXPECT_EQ(NomeSezioneRegistro("CAVA_X"), "CAVA_X");
+}
+
 TEST_F(RicercheTest, InsiemiDiCoordinate) {
     const QString percorso = Lavori("LOCASS.vew");
     const struct {

@@ -1,0 +1,357 @@
+#include "cad/create/CADModificaPolilinea.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/edit/CADIncroci.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+
+#include <cmath>
+#include <iterator>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+
+// The vertices of the polyline whose head is at `testa`, with its segments as curves and
+// the plan lengths along it.
+class Polilinea {
+  public:
+    Polilinea(int testa, int fine) {
+        const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+        for (int r = testa + 1; r <= fine; ++r)
+            if (lista[r]->Tipo == 'O')
+                Righe.push_back(r);
+    }
+
+    int Vertici() const { return static_cast<int>(Righe.size()); }
+    int Riga(int i) const { return Righe[static_cast<size_t>(i)]; }
+    const InfoEntita& V(int i) const { return *StatoCAD.ListaEntita[Riga(i)]; }
+    double Bulge(int i) const { return V(i).Misura; }
+
+    Curva Segmento(int i) const {
+        return CurvaSegmentoPolilinea(V(i).X1, V(i).Y1, V(i + 1).X1, V(i + 1).Y1, Bulge(i));
+    }
+
+    // The plan length from the first vertex to the start of segment i.
+    double Progressiva(int i) const {
+        double l = 0;
+        for (int s = 0; s < i; ++s)
+            l += LunghezzaSegmentoPolilinea(Segmento(s), Bulge(s));
+        return l;
+    }
+
+    // A point on segment i: its key by length along the polyline, its elevation by the
+    // length's share of the segment.
+    InfoIntersezione Posizione(int i, double x, double y) const {
+        const Curva s = Segmento(i);
+        const double lungo = LunghezzaSuSegmentoPolilinea(s, Bulge(i), x, y);
+        const double lunghezza = LunghezzaSegmentoPolilinea(s, Bulge(i));
+        const double z1 = V(i).Z1, z2 = V(i + 1).Z1;
+        const double quota = lunghezza > 0 ? z1 + (z2 - z1) * lungo / lunghezza : z1;
+        return {x, y, quota, Progressiva(i) + lungo, i};
+    }
+
+  private:
+    std::vector<int> Righe;
+};
+
+// The nearest point of segment `s` to (x, y): the foot of the perpendicular (along the ray
+// from the centre for an arc) when it falls on the segment, else its nearer end.
+PuntoPiano PiedeSuSegmento(const Curva& s, double x, double y) {
+    if (s.Forma == Curva::Arco) {
+        double angolo = std::fmod(CalcolaAngoloDirezione(s.CX, s.CY, x, y) - s.Inizio, DuePi);
+        if (angolo < 0)
+            angolo += DuePi;
+        if (angolo <= s.Fine - s.Inizio)
+            return {s.CX + s.Raggio * std::cos(s.Inizio + angolo),
+                    s.CY + s.Raggio * std::sin(s.Inizio + angolo)};
+        return PiuVicino(
+            x, y, {s.CX + s.Raggio * std::cos(s.Inizio), s.CY + s.Raggio * std::sin(s.Inizio)},
+            {s.CX + s.Raggio * std::cos(s.Fine), s.CY + s.Raggio * std::sin(s.Fine)});
+    }
+    double px = 0, py = 0;
+    if (CalcolaProiezionePuntoSegmento(x, y, s.X1, s.Y1, s.X2, s.Y2, px, py))
+        return {px, py};
+    return PiuVicino(x, y, {s.X1, s.Y1}, {s.X2, s.Y2});
+}
+
+void CurvePolilinea(int testa, int fine, std::vector<Curva>& curve) {
+    const Polilinea p(testa, fine);
+    for (int i = 0; i + 1 < p.Vertici(); ++i)
+        curve.push_back(p.Segmento(i));
+}
+
+bool EstremiPolilinea(int testa, int fine, double& xi, double& yi, double& xf, double& yf) {
+    const Polilinea p(testa, fine);
+    if (p.Vertici() == 0)
+        return false;
+    xi = p.V(0).X1, yi = p.V(0).Y1;
+    xf = p.V(p.Vertici() - 1).X1, yf = p.V(p.Vertici() - 1).Y1;
+    return true;
+}
+
+InfoIntersezione PosizionePolilinea(int testa, int fine, int pezzo, double x, double y) {
+    return Polilinea(testa, fine).Posizione(pezzo, x, y);
+}
+
+// The nearest point over the segments (the first of equal ones), taken when it lies on the
+// polyline or within the aperture. A point on a vertex is that vertex exactly.
+bool ProiettaPolilinea(int testa, int fine, double x, double y, double apertura,
+                       InfoIntersezione& punto) {
+    const Polilinea p(testa, fine);
+    int migliore = -1;
+    PuntoPiano piede;
+    double distanza = HUGE_VAL;
+    for (int i = 0; i + 1 < p.Vertici(); ++i) {
+        const PuntoPiano f = PiedeSuSegmento(p.Segmento(i), x, y);
+        const double d = CalcolaDistanza2D(x, y, f.X, f.Y);
+        if (d < distanza)
+            migliore = i, piede = f, distanza = d;
+    }
+    if (migliore < 0 || (distanza > TolleranzaGeometrica && distanza >= apertura))
+        return false;
+    if (distanza <= TolleranzaGeometrica)
+        piede = {x, y};
+    for (int v : {migliore, migliore + 1})
+        if (StessoPunto(piede.X, piede.Y, p.V(v).X1, p.V(v).Y1))
+            piede = {p.V(v).X1, p.V(v).Y1};
+    punto = p.Posizione(migliore, piede.X, piede.Y);
+    return true;
+}
+
+// One vertex of a piece: where it stands, the bulge of the segment it starts, the old vertex
+// it is (`Originale`, its number) or, for a new point, the old vertex whose segment it lies
+// on (`Modello`, whose layer, colour and line type it takes).
+struct PuntoPezzo {
+    double X = 0, Y = 0, Z = 0;
+    double Bulge = 0;
+    int Originale = -1;
+    int Modello = 0;
+};
+
+// The vertices of the piece from `da` to `a` (null: the polyline's own ends). A crossing on
+// a vertex is that vertex, not a new one beside it.
+std::vector<PuntoPezzo> VerticiPezzo(const Polilinea& p, const Tratto& t) {
+    const int ultimo = p.Vertici() - 1;
+    const auto suVertice = [&p](const InfoIntersezione& c, int i) {
+        return StessoPunto(c.X, c.Y, p.V(i).X1, p.V(i).Y1);
+    };
+    std::vector<PuntoPezzo> punti;
+    int primo = 0;
+    if (t.Da) {
+        const int s = t.Da->Pezzo;
+        primo = suVertice(*t.Da, s + 1) ? s + 1 : s;
+        if (!suVertice(*t.Da, s) && !suVertice(*t.Da, s + 1)) {
+            punti.push_back({t.Da->X, t.Da->Y, t.Da->Quota, 0, -1, s});
+            primo = s + 1;
+        }
+    }
+    int fine = ultimo;
+    bool nuovoInFondo = false;
+    if (t.A) {
+        const int s = t.A->Pezzo;
+        fine = suVertice(*t.A, s + 1) ? s + 1 : s;
+        nuovoInFondo = !suVertice(*t.A, s) && !suVertice(*t.A, s + 1);
+    }
+    for (int i = primo; i <= fine; ++i)
+        punti.push_back({p.V(i).X1, p.V(i).Y1, p.V(i).Z1, p.Bulge(i), i, std::min(i, ultimo - 1)});
+    if (nuovoInFondo)
+        punti.push_back({t.A->X, t.A->Y, t.A->Quota, 0, -1, t.A->Pezzo});
+    // Each point but the last starts the part of an old segment up to the next point: a
+    // pair of old consecutive vertices keeps its bulge, any other pair takes the bulge of its
+    // part of the old arc. The last point starts nothing: an old one keeps its record.
+    for (size_t i = 0; i + 1 < punti.size(); ++i) {
+        PuntoPezzo& da = punti[i];
+        const PuntoPezzo& a = punti[i + 1];
+        if (da.Originale >= 0 && a.Originale == da.Originale + 1)
+            continue;
+        const int s = da.Originale >= 0 ? da.Originale : da.Modello;
+        da.Bulge = BulgeTraPunti(p.Segmento(s), p.Bulge(s), da.X, da.Y, a.X, a.Y);
+    }
+    return punti;
+}
+
+// Builds the records of the pieces in place of rows testa..fine: the head and the old
+// vertices are reused where they remain (an old vertex wanted twice is copied the second
+// time), new vertices copy the old vertex of their segment, and each further piece gets a
+// new head like the old one. Every record keeps or takes the operation id.
+class Ricostruzione {
+  public:
+    Ricostruzione(const ModificaEntita& m, const Polilinea& p) : M(m) {
+        for (int i = 0; i < p.Vertici(); ++i)
+            RigheVertici.push_back(p.Riga(i) - m.Testa);
+        ListaInfoEntita& lista = StatoCAD.ListaEntita;
+        Vecchi.assign(std::make_move_iterator(lista.begin() + m.Testa),
+                      std::make_move_iterator(lista.begin() + m.Fine + 1));
+        for (const auto& r : Vecchi)
+            Modelli.push_back(*r);
+    }
+
+    void Pezzo(const std::vector<PuntoPezzo>& punti) {
+        AggiungiTesta();
+        for (const PuntoPezzo& punto : punti) {
+            auto v = Vertice(punto);
+            if (punto.Originale < 0 || &punto != &punti.back())
+                v->Misura = punto.Bulge;
+            Timbra(*v);
+            Nuovi.push_back(std::move(v));
+        }
+    }
+
+    // The old rows give way to the pieces.
+    void Sostituisci() {
+        ListaInfoEntita& lista = StatoCAD.ListaEntita;
+        lista.erase(lista.begin() + M.Testa, lista.begin() + M.Fine + 1);
+        lista.insert(lista.begin() + M.Testa, std::make_move_iterator(Nuovi.begin()),
+                     std::make_move_iterator(Nuovi.end()));
+    }
+
+  private:
+    std::unique_ptr<InfoEntita> Nuovo(const InfoEntita& modello) const {
+        auto r = std::make_unique<InfoEntita>(modello);
+        r->Handle = CreaHandle(0);
+        r->Nascosto = 0;
+        r->Stato = ' ';
+        r->Gruppo = 0;
+        r->Sequenza = static_cast<qint32>(StatoCAD.ListaEntita.size() + Nuovi.size() + 1);
+        return r;
+    }
+
+    // The first piece keeps the old head, the others get one like it; a cut polyline is an
+    // open path.
+    void AggiungiTesta() {
+        std::unique_ptr<InfoEntita> h;
+        if (Vecchi.front()) {
+            h = std::move(Vecchi.front());
+        } else {
+            h = Nuovo(Modelli.front());
+            ++StatoCAD.ContatoreEntita;
+        }
+        h->Misura = 0;
+        Timbra(*h);
+        Nuovi.push_back(std::move(h));
+    }
+
+    std::unique_ptr<InfoEntita> Vertice(const PuntoPezzo& punto) {
+        if (punto.Originale >= 0) {
+            const size_t riga =
+                static_cast<size_t>(RigheVertici[static_cast<size_t>(punto.Originale)]);
+            return Vecchi[riga] ? std::move(Vecchi[riga]) : Nuovo(Modelli[riga]);
+        }
+        auto v =
+            Nuovo(Modelli[static_cast<size_t>(RigheVertici[static_cast<size_t>(punto.Modello)])]);
+        v->X1 = punto.X, v->Y1 = punto.Y, v->Z1 = punto.Z;
+        return v;
+    }
+
+    void Timbra(InfoEntita& r) const {
+        r.MarcaSelezione = 0;
+        r.Operazione = M.Id;
+    }
+
+    const ModificaEntita& M;
+    std::vector<int> RigheVertici;
+    ListaInfoEntita Vecchi;
+    std::vector<InfoEntita> Modelli;
+    ListaInfoEntita Nuovi;
+};
+
+// Every piece is read off the old segments before any record moves.
+void TieniPezziPolilinea(const ModificaEntita& m, const std::vector<Tratto>& pezzi) {
+    const Polilinea p(m.Testa, m.Fine);
+    std::vector<std::vector<PuntoPezzo>> punti;
+    for (const Tratto& t : pezzi)
+        punti.push_back(VerticiPezzo(p, t));
+    Ricostruzione r(m, p);
+    for (const auto& pezzo : punti)
+        r.Pezzo(pezzo);
+    r.Sostituisci();
+}
+
+void SpezzaPolilinea(const ModificaEntita& m, const InfoIntersezione& punto) {
+    TieniPezziPolilinea(m, {{nullptr, &punto}, {&punto, nullptr}});
+}
+
+// An open polyline goes on straight from its first vertex when the pick lies within the
+// aperture of the first segment, else from its last; one of two vertices from the end nearer
+// the pick.
+bool ProlungaPolilinea(int testa, int fine, double x, double y, double apertura,
+                       Prolungamento& prolungamento) {
+    const Polilinea p(testa, fine);
+    const int n = p.Vertici();
+    if (n < 2 || std::lround(StatoCAD.ListaEntita[testa]->Misura) == 1)
+        return false;
+    const PuntoPiano piede = PiedeSuSegmento(p.Segmento(0), x, y);
+    const bool primo = n == 2 ? CalcolaDistanza2D(x, y, p.V(1).X1, p.V(1).Y1) >=
+                                    CalcolaDistanza2D(x, y, p.V(0).X1, p.V(0).Y1)
+                              : CalcolaDistanza2D(x, y, piede.X, piede.Y) < apertura;
+    const InfoEntita& q = p.V(primo ? 0 : n - 1);
+    const InfoEntita& f = p.V(primo ? 1 : n - 2);
+    if (StessoPunto(q.X1, q.Y1, f.X1, f.Y1))
+        return false;
+    prolungamento.AllaFine = !primo;
+    prolungamento.X = q.X1, prolungamento.Y = q.Y1;
+    prolungamento.Oltre = Curva::DaSemiretta(q.X1, q.Y1, 2 * q.X1 - f.X1, 2 * q.Y1 - f.Y1);
+    return true;
+}
+
+void SpostaEstremoPolilinea(const ModificaEntita& m, const Prolungamento& prolungamento,
+                            const InfoIntersezione& punto) {
+    const Polilinea p(m.Testa, m.Fine);
+    const int n = p.Vertici();
+    InfoEntita& q = *StatoCAD.ListaEntita[p.Riga(prolungamento.AllaFine ? n - 1 : 0)];
+    const InfoEntita& f = p.V(prolungamento.AllaFine ? n - 2 : 1);
+    q.Z1 = QuotaLungoRetta(f.X1, f.Y1, f.Z1, q.X1, q.Y1, q.Z1, punto.X, punto.Y);
+    q.X1 = punto.X, q.Y1 = punto.Y;
+}
+
+void SpostaPolilinea(int testa, int fine, const Spostamento& d) {
+    for (int r = testa + 1; r <= fine; ++r)
+        d.Trasla1(*StatoCAD.ListaEntita[r]);
+}
+
+void RuotaPolilinea(int testa, int fine, const Rotazione& rot) {
+    for (int r = testa + 1; r <= fine; ++r)
+        rot.Ruota1(*StatoCAD.ListaEntita[r]);
+}
+
+void DuplicaPolilinea(int testa, int fine, const Copia& c) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const Spostamento& d = c.D;
+    CreaTestaPolilinea(0, 0, ' ', lista[testa]->Gruppo, c.Id);
+    const int nuova = static_cast<int>(lista.size()) - 1;
+    for (int r = testa + 1; r <= fine; ++r) {
+        const InfoEntita& v = *lista[r];
+        if (v.Tipo != 'O')
+            continue;
+        AggiungiVerticePolilinea(ValoreIntero(v.Layer), ValoreIntero(v.TipoLinea),
+                                 ValoreIntero(v.Colore), v.X1 + d.X, v.Y1 + d.Y, v.Z1 + d.Z,
+                                 v.Misura, 0, 0, static_cast<int>(lista.size()), ' ', v.Gruppo,
+                                 c.Codice, c.Id);
+    }
+    // A copy looks like its source: closed and drawn as a rounded curve alike.
+    lista[nuova]->Misura = lista[testa]->Misura;
+    lista[nuova]->Fattore = lista[testa]->Fattore;
+    AggiornaEstensionePolilinea(nuova, StatoCAD.ContatoreEntita, 'O', lista);
+}
+
+} // namespace
+
+RisposteTipo RispostePolilinea() {
+    RisposteTipo r;
+    r.Sposta = SpostaPolilinea;
+    r.Ruota = RuotaPolilinea;
+    r.Duplica = DuplicaPolilinea;
+    r.Curve = CurvePolilinea;
+    r.Estremi = EstremiPolilinea;
+    r.Posizione = PosizionePolilinea;
+    r.Proietta = ProiettaPolilinea;
+    r.TieniPezzi = TieniPezziPolilinea;
+    r.Spezza = SpezzaPolilinea;
+    r.Prolunga = ProlungaPolilinea;
+    r.SpostaEstremo = SpostaEstremoPolilinea;
+    return r;
+}
