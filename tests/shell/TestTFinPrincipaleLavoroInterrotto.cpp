@@ -2,11 +2,14 @@
 // left behind: finished and told once, or, when its commit record is not ours, refused.
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
+#include "platform/SostituzioneFile.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -27,24 +30,20 @@ class LavoroInterrottoTest : public TestConFinestra {
     }
 };
 
-QByteArray Impronta(const QByteArray& byte) {
-    quint64 h = 14695981039346656037ULL;
-    for (const char c : byte) {
-        h ^= quint64(uchar(c));
-        h *= 1099511628211ULL;
-    }
-    return QByteArray::number(h, 16).rightJustified(16, '0');
-}
-
 } // namespace
 
 TEST_F(LavoroInterrottoTest, UnaRinumerazioneInterrottaSiCompletaAllAvvio) {
-    // The new lines were in place under their temporary name when the program stopped.
+    // A change whose first rename failed once its record was written: the new lines wait
+    // under their temporary name for the next opening.
     const QByteArray nuove = ContenutoFile(Dati("ESEMPIO.vet"));
-    Scrivi(".ESEMPIO.vec.000abcd.tmp", nuove);
-    const QByteArray registro = "ZOV LAVORO 1\nLAVORO ESEMPIO\nOPERAZIONE Rinumerazione punti\n"
-                                "FILE .ESEMPIO.vec.000abcd.tmp\tESEMPIO.vec\n";
-    Scrivi("ESEMPIO.jnl", registro + "FINE 1 " + Impronta(registro) + '\n');
+    {
+        TransazioneLavoro transazione("ESEMPIO", "Rinumerazione punti", Dati(QString()));
+        transazione.AggiungiCopiaFile(Dati("ESEMPIO.vet"), Dati("ESEMPIO.vec"));
+        ProgrammaGuasto(2);
+        EXPECT_FALSE(transazione.Conferma());
+        ProgrammaGuasto(0);
+    }
+    ASSERT_TRUE(QFile::exists(Dati("ESEMPIO.jnl")));
     QString testo;
     RispondiAlMessaggio(IDOK, &testo);
     Avvia();
@@ -52,8 +51,9 @@ TEST_F(LavoroInterrottoTest, UnaRinumerazioneInterrottaSiCompletaAllAvvio) {
                      "è stata completata.");
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO");
     EXPECT_EQ(ContenutoFile(Dati("ESEMPIO.vec")), nuove);
-    EXPECT_FALSE(QFile::exists(Dati("ESEMPIO.jnl")));
-    EXPECT_FALSE(QFile::exists(Dati(".ESEMPIO.vec.000abcd.tmp")));
+    EXPECT_EQ(
+        QDir(Dati(QString())).entryList({"ESEMPIO.jnl", ".ESEMPIO*"}, QDir::Files | QDir::Hidden),
+        QStringList());
 }
 
 TEST_F(LavoroInterrottoTest, UnRegistroNonNostroLasciaIlProgrammaSenzaLavoroCorrente) {

@@ -181,8 +181,10 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
     };
     DueTabelle({"1", "2"}, {"1"});
     const FileCartella prima = Cartella();
-    // The two tables written, the record, two renames, the record removed: six steps.
-    for (int passo = 1; passo <= 7; ++passo) {
+    FileCartella dopo;
+    // The two tables written, the record, two renames, the record removed: six steps. The
+    // seventh is never reached: that run gives the tables as a whole change leaves them.
+    for (int passo = 7; passo >= 1; --passo) {
         Ripristina(prima);
         Tabella punti, triangoli;
         ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
@@ -211,12 +213,13 @@ TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
         Ui.Messaggi.clear();
         EXPECT_TRUE(RecuperaLavoro("CAVA"));
         EXPECT_EQ(!Testi().isEmpty(), passo >= 4 && passo <= 6) << passo;
-        EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, ""),
-                  passo <= 3 ? QStringList({"1", "2"}) : QStringList({"P0", "P1"}))
-            << passo;
-        EXPECT_EQ(Differenze(Cartella(), prima),
-                  passo <= 3 ? QStringList() : QStringList({"CAVA.vet", "CAVA.vew"}))
-            << passo;
+        if (passo == 7) {
+            dopo = Cartella();
+            EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, ""),
+                      QStringList({"P0", "P1"}));
+            EXPECT_EQ(Differenze(dopo, prima), QStringList({"CAVA.vet", "CAVA.vew"}));
+        }
+        EXPECT_EQ(Differenze(Cartella(), passo <= 3 ? prima : dopo), QStringList()) << passo;
     }
 }
 
