@@ -204,11 +204,12 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniOpzAvSommaSez",
                                               "SezioniOpzAvImportaVelmar8",
                                               "COPIASTRATO"};
-        // The ASCII imports open the points editor: their own tests drive it.
+        // The ASCII imports open the points editor, the coordinate-geometry problems start
+        // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
-            PianoPunti.contains(nome) || nome.startsWith("LavoriInputAscii") ||
-            nome == "LEICACodici818283711" || nome == "NUMXYZNOTALOCALI1" ||
-            nome == "LavoriInputNorbaKimora")
+            nome.startsWith("PianoQuotNP") || PianoPunti.contains(nome) ||
+            nome.startsWith("LavoriInputAscii") || nome == "LEICACodici818283711" ||
+            nome == "NUMXYZNOTALOCALI1" || nome == "LavoriInputNorbaKimora")
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();
