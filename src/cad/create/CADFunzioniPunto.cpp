@@ -158,6 +158,9 @@ void RegistraTipoPunto() {
         r.Ruota1(*StatoCAD.ListaEntita[testa]);
     };
     risposte.Duplica = DuplicaPuntoEntita;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla1(*StatoCAD.ListaEntita[testa]);
+    };
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

@@ -565,6 +565,9 @@ void RegistraTipoTesto() {
         t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + r.Angolo);
     };
     risposte.Duplica = DuplicaTesto;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla12(*StatoCAD.ListaEntita[testa]);
+    };
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }
