@@ -231,6 +231,7 @@ bool CopiaRecordLavoro(Tabella& archivio, int riga, const QString& nuovo, QStrin
 void EliminaFileDi(const QString& nome) {
     for (const QString& file : FileDelLavoro(nome))
         QFile::remove(file);
+    EliminaResiduiLavoro(nome);
 }
 
 } // namespace

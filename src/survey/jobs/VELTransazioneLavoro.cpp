@@ -167,6 +167,22 @@ QList<QPair<QString, QString>> TemporaneiAbbandonati(const QString& cartella,
     return trovati;
 }
 
+// A record of ours for this job (one cut before it named its job counts).
+bool RegistroDelLavoro(const RegistroLetto& letto, const QString& lavoro) {
+    return letto.Stato != StatoRegistro::Estraneo &&
+           (letto.Lavoro.isEmpty() || letto.Lavoro.compare(lavoro, Qt::CaseInsensitive) == 0);
+}
+
+// The job's commit record as found on disk: Estraneo also when it cannot be read or someone
+// holds it.
+RegistroLetto LeggiFileRegistro(const QString& registro) {
+    QFile file(registro);
+    if (FileBloccato(registro) || file.size() > DimensioneMassimaRegistro ||
+        !file.open(QIODevice::ReadOnly))
+        return {};
+    return LeggiRegistro(file.readAll());
+}
+
 } // namespace
 
 TransazioneLavoro::TransazioneLavoro(const QString& nomeLavoro, const QString& operazione,
@@ -322,9 +338,7 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
                                         ? RegistroLetto{}
                                         : LeggiRegistro(file.readAll());
         file.close();
-        const bool altroLavoro =
-            !letto.Lavoro.isEmpty() && letto.Lavoro.compare(lavoro, Qt::CaseInsensitive) != 0;
-        if (letto.Stato == StatoRegistro::Estraneo || altroLavoro)
+        if (!RegistroDelLavoro(letto, lavoro))
             return NonUsabile(lavoro, TraduciFormato("il file %s non è un registro delle "
                                                      "operazioni di questo programma",
                                                      {registro}));
@@ -351,4 +365,16 @@ bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
                               "stata annullata, le tabelle sono rimaste com'erano.",
                               {lavoro, tabelle.join(", ")}));
     return true;
+}
+
+void EliminaResiduiLavoro(const QString& nomeLavoro, const QString& cartellaLavori) {
+    const QString lavoro = nomeLavoro.trimmed();
+    if (lavoro.isEmpty())
+        return;
+    const QString cartella = CartellaLavoro(cartellaLavori);
+    for (const auto& voce : TemporaneiAbbandonati(cartella, lavoro))
+        QFile::remove(cartella + voce.first);
+    const QString registro = PercorsoRegistro(cartella, lavoro);
+    if (RegistroDelLavoro(LeggiFileRegistro(registro), lavoro))
+        QFile::remove(registro);
 }

@@ -86,3 +86,8 @@ class TransazioneLavoro {
 // current. False when the job must not be used: a record that is not ours or cannot be read,
 // or one whose renames fail again (it stays for the next try); the user is told why.
 bool RecuperaLavoro(const QString& nomeLavoro, const QString& cartella = QString());
+
+// Removes, with a job's tables, what interrupted changes of it left in its folder: our
+// temporaries of its tables and its commit record, so that a new job of the same name never
+// takes them up. A record that is not ours, or that someone holds, stays.
+void EliminaResiduiLavoro(const QString& nomeLavoro, const QString& cartella = QString());

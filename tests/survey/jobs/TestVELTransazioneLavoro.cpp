@@ -13,6 +13,7 @@
 #include "platform/Tabella.h"
 #include "support/ProcessoFiglio.h"
 #include "support/TabelleLavoro.h"
+#include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELVerificaLavori.h"
 #include "survey/points/VELEditaInputPunti.h"
@@ -392,6 +393,28 @@ TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
     Ui.Messaggi.clear();
     ASSERT_TRUE(RecuperaLavoro("CAVA"));
     EXPECT_TRUE(Testi().isEmpty());
+}
+
+TEST_F(TransazioneLavoroTest, UnLavoroEliminatoNonLasciaOperazioniAUnoNuovoDelloStessoNome) {
+    // A change left decided but unfinished: its temporary holds the old job's triangles.
+    DueTabelle({"1"}, {"VECCHIO"});
+    const QString temporaneo = ".CAVA.vet.0000abc.tmp";
+    ASSERT_TRUE(QFile::copy(Lavori("CAVA.vet"), Lavori(temporaneo)));
+    ScriviRegistro(RegistroIntero("FILE " + temporaneo.toUtf8() + "\tCAVA.vet\n", 1));
+    ScriviFile("Dati/.CAVA_001.vez.00000ab.tmp", "x");
+    ScriviFile("Dati/.CAVA_2.vew.0000abc.tmp", "x");
+    EXPECT_TRUE(RimuoviLavoro("CAVA"));
+    EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
+                  .entryList({"CAVA*", ".CAVA*"}, QDir::Files | QDir::Hidden),
+              QStringList{".CAVA_2.vew.0000abc.tmp"});
+    DueTabelle({"1"}, {"NUOVO"});
+    EXPECT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vet"), {"NUM"}, ""), QStringList{"NUOVO"});
+    // A record that is not ours goes with nothing: the new job is told of it.
+    ScriviRegistro("appunti del geometra\n");
+    EXPECT_TRUE(RimuoviLavoro("CAVA"));
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.jnl")), "appunti del geometra\n");
 }
 
 TEST_F(TransazioneLavoroTest, LaRinumerazioneInterrottaAOgniPasso) {
