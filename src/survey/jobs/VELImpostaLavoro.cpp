@@ -477,7 +477,8 @@ bool RimuoviLavoro(const QString& nome) {
 
 void DuplicaLavoroSelezionato() {
     const QString sorgente = LavoroSelezionato();
-    if (sorgente.isEmpty())
+    // A change of the job left unfinished is put right before its tables are copied.
+    if (sorgente.isEmpty() || !RecuperaLavoro(sorgente))
         return;
     const QString percorso =
         UI().ScegliFileDaSalvare(TraduciFormato("Duplica lavoro: %s", {sorgente}),
