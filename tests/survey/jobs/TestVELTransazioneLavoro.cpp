@@ -35,10 +35,7 @@ class TransazioneLavoroTest : public TestConLavori {
   protected:
     void SetUp() override {
         TestConLavori::SetUp();
-        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
-                                CartellaProgramma + "STRUCT.INF"));
-        QFile::setPermissions(CartellaProgramma + "STRUCT.INF",
-                              QFile::ReadOwner | QFile::WriteOwner);
+        CopiaStruttura();
         CopiaLavoroEsempio();
         ASSERT_TRUE(
             QFile::copy(CartellaDefaultProgramma() + "Dati/DTMWORK.DBW", Lavori("DTMWORK.DBW")));
