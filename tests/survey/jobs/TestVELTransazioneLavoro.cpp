@@ -123,8 +123,8 @@ class TransazioneLavoroTest : public TestConLavori {
             } else {
                 EXPECT_EQ(Differenze(ora, prima), QStringList()) << "passo " << passo;
                 EXPECT_FALSE(detto.contains("completata")) << passo;
-                if (!detto.isEmpty())
-                    EXPECT_TRUE(detto.contains("è stata annullata")) << detto.toStdString();
+                EXPECT_TRUE(detto.isEmpty() || detto.contains("è stata annullata"))
+                    << detto.toStdString();
             }
         }
         Ripristina(dopo);
