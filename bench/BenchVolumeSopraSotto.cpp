@@ -16,6 +16,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELRelazioniVolumi.h"
 #include "survey/volumes/VELVolumeSopraSotto.h"
 
@@ -188,11 +189,10 @@ BENCHMARK(VolumeSopraSotto)->Apply(DueDimensioni);
 // The yardstick: the engine between the ground and the layer of the same job.
 void VolumiTraDueStrati(benchmark::State& stato) {
     const LavoroStrati& lavoro = Strati(int(stato.range(0)));
-    std::vector<ITri> triangoli;
-    std::vector<Volumi::IPunti> punti;
+    PezziVolume pezzi;
     for (auto _ : stato)
-        CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", lavoro.Nome, nullptr, {}, {}, punti, triangoli);
-    stato.counters["pezzi"] = double(triangoli.size());
+        CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", lavoro.Nome, nullptr, {}, {}, pezzi);
+    stato.counters["pezzi"] = double(pezzi.ContaPezzi());
 }
 BENCHMARK(VolumiTraDueStrati)->Apply(DueDimensioni);
 
@@ -246,7 +246,8 @@ QStringList EtichetteSemplici(const Tabella& tabella, std::vector<ITri> pezzi) {
         for (size_t j = i + 1; j < pezzi.size(); ++j)
             if (pezzi[j].Falda < pezzi[i].Falda)
                 std::swap(pezzi[i], pezzi[j]);
-    return RigheRelazioneVolumi(pezzi, "B", "", "", RelazioneMinima, SuFileExcel, FaldaLettera);
+    return RigheRelazioneVolumi(PezziVolume(std::move(pezzi), {}), "B", "", "", RelazioneMinima,
+                                SuFileExcel, FaldaLettera);
 }
 
 void RelazioneConNumerazione(benchmark::State& stato, int numerazione) {
@@ -257,7 +258,7 @@ void RelazioneConNumerazione(benchmark::State& stato, int numerazione) {
     tabella.Apri(GlobaliLavoro.CartellaLavori + lavoro.Nome + ".vet");
     QStringList righe;
     for (auto _ : stato) {
-        std::vector<ITri> lavorati = pezzi;
+        PezziVolume lavorati(pezzi, {});
         if (numerazione != NumeroProgressivo)
             NumeraFalde(tabella, "QUOTA1", "QUOTA2", lavorati);
         righe =

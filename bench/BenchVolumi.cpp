@@ -7,28 +7,42 @@
 // benchmark fails.
 //
 // Then a design plane of two triangles against the terrain (each of its triangles takes a
-// quarter of a million terrain vertices in one cell), and the whole road of a volume row:
-// the job's triangle table read from its file, the row of the volume register saved.
+// quarter of a million terrain vertices in one cell), the whole road of a volume row (the
+// job's triangle table read from its file, the row of the volume register saved), and a
+// report of every piece to a text file beside the same lines written by plain formatted
+// output.
+//
+// The models are held as their points and the vertex numbers of their triangles, as a
+// triangulation is, and handed to the engine one triangle at a time: as a list of records
+// the two models of a million triangles would take 800 MB of the process by themselves.
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELRelazioniVolumi.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,10 +60,21 @@ double Progetto(double x, double y) {
     return 101 + 0.004 * x - 0.003 * y + 5 * std::sin((x + y) / 90);
 }
 
+// A triangulated model: its points (x, y, z) and, for each triangle, its vertices' numbers in
+// the order the triangulation gave them.
+struct ModelloBench {
+    std::vector<std::array<double, 3>> Punti;
+    std::vector<std::array<int, 3>> Triangoli;
+    QString Quota;
+    std::array<double, 3> Vertice(size_t t, int k) const {
+        return Punti[size_t(Triangoli[t][size_t(k)])];
+    }
+};
+
 // About `triangoli` triangles over the square from random points of the seed, the boundary
 // points also at random along the sides.
-std::vector<ITri> Modello(int triangoli, unsigned seme, const QString& quota,
-                          double (*z)(double, double)) {
+ModelloBench Modello(int triangoli, unsigned seme, const QString& quota,
+                     double (*z)(double, double)) {
     std::mt19937 caso(seme);
     std::uniform_real_distribution<double> u(0, 1);
     const int punti = triangoli / 2;
@@ -82,46 +107,101 @@ std::vector<ITri> Modello(int triangoli, unsigned seme, const QString& quota,
     // The points and sides carry the model "Q", the one the triangulation is asked for; the
     // triangles then take the model's own name.
     TriangolaPuntiStrato(lista, aperto, lati, "Q", risultato);
-    for (ITri& t : risultato)
-        t.QUOTA = quota;
-    return risultato;
-}
-
-// The pair of models of each size, made once.
-const std::vector<ITri>& Coppia(int triangoli) {
-    static std::map<int, std::vector<ITri>> coppie;
-    auto trovata = coppie.find(triangoli);
-    if (trovata == coppie.end()) {
-        std::vector<ITri> lista = Modello(triangoli, 7, "QUOTA1", Terreno);
-        const std::vector<ITri> secondo = Modello(triangoli, 99, "QUOTA2", Progetto);
-        lista.insert(lista.end(), secondo.begin(), secondo.end());
-        trovata = coppie.emplace(triangoli, std::move(lista)).first;
+    // The points are named by their number from 1; the triangles copy their coordinates.
+    ModelloBench m;
+    m.Quota = quota;
+    m.Punti.resize(lista.size());
+    for (const IPunti& p : lista)
+        m.Punti[size_t(p.Nome.toInt() - 1)] = {p.X, p.Y, p.Z};
+    m.Triangoli.reserve(risultato.size());
+    for (const ITri& t : risultato) {
+        const std::array<int, 3> v{t.VERTICE_A.toInt() - 1, t.VERTICE_B.toInt() - 1,
+                                   t.VERTICE_C.toInt() - 1};
+        const double xyz[3][3] = {{t.XA, t.YA, t.ZA}, {t.XB, t.YB, t.ZB}, {t.XC, t.YC, t.ZC}};
+        for (int k = 0; k < 3; ++k)
+            if (m.Punti[size_t(v[size_t(k)])] != std::array{xyz[k][0], xyz[k][1], xyz[k][2]})
+                qFatal("il triangolo non ha le coordinate dei suoi punti");
+        m.Triangoli.push_back(v);
     }
-    return trovata->second;
+    return m;
 }
 
-// The terrain of each size against the plane of two triangles over the whole square.
-const std::vector<ITri>& PianoSuTerreno(int triangoli) {
-    static std::map<int, std::vector<ITri>> coppie;
-    auto trovata = coppie.find(triangoli);
-    if (trovata == coppie.end()) {
-        std::vector<ITri> lista = Modello(triangoli, 7, "QUOTA1", Terreno);
-        auto piano = [](double x, double y) { return 99 + 0.002 * x + 0.001 * y; };
-        auto vertice = [&](ITri& t, int k, double x, double y) {
-            double* v[3][3] = {{&t.XA, &t.YA, &t.ZA}, {&t.XB, &t.YB, &t.ZB}, {&t.XC, &t.YC, &t.ZC}};
-            *v[k][0] = x, *v[k][1] = y, *v[k][2] = piano(x, y);
-        };
-        for (int k = 0; k < 2; ++k) {
-            ITri t;
-            t.QUOTA = "QUOTA2";
-            vertice(t, 0, 0, 0);
-            vertice(t, 1, Lato, k == 0 ? 0 : Lato);
-            vertice(t, 2, k == 0 ? Lato : 0, Lato);
-            lista.push_back(t);
+// Two models, handed to the engine one triangle at a time: those of the first, then those
+// of the second.
+struct CoppiaBench : TriangoliDaCaricare {
+    ModelloBench Primo, Secondo;
+    int Conta() const override { return int(Primo.Triangoli.size() + Secondo.Triangoli.size()); }
+    const ModelloBench& Di(int& i) const {
+        if (i < int(Primo.Triangoli.size()))
+            return Primo;
+        i -= int(Primo.Triangoli.size());
+        return Secondo;
+    }
+    bool Leggi(int i, TriangoloDaCaricare& t) const override {
+        const ModelloBench& m = Di(i);
+        for (int k = 0; k < 3; ++k) {
+            const std::array<double, 3> p = m.Vertice(size_t(i), k);
+            t.X[k] = p[0], t.Y[k] = p[1], t.Z[k] = p[2];
         }
-        trovata = coppie.emplace(triangoli, std::move(lista)).first;
+        t.Modello = m.Quota;
+        return true;
     }
-    return trovata->second;
+    std::array<QString, 3> Nomi(int i) const override {
+        const ModelloBench& m = Di(i);
+        const std::array<int, 3>& v = m.Triangoli[size_t(i)];
+        return {QString::number(v[0] + 1), QString::number(v[1] + 1), QString::number(v[2] + 1)};
+    }
+    // Triangle i as a record of the triangle table, names and model too.
+    ITri Triangolo(int i) const {
+        const ModelloBench& m = Di(i);
+        ITri t;
+        const std::array<QString, 3> nomi =
+            Nomi(i + (&m == &Secondo ? int(Primo.Triangoli.size()) : 0));
+        QString* n[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+        double* v[3][3] = {{&t.XA, &t.YA, &t.ZA}, {&t.XB, &t.YB, &t.ZB}, {&t.XC, &t.YC, &t.ZC}};
+        for (int k = 0; k < 3; ++k) {
+            const std::array<double, 3> p = m.Vertice(size_t(i), k);
+            *n[k] = nomi[size_t(k)];
+            *v[k][0] = p[0], *v[k][1] = p[1], *v[k][2] = p[2];
+        }
+        t.QUOTA = m.Quota;
+        return t;
+    }
+};
+
+// The pair of models of the size, made once; the pair of another size is let go first, so
+// that the process holds one size at a time.
+const CoppiaBench& Coppia(int triangoli) {
+    static std::map<int, std::unique_ptr<CoppiaBench>> coppie;
+    auto trovata = coppie.find(triangoli);
+    if (trovata == coppie.end()) {
+        coppie.clear();
+        auto coppia = std::make_unique<CoppiaBench>();
+        coppia->Primo = Modello(triangoli, 7, "QUOTA1", Terreno);
+        coppia->Secondo = Modello(triangoli, 99, "QUOTA2", Progetto);
+        trovata = coppie.emplace(triangoli, std::move(coppia)).first;
+    }
+    return *trovata->second;
+}
+
+// The terrain of the size (the first model of the pair) against the plane of two triangles
+// over the whole square.
+const CoppiaBench& PianoSuTerreno(int triangoli) {
+    static std::map<int, std::unique_ptr<CoppiaBench>> coppie;
+    auto trovata = coppie.find(triangoli);
+    if (trovata == coppie.end()) {
+        coppie.clear();
+        auto coppia = std::make_unique<CoppiaBench>();
+        coppia->Primo = Coppia(triangoli).Primo;
+        ModelloBench& piano = coppia->Secondo;
+        piano.Quota = "QUOTA2";
+        for (const auto& [x, y] : {std::pair(0.0, 0.0), std::pair(Lato, 0.0), std::pair(Lato, Lato),
+                                   std::pair(0.0, Lato)})
+            piano.Punti.push_back({x, y, 99 + 0.002 * x + 0.001 * y});
+        piano.Triangoli = {{0, 1, 2}, {0, 2, 3}};
+        trovata = coppie.emplace(triangoli, std::move(coppia)).first;
+    }
+    return *trovata->second;
 }
 
 // --- the plain prism sum ----------------------------------------------------------------------
@@ -132,10 +212,13 @@ struct Faccia {
     double X0, X1, Y0, Y1;
 };
 
-Faccia FacciaDi(const ITri& t) {
+Faccia FacciaDi(const ModelloBench& m, size_t t) {
     Faccia f;
-    f.X = {t.XA, t.XB, t.XC}, f.Y = {t.YA, t.YB, t.YC};
-    std::array<double, 3> z{t.ZA, t.ZB, t.ZC};
+    std::array<double, 3> z;
+    for (int k = 0; k < 3; ++k) {
+        const std::array<double, 3> p = m.Vertice(t, k);
+        f.X[size_t(k)] = p[0], f.Y[size_t(k)] = p[1], z[size_t(k)] = p[2];
+    }
     // Counter-clockwise.
     if ((f.X[1] - f.X[0]) * (f.Y[2] - f.Y[0]) - (f.X[2] - f.X[0]) * (f.Y[1] - f.Y[0]) < 0) {
         std::swap(f.X[1], f.X[2]), std::swap(f.Y[1], f.Y[2]), std::swap(z[1], z[2]);
@@ -175,10 +258,12 @@ void Integra(double area, double d1, double d2, double d3, Somma& s) {
     (solo ? s.Sterro : s.Riporto) += totale - angolo;
 }
 
-Somma SommaPrismi(const std::vector<ITri>& triangoli) {
+Somma SommaPrismi(const CoppiaBench& coppia) {
     std::vector<Faccia> a, b;
-    for (const ITri& t : triangoli)
-        (t.QUOTA == "QUOTA1" ? a : b).push_back(FacciaDi(t));
+    for (size_t t = 0; t < coppia.Primo.Triangoli.size(); ++t)
+        a.push_back(FacciaDi(coppia.Primo, t));
+    for (size_t t = 0; t < coppia.Secondo.Triangoli.size(); ++t)
+        b.push_back(FacciaDi(coppia.Secondo, t));
     // A grid of about one triangle of B per cell.
     double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
     for (const Faccia& f : b)
@@ -250,18 +335,10 @@ Somma SommaPrismi(const std::vector<ITri>& triangoli) {
     return s;
 }
 
-Somma SommaPezzi(const std::vector<ITri>& volume) {
-    Somma s;
-    for (const ITri& t : volume) {
-        s.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
-        s.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
-    }
-    return s;
-}
-
-// A digest of every field the engine fills, of every piece and point in order: two builds
-// that give the same digest gave the same answers, bit for bit.
-QString Impronta(const std::vector<Volumi::IPunti>& punti, const std::vector<ITri>& volume) {
+// A digest of every field the engine fills, of every piece and point in order, the pieces
+// read back as records: two builds that give the same digest gave the same answers, bit
+// for bit. The sums of the pieces' cut and fill as they are read.
+QString Impronta(const PezziVolume& pezzi, Somma& somma) {
     quint64 h = 1469598103934665603ULL;
     auto aggiungi = [&](const void* dati, size_t n) {
         for (size_t i = 0; i < n; ++i)
@@ -269,15 +346,23 @@ QString Impronta(const std::vector<Volumi::IPunti>& punti, const std::vector<ITr
     };
     auto testo = [&](const QString& s) { aggiungi(s.utf16(), size_t(s.size()) * 2 + 2); };
     auto reali = [&](std::initializer_list<double> v) { aggiungi(v.begin(), v.size() * 8); };
-    for (const ITri& t : volume) {
-        testo(t.VERTICE_A), testo(t.VERTICE_B), testo(t.VERTICE_C);
-        reali({t.XA,      t.YA,      t.ZA,      t.XB,      t.YB,       t.ZB,       t.XC,
-               t.YC,      t.ZC,      t.ZR1,     t.ZR2,     t.ZR3,      t.NZA,      t.NZB,
-               t.NZC,     t.AREA,    t.AREA1,   t.AREA2,   t.AREA3,    t.A3DQ1,    t.A3DQ1_1,
-               t.A3DQ1_2, t.A3DQ1_3, t.A3DQ2,   t.A3DQ2_1, t.A3DQ2_2,  t.A3DQ2_3,  t.STERRO,
-               t.STERRO1, t.STERRO2, t.STERRO3, t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3});
+    std::vector<ITri> blocco;
+    somma = {};
+    for (qsizetype da = 0; da < pezzi.ContaPezzi(); da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, pezzi.ContaPezzi()), blocco);
+        for (const ITri& t : blocco) {
+            testo(t.VERTICE_A), testo(t.VERTICE_B), testo(t.VERTICE_C);
+            reali({t.XA,      t.YA,      t.ZA,      t.XB,      t.YB,       t.ZB,       t.XC,
+                   t.YC,      t.ZC,      t.ZR1,     t.ZR2,     t.ZR3,      t.NZA,      t.NZB,
+                   t.NZC,     t.AREA,    t.AREA1,   t.AREA2,   t.AREA3,    t.A3DQ1,    t.A3DQ1_1,
+                   t.A3DQ1_2, t.A3DQ1_3, t.A3DQ2,   t.A3DQ2_1, t.A3DQ2_2,  t.A3DQ2_3,  t.STERRO,
+                   t.STERRO1, t.STERRO2, t.STERRO3, t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3});
+            somma.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+            somma.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+        }
     }
-    for (const Volumi::IPunti& p : punti) {
+    for (qsizetype i = 0; i < pezzi.ContaPunti(); ++i) {
+        const Volumi::IPunti p = pezzi.Punto(i);
         testo(p.Nome);
         reali({p.X, p.Y, p.Z1, p.Z2});
     }
@@ -290,6 +375,31 @@ double MemoriaMassima() {
     return double(uso.ru_maxrss) / 1024; // MB
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in MB.
+double StatoMemoria(const char* voce) {
+    QFile stato("/proc/self/status");
+    if (!stato.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& riga : stato.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(riga.indexOf(':') + 1).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// The memory a computation takes on top of what the process already holds: the peak of
+// resident memory, started again from the present (Linux's clear_refs 5), during it, less
+// what was resident before, the heap's free memory given back first.
+template <class Calcolo> double MemoriaDi(Calcolo calcolo) {
+    malloc_trim(0);
+    QFile azzera("/proc/self/clear_refs");
+    if (azzera.open(QIODevice::WriteOnly))
+        azzera.write("5");
+    azzera.close();
+    const double prima = StatoMemoria("VmRSS");
+    calcolo();
+    return StatoMemoria("VmHWM") - prima;
+}
+
 double MemoriaLibera() {
     return double(sysconf(_SC_AVPHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
 }
@@ -297,9 +407,9 @@ double MemoriaLibera() {
 // What the machine takes to hand over as many bytes of memory the process never had as
 // the pieces fill, written once a page: the part of a first computation that no code of
 // ours decides (where fresh memory is backed lazily, as in a virtual machine that gives
-// freed memory back to its host, it can be most of it). The block comes on top of the
-// pieces still held: without room for it twice over the measure is left out rather than
-// pushing the benchmark into swap or the OOM killer.
+// freed memory back to its host, it can be a large part of it). Without room for the block
+// twice over the measure is left out rather than pushing the benchmark into swap or the
+// OOM killer.
 std::optional<double> PrimoTocco(size_t byte) {
     if (double(byte) * 2 > MemoriaLibera())
         return std::nullopt;
@@ -327,7 +437,7 @@ void DueDimensioni(benchmark::internal::Benchmark* b) {
 // The plain prism sum, the yardstick; timed once more, as the engine is, when its memory
 // has been had once already.
 void SommaPrismiSovrapposizione(benchmark::State& stato) {
-    const std::vector<ITri>& triangoli = Coppia(int(stato.range(0)));
+    const CoppiaBench& triangoli = Coppia(int(stato.range(0)));
     Somma s;
     for (auto _ : stato)
         s = SommaPrismi(triangoli);
@@ -341,36 +451,40 @@ void SommaPrismiSovrapposizione(benchmark::State& stato) {
 }
 BENCHMARK(SommaPrismiSovrapposizione)->Apply(DueDimensioni);
 
-// The engine on the pair, timed once; its totals against the plain sum. Then once more on
-// the same output lists, whose pages are then already in memory: what a second computation
-// in the same session costs.
-void MisuraVolumi(benchmark::State& stato, const std::vector<ITri>& triangoli,
-                  const Somma& atteso) {
-    std::vector<Volumi::IPunti> punti;
-    std::vector<ITri> volume;
-    for (auto _ : stato) {
-        const int esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {},
-                                                  punti, volume);
-        if (esito != 0) {
-            stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
-            return;
-        }
+// The engine on the pair, timed once; its totals against the plain sum. Then once more,
+// the first computation's store emptied at its start: what a second computation in the
+// same session costs.
+void MisuraVolumi(benchmark::State& stato, const CoppiaBench& triangoli, const Somma& atteso) {
+    PezziVolume pezzi;
+    int esito = 0;
+    for (auto _ : stato)
+        stato.counters["memoria_motore_MB"] = MemoriaDi(
+            [&] { esito = CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi); });
+    if (esito != 0) {
+        stato.SkipWithError(("calcolo fallito, esito " + std::to_string(esito)).c_str());
+        return;
     }
-    const Somma s = SommaPezzi(volume);
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.counters["pezzi_MB"] = double(pezzi.Byte()) / (1 << 20);
+    Somma s;
+    stato.SetLabel(("impronta " + Impronta(pezzi, s)).toStdString());
     const double scarto = std::max(std::abs(s.Sterro - atteso.Sterro) / std::abs(atteso.Sterro),
                                    std::abs(s.Riporto - atteso.Riporto) / atteso.Riporto);
+    const TotaliVolumi& totali = pezzi.Totali();
     stato.counters["scarto_relativo"] = scarto;
-    stato.counters["pezzi"] = double(volume.size());
-    stato.counters["punti"] = double(punti.size());
-    stato.counters["memoria_MB"] = MemoriaMassima();
-    stato.SetLabel(("impronta " + Impronta(punti, volume)).toStdString());
-    if (const auto tocco = PrimoTocco(volume.size() * sizeof(ITri)))
-        stato.counters["primo_tocco_ms"] = *tocco;
+    stato.counters["totali_come_pezzi"] = totali.Sterro == s.Sterro && totali.Riporto == s.Riporto;
+    stato.counters["pezzi"] = double(pezzi.ContaPezzi());
+    stato.counters["punti"] = double(pezzi.ContaPunti());
+    const size_t byte = pezzi.Byte();
     const auto inizio = std::chrono::steady_clock::now();
-    CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", QString(), &triangoli, {}, {}, punti, volume);
+    CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", triangoli, {}, pezzi);
     stato.counters["ripetuto_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
             .count();
+    // Measured once the pieces are given back, so that the block does not come on top of them.
+    pezzi.Svuota();
+    if (const auto tocco = PrimoTocco(byte))
+        stato.counters["primo_tocco_ms"] = *tocco;
     // An errored run shows no counters: the figures go with the error.
     if (!(scarto < 1e-9)) {
         const std::string errore =
@@ -392,7 +506,7 @@ void VolumiTraModelli(benchmark::State& stato) {
 BENCHMARK(VolumiTraModelli)->Apply(DueDimensioni);
 
 void PianoDiProgettoSuTerreno(benchmark::State& stato) {
-    const std::vector<ITri>& triangoli = PianoSuTerreno(int(stato.range(0)));
+    const CoppiaBench& triangoli = PianoSuTerreno(int(stato.range(0)));
     MisuraVolumi(stato, triangoli, SommaPrismi(triangoli));
 }
 BENCHMARK(PianoDiProgettoSuTerreno)->Apply(DueDimensioni);
@@ -407,21 +521,161 @@ void DallaTabellaAlRegistro(benchmark::State& stato) {
     QDir().mkpath(GlobaliLavoro.CartellaLavori);
     const QString vet = GlobaliLavoro.CartellaLavori + "BENCH.vet";
     const QString vep = GlobaliLavoro.CartellaLavori + "BENCH.vep";
-    ScriviTabellaTriangoli(vet, Coppia(int(stato.range(0))));
+    const CoppiaBench& coppia = Coppia(int(stato.range(0)));
+    ScriviTabellaTriangoli(vet, coppia.Conta(), [&](int i) { return coppia.Triangolo(i); });
     CreaTabellaDaStruct("PIANI", vep);
     Tabella registro;
     registro.Apri(vep);
     const int riga = registro.Aggiungi();
-    std::vector<Volumi::IPunti> punti;
-    std::vector<ITri> volume;
+    PezziVolume pezzi;
     for (auto _ : stato) {
         if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "BENCH", nullptr, {}, {&registro, riga},
-                                    punti, volume) != 0)
+                                    pezzi) != 0)
             stato.SkipWithError("calcolo fallito");
     }
     stato.counters["sterro"] = registro.LeggiReale(riga, "STERRO");
     stato.counters["riporto"] = registro.LeggiReale(riga, "RIPORTO");
 }
 BENCHMARK(DallaTabellaAlRegistro)->Apply(DueDimensioni);
+
+// --- the report of every piece -----------------------------------------------------------------
+
+double Millisecondi(const std::chrono::steady_clock::time_point& inizio) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio)
+        .count();
+}
+
+// A digest of a file's bytes.
+QString ImprontaFile(const QString& percorso) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return "mancante";
+    quint64 h = 1469598103934665603ULL;
+    while (!file.atEnd())
+        for (const char c : file.read(1 << 20))
+            h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return QString::number(h, 16);
+}
+
+// The same lines as the report at the normal level to a text file, numbered by position,
+// written by plain formatted output (snprintf into a buffer, fwrite): the pieces read from
+// the store in blocks all the same.
+void RelazioneSemplice(const PezziVolume& pezzi, const QStringList& testata, const char* file) {
+    FILE* uscita = std::fopen(file, "wb");
+    std::vector<char> buffer;
+    buffer.reserve(1 << 21);
+    char riga[512];
+    auto scrivi = [&](int n) {
+        buffer.insert(buffer.end(), riga, riga + n);
+        if (buffer.size() >= (1 << 20)) {
+            std::fwrite(buffer.data(), 1, buffer.size(), uscita);
+            buffer.clear();
+        }
+    };
+    for (const QString& t : testata)
+        scrivi(std::snprintf(riga, sizeof riga, "%s\r\n", t.toLatin1().constData()));
+    const int d = StatoCAD.PrecisioneCoordinate;
+    double area = 0, riporto = 0, sterro = 0;
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < pezzi.ContaPezzi(); da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, pezzi.ContaPezzi()), blocco);
+        for (size_t k = 0; k < blocco.size(); ++k) {
+            const ITri& t = blocco[k];
+            const double a = t.AREA != 0 ? t.AREA : t.AREA1 + t.AREA2 + t.AREA3;
+            const double r = t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+            const double s = t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+            area += a, riporto += r, sterro += s;
+            if (!QuotaConosciuta(t.ZA) || !QuotaConosciuta(t.ZB) || !QuotaConosciuta(t.ZC) ||
+                !QuotaConosciuta(t.ZR1) || !QuotaConosciuta(t.ZR2) || !QuotaConosciuta(t.ZR3))
+                continue;
+            scrivi(
+                std::snprintf(riga, sizeof riga,
+                              "%10lld%20.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f%13.*f"
+                              "%15.*f%15.*f\r\n",
+                              static_cast<long long>(da + qsizetype(k) + 1), d, a, d, t.ZA, d,
+                              t.ZR1, d, t.ZR1 - t.ZA, d, t.ZB, d, t.ZR2, d, t.ZR2 - t.ZB, d, t.ZC,
+                              d, t.ZR3, d, t.ZR3 - t.ZC, d, r, d, s));
+        }
+    }
+    scrivi(std::snprintf(riga, sizeof riga, " \r\n    Totale%20.*f%117s%15.*f%15.*f\r\n", d, area,
+                         "", d, riporto, d, sterro));
+    std::fwrite(buffer.data(), 1, buffer.size(), uscita);
+    std::fclose(uscita);
+}
+
+// The prism report of every piece of the pair to a text file ("Relazione normale", pieces
+// numbered by position), as "Calcola" writes it, beside the same lines written by plain
+// formatted output; the two files must be the same bytes. The digest of the report is the
+// label, to hold against another build's.
+void RelazioneVolumiSuFile(benchmark::State& stato) {
+    const CoppiaBench& coppia = Coppia(int(stato.range(0)));
+    PezziVolume pezzi;
+    if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi) != 0) {
+        stato.SkipWithError("calcolo fallito");
+        return;
+    }
+    QTemporaryDir cartella;
+    const QString relazione = cartella.path() + "/relazione.txt";
+    const QString semplice = cartella.path() + "/semplice.txt";
+    QStringList testata = RigheRelazioneVolumi(PezziVolume({}, {}), "BENCH", "Terreno", "Progetto",
+                                               RelazioneNormale, SuFileTesto, NumeroProgressivo);
+    testata = testata.mid(0, testata.size() - 2);
+    double memoria = 0, ms = 0;
+    for (auto _ : stato)
+        memoria = MemoriaDi([&] {
+            const auto inizio = std::chrono::steady_clock::now();
+            ScritturaFileStampa file(relazione);
+            ScriviRigheRelazioneVolumi(pezzi, "BENCH", "Terreno", "Progetto", RelazioneNormale,
+                                       SuFileTesto, NumeroProgressivo,
+                                       [&](const QString& riga) { file.Riga(riga); });
+            if (!file.Chiudi())
+                stato.SkipWithError("relazione non scritta");
+            ms = Millisecondi(inizio);
+        });
+    const auto inizio = std::chrono::steady_clock::now();
+    RelazioneSemplice(pezzi, testata, semplice.toLocal8Bit().constData());
+    stato.counters["semplice_ms"] = Millisecondi(inizio);
+    stato.counters["relazione_ms"] = ms;
+    stato.counters["memoria_relazione_MB"] = memoria;
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.counters["righe_MB"] = double(QFileInfo(relazione).size()) / (1 << 20);
+    const QString impronta = ImprontaFile(relazione);
+    stato.SetLabel(("impronta " + impronta).toStdString());
+    if (impronta != ImprontaFile(semplice))
+        stato.SkipWithError("le righe scritte semplicemente differiscono dalla relazione");
+}
+BENCHMARK(RelazioneVolumiSuFile)->Apply(DueDimensioni);
+
+// The same report with the pieces numbered by the triangle of the job they lie in ("17A",
+// "17B", ...): the pair written as the job's triangle table, each piece's triangle found
+// there, the pieces read in that order. Its digest is the label.
+void RelazioneVolumiFaldaLettera(benchmark::State& stato) {
+    const CoppiaBench& coppia = Coppia(int(stato.range(0)));
+    QTemporaryDir cartella;
+    const QString vet = cartella.path() + "/BENCH.vet";
+    ScriviTabellaTriangoli(vet, coppia.Conta(), [&](int i) { return coppia.Triangolo(i); });
+    PezziVolume pezzi;
+    if (CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", coppia, {}, pezzi) != 0) {
+        stato.SkipWithError("calcolo fallito");
+        return;
+    }
+    const QString relazione = cartella.path() + "/relazione.txt";
+    double memoria = 0;
+    for (auto _ : stato)
+        memoria = MemoriaDi([&] {
+            Tabella tabella;
+            tabella.Apri(vet);
+            NumeraFalde(tabella, "QUOTA1", "QUOTA2", pezzi);
+            ScritturaFileStampa file(relazione);
+            ScriviRigheRelazioneVolumi(pezzi, "BENCH", "Terreno", "Progetto", RelazioneNormale,
+                                       SuFileTesto, FaldaLettera,
+                                       [&](const QString& riga) { file.Riga(riga); });
+            file.Chiudi();
+        });
+    stato.counters["memoria_relazione_MB"] = memoria;
+    stato.counters["memoria_MB"] = MemoriaMassima();
+    stato.SetLabel(("impronta " + ImprontaFile(relazione)).toStdString());
+}
+BENCHMARK(RelazioneVolumiFaldaLettera)->Apply(DueDimensioni);
 
 } // namespace

@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // Creates `file` from STRUCT.INF's TRIANGOLI and writes `triangoli` into it.
 void ScriviTabellaTriangoli(const QString& file, const std::vector<ITri>& triangoli);
+// The same for `conta` triangles made one at a time.
+void ScriviTabellaTriangoli(const QString& file, int conta,
+                            const std::function<ITri(int)>& triangolo);

@@ -80,5 +80,9 @@ void TFProgBar::Mostra(const DatiBarraProgresso& dati) {
     finestra.moveCenter(schermo.center());
     move(finestra.topLeft());
     repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // All events, the user's input too: while the window is up the program's filter holds
+    // that input back and notes Esc. Input set aside instead would wait, on X11, for some
+    // other event to come before Qt looked at it again: an Esc pressed during a long
+    // computation would reach the window behind only when the computation had ended.
+    QCoreApplication::processEvents();
 }

@@ -49,7 +49,11 @@ void TFinAttesa::Mostra(const DatiFinestraAttesa& dati) {
     show();
     Posiziona(dati.InBasso);
     repaint();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // All events, the user's input too: while the window is up the program's filter holds
+    // that input back and notes Esc. Input set aside instead would wait, on X11, for some
+    // other event to come before Qt looked at it again: an Esc pressed during a long
+    // computation would reach the window behind only when the computation had ended.
+    QCoreApplication::processEvents();
 }
 
 // The label takes the height of its text (an empty one still takes a line); the gauge

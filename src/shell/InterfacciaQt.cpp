@@ -35,6 +35,7 @@
 #include <QSignalBlocker>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 InterfacciaQt::InterfacciaQt(TFinPrincipale* principale) : Principale(principale) {}
 
@@ -229,6 +230,17 @@ void InterfacciaQt::Beep() {
     QApplication::beep();
 }
 
+// A window that stands for the work of the modal dialog open now, if any: stacked as that
+// dialog's own (the dialog keeps no hold on it).
+void InterfacciaQt::SopraLaModale(QWidget& finestra) {
+    QWidget* modale = QApplication::activeModalWidget();
+    if (!modale)
+        return;
+    finestra.winId();
+    if (QWindow* propria = finestra.windowHandle())
+        propria->setTransientParent(modale->window()->windowHandle());
+}
+
 void InterfacciaQt::AggiornaFiltroEsc() {
     if (Attesa || Progresso)
         FiltroEsc::Istanza().Attiva();
@@ -236,11 +248,17 @@ void InterfacciaQt::AggiornaFiltroEsc() {
         FiltroEsc::Istanza().Disattiva();
 }
 
+// Work started from a modal dialog (the volume register, maximised) shows its wait window
+// over that dialog, where the window manager would otherwise keep the dialog on top; the
+// question "stop?" then comes over both. The filter is on before the window shows: the
+// window delivers pending events as it paints.
 void InterfacciaQt::MostraFinestraAttesa(const DatiFinestraAttesa& dati) {
-    if (!Attesa)
+    if (!Attesa) {
         Attesa = std::make_unique<TFinAttesa>(Principale);
-    Attesa->Mostra(dati);
+        SopraLaModale(*Attesa);
+    }
     AggiornaFiltroEsc();
+    Attesa->Mostra(dati);
 }
 
 void InterfacciaQt::ChiudiFinestraAttesa() {
@@ -249,10 +267,12 @@ void InterfacciaQt::ChiudiFinestraAttesa() {
 }
 
 void InterfacciaQt::MostraBarraProgresso(const DatiBarraProgresso& dati) {
-    if (!Progresso)
+    if (!Progresso) {
         Progresso = std::make_unique<TFProgBar>(Principale);
-    Progresso->Mostra(dati);
+        SopraLaModale(*Progresso);
+    }
     AggiornaFiltroEsc();
+    Progresso->Mostra(dati);
 }
 
 void InterfacciaQt::ChiudiBarraProgresso() {

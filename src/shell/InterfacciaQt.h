@@ -9,6 +9,7 @@
 class TFinPrincipale;
 class TFinAttesa;
 class TFProgBar;
+class QWidget;
 
 class InterfacciaQt : public Interfaccia {
   public:
@@ -65,6 +66,7 @@ class InterfacciaQt : public Interfaccia {
 
   private:
     void AggiornaFiltroEsc();
+    static void SopraLaModale(QWidget& finestra);
     void MostraUltimaRiga();
 
     TFinPrincipale* Principale;

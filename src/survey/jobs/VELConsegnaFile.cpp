@@ -9,25 +9,60 @@
 #include "print/REMain.h"
 #include "survey/jobs/VARFinG.h"
 
-#include <QSaveFile>
+namespace {
+// Written to the file a megabyte at a time.
+constexpr qsizetype MisuraScrittura = 1 << 20;
+} // namespace
 
-void ConsegnaFileStampa(const QString& file, const QStringList& righe, bool foglio,
-                        const QString& domanda) {
-    QSaveFile uscita(file);
-    const bool scritto = uscita.open(QIODevice::WriteOnly) &&
-                         uscita.write(AWindows1252(righe.join("\r\n") + "\r\n")) >= 0 &&
-                         uscita.commit();
-    if (!scritto) {
-        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {file}) + "\n(" +
-                         uscita.errorString() + ')',
+ScritturaFileStampa::ScritturaFileStampa(const QString& file) : File(file), Uscita(file) {
+    Scritto = Uscita.open(QIODevice::WriteOnly);
+    Attesa.reserve(MisuraScrittura + 4096);
+}
+
+void ScritturaFileStampa::Riga(const QString& riga) {
+    Righe = true;
+    for (const QChar c : riga)
+        Attesa.append(CarattereWindows1252(c.unicode()));
+    Attesa.append("\r\n");
+    if (Attesa.size() >= MisuraScrittura)
+        Svuota();
+}
+
+void ScritturaFileStampa::Svuota() {
+    Scritto = Scritto && Uscita.write(Attesa) == Attesa.size();
+    Attesa.clear();
+}
+
+bool ScritturaFileStampa::Chiudi() {
+    // No line at all still ends in one CR LF, as the lines joined would.
+    if (!Righe)
+        Attesa.append("\r\n");
+    Svuota();
+    Scritto = Scritto && Uscita.commit();
+    return Scritto;
+}
+
+bool ScritturaFileStampa::Consegna(bool foglio, const QString& domanda) {
+    if (!Chiudi()) {
+        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {File}) + "\n(" +
+                         Uscita.errorString() + ')',
                      MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
     if (!foglio) {
-        ApriFileEditor(file, QStringLiteral("Courier New"), false, true);
-        return;
+        ApriFileEditor(File, QStringLiteral("Courier New"), false, true);
+        return true;
     }
     Clessidra clessidra;
     if (MostraMessaggioDomanda(domanda, 4) == IDYES)
-        ApriFoglioCalcolo(RisolviPercorso(file));
+        ApriFoglioCalcolo(RisolviPercorso(File));
+    return true;
+}
+
+void ConsegnaFileStampa(const QString& file, const QStringList& righe, bool foglio,
+                        const QString& domanda) {
+    ScritturaFileStampa scrittura(file);
+    for (const QString& riga : righe)
+        scrittura.Riga(riga);
+    scrittura.Consegna(foglio, domanda);
 }

@@ -23,6 +23,11 @@ class ReticoloCelle {
     int Colonna(double x) const { return Indice((x - X0) / Passo, Colonne); }
     int Riga(double y) const { return Indice((y - Y0) / Passo, Righe); }
     size_t Celle() const { return size_t(Colonne) * size_t(Righe); }
+    int ContaColonne() const { return Colonne; }
+    int ContaRighe() const { return Righe; }
+    double OrigineX() const { return X0; }
+    double OrigineY() const { return Y0; }
+    double Lato() const { return Passo; }
     // Cells are numbered column by column: the callers go through their items by X, and a
     // strip of the plane then lies in a few pages.
     size_t Cella(int riga, int colonna) const {
@@ -44,6 +49,19 @@ class ReticoloCelle {
 
     double X0 = 0, Y0 = 0, Passo = 1;
     int Colonne = 1, Righe = 1;
+};
+
+// One axis of a grid: cells of one width from the origin, the first and the last taking
+// what lies beyond. A multiplication, no division, finds a cell.
+struct AsseGriglia {
+    double Origine = 0, Inverso = 1;
+    int Conta = 1;
+    int Cella(double v) const {
+        const double c = (v - Origine) * Inverso;
+        if (!(c > 0))
+            return 0;
+        return c >= Conta ? Conta - 1 : int(c);
+    }
 };
 
 // Points by plan position: the first point (smallest index) whose X and Y each differ by
@@ -88,18 +106,6 @@ class IndicePuntiVicini {
     size_t Slot(quint64 chiave) const;
     void Ridimensiona(size_t capacita);
     qint64 Cella(double v) const;
-    // One axis of the grid: cells of one width from the origin, the first and the last
-    // taking what lies beyond.
-    struct Asse {
-        double Origine = 0, Inverso = 1;
-        int Conta = 1;
-        int Cella(double v) const {
-            const double c = (v - Origine) * Inverso;
-            if (!(c > 0))
-                return 0;
-            return c >= Conta ? Conta - 1 : int(c);
-        }
-    };
     // The grid's cell of the column and row.
     size_t CellaGriglia(int colonna, int riga) const {
         return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
@@ -123,7 +129,7 @@ class IndicePuntiVicini {
     std::vector<Posto> Posti;
     size_t Usati = 0;
     bool InGriglia = false;
-    Asse Colonne, Righe; // in the grid, Posti holds its cells column by column
+    AsseGriglia Colonne, Righe; // in the grid, Posti holds its cells column by column
 };
 
 // Items with a plan shape (triangles; a point is a triangle of three equal vertices), filed

@@ -213,6 +213,8 @@ int TriangolazioneCella::Esegui(const std::vector<Punto>& punti) {
         if (terzo < 0)
             return 2;
         RegistraTriangolo(lato, terzo);
+        if (Controllo && Fatti.size() % 1024 == 0)
+            Controllo();
         ChiudiLato(id);
         NuovoLato(lato.IA, terzo);
         NuovoLato(lato.IB, terzo);

@@ -16,6 +16,7 @@
 #include "survey/volumes/VELFunzioni.h"
 
 #include <array>
+#include <functional>
 #include <memory_resource>
 #include <set>
 #include <vector>
@@ -29,6 +30,9 @@ class TriangolazioneCella {
     // Names the points, sorts them and triangulates the cell whose corners are the first
     // three. 0 done, 2 an edge found no third vertex (the triangles made so far stay).
     int Esegui(const std::vector<Punto>& punti);
+    // Called every thousand triangles of a cell, where a caller polls Esc: it may throw,
+    // and the cell is then left unfinished.
+    std::function<void()> Controllo;
     // The name (1, 2, ...) of each point given.
     const std::vector<int>& Nomi() const { return Nome; }
     // The points left after sorting and removing the adjacent repeats, as positions in the

@@ -5,9 +5,11 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
@@ -91,6 +93,44 @@ void AggiungiPuntoSeNuovo(std::vector<IPunti>& lista, const QString& nome, doubl
 
 } // namespace
 
+bool ScriviRigaRegistroVolumi(RigaTabella riga,
+                              std::initializer_list<std::pair<const char*, double>> valori) {
+    Tabella& tabella = *riga.Tab;
+    if (riga.Riga < 0 || riga.Riga >= tabella.ContaRecord())
+        return false;
+    std::vector<double> prima;
+    for (const auto& [campo, valore] : valori) {
+        const int posizione = tabella.PosizioneCampo(campo);
+        if (posizione < 0)
+            return false;
+        const DefinizioneCampo& d = tabella.Struttura()[posizione];
+        if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
+            return false;
+        prima.push_back(tabella.LeggiReale(riga.Riga, posizione));
+    }
+    const auto ripristina = [&] {
+        size_t k = 0;
+        for (const auto& voce : valori)
+            tabella.ScriviReale(riga.Riga, voce.first, prima[k++]);
+    };
+    bool riuscito = true;
+    try {
+        for (const auto& [campo, valore] : valori) {
+            const bool intero = QByteArray(campo).startsWith("TRIANG");
+            riuscito = (intero ? tabella.ScriviIntero(riga.Riga, campo, qint64(valore))
+                               : tabella.ScriviReale(riga.Riga, campo, valore)) &&
+                       riuscito;
+        }
+        if (riuscito && tabella.Salva())
+            return true;
+    } catch (...) {
+        ripristina();
+        throw;
+    }
+    ripristina();
+    return false;
+}
+
 void CalcolaVolumiPrismi(std::vector<ITri>& triangoli) {
     for (ITri& t : triangoli)
         CalcolaPrisma(t);
@@ -147,67 +187,102 @@ void OrdinaPuntiPerAngolo(std::vector<IPunti>& punti, int primo, int ultimo) {
               [](const IPunti& p, const IPunti& q) { return p.Angolo < q.Angolo; });
 }
 
+namespace {
+
+// The volume triangles of one piece after another, their points looked up by position
+// among those of `punti` and added there.
+class TriangoliDaPezzi {
+  public:
+    TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi) : Punti(punti) {
+        Indice.Riserva(punti.size() + 2 * pezzi);
+        for (const IPunti& p : punti)
+            Indice.Aggiungi(p.X, p.Y);
+    }
+    void Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli);
+
+  private:
+    std::vector<IPunti>& Punti;
+    IndicePuntiVicini Indice{Tol};
+    int Contatore = 1;
+    std::vector<IPunti> W;
+};
+
+void TriangoliDaPezzi::Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli) {
+    W.clear();
+    const QString* nomi[3] = {&pezzo.VERTICE_A, &pezzo.VERTICE_B, &pezzo.VERTICE_C};
+    const Vertice v[3] = {{pezzo.XA, pezzo.YA, pezzo.ZA, pezzo.ZR1, pezzo.ZR1 - pezzo.ZA},
+                          {pezzo.XB, pezzo.YB, pezzo.ZB, pezzo.ZR2, pezzo.ZR2 - pezzo.ZB},
+                          {pezzo.XC, pezzo.YC, pezzo.ZC, pezzo.ZR3, pezzo.ZR3 - pezzo.ZC}};
+    const bool ignota = std::any_of(
+        v, v + 3, [](const Vertice& p) { return QuotaIgnota(p.Z1) || QuotaIgnota(p.Z2); });
+    if (ignota) {
+        // Kept as it is: its own vertices and elevations, in their order.
+        for (int k = 0; k < 3; ++k)
+            AggiungiPuntoSeNuovo(W, *nomi[k], v[k].X, v[k].Y, v[k].Z1, v[k].Z2, 0);
+    } else {
+        const double dMin = std::min({v[0].D, v[1].D, v[2].D});
+        const double dMax = std::max({v[0].D, v[1].D, v[2].D});
+        if (dMin < -Tol && dMax > Tol)
+            for (int k = 0; k < 3; ++k) {
+                const PuntoZero z = ZeroSulLato(v[k], v[(k + 1) % 3]);
+                if (std::abs(z.Distanza) > Tol)
+                    AggiungiPuntoSeNuovo(W, QString(), z.P.X, z.P.Y, 0, 0, 0);
+            }
+        for (int k = 0; k < 3; ++k)
+            AggiungiPuntoSeNuovo(W, *nomi[k], v[k].X, v[k].Y, 0, 0, 0);
+        if (W.size() < 3)
+            return;
+        // Round the centre; a split piece then starts at its first zero point, so that
+        // the fan's triangles keep to one side of the zero line.
+        OrdinaAttornoAlCentro(W);
+        if (W.size() > 3)
+            for (size_t giri = 0; giri <= W.size() && !W.front().Nome.trimmed().isEmpty(); ++giri)
+                std::rotate(W.begin(), W.begin() + 1, W.end());
+    }
+    for (IPunti& p : W) {
+        const int trovato = Indice.Cerca(p.X, p.Y);
+        if (trovato >= 0) {
+            const IPunti& q = Punti[size_t(trovato)];
+            p.Nome = q.Nome, p.Z1 = q.Z1, p.Z2 = q.Z2;
+            continue;
+        }
+        if (!ignota) {
+            p.Z1 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z1, v[1].X, v[1].Y,
+                                             v[1].Z1, v[2].X, v[2].Y, v[2].Z1);
+            p.Z2 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z2, v[1].X, v[1].Y,
+                                             v[1].Z2, v[2].X, v[2].Y, v[2].Z2);
+        }
+        p.Nome = QString::number(Contatore++);
+        Punti.push_back({p.Nome, p.X, p.Y, p.Z1, p.Z2, 0});
+        Indice.Aggiungi(p.X, p.Y);
+    }
+    for (size_t k = 0; W.size() >= 3 && k + 2 < W.size(); ++k)
+        triangoli.push_back(TriangoloVolume(W[0], W[k + 1], W[k + 2]));
+}
+
+} // namespace
+
 void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<IPunti>& punti,
                          std::vector<ITri>& triangoli) {
     UI().CursoreAttesa(true);
-    IndicePuntiVicini indice(Tol);
-    indice.Riserva(punti.size() + 2 * pezzi.size());
-    for (const IPunti& p : punti)
-        indice.Aggiungi(p.X, p.Y);
-    int contatore = 1;
-    std::vector<IPunti> w;
-    for (const ITri& pezzo : pezzi) {
-        w.clear();
-        const QString* nomi[3] = {&pezzo.VERTICE_A, &pezzo.VERTICE_B, &pezzo.VERTICE_C};
-        const Vertice v[3] = {{pezzo.XA, pezzo.YA, pezzo.ZA, pezzo.ZR1, pezzo.ZR1 - pezzo.ZA},
-                              {pezzo.XB, pezzo.YB, pezzo.ZB, pezzo.ZR2, pezzo.ZR2 - pezzo.ZB},
-                              {pezzo.XC, pezzo.YC, pezzo.ZC, pezzo.ZR3, pezzo.ZR3 - pezzo.ZC}};
-        const bool ignota = std::any_of(
-            v, v + 3, [](const Vertice& p) { return QuotaIgnota(p.Z1) || QuotaIgnota(p.Z2); });
-        if (ignota) {
-            // Kept as it is: its own vertices and elevations, in their order.
-            for (int k = 0; k < 3; ++k)
-                AggiungiPuntoSeNuovo(w, *nomi[k], v[k].X, v[k].Y, v[k].Z1, v[k].Z2, 0);
-        } else {
-            const double dMin = std::min({v[0].D, v[1].D, v[2].D});
-            const double dMax = std::max({v[0].D, v[1].D, v[2].D});
-            if (dMin < -Tol && dMax > Tol)
-                for (int k = 0; k < 3; ++k) {
-                    const PuntoZero z = ZeroSulLato(v[k], v[(k + 1) % 3]);
-                    if (std::abs(z.Distanza) > Tol)
-                        AggiungiPuntoSeNuovo(w, QString(), z.P.X, z.P.Y, 0, 0, 0);
-                }
-            for (int k = 0; k < 3; ++k)
-                AggiungiPuntoSeNuovo(w, *nomi[k], v[k].X, v[k].Y, 0, 0, 0);
-            if (w.size() < 3)
-                continue;
-            // Round the centre; a split piece then starts at its first zero point, so that
-            // the fan's triangles keep to one side of the zero line.
-            OrdinaAttornoAlCentro(w);
-            if (w.size() > 3)
-                for (size_t giri = 0; giri <= w.size() && !w.front().Nome.trimmed().isEmpty();
-                     ++giri)
-                    std::rotate(w.begin(), w.begin() + 1, w.end());
-        }
-        for (IPunti& p : w) {
-            const int trovato = indice.Cerca(p.X, p.Y);
-            if (trovato >= 0) {
-                const IPunti& q = punti[size_t(trovato)];
-                p.Nome = q.Nome, p.Z1 = q.Z1, p.Z2 = q.Z2;
-                continue;
-            }
-            if (!ignota) {
-                p.Z1 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z1, v[1].X, v[1].Y,
-                                                 v[1].Z1, v[2].X, v[2].Y, v[2].Z1);
-                p.Z2 = CalcolaQuotaPianoTrePunti(p.X, p.Y, v[0].X, v[0].Y, v[0].Z2, v[1].X, v[1].Y,
-                                                 v[1].Z2, v[2].X, v[2].Y, v[2].Z2);
-            }
-            p.Nome = QString::number(contatore++);
-            punti.push_back({p.Nome, p.X, p.Y, p.Z1, p.Z2, 0});
-            indice.Aggiungi(p.X, p.Y);
-        }
-        for (size_t k = 0; w.size() >= 3 && k + 2 < w.size(); ++k)
-            triangoli.push_back(TriangoloVolume(w[0], w[k + 1], w[k + 2]));
+    TriangoliDaPezzi volume(punti, pezzi.size());
+    for (const ITri& pezzo : pezzi)
+        volume.Aggiungi(pezzo, triangoli);
+}
+
+void CreaTriangoliVolume(const PezziVolume& pezzi, std::vector<IPunti>& punti,
+                         std::vector<ITri>& triangoli) {
+    UI().CursoreAttesa(true);
+    punti.clear();
+    punti.reserve(size_t(pezzi.ContaPunti()));
+    for (qsizetype i = 0; i < pezzi.ContaPunti(); ++i)
+        punti.push_back(pezzi.Punto(i));
+    TriangoliDaPezzi volume(punti, size_t(pezzi.ContaPezzi()));
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < pezzi.ContaPezzi(); da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, pezzi.ContaPezzi()), blocco);
+        for (const ITri& pezzo : blocco)
+            volume.Aggiungi(pezzo, triangoli);
     }
 }
 

@@ -13,8 +13,11 @@
 #include <QString>
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+class PezziVolume;
 class Tabella;
 
 // The records of the volume routines, apart from those of the terrain triangulation that
@@ -60,6 +63,13 @@ struct RigaTabella {
 // elevation gets every result 0. Areas are measured exactly, down to the thinnest sliver.
 void CalcolaVolumiPrismi(std::vector<ITri>& triangoli);
 
+// Writes the values into the row of the volume register and saves it, all fields or none:
+// every value is checked against its field first (TRIANG_A and TRIANG_B as whole numbers),
+// and the row goes back to what it held when it cannot be written or saved, or when memory
+// runs out on the way (the exception then goes on). False when nothing was written.
+bool ScriviRigaRegistroVolumi(RigaTabella riga,
+                              std::initializer_list<std::pair<const char*, double>> valori);
+
 // Triangulates a cell: the first three points are its corners, the others lie inside it
 // or on its sides (elevation Z1). Names the points first ("1", "2", ... in list order, an
 // exact repeat of an earlier point in X, Y and Z1 taking its name), then leaves the list
@@ -79,6 +89,10 @@ int CreaContornoDaPunti(std::vector<Volumi::IPunti>& punti, std::vector<ITri>& t
 // are appended to `triangoli`. Shows the hourglass; the caller restores the cursor.
 void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<Volumi::IPunti>& punti,
                          std::vector<ITri>& triangoli);
+// The same on the pieces of the volume engine: `punti` receives the engine's points, then
+// the new ones.
+void CreaTriangoliVolume(const PezziVolume& pezzi, std::vector<Volumi::IPunti>& punti,
+                         std::vector<ITri>& triangoli);
 
 // The volume engine's order of the vertices of a triangle given as A, B, C with these X:
 // the positions (0 A, 1 B, 2 C) of the new A, B and C. A is the vertex of smallest X (the
@@ -90,29 +104,62 @@ std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc);
 // particular order.
 void OrdinaPuntiPerAngolo(std::vector<Volumi::IPunti>& punti, int primo, int ultimo);
 
+// Results of CalcolaVolumiTraModelli besides 0 (done) and the failures 1 to 5 below.
+constexpr int VolumiInterrotti = 6;   // the user stopped it with Esc and confirmed
+constexpr int VolumiSenzaMemoria = 7; // memory ran out ("Memoria insufficiente ...")
+
+// A triangle as the volume engine loads it: its vertices' plan positions and elevations,
+// and the model column it belongs to (as stored: case and surrounding blanks do not count).
+struct TriangoloDaCaricare {
+    double X[3], Y[3], Z[3];
+    QString Modello;
+};
+
+// The triangles the engine loads, read one at a time, in a form the caller keeps: a list, a
+// triangle table, or a compact form of the caller's own. The engine keeps only their
+// positions and reads the names back for the messages that name a triangle.
+class TriangoliDaCaricare {
+  public:
+    virtual ~TriangoliDaCaricare() = default;
+    // Positions 0 to Conta() - 1.
+    virtual int Conta() const = 0;
+    // The triangle at the position; false where there is none (a deleted row).
+    virtual bool Leggi(int posizione, TriangoloDaCaricare& t) const = 0;
+    // Its vertex names as stored.
+    virtual std::array<QString, 3> Nomi(int posizione) const = 0;
+    // Every triangle is loaded: what the source holds only for the loading can go.
+    virtual void Caricati() const {}
+};
+
 // Cut and fill between the models `modelloA` (the reference surface) and `modelloB`
 // (columns "QUOTA", "QUOTA1", ...; case and surrounding blanks ignored) of a job. The
 // triangles come from `triangoli` when given, else from `tabellaTriangoli` from its row on,
 // else from the job's triangle table <jobs folder><lavoro>.vet, opened exclusively and
-// closed again. Triangles of other models, of zero plan area, or with an unknown
-// elevation are left out, the last two named in the message list.
+// closed again once they are loaded. Triangles of other models, of zero plan area, or with an
+// unknown elevation are left out, the last two named in the message list.
 //
-// On success (0) `punti` holds the vertices of the volume pieces, named "1", "2", ...,
-// with both elevations (999999.999 on a surface that does not cover them), and
-// `triangoliVolume` the pieces: first those covered by both models, split at the line
-// where the surfaces cross and carrying their prisms, then the parts of model A outside
-// model B, then those of model B outside model A, without volume; a part outside the other
-// model that no crossing bounds is left out and counted in the message list. Points of one
-// piece are one only where they coincide within 1e-7. When `tabellaRisultati`
-// is given, its row (a row of the volume register <job>.vep) receives AREA_A, TRIANG_A,
-// AREA_B, TRIANG_B, STERRO, RIPORTO, SCARTO, A2D_STER, A2D_RIP, A3DQ1_ST, A3DQ1_RI,
-// A3DQ2_ST and A3DQ2_RI and is saved.
+// On success (0) `pezzi` holds the volume pieces (see PezziVolume): first those covered
+// by both models, split at the line where the surfaces cross and carrying their prisms,
+// then the parts of model A outside model B, then those of model B outside model A,
+// without volume; a part outside the other model that no crossing bounds is left out and
+// counted in the message list. Their points are named "1", "2", ... with both elevations
+// (999999.999 on a surface that does not cover them); points of one piece are one only
+// where they coincide within 1e-7. When `tabellaRisultati` is given, its row (a row of the
+// volume register <job>.vep) receives AREA_A and AREA_B (the exact plan areas of the
+// models' triangles taken), TRIANG_A, TRIANG_B (the triangles after the refinement),
+// STERRO, RIPORTO, SCARTO, A2D_STER, A2D_RIP, A3DQ1_ST, A3DQ1_RI, A3DQ2_ST and A3DQ2_RI,
+// and is saved.
 //
-// Failures, each shown in a message box, with both lists left empty and the row untouched:
+// Failures, each shown in a message box, with `pezzi` left empty and the row untouched:
 // 1 the job's triangle table cannot be opened, or the row cannot be written; 2 no triangle
 // of model A; 3 none of model B; 4 and 5 a triangle of model A (B) could not be refined
-// with the vertices of the other model. Shows the wait window and the hourglass meanwhile.
+// with the vertices of the other model; 7 memory ran out. 6: the user pressed Esc and
+// confirmed the stop, with nothing shown after. Shows the wait window (with its progress
+// and "(Premere ESC per terminare)") and the hourglass meanwhile.
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
                             const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
-                            RigaTabella tabellaRisultati, std::vector<Volumi::IPunti>& punti,
-                            std::vector<ITri>& triangoliVolume);
+                            RigaTabella tabellaRisultati, PezziVolume& pezzi);
+// The same on triangles given in the caller's own form.
+int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
+                            const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
+                            PezziVolume& pezzi);

@@ -3,6 +3,7 @@
 #include "survey/volumes/VELFunzioni.h"
 
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -11,6 +12,7 @@
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELCellaVolumi.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 #include "survey/volumes/VELSovrapposizione.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -47,23 +50,131 @@ TriangoloModello CreaTriangolo(const double x[3], const double y[3], const doubl
     return t;
 }
 
-// One triangle as read, before the engine takes it.
-struct Letto {
-    QString Nomi[3];
-    double X[3], Y[3], Z[3];
-    QString Quota;
-};
-
 // A model: its triangles; once they are refined, the triangles as loaded, whose planes the
-// refined ones lie in; the vertex names of the triangles as loaded; and the sum of their
-// plan areas. Once sorted, the loaded triangles are numbered by their place in the list.
+// refined ones lie in; the position among the input triangles of each one loaded, where its
+// vertex names can be read again for a message, and its number among the model's input
+// triangles (from 1, those left out counted too), which its pieces carry; and the sum of
+// their plan areas. Once sorted, the loaded triangles are numbered by their place in the
+// list.
 struct Modello {
     QString Colonna;
     std::vector<TriangoloModello> Triangoli;
     std::vector<TriangoloModello> Piani;
-    std::vector<std::array<QString, 3>> Nomi;
+    std::vector<int> Sorgente;
+    std::vector<qint32> Falde;
+    qint32 Letti = 0;
     double Area = 0;
 };
+
+// The triangles of a caller's list.
+class TriangoliDaLista : public TriangoliDaCaricare {
+  public:
+    explicit TriangoliDaLista(const std::vector<ITri>& lista) : Lista(lista) {}
+    int Conta() const override { return int(Lista.size()); }
+    bool Leggi(int i, TriangoloDaCaricare& t) const override {
+        const ITri& r = Lista[size_t(i)];
+        t = {{r.XA, r.XB, r.XC}, {r.YA, r.YB, r.YC}, {r.ZA, r.ZB, r.ZC}, r.QUOTA};
+        return true;
+    }
+    std::array<QString, 3> Nomi(int i) const override {
+        const ITri& r = Lista[size_t(i)];
+        return {r.VERTICE_A, r.VERTICE_B, r.VERTICE_C};
+    }
+
+  private:
+    const std::vector<ITri>& Lista;
+};
+
+// The rows of an open triangle table from a row on; deleted rows hold no triangle.
+class TriangoliDaTabella : public TriangoliDaCaricare {
+  public:
+    TriangoliDaTabella(const Tabella& tabella, int primaRiga)
+        : T(tabella), Prima(std::max(primaRiga, 0)), Quota(tabella.PosizioneCampo("QUOTA")) {
+        for (int k = 0; k < 3; ++k) {
+            const QString lettera(QChar(u'A' + k));
+            Vertici[k] = tabella.PosizioneCampo("VERTICE_" + lettera);
+            XYZ[k][0] = tabella.PosizioneCampo("X" + lettera);
+            XYZ[k][1] = tabella.PosizioneCampo("Y" + lettera);
+            XYZ[k][2] = tabella.PosizioneCampo("Z" + lettera);
+        }
+    }
+    int Conta() const override { return std::max(0, T.ContaRecord() - Prima); }
+    bool Leggi(int i, TriangoloDaCaricare& t) const override {
+        const int riga = Prima + i;
+        if (T.Cancellato(riga))
+            return false;
+        t.Modello = T.LeggiTesto(riga, Quota);
+        for (int k = 0; k < 3; ++k) {
+            t.X[k] = T.LeggiReale(riga, XYZ[k][0]);
+            t.Y[k] = T.LeggiReale(riga, XYZ[k][1]);
+            t.Z[k] = T.LeggiReale(riga, XYZ[k][2]);
+        }
+        return true;
+    }
+    std::array<QString, 3> Nomi(int i) const override {
+        const int riga = Prima + i;
+        return {T.LeggiTesto(riga, Vertici[0]), T.LeggiTesto(riga, Vertici[1]),
+                T.LeggiTesto(riga, Vertici[2])};
+    }
+
+  private:
+    const Tabella& T;
+    int Prima, Quota;
+    int Vertici[3], XYZ[3][3];
+};
+
+// The job's own triangle table, held only while the triangles load (at a million triangles
+// a model it fills a gigabyte); a message that names a triangle later reads its row again.
+class TriangoliDelLavoro : public TriangoliDaCaricare {
+  public:
+    bool Apri(const QString& lavoro) {
+        Percorso = GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet");
+        if (ApriTabella(Propria, Percorso) != 0)
+            return false;
+        Righe.emplace(Propria, 0);
+        return true;
+    }
+    int Conta() const override { return Righe ? Righe->Conta() : 0; }
+    bool Leggi(int i, TriangoloDaCaricare& t) const override {
+        if (Righe)
+            return Righe->Leggi(i, t);
+        Tabella ancora;
+        return ancora.Apri(Percorso) && TriangoliDaTabella(ancora, 0).Leggi(i, t);
+    }
+    std::array<QString, 3> Nomi(int i) const override {
+        if (Righe)
+            return Righe->Nomi(i);
+        Tabella ancora;
+        if (!ancora.Apri(Percorso))
+            return {};
+        return TriangoliDaTabella(ancora, 0).Nomi(i);
+    }
+    void Caricati() const override {
+        Righe.reset();
+        ChiudiTabella(Propria);
+    }
+
+  private:
+    QString Percorso;
+    // Let go by Caricati, which the engine calls on the source it only reads.
+    mutable Tabella Propria;
+    mutable std::optional<TriangoliDaTabella> Righe;
+};
+
+// A failure: the wait window closed, the default cursor back, the message shown.
+int Fallisci(int esito, const QString& messaggio) {
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    UI().CursoreAttesa(false);
+    MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
+    return esito;
+}
+
+// The wait window of the computation, its caption telling that Esc stops it (the window
+// is narrow: the program's name would leave no room for it).
+void ApriAttesa() {
+    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento dati..."));
+    AggiornaFinestraAttesa(AttesaTitolo, 0, Traduci("(Premere ESC per terminare)"));
+}
 
 // The distinct vertices of a model (none within 0.001 in X and Y of an earlier one), in
 // the order of its triangles.
@@ -110,14 +221,15 @@ class MotoreVolumi {
     MotoreVolumi(const QString& modelloA, const QString& modelloB) {
         A.Colonna = Normalizza(modelloA);
         B.Colonna = Normalizza(modelloB);
+        // A design plane's triangle can make one cell of half a million points.
+        Cella.Controllo = [this] { Gauge.ControllaEsc(); };
     }
 
-    int Esegui(const QString& lavoro, const std::vector<ITri>* triangoli,
-               RigaTabella tabellaTriangoli, RigaTabella tabellaRisultati,
-               std::vector<Volumi::IPunti>& punti, std::vector<ITri>& triangoliVolume) {
-        AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento dati..."));
-        if (!Carica(lavoro, triangoli, tabellaTriangoli))
-            return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro"));
+    // The wait window is open from the start; the caller closes it.
+    int Esegui(const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
+               PezziVolume& pezzi) {
+        Sorgente = &triangoli;
+        Carica();
         if (A.Triangoli.empty())
             return Fallisci(2, MessaggioVuoto(A.Colonna));
         if (B.Triangoli.empty())
@@ -130,109 +242,53 @@ class MotoreVolumi {
             return esito;
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
-        punti.clear(), triangoliVolume.clear();
-        // Each piece gets its prisms and joins the sums as it is made, while it is still in
-        // the cache: at a million triangles a model the pieces fill gigabytes, and every
-        // further pass over them is a trip to memory. The sums run in list order all the same.
-        Totali totali;
-        const int tralasciati =
-            SovrapponiModelli(A.Triangoli, A.Piani, B.Triangoli, B.Piani, punti, triangoliVolume,
-                              Gauge, [&](ITri& pezzo) { AggiungiPezzo(pezzo, totali); });
+        // Each piece gets its prisms and joins the sums as it is made, in the order made.
+        const int tralasciati = SovrapponiModelli({A.Triangoli, A.Piani, A.Falde},
+                                                  {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge);
         if (tralasciati > 0)
             ScriviMessaggio(TraduciFormato(
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
                 "le delimita",
                 {QString::number(tralasciati)}));
-        if (tabellaRisultati.Tab && !ScriviRisultati(tabellaRisultati, totali)) {
-            punti.clear(), triangoliVolume.clear();
+        const TotaliVolumi& s = pezzi.Totali();
+        if (tabellaRisultati.Tab &&
+            !ScriviRigaRegistroVolumi(tabellaRisultati, {{"AREA_A", A.Area},
+                                                         {"TRIANG_A", double(A.Triangoli.size())},
+                                                         {"AREA_B", B.Area},
+                                                         {"TRIANG_B", double(B.Triangoli.size())},
+                                                         {"STERRO", s.Sterro},
+                                                         {"RIPORTO", s.Riporto},
+                                                         {"SCARTO", s.Sterro + s.Riporto},
+                                                         {"A2D_STER", s.Area2DSterro},
+                                                         {"A2D_RIP", s.Area2DRiporto},
+                                                         {"A3DQ1_ST", s.Area1Sterro},
+                                                         {"A3DQ1_RI", s.Area1Riporto},
+                                                         {"A3DQ2_ST", s.Area2Sterro},
+                                                         {"A3DQ2_RI", s.Area2Riporto}}))
             return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro") +
                                    QStringLiteral("\n") + tabellaRisultati.Tab->Errore());
-        }
-        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         return 0;
     }
 
   private:
-    struct Totali {
-        double Sterro = 0, Riporto = 0;
-        double Area2DSterro = 0, Area2DRiporto = 0;
-        double Area1Sterro = 0, Area1Riporto = 0, Area2Sterro = 0, Area2Riporto = 0;
-    };
-
     static QString MessaggioVuoto(const QString& colonna) {
         return TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli", {colonna});
     }
 
-    int Fallisci(int esito, const QString& messaggio) {
-        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-        UI().CursoreAttesa(false);
-        MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
-        return esito;
-    }
-
     // --- loading ---
 
-    bool Carica(const QString& lavoro, const std::vector<ITri>* triangoli,
-                RigaTabella tabellaTriangoli) {
-        if (triangoli) {
-            Riserva(triangoli->size());
-            Gauge.Massimo(int(triangoli->size()));
-            for (size_t i = 0; i < triangoli->size(); ++i) {
-                const ITri& t = (*triangoli)[i];
-                Prendi({{t.VERTICE_A, t.VERTICE_B, t.VERTICE_C},
-                        {t.XA, t.XB, t.XC},
-                        {t.YA, t.YB, t.YC},
-                        {t.ZA, t.ZB, t.ZC},
-                        t.QUOTA});
-                Gauge.Posizione(int(i) + 1);
-            }
-            return true;
-        }
-        if (tabellaTriangoli.Tab) {
-            LeggiTabella(*tabellaTriangoli.Tab, tabellaTriangoli.Riga);
-            return true;
-        }
-        Tabella propria;
-        if (ApriTabella(propria, GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".vet")) !=
-            0)
-            return false;
-        LeggiTabella(propria, 0);
-        ChiudiTabella(propria);
-        return true;
-    }
-
-    void LeggiTabella(const Tabella& tabella, int primaRiga) {
-        const int n = tabella.ContaRecord();
-        Riserva(size_t(std::max(0, n - primaRiga)));
+    void Carica() {
+        const int n = Sorgente->Conta();
+        Riserva(size_t(n));
         Gauge.Massimo(n);
-        const int vertici[3] = {tabella.PosizioneCampo("VERTICE_A"),
-                                tabella.PosizioneCampo("VERTICE_B"),
-                                tabella.PosizioneCampo("VERTICE_C")};
-        const int quota = tabella.PosizioneCampo("QUOTA");
-        int xyz[3][3];
-        for (int k = 0; k < 3; ++k) {
-            const QString lettera(QChar(u'A' + k));
-            xyz[k][0] = tabella.PosizioneCampo("X" + lettera);
-            xyz[k][1] = tabella.PosizioneCampo("Y" + lettera);
-            xyz[k][2] = tabella.PosizioneCampo("Z" + lettera);
+        TriangoloDaCaricare t;
+        for (int i = 0; i < n; ++i) {
+            if (Sorgente->Leggi(i, t))
+                Prendi(t, i);
+            Gauge.Posizione(i + 1);
+            Gauge.Controlla();
         }
-        for (int riga = std::max(primaRiga, 0); riga < n; ++riga) {
-            Gauge.Posizione(riga + 1);
-            if (tabella.Cancellato(riga))
-                continue;
-            const QString modello = Normalizza(tabella.LeggiTesto(riga, quota));
-            if (modello != A.Colonna && modello != B.Colonna)
-                continue;
-            Letto t;
-            t.Quota = modello;
-            for (int k = 0; k < 3; ++k) {
-                t.Nomi[k] = tabella.LeggiTesto(riga, vertici[k]);
-                t.X[k] = tabella.LeggiReale(riga, xyz[k][0]);
-                t.Y[k] = tabella.LeggiReale(riga, xyz[k][1]);
-                t.Z[k] = tabella.LeggiReale(riga, xyz[k][2]);
-            }
-            Prendi(t);
-        }
+        Sorgente->Caricati();
     }
 
     // Room for every input triangle in each model's lists: what is not filled costs no
@@ -240,28 +296,42 @@ class MotoreVolumi {
     void Riserva(size_t n) {
         for (Modello* m : {&A, &B}) {
             m->Triangoli.reserve(n);
-            m->Nomi.reserve(n);
+            m->Sorgente.reserve(n);
+            m->Falde.reserve(n);
         }
+    }
+
+    // The vertex names of an input triangle as the messages show them: in the order of the
+    // engine's vertices (by X) when asked.
+    std::array<QString, 3> NomiNormalizzati(int posizione, bool perX = false) const {
+        const std::array<QString, 3> nomi = Sorgente->Nomi(posizione);
+        std::array<int, 3> ordine{0, 1, 2};
+        TriangoloDaCaricare t;
+        if (perX && Sorgente->Leggi(posizione, t))
+            ordine = OrdineVerticiPerX(t.X[0], t.X[1], t.X[2]);
+        std::array<QString, 3> normalizzati;
+        for (size_t k = 0; k < 3; ++k)
+            normalizzati[k] = Normalizza(nomi[size_t(ordine[k])]);
+        return normalizzati;
     }
 
     // A triangle of either model joins its list, unless it is a segment at the tolerance or
     // has an unknown elevation: neither makes a surface, and the other model's points would
     // get a made-up elevation in it. A thin sliver is a surface like any other: its
     // neighbours leave its strip to it, and leaving it out would lose the volume over the
-    // strip. (Heron's area, which the register sums, counts slivers under 3.2e-4 m2 as 0:
-    // it cannot tell them.)
-    void Prendi(const Letto& letto) {
-        const QString modello = Normalizza(letto.Quota);
+    // strip; its exact area counts in the model's, where Heron's formula would give it none
+    // under some 3.2e-4 m2.
+    void Prendi(const TriangoloDaCaricare& letto, int posizione) {
+        const QString modello = Normalizza(letto.Modello);
         Modello* m = modello == A.Colonna ? &A : modello == B.Colonna ? &B : nullptr;
         if (!m)
             return;
-        QString nomi[3];
-        for (int k = 0; k < 3; ++k)
-            nomi[k] = Normalizza(letto.Nomi[k]);
+        ++m->Letti;
         const bool piatto = TriangoloDegenere(letto.X[0], letto.Y[0], letto.X[1], letto.Y[1],
                                               letto.X[2], letto.Y[2]);
         const bool ignota = std::any_of(letto.Z, letto.Z + 3, QuotaIgnota);
         if (piatto || ignota) {
+            const std::array<QString, 3> nomi = NomiNormalizzati(posizione);
             ScriviMessaggio(TraduciFormato(
                 piatto ? "Attenzione: triangolo di area nulla non considerato (%s: %s - %s - %s)"
                        : "Attenzione: triangolo con quota sconosciuta non considerato (%s: %s - "
@@ -269,12 +339,11 @@ class MotoreVolumi {
                 {m->Colonna, nomi[0], nomi[1], nomi[2]}));
             return;
         }
-        const double area = CalcolaAreaTriangolo3D(letto.X[0], letto.Y[0], 0, letto.X[1],
-                                                   letto.Y[1], 0, letto.X[2], letto.Y[2], 0);
-        const int origine = int(m->Triangoli.size());
-        const std::array<int, 3> o = OrdineVerticiPerX(letto.X[0], letto.X[1], letto.X[2]);
-        m->Nomi.push_back({nomi[o[0]], nomi[o[1]], nomi[o[2]]});
-        m->Triangoli.push_back(CreaTriangolo(letto.X, letto.Y, letto.Z, origine));
+        const double area = AreaPianaTriangolo(letto.X[0], letto.Y[0], letto.X[1], letto.Y[1],
+                                               letto.X[2], letto.Y[2]);
+        m->Sorgente.push_back(posizione);
+        m->Falde.push_back(m->Letti);
+        m->Triangoli.push_back(CreaTriangolo(letto.X, letto.Y, letto.Z, int(m->Triangoli.size())));
         m->Area += area;
     }
 
@@ -290,17 +359,20 @@ class MotoreVolumi {
     }
 
     // The loaded triangles take their place in the sorted list as their number, and their
-    // names follow them: the refined triangles and the pieces then find their planes and
-    // names near one another.
+    // input positions follow them: the refined triangles and the pieces then find their
+    // planes near one another.
     void NumeraCaricati() {
         for (Modello* m : {&A, &B}) {
-            std::vector<std::array<QString, 3>> nomi(m->Nomi.size());
+            std::vector<int> sorgente(m->Sorgente.size());
+            std::vector<qint32> falde(m->Falde.size());
             for (size_t i = 0; i < m->Triangoli.size(); ++i) {
                 TriangoloModello& t = m->Triangoli[i];
-                nomi[i] = std::move(m->Nomi[size_t(t.Origine)]);
+                sorgente[i] = m->Sorgente[size_t(t.Origine)];
+                falde[i] = m->Falde[size_t(t.Origine)];
                 t.Origine = int(i);
             }
-            m->Nomi = std::move(nomi);
+            m->Sorgente = std::move(sorgente);
+            m->Falde = std::move(falde);
         }
     }
 
@@ -354,7 +426,8 @@ class MotoreVolumi {
                 continue;
             }
             if (Cella.Esegui(lavoro) != 0) {
-                const std::array<QString, 3>& n = m.Nomi[size_t(t.Origine)];
+                const std::array<QString, 3> n =
+                    NomiNormalizzati(m.Sorgente[size_t(t.Origine)], true);
                 ErroreCella =
                     Traduci("Attenzione: errore durante la creazione dei nuovi triangoli") +
                     QStringLiteral("\n") +
@@ -389,78 +462,8 @@ class MotoreVolumi {
         });
     }
 
-    // --- totals ---
-
-    // The prisms of a piece, added to the totals.
-    static void AggiungiPezzo(ITri& t, Totali& s) {
-        CalcolaPrisma(t);
-        s.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
-        s.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
-        const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
-        const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
-        const double aree1[4] = {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3};
-        const double aree2[4] = {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3};
-        for (int k = 0; k < 4; ++k) {
-            // A part without cut counts on the fill side, also when it has no volume.
-            if (sterri[k] == 0) {
-                s.Area2DRiporto += aree[k];
-                s.Area1Riporto += aree1[k];
-                s.Area2Riporto += aree2[k];
-            } else {
-                s.Area2DSterro -= aree[k];
-                s.Area1Sterro -= aree1[k];
-                s.Area2Sterro -= aree2[k];
-            }
-        }
-    }
-
-    // The row of the volume register, all fields or none: every value is checked against
-    // its field first, and the row goes back to what it held when it cannot be saved.
-    bool ScriviRisultati(RigaTabella risultati, const Totali& s) {
-        Tabella& tabella = *risultati.Tab;
-        const int riga = risultati.Riga;
-        const std::pair<const char*, double> valori[] = {
-            {"AREA_A", A.Area},
-            {"TRIANG_A", double(A.Triangoli.size())},
-            {"AREA_B", B.Area},
-            {"TRIANG_B", double(B.Triangoli.size())},
-            {"STERRO", s.Sterro},
-            {"RIPORTO", s.Riporto},
-            {"SCARTO", s.Sterro + s.Riporto},
-            {"A2D_STER", s.Area2DSterro},
-            {"A2D_RIP", s.Area2DRiporto},
-            {"A3DQ1_ST", s.Area1Sterro},
-            {"A3DQ1_RI", s.Area1Riporto},
-            {"A3DQ2_ST", s.Area2Sterro},
-            {"A3DQ2_RI", s.Area2Riporto},
-        };
-        if (riga < 0 || riga >= tabella.ContaRecord())
-            return false;
-        std::vector<double> prima;
-        for (const auto& [campo, valore] : valori) {
-            const int posizione = tabella.PosizioneCampo(campo);
-            if (posizione < 0)
-                return false;
-            const DefinizioneCampo& d = tabella.Struttura()[posizione];
-            if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
-                return false;
-            prima.push_back(tabella.LeggiReale(riga, posizione));
-        }
-        bool riuscito = true;
-        for (const auto& [campo, valore] : valori) {
-            const bool intero = QByteArray(campo).startsWith("TRIANG");
-            riuscito = (intero ? tabella.ScriviIntero(riga, campo, qint64(valore))
-                               : tabella.ScriviReale(riga, campo, valore)) &&
-                       riuscito;
-        }
-        if (riuscito && tabella.Salva())
-            return true;
-        for (size_t k = 0; k < prima.size(); ++k)
-            tabella.ScriviReale(riga, valori[k].first, prima[k]);
-        return false;
-    }
-
     Modello A, B;
+    const TriangoliDaCaricare* Sorgente = nullptr;
     AvanzamentoAttesa Gauge;
     TriangolazioneCella Cella;
     QString ErroreCella;
@@ -475,26 +478,48 @@ std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc) {
     return x[q] < x[r] ? std::array{a, q, r} : std::array{a, r, q};
 }
 
-int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
-                            const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
-                            RigaTabella tabellaRisultati, std::vector<Volumi::IPunti>& punti,
-                            std::vector<ITri>& triangoliVolume) {
-    punti.clear(), triangoliVolume.clear();
-    UI().CursoreAttesa(true);
+int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
+                            const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
+                            PezziVolume& pezzi) {
+    int esito = 0;
     try {
+        pezzi.Ricomincia();
+        UI().CursoreAttesa(true);
+        ApriAttesa();
         MotoreVolumi motore(modelloA, modelloB);
-        const int esito = motore.Esegui(lavoro, triangoli, tabellaTriangoli, tabellaRisultati,
-                                        punti, triangoliVolume);
-        if (esito != 0)
-            punti.clear(), triangoliVolume.clear();
-        return esito;
-    } catch (const std::bad_alloc&) {
-        punti.clear(), triangoliVolume.clear();
-        punti.shrink_to_fit(), triangoliVolume.shrink_to_fit();
+        esito = motore.Esegui(triangoli, tabellaRisultati, pezzi);
+        if (esito == 0)
+            AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    } catch (const InterruzioneVolumi&) {
+        esito = VolumiInterrotti;
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
-        MostraMessaggio(TraduciFormato("Errore %s", {Traduci("memoria insufficiente")}),
-                        MB_OK | MB_ICONWARNING);
-        return 1;
+    } catch (const std::bad_alloc&) {
+        // What was made is given back before the message asks for anything.
+        pezzi.Svuota();
+        esito = Fallisci(VolumiSenzaMemoria,
+                         Traduci("Memoria insufficiente per il calcolo dei volumi"));
     }
+    if (esito != 0)
+        pezzi.Svuota();
+    return esito;
+}
+
+int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
+                            const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
+                            RigaTabella tabellaRisultati, PezziVolume& pezzi) {
+    if (triangoli)
+        return CalcolaVolumiTraModelli(modelloA, modelloB, TriangoliDaLista(*triangoli),
+                                       tabellaRisultati, pezzi);
+    if (tabellaTriangoli.Tab)
+        return CalcolaVolumiTraModelli(
+            modelloA, modelloB, TriangoliDaTabella(*tabellaTriangoli.Tab, tabellaTriangoli.Riga),
+            tabellaRisultati, pezzi);
+    pezzi.Svuota();
+    TriangoliDelLavoro propri;
+    if (!propri.Apri(lavoro)) {
+        UI().CursoreAttesa(true);
+        return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro"));
+    }
+    return CalcolaVolumiTraModelli(modelloA, modelloB, propri, tabellaRisultati, pezzi);
 }

@@ -14,6 +14,7 @@
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/volumes/PezziVolume.h"
 
 #include <utility>
 
@@ -256,52 +257,66 @@ QString RigaRegistro(const Tabella& registro, int riga, const QString& lavoro,
 } // namespace
 
 void NumeraFalde(const Tabella& triangoliLavoro, const QString& modelloA, const QString& modelloB,
-                 std::vector<ITri>& triangoli) {
-    AggiornaFinestraAttesa(AttesaApri, int(triangoli.size()),
-                           Traduci("Ricerca falda originale..."));
-    std::vector<double> falde;
-    falde.reserve(triangoli.size());
-    for (size_t i = 0; i < triangoli.size(); ++i) {
-        ITri& t = triangoli[i];
-        int ordinale = -1;
-        for (const QString& modello : {modelloA, modelloB})
-            if (CercaTriangoloContenente(triangoliLavoro, modello, ordinale, t.XA, t.YA, t.ZA, t.XB,
-                                         t.YB, t.ZB, t.XC, t.YC, t.ZC))
-                break;
-        t.Falda = ordinale;
-        falde.push_back(ordinale);
-        if (i % 1000 == 0)
-            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+                 PezziVolume& pezzi) {
+    pezzi.Numera({}, {});
+    const qsizetype conta = pezzi.ContaPezzi();
+    AggiornaFinestraAttesa(AttesaApri, int(conta), Traduci("Ricerca falda originale..."));
+    std::vector<qint32> falde;
+    falde.reserve(size_t(conta));
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < conta; da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, conta), blocco);
+        for (const ITri& t : blocco) {
+            int ordinale = -1;
+            for (const QString& modello : {modelloA, modelloB})
+                if (CercaTriangoloContenente(triangoliLavoro, modello, ordinale, t.XA, t.YA, t.ZA,
+                                             t.XB, t.YB, t.ZB, t.XC, t.YC, t.ZC))
+                    break;
+            falde.push_back(ordinale);
+        }
+        AggiornaFinestraAttesa(AttesaProgresso, int(da), QString());
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento dati..."));
-    std::vector<ITri> ordinati;
-    ordinati.reserve(triangoli.size());
-    for (int i : Fronte::OrdineScambio(falde))
-        ordinati.push_back(std::move(triangoli[size_t(i)]));
-    triangoli = std::move(ordinati);
+    std::vector<qint32> ordine =
+        Fronte::OrdineScambio(std::vector<double>(falde.begin(), falde.end()));
+    pezzi.Numera(std::move(falde), std::move(ordine));
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
 }
 
-QStringList RigheRelazioneVolumi(const std::vector<ITri>& triangoli, const QString& lavoro,
-                                 const QString& etichettaA, const QString& etichettaB, int livello,
-                                 int destinazione, int numerazione) {
-    QStringList righe = Intestazione(lavoro, etichettaA, etichettaB, livello, destinazione);
+void ScriviRigheRelazioneVolumi(const PezziVolume& pezzi, const QString& lavoro,
+                                const QString& etichettaA, const QString& etichettaB, int livello,
+                                int destinazione, int numerazione,
+                                const std::function<void(const QString&)>& riga) {
+    for (const QString& r : Intestazione(lavoro, etichettaA, etichettaB, livello, destinazione))
+        riga(r);
     double area = 0, riporto = 0, sterro = 0;
     int faldaPrecedente = 0, pezzo = 0;
     bool primo = true;
-    for (size_t i = 0; i < triangoli.size(); ++i) {
-        const ITri& t = triangoli[i];
-        const ValoriRecord v = Valori(t);
-        area += v.Area, riporto += v.Riporto(), sterro += v.Sterro();
-        if (!Stampabile(t))
-            continue;
-        pezzo = (primo || t.Falda != faldaPrecedente) ? 1 : pezzo + 1;
-        primo = false, faldaPrecedente = t.Falda;
-        righe.append(RigaDati(Etichetta(numerazione, int(i) + 1, t.Falda, pezzo), Celle(v, livello),
-                              livello, destinazione));
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < pezzi.ContaPezzi(); da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, pezzi.ContaPezzi()), blocco);
+        for (size_t k = 0; k < blocco.size(); ++k) {
+            const ITri& t = blocco[k];
+            const ValoriRecord v = Valori(t);
+            area += v.Area, riporto += v.Riporto(), sterro += v.Sterro();
+            if (!Stampabile(t))
+                continue;
+            pezzo = (primo || t.Falda != faldaPrecedente) ? 1 : pezzo + 1;
+            primo = false, faldaPrecedente = t.Falda;
+            riga(RigaDati(Etichetta(numerazione, int(da + qsizetype(k)) + 1, t.Falda, pezzo),
+                          Celle(v, livello), livello, destinazione));
+        }
     }
-    righe.append(QStringLiteral(" "));
-    righe.append(RigaTotali(area, riporto, sterro, livello, destinazione));
+    riga(QStringLiteral(" "));
+    riga(RigaTotali(area, riporto, sterro, livello, destinazione));
+}
+
+QStringList RigheRelazioneVolumi(const PezziVolume& pezzi, const QString& lavoro,
+                                 const QString& etichettaA, const QString& etichettaB, int livello,
+                                 int destinazione, int numerazione) {
+    QStringList righe;
+    ScriviRigheRelazioneVolumi(pezzi, lavoro, etichettaA, etichettaB, livello, destinazione,
+                               numerazione, [&](const QString& r) { righe.append(r); });
     return righe;
 }
 
@@ -324,9 +339,8 @@ QString FileRelazioneVolumi(bool foglio) {
            (foglio ? QStringLiteral("_CalcoloVolumi.xls") : QStringLiteral("_CalcoloVolumi.txt"));
 }
 
-void StampaRelazioneVolumi(std::vector<ITri>& triangoli, const QString& modelloA,
-                           const QString& modelloB, int livello, int destinazione,
-                           int numerazione) {
+void StampaRelazioneVolumi(PezziVolume& pezzi, const QString& modelloA, const QString& modelloB,
+                           int livello, int destinazione, int numerazione) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     AggiornaInfoModelli(nullptr, nullptr);
     QString etichettaA, etichettaB;
@@ -339,18 +353,22 @@ void StampaRelazioneVolumi(std::vector<ITri>& triangoli, const QString& modelloA
     if (numerazione > NumeroProgressivo) {
         Tabella tabella;
         ApriTabella(tabella, GlobaliLavoro.CartellaLavori + lavoro + QStringLiteral(".VET"));
-        NumeraFalde(tabella, modelloA, modelloB, triangoli);
+        NumeraFalde(tabella, modelloA, modelloB, pezzi);
     }
-    const QStringList righe = RigheRelazioneVolumi(triangoli, lavoro, etichettaA, etichettaB,
-                                                   livello, destinazione, numerazione);
     if (destinazione == SuStampante) {
+        const QStringList righe = RigheRelazioneVolumi(pezzi, lavoro, etichettaA, etichettaB,
+                                                       livello, destinazione, numerazione);
         StampaRapportoTesto(righe);
         return;
     }
+    // A file takes its lines as they are made: at a million triangles a model they are tens
+    // of millions.
     const bool foglio = destinazione == SuFileExcel;
-    ConsegnaFileStampa(
-        FileRelazioneVolumi(foglio), righe, foglio,
-        TraduciFormato("Editare il file %s_CalcoloVolumi.xls?", {StatoCAD.CartellaTesti + lavoro}));
+    ScritturaFileStampa file(FileRelazioneVolumi(foglio));
+    ScriviRigheRelazioneVolumi(pezzi, lavoro, etichettaA, etichettaB, livello, destinazione,
+                               numerazione, [&](const QString& riga) { file.Riga(riga); });
+    file.Consegna(foglio, TraduciFormato("Editare il file %s_CalcoloVolumi.xls?",
+                                         {StatoCAD.CartellaTesti + lavoro}));
 }
 
 QStringList RigheStampaRegistroVolumi(const Tabella& registro, const QString& lavoro, bool aree) {

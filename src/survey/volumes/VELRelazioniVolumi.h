@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class PezziVolume;
 class Tabella;
 
 // The buttons' tags, which choose the level.
@@ -31,16 +33,22 @@ enum NumerazioneRelazione {
     FaldaSottolineato = 4,
 };
 
-// Falda of every record: the ordinal among the first model's triangles of the open
-// triangles table (table order) of the first one holding the record's centroid, else the
-// same in the second model, else -1; then the records in the order the exchange sort by
-// Falda gives them (each position takes, in turn, every later record of strictly smaller
-// Falda), which decides the pieces' letters.
+// Falda of every piece: the ordinal among the first model's triangles of the open
+// triangles table (table order) of the first one holding the piece's centroid, else the
+// same in the second model, else -1; then the pieces are read in the order the exchange
+// sort by Falda gives them (each position takes, in turn, every later record of strictly
+// smaller Falda), which decides the pieces' letters.
 void NumeraFalde(const Tabella& triangoliLavoro, const QString& modelloA, const QString& modelloB,
-                 std::vector<ITri>& triangoli);
+                 PezziVolume& pezzi);
 
-// The lines of the report, with the two models' labels and the job's name.
-QStringList RigheRelazioneVolumi(const std::vector<ITri>& triangoli, const QString& lavoro,
+// The lines of the report, with the two models' labels and the job's name, each handed to
+// `riga` as it is made, the pieces read a block at a time.
+void ScriviRigheRelazioneVolumi(const PezziVolume& pezzi, const QString& lavoro,
+                                const QString& etichettaA, const QString& etichettaB, int livello,
+                                int destinazione, int numerazione,
+                                const std::function<void(const QString&)>& riga);
+// The same lines, all of them.
+QStringList RigheRelazioneVolumi(const PezziVolume& pezzi, const QString& lavoro,
                                  const QString& etichettaA, const QString& etichettaB, int livello,
                                  int destinazione, int numerazione);
 
@@ -56,8 +64,8 @@ QString FileRelazioneVolumi(bool foglio);
 // to date for the labels, the numbering (beyond 0) from <job>.vet, the lines delivered to
 // the print dialog, or written and opened (the text viewer; the spreadsheet program after
 // the question "Editare il file %s_CalcoloVolumi.xls?").
-void StampaRelazioneVolumi(std::vector<ITri>& triangoli, const QString& modelloA,
-                           const QString& modelloB, int livello, int destinazione, int numerazione);
+void StampaRelazioneVolumi(PezziVolume& pezzi, const QString& modelloA, const QString& modelloB,
+                           int livello, int destinazione, int numerazione);
 
 // The listing of every row of the open register: its volumes, or with `aree` its volumes
 // and areas, models by display name; the register's current state is not touched.

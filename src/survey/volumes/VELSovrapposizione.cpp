@@ -1,10 +1,14 @@
 #include "survey/volumes/VELSovrapposizione.h"
 
 #include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
@@ -12,7 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
-#include <new>
+#include <optional>
 
 using Volumi::IPunti;
 
@@ -27,6 +31,21 @@ void AvanzamentoAttesa::Posizione(int posizione) {
         return;
     AggiornaFinestraAttesa(AttesaProgresso, posizione, QString());
     Prossimo = posizione + Passo;
+    ControllaEsc();
+}
+
+// Every few thousand items: a poll costs little (the interface delivers pending events at
+// most every few milliseconds), a walk of a million items a fraction of a second.
+void AvanzamentoAttesa::Controlla() {
+    if (++Conta % 4096 == 0)
+        ControllaEsc();
+}
+
+void AvanzamentoAttesa::ControllaEsc() {
+    if (UI().EscPremuto() &&
+        UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Terminare l'operazione?"),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+        throw InterruzioneVolumi{};
 }
 
 double TriangoloModello::Quota(double x, double y) const {
@@ -139,18 +158,6 @@ class RicordoPunti {
     std::array<Voce, size_t(1) << Bit> Voci;
 };
 
-// QString::number's text of a positive number, without its general formatting, which
-// costs more than the rest of a new point's registration.
-QString NomeNumerico(int n) {
-    char16_t cifre[12];
-    int k = 12;
-    do {
-        cifre[--k] = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n > 0);
-    return QString(reinterpret_cast<const QChar*>(cifre + k), 12 - k);
-}
-
 double MinimoY(const TriangoloModello& t) {
     return std::min({t.Y[0], t.Y[1], t.Y[2]});
 }
@@ -188,45 +195,56 @@ struct Posto {
     }
 };
 
+// The sides of the triangles of B met lately. The sweep meets each one with a dozen
+// triangles of A close by in the list, so that a small table by position holds the sides
+// of all those still to be met; one the table has lost is simply worked out again. Kept for
+// every triangle of B they would take some 130 bytes a triangle for the whole pass.
+class SagomeRecenti {
+  public:
+    explicit SagomeRecenti(const std::vector<TriangoloModello>& t)
+        : T(t), Voci(Misura), Di(Misura, -1) {}
+    const SagomaTriangolo& operator()(int j) {
+        const size_t posto = size_t(j) & (Misura - 1);
+        if (Di[posto] != j) {
+            Voci[posto].emplace(T[size_t(j)]);
+            Di[posto] = j;
+        }
+        return *Voci[posto];
+    }
+
+  private:
+    static constexpr size_t Misura = size_t(1) << 14;
+    const std::vector<TriangoloModello>& T;
+    std::vector<std::optional<SagomaTriangolo>> Voci;
+    std::vector<int> Di; // the triangle whose sides each entry holds
+};
+
 class Sovrapposizione {
   public:
-    Sovrapposizione(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
-                    std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
-                    std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
-                    const std::function<void(ITri&)>& fatto)
-        : A(a), B(b), PianiA(pianiA), PianiB(pianiB), Punti(punti), Pezzi(pezzi), Fatto(fatto) {
+    Sovrapposizione(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
+                    AvanzamentoAttesa& avanzamento)
+        : A(a.Triangoli), B(b.Triangoli), PianiA(a.Piani), PianiB(b.Piani), FaldeA(a.Falde),
+          FaldeB(b.Falde), Pezzi(pezzi), Avanzamento(avanzamento) {
         // Every piece lies within both models' extent: the points of one strip of it, which
-        // the passes meet together as they go by X, share a few pages of the index.
+        // the passes meet together as they go by X, share a few pages of the search.
         double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-        for (const std::vector<TriangoloModello>* lista : {&a, &b})
+        for (const std::vector<TriangoloModello>* lista : {&A, &B})
             for (const TriangoloModello& t : *lista) {
                 x0 = std::min(x0, t.X[0]), x1 = std::max(x1, t.X[2]);
                 y0 = std::min({y0, t.Y[0], t.Y[1], t.Y[2]});
                 y1 = std::max({y1, t.Y[0], t.Y[1], t.Y[2]});
             }
-        Registrati.Dimensiona(
-            punti.size() + size_t(PuntiPerTriangolo * double(a.size() + b.size())), x0, y0, x1, y1);
-        for (const IPunti& p : punti)
-            Registrati.Aggiungi(p.X, p.Y);
+        pezzi.Inizia(size_t(PuntiPerTriangolo * double(A.size() + B.size())), x0, y0, x1, y1);
     }
 
-    int Esegui(AvanzamentoAttesa& avanzamento) {
-        // Room for what two models usually give (the overlay of two triangulations of a
-        // terrain makes about four pieces and two points for every triangle), so that the
-        // lists seldom move while they grow: pages never written cost nothing. Where the
-        // room cannot be had the lists grow as they go. Large pages are not asked for the
-        // pieces: where fresh memory is backed lazily (a virtual machine that hands freed
-        // memory back to its host) the first touch of a 2 MB page costs some ten times that
-        // of the 4 KB pages it stands for, seconds at a hundred thousand triangles a model.
-        const size_t triangoli = A.size() + B.size();
-        try {
-            Pezzi.reserve(Pezzi.size() + 5 * triangoli);
-            Punti.reserve(Punti.size() + 3 * triangoli);
-        } catch (const std::bad_alloc&) {
-        }
-        PassoComune(avanzamento);
+    int Esegui() {
+        Pezzi.IniziaPasso(PezziVolume::Passo::Comune);
+        PassoComune();
+        Pezzi.IniziaPasso(PezziVolume::Passo::SoloA);
         PassoProprio(A, B, true);
+        Pezzi.IniziaPasso(PezziVolume::Passo::SoloB);
         PassoProprio(B, A, false);
+        Pezzi.Concludi();
         return Tralasciati;
     }
 
@@ -244,14 +262,12 @@ class Sovrapposizione {
     // triangles' planes.
     void RegistraComune(const TriangoloModello& pianoA, const TriangoloModello& pianoB) {
         Indici.assign(W.size(), -1);
-        for (const IPunti& p : W)
-            Registrati.Anticipa(p.X, p.Y);
+        Vertici.assign(W.size(), Irrisolto);
         for (size_t k = 0; k < W.size(); ++k) {
             IPunti& p = W[k];
             const int trovato = CercaRegistrato(p.X, p.Y);
             if (trovato >= 0) {
-                const IPunti& q = Punti[size_t(trovato)];
-                p.Z1 = q.Z1, p.Z2 = q.Z2;
+                Pezzi.ElevazioniPunto(trovato, p.Z1, p.Z2);
                 Indici[k] = trovato;
                 continue;
             }
@@ -265,6 +281,7 @@ class Sovrapposizione {
     // name of a point already listed there. Empty slots are no points.
     void RegistraProprio(bool modelloA, const bool* pieni = nullptr) {
         Indici.assign(W.size(), -1);
+        Vertici.assign(W.size(), Irrisolto);
         for (size_t k = 0; k < W.size(); ++k) {
             const IPunti& p = W[k];
             if (pieni && k < 2 && !pieni[k])
@@ -281,48 +298,40 @@ class Sovrapposizione {
     int CercaRegistrato(double x, double y) {
         if (const int ricordato = Ricordo.Cerca(x, y); ricordato >= 0)
             return ricordato;
-        const int trovato = Registrati.Cerca(x, y);
+        const int trovato = Pezzi.CercaPunto(x, y);
         if (trovato >= 0)
             Ricordo.Ricorda(x, y, trovato);
         return trovato;
     }
 
     int Nuovo(const IPunti& p, double z1, double z2) {
-        Punti.push_back({NomeNumerico(Contatore++), p.X, p.Y, z1, z2, 0});
-        Registrati.Aggiungi(p.X, p.Y);
-        Ricordo.Ricorda(p.X, p.Y, int(Punti.size()) - 1);
-        return int(Punti.size()) - 1;
+        const int i = Pezzi.NuovoPunto(p.X, p.Y, z1, z2);
+        Ricordo.Ricorda(p.X, p.Y, i);
+        return i;
+    }
+
+    // The work point k as a piece vertex: its point, and its own position (and, in a part
+    // of one model, its own elevation) where they differ from the point's. Made once for
+    // all the pieces of a polygon that share it.
+    qint32 VerticePezzo(size_t k) {
+        if (Vertici[k] == Irrisolto)
+            Vertici[k] = Pezzi.Vertice(Indici[k], W[k].X, W[k].Y, W[k].Z1);
+        return Vertici[k];
     }
 
     // A piece of the work points at positions p, q, r.
-    void Crea(bool comune, bool modelloA, size_t p, size_t q, size_t r) {
-        ITri& t = Pezzi.emplace_back();
-        QString* nomi[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
-        double* x[3] = {&t.XA, &t.XB, &t.XC};
-        double* y[3] = {&t.YA, &t.YB, &t.YC};
-        double* z1[3] = {&t.ZA, &t.ZB, &t.ZC};
-        double* z2[3] = {&t.ZR1, &t.ZR2, &t.ZR3};
-        double* d[3] = {&t.NZA, &t.NZB, &t.NZC};
-        const size_t v[3] = {p, q, r};
-        for (int k = 0; k < 3; ++k) {
-            const IPunti& w = W[v[k]];
-            *nomi[k] = Punti[size_t(Indici[v[k]])].Nome;
-            *x[k] = w.X, *y[k] = w.Y;
-            *z1[k] = comune || modelloA ? w.Z1 : QuotaSconosciuta;
-            *z2[k] = comune ? w.Z2 : modelloA ? QuotaSconosciuta : w.Z1;
-            *d[k] = comune ? w.Z2 - w.Z1 : 0.0;
-        }
-        Fatto(t);
+    void Crea(size_t p, size_t q, size_t r) {
+        Pezzi.AggiungiPezzo(VerticePezzo(p), VerticePezzo(q), VerticePezzo(r), Falda);
     }
 
     // (P0, P1, P2), (P0, P2, P3), ... of the work list.
-    void Ventaglio(bool comune, bool modelloA) {
+    void Ventaglio() {
         for (size_t k = 0; k + 2 < W.size(); ++k)
-            Crea(comune, modelloA, 0, k + 1, k + 2);
+            Crea(0, k + 1, k + 2);
     }
 
     // --- common pieces ---
-    void PassoComune(AvanzamentoAttesa& avanzamento) {
+    void PassoComune() {
         const int nA = int(A.size());
         double minimoB = std::numeric_limits<double>::infinity();
         double massimoB = -std::numeric_limits<double>::infinity();
@@ -341,13 +350,9 @@ class Sovrapposizione {
                !(A[size_t(inizio)].X[0] >= minimoB || A[size_t(inizio)].X[1] >= minimoB ||
                  A[size_t(inizio)].X[2] >= minimoB))
             ++inizio;
-        avanzamento.Massimo(std::max(fine - 1, 1));
+        Avanzamento.Massimo(std::max(fine - 1, 1));
         IndiceTriangoli indice(B);
-        // Each triangle of B meets a dozen of A: its sides are worked out once.
-        std::vector<SagomaTriangolo> sagomeB;
-        sagomeB.reserve(B.size());
-        for (const TriangoloModello& t : B)
-            sagomeB.emplace_back(t);
+        SagomeRecenti sagomeB(B);
         int spazzata = 0;
         for (int i = inizio; i < nA && i <= fine; ++i) {
             TriangoloModello& ta = A[size_t(i)];
@@ -366,16 +371,15 @@ class Sovrapposizione {
                 for (int j : candidati) {
                     __builtin_prefetch(&B[size_t(j)].X[2]);
                     __builtin_prefetch(&B[size_t(j)].Y[2]);
-                    __builtin_prefetch(&sagomeB[size_t(j)]);
                 }
                 for (int j : candidati) {
                     TriangoloModello& tb = B[size_t(j)];
                     if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
                         continue;
-                    Coppia(ta, sa, ra, tb, sagomeB[size_t(j)]);
+                    Coppia(ta, sa, ra, tb, sagomeB(j));
                 }
             }
-            avanzamento.Posizione(i + 1);
+            Avanzamento.Posizione(i + 1);
         }
     }
 
@@ -439,7 +443,8 @@ class Sovrapposizione {
             return;
         OrdinaAttornoAlCentro(W);
         RegistraComune(PianiA[size_t(ta.Origine)], PianiB[size_t(tb.Origine)]);
-        Ventaglio(true, true);
+        Falda = FaldeA[size_t(ta.Origine)];
+        Ventaglio();
     }
 
     // --- parts outside the other model ---
@@ -450,8 +455,10 @@ class Sovrapposizione {
             return;
         IndiceTriangoli indice(altri);
         for (const TriangoloModello& t : propri) {
+            Avanzamento.Controlla();
             if (t.Maschera == 7)
                 continue;
+            Falda = (modelloA ? FaldeA : FaldeB)[size_t(t.Origine)];
             // V1, V2, V3: with two vertices inside V1 is the one outside, with one inside V3
             // is the one inside.
             static constexpr int Ordini[8][3] = {{0, 1, 2}, {1, 2, 0}, {0, 2, 1}, {2, 0, 1},
@@ -521,7 +528,7 @@ class Sovrapposizione {
              {QString(), posti[1].X, posti[1].Y, posti[1].Z, 0, 0},
              Punto(v[0])};
         RegistraProprio(modelloA);
-        Ventaglio(false, modelloA);
+        Ventaglio();
     }
 
     // V3 inside: V1 and V2 with the crossings on their edges towards V3 and on V1-V2.
@@ -564,7 +571,7 @@ class Sovrapposizione {
             W.push_back(Punto(v[1]));
             OrdinaAttornoAlCentro(W);
             RegistraProprio(modelloA);
-            Ventaglio(false, modelloA);
+            Ventaglio();
             return;
         }
         // The crossings of V1-V2 nearest to V1 and to V2 (the earlier on equal distance).
@@ -582,11 +589,11 @@ class Sovrapposizione {
         RegistraProprio(modelloA, pieni);
         const size_t n = W.size();
         if (pieni[1])
-            Crea(false, modelloA, n - 1, 1, k2);
+            Crea(n - 1, 1, k2);
         else
             ++Tralasciati;
         if (pieni[0])
-            Crea(false, modelloA, n - 2, 0, k1);
+            Crea(n - 2, 0, k1);
         else
             ++Tralasciati;
     }
@@ -610,7 +617,7 @@ class Sovrapposizione {
         if (W.empty()) {
             W = {Punto(v[0]), Punto(v[1]), Punto(v[2])};
             RegistraProprio(modelloA);
-            Crea(false, modelloA, 0, 1, 2);
+            Crea(0, 1, 2);
             return;
         }
         auto sulLato = [&](const IPunti& p, int e) {
@@ -643,27 +650,27 @@ class Sovrapposizione {
             }
             return migliore;
         };
-        ComponiPezzi(unico, toccato, c, modelloA, incroci);
+        ComponiPezzi(unico, toccato, c, incroci);
     }
 
     // The pieces of a triangle crossed along chords, by the edges the crossings lie on.
     template <class Incrocio>
-    void ComponiPezzi(int unico, const bool* toccato, Incrocio c, bool modelloA, size_t incroci) {
+    void ComponiPezzi(int unico, const bool* toccato, Incrocio c, size_t incroci) {
         const size_t V[3] = {incroci, incroci + 1, incroci + 2};
         // A piece of a vertex and two crossings (when both were found and, where asked,
         // are two different points).
         auto crea = [&](size_t p, int q, int r, bool distinti) {
             if (q < 0 || r < 0 || (distinti && q == r))
                 return;
-            Crea(false, modelloA, p, size_t(q), size_t(r));
+            Crea(p, size_t(q), size_t(r));
         };
         auto creaConVertice = [&](size_t p, int q, size_t r) {
             if (q >= 0)
-                Crea(false, modelloA, p, size_t(q), r);
+                Crea(p, size_t(q), r);
         };
         auto creaDueVertici = [&](size_t p, size_t q, int r) {
             if (r >= 0)
-                Crea(false, modelloA, p, q, size_t(r));
+                Crea(p, q, size_t(r));
         };
         const int riga = unico >= 0 ? unico
                                     : (!toccato[0]   ? 3
@@ -710,24 +717,25 @@ class Sovrapposizione {
     std::vector<TriangoloModello>& B;
     const std::vector<TriangoloModello>& PianiA;
     const std::vector<TriangoloModello>& PianiB;
-    std::vector<IPunti>& Punti;
-    std::vector<ITri>& Pezzi;
-    const std::function<void(ITri&)>& Fatto;
-    IndicePuntiVicini Registrati{Tol};
+    const std::vector<qint32>& FaldeA;
+    const std::vector<qint32>& FaldeB;
+    PezziVolume& Pezzi;
+    AvanzamentoAttesa& Avanzamento;
     RicordoPunti Ricordo;
-    int Contatore = 1;
     std::vector<IPunti> W;
-    std::vector<int> Indici; // the position in Punti of each work point once registered
+    std::vector<int> Indici; // the number of each work point's point once registered
+    // Each work point as a piece vertex, once a piece asks for it.
+    static constexpr qint32 Irrisolto = std::numeric_limits<qint32>::min();
+    std::vector<qint32> Vertici;
     std::vector<const TriangoloModello*> Insieme;
+    qint32 Falda = 0; // of the triangle whose pieces are being made
     int Tralasciati = 0;
 };
 
 } // namespace
 
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
-                      std::vector<IPunti>& punti, std::vector<ITri>& pezzi,
-                      AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto) {
-    Sovrapposizione sovrapposizione(a, pianiA, b, pianiB, punti, pezzi, fatto);
-    return sovrapposizione.Esegui(avanzamento);
+int SovrapponiModelli(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
+                      AvanzamentoAttesa& avanzamento) {
+    Sovrapposizione sovrapposizione(a, b, pezzi, avanzamento);
+    return sovrapposizione.Esegui();
 }

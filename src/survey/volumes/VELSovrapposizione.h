@@ -9,19 +9,29 @@
 // same first point, so the pieces and their names come out as the plain walks make them.
 #include "survey/volumes/VELFunzioni.h"
 
-#include <functional>
 #include <vector>
 
+class PezziVolume;
+
 // The gauge of the wait window, moved only when it advances by a visible step, so that a
-// count in the millions costs a few hundred updates.
+// count in the millions costs a few hundred updates; and the poll of Esc, at each such
+// step and every few thousand items of a walk that moves no gauge. An Esc the user
+// confirms ("Terminare l'operazione?") throws InterruzioneVolumi, which the engine's
+// boundary catches.
 class AvanzamentoAttesa {
   public:
     void Massimo(int massimo);
     void Posizione(int posizione);
+    void Controlla();
+    // At once.
+    void ControllaEsc();
 
   private:
     int Passo = 1, Prossimo = 0;
+    int Conta = 0;
 };
+
+struct InterruzioneVolumi {};
 
 // A triangle of one model inside the engine: vertices ordered by X (XA the smallest), the
 // loaded triangle whose plane it lies in (its position in the model's loaded list), and the
@@ -36,13 +46,19 @@ struct TriangoloModello {
     double Quota(double x, double y) const;
 };
 
-// Overlays the lists `a` and `b` (each sorted by XA, runs of equal XA by YA; their Maschera
-// 0), whose triangles lie in the planes of the loaded triangles `pianiA` and `pianiB`,
-// appending to `punti` and `pezzi`; the gauge follows the triangles of A in the pass of the
-// common pieces. Each piece, once made, goes to `fatto` while it is still at hand.
-// The number of parts outside the other model that were left out because no crossing
-// bounded them.
-int SovrapponiModelli(std::vector<TriangoloModello>& a, const std::vector<TriangoloModello>& pianiA,
-                      std::vector<TriangoloModello>& b, const std::vector<TriangoloModello>& pianiB,
-                      std::vector<Volumi::IPunti>& punti, std::vector<ITri>& pezzi,
-                      AvanzamentoAttesa& avanzamento, const std::function<void(ITri&)>& fatto);
+// A model as the overlay takes it: its triangles (sorted by XA, runs of equal XA by YA;
+// their Maschera 0), the loaded triangles whose planes they lie in, and the number each
+// loaded triangle gives the pieces inside it (their Falda).
+struct ModelloSovrapposto {
+    std::vector<TriangoloModello>& Triangoli;
+    const std::vector<TriangoloModello>& Piani;
+    const std::vector<qint32>& Falde;
+};
+
+// Overlays the models `a` and `b` into `pezzi` (emptied first): the common pieces, each
+// carrying the Falda of its triangle of A, then the parts of A outside B, then those of B
+// outside A, each carrying its own model's, each with its prisms added to the totals as it
+// is made. The gauge follows the triangles of A in the pass of the common pieces. The number
+// of parts outside the other model that were left out because no crossing bounded them.
+int SovrapponiModelli(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
+                      AvanzamentoAttesa& avanzamento);

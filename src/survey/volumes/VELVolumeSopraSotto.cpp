@@ -12,6 +12,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <QSaveFile>
@@ -21,6 +22,7 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -115,8 +117,12 @@ void LeggiTriangoli(const Tabella& tabella, const QString& modello, std::vector<
         }
         triangoli.push_back(
             OrdinatoPerX(nomi, x, y, z, NomeNormalizzato(tabella.LeggiTesto(riga, quota))));
-        if (triangoli.back().QUOTA == modello)
-            areaModello += AreaPiana(triangoli.back());
+        // Exact, as the volume engine measures its models: Heron's formula gives a sliver
+        // under some 3.2e-4 m2 no area at all.
+        if (triangoli.back().QUOTA == modello) {
+            const ITri& t = triangoli.back();
+            areaModello += AreaPianaTriangolo(t.XA, t.YA, t.XB, t.YB, t.XC, t.YC);
+        }
     }
 }
 
@@ -149,19 +155,22 @@ bool SuddividiModello(const QString& modello, const QStringList& altri, const QS
                 pezzi.push_back(t);
         if (pezzi.size() == propri)
             continue;
-        std::vector<IPunti> punti;
-        std::vector<ITri> sovrapposti, volume;
+        PezziVolume sovrapposti;
         const int esito =
-            CalcolaVolumiTraModelli(modello, altro, lavoro, &pezzi, {}, {}, punti, sovrapposti);
+            CalcolaVolumiTraModelli(modello, altro, lavoro, &pezzi, {}, {}, sovrapposti);
         if (esito != 0) {
-            // The engine has said why; a model without triangles needs no second message.
-            if (esito != 2)
+            // The engine has said why (or the user stopped it); a model without triangles,
+            // memory run out or a stop need no second message.
+            if (esito != 2 && esito != VolumiInterrotti && esito != VolumiSenzaMemoria)
                 MostraMessaggio(Traduci("Attenzione: si è verificato un errore (1) durante "
                                         "l'elaborazione! Impossibile continuare"),
                                 MB_OK | MB_ICONWARNING);
             return false;
         }
+        std::vector<IPunti> punti;
+        std::vector<ITri> volume;
         CreaTriangoliVolume(sovrapposti, punti, volume);
+        sovrapposti.Svuota();
         pezzi.clear();
         for (const ITri& t : volume)
             if (TreNote(t.ZA, t.ZB, t.ZC))
@@ -302,24 +311,6 @@ void CreaUscita(const std::vector<ITri>& pezzi, std::vector<ITri>& triangoli,
     }
 }
 
-// The row of the register, every value checked against its field before any is written.
-bool ScriviRegistro(RigaTabella registro,
-                    std::initializer_list<std::pair<const char*, double>> valori) {
-    Tabella& t = *registro.Tab;
-    for (const auto& [campo, valore] : valori) {
-        const int posizione = t.PosizioneCampo(campo);
-        if (posizione < 0)
-            return false;
-        const DefinizioneCampo& d = t.Struttura()[posizione];
-        if (!FormattaNumeroXBase(valore, d.Larghezza, d.Decimali))
-            return false;
-    }
-    for (const auto& [campo, valore] : valori)
-        if (!t.ScriviReale(registro.Riga, campo, valore))
-            return false;
-    return t.Salva();
-}
-
 bool ScriviTraccia(const QByteArray& traccia) {
     QSaveFile file(FileTracciaSopraSotto());
     return file.open(QIODevice::WriteOnly) && file.write(traccia) == traccia.size() &&
@@ -409,10 +400,11 @@ std::vector<std::vector<int>> CercaPezziCoincidenti(const std::vector<ITri>& pez
     return coincidenti;
 }
 
-int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
-                            std::vector<ITri>& triangoli, std::vector<IPunti>& punti,
-                            RigaTabella registro, Tabella* tabellaTriangoli) {
-    triangoli.clear(), punti.clear();
+namespace {
+
+int CalcolaSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
+                      std::vector<ITri>& triangoli, std::vector<IPunti>& punti,
+                      RigaTabella registro, Tabella* tabellaTriangoli) {
     Clessidra clessidra;
     const QString modelloA = NomeNormalizzato(modello);
     AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento dati..."));
@@ -470,13 +462,13 @@ int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& l
                                 traccia);
     }
     CreaUscita(pezzi, triangoli, punti);
-    if (registro.Tab && !ScriviRegistro(registro, {{"AREA_A", areaA},
-                                                   {"TRIANG_A", double(pezzi.size())},
-                                                   {"AREA_B", 0},
-                                                   {"TRIANG_B", 0},
-                                                   {"STERRO", sterro},
-                                                   {"RIPORTO", riporto},
-                                                   {"SCARTO", sterro + riporto}})) {
+    if (registro.Tab && !ScriviRigaRegistroVolumi(registro, {{"AREA_A", areaA},
+                                                             {"TRIANG_A", double(pezzi.size())},
+                                                             {"AREA_B", 0},
+                                                             {"TRIANG_B", 0},
+                                                             {"STERRO", sterro},
+                                                             {"RIPORTO", riporto},
+                                                             {"SCARTO", sterro + riporto}})) {
         triangoli.clear(), punti.clear();
         return Fallisci(SopraSottoLavoroInaccessibile,
                         Traduci("Attenzione: impossibile accedere al lavoro") + '\n' +
@@ -487,4 +479,21 @@ int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& l
         MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {FileTracciaSopraSotto()}),
                      MB_OK | MB_ICONERROR);
     return SopraSottoEseguito;
+}
+
+} // namespace
+
+int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
+                            std::vector<ITri>& triangoli, std::vector<IPunti>& punti,
+                            RigaTabella registro, Tabella* tabellaTriangoli) {
+    triangoli.clear(), punti.clear();
+    try {
+        return CalcolaSopraSotto(modello, sopra, lavoro, triangoli, punti, registro,
+                                 tabellaTriangoli);
+    } catch (const std::bad_alloc&) {
+        std::vector<ITri>().swap(triangoli);
+        std::vector<IPunti>().swap(punti);
+        return Fallisci(SopraSottoSenzaMemoria,
+                        Traduci("Memoria insufficiente per il calcolo dei volumi"));
+    }
 }

@@ -20,9 +20,10 @@ class Tabella;
 
 enum EsitoSopraSotto {
     SopraSottoEseguito = 0,
-    SopraSottoLavoroInaccessibile = 1, // the job's triangles cannot be read
-    SopraSottoSenzaTriangoli = 2,      // the job has no triangle at all
-    SopraSottoSovrapposizioneFallita = 3,
+    SopraSottoLavoroInaccessibile = 1,    // the job's triangles cannot be read
+    SopraSottoSenzaTriangoli = 2,         // the job has no triangle at all
+    SopraSottoSovrapposizioneFallita = 3, // or stopped with Esc, or out of memory there
+    SopraSottoSenzaMemoria = 4,
 };
 
 // The trace of the last computation: <text output folder>VolumeSopraSotto.txt.
@@ -41,7 +42,8 @@ QString FileTracciaSopraSotto();
 // is saved. Every failure is shown to the user, with both lists left empty and neither the
 // trace nor the row touched: 1 the triangles cannot be read, 2 the job has none, 3 the
 // cutting against another model failed (when the model itself has no usable triangle the
-// engine's message alone says so).
+// engine's message alone says so; a stop with Esc in it says nothing more), 4 memory ran out
+// ("Memoria insufficiente per il calcolo dei volumi").
 int CalcolaVolumeSopraSotto(const QString& modello, bool sopra, const QString& lavoro,
                             std::vector<ITri>& triangoli, std::vector<Volumi::IPunti>& punti,
                             RigaTabella registro, Tabella* tabellaTriangoli);

@@ -16,6 +16,7 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELRelazioniVolumi.h"
 #include "survey/volumes/VELVolumeSopraSotto.h"
 
@@ -59,9 +60,15 @@ QString FileLavoro(const QString& lavoro, const char* estensione) {
 }
 
 // The current job's triangles, held exclusively; false, the user told, when they are not
-// to be had.
+// to be had. The hourglass meanwhile: a table of a million triangles a model takes seconds
+// to read before the computation's wait window comes.
 bool ApriTriangoliLavoro(Tabella& tabella) {
-    if (tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet")))
+    bool aperta = false;
+    {
+        Clessidra clessidra;
+        aperta = tabella.Apri(FileLavoro(GlobaliLavoro.NomeLavoro, ".vet"));
+    }
+    if (aperta)
         return true;
     MostraMessaggio(Traduci("Attenzione: impossibile accedere al lavoro"), MB_OK | MB_ICONWARNING);
     return false;
@@ -79,7 +86,7 @@ bool ConcludiScrittura(Tabella& tabella, bool scritti) {
 }
 
 // The points with both elevations, the second in a model column added for it.
-bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& punti) {
+bool ScriviPuntiNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi) {
     Tabella tabella;
     if (ApriTabella(tabella, FileLavoro(lavoro, ".vew")) != 0)
         return false;
@@ -89,11 +96,12 @@ bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& pu
                         MB_OK | MB_ICONWARNING);
         return false;
     }
-    AggiornaFinestraAttesa(AttesaApri, int(punti.size()), Traduci("Salvataggio punti in corso..."));
-    tabella.Riserva(int(punti.size()));
+    const qsizetype punti = pezzi.ContaPunti();
+    AggiornaFinestraAttesa(AttesaApri, int(punti), Traduci("Salvataggio punti in corso..."));
+    tabella.Riserva(int(punti));
     bool scritti = true;
-    for (size_t i = 0; i < punti.size() && scritti; ++i) {
-        const IPunti& p = punti[i];
+    for (qsizetype i = 0; i < punti && scritti; ++i) {
+        const IPunti p = pezzi.Punto(i);
         const int r = tabella.Aggiungi();
         scritti = tabella.ScriviTesto(r, "NUM", p.Nome) && tabella.ScriviReale(r, "EST", p.X) &&
                   tabella.ScriviReale(r, "NORD", p.Y) && tabella.ScriviReale(r, "QUOTA1", p.Z1) &&
@@ -106,22 +114,26 @@ bool ScriviPuntiNuovoLavoro(const QString& lavoro, const std::vector<IPunti>& pu
 
 // Each piece under QUOTA1 where the first surface is known and under QUOTA2 where the
 // second is, the table sorted by QUOTA.
-bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const std::vector<ITri>& triangoli) {
+bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi) {
     Tabella tabella;
     if (ApriTabella(tabella, FileLavoro(lavoro, ".vet")) != 0)
         return false;
-    AggiornaFinestraAttesa(AttesaApri, int(triangoli.size()),
-                           Traduci("Salvataggio triangoli in corso..."));
-    tabella.Riserva(int(2 * triangoli.size()));
+    const qsizetype conta = pezzi.ContaPezzi();
+    AggiornaFinestraAttesa(AttesaApri, int(conta), Traduci("Salvataggio triangoli in corso..."));
+    tabella.Riserva(int(2 * conta));
     bool scritti = true;
-    for (size_t i = 0; i < triangoli.size() && scritti; ++i) {
-        const ITri& t = triangoli[i];
-        if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
-            scritti = ScriviTriangolo(tabella, t, {t.ZA, t.ZB, t.ZC}, "QUOTA1");
-        if (scritti && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3))
-            scritti = ScriviTriangolo(tabella, t, {t.ZR1, t.ZR2, t.ZR3}, "QUOTA2");
-        if (i % 1000 == 0)
-            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+    std::vector<ITri> blocco;
+    for (qsizetype da = 0; da < conta && scritti; da += BloccoPezzi) {
+        pezzi.Leggi(da, std::min(da + BloccoPezzi, conta), blocco);
+        for (size_t k = 0; k < blocco.size() && scritti; ++k) {
+            const ITri& t = blocco[k];
+            if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
+                scritti = ScriviTriangolo(tabella, t, {t.ZA, t.ZB, t.ZC}, "QUOTA1");
+            if (scritti && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) &&
+                QuotaConosciuta(t.ZR3))
+                scritti = ScriviTriangolo(tabella, t, {t.ZR1, t.ZR2, t.ZR3}, "QUOTA2");
+        }
+        AggiornaFinestraAttesa(AttesaProgresso, int(da), QString());
     }
     scritti = scritti && OrdinaTabella(tabella, QStringLiteral("QUOTA"), false) == 0;
     return ConcludiScrittura(tabella, scritti);
@@ -263,28 +275,33 @@ bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, i
     Tabella triangoli;
     if (!ApriTriangoliLavoro(triangoli))
         return false;
-    std::vector<IPunti> punti;
-    std::vector<ITri> volume;
-    const int esito = (b == Sopra || b == Sotto)
-                          ? CalcolaVolumeSopraSotto(a, b == Sopra, lavoro, volume, punti,
-                                                    {&registro, riga}, &triangoli)
-                          : CalcolaVolumiTraModelli(a, b, lavoro, nullptr, {&triangoli, 0},
-                                                    {&registro, riga}, punti, volume);
+    PezziVolume pezzi;
+    int esito = 0;
+    if (b == Sopra || b == Sotto) {
+        std::vector<IPunti> punti;
+        std::vector<ITri> volume;
+        esito = CalcolaVolumeSopraSotto(a, b == Sopra, lavoro, volume, punti, {&registro, riga},
+                                        &triangoli);
+        pezzi = PezziVolume(std::move(volume), std::move(punti));
+    } else {
+        esito = CalcolaVolumiTraModelli(a, b, lavoro, nullptr, {&triangoli, 0}, {&registro, riga},
+                                        pezzi);
+    }
     triangoli.Chiudi();
     if (esito != 0)
         return false;
     if (tag == TagCalcola) {
         if (nuovoLavoro)
-            SalvaNuovoLavoroVolumi(punti, volume);
+            SalvaNuovoLavoroVolumi(pezzi);
     } else if (tag >= RelazioneMinima && tag <= RelazioneEstesa) {
-        StampaRelazioneVolumi(volume, a, b, tag, tipoStampa, numerazione);
+        StampaRelazioneVolumi(pezzi, a, b, tag, tipoStampa, numerazione);
     } else {
         MostraMessaggio(Traduci("Attenzione: operazione sconosciuta"), MB_OK | MB_ICONWARNING);
     }
     return true;
 }
 
-bool SalvaNuovoLavoroVolumi(const std::vector<IPunti>& punti, const std::vector<ITri>& triangoli) {
+bool SalvaNuovoLavoroVolumi(const PezziVolume& pezzi) {
     QString percorso =
         UI().ScegliFileDaSalvare(Traduci("Salva su un nuovo lavoro"), GlobaliLavoro.CartellaLavori,
                                  Traduci("Lavori velMAR (*.vew);;Tutti i files (*.*)"));
@@ -293,7 +310,7 @@ bool SalvaNuovoLavoroVolumi(const std::vector<IPunti>& punti, const std::vector<
     const QString nuovo = QFileInfo(percorso).completeBaseName();
     Clessidra clessidra;
     if (ScriviNomeModello(nuovo, Traduci("QUOTA1"), QStringLiteral("QUOTA1")) &&
-        ScriviPuntiNuovoLavoro(nuovo, punti) && ScriviTriangoliNuovoLavoro(nuovo, triangoli))
+        ScriviPuntiNuovoLavoro(nuovo, pezzi) && ScriviTriangoliNuovoLavoro(nuovo, pezzi))
         return true;
     // A job with half its data would pass for a finished one.
     MostraMessaggio(RimuoviLavoro(nuovo)

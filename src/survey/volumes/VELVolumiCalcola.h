@@ -78,8 +78,7 @@ bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, i
 // folder: the points with both elevations (QUOTA1 named "QUOTA1", QUOTA2), the pieces as
 // triangles of QUOTA1 and, where the second surface is known, of QUOTA2, sorted by QUOTA. A
 // job that cannot be completed is taken away again and the user told. True when saved.
-bool SalvaNuovoLavoroVolumi(const std::vector<Volumi::IPunti>& punti,
-                            const std::vector<ITri>& triangoli);
+bool SalvaNuovoLavoroVolumi(const PezziVolume& pezzi);
 
 // After the question, checks the job's triangles against its points (which measures their
 // AREA) and deletes those of no plan area, in one rewrite of <job>.vet; a check stopped or

@@ -6,6 +6,7 @@
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/PezziVolume.h"
 
 #include <algorithm>
 #include <cmath>
@@ -886,7 +887,8 @@ EsitoRiferimento VolumiRiferimento(const QString& modelloA, const QString& model
             ++esito.Scartati;
             continue;
         }
-        const double area = CalcolaAreaTriangolo3D(t.XA, t.YA, 0, t.XB, t.YB, 0, t.XC, t.YC, 0);
+        // The exact plan area: Heron's formula gives a sliver none.
+        const double area = doppia / 2;
         double x[3], y[3], z[3];
         Vertici(t, x, y, z);
         const QString n[3] = {Normale(t.VERTICE_A), Normale(t.VERTICE_B), Normale(t.VERTICE_C)};
@@ -1030,4 +1032,12 @@ void QuadratoDiProva(std::vector<ITri>& lista, const char* modello, double x0, d
         }
         lista.push_back(t);
     }
+}
+
+void LeggiPezziVolume(const PezziVolume& pezzi, std::vector<PuntoVolume>& punti,
+                      std::vector<ITri>& triangoli) {
+    pezzi.Leggi(0, pezzi.ContaPezzi(), triangoli);
+    punti.clear();
+    for (qsizetype i = 0; i < pezzi.ContaPunti(); ++i)
+        punti.push_back(pezzi.Punto(i));
 }

@@ -10,6 +10,12 @@
 #include <functional>
 #include <vector>
 
+class PezziVolume;
+
+// Every piece and point of the store, as records.
+void LeggiPezziVolume(const PezziVolume& pezzi, std::vector<Volumi::IPunti>& punti,
+                      std::vector<ITri>& triangoli);
+
 // The cell triangulation of the routine CreaContornoDaPunti, on the lists themselves.
 int ContornoRiferimento(std::vector<Volumi::IPunti>& punti, std::vector<ITri>& triangoli);
 

@@ -203,7 +203,7 @@ TEST(TriangoliVolume, QuotaSconosciutaUnTriangoloNelSuoOrdine) {
     EXPECT_EQ(triangoli[0].XB, 4);
     EXPECT_EQ(triangoli[0].ZR2, 999999.999);
     EXPECT_EQ(punti[2].Z1, 12);
-    CreaTriangoliVolume({}, punti, triangoli);
+    CreaTriangoliVolume(std::vector<ITri>{}, punti, triangoli);
     EXPECT_EQ(triangoli.size(), 1u);
     EXPECT_EQ(punti.size(), 3u);
 }

@@ -3,9 +3,12 @@
 #include "RiferimentoVolumi.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
+#include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELVolumiCalcola.h"
 
 #include <QDir>
@@ -13,10 +16,15 @@
 #include <QProcess>
 #include <QSet>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <map>
+#include <new>
 #include <numbers>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -126,9 +134,14 @@ class MotoreVolumi : public TestConLavori {
 
     int Calcola(const std::vector<ITri>& triangoli, const QString& a = "QUOTA1",
                 const QString& b = "QUOTA2") {
-        Punti.clear(), Volume.clear();
-        return CalcolaVolumiTraModelli(a, b, "PROVA", &triangoli, {}, {&Registro, Riga}, Punti,
-                                       Volume);
+        return Leggi(
+            CalcolaVolumiTraModelli(a, b, "PROVA", &triangoli, {}, {&Registro, Riga}, Pezzi));
+    }
+
+    // The code, with the pieces and points of the store read into Volume and Punti.
+    int Leggi(int codice) {
+        LeggiPezziVolume(Pezzi, Punti, Volume);
+        return codice;
     }
 
     double Campo(const char* nome) const { return Registro.LeggiReale(Riga, nome); }
@@ -160,6 +173,7 @@ class MotoreVolumi : public TestConLavori {
 
     Tabella Registro;
     int Riga = 0;
+    PezziVolume Pezzi;
     std::vector<Volumi::IPunti> Punti;
     std::vector<ITri> Volume;
 };
@@ -354,13 +368,48 @@ TEST_F(MotoreVolumi, SovrapposizioneParziale) {
     }
 }
 
+// Each piece carries the triangle it lies in: of the first model, counted among that model's
+// triangles as given (one left out counts too), or, outside it, of the second model.
+TEST_F(MotoreVolumi, OgniPezzoPortaIlSuoTriangolo) {
+    auto a = [](double x, double) { return x / 10; };
+    auto b = [](double, double) { return 0.5; };
+    const std::vector<ITri> triangoli{
+        Triangolo("QUOTA2", "B1", 5, 0, b(5, 0), "B2", 15, 0, b(15, 0), "B3", 15, 10, b(15, 10)),
+        Triangolo("QUOTA1", "A1", 0, 0, 0, "A3", 5, 5, 0.5, "A4", 10, 10, 1),
+        Triangolo("QUOTA1", "A1", 0, 0, a(0, 0), "A2", 10, 0, a(10, 0), "A3", 10, 10, a(10, 10)),
+        Triangolo("QUOTA2", "B1", 5, 0, b(5, 0), "B3", 15, 10, b(15, 10), "B4", 5, 10, b(5, 10)),
+        Triangolo("QUOTA1", "A1", 0, 0, a(0, 0), "A3", 10, 10, a(10, 10), "A4", 0, 10, a(0, 10))};
+    ASSERT_EQ(Calcola(triangoli), 0);
+    // The input triangle of each Falda: A's second and third, B's first and second.
+    const std::map<int, const ITri*> diA{{2, &triangoli[2]}, {3, &triangoli[4]}};
+    const std::map<int, const ITri*> diB{{1, &triangoli[0]}, {2, &triangoli[3]}};
+    auto dentro = [](const ITri& t, double x, double y) {
+        auto lato = [&](double xa, double ya, double xb, double yb) {
+            return (xb - xa) * (y - ya) - (yb - ya) * (x - xa);
+        };
+        const double l[3] = {lato(t.XA, t.YA, t.XB, t.YB), lato(t.XB, t.YB, t.XC, t.YC),
+                             lato(t.XC, t.YC, t.XA, t.YA)};
+        return (l[0] > 0 && l[1] > 0 && l[2] > 0) || (l[0] < 0 && l[1] < 0 && l[2] < 0);
+    };
+    std::set<std::pair<bool, int>> viste;
+    for (const ITri& t : Volume) {
+        const bool soloB = t.ZA == 999999.999;
+        const std::map<int, const ITri*>& di = soloB ? diB : diA;
+        ASSERT_TRUE(di.contains(t.Falda)) << t.Falda;
+        EXPECT_TRUE(dentro(*di.at(t.Falda), (t.XA + t.XB + t.XC) / 3, (t.YA + t.YB + t.YC) / 3));
+        viste.insert({soloB, t.Falda});
+    }
+    EXPECT_EQ(viste,
+              (std::set<std::pair<bool, int>>{{false, 2}, {false, 3}, {true, 1}, {true, 2}}));
+}
+
 TEST_F(MotoreVolumi, ModelliSenzaTriangoli) {
     std::vector<ITri> triangoli;
     Quadrato(triangoli, "QUOTA1", 0, 0, 10, false, [](double, double) { return 1.0; });
     // The same model twice, written two ways: everything goes to A, B has nothing.
-    Punti = {{"X", 1, 1, 1, 1, 0}};
-    EXPECT_EQ(CalcolaVolumiTraModelli("quota1 ", "QUOTA1", "PROVA", &triangoli, {},
-                                      {&Registro, Riga}, Punti, Volume),
+    Pezzi = PezziVolume({}, {{"X", 1, 1, 1, 1, 0}});
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("quota1 ", "QUOTA1", "PROVA", &triangoli, {},
+                                            {&Registro, Riga}, Pezzi)),
               3);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: lo strato/modello QUOTA1 non contiene triangoli"});
     EXPECT_TRUE(Punti.empty());
@@ -393,6 +442,28 @@ TEST_F(MotoreVolumi, CellaCheNonSiTriangolaNominaIlSuoTriangolo) {
     EXPECT_EQ(Calcola(triangoli, "QUOTA2", "QUOTA1"), 5);
     EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: errore durante la creazione dei nuovi "
                                         "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2");
+    // From the job's own table (with room for the sliver's decimals), which the engine lets go
+    // once the triangles are loaded: the names are read from it again.
+    QList<DefinizioneCampo> campi;
+    for (const char* nome : {"VERTICE_A", "VERTICE_B", "VERTICE_C", "QUOTA"})
+        campi.append({nome, 'C', 10, 0});
+    for (const char* nome : {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"})
+        campi.append({nome, 'N', 20, 9});
+    {
+        Tabella vet;
+        ASSERT_TRUE(vet.Crea(Lavori("PROVA.vet"), campi));
+        for (const ITri& t : triangoli)
+            ASSERT_TRUE(ScriviTriangolo(vet, t, {t.ZA, t.ZB, t.ZC}, t.QUOTA));
+        ASSERT_TRUE(vet.Chiudi());
+    }
+    Ui.Messaggi.clear();
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
+              4);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: errore durante la creazione dei nuovi "
+                                   "triangoli\nStrato/modello QUOTA1, triangolo S1 - S3 - S2"});
+    Tabella libera;
+    EXPECT_TRUE(libera.Apri(Lavori("PROVA.vet")));
 }
 
 TEST_F(MotoreVolumi, TriangoliSenzaAreaOQuotaRestanoFuori) {
@@ -439,6 +510,15 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
                                      572.6571532035159, 330.5360644339259, 113.35359398172893}});
     const double atteso = PianoMenoModello(triangoli, piano);
     EXPECT_NEAR(AreaPiana(triangoli.front()), 3.155e-4, 1e-7);
+    // Heron's formula measures the sliver as nothing; the model's area in the register
+    // counts it with the others.
+    const ITri& sottile = triangoli.front();
+    EXPECT_EQ(CalcolaAreaTriangolo3D(sottile.XA, sottile.YA, 0, sottile.XB, sottile.YB, 0,
+                                     sottile.XC, sottile.YC, 0),
+              0);
+    double areaModello = 0;
+    for (const ITri& t : triangoli)
+        areaModello += AreaPiana(t);
     const std::vector<ITri> sopra =
         TriangoliDaRighe("QUOTA2",
                          {{571.3564235598596, 330.3039235189181, 572.70497346721, 330.4164258138327,
@@ -468,6 +548,7 @@ TEST_F(MotoreVolumi, TriangoloSottileConservaIlSuoVolume) {
                          piano);
     triangoli.insert(triangoli.end(), sopra.begin(), sopra.end());
     Confronta(triangoli, 0);
+    EXPECT_NEAR(Campo("AREA_A"), areaModello, 1e-6);
     const Totali s = Somma(Volume);
     EXPECT_NEAR(s.Riporto, atteso, atteso * 1e-9);
     EXPECT_EQ(s.Sterro, 0);
@@ -582,31 +663,31 @@ TEST_F(MotoreVolumi, TabellaDelLavoro) {
         vet.Cancella(cancellata);
         ASSERT_TRUE(vet.Chiudi());
     }
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
-                                      Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
               0);
     EXPECT_NEAR(Somma(Volume).Riporto, 125, 1e-9);
     EXPECT_EQ(Campo("AREA_A"), 100);
     // An open table is read from its row on: the second triangle of A and both of B.
     Tabella vet;
     ASSERT_TRUE(vet.Apri(Lavori("PROVA.vet")));
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {&vet, 3},
-                                      {&Registro, Riga}, Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {&vet, 3},
+                                            {&Registro, Riga}, Pezzi)),
               0);
     EXPECT_EQ(Campo("AREA_A"), 50);
     EXPECT_EQ(Campo("AREA_B"), 100);
     // Locked by that table, the job's own file cannot be opened: nothing changes.
     Registro.ScriviReale(Riga, "RIPORTO", 9);
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
-                                      Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
               1);
     EXPECT_EQ(Ui.Messaggi.back().Testo, "Attenzione: impossibile accedere al lavoro");
     EXPECT_TRUE(Punti.empty() && Volume.empty());
     EXPECT_EQ(Campo("RIPORTO"), 9);
     vet.Chiudi();
     QFile::remove(Lavori("PROVA.vet"));
-    EXPECT_EQ(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {}, {&Registro, Riga},
-                                      Punti, Volume),
+    EXPECT_EQ(Leggi(CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PROVA", nullptr, {},
+                                            {&Registro, Riga}, Pezzi)),
               1);
     EXPECT_TRUE(Ui.Messaggi[Ui.Messaggi.size() - 2].Testo.startsWith("File "));
 }
@@ -723,5 +804,167 @@ TEST_F(MotoreVolumi, TriangoliSparsiComeIlRiferimento) {
         const std::vector<ITri> sparsi = TriangoliSparsi(seme * 31, 14, -3, 43);
         triangoli.insert(triangoli.end(), sparsi.begin(), sparsi.end());
         Confronta(triangoli, int(seme));
+    }
+}
+
+namespace {
+
+// The n-th allocation through operator new from the moment it is armed fails once, with
+// std::bad_alloc, as when memory runs out: the computation meets it wherever it then is.
+std::atomic<long> AllocazioniPrimaDelGuasto{-1};
+
+struct GuastoMemoria {
+    explicit GuastoMemoria(long dopo) { AllocazioniPrimaDelGuasto = dopo; }
+    ~GuastoMemoria() { AllocazioniPrimaDelGuasto = -1; }
+};
+
+// A terrain of a few thousand triangles partly covered by a second one, and the same
+// terrain under one design triangle over it all (a cell of a thousand points).
+std::vector<ITri> DueTerreni() {
+    const std::vector<std::pair<double, double>> quadrato{{0, 0}, {30, 0}, {30, 30}, {0, 30}};
+    const std::vector<std::pair<double, double>> spostato{{12, -8}, {45, -8}, {45, 22}, {12, 22}};
+    std::vector<ITri> triangoli =
+        ModelloDiProva("QUOTA1", {quadrato, 1.5, 900,
+                                  [](double x, double y) { return 20 + std::sin(x / 3) + y / 9; }});
+    const std::vector<ITri> secondo = ModelloDiProva(
+        "QUOTA2",
+        {spostato, 2, 400, [](double x, double y) { return 20.5 + std::cos(y / 4) - x / 17; }});
+    triangoli.insert(triangoli.end(), secondo.begin(), secondo.end());
+    return triangoli;
+}
+
+std::vector<ITri> TerrenoSottoUnPiano() {
+    std::vector<ITri> triangoli = ModelloDiProva(
+        "QUOTA1", {{{0, 0}, {30, 0}, {30, 30}, {0, 30}}, 1.5, 1200, [](double x, double y) {
+                       return 20 + std::sin(x / 3) + y / 9;
+                   }});
+    triangoli.push_back(Triangolo("QUOTA2", "P1", -1, -1, 21, "P2", 70, -1, 22, "P3", -1, 70, 23));
+    return triangoli;
+}
+
+} // namespace
+
+void* operator new(std::size_t byte) {
+    if (const long n = AllocazioniPrimaDelGuasto.load(std::memory_order_relaxed); n >= 0) {
+        AllocazioniPrimaDelGuasto = n - 1;
+        if (n == 0)
+            throw std::bad_alloc();
+    }
+    if (void* p = std::malloc(byte > 0 ? byte : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+// Memory that runs out anywhere in the computation is told, gives back what was made and
+// leaves the register row, in memory and on disk, as it was; the program goes on, and the
+// same computation then gives the same answers.
+TEST_F(MotoreVolumi, LaMemoriaCheFiniscePerdeIlCalcoloENonIlRegistro) {
+    for (const std::vector<ITri>& triangoli : {DueTerreni(), TerrenoSottoUnPiano()}) {
+        ASSERT_EQ(Calcola(triangoli), 0);
+        const std::vector<ITri> attesi = Volume;
+        const auto comeAttesi = [&] {
+            if (Volume.size() != attesi.size())
+                return false;
+            for (size_t k = 0; k < Volume.size(); ++k)
+                if (!(Volume[k].XA == attesi[k].XA && Volume[k].ZR3 == attesi[k].ZR3 &&
+                      Volume[k].RIPORTO1 == attesi[k].RIPORTO1 &&
+                      Volume[k].VERTICE_C == attesi[k].VERTICE_C))
+                    return false;
+            return true;
+        };
+        // How many allocations the computation makes; the failure then comes at the first,
+        // the last (the row's writing) and ten places between.
+        long allocazioni = 0;
+        {
+            constexpr long molte = 1L << 40;
+            GuastoMemoria conta(molte);
+            ASSERT_EQ(Calcola(triangoli), 0);
+            allocazioni = molte - AllocazioniPrimaDelGuasto;
+        }
+        ASSERT_GT(allocazioni, 20);
+        Registro.ScriviReale(Riga, "STERRO", -1.5);
+        ASSERT_TRUE(Registro.Salva());
+        QByteArray vep = ContenutoFile(Lavori("PROVA.vep"));
+        int guasti = 0;
+        std::vector<long> posti;
+        for (long dopo = 0; dopo < allocazioni; dopo += allocazioni / 11)
+            posti.push_back(dopo);
+        posti.push_back(allocazioni - 1);
+        for (long dopo : posti) {
+            Ui.Messaggi.clear();
+            int esito = 0;
+            {
+                GuastoMemoria guasto(dopo);
+                esito = Calcola(triangoli);
+            }
+            // The wait window's own failures are let pass, the work going on: then the
+            // computation gives its answers.
+            if (esito == 0) {
+                EXPECT_TRUE(comeAttesi()) << dopo;
+                Registro.ScriviReale(Riga, "STERRO", -1.5);
+                ASSERT_TRUE(Registro.Salva());
+                vep = ContenutoFile(Lavori("PROVA.vep"));
+                continue;
+            }
+            ++guasti;
+            ASSERT_EQ(esito, VolumiSenzaMemoria) << dopo;
+            EXPECT_EQ(Testi(), QStringList{"Memoria insufficiente per il calcolo dei volumi"});
+            EXPECT_TRUE(Pezzi.Vuoto() && Volume.empty() && Punti.empty());
+            EXPECT_EQ(Campo("STERRO"), -1.5);
+            EXPECT_EQ(ContenutoFile(Lavori("PROVA.vep")), vep);
+            EXPECT_FALSE(Ui.FinestraAttesa.has_value());
+        }
+        EXPECT_GE(guasti, 9);
+        ASSERT_EQ(Calcola(triangoli), 0);
+        EXPECT_TRUE(comeAttesi());
+    }
+}
+
+// Esc, once confirmed, stops the computation at whichever of its polls it comes (loading,
+// refinement, inside a large cell, the overlay's passes): nothing is kept, the register row
+// stays as it was and nothing more is said. Not confirmed, the computation goes on to the
+// same answers.
+TEST_F(MotoreVolumi, EscConfermatoFermaIlCalcoloDovunqueSia) {
+    for (const std::vector<ITri>& triangoli : {DueTerreni(), TerrenoSottoUnPiano()}) {
+        ASSERT_EQ(Calcola(triangoli), 0);
+        const size_t pezzi = Volume.size();
+        const double sterro = Campo("STERRO");
+        // How many times the computation polls.
+        for (int k = 0; k < 100000; ++k)
+            Ui.TastiEsc.enqueue(false);
+        ASSERT_EQ(Calcola(triangoli), 0);
+        const int controlli = 100000 - int(Ui.TastiEsc.size());
+        Ui.TastiEsc.clear();
+        ASSERT_GE(controlli, 5);
+        Registro.ScriviReale(Riga, "STERRO", -1.5);
+        ASSERT_TRUE(Registro.Salva());
+        const QByteArray vep = ContenutoFile(Lavori("PROVA.vep"));
+        for (int k = 0; k < controlli; k += std::max(1, controlli / 12)) {
+            Ui.Messaggi.clear();
+            for (int i = 0; i < k; ++i)
+                Ui.TastiEsc.enqueue(false);
+            Ui.TastiEsc.enqueue(true);
+            Ui.Risposte.enqueue(IDYES);
+            EXPECT_EQ(Calcola(triangoli), VolumiInterrotti) << k;
+            EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"}) << k;
+            EXPECT_TRUE(Pezzi.Vuoto() && Volume.empty());
+            EXPECT_EQ(Campo("STERRO"), -1.5);
+            EXPECT_EQ(ContenutoFile(Lavori("PROVA.vep")), vep);
+            EXPECT_FALSE(Ui.FinestraAttesa.has_value());
+            EXPECT_TRUE(Ui.TastiEsc.isEmpty());
+        }
+        Ui.TastiEsc.enqueue(true);
+        Ui.Risposte.enqueue(IDNO);
+        ASSERT_EQ(Calcola(triangoli), 0);
+        EXPECT_EQ(Volume.size(), pezzi);
+        EXPECT_EQ(Campo("STERRO"), sterro);
     }
 }

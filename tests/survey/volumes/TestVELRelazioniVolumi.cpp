@@ -3,6 +3,8 @@
 // listings, and the delivery to the printer, the text viewer and the spreadsheet program.
 #include "survey/volumes/VELRelazioniVolumi.h"
 
+#include "survey/volumes/PezziVolume.h"
+
 #include "RiferimentoVolumi.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Codifica.h"
@@ -45,8 +47,8 @@ class RelazioniVolumi : public TestConTabelleLavoro {
     }
     static QStringList Righe(const std::vector<ITri>& t, int livello, int destinazione,
                              int numerazione = NumeroProgressivo) {
-        return RigheRelazioneVolumi(t, "CAVA", "Terreno  rilievo", "", livello, destinazione,
-                                    numerazione);
+        return RigheRelazioneVolumi(PezziVolume(t, {}), "CAVA", "Terreno  rilievo", "", livello,
+                                    destinazione, numerazione);
     }
     static QStringList File(bool foglio) {
         QFile file(FileRelazioneVolumi(foglio));
@@ -189,14 +191,17 @@ TEST_F(RelazioniVolumi, LaFaldaOriginaleEIlSuoOrdine) {
         t.ZA = nome;
         return t;
     };
-    std::vector<ITri> pezzi{pezzo(1, 7, 0), pezzo(7, 1, 1),   pezzo(2, 6, 2),
-                            pezzo(6, 2, 3), pezzo(50, 50, 4), pezzo(25, 1, 5)};
+    PezziVolume pezzi({pezzo(1, 7, 0), pezzo(7, 1, 1), pezzo(2, 6, 2), pezzo(6, 2, 3),
+                       pezzo(50, 50, 4), pezzo(25, 1, 5)},
+                      {});
     Tabella triangoli;
     ASSERT_TRUE(triangoli.Apri(TestConTabelleLavoro::File(".vet")));
     NumeraFalde(triangoli, "QUOTA1", "QUOTA2", pezzi);
     QList<int> ordine, falde;
-    for (const ITri& t : pezzi)
+    for (qsizetype i = 0; i < pezzi.ContaPezzi(); ++i) {
+        const ITri t = pezzi.Pezzo(i);
         ordine.append(int(t.ZA)), falde.append(t.Falda);
+    }
     EXPECT_EQ(falde, (QList<int>{-1, 1, 1, 1, 2, 2}));
     EXPECT_EQ(ordine, (QList<int>{4, 3, 1, 5, 2, 0}));
     EXPECT_FALSE(Ui.FinestraAttesa);
@@ -240,7 +245,7 @@ TEST_F(RelazioniVolumi, LaRelazioneVaAllaStampaAlTestoEAlFoglio) {
     IscriviLavoroInArchivio();
     Modelli(2);
     ScriviNomeModello("CAVA", "Terreno", "QUOTA1");
-    std::vector<ITri> t{Record(0, 1, 2)};
+    PezziVolume t({Record(0, 1, 2)}, {});
     StampaRelazioneVolumi(t, "QUOTA1", "QUOTA2", RelazioneMinima, SuStampante, NumeroProgressivo);
     ASSERT_EQ(Ui.StampeTesto.size(), 1);
     EXPECT_EQ(Ui.StampeTesto[0].Righe[14], "Terreno§C§1§0§0§0§2§");

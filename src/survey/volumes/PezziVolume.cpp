@@ -1,0 +1,441 @@
+#include "survey/volumes/PezziVolume.h"
+
+#include "foundation/CADGlobali.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+using Volumi::IPunti;
+
+void TotaliVolumi::Aggiungi(const ITri& t) {
+    Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+    Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+    const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
+    const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
+    const double aree1[4] = {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3};
+    const double aree2[4] = {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3};
+    for (int k = 0; k < 4; ++k) {
+        // A part without cut counts on the fill side, also when it has no volume.
+        if (sterri[k] == 0) {
+            Area2DRiporto += aree[k];
+            Area1Riporto += aree1[k];
+            Area2Riporto += aree2[k];
+        } else {
+            Area2DSterro -= aree[k];
+            Area1Sterro -= aree1[k];
+            Area2Sterro -= aree2[k];
+        }
+    }
+}
+
+namespace {
+
+constexpr double Tol = TolleranzaGeometrica;
+
+// A list that grows by blocks of a fixed size: it never moves what it holds, so it never
+// needs twice its size while growing, as a vector that doubles would at the moment it
+// outgrows itself.
+template <class T> class Blocchi {
+  public:
+    void Aggiungi(const T& v) {
+        if ((N & Maschera) == 0 && (N >> Bit) == Parti.size())
+            Parti.push_back(std::make_unique_for_overwrite<T[]>(Misura));
+        Parti[N >> Bit][N & Maschera] = v;
+        ++N;
+    }
+    const T& operator[](size_t i) const { return Parti[i >> Bit][i & Maschera]; }
+    T& operator[](size_t i) { return Parti[i >> Bit][i & Maschera]; }
+    size_t Conta() const { return N; }
+    size_t Byte() const { return Parti.size() * Misura * sizeof(T); }
+    void Svuota() {
+        std::vector<std::unique_ptr<T[]>>().swap(Parti);
+        N = 0;
+    }
+    // Empty, its blocks kept to be filled again.
+    void Ricomincia() { N = 0; }
+
+  private:
+    static constexpr int Bit = 16;
+    static constexpr size_t Misura = size_t(1) << Bit, Maschera = Misura - 1;
+    std::vector<std::unique_ptr<T[]>> Parti;
+    size_t N = 0;
+};
+
+struct PuntoPezzi {
+    double X, Y, Z1, Z2;
+};
+
+// A piece vertex that keeps values of its own beside the point it was merged with: its
+// position, and, in a piece of one model, its elevation on that model (Z; the common
+// pieces take both of the point's).
+struct Variante {
+    double X, Y, Z;
+    qint32 Punto;
+};
+struct VarianteComune {
+    double X, Y;
+    qint32 Punto;
+};
+
+// The same bits: -0 is not 0 for a record that must come back as it was made.
+bool Stessi(double a, double b) {
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// The variants made lately, by their values: neighbouring polygons share the crossings
+// their sides make, computed the same way, and one variant serves them all.
+class RicordoVarianti {
+  public:
+    // The variant with these values, -1 when none is remembered.
+    qint32 Cerca(const Variante& v) const {
+        if (Voci.empty())
+            return -1;
+        const Voce& r = Voci[Posto(v)];
+        return r.Indice >= 0 && r.V.Punto == v.Punto && Stessi(r.V.X, v.X) && Stessi(r.V.Y, v.Y) &&
+                       Stessi(r.V.Z, v.Z)
+                   ? r.Indice
+                   : -1;
+    }
+    void Ricorda(const Variante& v, qint32 indice) {
+        if (Voci.empty())
+            Voci.resize(Misura);
+        Voci[Posto(v)] = {v, indice};
+    }
+    void Svuota() { std::vector<Voce>().swap(Voci); }
+
+  private:
+    struct Voce {
+        Variante V{};
+        qint32 Indice = -1;
+    };
+    static constexpr size_t Misura = size_t(1) << 12;
+    static size_t Posto(const Variante& v) {
+        const quint64 k = std::bit_cast<quint64>(v.X) * 0x9E3779B97F4A7C15ULL ^
+                          std::bit_cast<quint64>(v.Y) * 0xC2B2AE3D27D4EB4FULL ^ quint64(v.Punto);
+        return size_t(k >> 52);
+    }
+    std::vector<Voce> Voci;
+};
+
+struct Terna {
+    qint32 V[3];
+};
+
+// The decimal text of a positive number written into `s`, whose buffer a reused record
+// already holds: the name of a point costs no allocation when blocks are read.
+void ScriviNumero(QString& s, qint64 n) {
+    char16_t cifre[20];
+    int k = 20;
+    do {
+        cifre[--k] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    s.resize(20 - k);
+    std::copy(cifre + k, cifre + 20, reinterpret_cast<char16_t*>(s.data()));
+}
+
+} // namespace
+
+// The points' search by position while the overlay registers them: a grid over the extent,
+// the first point of each cell and, for each point, the next one of its cell (newest
+// first). The positions themselves are the points' own: nothing is held twice. Cells are
+// numbered column by column, so that the points of a strip of the plane, which the overlay
+// meets together, share a few pages.
+class PosizioniPunti {
+  public:
+    void Dimensiona(size_t n, double x0, double y0, double x1, double y1) {
+        ReticoloCelle reticolo;
+        reticolo.Dimensiona(int(std::min<size_t>(std::max<size_t>(n / 2, 1), 1 << 28)), x0, y0, x1,
+                            y1);
+        Colonne = {reticolo.OrigineX(), 1 / reticolo.Lato(), reticolo.ContaColonne()};
+        Righe = {reticolo.OrigineY(), 1 / reticolo.Lato(), reticolo.ContaRighe()};
+        Testa.assign(reticolo.Celle(), -1);
+        Prossimo.Ricomincia();
+    }
+    void Aggiungi(double x, double y) {
+        const size_t cella = Cella(Colonne.Cella(x), Righe.Cella(y));
+        Prossimo.Aggiungi(Testa[cella]);
+        Testa[cella] = int(Prossimo.Conta()) - 1;
+    }
+    // The smallest number among the points within the tolerance.
+    int Cerca(double x, double y, const Blocchi<PuntoPezzi>& punti) const {
+        int primo = -1;
+        const int c0 = Colonne.Cella(x - Tol), c1 = Colonne.Cella(x + Tol);
+        const int r0 = Righe.Cella(y - Tol), r1 = Righe.Cella(y + Tol);
+        for (int c = c0; c <= c1; ++c)
+            for (int r = r0; r <= r1; ++r)
+                for (int i = Testa[Cella(c, r)]; i >= 0; i = Prossimo[size_t(i)]) {
+                    const PuntoPezzi& p = punti[size_t(i)];
+                    if (std::abs(p.X - x) < Tol && std::abs(p.Y - y) < Tol &&
+                        (primo < 0 || i < primo))
+                        primo = i;
+                }
+        return primo;
+    }
+    void Libera() {
+        std::vector<int>().swap(Testa);
+        Prossimo.Svuota();
+    }
+
+  private:
+    size_t Cella(int colonna, int riga) const {
+        return size_t(colonna) * size_t(Righe.Conta) + size_t(riga);
+    }
+    AsseGriglia Colonne, Righe;
+    std::vector<int> Testa;
+    Blocchi<int> Prossimo;
+};
+
+struct PezziVolume::Dati {
+    // The engine's pieces.
+    Blocchi<PuntoPezzi> Punti;
+    Blocchi<VarianteComune> VariantiComuni;
+    Blocchi<Variante> VariantiProprie;
+    RicordoVarianti Ricordo;
+    Blocchi<Terna> Terne;
+    Blocchi<qint32> FaldeMotore; // the triangle each piece lies in
+    // Where the pieces of one model begin, then those of the other.
+    size_t InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
+    Passo Corrente = Passo::Comune;
+    TotaliVolumi Totali;
+    PosizioniPunti Posizioni;
+    ITri Prisma; // the piece whose prisms join the totals, reused
+
+    // Records made elsewhere.
+    bool DaRecord = false;
+    std::vector<ITri> Record;
+    std::vector<IPunti> PuntiRecord;
+
+    std::vector<qint32> Falde, Ordine;
+
+    // Empty, the blocks kept to be filled again: a second computation in a session needs
+    // no memory the process has not already had.
+    void Ricomincia() {
+        Punti.Ricomincia(), VariantiComuni.Ricomincia(), VariantiProprie.Ricomincia();
+        Terne.Ricomincia(), FaldeMotore.Ricomincia();
+        InizioSoloA = InizioSoloB = SIZE_MAX;
+        Corrente = Passo::Comune;
+        Totali = {};
+        DaRecord = false;
+        std::vector<ITri>().swap(Record);
+        std::vector<IPunti>().swap(PuntiRecord);
+        std::vector<qint32>().swap(Falde);
+        std::vector<qint32>().swap(Ordine);
+    }
+
+    // Everything given back, with no allocation on the way: it runs where memory ran out.
+    void Svuota() {
+        Punti.Svuota(), VariantiComuni.Svuota(), VariantiProprie.Svuota(), Terne.Svuota();
+        FaldeMotore.Svuota();
+        InizioSoloA = InizioSoloB = SIZE_MAX;
+        Corrente = Passo::Comune;
+        Totali = {};
+        Posizioni.Libera();
+        Ricordo.Svuota();
+        DaRecord = false;
+        std::vector<ITri>().swap(Record);
+        std::vector<IPunti>().swap(PuntiRecord);
+        std::vector<qint32>().swap(Falde);
+        std::vector<qint32>().swap(Ordine);
+    }
+
+    // The values of a vertex: its point, position and elevations as the piece has them.
+    void ValoriVertice(qint32 v, Passo passo, int& punto, double& x, double& y, double& z1,
+                       double& z2) const {
+        if (v >= 0) {
+            const PuntoPezzi& p = Punti[size_t(v)];
+            punto = v, x = p.X, y = p.Y, z1 = p.Z1, z2 = p.Z2;
+        } else if (passo == Passo::Comune) {
+            const VarianteComune& w = VariantiComuni[size_t(~v)];
+            const PuntoPezzi& p = Punti[size_t(w.Punto)];
+            punto = w.Punto, x = w.X, y = w.Y, z1 = p.Z1, z2 = p.Z2;
+        } else {
+            const Variante& w = VariantiProprie[size_t(~v)];
+            punto = w.Punto, x = w.X, y = w.Y;
+            (passo == Passo::SoloA ? z1 : z2) = w.Z;
+        }
+        if (passo == Passo::SoloA)
+            z2 = QuotaSconosciuta;
+        else if (passo == Passo::SoloB)
+            z1 = QuotaSconosciuta;
+    }
+
+    Passo PassoDi(size_t k) const {
+        return k >= InizioSoloB ? Passo::SoloB : k >= InizioSoloA ? Passo::SoloA : Passo::Comune;
+    }
+
+    // The piece k as the overlay made it: names (when asked), positions and elevations, its
+    // prisms worked out.
+    void Componi(size_t k, ITri& t, bool nomi) const {
+        const Terna& terna = Terne[k];
+        const Passo passo = PassoDi(k);
+        QString* n[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+        double* x[3] = {&t.XA, &t.XB, &t.XC};
+        double* y[3] = {&t.YA, &t.YB, &t.YC};
+        double* z1[3] = {&t.ZA, &t.ZB, &t.ZC};
+        double* z2[3] = {&t.ZR1, &t.ZR2, &t.ZR3};
+        for (int i = 0; i < 3; ++i) {
+            int punto = 0;
+            ValoriVertice(terna.V[i], passo, punto, *x[i], *y[i], *z1[i], *z2[i]);
+            if (nomi)
+                ScriviNumero(*n[i], qint64(punto) + 1);
+        }
+        t.MascheraVertici = 0;
+        t.Falda = FaldeMotore[k];
+        t.XBA = t.YBA = 0;
+        if (nomi && !t.QUOTA.isNull())
+            t.QUOTA = QString();
+        CalcolaPrisma(t);
+    }
+};
+
+PezziVolume::PezziVolume() : D(std::make_unique<Dati>()) {}
+
+PezziVolume::PezziVolume(std::vector<ITri> pezzi, std::vector<IPunti> punti)
+    : D(std::make_unique<Dati>()) {
+    D->DaRecord = true;
+    D->Record = std::move(pezzi);
+    D->PuntiRecord = std::move(punti);
+}
+
+PezziVolume::~PezziVolume() = default;
+
+PezziVolume& PezziVolume::operator=(PezziVolume&& altro) noexcept {
+    std::swap(D, altro.D);
+    return *this;
+}
+
+void PezziVolume::Svuota() {
+    D->Svuota();
+}
+
+qsizetype PezziVolume::ContaPezzi() const {
+    return D->DaRecord ? qsizetype(D->Record.size()) : qsizetype(D->Terne.Conta());
+}
+
+qsizetype PezziVolume::ContaPunti() const {
+    return D->DaRecord ? qsizetype(D->PuntiRecord.size()) : qsizetype(D->Punti.Conta());
+}
+
+void PezziVolume::Leggi(qsizetype da, qsizetype a, std::vector<ITri>& blocco) const {
+    blocco.resize(size_t(std::max<qsizetype>(a - da, 0)));
+    for (qsizetype posizione = da; posizione < a; ++posizione) {
+        const size_t k =
+            D->Ordine.empty() ? size_t(posizione) : size_t(D->Ordine[size_t(posizione)]);
+        ITri& t = blocco[size_t(posizione - da)];
+        if (D->DaRecord)
+            t = D->Record[k];
+        else
+            D->Componi(k, t, true);
+        if (!D->Falde.empty())
+            t.Falda = D->Falde[k];
+    }
+}
+
+ITri PezziVolume::Pezzo(qsizetype posizione) const {
+    std::vector<ITri> uno;
+    Leggi(posizione, posizione + 1, uno);
+    return std::move(uno.front());
+}
+
+IPunti PezziVolume::Punto(qsizetype i) const {
+    if (D->DaRecord)
+        return D->PuntiRecord[size_t(i)];
+    const PuntoPezzi& p = D->Punti[size_t(i)];
+    IPunti punto{QString(), p.X, p.Y, p.Z1, p.Z2, 0};
+    ScriviNumero(punto.Nome, qint64(i) + 1);
+    return punto;
+}
+
+const TotaliVolumi& PezziVolume::Totali() const {
+    return D->Totali;
+}
+
+size_t PezziVolume::Byte() const {
+    return D->Punti.Byte() + D->VariantiComuni.Byte() + D->VariantiProprie.Byte() +
+           D->Terne.Byte() + D->FaldeMotore.Byte() + D->Record.capacity() * sizeof(ITri) +
+           D->PuntiRecord.capacity() * sizeof(IPunti) +
+           (D->Falde.capacity() + D->Ordine.capacity()) * sizeof(qint32);
+}
+
+void PezziVolume::Numera(std::vector<qint32> falde, std::vector<qint32> ordine) {
+    D->Falde = std::move(falde);
+    D->Ordine = std::move(ordine);
+}
+
+void PezziVolume::Ricomincia() {
+    D->Ricomincia();
+}
+
+void PezziVolume::Inizia(size_t punti, double x0, double y0, double x1, double y1) {
+    D->Ricomincia();
+    D->Posizioni.Dimensiona(punti, x0, y0, x1, y1);
+}
+
+int PezziVolume::CercaPunto(double x, double y) const {
+    return D->Posizioni.Cerca(x, y, D->Punti);
+}
+
+int PezziVolume::NuovoPunto(double x, double y, double z1, double z2) {
+    D->Punti.Aggiungi({x, y, z1, z2});
+    D->Posizioni.Aggiungi(x, y);
+    return int(D->Punti.Conta()) - 1;
+}
+
+void PezziVolume::ElevazioniPunto(int i, double& z1, double& z2) const {
+    const PuntoPezzi& p = D->Punti[size_t(i)];
+    z1 = p.Z1, z2 = p.Z2;
+}
+
+qint32 PezziVolume::Vertice(int punto, double x, double y, double quota) {
+    const PuntoPezzi& p = D->Punti[size_t(punto)];
+    const bool propria = D->Corrente == Passo::SoloA   ? Stessi(quota, p.Z1)
+                         : D->Corrente == Passo::SoloB ? Stessi(quota, p.Z2)
+                                                       : true;
+    if (Stessi(x, p.X) && Stessi(y, p.Y) && propria)
+        return punto;
+    const bool comune = D->Corrente == Passo::Comune;
+    const Variante v{x, y, comune ? 0.0 : quota, punto};
+    if (const qint32 ricordata = D->Ricordo.Cerca(v); ricordata >= 0)
+        return ~ricordata;
+    qint32 indice = 0;
+    if (comune) {
+        D->VariantiComuni.Aggiungi({x, y, punto});
+        indice = qint32(D->VariantiComuni.Conta() - 1);
+    } else {
+        D->VariantiProprie.Aggiungi(v);
+        indice = qint32(D->VariantiProprie.Conta() - 1);
+    }
+    D->Ricordo.Ricorda(v, indice);
+    return ~indice;
+}
+
+void PezziVolume::IniziaPasso(Passo passo) {
+    // A pass's variants are its own.
+    D->Ricordo.Svuota();
+    D->Corrente = passo;
+    if (passo == Passo::SoloA)
+        D->InizioSoloA = D->Terne.Conta();
+    if (passo == Passo::SoloB)
+        D->InizioSoloB = D->Terne.Conta(),
+        D->InizioSoloA = std::min(D->InizioSoloA, D->InizioSoloB);
+}
+
+void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda) {
+    D->Terne.Aggiungi({{a, b, c}});
+    D->FaldeMotore.Aggiungi(falda);
+    D->Componi(D->Terne.Conta() - 1, D->Prisma, false);
+    D->Totali.Aggiungi(D->Prisma);
+}
+
+void PezziVolume::Concludi() {
+    D->Posizioni.Libera();
+    D->Ricordo.Svuota();
+}

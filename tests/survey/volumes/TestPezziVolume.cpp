@@ -1,0 +1,172 @@
+// The store of volume pieces: a piece read back is the record its values make, bit for bit
+// (a vertex a hair off its point, -0 against 0, an elevation of its own in a part of one
+// model), names come from the points' numbers, blocks read what pieces one at a time read,
+// the totals are those of the records, and the reports' numbering orders the reading.
+#include "survey/volumes/PezziVolume.h"
+
+#include "survey/jobs/VELModelli.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+bool Stessi(double a, double b) {
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// The record the overlay would make of three vertices (x, y, elevation on the first and
+// second surface, name) in triangle `falda`, its prisms worked out.
+ITri Atteso(const double v[3][4], const QString nomi[3], qint32 falda) {
+    ITri t;
+    t.Falda = falda;
+    QString* n[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+    double* c[3][4] = {{&t.XA, &t.YA, &t.ZA, &t.ZR1},
+                       {&t.XB, &t.YB, &t.ZB, &t.ZR2},
+                       {&t.XC, &t.YC, &t.ZC, &t.ZR3}};
+    for (int k = 0; k < 3; ++k) {
+        *n[k] = nomi[k];
+        for (int j = 0; j < 4; ++j)
+            *c[k][j] = v[k][j];
+    }
+    CalcolaPrisma(t);
+    return t;
+}
+
+// Every number of the record, in field order.
+std::vector<double> Numeri(const ITri& t) {
+    return {t.XA,      t.YA,      t.ZA,      t.XB,      t.YB,       t.ZB,       t.XC,
+            t.YC,      t.ZC,      t.ZR1,     t.ZR2,     t.ZR3,      t.NZA,      t.NZB,
+            t.NZC,     t.AREA,    t.AREA1,   t.AREA2,   t.AREA3,    t.A3DQ1,    t.A3DQ1_1,
+            t.A3DQ1_2, t.A3DQ1_3, t.A3DQ2,   t.A3DQ2_1, t.A3DQ2_2,  t.A3DQ2_3,  t.STERRO,
+            t.STERRO1, t.STERRO2, t.STERRO3, t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3};
+}
+
+void ConfrontaBit(const ITri& a, const ITri& b) {
+    EXPECT_EQ(a.VERTICE_A, b.VERTICE_A);
+    EXPECT_EQ(a.VERTICE_B, b.VERTICE_B);
+    EXPECT_EQ(a.VERTICE_C, b.VERTICE_C);
+    EXPECT_EQ(a.Falda, b.Falda);
+    const std::vector<double> x = Numeri(a), y = Numeri(b);
+    for (size_t k = 0; k < x.size(); ++k)
+        EXPECT_TRUE(Stessi(x[k], y[k])) << k << ": " << x[k] << " " << y[k];
+}
+
+constexpr double Ignota = QuotaSconosciuta;
+
+} // namespace
+
+// Common pieces take both elevations of their points, keep a position a hair off the point
+// (and -0 where the point has 0); a piece of one model keeps its own elevation beside the
+// point's, the other surface unknown. Each piece reads back as its record (the triangle it
+// lies in too), bit for bit, whether alone or in a block, and the totals are those of the
+// records in their order.
+TEST(PezziVolume, OgniPezzoSiRileggeComeFuFatto) {
+    PezziVolume pezzi;
+    pezzi.Inizia(16, 0, 0, 10, 10);
+    const int p0 = pezzi.NuovoPunto(0, 0, 10, 12);
+    const int p1 = pezzi.NuovoPunto(4, 0, 11, 9);
+    const int p2 = pezzi.NuovoPunto(0, 4, 10.5, 10.5);
+    const int p3 = pezzi.NuovoPunto(4, 4, 12, Ignota);
+    EXPECT_EQ(pezzi.CercaPunto(4 + 5e-8, 4 - 5e-8), p3);
+    EXPECT_EQ(pezzi.CercaPunto(4 + 2e-7, 4), -1);
+    // A vertex 5e-8 off point 1; point 0 met at -0.
+    const double scostato = 4 + 5e-8;
+    pezzi.IniziaPasso(PezziVolume::Passo::Comune);
+    pezzi.AggiungiPezzo(pezzi.Vertice(p0, -0.0, 0, 0), pezzi.Vertice(p1, scostato, 0, 0),
+                        pezzi.Vertice(p2, 0, 4, 0), 1);
+    pezzi.AggiungiPezzo(pezzi.Vertice(p1, 4, 0, 0), pezzi.Vertice(p0, 0, 0, 0),
+                        pezzi.Vertice(p2, 0, 4, 0), 7);
+    // Model A outside B: its own elevation 11.25 at point 1, B unknown.
+    pezzi.IniziaPasso(PezziVolume::Passo::SoloA);
+    pezzi.AggiungiPezzo(pezzi.Vertice(p1, 4, 0, 11.25), pezzi.Vertice(p3, 4, 4, 12),
+                        pezzi.Vertice(p2, 0, 4, 10.5), 7);
+    pezzi.IniziaPasso(PezziVolume::Passo::SoloB);
+    pezzi.AggiungiPezzo(pezzi.Vertice(p1, 4, 0, 9), pezzi.Vertice(p3, 4, 4, 7),
+                        pezzi.Vertice(p2, 0, 4, 10.5), 2);
+    pezzi.Concludi();
+
+    const QString nomi[4] = {"1", "2", "3", "4"};
+    const double comune1[3][4] = {{-0.0, 0, 10, 12}, {scostato, 0, 11, 9}, {0, 4, 10.5, 10.5}};
+    const double comune2[3][4] = {{4, 0, 11, 9}, {0, 0, 10, 12}, {0, 4, 10.5, 10.5}};
+    const double soloA[3][4] = {{4, 0, 11.25, Ignota}, {4, 4, 12, Ignota}, {0, 4, 10.5, Ignota}};
+    const double soloB[3][4] = {{4, 0, Ignota, 9}, {4, 4, Ignota, 7}, {0, 4, Ignota, 10.5}};
+    const QString n012[3] = {nomi[0], nomi[1], nomi[2]}, n102[3] = {nomi[1], nomi[0], nomi[2]};
+    const QString n132[3] = {nomi[1], nomi[3], nomi[2]};
+    const std::vector<ITri> attesi{Atteso(comune1, n012, 1), Atteso(comune2, n102, 7),
+                                   Atteso(soloA, n132, 7), Atteso(soloB, n132, 2)};
+    ASSERT_EQ(pezzi.ContaPezzi(), 4);
+    std::vector<ITri> blocco{ITri{}, ITri{}};
+    blocco[0].QUOTA = "QUOTA9";
+    pezzi.Leggi(0, 4, blocco);
+    ASSERT_EQ(blocco.size(), 4u);
+    TotaliVolumi totali;
+    for (size_t k = 0; k < attesi.size(); ++k) {
+        ConfrontaBit(blocco[k], attesi[k]);
+        ConfrontaBit(pezzi.Pezzo(qsizetype(k)), attesi[k]);
+        EXPECT_TRUE(blocco[k].QUOTA.isEmpty());
+        totali.Aggiungi(attesi[k]);
+    }
+    EXPECT_TRUE(std::signbit(blocco[0].XA));
+    const TotaliVolumi& fatti = pezzi.Totali();
+    for (const auto& [a, b] :
+         {std::pair(fatti.Sterro, totali.Sterro), std::pair(fatti.Riporto, totali.Riporto),
+          std::pair(fatti.Area2DSterro, totali.Area2DSterro),
+          std::pair(fatti.Area2DRiporto, totali.Area2DRiporto),
+          std::pair(fatti.Area1Riporto, totali.Area1Riporto),
+          std::pair(fatti.Area2Sterro, totali.Area2Sterro)})
+        EXPECT_TRUE(Stessi(a, b)) << a << " " << b;
+    EXPECT_LT(fatti.Sterro, 0);
+    EXPECT_GT(fatti.Riporto, 0);
+    // The points, named from their number.
+    ASSERT_EQ(pezzi.ContaPunti(), 4);
+    const Volumi::IPunti quarto = pezzi.Punto(3);
+    EXPECT_EQ(quarto.Nome, "4");
+    EXPECT_EQ(quarto.X, 4);
+    EXPECT_EQ(quarto.Z2, Ignota);
+    // Part of the list, from the middle.
+    pezzi.Leggi(2, 3, blocco);
+    ASSERT_EQ(blocco.size(), 1u);
+    ConfrontaBit(blocco[0], attesi[2]);
+    pezzi.Svuota();
+    EXPECT_TRUE(pezzi.Vuoto());
+    EXPECT_EQ(pezzi.Totali().Riporto, 0);
+}
+
+// Records made elsewhere read back as they are, Falda included; the numbering gives each
+// piece its Falda and the order of reading, and is taken away again by an empty one.
+TEST(PezziVolume, IRecordEIlLoroOrdine) {
+    std::vector<ITri> record(5);
+    for (int k = 0; k < 5; ++k) {
+        record[size_t(k)].XA = k;
+        record[size_t(k)].AREA = 10 + k;
+        record[size_t(k)].Falda = 100 + k;
+        record[size_t(k)].VERTICE_A = QString::number(k);
+    }
+    PezziVolume pezzi(record, {{"P", 1, 2, 3, 4, 0}});
+    EXPECT_EQ(pezzi.ContaPezzi(), 5);
+    EXPECT_EQ(pezzi.Punto(0).Nome, "P");
+    EXPECT_EQ(pezzi.Pezzo(3).Falda, 103);
+    EXPECT_EQ(pezzi.Pezzo(3).AREA, 13);
+    EXPECT_EQ(pezzi.Totali().Riporto, 0);
+    pezzi.Numera({7, 6, 5, 4, 3}, {4, 0, 3, 1, 2});
+    std::vector<ITri> blocco;
+    pezzi.Leggi(0, 5, blocco);
+    QList<int> x, falde;
+    for (const ITri& t : blocco)
+        x.append(int(t.XA)), falde.append(t.Falda);
+    EXPECT_EQ(x, (QList<int>{4, 0, 3, 1, 2}));
+    EXPECT_EQ(falde, (QList<int>{3, 7, 4, 6, 5}));
+    EXPECT_EQ(blocco[1].VERTICE_A, "0");
+    pezzi.Numera({}, {});
+    EXPECT_EQ(pezzi.Pezzo(0).Falda, 100);
+    // Taking another store's content by exchange.
+    PezziVolume altro;
+    altro = std::move(pezzi);
+    EXPECT_EQ(altro.ContaPezzi(), 5);
+    EXPECT_TRUE(pezzi.Vuoto());
+}
