@@ -1,13 +1,17 @@
 // The renumbering of a job's points, with the new names carried into its lines and
 // triangles, on jobs of 10,000 points, 20,000 triangles and 500 lines and of ten times as
 // many, beside one read and one whole rewrite of the same three tables: the least any
-// renumbering must do. Before anything is timed the result is checked: every line end and
-// triangle corner names the new name of the point it named before.
+// renumbering must do. The rewrite is timed twice: each table on its own, one after the other
+// (how the renumbering wrote them before its tables changed together), and the three together
+// through the commit routine (TransazioneLavoro), which the renumbering now uses; their
+// difference is what the routine costs a renumbering. Before anything is timed the result is
+// checked: every line end and triangle corner names the new name of the point it named before.
 #include "CartellaLavoriBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
 
 #include <QFile>
@@ -113,6 +117,16 @@ bool LeggiERiscrivi(const LavoroRinumera& lavoro) {
     return riuscito;
 }
 
+// The same, the three tables written together as the renumbering writes them.
+bool LeggiERiscriviInsieme(const LavoroRinumera& lavoro) {
+    Tabella tabelle[std::size(Estensioni)];
+    TransazioneLavoro transazione(lavoro.Nome, "Rinumerazione punti");
+    for (size_t i = 0; i < std::size(Estensioni); ++i)
+        if (!tabelle[i].Apri(File(lavoro.Nome, Estensioni[i])) || !transazione.Aggiungi(tabelle[i]))
+            return false;
+    return transazione.Conferma();
+}
+
 // Old name "N<k>" was point n - k, now named n - k + 1.
 bool RiferimentiGiusti(const LavoroRinumera& lavoro) {
     Tabella originali, nuovi;
@@ -170,6 +184,15 @@ void LetturaERiscritturaTabelle(benchmark::State& stato) {
     Misura(stato, int(stato.range(0)), LeggiERiscrivi);
 }
 BENCHMARK(LetturaERiscritturaTabelle)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
+
+void LetturaERiscritturaInsieme(benchmark::State& stato) {
+    Misura(stato, int(stato.range(0)), LeggiERiscriviInsieme);
+}
+BENCHMARK(LetturaERiscritturaInsieme)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)

@@ -14,12 +14,13 @@ function livello_cartella(c) {
   if (c == "platform") return 1
   if (c == "foundation") return 2
   if (c == "cad") return 3
-  if (c == "survey" || c == "print" || c == "gnss") return 4
+  # tests/interruzioni: the helper programs of the kill tests, which link the survey layer.
+  if (c == "survey" || c == "print" || c == "gnss" || c == "interruzioni") return 4
   if (c == "shell") return 5
   return 0
 }
 function livello_supporto(nome) {
-  if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|LettoreCsv|LettoreDbf|LimiteFile|ProgrammiEsterni|StampaQt)\./) return 1
+  if (nome ~ /^(Ambiente|ApritoreFinto|Ezdxf|LettoreCsv|LettoreDbf|LimiteFile|ProcessoFiglio|ProgrammiEsterni|StampaQt)\./) return 1
   if (nome ~ /^(DisegnoVuoto|DisegnoCompleto|ImmagineTest)\./) return 2
   if (nome ~ /^(LavoroVuoto|RapportoProva|StatoIntatto|TabelleLavoro)\./) return 4
   return 5

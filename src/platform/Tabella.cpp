@@ -3,10 +3,10 @@
 #include "platform/Codifica.h"
 #include "platform/EspressioneXBase.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -19,11 +19,8 @@
 #include <numeric>
 #include <string>
 
-#include <fcntl.h>
 #include <shapefil.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // shapelib creates the tables, reads their header and records, appends records and keeps
 // the header up to date. Field values are encoded here rather than with its attribute
@@ -222,10 +219,6 @@ QString NomeCampoConfrontato(const QString& nome) {
     return risultato;
 }
 
-QString TestoErrno(int numero) {
-    return QString::fromLocal8Bit(std::strerror(numero));
-}
-
 QString MotivoApertura(const QString& percorso) {
     if (UltimaApertura.Bloccato)
         return QStringLiteral("Il file %1 è già aperto, da questo o da un altro programma")
@@ -325,29 +318,13 @@ int LunghezzaRecordDi(const QList<DefinizioneCampo>& campi) {
     });
 }
 
-// A new empty file beside `destinazione`, hidden, with a name no one else uses.
-QString CreaTemporaneo(const QString& destinazione, QString& errore) {
-    const QFileInfo info(destinazione);
-    for (int tentativo = 0; tentativo < 100; ++tentativo) {
-        const QString nome = info.absolutePath() + "/." + info.fileName() + '.' +
-                             QString::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        const int fd = ::open(QFile::encodeName(nome).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            ::close(fd);
-            return nome;
-        }
-        if (errno != EEXIST)
-            break;
-    }
-    errore = QStringLiteral("impossibile creare un file nella cartella %1 (%2)")
-                 .arg(info.absolutePath(), TestoErrno(errno));
-    return QString();
-}
-
 std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
                                               const QList<DefinizioneCampo>& campi,
                                               const QByteArray& dati, QString& errore) {
+    if (!PassoFile(temporaneo)) {
+        errore = QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno));
+        return nullptr;
+    }
     UltimaApertura = {};
     SAHooks hooks = FunzioniFile();
     DBFHandle h = DBFCreateLL(NomePerShapelib(temporaneo).constData(), "LDID/3", &hooks);
@@ -367,31 +344,27 @@ std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
         errore = MotivoScrittura(FileDi(*maniglia));
         return nullptr;
     }
-    if (::fsync(fileno(FileDi(*maniglia).Flusso)) != 0) {
-        errore = QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno));
+    if (!SincronizzaDescrittore(fileno(FileDi(*maniglia).Flusso), errore))
         return nullptr;
-    }
     return maniglia;
 }
 
-bool Sostituisci(const QString& temporaneo, const QString& destinazione, QString& errore) {
-    const QByteArray da = QFile::encodeName(temporaneo);
-    const QByteArray a = QFile::encodeName(destinazione);
-    struct stat stato {};
-    if (::stat(a.constData(), &stato) == 0)
-        ::chmod(da.constData(), stato.st_mode & 07777);
-    if (::rename(da.constData(), a.constData()) != 0) {
-        errore =
-            QStringLiteral("impossibile sostituire %1 (%2)").arg(destinazione, TestoErrno(errno));
-        return false;
+// Writes a whole table under a new temporary name beside `destinazione`, which is not
+// touched; the new table is returned open and locked, its path in `temporaneo`. On failure
+// nothing is left behind.
+std::unique_ptr<ManigliaDbf> PreparaTabella(const QString& destinazione,
+                                            const QList<DefinizioneCampo>& campi,
+                                            const QByteArray& dati, QString& temporaneo,
+                                            QString& errore) {
+    temporaneo = CreaFileTemporaneo(destinazione, errore);
+    if (temporaneo.isEmpty())
+        return nullptr;
+    auto maniglia = RiempiTemporaneo(temporaneo, campi, dati, errore);
+    if (!maniglia) {
+        QFile::remove(temporaneo);
+        temporaneo.clear();
     }
-    const int cartella = ::open(QFile::encodeName(QFileInfo(destinazione).absolutePath()),
-                                O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (cartella >= 0) {
-        ::fsync(cartella);
-        ::close(cartella);
-    }
-    return true;
+    return maniglia;
 }
 
 // Writes a whole table under a temporary name beside `destinazione` and renames it over
@@ -400,25 +373,13 @@ bool Sostituisci(const QString& temporaneo, const QString& destinazione, QString
 std::unique_ptr<ManigliaDbf> ScriviTabella(const QString& destinazione,
                                            const QList<DefinizioneCampo>& campi,
                                            const QByteArray& dati, QString& errore) {
-    const QString temporaneo = CreaTemporaneo(destinazione, errore);
-    if (temporaneo.isEmpty())
-        return nullptr;
-    auto maniglia = RiempiTemporaneo(temporaneo, campi, dati, errore);
-    if (maniglia && !Sostituisci(temporaneo, destinazione, errore))
+    QString temporaneo;
+    auto maniglia = PreparaTabella(destinazione, campi, dati, temporaneo, errore);
+    if (maniglia && !SostituisciFile(temporaneo, destinazione, errore)) {
         maniglia.reset();
-    if (!maniglia)
         QFile::remove(temporaneo);
+    }
     return maniglia;
-}
-
-// True when another open table (of this or another program) holds the file.
-bool InUso(const QString& percorso) {
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool bloccato = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    return bloccato;
 }
 
 std::optional<DefinizioneCampo> Normalizza(const DefinizioneCampo& campo, QString& errore) {
@@ -814,7 +775,7 @@ bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
     const QString destinazione = RisolviPercorso(percorso);
-    if (InUso(destinazione))
+    if (FileBloccato(destinazione))
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
     auto file = ScriviTabella(destinazione, definizioni, QByteArray(), errore);
@@ -830,6 +791,9 @@ bool Tabella::Salva() {
         return Fallisce(QStringLiteral("Nessuna tabella aperta"));
     if (std::find(Modificate.begin(), Modificate.end(), true) == Modificate.end())
         return true;
+    if (!PassoFile(PercorsoFile))
+        return Fallisce(QStringLiteral("Impossibile salvare la tabella %1: %2")
+                            .arg(PercorsoFile, TestoErrno(errno)));
     if (!ScriviRecord(*File, Dati, LunghezzaRecord, Modificate))
         return Fallisce(QStringLiteral("Impossibile salvare la tabella %1: %2")
                             .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
@@ -839,6 +803,37 @@ bool Tabella::Salva() {
 
 bool Tabella::SalvaIntera() {
     return Riscrivi(Dati);
+}
+
+QString Tabella::Prepara() {
+    if (!File) {
+        Fallisce(QStringLiteral("Nessuna tabella aperta"));
+        return QString();
+    }
+    ScartaPreparata();
+    QString errore;
+    Preparata = PreparaTabella(PercorsoFile, Campi, Dati, TemporaneoPreparato, errore);
+    if (!Preparata)
+        Fallisce(
+            QStringLiteral("Impossibile riscrivere la tabella %1: %2").arg(PercorsoFile, errore));
+    return TemporaneoPreparato;
+}
+
+void Tabella::AdottaPreparata() {
+    if (!Preparata)
+        return;
+    File = std::move(Preparata);
+    TemporaneoPreparato.clear();
+    std::fill(Modificate.begin(), Modificate.end(), false);
+    Modificata();
+}
+
+void Tabella::ScartaPreparata() {
+    if (!Preparata)
+        return;
+    Preparata.reset();
+    QFile::remove(TemporaneoPreparato);
+    TemporaneoPreparato.clear();
 }
 
 bool Tabella::Chiudi() {
@@ -856,6 +851,8 @@ void Tabella::Abbandona() {
 
 void Tabella::Dimentica() {
     File.reset();
+    Preparata.reset();
+    TemporaneoPreparato.clear();
     PercorsoFile.clear();
     Campi.clear();
     Inizi.clear();
@@ -1143,7 +1140,7 @@ bool Tabella::CopiaIn(const QString& percorso, const QString& condizione) {
     if (!SelezionaRighe(condizione, dati))
         return false;
     const QString destinazione = RisolviPercorso(percorso);
-    if (InUso(destinazione))
+    if (FileBloccato(destinazione))
         return Fallisce(
             QStringLiteral("Impossibile copiare la tabella in %1: il file è aperto").arg(percorso));
     QString errore;
@@ -1151,6 +1148,22 @@ bool Tabella::CopiaIn(const QString& percorso, const QString& condizione) {
         return Fallisce(
             QStringLiteral("Impossibile copiare la tabella in %1: %2").arg(percorso, errore));
     return true;
+}
+
+QString Tabella::CopiaInTemporaneo(const QString& percorso, const QString& condizione) {
+    QByteArray dati;
+    if (!SelezionaRighe(condizione, dati))
+        return QString();
+    const QString destinazione = RisolviPercorso(percorso);
+    if (destinazione != PercorsoFile && FileBloccato(destinazione)) {
+        Fallisce(
+            QStringLiteral("Impossibile copiare la tabella in %1: il file è aperto").arg(percorso));
+        return QString();
+    }
+    QString temporaneo, errore;
+    if (!PreparaTabella(destinazione, Campi, dati, temporaneo, errore))
+        Fallisce(QStringLiteral("Impossibile copiare la tabella in %1: %2").arg(percorso, errore));
+    return temporaneo;
 }
 
 std::optional<QByteArray> Tabella::Converti(const Tabella& sorgente, int riga, int campoSorgente,
@@ -1294,7 +1307,7 @@ bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCamp
     File.reset();
     Blocco.clear();
     const QString destinazione = RisolviPercorso(percorso);
-    if (InUso(destinazione))
+    if (FileBloccato(destinazione))
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
     QString errore;
@@ -1436,6 +1449,11 @@ bool ScritturaTabella::Concludi() {
         riuscita = !FileDi(*File).Guasto ||
                    Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
                                 .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
+        // On disk before anyone renames it over a table.
+        QString errore;
+        riuscita = riuscita && (SincronizzaDescrittore(fileno(FileDi(*File).Flusso), errore) ||
+                                Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
+                                             .arg(PercorsoFile, errore)));
     }
     File.reset();
     Blocco.clear();

@@ -72,6 +72,22 @@ class Tabella {
     // is renamed over the table's: for a change that reaches every record, which the file
     // then holds all of or, on failure, none of (the records stay as they are in memory).
     bool SalvaIntera();
+    // A change that must reach several files together is written in two halves: each file
+    // complete under a temporary name first, then every temporary renamed over its file.
+    // Prepara is the first half of SalvaIntera: every record written as a whole new file
+    // under a temporary name beside the table's file, which stays as it is. The temporary's
+    // path; empty, with the reason in Errore(), when it could not be written (nothing is left
+    // behind). Once the caller has renamed it over the table's file, AdottaPreparata makes
+    // the table go on with it (its records as they are, none left to save); ScartaPreparata
+    // removes it instead. Closing or abandoning the table leaves a prepared file where it is.
+    QString Prepara();
+    void AdottaPreparata();
+    void ScartaPreparata();
+    // The first half of CopiaIn: the records that satisfy the condition (all of them when it
+    // is empty) written whole under a temporary name beside `percorso`, which is not touched.
+    // `percorso` may be the table's own file: once the temporary has replaced it, the table
+    // still stands on the old file and is to be abandoned. The temporary's path, or empty.
+    QString CopiaInTemporaneo(const QString& percorso, const QString& condizione = QString());
     // Saves and closes; false when saving failed (the table is closed all the same).
     bool Chiudi();
     // Closes without writing anything: the file keeps what the last save gave it.
@@ -189,6 +205,8 @@ class Tabella {
                                        int campo) const;
 
     std::unique_ptr<ManigliaDbf> File;
+    std::unique_ptr<ManigliaDbf> Preparata; // the file of Prepara, until adopted or dropped
+    QString TemporaneoPreparato;
     QString PercorsoFile;
     QList<DefinizioneCampo> Campi;
     std::vector<int> Inizi; // offset of each field in the record

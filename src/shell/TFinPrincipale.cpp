@@ -33,6 +33,7 @@
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinDisegnaPlanimetriaSezioni.h"
@@ -286,6 +287,9 @@ void TFinPrincipale::FormShow() {
     CaricaColoriContDisc();
     UI().CursoreAttesa(true);
     const ImpostazioniVarie varie = LeggiImpostazioniRilievo();
+    // A job that an interrupted change left unusable is not taken up.
+    if (!RecuperaLavoro(GlobaliLavoro.NomeLavoro))
+        GlobaliLavoro.NomeLavoro = QStringLiteral("?");
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     Lc->setText(
         TraduciFormato("Lavoro corrente: %s", {lavoro == "?" ? Traduci("Non trovato") : lavoro}));

@@ -7,6 +7,7 @@
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "print/TFinestraDiTesto.h"
 #include "shell/CADCommandi.h"
@@ -21,6 +22,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QAction>
 #include <QApplication>
@@ -434,6 +436,28 @@ TEST_F(DialogoLavori, DuplicaCopiaTabelleSezioniERecord) {
     EXPECT_EQ(Testi().last(), "Errore: Impossibile continuare\n(Il file " + ArchivioLavori() +
                                   " è già aperto, da questo o da un altro programma)");
     EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files), prima);
+}
+
+TEST_F(DialogoLavori, DuplicaCompletaPrimaUnaModificaRimastaAMeta) {
+    NuovoLavoroDiProva("SCAVO");
+    // A change of SCAVO whose rename failed once its record was written: its points wait to
+    // take the place of its volumes table.
+    {
+        TransazioneLavoro modifica("SCAVO", "Prova");
+        modifica.AggiungiCopiaFile(Lavori("SCAVO.VEW"), Lavori("SCAVO.vep"));
+        ProgrammaGuasto(2);
+        EXPECT_FALSE(modifica.Conferma());
+        ProgrammaGuasto(0);
+    }
+    Apri();
+    Seleziona("SCAVO");
+    Ui.Messaggi.clear();
+    Ui.FileScelti.enqueue(Lavori("COPIA"));
+    Dialogo->DuplicaButton->click();
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro SCAVO aveva un'operazione interrotta (Prova): è "
+                                   "stata completata."});
+    EXPECT_EQ(Contenuto(Lavori("COPIA.vep")), Contenuto(Lavori("SCAVO.VEW")));
+    EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));
 }
 
 TEST_F(DialogoLavori, ITastiNonAncoraPronti) {

@@ -31,6 +31,12 @@ QStringList TestConLavori::Testi() const {
     return testi;
 }
 
+void TestConLavori::CopiaStruttura() {
+    ASSERT_TRUE(
+        QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF", CartellaProgramma + "STRUCT.INF"));
+    QFile::setPermissions(CartellaProgramma + "STRUCT.INF", QFile::ReadOwner | QFile::WriteOwner);
+}
+
 void TestConLavori::CopiaLavoroEsempio() {
     const QDir esempi(CartellaDefaultProgramma() + "Dati");
     for (const QString& nome : esempi.entryList({"ESEMPIO.*"}, QDir::Files))

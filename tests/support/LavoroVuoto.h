@@ -10,6 +10,9 @@ class TestConLavori : public TestConDisegno {
     void SetUp() override;
     void TearDown() override;
 
+    // Copies the shipped STRUCT.INF into the program folder, writable, as a job folder's
+    // table definitions.
+    void CopiaStruttura();
     // Copies the shipped sample job ESEMPIO into the jobs folder and makes it current.
     void CopiaLavoroEsempio();
     // Creates an empty job from the shipped STRUCT.INF and makes it current.

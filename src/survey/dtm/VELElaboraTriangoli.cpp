@@ -8,6 +8,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
@@ -24,9 +25,6 @@
 
 #include <algorithm>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -114,8 +112,9 @@ QString FiltroAltriModelli(const QStringList& colonne) {
 bool SostituisciTriangoli(Tabella& triangoli, const QStringList& colonne,
                           const std::vector<ModelloTriangolato>& modelli, QString& errore) {
     const QString percorso = triangoli.Percorso();
-    const QString temporaneo = percorso + QStringLiteral(".NUOVO");
-    QFile::remove(temporaneo);
+    const QString temporaneo = CreaFileTemporaneo(percorso, errore);
+    if (temporaneo.isEmpty())
+        return false;
     ScritturaTabella nuova;
     bool riuscita = nuova.Crea(temporaneo, triangoli.Struttura()) &&
                     nuova.CopiaDa(triangoli, FiltroAltriModelli(colonne));
@@ -128,9 +127,7 @@ bool SostituisciTriangoli(Tabella& triangoli, const QStringList& colonne,
         return false;
     }
     triangoli.Chiudi();
-    if (std::rename(QFile::encodeName(temporaneo).constData(),
-                    QFile::encodeName(percorso).constData()) != 0) {
-        errore = QString::fromLocal8Bit(std::strerror(errno));
+    if (!SostituisciFile(temporaneo, percorso, errore)) {
         QFile::remove(temporaneo);
         return false;
     }

@@ -15,6 +15,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QHash>
 #include <QSet>
@@ -124,6 +125,21 @@ void CancellaRighe(Tabella& tabella, const std::vector<int>& righe) {
 void Compatta(Tabella& tabella) {
     if (tabella.Aperta() && !tabella.Compatta())
         MostraErrore(tabella.Errore(), MB_OK | MB_ICONERROR);
+}
+
+// Drops the deleted rows of several tables all together, so that a point is never gone while
+// a triangle or a line still names it; a failure is reported and leaves every table as it
+// was. The tables are closed afterwards.
+void CompattaInsieme(std::initializer_list<Tabella*> tabelle, const QString& operazione) {
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci(operazione));
+    for (Tabella* tabella : tabelle)
+        if (tabella->Aperta())
+            transazione.AggiungiCopia(*tabella, tabella->Percorso(), ".NOT. DELETED()");
+    if (!transazione.Conferma())
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    // They stand on the files just replaced: nothing of them is to be written.
+    for (Tabella* tabella : tabelle)
+        tabella->Abbandona();
 }
 
 bool InPosizione(const Tabella& punti, int riga, const Punto2D& p) {
@@ -297,8 +313,7 @@ void EliminaPuntiCollegati() {
     CancellaRighe(punti, righePunti);
     CancellaRighe(triangoli, righeTriangoli);
     CancellaRighe(linee, righeLinee);
-    for (Tabella* tabella : {&punti, &triangoli, &linee})
-        Compatta(*tabella);
+    CompattaInsieme({&punti, &triangoli, &linee}, "Eliminazione di punti con triangoli e linee");
 }
 
 // ---- 2012: triangles ----------------------------------------------------------------------
@@ -578,8 +593,7 @@ void EliminaPuntoRaccorda() {
     ScriviEstremo(linee, nuova, "PB", "XB", "YB", "ZB", raccordo->Q, q);
     linee.ScriviTesto(nuova, "QUOTA", raccordo->Modello);
     linee.ScriviTesto(nuova, "TPL", raccordo->Tipo);
-    Compatta(linee);
-    Compatta(punti);
+    CompattaInsieme({&linee, &punti}, "Eliminazione di un punto di contorno");
 
     TogliSegmentiDisegnati(segmenti);
     const int layer = CercaOCreaLayer(raccordo->Tipo == "C" ? "CONT" : "DISC");

@@ -163,7 +163,9 @@ bool ApplicaCartelleLavoro(const CartelleLavoro& cartelle, const QString& lavori
         ini.ScriviTesto("Dir", QString::fromLatin1(VociCartelle[i].Chiave), *Voce(c, i));
     if (c.Lavori.trimmed().toUpper() == lavoriPrima.trimmed().toUpper())
         return false;
-    ImpostaLavoroCorrente(LavoroDellaCartella(c.Lavori));
+    // A job the new folder cannot give leaves no job current.
+    if (!ImpostaLavoroCorrente(LavoroDellaCartella(c.Lavori)))
+        ImpostaLavoroCorrente(QStringLiteral("?"));
     CaricaElencoLavori(false);
     return true;
 }

@@ -20,6 +20,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -233,6 +234,7 @@ bool CopiaRecordLavoro(Tabella& archivio, int riga, const QString& nuovo, QStrin
 void EliminaFileDi(const QString& nome) {
     for (const QString& file : FileDelLavoro(nome))
         QFile::remove(file);
+    EliminaResiduiLavoro(nome);
 }
 
 } // namespace
@@ -349,6 +351,8 @@ bool PreparaImpostaLavoro() {
         GlobaliLavoro.NomeLavoro = primo < archivio.ContaRecord()
                                        ? Maiuscolo(archivio.LeggiTesto(primo, "NOME"))
                                        : NessunLavoro;
+        if (!RecuperaLavoro(GlobaliLavoro.NomeLavoro))
+            GlobaliLavoro.NomeLavoro = NessunLavoro;
     }
     ChiudiTabella(archivio);
     CaricaElencoLavori(false);
@@ -379,9 +383,11 @@ bool ImpostaLavoroSelezionato() {
         AbbandonoConfermato = true;
     }
     StatoImpostaLavoro.Tag = 1;
-    ImpostaLavoroCorrente(lavoro);
+    const bool impostato = ImpostaLavoroCorrente(lavoro);
     StatoImpostaLavoro.Tag = 0;
     AbbandonoConfermato = false;
+    if (!impostato)
+        return false;
     Elenco().Riga = riga;
     UI().ImpostaEtichettaLavoro(GlobaliLavoro.NomeLavoro);
     AggiornaStrutturaArchivi();
@@ -471,7 +477,8 @@ bool RimuoviLavoro(const QString& nome) {
 
 void DuplicaLavoroSelezionato() {
     const QString sorgente = LavoroSelezionato();
-    if (sorgente.isEmpty())
+    // A change of the job left unfinished is put right before its tables are copied.
+    if (sorgente.isEmpty() || !RecuperaLavoro(sorgente))
         return;
     const QString percorso =
         UI().ScegliFileDaSalvare(TraduciFormato("Duplica lavoro: %s", {sorgente}),
@@ -552,18 +559,23 @@ void InviaMailLavoro() {
 
 bool CopiaFileLavoroConNome(const QStringList& file, const QString& vecchio, const QString& nuovo,
                             const QString& cartella) {
-    bool copiati = true;
+    TransazioneLavoro transazione(Maiuscolo(nuovo), Traduci("Copia del lavoro"), cartella);
+    QStringList destinazioni;
     for (const QString& sorgente : file) {
         const QString nome = QFileInfo(sorgente).fileName();
         // What follows the old job's name: ".vew", or "_001.vez" for a section.
         const QString resto = nome.mid(vecchio.trimmed().size()).left(25);
-        const QString destinazione = RisolviPercorso(cartella + Maiuscolo(nuovo) + resto);
-        const bool copiato = CopiaFileSovrascrivi(sorgente, destinazione) &&
-                             QFile::setPermissions(destinazione, QFile::permissions(destinazione) |
-                                                                     QFile::WriteOwner);
-        copiati = copiati && copiato;
+        destinazioni.append(RisolviPercorso(cartella + Maiuscolo(nuovo) + resto));
+        transazione.AggiungiCopiaFile(sorgente, destinazioni.back());
     }
-    return copiati;
+    if (!transazione.Conferma())
+        return false;
+    bool scrivibili = true;
+    for (const QString& destinazione : destinazioni)
+        scrivibili = QFile::setPermissions(destinazione,
+                                           QFile::permissions(destinazione) | QFile::WriteOwner) &&
+                     scrivibili;
+    return scrivibili;
 }
 
 bool RinominaSezioniRegistro(const QString& registro, const QString& vecchio,

@@ -73,8 +73,9 @@ bool ControllaDatiGeneraliLavoro();
 void InviaMailLavoro();
 
 // Copies the files of job `vecchio` (FileTabelleLavoro) into `cartella` renamed for job
-// `nuovo`: <nuovo>.ext, and <nuovo>_nnn.vez for each section; copies are writable. True when
-// every file was copied.
+// `nuovo`: <nuovo>.ext, and <nuovo>_nnn.vez for each section; copies are writable. The
+// copies take their places all together (TransazioneLavoro): true when every file was copied,
+// false when none was.
 bool CopiaFileLavoroConNome(const QStringList& file, const QString& vecchio, const QString& nuovo,
                             const QString& cartella);
 // Renames the sections listed in the register `registro` (SEZIONE) from job `vecchio` to job

@@ -6,6 +6,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -13,8 +14,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELImpostazioni.h"
-
-#include <cstdio>
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDate>
 #include <QDir>
@@ -164,7 +164,9 @@ int CreaLavoro(Tabella* archivio, QString& percorso) {
     return 0;
 }
 
-void ImpostaLavoroCorrente(const QString& nome) {
+bool ImpostaLavoroCorrente(const QString& nome) {
+    if (!RecuperaLavoro(nome))
+        return false;
     GlobaliLavoro.NomeLavoro = nome;
     FileIni(FileImpostazioniRilievo()).ScriviTesto("General", "Lavoro", nome);
     UI().ImpostaEtichettaLavoro(nome);
@@ -172,6 +174,7 @@ void ImpostaLavoroCorrente(const QString& nome) {
         CaricaElencoLavori(true);
     AggiornaTabellaInfoLavoro();
     AggiornaTabellaTriangoliLavoro();
+    return true;
 }
 
 namespace {
@@ -295,17 +298,15 @@ int CercaOCreaLayer(const QString& nome) {
 bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione) {
     // Copied next to the destination first and renamed over it: a failed copy never
     // leaves the destination half written.
-    const QString provvisorio = destinazione + ".tmp~";
-    QFile::remove(provvisorio);
+    QString errore;
+    const QString provvisorio = CopiaInTemporaneo(sorgente, destinazione, errore);
     // A copy shorter than its source (a full disk the copy did not notice) is no copy.
-    if (!QFile::copy(sorgente, provvisorio) ||
-        QFileInfo(provvisorio).size() != QFileInfo(sorgente).size()) {
+    if (provvisorio.isEmpty() || QFileInfo(provvisorio).size() != QFileInfo(sorgente).size()) {
         QFile::remove(provvisorio);
         return false;
     }
     // rename() replaces the destination in one step, read-only or not.
-    if (std::rename(QFile::encodeName(provvisorio).constData(),
-                    QFile::encodeName(destinazione).constData()) == 0)
+    if (SostituisciFile(provvisorio, destinazione, errore))
         return true;
     QFile::remove(provvisorio);
     return false;

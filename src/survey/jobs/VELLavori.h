@@ -29,8 +29,9 @@ int CreaLavoro(Tabella* archivio, QString& percorso);
 // main window's job label shows it and, while the job dialog is shown, its list marks it
 // (and the job's drawing follows when the dialog has just chosen it). Its model-info and
 // triangles tables are then brought to their STRUCT.INF definitions (untouched when they
-// already match).
-void ImpostaLavoroCorrente(const QString& nome);
+// already match). What an interrupted change of the job left is put right first
+// (RecuperaLavoro); when it cannot be, the job is not made current and the answer is false.
+bool ImpostaLavoroCorrente(const QString& nome);
 
 // Makes a new jobs folder: its archive, the job "NUOVO" and INFODIR.INI, and copies the
 // *.PRA files of the current jobs folder into it. 0 created (or a blank folder), 1 already a

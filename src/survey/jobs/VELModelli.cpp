@@ -10,6 +10,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -109,20 +110,28 @@ DefinizioneCampo CampoDaModello(const QString& sezione, const QString& chiave, c
 
 enum class Esito { Fatto, NonCreata, NonCopiata, NonSostituita };
 
-// Builds the table with the new fields under the temporary name, copies every record into
-// it and lets `completa` fill it; only a table that holds every record takes the place of
-// the old one, whose copy stays as `copia`. The caller's table is open again on the file
-// whatever happens.
+// Builds in `nuova` the table with the new fields under the temporary name, copies every
+// record into it and lets `completa` fill it.
+Esito Costruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi, const QString& temporaneo,
+                 const std::function<bool(Tabella&)>& completa, Tabella& nuova) {
+    if (tabella.Percorso().isEmpty() || !nuova.Crea(temporaneo, campi))
+        return Esito::NonCreata;
+    const int record = tabella.ContaRecord();
+    return nuova.AggiungiDa(tabella) && nuova.ContaRecord() == record && completa(nuova)
+               ? Esito::Fatto
+               : Esito::NonCopiata;
+}
+
+// Builds the table with the new fields under the temporary name (Costruisci); only a table
+// that holds every record takes the place of the old one, whose copy stays as `copia`. The
+// caller's table is open again on the file whatever happens.
 Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
                    const QString& temporaneo, const QString& copia,
                    const std::function<bool(Tabella&)>& completa) {
     const QString percorso = tabella.Percorso();
     Tabella nuova;
-    if (percorso.isEmpty() || !nuova.Crea(temporaneo, campi))
-        return Esito::NonCreata;
-    const int record = tabella.ContaRecord();
-    Esito esito = Esito::NonCopiata;
-    if (nuova.AggiungiDa(tabella) && nuova.ContaRecord() == record && completa(nuova)) {
+    Esito esito = Costruisci(tabella, campi, temporaneo, completa, nuova);
+    if (esito == Esito::Fatto) {
         tabella.Chiudi();
         QFile::remove(copia);
         const bool sostituita = QFile::copy(percorso, copia) && nuova.CopiaIn(percorso);
@@ -172,9 +181,12 @@ struct MessaggiRicostruzione {
     const char *TestoNonCreata, *TestoNonCopiata, *TestoNonSostituita;
 };
 
-int Segnala(Esito esito, int numero, const MessaggiRicostruzione& m) {
-    const auto errore = [](const char* testo, int risultato) {
-        MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK);
+// `motivo`, when given, follows the message between brackets.
+int Segnala(Esito esito, int numero, const MessaggiRicostruzione& m,
+            const QString& motivo = QString()) {
+    const auto errore = [&](const char* testo, int risultato) {
+        const QString testoMotivo = motivo.isEmpty() ? QString() : "\n(" + motivo + ')';
+        MostraMessaggio(Traduci(QString::fromUtf8(testo)) + testoMotivo, MB_OK);
         return risultato;
     };
     switch (esito) {
@@ -189,6 +201,14 @@ int Segnala(Esito esito, int numero, const MessaggiRicostruzione& m) {
     }
     return errore(m.TestoNonSostituita, m.NonSostituita);
 }
+
+const MessaggiRicostruzione MessaggiEliminazione = {
+    2,
+    3,
+    1,
+    "Errore (2) durante l'eliminazione della quota",
+    "Errore (3) durante l'eliminazione della quota",
+    "Errore (1) durante l'eliminazione della quota"};
 
 int ModelloNonAggiungibile() {
     MostraMessaggio(Traduci("Si è verificato un errore (1) imprevisto! Impossibile aggiungere "
@@ -205,21 +225,32 @@ Esito AggiungiColonne(Tabella& tabella, const QList<DefinizioneCampo>& nuovi,
                         [&](Tabella& nuova) { return Riempi(nuova, campo, riempimento); });
 }
 
-Esito TogliColonne(Tabella& tabella, const QStringList& nomi, const QString& temporaneo,
-                   const QString& copia) {
-    Clessidra clessidra;
+QList<DefinizioneCampo> CampiSenza(const Tabella& tabella, const QStringList& nomi) {
     QList<DefinizioneCampo> campi;
     for (const DefinizioneCampo& campo : tabella.Struttura())
         if (!nomi.contains(campo.Nome.trimmed().toUpper()))
             campi.append(campo);
-    return Ricostruisci(tabella, campi, temporaneo, copia, [](Tabella&) { return true; });
+    return campi;
 }
 
-// The rows of the lines or triangles table tagged with the model column; true when done.
-bool EliminaRigheModello(const QString& percorso, const QString& modello) {
-    Tabella tabella;
-    if (ApriTabella(tabella, percorso) != 0)
-        return false;
+bool NienteDaAggiungere(Tabella&) {
+    return true;
+}
+
+Esito TogliColonne(Tabella& tabella, const QStringList& nomi, const QString& temporaneo,
+                   const QString& copia) {
+    Clessidra clessidra;
+    return Ricostruisci(tabella, CampiSenza(tabella, nomi), temporaneo, copia, NienteDaAggiungere);
+}
+
+// A model column of the points table and its note column.
+QStringList ColonneModelloPunti(const QString& modello) {
+    return {modello, "NOTA" + modello.mid(5)};
+}
+
+// Marks deleted the rows of a lines or triangles table tagged with the model column, and
+// recalls every other row.
+void SegnaRigheModello(Tabella& tabella, const QString& modello) {
     const QString campo = modello.trimmed().toUpper();
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
         if (tabella.LeggiTesto(r, "QUOTA").trimmed().toUpper() == campo)
@@ -227,8 +258,43 @@ bool EliminaRigheModello(const QString& percorso, const QString& modello) {
         else
             tabella.Ripristina(r);
     }
+}
+
+// The rows of the lines or triangles table tagged with the model column; true when done.
+bool EliminaRigheModello(const QString& percorso, const QString& modello) {
+    Tabella tabella;
+    if (ApriTabella(tabella, percorso) != 0)
+        return false;
+    SegnaRigheModello(tabella, modello);
     const bool riuscita = tabella.Compatta();
     return ChiudiTabella(tabella) == 0 && riuscita;
+}
+
+// The points table built apart in `nuova`, and the job's lines and triangles without the
+// model's rows, take the place of the job's tables together. The caller's points table is
+// open again on its file whatever happens. Empty when done, else the reason.
+QString SostituisciSenzaModello(Tabella& punti, Tabella& nuova, const QString& nomeLavoro,
+                                const QString& modello) {
+    const QString percorso = punti.Percorso();
+    Tabella linee, triangoli;
+    TransazioneLavoro transazione(
+        nomeLavoro, TraduciFormato("Eliminazione dello strato/modello %s", {modello}));
+    for (auto [tabella, estensione] : {std::pair{&linee, ".vec"}, std::pair{&triangoli, ".vet"}}) {
+        const QString file = GlobaliLavoro.CartellaLavori + nomeLavoro + estensione;
+        if (!EsisteFile(file) || ApriTabella(*tabella, file) != 0)
+            continue;
+        SegnaRigheModello(*tabella, modello);
+        transazione.AggiungiCopia(*tabella, tabella->Percorso(), ".NOT. DELETED()");
+    }
+    // The grid's last edits reach the file first, and the file is free to be replaced.
+    punti.Chiudi();
+    transazione.AggiungiCopia(nuova, percorso);
+    const bool sostituita = transazione.Conferma();
+    // Both stand on the files just replaced: nothing of them is to be written.
+    linee.Abbandona();
+    triangoli.Abbandona();
+    punti.Apri(percorso);
+    return sostituita ? QString() : transazione.Errore();
 }
 
 QString FileTemporaneo(const QString& nome) {
@@ -345,12 +411,34 @@ int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int nume
 int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
     const QString modello = campo.trimmed().toUpper();
     const Esito esito =
-        TogliColonne(punti, {modello, "NOTA" + modello.mid(5)}, FileTemporaneo("ELIQUO__.TMP"),
+        TogliColonne(punti, ColonneModelloPunti(modello), FileTemporaneo("ELIQUO__.TMP"),
                      FileTemporaneo(nomeLavoro + ".bak"));
-    return Segnala(esito, NumeroModello(modello),
-                   {2, 3, 1, "Errore (2) durante l'eliminazione della quota",
-                    "Errore (3) durante l'eliminazione della quota",
-                    "Errore (1) durante l'eliminazione della quota"});
+    return Segnala(esito, NumeroModello(modello), MessaggiEliminazione);
+}
+
+int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QString& campo) {
+    const QString modello = campo.trimmed().toUpper();
+    const QString temporaneo = FileTemporaneo("ELIQUO__.TMP");
+    Tabella nuova;
+    Esito esito = Esito::NonCreata;
+    {
+        Clessidra clessidra;
+        esito = Costruisci(punti, CampiSenza(punti, ColonneModelloPunti(modello)), temporaneo,
+                           NienteDaAggiungere, nuova);
+    }
+    QString motivo;
+    if (esito == Esito::Fatto) {
+        // The unnumbered QUOTA has no generated points of its own to look for.
+        if (modello.size() > 5)
+            EliminaPuntiGeneratiModello(nuova, NumeroModello(modello));
+        Clessidra clessidra;
+        motivo = SostituisciSenzaModello(punti, nuova, nomeLavoro, modello);
+        esito = motivo.isEmpty() ? Esito::Fatto : Esito::NonSostituita;
+    }
+    // A scratch table: nothing of it is to be written.
+    nuova.Abbandona();
+    QFile::remove(temporaneo);
+    return Segnala(esito, NumeroModello(modello), MessaggiEliminazione, motivo);
 }
 
 int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo) {

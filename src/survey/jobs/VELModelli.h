@@ -52,6 +52,11 @@ int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int nume
 // the model number on success; 1 to 3 when the rebuild failed (the user is told).
 int EliminaModelloPunti(Tabella& punti, const QString& nomeLavoro, const QString& campo);
 int EliminaModelloSezione(Tabella& sezione, const QString& nomeSezione, const QString& campo);
+// Drops the model from the job: its column and note column from the open points table, the
+// points generated from it (after EliminaPuntiGeneratiModello's question), and its lines and
+// triangles. The three tables are written together or, after the reason, not at all
+// (TransazioneLavoro); the points table stays open on its file. Results as above.
+int EliminaModelloLavoro(Tabella& punti, const QString& nomeLavoro, const QString& campo);
 
 // After the user agrees, deletes the points that the computations generated for model
 // `numero` (the text QUOTAn in DESCRIZION, not followed by another digit).

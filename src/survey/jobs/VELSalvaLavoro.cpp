@@ -12,6 +12,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,6 +98,10 @@ bool RegistraLavoro(const QString& nome, Tabella* salvato, int record) {
 void SalvaLavoro(const QString& nomeLavoro) {
     const QString lavoro = Maiuscolo(nomeLavoro);
     if (lavoro.isEmpty() || !InArchivio(lavoro).value_or(false))
+        return;
+    // A change of the job left unfinished is put right first: a copy of the tables as it
+    // left them would mix old and new.
+    if (!RecuperaLavoro(lavoro))
         return;
     QString cartella = UI().ScegliCartella(TraduciFormato("Salva lavoro %s in", {lavoro}),
                                            GlobaliLavoro.CartellaLavori)

@@ -8,10 +8,13 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,21 +91,6 @@ bool AggiungiModelli(const QString& modello, const QStringList& modelli, bool pu
     return tabella.Chiudi();
 }
 
-// Appends the job's records to the template and puts the template in the table's place;
-// false (the table as it was) when any step fails.
-bool SostituisciConModello(const QString& modello, const QString& tabella) {
-    Tabella nuova;
-    if (!nuova.Apri(modello))
-        return false;
-    if (EsisteFile(tabella) && !nuova.AggiungiDa(RisolviPercorso(tabella)))
-        return false;
-    // Written once, complete under a temporary name beside the table and renamed over it;
-    // the template is only emptied, not written whole before it is deleted.
-    const bool sostituita = nuova.CopiaIn(RisolviPercorso(tabella));
-    nuova.Azzera();
-    return sostituita;
-}
-
 class Rapporto {
   public:
     explicit Rapporto(QString& testo) : Testo(testo) { Testo.clear(); }
@@ -111,6 +99,28 @@ class Rapporto {
   private:
     QString& Testo;
 };
+
+// The job's tables written anew, to take the place of the old ones all together at the end.
+struct NuoveTabelle {
+    NuoveTabelle(const QString& lavoro) : Transazione(lavoro, Traduci("Verifica del lavoro")) {}
+
+    TransazioneLavoro Transazione;
+    QStringList Tabelle; // the job's files they replace
+};
+
+// Appends the job's records to the template and writes the result to replace the table;
+// false (the table as it was) when any step fails. The template is not written.
+bool SostituisciConModello(const QString& modello, const QString& tabella, NuoveTabelle& nuove) {
+    Tabella nuova;
+    const QString percorso = RisolviPercorso(tabella);
+    const bool pronta = nuova.Apri(modello) &&
+                        (!EsisteFile(tabella) || nuova.AggiungiDa(percorso)) &&
+                        nuove.Transazione.AggiungiCopia(nuova, percorso);
+    nuova.Abbandona();
+    if (pronta)
+        nuove.Tabelle.append(tabella);
+    return pronta;
+}
 
 // The work files of the models' rebuilds, left in the temporary folder by each of them.
 void EliminaCopieModelli() {
@@ -123,7 +133,7 @@ void EliminaCopieModelli() {
 }
 
 // The job's six tables; the number of those that failed.
-int AggiornaTabelle(const QString& base, Rapporto& rapporto) {
+int AggiornaTabelle(const QString& base, Rapporto& rapporto, NuoveTabelle& nuove) {
     int errori = 0;
     const QString punti = base + ".vew";
     bool modelliPronti = true;
@@ -139,7 +149,7 @@ int AggiornaTabelle(const QString& base, Rapporto& rapporto) {
             rapporto.Aggiungi("Attenzione! File " + percorso + " non trovato");
         const bool puntiPronti =
             QLatin1String(tabella.Estensione) != QLatin1String(".vew") || modelliPronti;
-        if (!puntiPronti || !SostituisciConModello(Modello(tabella.Estensione), percorso)) {
+        if (!puntiPronti || !SostituisciConModello(Modello(tabella.Estensione), percorso, nuove)) {
             rapporto.Aggiungi("File " + percorso + " non aggiornato");
             ++errori;
         }
@@ -150,7 +160,7 @@ int AggiornaTabelle(const QString& base, Rapporto& rapporto) {
 }
 
 // Each single section of the job on a template of its own; the number that failed.
-int AggiornaSezioni(const QString& nomeLavoro, Rapporto& rapporto) {
+int AggiornaSezioni(const QString& nomeLavoro, Rapporto& rapporto, NuoveTabelle& nuove) {
     int errori = 0;
     for (const QString& sezione : FileTabelleLavoro(nomeLavoro)) {
         if (EstensioneFile(sezione) != QLatin1String("VEZ"))
@@ -159,7 +169,7 @@ int AggiornaSezioni(const QString& nomeLavoro, Rapporto& rapporto) {
         const bool aggiornata = modelli &&
                                 CreaTabellaDaStruct("SINGOLA_SEZ", ModelloSezione()) == 0 &&
                                 AggiungiModelli(ModelloSezione(), *modelli, false) &&
-                                SostituisciConModello(ModelloSezione(), sezione);
+                                SostituisciConModello(ModelloSezione(), sezione, nuove);
         if (!aggiornata) {
             rapporto.Aggiungi("File " + sezione + " non aggiornato");
             ++errori;
@@ -167,6 +177,18 @@ int AggiornaSezioni(const QString& nomeLavoro, Rapporto& rapporto) {
         QFile::remove(ModelloSezione());
     }
     return errori;
+}
+
+// The tables written anew replace the job's all together, unless `errori` others could not be
+// written: then none does. The number not replaced.
+int SostituisciTabelle(NuoveTabelle& nuove, int errori, Rapporto& rapporto) {
+    if (errori == 0 && nuove.Transazione.Conferma())
+        return 0;
+    for (const QString& tabella : nuove.Tabelle)
+        rapporto.Aggiungi("File " + tabella + " non aggiornato");
+    if (errori == 0)
+        rapporto.Aggiungi(nuove.Transazione.Errore());
+    return int(nuove.Tabelle.size());
 }
 
 const QString IntestazioneRapporto = QStringLiteral("  RISULTATI DELLA VERIFICA");
@@ -184,6 +206,44 @@ void MostraRapporto(const QStringList& righe, const QString& chiave) {
 
 } // namespace
 
+int ControllaRiferimentiPunti(const QString& base, QStringList& righe) {
+    Tabella punti;
+    if (!punti.Apri(base + ".vew"))
+        return 0;
+    const PuntiLetti letti(punti);
+    const ElencoPunti elenco(letti.Nomi);
+    struct TabellaRiferimenti {
+        const char* Estensione;
+        QStringList Campi;
+        const char* Testo;
+    };
+    const TabellaRiferimenti tabelle[] = {
+        {".vet",
+         {"VERTICE_A", "VERTICE_B", "VERTICE_C"},
+         "Punto %s del triangolo alla riga %s non trovato"},
+        {".vec", {"PA", "PB"}, "Punto %s della linea alla riga %s non trovato"}};
+    int trovati = 0;
+    for (const TabellaRiferimenti& t : tabelle) {
+        Tabella tabella;
+        if (!tabella.Apri(base + t.Estensione))
+            continue;
+        for (int r = 0; r < tabella.ContaRecord(); ++r)
+            for (const QString& campo : t.Campi) {
+                const QString nome = NomeNormalizzato(tabella.LeggiTesto(r, campo));
+                if (!nome.isEmpty() && elenco.Cerca(nome) >= 0)
+                    continue;
+                if (++trovati <= LimiteErroriControllo)
+                    righe.append(
+                        TraduciFormato(t.Testo, {nome, QString::number(Tabella::Recno(r))}));
+            }
+        tabella.Abbandona();
+    }
+    if (trovati > LimiteErroriControllo)
+        righe.append(TraduciFormato("Altri %s punti non trovati",
+                                    {QString::number(trovati - LimiteErroriControllo)}));
+    return trovati;
+}
+
 int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& testo) {
     UI().CursoreAttesa(true);
     Rapporto rapporto(testo);
@@ -193,20 +253,35 @@ int AggiornaStrutturaLavoro(const QString& nomeLavoro, int numero, QString& test
     AggiornaFinestraAttesa(AttesaMassimo, 100, QString());
     const QString lavoro = nomeLavoro.trimmed().toUpper();
     const QString base = GlobaliLavoro.CartellaLavori + lavoro;
-    int errori = 0;
-    for (const TabellaLavoro& tabella : TabelleLavoro)
-        errori += CreaTabellaDaStruct(tabella.Sezione, Modello(tabella.Estensione)) != 0;
+    // What an interrupted change left is put right first; a job that cannot be is not touched.
+    const bool recuperato = RecuperaLavoro(lavoro);
+    int errori = recuperato ? 0 : 1;
+    if (recuperato)
+        for (const TabellaLavoro& tabella : TabelleLavoro)
+            errori += CreaTabellaDaStruct(tabella.Sezione, Modello(tabella.Estensione)) != 0;
     // Without every template the job's tables are not touched at all.
     if (errori == 0) {
-        errori += AggiornaTabelle(base, rapporto);
-        errori += AggiornaSezioni(lavoro, rapporto);
+        NuoveTabelle nuove(lavoro);
+        errori += AggiornaTabelle(base, rapporto, nuove);
+        errori += AggiornaSezioni(lavoro, rapporto, nuove);
+        errori += SostituisciTabelle(nuove, errori, rapporto);
         AggiornaFinestraAttesa(AttesaProgresso, 96, QString());
     }
     EliminaCopieModelli();
+    QStringList righeMancanti;
+    const int mancanti = errori == 0 ? ControllaRiferimentiPunti(base, righeMancanti) : 0;
+    for (const QString& riga : righeMancanti)
+        rapporto.Aggiungi(riga);
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     UI().CursoreAttesa(false);
-    rapporto.Aggiungi(errori > 0 ? "Il lavoro " + base + " NON è stato aggiornato correttamente!"
-                                 : "Il lavoro " + base + " è stato aggiornato!");
+    if (errori > 0)
+        rapporto.Aggiungi("Il lavoro " + base + " NON è stato aggiornato correttamente!");
+    else if (mancanti > 0)
+        rapporto.Aggiungi(TraduciFormato("Il lavoro %s ha %s riferimenti a punti inesistenti in "
+                                         "triangoli o linee!",
+                                         {base, QString::number(mancanti)}));
+    else
+        rapporto.Aggiungi("Il lavoro " + base + " è stato aggiornato!");
     return 1;
 }
 

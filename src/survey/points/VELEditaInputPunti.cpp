@@ -13,6 +13,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
 #include <QFile>
@@ -140,14 +141,18 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
 }
 
 bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
-    bool riuscito = true;
-    for (const auto& [file, tabella] : CopieEsistenti(copia)) {
-        if (CopiaFileSovrascrivi(file, tabella)) {
-            QFile::remove(file);
-            continue;
-        }
-        riuscito = false;
-        MostraErrore(TraduciFormato("Impossibile ripristinare il file %s", {tabella}),
+    // The tables go back together: a job half restored would mix names that no longer match.
+    const QList<QPair<QString, QString>> copie = CopieEsistenti(copia);
+    TransazioneLavoro transazione(copia.Lavoro, Traduci("Annullamento delle modifiche"));
+    for (const auto& [file, tabella] : copie)
+        transazione.AggiungiCopiaFile(file, tabella);
+    bool riuscito = transazione.Conferma();
+    if (riuscito) {
+        for (const auto& voce : copie)
+            QFile::remove(voce.first);
+    } else {
+        MostraErrore(TraduciFormato("Impossibile ripristinare le tabelle del lavoro %s: %s",
+                                    {copia.Lavoro, transazione.Errore()}),
                      MB_OK | MB_ICONERROR);
     }
     if (!ScriviNomiModelliArchivio(copia.Lavoro, copia.NomiModelli)) {
@@ -297,16 +302,7 @@ QString DuplicaModello(Tabella& punti, const QString& lavoro, const QString& sor
 }
 
 bool RimuoviModello(Tabella& punti, const QString& lavoro, const QString& campo) {
-    const QString modello = campo.trimmed().toUpper();
-    const int esito = EliminaModelloPunti(punti, lavoro, modello);
-    if (esito > 0)
-        return false;
-    // The unnumbered QUOTA has no generated points of its own to look for.
-    if (modello.size() > 5)
-        EliminaPuntiGeneratiModello(punti, -esito);
-    EliminaContDiscModello(lavoro, modello);
-    EliminaTriangoliModello(lavoro, modello);
-    return true;
+    return EliminaModelloLavoro(punti, lavoro, campo) <= 0;
 }
 
 bool NomeModelloEsistente(const Tabella& punti, const QString& lavoro, const QString& nome) {

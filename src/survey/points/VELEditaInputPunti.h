@@ -31,9 +31,9 @@ struct CopiaSicurezzaEditor {
 // written removes the copies made so far, tells the user and returns false: the editor
 // must then not open, since Annulla could not undo its changes.
 bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& altre = {});
-// Puts every copy back over its table (each through a temporary file renamed over it), the
-// display names too, and removes the copies. The tables must be closed. False when some
-// table could not be restored (the user is told which; its copy is kept).
+// Puts every copy back over its table, all together (TransazioneLavoro), then the display
+// names, and removes the copies. The tables must be closed. False when the tables could not
+// be restored (the user is told why; the copies are kept) or the names not written.
 bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
 // Removes the copies (Ok).
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);

@@ -19,6 +19,7 @@
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QDate>
@@ -581,19 +582,16 @@ struct QuoteLette {
 };
 
 // The boundary and break lines that the programmable layouts join from their note markers,
-// written into <job>.vec opened for the pass.
+// written into <job>.vec opened for the pass; they reach the file only with the points.
 class LineeDaNote {
   public:
     LineeDaNote(const QString& lavoro, const QString& modello) : Lavoro(lavoro), Modello(modello) {}
-    ~LineeDaNote() {
-        if (Linee.Aperta())
-            ChiudiTabella(Linee);
-    }
+    ~LineeDaNote() { Linee.Abbandona(); }
 
-    // The lines written so far are dropped: the table keeps what it held.
-    void Abbandona() {
+    // The lines written, as a change of the job's tables, when there are any.
+    void Accoda(TransazioneLavoro& transazione) {
         if (Linee.Aperta())
-            Linee.Abbandona();
+            transazione.AggiungiCopia(Linee, Linee.Percorso());
     }
 
     // A point of the chain; `marcatore` 0 ends it.
@@ -729,6 +727,11 @@ class PosaPunti : public RicevitorePuntiAscii {
 
     void Rifiuta(const RigaScartata& riga) override { Risultato.Scartate.append(riga); }
 
+    void AccodaLinee(TransazioneLavoro& transazione) {
+        if (Linee)
+            Linee->Accoda(transazione);
+    }
+
     bool Avanza(int record) override {
         // The gauge moves, and Esc is read, by hundredths: the wait window need not repaint
         // at every line.
@@ -738,8 +741,6 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (!InterruzioneConfermata())
             return true;
         Risultato.Interrotto = true;
-        if (Linee)
-            Linee->Abbandona();
         return false;
     }
 
@@ -798,33 +799,39 @@ void Avviso(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
-// The points table as it was when Importa was pressed, put back when the import fails
-// after it began to change the job.
-class Istantanea {
+// The import works on a copy of the points table in the temporary folder (IMP_ASC.VEW), so
+// that the job's tables change only at its end, all together. Meanwhile the caller's table
+// stands on the copy; it is back on the job's file, holding what the file holds, when the
+// object ends.
+class CopiaDiLavoro {
   public:
-    explicit Istantanea(Tabella& punti) : Punti(punti), Lavoro(GlobaliLavoro.NomeLavoro) {}
-    ~Istantanea() { QFile::remove(Copia()); }
+    explicit CopiaDiLavoro(Tabella& punti)
+        : Punti(punti), Originale(punti.Percorso()), Lavoro(GlobaliLavoro.NomeLavoro) {}
+    ~CopiaDiLavoro() {
+        if (Punti.Percorso() != Originale) {
+            Punti.Abbandona();
+            ApriTabella(Punti, Originale);
+        }
+        QFile::remove(Copia());
+    }
 
+    // The table onto the copy; false when it could not be made.
     bool Prendi() {
         Nomi = LeggiNomiModelliArchivio(Lavoro);
-        return Punti.Salva() && CopiaFileSovrascrivi(Punti.Percorso(), Copia());
+        if (!Punti.Salva() || !Punti.CopiaIn(Copia()))
+            return false;
+        Punti.Abbandona();
+        return ApriTabella(Punti, Copia()) == 0;
     }
-
-    void Ripristina() {
-        const QString percorso = Punti.Percorso();
-        Punti.Chiudi();
-        if (!CopiaFileSovrascrivi(Copia(), percorso))
-            MostraErrore(TraduciFormato("Impossibile ripristinare il file %s", {percorso}),
-                         MB_OK | MB_ICONERROR);
-        ScriviNomiModelliArchivio(Lavoro, Nomi);
-        ApriTabella(Punti, percorso);
-    }
+    // The models' display names as they were, for an import that did not go through.
+    void RipristinaNomi() { ScriviNomiModelliArchivio(Lavoro, Nomi); }
+    const QString& FileLavoro() const { return Originale; }
 
   private:
     QString Copia() const { return CartellaTemporaneaTabelle() + "IMP_ASC.VEW"; }
 
     Tabella& Punti;
-    QString Lavoro;
+    QString Originale, Lavoro;
     QMap<QString, QString> Nomi;
 };
 
@@ -843,10 +850,17 @@ bool CancellaDati(Tabella& punti, const QString& modelloScelto) {
     return true;
 }
 
+// The model-info row of the model, as a change of the job's tables. The rows of the other
+// models are brought up to date too (AggiornaInfoModelli), which writes what it changes: the
+// work goes on a copy in the temporary folder.
 void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
-                                const FormatoInputAscii& formato, const QString& file) {
+                                const FormatoInputAscii& formato, const QString& file,
+                                TransazioneLavoro& transazione) {
+    const QString copia = CartellaTemporaneaTabelle() + "IMP_ASC.VEF";
     Tabella info;
-    if (!EsisteFile(FileInfoLavoro()) || !info.Apri(FileInfoLavoro())) {
+    if (!EsisteFile(FileInfoLavoro()) ||
+        !CopiaFileSovrascrivi(RisolviPercorso(FileInfoLavoro()), copia) || !info.Apri(copia)) {
+        QFile::remove(copia);
         MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro"), MB_OK | MB_ICONERROR);
         return;
     }
@@ -859,7 +873,9 @@ void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
         info.ScriviTesto(r, "DATA", TestoData(QDate::currentDate()));
         break;
     }
-    info.Chiudi();
+    transazione.AggiungiCopia(info, RisolviPercorso(FileInfoLavoro()));
+    info.Abbandona();
+    QFile::remove(copia);
 }
 
 void MostraErrori(const QList<RigaScartata>& scartate, int esito, const QStringList& controllo) {
@@ -950,28 +966,20 @@ QString AvvisoLettura(int codice, const RisultatoInputAscii& risultato, const Qu
                 : Traduci("Il formato scelto potrebbe non corrispondere al file."));
 }
 
-// Steps that change the job: clearing, the model, the pass. False when the job was put
-// back as it was at Importa (also when the user stopped the pass). `lineeFile` gets, by row,
-// the line of the file written there (0 none); `avviso` what the points read suggest.
+// Steps that change the points (on the working copy): clearing, the model, the pass; the
+// lines of the pass join the change. False when the import cannot go on (also when the user
+// stopped the pass). `lineeFile` gets, by row, the line of the file written there (0 none);
+// `avviso` what the points read suggest.
 bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
              QString& modello, RisultatoInputAscii& risultato, std::vector<int>& lineeFile,
-             QString& avviso) {
-    Istantanea istantanea(punti);
-    if (!istantanea.Prendi()) {
-        Errore(Traduci("Errore durante l'import del file (2)"));
+             QString& avviso, TransazioneLavoro& transazione) {
+    if (richiesta.CancellaDati && !CancellaDati(punti, modello))
         return false;
-    }
-    if (richiesta.CancellaDati && !CancellaDati(punti, modello)) {
-        istantanea.Ripristina();
-        return false;
-    }
     if (modello.isEmpty()) {
         const int numero =
             AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
-        if (numero >= 0) {
-            istantanea.Ripristina();
+        if (numero >= 0)
             return false;
-        }
         modello = "QUOTA" + QString::number(-numero);
     }
     ParametriLetturaAscii parametri;
@@ -984,10 +992,9 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
                    Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
     const bool interrotta = LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
     risultato = posa.Risultato;
-    if (risultato.Interrotto) {
-        istantanea.Ripristina();
+    if (risultato.Interrotto)
         return false;
-    }
+    posa.AccodaLinee(transazione);
     lineeFile = std::move(posa.LineeFile);
     lineeFile.resize(size_t(punti.ContaRecord()), 0);
     avviso = AvvisoLettura(richiesta.Codice, risultato, posa.Quote);
@@ -1319,30 +1326,28 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
     staging.Carica(file, campi, FormaStagingAscii(richiesta.Codice),
                    LayoutLarghezzeFisse(richiesta.Codice));
     file.clear();
+    CopiaDiLavoro copia(punti);
+    if (!copia.Prendi()) {
+        chiudi();
+        Errore(Traduci("Errore durante l'import del file (2)"));
+        return risultato;
+    }
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti"));
     std::vector<int> lineeFile;
     QString avviso;
-    if (!Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso)) {
+    if (!Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso, transazione)) {
         chiudi();
+        copia.RipristinaNomi();
         if (risultato.Interrotto)
             UI().AggiungiRigaMessaggio(Traduci("Importazione interrotta: punti non modificati"));
         return risultato;
     }
-    risultato.Modificato = true;
-    risultato.Modello = modello;
     // A pass deletes no point: only rows deleted before the import are to be packed away.
     if (HaRigheCancellate(punti)) {
         lineeFile = RigheVive(punti, lineeFile);
         punti.Compatta();
     }
     chiudi();
-    // The points the file wrote, each once: a line repeating a point (the closing point of a
-    // boundary) updates it.
-    const auto importati = std::ranges::count_if(lineeFile, [](int linea) { return linea > 0; });
-    UI().AggiungiRigaMessaggio(
-        TraduciFormato("Importati %s punti, %s righe rifiutate",
-                       {QString::number(importati), QString::number(risultato.Scartate.size())}));
-    if (!avviso.isEmpty())
-        Avviso(avviso);
     QStringList controllo;
     // The points this import wrote are named by their line of the file, where the user finds
     // them; the others by their row.
@@ -1351,9 +1356,25 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         return linea > 0 ? TraduciFormato("%s del file", {QString::number(linea)})
                          : QString::number(Tabella::Recno(riga));
     });
-    punti.Salva();
-    MostraErrori(risultato.Scartate, esito, controllo);
     if (richiesta.AggDBInfo)
-        AggiornaDescrizioneModello(punti, modello, *formato, percorso);
+        AggiornaDescrizioneModello(punti, modello, *formato, percorso, transazione);
+    // The points, the lines and the model's row reach the job together.
+    transazione.AggiungiCopia(punti, copia.FileLavoro());
+    if (!transazione.Conferma()) {
+        Errore(Traduci("Errore durante l'import del file") + "\n(" + transazione.Errore() + ")");
+        copia.RipristinaNomi();
+        return risultato;
+    }
+    risultato.Modificato = true;
+    risultato.Modello = modello;
+    // The points the file wrote, each once: a line repeating a point (the closing point of a
+    // boundary) updates it.
+    const auto importati = std::ranges::count_if(lineeFile, [](int linea) { return linea > 0; });
+    UI().AggiungiRigaMessaggio(
+        TraduciFormato("Importati %s punti, %s righe rifiutate",
+                       {QString::number(importati), QString::number(risultato.Scartate.size())}));
+    if (!avviso.isEmpty())
+        Avviso(avviso);
+    MostraErrori(risultato.Scartate, esito, controllo);
     return risultato;
 }

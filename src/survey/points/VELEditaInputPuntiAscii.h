@@ -314,4 +314,7 @@ struct RisultatoInputAscii {
 // the points and lines as they were at Importa and "Importazione interrotta: punti non
 // modificati". When every line was refused, or every point read has the same elevation, one
 // message says so and points to the layout's "Impostazioni" (or to the format chosen).
+// The work goes on a copy of the points table; the points, the lines joined from the notes
+// and the model-info row then reach the job's tables together (TransazioneLavoro), or none
+// of them does. The table is open on the job's file again afterwards.
 RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta);

@@ -11,6 +11,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QDir>
@@ -245,24 +246,23 @@ void AggiornaRiferimenti(TabellaRiferimenti& t, const Rinomine& rinomina,
     }
 }
 
-// Writes the points, then the lines and triangles, each table whole; at the first that
-// fails, after the engine's reason, the rest are left as they are on file.
-bool ScriviRinumerazione(Tabella& punti, const std::vector<TabellaRiferimenti*>& riferimenti) {
-    if (!punti.SalvaIntera()) {
-        MostraErrore(punti.Errore(), MB_OK | MB_ICONERROR);
-        // The grid's table goes back to what its file holds.
-        const QString percorso = punti.Percorso();
-        punti.Abbandona();
-        punti.Apri(percorso);
-        return false;
-    }
-    for (TabellaRiferimenti* t : riferimenti) {
-        if (t->Dati.Aperta() && !t->Dati.SalvaIntera()) {
-            MostraErrore(t->Dati.Errore(), MB_OK | MB_ICONERROR);
-            return false;
-        }
-    }
-    return true;
+// Writes the points, the lines and the triangles together: all of them or, after the
+// reason, none.
+bool ScriviRinumerazione(Tabella& punti, const QString& lavoro,
+                         const std::vector<TabellaRiferimenti*>& riferimenti) {
+    const QString percorso = punti.Percorso();
+    TransazioneLavoro transazione(lavoro, Traduci("Rinumerazione punti"));
+    transazione.Aggiungi(punti);
+    for (TabellaRiferimenti* t : riferimenti)
+        if (t->Dati.Aperta())
+            transazione.Aggiungi(t->Dati);
+    if (transazione.Conferma())
+        return true;
+    MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    // The grid's table goes back to what its file holds.
+    punti.Abbandona();
+    punti.Apri(percorso);
+    return false;
 }
 
 // ---- Re-indexing --------------------------------------------------------------------------
@@ -331,7 +331,7 @@ bool RinumeraPunti(Tabella& punti, const QString& lavoro, const QString& prefiss
         if (t->Dati.Aperta())
             AggiornaRiferimenti(*t, rinomina, attesa);
 
-    return ScriviRinumerazione(punti, riferimenti);
+    return ScriviRinumerazione(punti, lavoro, riferimenti);
 }
 
 std::vector<ChiaveIndicePunti> ChiaviIndicePunti(const Tabella& punti, const QString& lavoro) {

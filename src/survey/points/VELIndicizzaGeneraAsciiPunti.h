@@ -26,9 +26,9 @@ class Tabella;
 // Refused before anything changes, with a message naming the point: a new name longer
 // than the name fields, a new name equal to a name kept by a point outside the model, a
 // lines or triangles table that exists but cannot be opened (a missing one holds no
-// reference). A table that cannot be written is told with the engine's reason; the tables
-// written before it keep their new names (the window's Annulla puts them back), and the
-// points table, when it is the one, is read again from its file. True when all are written.
+// reference). The three tables are written together (TransazioneLavoro): when one cannot be
+// written none is, the user is told the reason, and the points table is read again from its
+// file. True when all are written.
 bool RinumeraPunti(Tabella& punti, const QString& lavoro, const QString& prefisso,
                    const QString& modello);
 

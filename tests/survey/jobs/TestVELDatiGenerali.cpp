@@ -19,10 +19,7 @@ class DatiGeneraliLavoro : public TestConLavori {
   protected:
     void SetUp() override {
         TestConLavori::SetUp();
-        ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
-                                CartellaProgramma + "STRUCT.INF"));
-        QFile::setPermissions(CartellaProgramma + "STRUCT.INF",
-                              QFile::ReadOwner | QFile::WriteOwner);
+        CopiaStruttura();
     }
     QStringList Voce(const QString& nome, const QString& qualifica = "Geometra") const {
         return {nome,   "Via Roma 1", "20100",  "Milano",  "MI", "Italia",

@@ -4,13 +4,16 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
 #include "support/LettoreDbf.h"
+#include "support/ProcessoFiglio.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,6 +126,32 @@ TEST_F(SalvaCaricaTest, IlSalvataggioPortaTabelleSezioniERecordDellArchivio) {
     Salva(Salvati);
     EXPECT_TRUE(QFile::exists(Salvati + "SCAVO.vef"));
     EXPECT_EQ(RecordDaFuori(Salvati + "SCAVO.ves").size(), 1);
+}
+
+TEST_F(SalvaCaricaTest, UnaModificaRimastaAMetaSiCompletaPrimaDelSalvataggio) {
+    // A change of SCAVO decided but stopped before its rename: its points over its volumes.
+    ASSERT_EQ(EseguiInFiglio([&] {
+                  ProgrammaGuasto(3, ModoGuasto::Uscita);
+                  TransazioneLavoro modifica("SCAVO", "Prova");
+                  modifica.AggiungiCopiaFile(Lavori("SCAVO.VEW"), Lavori("SCAVO.vep"));
+                  modifica.Conferma();
+              }),
+              CodiceUscitaGuasto);
+    ASSERT_TRUE(QFile::exists(Lavori("SCAVO.jnl")));
+    Salva(Salvati);
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro SCAVO aveva un'operazione interrotta (Prova): è "
+                                   "stata completata."});
+    EXPECT_EQ(Contenuto(Salvati + "SCAVO.vep"), Contenuto(Lavori("SCAVO.VEW")));
+    EXPECT_EQ(Contenuto(Lavori("SCAVO.vep")), Contenuto(Lavori("SCAVO.VEW")));
+    EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));
+    // One that is not ours stops the save: nothing is copied.
+    ScriviFile("Dati/SCAVO.jnl", "appunti\n");
+    QDir(Salvati).removeRecursively();
+    Ui.Messaggi.clear();
+    SalvaLavoro("scavo");
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].contains("non riconosciuta")) << Testi()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Salvati));
 }
 
 TEST_F(SalvaCaricaTest, SalvareNellaCartellaDeiLavoriOAnnullandoNonFaNulla) {

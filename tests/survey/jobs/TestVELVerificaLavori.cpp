@@ -240,6 +240,7 @@ TEST_F(VerificaLavoriTest, UnaTabellaCheNonSiRicostruisceRestaComEra) {
     const QString sezione = Lavori("SCAVO_003.vez");
     const QByteArray primaSezione = Contenuto(sezione);
     const QByteArray primaTriangoli = Contenuto(Lavori("SCAVO.vet"));
+    const QByteArray primaPunti = Contenuto(Lavori("SCAVO.VEW"));
     Tabella bloccata;
     ASSERT_TRUE(bloccata.Apri(Lavori("SCAVO.vet")));
     QString rapporto;
@@ -253,10 +254,14 @@ TEST_F(VerificaLavoriTest, UnaTabellaCheNonSiRicostruisceRestaComEra) {
     EXPECT_TRUE(
         rapporto.endsWith(" - Il lavoro " + base + " NON è stato aggiornato correttamente!\n"))
         << rapporto.toStdString();
-    // The other tables were rebuilt all the same.
-    EXPECT_EQ(Modelli(CampiDaFuori(Lavori("SCAVO.VEW"))),
-              (QStringList{"QUOTA1", "QUOTA2", "QUOTA5"}));
+    // A job's tables change together: the others were not rebuilt either, and say so.
+    EXPECT_EQ(Contenuto(Lavori("SCAVO.VEW")), primaPunti);
+    EXPECT_TRUE(rapporto.contains(" - File " + base + ".vew non aggiornato\n"));
+    EXPECT_TRUE(rapporto.contains(" - File " + Lavori("SCAVO_001.vez") + " non aggiornato\n"));
     EXPECT_TRUE(Temporanei().isEmpty()) << Temporanei().join(',').toStdString();
+    EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
+                  .entryList({".*.tmp", "*.jnl"}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST_F(VerificaLavoriTest, SenzaUnModelloDiTabellaNonToccaIlLavoro) {

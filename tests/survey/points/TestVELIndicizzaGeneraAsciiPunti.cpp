@@ -2,6 +2,8 @@
 // test writes and reads back through python3-dbfread and Python's csv module.
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
 
+#include "platform/SostituzioneFile.h"
+
 #include "support/LettoreCsv.h"
 #include "support/LimiteFile.h"
 #include "support/TabelleLavoro.h"
@@ -249,7 +251,6 @@ TEST_F(IndicizzaGeneraAscii, UnaReindicizzazioneFallitaLasciaIPuntiComErano) {
     };
     const Caso casi[] = {
         {copia, "Attenzione: errore durante l'indicizzazione dell'archivio (2)"},
-        {File(".vew") + ".tmp~", "Attenzione: errore durante l'indicizzazione dell'archivio (4)"},
     };
     for (const Caso& caso : casi) {
         Ui.Messaggi.clear();
@@ -258,6 +259,25 @@ TEST_F(IndicizzaGeneraAscii, UnaReindicizzazioneFallitaLasciaIPuntiComErano) {
         EXPECT_EQ(Testi(), QStringList{caso.Messaggio});
         EXPECT_EQ(ContenutoFile(File(".vew")), prima);
         ASSERT_TRUE(QDir(caso.Ostacolo).removeRecursively());
+        EXPECT_FALSE(QFile::exists(copia));
+    }
+    // The copy over the job's table, and its rename, failing as a full disk would.
+    ProgrammaGuasto(0);
+    ASSERT_TRUE(Indicizza("NUM"));
+    const int passi = PassiFileEseguiti();
+    {
+        QFile tabella(File(".vew"));
+        ASSERT_TRUE(tabella.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        tabella.write(prima);
+    }
+    for (const int passo : {passi - 1, passi}) {
+        Ui.Messaggi.clear();
+        ProgrammaGuasto(passo);
+        EXPECT_FALSE(Indicizza("NUM"));
+        ProgrammaGuasto(0);
+        EXPECT_EQ(Testi(),
+                  QStringList{"Attenzione: errore durante l'indicizzazione dell'archivio (4)"});
+        EXPECT_EQ(ContenutoFile(File(".vew")), prima);
         EXPECT_FALSE(QFile::exists(copia));
     }
     Ui.Messaggi.clear();

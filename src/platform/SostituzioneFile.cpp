@@ -1,0 +1,244 @@
+#include "platform/SostituzioneFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int> PassiEseguiti{0};
+std::atomic<int> PassoGuasto{0};
+std::atomic<ModoGuasto> Modo{ModoGuasto::Errore};
+std::atomic<bool> Sincronizzazione{true};
+QString CartellaGuasto; // set by tests before the operation they stop
+
+QByteArray Nome(const QString& percorso) {
+    return QFile::encodeName(percorso);
+}
+
+QString Cartella(const QString& percorso) {
+    return QFileInfo(percorso).absolutePath();
+}
+
+bool Fallisce(QString& errore, const QString& testo) {
+    errore = testo;
+    return false;
+}
+
+// Writes the whole buffer, going on after the short writes a signal can cause.
+bool ScriviTutto(int descrittore, const char* dati, qint64 quanti) {
+    while (quanti > 0) {
+        const ssize_t scritti = ::write(descrittore, dati, size_t(quanti));
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0)
+            return false;
+        dati += scritti;
+        quanti -= scritti;
+    }
+    return true;
+}
+
+// Copies one open file into another from their current positions.
+bool CopiaDescrittore(int da, int a) {
+    char blocco[1 << 16];
+    for (;;) {
+        const ssize_t letti = ::read(da, blocco, sizeof blocco);
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti < 0)
+            return false;
+        if (letti == 0)
+            return true;
+        if (!ScriviTutto(a, blocco, letti))
+            return false;
+    }
+}
+
+} // namespace
+
+void ProgrammaGuasto(int passo, ModoGuasto modo, const QString& cartella) {
+    Modo = modo;
+    PassoGuasto = passo;
+    PassiEseguiti = 0;
+    CartellaGuasto = cartella.isEmpty() ? QString() : QDir::cleanPath(cartella);
+}
+
+int PassiFileEseguiti() {
+    return PassiEseguiti;
+}
+
+bool PassoFile(const QString& percorso) {
+    if (!CartellaGuasto.isEmpty() && QDir::cleanPath(Cartella(percorso)) != CartellaGuasto)
+        return true;
+    const int passo = ++PassiEseguiti;
+    if (passo != PassoGuasto)
+        return true;
+    if (Modo == ModoGuasto::Uscita)
+        ::_exit(CodiceUscitaGuasto);
+    errno = EIO;
+    return false;
+}
+
+QString TestoErrno(int numero) {
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+QString CreaFileTemporaneo(const QString& destinazione, QString& errore) {
+    const QFileInfo info(destinazione);
+    for (int tentativo = 0; tentativo < 100; ++tentativo) {
+        const QString nome =
+            info.absolutePath() + "/." + info.fileName() + '.' +
+            QString::number(QRandomGenerator::global()->generate(), 36).rightJustified(7, '0') +
+            ".tmp";
+        const int fd =
+            ::open(Nome(nome).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return nome;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    errore = QStringLiteral("impossibile creare un file nella cartella %1 (%2)")
+                 .arg(info.absolutePath(), TestoErrno(errno));
+    return QString();
+}
+
+QString DestinazioneTemporaneo(const QString& nomeFile) {
+    if (!nomeFile.startsWith('.') || !nomeFile.endsWith(QLatin1String(".tmp")))
+        return QString();
+    const QString interno = nomeFile.mid(1, nomeFile.size() - 5);
+    const qsizetype punto = interno.size() - 8;
+    if (punto <= 0 || interno[punto] != '.')
+        return QString();
+    for (const QChar c : interno.mid(punto + 1))
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z')))
+            return QString();
+    return interno.left(punto);
+}
+
+void ImpostaSincronizzazione(bool attiva) {
+    Sincronizzazione = attiva;
+}
+
+bool SincronizzaDescrittore(int descrittore, QString& errore) {
+    if (!Sincronizzazione || ::fsync(descrittore) == 0)
+        return true;
+    return Fallisce(errore, QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno)));
+}
+
+bool SincronizzaCartella(const QString& cartella, QString& errore) {
+    if (!Sincronizzazione)
+        return true;
+    const int fd = ::open(Nome(cartella).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fallisce(errore, QStringLiteral("impossibile aprire la cartella %1 (%2)")
+                                    .arg(cartella, TestoErrno(errno)));
+    const bool sincronizzata = SincronizzaDescrittore(fd, errore);
+    ::close(fd);
+    return sincronizzata;
+}
+
+QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore) {
+    const QString temporaneo = CreaFileTemporaneo(destinazione, errore);
+    if (temporaneo.isEmpty())
+        return QString();
+    const int da = ::open(Nome(sorgente).constData(), O_RDONLY | O_CLOEXEC);
+    const int a = ::open(Nome(temporaneo).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    bool copiato = da >= 0 && a >= 0 && PassoFile(temporaneo) && CopiaDescrittore(da, a);
+    const int motivo = errno;
+    copiato = copiato && SincronizzaDescrittore(a, errore);
+    if (da >= 0)
+        ::close(da);
+    if (a >= 0)
+        ::close(a);
+    if (copiato)
+        return temporaneo;
+    QFile::remove(temporaneo);
+    if (errore.isEmpty() || da < 0 || a < 0)
+        errore = QStringLiteral("impossibile copiare %1 (%2)").arg(sorgente, TestoErrno(motivo));
+    return QString();
+}
+
+bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QString& errore,
+                     bool sincronizza) {
+    const QByteArray da = Nome(temporaneo);
+    const QByteArray a = Nome(destinazione);
+    struct stat stato {};
+    if (::stat(a.constData(), &stato) == 0)
+        ::chmod(da.constData(), stato.st_mode & 07777);
+    if (!PassoFile(destinazione) || ::rename(da.constData(), a.constData()) != 0)
+        return Fallisce(
+            errore,
+            QStringLiteral("impossibile sostituire %1 (%2)").arg(destinazione, TestoErrno(errno)));
+    return !sincronizza || SincronizzaCartella(Cartella(destinazione), errore);
+}
+
+bool FileBloccato(const QString& percorso) {
+    const int fd = ::open(Nome(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bloccato = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return bloccato;
+}
+
+FileRegistro::~FileRegistro() {
+    Rilascia();
+}
+
+void FileRegistro::Rilascia() {
+    if (Descrittore >= 0)
+        ::close(Descrittore);
+    Descrittore = -1;
+    Percorso.clear();
+}
+
+bool FileRegistro::Scrivi(const QString& percorso, const QByteArray& contenuto, QString& errore) {
+    Rilascia();
+    const QByteArray nome = Nome(percorso);
+    if (!PassoFile(percorso))
+        return Fallisce(
+            errore,
+            QStringLiteral("impossibile scrivere %1 (%2)").arg(percorso, TestoErrno(errno)));
+    const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fallisce(
+            errore, QStringLiteral("impossibile creare %1 (%2)").arg(percorso, TestoErrno(errno)));
+    // Locked before anything is in it: whoever finds the file while it is written sees it held.
+    const bool scritto = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                         ScriviTutto(fd, contenuto.constData(), contenuto.size());
+    if (!scritto)
+        errore = QStringLiteral("impossibile scrivere %1 (%2)").arg(percorso, TestoErrno(errno));
+    if (!scritto || !SincronizzaDescrittore(fd, errore) ||
+        !SincronizzaCartella(Cartella(percorso), errore)) {
+        ::unlink(nome.constData());
+        ::close(fd);
+        return false;
+    }
+    Descrittore = fd;
+    Percorso = percorso;
+    return true;
+}
+
+bool FileRegistro::Rimuovi(QString& errore) {
+    if (Descrittore < 0)
+        return true;
+    if (!PassoFile(Percorso) || ::unlink(Nome(Percorso).constData()) != 0)
+        return Fallisce(
+            errore,
+            QStringLiteral("impossibile rimuovere %1 (%2)").arg(Percorso, TestoErrno(errno)));
+    Rilascia();
+    return true;
+}

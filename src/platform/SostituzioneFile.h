@@ -1,0 +1,89 @@
+#pragma once
+// The steps by which whole files are replaced without ever being seen half written: a new
+// file is written complete and synced under a temporary name beside the one it replaces, then
+// renamed over it (rename replaces a file in one step), and the folder is synced so that the
+// rename outlives a power cut. Every step is a "file step" of the failpoint below.
+//
+// Temporary files are hidden and named after the file they are to replace: "." + its name
+// + "." + seven random letters and digits + ".tmp" (".CAVA.vew.0k3x9q2.tmp" for CAVA.vew), so
+// that what a stopped program leaves behind can be recognised, and told from others' files.
+//
+// Failures return false (or an empty path) with an Italian reason in `errore`.
+#include <QByteArray>
+#include <QString>
+
+// ---- Failpoint ------------------------------------------------------------------------------
+// Every write of a whole file or of a table's records, every rename over a file and every
+// removal of a record file is one step. A test can make one of them fail as a write error
+// does, or stop the process there, before the step does anything: the way to see what an
+// operation leaves behind when it is interrupted at each of its steps in turn, without timing.
+
+enum class ModoGuasto {
+    Errore, // the step fails with EIO, and its caller's failure path runs
+    Uscita, // the process ends at once (_exit) with CodiceUscitaGuasto, as a kill would
+};
+constexpr int CodiceUscitaGuasto = 86;
+
+// The `passo`-th step from now (1 is the next) fails in the given way; 0 programs nothing.
+// With `cartella` only the steps on files of that folder count (those of a job's tables,
+// not of the scratch files in the temporary folder). The count starts again at every call.
+void ProgrammaGuasto(int passo, ModoGuasto modo = ModoGuasto::Errore,
+                     const QString& cartella = QString());
+// The steps counted since the last ProgrammaGuasto (or since start).
+int PassiFileEseguiti();
+// Called by every step before it acts on the file `percorso`: false, with errno EIO, when
+// the step must fail.
+bool PassoFile(const QString& percorso);
+// Whether the steps sync what they write to disk (the default). Syncing changes nothing a
+// process sees, only what survives a power cut: tests that run an operation many times over
+// switch it off.
+void ImpostaSincronizzazione(bool attiva);
+
+// ---- Steps ----------------------------------------------------------------------------------
+
+// A new empty hidden temporary beside `destinazione`, named after it; its path, or empty.
+// Creating it is no step: the step is the write that fills it.
+QString CreaFileTemporaneo(const QString& destinazione, QString& errore);
+// The name of the file (name only, no folder) that a temporary of ours named `nomeFile`
+// stands for; empty when `nomeFile` is not such a temporary.
+QString DestinazioneTemporaneo(const QString& nomeFile);
+// A copy of `sorgente`, synced, in a new temporary beside `destinazione` (which is not
+// touched); its path, or empty with nothing left behind. A step.
+QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore);
+// The temporary takes the place of `destinazione`, with the permissions `destinazione` had.
+// With `sincronizza` the folder is synced at once; a caller renaming several files syncs it
+// once after the last (SincronizzaCartella). On failure both files stay as they were. A step.
+bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QString& errore,
+                     bool sincronizza = true);
+// Makes the renames and removals done in the folder survive a power cut.
+bool SincronizzaCartella(const QString& cartella, QString& errore);
+// Syncs the data of an open file descriptor to disk.
+bool SincronizzaDescrittore(int descrittore, QString& errore);
+// True when another open (of this program or another) holds the file's lock: tables and
+// record files are locked for as long as they are in use.
+bool FileBloccato(const QString& percorso);
+// The text of an errno value, in the system's language.
+QString TestoErrno(int numero);
+
+// A small record file (a journal) written whole and synced together with its folder entry,
+// and held locked for as long as the object lives, so that whoever finds it can tell whether
+// someone is still working with it. The file is never replaced: writing one that exists fails.
+class FileRegistro {
+  public:
+    FileRegistro() = default;
+    ~FileRegistro(); // releases the lock; the file stays unless removed
+    FileRegistro(const FileRegistro&) = delete;
+    FileRegistro& operator=(const FileRegistro&) = delete;
+
+    // Creates the file with this content. A step. On failure nothing is left behind, except
+    // an existing file of that name, which is never touched.
+    bool Scrivi(const QString& percorso, const QByteArray& contenuto, QString& errore);
+    // Removes the file and releases it. A step.
+    bool Rimuovi(QString& errore);
+
+  private:
+    void Rilascia();
+
+    int Descrittore = -1;
+    QString Percorso;
+};

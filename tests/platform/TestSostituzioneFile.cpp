@@ -1,0 +1,200 @@
+// The steps that replace whole files, the failpoint that stops them, and the table written in
+// two halves (Prepara, then adopted or dropped).
+#include "platform/SostituzioneFile.h"
+#include "platform/Tabella.h"
+#include "support/Ambiente.h"
+#include "support/LettoreDbf.h"
+#include "support/ProcessoFiglio.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class SostituzioneFileTest : public TestConCartella {
+  protected:
+    void TearDown() override {
+        ProgrammaGuasto(0);
+        TestConCartella::TearDown();
+    }
+
+    QString Dati(const QString& nome) const { return CartellaProgramma + "Dati/" + nome; }
+
+    // A table of points named as given.
+    QString Punti(const QString& nome, const QStringList& nomi) {
+        Tabella t;
+        EXPECT_TRUE(t.Crea(Dati(nome), {{"NUM", 'C', 10, 0}, {"EST", 'N', 14, 4}}));
+        for (const QString& n : nomi)
+            EXPECT_TRUE(t.ScriviTesto(t.Aggiungi(), "NUM", n));
+        EXPECT_TRUE(t.Chiudi());
+        return Dati(nome);
+    }
+
+    QStringList File() const {
+        return QDir(CartellaProgramma + "Dati").entryList(QDir::Files | QDir::Hidden);
+    }
+
+    static QStringList Nomi(const QString& file) { return RecordUnitiDaFuori(file, {"NUM"}, ""); }
+};
+
+} // namespace
+
+TEST(SostituzioneFile, ITemporaneiSiRiconosconoDalNome) {
+    const std::pair<const char*, const char*> casi[] = {
+        {".CAVA.vew.0k3x9q2.tmp", "CAVA.vew"},
+        {".CAVA_001.vez.zzzzzzz.tmp", "CAVA_001.vez"},
+        {".DTMWORK.DBW.1234567.tmp", "DTMWORK.DBW"},
+        {"CAVA.vew.0k3x9q2.tmp", ""},  // not hidden
+        {".CAVA.vew.0k3x9q2", ""},     // no .tmp
+        {".CAVA.vew.bak.tmp", ""},     // not seven letters and digits
+        {".CAVA.vew.0K3X9Q2.tmp", ""}, // upper case is not ours
+        {".CAVA.vew.tmp~", ""},        // the old kind of copy
+        {"..0k3x9q2.tmp", ""},         // stands for no file
+    };
+    for (const auto& [nome, destinazione] : casi)
+        EXPECT_EQ(DestinazioneTemporaneo(nome), destinazione) << nome;
+}
+
+TEST_F(SostituzioneFileTest, UnTemporaneoNuovoSiRiconosceEdENascosto) {
+    QString errore;
+    const QString temporaneo = CreaFileTemporaneo(Dati("CAVA.vew"), errore);
+    ASSERT_FALSE(temporaneo.isEmpty()) << errore.toStdString();
+    EXPECT_EQ(DestinazioneTemporaneo(QFileInfo(temporaneo).fileName()), "CAVA.vew");
+    EXPECT_EQ(QFileInfo(temporaneo).size(), 0);
+}
+
+TEST_F(SostituzioneFileTest, UnaRiscritturaFermataAOgniPassoLasciaIlFileComEra) {
+    const QString file = Punti("CAVA.vew", {"1", "2"});
+    const QByteArray prima = ContenutoFile(file);
+    // A whole rewrite is two steps: the write of the temporary, its rename.
+    for (int passo = 1; passo <= 2; ++passo) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(file));
+        t.ScriviTesto(0, "NUM", "N1");
+        ProgrammaGuasto(passo);
+        EXPECT_FALSE(t.SalvaIntera()) << passo;
+        EXPECT_TRUE(t.Errore().contains(TestoErrno(EIO))) << t.Errore().toStdString();
+        t.Abbandona();
+        EXPECT_EQ(ContenutoFile(file), prima) << passo;
+        EXPECT_EQ(File(), QStringList{"CAVA.vew"}) << passo;
+    }
+    ProgrammaGuasto(0);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(file));
+    t.ScriviTesto(0, "NUM", "N1");
+    EXPECT_TRUE(t.SalvaIntera());
+    EXPECT_EQ(PassiFileEseguiti(), 2);
+    // Saving records in place is a step too.
+    t.ScriviTesto(1, "NUM", "N2");
+    ProgrammaGuasto(1);
+    EXPECT_FALSE(t.Salva());
+    EXPECT_TRUE(t.Salva());
+    t.Chiudi();
+    EXPECT_EQ(Nomi(file), (QStringList{"N1", "N2"}));
+}
+
+TEST_F(SostituzioneFileTest, UnaTabellaPreparataVieneAdottataOScartata) {
+    const QString file = Punti("CAVA.vew", {"1", "2"});
+    const QByteArray prima = ContenutoFile(file);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(file));
+    t.ScriviTesto(0, "NUM", "A");
+    const QString scartata = t.Prepara();
+    ASSERT_FALSE(scartata.isEmpty()) << t.Errore().toStdString();
+    EXPECT_EQ(ContenutoFile(file), prima);
+    EXPECT_EQ(Nomi(scartata), (QStringList{"A", "2"}));
+    t.ScartaPreparata();
+    EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+
+    const QString preparata = t.Prepara();
+    QString errore;
+    ASSERT_TRUE(SostituisciFile(preparata, file, errore)) << errore.toStdString();
+    t.AdottaPreparata();
+    EXPECT_EQ(Nomi(file), (QStringList{"A", "2"}));
+    // The table goes on with the new file, and holds it.
+    EXPECT_TRUE(FileBloccato(file));
+    t.ScriviTesto(1, "NUM", "B");
+    EXPECT_TRUE(t.Chiudi());
+    EXPECT_FALSE(FileBloccato(file));
+    EXPECT_EQ(Nomi(file), (QStringList{"A", "B"}));
+    EXPECT_EQ(File(), QStringList{"CAVA.vew"});
+
+    // A copy, filtered, beside another file, which stays as it is until renamed over.
+    const QString altro = Punti("ALTRO.vew", {"X"});
+    ASSERT_TRUE(t.Apri(file));
+    const QString copia = t.CopiaInTemporaneo(altro, "ALLTRIM(NUM) == \"B\"");
+    ASSERT_FALSE(copia.isEmpty()) << t.Errore().toStdString();
+    EXPECT_EQ(Nomi(altro), QStringList{"X"});
+    EXPECT_EQ(Nomi(copia), QStringList{"B"});
+    // A file another table holds is no destination.
+    Tabella tenuta;
+    ASSERT_TRUE(tenuta.Apri(altro));
+    EXPECT_TRUE(t.CopiaInTemporaneo(altro).isEmpty());
+    EXPECT_TRUE(t.Errore().contains("aperto")) << t.Errore().toStdString();
+}
+
+TEST_F(SostituzioneFileTest, LaCopiaDiUnFileSiSostituisceInteraOPerNulla) {
+    const QString sorgente = Punti("SORGENTE.vew", {"1", "2", "3"});
+    const QString destinazione = Punti("CAVA.vew", {"9"});
+    const QByteArray prima = ContenutoFile(destinazione);
+    QString errore;
+    ProgrammaGuasto(1);
+    EXPECT_TRUE(CopiaInTemporaneo(sorgente, destinazione, errore).isEmpty());
+    EXPECT_FALSE(errore.isEmpty());
+    EXPECT_EQ(File(), (QStringList{"CAVA.vew", "SORGENTE.vew"}));
+    const QString copia = CopiaInTemporaneo(sorgente, destinazione, errore);
+    ASSERT_FALSE(copia.isEmpty()) << errore.toStdString();
+    ProgrammaGuasto(1);
+    EXPECT_FALSE(SostituisciFile(copia, destinazione, errore));
+    EXPECT_EQ(ContenutoFile(destinazione), prima);
+    ASSERT_TRUE(SostituisciFile(copia, destinazione, errore)) << errore.toStdString();
+    EXPECT_EQ(ContenutoFile(destinazione), ContenutoFile(sorgente));
+    EXPECT_EQ(File(), (QStringList{"CAVA.vew", "SORGENTE.vew"}));
+}
+
+TEST_F(SostituzioneFileTest, IlRegistroRestaBloccatoFinoAllaRimozione) {
+    const QString percorso = Dati("CAVA.jnl");
+    QString errore;
+    {
+        FileRegistro registro;
+        ASSERT_TRUE(registro.Scrivi(percorso, "uno\n", errore)) << errore.toStdString();
+        EXPECT_EQ(ContenutoFile(percorso), "uno\n");
+        EXPECT_TRUE(FileBloccato(percorso));
+        // One that exists is never written over.
+        FileRegistro secondo;
+        EXPECT_FALSE(secondo.Scrivi(percorso, "due\n", errore));
+        EXPECT_EQ(ContenutoFile(percorso), "uno\n");
+        ASSERT_TRUE(registro.Rimuovi(errore));
+        EXPECT_FALSE(QFile::exists(percorso));
+        ASSERT_TRUE(registro.Scrivi(percorso, "tre\n", errore));
+    }
+    // Left without removal: the file stays, free.
+    EXPECT_EQ(ContenutoFile(percorso), "tre\n");
+    EXPECT_FALSE(FileBloccato(percorso));
+    // A failed write leaves nothing.
+    QFile::remove(percorso);
+    FileRegistro guasto;
+    ProgrammaGuasto(1);
+    EXPECT_FALSE(guasto.Scrivi(percorso, "quattro\n", errore));
+    EXPECT_FALSE(QFile::exists(percorso));
+}
+
+TEST_F(SostituzioneFileTest, UnaUscitaProgrammataFermaIlProcessoPrimaDelPasso) {
+    const QString file = Punti("CAVA.vew", {"1"});
+    const QByteArray prima = ContenutoFile(file);
+    for (int passo = 1; passo <= 3; ++passo) {
+        const int esito = EseguiInFiglio([&] {
+            Tabella t;
+            t.Apri(file);
+            t.ScriviTesto(0, "NUM", "N1");
+            ProgrammaGuasto(passo, ModoGuasto::Uscita);
+            t.SalvaIntera();
+        });
+        // Two steps: the third is never reached.
+        EXPECT_EQ(esito, passo <= 2 ? CodiceUscitaGuasto : 0) << passo;
+        EXPECT_EQ(Nomi(file), QStringList{passo <= 2 ? "1" : "N1"}) << passo;
+        if (passo <= 2)
+            EXPECT_EQ(ContenutoFile(file), prima);
+    }
+}

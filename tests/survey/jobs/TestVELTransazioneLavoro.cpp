@@ -1,0 +1,514 @@
+// A job's tables change together: the commit routine on its own (every step failing in turn),
+// the recovery of what an interrupted change left (records whole, cut short, foreign, a rename
+// that fails again, temporaries without a record), the operations that go through the routine
+// stopped at each of their file steps in a child process, and the job check that sees names of
+// points that do not exist.
+#include "survey/jobs/VELTransazioneLavoro.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
+#include "platform/Tabella.h"
+#include "support/ProcessoFiglio.h"
+#include "support/TabelleLavoro.h"
+#include "survey/jobs/VELImpostaLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELVerificaLavori.h"
+#include "survey/points/VELEditaInputPunti.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
+#include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+
+#include <sys/file.h>
+
+namespace {
+
+using FileCartella = QMap<QString, QByteArray>;
+
+class TransazioneLavoroTest : public TestConLavori {
+  protected:
+    void SetUp() override {
+        TestConLavori::SetUp();
+        CopiaStruttura();
+        CopiaLavoroEsempio();
+        ASSERT_TRUE(
+            QFile::copy(CartellaDefaultProgramma() + "Dati/DTMWORK.DBW", Lavori("DTMWORK.DBW")));
+        for (const QString& file : QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files))
+            QFile::setPermissions(Lavori(file), QFile::ReadOwner | QFile::WriteOwner);
+    }
+    void TearDown() override {
+        ProgrammaGuasto(0);
+        ImpostaSincronizzazione(true);
+        TestConLavori::TearDown();
+    }
+
+    // Every file of a folder, hidden ones too, by name.
+    static FileCartella Contenuto(const QString& cartella) {
+        FileCartella file;
+        const QDir dir(cartella);
+        for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden))
+            file[nome] = ContenutoFile(dir.filePath(nome));
+        return file;
+    }
+    FileCartella Cartella() const { return Contenuto(GlobaliLavoro.CartellaLavori); }
+
+    // The jobs folder made to hold exactly these files, and the temporary folder emptied.
+    void Ripristina(const FileCartella& stato) const {
+        const QDir lavori(GlobaliLavoro.CartellaLavori);
+        for (const QString& nome : lavori.entryList(QDir::Files | QDir::Hidden))
+            if (!stato.contains(nome))
+                QFile::remove(lavori.filePath(nome));
+        for (auto [nome, byte] : stato.asKeyValueRange()) {
+            QFile file(lavori.filePath(nome));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(byte);
+        }
+        const QDir temporanea(StatoCAD.CartellaTemporanea);
+        for (const QString& nome : temporanea.entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(temporanea.filePath(nome));
+    }
+
+    // The names of the files that differ between two states of the folder.
+    static QStringList Differenze(const FileCartella& a, const FileCartella& b) {
+        QStringList nomi;
+        for (const QString& nome : a.keys() + b.keys())
+            if (a.value(nome) != b.value(nome) && !nomi.contains(nome))
+                nomi.append(nome);
+        return nomi;
+    }
+
+    // Stops `operazione`, run in a child process, at each of its file steps in the jobs folder
+    // in turn (a stop at a step on a scratch file leaves the jobs folder as a stop at the next
+    // of these does), and reopens the job after each stop: every file of the jobs folder must
+    // then be as before the operation or as after a complete run, never a mixture, and the
+    // user told which. The number of steps.
+    int InterrompiAOgniPasso(const std::function<void()>& operazione) {
+        ImpostaSincronizzazione(false);
+        const FileCartella prima = Cartella();
+        EXPECT_EQ(EseguiInFiglio(operazione), 0);
+        const FileCartella dopo = Cartella();
+        EXPECT_NE(dopo, prima);
+        for (const QString& nome : dopo.keys())
+            EXPECT_TRUE(DestinazioneTemporaneo(nome).isEmpty() && !nome.endsWith(".jnl"))
+                << nome.toStdString();
+        int passo = 1;
+        for (;; ++passo) {
+            Ripristina(prima);
+            const int esito = EseguiInFiglio([&] {
+                ProgrammaGuasto(passo, ModoGuasto::Uscita, GlobaliLavoro.CartellaLavori);
+                operazione();
+            });
+            if (esito == 0)
+                break;
+            if (esito != CodiceUscitaGuasto) {
+                ADD_FAILURE() << "passo " << passo << ": uscita " << esito;
+                break;
+            }
+            const bool registrata = QFile::exists(Esempio(".jnl"));
+            Ui.Messaggi.clear();
+            EXPECT_TRUE(RecuperaLavoro("ESEMPIO")) << passo;
+            const FileCartella ora = Cartella();
+            const QString detto = Testi().join('\n');
+            // Said once, and always when the change had begun to replace tables.
+            EXPECT_LE(Ui.Messaggi.size(), 1) << passo;
+            EXPECT_TRUE(!registrata || !detto.isEmpty()) << passo;
+            if (ora == dopo) {
+                EXPECT_TRUE(detto.contains("è stata completata")) << passo;
+            } else {
+                EXPECT_EQ(Differenze(ora, prima), QStringList()) << "passo " << passo;
+                EXPECT_FALSE(detto.contains("completata")) << passo;
+                EXPECT_TRUE(detto.isEmpty() || detto.contains("è stata annullata"))
+                    << detto.toStdString();
+            }
+        }
+        Ripristina(dopo);
+        return passo - 1;
+    }
+
+    static QString Esempio(const char* estensione) {
+        return RisolviPercorso(GlobaliLavoro.CartellaLavori + "ESEMPIO" + estensione);
+    }
+
+    // A small job CAVA of two tables, each with the names given.
+    void DueTabelle(const QStringList& punti, const QStringList& triangoli) const {
+        for (const auto& [estensione, nomi] :
+             {std::pair{".vew", punti}, std::pair{".vet", triangoli}}) {
+            Tabella t;
+            ASSERT_TRUE(t.Crea(Lavori(QString("CAVA") + estensione), {{"NUM", 'C', 10, 0}}));
+            for (const QString& nome : nomi)
+                t.ScriviTesto(t.Aggiungi(), "NUM", nome);
+            ASSERT_TRUE(t.Chiudi());
+        }
+    }
+
+    void ScriviRegistro(const QByteArray& testo) const {
+        QFile file(Lavori("CAVA.jnl"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(testo);
+    }
+};
+
+// FNV-1a 64 as the record's last line carries it.
+QByteArray Impronta(const QByteArray& byte) {
+    quint64 h = 14695981039346656037ULL;
+    for (const char c : byte) {
+        h ^= quint64(uchar(c));
+        h *= 1099511628211ULL;
+    }
+    return QByteArray::number(h, 16).rightJustified(16, '0');
+}
+
+QByteArray RegistroIntero(const QByteArray& righe, int file, const QByteArray& lavoro = "CAVA") {
+    const QByteArray testo = "ZOV LAVORO 1\nLAVORO " + lavoro + "\nOPERAZIONE Prova\n" + righe;
+    return testo + "FINE " + QByteArray::number(file) + ' ' + Impronta(testo) + '\n';
+}
+
+} // namespace
+
+TEST_F(TransazioneLavoroTest, OgniPassoCheFallisceLasciaLeTabellePrimaODopo) {
+    ImpostaSincronizzazione(false);
+    const auto cambia = [](Tabella& t, const QString& nome) {
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            t.ScriviTesto(r, "NUM", nome + QString::number(r));
+    };
+    DueTabelle({"1", "2"}, {"1"});
+    const FileCartella prima = Cartella();
+    FileCartella dopo;
+    // The two tables written, the record, two renames, the record removed: six steps. The
+    // seventh is never reached: that run gives the tables as a whole change leaves them.
+    for (int passo = 7; passo >= 1; --passo) {
+        Ripristina(prima);
+        Tabella punti, triangoli;
+        ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
+        ASSERT_TRUE(triangoli.Apri(Lavori("CAVA.vet")));
+        cambia(punti, "P");
+        cambia(triangoli, "P");
+        ProgrammaGuasto(passo);
+        bool confermata = false;
+        {
+            TransazioneLavoro transazione("CAVA", "Prova");
+            transazione.Aggiungi(punti);
+            transazione.Aggiungi(triangoli);
+            confermata = transazione.Conferma();
+            EXPECT_EQ(confermata, passo >= 6) << passo << transazione.Errore().toStdString();
+        }
+        ProgrammaGuasto(0);
+        // Before the record the tables stay open with what they were given; after it they
+        // are let go, and the change is finished at the next opening.
+        EXPECT_EQ(punti.Aperta(), passo <= 3 || passo >= 6) << passo;
+        if (passo <= 3) {
+            EXPECT_EQ(punti.LeggiTesto(1, "NUM"), "P1");
+            EXPECT_EQ(Cartella(), prima) << passo;
+        }
+        punti.Abbandona();
+        triangoli.Abbandona();
+        Ui.Messaggi.clear();
+        EXPECT_TRUE(RecuperaLavoro("CAVA"));
+        EXPECT_EQ(!Testi().isEmpty(), passo >= 4 && passo <= 6) << passo;
+        if (passo == 7) {
+            dopo = Cartella();
+            EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, ""),
+                      QStringList({"P0", "P1"}));
+            EXPECT_EQ(Differenze(dopo, prima), QStringList({"CAVA.vet", "CAVA.vew"}));
+        }
+        EXPECT_EQ(Differenze(Cartella(), passo <= 3 ? prima : dopo), QStringList()) << passo;
+    }
+}
+
+TEST_F(TransazioneLavoroTest, IlRegistroElencaIFileDaRinominareEPoiSparisce) {
+    DueTabelle({"1"}, {"1"});
+    // What the record says, seen from a step that stops the commit after writing it.
+    const int esito = EseguiInFiglio([&] {
+        ProgrammaGuasto(3, ModoGuasto::Uscita);
+        TransazioneLavoro t("CAVA", "Rinumerazione punti");
+        t.AggiungiCopiaFile(Lavori("CAVA.vet"), Lavori("CAVA.ver"));
+        t.Conferma();
+    });
+    ASSERT_EQ(esito, CodiceUscitaGuasto);
+    const QStringList righe = QString::fromUtf8(ContenutoFile(Lavori("CAVA.jnl"))).split('\n');
+    ASSERT_EQ(righe.size(), 6);
+    EXPECT_EQ(righe.mid(0, 3),
+              (QStringList{"ZOV LAVORO 1", "LAVORO CAVA", "OPERAZIONE Rinumerazione punti"}));
+    EXPECT_TRUE(righe[3].startsWith("FILE .CAVA.ver.") && righe[3].endsWith(".tmp\tCAVA.ver"));
+    EXPECT_TRUE(righe[4].startsWith("FINE 1 "));
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta (Rinumerazione "
+                                   "punti): è stata completata."});
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.ver")), ContenutoFile(Lavori("CAVA.vet")));
+    // Only files of the job's folder, and each once: anything else spoils the whole change.
+    for (const QString& altro : {CartellaProgramma + "X.vep", Lavori("CAVA.vep")}) {
+        TransazioneLavoro t("CAVA", "Prova");
+        ASSERT_TRUE(t.AggiungiCopiaFile(Lavori("CAVA.vet"), Lavori("CAVA.vep")));
+        EXPECT_FALSE(t.AggiungiCopiaFile(Lavori("CAVA.vet"), altro));
+        EXPECT_FALSE(t.Conferma());
+        EXPECT_FALSE(QFile::exists(Lavori("CAVA.vep")));
+    }
+    // The commit leaves nothing but the tables; the table goes on with its new file.
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
+    punti.ScriviTesto(0, "NUM", "N1");
+    TransazioneLavoro transazione("CAVA", "Prova");
+    ASSERT_TRUE(transazione.Aggiungi(punti));
+    ASSERT_TRUE(transazione.AggiungiCopiaFile(Lavori("CAVA.vet"), Lavori("CAVA.vep")));
+    ASSERT_TRUE(transazione.Conferma()) << transazione.Errore().toStdString();
+    EXPECT_TRUE(punti.Aperta());
+    EXPECT_TRUE(FileBloccato(Lavori("CAVA.vew")));
+    EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
+                  .entryList({"CAVA*", ".CAVA*"}, QDir::Files | QDir::Hidden),
+              (QStringList{"CAVA.vep", "CAVA.ver", "CAVA.vet", "CAVA.vew"}));
+    punti.Chiudi();
+    EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vew"), {"NUM"}, ""), QStringList{"N1"});
+}
+
+TEST_F(TransazioneLavoroTest, UnRegistroInteroSiCompletaUnoTroncatoSiAnnulla) {
+    DueTabelle({"1"}, {"1"});
+    const QByteArray vecchia = ContenutoFile(Lavori("CAVA.vet"));
+    const QByteArray nuova = ContenutoFile(Lavori("CAVA.vew"));
+    const QString temporaneo = ".CAVA.vet.0000abc.tmp";
+    const QByteArray riga = "FILE " + temporaneo.toUtf8() + "\tCAVA.vet\n";
+    const QByteArray intero = RegistroIntero(riga, 1);
+    struct Caso {
+        const char* Nome;
+        QByteArray Registro;
+        bool Completato;
+    };
+    const Caso casi[] = {
+        {"intero", intero, true},
+        {"senza l'ultima riga", intero.left(intero.lastIndexOf("FINE")), false},
+        {"tagliato a metà", intero.left(intero.size() - 3), false},
+        {"con un byte cambiato", QByteArray(intero).replace("Prova", "Prove"), false},
+        {"tagliato nell'intestazione", "ZOV LAV", false},
+        {"vuoto", "", false},
+    };
+    for (const Caso& caso : casi) {
+        QFile::remove(Lavori("CAVA.vet"));
+        QFile::copy(Lavori("CAVA.vew"), Lavori(temporaneo));
+        {
+            QFile file(Lavori("CAVA.vet"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(vecchia);
+        }
+        ScriviRegistro(caso.Registro);
+        Ui.Messaggi.clear();
+        EXPECT_TRUE(RecuperaLavoro("CAVA")) << caso.Nome;
+        EXPECT_EQ(ContenutoFile(Lavori("CAVA.vet")), caso.Completato ? nuova : vecchia)
+            << caso.Nome;
+        ASSERT_EQ(Testi().size(), 1) << caso.Nome;
+        EXPECT_TRUE(Testi()[0].contains(caso.Completato ? "è stata completata"
+                                                        : "è stata annullata, le tabelle sono "
+                                                          "rimaste com'erano"))
+            << caso.Nome << Testi()[0].toStdString();
+        EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
+                      .entryList({"CAVA*", ".CAVA*"}, QDir::Files | QDir::Hidden),
+                  (QStringList{"CAVA.vet", "CAVA.vew"}))
+            << caso.Nome;
+    }
+}
+
+TEST_F(TransazioneLavoroTest, UnRegistroNonNostroRestaEIlLavoroNonDiventaCorrente) {
+    DueTabelle({"1"}, {"1"});
+    const QByteArray altroFile = "FILE .CAVA.vet.0000abc.tmp\t../CAVA.vet\n";
+    const std::pair<const char*, QByteArray> casi[] = {
+        {"testo qualsiasi", "appunti del geometra\n"},
+        {"un file fuori dalla cartella", RegistroIntero(altroFile, 1)},
+        {"un file che non è un temporaneo", RegistroIntero("FILE CAVA.vew\tCAVA.vet\n", 1)},
+        {"di un altro lavoro", RegistroIntero("", 0, "ALTRO")},
+    };
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
+    for (const auto& [nome, registro] : casi) {
+        ScriviRegistro(registro);
+        const FileCartella prima = Cartella();
+        Ui.Messaggi.clear();
+        EXPECT_FALSE(ImpostaLavoroCorrente("CAVA")) << nome;
+        EXPECT_EQ(GlobaliLavoro.NomeLavoro, "ESEMPIO") << nome;
+        EXPECT_EQ(Cartella(), prima) << nome;
+        ASSERT_EQ(Testi().size(), 1) << nome;
+        EXPECT_EQ(Testi()[0], "Il lavoro CAVA ha un'operazione interrotta non riconosciuta: il "
+                              "file " +
+                                  RisolviPercorso(Lavori("CAVA.jnl")) +
+                                  " non è un registro delle operazioni di questo programma")
+            << nome;
+        // Nor can any change of the job begin over it.
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(Lavori("CAVA.vew")));
+        TransazioneLavoro transazione("CAVA", "Prova");
+        transazione.Aggiungi(punti);
+        EXPECT_FALSE(transazione.Conferma()) << nome;
+        EXPECT_EQ(ContenutoFile(Lavori("CAVA.jnl")), registro) << nome;
+    }
+}
+
+TEST_F(TransazioneLavoroTest, UnaRinominaCheFallisceAncoraLasciaIlRegistroPerLaProssimaVolta) {
+    DueTabelle({"1"}, {"1"});
+    const QString temporaneo = ".CAVA.vep.0000abc.tmp";
+    ASSERT_TRUE(QFile::copy(Lavori("CAVA.vew"), Lavori(temporaneo)));
+    // A folder where the table should go: the rename cannot happen.
+    ASSERT_TRUE(QDir().mkpath(Lavori("CAVA.vep/dentro")));
+    const QByteArray registro = RegistroIntero("FILE " + temporaneo.toUtf8() + "\tCAVA.vep\n", 1);
+    ScriviRegistro(registro);
+    EXPECT_FALSE(ImpostaLavoroCorrente("CAVA"));
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].startsWith("Il lavoro CAVA ha un'operazione interrotta (Prova) che "
+                                      "non è stato possibile completare: impossibile sostituire"))
+        << Testi()[0].toStdString();
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.jnl")), registro);
+    EXPECT_TRUE(QFile::exists(Lavori(temporaneo)));
+    ASSERT_TRUE(QDir(Lavori("CAVA.vep")).removeRecursively());
+    EXPECT_TRUE(ImpostaLavoroCorrente("CAVA"));
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.vep")), ContenutoFile(Lavori("CAVA.vew")));
+    EXPECT_FALSE(QFile::exists(Lavori("CAVA.jnl")));
+}
+
+TEST_F(TransazioneLavoroTest, ITemporaneiSenzaRegistroSonoTolti) {
+    DueTabelle({"1"}, {"1"});
+    const QStringList nostri = {".CAVA.vew.0000abc.tmp", ".CAVA_001.vez.00000ab.tmp",
+                                ".cava.VET.1234567.tmp"};
+    const QStringList altri = {".CAVA_2.vew.0000abc.tmp", ".ESEMPIO.vew.0000abc.tmp",
+                               ".CAVA.vew.tmp", "CAVA.txt", ".CAVA.vew.0000abd.tmp"};
+    for (const QString& nome : nostri + altri)
+        ScriviFile("Dati/" + nome, "x");
+    // One that someone is writing stays.
+    QFile tenuto(Lavori(".CAVA.vew.0000abd.tmp"));
+    ASSERT_TRUE(tenuto.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(tenuto.handle(), LOCK_EX), 0);
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    for (const QString& nome : nostri)
+        EXPECT_FALSE(QFile::exists(Lavori(nome))) << nome.toStdString();
+    for (const QString& nome : altri)
+        EXPECT_TRUE(QFile::exists(Lavori(nome))) << nome.toStdString();
+    EXPECT_EQ(Testi(), QStringList{"Il lavoro CAVA aveva un'operazione interrotta sulle tabelle "
+                                   "CAVA.vew, CAVA_001.vez, cava.VET: è stata annullata, le "
+                                   "tabelle sono rimaste com'erano."});
+    // Nothing left: nothing said.
+    Ui.Messaggi.clear();
+    ASSERT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_TRUE(Testi().isEmpty());
+}
+
+TEST_F(TransazioneLavoroTest, UnLavoroEliminatoNonLasciaOperazioniAUnoNuovoDelloStessoNome) {
+    // A change left decided but unfinished: its temporary holds the old job's triangles.
+    DueTabelle({"1"}, {"VECCHIO"});
+    const QString temporaneo = ".CAVA.vet.0000abc.tmp";
+    ASSERT_TRUE(QFile::copy(Lavori("CAVA.vet"), Lavori(temporaneo)));
+    ScriviRegistro(RegistroIntero("FILE " + temporaneo.toUtf8() + "\tCAVA.vet\n", 1));
+    ScriviFile("Dati/.CAVA_001.vez.00000ab.tmp", "x");
+    ScriviFile("Dati/.CAVA_2.vew.0000abc.tmp", "x");
+    EXPECT_TRUE(RimuoviLavoro("CAVA"));
+    EXPECT_EQ(QDir(GlobaliLavoro.CartellaLavori)
+                  .entryList({"CAVA*", ".CAVA*"}, QDir::Files | QDir::Hidden),
+              QStringList{".CAVA_2.vew.0000abc.tmp"});
+    DueTabelle({"1"}, {"NUOVO"});
+    EXPECT_TRUE(RecuperaLavoro("CAVA"));
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(RecordUnitiDaFuori(Lavori("CAVA.vet"), {"NUM"}, ""), QStringList{"NUOVO"});
+    // A record that is not ours goes with nothing: the new job is told of it.
+    ScriviRegistro("appunti del geometra\n");
+    EXPECT_TRUE(RimuoviLavoro("CAVA"));
+    EXPECT_EQ(ContenutoFile(Lavori("CAVA.jnl")), "appunti del geometra\n");
+}
+
+TEST_F(TransazioneLavoroTest, LaRinumerazioneInterrottaAOgniPasso) {
+    ScriviTriangoliProva(
+        Esempio(".vet"),
+        {{"1", "2", "3"}, {"2", "3", "4"}, {"B1", "P1", "320"}, {"999", "1", "4"}});
+    const int passi = InterrompiAOgniPasso([] {
+        Tabella punti;
+        punti.Apri(Esempio(".VEW"));
+        RinumeraPunti(punti, "ESEMPIO", "E", QString());
+        punti.Chiudi();
+    });
+    // Three tables written, the record, three renames, the record removed.
+    EXPECT_EQ(passi, 8);
+    EXPECT_EQ(TriangoliDaFuori(Esempio(".vet")),
+              (QStringList{"E1,E2,E3", "E2,E3,E4", "E321,E325,E320", "E329,E1,E4"}));
+    EXPECT_EQ(LineeDaFuori(Esempio(".vec")).first(), "E321-E322");
+}
+
+TEST_F(TransazioneLavoroTest, LEliminazioneDiUnModelloInterrottaAOgniPasso) {
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(Esempio(".VEW")));
+        ASSERT_EQ(AggiungiModelloPunti(punti, "ESEMPIO", true, 0, QuotaSconosciuta), -2);
+    }
+    ScriviLineeProva(Esempio(".vec"), {{"1", "2", "C", "QUOTA2"}, {"2", "3", "D", "QUOTA2"}});
+    ScriviTriangoliProva(Esempio(".vet"), {{"1", "2", "3", "QUOTA2"}, {"1", "2", "4", "QUOTA1"}});
+    const int passi = InterrompiAOgniPasso([] {
+        Tabella punti;
+        punti.Apri(Esempio(".VEW"));
+        RimuoviModello(punti, "ESEMPIO", "QUOTA2");
+        punti.Chiudi();
+    });
+    EXPECT_GE(passi, 8);
+    EXPECT_EQ(CampiDaFuori(Esempio(".VEW")).filter("QUOTA"), QStringList{"QUOTA1"});
+    EXPECT_EQ(TriangoliDaFuori(Esempio(".vet")), QStringList{"1,2,4"});
+    EXPECT_EQ(LineeDaFuori(Esempio(".vec")).size(), 9);
+}
+
+TEST_F(TransazioneLavoroTest, UnImportConContorniInterrottoAOgniPasso) {
+    FileIni ini(FileImpostazioniRilievo());
+    const std::pair<const char*, const char*> impostazioni[] = {
+        {"ImportaCD", "1"}, {"CarattereC", "C"}, {"CarattereD", "D"}, {"PosPunto", "1"},
+        {"PosEst", "2"},    {"PosNord", "3"},    {"PosQuota", "4"},   {"PosNota", "5"}};
+    for (const auto& [chiave, valore] : impostazioni)
+        ini.ScriviTesto("INPUTASCII", chiave, valore);
+    ScriviFile("Rilievi/punti.txt", "N1,1511990,5034000,210,C\nN2,1511990,5034010,211,C\n"
+                                    "N3,1511995,5034020,212,D\nN4,1511999,5034030,213\n");
+    RichiestaInputAscii richiesta;
+    richiesta.Codice = 18;
+    richiesta.Cartella = CartellaProgramma + "Rilievi/";
+    richiesta.File = "punti.txt";
+    richiesta.Strato = "QUOTA1";
+    // "Lo strato indicato contiene dei dati...": yes, in every run.
+    Ui.Risposte.enqueue(IDYES);
+    const int passi = InterrompiAOgniPasso([&] {
+        Tabella punti;
+        punti.Apri(Esempio(".VEW"));
+        ImportaFileAscii(punti, richiesta);
+        punti.Chiudi();
+    });
+    EXPECT_GE(passi, 8);
+    const QStringList linee = LineeDaFuori(Esempio(".vec"));
+    EXPECT_EQ(linee.mid(linee.size() - 2), (QStringList{"N1-N2", "N2-N3"}));
+    EXPECT_EQ(RecordUnitiDaFuori(Esempio(".VEW"), {"NUM"}, "").filter("N").size(), 4);
+}
+
+TEST_F(TransazioneLavoroTest, LaVerificaInterrottaAOgniPasso) {
+    const int passi = InterrompiAOgniPasso([] {
+        QString rapporto;
+        AggiornaStrutturaLavoro("ESEMPIO", 1, rapporto);
+    });
+    EXPECT_GE(passi, 14);
+}
+
+TEST_F(TransazioneLavoroTest, LaVerificaElencaIPuntiCheNonCiSono) {
+    ScriviTriangoliProva(Esempio(".vet"), {{"1", "2", "3"}, {"1", "E7", "3"}, {" b1 ", "", "2"}});
+    ScriviLineeProva(Esempio(".vec"), {{"NESSUNO", "1"}});
+    QString rapporto;
+    AggiornaStrutturaLavoro("ESEMPIO", 1, rapporto);
+    const QString base = GlobaliLavoro.CartellaLavori + "ESEMPIO";
+    EXPECT_EQ(rapporto.split('\n', Qt::SkipEmptyParts),
+              (QStringList{" - Punto E7 del triangolo alla riga 2 non trovato",
+                           " - Punto  del triangolo alla riga 3 non trovato",
+                           " - Punto NESSUNO della linea alla riga 10 non trovato",
+                           " - Il lavoro " + base +
+                               " ha 3 riferimenti a punti inesistenti in triangoli o linee!"}));
+    // The same job without them is updated.
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Esempio(".vet")));
+        ASSERT_TRUE(t.Azzera());
+        Tabella l;
+        ASSERT_TRUE(l.Apri(Esempio(".vec")));
+        l.Cancella(9);
+        ASSERT_TRUE(l.Compatta());
+    }
+    AggiornaStrutturaLavoro("ESEMPIO", 1, rapporto);
+    EXPECT_EQ(rapporto, " - Il lavoro " + base + " è stato aggiornato!\n");
+}
