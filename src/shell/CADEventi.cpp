@@ -11,6 +11,7 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADCongela.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADEstendi.h"
 #include "cad/edit/CADSpezza.h"
@@ -88,13 +89,16 @@ void RegistraGestoriCAD() {
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
                             ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi, ComandoTaglia,
-                            ComandoEstendi},
+                            ComandoEstendi, ComandoColoreLayer, ComandoCambiaLayer,
+                            ComandoCongelaLayer},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoSposta, ComandoDuplica, ComandoRuota},
         {SpostaDuplicaRuotaMouseDown, SpostaDuplicaRuotaMouseMove, SpostaDuplicaRuotaKeyDown});
     RegistraGestoriComando({ComandoTagliaScelta, ComandoEstendiScelta, ComandoSpezza},
                            {TagliaEstendiSpezzaMouseDown, nullptr, TagliaEstendiSpezzaKeyDown});
+    RegistraGestoriComando({ComandoColoreLayerRiferimento, ComandoCambiaLayerRiferimento},
+                           {LayerRiferimentoMouseDown, nullptr, LayerRiferimentoKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

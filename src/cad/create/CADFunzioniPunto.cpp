@@ -158,6 +158,9 @@ void RegistraTipoPunto() {
         r.Ruota1(*StatoCAD.ListaEntita[testa]);
     };
     risposte.Duplica = DuplicaPuntoEntita;
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTesta;
+    risposte.NascondiPerTipo = NascondiTutti<SelettorePunti>;
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

@@ -565,6 +565,9 @@ void RegistraTipoTesto() {
         t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + r.Angolo);
     };
     risposte.Duplica = DuplicaTesto;
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTesta;
+    risposte.NascondiPerTipo = NascondiTutti<SelettoreTesti>;
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }

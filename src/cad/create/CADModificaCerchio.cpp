@@ -203,6 +203,9 @@ RisposteTipo RisposteCerchio() {
     r.Proietta = ProiettaCerchio;
     r.TieniPezzi = TieniPezziCerchio;
     r.Spezza = SpezzaCerchio;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreCerchi>;
     return r;
 }
 
@@ -219,5 +222,8 @@ RisposteTipo RisposteArco() {
     r.Spezza = SpezzaArco;
     r.Prolunga = ProlungaArco;
     r.SpostaEstremo = SpostaEstremoArco;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreArchi>;
     return r;
 }

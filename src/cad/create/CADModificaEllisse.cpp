@@ -176,5 +176,8 @@ RisposteTipo RisposteEllisse() {
     r.Spezza = SpezzaEllisse;
     r.Prolunga = ProlungaEllisse;
     r.SpostaEstremo = SpostaEstremoEllisse;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreEllissi>;
     return r;
 }

@@ -130,6 +130,9 @@ RisposteTipo RisposteLinea() {
     r.Spezza = SpezzaLinea;
     r.Prolunga = ProlungaLinea;
     r.SpostaEstremo = SpostaEstremoLinea;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreLinee>;
     return r;
 }
 
@@ -227,5 +230,9 @@ RisposteTipo RisposteContorno(bool area) {
     r.Curve = CurveContorno;
     if (area)
         r.ForaConSelezionate = ForaArea;
+    // The sides carry no layer of their own: the head's alone moves and takes the colour.
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = area ? NascondiTutti<SelettoreAree> : NascondiTutti<SelettoreFacce3D>;
     return r;
 }

@@ -637,5 +637,10 @@ void RegistraTipoInserimentoBlocco() {
     risposte.Sposta = SpostaInserimento;
     risposte.Ruota = RuotaInserimento;
     risposte.Duplica = DuplicaInserimento;
+    // The attributes keep their own layers, and their own hidden flags when inserts freeze;
+    // their layers are coloured with the insert's.
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTutti;
+    risposte.NascondiPerTipo = NascondiTesta<SelettoreBlocchi>;
     RegistraRisposteTipo('K', risposte);
 }
