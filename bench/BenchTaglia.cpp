@@ -4,6 +4,7 @@
 // cut by two edges among 100,000 lines. The picked entity stands last in the list, so that
 // the search and the core walk the whole drawing. The pick should cost under twice the
 // regeneration.
+#include "DisegnoBench.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "foundation/CADGlobali.h"
@@ -14,21 +15,13 @@
 
 namespace {
 
-constexpr double X0 = 1500000, Y0 = 5000000;
+constexpr double X0 = X0Bench, Y0 = Y0Bench;
 constexpr int Vertici = 1001;
 
 // Random lines over the view but the strip below it, where the picked entity and its edges
 // stand: nothing else lies within the pick aperture of the click.
 void PreparaDisegno(int linee) {
-    CreaListeDisegno();
-    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
-    InizializzaNuovoDisegno();
-    StatoCAD.ScalaVista = 1;
-    StatoCAD.AltezzaVista = 1080;
-    StatoCAD.OrigineVistaX = X0;
-    StatoCAD.OrigineVistaY = Y0;
-    StatoCAD.ModoVisualizzazione = 1;
-    StatoCAD.ListaEntita.reserve(static_cast<size_t>(linee) + 2 * Vertici);
+    DisegnoVuotoBench(static_cast<size_t>(linee) + 2 * Vertici);
     std::mt19937 caso(42);
     std::uniform_real_distribution<double> x(X0, X0 + 1920), y(Y0 + 100, Y0 + 1080), d(-20, 20);
     for (int i = 0; i < linee; ++i) {

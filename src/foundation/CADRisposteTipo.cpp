@@ -132,6 +132,18 @@ Curva Curva::DaEllisse(double cx, double cy, double assex, double assey, double 
     return c;
 }
 
+bool LatoOffset::ASinistra(double x1, double y1, double x2, double y2) const {
+    if (!PerPunto)
+        return Valore >= 0;
+    return (x2 - x1) * (Y - y1) - (y2 - y1) * (X - x1) >= 0;
+}
+
+bool LatoOffset::Fuori(double cx, double cy, double raggio) const {
+    if (!PerPunto)
+        return Valore >= 0;
+    return CalcolaDistanza2D(cx, cy, X, Y) >= raggio;
+}
+
 namespace {
 
 void ColoraLayer(qint64 layer, int colore) {

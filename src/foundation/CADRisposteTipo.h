@@ -135,6 +135,31 @@ enum SelettoreTipo {
 };
 // One byte per selector: OR-ed into the hidden flags to freeze, AND-ed to thaw.
 using SelettoriTipo = std::array<qint16, NumeroSelettoriTipo>;
+// ---- Join, divide, offset, stretch and round ------------------------------------------------
+
+// A straight or curved piece of an entity as UNISCI chains it: from (X1, Y1, Z1) to
+// (X2, Y2, Z2), the bulge of the way between (0 straight, positive counter-clockwise), and the
+// layer, colour and line type of the record it came from.
+struct PezzoUnione {
+    double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
+    double Bulge = 0;
+    int Layer = 0, Colore = 0, TipoLinea = 0;
+};
+
+// The side an OFFSET copy goes to: a point the user gave (world, in plan) or, with `PerPunto`
+// false, a signed number typed.
+struct LatoOffset {
+    bool PerPunto = true;
+    double X = 0, Y = 0;
+    double Valore = 0;
+
+    // Left of the way from (x1, y1) to (x2, y2): a point left of its line or on it (ahead,
+    // behind or on an end), a number not below 0.
+    bool ASinistra(double x1, double y1, double x2, double y2) const;
+    // Outside the circle: a point at least `raggio` from its centre in plan, a number not
+    // below 0.
+    bool Fuori(double cx, double cy, double raggio) const;
+};
 
 // ---- The table ---------------------------------------------------------------------------
 
@@ -189,6 +214,29 @@ struct RisposteTipo {
     // goes into the hidden flag of the records that hide with it (an insert's attributes
     // keep theirs).
     void (*NascondiPerTipo)(int testa, int fine, const SelettoriTipo& byte, bool congela) = nullptr;
+    // ---- UNISCI, DIVIDI, OFFSET, STIRA, ARROTONDA (RACCORDA asks Curve, Estremi and
+    // SpostaEstremo above) ----
+    // UNISCI: the entity as the pieces a join chains, appended in its own direction.
+    void (*PezziUnione)(int testa, int fine, std::vector<PezzoUnione>& pezzi) = nullptr;
+    // DIVIDI: the points that cut the entity into `parti` (2 or more) equal lengths, appended
+    // in order along it with their elevations (the key unused); an entity that runs round or
+    // is closed has its start among them. False, with nothing appended, when it has no
+    // length to divide.
+    bool (*Dividi)(int testa, int fine, int parti, std::vector<InfoIntersezione>& punti) = nullptr;
+    // OFFSET: a parallel copy `distanza` away on the side given, added through the adders with
+    // the entity's layer, colour and line type under m.Codice and m.Id. False, with nothing
+    // added, when the copy would degenerate (a radius or an axis down to nothing, no length).
+    bool (*Offset)(const ModificaEntita& m, const LatoOffset& lato, double distanza) = nullptr;
+    // OFFSET: two points that show the user which way the entity runs before the side is
+    // asked for (a polyline's first two vertices); null where the side needs no hint.
+    bool (*Verso)(int testa, int fine, double& x1, double& y1, double& x2, double& y2) = nullptr;
+    // STIRA: what the stretch windows took, moved in plan by `d` (its Z is 0): the entity
+    // taken whole, the ends whose inside flags are set, the vertices and sides that carry
+    // `marca`. The caller has logged and stamped the entity.
+    void (*Stira)(int testa, int fine, int marca, const Spostamento& d) = nullptr;
+    // ARROTONDA: the entity is drawn as a rounded curve from now on. The caller has logged
+    // and stamped it.
+    void (*Arrotonda)(int testa, int fine) = nullptr;
 };
 
 // Replaces the entry of the kind letter.

@@ -10,14 +10,20 @@
 #include "cad/create/CADInterroga.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTestoPredefinito.h"
+#include "cad/edit/CADArrotonda.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADCongela.h"
+#include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADEstendi.h"
+#include "cad/edit/CADOffset.h"
+#include "cad/edit/CADRaccorda.h"
 #include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADStira.h"
 #include "cad/edit/CADTaglia.h"
 #include "cad/edit/CADTagliaEstendiSpezza.h"
+#include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -89,7 +95,7 @@ void RegistraGestoriCAD() {
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
                             ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi, ComandoTaglia,
-                            ComandoEstendi, ComandoColoreLayer, ComandoCambiaLayer,
+                            ComandoEstendi, ComandoUnisci, ComandoColoreLayer, ComandoCambiaLayer,
                             ComandoCongelaLayer},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
@@ -99,6 +105,20 @@ void RegistraGestoriCAD() {
                            {TagliaEstendiSpezzaMouseDown, nullptr, TagliaEstendiSpezzaKeyDown});
     RegistraGestoriComando({ComandoColoreLayerRiferimento, ComandoCambiaLayerRiferimento},
                            {LayerRiferimentoMouseDown, nullptr, LayerRiferimentoKeyDown});
+    RegistraGestoriComando({ComandoDividi}, {DividiMouseDown, nullptr, DividiKeyDown});
+    RegistraGestoriComando(
+        {ComandoOffset}, {OffsetDistanzaMouseDown, OffsetDistanzaMouseMove, OffsetDistanzaKeyDown});
+    RegistraGestoriComando({ComandoOffsetEntita},
+                           {OffsetEntitaMouseDown, nullptr, OffsetEntitaKeyDown});
+    RegistraGestoriComando({ComandoOffsetLato}, {OffsetLatoMouseDown, nullptr, OffsetLatoKeyDown});
+    RegistraGestoriComando(
+        {ComandoStira}, {StiraFinestraMouseDown, SelezioneFinestraMouseMove, StiraFinestraKeyDown});
+    RegistraGestoriComando(
+        {ComandoStiraSpostamento},
+        {StiraSpostamentoMouseDown, StiraSpostamentoMouseMove, StiraSpostamentoKeyDown});
+    RegistraGestoriComando({ComandoRaccorda}, {RaccordaMouseDown, nullptr, RaccordaKeyDown});
+    RegistraGestoriComando({ComandoArrotonda},
+                           {ArrotondaMouseDown, SelezioneFinestraMouseMove, ArrotondaKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

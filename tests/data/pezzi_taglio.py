@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""What a program nobody here wrote makes of the pieces TAGLIA, ESTENDI and SPEZZA leave.
+"""What a program nobody here wrote makes of what the edit commands leave (TAGLIA, ESTENDI,
+SPEZZA, UNISCI, DIVIDI, OFFSET, STIRA, RACCORDA).
 
   pezzi_taglio.py entita FILE.dxf
       Reads the file as a strict reader does (ezdxf.readfile) and prints, as JSON, the
@@ -8,7 +9,8 @@
         CIRCLE, ARC          "centro", "raggio", and of an arc "inizio", "fine" (radians);
         ELLIPSE              "centro", "asse", "rapporto", "inizio", "fine" (parameters);
         LWPOLYLINE, POLYLINE "punti": the vertices [x, y, z], "bulge": their bulges,
-                             "chiusa".
+                             "chiusa";
+        POINT                "punto": its location [x, y, z].
 
   pezzi_taglio.py sottotratti FILE.json
       FILE.json holds {"polilinea": [[x, y], ...], "bordi": [[[x, y], ...], ...],
@@ -56,6 +58,8 @@ def entita(percorso):
             d["punti"] = [list(v.dxf.location) for v in vertici]
             d["bulge"] = [v.dxf.bulge for v in vertici]
             d["chiusa"] = e.is_closed
+        elif tipo == "POINT":
+            d["punto"] = list(e.dxf.location)
         else:
             continue
         uscita.append(d)

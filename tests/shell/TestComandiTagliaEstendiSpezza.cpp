@@ -9,8 +9,8 @@
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADCommandi.h"
+#include "support/DisegnoComandi.h"
 #include "support/Ezdxf.h"
-#include "support/FinestraDiProva.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -30,99 +30,12 @@ constexpr double Pi = std::numbers::pi;
 constexpr double Esatto = 1e-9;
 constexpr int Annulla = 120;
 
-struct Vertice {
-    double X = 0, Y = 0, Bulge = 0, Z = 0;
-};
-
-class TagliaEstendiSpezzaTest : public TestComandiSulDisegno {
+class TagliaEstendiSpezzaTest : public TestModificaSulDisegno {
   protected:
-    // An empty drawing in the same window, no command running.
-    static void Svuota() {
-        AnnullaComando();
-        StatoCAD.ListaEntita.clear();
-        StatoCAD.ContatoreEntita = 0;
-        StatoCAD.ContatoreSelezionati = 0;
-        SegnalaEntitaModificate();
-    }
-
-    static InfoEntita& R(int riga) { return *StatoCAD.ListaEntita[static_cast<size_t>(riga)]; }
-    static int Ultima() { return static_cast<int>(StatoCAD.ListaEntita.size()) - 1; }
-
-    static int Linea(double x1, double y1, double z1, double x2, double y2, double z2,
-                     int layer = 0, int colore = -1, int tipoLinea = -1) {
-        CreaEntitaLinea(layer, colore, tipoLinea, x1, y1, z1, x2, y2, z2, 0, 0, ' ', 0, 0, 0);
-        return Ultima();
-    }
-
-    static int Polilinea(const std::vector<Vertice>& vertici, int layer = 0, double chiusa = 0) {
-        CreaTestaPolilinea(0, 0, ' ', 0, 0);
-        const int testa = Ultima();
-        for (const Vertice& v : vertici)
-            AggiungiVerticePolilinea(layer, -1, -1, v.X, v.Y, v.Z, v.Bulge, 0, 0, Ultima() + 1, ' ',
-                                     0, 0, 0);
-        R(testa).Layer = layer;
-        R(testa).Misura = chiusa;
-        return testa;
-    }
-
-    // The entity at `testa` and its continuation records take the user's mark.
-    static void Seleziona(int testa) {
-        R(testa).MarcaSelezione = 1;
-        for (int r = testa + 1; r <= Ultima() && R(r).Ruolo == 'C'; ++r)
-            R(r).MarcaSelezione = 1;
-        ++StatoCAD.ContatoreSelezionati;
-    }
-
     static int Bordo(double x1, double y1, double x2, double y2) {
         const int riga = Linea(x1, y1, 0, x2, y2, 0);
         Seleziona(riga);
         return riga;
-    }
-
-    static std::vector<int> Teste() {
-        std::vector<int> teste;
-        for (int r = 0; r <= Ultima(); ++r)
-            if (R(r).Ruolo == 'E')
-                teste.push_back(r);
-        return teste;
-    }
-
-    // The vertices of the polyline at `testa`.
-    static std::vector<const InfoEntita*> Vertici(int testa) {
-        std::vector<const InfoEntita*> v;
-        for (int r = testa + 1; r <= Ultima() && R(r).Ruolo == 'C'; ++r)
-            v.push_back(&R(r));
-        return v;
-    }
-
-    static size_t Operazioni() { return StatoCAD.ListaOperazioniAnnulla.size(); }
-
-    QString Penultima() const { return Righe()[Righe().size() - 2]; }
-
-    static void AttesaLinea(const InfoEntita& l, double x1, double y1, double z1, double x2,
-                            double y2, double z2) {
-        EXPECT_EQ(l.Tipo, 'L');
-        EXPECT_NEAR(l.X1, x1, Esatto);
-        EXPECT_NEAR(l.Y1, y1, Esatto);
-        EXPECT_NEAR(l.Z1, z1, Esatto);
-        EXPECT_NEAR(l.X2, x2, Esatto);
-        EXPECT_NEAR(l.Y2, y2, Esatto);
-        EXPECT_NEAR(l.Z2, z2, Esatto);
-    }
-
-    // The drawing saved with nine decimals and read back by ezdxf's strict reader.
-    QJsonArray SalvatoLetto() {
-        const QString file = Cartella + "pezzi.dxf";
-        QString errore;
-        EXPECT_TRUE(ScriviFileDXF(file, 0, 9, OpzioniSalvataggioDXF, errore))
-            << errore.toStdString();
-        const QByteArray uscita = EseguiScriptDati("pezzi_taglio.py", {"entita", file});
-        EXPECT_FALSE(uscita.startsWith("ERRORE")) << uscita.toStdString();
-        return QJsonDocument::fromJson(uscita).array();
-    }
-
-    static bool ShapelyPresente() {
-        return QProcess::execute("/usr/bin/python3", {"-c", "import shapely"}) == 0;
     }
 
     // Shapely's substrings of the polyline about the pick, cut by the edge lines.

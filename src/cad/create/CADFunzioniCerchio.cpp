@@ -86,7 +86,7 @@ void PuntoNonValido() {
 void CentroDato(const PuntoComando3D& centro) {
     StatoComando.Passo = 1;
     StatoComando.AnteprimaDisegnata = true;
-    CentroDatoComando(centro);
+    PrimoPuntoComando(centro);
 }
 
 void ChiediSecondoInput() {

@@ -161,6 +161,9 @@ void RegistraTipoPunto() {
     risposte.AssegnaLayer = AssegnaLayerTesta;
     risposte.ColoraLayer = ColoraLayerTesta;
     risposte.NascondiPerTipo = NascondiTutti<SelettorePunti>;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla1(*StatoCAD.ListaEntita[testa]);
+    };
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

@@ -568,6 +568,9 @@ void RegistraTipoTesto() {
     risposte.AssegnaLayer = AssegnaLayerTesta;
     risposte.ColoraLayer = ColoraLayerTesta;
     risposte.NascondiPerTipo = NascondiTutti<SelettoreTesti>;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla12(*StatoCAD.ListaEntita[testa]);
+    };
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }

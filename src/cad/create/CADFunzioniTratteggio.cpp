@@ -239,6 +239,20 @@ void DuplicaTratteggio(int testa, int fine, const Copia& c) {
     AggiornaIngombroTratteggio(nuova, StatoCAD.ContatoreEntita, lista);
 }
 
+// The boundary ends a stretch window holds, by the inside flags the window left in each
+// boundary record.
+void StiraTratteggio(int testa, int fine, int, const Spostamento& d) {
+    for (int r = testa + 1; r <= fine; ++r) {
+        InfoEntita& lato = *StatoCAD.ListaEntita[r];
+        if (lato.Tipo != 'H')
+            continue;
+        if (lato.Misura != 0)
+            lato.X1 += d.X, lato.Y1 += d.Y;
+        if (lato.Fattore != 0)
+            lato.X2 += d.X, lato.Y2 += d.Y;
+    }
+}
+
 } // namespace
 
 void RegistraTipoTratteggio() {
@@ -253,6 +267,7 @@ void RegistraTipoTratteggio() {
     risposte.AssegnaLayer = AssegnaLayerTesta;
     risposte.ColoraLayer = ColoraLayerTesta;
     risposte.NascondiPerTipo = NascondiTutti<SelettoreTratteggi>;
+    risposte.Stira = StiraTratteggio;
     RegistraRisposteTipo('H', risposte);
     RegistraRiproduttore(4, RiproduciRiempimento);
 }

@@ -1,6 +1,7 @@
 #include "cad/create/CADModificaCerchio.h"
 
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADIncroci.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -87,6 +88,38 @@ void SpezzaCerchio(const ModificaEntita& m, const InfoIntersezione& punto) {
     InfoEntita& c = RecordEntita(m.Testa);
     const double inizio = NormalizzatoUnGiro(Direzione(c, punto.X, punto.Y));
     DiventaArco(c, inizio, inizio);
+}
+
+// Points every turn / parti from the east point, which is one of them.
+bool DividiCerchio(int testa, int, int parti, std::vector<InfoIntersezione>& punti) {
+    const InfoEntita& c = RecordEntita(testa);
+    if (!(c.Misura > TolleranzaGeometrica))
+        return false;
+    for (int k = 0; k < parti; ++k) {
+        const PuntoPiano p = PuntoAdAngolo(c, k * DuePi / parti);
+        punti.push_back({p.X, p.Y, c.Z1});
+    }
+    return true;
+}
+
+// The curve again about its centre, its radius grown towards a side outside it and shrunk
+// towards one inside, through `aggiungi`; none when the radius would come down to nothing.
+template <class Aggiungi>
+bool OffsetRaggio(const ModificaEntita& m, const LatoOffset& lato, double distanza,
+                  Aggiungi aggiungi) {
+    const InfoEntita c = RecordEntita(m.Testa);
+    const double raggio = c.Misura + (lato.Fuori(c.X1, c.Y1, c.Misura) ? distanza : -distanza);
+    if (!(raggio > 0))
+        return false;
+    aggiungi(c, raggio);
+    return true;
+}
+
+bool OffsetCerchio(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
+    return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& c, double raggio) {
+        AggiungiCerchio(ValoreIntero(c.Layer), ValoreIntero(c.TipoLinea), ValoreIntero(c.Colore),
+                        c.X1, c.Y1, c.Z1, raggio, 0, 0, ' ', 0, m.Codice, m.Id);
+    });
 }
 
 // ---- Arc -----------------------------------------------------------------------------------
@@ -190,6 +223,37 @@ void SpostaEstremoArco(const ModificaEntita& m, const Prolungamento& p,
     NormalizzaAngoliArco(a.Angolo1, a.Angolo2);
 }
 
+// From its start to its end, with the bulge of its sweep.
+void PezziUnioneArco(int testa, int, std::vector<PezzoUnione>& pezzi) {
+    const InfoEntita& a = RecordEntita(testa);
+    const Curva arco = ArcoDi(a);
+    const PuntoPiano s = PuntoAdAngolo(a, arco.Inizio), e = PuntoAdAngolo(a, arco.Fine);
+    pezzi.push_back({s.X, s.Y, a.Z1, e.X, e.Y, a.Z1,
+                     CalcolaBulgeArco(a.X1, a.Y1, s.X, s.Y, e.X, e.Y), ValoreIntero(a.Layer),
+                     ValoreIntero(a.Colore), ValoreIntero(a.TipoLinea)});
+}
+
+// Points every sweep / parti from the start, the ends left out.
+bool DividiArco(int testa, int, int parti, std::vector<InfoIntersezione>& punti) {
+    const InfoEntita& a = RecordEntita(testa);
+    const Curva arco = ArcoDi(a);
+    const double ampiezza = arco.Fine - arco.Inizio;
+    if (!(a.Misura * ampiezza > TolleranzaGeometrica))
+        return false;
+    for (int k = 1; k < parti; ++k) {
+        const PuntoPiano p = PuntoAdAngolo(a, arco.Inizio + k * ampiezza / parti);
+        punti.push_back({p.X, p.Y, a.Z1});
+    }
+    return true;
+}
+
+bool OffsetArco(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
+    return OffsetRaggio(m, lato, distanza, [&m](const InfoEntita& a, double raggio) {
+        AggiungiArco(ValoreIntero(a.Layer), ValoreIntero(a.TipoLinea), ValoreIntero(a.Colore), a.X1,
+                     a.Y1, a.Z1, raggio, a.Angolo1, a.Angolo2, 0, 0, ' ', 0, m.Codice, m.Id);
+    });
+}
+
 } // namespace
 
 RisposteTipo RisposteCerchio() {
@@ -206,6 +270,9 @@ RisposteTipo RisposteCerchio() {
     r.AssegnaLayer = AssegnaLayerTesta;
     r.ColoraLayer = ColoraLayerTesta;
     r.NascondiPerTipo = NascondiTutti<SelettoreCerchi>;
+    r.Dividi = DividiCerchio;
+    r.Offset = OffsetCerchio;
+    r.Stira = [](int testa, int, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
     return r;
 }
 
@@ -225,5 +292,9 @@ RisposteTipo RisposteArco() {
     r.AssegnaLayer = AssegnaLayerTesta;
     r.ColoraLayer = ColoraLayerTesta;
     r.NascondiPerTipo = NascondiTutti<SelettoreArchi>;
+    r.PezziUnione = PezziUnioneArco;
+    r.Dividi = DividiArco;
+    r.Offset = OffsetArco;
+    r.Stira = [](int testa, int, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     return r;
 }

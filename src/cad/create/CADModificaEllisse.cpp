@@ -160,6 +160,61 @@ void SpostaEstremoEllisse(const ModificaEntita& m, const Prolungamento& p,
     r.Angolo2 = SopraInizio(inizio, fine);
 }
 
+// Points at equal lengths along the chords of the ellipse from its start, which is one of them
+// only for a whole ellipse.
+bool DividiEllisse(int testa, int, int parti, std::vector<InfoIntersezione>& punti) {
+    const Ellisse e(RecordEntita(testa));
+    const InfoEntita& r = e.R;
+    std::vector<PuntoXYZ> corde;
+    const double lunghezza = CalcolaPuntiEllisse(corde, r.X1, r.Y1, r.Z1, r.X2, r.Y2, r.Z2,
+                                                 r.Misura, e.Arco.Inizio, e.Arco.Fine);
+    if (!(lunghezza > TolleranzaGeometrica))
+        return false;
+    for (int i = e.Intera() ? 0 : 1; i < parti; ++i) {
+        double x = 0, y = 0;
+        CercaPuntoAProgressiva(corde, x, y, i * lunghezza / parti);
+        punti.push_back({x, y, r.Z1});
+    }
+    return true;
+}
+
+// The signed growth of the first semi-axis: towards a side point beyond the ellipse along its
+// ray from the centre, outwards; a typed number above 0 outwards, any other inwards. A side
+// point on the centre gives none.
+double CrescitaAsse(const InfoEntita& r, const LatoOffset& lato, double distanza) {
+    if (!lato.PerPunto)
+        return lato.Valore > 0 ? distanza : -distanza;
+    if (CalcolaDistanza2D(r.X1, r.Y1, lato.X, lato.Y) <= TolleranzaGeometrica)
+        return 0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    const int n = CalcolaIntersezioneLineaEllisse(x1, y1, x2, r.X1, r.Y1, r.X2, r.Y2, r.Misura, 0,
+                                                  2 * std::numbers::pi, lato.X, lato.Y, r.X1, r.Y1,
+                                                  y2, false);
+    if (n == 0)
+        return 0;
+    const PuntoPiano sulBordo =
+        n == 1 ? PuntoPiano{x1, y1} : PiuVicino(lato.X, lato.Y, {x1, y1}, {x2, y2});
+    return CalcolaDistanza2D(r.X1, r.Y1, lato.X, lato.Y) >
+                   CalcolaDistanza2D(r.X1, r.Y1, sulBordo.X, sulBordo.Y)
+               ? distanza
+               : -distanza;
+}
+
+// Both axes scaled so that the first grows by the offset; the second must stay above
+// nothing.
+bool OffsetEllisse(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
+    const InfoEntita r = RecordEntita(m.Testa);
+    const double asse = std::hypot(r.X2, r.Y2);
+    const double crescita = CrescitaAsse(r, lato, distanza);
+    if (crescita == 0 || !(asse > TolleranzaGeometrica) || !(asse * r.Misura + crescita > 0))
+        return false;
+    const double scala = (asse + crescita) / asse;
+    AggiungiEllisse(ValoreIntero(r.Layer), ValoreIntero(r.TipoLinea), ValoreIntero(r.Colore), r.X1,
+                    r.Y1, r.Z1, r.X2 * scala, r.Y2 * scala, r.Z2, r.Misura, r.Angolo1, r.Angolo2, 0,
+                    0, ' ', 0, m.Codice, m.Id);
+    return true;
+}
+
 } // namespace
 
 RisposteTipo RisposteEllisse() {
@@ -179,5 +234,8 @@ RisposteTipo RisposteEllisse() {
     r.AssegnaLayer = AssegnaLayerTesta;
     r.ColoraLayer = ColoraLayerTesta;
     r.NascondiPerTipo = NascondiTutti<SelettoreEllissi>;
+    r.Dividi = DividiEllisse;
+    r.Offset = OffsetEllisse;
+    r.Stira = [](int testa, int, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
     return r;
 }

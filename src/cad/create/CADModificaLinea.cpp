@@ -115,6 +115,48 @@ void SpostaEstremoLinea(const ModificaEntita& m, const Prolungamento& p,
     }
 }
 
+void PezziUnioneLinea(int testa, int, std::vector<PezzoUnione>& pezzi) {
+    const InfoEntita& l = RecordEntita(testa);
+    pezzi.push_back({l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2, 0, ValoreIntero(l.Layer),
+                     ValoreIntero(l.Colore), ValoreIntero(l.TipoLinea)});
+}
+
+// The points k / parti of the way from P1, in elevation too.
+bool DividiLinea(int testa, int, int parti, std::vector<InfoIntersezione>& punti) {
+    const InfoEntita& l = RecordEntita(testa);
+    if (!(CalcolaDistanza3D(l.X1, l.Y1, l.Z1, l.X2, l.Y2, l.Z2) > TolleranzaGeometrica))
+        return false;
+    for (int k = 1; k < parti; ++k) {
+        const double f = static_cast<double>(k) / parti;
+        punti.push_back(
+            {l.X1 + f * (l.X2 - l.X1), l.Y1 + f * (l.Y2 - l.Y1), l.Z1 + f * (l.Z2 - l.Z1)});
+    }
+    return true;
+}
+
+// Both ends moved square to the line, each keeping its elevation.
+bool OffsetLinea(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
+    const InfoEntita l = RecordEntita(m.Testa);
+    const double lunghezza = CalcolaDistanza2D(l.X1, l.Y1, l.X2, l.Y2);
+    if (!(lunghezza > TolleranzaGeometrica))
+        return false;
+    const double d = lato.ASinistra(l.X1, l.Y1, l.X2, l.Y2) ? distanza : -distanza;
+    const double nx = -(l.Y2 - l.Y1) / lunghezza * d, ny = (l.X2 - l.X1) / lunghezza * d;
+    CreaEntitaLinea(ValoreIntero(l.Layer), ValoreIntero(l.Colore), ValoreIntero(l.TipoLinea),
+                    l.X1 + nx, l.Y1 + ny, l.Z1, l.X2 + nx, l.Y2 + ny, l.Z2, 0, 0, ' ', 0, m.Codice,
+                    m.Id);
+    return true;
+}
+
+// The ends a stretch window holds, by the inside flags the window left in the line.
+void StiraLinea(int testa, int, int, const Spostamento& d) {
+    InfoEntita& l = RecordEntita(testa);
+    if (l.Misura == 1.0)
+        l.X1 += d.X, l.Y1 += d.Y;
+    if (l.Fattore == 1.0)
+        l.X2 += d.X, l.Y2 += d.Y;
+}
+
 } // namespace
 
 RisposteTipo RisposteLinea() {
@@ -133,6 +175,10 @@ RisposteTipo RisposteLinea() {
     r.AssegnaLayer = AssegnaLayerTesta;
     r.ColoraLayer = ColoraLayerTesta;
     r.NascondiPerTipo = NascondiTutti<SelettoreLinee>;
+    r.PezziUnione = PezziUnioneLinea;
+    r.Dividi = DividiLinea;
+    r.Offset = OffsetLinea;
+    r.Stira = StiraLinea;
     return r;
 }
 
@@ -220,6 +266,32 @@ int ForaArea(const ModificaEntita& m) {
     return fori;
 }
 
+// The sides whose first point a stretch window holds: that point moves and the side before
+// ends on it, the last side on the first when the first moved, so that the outline stays
+// closed. The holes of an area stay.
+void StiraContorno(int testa, int fine, int marca, const Spostamento& d) {
+    const char tipo = RecordEntita(testa).Tipo;
+    InfoEntita* primo = nullptr;
+    InfoEntita* precedente = nullptr;
+    bool primoMosso = false;
+    for (int r = testa + 1; r <= fine; ++r) {
+        InfoEntita& lato = RecordEntita(r);
+        if (lato.Tipo != tipo)
+            continue;
+        const bool mosso = lato.MarcaSelezione == marca;
+        if (mosso) {
+            lato.X1 += d.X, lato.Y1 += d.Y;
+            if (precedente)
+                precedente->X2 = lato.X1, precedente->Y2 = lato.Y1;
+        }
+        if (!primo)
+            primo = &lato, primoMosso = mosso;
+        precedente = &lato;
+    }
+    if (primoMosso)
+        precedente->X2 = primo->X1, precedente->Y2 = primo->Y1;
+}
+
 } // namespace
 
 RisposteTipo RisposteContorno(bool area) {
@@ -228,6 +300,7 @@ RisposteTipo RisposteContorno(bool area) {
     r.Ruota = RuotaLati;
     r.Duplica = DuplicaContorno;
     r.Curve = CurveContorno;
+    r.Stira = StiraContorno;
     if (area)
         r.ForaConSelezionate = ForaArea;
     // The sides carry no layer of their own: the head's alone moves and takes the colour.

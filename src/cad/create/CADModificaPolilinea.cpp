@@ -6,6 +6,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -338,6 +339,184 @@ void DuplicaPolilinea(int testa, int fine, const Copia& c) {
     AggiornaEstensionePolilinea(nuova, StatoCAD.ContatoreEntita, 'O', lista);
 }
 
+// ---- Join, divide, offset, stretch, round ---------------------------------------------------
+
+// Each segment from its first vertex, with that vertex's bulge, layer, colour and line type.
+void PezziUnionePolilinea(int testa, int fine, std::vector<PezzoUnione>& pezzi) {
+    const Polilinea p(testa, fine);
+    for (int i = 0; i + 1 < p.Vertici(); ++i) {
+        const InfoEntita& a = p.V(i);
+        const InfoEntita& b = p.V(i + 1);
+        pezzi.push_back({a.X1, a.Y1, a.Z1, b.X1, b.Y1, b.Z1, a.Misura, ValoreIntero(a.Layer),
+                         ValoreIntero(a.Colore), ValoreIntero(a.TipoLinea)});
+    }
+}
+
+// Lengths in space: a bulged segment's arc with its rise. Each point lies in the segment where
+// the lengths summed from the start reach it, its elevation by the same share; a closed
+// polyline has its first vertex too.
+bool DividiPolilinea(int testa, int fine, int parti, std::vector<InfoIntersezione>& punti) {
+    const Polilinea p(testa, fine);
+    std::vector<double> lunghezze;
+    double totale = 0;
+    for (int i = 0; i + 1 < p.Vertici(); ++i) {
+        const double piano = LunghezzaSegmentoPolilinea(p.Segmento(i), p.Bulge(i));
+        lunghezze.push_back(std::hypot(piano, p.V(i + 1).Z1 - p.V(i).Z1));
+        totale += lunghezze.back();
+    }
+    if (!(totale > TolleranzaGeometrica))
+        return false;
+    const double passo = totale / parti;
+    size_t s = 0;
+    double prima = 0;
+    for (int k = 1; k < parti; ++k) {
+        const double lungo = k * passo;
+        while (s + 1 < lunghezze.size() && prima + lunghezze[s] < lungo)
+            prima += lunghezze[s++];
+        const double frazione =
+            lunghezze[s] > 0 ? std::clamp((lungo - prima) / lunghezze[s], 0.0, 1.0) : 0;
+        const int i = static_cast<int>(s);
+        const PuntoPiano q = PuntoSuSegmentoPolilinea(p.Segmento(i), p.Bulge(i), frazione);
+        punti.push_back({q.X, q.Y, p.V(i).Z1 + frazione * (p.V(i + 1).Z1 - p.V(i).Z1)});
+    }
+    if (std::lround(RecordEntita(testa).Misura) != 0)
+        punti.push_back({p.V(0).X1, p.V(0).Y1, p.V(0).Z1});
+    return true;
+}
+
+// A vertex of an offset copy: where it stands and the vertex of the picked polyline it
+// stands for, whose elevation it keeps.
+struct VerticeCopia {
+    double X = 0, Y = 0;
+    int Origine = 0;
+};
+
+struct SegmentoMosso {
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+};
+
+// Two consecutive moved segments meet where their lines cross; parallel ones stay apart.
+void UnisciMossi(SegmentoMosso& a, SegmentoMosso& b) {
+    double x = 0, y = 0;
+    if (!CalcolaIntersezioneRettaPunti(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2, x, y))
+        return;
+    a.X2 = b.X1 = x;
+    a.Y2 = b.Y1 = y;
+}
+
+// Where a segment of the copy crosses a later one not next to it, away from its own ends, the
+// loop between goes: the crossing takes the place of the segment's end, and the vertices up to
+// the start of the later segment are dropped. The segments before the one cut have been tried
+// against every later one already, and what is left of the others lies on them: the scan goes
+// on from the segment cut.
+void TagliaAnelli(std::vector<VerticeCopia>& w) {
+    size_t i = 0;
+    while (i + 1 < w.size()) {
+        bool tagliato = false;
+        for (size_t j = i + 2; j + 1 < w.size() && !tagliato; ++j) {
+            double x = 0, y = 0;
+            if (!CalcolaIntersezioneSegmenti(w[i].X, w[i].Y, w[i + 1].X, w[i + 1].Y, w[j].X, w[j].Y,
+                                             w[j + 1].X, w[j + 1].Y, x, y) ||
+                StessoPunto(x, y, w[i].X, w[i].Y) || StessoPunto(x, y, w[i + 1].X, w[i + 1].Y))
+                continue;
+            w[i + 1].X = x;
+            w[i + 1].Y = y;
+            w.erase(w.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                    w.begin() + static_cast<std::ptrdiff_t>(j + 1));
+            tagliato = true;
+        }
+        if (!tagliato)
+            ++i;
+    }
+}
+
+// The copy of the polyline's chords moved sideways by `distanza`: each segment moved square to
+// itself, consecutive ones met where their lines cross (the last with the first when the
+// polyline ends where it starts), loops cut. A vertex repeated in plan starts no segment. The
+// side is read on the segment nearest the side point (the first of equal ones).
+std::vector<VerticeCopia> CopiaSpostata(const Polilinea& p, const LatoOffset& lato,
+                                        double distanza) {
+    std::vector<int> v;
+    for (int i = 0; i < p.Vertici(); ++i)
+        if (v.empty() || !StessoPunto(p.V(v.back()).X1, p.V(v.back()).Y1, p.V(i).X1, p.V(i).Y1))
+            v.push_back(i);
+    if (v.size() < 2)
+        return {};
+    const auto punto = [&p, &v](size_t k) { return PuntoPiano{p.V(v[k]).X1, p.V(v[k]).Y1}; };
+    size_t riferimento = 0;
+    double minimo = HUGE_VAL;
+    for (size_t s = 0; lato.PerPunto && s + 1 < v.size(); ++s) {
+        const PuntoPiano a = punto(s), b = punto(s + 1);
+        const double d = CalcolaDistanzaPuntoSegmento(lato.X, lato.Y, a.X, a.Y, b.X, b.Y);
+        if (d < minimo)
+            minimo = d, riferimento = s;
+    }
+    const PuntoPiano ra = punto(riferimento), rb = punto(riferimento + 1);
+    const double verso = lato.ASinistra(ra.X, ra.Y, rb.X, rb.Y) ? distanza : -distanza;
+    std::vector<SegmentoMosso> mossi;
+    for (size_t s = 0; s + 1 < v.size(); ++s) {
+        const PuntoPiano a = punto(s), b = punto(s + 1);
+        const double lunghezza = CalcolaDistanza2D(a.X, a.Y, b.X, b.Y);
+        const double nx = -(b.Y - a.Y) / lunghezza * verso, ny = (b.X - a.X) / lunghezza * verso;
+        mossi.push_back({a.X + nx, a.Y + ny, b.X + nx, b.Y + ny});
+    }
+    for (size_t s = 0; s + 1 < mossi.size(); ++s)
+        UnisciMossi(mossi[s], mossi[s + 1]);
+    const InfoEntita &primo = p.V(0), &ultimo = p.V(p.Vertici() - 1);
+    if (mossi.size() > 1 && StessoPunto(primo.X1, primo.Y1, ultimo.X1, ultimo.Y1))
+        UnisciMossi(mossi.back(), mossi.front());
+    std::vector<VerticeCopia> copia{{mossi.front().X1, mossi.front().Y1, v.front()}};
+    for (size_t s = 0; s < mossi.size(); ++s)
+        copia.push_back({mossi[s].X2, mossi[s].Y2, v[s + 1]});
+    TagliaAnelli(copia);
+    return copia;
+}
+
+// The copy has no bulges; each vertex keeps the elevation of the vertex it stands for and
+// takes the layer, colour and line type of the record before that one, so that every segment
+// keeps those of the segment it was moved from. Closed and rounded like the picked one.
+bool OffsetPolilinea(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
+    const Polilinea p(m.Testa, m.Fine);
+    const std::vector<VerticeCopia> copia = CopiaSpostata(p, lato, distanza);
+    if (copia.size() < 2)
+        return false;
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita testa = *lista[m.Testa];
+    std::vector<InfoEntita> modelli;
+    for (const VerticeCopia& c : copia)
+        modelli.push_back(*lista[p.Riga(c.Origine) - 1]);
+    CreaTestaPolilinea(0, 0, ' ', 0, m.Id);
+    const int nuova = static_cast<int>(lista.size()) - 1;
+    for (size_t k = 0; k < copia.size(); ++k) {
+        const InfoEntita& modello = modelli[k];
+        AggiungiVerticePolilinea(ValoreIntero(modello.Layer), ValoreIntero(modello.TipoLinea),
+                                 ValoreIntero(modello.Colore), copia[k].X, copia[k].Y,
+                                 p.V(copia[k].Origine).Z1, 0, 0, 0, static_cast<int>(lista.size()),
+                                 ' ', 0, m.Codice, m.Id);
+    }
+    lista[nuova]->Misura = testa.Misura;
+    lista[nuova]->Fattore = testa.Fattore;
+    AggiornaEstensionePolilinea(nuova, StatoCAD.ContatoreEntita, 'O', lista);
+    return true;
+}
+
+bool VersoPolilinea(int testa, int fine, double& x1, double& y1, double& x2, double& y2) {
+    const Polilinea p(testa, fine);
+    if (p.Vertici() < 2)
+        return false;
+    x1 = p.V(0).X1, y1 = p.V(0).Y1, x2 = p.V(1).X1, y2 = p.V(1).Y1;
+    return true;
+}
+
+// The vertices a stretch window holds.
+void StiraPolilinea(int testa, int fine, int marca, const Spostamento& d) {
+    for (int r = testa + 1; r <= fine; ++r) {
+        InfoEntita& v = RecordEntita(r);
+        if (v.Tipo == 'O' && v.MarcaSelezione == marca)
+            d.Trasla1(v);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -368,5 +547,11 @@ RisposteTipo RispostePolilinea() {
     r.AssegnaLayer = AssegnaLayerTutti;
     r.ColoraLayer = ColoraLayerTutti;
     r.NascondiPerTipo = NascondiPolilinea;
+    r.PezziUnione = PezziUnionePolilinea;
+    r.Dividi = DividiPolilinea;
+    r.Offset = OffsetPolilinea;
+    r.Verso = VersoPolilinea;
+    r.Stira = StiraPolilinea;
+    r.Arrotonda = [](int testa, int) { RecordEntita(testa).Fattore = 1.0; };
     return r;
 }

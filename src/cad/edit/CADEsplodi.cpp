@@ -8,14 +8,12 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
-#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
 #include "platform/Interfaccia.h"
-#include "platform/Traduzione.h"
 
 #include <cmath>
 #include <vector>
@@ -251,14 +249,8 @@ void EsplodiSelezione() {
     const int id = ++StatoCAD.IdOperazioneAnnulla;
     const int esplose = EsplodiEntitaSelezionate(ComandoEsplodi, id);
     RigeneraDisegno(true);
-    if (esplose == 0)
-        ScriviMessaggio(Traduci("Impossibile esplodere le entita' selezionate!"));
-    else if (esplose < selezionati)
-        ScriviMessaggio(
-            TraduciFormato("%s entita' esplose - %s entita' ignorate",
-                           {QString::number(esplose), QString::number(selezionati - esplose)}));
-    else
-        ScriviMessaggio(TraduciFormato("%s entita' esplose", {QString::number(esplose)}));
+    ScriviEsitoSelezione(esplose, selezionati, "Impossibile esplodere le entita' selezionate!",
+                         "%s entita' esplose - %s entita' ignorate", "%s entita' esplose");
     StatoCAD.ContatoreEntita -= esplose;
     StatoCAD.ContatoreSelezionati = 0;
     StatoComando.Comando = 0;
@@ -266,11 +258,5 @@ void EsplodiSelezione() {
 }
 
 void AvviaComandoEsplodi() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        EsplodiSelezione();
-        return;
-    }
-    ScriviMessaggio(Traduci("ESPLODI: Selezionare le entita'"));
-    AvviaFaseSelezione(ComandoEsplodi);
+    AvviaSuSelezione(ComandoEsplodi, "ESPLODI: Selezionare le entita'", EsplodiSelezione);
 }

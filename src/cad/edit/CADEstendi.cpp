@@ -35,5 +35,8 @@ int Estendi(const ModificaEntita& m, const RisposteTipo& tipo, double x, double 
 } // namespace
 
 int EstendiEntitaSelezionata(int codice, int id, double x, double y) {
-    return LavoraSuEntitaScelta(codice, id, x, y, Estendi);
+    return LavoraSuEntitaScelta(codice, id,
+                                [x, y](const ModificaEntita& m, const RisposteTipo& tipo) {
+                                    return Estendi(m, tipo, x, y);
+                                });
 }

@@ -228,7 +228,9 @@ double QuotaLungoRetta(double xa, double ya, double za, double xb, double yb, do
     const double base = CalcolaDistanza2D(xa, ya, xb, yb);
     if (base <= 0)
         return za;
-    return za + (zb - za) * CalcolaDistanza2D(xa, ya, x, y) / base;
+    // Signed along A to B: a point behind A lies as far below za as one beyond it lies above.
+    const double lungo = ((x - xa) * (xb - xa) + (y - ya) * (yb - ya)) / base;
+    return za + (zb - za) * lungo / base;
 }
 
 Curva CurvaSegmentoPolilinea(double x1, double y1, double x2, double y2, double bulge) {
@@ -256,6 +258,17 @@ double LunghezzaSegmentoPolilinea(const Curva& segmento, double) {
     if (segmento.Forma == Curva::Arco)
         return segmento.Raggio * (segmento.Fine - segmento.Inizio);
     return CalcolaDistanza2D(segmento.X1, segmento.Y1, segmento.X2, segmento.Y2);
+}
+
+PuntoPiano PuntoSuSegmentoPolilinea(const Curva& segmento, double bulge, double frazione) {
+    if (segmento.Forma == Curva::Arco) {
+        const double spazzato = frazione * (segmento.Fine - segmento.Inizio);
+        const double angolo = bulge > 0 ? segmento.Inizio + spazzato : segmento.Fine - spazzato;
+        return {segmento.CX + segmento.Raggio * std::cos(angolo),
+                segmento.CY + segmento.Raggio * std::sin(angolo)};
+    }
+    return {segmento.X1 + frazione * (segmento.X2 - segmento.X1),
+            segmento.Y1 + frazione * (segmento.Y2 - segmento.Y1)};
 }
 
 double BulgeTraPunti(const Curva& segmento, double bulge, double x1, double y1, double x2,

@@ -29,8 +29,9 @@ PuntoPiano PiuVicino(double x, double y, const PuntoPiano& a, const PuntoPiano& 
 PuntoPiano PuntoSulRaggio(double x, double y, int n, double x1, double y1, double x2, double y2,
                           const PuntoPiano& inizio, const PuntoPiano& fine);
 
-// The elevation at (x, y) on the straight line through A and B, by plan distance from A:
-// za + (zb - za) * d(A, P) / d(A, B), extrapolated beyond B; za when A and B coincide in plan.
+// The elevation at (x, y) on the straight line through A and B, by the plan distance from A
+// along A to B, negative behind A: za + (zb - za) * d(A, P) / d(A, B), extrapolated beyond
+// either end; za when A and B coincide in plan.
 double QuotaLungoRetta(double xa, double ya, double za, double xb, double yb, double zb, double x,
                        double y);
 
@@ -42,6 +43,9 @@ Curva CurvaSegmentoPolilinea(double x1, double y1, double x2, double y2, double 
 // length (the arc's length for a bulged one).
 double LunghezzaSuSegmentoPolilinea(const Curva& segmento, double bulge, double x, double y);
 double LunghezzaSegmentoPolilinea(const Curva& segmento, double bulge);
+
+// The point of that segment a fraction (0 to 1) of its plan length from its first vertex.
+PuntoPiano PuntoSuSegmentoPolilinea(const Curva& segmento, double bulge, double frazione);
 
 // The bulge of the part of a bulged segment between two of its points, taken in the
 // segment's own sense: tan(sweep / 4) with the sign of the segment's bulge.

@@ -23,5 +23,8 @@ int Spezza(const ModificaEntita& m, const RisposteTipo& tipo, double x, double y
 } // namespace
 
 int SpezzaEntitaSelezionata(int codice, int id, double x, double y) {
-    return LavoraSuEntitaScelta(codice, id, x, y, Spezza);
+    return LavoraSuEntitaScelta(codice, id,
+                                [x, y](const ModificaEntita& m, const RisposteTipo& tipo) {
+                                    return Spezza(m, tipo, x, y);
+                                });
 }

@@ -21,7 +21,6 @@
 namespace {
 
 constexpr int Bianco = 16777215;
-constexpr int Pieno = -2;
 constexpr int TastoInvio = 13;
 constexpr int TastoEsc = 27;
 
@@ -104,24 +103,6 @@ const char* NomeComando(int comando) {
     }
 }
 
-// The rubber band from the base point (slot 1) to the second point (slot 2): exclusive-or,
-// solid, so that drawing it again takes it away.
-void Elastico() {
-    const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
-    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
-    DisegnaLineaTipo(PennaXor, Pieno, StatoCAD.LayerCorrente, p1.X, p1.Y, p2.X, p2.Y, 0,
-                     TelaSchermo());
-    MostraDisegno();
-}
-
-bool TogliElastico(int) {
-    if (!StatoComando.AnteprimaDisegnata)
-        return false;
-    Elastico();
-    StatoComando.AnteprimaDisegnata = false;
-    return true;
-}
-
 // The selection is there: the base point is asked for.
 void ChiediPuntoBase(int comando) {
     ScriviMessaggio(TraduciFormato(QString(NomeComando(comando)) + ": %s entita' selezionate",
@@ -149,33 +130,14 @@ void Avvia(int comando) {
     UI().SvuotaRigaComando();
 }
 
-void Concludi() {
-    UI().SvuotaRigaComando();
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    StatoComando.AnteprimaDisegnata = false;
-    UI().ImpostaCursoreDisegno(1);
-}
-
 void Annulla() {
-    TogliElastico(StatoComando.Passo);
+    TogliElasticoPrimoSecondo(StatoComando.Passo);
     ChiudiComandoDisegno();
 }
 
-// The base point is taken: the second point or the angle is asked for on the echo line.
-void PuntoBase(const PuntoComando3D& p) {
-    ScriviSlot(1, p);
-    ScriviSlot(2, p);
-    SegnaPunto(p);
-}
-
 void ChiediSecondo() {
-    AccodaMessaggio("- " + Traduci(StatoComando.Comando == ComandoRuota
-                                       ? "Inserire l'angolo"
-                                       : "Inserire il secondo punto"));
-    UI().SvuotaRigaComando();
-    StatoComando.Passo = 1;
-    StatoComando.AnteprimaDisegnata = false;
+    ChiediSecondoPunto(StatoComando.Comando == ComandoRuota ? "Inserire l'angolo"
+                                                            : "Inserire il secondo punto");
 }
 
 // A user angle in the angle unit, clockwise when the angles run clockwise: internal radians
@@ -197,7 +159,7 @@ void Applica(const PuntoComando3D& secondo, double rotazione) {
                                  secondo.Z);
     else
         RuotaEntitaSelezionate(ComandoRuota, id, base.X, base.Y, base.Z, rotazione);
-    Concludi();
+    ConcludiComandoDisegno();
 }
 
 } // namespace
@@ -227,12 +189,12 @@ void SpostaDuplicaRuotaMouseDown(int x, int y, int pulsante) {
         return;
     if (StatoComando.Passo == 0) {
         const PuntoComando3D p = PuntoCliccato(x, y, 0);
-        PuntoBase(p);
+        PrimoPuntoComando(p);
         ScriviPuntoUtente(p);
         ChiediSecondo();
         return;
     }
-    TogliElastico(1);
+    TogliElasticoPrimoSecondo(1);
     const PuntoComando3D p = PuntoCliccato(x, y, 1);
     ScriviSlot(2, p);
     SegnaPunto(p);
@@ -257,11 +219,9 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
         return;
     if (StatoComando.Passo == 0) {
         PuntoComando3D mondo, digitato;
-        if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-            UI().SvuotaRigaComando();
+        if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
             return;
-        }
-        PuntoBase(mondo);
+        PrimoPuntoComando(mondo);
         ScriviPuntoDigitato(digitato);
         ChiediSecondo();
         return;
@@ -273,18 +233,16 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
             UI().SvuotaRigaComando();
             return;
         }
-        TogliElastico(1);
+        TogliElasticoPrimoSecondo(1);
         ScriviMessaggio(rigaComando.trimmed());
         SegnaPunto(LeggiSlot(2));
         Applica(LeggiSlot(2), RotazioneDaUtente(valore));
         return;
     }
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
-    TogliElastico(1);
+    TogliElasticoPrimoSecondo(1);
     ScriviSlot(2, mondo);
     ScriviPuntoDigitato(digitato);
     SegnaPunto(mondo);
@@ -294,10 +252,10 @@ void SpostaDuplicaRuotaKeyDown(int tasto, const QString& rigaComando) {
 void SpostaDuplicaRuotaMouseMove(int x, int y) {
     if (StatoComando.Passo <= 0)
         return;
-    ElasticoSuPuntatore(2, x, y, Elastico);
+    ElasticoSuPuntatore(2, x, y, ElasticoPrimoSecondo);
 }
 
 void RegistraAnnullamentoSpostaDuplicaRuota() {
     for (int comando : {ComandoSposta, ComandoDuplica, ComandoRuota})
-        RegistraAnnullamentoComando(comando, {TogliElastico, nullptr});
+        RegistraAnnullamentoComando(comando, {TogliElasticoPrimoSecondo, nullptr});
 }

@@ -1,9 +1,15 @@
 #include "cad/edit/CADTaglia.h"
 
+#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADIncroci.h"
+#include "foundation/CADAnnulla.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADSospensione.h"
 #include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,18 +19,7 @@ namespace {
 
 constexpr double DuePi = 2 * std::numbers::pi;
 constexpr double PixelScelta = 4;
-
-int PrimaEntitaMarcata(int marca) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
-        if (lista[riga]->MarcaSelezione != marca)
-            continue;
-        while (riga > 0 && lista[riga]->Ruolo == 'C')
-            --riga;
-        return riga;
-    }
-    return -1;
-}
+constexpr int Bianco = 16777215;
 
 void TogliMarca(int testa, int fine) {
     for (int riga = testa; riga <= fine; ++riga)
@@ -129,15 +124,64 @@ double AperturaScelta() {
     return PixelScelta * StatoCAD.ScalaVista;
 }
 
-int LavoraSuEntitaScelta(int codice, int id, double x, double y, LavoroSuScelta lavoro) {
+int TestaMarcata(int marca) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
+        if (lista[riga]->MarcaSelezione != marca)
+            continue;
+        while (riga > 0 && lista[riga]->Ruolo == 'C')
+            --riga;
+        return riga;
+    }
+    return -1;
+}
+
+bool TogliMarcheScelta() {
+    bool tolte = false;
+    for (const auto& r : StatoCAD.ListaEntita)
+        if (r->MarcaSelezione == MarcaScelta || r->MarcaSelezione == MarcaSecondaScelta) {
+            r->MarcaSelezione = 0;
+            tolte = true;
+        }
+    return tolte;
+}
+
+void AnnullaMarcheScelta() {
+    if (TogliMarcheScelta())
+        RigeneraDisegno(false);
+}
+
+void AvviaComandoScelta(int comando, const char* richiesta, bool togliSelezione) {
+    AnnullaComando();
+    if (togliSelezione && StatoCAD.ContatoreSelezionati > 0) {
+        DeselezionaTutto(false);
+        RigeneraDisegno(true);
+    }
+    AnnullaMarcheScelta();
+    ScriviMessaggio(Traduci(richiesta));
+    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
+    UI().SvuotaRigaComando();
+    StatoComando.Comando = static_cast<qint16>(comando);
+    StatoComando.Passo = 0;
+    StatoComando.AnteprimaDisegnata = false;
+    ImpostaCursoreDisegno();
+}
+
+int ScegliInPunto(double x, double y, int marca, const char* tipi) {
+    if (CercaEntitaInPunto(SelezionePunto, marca, marca, x, y, 0, 0, tipi, "", 0) <= 0)
+        return -1;
+    return TestaMarcata(marca);
+}
+
+int LavoraSuEntitaScelta(int codice, int id, const LavoroSuScelta& lavoro) {
     UI().CursoreAttesa(true);
     int risultato = 0;
-    const int testa = PrimaEntitaMarcata(MarcaScelta);
+    const int testa = TestaMarcata(MarcaScelta);
     if (testa >= 0) {
         const int fine = FineEntita(testa);
         TogliMarca(testa, fine);
         const RisposteTipo& tipo = RisposteDelTipo(StatoCAD.ListaEntita[testa]->Tipo);
-        risultato = lavoro({testa, fine, codice, id}, tipo, x, y);
+        risultato = lavoro({testa, fine, codice, id}, tipo);
     }
     if (risultato > 0)
         SegnalaEntitaModificate();
@@ -147,5 +191,8 @@ int LavoraSuEntitaScelta(int codice, int id, double x, double y, LavoroSuScelta 
 }
 
 int TagliaEntitaSelezionata(int codice, int id, double x, double y) {
-    return LavoraSuEntitaScelta(codice, id, x, y, Taglia);
+    return LavoraSuEntitaScelta(codice, id,
+                                [x, y](const ModificaEntita& m, const RisposteTipo& tipo) {
+                                    return Taglia(m, tipo, x, y);
+                                });
 }

@@ -3,7 +3,6 @@
 #include "cad/create/CADComandiSelezione.h"
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADOsnap.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADEstendi.h"
 #include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADTaglia.h"
@@ -18,8 +17,6 @@ namespace {
 
 constexpr int Bianco = 16777215;
 constexpr int CursoreScelta = 4;
-// The second pick of a fillet: a mark a cancelled command may leave behind too.
-constexpr int MarcaSecondaScelta = 3;
 
 // What each pick command says and does.
 struct Scelta {
@@ -80,19 +77,12 @@ void AvviaScelta(int comando) {
     ApriScelta(comando);
 }
 
-// A mark 2 or 3 left by a cancelled command would be taken for this pick.
-void TogliMarcheScelta() {
-    for (const auto& r : StatoCAD.ListaEntita)
-        if (r->MarcaSelezione == MarcaScelta || r->MarcaSelezione == MarcaSecondaScelta)
-            r->MarcaSelezione = 0;
-}
-
 // One pick at a world point: the entity under it takes mark 2 and the core runs under a new
 // operation id; the prompt comes again whatever happened.
 void Scegli(double x, double y, bool cliccato) {
     const Scelta& s = SceltaDi(StatoComando.Comando);
     TogliMarcheScelta();
-    if (CercaEntitaInPunto(SelezionePunto, MarcaScelta, MarcaScelta, x, y, 0, 0, "*", "", 0) > 0) {
+    if (ScegliInPunto(x, y, MarcaScelta, "*") >= 0) {
         if (cliccato && s.Comando == ComandoSpezza) {
             double z = 0;
             CercaPuntoOsnap(StatoComando.Passo, x, y, z, x, y);
@@ -146,9 +136,7 @@ void TagliaEstendiSpezzaKeyDown(int tasto, const QString& rigaComando) {
     if (!InvioOTermina(tasto, ChiudiComandoDisegno))
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     Scegli(mondo.X, mondo.Y, false);
 }

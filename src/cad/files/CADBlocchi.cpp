@@ -629,6 +629,18 @@ void DuplicaInserimento(int testa, int fine, const Copia& c) {
     }
 }
 
+// A window that took the insert moves it with all its attributes; one that took only
+// attributes moves those.
+void StiraInserimento(int testa, int fine, int marca, const Spostamento& d) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const bool intero = lista[testa]->MarcaSelezione > 0;
+    if (intero)
+        d.Trasla1(*lista[testa]);
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == 'T' && (intero || lista[r]->MarcaSelezione == marca))
+            d.Trasla12(*lista[r]);
+}
+
 } // namespace
 
 void RegistraTipoInserimentoBlocco() {
@@ -642,5 +654,6 @@ void RegistraTipoInserimentoBlocco() {
     risposte.AssegnaLayer = AssegnaLayerTesta;
     risposte.ColoraLayer = ColoraLayerTutti;
     risposte.NascondiPerTipo = NascondiTesta<SelettoreBlocchi>;
+    risposte.Stira = StiraInserimento;
     RegistraRisposteTipo('K', risposte);
 }
