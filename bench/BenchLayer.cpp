@@ -4,6 +4,7 @@
 // too: it should cost less than two). Then freezing by kind, CAMBIA LAYER and CONGELA LAYER
 // of 100,000 lines beside 1,000,000, all selected, without the regeneration: their time
 // should grow with the count (ratio near 10).
+#include "DisegnoBench.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCongela.h"
 #include "cad/edit/CADLayer.h"
@@ -23,22 +24,16 @@ bool LayerVuoto(int riga) {
     return riga % 100 == 50;
 }
 
-void PreparaDisegno(int linee, bool schermo) {
-    CreaListeDisegno();
-    InizializzaNuovoDisegno();
-    StatoCAD.ImmagineDisegno = schermo ? QImage(1920, 1080, QImage::Format_RGB32) : QImage();
-    StatoCAD.ScalaVista = 1;
-    StatoCAD.AltezzaVista = 1080;
-    StatoCAD.OrigineVistaX = StatoCAD.OrigineVistaY = -10;
+void PreparaDisegno(int linee) {
+    DisegnoVuotoBench(static_cast<size_t>(linee));
     for (int l = 1; l < Layer; ++l)
         AggiungiLayer(QStringLiteral("L%1").arg(l), 0xFFFFFF, 2, StatoCAD.ListaLayer, 0);
-    StatoCAD.ListaEntita.reserve(linee);
     int layer = 1;
     for (int i = 0; i < linee; ++i) {
         do
             layer = layer % (Layer - 1) + 1;
         while (LayerVuoto(layer));
-        const double x = (i % 1000) * 1.9, y = (i / 1000) % 1000 * 1.07;
+        const double x = X0Bench + (i % 1000) * 1.9, y = Y0Bench + (i / 1000) % 1000 * 1.07;
         CreaEntitaLinea(layer, -1, -1, x, y, 0, x + 1.5, y + 1, 0, 0, 0, ' ', 0, 0, 0);
     }
     StatoCAD.LayerCorrente = Layer - 1;
@@ -47,7 +42,7 @@ void PreparaDisegno(int linee, bool schermo) {
 void OkGestioneLayer(benchmark::State& stato) {
     for (auto _ : stato) {
         stato.PauseTiming();
-        PreparaDisegno(1000000, true);
+        PreparaDisegno(1000000);
         GestioneLayer gestione;
         gestione.Apri();
         QList<int> vuoti;
@@ -69,7 +64,7 @@ void OkGestioneLayer(benchmark::State& stato) {
 BENCHMARK(OkGestioneLayer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void RigenerazioneStessoDisegno(benchmark::State& stato) {
-    PreparaDisegno(1000000, true);
+    PreparaDisegno(1000000);
     for (auto _ : stato)
         RigeneraDisegno(true);
 }
@@ -87,7 +82,7 @@ void ComandoLayer(benchmark::State& stato, Comando comando) {
     const int linee = static_cast<int>(stato.range(0));
     for (auto _ : stato) {
         stato.PauseTiming();
-        PreparaDisegno(linee, false);
+        PreparaDisegno(linee);
         StatoCAD.LayerCorrente = 0;
         Seleziona();
         // The reference of CAMBIA LAYER: a line of its own on layer 1.

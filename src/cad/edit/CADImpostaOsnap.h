@@ -24,10 +24,11 @@ ImpostazioniOsnap LeggiImpostazioniOsnap();
 // [OSNAP] gets ConPointer, ColorPointer, DimPointer, CoordPointer, DescrPointer, DefaultOsnap.
 void ScriviImpostazioniOsnap(int id, const ImpostazioniOsnap& impostazioni);
 
-// The three cursor sets the support folder offers: "Standard" "_U", "White background" "_W",
-// "Black background" "_S" (scuro).
+// The three cursor sets the support folder offers, with the suffixes of their files as the
+// installed cursor files are named: "Standard" "_U", "White background" "_S", "Black
+// background" "_W".
 constexpr const char* NomiInsiemiCursori[] = {"Standard", "White background", "Black background"};
-constexpr const char* SuffissiInsiemiCursori[] = {"_U", "_W", "_S"};
+constexpr const char* SuffissiInsiemiCursori[] = {"_U", "_S", "_W"};
 // True when the support folder holds CROCE_S.CUR, CROCE_W.CUR and CROCE_U.CUR.
 bool InsiemiCursoriPresenti();
 // The seven cursor files of the set with `suffisso` (CROCE, CROCE1, CROCE2, LISTA, CROCEA,

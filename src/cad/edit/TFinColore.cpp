@@ -1,6 +1,7 @@
 #include "cad/edit/TFinColore.h"
 
 #include "cad/edit/CADColore.h"
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -56,13 +57,6 @@ void Colora(QFrame* campione, int colore) {
     tavolozza.setColor(QPalette::Window, colore >= 0 ? ColoreQt(colore) : QColor(Qt::white));
     campione->setPalette(tavolozza);
     campione->setProperty("colore", colore);
-}
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
 }
 
 QLabel* Etichetta(QWidget* padre, const char* nome, const QString& testo = {}) {

@@ -1,6 +1,7 @@
 #include "cad/edit/TFinCongelaScongela.h"
 
 #include "cad/edit/CADCongela.h"
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADRigenera.h"
 #include "platform/Traduzione.h"
 
@@ -34,13 +35,6 @@ constexpr std::array<Casella, NumeroSelettoriTipo> CaselleForm = {{
     {"Blocchi", "Blocchi", SelettoreBlocchi},
     {"Ellissi", "Ellissi", SelettoreEllissi},
 }};
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/CADTipiLinea.h"
 #include "cad/edit/IconeLayerQt.h"
+#include "cad/edit/PulsantiQt.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
@@ -111,13 +112,6 @@ class DelegatoLayer : public QStyledItemDelegate {
   private:
     const GestioneLayer& Stato;
 };
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
 
 QAction* Voce(QMenu* menu, const char* nome, const char* testo, const QKeySequence& tasto = {}) {
     QAction* azione = menu->addAction(Traduci(testo));

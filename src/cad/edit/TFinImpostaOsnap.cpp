@@ -1,6 +1,7 @@
 #include "cad/edit/TFinImpostaOsnap.h"
 
 #include "cad/edit/CADScegliColore.h"
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
@@ -61,13 +62,6 @@ QPixmap ImmagineApertura(int apertura) {
     const int lato = LatiApertura[static_cast<size_t>(std::clamp(apertura, 0, 2))];
     tela.drawRect(centro - lato, centro - lato, 2 * lato, 2 * lato);
     return immagine;
-}
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
 }
 
 QCheckBox* Casella(QWidget* padre, const char* nome, const char* testo) {

@@ -1,6 +1,7 @@
 #include "cad/edit/TFinStilePunto.h"
 
 #include "cad/edit/CADImpostaStili.h"
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FunzioniVarie.h"
@@ -58,13 +59,6 @@ QPixmap FiguraStile(int codice) {
         break;
     }
     return figura;
-}
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
 }
 
 int DecimaliCoordinate() {

@@ -1,5 +1,6 @@
 #include "cad/edit/TFinStileTratteggio.h"
 
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr double ScalaAutomatica = -1;
 constexpr int LarghezzaNome = 25;
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
 
 } // namespace
 

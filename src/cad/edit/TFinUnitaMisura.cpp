@@ -1,6 +1,7 @@
 #include "cad/edit/TFinUnitaMisura.h"
 
 #include "cad/edit/CADImpostaStili.h"
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 
@@ -29,13 +30,6 @@ QButtonGroup* Gruppo(QWidget* padre, QLayout* contenitore, const char* nome, con
     }
     contenitore->addWidget(riquadro);
     return gruppo;
-}
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
 }
 
 void Scegli(QButtonGroup* gruppo, int id) {

@@ -144,6 +144,8 @@ TEST_F(FinestraOsnapTest, TuttiOkScriveOsnapEUnAnnullaRiporta) {
 TEST_F(FinestraOsnapTest, InsiemiDiCursori) {
     PreparaCursori();
     ScegliInsieme("White background");
+    EXPECT_EQ(ContenutiCorrenti(), QStringList(Cursori.size(), "_S"));
+    ScegliInsieme("Black background");
     EXPECT_EQ(ContenutiCorrenti(), QStringList(Cursori.size(), "_W"));
     ScegliInsieme("Standard");
     EXPECT_EQ(ContenutiCorrenti(), QStringList(Cursori.size(), "_U"));
@@ -152,7 +154,7 @@ TEST_F(FinestraOsnapTest, InsiemiDiCursori) {
     PreparaCursori({"LISTA_S.CUR"});
     QString errore;
     RispondiAlMessaggio(IDOK, &errore);
-    ScegliInsieme("Black background");
+    ScegliInsieme("White background");
     EXPECT_EQ(ContenutiCorrenti(), QStringList(Cursori.size(), "vecchio"));
     EXPECT_TRUE(errore.contains("LISTA_S.CUR")) << errore.toStdString();
     EXPECT_TRUE(QDir(StatoCAD.CartellaSupporto).entryList({"*.zovnuovo"}).isEmpty());
