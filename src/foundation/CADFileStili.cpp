@@ -201,9 +201,10 @@ LineaTratteggio LeggiLineaTratteggio(const QString& riga) {
     return linea;
 }
 
-// Reads the pattern under `intestazione` into the list; returns the next header, or an
+// Reads the pattern under `intestazione` into `lista`; returns the next header, or an
 // empty text when the file ended.
-QString LeggiModelloTratteggio(const QString& intestazione, LettoreRighe& righe) {
+QString LeggiModelloTratteggio(const QString& intestazione, LettoreRighe& righe,
+                               ListaRecord<InfoModelloTratteggio>& lista) {
     auto modello = std::make_unique<InfoModelloTratteggio>();
     modello->Nome = NomeDaIntestazione(intestazione, 60);
     QString riga = righe.Leggi();
@@ -215,7 +216,7 @@ QString LeggiModelloTratteggio(const QString& intestazione, LettoreRighe& righe)
         if (riga.isEmpty())
             break;
     }
-    StatoCAD.ListaTratteggi.push_back(std::move(modello));
+    lista.push_back(std::move(modello));
     return riga;
 }
 
@@ -438,7 +439,7 @@ bool CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& li
     }
 }
 
-void CaricaFileTratteggi(const QString& nomeFile) {
+void CaricaFileTratteggi(const QString& nomeFile, ListaRecord<InfoModelloTratteggio>& lista) {
     const QString percorso = RisolviPercorso(nomeFile);
     if (!EsisteFile(percorso)) {
         ScriviMessaggio(TraduciFormato("File non trovato: \"%s\"", {nomeFile}));
@@ -449,7 +450,7 @@ void CaricaFileTratteggi(const QString& nomeFile) {
         LettoreRighe righe(LeggiContenuto(percorso));
         QString intestazione = righe.ProssimaSignificativa();
         while (!righe.Fine())
-            intestazione = LeggiModelloTratteggio(intestazione, righe);
+            intestazione = LeggiModelloTratteggio(intestazione, righe, lista);
         AccodaMessaggio(Traduci("Ok"));
     } catch (const std::exception& errore) {
         AccodaErrore(QString::fromStdString(errore.what()));

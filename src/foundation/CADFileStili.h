@@ -13,9 +13,10 @@ std::unique_ptr<InfoTipoLinea> CreaTipoLineaContinua();
 // definition. On a bad file the list goes back to what it held, CONTINUA assured, and the
 // result is false.
 bool CaricaFileTipiLinea(const QString& nomeFile, ListaRecord<InfoTipoLinea>& lista);
-// Appends the file's patterns to StatoCAD.ListaTratteggi; a bad pattern stops the reading
-// and is dropped, the ones before it stay.
-void CaricaFileTratteggi(const QString& nomeFile);
+// Appends the file's patterns to `lista`; a bad pattern stops the reading and is dropped, the
+// ones before it stay.
+void CaricaFileTratteggi(const QString& nomeFile,
+                         ListaRecord<InfoModelloTratteggio>& lista = StatoCAD.ListaTratteggi);
 // Appends one font, named `nomeFile` as given, to StatoCAD.ListaFonti; a bad file adds none.
 void CaricaFileFonte(const QString& nomeFile);
 

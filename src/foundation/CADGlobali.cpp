@@ -292,6 +292,33 @@ int AggiungiStileTesto(const QString& nome, int fonte, ListaRecord<InfoStile>& l
     return static_cast<int>(lista.size()) - 1;
 }
 
+namespace {
+
+qint64 RigaRinumerata(qint64 riga, const std::vector<int>& nuovaRiga) {
+    if (riga < 0 || riga >= static_cast<qint64>(nuovaRiga.size()))
+        return 0;
+    return std::max(nuovaRiga[static_cast<size_t>(riga)], 0);
+}
+
+void RinumeraLista(ListaInfoEntita& lista, const std::vector<int>& nuovaRiga) {
+    for (const auto& record : lista) {
+        record->Layer = RigaRinumerata(record->Layer, nuovaRiga);
+        if (record->BordiInterni)
+            RinumeraLista(*record->BordiInterni, nuovaRiga);
+    }
+}
+
+} // namespace
+
+void RinumeraLayer(const std::vector<int>& nuovaRiga) {
+    RinumeraLista(StatoCAD.ListaEntita, nuovaRiga);
+    RinumeraLista(StatoCAD.ListaBlocchi, nuovaRiga);
+    StatoCAD.LayerCorrente = static_cast<int>(RigaRinumerata(StatoCAD.LayerCorrente, nuovaRiga));
+    int& salvata = StatoCAD.PosizioniElenchiSalvate[ElencoBarraLayer];
+    if (salvata >= 0)
+        salvata = static_cast<int>(RigaRinumerata(salvata, nuovaRiga));
+}
+
 qint64 CreaHandle(qint64 handle) {
     if (handle > 0 && StatoCAD.ConservaHandle) {
         if (handle >= StatoCAD.ContatoreHandle)

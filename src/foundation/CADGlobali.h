@@ -118,6 +118,9 @@ struct InfoUndoOper {
     qint16 ModiOsnap = 0;
     int AperturaOsnap = 0;
     bool OsnapQuotaReale = false;
+    // A layer table rewritten with its rows moved: for each row after it, the row the layer
+    // held when the operation was logged (-1 a layer it added). Undo moves the records back.
+    std::vector<int> RigheLayerOrigine;
 };
 
 struct InfoUndoEnt {
@@ -373,6 +376,12 @@ int AggiungiLayer(const QString& nome, int colore, int tipoLinea, ListaRecord<In
                   int congelato);
 int AggiungiStileTesto(const QString& nome, int fonte, ListaRecord<InfoStile>& lista,
                        double altezza, double fattoreLarghezza);
+
+// The layer rows moved: `nuovaRiga[r]` is the new row of the layer that stood at row r (-1 or
+// beyond the map: the layer left the table, its records go to layer 0). Every record of the
+// drawing and block lists, an area's inner borders, the current layer and the layer position
+// kept for the end of a selection follow, in one pass over each list.
+void RinumeraLayer(const std::vector<int>& nuovaRiga);
 
 // The handle of a new record: a positive handle is kept while ConservaHandle is set.
 qint64 CreaHandle(qint64 handle);

@@ -46,19 +46,6 @@ FileIni ImpostazioniCAD() {
     return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
 }
 
-double FattoreDaFormatoAngoli(int formato, double precedente) {
-    switch (formato) {
-    case 0:
-        return std::numbers::pi / 200;
-    case 1:
-        return 1;
-    case 2:
-        return std::numbers::pi / 180;
-    default:
-        return precedente;
-    }
-}
-
 void CaricaPuntiETipiLinea(const FileIni& ini) {
     StatoCAD.DivisioneZero = ini.LeggiBooleano("ENVIROMENT", "DivisionBy0", false);
     StatoCAD.ScalaPunto = ini.LeggiReale("PUNTO", "Scala", -1);
@@ -259,6 +246,19 @@ void CaricaOsnap(const FileIni& ini) {
 }
 
 } // namespace
+
+double FattoreDaFormatoAngoli(int formato, double precedente) {
+    switch (formato) {
+    case 0:
+        return std::numbers::pi / 200;
+    case 1:
+        return 1;
+    case 2:
+        return std::numbers::pi / 180;
+    default:
+        return precedente;
+    }
+}
 
 void CaricaImpostazioniAvvio() {
     const FileIni ini = ImpostazioniCAD();

@@ -14,6 +14,10 @@ void CaricaImpostazioniAvvio();
 // listed keeps its place, so reopening it does not reorder the list.
 void AggiornaFileRecenti(const QString& nomeFile);
 
+// The angle unit in radians of [UNITAMISURA] FormatoAngoli: 0 gon, 1 radian, 2 degree;
+// `precedente` for any other format.
+double FattoreDaFormatoAngoli(int formato, double precedente);
+
 // Reloads the drawing settings of StatoCAD from CAD.INI in the program folder; missing
 // keys and values that are not numbers give the defaults.
 void CaricaImpostazioniDisegno();

@@ -144,6 +144,41 @@ bool LatoOffset::Fuori(double cx, double cy, double raggio) const {
     return CalcolaDistanza2D(cx, cy, X, Y) >= raggio;
 }
 
+namespace {
+
+void ColoraLayer(qint64 layer, int colore) {
+    auto& layers = StatoCAD.ListaLayer;
+    if (layer >= 0 && layer < static_cast<qint64>(layers.size()))
+        layers[static_cast<size_t>(layer)]->Colore = colore;
+}
+
+} // namespace
+
+void AssegnaLayerTesta(int testa, int, qint64 layer) {
+    RecordEntita(testa).Layer = layer;
+}
+
+void AssegnaLayerTutti(int testa, int fine, qint64 layer) {
+    for (int riga = testa; riga <= fine; ++riga)
+        RecordEntita(riga).Layer = layer;
+}
+
+void ColoraLayerTesta(int testa, int, int colore) {
+    ColoraLayer(RecordEntita(testa).Layer, colore);
+}
+
+void ColoraLayerTutti(int testa, int fine, int colore) {
+    for (int riga = testa; riga <= fine; ++riga)
+        ColoraLayer(RecordEntita(riga).Layer, colore);
+}
+
+void CombinaNascosto(int da, int a, qint16 byte, bool congela) {
+    for (int riga = da; riga <= a; ++riga) {
+        qint16& nascosto = RecordEntita(riga).Nascosto;
+        nascosto = static_cast<qint16>(congela ? (nascosto | byte) : (nascosto & byte));
+    }
+}
+
 void RegistraRisposteTipo(char tipo, const RisposteTipo& risposte) {
     Tabella().insert(tipo, risposte);
 }

@@ -14,6 +14,7 @@
 // continuation record (FineEntita). Points are world coordinates, E and N in plan.
 #include "foundation/CADEntita.h"
 
+#include <array>
 #include <vector>
 
 struct ValoriInfo;
@@ -116,6 +117,26 @@ struct Prolungamento {
     Curva Oltre;
 };
 
+// ---- Layers and freezing by kind -------------------------------------------------------
+
+// The twelve kinds the freeze and thaw by kind tell apart, in this order.
+enum SelettoreTipo {
+    SelettorePunti,
+    SelettoreLinee,
+    SelettorePolilineeAperte,
+    SelettoreEllissi,
+    SelettoreBlocchi,
+    SelettoreFacce3D,
+    SelettoreAree,
+    SelettoreTratteggi,
+    SelettoreTesti,
+    SelettoreArchi,
+    SelettoreCerchi,
+    SelettorePolilineeChiuse,
+    NumeroSelettoriTipo
+};
+// One byte per selector: OR-ed into the hidden flags to freeze, AND-ed to thaw.
+using SelettoriTipo = std::array<qint16, NumeroSelettoriTipo>;
 // ---- Join, divide, offset, stretch and round ------------------------------------------------
 
 // A straight or curved piece of an entity as UNISCI chains it: from (X1, Y1, Z1) to
@@ -184,6 +205,17 @@ struct RisposteTipo {
     // many did.
     int (*ForaConSelezionate)(const ModificaEntita& m) = nullptr;
 
+    // CAMBIA LAYER: the entity goes onto layer row `layer`: its head and the records that
+    // share the head's layer (a polyline's vertices); attributes, sides and borders keep theirs.
+    void (*AssegnaLayer)(int testa, int fine, qint64 layer) = nullptr;
+    // COLORE LAYER: the layers the entity is drawn on take `colore`: the head's, and those of
+    // the records that carry a layer of their own (a polyline's vertices, an insert's
+    // attributes).
+    void (*ColoraLayer)(int testa, int fine, int colore) = nullptr;
+    // Freezing (`congela`: OR) and thawing (AND) by kind: the byte of the entity's selector
+    // goes into the hidden flag of the records that hide with it (an insert's attributes
+    // keep theirs).
+    void (*NascondiPerTipo)(int testa, int fine, const SelettoriTipo& byte, bool congela) = nullptr;
     // ---- UNISCI, DIVIDI, OFFSET, STIRA, ARROTONDA (RACCORDA asks Curve, Estremi and
     // SpostaEstremo above) ----
     // UNISCI: the entity as the pieces a join chains, appended in its own direction.
@@ -228,6 +260,23 @@ InfoEntita& RecordEntita(int riga);
 // A record's layer, colour or line type as the adders take them.
 inline int ValoreIntero(qint64 valore) {
     return static_cast<int>(valore);
+}
+
+// The answers of the layer commands that the kinds share: the head alone, or every record of
+// the entity.
+void AssegnaLayerTesta(int testa, int fine, qint64 layer);
+void AssegnaLayerTutti(int testa, int fine, qint64 layer);
+void ColoraLayerTesta(int testa, int fine, int colore);
+void ColoraLayerTutti(int testa, int fine, int colore);
+// The byte OR-ed (`congela`) or AND-ed into the hidden flag of rows `da` to `a`.
+void CombinaNascosto(int da, int a, qint16 byte, bool congela);
+template <SelettoreTipo S>
+void NascondiTesta(int testa, int, const SelettoriTipo& byte, bool congela) {
+    CombinaNascosto(testa, testa, byte[S], congela);
+}
+template <SelettoreTipo S>
+void NascondiTutti(int testa, int fine, const SelettoriTipo& byte, bool congela) {
+    CombinaNascosto(testa, fine, byte[S], congela);
 }
 
 // The row of the last record of the entity whose head is at `testa`: every continuation

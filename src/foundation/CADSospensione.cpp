@@ -117,7 +117,7 @@ bool AnteprimaDaRipristinare(int comando, int passo) {
 bool ComandoDiSelezione(int comando) {
     return comando == 12 || comando == 111 || comando == 121 || comando == 122 || comando == 202 ||
            comando == 204 || (comando >= 206 && comando <= 215) || comando == 217 ||
-           comando == 219 || comando == 221 || comando == 223;
+           comando == 219 || comando == 221 || comando == 223 || (comando >= 295 && comando <= 299);
 }
 
 QString MessaggioRipresa(int comando) {

@@ -95,6 +95,11 @@ int RegistraOperazioneAnnulla(int id, int codice, int, bool copiaLayer, bool cop
     return 0;
 }
 
+void RegistraRigheLayerAnnulla(int id, int codice, std::vector<int> rigaOrigine) {
+    if (InfoUndoOper* op = CercaOperazione(id, codice))
+        op->RigheLayerOrigine = std::move(rigaOrigine);
+}
+
 int RegistraEntitaAnnulla(int id, int codice, int riga) {
     auto copia = std::make_unique<InfoUndoEnt>();
     copia->Entita = *StatoCAD.ListaEntita[riga];
@@ -201,9 +206,18 @@ void RipristinaImpostazioni(const InfoUndoOper& op) {
     AggiornaElencoTipiLinea();
 }
 
+// Records go back to the rows their layers held in the copy, before the copy comes back.
+void RipristinaRigheLayer(const InfoUndoOper& op) {
+    if (op.RigheLayerOrigine.empty())
+        return;
+    RinumeraLayer(op.RigheLayerOrigine);
+    SegnalaEntitaModificate();
+}
+
 void RipristinaLayer(InfoUndoOper& op) {
     if (!op.CopiaLayer)
         return;
+    RipristinaRigheLayer(op);
     LiberaElementiLista(StatoCAD.ListaLayer);
     for (const auto& layer : *op.CopiaLayer)
         AggiungiLayer(layer->Nome, layer->Colore, layer->TipoLinea, StatoCAD.ListaLayer,
@@ -284,10 +298,11 @@ void RipristinaOperazione(int riga, bool impostazioni, bool layer, bool stili,
         op.Ripetizioni + (cancellaCreate ? static_cast<int>(StatoCAD.ListaEntita.size()) : 0);
     UI().MostraBarraStato(massimo);
     UI().PosizioneBarraStato(0);
-    if (impostazioni)
-        RipristinaImpostazioni(op);
+    // The table first: the current layer of the snapshot is a row of the table it copied.
     if (layer)
         RipristinaLayer(op);
+    if (impostazioni)
+        RipristinaImpostazioni(op);
     if (stili)
         RipristinaStili(op);
     operazioni.erase(operazioni.begin() + riga);

@@ -3,6 +3,7 @@
 // of the tables it may change, the entity records it removes or changes) under the
 // operation id it gives to the entities it creates.
 #include <QString>
+#include <vector>
 
 // Logs operation `id` for command `codice`. A pair already logged only counts one more
 // repetition. `riservato` is accepted and ignored. Always 0.
@@ -11,6 +12,12 @@ int RegistraOperazioneAnnulla(int id, int codice, int riservato, bool copiaLayer
 // Saves a copy of the record at `riga` of ListaEntita under operation `id`, before the
 // command changes or removes it, and logs the operation. Always 0.
 int RegistraEntitaAnnulla(int id, int codice, int riga);
+
+// The layer table that operation (`id`, `codice`) copied was rewritten with its rows moved:
+// `rigaOrigine[r]` is the row in that copy of the layer now at row r (-1 for a layer added
+// since). Undo moves every record back to its row before it restores the copy. Nothing when
+// the operation is not logged.
+void RegistraRigheLayerAnnulla(int id, int codice, std::vector<int> rigaOrigine);
 
 // The caption of the Undo item for an operation of command `codice`, named in Undo.ini.
 QString TitoloVoceAnnulla(int codice);

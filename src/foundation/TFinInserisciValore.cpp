@@ -55,3 +55,22 @@ bool MostraFinestraInserisciValore(const QString& titolo, const QString& richies
     EliminaFinestra(finestra);
     return confermato;
 }
+
+bool MostraFinestraSceltaValore(const QString& titolo, const QString& richiesta,
+                                const QStringList& voci, QString& valore) {
+    TFinInserisciValore* finestra = nullptr;
+    if (!CreaFinestra(finestra))
+        return false;
+    finestra->setWindowTitle(titolo);
+    finestra->Messaggio->setText(richiesta);
+    finestra->Valore->setEditable(false);
+    finestra->Valore->addItems(voci);
+    finestra->Valore->setCurrentIndex(-1);
+    finestra->Valore->setFocus();
+    const bool confermato =
+        finestra->exec() == QDialog::Accepted && finestra->Valore->currentIndex() >= 0;
+    if (confermato)
+        valore = finestra->Valore->currentText();
+    EliminaFinestra(finestra);
+    return confermato;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The one-value input dialog: a prompt, an editable value and Ok / Annulla.
 #include <QDialog>
+#include <QStringList>
 
 class QComboBox;
 class QLabel;
@@ -23,3 +24,7 @@ class TFinInserisciValore : public QDialog {
 // Asks for one value with the dialog; false when cancelled, `valore` then unchanged.
 bool MostraFinestraInserisciValore(const QString& titolo, const QString& richiesta, QString& valore,
                                    bool esteso);
+// The same dialog with a drop-down list of `voci` in place of the typed value: true with the
+// item chosen in `valore`, false when cancelled.
+bool MostraFinestraSceltaValore(const QString& titolo, const QString& richiesta,
+                                const QStringList& voci, QString& valore);

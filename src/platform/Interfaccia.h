@@ -160,8 +160,12 @@ class Interfaccia {
     virtual void MostraPosizioneElencoBarra(int elenco, int posizione) = 0;
     // The colour list's items as "r-g-b" (empty for by layer, by block and the chooser).
     virtual QStringList ColoriElencoBarra() const = 0;
-    // A colour the list lacks (Windows RGB) goes in before the chooser item and is shown.
-    virtual void AggiungiColoreElencoBarra(int colore) = 0;
+    // A colour the list lacks (Windows RGB) goes in before the chooser item, under its label;
+    // nothing is shown or applied.
+    virtual void AggiungiColoreElencoBarra(const QString& etichetta, int colore) = 0;
+    // A position of a toolbar list chosen as the user chooses it: shown and applied (the
+    // list's change handler runs).
+    virtual void ApplicaPosizioneElencoBarra(int elenco, int posizione) = 0;
     // Cursor of the drawing surface: 1 crosshair, 2 and 3 the crosshairs of snap
     // apertures 1 and 2, 4 the selection cursor.
     virtual void ImpostaCursoreDisegno(int cursore) = 0;

@@ -139,7 +139,7 @@ void InterfacciaScriptata::ImpostaPosizioneBarraScorrimento(bool verticale, int 
     (verticale ? BarraScorrimentoVerticale : BarraScorrimentoOrizzontale) = posizione;
 }
 
-void InterfacciaScriptata::AggiungiColoreElencoBarra(int colore) {
+void InterfacciaScriptata::AggiungiColoreElencoBarra(const QString& etichetta, int colore) {
     ColoriElenco.insert(ColoriElenco.size() - 1, TestoColoreElenco(colore));
-    PosizioniElenchi[ElencoBarraColori] = static_cast<int>(ColoriElenco.size()) - 2;
+    EtichetteColoriAggiunte.append(etichetta);
 }

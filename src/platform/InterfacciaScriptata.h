@@ -8,6 +8,7 @@
 #include <QQueue>
 #include <array>
 #include <optional>
+#include <utility>
 
 class InterfacciaScriptata : public Interfaccia {
   public:
@@ -58,6 +59,8 @@ class InterfacciaScriptata : public Interfaccia {
     std::array<int, 3> PosizioniElenchi{0, 0, 0};
     QStringList ColoriElenco = {"",          "",        "255-0-0",   "255-255-0",   "0-255-0",
                                 "0-255-255", "0-0-255", "255-0-255", "255-255-255", ""};
+    QStringList EtichetteColoriAggiunte;           // the labels of the colours added to the list
+    QList<std::pair<int, int>> PosizioniApplicate; // each list and position applied
     QString VoceAnnulla;
     bool VoceAnnullaAbilitata = false;
     bool BarraStatoVisibile = false;
@@ -146,7 +149,11 @@ class InterfacciaScriptata : public Interfaccia {
         PosizioniElenchi.at(elenco) = posizione;
     }
     QStringList ColoriElencoBarra() const override { return ColoriElenco; }
-    void AggiungiColoreElencoBarra(int colore) override;
+    void AggiungiColoreElencoBarra(const QString& etichetta, int colore) override;
+    void ApplicaPosizioneElencoBarra(int elenco, int posizione) override {
+        PosizioniElenchi.at(elenco) = posizione;
+        PosizioniApplicate.append({elenco, posizione});
+    }
     bool ApriConProgrammaAssociato(const QString& file) override {
         FileAperti.append(file);
         return true;

@@ -16,6 +16,7 @@
 #include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADInfoEntita.h"
+#include "cad/edit/CADLayer.h"
 #include "cad/edit/CADOffset.h"
 #include "cad/edit/CADProprietaMultiplo.h"
 #include "cad/edit/CADRaccorda.h"
@@ -23,9 +24,15 @@
 #include "cad/edit/CADStira.h"
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
+#include "cad/edit/TFinColore.h"
+#include "cad/edit/TFinImpostaLayer.h"
+#include "cad/edit/TFinImpostaOsnap.h"
 #include "cad/edit/TFinImpostaStileFonte.h"
+#include "cad/edit/TFinStilePunto.h"
+#include "cad/edit/TFinStileTratteggio.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
+#include "cad/edit/TFinUnitaMisura.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -111,9 +118,9 @@ const VoceComando ComandiCAD[] = {
     {221, "Raccorda", 1, 85, AvviaComandoRaccorda},
     {223, "Arrotonda", 1, 84, AvviaComandoArrotonda},
     {230, "Crea punti sui vertici di polilinea", 1, 52, ComandoPuntiSuVerticiPolilinea},
-    {296, "Cambia colore", 1, 58},
-    {298, "Cambia layer", 1, 57},
-    {299, "Congela layer", 1, 17},
+    {296, "Cambia colore", 1, 58, AvviaComandoColoreLayer},
+    {298, "Cambia layer", 1, 57, AvviaComandoCambiaLayer},
+    {299, "Congela layer", 1, 17, AvviaComandoCongelaLayer},
     {397, "Seleziona finestra", 1, 12, ComandoSelezioneFinestra},
     {398, "Seleziona tutto", 1, 13, SelezionaTutto},
     {399, "Deseleziona tutto", 1, 14, ComandoDeselezionaTutto},
@@ -121,7 +128,7 @@ const VoceComando ComandiCAD[] = {
     {401, "Interroga distanza", 1, 71, AvviaInterrogaDistanza},
     {402, "Interroga area", 1, 73, AvviaInterrogaArea},
     {403, "Interroga angolo", 1, 72, AvviaInterrogaAngolo},
-    {450, "Finestra imposta Osnap", 5, 13},
+    {450, "Finestra imposta Osnap", 5, 13, MostraImpostaOsnap},
     {451, "Imposta Osnap nessuno", 5, 1, nullptr, false, 0},
     {452, "Imposta Osnap punto (nodo)", 5, 2, nullptr, false, 1},
     {453, "Imposta Osnap fine", 5, 3, nullptr, false, 2},
@@ -134,13 +141,13 @@ const VoceComando ComandiCAD[] = {
     {460, "Imposta Osnap tratteggio-area", 5, 10, nullptr, false, 512},
     {461, "Imposta Osnap punto+fine", 5, 11, nullptr, false, 3},
     {462, "Imposta Osnap punto+fine+intersezione", 5, 12, nullptr, false, 19},
-    {500, "Imposta layer", 1, 57},
-    {501, "Imposta colore", 1, 19},
+    {500, "Imposta layer", 1, 57, MostraGestioneLayer},
+    {501, "Imposta colore", 1, 19, ScegliColoreCorrente},
     {502, "Imposta tipolinea", 1, 59, MostraGestioneTipoLinea},
-    {503, "Imposta stile punto", 1, 60},
-    {504, "Imposta unita'", 1, 61},
+    {503, "Imposta stile punto", 1, 60, MostraStilePunto},
+    {504, "Imposta unita'", 1, 61, MostraUnitaMisura},
     {505, "Imposta stile testo", 1, 62, MostraStileTesto},
-    {506, "Imposta tratteggio", 1, 63},
+    {506, "Imposta tratteggio", 1, 63, MostraStileTratteggio},
     {508, "Imposta preferenze CAD", 1, 66},
     {509, "Imposta UCS", 0, 68, MostraDialogoUcs},
     {510, "Imposta griglia", 0, 69, AvviaGriglia},

@@ -12,6 +12,7 @@
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/CADArrotonda.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADCongela.h"
 #include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADEstendi.h"
@@ -96,13 +97,16 @@ void RegistraGestoriCAD() {
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
                             ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi, ComandoTaglia,
-                            ComandoEstendi, ComandoUnisci, ComandoLista, ComandoProprieta},
+                            ComandoEstendi, ComandoUnisci, ComandoLista, ComandoProprieta,
+                            ComandoColoreLayer, ComandoCambiaLayer, ComandoCongelaLayer},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoSposta, ComandoDuplica, ComandoRuota},
         {SpostaDuplicaRuotaMouseDown, SpostaDuplicaRuotaMouseMove, SpostaDuplicaRuotaKeyDown});
     RegistraGestoriComando({ComandoTagliaScelta, ComandoEstendiScelta, ComandoSpezza},
                            {TagliaEstendiSpezzaMouseDown, nullptr, TagliaEstendiSpezzaKeyDown});
+    RegistraGestoriComando({ComandoColoreLayerRiferimento, ComandoCambiaLayerRiferimento},
+                           {LayerRiferimentoMouseDown, nullptr, LayerRiferimentoKeyDown});
     RegistraGestoriComando({ComandoDividi}, {DividiMouseDown, nullptr, DividiKeyDown});
     RegistraGestoriComando(
         {ComandoOffset}, {OffsetDistanzaMouseDown, OffsetDistanzaMouseMove, OffsetDistanzaKeyDown});

@@ -1,5 +1,6 @@
 #include "shell/InterfacciaQt.h"
 
+#include "cad/edit/TFinColore.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/TFProgBar.h"
 #include "foundation/TFinAttesa.h"
@@ -17,11 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
@@ -193,40 +192,7 @@ QString InterfacciaQt::ScegliCartella(const QString& titolo, const QString& cart
 }
 
 std::optional<int> InterfacciaQt::ScegliColore(int iniziale, bool daLayer, bool daBlocco) {
-    QColorDialog dialogo(FinestraSopra());
-    dialogo.setObjectName("ScegliColore");
-    dialogo.setWindowTitle(Traduci("Colore"));
-    // Qt's own dialog on every desktop: it takes the by-layer and by-block buttons.
-    dialogo.setOption(QColorDialog::DontUseNativeDialog);
-    if (iniziale >= 0)
-        dialogo.setCurrentColor(
-            QColor(iniziale & 0xFF, (iniziale >> 8) & 0xFF, (iniziale >> 16) & 0xFF));
-    // Result codes of the two extra buttons, beside Accepted and Rejected.
-    constexpr int SceltoDaLayer = 100, SceltoDaBlocco = 101;
-    auto* pulsanti = dialogo.findChild<QDialogButtonBox*>();
-    const auto aggiungi = [&](const char* nome, const char* testo, int esito) {
-        QPushButton* pulsante =
-            pulsanti->addButton(Traduci(QString::fromLatin1(testo)), QDialogButtonBox::ActionRole);
-        pulsante->setObjectName(QString::fromLatin1(nome));
-        QObject::connect(pulsante, &QPushButton::clicked, &dialogo,
-                         [&dialogo, esito] { static_cast<QDialog&>(dialogo).done(esito); });
-    };
-    if (daLayer && pulsanti)
-        aggiungi("DaLayer", "Da layer", SceltoDaLayer);
-    if (daBlocco && pulsanti)
-        aggiungi("DaBlocco", "Da blocco", SceltoDaBlocco);
-    switch (dialogo.exec()) {
-    case SceltoDaLayer:
-        return ColoreDaLayer;
-    case SceltoDaBlocco:
-        return ColoreDaBlocco;
-    case QDialog::Accepted: {
-        const QColor colore = dialogo.selectedColor();
-        return colore.red() | (colore.green() << 8) | (colore.blue() << 16);
-    }
-    default:
-        return std::nullopt;
-    }
+    return MostraGestoreColore(iniziale, daLayer, daBlocco);
 }
 
 void InterfacciaQt::CursoreAttesa(bool attivo) {
@@ -352,6 +318,9 @@ void InterfacciaQt::ImpostaElencoLayer(const QStringList& righe, int selezionata
     elenco->clear();
     elenco->addItems(righe);
     elenco->setCurrentIndex(selezionata);
+    // Their by-layer items show the current layer's colour and line type.
+    Principale->ElencoColori->update();
+    Principale->ElencoTipoLinea->update();
 }
 
 void InterfacciaQt::ImpostaElencoTipiLinea(const QStringList& righe, int selezionata) {
@@ -446,11 +415,17 @@ QStringList InterfacciaQt::ColoriElencoBarra() const {
     return colori;
 }
 
-void InterfacciaQt::AggiungiColoreElencoBarra(int colore) {
+void InterfacciaQt::AggiungiColoreElencoBarra(const QString& etichetta, int colore) {
     QComboBox* combo = Principale->ElencoColori;
     const QSignalBlocker blocco(combo);
-    const QString rgb = TestoColoreElenco(colore);
-    const int posizione = combo->count() - 1;
-    combo->insertItem(posizione, rgb, rgb);
-    combo->setCurrentIndex(posizione);
+    combo->insertItem(combo->count() - 1, etichetta, TestoColoreElenco(colore));
+}
+
+void InterfacciaQt::ApplicaPosizioneElencoBarra(int elenco, int posizione) {
+    QComboBox* combo = ElencoDellaBarra(Principale, elenco);
+    {
+        const QSignalBlocker blocco(combo);
+        combo->setCurrentIndex(posizione);
+    }
+    Q_EMIT combo->activated(posizione);
 }

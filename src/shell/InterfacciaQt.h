@@ -63,7 +63,8 @@ class InterfacciaQt : public Interfaccia {
     int PosizioneElencoBarra(int elenco) const override;
     void MostraPosizioneElencoBarra(int elenco, int posizione) override;
     QStringList ColoriElencoBarra() const override;
-    void AggiungiColoreElencoBarra(int colore) override;
+    void AggiungiColoreElencoBarra(const QString& etichetta, int colore) override;
+    void ApplicaPosizioneElencoBarra(int elenco, int posizione) override;
     bool ApriConProgrammaAssociato(const QString& file) override;
 
   private:

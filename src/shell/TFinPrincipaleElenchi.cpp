@@ -6,6 +6,7 @@
 #include "cad/edit/CADProprietaSelezione.h"
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/CADTipiLinea.h"
+#include "cad/edit/IconeLayerQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -33,32 +34,6 @@ namespace {
 constexpr int CodiceColoreTipoLinea = -4;
 constexpr int NessunaPosizione = -100;
 constexpr int AltezzaVoce = 19;
-
-// The icons of the layer list: a frozen layer and a thawed one.
-QPixmap DisegnaIconaLayer(bool congelato) {
-    QPixmap icona(16, 16);
-    icona.fill(Qt::transparent);
-    QPainter tela(&icona);
-    tela.setRenderHint(QPainter::Antialiasing);
-    if (congelato) {
-        tela.setPen(QPen(QColor(40, 120, 220), 2));
-        tela.translate(8, 8);
-        for (int i = 0; i < 3; ++i) {
-            tela.drawLine(0, -6, 0, 6);
-            tela.rotate(60);
-        }
-    } else {
-        tela.setPen(QColor(200, 150, 0));
-        tela.setBrush(QColor(255, 210, 0));
-        tela.drawEllipse(QPointF(8, 8), 5, 5);
-    }
-    return icona;
-}
-
-const QPixmap& IconaLayer(bool congelato) {
-    static const QPixmap gelo = DisegnaIconaLayer(true), sole = DisegnaIconaLayer(false);
-    return congelato ? gelo : sole;
-}
 
 // Where a click falls on an item of the layer list, in pixels from its left edge.
 constexpr int FineIcona = 30;
@@ -200,10 +175,12 @@ void TFinPrincipale::ScegliColoreLayer(int riga) {
 
 void TFinPrincipale::ElencoColoriChange(int riga) {
     if (riga == ElencoColori->count() - 1) {
-        EseguiComando(501);
         // Until the colour chooser gives a colour, the list shows what it showed before.
-        const QSignalBlocker blocco(ElencoColori);
-        ElencoColori->setCurrentIndex(IndiceColoreAperto);
+        {
+            const QSignalBlocker blocco(ElencoColori);
+            ElencoColori->setCurrentIndex(IndiceColoreAperto);
+        }
+        EseguiComando(501);
         return;
     }
     const int id = ++StatoCAD.IdOperazioneAnnulla;
@@ -255,7 +232,7 @@ void TFinPrincipale::ElencoLayerDrawItem(QPainter& tela, const QRect& voce, int 
         return;
     const InfoLayer& layer = *StatoCAD.ListaLayer[riga];
     const int x = voce.left(), y = Cima(voce);
-    tela.drawPixmap(x + 3, y + 1, IconaLayer(layer.Congelato != 0));
+    tela.drawPixmap(x + 3, y + 1, IconaCongelamentoLayer(layer.Congelato != 0));
     Quadrato(tela, x + 22, y + 4, layer.Colore);
     if (layer.Congelato)
         tela.setPen(QColor(192, 192, 192));

@@ -4,6 +4,8 @@
 
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADLayer.h"
+#include "cad/edit/TFinCongelaScongela.h"
+#include "cad/edit/TFinImpostaOsnap.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
@@ -254,7 +256,7 @@ void TFinPrincipale::CreaMenuModifica() {
     VoceComando(modifica, "ModificaCongelaLayer", "Congela &Layer", 299);
     VoceComando(modifica, "ModificaCambiaLayer", "Ca&mbia Layer", 298);
     VoceComando(modifica, "ModificaColoreLayer", "C&olore Layer", 296);
-    VoceNonDisponibile(modifica, "ModificaCongScong", "Congela/Sco&ngela...");
+    Voce(modifica, "ModificaCongScong", "Congela/Sco&ngela...", [] { MostraCongelaScongela(); });
     Voce(modifica, "ModificaScongelaTutto", "Scongela &Tutto", [] { ScongelaTuttiLayer(); });
     VoceNonDisponibile(modifica, "ModificaEliminaLayerVuoti", "&Elimina Layer Vuoti...");
     modifica->addSeparator();
@@ -512,7 +514,7 @@ void TFinPrincipale::CreaMenuRapido() {
     for (const auto& [titolo, esegui] : vista)
         connect(MenuRapido->addAction(Traduci(QString::fromLatin1(titolo))), &QAction::triggered,
                 this, esegui);
-    VoceNonDisponibile(MenuRapido, "MenuRapidoImpostaOsnap", "Imposta Osnap");
+    Voce(MenuRapido, "MenuRapidoImpostaOsnap", "Imposta Osnap", [] { MostraImpostaOsnap(); });
     MenuRapidoProprieta = MenuRapido->addAction(Traduci("Proprietà"));
     MenuRapidoProprieta->setObjectName("MenuRapidoProprieta");
     connect(MenuRapidoProprieta, &QAction::triggered, this, [this] {

@@ -2,6 +2,7 @@
 // buttons, the mode buttons, the combos of layers, line types and colours, the export.
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniTesto.h"
+#include "cad/edit/TFinColore.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -17,7 +18,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -177,16 +177,13 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     const QString ripeti = TestoRipetiComando();
     const std::pair<const char*, const char*> voci[] = {
         {"FileCollega", "Collega..."},
-        {"ModificaCongScong", "Congela/Scongela..."},
         {"ModificaEliminaLayerVuoti", "Elimina Layer Vuoti..."},
         {"ModificaControllaEntita", "Controlla Entità..."},
         {"Barrestrumenti1", "Barre strumenti..."},
         {"OpzioniSetDiCaratteri", "Set Di Caratteri..."},
         {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
         {"SpeedStampa", "Stampa disegno"},
-        {"SpeedLayer", "Imposta layer"},
         {"SpeedAttiva", "AutoCAD OLE"},
-        {"MenuRapidoImpostaOsnap", "Imposta Osnap"},
     };
     for (const auto& [nome, titolo] : voci) {
         QAction* azione = Azione(nome);
@@ -203,9 +200,9 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     Azione("SpeedLista")->trigger();
     EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");
     // A command item whose command is not built says so through the registry.
-    Azione("ImpostaLayer")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Imposta layer");
-    EXPECT_EQ(StatoCAD.UltimoComando, 500);
+    Azione("ImpostaPreferenze")->trigger();
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Imposta preferenze CAD");
+    EXPECT_EQ(StatoCAD.UltimoComando, 508);
 }
 
 // The toolbar's zooms call the zoom at once; the same zooms of "&Vista" go through the
@@ -450,19 +447,19 @@ TEST_F(ControlliTest, IconaDiCongelamentoDellElencoLayer) {
     StatoCAD.ListaLayer[1]->Congelato = 0;
     AggiornaStatoEntitaDaLayer();
     for (const bool conferma : {false, true}) {
-        QColor iniziale;
+        QString iniziale;
         bool conScelteSpeciali = true;
-        QuandoAppareDialogo([](QWidget* d) { return d->objectName() == "ScegliColore"; },
+        QuandoAppareDialogo([](QWidget* d) { return qobject_cast<TFinColore*>(d) != nullptr; },
                             [&](QWidget* d) {
-                                auto* dialogo = static_cast<QColorDialog*>(d);
-                                iniziale = dialogo->currentColor();
-                                conScelteSpeciali = d->findChild<QPushButton*>("DaLayer") ||
-                                                    d->findChild<QPushButton*>("DaBlocco");
-                                dialogo->setCurrentColor(QColor(0, 0, 255));
-                                conferma ? dialogo->accept() : dialogo->reject();
+                                auto* dialogo = static_cast<TFinColore*>(d);
+                                iniziale = dialogo->E_CodColore->text();
+                                conScelteSpeciali = dialogo->Bt_DaLayer->isEnabled() ||
+                                                    dialogo->Bt_DaBlocco->isEnabled();
+                                dialogo->E_CodColore->setText("Blu");
+                                (conferma ? dialogo->OkButton : dialogo->AnnullaButton)->click();
                             });
         ClicElencoLayer(1, 35);
-        EXPECT_EQ(iniziale, QColor(255, 0, 0)) << conferma;
+        EXPECT_EQ(iniziale, "Rosso") << conferma;
         EXPECT_FALSE(conScelteSpeciali) << conferma;
         EXPECT_EQ(StatoCAD.ListaLayer[1]->Colore, conferma ? 0xFF0000 : Rosso) << conferma;
         Finestra->ElencoLayer->hidePopup();

@@ -4,6 +4,8 @@
 #include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADColore.h"
+#include "cad/edit/CADCongela.h"
 #include "cad/edit/CADEsplodi.h"
 #include "cad/edit/CADEstendi.h"
 #include "cad/edit/CADInfoEntita.h"
@@ -95,6 +97,9 @@ const FineSelezione FiniSelezione[] = {
     // LISTA reports even an empty selection, then shows nothing.
     {ComandoLista, [](int, bool) { return true; }, ConcludiSelezioneLista},
     {ComandoProprieta, ConSelezione, [](int) { AvviaComandoProprieta(); }},
+    {ComandoColoreLayer, ConSelezione, [](int) { ContinuaLayerRiferimento(ComandoColoreLayer); }},
+    {ComandoCambiaLayer, ConSelezione, [](int) { ContinuaLayerRiferimento(ComandoCambiaLayer); }},
+    {ComandoCongelaLayer, ConSelezione, [](int) { ConcludiCongelaLayer(); }},
     // The right button adds points even to nothing; Esc with nothing selected cancels.
     {ComandoPuntiVertici, [](int selezionati, bool conEsc) { return !conEsc || selezionati > 0; },
      ConcludiPuntiSuPolilinea},
@@ -114,7 +119,6 @@ void EseguiFineSelezione(int comando, bool conEsc) {
     ScriviMessaggio(Traduci("- Annullato -"));
 }
 
-constexpr int ComandoCongelaLayer = 299;
 constexpr int NessunaPosizione = -100;
 constexpr int NessunValore = -1000;
 constexpr int NessunaVoce = -1;
@@ -134,22 +138,9 @@ struct ValoreComune {
     }
 };
 
-// The colour among the list's items: by layer and by block first, then the fixed and
-// added colours up to the chooser; a colour not there is added.
+// The colour among the list's items, added when the list lacks it: shown, applied to nothing.
 void MostraColoreElenco(int colore) {
-    if (colore == ColoreDaLayer || colore == ColoreDaBlocco) {
-        UI().MostraPosizioneElencoBarra(ElencoBarraColori, colore == ColoreDaLayer ? 0 : 1);
-        return;
-    }
-    const QStringList voci = UI().ColoriElencoBarra();
-    const QString cercato = TestoColoreElenco(colore);
-    for (int posizione = 2; posizione < voci.size() - 1; ++posizione) {
-        if (voci[posizione] == cercato) {
-            UI().MostraPosizioneElencoBarra(ElencoBarraColori, posizione);
-            return;
-        }
-    }
-    UI().AggiungiColoreElencoBarra(colore);
+    UI().MostraPosizioneElencoBarra(ElencoBarraColori, VoceColoreElenco(colore));
 }
 
 // A pick at a world point, as the user's selection; true when an entity was found.

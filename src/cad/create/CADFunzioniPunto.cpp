@@ -159,6 +159,9 @@ void RegistraTipoPunto() {
         r.Ruota1(*StatoCAD.ListaEntita[testa]);
     };
     risposte.Duplica = DuplicaPuntoEntita;
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTesta;
+    risposte.NascondiPerTipo = NascondiTutti<SelettorePunti>;
     risposte.Stira = [](int testa, int, int, const Spostamento& d) {
         d.Trasla1(*StatoCAD.ListaEntita[testa]);
     };

@@ -593,6 +593,9 @@ void RegistraTipoTesto() {
         t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + r.Angolo);
     };
     risposte.Duplica = DuplicaTesto;
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTesta;
+    risposte.NascondiPerTipo = NascondiTutti<SelettoreTesti>;
     risposte.Stira = [](int testa, int, int, const Spostamento& d) {
         d.Trasla12(*StatoCAD.ListaEntita[testa]);
     };

@@ -263,6 +263,10 @@ void RegistraTipoTratteggio() {
     risposte.Sposta = TraslaLati;
     risposte.Ruota = RuotaLati;
     risposte.Duplica = DuplicaTratteggio;
+    // The boundary records carry no layer of their own.
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTesta;
+    risposte.NascondiPerTipo = NascondiTutti<SelettoreTratteggi>;
     risposte.Stira = StiraTratteggio;
     RegistraRisposteTipo('H', risposte);
     RegistraRiproduttore(4, RiproduciRiempimento);

@@ -270,6 +270,9 @@ RisposteTipo RisposteCerchio() {
     r.Proietta = ProiettaCerchio;
     r.TieniPezzi = TieniPezziCerchio;
     r.Spezza = SpezzaCerchio;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreCerchi>;
     r.Dividi = DividiCerchio;
     r.Offset = OffsetCerchio;
     r.Stira = [](int testa, int, int, const Spostamento& d) { d.Trasla12(RecordEntita(testa)); };
@@ -291,6 +294,9 @@ RisposteTipo RisposteArco() {
     r.Spezza = SpezzaArco;
     r.Prolunga = ProlungaArco;
     r.SpostaEstremo = SpostaEstremoArco;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreArchi>;
     r.PezziUnione = PezziUnioneArco;
     r.Dividi = DividiArco;
     r.Offset = OffsetArco;

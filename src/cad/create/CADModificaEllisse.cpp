@@ -231,6 +231,9 @@ RisposteTipo RisposteEllisse() {
     r.Spezza = SpezzaEllisse;
     r.Prolunga = ProlungaEllisse;
     r.SpostaEstremo = SpostaEstremoEllisse;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreEllissi>;
     r.Dividi = DividiEllisse;
     r.Offset = OffsetEllisse;
     r.Stira = [](int testa, int, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };

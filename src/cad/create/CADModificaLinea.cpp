@@ -175,6 +175,9 @@ RisposteTipo RisposteLinea() {
     r.Spezza = SpezzaLinea;
     r.Prolunga = ProlungaLinea;
     r.SpostaEstremo = SpostaEstremoLinea;
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = NascondiTutti<SelettoreLinee>;
     r.PezziUnione = PezziUnioneLinea;
     r.Dividi = DividiLinea;
     r.Offset = OffsetLinea;
@@ -303,5 +306,9 @@ RisposteTipo RisposteContorno(bool area) {
     r.Stira = StiraContorno;
     if (area)
         r.ForaConSelezionate = ForaArea;
+    // The sides carry no layer of their own: the head's alone moves and takes the colour.
+    r.AssegnaLayer = AssegnaLayerTesta;
+    r.ColoraLayer = ColoraLayerTesta;
+    r.NascondiPerTipo = area ? NascondiTutti<SelettoreAree> : NascondiTutti<SelettoreFacce3D>;
     return r;
 }

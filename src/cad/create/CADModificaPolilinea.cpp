@@ -519,6 +519,17 @@ void StiraPolilinea(int testa, int fine, int marca, const Spostamento& d) {
 
 } // namespace
 
+namespace {
+
+// Open and closed polylines freeze apart: closed when the head's flag rounds to non-zero.
+void NascondiPolilinea(int testa, int fine, const SelettoriTipo& byte, bool congela) {
+    const bool chiusa = std::nearbyint(RecordEntita(testa).Misura) != 0;
+    CombinaNascosto(testa, fine, byte[chiusa ? SelettorePolilineeChiuse : SelettorePolilineeAperte],
+                    congela);
+}
+
+} // namespace
+
 RisposteTipo RispostePolilinea() {
     RisposteTipo r;
     r.Sposta = SpostaPolilinea;
@@ -532,6 +543,10 @@ RisposteTipo RispostePolilinea() {
     r.Spezza = SpezzaPolilinea;
     r.Prolunga = ProlungaPolilinea;
     r.SpostaEstremo = SpostaEstremoPolilinea;
+    // The vertices share the head's layer.
+    r.AssegnaLayer = AssegnaLayerTutti;
+    r.ColoraLayer = ColoraLayerTutti;
+    r.NascondiPerTipo = NascondiPolilinea;
     r.PezziUnione = PezziUnionePolilinea;
     r.Dividi = DividiPolilinea;
     r.Offset = OffsetPolilinea;

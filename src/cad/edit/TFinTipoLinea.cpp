@@ -1,5 +1,6 @@
 #include "cad/edit/TFinTipoLinea.h"
 
+#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTipoLinea.h"
@@ -60,13 +61,6 @@ class DelegatoTipoLinea : public QStyledItemDelegate {
         tela->restore();
     }
 };
-
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
 
 QLineEdit* Campo(QWidget* padre, const char* nome) {
     auto* campo = new QLineEdit(padre);

@@ -650,6 +650,11 @@ void RegistraTipoInserimentoBlocco() {
     risposte.Sposta = SpostaInserimento;
     risposte.Ruota = RuotaInserimento;
     risposte.Duplica = DuplicaInserimento;
+    // The attributes keep their own layers, and their own hidden flags when inserts freeze;
+    // their layers are coloured with the insert's.
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTutti;
+    risposte.NascondiPerTipo = NascondiTesta<SelettoreBlocchi>;
     risposte.Stira = StiraInserimento;
     risposte.RiempiInfo = RiempiInfoBlocco;
     risposte.LeggiInfo = LeggiInfoBlocco;

@@ -3,6 +3,7 @@
 // layers recoloured; Annulla; the colour chooser of the program itself.
 #include "survey/jobs/TFinGestioneColori.h"
 
+#include "cad/edit/TFinColore.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
@@ -13,11 +14,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QColorDialog>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -140,18 +140,19 @@ TEST_F(GestioneColoriTest, AnnullaNonScriveNulla) {
 
 // The chooser of the program's own interface: Qt's colour dialog.
 TEST_F(GestioneColoriTest, IlSelettoreDiColoriDelProgramma) {
+    const auto gestore = [](QWidget* w) { return qobject_cast<TFinColore*>(w) != nullptr; };
     bool scelto = false;
     Apri([&](TFinGestioneColori& d) {
-        QuandoAppareDialogo([](QWidget* w) { return qobject_cast<QColorDialog*>(w) != nullptr; },
-                            [&](QWidget* w) {
-                                auto* dialogo = qobject_cast<QColorDialog*>(w);
-                                // Opened on the button's colour; no by-layer choice here.
-                                EXPECT_EQ(dialogo->currentColor(), QColor(0, 0, 128));
-                                EXPECT_EQ(dialogo->findChild<QPushButton*>("DaLayer"), nullptr);
-                                dialogo->setCurrentColor(QColor(0, 200, 0));
-                                dialogo->accept();
-                                scelto = true;
-                            });
+        QuandoAppareDialogo(gestore, [&](QWidget* w) {
+            auto* dialogo = static_cast<TFinColore*>(w);
+            // Opened on the button's colour, which the palette lacks; no by-layer choice here.
+            EXPECT_EQ(dialogo->TN_Tab->currentIndex(), 1);
+            EXPECT_EQ(dialogo->E_CodColore2->text(), "0,0,128");
+            EXPECT_FALSE(dialogo->Bt_DaLayer->isEnabled());
+            dialogo->E_CodColore2->setText("0,200,0");
+            dialogo->OkButton->click();
+            scelto = true;
+        });
         QAbstractButton* nome = Bottone(d, "BitBtnPQnomepunto1");
         nome->click();
         EXPECT_TRUE(scelto);
@@ -164,15 +165,18 @@ TEST_F(GestioneColoriTest, IlSelettoreDiColoriDelProgramma) {
     const struct {
         const char* Pulsante;
         std::optional<int> Atteso;
-    } casi[] = {{"DaLayer", ColoreDaLayer}, {"DaBlocco", ColoreDaBlocco}, {nullptr, std::nullopt}};
+    } casi[] = {
+        {"Bt_DaLayer", ColoreDaLayer}, {"Bt_DaBlocco", ColoreDaBlocco}, {nullptr, std::nullopt}};
     for (const auto& c : casi) {
-        QuandoAppareDialogo([](QWidget* w) { return qobject_cast<QColorDialog*>(w) != nullptr; },
-                            [&](QWidget* w) {
-                                if (c.Pulsante)
-                                    w->findChild<QPushButton*>(c.Pulsante)->click();
-                                else
-                                    qobject_cast<QDialog*>(w)->reject();
-                            });
+        QuandoAppareDialogo(gestore, [&](QWidget* w) {
+            auto* dialogo = static_cast<TFinColore*>(w);
+            if (!c.Pulsante) {
+                dialogo->AnnullaButton->click();
+                return;
+            }
+            w->findChild<QPushButton*>(c.Pulsante)->click();
+            dialogo->OkButton->click();
+        });
         EXPECT_EQ(UI().ScegliColore(255, true, true), c.Atteso);
     }
 }

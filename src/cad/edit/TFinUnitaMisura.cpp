@@ -1,0 +1,89 @@
+#include "cad/edit/TFinUnitaMisura.h"
+
+#include "cad/edit/CADImpostaStili.h"
+#include "cad/edit/PulsantiQt.h"
+#include "foundation/CADGlobali.h"
+#include "platform/Traduzione.h"
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A group of radio buttons captioned `titolo`, the ids their positions.
+QButtonGroup* Gruppo(QWidget* padre, QLayout* contenitore, const char* nome, const char* titolo,
+                     std::initializer_list<const char*> voci) {
+    auto* riquadro = new QGroupBox(Traduci(titolo), padre);
+    riquadro->setObjectName(QString::fromLatin1(nome));
+    auto* colonna = new QVBoxLayout(riquadro);
+    auto* gruppo = new QButtonGroup(riquadro);
+    int id = 0;
+    for (const char* voce : voci) {
+        auto* scelta = new QRadioButton(Traduci(voce), riquadro);
+        colonna->addWidget(scelta);
+        gruppo->addButton(scelta, id++);
+    }
+    contenitore->addWidget(riquadro);
+    return gruppo;
+}
+
+void Scegli(QButtonGroup* gruppo, int id) {
+    // No exclusive group lets its last choice go: none is checked for an unknown value.
+    gruppo->setExclusive(false);
+    for (QAbstractButton* scelta : gruppo->buttons())
+        scelta->setChecked(gruppo->id(scelta) == id);
+    gruppo->setExclusive(true);
+}
+
+} // namespace
+
+TFinUnitaMisura::TFinUnitaMisura(QWidget* padre) : QDialog(padre) {
+    setObjectName("TFinUnitaMisura");
+    setWindowTitle(Traduci("Unita' Di Misura"));
+    auto* gruppi = new QHBoxLayout;
+    FormatoAngoli =
+        Gruppo(this, gruppi, "Formato", "Formato angoli:",
+               {"Angoli Centesimali (0-400)", "Radianti (0-2Pi)", "Angoli Decimali (0-360)"});
+    Direzione = Gruppo(this, gruppi, "Direzione", "Direzione:", {"Est", "Nord", "Ovest", "Sud"});
+    Senso = Gruppo(this, gruppi, "Senso", "Senso:", {"Antiorario", "Orario"});
+    OkButton = Pulsante(this, "OkButton", "Ok");
+    OkButton->setDefault(true);
+    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(gruppi);
+    colonna->addLayout(pulsanti);
+    connect(OkButton, &QPushButton::clicked, this, &TFinUnitaMisura::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinUnitaMisura::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    FormShow();
+}
+
+void TFinUnitaMisura::FormShow() {
+    IdOperazione = ++StatoCAD.IdOperazioneAnnulla;
+    Scegli(FormatoAngoli, FormatoAngoliDaFattore(StatoCAD.FattoreAngoli));
+    Scegli(Direzione, StatoCAD.DirezioneAngoli);
+    Scegli(Senso, StatoCAD.SensoAngoli);
+}
+
+void TFinUnitaMisura::OkButtonClick() {
+    ScriviUnitaMisura(IdOperazione, FormatoAngoli->checkedId(), std::max(Direzione->checkedId(), 0),
+                      std::max(Senso->checkedId(), 0));
+    accept();
+}
+
+void MostraUnitaMisura() {
+    TFinUnitaMisura dialogo;
+    dialogo.exec();
+}
