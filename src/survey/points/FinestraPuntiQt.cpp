@@ -67,8 +67,11 @@ bool FinestraPunti::ApriArchivio() {
                              GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew",
                              Traduci("Errore durante l'apertura del lavoro")))
         return true;
-    // An editor over no table would only show an empty grid: the window does not open.
-    RipristinaArchivio();
+    // An editor over no table would only show an empty grid: the window does not open. Nothing
+    // was written, so the backups are let go rather than copied back over a table held open.
+    ApolloPunti.Chiudi();
+    EliminaCopiaSicurezzaEditor(Copia);
+    CopiaPresa = false;
     return false;
 }
 
