@@ -31,7 +31,7 @@ constexpr int RigheGrandi = 1000000;
 constexpr int RigheMedie = 100000;
 constexpr int PuntiLavoro = 100000;
 
-CartellaLavoriBench& Cartella() {
+CartellaLavoriBench& CartellaInputAscii() {
     static CartellaLavoriBench cartella;
     return cartella;
 }
@@ -51,7 +51,8 @@ QString FileAscii(int righe) {
     static std::map<int, QString> fatti;
     if (const auto f = fatti.find(righe); f != fatti.end())
         return f->second;
-    const QString percorso = Cartella().Programma + QStringLiteral("punti%1.txt").arg(righe);
+    const QString percorso =
+        CartellaInputAscii().Programma + QStringLiteral("punti%1.txt").arg(righe);
     QFile file(percorso);
     file.open(QIODevice::WriteOnly);
     std::mt19937 caso(11);
@@ -69,12 +70,12 @@ QString FileAscii(int righe) {
 }
 
 // The job of `punti` points (its tables and the copies they are restored from).
-QString Lavoro(int punti) {
+QString LavoroAscii(int punti) {
     static std::map<int, QString> fatti;
     if (const auto f = fatti.find(punti); f != fatti.end())
         return f->second;
     const QString nome = "B" + QString::number(punti);
-    QString percorso = Cartella().Lavori + nome + ".VEW";
+    QString percorso = CartellaInputAscii().Lavori + nome + ".VEW";
     CreaLavoro(nullptr, percorso);
     Tabella tabella;
     tabella.Apri(percorso);
@@ -89,23 +90,23 @@ QString Lavoro(int punti) {
         tabella.ScriviReale(r, "QUOTA1", p.Quota);
     }
     tabella.Chiudi();
-    QDir().mkpath(Cartella().Programma + "Copie");
-    for (const QString& f : QDir(Cartella().Lavori).entryList({nome + ".*"}, QDir::Files))
-        QFile::copy(Cartella().Lavori + f, Cartella().Programma + "Copie/" + f);
+    QDir().mkpath(CartellaInputAscii().Programma + "Copie");
+    for (const QString& f : QDir(CartellaInputAscii().Lavori).entryList({nome + ".*"}, QDir::Files))
+        QFile::copy(CartellaInputAscii().Lavori + f, CartellaInputAscii().Programma + "Copie/" + f);
     return fatti[punti] = nome;
 }
 
 void RipristinaLavoro(const QString& nome) {
-    const QDir copie(Cartella().Programma + "Copie");
+    const QDir copie(CartellaInputAscii().Programma + "Copie");
     for (const QString& f : copie.entryList({nome + ".*"}, QDir::Files))
-        CopiaFileSovrascrivi(copie.filePath(f), Cartella().Lavori + f);
+        CopiaFileSovrascrivi(copie.filePath(f), CartellaInputAscii().Lavori + f);
 }
 
 // The indexed lookup gives the record of the search from the first record: positions of the
 // job, positions of the file and positions nowhere.
 bool StesseRisposte(const QString& lavoro) {
     Tabella punti;
-    punti.Apri(Cartella().Lavori + lavoro + ".VEW");
+    punti.Apri(CartellaInputAscii().Lavori + lavoro + ".VEW");
     const IndicePosizioniPunti indice(punti);
     std::mt19937 caso(29), file(11), altrove(5);
     for (int i = 0; i < 300; ++i) {
@@ -119,16 +120,16 @@ bool StesseRisposte(const QString& lavoro) {
 }
 
 void Importa(benchmark::State& stato, int righe, int punti) {
-    Cartella().Attiva();
+    CartellaInputAscii().Attiva();
     const QString file = FileAscii(righe);
-    const QString lavoro = Lavoro(punti);
+    const QString lavoro = LavoroAscii(punti);
     if (punti > 0 && !StesseRisposte(lavoro)) {
         stato.SkipWithError("l'indice non trova il record della ricerca dal primo record");
         return;
     }
     RichiestaInputAscii richiesta;
     richiesta.Codice = 2;
-    richiesta.Cartella = Cartella().Programma;
+    richiesta.Cartella = CartellaInputAscii().Programma;
     richiesta.File = QFileInfo(file).fileName();
     richiesta.Strato = "QUOTA1";
     richiesta.EliminaDoppi = true;
@@ -141,7 +142,7 @@ void Importa(benchmark::State& stato, int righe, int punti) {
         ::sync();
         stato.ResumeTiming();
         Tabella tabella;
-        ApriTabella(tabella, Cartella().Lavori + lavoro + ".VEW");
+        ApriTabella(tabella, CartellaInputAscii().Lavori + lavoro + ".VEW");
         nuovi = ImportaFileAscii(tabella, richiesta).Nuovi;
         ChiudiTabella(tabella);
     }

@@ -33,11 +33,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class DialogoInfo : public TestConFinestra {
   protected:
     void SetUp() override {
@@ -129,8 +124,8 @@ TEST_F(DialogoInfo, ColonneLarghezzeEModificabili) {
 }
 
 TEST_F(DialogoInfo, AnnullaRiportaLaTabellaComEraOkLaTiene) {
-    const QByteArray prima = Contenuto(Vef());
-    const QString zov = Contenuto(FileImpostazioniRilievo());
+    const QByteArray prima = ContenutoFile(Vef());
+    const QString zov = ContenutoFile(FileImpostazioniRilievo());
     ASSERT_TRUE(Apri());
     Scrivi(0, "DESCR", "Rilievo di marzo");
     Scrivi(1, "DATA", "12/03/2026");
@@ -138,8 +133,8 @@ TEST_F(DialogoInfo, AnnullaRiportaLaTabellaComEraOkLaTiene) {
     EXPECT_EQ(Griglia()->model()->rowCount(), 2);
     Dialogo->findChild<QRadioButton*>("TipoStampa2")->click();
     Dialogo->AnnullaButton->click();
-    EXPECT_EQ(Contenuto(Vef()), prima);
-    EXPECT_EQ(Contenuto(FileImpostazioniRilievo()), zov);
+    EXPECT_EQ(ContenutoFile(Vef()), prima);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniRilievo()), zov);
 
     ASSERT_TRUE(Apri());
     Scrivi(0, "DESCR", "Rilievo di marzo");
@@ -210,7 +205,7 @@ TEST_F(DialogoInfo, StampaSuStampanteConIlTitolo) {
     Dialogo->StampaButton->click();
     const QString txt = StatoCAD.CartellaTesti + "ESEMPIO_Info.txt";
     EXPECT_TRUE(
-        QString::fromLatin1(Contenuto(txt))
+        QString::fromLatin1(ContenutoFile(txt))
             .startsWith(
                 "Informazioni relative agli Strati/Modelli del lavoro ESEMPIO\r\n\r\nNome  "));
 }
@@ -225,12 +220,12 @@ TEST_F(DialogoInfo, SenzaTabellaNonSiApreENonScriveNulla) {
 
     // Held by another program: the same, the file untouched.
     ASSERT_EQ(CreaTabellaDaStruct("INFO", Lavori("ESEMPIO.vef")), 0);
-    const QByteArray vuota = Contenuto(Vef());
+    const QByteArray vuota = ContenutoFile(Vef());
     Tabella altro;
     ASSERT_TRUE(altro.Apri(Vef()));
     Ui.Messaggi.clear();
     EXPECT_FALSE(Apri());
     EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro"});
     altro.Chiudi();
-    EXPECT_EQ(Contenuto(Vef()), vuota);
+    EXPECT_EQ(ContenutoFile(Vef()), vuota);
 }
