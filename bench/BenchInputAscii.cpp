@@ -4,7 +4,10 @@
 // python3 reading the same file with its csv module and converting the three numbers of every
 // line, in the same run. Before timing, the indexed duplicate lookup is checked against the
 // search from the first record on the 100,000-point job: the same record for every position
-// asked. Each import runs on a fresh copy of the job's tables, made outside the timing.
+// asked. Each import runs on a fresh copy of the job's tables, made outside the timing. The
+// same 100,000-line import is also measured through the points editor, from "Importa" to the
+// grid shown again on the refreshed table (its wait window, Esc polls, points check and grid
+// included): within three times the import alone.
 #include "CartellaLavoriBench.h"
 
 #include "foundation/CADGlobali.h"
@@ -14,11 +17,16 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/ModelloPunti.h"
+#include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -160,6 +168,37 @@ void InputAscii100kVuoto(benchmark::State& stato) {
     Importa(stato, RigheMedie, 0);
 }
 
+// The same import of the 100,000-line file through the points editor, as the user runs it:
+// from "Importa" to the grid shown again on the refreshed table, the editor opened on the
+// empty job outside the timing.
+void InputAscii100kEditor(benchmark::State& stato) {
+    Cartella().Attiva();
+    const QString file = FileAscii(RigheMedie);
+    const QString lavoro = Lavoro(0);
+    int righe = 0;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        RipristinaLavoro(lavoro);
+        GlobaliLavoro.NomeLavoro = lavoro;
+        ::sync();
+        TFinEditaInputPunti editor(32);
+        editor.FormShow();
+        editor.show();
+        QApplication::processEvents();
+        editor.AsciiNomeDirectory->setText(Cartella().Programma);
+        editor.AsciiNomeLavoro->setText(QFileInfo(file).fileName());
+        editor.AsciiImportaButton->setEnabled(true);
+        stato.ResumeTiming();
+        editor.AsciiImportaButton->click();
+        QApplication::processEvents();
+        righe = editor.Modello()->rowCount();
+        stato.PauseTiming();
+        editor.AnnullaButtonClick();
+        stato.ResumeTiming();
+    }
+    stato.counters["righe"] = righe;
+}
+
 // The yardstick: python3's csv reader and float() on the three numbers of every line.
 void Python3Csv1M(benchmark::State& stato) {
     const QString file = FileAscii(RigheGrandi);
@@ -203,3 +242,4 @@ MISURA(Python3Csv1M);
 MISURA(InputAscii1MVuoto);
 MISURA(InputAscii1MSu100k);
 MISURA(InputAscii100kVuoto);
+MISURA(InputAscii100kEditor);

@@ -8,7 +8,12 @@
 #include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/create/CADOsnap.h"
 #include "cad/create/CADSelezione.h"
+#include "cad/edit/CADArrotonda.h"
+#include "cad/edit/CADDividi.h"
+#include "cad/edit/CADOffset.h"
+#include "cad/edit/CADRaccorda.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADStira.h"
 #include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
@@ -25,7 +30,7 @@ void RegistraTipiEntita() {
     RegistraTipoEllisse();
     RegistraTipoTratteggio();
     RegistraTipoTesto();
-    RegistraTipoEntita('K', DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco);
+    RegistraTipoInserimentoBlocco();
 }
 
 void RegistraServiziDisegno() {
@@ -44,5 +49,10 @@ void RegistraServiziCAD() {
     RegistraTipiEntita();
     RegistraAnnullamentoLineaPolilinea();
     RegistraAnnullamentoSpostaDuplicaRuota();
+    RegistraAnnullamentoDividi();
+    RegistraAnnullamentoOffset();
+    RegistraAnnullamentoStira();
+    RegistraAnnullamentoRaccorda();
+    RegistraAnnullamentoArrotonda();
     RegistraServiziDisegno();
 }

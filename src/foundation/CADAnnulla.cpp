@@ -158,6 +158,9 @@ void AnnullaComando() {
     bool disegnato = CancellaAnteprima(comando, passo);
     if (!sospeso)
         disegnato = ConcludiEntita(comando, passo) || disegnato;
+    if (const auto togliMarche = AnnullamentiRegistrati().value(comando).TogliMarche;
+        togliMarche && !sospeso)
+        togliMarche();
     AzzeraComando();
     if (disegnato) {
         TelaSchermo().Rilascia();

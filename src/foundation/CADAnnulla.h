@@ -10,8 +10,11 @@ void AnnullaComando();
 // the entity it was building, and is not called while the command is only suspended for a
 // view change. Each returns true when it drew on the image; either may be left null. A
 // command without an entry ends with the rubber band or selection window the core knows.
+// `TogliMarche`, at any step but again not while suspended, clears the marks its picks left
+// on entities, which another command would take for its own.
 struct AnnullamentoComando {
     bool (*CancellaAnteprima)(int passo) = nullptr;
     bool (*Concludi)(int passo) = nullptr;
+    void (*TogliMarche)() = nullptr;
 };
 void RegistraAnnullamentoComando(int comando, AnnullamentoComando annullamento);

@@ -9,7 +9,8 @@ class Tela;
 // the pen already coloured for it) and returns the row of the last record it consumed; the
 // highlighter redraws a selected entity; the extents routine widens the drawing extents with
 // the head (counter 1 starts them afresh) and returns the row of its last record. Each kind
-// registers its own routines; a kind without a drawer is passed over.
+// registers its own routines; a kind without a drawer is passed over. What a kind answers to
+// the edit commands is its other entry, beside this one (CADRisposteTipo.h).
 using DisegnatoreTipo = int (*)(Tela& tela, int riga);
 using EvidenziatoreTipo = void (*)(Tela& tela, int riga);
 using EstensioneTipo = int (*)(int riga, int contatore);

@@ -113,9 +113,11 @@ bool AnteprimaDaRipristinare(int comando, int passo) {
     }
 }
 
+// Commands whose step picks or selects: the pick cursor.
 bool ComandoDiSelezione(int comando) {
     return comando == 12 || comando == 111 || comando == 121 || comando == 122 || comando == 202 ||
-           comando == 204 || (comando >= 206 && comando <= 215);
+           comando == 204 || (comando >= 206 && comando <= 215) || comando == 217 ||
+           comando == 219 || comando == 221 || comando == 223;
 }
 
 QString MessaggioRipresa(int comando) {

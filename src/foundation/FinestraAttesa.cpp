@@ -2,6 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
 
 #include <algorithm>
 #include <optional>
@@ -90,4 +91,10 @@ void FaseAttesa::Avanza(int posizione) const {
 void FaseAttesa::Fase(const QString& messaggio, int massimo) const {
     AggiornaFinestraAttesa(AttesaMessaggio, 0, messaggio);
     AggiornaFinestraAttesa(AttesaMassimo, massimo, QString());
+}
+
+bool InterruzioneConfermata() {
+    return UI().EscPremuto() &&
+           UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Terminare l'operazione?"),
+                           MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -16,6 +16,9 @@ constexpr int AttesaChiudi = 99;   // close and release
 // window at the bottom of the screen instead of its centre.
 bool AggiornaFinestraAttesa(int azione, int valore, const QString& messaggio, char posizione = ' ');
 
+// Esc typed since the last poll, and the user answered Yes to "Terminare l'operazione?".
+bool InterruzioneConfermata();
+
 // The wait window of one long operation, open for as long as the object lives and closed
 // whatever way the operation ends. The gauge moves at every `passo`-th position, so that a
 // walk of a large table costs few repaints.

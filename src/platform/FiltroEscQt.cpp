@@ -56,6 +56,10 @@ void FiltroEsc::Attiva() {
 void FiltroEsc::Disattiva() {
     if (!Attivo)
         return;
+    // Input typed while the work ran and not yet delivered is held back like the rest: an
+    // Esc pressed at the end of the work must not reach the window that follows it.
+    QCoreApplication::processEvents();
+    EscPremuto = false;
     Attivo = false;
     qApp->removeEventFilter(this);
 }

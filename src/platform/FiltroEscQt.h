@@ -13,6 +13,8 @@ class FiltroEsc : public QObject {
 
     // Idempotent: activating twice keeps the first activation's state.
     void Attiva();
+    // Input pending when the work ends is dropped first: nothing typed during the work
+    // reaches a window after it.
     void Disattiva();
     // Delivers pending events (so a typed Esc is seen and the windows repaint), then
     // tells whether Esc was pressed since the last call.

@@ -70,11 +70,15 @@ void InterfacciaScriptata::MostraEditor(const QString& file, const QString& font
     Editor.append({file, fonte, editabile, massimizzato});
 }
 
-QString InterfacciaScriptata::ScegliFileDaAprire(const QString&, const QString&, const QString&) {
+QString InterfacciaScriptata::ScegliFileDaAprire(const QString& titolo, const QString& cartella,
+                                                 const QString& filtro) {
+    FileChiesti.append({titolo, cartella, filtro});
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
-QString InterfacciaScriptata::ScegliFileDaSalvare(const QString&, const QString&, const QString&) {
+QString InterfacciaScriptata::ScegliFileDaSalvare(const QString& titolo, const QString& file,
+                                                  const QString& filtro) {
+    FileChiesti.append({titolo, file, filtro});
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
@@ -99,6 +103,14 @@ void InterfacciaScriptata::MostraBarraProgresso(const DatiBarraProgresso& dati) 
 }
 
 bool InterfacciaScriptata::EscPremuto() {
+    const auto inFase = [&](const QString& messaggio) {
+        return !EscInFase.isEmpty() && messaggio.startsWith(EscInFase);
+    };
+    if ((FinestraAttesa && inFase(FinestraAttesa->Messaggio)) ||
+        (BarraProgresso && inFase(BarraProgresso->Messaggio))) {
+        EscInFase.clear();
+        return true;
+    }
     return !TastiEsc.isEmpty() && TastiEsc.dequeue();
 }
 

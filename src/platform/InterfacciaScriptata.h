@@ -72,6 +72,7 @@ class InterfacciaScriptata : public Interfaccia {
     bool MenuRapidoProprieta = false;   // whether its "Proprietà" item was enabled
     QStringList FileAperti;             // files handed to their associated program
     QList<QStringList> CartelleChieste; // each folder chooser: its title and starting folder
+    QList<QStringList> FileChiesti;     // each file chooser: its title, proposal and filter
     bool Attesa = false;
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
     std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
@@ -86,6 +87,9 @@ class InterfacciaScriptata : public Interfaccia {
     QQueue<std::optional<int>> ColoriScelti;           // nullopt (or none left) = Annulla
     // Esc presses, one per poll: true = pressed since the last poll.
     QQueue<bool> TastiEsc;
+    // One Esc, pressed at the first poll made while the wait or progress window shows a
+    // message that begins with this text; empty once pressed. Before the queue.
+    QString EscInFase;
 
     void AggiungiRigaMessaggio(const QString& riga) override;
     void SostituisciUltimaRigaMessaggio(const QString& riga) override;
@@ -101,8 +105,10 @@ class InterfacciaScriptata : public Interfaccia {
     void MostraStampaTesto(const RichiestaStampaTesto& richiesta) override;
     void MostraEditor(const QString& file, const QString& fonte, bool editabile,
                       bool massimizzato) override;
-    QString ScegliFileDaAprire(const QString&, const QString&, const QString&) override;
-    QString ScegliFileDaSalvare(const QString&, const QString&, const QString&) override;
+    QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
+                               const QString& filtro) override;
+    QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
+                                const QString& filtro) override;
     QString ScegliCartella(const QString& titolo, const QString& cartella) override;
     std::optional<int> ScegliColore(int iniziale, bool daLayer, bool daBlocco) override;
     void CursoreAttesa(bool attivo) override { Attesa = attivo; }

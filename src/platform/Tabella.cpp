@@ -870,24 +870,8 @@ int Tabella::PosizioneCampo(const QString& nome) const {
     return Posizioni.value(NomeCampoConfrontato(nome), -1);
 }
 
-int Tabella::ContaRecord() const {
-    return LunghezzaRecord > 0 ? static_cast<int>(Dati.size() / LunghezzaRecord) : 0;
-}
-
-const char* Tabella::Record(int riga) const {
-    return Dati.constData() + static_cast<qsizetype>(riga) * LunghezzaRecord;
-}
-
-std::string_view Tabella::Valore(int riga, int campo) const {
-    return std::string_view(Record(riga) + Inizi[campo], Campi[campo].Larghezza);
-}
-
 // The checks below run for every value read or written; their failures are reported apart,
 // so that the texts of the reasons are not set up each time.
-bool Tabella::RigaValida(int riga) const {
-    return (riga >= 0 && riga < ContaRecord()) || RigaInesistente(riga);
-}
-
 bool Tabella::RigaInesistente(int riga) const {
     return Fallisce(QStringLiteral("Il record %1 non esiste nella tabella %2")
                         .arg(Recno(riga))
@@ -1089,10 +1073,6 @@ bool Tabella::Cancella(int riga) {
 
 bool Tabella::Ripristina(int riga) {
     return Segna(riga, ' ');
-}
-
-bool Tabella::Cancellato(int riga) const {
-    return RigaValida(riga) && Record(riga)[0] == '*';
 }
 
 bool Tabella::Riscrivi(QByteArray dati) {

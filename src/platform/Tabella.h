@@ -88,7 +88,9 @@ class Tabella {
     const QList<DefinizioneCampo>& Struttura() const { return Campi; }
     // Position from 0 of the field, -1 when the table has no such field.
     int PosizioneCampo(const QString& nome) const;
-    int ContaRecord() const;
+    int ContaRecord() const {
+        return LunghezzaRecord > 0 ? static_cast<int>(Dati.size() / LunghezzaRecord) : 0;
+    }
     static int Recno(int riga) { return riga + 1; }
 
     // The stored text without its padding: a character field loses the blanks on its
@@ -131,7 +133,7 @@ class Tabella {
     bool Inserisci(int riga);
     bool Cancella(int riga);
     bool Ripristina(int riga);
-    bool Cancellato(int riga) const;
+    bool Cancellato(int riga) const { return RigaValida(riga) && Record(riga)[0] == '*'; }
 
     // Drops the records marked deleted.
     bool Compatta();
@@ -161,14 +163,22 @@ class Tabella {
                 const QList<DefinizioneCampo>& campi, QByteArray dati);
     bool Riscrivi(QByteArray dati);
     bool SelezionaRighe(const QString& condizione, QByteArray& dati);
-    bool RigaValida(int riga) const;
+    // Inline, with the record access below: walks of large tables call them for every row.
+    bool RigaValida(int riga) const {
+        return (riga >= 0 && riga < ContaRecord()) || RigaInesistente(riga);
+    }
     int Posizione(int riga, const Campo& campo) const;
     int PosizioneDiTipo(int riga, const Campo& campo, std::string_view tipi) const;
     [[gnu::cold, gnu::noinline]] bool RigaInesistente(int riga) const;
     [[gnu::cold, gnu::noinline]] int CampoInesistente(const Campo& campo) const;
     [[gnu::cold, gnu::noinline]] int TipoDiverso(int posizione) const;
-    const char* Record(int riga) const;
-    std::string_view Valore(int riga, int campo) const;
+    const char* Record(int riga) const {
+        return Dati.constData() + static_cast<qsizetype>(riga) * LunghezzaRecord;
+    }
+    std::string_view Valore(int riga, int campo) const {
+        return std::string_view(Record(riga) + Inizi[size_t(campo)],
+                                size_t(Campi[campo].Larghezza));
+    }
     // The first byte of the field in the record, to write in place.
     char* InizioCampo(int riga, int campo);
     void ScriviValore(int riga, int campo, const QByteArray& valore);

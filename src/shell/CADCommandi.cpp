@@ -11,9 +11,16 @@
 #include "cad/create/CADInterroga.h"
 #include "cad/create/TFinTestoPredefinito.h"
 #include "cad/edit/CADArea.h"
+#include "cad/edit/CADArrotonda.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADOffset.h"
+#include "cad/edit/CADRaccorda.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADStira.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
+#include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/files/CADSalva.h"
@@ -91,15 +98,15 @@ const VoceComando ComandiCAD[] = {
     {203, "Duplica", 1, 75, AvviaComandoDuplica},
     {205, "Ruota", 1, 78, AvviaComandoRuota},
     {207, "Esplodi", 1, 86, AvviaComandoEsplodi},
-    {209, "Taglia", 1, 80},
-    {211, "Estendi", 1, 81},
-    {213, "Spezza", 1, 82},
-    {214, "Unisci", 1, 83},
-    {215, "Dividi", 1, 53},
-    {216, "Offset", 1, 76},
-    {219, "Stira", 1, 79},
-    {221, "Raccorda", 1, 85},
-    {223, "Arrotonda", 1, 84},
+    {209, "Taglia", 1, 80, AvviaComandoTaglia},
+    {211, "Estendi", 1, 81, AvviaComandoEstendi},
+    {213, "Spezza", 1, 82, AvviaComandoSpezza},
+    {214, "Unisci", 1, 83, AvviaComandoUnisci},
+    {215, "Dividi", 1, 53, AvviaComandoDividi},
+    {216, "Offset", 1, 76, AvviaComandoOffset},
+    {219, "Stira", 1, 79, AvviaComandoStira},
+    {221, "Raccorda", 1, 85, AvviaComandoRaccorda},
+    {223, "Arrotonda", 1, 84, AvviaComandoArrotonda},
     {230, "Crea punti sui vertici di polilinea", 1, 52, ComandoPuntiSuVerticiPolilinea},
     {296, "Cambia colore", 1, 58},
     {298, "Cambia layer", 1, 57},

@@ -10,9 +10,19 @@
 #include "cad/create/CADInterroga.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTestoPredefinito.h"
+#include "cad/edit/CADArrotonda.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/edit/CADDividi.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADEstendi.h"
+#include "cad/edit/CADOffset.h"
+#include "cad/edit/CADRaccorda.h"
+#include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADStira.h"
+#include "cad/edit/CADTaglia.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
+#include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -83,11 +93,28 @@ void RegistraGestoriCAD() {
         {0}, {SelezioneMouseDown, SelezioneFinestraMouseMove,
               [](int tasto, const QString& riga) { EseguiScorciatoiaComandi(tasto, riga); }});
     RegistraGestoriComando({12, 111, ComandoCancella, ComandoPuntiVertici, ComandoSposta + 1,
-                            ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi},
+                            ComandoDuplica + 1, ComandoRuota + 1, ComandoEsplodi, ComandoTaglia,
+                            ComandoEstendi, ComandoUnisci},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, SelezioneKeyDown});
     RegistraGestoriComando(
         {ComandoSposta, ComandoDuplica, ComandoRuota},
         {SpostaDuplicaRuotaMouseDown, SpostaDuplicaRuotaMouseMove, SpostaDuplicaRuotaKeyDown});
+    RegistraGestoriComando({ComandoTagliaScelta, ComandoEstendiScelta, ComandoSpezza},
+                           {TagliaEstendiSpezzaMouseDown, nullptr, TagliaEstendiSpezzaKeyDown});
+    RegistraGestoriComando({ComandoDividi}, {DividiMouseDown, nullptr, DividiKeyDown});
+    RegistraGestoriComando(
+        {ComandoOffset}, {OffsetDistanzaMouseDown, OffsetDistanzaMouseMove, OffsetDistanzaKeyDown});
+    RegistraGestoriComando({ComandoOffsetEntita},
+                           {OffsetEntitaMouseDown, nullptr, OffsetEntitaKeyDown});
+    RegistraGestoriComando({ComandoOffsetLato}, {OffsetLatoMouseDown, nullptr, OffsetLatoKeyDown});
+    RegistraGestoriComando(
+        {ComandoStira}, {StiraFinestraMouseDown, SelezioneFinestraMouseMove, StiraFinestraKeyDown});
+    RegistraGestoriComando(
+        {ComandoStiraSpostamento},
+        {StiraSpostamentoMouseDown, StiraSpostamentoMouseMove, StiraSpostamentoKeyDown});
+    RegistraGestoriComando({ComandoRaccorda}, {RaccordaMouseDown, nullptr, RaccordaKeyDown});
+    RegistraGestoriComando({ComandoArrotonda},
+                           {ArrotondaMouseDown, SelezioneFinestraMouseMove, ArrotondaKeyDown});
     RegistraGestoriComando(
         {ComandoZoomFinestra},
         {GestisciMouseZoomFinestra, DisegnaElasticoZoomFinestra, GestisciTastiZoomFinestra});

@@ -805,10 +805,13 @@ void TFinPrincipale::ComandoKeyUp(QKeyEvent* evento) {
         Ancora = UltimaPosizione;
         ImpostaCursoreDisegno();
     }
-    if (tasto == 27) {
+    // Esc deselects everything once it has ended what was running: a command it moved on to
+    // its next step (the end of a selection phase, of the windows of STIRA) works on the
+    // selection, which must stay.
+    if (tasto == 27 && StatoCAD.StatoComando.Comando == 0) {
         // A window opened on the idle drawing closes: left open, the regeneration would
         // take its rectangle away under it and the next pointer move would draw a stray one.
-        if (StatoCAD.StatoComando.Comando == 0 && StatoCAD.StatoComando.Passo > 0) {
+        if (StatoCAD.StatoComando.Passo > 0) {
             ChiudiRettangoloTrasparente();
             AnnullaComando();
         }

@@ -6,6 +6,10 @@
 #include "shell/CADEventi.h"
 #include "shell/VELMenu.h"
 #include "shell/VociComando.h"
+#include "survey/cogo/TFinPianoQuotAllinSquadro.h"
+#include "survey/cogo/TFinPianoQuotNuoviPunti.h"
+#include "survey/cogo/VELComandiCogo.h"
+#include "survey/cogo/VELNuoviPunti.h"
 #include "survey/contours/TFinDisegnaCurveLivello.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/jobs/VELCancellaRilievo.h"
@@ -98,6 +102,12 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoAssegnaQuote},
                            {AssegnaQuoteCurveMouseDown, nullptr,
                             [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
+    // The coordinate-geometry problems: their steps, the window that stores their new points
+    // and the alignment dialog.
+    RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},
+                           {ProblemiCogoMouseDown, nullptr, ProblemiCogoKeyDown});
+    ImpostaFinestraNuoviPunti(MostraFinestraNuoviPunti);
+    ImpostaDialogoAllineamentoSquadro(MostraAllineamentoSquadro);
     for (const VoceComando& voce : ComandiRilievo)
         AggiungiComando(voce);
 }

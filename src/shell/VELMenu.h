@@ -8,6 +8,7 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/cogo/VELComandiCogo.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
@@ -19,6 +20,7 @@
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
 #include <QString>
@@ -167,19 +169,19 @@ inline constexpr InoltroRilievo PianoQuotOpzAvCancellaPuntiClick = nullptr;     
 inline constexpr InoltroRilievo PianoQuotOpzAvCopiaAzzeraQuoteClick = nullptr;   // 6
 inline constexpr InoltroRilievo PianoQuotOpzAvEsportaExcelClick = EsportaPuntiExcel;
 // "&CALCOLI VARI": the point problems, each started with its operation code.
-inline constexpr InoltroRilievo PianoQuotNPPuntoMedioClick = nullptr;      // 301
-inline constexpr InoltroRilievo PianoQuotNPAllungBClick = nullptr;         // 302
-inline constexpr InoltroRilievo PianoQuotNPAllungAClick = nullptr;         // 303
-inline constexpr InoltroRilievo PianoQuotNPIntersezAllinClick = nullptr;   // 304
-inline constexpr InoltroRilievo PianoQuotNPParallelogrammoClick = nullptr; // 305
-inline constexpr InoltroRilievo PianoQuotNPIntersezPerpendClick = nullptr; // 306
-inline constexpr InoltroRilievo PianoQuotNPSegmParallClick = nullptr;      // 307
-inline constexpr InoltroRilievo PianoQuotNPPicchettCurvaClick = nullptr;   // 308
-inline constexpr InoltroRilievo PianoQuotNPDivisioneSegmClick = nullptr;   // 309
-inline constexpr InoltroRilievo PianoQuotNPCerchio3PClick = nullptr;       // 310
-inline constexpr InoltroRilievo PianoQuotNPArco3PClick = nullptr;          // 311
-inline constexpr InoltroRilievo PianoQuotNPTrilaterazioneClick = nullptr;  // 312
-inline constexpr InoltroRilievo PianoQuotNPAllinSquadroClick = nullptr;    // 313
+inline constexpr InoltroRilievo PianoQuotNPPuntoMedioClick = [] { AvviaProblemaCogo(301); };
+inline constexpr InoltroRilievo PianoQuotNPAllungBClick = [] { AvviaProblemaCogo(302); };
+inline constexpr InoltroRilievo PianoQuotNPAllungAClick = [] { AvviaProblemaCogo(303); };
+inline constexpr InoltroRilievo PianoQuotNPIntersezAllinClick = [] { AvviaProblemaCogo(304); };
+inline constexpr InoltroRilievo PianoQuotNPParallelogrammoClick = [] { AvviaProblemaCogo(305); };
+inline constexpr InoltroRilievo PianoQuotNPIntersezPerpendClick = [] { AvviaProblemaCogo(306); };
+inline constexpr InoltroRilievo PianoQuotNPSegmParallClick = [] { AvviaProblemaCogo(307); };
+inline constexpr InoltroRilievo PianoQuotNPPicchettCurvaClick = [] { AvviaProblemaCogo(308); };
+inline constexpr InoltroRilievo PianoQuotNPDivisioneSegmClick = [] { AvviaProblemaCogo(309); };
+inline constexpr InoltroRilievo PianoQuotNPCerchio3PClick = [] { AvviaProblemaCogo(310); };
+inline constexpr InoltroRilievo PianoQuotNPArco3PClick = [] { AvviaProblemaCogo(311); };
+inline constexpr InoltroRilievo PianoQuotNPTrilaterazioneClick = [] { AvviaProblemaCogo(312); };
+inline constexpr InoltroRilievo PianoQuotNPAllinSquadroClick = [] { AvviaProblemaCogo(313); };
 
 // "D&TM"
 // ApriEditGraficoContDisc (0)
@@ -311,7 +313,8 @@ inline constexpr InoltroRilievo SezioniCreaDaPoly3DClick = nullptr;  // CreaSezi
 inline constexpr InoltroRilievo SezioniCreaDaLineeSuEntitaClick = nullptr;
 // CreaSezioniDaTriangoli; 2403
 inline constexpr InoltroRilievo SezioniCreaDaTriangoliClick = nullptr;
-inline constexpr InoltroRilievo SezioniEditaSingolaClick = nullptr; // EditaSingolaSezione (0); 2404
+// EditaSingolaSezione (0); 2404
+inline constexpr InoltroRilievo SezioniEditaSingolaClick = [] { EditaSingolaSezione(0); };
 // CalcolaNuoviPuntiSezione (empty, empty, empty, 1, 1)
 inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = nullptr;
 // CalcolaAreaSezioneTrapezi (empty, empty, empty, 1)
@@ -343,15 +346,14 @@ inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = nullptr;
 // CancellaSezione (empty, 0)
 inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = nullptr;
 inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = nullptr; // RovesciaSezione (empty)
-// OpzioniAvanzateSezione (254)
-inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = nullptr;
-// OpzioniAvanzateSezione (253)
-inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = nullptr;
-inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = nullptr; // OpzioniAvanzateSezione (252)
-// OpzioniAvanzateSezione (251)
-inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = nullptr;
+inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = [] { OpzioniAvanzateSezione(254); };
+inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = [] { OpzioniAvanzateSezione(253); };
+inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = [] { OpzioniAvanzateSezione(252); };
+inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = [] {
+    OpzioniAvanzateSezione(251);
+};
 inline constexpr InoltroRilievo COMPENSASEZIONE1Click = nullptr; // MostraCompensaSezioni
-inline constexpr InoltroRilievo COPIASTRATOClick = nullptr;      // OpzioniAvanzateSezione (250)
+inline constexpr InoltroRilievo COPIASTRATOClick = [] { OpzioniAvanzateSezione(250); };
 inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // ImportaProfiloMultiplo
 // EliminaPuntiUgualePendenza
 inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;

@@ -57,6 +57,19 @@ TEST_F(AttesaFiltroEsc, TrattieneLInputEAnnotaEsc) {
     EXPECT_EQ(campo.text(), "a");
 }
 
+// An Esc typed at the end of the work, still pending when the work's window closes, does
+// not reach the dialog shown next (it would close a report before the user read it).
+TEST_F(AttesaFiltroEsc, EscInSospesoAllaFineNonRaggiungeLaFinestraDopo) {
+    QDialog rapporto;
+    rapporto.show();
+    FiltroEsc::Istanza().Attiva();
+    Tasto(rapporto, Qt::Key_Escape);
+    FiltroEsc::Istanza().Disattiva();
+    QApplication::processEvents();
+    EXPECT_TRUE(rapporto.isVisible());
+    EXPECT_EQ(rapporto.result(), 0);
+}
+
 TEST_F(AttesaFiltroEsc, LaDomandaApertaDuranteIlLavoroRiceveLInput) {
     QDialog giaAperta;
     QPushButton fuori("Annulla", &giaAperta);

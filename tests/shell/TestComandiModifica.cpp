@@ -106,6 +106,19 @@ TEST_F(ComandiModificaTest, SenzaSelezioneLaFaseDiSelezioneContinuaColComando) {
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 1u);
 }
 
+TEST_F(ComandiModificaTest, EscAllaFineDellaSelezioneTieneLeEntitaScelte) {
+    Linea(10, 10, 100, 10);
+    Menu("EditaSposta");
+    Clic(50, 10);
+    // Released, Esc would deselect on the idle drawing; here it ended the selection only.
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 201);
+    EXPECT_EQ(StatoCAD.ContatoreSelezionati, 1);
+    Digita("0,0");
+    Digita("0,5");
+    EXPECT_DOUBLE_EQ(Prima().Y1, 15);
+}
+
 TEST_F(ComandiModificaTest, RuotaInRadiantiAngoloDigitatoEAngoloNonValido) {
     StatoCAD.FattoreAngoli = 1;
     StatoCAD.SensoAngoli = 0;

@@ -182,8 +182,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
         ASSERT_NE(voce, nullptr) << nome.toStdString();
         // The exports, the re-indexing of points, the deletion of lines with equal ends, the job
         // dialog, the points editor, the colour scheme's dialog, the contour tools, the
-        // triangulation, the TIN drawing, the deletion of lines or triangles and the volume
-        // register work; the erases of "&Edita" run through the registry with their code.
+        // triangulation, the TIN drawing, the deletion of lines or triangles, the volume
+        // register and the section editor with its advanced operations work; the erases of
+        // "&Edita" run through the registry with their code.
         static const QStringList costruite = {"PianoQuotOpzAvEsportaExcel",
                                               "CANCELLACONTDISCCONPUNTIUGUALI1",
                                               "LavoriImpostaLavoro",
@@ -196,12 +197,19 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "CancellaTriangoli",
                                               "PianoQuotatoGeneraFileAscii",
                                               "PianoQuotatoIndicizzaRinumeraPunti",
-                                              "VolumiCalcola"};
-        // The ASCII imports open the points editor: their own tests drive it.
+                                              "VolumiCalcola",
+                                              "SezioniEditaSingola",
+                                              "SezioniOpzAvCancellaPun",
+                                              "SezioniOpzAvAmplModQuote",
+                                              "SezioniOpzAvSommaSez",
+                                              "SezioniOpzAvImportaVelmar8",
+                                              "COPIASTRATO"};
+        // The ASCII imports open the points editor, the coordinate-geometry problems start
+        // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
-            PianoPunti.contains(nome) || nome.startsWith("LavoriInputAscii") ||
-            nome == "LEICACodici818283711" || nome == "NUMXYZNOTALOCALI1" ||
-            nome == "LavoriInputNorbaKimora")
+            nome.startsWith("PianoQuotNP") || PianoPunti.contains(nome) ||
+            nome.startsWith("LavoriInputAscii") || nome == "LEICACodici818283711" ||
+            nome == "NUMXYZNOTALOCALI1" || nome == "LavoriInputNorbaKimora")
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

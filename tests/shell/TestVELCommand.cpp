@@ -159,10 +159,10 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
             (codice >= 2300 && codice <= 2304) || codice == 2006 || codice == 2101 ||
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
-            codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003)
+            codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 || codice == 2404)
             continue; // the survey erases, the job dialog, the contour tools, the plan, the
-                      // points editor, the ASCII import, the triangulation and the volume
-                      // register, built
+                      // points editor, the ASCII import, the triangulation, the volume
+                      // register and the section editor, built
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];

@@ -12,6 +12,10 @@ bool EzdxfPresente() {
     return QProcess::execute(Python, {"-c", "import ezdxf"}) == 0;
 }
 
+bool ShapelyPresente() {
+    return QProcess::execute(Python, {"-c", "import shapely"}) == 0;
+}
+
 QByteArray EseguiScriptDati(const QString& script, const QStringList& argomenti) {
     QProcess processo;
     processo.start(Python, QStringList{QStringLiteral(ZOV_DATI_TEST "/") + script} + argomenti);

@@ -1,12 +1,14 @@
 #pragma once
-// The checks by a program nobody here wrote: python3-ezdxf, through the scripts of
-// tests/data.
+// The checks by programs nobody here wrote: python3-ezdxf and python3-shapely, through the scripts
+// of tests/data.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 // True when /usr/bin/python3 can import ezdxf.
 bool EzdxfPresente();
+// True when /usr/bin/python3 can import shapely.
+bool ShapelyPresente();
 
 // Runs a script of tests/data with the arguments and returns what it printed; a script
 // that fails or runs past the time limit gives its error output instead, prefixed "ERRORE".

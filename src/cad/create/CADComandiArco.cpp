@@ -225,7 +225,7 @@ void ComandoArcoMouseDown(int x, int y, int pulsante) {
     const PuntoComando3D punto = PuntoCliccato(x, y, -1);
     switch (StatoComando.Passo) {
     case 0:
-        CentroDatoComando(punto);
+        PrimoPuntoComando(punto);
         ScriviPuntoUtente(punto);
         ChiediRaggio();
         break;
@@ -260,7 +260,7 @@ void ComandoArcoKeyDown(int tasto, const QString& rigaComando) {
     case 0:
         if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato))
             break;
-        CentroDatoComando(mondo);
+        PrimoPuntoComando(mondo);
         ScriviSlot(5, digitato);
         ScriviPuntoDigitato(digitato);
         ChiediRaggio();

@@ -146,7 +146,7 @@ void ComandoEllisseMouseDown(int x, int y, int pulsante) {
     const PuntoComando3D punto = PuntoCliccato(x, y, -1);
     switch (StatoComando.Passo) {
     case 0:
-        CentroDatoComando(punto);
+        PrimoPuntoComando(punto);
         ScriviPuntoUtente(punto);
         ChiediAsse();
         break;
@@ -170,7 +170,7 @@ void ComandoEllisseKeyDown(int tasto, const QString& rigaComando) {
     case 0:
         if (!LeggiPuntoDigitatoOAvvisa(rigaComando, punto, digitato))
             break;
-        CentroDatoComando(punto);
+        PrimoPuntoComando(punto);
         ScriviSlot(5, digitato);
         ScriviPuntoDigitato(digitato);
         ChiediAsse();

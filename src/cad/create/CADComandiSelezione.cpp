@@ -5,8 +5,12 @@
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADEstendi.h"
 #include "cad/edit/CADModifica.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/edit/CADTaglia.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
+#include "cad/edit/CADUnisci.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -41,14 +45,6 @@ void RettangoloFinestra() {
     DisegnaRettangoloSelezione(ConvertiXSchermo(p[P1X]), ConvertiYSchermo(p[P1Y]),
                                ConvertiXSchermo(p[P2X]), ConvertiYSchermo(p[P2Y]),
                                RettangoloSelezione);
-}
-
-// The rectangle comes off the image, when it is on it: a view change (the wheel) took it
-// away with the regeneration and left the window open without it.
-void TogliRettangoloFinestra() {
-    if (StatoComando.AnteprimaDisegnata)
-        RettangoloFinestra();
-    StatoComando.AnteprimaDisegnata = false;
 }
 
 // The phase is over: idle drawing, the marks stay.
@@ -90,6 +86,9 @@ const FineSelezione FiniSelezione[] = {
     {ComandoDuplica + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoDuplica + 1); }},
     {ComandoRuota + 1, ConSelezione, [](int) { ContinuaSpostaDuplicaRuota(ComandoRuota + 1); }},
     {ComandoEsplodi, ConSelezione, [](int) { EsplodiSelezione(); }},
+    {ComandoTaglia, ConSelezione, [](int) { ContinuaTagliaEstendi(ComandoTaglia); }},
+    {ComandoEstendi, ConSelezione, [](int) { ContinuaTagliaEstendi(ComandoEstendi); }},
+    {ComandoUnisci, ConSelezione, [](int) { UnisciSelezione(); }},
     {12, ConSelezione, ConcludiSelezioneTratteggio},
     // The right button adds points even to nothing; Esc with nothing selected cancels.
     {ComandoPuntiVertici, [](int selezionati, bool conEsc) { return !conEsc || selezionati > 0; },
@@ -149,8 +148,9 @@ void MostraColoreElenco(int colore) {
 }
 
 // A pick at a world point, as the user's selection; true when an entity was found.
-bool ScegliEntita(double x, double y) {
-    return CercaEntitaInPunto(SelezionePunto, MarcaUtente, MarcaUtente, x, y, 0, 0, "*", "", 0) > 0;
+bool ScegliEntita(double x, double y, const ModoSelezione& modo) {
+    return CercaEntitaInPunto(SelezionePunto, MarcaUtente, MarcaUtente, x, y, 0, 0, modo.Tipi, "",
+                              0) > 0;
 }
 
 void PrimoAngolo(double x, double y) {
@@ -163,22 +163,28 @@ void PrimoAngolo(double x, double y) {
 }
 
 // The second corner closes the window: crossing when it lies left of the first.
-void SecondoAngolo(double x, double y) {
+void SecondoAngolo(double x, double y, const ModoSelezione& modo) {
     TogliRettangoloFinestra();
     const auto& p = StatoCAD.PuntiComando;
-    const int trovati = CercaEntitaInPunto(SelezioneFinestra, MarcaUtente, MarcaUtente, p[P1X],
-                                           p[P1Y], x, y, "*", "", 0);
+    const int trovati = CercaEntitaInPunto(SelezioneFinestra, MarcaUtente, modo.MarcaParte, p[P1X],
+                                           p[P1Y], x, y, modo.Tipi, "", 0);
     ScriviMessaggio(TraduciFormato("Trovati: %s", {QString::number(trovati)}));
     StatoCAD.ContatoreSelezionati += trovati;
     StatoComando.Passo = 0;
     StatoComando.AnteprimaDisegnata = false;
 }
 
-// A point given at the step: a pick, or else the first corner; or the second corner.
-// `clic` tells a click, whose selection also shows in the toolbar lists, from a typed point.
-void PuntoSelezione(double x, double y, bool clic) {
+} // namespace
+
+void TogliRettangoloFinestra() {
+    if (StatoComando.AnteprimaDisegnata)
+        RettangoloFinestra();
+    StatoComando.AnteprimaDisegnata = false;
+}
+
+void PuntoSelezione(double x, double y, bool clic, const ModoSelezione& modo) {
     if (StatoComando.Passo == 0) {
-        if (ScegliEntita(x, y)) {
+        if (modo.ConScelta && ScegliEntita(x, y, modo)) {
             ScriviMessaggio(TraduciFormato("Trovato: %s", {QStringLiteral("1")}));
             if (clic)
                 AggiornaElenchiDaSelezione();
@@ -190,13 +196,26 @@ void PuntoSelezione(double x, double y, bool clic) {
             PrimoAngolo(x, y);
         }
     } else {
-        SecondoAngolo(x, y);
+        SecondoAngolo(x, y, modo);
         if (clic)
             AggiornaElenchiDaSelezione();
         TelaSchermo().StilePenna = Qt::SolidLine;
     }
     UI().SvuotaRigaComando();
 }
+
+void ScriviEsitoSelezione(int fatte, int selezionate, const char* nessuna, const char* inParte,
+                          const char* tutte) {
+    if (fatte == 0)
+        ScriviMessaggio(Traduci(nessuna));
+    else if (fatte < selezionate)
+        ScriviMessaggio(TraduciFormato(
+            inParte, {QString::number(fatte), QString::number(selezionate - fatte)}));
+    else
+        ScriviMessaggio(TraduciFormato(tutte, {QString::number(fatte)}));
+}
+
+namespace {
 
 // The right button (at pixel x, y) or Esc ends the phase.
 void ConcludiFaseSelezione(int x, int y, bool conEsc) {
@@ -247,6 +266,16 @@ void AggiornaElenchiDaSelezione() {
         UI().MostraPosizioneElencoBarra(
             ElencoBarraTipoLinea,
             tipoLinea.Uguali ? ConvertiTipoLineaInPosizione(tipoLinea.Valore) : NessunaVoce);
+}
+
+void AvviaSuSelezione(int codice, const char* richiesta, void (*suSelezione)()) {
+    AnnullaComando();
+    if (StatoCAD.ContatoreSelezionati > 0) {
+        suSelezione();
+        return;
+    }
+    ScriviMessaggio(Traduci(richiesta));
+    AvviaFaseSelezione(codice);
 }
 
 void AvviaFaseSelezione(int codice) {

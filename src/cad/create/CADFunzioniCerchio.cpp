@@ -6,12 +6,14 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
+#include "cad/create/CADModificaCerchio.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -84,7 +86,7 @@ void PuntoNonValido() {
 void CentroDato(const PuntoComando3D& centro) {
     StatoComando.Passo = 1;
     StatoComando.AnteprimaDisegnata = true;
-    CentroDatoComando(centro);
+    PrimoPuntoComando(centro);
 }
 
 void ChiediSecondoInput() {
@@ -205,7 +207,7 @@ int EstensioneArco(int riga, int contatore) {
 }
 
 // The point of parameter t of the curve being walked.
-struct Curva {
+struct CurvaCorde {
     double Cx, Cy, Rx, Ry, Coseno, Seno;
 
     PuntoXYZ Punto(double t) const {
@@ -301,12 +303,14 @@ class DestinazioneCorde {
 
 void RegistraTipoCerchio() {
     RegistraTipoEntita('C', DisegnaCerchioEntita, EvidenziaEntita, EstensioneCerchio);
+    RegistraRisposteTipo('C', RisposteCerchio());
     for (int comando = 4; comando <= 6; ++comando)
         RegistraAnnullamentoComando(comando, {[](int) { return CancellaElasticoCerchio(); }});
 }
 
 void RegistraTipoArco() {
     RegistraTipoEntita('A', DisegnaArcoEntita, EvidenziaEntita, EstensioneArco);
+    RegistraRisposteTipo('A', RisposteArco());
     for (int comando = 7; comando <= 9; ++comando)
         RegistraAnnullamentoComando(comando, {[](int) { return CancellaAnteprimaArco(); }});
 }
@@ -345,7 +349,7 @@ void DisegnaCordeCurva(int modoPenna, int codice, int layer, double cx, double c
     fine = std::min(fine, inizio + DuePi);
     const double passo = PassoCorde(codice == CordePuntinate);
     const int corde = std::max(1, static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9)));
-    const Curva curva{cx, cy, rx, ry, std::cos(rotazione), std::sin(rotazione)};
+    const CurvaCorde curva{cx, cy, rx, ry, std::cos(rotazione), std::sin(rotazione)};
     // The chords are not longer than the arc, at most the larger radius times the sweep.
     DestinazioneCorde destinazione(modoPenna, codice, layer, quota, colore, tela, dentroSchermo,
                                    r * (fine - inizio), indiceEntita, codiceAnnulla, idOperazione);

@@ -2,12 +2,14 @@
 
 #include "cad/create/CADComandiEllisse.h"
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADModificaEllisse.h"
 #include "cad/create/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -167,8 +169,8 @@ void AggiungiEllisse(int layer, int tipoLinea, int colore, double cx, double cy,
                      double assex, double assey, double assez, double rapporto, double inizio,
                      double fine, qint16 nascosto, qint16 marca, char stato, int gruppo,
                      int codiceAnnulla, int idOperazione) {
-    auto e = NuovoRecordEntita('E', 'E', layer, colore, nascosto, marca, stato, gruppo,
-                               idOperazione);
+    auto e =
+        NuovoRecordEntita('E', 'E', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
     e->TipoLinea = tipoLinea;
     e->X1 = cx, e->Y1 = cy, e->Z1 = cz;
     e->X2 = assex, e->Y2 = assey, e->Z2 = assez;
@@ -367,5 +369,6 @@ int EstensioneEllisse(int riga, int contatore) {
 
 void RegistraTipoEllisse() {
     RegistraTipoEntita('E', DisegnaEllisseEntita, EvidenziaEntita, EstensioneEllisse);
+    RegistraRisposteTipo('E', RisposteEllisse());
     RegistraAnnullamentoComando(30, {[](int) { return CancellaAnteprimaEllisse(); }});
 }

@@ -1,6 +1,8 @@
 #include "cad/create/CADFunzioniLinea.h"
 
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADModificaLinea.h"
+#include "cad/create/CADModificaPolilinea.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
@@ -9,6 +11,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -421,4 +424,8 @@ void RegistraTipiLinea() {
     RegistraTipoEntita('O', DisegnaPolilinea, EvidenziaEntita, EstensionePolilinea);
     RegistraTipoEntita('R', DisegnaContorno, EvidenziaEntita, EstensionePolilinea);
     RegistraTipoEntita('F', DisegnaContorno, EvidenziaEntita, EstensionePolilinea);
+    RegistraRisposteTipo('L', RisposteLinea());
+    RegistraRisposteTipo('O', RispostePolilinea());
+    RegistraRisposteTipo('R', RisposteContorno(true));
+    RegistraRisposteTipo('F', RisposteContorno(false));
 }

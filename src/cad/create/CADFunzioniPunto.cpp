@@ -9,6 +9,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
@@ -139,10 +140,28 @@ void RiproduciSimbolo(Tela& tela, const RFRigen& elemento) {
     DisegnaSimboloPunto(PennaCopia, elemento.Valore, tela, elemento.X1, elemento.Y1, elemento.X2);
 }
 
+void DuplicaPuntoEntita(int testa, int, const Copia& c) {
+    const InfoEntita& p = *StatoCAD.ListaEntita[testa];
+    AggiungiPunto(static_cast<int>(p.Layer), static_cast<int>(p.Colore), 0, p.X1 + c.D.X,
+                  p.Y1 + c.D.Y, p.Z1 + c.D.Z, 0, ' ', p.Gruppo, c.Codice, c.Id);
+}
+
 } // namespace
 
 void RegistraTipoPunto() {
     RegistraTipoEntita('P', DisegnaPuntoEntita, EvidenziaEntita, EstensionePuntoEntita);
+    RisposteTipo risposte;
+    risposte.Sposta = [](int testa, int, const Spostamento& d) {
+        d.Trasla1(*StatoCAD.ListaEntita[testa]);
+    };
+    risposte.Ruota = [](int testa, int, const Rotazione& r) {
+        r.Ruota1(*StatoCAD.ListaEntita[testa]);
+    };
+    risposte.Duplica = DuplicaPuntoEntita;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla1(*StatoCAD.ListaEntita[testa]);
+    };
+    RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }
 

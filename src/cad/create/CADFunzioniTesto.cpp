@@ -9,6 +9,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
@@ -530,8 +531,44 @@ void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lis
     }
 }
 
+namespace {
+
+void DuplicaTesto(int testa, int, const Copia& c) {
+    const InfoEntita& t = *StatoCAD.ListaEntita[testa];
+    const Spostamento& d = c.D;
+    // An attribute (definition or stand-alone) stays one: its tag, prompt and flags are
+    // what makes it an attribute. Any other text becomes a plain text.
+    if (t.Sottotipo == 5 || t.Sottotipo == 6) {
+        AggiungiTestoAttributo(t.Sottotipo, t.Flag, t.Testo, t.X1 + d.X, t.Y1 + d.Y, t.Z1 + d.Z,
+                               t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Etichetta, t.Richiesta,
+                               t.Angolo1, t.Fattore, ValoreIntero(t.TipoLinea),
+                               ValoreIntero(t.Layer), ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo,
+                               c.Codice, c.Id);
+        return;
+    }
+    AggiungiTesto(t.Testo, ValoreIntero(t.TipoLinea), ValoreIntero(t.Layer), t.X1 + d.X, t.Y1 + d.Y,
+                  t.Z1 + d.Z, t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Angolo1, t.Fattore,
+                  ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo, c.Codice, c.Id);
+}
+
+} // namespace
+
 void RegistraTipoTesto() {
     RegistraTipoEntita('T', DisegnaTestoEntita, EvidenziaEntita, EstensioneTestoEntita);
+    RisposteTipo risposte;
+    risposte.Sposta = [](int testa, int, const Spostamento& d) {
+        d.Trasla12(*StatoCAD.ListaEntita[testa]);
+    };
+    risposte.Ruota = [](int testa, int, const Rotazione& r) {
+        InfoEntita& t = *StatoCAD.ListaEntita[testa];
+        r.Ruota12(t);
+        t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + r.Angolo);
+    };
+    risposte.Duplica = DuplicaTesto;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla12(*StatoCAD.ListaEntita[testa]);
+    };
+    RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }
 

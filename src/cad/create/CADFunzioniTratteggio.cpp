@@ -10,6 +10,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
 #include "foundation/CADUndo.h"
@@ -214,10 +215,56 @@ int AggiornaIngombroTratteggio(int indice, int contatore, const ListaInfoEntita&
     return riga;
 }
 
+namespace {
+
+void DuplicaTratteggio(int testa, int fine, const Copia& c) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& h = *lista[testa];
+    const Spostamento& d = c.D;
+    DatiTratteggio dati;
+    dati.Codice = h.TipoLinea;
+    dati.Scala = h.Misura;
+    dati.Angolo = h.Angolo1;
+    dati.ScostamentoX = h.X1;
+    dati.ScostamentoY = h.Y1;
+    AggiungiTratteggio(static_cast<int>(h.Layer), static_cast<int>(h.Colore), dati, 0, 0, ' ',
+                       h.Gruppo, c.Id);
+    const int nuova = static_cast<int>(lista.size()) - 1;
+    for (int r = testa + 1; r <= fine; ++r) {
+        const InfoEntita& l = *lista[r];
+        if (l.Tipo == 'H')
+            AggiungiLatoTratteggio(' ', l.Gruppo, c.Codice, l.X1 + d.X, l.Y1 + d.Y, l.Z1 + d.Z,
+                                   l.X2 + d.X, l.Y2 + d.Y, l.Z2 + d.Z, c.Id);
+    }
+    AggiornaIngombroTratteggio(nuova, StatoCAD.ContatoreEntita, lista);
+}
+
+// The boundary ends a stretch window holds, by the inside flags the window left in each
+// boundary record.
+void StiraTratteggio(int testa, int fine, int, const Spostamento& d) {
+    for (int r = testa + 1; r <= fine; ++r) {
+        InfoEntita& lato = *StatoCAD.ListaEntita[r];
+        if (lato.Tipo != 'H')
+            continue;
+        if (lato.Misura != 0)
+            lato.X1 += d.X, lato.Y1 += d.Y;
+        if (lato.Fattore != 0)
+            lato.X2 += d.X, lato.Y2 += d.Y;
+    }
+}
+
+} // namespace
+
 void RegistraTipoTratteggio() {
     RegistraTipoEntita('H', DisegnaEntitaTratteggio, EvidenziaEntita, [](int riga, int contatore) {
         return AggiornaIngombroTratteggio(riga, contatore, StatoCAD.ListaEntita);
     });
+    RisposteTipo risposte;
+    risposte.Sposta = TraslaLati;
+    risposte.Ruota = RuotaLati;
+    risposte.Duplica = DuplicaTratteggio;
+    risposte.Stira = StiraTratteggio;
+    RegistraRisposteTipo('H', risposte);
     RegistraRiproduttore(4, RiproduciRiempimento);
 }
 

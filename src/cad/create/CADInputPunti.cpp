@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int Bianco = 16777215;
+constexpr int TipoLineaPieno = -2;
 constexpr int SimboloPiu = 2;
 constexpr double DimensioneSegno = 3;
 
@@ -55,6 +56,14 @@ bool LeggiPuntoDigitatoOAvvisa(const QString& testo, PuntoComando3D& mondo,
     if (LeggiPuntoDigitato(testo, mondo, digitato))
         return true;
     ScriviMessaggio(Traduci("Punto non valido - Reinserirlo"));
+    return false;
+}
+
+bool LeggiPuntoDigitatoORiprova(const QString& testo, PuntoComando3D& mondo,
+                                PuntoComando3D& digitato) {
+    if (LeggiPuntoDigitatoOAvvisa(testo, mondo, digitato))
+        return true;
+    UI().SvuotaRigaComando();
     return false;
 }
 
@@ -161,6 +170,10 @@ void AvviaComandoDisegno(int comando, const QString& richiesta) {
 
 void ChiudiComandoDisegno() {
     ScriviMessaggio(Traduci("- Annullato -"));
+    ConcludiComandoDisegno();
+}
+
+void ConcludiComandoDisegno() {
     UI().SvuotaRigaComando();
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
@@ -169,10 +182,33 @@ void ChiudiComandoDisegno() {
     UI().ImpostaCursoreDisegno(1);
 }
 
-void CentroDatoComando(const PuntoComando3D& centro) {
-    ScriviSlot(1, centro);
-    ScriviSlot(2, centro);
-    SegnaPunto(centro);
+void PrimoPuntoComando(const PuntoComando3D& primo) {
+    ScriviSlot(1, primo);
+    ScriviSlot(2, primo);
+    SegnaPunto(primo);
+}
+
+void ChiediSecondoPunto(const char* richiesta) {
+    AccodaMessaggio("- " + Traduci(richiesta));
+    UI().SvuotaRigaComando();
+    StatoComando.Passo = 1;
+    StatoComando.AnteprimaDisegnata = false;
+}
+
+void ElasticoPrimoSecondo() {
+    const PuntoComando3D p1 = LeggiSlot(1), p2 = LeggiSlot(2);
+    ImpostaColoreDisegno(Bianco, StatoCAD.LayerCorrente);
+    DisegnaLineaTipo(PennaXor, TipoLineaPieno, StatoCAD.LayerCorrente, p1.X, p1.Y, p2.X, p2.Y, 0,
+                     TelaSchermo());
+    MostraDisegno();
+}
+
+bool TogliElasticoPrimoSecondo(int) {
+    if (!StatoComando.AnteprimaDisegnata)
+        return false;
+    ElasticoPrimoSecondo();
+    StatoComando.AnteprimaDisegnata = false;
+    return true;
 }
 
 PuntoComando3D LeggiSlot(int n) {

@@ -25,6 +25,9 @@ bool LeggiPuntoDigitato(const QString& testo, PuntoComando3D& mondo, PuntoComand
 // The same, printing "Punto non valido - Reinserirlo" when the text does not convert.
 bool LeggiPuntoDigitatoOAvvisa(const QString& testo, PuntoComando3D& mondo,
                                PuntoComando3D& digitato);
+// The same, the command line also emptied for the point to be typed again.
+bool LeggiPuntoDigitatoORiprova(const QString& testo, PuntoComando3D& mondo,
+                                PuntoComando3D& digitato);
 
 // Echo of a world point in user coordinates; of a typed point as typed.
 void ScriviPuntoUtente(const PuntoComando3D& mondo);
@@ -44,10 +47,21 @@ void SegnaPunto(const PuntoComando3D& punto);
 void AvviaComandoDisegno(int comando, const QString& richiesta);
 // The end by Esc or the right button: "- Annullato -", command line emptied, idle, cursor 1.
 void ChiudiComandoDisegno();
+// The end of a command that did its work: command line emptied, idle, cursor 1.
+void ConcludiComandoDisegno();
 
-// The centre of the circle, arc and ellipse commands: slots 1 and 2 take it (the rubber band
-// starts with no size) and its marker is drawn.
-void CentroDatoComando(const PuntoComando3D& centro);
+// The first point of a two-point step (the centre of the circle, arc and ellipse commands, the
+// base point of a move): slots 1 and 2 take it (the rubber band starts with no size) and its
+// marker is drawn.
+void PrimoPuntoComando(const PuntoComando3D& primo);
+// The second point is asked for on the echo line of the first ("- " and the prompt): the
+// command line emptied, step 1, no rubber band yet.
+void ChiediSecondoPunto(const char* richiesta);
+// The rubber band from slot 1 to slot 2: exclusive-or, solid, white on the current layer, so
+// that drawing it again takes it away.
+void ElasticoPrimoSecondo();
+// Takes that rubber band off the image when it is on it; true when it was.
+bool TogliElasticoPrimoSecondo(int passo);
 
 // Point slots of the command (1 current, 2 new, 3 first).
 PuntoComando3D LeggiSlot(int n);

@@ -7,6 +7,7 @@
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/create/CADTratteggio.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/edit/CADStira.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -56,7 +57,6 @@ constexpr int ModoTesto = 256;
 constexpr int ModoTratteggioArea = 512;
 // Width of one character in text heights, for the box of a text.
 constexpr double LarghezzaCarattere = 0.8;
-constexpr int ComandoStira = 219;
 
 // The window (or the pick point in x1, y1) and the aperture, as the hit tests take them.
 struct Finestra {
@@ -663,7 +663,7 @@ void EvidenziaEntitaPolilinea(Tela& tela, int riga, int marca, bool maniglie) {
             SegmentoPunteggiato(tela, layer, p.Xa, p.Ya, p.Xb, p.Yb, testa.Handle);
     }
     PercorriLati(riga, 'O', lista, [&](InfoEntita& vertice) {
-        if (arrotondata || vertice.MarcaSelezione != 2)
+        if (arrotondata || vertice.MarcaSelezione != MarcaStira)
             vertice.MarcaSelezione = static_cast<qint16>(marca);
         if (maniglie)
             Maniglia(tela, vertice.X1, vertice.Y1);
@@ -689,8 +689,10 @@ void EvidenziaEntitaComposta(Tela& tela, int riga, int marca, bool maniglie) {
         PennaSfondo(tela);
         DisegnaTratteggio(riga, TratteggioEvidenziato, testa.Tipo, tela, lista);
     }
+    // A side a stretch window holds keeps its mark, as a polyline vertex does.
     const auto lato = [&](InfoEntita& l) {
-        l.MarcaSelezione = static_cast<qint16>(marca);
+        if (l.MarcaSelezione != MarcaStira)
+            l.MarcaSelezione = static_cast<qint16>(marca);
         SegmentoPunteggiato(tela, layer, l.X1, l.Y1, l.X2, l.Y2, testa.Handle);
         if (!maniglie)
             return;

@@ -111,10 +111,8 @@ void ComandoTestoPredefinitoKeyDown(int tasto, const QString& rigaComando) {
     if (tasto != TastoInvio)
         return;
     PuntoComando3D mondo, digitato;
-    if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {
-        UI().SvuotaRigaComando();
+    if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
-    }
     ScriviPuntoDigitato(digitato);
     PosaTitolo(mondo);
 }

@@ -8,13 +8,12 @@
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/files/CADBlocchi.h"
-#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
 #include "platform/Interfaccia.h"
-#include "platform/Traduzione.h"
 
 #include <cmath>
 #include <vector>
@@ -29,15 +28,6 @@ int Intero(qint64 valore) {
 
 int InteroDi(double valore) {
     return static_cast<int>(std::lround(valore));
-}
-
-// The last continuation record of the entity whose head is at `testa`.
-int FineEntita(int testa) {
-    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
-    int ultima = testa;
-    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C')
-        ++ultima;
-    return ultima;
 }
 
 void Registra(int codice, int id, int testa, int fine) {
@@ -259,14 +249,8 @@ void EsplodiSelezione() {
     const int id = ++StatoCAD.IdOperazioneAnnulla;
     const int esplose = EsplodiEntitaSelezionate(ComandoEsplodi, id);
     RigeneraDisegno(true);
-    if (esplose == 0)
-        ScriviMessaggio(Traduci("Impossibile esplodere le entita' selezionate!"));
-    else if (esplose < selezionati)
-        ScriviMessaggio(
-            TraduciFormato("%s entita' esplose - %s entita' ignorate",
-                           {QString::number(esplose), QString::number(selezionati - esplose)}));
-    else
-        ScriviMessaggio(TraduciFormato("%s entita' esplose", {QString::number(esplose)}));
+    ScriviEsitoSelezione(esplose, selezionati, "Impossibile esplodere le entita' selezionate!",
+                         "%s entita' esplose - %s entita' ignorate", "%s entita' esplose");
     StatoCAD.ContatoreEntita -= esplose;
     StatoCAD.ContatoreSelezionati = 0;
     StatoComando.Comando = 0;
@@ -274,11 +258,5 @@ void EsplodiSelezione() {
 }
 
 void AvviaComandoEsplodi() {
-    AnnullaComando();
-    if (StatoCAD.ContatoreSelezionati > 0) {
-        EsplodiSelezione();
-        return;
-    }
-    ScriviMessaggio(Traduci("ESPLODI: Selezionare le entita'"));
-    AvviaFaseSelezione(ComandoEsplodi);
+    AvviaSuSelezione(ComandoEsplodi, "ESPLODI: Selezionare le entita'", EsplodiSelezione);
 }

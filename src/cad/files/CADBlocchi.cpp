@@ -1,9 +1,13 @@
 #include "cad/files/CADBlocchi.h"
 
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADSelezione.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
@@ -573,4 +577,78 @@ int DisegnaInserimentoBlocco(Tela& tela, int riga) {
 int EstensioneInserimentoBlocco(int riga, int contatore) {
     CalcolaIngombroBlocco(riga, contatore);
     return riga;
+}
+
+namespace {
+
+void SpostaInserimento(int testa, int fine, const Spostamento& d) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    d.Trasla1(*lista[testa]);
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == 'T')
+            d.Trasla12(*lista[r]);
+}
+
+// The insert keeps every turn it was given; its attributes stay within one turn.
+void RuotaInserimento(int testa, int fine, const Rotazione& rot) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    rot.Ruota1(*lista[testa]);
+    lista[testa]->Angolo1 += rot.Angolo;
+    for (int r = testa + 1; r <= fine; ++r) {
+        if (lista[r]->Tipo != 'T')
+            continue;
+        rot.Ruota12(*lista[r]);
+        lista[r]->Angolo1 = NormalizzatoUnGiro(lista[r]->Angolo1 + rot.Angolo);
+    }
+}
+
+void DuplicaInserimento(int testa, int fine, const Copia& c) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& k = *lista[testa];
+    const Spostamento& d = c.D;
+    PiazzamentoBlocco p = PiazzamentoDi(k);
+    p.X += d.X;
+    p.Y += d.Y;
+    p.Z += d.Z;
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, k.Testo, k.NomeLayer, p, k.Sottotipo,
+                              ValoreIntero(k.Layer), ValoreIntero(k.Colore), 0, 0, 0, ' ', k.Gruppo,
+                              c.Codice, c.Id);
+    const int nuova = static_cast<int>(lista.size()) - 1;
+    ++StatoCAD.ContatoreEntita;
+    EstensioneTipoRegistrato(nuova, StatoCAD.ContatoreEntita);
+    for (int r = testa + 1; r <= fine; ++r) {
+        const InfoEntita& a = *lista[r];
+        if (a.Tipo != 'T')
+            continue;
+        const double altezza = CalcolaDistanza2D(a.X1, a.Y1, a.X2, a.Y2);
+        AggiungiTestoAttributo(-5, a.Flag, a.Testo, a.X1 + d.X, a.Y1 + d.Y, a.Z1 + d.Z, a.X1 + d.X,
+                               a.Y1 + d.Y + altezza, a.Z1 + d.Z, a.Etichetta, a.Richiesta,
+                               a.Angolo1, a.Fattore, ValoreIntero(a.TipoLinea),
+                               ValoreIntero(a.Layer), ValoreIntero(a.Colore), 0, 0, ' ', a.Gruppo,
+                               c.Codice, c.Id);
+    }
+}
+
+// A window that took the insert moves it with all its attributes; one that took only
+// attributes moves those.
+void StiraInserimento(int testa, int fine, int marca, const Spostamento& d) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const bool intero = lista[testa]->MarcaSelezione > 0;
+    if (intero)
+        d.Trasla1(*lista[testa]);
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == 'T' && (intero || lista[r]->MarcaSelezione == marca))
+            d.Trasla12(*lista[r]);
+}
+
+} // namespace
+
+void RegistraTipoInserimentoBlocco() {
+    RegistraTipoEntita('K', DisegnaInserimentoBlocco, EvidenziaEntita, EstensioneInserimentoBlocco);
+    RisposteTipo risposte;
+    risposte.Sposta = SpostaInserimento;
+    risposte.Ruota = RuotaInserimento;
+    risposte.Duplica = DuplicaInserimento;
+    risposte.Stira = StiraInserimento;
+    RegistraRisposteTipo('K', risposte);
 }

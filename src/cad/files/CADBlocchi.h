@@ -73,3 +73,6 @@ void EliminaDefinizioneBlocco(const QString& nome);
 // The routines of the insert kind in the regeneration's kind registry.
 int DisegnaInserimentoBlocco(Tela& tela, int riga);
 int EstensioneInserimentoBlocco(int riga, int contatore);
+// The insert as a kind: its routines in the regeneration's kind registry and its answers
+// to the edit commands (move, copy, rotate with its attributes).
+void RegistraTipoInserimentoBlocco();

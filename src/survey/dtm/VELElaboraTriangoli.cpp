@@ -22,6 +22,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -49,13 +51,6 @@ QString ConEsc(const QString& testo) {
     return Traduci(testo) + '\n' + Traduci("(Premere ESC per terminare)");
 }
 
-// Esc typed since the last poll and the stop confirmed.
-bool InterruzioneConfermata() {
-    return UI().EscPremuto() &&
-           UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Terminare l'operazione?"),
-                           MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
 // Closes the wait window whatever way the run leaves.
 struct FinestraDellaCorsa {
     ~FinestraDellaCorsa() {
@@ -74,15 +69,25 @@ struct FinestraDellaCorsa {
     bool Aperta = false;
 };
 
-// A check's result: errors (or a failed check) are shown in the text window; a stop the user
-// confirmed stops the run as well, with the lines the check wrote.
+// A check's result: errors (or a failed check) are shown in the text window, and the user is
+// told that they stopped the run; a stop the user confirmed stops the run as well.
 bool ControlloSuperato(int esito, const QStringList& errori, const QString& chiave) {
     if (esito == 0)
         return true;
-    if (esito != RisultatoInterrotto)
+    if (esito != RisultatoInterrotto) {
         UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
                                  errori, false, chiave + GlobaliLavoro.NomeLavoro, false);
+        UI().AggiungiRigaMessaggio(Traduci("Elaborazione interrotta per gli errori elencati"));
+    }
     return false;
+}
+
+// How a model gets the boundary it lacks.
+QString ComeDareUnContorno() {
+    return Traduci("Per dare un contorno a uno strato/modello: importare i punti con le linee di "
+                   "contorno (file ASCII programmabile con \"Importa contorni e discontinuità\" e "
+                   "i marcatori C/D nelle note), oppure tracciarlo con \"EDIT "
+                   "CONTORNI-DISCONTINUITA'\" del menu DTM.");
 }
 
 QString ElencoNomi(const QStringList& nomi) {
@@ -158,9 +163,15 @@ class Elaborazione {
             codice = CaricaLinee();
         ChiudiPunti();
         if (codice == ElaborazioneFinita)
+            codice = TogliModelliSenzaContorno();
+        if (codice == ElaborazioneFinita)
             codice = ApriTriangoli();
         if (codice == ElaborazioneFinita)
             codice = Triangola();
+        if (codice == ElaborazioneFinita)
+            codice = Scrivi();
+        // Input typed while the work ran dies with its window: a late Esc never closes the
+        // report that follows.
         Finestra.Chiudi();
         // The provisional lines go whatever way the triangulation ended.
         if (Scelta.AggiornaGrafica) {
@@ -169,7 +180,11 @@ class Elaborazione {
         }
         if (codice != ElaborazioneFinita)
             return codice;
-        return Scrivi();
+        RegistraTriangolazioneEseguita(GlobaliLavoro.NomeLavoro);
+        Rapporto << SenzaContorno;
+        MostraMessaggio(Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
+                        MB_OK | MB_ICONINFORMATION);
+        return ElaborazioneFinita;
     }
 
   private:
@@ -253,6 +268,32 @@ class Elaborazione {
         return linee.Chiudi() ? ElaborazioneFinita : TabellaInaccessibile;
     }
 
+    // A model without a boundary gives no triangle: it is not processed, its rows stay, and
+    // the report says how to give it one. None left to process stops the run.
+    int TogliModelliSenzaContorno() {
+        QStringList colonne, nomi;
+        for (qsizetype m = 0; m < Colonne.size(); ++m) {
+            const bool contorno = std::ranges::any_of(Aperto, [&](const ICont& l) {
+                return l.Quota == Colonne[m] && l.Tipo == LineaContorno;
+            });
+            if (!contorno) {
+                SenzaContorno << TraduciFormato(
+                    "Strato/Modello %s: manca il contorno, non elaborato", {Nomi[m]});
+                continue;
+            }
+            colonne << Colonne[m];
+            nomi << Nomi[m];
+        }
+        Colonne = colonne;
+        Nomi = nomi;
+        if (!SenzaContorno.isEmpty())
+            SenzaContorno << ComeDareUnContorno();
+        if (!Colonne.isEmpty())
+            return ElaborazioneFinita;
+        MostraMessaggio(SenzaContorno.join('\n'), MB_OK | MB_ICONWARNING);
+        return SenzaContorni;
+    }
+
     // Opens the triangle table and holds it until the write; the rows of the processed
     // models are to be replaced only once the user agrees.
     int ApriTriangoli() {
@@ -329,19 +370,22 @@ class Elaborazione {
         return ElaborazioneFinita;
     }
 
+    // The last chance to stop is the moment before the write; once it begins, the run ends
+    // with the table written or, on failure, as it was.
     int Scrivi() {
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, ConEsc("Scrittura triangoli..."));
+        if (InterruzioneConfermata())
+            return InterrottaTriangoli;
         QString errore;
         const bool scritta = SostituisciTriangoli(Triangoli, Colonne, Modelli, errore);
         Modelli.clear();
         if (!scritta) {
+            Finestra.Chiudi();
             MostraErrore(Traduci("Attenzione: impossibile accedere all'archivio dei triangoli!") +
                              "\n(" + errore + ')',
                          MB_OK | MB_ICONWARNING);
             return TabellaInaccessibile;
         }
-        RegistraTriangolazioneEseguita(GlobaliLavoro.NomeLavoro);
-        MostraMessaggio(Traduci("Elaborazione terminata!") + "\n\n" + Rapporto.join('\n'),
-                        MB_OK | MB_ICONINFORMATION);
         return ElaborazioneFinita;
     }
 
@@ -354,6 +398,7 @@ class Elaborazione {
     std::vector<ModelloTriangolato> Modelli;
     Tabella Triangoli;
     QStringList Rapporto;
+    QStringList SenzaContorno; // the models left out for want of a boundary, and the remedy
     FinestraDellaCorsa Finestra;
 };
 
@@ -423,7 +468,9 @@ QSet<QString> ModelliConLinee() {
     return modelli;
 }
 
-int EseguiTriangolazione(int modo) {
+namespace {
+
+int Triangolazione(int modo) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     SceltaElaborazione scelta;
     QStringList colonne, nomi;
@@ -466,4 +513,14 @@ int EseguiTriangolazione(int modo) {
                                       scelta.Iterazioni);
     DisegnaTriangoliStrati(255, 0, -1);
     return ElaborazioneFinita;
+}
+
+} // namespace
+
+int EseguiTriangolazione(int modo) {
+    const int codice = Triangolazione(modo);
+    // Every stop after the dialog leaves the triangles as they were: the user is told so.
+    if (codice != ElaborazioneFinita && codice != ElaborazioneAnnullata)
+        UI().AggiungiRigaMessaggio(Traduci("Elaborazione interrotta: triangoli non modificati"));
+    return codice;
 }

@@ -69,9 +69,14 @@ enum CodiceElaborazione {
     InterrottaPunti = 12,           // Esc confirmed: loading points
     InterrottaNormalizzazione = 13, // normalising lines
     InterrottaLinee = 14,           // loading lines
-    InterrottaTriangoli = 15,       // triangulating
+    InterrottaTriangoli = 15,       // triangulating, or before the write
+    SenzaContorni = 16,             // no model to process has a boundary
 };
 
 // modo -1: the dialog chooses; -2: all models with the stored settings, no dialog; n >= 1:
-// the model QUOTAn alone with the stored settings, no dialog. The stop code.
+// the model QUOTAn alone with the stored settings, no dialog. The stop code. Every run ends
+// told: finished with the report "Elaborazione terminata!", or stopped before the write with
+// the triangle table as it was and "Elaborazione interrotta: triangoli non modificati" in the
+// message list (the dialog cancelled excepted). A model without a boundary line is not
+// processed: the report names it and says how to give it one.
 int EseguiTriangolazione(int modo);

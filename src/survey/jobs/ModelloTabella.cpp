@@ -1,8 +1,43 @@
 #include "survey/jobs/ModelloTabella.h"
 
+#include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"
+#include "platform/Traduzione.h"
 
 #include <QDate>
+
+namespace {
+
+bool Rifiuta(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+} // namespace
+
+bool ScriviCellaControllata(Tabella& tabella, int record, int campo, const QString& testo,
+                            const QString& titolo) {
+    const DefinizioneCampo& definizione = tabella.Struttura()[campo];
+    if (definizione.Tipo == 'N' || definizione.Tipo == 'F') {
+        bool numero = testo.trimmed().isEmpty();
+        const double reale =
+            numero ? 0 : QString(testo.trimmed()).replace(',', '.').toDouble(&numero);
+        if (!numero)
+            return Rifiuta(Traduci("Attenzione: il valore inserito non è corretto"));
+        if (!FormattaNumeroXBase(reale, definizione.Larghezza, definizione.Decimali))
+            return Rifiuta(TraduciFormato("Attenzione: il valore %s non entra nella colonna %s",
+                                          {testo.trimmed(), titolo}));
+        return tabella.ScriviReale(record, campo, reale);
+    }
+    if (definizione.Tipo == 'C') {
+        if (testo.size() > definizione.Larghezza)
+            return Rifiuta(TraduciFormato("Attenzione: il testo è più lungo dei %s caratteri "
+                                          "della colonna %s",
+                                          {QString::number(definizione.Larghezza), titolo}));
+        return tabella.ScriviTesto(record, campo, testo);
+    }
+    return false;
+}
 
 ModelloTabella::ModelloTabella(Tabella& tabella, QObject* genitore)
     : QAbstractTableModel(genitore), Dati(tabella) {

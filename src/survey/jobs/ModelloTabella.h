@@ -15,6 +15,14 @@
 
 class Tabella;
 
+// A value typed into a cell of an editor's grid, written the way the job editors check it: a
+// number ("." or "," as separator, empty for 0) into a numeric field, the text into a
+// character field. A number that is not one or does not fit the field, and a text longer
+// than the field, are refused with a message naming the column by `titolo`, and the field
+// keeps its value. False when refused, and for a field of another type (nothing written).
+bool ScriviCellaControllata(Tabella& tabella, int record, int campo, const QString& testo,
+                            const QString& titolo);
+
 class ModelloTabella : public QAbstractTableModel {
   public:
     explicit ModelloTabella(Tabella& tabella, QObject* genitore = nullptr);

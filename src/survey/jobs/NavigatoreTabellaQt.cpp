@@ -1,5 +1,7 @@
 #include "survey/jobs/NavigatoreTabellaQt.h"
 
+#include "foundation/CADGlobali.h"
+#include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <QAbstractItemDelegate>
@@ -85,6 +87,12 @@ bool TastoGrigliaNavigatore(const QKeyEvent* tasto, const QTableView* griglia,
     case Qt::Key_Insert:
         azioni.Inserisci();
         return true;
+    case Qt::Key_F9:
+        if (!azioni.QuotaSconosciuta)
+            return false;
+        if (senzaModificatori)
+            azioni.QuotaSconosciuta();
+        return true;
     case Qt::Key_Delete:
         if (tasto->modifiers() & Qt::ControlModifier) {
             azioni.Elimina();
@@ -94,4 +102,27 @@ bool TastoGrigliaNavigatore(const QKeyEvent* tasto, const QTableView* griglia,
     default:
         return false;
     }
+}
+
+void InserisciRigaGriglia(QTableView* griglia, bool inFondo,
+                          const std::function<bool(int riga)>& inserisci) {
+    ChiudiModificaGriglia(griglia, true);
+    const QModelIndex corrente = griglia->currentIndex();
+    const int righe = griglia->model() ? griglia->model()->rowCount() : 0;
+    const int riga = !inFondo && corrente.isValid() ? corrente.row() : righe;
+    if (griglia->model() && inserisci(riga))
+        griglia->setCurrentIndex(griglia->model()->index(riga, std::max(corrente.column(), 0)));
+    griglia->setFocus();
+}
+
+bool EliminaRigaGriglia(QTableView* griglia, bool chiedi,
+                        const std::function<bool(int riga)>& elimina) {
+    if (!griglia->currentIndex().isValid())
+        return false;
+    ChiudiModificaGriglia(griglia, false);
+    if (chiedi &&
+        UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Eliminare la riga corrente?"),
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    return elimina(griglia->currentIndex().row());
 }

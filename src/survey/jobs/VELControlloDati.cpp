@@ -57,9 +57,7 @@ void ControlloDati::Avanza(int passo) {
 }
 
 void ControlloDati::ControllaEsc() {
-    if (!UI().EscPremuto() ||
-        UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Terminare l'operazione?"),
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (!InterruzioneConfermata())
         return;
     Errori.append(Traduci("Operazione interrotta dall'utente"));
     throw InterruzioneControllo{};

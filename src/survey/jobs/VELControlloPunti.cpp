@@ -33,7 +33,7 @@ struct Trovati {
 // pass finds them. Names with blanks before them sort with their trimmed form, so that
 // " P1" and "P1" are reported together. False when the limit stopped the walk.
 bool ControllaNomi(Tabella& punti, const std::vector<QString>& nomi, int tmp,
-                   ControlloDati& controllo, Trovati& trovati) {
+                   const NomeRigaPunti& nome, ControlloDati& controllo, Trovati& trovati) {
     const int n = punti.ContaRecord();
     std::vector<bool> uguali;
     const std::vector<int> ordine = OrdinaPerChiavi(nomi, &uguali);
@@ -47,19 +47,20 @@ bool ControllaNomi(Tabella& punti, const std::vector<QString>& nomi, int tmp,
             codici.Imposta(testa, ' ');
             int j = i + 1;
             if (nomi[testa].isEmpty()) {
-                controllo.Segnala("Punto con nome vuoto alla linea %s", {Linea(testa)});
+                controllo.Segnala("Punto con nome vuoto alla linea %s", {nome(testa)});
                 controllo.Separatore();
                 codici.Imposta(testa, '1');
                 trovati.NomiVuoti = true;
             } else {
-                for (; j < n && uguali[j]; ++j) {
-                    controllo.Segnala(doppio, {Linea(ordine[j])});
-                    codici.Imposta(ordine[j], '2');
+                while (j < n && uguali[j])
+                    ++j;
+                // Equal names stand in row order: the first row is listed first.
+                for (int k = i; j > i + 1 && k < j; ++k) {
+                    controllo.Segnala(doppio, {nome(ordine[k])});
+                    codici.Imposta(ordine[k], '2');
                 }
                 if (j > i + 1) {
-                    controllo.Segnala(doppio, {Linea(testa)});
                     controllo.Separatore();
-                    codici.Imposta(testa, '2');
                     trovati.NomiDoppi = true;
                 }
             }
@@ -120,8 +121,8 @@ bool QuotaInComune(const std::vector<double>& a, const std::vector<double>& b) {
     return false;
 }
 
-void ControllaCoordinate(Tabella& punti, const PuntiOrdinati& p, int tmp, ControlloDati& controllo,
-                         Trovati& trovati) {
+void ControllaCoordinate(Tabella& punti, const PuntiOrdinati& p, int tmp, const NomeRigaPunti& nome,
+                         ControlloDati& controllo, Trovati& trovati) {
     const int n = int(p.Ordine.size());
     const QString uguali = QStringLiteral("Punto con coordinate uguali alla linea %s");
     const QString doppie = QStringLiteral("Punto con coordinate doppie alla linea %s");
@@ -132,17 +133,21 @@ void ControllaCoordinate(Tabella& punti, const PuntiOrdinati& p, int tmp, Contro
         const int fine = p.FineGruppo(i);
         bool conUguali = false, conDoppie = false;
         if (fine > i + 1) {
+            // Each later point against the first; the first is listed first, as the rows of
+            // one place stand in row order.
             const std::vector<double> quoteTesta = p.Quote(punti, testa);
+            std::vector<bool> uguale(size_t(fine - i), false);
             for (int j = i + 1; j < fine; ++j) {
-                const int riga = p.Ordine[j];
-                const bool uguale = QuotaInComune(quoteTesta, p.Quote(punti, riga));
-                controllo.Segnala(uguale ? uguali : doppie, {Linea(riga)});
-                ScriviCodiceControllo(punti, riga, tmp, uguale ? "4" : "3");
-                (uguale ? conUguali : conDoppie) = true;
+                uguale[size_t(j - i)] = QuotaInComune(quoteTesta, p.Quote(punti, p.Ordine[j]));
+                (uguale[size_t(j - i)] ? conUguali : conDoppie) = true;
             }
-            controllo.Segnala(conUguali ? uguali : doppie, {Linea(testa)});
+            uguale[0] = conUguali;
+            for (int j = i; j < fine; ++j) {
+                const int riga = p.Ordine[j];
+                controllo.Segnala(uguale[size_t(j - i)] ? uguali : doppie, {nome(riga)});
+                ScriviCodiceControllo(punti, riga, tmp, uguale[size_t(j - i)] ? "4" : "3");
+            }
             controllo.Separatore();
-            ScriviCodiceControllo(punti, testa, tmp, conUguali ? "4" : "3");
         }
         trovati.CoordinateUguali = trovati.CoordinateUguali || conUguali;
         trovati.CoordinateDoppie = trovati.CoordinateDoppie || conDoppie;
@@ -188,11 +193,13 @@ int RiparaPunti(Tabella& punti,
 
 } // namespace
 
-int ControllaPunti(Tabella& punti, QStringList& errori) {
-    return ControllaPunti(punti, PuntiLetti(punti), errori);
+int ControllaPunti(Tabella& punti, QStringList& errori, const NomeRigaPunti& nomeRiga) {
+    return ControllaPunti(punti, PuntiLetti(punti), errori, nomeRiga);
 }
 
-int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori) {
+int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
+                   const NomeRigaPunti& nomeRiga) {
+    const NomeRigaPunti nome = nomeRiga ? nomeRiga : NomeRigaPunti(Linea);
     const int n = punti.ContaRecord();
     if (n == 0)
         return 0;
@@ -204,11 +211,11 @@ int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori)
         if (punti.PosizioneCampo("NUM") < 0)
             return -1;
         const int tmp = CampoControllo(punti, "TMP");
-        if (ControllaNomi(punti, letti.Nomi, tmp, controllo, trovati)) {
+        if (ControllaNomi(punti, letti.Nomi, tmp, nome, controllo, trovati)) {
             if (punti.PosizioneCampo("EST") < 0 || punti.PosizioneCampo("NORD") < 0)
                 return -1;
-            ControllaCoordinate(punti, PuntiOrdinati(punti, letti.Est, letti.Nord), tmp, controllo,
-                                trovati);
+            ControllaCoordinate(punti, PuntiOrdinati(punti, letti.Est, letti.Nord), tmp, nome,
+                                controllo, trovati);
         }
         return trovati.Risultato();
     } catch (const InterruzioneControllo&) {
@@ -274,6 +281,14 @@ int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza) {
         for (int k = 0; k < n; ++k)
             elimina[p.Ordine[k]] = marcati[k];
     });
+}
+
+bool ModelloConQuote(const Tabella& punti, const QString& modello) {
+    const int campo = punti.PosizioneCampo(modello);
+    for (int r = 0; campo >= 0 && r < punti.ContaRecord(); ++r)
+        if (!punti.Cancellato(r) && QuotaConosciuta(punti.LeggiReale(r, campo)))
+            return true;
+    return false;
 }
 
 bool ControllaQuoteSconosciute(const Tabella* punti, const QString& percorso,

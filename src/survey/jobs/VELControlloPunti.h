@@ -14,13 +14,21 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PuntiLetti;
 class Tabella;
 
+// How a line of the list names a row, as the user finds it: by default its record number
+// (the row of the points editor's grid); an import names the rows it wrote by their line of
+// the file. The points of one name or place are listed in the order of their rows.
+using NomeRigaPunti = std::function<QString(int riga)>;
+
 // The table must be open; the caller shows the list ("PTERRORS_" + job).
-int ControllaPunti(Tabella& punti, QStringList& errori);
+int ControllaPunti(Tabella& punti, QStringList& errori, const NomeRigaPunti& nomeRiga = {});
 // The same on the points the caller read from the table (PuntiLetti, VELControlloDati.h).
-int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori);
+int ControllaPunti(Tabella& punti, const PuntiLetti& letti, QStringList& errori,
+                   const NomeRigaPunti& nomeRiga = {});
 
 // Deletes every point that shares East and North exactly with an earlier point (order of
 // the position key): in mode 3 only the points that also match, in every model column,
@@ -33,6 +41,10 @@ int EliminaPuntiDoppi(Tabella& punti, int modo);
 // stays, in the order of the position key: of A-B-C with A-B and B-C closer than the
 // tolerance but not A-C, A and C stay. Otherwise as EliminaPuntiDoppi.
 int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza);
+
+// True when a live point holds a known elevation in the model column: an import into it may
+// overwrite data.
+bool ModelloConQuote(const Tabella& punti, const QString& modello);
 
 // True when a live point holds 999999.999 in the column, when the table has no live rows,
 // and whenever it cannot be read (missing column included). `punti` may be null: the file

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -43,10 +44,10 @@ bool HaCoordinate(const Tabella& t, int riga) {
            std::abs(t.LeggiReale(riga, "NORD")) >= TolleranzaGeometrica;
 }
 
-// The rows with coordinates nearest before (passo -1) or after (+1) `riga`, -1 when none.
-int Vicina(const Tabella& t, int riga, int passo) {
-    for (int r = riga + passo; r >= 0 && r < t.ContaRecord(); r += passo)
-        if (HaCoordinate(t, r))
+// The row accepted nearest before (passo -1) or after (+1) `riga`, -1 when none.
+int Vicina(int righe, int riga, int passo, const std::function<bool(int)>& accettata) {
+    for (int r = riga + passo; r >= 0 && r < righe; r += passo)
+        if (accettata(r))
             return r;
     return -1;
 }
@@ -68,21 +69,46 @@ void ValutaModelli(Tabella& t, int riga, const QStringList& modelli) {
         ValutaEspressione(t, riga, "E_" + modello, modello);
 }
 
+// The names of the live points by row, trimmed and upper case; a deleted row has none, so
+// that the index finds the first live point of a name, as a walk of the table would.
+std::vector<QString> NomiPuntiVivi(const Tabella& punti) {
+    std::vector<QString> nomi(size_t(punti.ContaRecord()));
+    const int campo = punti.PosizioneCampo("NUM");
+    for (int r = 0; r < punti.ContaRecord() && campo >= 0; ++r)
+        if (!punti.Cancellato(r))
+            nomi[size_t(r)] = NomeNormalizzato(punti.LeggiTesto(r, campo));
+    return nomi;
+}
+
+// The marks of an earlier lookup go: a row whose point has since been added is no longer
+// in error.
+void CancellaMarcheErrore(Tabella& sezione) {
+    if (sezione.PosizioneCampo("TMP") < 0)
+        return;
+    for (int r = 0; r < sezione.ContaRecord(); ++r)
+        if (sezione.LeggiTesto(r, "TMP").trimmed() == "1")
+            ScriviTesto(sezione, r, "TMP", QString());
+}
+
 // The archive point each row names: its coordinates and elevations. The count of the
 // names not found.
 int LeggiPuntiArchivio(Tabella& sezione, const Tabella& punti, const QStringList& modelli,
                        QStringList& errori) {
+    CancellaMarcheErrore(sezione);
+    const std::vector<QString> nomi = NomiPuntiVivi(punti);
+    const ElencoPunti elenco(nomi);
     int nonTrovati = 0;
     for (int r = 0; r < sezione.ContaRecord(); ++r) {
         const QString nome = NomeNormalizzato(sezione.LeggiTesto(r, "PUNTOBC"));
         if (nome.isEmpty())
             continue;
-        const int p = CercaRigaPuntoNormalizzato(punti, nome);
+        const int p = elenco.Cerca(nome);
         if (p < 0) {
             ++nonTrovati;
             errori.append(TraduciFormato("Punto %s non trovato alla riga %s",
                                          {nome, QString::number(Tabella::Recno(r))}));
-            ScriviTesto(sezione, r, "TMP", "1");
+            if (sezione.PosizioneCampo("TMP") >= 0)
+                ScriviTesto(sezione, r, "TMP", "1");
             continue;
         }
         ScriviRealeControllo(sezione, r, "EST", punti.LeggiReale(p, "EST"));
@@ -168,6 +194,19 @@ int ApplicaModo(int modo, Tabella& sezione, const Tabella& punti, const QStringL
 
 } // namespace
 
+bool RigheRiferimentoSezione(int righe, int riga, const std::function<bool(int)>& conCoordinate,
+                             int& s, int& t) {
+    const int prima = Vicina(righe, riga, -1, conCoordinate);
+    const int dopo = Vicina(righe, riga, 1, conCoordinate);
+    s = prima;
+    t = dopo;
+    if (prima < 0 && dopo >= 0)
+        t = Vicina(righe, s = dopo, 1, conCoordinate);
+    else if (prima >= 0 && dopo < 0)
+        s = Vicina(righe, t = prima, -1, conCoordinate);
+    return s >= 0 && t >= 0;
+}
+
 bool CalcolaCoordinateSezione(Tabella& sezione) {
     const int n = sezione.ContaRecord();
     std::vector<int> conCoordinate;
@@ -192,18 +231,11 @@ bool CalcolaCoordinateSezione(Tabella& sezione) {
                 return false;
         return true;
     }
+    // A row placed here counts as placed for the rows after it.
+    const auto posta = [&](int r) { return HaCoordinate(sezione, r); };
     for (int r = 0; r < n; ++r) {
-        if (HaCoordinate(sezione, r))
-            continue;
-        // Start S and end T: the nearest rows with coordinates around the row, else the two
-        // nearest before it, else the two nearest after it.
-        const int prima = Vicina(sezione, r, -1), dopo = Vicina(sezione, r, 1);
-        int s = prima, t = dopo;
-        if (prima < 0 && dopo >= 0)
-            t = Vicina(sezione, s = dopo, 1);
-        else if (prima >= 0 && dopo < 0)
-            s = Vicina(sezione, t = prima, -1);
-        if (s < 0 || t < 0)
+        int s = -1, t = -1;
+        if (HaCoordinate(sezione, r) || !RigheRiferimentoSezione(n, r, posta, s, t))
             continue;
         const double es = sezione.LeggiReale(s, "EST"), ns = sezione.LeggiReale(s, "NORD");
         const double a = CalcolaAngoloDirezione(es, ns, sezione.LeggiReale(t, "EST"),
@@ -273,8 +305,10 @@ int ControllaSezioni(int modo, const QString& nomeLavoro, Tabella& sezione, QStr
     errori.append(Traduci("Controllo sezioni:"));
     if (sezione.ContaRecord() == 0)
         return 0;
+    // Only the lookup of named points needs the job's points.
     Tabella punti;
-    if (ApriTabella(punti, GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew") != 0) {
+    if (modo == DaPunti &&
+        ApriTabella(punti, GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew") != 0) {
         MostraMessaggioAvviso(Traduci("Attenzione: impossibile aprire il database della sezione"),
                               0);
         return -1;

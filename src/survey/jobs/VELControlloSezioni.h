@@ -12,18 +12,31 @@
 //
 // The error list belongs to the caller; the check appends "Controllo sezioni:" and one
 // "Punto %s non trovato alla riga %s" per archive point not found (that row's TMP
-// becomes "1"). There is no wait window, no Esc and no limit.
+// becomes "1"; mode 1 first clears the marks an earlier lookup left). Names are found
+// through an index of the points' names (trimmed, upper case, the first live row of a
+// name), so a section of as many rows as the job has points costs no more than reading
+// both. There is no wait window, no Esc and no limit.
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class Tabella;
 
 // The section table must be open. Result: the number of points not found (mode 1; 0 in the
-// others); -1 when the job's points table could not be opened (the user is told, the
-// section is unchanged); -2 after an unexpected error (three lines in the list; rows
-// written before it stay written). An empty section stays empty, result 0.
+// others); -1 when mode 1 could not open the job's points table (the user is told, the
+// section is unchanged; the other modes never open it); -2 after an unexpected error (three
+// lines in the list; rows written before it stay written). An empty section stays empty,
+// result 0.
 int ControllaSezioni(int modo, const QString& nomeLavoro, Tabella& sezione, QStringList& errori,
                      bool unisci);
+
+// The two rows that place row `riga` of a section of `righe` rows on their line, among the
+// rows `conCoordinate` accepts: the nearest before and after it; with none before, the two
+// nearest after it; with none after, the two nearest before it. False (and -1 for a row not
+// found) when there are not two.
+bool RigheRiferimentoSezione(int righe, int riga, const std::function<bool(int)>& conCoordinate,
+                             int& s, int& t);
 
 // Gives coordinates to the rows that have none (EST and NORD both 0) from their DPROG:
 // along East from the origin when no row has coordinates, along East through the one row

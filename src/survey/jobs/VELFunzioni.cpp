@@ -56,6 +56,11 @@ void AggiornaRegistroSezioni() {
 
 } // namespace
 
+bool LavoroImpostato() {
+    const QString nome = GlobaliLavoro.NomeLavoro.trimmed();
+    return !nome.isEmpty() && nome != QLatin1String("?");
+}
+
 QString FileImpostazioniRilievo() {
     return StatoCAD.CartellaProgramma + StatoCAD.FileImpostazioniRilievo;
 }

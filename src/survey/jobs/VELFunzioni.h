@@ -16,6 +16,9 @@ struct TGlobaliLavoro {
 
 extern TGlobaliLavoro GlobaliLavoro;
 
+// A job has been chosen: its name is neither empty nor "?".
+bool LavoroImpostato();
+
 // The survey settings file (ZOV.ini) of the program folder.
 QString FileImpostazioniRilievo();
 

@@ -4,6 +4,7 @@
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/Codifica.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -16,6 +17,7 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -23,12 +25,28 @@
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace {
 
 QString FilePunti(const QString& nomeLavoro) {
     return GlobaliLavoro.CartellaLavori + nomeLavoro + ".vew";
+}
+
+// The stored bytes of a text field without the blanks QString::trimmed takes away, as
+// Windows-1252 has them.
+std::string_view RigaSenzaBianchi(std::string_view testo) {
+    const auto bianco = [](char c) {
+        return c == ' ' || (c >= '\t' && c <= '\r') || static_cast<unsigned char>(c) == 0xA0;
+    };
+    while (!testo.empty() && bianco(testo.front()))
+        testo.remove_prefix(1);
+    while (!testo.empty() && bianco(testo.back()))
+        testo.remove_suffix(1);
+    return testo;
 }
 
 // A number as an exact search of the job store takes it: written with 15 significant
@@ -158,8 +176,30 @@ QString NomeNormalizzato(QString nome) {
 int CercaRigaPuntoNormalizzato(const Tabella& punti, const QString& nome) {
     const QString cercato = NomeNormalizzato(nome);
     const int campo = punti.PosizioneCampo("NUM");
-    for (int riga = 0; riga < punti.ContaRecord() && campo >= 0; ++riga)
-        if (!punti.Cancellato(riga) && NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato)
+    if (campo < 0)
+        return -1;
+    // A name of plain ASCII characters is compared on the stored bytes, without making a
+    // text of every row. Upper case maps each character on its own and never to nothing, so
+    // a plain prefix that differs, or a row longer than the name, decides; from a row's
+    // first other character on the full comparison does ("ß" turns into "SS").
+    const bool ascii =
+        std::all_of(cercato.begin(), cercato.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray byte = cercato.toLatin1();
+    const auto stesso = [&](int riga) {
+        const std::string_view grezzo = RigaSenzaBianchi(punti.Grezzo(riga, campo));
+        for (size_t i = 0; i < grezzo.size(); ++i) {
+            const char c = grezzo[i];
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato;
+            if (i >= size_t(byte.size()) ||
+                (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != byte[qsizetype(i)])
+                return false;
+        }
+        return grezzo.size() == size_t(byte.size());
+    };
+    for (int riga = 0; riga < punti.ContaRecord(); ++riga)
+        if (!punti.Cancellato(riga) &&
+            (ascii ? stesso(riga) : NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato))
             return riga;
     return -1;
 }
@@ -201,22 +241,103 @@ double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString&
 
 namespace {
 
-int CercaPuntoVicino(const Tabella& punti, double est, double nord) {
-    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
-    for (int r = 0; r < punti.ContaRecord(); ++r)
-        if (!punti.Cancellato(r) && std::abs(punti.LeggiReale(r, "EST") - est) <= tolleranza &&
-            std::abs(punti.LeggiReale(r, "NORD") - nord) <= tolleranza)
-            return r;
-    return -1;
+// The number n of a name "X<n>" as the job store compares names (trimmed, upper case),
+// written without leading zeros; nothing for any other name.
+std::optional<int> NumeroX(std::string_view nome) {
+    nome = RigaSenzaBianchi(nome);
+    if (nome.size() < 2 || nome.size() > 10 || (nome[0] != 'X' && nome[0] != 'x') || nome[1] == '0')
+        return std::nullopt;
+    int numero = 0;
+    for (char c : nome.substr(1)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        numero = numero * 10 + (c - '0');
+    }
+    return numero;
 }
 
-// "X" and a number, from the new row's record number on, that no point of the table bears.
-QString NomePuntoLibero(const Tabella& punti) {
-    for (int numero = punti.ContaRecord() + 1;; ++numero) {
-        const QString nome = "X" + QString::number(numero);
-        if (CercaRigaPuntoNormalizzato(punti, nome) < 0)
-            return nome;
+// The numbers of the names "X<n>" that live points bear.
+std::unordered_set<int> LeggiNumeriX(const Tabella& punti) {
+    std::unordered_set<int> numeri;
+    const int campo = punti.PosizioneCampo("NUM");
+    for (int r = 0; r < punti.ContaRecord() && campo >= 0; ++r)
+        if (!punti.Cancellato(r))
+            if (const std::optional<int> n = NumeroX(punti.Grezzo(r, campo)))
+                numeri.insert(*n);
+    return numeri;
+}
+
+// A quick reading of a stored number, for a first choice among many rows: blanks, a sign,
+// digits and one point, within a few units of the last place of the exact reading;
+// nothing for any other text, which the exact reading then takes.
+std::optional<double> NumeroRapido(std::string_view testo) {
+    static constexpr double Potenze[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                         1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    testo = RigaSenzaBianchi(testo);
+    const bool negativo = !testo.empty() && testo.front() == '-';
+    if (negativo)
+        testo.remove_prefix(1);
+    qint64 cifre = 0;
+    int contate = 0, decimali = -1;
+    for (char c : testo) {
+        if (c >= '0' && c <= '9' && contate < 18) {
+            cifre = cifre * 10 + (c - '0');
+            ++contate;
+            decimali += decimali >= 0;
+        } else if (c == '.' && decimali < 0) {
+            decimali = 0;
+        } else {
+            return std::nullopt;
+        }
     }
+    if (contate == 0)
+        return std::nullopt;
+    const double valore = double(cifre) / Potenze[std::max(decimali, 0)];
+    return negativo ? -valore : valore;
+}
+
+// For each position, the first live row whose EST and NORD both lie within the tolerance
+// of it, -1 when none does: one walk of the table for all of them, the East of each row
+// read once and compared with the positions in East order.
+std::vector<int> CercaPuntiVicini(const Tabella& punti, const std::vector<QuotaDaScrivere>& cercati,
+                                  double tolleranza) {
+    std::vector<int> trovati(cercati.size(), -1);
+    std::vector<std::pair<double, size_t>> perEst;
+    for (size_t i = 0; i < cercati.size(); ++i)
+        perEst.emplace_back(cercati[i].Est, i);
+    std::sort(perEst.begin(), perEst.end());
+    const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
+    if (perEst.empty() || campoEst < 0 || campoNord < 0)
+        return trovati;
+    // Rows far East or West of every position are passed over on the quick reading.
+    const double margine = 3 * tolleranza + 1e-9 * std::max(std::abs(perEst.front().first),
+                                                            std::abs(perEst.back().first));
+    const double minimo = perEst.front().first - margine, massimo = perEst.back().first + margine;
+    size_t mancanti = cercati.size();
+    for (int r = 0; r < punti.ContaRecord() && mancanti > 0; ++r) {
+        if (punti.Cancellato(r))
+            continue;
+        if (const std::optional<double> rapido = NumeroRapido(punti.Grezzo(r, campoEst));
+            rapido && (*rapido < minimo || *rapido > massimo))
+            continue;
+        const double est = punti.LeggiReale(r, campoEst);
+        // Twice the tolerance round the row, so that no rounding of the bounds loses a
+        // position: the exact test decides.
+        auto i = std::lower_bound(perEst.begin(), perEst.end(),
+                                  std::pair{est - 2 * tolleranza, size_t(0)});
+        std::optional<double> nord;
+        for (; i != perEst.end() && i->first <= est + 2 * tolleranza; ++i) {
+            if (trovati[i->second] >= 0 || std::abs(est - i->first) > tolleranza)
+                continue;
+            if (!nord)
+                nord = punti.LeggiReale(r, campoNord);
+            if (std::abs(*nord - cercati[i->second].Nord) <= tolleranza) {
+                trovati[i->second] = r;
+                --mancanti;
+            }
+        }
+    }
+    return trovati;
 }
 
 bool Sovrascrivere(const Tabella& punti, int riga, const QString& modello, bool chiedi) {
@@ -228,43 +349,94 @@ bool Sovrascrivere(const Tabella& punti, int riga, const QString& modello, bool 
                            MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+void Rifiutato(const Tabella& punti) {
+    MostraErrore(Traduci("Attenzione: il punto non è stato scritto.") + "\n" + punti.Errore(),
+                 MB_OK | MB_ICONERROR);
+}
+
+// A new point with the elevation in the model and every other model unknown; its row, or
+// -1, told, with the row left deleted, when the table refused a value.
+int AggiungiPuntoQuota(Tabella& punti, const QStringList& modelli, const QString& nome,
+                       const QuotaDaScrivere& p, const QString& modello) {
+    const int riga = punti.Aggiungi();
+    bool scritto = riga >= 0 && punti.ScriviTesto(riga, "NUM", nome) &&
+                   punti.ScriviReale(riga, "EST", p.Est) && punti.ScriviReale(riga, "NORD", p.Nord);
+    if (const QString campoNota = CercaCampoNota(punti, modello); !campoNota.isEmpty())
+        scritto = scritto && punti.ScriviTesto(riga, campoNota, p.Nota.trimmed());
+    for (const QString& altro : modelli)
+        scritto = scritto && punti.ScriviReale(riga, altro, QuotaSconosciuta);
+    if (scritto && punti.ScriviReale(riga, modello, p.Quota))
+        return riga;
+    // A point with part of its values is no point: it leaves with the next pack.
+    Rifiutato(punti);
+    punti.Cancella(riga);
+    return -1;
+}
+
 } // namespace
 
-void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
-                      double nord, double quota, const QString& modello, const QString& nota,
-                      bool perPosizione, bool chiedi) {
-    if (punti.PosizioneCampo(modello) < 0) {
+std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
+                                   const std::vector<QuotaDaScrivere>& nuovi,
+                                   const QString& modello, bool perPosizione, bool chiedi) {
+    std::vector<bool> scritti(nuovi.size(), false);
+    const QString colonna = modello.trimmed();
+    if (punti.PosizioneCampo(colonna) < 0) {
         MostraMessaggioAvviso(TraduciFormato("Attenzione: lo strato/modello %s non esiste "
                                              "nell'archivio dei punti.\nLa quota non è stata "
                                              "scritta.",
-                                             {modello.trimmed()}),
+                                             {colonna}),
                               0);
-        return;
+        return scritti;
     }
-    const auto rifiutato = [&] {
-        MostraErrore(Traduci("Attenzione: il punto non è stato scritto.") + "\n" + punti.Errore(),
-                     MB_OK | MB_ICONERROR);
-    };
-    const int trovata = perPosizione ? CercaPuntoVicino(punti, est, nord) : -1;
-    if (trovata >= 0) {
-        if (Sovrascrivere(punti, trovata, modello, chiedi) &&
-            !punti.ScriviReale(trovata, modello, quota))
-            rifiutato();
-        return;
+    const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
+    const std::vector<int> vicini =
+        perPosizione ? CercaPuntiVicini(punti, nuovi, tolleranza) : std::vector<int>();
+    const QStringList modelli = LeggiModelliPunti(&punti, nomeLavoro);
+    std::optional<std::unordered_set<int>> numeriX;
+    // The points this run appends come after every row the walk saw: a later point close to
+    // one of them finds it only when no earlier row is close.
+    std::vector<int> aggiunte;
+    for (size_t k = 0; k < nuovi.size(); ++k) {
+        const QuotaDaScrivere& p = nuovi[k];
+        int riga = perPosizione ? vicini[k] : -1;
+        for (size_t a = 0; perPosizione && riga < 0 && a < aggiunte.size(); ++a)
+            if (std::abs(punti.LeggiReale(aggiunte[a], "EST") - p.Est) <= tolleranza &&
+                std::abs(punti.LeggiReale(aggiunte[a], "NORD") - p.Nord) <= tolleranza)
+                riga = aggiunte[a];
+        if (riga >= 0) {
+            if (!Sovrascrivere(punti, riga, colonna, chiedi))
+                continue;
+            scritti[k] = punti.ScriviReale(riga, colonna, p.Quota);
+            if (!scritti[k])
+                Rifiutato(punti);
+            continue;
+        }
+        QString nome = p.Nome.trimmed();
+        if (nome.isEmpty()) {
+            if (!numeriX)
+                numeriX = LeggiNumeriX(punti);
+            int numero = punti.ContaRecord() + 1;
+            while (numeriX->contains(numero))
+                ++numero;
+            nome = "X" + QString::number(numero);
+        }
+        riga = AggiungiPuntoQuota(punti, modelli, nome, p, colonna);
+        if (riga < 0)
+            continue;
+        scritti[k] = true;
+        aggiunte.push_back(riga);
+        if (numeriX)
+            if (const std::optional<int> n = NumeroX(AWindows1252(nome).toStdString()))
+                numeriX->insert(*n);
     }
-    const QString nuovo = nome.trimmed().isEmpty() ? NomePuntoLibero(punti) : nome.trimmed();
-    const int riga = punti.Aggiungi();
-    bool scritto = riga >= 0 && punti.ScriviTesto(riga, "NUM", nuovo) &&
-                   punti.ScriviReale(riga, "EST", est) && punti.ScriviReale(riga, "NORD", nord);
-    if (const QString campoNota = CercaCampoNota(punti, modello.trimmed()); !campoNota.isEmpty())
-        scritto = scritto && punti.ScriviTesto(riga, campoNota, nota.trimmed());
-    for (const QString& altro : LeggiModelliPunti(&punti, nomeLavoro))
-        scritto = scritto && punti.ScriviReale(riga, altro, QuotaSconosciuta);
-    if (scritto && punti.ScriviReale(riga, modello, quota))
-        return;
-    // A point with part of its values is no point: it leaves with the next pack.
-    rifiutato();
-    punti.Cancella(riga);
+    return scritti;
+}
+
+bool ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
+                      double nord, double quota, const QString& modello, const QString& nota,
+                      bool perPosizione, bool chiedi) {
+    return ScriviQuotePunti(punti, nomeLavoro, {{nome, est, nord, quota, nota}}, modello,
+                            perPosizione, chiedi)[0];
 }
 
 bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,
@@ -323,10 +495,26 @@ bool CalcolaDistanzeSezione(Tabella& sezione) {
     return true;
 }
 
+QString NomeSezioneRegistro(const QString& sezione) {
+    const QString nome = sezione.trimmed().toUpper();
+    const qsizetype punto = nome.lastIndexOf('.');
+    return punto < 0 ? nome : nome.left(punto);
+}
+
 void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome) {
+    const QString lavori = AggiungiBarraFinalePercorso(cartella);
+    // A register row whose file is gone still names its section: a creator registering
+    // the same name again would make two rows of one section.
+    QSet<QString> registrate;
+    Tabella registro;
+    if (EsisteFile(lavori + nomeLavoro + ".veg") && registro.Apri(lavori + nomeLavoro + ".veg"))
+        for (int r = 0; r < registro.ContaRecord(); ++r)
+            if (!registro.Cancellato(r))
+                registrate.insert(NomeSezioneRegistro(registro.LeggiTesto(r, "SEZIONE")));
+    registro.Chiudi();
     for (int n = 1; n <= 999; ++n) {
         const QString candidato = nomeLavoro + "_" + QString::number(n).rightJustified(3, '0');
-        if (!EsisteFile(AggiungiBarraFinalePercorso(cartella) + candidato + ".vez")) {
+        if (!registrate.contains(candidato.toUpper()) && !EsisteFile(lavori + candidato + ".vez")) {
             nome = candidato;
             return;
         }

@@ -14,6 +14,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <vector>
+
 class Tabella;
 
 // A value differing from QuotaSconosciuta by more than the geometric tolerance.
@@ -47,9 +49,23 @@ double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString&
 // table has it. With `chiedi`, a known value is overwritten only after the user agrees.
 // A model column that the table lacks is reported and nothing is written; so is a value the
 // table refuses (too wide for its field), and a new point is then left marked deleted.
-void ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
+// True when the elevation was written.
+bool ScriviQuotaPunto(Tabella& punti, const QString& nomeLavoro, const QString& nome, double est,
                       double nord, double quota, const QString& modello, const QString& nota,
                       bool perPosizione, bool chiedi);
+
+// Many points written as ScriviQuotaPunto writes them one after the other, in order (a
+// point may find one appended before it), with the same questions and the same result,
+// but with one walk of the table for all the positions and one for the free names. Whether
+// each was written.
+struct QuotaDaScrivere {
+    QString Nome;
+    double Est = 0, Nord = 0, Quota = 0;
+    QString Nota;
+};
+std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
+                                   const std::vector<QuotaDaScrivere>& nuovi,
+                                   const QString& modello, bool perPosizione, bool chiedi);
 
 // The first triangle of the model, in table order, containing in plan the centroid of the
 // given triangle: true with its ordinal (from 1, counted among the model's triangles);
@@ -75,8 +91,13 @@ double CalcolaQuotaSuTriangoli(const Tabella& triangoli, const QString& modello,
 // written (the table's Errore() says why).
 bool CalcolaDistanzeSezione(Tabella& sezione);
 
-// The first name <job>_001 ... <job>_999 with no <name>.vez in the folder. When all are
-// taken the user is told and the name is left empty.
+// The name of a section as the register's SEZIONE holds it (the file name with its
+// extension): trimmed, upper case, without the extension.
+QString NomeSezioneRegistro(const QString& sezione);
+
+// The first name <job>_001 ... <job>_999 that neither names a file <name>.vez of the folder
+// (whatever its case) nor a row of the job's section register <job>.veg (whose file may be
+// gone). When all are taken the user is told and the name is left empty.
 void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome);
 
 // Which coordinate sets the points table holds: 0 neither, -1 local (some EST_LOC not 0),

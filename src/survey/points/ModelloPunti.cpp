@@ -1,7 +1,5 @@
 #include "survey/points/ModelloPunti.h"
 
-#include "foundation/FunzioniVarie.h"
-#include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELModelli.h"
@@ -22,10 +20,6 @@ QColor ColoreControllo(const QString& codice) {
     if (codice == "4")
         return QColor(0, 255, 255);
     return {};
-}
-
-void Rifiuta(const QString& testo) {
-    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
 } // namespace
@@ -144,32 +138,11 @@ bool ModelloPunti::setData(const QModelIndex& indice, const QVariant& valore, in
     const int colonna = indice.column();
     if (ruolo != Qt::EditRole || record < 0 || !ColonnaModificabile(colonna))
         return false;
-    const DefinizioneCampo& campo = Punti.Struttura()[colonna];
-    const QString testo = valore.toString();
-    if (campo.Tipo == 'N' || campo.Tipo == 'F') {
-        bool numero = testo.trimmed().isEmpty();
-        const double reale =
-            numero ? 0 : QString(testo.trimmed()).replace(',', '.').toDouble(&numero);
-        if (!numero) {
-            Rifiuta(Traduci("Attenzione: il valore inserito non è corretto"));
+    const char tipo = Punti.Struttura()[colonna].Tipo;
+    if (tipo == 'N' || tipo == 'F' || tipo == 'C') {
+        if (!ScriviCellaControllata(Punti, record, colonna, valore.toString(),
+                                    headerData(colonna, Qt::Horizontal).toString()))
             return false;
-        }
-        if (!FormattaNumeroXBase(reale, campo.Larghezza, campo.Decimali)) {
-            Rifiuta(
-                TraduciFormato("Attenzione: il valore %s non entra nella colonna %s",
-                               {testo.trimmed(), headerData(colonna, Qt::Horizontal).toString()}));
-            return false;
-        }
-        Punti.ScriviReale(record, colonna, reale);
-    } else if (campo.Tipo == 'C') {
-        if (testo.size() > campo.Larghezza) {
-            Rifiuta(TraduciFormato("Attenzione: il testo è più lungo dei %s caratteri della "
-                                   "colonna %s",
-                                   {QString::number(campo.Larghezza),
-                                    headerData(colonna, Qt::Horizontal).toString()}));
-            return false;
-        }
-        Punti.ScriviTesto(record, colonna, testo);
     } else if (!ModelloTabella::setData(indice, valore, ruolo)) {
         return false;
     }

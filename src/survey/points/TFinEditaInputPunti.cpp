@@ -394,38 +394,27 @@ void TFinEditaInputPunti::GrigliaPuntiColEnter() {
 void TFinEditaInputPunti::InserisciRigaCorrente() {
     if (!Manuale() || !Griglia)
         return;
-    ChiudiModifica(true);
-    const QModelIndex corrente = GrigliaPunti->currentIndex();
-    const int riga = corrente.isValid() ? corrente.row() : Griglia->rowCount();
     Clessidra clessidra;
-    if (Griglia->InserisciRiga(riga))
-        GrigliaPunti->setCurrentIndex(Griglia->index(riga, std::max(corrente.column(), 0)));
+    InserisciRigaGriglia(GrigliaPunti, false,
+                         [this](int riga) { return Griglia->InserisciRiga(riga); });
     AggiornaStatoLavoro();
-    GrigliaPunti->setFocus();
 }
 
 void TFinEditaInputPunti::AppendButtonClick() {
     if (!Manuale() || !Griglia)
         return;
-    ChiudiModifica(true);
-    const int riga = Griglia->rowCount();
-    if (Griglia->InserisciRiga(riga))
-        GrigliaPunti->setCurrentIndex(
-            Griglia->index(riga, std::max(GrigliaPunti->currentIndex().column(), 0)));
+    InserisciRigaGriglia(GrigliaPunti, true,
+                         [this](int riga) { return Griglia->InserisciRiga(riga); });
     AggiornaStatoLavoro();
-    GrigliaPunti->setFocus();
 }
 
 void TFinEditaInputPunti::EliminaRigaCorrente() {
-    if (!Manuale() || !Griglia || !GrigliaPunti->currentIndex().isValid())
+    if (!Manuale() || !Griglia)
         return;
-    ChiudiModifica(false);
-    if (Opzioni.ConfCanc &&
-        UI().MessageBox(StatoCAD.IntestazioneProgramma, Traduci("Eliminare la riga corrente?"),
-                        MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    Clessidra clessidra;
-    Griglia->EliminaRiga(GrigliaPunti->currentIndex().row());
+    EliminaRigaGriglia(GrigliaPunti, Opzioni.ConfCanc, [this](int riga) {
+        Clessidra clessidra;
+        return Griglia->EliminaRiga(riga);
+    });
     AggiornaStatoLavoro();
 }
 
@@ -436,16 +425,13 @@ bool TFinEditaInputPunti::eventFilter(QObject* oggetto, QEvent* evento) {
     }
     if (oggetto != GrigliaPunti || evento->type() != QEvent::KeyPress || !Manuale())
         return QDialog::eventFilter(oggetto, evento);
-    const auto* tasto = static_cast<QKeyEvent*>(evento);
-    if (tasto->key() == Qt::Key_F9) {
-        if ((tasto->modifiers() == Qt::NoModifier || tasto->modifiers() == Qt::KeypadModifier) &&
-            QuotaSconosciutaButton->isEnabled())
-            QuotaSconosciutaButtonClick();
-        return true;
-    }
-    return TastoGrigliaNavigatore(
-        tasto, GrigliaPunti,
-        {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
+    return TastoGrigliaNavigatore(static_cast<QKeyEvent*>(evento), GrigliaPunti,
+                                  {[this] { InserisciRigaCorrente(); },
+                                   [this] { EliminaRigaCorrente(); },
+                                   [this] {
+                                       if (QuotaSconosciutaButton->isEnabled())
+                                           QuotaSconosciutaButtonClick();
+                                   }});
 }
 
 void TFinEditaInputPunti::GrigliaPuntiEditButtonClick() {

@@ -31,8 +31,9 @@ QString Tabella_(const QString& lavoro, const QString& estensione) {
     return GlobaliLavoro.CartellaLavori + lavoro + "." + estensione;
 }
 
-// Every job table that exists now, with the section tables <job>_NNN.vez.
-QStringList TabelleDaCopiare(const QString& lavoro) {
+// Every job table that exists now, with the section tables <job>_NNN.vez, and the other
+// tables asked for.
+QStringList TabelleDaCopiare(const QString& lavoro, const QStringList& altre) {
     QStringList tabelle;
     for (const auto& [estensione, copia] : TabelleCopiate)
         if (EsisteFile(Tabella_(lavoro, estensione)))
@@ -40,11 +41,15 @@ QStringList TabelleDaCopiare(const QString& lavoro) {
     for (const QString& file : FileTabelleLavoro(lavoro))
         if (EstensioneFile(file) == "VEZ")
             tabelle.append(file);
+    for (const QString& altra : altre)
+        if (EsisteFile(altra) && !tabelle.contains(RisolviPercorso(altra)))
+            tabelle.append(RisolviPercorso(altra));
     return tabelle;
 }
 
 // The copies that exist in the temporary folder, paired with the table they restore.
-QList<QPair<QString, QString>> CopieEsistenti(const QString& lavoro) {
+QList<QPair<QString, QString>> CopieEsistenti(const CopiaSicurezzaEditor& copiaEditor) {
+    const QString& lavoro = copiaEditor.Lavoro;
     QList<QPair<QString, QString>> copie;
     for (const auto& [estensione, copia] : TabelleCopiate) {
         const QString tabella = Tabella_(lavoro, estensione);
@@ -59,6 +64,11 @@ QList<QPair<QString, QString>> CopieEsistenti(const QString& lavoro) {
             copie.append(
                 {temporanea.filePath(voce), RisolviPercorso(GlobaliLavoro.CartellaLavori +
                                                             voce.left(voce.size() - 3) + "vez")});
+    for (const QString& altra : copiaEditor.AltreTabelle) {
+        const QPair<QString, QString> voce{FileCopiaSicurezza(altra), RisolviPercorso(altra)};
+        if (QFile::exists(voce.first) && !copie.contains(voce))
+            copie.append(voce);
+    }
     return copie;
 }
 
@@ -110,13 +120,14 @@ QString FileCopiaSicurezza(const QString& tabella) {
     return CartellaTemporaneaTabelle() + info.completeBaseName() + "." + estensione;
 }
 
-bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia) {
+bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& altre) {
     copia.Lavoro = GlobaliLavoro.NomeLavoro;
     copia.NomiModelli = LeggiNomiModelliArchivio(copia.Lavoro);
+    copia.AltreTabelle = altre;
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaTemporaneaTabelle());
-    for (const QString& tabella : TabelleDaCopiare(copia.Lavoro)) {
+    for (const QString& tabella : TabelleDaCopiare(copia.Lavoro, altre)) {
         if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella)))
             continue;
         EliminaCopiaSicurezzaEditor(copia);
@@ -130,7 +141,7 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia) {
 
 bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
     bool riuscito = true;
-    for (const auto& [file, tabella] : CopieEsistenti(copia.Lavoro)) {
+    for (const auto& [file, tabella] : CopieEsistenti(copia)) {
         if (CopiaFileSovrascrivi(file, tabella)) {
             QFile::remove(file);
             continue;
@@ -148,7 +159,7 @@ bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
 }
 
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
-    for (const auto& voce : CopieEsistenti(copia.Lavoro))
+    for (const auto& voce : CopieEsistenti(copia))
         QFile::remove(voce.first);
 }
 

@@ -21,12 +21,16 @@ class Tabella;
 struct CopiaSicurezzaEditor {
     QString Lavoro;
     QMap<QString, QString> NomiModelli; // archive field -> display name, as stored
+    // Other tables of the jobs folder that the editor changes, as paths: a section whose name
+    // is not <job>_NNN (another suffix, another job's section) is not among the job's tables.
+    QStringList AltreTabelle;
 };
 
-// Takes the backups of the current job. A table that is missing is not copied; a copy that
-// cannot be written removes the copies made so far, tells the user and returns false: the
-// editor must then not open, since Annulla could not undo its changes.
-bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia);
+// Takes the backups of the current job, and of `altre` (paths in the jobs folder, kept in
+// the copy's AltreTabelle). A table that is missing is not copied; a copy that cannot be
+// written removes the copies made so far, tells the user and returns false: the editor
+// must then not open, since Annulla could not undo its changes.
+bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& altre = {});
 // Puts every copy back over its table (each through a temporary file renamed over it), the
 // display names too, and removes the copies. The tables must be closed. False when some
 // table could not be restored (the user is told which; its copy is kept).

@@ -18,6 +18,7 @@
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QDate>
@@ -61,12 +62,35 @@ bool Programmabile(int codice) {
     return codice == 17 || codice == 18;
 }
 
+// The layouts whose reading "Impostazioni" sets.
+bool ConImpostazioni(int codice) {
+    return codice == 10 || codice == 11 || (codice >= 15 && codice <= 19);
+}
+
 bool Bianco(QChar c) {
     return c == ' ' || c == '\t';
 }
 
 QString Nome(QStringView testo) {
     return testo.trimmed().toString();
+}
+
+// A number runs across the boundary at `confine` of the line: a digit or the decimal point
+// on each side of it.
+bool NumeroAttraverso(QStringView riga, qsizetype confine) {
+    const auto cifra = [](QChar c) { return (c >= '0' && c <= '9') || c == '.'; };
+    return confine > 0 && confine < riga.size() && cifra(riga[confine - 1]) && cifra(riga[confine]);
+}
+
+// The field of `lunghezza` characters from `inizio` cuts a number at its start or its end.
+// Only the ends that `inizio` and `fine` name count: a number may well stand against a name
+// or a note that begins with a digit.
+bool NumeroSpezzato(QStringView riga, qsizetype inizio, qsizetype lunghezza, bool inizioConta,
+                    bool fineConta) {
+    inizio = std::min(inizio, riga.size());
+    lunghezza = std::min(lunghezza, riga.size() - inizio);
+    return lunghezza > 0 && ((inizioConta && NumeroAttraverso(riga, inizio)) ||
+                             (fineConta && NumeroAttraverso(riga, inizio + lunghezza)));
 }
 
 // The magnitude below which every number surely fits a numeric field, so that only the rare
@@ -124,25 +148,34 @@ class LetturaRecord {
         Ricevitore.Rifiuta({punto.Riga, Staging.Testo(punto.Record), motivo});
     }
 
-    // A coordinate that must be there: false (the line refused) when it is missing or no
-    // number.
+    // A coordinate that must be there: false (the line refused) when it is missing, no
+    // number, or cut by a column.
     bool Coordinata(const PuntoAscii& punto, NumeroLetto numero, const char* nome,
                     double& valore) const {
-        if (numero.Esito == NumeroLetto::Valido) {
+        const QString campo = QString::fromLatin1(nome);
+        switch (numero.Esito) {
+        case NumeroLetto::Valido:
             valore = numero.Valore;
             return true;
+        case NumeroLetto::Vuoto:
+            Rifiuta(punto, TraduciFormato("manca la coordinata %s", {campo}));
+            return false;
+        case NumeroLetto::Spezzato:
+            Rifiuta(punto, TraduciFormato("coordinata %s tagliata dal limite di colonna", {campo}));
+            return false;
+        default:
+            Rifiuta(punto, TraduciFormato("coordinata %s non valida", {campo}));
+            return false;
         }
-        Rifiuta(punto,
-                numero.Esito == NumeroLetto::Vuoto
-                    ? TraduciFormato("manca la coordinata %s", {QString::fromLatin1(nome)})
-                    : TraduciFormato("coordinata %s non valida", {QString::fromLatin1(nome)}));
-        return false;
     }
 
-    // An elevation: unknown when empty; false (the line refused) when it is no number.
+    // An elevation: unknown when empty; false (the line refused) when it is no number or is
+    // cut by a column.
     bool Quota(const PuntoAscii& punto, NumeroLetto numero, double& valore) const {
-        if (numero.Esito == NumeroLetto::NonValido) {
-            Rifiuta(punto, Traduci("quota non valida"));
+        if (numero.Esito == NumeroLetto::NonValido || numero.Esito == NumeroLetto::Spezzato) {
+            Rifiuta(punto, numero.Esito == NumeroLetto::Spezzato
+                               ? Traduci("quota tagliata dal limite di colonna")
+                               : Traduci("quota non valida"));
             return false;
         }
         valore = numero.Esito == NumeroLetto::Valido ? numero.Valore : QuotaSconosciuta;
@@ -160,15 +193,14 @@ void LeggiColonne(int codice, const StagingAscii& s, const ParametriLetturaAscii
     const int num = l.Campo("NUM"), est = l.Campo("EST"), nord = l.Campo("NORD"),
               quota = l.Campo("QUOTA"), nota = l.Campo("NOTA");
     const bool numerati = codice == 0 || codice == 1;
-    for (int k = 0; k < s.ContaRecord(); ++k) {
-        r.Avanza(k);
+    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         if (!l.Coordinata(p, s.Numero(k, est), "Est", p.Est) ||
             !l.Coordinata(p, s.Numero(k, nord), "Nord", p.Nord) ||
             !l.Quota(p, s.Numero(k, quota), p.Quota))
             continue;
         p.Nome = numerati ? (parametri.PuntoSenzaNum ? "X" : "") + QString::number(p.Riga)
-                          : Nome(s.Valore(k, num));
+                          : Nome(s.ValoreIntero(k, num));
         p.Nota = s.Valore(k, nota).toString();
         r.Punto(p);
     }
@@ -219,8 +251,7 @@ void LeggiGsi8(const StagingAscii& s, const ParametriLetturaAscii& parametri,
     int valori[3];
     for (int i = 0; i < 3; ++i)
         valori[i] = (posizioni[i] < 0 ? predefinite[i] : posizioni[i]) + 2;
-    for (int k = 0; k < s.ContaRecord(); ++k) {
-        r.Avanza(k);
+    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         const bool completo = std::ranges::all_of(
             valori, [&](int campo) { return !s.Valore(k, campo).trimmed().isEmpty(); });
         if (!puntoMisurato(k) || !completo)
@@ -253,8 +284,7 @@ void LeggiGsi16(const StagingAscii& s, const ParametriLetturaAscii& parametri,
     const int d = l.Campo("D"), g = l.Campo("G"), ll = l.Campo("L"), o = l.Campo("O"),
               nota = l.Campo("S");
     const int coordinate = parametri.Leica.CoordDec, quote = parametri.Leica.QuotaDec;
-    for (int k = 0; k < s.ContaRecord(); ++k) {
-        r.Avanza(k);
+    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         if (!l.Coordinata(p, Diviso(s.Numero(k, g), coordinate), "Est", p.Est) ||
             !l.Coordinata(p, Diviso(s.Numero(k, ll), coordinate), "Nord", p.Nord) ||
@@ -275,8 +305,7 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& 
     const int campi[3] = {l.Campo("EST"), l.Campo("NORD"), l.Campo("QUOTA")};
     const char* const nomi[3] = {"X", "Y", "Z"};
     std::optional<std::array<double, 3>> base;
-    for (int k = 0; k < s.ContaRecord(); ++k) {
-        r.Avanza(k);
+    for (int k = 0; k < s.ContaRecord() && r.Avanza(k); ++k) {
         PuntoAscii p = l.Nuovo(k);
         // Every offset needs the first line's absolute position.
         if (codice == 21 && k > 0 && !base) {
@@ -305,7 +334,7 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& 
         piane.Longitudine = geografiche.Longitudine;
         piane.ConvertiGeograficheInPiane();
         p.Est = piane.Est, p.Nord = piane.Nord, p.Quota = geografiche.Quota;
-        p.Nome = Nome(s.Valore(k, num));
+        p.Nome = Nome(s.ValoreIntero(k, num));
         p.NomeAncheSeTrovato = true;
         p.Nota = s.Valore(k, nota).toString();
         r.Punto(p);
@@ -398,8 +427,16 @@ bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
     const Programmazione programma(i);
     const int riga = l.Campo("RIGA");
     QString ultimaNota;
+    const int posizioni[3] = {i.PosEst, i.PosNord, i.PosQuota};
+    const int larghezze[3] = {i.DimEst, i.DimNord, i.DimQuota};
+    // A character of the name or the note column is no part of a coordinate.
+    const auto inTesto = [&](qsizetype posizione) {
+        return (posizione >= i.PosPunto - 1 && posizione < i.PosPunto - 1 + i.DimPunto) ||
+               (posizione >= i.PosNota - 1 && posizione < i.PosNota - 1 + i.DimNota);
+    };
     for (int k = 0; k < s.ContaRecord(); ++k) {
-        r.Avanza(k);
+        if (!r.Avanza(k))
+            return true;
         if (s.Riga(k) <= i.SaltareNRighe)
             continue;
         QString testo = s.Valore(k, riga).toString();
@@ -411,9 +448,17 @@ bool LeggiProgrammabile(int codice, const StagingAscii& s, const ParametriLettur
         PuntoAscii p = l.Nuovo(k);
         double valori[3];
         const char* const nomi[3] = {"Est", "Nord", "Quota"};
-        for (int c = 0; c < 3; ++c)
-            if (!l.Coordinata(p, NumeroDi(campi[c + 1]), nomi[c], valori[c]))
+        for (int c = 0; c < 3; ++c) {
+            NumeroLetto numero = NumeroDi(campi[c + 1]);
+            // By columns, a width that does not match the file cuts its numbers.
+            const qsizetype inizio = posizioni[c] - 1;
+            if (codice == 17 && numero.Esito != NumeroLetto::Vuoto &&
+                NumeroSpezzato(testo, inizio, larghezze[c], !inTesto(inizio - 1),
+                               !inTesto(inizio + larghezze[c])))
+                numero = {NumeroLetto::Spezzato, 0};
+            if (!l.Coordinata(p, numero, nomi[c], valori[c]))
                 return true;
+        }
         p.Nome = campi[0].trimmed();
         p.Est = valori[0] * programma.Fattori[0];
         p.Nord = valori[1] * programma.Fattori[1];
@@ -465,7 +510,8 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
         return r.Punto(p);
     };
     for (int k = 0; k < s.ContaRecord(); ++k) {
-        r.Avanza(k);
+        if (!r.Avanza(k))
+            return true;
         const QString testo = ConvertiTabulazioni(s.Valore(k, campoRiga).toString());
         if (testo.trimmed().isEmpty())
             continue;
@@ -506,6 +552,34 @@ bool LeggiGeodimeter(const StagingAscii& s, const ParametriLetturaAscii& paramet
 
 // ---- Placing the points -----------------------------------------------------------------
 
+// Why a point's name cannot be written, empty when it can: longer than the name column, or
+// holding a control character (a NUL among them), which other readers of the table would
+// read otherwise.
+QString MotivoNomeRifiutato(const QString& nome, int larghezza) {
+    if (nome.size() > larghezza)
+        return TraduciFormato("nome più lungo di %s caratteri", {QString::number(larghezza)});
+    if (std::ranges::any_of(nome, [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return Traduci("nome con caratteri di controllo");
+    return {};
+}
+
+// Whether the known elevations read all have one value: the sign of columns that do not
+// match the file (the elevation read from a blank or a cut field).
+struct QuoteLette {
+    void Aggiungi(double quota) {
+        if (!QuotaConosciuta(quota))
+            return;
+        Diverse = Diverse || (Conosciute > 0 && quota != Prima);
+        if (Conosciute++ == 0)
+            Prima = quota;
+    }
+    bool TutteUguali() const { return Conosciute >= 2 && !Diverse; }
+
+    int Conosciute = 0;
+    double Prima = 0;
+    bool Diverse = false;
+};
+
 // The boundary and break lines that the programmable layouts join from their note markers,
 // written into <job>.vec opened for the pass.
 class LineeDaNote {
@@ -514,6 +588,12 @@ class LineeDaNote {
     ~LineeDaNote() {
         if (Linee.Aperta())
             ChiudiTabella(Linee);
+    }
+
+    // The lines written so far are dropped: the table keeps what it held.
+    void Abbandona() {
+        if (Linee.Aperta())
+            Linee.Abbandona();
     }
 
     // A point of the chain; `marcatore` 0 ends it.
@@ -589,6 +669,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     PosaPunti(Tabella& punti, const QString& modello, bool doppi, bool linee,
               const StagingAscii& staging)
         : Punti(punti), Staging(staging), Num(punti.PosizioneCampo("NUM")),
+          LarghezzaNome(Num >= 0 ? punti.Struttura()[Num].Larghezza : 0),
           Nota(punti.PosizioneCampo(ColonnaNotaDi(punti, modello))),
           Record(staging.ContaRecord()), Valori{Numerico(punti, "EST"), Numerico(punti, "NORD"),
                                                 Numerico(punti, modello)} {
@@ -613,6 +694,15 @@ class PosaPunti : public RicevitorePuntiAscii {
             }
         int riga = p.CercaDoppio && Indice ? Indice->Cerca(p.Est, p.Nord) : -1;
         const bool trovato = riga >= 0;
+        // A name the column would cut, or that other readers would read otherwise, would
+        // make another point's name or a point nobody finds.
+        if ((!trovato || p.NomeAncheSeTrovato) && Num >= 0) {
+            if (const QString motivo = MotivoNomeRifiutato(p.Nome, LarghezzaNome);
+                !motivo.isEmpty()) {
+                Rifiuta({p.Riga, Staging.Testo(p.Record), motivo});
+                return false;
+            }
+        }
         if (!trovato) {
             riga = Punti.Aggiungi();
             for (const int m : AltriModelli)
@@ -628,6 +718,10 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (Indice)
             Indice->Aggiorna(riga);
         ++(trovato ? Risultato.Aggiornati : Risultato.Nuovi);
+        if (size_t(riga) >= LineeFile.size())
+            LineeFile.resize(size_t(riga) + 1, 0);
+        LineeFile[size_t(riga)] = p.Riga;
+        Quote.Aggiungi(p.Quota);
         if (Linee)
             Linee->Punto(Punti.LeggiTesto(riga, Num), p.Est, p.Nord, p.Quota, p.Marcatore);
         return true;
@@ -635,13 +729,23 @@ class PosaPunti : public RicevitorePuntiAscii {
 
     void Rifiuta(const RigaScartata& riga) override { Risultato.Scartate.append(riga); }
 
-    void Avanza(int record) override {
-        // The gauge moves by hundredths: the wait window need not repaint at every line.
-        if (Record > 0 && (record + 1) * 100 / Record != (record * 100) / Record)
-            AggiornaFinestraAttesa(AttesaProgresso, record + 1, QString());
+    bool Avanza(int record) override {
+        // The gauge moves, and Esc is read, by hundredths: the wait window need not repaint
+        // at every line.
+        if (Record == 0 || (record + 1) * 100 / Record == (record * 100) / Record)
+            return true;
+        AggiornaFinestraAttesa(AttesaProgresso, record + 1, QString());
+        if (!InterruzioneConfermata())
+            return true;
+        Risultato.Interrotto = true;
+        if (Linee)
+            Linee->Abbandona();
+        return false;
     }
 
     RisultatoInputAscii Risultato;
+    std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
+    QuoteLette Quote;
 
   private:
     static CampoNumerico Numerico(const Tabella& punti, const QString& nome) {
@@ -652,7 +756,7 @@ class PosaPunti : public RicevitorePuntiAscii {
 
     Tabella& Punti;
     const StagingAscii& Staging;
-    int Num, Nota;
+    int Num, LarghezzaNome, Nota;
     int Record;
     CampoNumerico Valori[3]; // East, North, the model
     std::vector<int> AltriModelli;
@@ -667,6 +771,15 @@ bool HaRigheCancellate(const Tabella& tabella) {
         if (tabella.Cancellato(r))
             return true;
     return false;
+}
+
+// The values by row as they stand once the deleted rows are packed away.
+std::vector<int> RigheVive(const Tabella& tabella, const std::vector<int>& perRiga) {
+    std::vector<int> vive;
+    for (int r = 0; r < tabella.ContaRecord(); ++r)
+        if (!tabella.Cancellato(r))
+            vive.push_back(perRiga[size_t(r)]);
+    return vive;
 }
 
 // The fields of the layout in STRUCT.INF, as its staging table would have them.
@@ -793,8 +906,8 @@ bool ControllaRichiesta(const Tabella& punti, const RichiestaInputAscii& richies
         Avviso(TraduciFormato("ATTENZIONE: Lo strato %s non esiste", {richiesta.Strato.trimmed()}));
         return false;
     }
-    const bool sovrascrive =
-        !richiesta.CancellaDati && !ControllaQuoteSconosciute(&punti, punti.Percorso(), modello);
+    // Any point holding a value in the model may be overwritten, whatever the others hold.
+    const bool sovrascrive = !richiesta.CancellaDati && ModelloConQuote(punti, modello);
     return !sovrascrive ||
            MostraMessaggioDomanda(Traduci("ATTENZIONE: Lo strato indicato contiene dei dati che "
                                           "potrebbero essere sovrascritti! Continuare?"),
@@ -816,10 +929,33 @@ bool LeggiFile(const QString& percorso, QByteArray& byte) {
     return file.error() == QFileDevice::NoError;
 }
 
+// What the points read suggest of a layout that does not match the file: no line read, or
+// one elevation for all; empty when nothing does.
+QString AvvisoLettura(int codice, const RisultatoInputAscii& risultato, const QuoteLette& quote) {
+    QString avviso;
+    if (risultato.Nuovi + risultato.Aggiornati == 0 && !risultato.Scartate.isEmpty())
+        avviso = TraduciFormato("Attenzione: nessuna riga del file è stata importata (%s righe "
+                                "rifiutate).",
+                                {QString::number(risultato.Scartate.size())});
+    else if (quote.TutteUguali())
+        avviso = TraduciFormato(
+            "Attenzione: tutti i %s punti letti hanno la stessa quota %s.",
+            {QString::number(quote.Conosciute), QString::number(quote.Prima, 'f', 3)});
+    if (avviso.isEmpty())
+        return avviso;
+    return avviso + '\n' +
+           (ConImpostazioni(codice)
+                ? Traduci("Le colonne impostate potrebbero non corrispondere al file: "
+                          "controllarle in \"Impostazioni\".")
+                : Traduci("Il formato scelto potrebbe non corrispondere al file."));
+}
+
 // Steps that change the job: clearing, the model, the pass. False when the job was put
-// back as it was at Importa.
+// back as it was at Importa (also when the user stopped the pass). `lineeFile` gets, by row,
+// the line of the file written there (0 none); `avviso` what the points read suggest.
 bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
-             QString& modello, RisultatoInputAscii& risultato) {
+             QString& modello, RisultatoInputAscii& risultato, std::vector<int>& lineeFile,
+             QString& avviso) {
     Istantanea istantanea(punti);
     if (!istantanea.Prendi()) {
         Errore(Traduci("Errore durante l'import del file (2)"));
@@ -848,6 +984,13 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
                    Programmabile(richiesta.Codice) && parametri.Impostazioni.ImportaCD, staging);
     const bool interrotta = LeggiPuntiAscii(richiesta.Codice, staging, parametri, posa);
     risultato = posa.Risultato;
+    if (risultato.Interrotto) {
+        istantanea.Ripristina();
+        return false;
+    }
+    lineeFile = std::move(posa.LineeFile);
+    lineeFile.resize(size_t(punti.ContaRecord()), 0);
+    avviso = AvvisoLettura(richiesta.Codice, risultato, posa.Quote);
     if (interrotta && !risultato.Scartate.isEmpty()) {
         UI().CursoreAttesa(false);
         Errore(Traduci("Errore durante l'import del file: dati non validi") + "\n(" +
@@ -890,11 +1033,12 @@ bool ByteBianco(char c) {
 } // namespace
 
 void StagingAscii::Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi,
-                          FormaStaging forma) {
+                          FormaStaging forma, bool confiniNumeri) {
     const qsizetype fine = file.indexOf('\x1a');
     Byte = fine < 0 ? file : file.left(fine);
     Campi = forma == FormaStaging::RigaIntera ? campi.mid(0, 1) : campi;
     Forma = forma;
+    ConfiniNumeri = confiniNumeri && forma == FormaStaging::Fissa;
     Limiti.clear();
     for (const DefinizioneCampo& campo : Campi)
         Limiti.push_back(LimiteSicuro(campo));
@@ -955,9 +1099,9 @@ void StagingAscii::CampiDelimitati() const {
             }
             da = virgola < 0 ? riga.size() + 1 : virgola + 1;
         }
-        if (campo.Tipo == 'C')
-            lunghezza = std::min<qsizetype>(lunghezza, campo.Larghezza);
         Spazi.push_back(int(a));
+        Spazi.push_back(
+            int(campo.Tipo == 'C' ? std::min<qsizetype>(lunghezza, campo.Larghezza) : lunghezza));
         Spazi.push_back(int(lunghezza));
     }
 }
@@ -965,15 +1109,14 @@ void StagingAscii::CampiDelimitati() const {
 void StagingAscii::CampiFissi() const {
     const qsizetype dimensione = Linea.size();
     if (Forma == FormaStaging::RigaIntera) {
-        Spazi.push_back(0);
-        Spazi.push_back(int(dimensione));
+        Spazi.insert(Spazi.end(), {0, int(dimensione), int(dimensione)});
         return;
     }
     qsizetype da = 0;
     for (const DefinizioneCampo& campo : Campi) {
         const qsizetype a = std::min<qsizetype>(da, dimensione);
-        Spazi.push_back(int(a));
-        Spazi.push_back(int(std::min<qsizetype>(campo.Larghezza, dimensione - a)));
+        const int lunghezza = int(std::min<qsizetype>(campo.Larghezza, dimensione - a));
+        Spazi.insert(Spazi.end(), {int(a), lunghezza, lunghezza});
         da += campo.Larghezza;
     }
 }
@@ -994,13 +1137,29 @@ QStringView StagingAscii::Valore(int record, int campo) const {
     if (campo < 0 || campo >= ContaCampi())
         return {};
     Taglia(record);
-    return QStringView(Linea).mid(Spazi[size_t(2 * campo)], Spazi[size_t(2 * campo + 1)]);
+    return QStringView(Linea).mid(Spazi[size_t(3 * campo)], Spazi[size_t(3 * campo + 1)]);
+}
+
+QStringView StagingAscii::ValoreIntero(int record, int campo) const {
+    if (campo < 0 || campo >= ContaCampi())
+        return {};
+    Taglia(record);
+    return QStringView(Linea).mid(Spazi[size_t(3 * campo)], Spazi[size_t(3 * campo + 2)]);
 }
 
 NumeroLetto StagingAscii::Numero(int record, int campo) const {
     const QStringView testo = Valore(record, campo).trimmed();
     if (testo.isEmpty())
         return {};
+    // Only a boundary with another numeric field, or the end of the layout, cuts a number:
+    // a name or a note may begin or end with a digit.
+    const auto numerico = [&](int c) {
+        return c >= 0 && c < ContaCampi() && (Campi[c].Tipo == 'N' || Campi[c].Tipo == 'F');
+    };
+    if (ConfiniNumeri &&
+        NumeroSpezzato(Linea, Spazi[size_t(3 * campo)], Spazi[size_t(3 * campo + 1)],
+                       numerico(campo - 1), campo + 1 == ContaCampi() || numerico(campo + 1)))
+        return {NumeroLetto::Spezzato, 0};
     const std::optional<double> valore = LeggiNumeroReale(testo);
     if (!valore)
         return {NumeroLetto::NonValido, 0};
@@ -1028,14 +1187,19 @@ bool CaricaStagingAscii(int codice, const QByteArray& file, StagingAscii& stagin
     QList<DefinizioneCampo> campi;
     if (!DefinizioneStaging(codice, campi))
         return false;
-    staging.Carica(file, campi, FormaStagingAscii(codice));
+    staging.Carica(file, campi, FormaStagingAscii(codice), LayoutLarghezzeFisse(codice));
     return true;
 }
 
 // ---- Passes -----------------------------------------------------------------------------
 
 QString DescriviRigaScartata(const RigaScartata& riga) {
-    return TraduciFormato("Riga %s: %s: %s", {QString::number(riga.Riga), riga.Motivo, riga.Testo});
+    QString testo;
+    for (const QChar c : riga.Testo)
+        testo += c.category() == QChar::Other_Control
+                     ? "\\x" + QString::number(c.unicode(), 16).rightJustified(2, '0').toUpper()
+                     : QString(c);
+    return TraduciFormato("Riga %s: %s: %s", {QString::number(riga.Riga), riga.Motivo, testo});
 }
 
 QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& i) {
@@ -1152,20 +1316,41 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         return risultato;
     }
     StagingAscii staging;
-    staging.Carica(file, campi, FormaStagingAscii(richiesta.Codice));
+    staging.Carica(file, campi, FormaStagingAscii(richiesta.Codice),
+                   LayoutLarghezzeFisse(richiesta.Codice));
     file.clear();
-    if (!Importa(punti, richiesta, staging, modello, risultato)) {
+    std::vector<int> lineeFile;
+    QString avviso;
+    if (!Importa(punti, richiesta, staging, modello, risultato, lineeFile, avviso)) {
         chiudi();
+        if (risultato.Interrotto)
+            UI().AggiungiRigaMessaggio(Traduci("Importazione interrotta: punti non modificati"));
         return risultato;
     }
     risultato.Modificato = true;
     risultato.Modello = modello;
     // A pass deletes no point: only rows deleted before the import are to be packed away.
-    if (HaRigheCancellate(punti))
+    if (HaRigheCancellate(punti)) {
+        lineeFile = RigheVive(punti, lineeFile);
         punti.Compatta();
+    }
     chiudi();
+    // The points the file wrote, each once: a line repeating a point (the closing point of a
+    // boundary) updates it.
+    const auto importati = std::ranges::count_if(lineeFile, [](int linea) { return linea > 0; });
+    UI().AggiungiRigaMessaggio(
+        TraduciFormato("Importati %s punti, %s righe rifiutate",
+                       {QString::number(importati), QString::number(risultato.Scartate.size())}));
+    if (!avviso.isEmpty())
+        Avviso(avviso);
     QStringList controllo;
-    const int esito = ControllaPunti(punti, controllo);
+    // The points this import wrote are named by their line of the file, where the user finds
+    // them; the others by their row.
+    const int esito = ControllaPunti(punti, controllo, [&](int riga) {
+        const int linea = riga < int(lineeFile.size()) ? lineeFile[size_t(riga)] : 0;
+        return linea > 0 ? TraduciFormato("%s del file", {QString::number(linea)})
+                         : QString::number(Tabella::Recno(riga));
+    });
     punti.Salva();
     MostraErrori(risultato.Scartate, esito, controllo);
     if (richiesta.AggDBInfo)

@@ -50,9 +50,10 @@ FormaStaging FormaStagingAscii(int codice);
 
 // ---- Staging ----------------------------------------------------------------------------
 
-// A number read from a field.
+// A number read from a field. Spezzato: the field of a fixed-column layout cuts a number, a
+// digit or the decimal point standing on each side of one of its column boundaries.
 struct NumeroLetto {
-    enum Stato { Vuoto, Valido, NonValido };
+    enum Stato { Vuoto, Valido, NonValido, Spezzato };
     Stato Esito = Vuoto;
     double Valore = 0;
 };
@@ -64,8 +65,11 @@ struct NumeroLetto {
 // one record stay valid until a field of another is read.
 class StagingAscii {
   public:
-    // The file's bytes (Windows-1252) up to the first character 26.
-    void Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi, FormaStaging forma);
+    // The file's bytes (Windows-1252) up to the first character 26. With `confiniNumeri` (the
+    // fixed columns whose widths the user sets) a number read across a column boundary is
+    // Spezzato.
+    void Carica(const QByteArray& file, const QList<DefinizioneCampo>& campi, FormaStaging forma,
+                bool confiniNumeri = false);
 
     int ContaRecord() const { return int(Record.size()); }
     int ContaCampi() const { return int(Campi.size()); }
@@ -76,6 +80,9 @@ class StagingAscii {
     QString Testo(int record) const;
     // The value as the field holds it; empty for a field out of range.
     QStringView Valore(int record, int campo) const;
+    // The same before a comma-delimited value is cut to the width of its field: what a
+    // name must be checked on.
+    QStringView ValoreIntero(int record, int campo) const;
     // A numeric field's value rounded to its decimals, as a numeric field stores it: not
     // valid when it is no number or does not fit the field's width. A character field's
     // value as it stands.
@@ -92,9 +99,11 @@ class StagingAscii {
     QByteArray Byte;
     QList<DefinizioneCampo> Campi;
     FormaStaging Forma = FormaStaging::Delimitata;
+    bool ConfiniNumeri = false;
     std::vector<Voce> Record;
     std::vector<double> Limiti; // of each numeric field, the magnitude that surely fits
-    // The record read last: its line and the start and length of each of its fields.
+    // The record read last: its line, and the start, the length and the length before the
+    // cut to the field's width of each of its fields.
     mutable int Tagliato = -1;
     mutable QString Linea;
     mutable std::vector<int> Spazi;
@@ -126,7 +135,7 @@ struct RigaScartata {
     QString Testo;
     QString Motivo;
 };
-// "Riga <n>: <reason>: <text>".
+// "Riga <n>: <reason>: <text>", a control character of the text shown as \xNN.
 QString DescriviRigaScartata(const RigaScartata& riga);
 
 class RicevitorePuntiAscii {
@@ -136,8 +145,8 @@ class RicevitorePuntiAscii {
     virtual bool Punto(const PuntoAscii& punto) = 0;
     // A line that gives no point, with the reason.
     virtual void Rifiuta(const RigaScartata& riga) = 0;
-    // The staging record just read, from 0.
-    virtual void Avanza(int) {}
+    // The staging record about to be read, from 0; false stops the pass (the user asked).
+    virtual bool Avanza(int) { return true; }
 };
 
 struct ParametriLetturaAscii {
@@ -153,7 +162,8 @@ QString ControllaParametriLettura(int codice, const ImpostazioniInputAscii& impo
 
 // Hands the points of the staging records to the receiver in file order. The fixed layouts
 // go on after a refused line; the programmable and code/value layouts (17 to 19) stop at
-// the first line they or the receiver refuse, and then return true.
+// the first line they or the receiver refuse, and then return true. Every pass stops when
+// the receiver's Avanza answers false.
 bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
                      const ParametriLetturaAscii& parametri, RicevitorePuntiAscii& ricevitore);
 
@@ -289,12 +299,19 @@ struct RichiestaInputAscii {
 
 struct RisultatoInputAscii {
     bool Modificato = false; // the points table changed (and stayed changed)
+    bool Interrotto = false; // Esc confirmed during the pass: the job as it was at Importa
     QString Modello;         // the model column imported into
     int Nuovi = 0, Aggiornati = 0;
     QList<RigaScartata> Scartate;
 };
 
 // Runs the import into the open points table of the current job, with its questions and
-// messages, the wait window, the settings written back to [INPUTASCII], the points check and
-// its list (together with the refused lines) in the text window, and the model-info row.
+// messages, the wait window (its gauge, and Esc with "Terminare l'operazione?" during the
+// pass), the settings written back to [INPUTASCII], the points check and its list (together
+// with the refused lines) in the text window, and the model-info row. A point the import
+// wrote is named in the check's list by its line of the file. It ends with the line
+// "Importati %d punti, %d righe rifiutate" in the message list, or, stopped with Esc, with
+// the points and lines as they were at Importa and "Importazione interrotta: punti non
+// modificati". When every line was refused, or every point read has the same elevation, one
+// message says so and points to the layout's "Impostazioni" (or to the format chosen).
 RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta);

@@ -146,9 +146,12 @@ TEST_F(FinElaboraTriangoliTest, IlRegistroElaboraTuttiIModelliSenzaDialogo) {
     EseguiComando(2606);
     EXPECT_EQ(RigheTriangoli(), 2);
     EXPECT_TRUE(disegna);
-    EXPECT_EQ(Ui.Messaggi.last().Testo, "Elaborazione terminata!\n\n"
-                                        "Strato/Modello QUOTA1: trovati 2 triangoli\n"
-                                        "Strato/Modello QUOTA2: trovati 0 triangoli");
+    // QUOTA2 has no boundary: it is left out, not counted as processed.
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith(
+        "Elaborazione terminata!\n\n"
+        "Strato/Modello QUOTA1: trovati 2 triangoli\n"
+        "Strato/Modello QUOTA2: manca il contorno, non elaborato\n"))
+        << Ui.Messaggi.last().Testo.toStdString();
 }
 
 TEST_F(FinElaboraTriangoliTest, UnValoreNonNumericoTrattieneIlDialogo) {

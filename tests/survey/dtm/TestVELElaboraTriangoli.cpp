@@ -88,9 +88,38 @@ TEST_F(ElaboraTriangoliTest, QuadratoDueTriangoliERapporto) {
         for (const QString& v : letti.Colonna(campo))
             EXPECT_FALSE(v.isEmpty()) << campo;
     EXPECT_EQ(Eseguita(), "1");
-    EXPECT_EQ(UltimoMessaggio(), "Elaborazione terminata!\n\n"
-                                 "Strato/Modello QUOTA1: trovati 2 triangoli\n"
-                                 "Strato/Modello QUOTA2: trovati 0 triangoli");
+    // QUOTA2 has no boundary: not processed, and the user learns how to give it one.
+    const QStringList rapporto = UltimoMessaggio().split('\n');
+    ASSERT_EQ(rapporto.size(), 5);
+    EXPECT_EQ(
+        rapporto.mid(0, 4),
+        QStringList({"Elaborazione terminata!", "", "Strato/Modello QUOTA1: trovati 2 triangoli",
+                     "Strato/Modello QUOTA2: manca il contorno, non elaborato"}));
+    EXPECT_TRUE(rapporto[4].startsWith("Per dare un contorno a uno strato/modello: importare i "
+                                       "punti con le linee di contorno"));
+}
+
+// A model with break lines only, or with no line at all, has no boundary: with no other
+// model to process the run stops before the write, says why and how to give one, and
+// counts nothing as processed; the old triangles of such a model stay.
+TEST_F(ElaboraTriangoliTest, SenzaContornoNonElaboratoENonContato) {
+    Modelli(2);
+    Quadrato({});
+    Linee({{"P1", "P3", "D", "QUOTA1"}});
+    Triangoli({{"V1", "V2", "V3", "QUOTA1"}});
+    const QByteArray prima = Byte(".vet");
+    EXPECT_EQ(EseguiTriangolazione(-2), SenzaContorni);
+    EXPECT_EQ(Byte(".vet"), prima);
+    EXPECT_EQ(Eseguita(), "");
+    ASSERT_EQ(Ui.Messaggi.size(), 1); // no "Eliminarli?": nothing would be replaced
+    const QString testo = Ui.Messaggi[0].Testo;
+    EXPECT_TRUE(testo.startsWith("Strato/Modello QUOTA1: manca il contorno, non elaborato\n"
+                                 "Strato/Modello QUOTA2: manca il contorno, non elaborato\n"
+                                 "Per dare un contorno"))
+        << testo.toStdString();
+    EXPECT_TRUE(testo.contains("\"Importa contorni e discontinuità\""));
+    EXPECT_TRUE(testo.contains("EDIT CONTORNI-DISCONTINUITA'"));
+    EXPECT_EQ(Ui.Righe.last(), "Elaborazione interrotta: triangoli non modificati");
 }
 
 TEST_F(ElaboraTriangoliTest, LineaDaEstAOvestGirata) {
@@ -153,6 +182,62 @@ TEST_F(ElaboraTriangoliTest, NoAnnullaEdEscLascianoITriangoliComeErano) {
     EXPECT_EQ(Byte(".vet"), prima);
 }
 
+// Esc answered "Sì" in each phase of a run over two models whose table holds old triangles
+// of both: before the write the table stays byte for byte and the message list says so; the
+// optimisation comes after the write and the report, which the run has shown.
+TEST_F(ElaboraTriangoliTest, EscInOgniFaseFermaPrimaDellaScritturaOFinisce) {
+    const struct {
+        const char* Fase;
+        bool DopoDomanda; // after "Eliminarli?", answered Sì
+        int Codice;
+    } casi[] = {
+        {"Controllo nome punti", false, ErroriPunti},
+        {"Caricamento punti...", false, InterrottaPunti},
+        {"Controllo linee contorno", false, ErroriLinee},
+        {"Ordinamento contorni...", false, InterrottaNormalizzazione},
+        {"Caricamento contorni...", false, InterrottaLinee},
+        {"Elaborazione triangoli strato/modello QUOTA1", true, InterrottaTriangoli},
+        {"Elaborazione triangoli strato/modello QUOTA2", true, InterrottaTriangoli},
+        {"Scrittura triangoli...", true, InterrottaTriangoli},
+        {"Ottimizzazione triangoli in corso", true, ElaborazioneFinita},
+    };
+    FileIni(FileImpostazioniRilievo()).ScriviTesto("ELABORA_TRIANGOLI", "Optimizer", "1");
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Fase);
+        Ricomincia();
+        Modelli(2);
+        Quadrato({"QUOTA1", "QUOTA2"});
+        Punti({{"P5", 5, 4, {105, 205}}});
+        Triangoli({{"V1", "V2", "V3", "QUOTA1"}, {"V1", "V2", "V3", "QUOTA2"}});
+        const QByteArray prima = Byte(".vet");
+        Ui.Righe.clear();
+        Ui.EscInFase = caso.Fase;
+        if (caso.DopoDomanda)
+            Ui.Risposte.enqueue(IDYES);
+        Ui.Risposte.enqueue(IDYES); // stop
+        EXPECT_EQ(EseguiTriangolazione(-2), caso.Codice);
+        EXPECT_TRUE(Ui.EscInFase.isEmpty()) << "no poll in the phase";
+        EXPECT_TRUE(Ui.Risposte.isEmpty());
+        EXPECT_FALSE(Ui.FinestraAttesa || Ui.BarraProgresso);
+        const bool terminata =
+            std::ranges::any_of(Ui.Messaggi, [](const InterfacciaScriptata::Messaggio& m) {
+                return m.Testo.startsWith("Elaborazione terminata!");
+            });
+        if (caso.Codice == ElaborazioneFinita) {
+            EXPECT_TRUE(terminata);
+            EXPECT_NE(Byte(".vet"), prima);
+            EXPECT_EQ(RigheTriangoli().size(), 8);
+            EXPECT_FALSE(Ui.Righe.contains("Elaborazione interrotta: triangoli non modificati"));
+        } else {
+            EXPECT_FALSE(terminata);
+            EXPECT_EQ(Byte(".vet"), prima);
+            EXPECT_EQ(Ui.Righe.value(Ui.Righe.size() - 1),
+                      "Elaborazione interrotta: triangoli non modificati");
+            EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
+        }
+    }
+}
+
 TEST_F(ElaboraTriangoliTest, ControlloInterrottoFerma) {
     Modelli(1);
     Quadrato({"QUOTA1"});
@@ -172,6 +257,10 @@ TEST_F(ElaboraTriangoliTest, NomeDoppioMostraGliErroriENonScrive) {
     ASSERT_EQ(Ui.FinestreTesto.size(), 1);
     EXPECT_EQ(Ui.FinestreTesto[0].Titolo, "Attenzione: sono stati rilevati i seguenti errori");
     EXPECT_EQ(Ui.FinestreTesto[0].Chiave, "PTERRORS_CAVA");
+    // After the list, the run says that the errors stopped it.
+    EXPECT_EQ(Ui.Righe.mid(Ui.Righe.size() - 2),
+              QStringList({"Elaborazione interrotta per gli errori elencati",
+                           "Elaborazione interrotta: triangoli non modificati"}));
     EXPECT_TRUE(RigheTriangoli().isEmpty());
     EXPECT_EQ(Eseguita(), "");
 }

@@ -46,7 +46,8 @@ class ControlloPuntiTest : public TestConTabelleLavoro {
 
 } // namespace
 
-TEST_F(ControlloPuntiTest, UnNomeTreVolteSegnalaLeRigheSeguentiPoiLaPrima) {
+// The rows of one name are listed in ascending order, the first one first.
+TEST_F(ControlloPuntiTest, UnNomeTreVolteSegnalaLeRigheInOrdine) {
     // P1 in records 5, 9 and 12, every other name and place its own.
     PuntiDistinti(101, 4);
     Punti({{"P1", 5, 5, {100}}});
@@ -57,9 +58,9 @@ TEST_F(ControlloPuntiTest, UnNomeTreVolteSegnalaLeRigheSeguentiPoiLaPrima) {
 
     EXPECT_EQ(Controlla(), 2);
     EXPECT_EQ(Errori, (QStringList{"riga del chiamante", "Punti controllati: 12", Separatore,
+                                   "Punto con nome doppio alla linea 5",
                                    "Punto con nome doppio alla linea 9",
-                                   "Punto con nome doppio alla linea 12",
-                                   "Punto con nome doppio alla linea 5", Separatore}));
+                                   "Punto con nome doppio alla linea 12", Separatore}));
     EXPECT_EQ(Codici(), (QStringList{"", "", "", "", "2", "", "", "", "2", "", "", "2"}));
     EXPECT_FALSE(Ui.FinestraAttesa);
     ASSERT_FALSE(Ui.StoriaAttesa.isEmpty());
@@ -99,7 +100,7 @@ TEST_F(ControlloPuntiTest, PuntiNelloStessoPostoSecondoLeQuoteDeiModelli) {
         Errori = {};
         EXPECT_EQ(Controlla(), caso.Risultato);
         const QString riga = QString::fromLatin1(caso.Riga);
-        EXPECT_EQ(Errori, (QStringList{"Punti controllati: 3", Separatore, riga.arg(3), riga.arg(1),
+        EXPECT_EQ(Errori, (QStringList{"Punti controllati: 3", Separatore, riga.arg(1), riga.arg(3),
                                        Separatore}));
         EXPECT_EQ(Codici(), (QStringList{caso.Codice, "", caso.Codice}));
     }
@@ -108,10 +109,21 @@ TEST_F(ControlloPuntiTest, PuntiNelloStessoPostoSecondoLeQuoteDeiModelli) {
 TEST_F(ControlloPuntiTest, LaTestaEUgualeSeAlmenoUnaRigaLoE) {
     Punti({{"A", 7, 7, {100}}, {"B", 7, 7, {100}}, {"C", 7, 7, {101}}});
     EXPECT_EQ(Controlla(), 12);
-    EXPECT_EQ(Errori.mid(3), (QStringList{"Punto con coordinate uguali alla linea 2",
-                                          "Punto con coordinate doppie alla linea 3",
-                                          "Punto con coordinate uguali alla linea 1", Separatore}));
+    EXPECT_EQ(Errori.mid(3), (QStringList{"Punto con coordinate uguali alla linea 1",
+                                          "Punto con coordinate uguali alla linea 2",
+                                          "Punto con coordinate doppie alla linea 3", Separatore}));
     EXPECT_EQ(Codici(), (QStringList{"4", "4", "3"}));
+}
+
+// A caller names the rows its own way (an import by the lines of its file).
+TEST_F(ControlloPuntiTest, IlChiamanteNominaLeRighe) {
+    Punti({{"2", 1, 1}, {"A", 2, 2}, {"2", 3, 3}});
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    EXPECT_EQ(ControllaPunti(punti, Errori, [](int riga) { return "R" + QString::number(riga); }),
+              2);
+    EXPECT_EQ(Errori.mid(3), (QStringList{"Punto con nome doppio alla linea R0",
+                                          "Punto con nome doppio alla linea R2", Separatore}));
 }
 
 TEST_F(ControlloPuntiTest, UnNomeDoppioNelloStessoPostoTieneIlCodiceDelleCoordinate) {

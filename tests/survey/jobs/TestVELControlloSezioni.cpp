@@ -199,3 +199,47 @@ TEST_F(ControlloSezioniTest, UnModelloCheIPuntiNonHannoFermaIlControllo) {
     // What was written before the fault stays: P1's place.
     EXPECT_EQ(Colonna("EST"), QStringList{"100.0"});
 }
+
+TEST_F(ControlloSezioniTest, SoloLaRicercaDeiPuntiAprePuntiDelLavoro) {
+    // The points table held elsewhere: mode 2 measures all the same, mode 1 says so.
+    Tabella occupata;
+    ASSERT_TRUE(occupata.Apri(File(".vew")));
+    Righe({{"", 100, 50, 0, 7}, {"", 103, 54, 0, 9}});
+    EXPECT_EQ(Controlla(2), 0);
+    EXPECT_EQ(Colonna("DPROG"), (QStringList{"0.0", "5.0"}));
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(Controlla(1), -1);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire il database della sezione"});
+}
+
+TEST_F(ControlloSezioniTest, LaRicercaDeiPuntiTogleLeMarcheDiPrima) {
+    Righe({{"P1"}, {"P9", 1, 1, 0, 0, 99}});
+    EXPECT_EQ(Controlla(1), 1);
+    EXPECT_EQ(Errori.last(), "Punto P9 non trovato alla riga 2");
+    EXPECT_EQ(Colonna("TMP"), (QStringList{"", "1"}));
+    // A mode that looks nothing up keeps the mark.
+    EXPECT_EQ(Controlla(2), 0);
+    EXPECT_EQ(Colonna("TMP"), (QStringList{"", "1"}));
+    Punti({{"P9", 106, 58, {12}}});
+    Errori = {};
+    EXPECT_EQ(Controlla(1), 0);
+    EXPECT_EQ(Colonna("TMP"), (QStringList{"", ""}));
+    EXPECT_EQ(Colonna("QUOTA1"), (QStringList{"10.0", "12.0"}));
+}
+
+TEST_F(ControlloSezioniTest, UnNomeTrovaIlPrimoPuntoVivo) {
+    // Two points named p4: the first is deleted, the second live; P5 twice, the first wins.
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vew")));
+        ScriviPunti(
+            t,
+            {{"p4", 1, 1, {1}}, {" P4 ", 200, 0, {4}}, {"P5", 300, 0, {5}}, {"p5", 400, 0, {6}}});
+        ASSERT_TRUE(t.Cancella(3));
+        ASSERT_TRUE(t.Chiudi());
+    }
+    Righe({{"P4"}, {"p5 "}});
+    EXPECT_EQ(Controlla(1), 0);
+    EXPECT_EQ(Colonna("EST"), (QStringList{"200.0", "300.0"}));
+    EXPECT_EQ(Colonna("QUOTA1"), (QStringList{"4.0", "5.0"}));
+}

@@ -260,6 +260,25 @@ TEST_F(RicercheTest, NomeDiUnaNuovaSezione) {
     EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("PIENO_999"));
 }
 
+TEST_F(RicercheTest, UnaNuovaSezioneNonPrendeIlNomeDiUnaRigaDelRegistro) {
+    // CAVA_003 is registered though its file is gone; cava_004 is a file in another case.
+    ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", File(".veg")), 0);
+    {
+        Tabella registro;
+        ASSERT_TRUE(registro.Apri(File(".veg")));
+        for (const char* sezione : {"CAVA_001.vez", " cava_003.VEZ"})
+            ASSERT_TRUE(registro.ScriviTesto(registro.Aggiungi(), "SEZIONE", sezione));
+        ASSERT_TRUE(registro.Chiudi());
+    }
+    for (const char* file : {"CAVA_001.vez", "CAVA_002.vez", "cava_004.vez"})
+        ScriviFile(QStringLiteral("Dati/") + file, "x");
+    QString nome;
+    CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, "CAVA", nome);
+    EXPECT_EQ(nome, "CAVA_005");
+    EXPECT_EQ(NomeSezioneRegistro(" cava_003.VEZ "), "CAVA_003");
+    EXPECT_EQ(NomeSezioneRegistro("CAVA_X"), "CAVA_X");
+}
+
 TEST_F(RicercheTest, InsiemiDiCoordinate) {
     const QString percorso = Lavori("LOCASS.vew");
     const struct {
@@ -310,4 +329,66 @@ TEST_F(RicercheTest, QuadrilateroComeFacce3D) {
     AggiungiFacce3DQuadrilatero(1, 0, 0, 0, 1, 10, 0, 2, 10, 10, 3, 0, 10, 4);
     ASSERT_EQ(lista.size(), 5u);
     EXPECT_EQ(lati(0).size(), 4u);
+}
+
+// Many points written at once are written as one after the other would be: each found by
+// position among the rows before it (those appended by the earlier ones included), each
+// blank name the first free "X<n>". And a name is found as the plain comparison of every
+// row's text finds it, upper case "ß" included.
+TEST_F(RicercheTest, ScrittureInFilaComeUnaDopoLAltraENomiComeIlConfrontoPieno) {
+    StatoCAD.PrecisioneCoordinate = 3;
+    QRandomGenerator caso(17);
+    const auto posizione = [&] { return 1000 + caso.bounded(150) * 0.0007; };
+    const auto nome = [&]() -> QString {
+        const QString n = QString::number(caso.bounded(1000, 1150));
+        static const char* const forme[] = {"X%1", " x%1 ", "X0%1", "P%1", "pa\xc3\x9f%1", ""};
+        return QString::fromUtf8(forme[caso.bounded(6)]).arg(n);
+    };
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int i = 0; i < 1000; ++i) {
+            const int r = punti.Aggiungi();
+            punti.ScriviTesto(r, "NUM", nome());
+            punti.ScriviReale(r, "EST", posizione());
+            punti.ScriviReale(r, "NORD", posizione());
+            if (caso.bounded(10) == 0)
+                punti.Cancella(r);
+        }
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    const QString copia = Lavori("COPIA.vew");
+    ASSERT_TRUE(QFile::copy(File(".vew"), copia));
+
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    for (int i = 0; i < 300; ++i) {
+        const QString cercato = i % 3 == 0 ? "PASS" + QString::number(1000 + i % 150) : nome();
+        int atteso = -1;
+        for (int r = 0; r < punti.ContaRecord() && atteso < 0; ++r)
+            if (!punti.Cancellato(r) &&
+                NomeNormalizzato(punti.LeggiTesto(r, "NUM")) == NomeNormalizzato(cercato))
+                atteso = r;
+        ASSERT_EQ(CercaRigaPuntoNormalizzato(punti, cercato), atteso) << cercato.toStdString();
+    }
+
+    std::vector<QuotaDaScrivere> nuovi;
+    for (int i = 0; i < 200; ++i)
+        nuovi.push_back({i % 2 ? QString() : "N" + QString::number(i), posizione(), posizione(),
+                         double(i), ""});
+    for (const QuotaDaScrivere& p : nuovi)
+        ASSERT_TRUE(ScriviQuotaPunto(punti, "CAVA", p.Nome, p.Est, p.Nord, p.Quota, "QUOTA1", "",
+                                     true, false));
+    const int aggiunti = punti.ContaRecord() - 1003;
+    ASSERT_TRUE(punti.Chiudi());
+    Tabella insieme;
+    ASSERT_TRUE(insieme.Apri(copia));
+    const std::vector<bool> scritti =
+        ScriviQuotePunti(insieme, "CAVA", nuovi, "QUOTA1", true, false);
+    EXPECT_EQ(std::count(scritti.begin(), scritti.end(), true), 200);
+    ASSERT_TRUE(insieme.Chiudi());
+    EXPECT_EQ(ContenutoFile(copia), ContenutoFile(File(".vew")));
+    // The sample holds both outcomes.
+    EXPECT_GT(aggiunti, 30);
+    EXPECT_LT(aggiunti, 170);
 }

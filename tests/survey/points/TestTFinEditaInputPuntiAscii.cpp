@@ -229,6 +229,34 @@ TEST_F(PaginaAscii, IRifiutiSonoElencatiNellaFinestraDiTesto) {
     EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 1);
 }
 
+// "Importa" ends with the count in the message list and the grid on the new rows; the check
+// names the file's lines; Esc during the reading, confirmed, leaves the job and the grid as
+// they were.
+TEST_F(PaginaAscii, ImportaDiceQuantiPuntiEdEscLasciaTuttoComEra) {
+    Apri(2);
+    Importa(FileAscii("P1,1,1,1\nP2,x,2,2\nP1,3,3,3\nP4,4,4,4\n"), 1);
+    EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 1 righe rifiutate");
+    EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 3);
+    ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+    const QStringList righe = Ui.FinestreTesto[0].Righe;
+    EXPECT_TRUE(righe.contains("Riga 2: coordinata Est non valida: P2,x,2,2"));
+    const qsizetype doppio = righe.indexOf("Punto con nome doppio alla linea 1 del file");
+    ASSERT_GE(doppio, 0);
+    EXPECT_EQ(righe.value(doppio + 1), "Punto con nome doppio alla linea 3 del file");
+
+    const QByteArray prima = ContenutoFile(Vew());
+    Ui.TastiEsc.append({false, true});
+    Ui.Risposte.enqueue(IDYES); // stop
+    Importa(FileAscii("Q1,11,11,1\nQ2,12,12,2\nQ3,13,13,3\n", "altri.txt"), 0);
+    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta: punti non modificati");
+    EXPECT_EQ(ContenutoFile(Vew()), prima);
+    ASSERT_TRUE(Editor->GrigliaPunti->model());
+    EXPECT_EQ(Editor->GrigliaPunti->model()->rowCount(), 3);
+    EXPECT_EQ(Editor->AsciiNomeStrato->count(), 2); // "< Nuovo >" and QUOTA1: no model added
+    Editor->OkButton->click();
+    EXPECT_EQ(ContenutoFile(Vew()), prima);
+}
+
 TEST_F(PaginaAscii, ImpostazioniEdEsempio) {
     Apri(17);
     bool visto = false;

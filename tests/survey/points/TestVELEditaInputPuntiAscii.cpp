@@ -13,6 +13,8 @@
 #include "support/ProgrammiEsterni.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELInputAsciiImpostazioni.h"
 
 #include <QDate>
 #include <QProcess>
@@ -250,6 +252,159 @@ TEST_F(InputAscii, UnaCoordinataCheNonENumeroScartaLaRigaEUnaQuotaVuotaESconosci
     EXPECT_EQ(Ui.FinestreTesto[0].Chiave, "PTERRORS_CAVA");
     for (const QString& riga : righe)
         EXPECT_TRUE(Ui.FinestreTesto[0].Righe.contains(riga)) << riga.toStdString();
+}
+
+// Fixed columns whose widths do not match the file (the dialog's proposal 15, 13, 13, 10,
+// 15 on a file of widths 10, 17, 17, 17, 10): the North field ends in a decimal point and
+// the elevation begins with the North's decimals, so each line is refused as cut by a
+// column, and one message points to "Impostazioni"; with the file's widths every point is
+// read. A note that begins with a digit against the elevation is no cut number.
+TEST_F(InputAscii, ColonneCheNonCorrispondonoRifiutanoLeRighe) {
+    const QByteArray file =
+        "P1              1507589.669      5036480.000          100.250NOTA      \r\n"
+        "P2              1507590.100      5036481.000          101.500NOTA      \r\n"
+        "P3              1507591.200      5036482.000          102.7507AB       \r\n";
+    ASSERT_TRUE(ScriviLarghezzeStrutturaAscii(15, {15, 13, 13, 10, 15}));
+    RisultatoInputAscii r = Importa(15, FileAscii(file));
+    EXPECT_EQ(r.Nuovi, 0);
+    ASSERT_EQ(r.Scartate.size(), 3);
+    EXPECT_EQ(DescriviRigaScartata(r.Scartate[0]),
+              "Riga 1: coordinata Nord tagliata dal limite di colonna: " +
+                  QString::fromLatin1(file.left(file.indexOf('\r'))));
+    EXPECT_TRUE(PuntiLetti().isEmpty());
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Testi()[0], "Attenzione: nessuna riga del file è stata importata (3 righe "
+                          "rifiutate).\nLe colonne impostate potrebbero non corrispondere al "
+                          "file: controllarle in \"Impostazioni\".");
+    EXPECT_EQ(Ui.Righe.last(), "Importati 0 punti, 3 righe rifiutate");
+
+    Ricomincia();
+    ASSERT_TRUE(ScriviLarghezzeStrutturaAscii(15, {10, 17, 17, 17, 10}));
+    r = Importa(15, FileAscii(file));
+    EXPECT_TRUE(r.Scartate.isEmpty());
+    EXPECT_EQ(PuntiLetti(), (QStringList{"P1|1507589.669|5036480.0|100.25|NOTA",
+                                         "P2|1507590.1|5036481.0|101.5|NOTA",
+                                         "P3|1507591.2|5036482.0|102.75|7AB"}));
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 0 righe rifiutate");
+}
+
+// One elevation for every point read (a column read from the wrong place) is told, with the
+// layout's own remedy; differing elevations, or a single point, say nothing.
+TEST_F(InputAscii, TutteLeQuoteUgualiLoDice) {
+    const struct {
+        const char* Contenuto;
+        const char* Avviso;
+    } casi[] = {
+        {"A,1,1,0\nB,2,2,0\nC,3,3,0\nD,4,4,\n",
+         "Attenzione: tutti i 3 punti letti hanno la stessa quota 0.000.\nIl formato scelto "
+         "potrebbe non corrispondere al file."},
+        {"A,1,1,0\nB,2,2,0.001\n", nullptr},
+        {"A,1,1,5\n", nullptr},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Contenuto);
+        Ricomincia();
+        Importa(2, FileAscii(caso.Contenuto));
+        EXPECT_EQ(Testi(), caso.Avviso ? QStringList{caso.Avviso} : QStringList());
+    }
+}
+
+// The question before overwriting is asked whenever a point holds a value in the model,
+// however many others lack one; a model of unknown elevations only is no data.
+TEST_F(InputAscii, LaDomandaQuandoIlModelloHaDati) {
+    Modelli(2);
+    Punti({{"A", 1, 1, {10, 20}}, {"B", 2, 2, {11}}});
+    const QString domanda = "ATTENZIONE: Lo strato indicato contiene dei dati che potrebbero "
+                            "essere sovrascritti! Continuare?";
+    const QString file = FileAscii("C,3,3,30\n");
+    const QByteArray prima = ContenutoFile(File(".vew"));
+    for (const char* modello : {"QUOTA1", "QUOTA2"}) {
+        Ui.Messaggi.clear();
+        Ui.Risposte.enqueue(IDNO);
+        EXPECT_FALSE(Importa(2, file, modello).Modificato) << modello;
+        EXPECT_EQ(Testi(), QStringList{domanda}) << modello;
+        EXPECT_EQ(ContenutoFile(File(".vew")), prima);
+    }
+    Modelli(3);
+    Ui.Messaggi.clear();
+    EXPECT_TRUE(Importa(2, file, "QUOTA3").Modificato);
+    EXPECT_FALSE(Testi().contains(domanda));
+}
+
+// A name longer than the name column, or holding a control character (NUL among them), is
+// refused with its line like a bad coordinate: no other reader sees a name the file did not
+// hold. A point found at its place keeps its own name, so its file name is not in question.
+TEST_F(InputAscii, NomiTroppoLunghiOConCaratteriDiControlloRifiutati) {
+    Punti({{"ESISTE", 9, 9, {1}}});
+    QByteArray contenuto = "P1,1,1,1\nNOMELUNGO11,2,2,2\nP";
+    contenuto += '\0';
+    contenuto += "X,3,3,3\nP\x01Y,4,4,4\nNOMELUNGO12,9,9,5\nDIECICAR10,6,6,6\n";
+    const QString file = FileAscii(contenuto);
+    Ui.Risposte.enqueue(IDYES);
+    const RisultatoInputAscii r = Importa(2, file);
+    QStringList righe;
+    for (const RigaScartata& s : r.Scartate)
+        righe << DescriviRigaScartata(s);
+    EXPECT_EQ(righe, (QStringList{"Riga 2: nome più lungo di 10 caratteri: NOMELUNGO11,2,2,2",
+                                  "Riga 3: nome con caratteri di controllo: P\\x00X,3,3,3",
+                                  "Riga 4: nome con caratteri di controllo: P\\x01Y,4,4,4"}));
+    EXPECT_EQ(PuntiLetti(),
+              (QStringList{"ESISTE|9.0|9.0|5.0|", "P1|1.0|1.0|1.0|", "DIECICAR10|6.0|6.0|6.0|"}));
+    EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 3 righe rifiutate");
+}
+
+// The points check after an import names the points it wrote by their line of the file, the
+// others by their row, in ascending order.
+TEST_F(InputAscii, IlControlloNominaLeLineeDelFile) {
+    Punti({{"2", 50, 50, {1}}});
+    Ui.Risposte.enqueue(IDYES);
+    Importa(2, FileAscii("A,1,1,1\n2,2,2,2\n\nB,4,4,4\n2,5,5,5\n"));
+    const QStringList righe = RigheFinestre();
+    const qsizetype primo = righe.indexOf("Punto con nome doppio alla linea 1");
+    ASSERT_GE(primo, 0) << righe.join('\n').toStdString();
+    EXPECT_EQ(righe.mid(primo, 3), (QStringList{"Punto con nome doppio alla linea 1",
+                                                "Punto con nome doppio alla linea 2 del file",
+                                                "Punto con nome doppio alla linea 5 del file"}));
+}
+
+// Esc during the pass, answered Sì, puts the points, the lines and the model names back as
+// they were at Importa and says so; answered No, the import goes on.
+TEST_F(InputAscii, EscDuranteLaLetturaRimetteTuttoComEra) {
+    Impostazioni({{"ImportaCD", "1"},
+                  {"CarattereC", "C"},
+                  {"PosPunto", "1"},
+                  {"PosEst", "2"},
+                  {"PosNord", "3"},
+                  {"PosQuota", "4"},
+                  {"PosNota", "5"}});
+    Punti({{"A", 100, 100, {1}}});
+    Linee({{"A", "A", "D"}});
+    QByteArray contenuto;
+    for (int i = 1; i <= 10; ++i)
+        contenuto += QStringLiteral("P%1,%1,1,%1,C\n").arg(i).toLatin1();
+    const QString file = FileAscii(contenuto);
+    const QMap<QString, QByteArray> prima = ContenutoTabellePunti(File(""));
+    const QMap<QString, QString> nomi = LeggiNomiModelliArchivio("CAVA");
+    Ui.TastiEsc.append({false, false, true});
+    Ui.Risposte.enqueue(IDYES);
+    const RisultatoInputAscii r = Importa(18, file, QString());
+    EXPECT_TRUE(r.Interrotto);
+    EXPECT_FALSE(r.Modificato);
+    EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"});
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    EXPECT_EQ(LeggiNomiModelliArchivio("CAVA"), nomi);
+    EXPECT_EQ(Ui.Righe.last(), "Importazione interrotta: punti non modificati");
+    EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
+    EXPECT_FALSE(Ui.FinestraAttesa);
+
+    Ui.TastiEsc.append({false, true});
+    Ui.Risposte.enqueue(IDNO);
+    EXPECT_EQ(Importa(18, FileAscii(contenuto + "P1,1,1,1,C\n", "chiuso.txt"), QString()).Nuovi,
+              10);
+    EXPECT_EQ(LineeDaFuori(File(".vec")).size(), 1 + 9 + 1);
+    // The line closing the chain on its first point updates it: ten points all the same.
+    EXPECT_EQ(Ui.Righe.last(), "Importati 10 punti, 0 righe rifiutate");
 }
 
 TEST_F(InputAscii, CancellareIDatiTieneIlModelloScelto) {

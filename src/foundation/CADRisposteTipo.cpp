@@ -1,0 +1,174 @@
+#include "foundation/CADRisposteTipo.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADUndo.h"
+
+#include <QHash>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+
+QHash<char, RisposteTipo>& Tabella() {
+    static QHash<char, RisposteTipo> tabella;
+    return tabella;
+}
+
+} // namespace
+
+void Spostamento::Trasla1(InfoEntita& r) const {
+    r.X1 += X;
+    r.Y1 += Y;
+    r.Z1 += Z;
+}
+
+void Spostamento::Trasla12(InfoEntita& r) const {
+    Trasla1(r);
+    r.X2 += X;
+    r.Y2 += Y;
+    r.Z2 += Z;
+}
+
+void Rotazione::Ruota(double& x, double& y) const {
+    const double r = CalcolaDistanza2D(CX, CY, x, y);
+    const double t = CalcolaAngoloDirezione(CX, CY, x, y);
+    x = CX + r * std::cos(t + Angolo);
+    y = CY + r * std::sin(t + Angolo);
+}
+
+void Rotazione::Ruota1(InfoEntita& r) const {
+    Ruota(r.X1, r.Y1);
+}
+
+void Rotazione::Ruota12(InfoEntita& r) const {
+    Ruota(r.X1, r.Y1);
+    Ruota(r.X2, r.Y2);
+}
+
+double NormalizzatoUnGiro(double angolo) {
+    if (angolo < 0)
+        angolo += DuePi;
+    if (angolo >= DuePi)
+        angolo -= DuePi;
+    return angolo;
+}
+
+bool AreaConFori(const InfoEntita& testa) {
+    return testa.Tipo == 'R' && testa.BordiInterni && testa.BordiInterni->size() > 1;
+}
+
+namespace {
+
+template <class Cambia> void CambiaLati(int testa, int fine, Cambia cambia) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& h = *lista[testa];
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == h.Tipo)
+            cambia(*lista[r]);
+    if (AreaConFori(h))
+        for (const auto& bordo : *h.BordiInterni)
+            if (bordo->Ruolo == 'C')
+                cambia(*bordo);
+}
+
+} // namespace
+
+void TraslaLati(int testa, int fine, const Spostamento& d) {
+    CambiaLati(testa, fine, [&d](InfoEntita& lato) { d.Trasla12(lato); });
+}
+
+void RuotaLati(int testa, int fine, const Rotazione& r) {
+    CambiaLati(testa, fine, [&r](InfoEntita& lato) { r.Ruota12(lato); });
+}
+
+Curva Curva::DaSegmento(double x1, double y1, double x2, double y2) {
+    Curva c;
+    c.Forma = Segmento;
+    c.X1 = x1, c.Y1 = y1, c.X2 = x2, c.Y2 = y2;
+    return c;
+}
+
+Curva Curva::DaSemiretta(double x1, double y1, double x2, double y2) {
+    Curva c = DaSegmento(x1, y1, x2, y2);
+    c.Forma = Semiretta;
+    return c;
+}
+
+Curva Curva::DaCerchio(double cx, double cy, double raggio) {
+    Curva c;
+    c.Forma = Cerchio;
+    c.CX = cx, c.CY = cy, c.Raggio = raggio;
+    c.Inizio = 0, c.Fine = DuePi;
+    return c;
+}
+
+Curva Curva::DaArco(double cx, double cy, double raggio, double inizio, double fine) {
+    Curva c = DaCerchio(cx, cy, raggio);
+    c.Forma = Arco;
+    // The sweep tests take the start within the first turn; a value that is no number would
+    // never come into it.
+    if (std::isfinite(inizio) && std::isfinite(fine)) {
+        const double giri = std::floor(inizio / DuePi) * DuePi;
+        inizio -= giri;
+        fine -= giri;
+        while (fine <= inizio)
+            fine += DuePi;
+        while (fine > inizio + DuePi)
+            fine -= DuePi;
+    }
+    c.Inizio = inizio, c.Fine = fine;
+    return c;
+}
+
+Curva Curva::DaEllisse(double cx, double cy, double assex, double assey, double rapporto,
+                       double inizio, double fine) {
+    Curva c = DaArco(cx, cy, std::hypot(assex, assey), inizio, fine);
+    c.Forma = Ellisse;
+    c.AsseX = assex, c.AsseY = assey, c.Rapporto = rapporto;
+    return c;
+}
+
+bool LatoOffset::ASinistra(double x1, double y1, double x2, double y2) const {
+    if (!PerPunto)
+        return Valore >= 0;
+    return (x2 - x1) * (Y - y1) - (y2 - y1) * (X - x1) >= 0;
+}
+
+bool LatoOffset::Fuori(double cx, double cy, double raggio) const {
+    if (!PerPunto)
+        return Valore >= 0;
+    return CalcolaDistanza2D(cx, cy, X, Y) >= raggio;
+}
+
+void RegistraRisposteTipo(char tipo, const RisposteTipo& risposte) {
+    Tabella().insert(tipo, risposte);
+}
+
+const RisposteTipo& RisposteDelTipo(char tipo) {
+    static const RisposteTipo nessuna;
+    const auto trovata = Tabella().constFind(tipo);
+    return trovata == Tabella().constEnd() ? nessuna : *trovata;
+}
+
+InfoEntita& RecordEntita(int riga) {
+    return *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
+}
+
+int FineEntita(int testa) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    int ultima = testa;
+    while (ultima + 1 < static_cast<int>(lista.size()) && lista[ultima + 1]->Ruolo == 'C')
+        ++ultima;
+    return ultima;
+}
+
+void RegistraEntitaModificata(int codice, int id, int testa, int fine) {
+    for (int riga = testa; riga <= fine; ++riga) {
+        RegistraEntitaAnnulla(id, codice, riga);
+        StatoCAD.ListaEntita[riga]->Operazione = id;
+    }
+}

@@ -1,0 +1,229 @@
+#pragma once
+// What every entity kind answers to the edit commands: one entry per kind letter, beside the
+// drawers and extents of the regeneration (CADRigenera.h), filled by the kind's own
+// registration at start-up (RegistraTipiLinea, RegistraTipoCerchio, ...). A command asks the
+// entry of the picked or selected head and never branches on the kind letter itself.
+//
+// Every answer is a plain function pointer; one left null means the kind cannot do it (a
+// point has no curves, a text cannot be split), and the command treats the entity as one it
+// cannot edit. A later command that needs a new answer adds its member here, documented like
+// those below, and fills it in the registration of each kind that can give it; kinds that
+// stay silent keep null.
+//
+// Rows: `testa` is the head's row in the drawing list, `fine` the row of its last
+// continuation record (FineEntita). Points are world coordinates, E and N in plan.
+#include "foundation/CADEntita.h"
+
+#include <vector>
+
+// ---- Move, copy, rotate ----------------------------------------------------------------
+
+struct Spostamento {
+    double X = 0, Y = 0, Z = 0;
+
+    void Trasla1(InfoEntita& r) const;  // point 1
+    void Trasla12(InfoEntita& r) const; // point 1 and point 2
+};
+
+// A plan turn about (CX, CY) by `Angolo` radians counter-clockwise; elevations stay.
+struct Rotazione {
+    double CX = 0, CY = 0, Angolo = 0;
+
+    void Ruota(double& x, double& y) const;
+    void Ruota1(InfoEntita& r) const;
+    void Ruota12(InfoEntita& r) const;
+};
+
+// A copy under command `Codice` and undo operation `Id`, moved by `D`.
+struct Copia {
+    int Codice = 0;
+    int Id = 0;
+    Spostamento D;
+};
+
+// An angle brought into [0, 2*pi): one turn added below 0, then one taken from 2*pi on.
+double NormalizzatoUnGiro(double angolo);
+
+// True for an area head whose inner-border sub-list holds holes (more than one record: a
+// sub-list of one record is no hole).
+bool AreaConFori(const InfoEntita& testa);
+// Entities made of sides (hatches, areas, 3D faces): point 1 and point 2 of every
+// continuation record of the head's letter and, for an area with holes, of every inner-border
+// side; the heads themselves stay.
+void TraslaLati(int testa, int fine, const Spostamento& d);
+void RuotaLati(int testa, int fine, const Rotazione& r);
+
+// ---- Curves, crossings and pieces --------------------------------------------------------
+
+// A plane curve an entity offers to the crossings of the edit commands.
+// - Segmento: from (X1, Y1) to (X2, Y2).
+// - Semiretta: from (X1, Y1) through (X2, Y2) and on without end; its origin is no part of it.
+// - Cerchio: centre (CX, CY), Raggio.
+// - Arco: centre, Raggio, counter-clockwise from angle Inizio to Fine (Fine above Inizio by at
+//   most one turn).
+// - Ellisse: centre, first semi-axis (AsseX, AsseY) from it, Rapporto of the second to the
+//   first, counter-clockwise from parameter Inizio to Fine (Fine above Inizio by at most one
+//   turn; 0 to 2*pi is the whole ellipse).
+struct Curva {
+    enum Figura { Segmento, Semiretta, Cerchio, Arco, Ellisse };
+    Figura Forma = Segmento;
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double CX = 0, CY = 0, Raggio = 0;
+    double AsseX = 0, AsseY = 0, Rapporto = 1;
+    double Inizio = 0, Fine = 0;
+
+    static Curva DaSegmento(double x1, double y1, double x2, double y2);
+    static Curva DaSemiretta(double x1, double y1, double x2, double y2);
+    static Curva DaCerchio(double cx, double cy, double raggio);
+    // The start brought into the first turn, the end moved with it and then by whole turns
+    // until it lies above the start by at most one turn.
+    static Curva DaArco(double cx, double cy, double raggio, double inizio, double fine);
+    static Curva DaEllisse(double cx, double cy, double assex, double assey, double rapporto,
+                           double inizio, double fine);
+};
+
+// A point on an entity: plan position, elevation there, ordering key along the entity from
+// its start (a plan length for lines and polylines, an angle or ellipse parameter turned
+// from the start for curves), and the piece of the entity's curves it lies on (the polyline
+// segment, 0 for single-curve kinds).
+struct InfoIntersezione {
+    double X = 0, Y = 0, Quota = 0;
+    double Chiave = 0;
+    int Pezzo = 0;
+};
+
+// One piece of an entity to keep, along it from `Da` to `A`; a null end is the entity's own
+// start or end. A piece of a ring (a circle) from Da round to A.
+struct Tratto {
+    const InfoIntersezione* Da = nullptr;
+    const InfoIntersezione* A = nullptr;
+};
+
+// The entity being edited: its rows, the command code and the undo operation id that new
+// and changed records carry.
+struct ModificaEntita {
+    int Testa = 0, Fine = 0;
+    int Codice = 0, Id = 0;
+};
+
+// The end an extension lengthens (its start unless `AllaFine`), that end's plan point, and
+// the curve the entity would follow beyond it.
+struct Prolungamento {
+    bool AllaFine = false;
+    double X = 0, Y = 0;
+    Curva Oltre;
+};
+
+// ---- Join, divide, offset, stretch and round ------------------------------------------------
+
+// A straight or curved piece of an entity as UNISCI chains it: from (X1, Y1, Z1) to
+// (X2, Y2, Z2), the bulge of the way between (0 straight, positive counter-clockwise), and the
+// layer, colour and line type of the record it came from.
+struct PezzoUnione {
+    double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
+    double Bulge = 0;
+    int Layer = 0, Colore = 0, TipoLinea = 0;
+};
+
+// The side an OFFSET copy goes to: a point the user gave (world, in plan) or, with `PerPunto`
+// false, a signed number typed.
+struct LatoOffset {
+    bool PerPunto = true;
+    double X = 0, Y = 0;
+    double Valore = 0;
+
+    // Left of the way from (x1, y1) to (x2, y2): a point left of its line or on it (ahead,
+    // behind or on an end), a number not below 0.
+    bool ASinistra(double x1, double y1, double x2, double y2) const;
+    // Outside the circle: a point at least `raggio` from its centre in plan, a number not
+    // below 0.
+    bool Fuori(double cx, double cy, double raggio) const;
+};
+
+// ---- The table ---------------------------------------------------------------------------
+
+struct RisposteTipo {
+    // SPOSTA and RUOTA: the entity's records changed in place; the caller has logged and
+    // stamped every record of it.
+    void (*Sposta)(int testa, int fine, const Spostamento& d) = nullptr;
+    void (*Ruota)(int testa, int fine, const Rotazione& r) = nullptr;
+    // DUPLICA: a moved copy added at the end of the drawing list through the adders, with
+    // the copy's operation id and code.
+    void (*Duplica)(int testa, int fine, const Copia& c) = nullptr;
+
+    // The entity as plane curves, appended in order along it: the pieces the crossings of
+    // TAGLIA are found on, and what the entity offers as a cutting edge or boundary.
+    void (*Curve)(int testa, int fine, std::vector<Curva>& curve) = nullptr;
+    // Its start and end points; false for an entity without ends (a circle).
+    bool (*Estremi)(int testa, int fine, double& xi, double& yi, double& xf, double& yf) = nullptr;
+    // True when the entity runs round (a circle, a whole ellipse): its keys are angles over
+    // one turn, and a cut keeps the piece between the crossings either side of the pick.
+    bool (*Anello)(int testa, int fine) = nullptr;
+    // The key and elevation of a point that lies on curve `pezzo` of the entity.
+    InfoIntersezione (*Posizione)(int testa, int fine, int pezzo, double x, double y) = nullptr;
+    // The point of the entity that stands for (x, y): the nearest, or for curves the one in
+    // its direction from the centre. A polyline takes it only within `apertura` (a point on
+    // a segment always counts). False when there is none (a point on a curve's centre).
+    bool (*Proietta)(int testa, int fine, double x, double y, double apertura,
+                     InfoIntersezione& punto) = nullptr;
+    // TAGLIA: the entity becomes the first of the pieces, each further piece a new entity
+    // like it (for a polyline, right after it in the list).
+    void (*TieniPezzi)(const ModificaEntita& m, const std::vector<Tratto>& pezzi) = nullptr;
+    // SPEZZA: split at a point given by Proietta, not at an end.
+    void (*Spezza)(const ModificaEntita& m, const InfoIntersezione& punto) = nullptr;
+    // ESTENDI: the end nearer the pick (x, y) and the curve beyond it; false when the entity
+    // cannot be lengthened (no ends, closed, too few vertices). `apertura`: the pick aperture.
+    bool (*Prolunga)(int testa, int fine, double x, double y, double apertura,
+                     Prolungamento& p) = nullptr;
+    // ESTENDI: the chosen end moved to the crossing found beyond it.
+    void (*SpostaEstremo)(const ModificaEntita& m, const Prolungamento& p,
+                          const InfoIntersezione& punto) = nullptr;
+    // TAGLIA of an area: the selected entities of its kind become its holes; returns how
+    // many did.
+    int (*ForaConSelezionate)(const ModificaEntita& m) = nullptr;
+
+    // ---- UNISCI, DIVIDI, OFFSET, STIRA, ARROTONDA (RACCORDA asks Curve, Estremi and
+    // SpostaEstremo above) ----
+    // UNISCI: the entity as the pieces a join chains, appended in its own direction.
+    void (*PezziUnione)(int testa, int fine, std::vector<PezzoUnione>& pezzi) = nullptr;
+    // DIVIDI: the points that cut the entity into `parti` (2 or more) equal lengths, appended
+    // in order along it with their elevations (the key unused); an entity that runs round or
+    // is closed has its start among them. False, with nothing appended, when it has no
+    // length to divide.
+    bool (*Dividi)(int testa, int fine, int parti, std::vector<InfoIntersezione>& punti) = nullptr;
+    // OFFSET: a parallel copy `distanza` away on the side given, added through the adders with
+    // the entity's layer, colour and line type under m.Codice and m.Id. False, with nothing
+    // added, when the copy would degenerate (a radius or an axis down to nothing, no length).
+    bool (*Offset)(const ModificaEntita& m, const LatoOffset& lato, double distanza) = nullptr;
+    // OFFSET: two points that show the user which way the entity runs before the side is
+    // asked for (a polyline's first two vertices); null where the side needs no hint.
+    bool (*Verso)(int testa, int fine, double& x1, double& y1, double& x2, double& y2) = nullptr;
+    // STIRA: what the stretch windows took, moved in plan by `d` (its Z is 0): the entity
+    // taken whole, the ends whose inside flags are set, the vertices and sides that carry
+    // `marca`. The caller has logged and stamped the entity.
+    void (*Stira)(int testa, int fine, int marca, const Spostamento& d) = nullptr;
+    // ARROTONDA: the entity is drawn as a rounded curve from now on. The caller has logged
+    // and stamped it.
+    void (*Arrotonda)(int testa, int fine) = nullptr;
+};
+
+// Replaces the entry of the kind letter.
+void RegistraRisposteTipo(char tipo, const RisposteTipo& risposte);
+// The entry of the kind letter; an empty one (every answer null) for a kind not registered.
+const RisposteTipo& RisposteDelTipo(char tipo);
+
+// The record at `riga` of the drawing list.
+InfoEntita& RecordEntita(int riga);
+// A record's layer, colour or line type as the adders take them.
+inline int ValoreIntero(qint64 valore) {
+    return static_cast<int>(valore);
+}
+
+// The row of the last record of the entity whose head is at `testa`: every continuation
+// record ('C') that follows belongs to it (vertices, sides, attributes of an insert).
+int FineEntita(int testa);
+
+// Every record of the entity is copied to the undo log under `id` and `codice`, then takes
+// `id` as its creating operation: undo removes the stamped records and puts the copies back,
+// so an entity is always logged whole, never in part.
+void RegistraEntitaModificata(int codice, int id, int testa, int fine);

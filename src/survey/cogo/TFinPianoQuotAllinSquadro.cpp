@@ -1,0 +1,196 @@
+#include "survey/cogo/TFinPianoQuotAllinSquadro.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
+#include "survey/jobs/VARFinG.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Testo(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
+    auto* pulsante = new QPushButton(Testo(testo), genitore);
+    pulsante->setObjectName(nome);
+    return pulsante;
+}
+
+// The problem list dialog with its caption and button; the name and note given, or nothing
+// when cancelled.
+bool ScegliProblema(QWidget* genitore, const char* titolo, const char* pulsante, QString& nome,
+                    QString& nota) {
+    TFinPianoQuotSalvaAllinSquadro* elenco = nullptr;
+    if (!CreaFinestra(elenco))
+        return false;
+    elenco->setParent(genitore, elenco->windowFlags());
+    elenco->setWindowTitle(Testo(titolo));
+    elenco->OkButton->setText(Testo(pulsante));
+    elenco->adjustSize();
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        elenco->move(schermo->availableGeometry().center() - elenco->rect().center());
+    const bool scelto = elenco->exec() == QDialog::Accepted;
+    nome = elenco->NomeProblema->text().trimmed();
+    nota = elenco->NotaProblema->text().trimmed();
+    EliminaFinestra(elenco);
+    return scelto;
+}
+
+} // namespace
+
+TFinPianoQuotAllinSquadro::TFinPianoQuotAllinSquadro(QWidget* genitore) : QDialog(genitore) {
+    setObjectName("FinPianoQuotAllinSquadro");
+    setWindowTitle(Testo("Allineamento e squadro"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    GrigliaValori = new QTableWidget(this);
+    GrigliaValori->setObjectName("GrigliaValori");
+    GrigliaValori->verticalHeader()->hide();
+    GrigliaValori->horizontalHeader()->setMinimumSectionSize(20);
+    OkButton = Pulsante(this, "OkButton", "Ok");
+    OkButton->setDefault(true);
+    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    SalvaButton = Pulsante(this, "SalvaButton", "Salva...");
+    RichiamaButton = Pulsante(this, "RichiamaButton", "Richiama...");
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(SalvaButton);
+    pulsanti->addWidget(RichiamaButton);
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(GrigliaValori);
+    colonna->addLayout(pulsanti);
+    connect(OkButton, &QPushButton::clicked, this, &TFinPianoQuotAllinSquadro::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(SalvaButton, &QPushButton::clicked, this, &TFinPianoQuotAllinSquadro::SalvaButtonClick);
+    connect(RichiamaButton, &QPushButton::clicked, this,
+            &TFinPianoQuotAllinSquadro::RichiamaButtonClick);
+    GrigliaValori->installEventFilter(this);
+}
+
+void TFinPianoQuotAllinSquadro::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+bool TFinPianoQuotAllinSquadro::eventFilter(QObject* oggetto, QEvent* evento) {
+    if (oggetto == GrigliaValori && evento->type() == QEvent::KeyPress)
+        GrigliaValoriKeyDown(static_cast<QKeyEvent*>(evento));
+    return QDialog::eventFilter(oggetto, evento);
+}
+
+void TFinPianoQuotAllinSquadro::FormShow() {
+    static const char* const titoli[] = {"",        "Progressiva", "Parziale",
+                                         "Squadro", "Nome punto",  "Nota"};
+    static const int larghezze[] = {25, 100, 100, 100, 100, 150};
+    GrigliaValori->setColumnCount(6);
+    QStringList intestazioni;
+    for (const char* titolo : titoli)
+        intestazioni.append(Testo(titolo));
+    GrigliaValori->setHorizontalHeaderLabels(intestazioni);
+    for (int c = 0; c < 6; ++c)
+        GrigliaValori->setColumnWidth(c, larghezze[c]);
+    resize(610, height());
+    GrigliaValori->setRowCount(0);
+    AggiungiRiga();
+    GrigliaValori->setCurrentCell(0, 1);
+    GrigliaValori->setFocus();
+}
+
+RigheAllineamento TFinPianoQuotAllinSquadro::Righe() const {
+    RigheAllineamento righe(size_t(GrigliaValori->rowCount()));
+    for (int r = 0; r < GrigliaValori->rowCount(); ++r)
+        for (int c = 1; c <= 5; ++c)
+            if (const QTableWidgetItem* cella = GrigliaValori->item(r, c))
+                righe[size_t(r)][size_t(c - 1)] = cella->text();
+    return righe;
+}
+
+void TFinPianoQuotAllinSquadro::ImpostaRighe(const RigheAllineamento& righe) {
+    GrigliaValori->setRowCount(int(righe.size()));
+    for (int r = 0; r < int(righe.size()); ++r)
+        for (int c = 1; c <= 5; ++c)
+            GrigliaValori->setItem(r, c, new QTableWidgetItem(righe[size_t(r)][size_t(c - 1)]));
+    Numera();
+}
+
+void TFinPianoQuotAllinSquadro::AggiungiRiga() {
+    GrigliaValori->setRowCount(GrigliaValori->rowCount() + 1);
+    Numera();
+}
+
+// Column 0 holds 1, 2, ... whatever rows came and went; it is not for typing.
+void TFinPianoQuotAllinSquadro::Numera() {
+    for (int r = 0; r < GrigliaValori->rowCount(); ++r) {
+        auto* numero = new QTableWidgetItem(QString::number(r + 1));
+        numero->setFlags(numero->flags() & ~Qt::ItemIsEditable);
+        GrigliaValori->setItem(r, 0, numero);
+    }
+}
+
+void TFinPianoQuotAllinSquadro::GrigliaValoriKeyDown(QKeyEvent* evento) {
+    const Qt::KeyboardModifiers modi = evento->modifiers() & ~Qt::KeypadModifier;
+    const int riga = GrigliaValori->currentRow();
+    if (evento->key() == Qt::Key_Down && modi == Qt::ShiftModifier &&
+        riga == GrigliaValori->rowCount() - 1) {
+        AggiungiRiga();
+    } else if (evento->key() == Qt::Key_Insert && modi == Qt::NoModifier) {
+        GrigliaValori->insertRow(std::max(riga, 0));
+        Numera();
+    } else if (evento->key() == Qt::Key_Delete && modi == Qt::ControlModifier &&
+               GrigliaValori->rowCount() >= 2 && riga >= 0) {
+        GrigliaValori->removeRow(riga);
+        Numera();
+    }
+}
+
+void TFinPianoQuotAllinSquadro::OkButtonClick() {
+    if (const QString errore = ControllaRigheAllineamento(Righe()); !errore.isEmpty()) {
+        MostraMessaggioAvviso(errore, 0);
+        return;
+    }
+    accept();
+}
+
+void TFinPianoQuotAllinSquadro::SalvaButtonClick() {
+    QString nome, nota;
+    if (ScegliProblema(this, "Salva problema", "Salva", nome, nota))
+        SalvaProblemaAllineamento(FileProblemaAllineamento(nome), nota, Righe());
+}
+
+void TFinPianoQuotAllinSquadro::RichiamaButtonClick() {
+    QString nome, nota;
+    if (!ScegliProblema(this, "Richiama problema", "Richiama", nome, nota))
+        return;
+    RigheAllineamento righe = Righe();
+    if (CaricaProblemaAllineamento(FileProblemaAllineamento(nome), righe))
+        ImpostaRighe(righe);
+}
+
+bool MostraAllineamentoSquadro(RigheAllineamento& righe) {
+    TFinPianoQuotAllinSquadro* finestra = nullptr;
+    if (!CreaFinestra(finestra))
+        return false;
+    if (QWidget* principale = QApplication::activeWindow())
+        finestra->setParent(principale, finestra->windowFlags());
+    finestra->move(10, 10);
+    const bool confermato = finestra->exec() == QDialog::Accepted;
+    if (confermato)
+        righe = finestra->Righe();
+    EliminaFinestra(finestra);
+    return confermato;
+}

@@ -1,0 +1,136 @@
+#include "survey/cogo/TFinPianoQuotNuoviPunti.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/cogo/VELNuoviPunti.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Testo(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+QComboBox* Elenco(QWidget* genitore, const char* nome) {
+    auto* elenco = new QComboBox(genitore);
+    elenco->setObjectName(nome);
+    // The model names and the ways are read whole, not cut at a fixed width.
+    elenco->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return elenco;
+}
+
+QLabel* Titolo(QWidget* genitore, const char* nome, const char* testo) {
+    auto* titolo = new QLabel(Testo(testo), genitore);
+    titolo->setObjectName(nome);
+    return titolo;
+}
+
+} // namespace
+
+TFinPianoQuotNuoviPunti::TFinPianoQuotNuoviPunti(QWidget* genitore) : QDialog(genitore) {
+    setObjectName("FinPianoQuotNuoviPunti");
+    // A fixed dialog without the title bar's buttons: "Chiudi" or Esc end it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    Messaggio = new QLabel(this);
+    Messaggio->setObjectName("Messaggio");
+    TitQ1 = Titolo(this, "TitQ1", "Strato/Modello punto A:");
+    Q1 = Elenco(this, "Q1");
+    TitQ2 = Titolo(this, "TitQ2", "Strato/Modello punto B:");
+    Q2 = Elenco(this, "Q2");
+    TitQ3 = Titolo(this, "TitQ3", "Strato/Modello punto P:");
+    Q3 = Elenco(this, "Q3");
+    TitQ4 = Titolo(this, "TitQ4", "Strato/Modello punto Q:");
+    Q4 = Elenco(this, "Q4");
+    TitQr = Titolo(this, "TitQr", "Strato/Modello nuovi punti:");
+    Qr = Elenco(this, "Qr");
+    TitModo = Titolo(this, "TitModo", "Modalità di calcolo nuova quota:");
+    Modo = Elenco(this, "Modo");
+    SalvaButton = new QPushButton(Testo("Salva"), this);
+    SalvaButton->setObjectName("SalvaButton");
+    SalvaButton->setDefault(true);
+    ChiudiButton = new QPushButton(Testo("Chiudi"), this);
+    ChiudiButton->setObjectName("ChiudiButton");
+
+    auto* griglia = new QGridLayout;
+    const std::pair<QLabel*, QComboBox*> righe[] = {{TitQ1, Q1}, {TitQ2, Q2}, {TitQ3, Q3},
+                                                    {TitQ4, Q4}, {TitQr, Qr}, {TitModo, Modo}};
+    for (int r = 0; r < 6; ++r) {
+        griglia->addWidget(righe[r].first, r / 2, (r % 2) * 2);
+        griglia->addWidget(righe[r].second, r / 2, (r % 2) * 2 + 1);
+    }
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(SalvaButton);
+    pulsanti->addWidget(ChiudiButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(Messaggio);
+    colonna->addLayout(griglia);
+    colonna->addLayout(pulsanti);
+    setMinimumWidth(517);
+    connect(SalvaButton, &QPushButton::clicked, this, &TFinPianoQuotNuoviPunti::SalvaButtonClick);
+    connect(ChiudiButton, &QPushButton::clicked, this, &TFinPianoQuotNuoviPunti::ChiudiButtonClick);
+}
+
+void TFinPianoQuotNuoviPunti::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinPianoQuotNuoviPunti::FormShow() {
+    Clessidra clessidra;
+    const NuoviPuntiProblema& d = DatiNuoviPunti;
+    Tag = d.Problema;
+    setWindowTitle(TitoloNuoviPunti(d.Problema));
+    Messaggio->setText(MessaggioNuoviPunti(d));
+    const int dati = ContaPuntiDati(d.Problema);
+    for (QWidget* w : {static_cast<QWidget*>(TitQ3), static_cast<QWidget*>(Q3)})
+        w->setVisible(dati >= 3);
+    for (QWidget* w : {static_cast<QWidget*>(TitQ4), static_cast<QWidget*>(Q4)})
+        w->setVisible(dati >= 4);
+    const QStringList modelli = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    for (QComboBox* elenco : {Q1, Q2, Q3, Q4, Qr}) {
+        elenco->clear();
+        elenco->addItems(modelli);
+        elenco->setCurrentIndex(0);
+    }
+    Modo->clear();
+    Modo->addItems(ModiNuovaQuota(d.Problema));
+    Modo->setCurrentIndex(0);
+    SalvaButtonTag = 0;
+}
+
+void TFinPianoQuotNuoviPunti::SalvaButtonClick() {
+    SceltaNuoviPunti scelta;
+    const QComboBox* elenchi[] = {Q1, Q2, Q3, Q4};
+    for (int i = 0; i < ContaPuntiDati(Tag); ++i)
+        scelta.ModelliDati.append(elenchi[i]->currentText());
+    scelta.ModelloNuovi = Qr->currentText();
+    scelta.Modo = std::max(0, Modo->currentIndex());
+    SalvaNuoviPunti(scelta, SalvaButtonTag);
+}
+
+void TFinPianoQuotNuoviPunti::ChiudiButtonClick() {
+    reject();
+}
+
+void MostraFinestraNuoviPunti() {
+    TFinPianoQuotNuoviPunti* finestra = nullptr;
+    if (!CreaFinestra(finestra))
+        return;
+    if (QWidget* principale = QApplication::activeWindow())
+        finestra->setParent(principale, finestra->windowFlags());
+    finestra->move(10, 10);
+    finestra->exec();
+    EliminaFinestra(finestra);
+}

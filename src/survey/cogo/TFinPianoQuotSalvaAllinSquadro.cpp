@@ -1,0 +1,95 @@
+#include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
+
+#include "platform/Traduzione.h"
+#include "survey/jobs/VARFinG.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Testo(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+} // namespace
+
+TFinPianoQuotSalvaAllinSquadro::TFinPianoQuotSalvaAllinSquadro(QWidget* genitore)
+    : QDialog(genitore) {
+    setObjectName("FinPianoQuotSalvaAllinSquadro");
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    auto* titoloElenco = new QLabel(Testo("Elenco problemi: "), this);
+    ElencoProblemi = new QListWidget(this);
+    ElencoProblemi->setObjectName("ElencoProblemi");
+    NomeProblema = new QLineEdit(this);
+    NomeProblema->setObjectName("NomeProblema");
+    NotaProblema = new QLineEdit(this);
+    NotaProblema->setObjectName("NotaProblema");
+    OkButton = new QPushButton(this);
+    OkButton->setObjectName("OkButton");
+    OkButton->setDefault(true);
+    AnnullaButton = new QPushButton(Testo("Annulla"), this);
+    AnnullaButton->setObjectName("AnnullaButton");
+    auto* modulo = new QFormLayout;
+    modulo->addRow(Testo("Nome problema: "), NomeProblema);
+    modulo->addRow(Testo("Nota problema: "), NotaProblema);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(titoloElenco);
+    colonna->addWidget(ElencoProblemi);
+    colonna->addLayout(modulo);
+    colonna->addLayout(pulsanti);
+    connect(ElencoProblemi, &QListWidget::currentRowChanged, this,
+            &TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick);
+    connect(ElencoProblemi, &QListWidget::itemClicked, this,
+            &TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick);
+    connect(OkButton, &QPushButton::clicked, this, &TFinPianoQuotSalvaAllinSquadro::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinPianoQuotSalvaAllinSquadro::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinPianoQuotSalvaAllinSquadro::FormShow() {
+    Problemi = ElencaProblemiAllineamento();
+    {
+        // The first item is selected without filling the edits, which start empty.
+        const QSignalBlocker blocco(ElencoProblemi);
+        ElencoProblemi->clear();
+        for (const ProblemaAllineamento& problema : Problemi)
+            ElencoProblemi->addItem(problema.Nome);
+        ElencoProblemi->setCurrentRow(0);
+    }
+    NomeProblema->clear();
+    NotaProblema->clear();
+    NomeProblema->setFocus();
+}
+
+void TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick() {
+    const int riga = ElencoProblemi->currentRow();
+    if (riga < 0 || riga >= int(Problemi.size()))
+        return;
+    NomeProblema->setText(Problemi[size_t(riga)].Nome);
+    NotaProblema->setText(Problemi[size_t(riga)].Nota);
+}
+
+void TFinPianoQuotSalvaAllinSquadro::OkButtonClick() {
+    if (!NomeProblemaValido(NomeProblema->text())) {
+        MostraMessaggioAvviso(Testo("Attenzione: il nome del problema non è valido"), 0);
+        NomeProblema->setFocus();
+        return;
+    }
+    accept();
+}

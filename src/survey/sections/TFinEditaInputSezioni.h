@@ -1,0 +1,217 @@
+#pragma once
+// The section editor "Edita singola sezione: %s" and the window of the advanced operations on
+// a section: one modal, maximised window over the open single-section table, with the tabs of
+// its models above the grid, and below it either the seven data pages and the manual panel
+// (Tag 0..6) or the panel of one advanced operation over a read-only grid (Tag -2..-6, see
+// VELEditaInputSezioni.h). It copies every table of the job (with the section itself,
+// whatever its name) to backups on entry and writes each change at once; Ok keeps them and
+// drops the backups, Annulla (or Esc) puts the backups back, the models' display names
+// included. Leaving a data page or a model tab checks the section in the page's input mode.
+// Each Tag is one entry of the table of operations in the .cpp: the input of a section from
+// points picked in the drawing (Tag -1) joins it with its own panel.
+#include "platform/Tabella.h"
+
+#include "survey/points/VELEditaInputPunti.h"
+
+#include <QDialog>
+#include <memory>
+
+class ModelloSezione;
+struct IntervalloValori;
+struct ModificaQuote;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabBar;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+
+class TFinEditaInputSezioni : public QDialog {
+  public:
+    // The window over section `sezione` (a name of the jobs folder) of the current job.
+    TFinEditaInputSezioni(int tag, const QString& sezione, QWidget* genitore = nullptr);
+    ~TFinEditaInputSezioni() override;
+
+    int Tag() const { return Operazione; }
+    // Backups, model lists, the table, pages and panel of the Tag. False when the backups
+    // could not be taken (the user was told): the window must not be shown. A section that
+    // does not open is told ("Errore durante l'apertura del lavoro") and leaves the window
+    // empty, with nothing to restore.
+    bool FormShow();
+    void OkButtonClick();
+    void AnnullaButtonClick();
+    void ImpostaButtonClick();
+
+    // Pages and grid.
+    void PagineDatiChange(int pagina);
+    void PagineQuoteChange(int pagina);
+    void GrigliaSezioneColEnter();
+    void InserisciRigaCorrente();
+    void EliminaRigaCorrente();
+    void AppendButtonClick();
+    void QuotaSconosciutaButtonClick();
+    // Model columns.
+    void AggiungiQuotaButtonClick();
+    void TogliQuotaButtonClick();
+    void NomeQuotaButtonClick();
+    void NomeQuotaInvio();
+    void NomeQuotaExit();
+
+    // Advanced operations.
+    void CancellaButtonClick();
+    void AmplModButtonClick();
+    void CopiaButtonClick();
+    void SommaScegliButtonClick();
+    void SommaButtonClick();
+    void ImportaSfogliaButtonClick();
+    void ImportaButtonClick();
+
+    // The set-up of each Tag, run by FormShow (the entries of the table of operations).
+    void ImpostaModifica();
+    void ImpostaCancella();
+    void ImpostaAmplModQuote();
+    void ImpostaCopiaStrato();
+    void ImpostaSomma();
+    void ImpostaImporta();
+
+    ModelloSezione* Modello() const { return Griglia.get(); }
+    // The field of the grid's current column, empty when none.
+    QString CampoCorrente() const;
+    const QStringList& ColonneCambiate() const { return Cambiate; }
+
+    QTabBar* PagineQuote;
+    QTableView* GrigliaSezione;
+    QTabBar* PagineDati;
+    QLabel* PannelloGenerale;
+    QPushButton* ImpostaButton;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+    Tabella ApolloSezione;
+
+    QWidget* PannelloInputManuale;
+    QToolButton* AppendButton;
+    QPushButton* AggiungiQuotaButton;
+    QPushButton* TogliQuotaButton;
+    QPushButton* QuotaSconosciutaButton;
+    QPushButton* NomeQuotaButton;
+    QLabel* TitNomeQuota;
+    QLineEdit* NomeQuota;
+
+    QWidget* PannelloCancella;
+    QGroupBox* CancGruppoDati;
+    QLabel *CancDatiNordMin, *CancDatiNordMax, *CancDatiEstMin, *CancDatiEstMax;
+    QCheckBox *CancCheckNord, *CancCheckEst, *CancCheckQuota;
+    QLineEdit *CancNordMin, *CancNordMax, *CancEstMin, *CancEstMax, *CancQuotaMin, *CancQuotaMax;
+    QGroupBox* CancConfrontaQuota;
+    QButtonGroup* GruppoCancConfrontaQuota;
+    QComboBox* CancElencoQuote;
+    QPushButton* CancellaButton;
+
+    QWidget* PannelloAmplModQuote;
+    QGroupBox* AmplModQualiStrati;
+    QButtonGroup* GruppoAmplModQualiStrati;
+    QComboBox* AmplModElencoStrati;
+    QGroupBox* CopiaStrati;
+    QComboBox* ElencoStratiDa;
+    QComboBox* ElencoStratiA;
+    QCheckBox* AmplModCheckFattore;
+    QLineEdit* AmplModFattore;
+    QGroupBox* AmplModFattoreApplica;
+    QButtonGroup* GruppoAmplModFattoreApplica;
+    QLineEdit *AmplModFattoreMin, *AmplModFattoreMax;
+    QCheckBox* AmplModCheckQuota;
+    QLineEdit* AmplModQuota;
+    QGroupBox* AmplModQuotaApplica;
+    QButtonGroup* GruppoAmplModQuotaApplica;
+    QLineEdit *AmplModQuotaMin, *AmplModQuotaMax;
+    QPushButton* AmplModButton;
+    QPushButton* CopiaButton;
+
+    QWidget* PannelloSomma;
+    QLineEdit* SommaProgr;
+    QLabel* SommaNomeSezione;
+    QPushButton* SommaScegliButton;
+    QPushButton* SommaButton;
+
+    QWidget* PannelloImportaVelmar8;
+    QLabel* ImportaNomeSezione;
+    QPushButton* ImportaSfogliaButton;
+    QComboBox* ImportaElencoQAtt;
+    QComboBox* ImportaElencoQProg;
+    QPushButton* ImportaButton;
+
+  protected:
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    void reject() override;
+
+  private:
+    bool Modifica() const { return Operazione >= 0 && Operazione <= 6; }
+    bool Avanzata() const;
+    void CostruisciPannelloManuale();
+    void CostruisciPannelloCancella();
+    void CostruisciPannelloAmplModQuote();
+    void CostruisciPannelloSomma();
+    void CostruisciPannelloImporta();
+    QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
+                      const char* messaggio);
+    void AbilitaIntervallo(QCheckBox* attiva, QGroupBox* applica, QButtonGroup* gruppo,
+                           QLineEdit* minimo, QLineEdit* massimo);
+    void AbilitaCancellazione();
+
+    void MostraSoloPannello(QWidget* pannello);
+    // The data page whose columns the grid shows: the current one while editing, the
+    // operation's own columns otherwise (those of page 0 for an unknown Tag).
+    int PaginaColonne() const;
+
+    // The grid on the table again (after its fields changed): model, columns, titles, tabs.
+    void RicreaModello();
+    void AggiornaTitoliSezione();
+    void AggiornaColonne();
+    void ImpostaColoreGrigliaSezione();
+    void AggiornaInfoSezione();
+    void DisattivaComandiModello();
+    void LeggiModelli();
+    // The model block of the tab chosen: every model column, or the tab's.
+    QStringList ModelliMostrati() const;
+    // The combos of the models of the advanced operations, as at show time.
+    void RiempiElenchiModelli();
+    // The numbers of the panels: false after the edit's message (the focus back on it).
+    bool LeggiNumero(QLineEdit* edit, double& valore);
+    bool LeggiIntervallo(QButtonGroup* applica, QLineEdit* minimo, QLineEdit* massimo,
+                         IntervalloValori& intervallo);
+    bool LeggiModifica(ModificaQuote& modifica);
+    bool ConfermaFattoreZero(const ModificaQuote& modifica);
+    // After an operation changed the table: the lists read again, the grid rebuilt, the
+    // columns it wrote painted teal.
+    void DopoOperazione(const QStringList& cambiate);
+    void ChiudiModifica(bool salva);
+
+    int Operazione;
+    QString NomeSezione;
+    QVBoxLayout* Forma;
+    std::unique_ptr<ModelloSezione> Griglia;
+    CopiaSicurezzaEditor Copia;
+    bool CopiaPresa = false;
+    bool Aperta = false;
+    bool InPagina = false;
+    bool InNomeQuota = false;
+    bool InVerifica = false;
+    int PaginaDati = 0;
+    int LimiteRinomina = 0;
+    bool ConfCanc = true;
+    QStringList Modelli, NomiModelli;
+    QStringList Cambiate;
+};
+
+// "EDITA &SINGOLA SEZIONE...": asks for a section and edits it starting on data page `modo`
+// (the menu passes 0). 1 when no section was chosen, else 0.
+int EditaSingolaSezione(int modo);
+// "O&PZIONI AVANZATE" of the sections, codes 254 (delete points), 253 (amplify, modify,
+// zero), 252 (sum of sections), 251 (import from velMAR 8.x), 250 (copy model): asks for a
+// section and shows the operation's window. True when no section was chosen.
+bool OpzioniAvanzateSezione(int codice);

@@ -1,0 +1,606 @@
+// The panels of the advanced operations of the section window (Tag -2 .. -6): what each
+// shows, enables and checks; the operations themselves are VELOpzioniAvanzateSezione's.
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloPunti.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/sections/ModelloSezione.h"
+#include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinSceltaSezione.h"
+#include "survey/sections/VELEditaInputSezioni.h"
+#include "survey/sections/VELOpzioniAvanzateSezione.h"
+#include "survey/sections/VELSezioni.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include <cmath>
+
+namespace {
+
+const QString SezioneOpzioni = QStringLiteral("SEZIONI_OPZAV");
+
+QString Nuovo() {
+    return Traduci("< Nuovo >");
+}
+
+QLabel* Etichetta(QWidget* genitore, const char* testo) {
+    return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
+}
+
+// A group of two radio buttons (ids 0 and 1), the first checked.
+QGroupBox* DueScelte(QWidget* genitore, const char* nome, const char* titolo, const char* prima,
+                     const char* seconda, QButtonGroup*& gruppo) {
+    auto* riquadro = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
+    riquadro->setObjectName(QString::fromLatin1(nome));
+    gruppo = new QButtonGroup(riquadro);
+    auto* voci = new QHBoxLayout(riquadro);
+    const char* const testi[] = {prima, seconda};
+    for (int i = 0; i < 2; ++i) {
+        auto* voce = new QRadioButton(Traduci(QString::fromUtf8(testi[i])), riquadro);
+        voce->setObjectName(QString::fromLatin1(nome) + QString::number(i));
+        gruppo->addButton(voce, i);
+        voci->addWidget(voce);
+    }
+    gruppo->button(0)->setChecked(true);
+    return riquadro;
+}
+
+QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
+    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
+    casella->setObjectName(QString::fromLatin1(nome));
+    return casella;
+}
+
+QComboBox* Elenco(QWidget* genitore, const char* nome) {
+    auto* elenco = new QComboBox(genitore);
+    elenco->setObjectName(QString::fromLatin1(nome));
+    return elenco;
+}
+
+QLabel* Valore(QWidget* genitore, const char* nome) {
+    auto* etichetta = new QLabel(genitore);
+    etichetta->setObjectName(QString::fromLatin1(nome));
+    return etichetta;
+}
+
+} // namespace
+
+// ---- Building ---------------------------------------------------------------------------
+
+QLineEdit* TFinEditaInputSezioni::Numero(QWidget* genitore, const char* nome, const char* testo,
+                                         const char* messaggio) {
+    auto* edit = new QLineEdit(QString::fromLatin1(testo), genitore);
+    edit->setObjectName(QString::fromLatin1(nome));
+    // Checked when the focus leaves it (eventFilter).
+    edit->setProperty("MessaggioNumero", QString::fromUtf8(messaggio));
+    edit->installEventFilter(this);
+    return edit;
+}
+
+void TFinEditaInputSezioni::CostruisciPannelloCancella() {
+    QWidget* p = PannelloCancella;
+    auto* riga = new QHBoxLayout(p);
+    riga->setContentsMargins(0, 0, 0, 0);
+
+    CancGruppoDati = new QGroupBox(Traduci("Dati della sezione:"), p);
+    CancGruppoDati->setObjectName("CancGruppoDati");
+    CancDatiNordMin = Valore(CancGruppoDati, "CancDatiNordMin");
+    CancDatiNordMax = Valore(CancGruppoDati, "CancDatiNordMax");
+    CancDatiEstMin = Valore(CancGruppoDati, "CancDatiEstMin");
+    CancDatiEstMax = Valore(CancGruppoDati, "CancDatiEstMax");
+    auto* dati = new QGridLayout(CancGruppoDati);
+    const std::pair<const char*, QLabel*> voci[] = {{"Nord minore:", CancDatiNordMin},
+                                                    {"Nord maggiore:", CancDatiNordMax},
+                                                    {"Est minore:", CancDatiEstMin},
+                                                    {"Est maggiore:", CancDatiEstMax}};
+    for (int i = 0; i < 4; ++i) {
+        dati->addWidget(Etichetta(CancGruppoDati, voci[i].first), i % 2, (i / 2) * 2);
+        dati->addWidget(voci[i].second, i % 2, (i / 2) * 2 + 1);
+    }
+    riga->addWidget(CancGruppoDati);
+
+    CancCheckNord = Casella(p, "CancCheckNord", "Coordinata Nord");
+    CancCheckEst = Casella(p, "CancCheckEst", "Coordinata Est");
+    CancCheckQuota = Casella(p, "CancCheckQuota", "Coordinata Quota");
+    CancNordMin = Numero(p, "CancNordMin", "0", "Attenzione: il Nord minore non è corretto");
+    CancNordMax = Numero(p, "CancNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
+    CancEstMin = Numero(p, "CancEstMin", "0", "Attenzione: l'Est minore non è corretto");
+    CancEstMax = Numero(p, "CancEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
+    CancQuotaMin = Numero(p, "CancQuotaMin", "0", "Attenzione: la Quota minore non è corretta");
+    CancQuotaMax = Numero(p, "CancQuotaMax", "0", "Attenzione: la Quota maggiore non è corretta");
+    auto* criteri = new QGridLayout;
+    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*> righe[] = {
+        {CancCheckNord, CancNordMin, CancNordMax},
+        {CancCheckEst, CancEstMin, CancEstMax},
+        {CancCheckQuota, CancQuotaMin, CancQuotaMax}};
+    for (int i = 0; i < 3; ++i) {
+        const auto& [casella, minimo, massimo] = righe[i];
+        criteri->addWidget(casella, i, 0);
+        criteri->addWidget(Etichetta(p, "minore:"), i, 1);
+        criteri->addWidget(minimo, i, 2);
+        criteri->addWidget(Etichetta(p, "maggiore:"), i, 3);
+        criteri->addWidget(massimo, i, 4);
+        connect(casella, &QCheckBox::toggled, this, &TFinEditaInputSezioni::AbilitaCancellazione);
+    }
+    riga->addLayout(criteri);
+
+    CancConfrontaQuota =
+        DueScelte(p, "CancConfrontaQuota", "Confronta:", "Tutti gli strati/modelli",
+                  "Uno strato/modello", GruppoCancConfrontaQuota);
+    CancElencoQuote = Elenco(p, "CancElencoQuote");
+    auto* quote = new QVBoxLayout;
+    quote->addWidget(CancConfrontaQuota);
+    quote->addWidget(CancElencoQuote);
+    riga->addLayout(quote);
+    riga->addStretch();
+    CancellaButton = PulsanteLavori(p, "CancellaButton", "Cancella");
+    riga->addWidget(CancellaButton);
+    connect(GruppoCancConfrontaQuota, &QButtonGroup::idClicked, this,
+            &TFinEditaInputSezioni::AbilitaCancellazione);
+    connect(CancellaButton, &QPushButton::clicked, this,
+            &TFinEditaInputSezioni::CancellaButtonClick);
+}
+
+void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
+    QWidget* p = PannelloAmplModQuote;
+    auto* riga = new QHBoxLayout(p);
+    riga->setContentsMargins(0, 0, 0, 0);
+
+    AmplModQualiStrati =
+        DueScelte(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:", "Tutti gli strati/modelli",
+                  "Uno strato/modello", GruppoAmplModQualiStrati);
+    AmplModElencoStrati = Elenco(AmplModQualiStrati, "AmplModElencoStrati");
+    AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
+    riga->addWidget(AmplModQualiStrati);
+    connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
+            [this](int id) { AmplModElencoStrati->setEnabled(id == 1); });
+
+    CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
+    CopiaStrati->setObjectName("CopiaStrati");
+    ElencoStratiDa = Elenco(CopiaStrati, "ElencoStratiDa");
+    ElencoStratiA = Elenco(CopiaStrati, "ElencoStratiA");
+    auto* copia = new QGridLayout(CopiaStrati);
+    copia->addWidget(Etichetta(CopiaStrati, "DA:"), 0, 0);
+    copia->addWidget(ElencoStratiDa, 0, 1);
+    copia->addWidget(Etichetta(CopiaStrati, "A:"), 1, 0);
+    copia->addWidget(ElencoStratiA, 1, 1);
+    riga->addWidget(CopiaStrati);
+
+    const auto gruppo = [&](const char* casella, const char* testoCasella, const char* valore,
+                            const char* iniziale, const char* messaggio, const char* applica,
+                            const char* minimo, const char* massimo, QCheckBox*& c, QLineEdit*& v,
+                            QGroupBox*& a, QButtonGroup*& g, QLineEdit*& mi, QLineEdit*& ma) {
+        auto* riquadro = new QGroupBox(p);
+        auto* forma = new QGridLayout(riquadro);
+        c = Casella(riquadro, casella, testoCasella);
+        v = Numero(riquadro, valore, iniziale, messaggio);
+        a = DueScelte(riquadro, applica, "Applica a:", "Tutti i valori", "Varlori compresi tra", g);
+        mi = Numero(riquadro, minimo, "0", "Attenzione: il valore minimo non è corretto");
+        ma = Numero(riquadro, massimo, "0", "Attenzione: il valore massimo non è corretto");
+        forma->addWidget(c, 0, 0);
+        forma->addWidget(v, 0, 1);
+        forma->addWidget(a, 1, 0, 1, 2);
+        forma->addWidget(mi, 2, 0);
+        forma->addWidget(ma, 2, 1);
+        riga->addWidget(riquadro);
+        const auto abilita = [=, this] { AbilitaIntervallo(c, a, g, mi, ma); };
+        connect(c, &QCheckBox::toggled, this, abilita);
+        connect(g, &QButtonGroup::idClicked, this, abilita);
+        v->setEnabled(false);
+        abilita();
+    };
+    gruppo("AmplModCheckFattore", "Fattore moltiplicativo", "AmplModFattore", "1.000",
+           "Attenzione: il fattore moltiplicativo non è corretto", "AmplModFattoreApplica",
+           "AmplModFattoreMin", "AmplModFattoreMax", AmplModCheckFattore, AmplModFattore,
+           AmplModFattoreApplica, GruppoAmplModFattoreApplica, AmplModFattoreMin,
+           AmplModFattoreMax);
+    gruppo("AmplModCheckQuota", "Quota da sommare alla base", "AmplModQuota", "0.000",
+           "Attenzione: la quota da aggiungere alla base non è corretta", "AmplModQuotaApplica",
+           "AmplModQuotaMin", "AmplModQuotaMax", AmplModCheckQuota, AmplModQuota,
+           AmplModQuotaApplica, GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax);
+    connect(AmplModCheckFattore, &QCheckBox::toggled, AmplModFattore, &QWidget::setEnabled);
+    connect(AmplModCheckQuota, &QCheckBox::toggled, AmplModQuota, &QWidget::setEnabled);
+
+    riga->addStretch();
+    AmplModButton = PulsanteLavori(p, "AmplModButton", "Applica");
+    CopiaButton = PulsanteLavori(p, "CopiaButton", "Copia");
+    riga->addWidget(AmplModButton);
+    riga->addWidget(CopiaButton);
+    connect(AmplModButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::AmplModButtonClick);
+    connect(CopiaButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::CopiaButtonClick);
+}
+
+void TFinEditaInputSezioni::CostruisciPannelloSomma() {
+    QWidget* p = PannelloSomma;
+    auto* riga = new QHBoxLayout(p);
+    riga->setContentsMargins(0, 0, 0, 0);
+    auto* distanza = new QGroupBox(Traduci("Inserire la distanza da sommare alla progressiva:"), p);
+    SommaProgr = Numero(distanza, "SommaProgr", "0",
+                        "Attenzione: la distanza da sommare alla progressiva non è corretta");
+    (new QHBoxLayout(distanza))->addWidget(SommaProgr);
+    auto* sezione = new QGroupBox(Traduci("Sezione da sommare:"), p);
+    SommaNomeSezione = Valore(sezione, "SommaNomeSezione");
+    SommaScegliButton = PulsanteLavori(sezione, "SommaScegliButton", "Scegli...");
+    auto* scelta = new QHBoxLayout(sezione);
+    scelta->addWidget(SommaNomeSezione, 1);
+    scelta->addWidget(SommaScegliButton);
+    SommaButton = PulsanteLavori(p, "SommaButton", "Somma");
+    riga->addWidget(distanza);
+    riga->addWidget(sezione, 1);
+    riga->addStretch();
+    riga->addWidget(SommaButton);
+    connect(SommaScegliButton, &QPushButton::clicked, this,
+            &TFinEditaInputSezioni::SommaScegliButtonClick);
+    connect(SommaButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::SommaButtonClick);
+}
+
+void TFinEditaInputSezioni::CostruisciPannelloImporta() {
+    QWidget* p = PannelloImportaVelmar8;
+    auto* riga = new QHBoxLayout(p);
+    riga->setContentsMargins(0, 0, 0, 0);
+    auto* sezione = new QGroupBox(Traduci("Sezione da importare:"), p);
+    ImportaNomeSezione = Valore(sezione, "ImportaNomeSezione");
+    ImportaSfogliaButton = PulsanteLavori(sezione, "ImportaSfogliaButton", "Sfoglia...");
+    auto* scelta = new QHBoxLayout(sezione);
+    scelta->addWidget(ImportaNomeSezione, 1);
+    scelta->addWidget(ImportaSfogliaButton);
+    ImportaElencoQAtt = Elenco(p, "ImportaElencoQAtt");
+    ImportaElencoQProg = Elenco(p, "ImportaElencoQProg");
+    auto* quote = new QGridLayout;
+    quote->addWidget(Etichetta(p, "Importa quota attuale in:"), 0, 0);
+    quote->addWidget(ImportaElencoQAtt, 0, 1);
+    quote->addWidget(Etichetta(p, "Importa quota di progetto in:"), 1, 0);
+    quote->addWidget(ImportaElencoQProg, 1, 1);
+    ImportaButton = PulsanteLavori(p, "ImportaButton", "Importa");
+    riga->addWidget(sezione, 1);
+    riga->addLayout(quote);
+    riga->addStretch();
+    riga->addWidget(ImportaButton);
+    connect(ImportaSfogliaButton, &QPushButton::clicked, this,
+            &TFinEditaInputSezioni::ImportaSfogliaButtonClick);
+    connect(ImportaButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::ImportaButtonClick);
+}
+
+// ---- Set-up and enabling ----------------------------------------------------------------
+
+void TFinEditaInputSezioni::AbilitaIntervallo(QCheckBox* attiva, QGroupBox* applica,
+                                              QButtonGroup* gruppo, QLineEdit* minimo,
+                                              QLineEdit* massimo) {
+    applica->setEnabled(attiva->isChecked());
+    const bool tra = attiva->isChecked() && gruppo->checkedId() == 1;
+    minimo->setEnabled(tra);
+    massimo->setEnabled(tra);
+}
+
+void TFinEditaInputSezioni::AbilitaCancellazione() {
+    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*> righe[] = {
+        {CancCheckNord, CancNordMin, CancNordMax},
+        {CancCheckEst, CancEstMin, CancEstMax},
+        {CancCheckQuota, CancQuotaMin, CancQuotaMax}};
+    for (const auto& [casella, minimo, massimo] : righe) {
+        minimo->setEnabled(casella->isChecked());
+        massimo->setEnabled(casella->isChecked());
+    }
+    CancConfrontaQuota->setEnabled(CancCheckQuota->isChecked());
+    CancElencoQuote->setEnabled(CancCheckQuota->isChecked() &&
+                                GruppoCancConfrontaQuota->checkedId() == 1);
+}
+
+void TFinEditaInputSezioni::ImpostaCancella() {
+    MostraSoloPannello(PannelloCancella);
+    double maxEst = 0, maxNord = 0, minEst = 0, minNord = 0;
+    CalcolaEstensionePunti(&ApolloSezione, QString(), maxEst, maxNord, minEst, minNord);
+    const auto testo = [](double v) {
+        return QString::number(v, 'f', StatoCAD.PrecisioneCoordinate).trimmed();
+    };
+    CancDatiNordMin->setText(testo(minNord));
+    CancDatiNordMax->setText(testo(maxNord));
+    CancDatiEstMin->setText(testo(minEst));
+    CancDatiEstMax->setText(testo(maxEst));
+    RiempiElenchiModelli();
+    AbilitaCancellazione();
+}
+
+void TFinEditaInputSezioni::ImpostaAmplModQuote() {
+    MostraSoloPannello(PannelloAmplModQuote);
+    CopiaStrati->hide();
+    CopiaButton->hide();
+    AmplModElencoStrati->setEnabled(false);
+    RiempiElenchiModelli();
+}
+
+void TFinEditaInputSezioni::ImpostaCopiaStrato() {
+    MostraSoloPannello(PannelloAmplModQuote);
+    AmplModQualiStrati->hide();
+    AmplModButton->hide();
+    RiempiElenchiModelli();
+}
+
+void TFinEditaInputSezioni::ImpostaSomma() {
+    MostraSoloPannello(PannelloSomma);
+    SommaButton->setEnabled(false);
+}
+
+void TFinEditaInputSezioni::ImpostaImporta() {
+    MostraSoloPannello(PannelloImportaVelmar8);
+    ImportaButton->setEnabled(false);
+    RiempiElenchiModelli();
+}
+
+void TFinEditaInputSezioni::RiempiElenchiModelli() {
+    const bool vuota = ApolloSezione.ContaRecord() == 0;
+    const auto riempi = [](QComboBox* elenco, const QStringList& voci, int scelta) {
+        elenco->clear();
+        elenco->addItems(voci);
+        elenco->setCurrentIndex(voci.isEmpty() ? -1 : std::clamp(scelta, 0, int(voci.size()) - 1));
+    };
+    riempi(CancElencoQuote, NomiModelli, 0);
+    riempi(AmplModElencoStrati, NomiModelli, 0);
+    riempi(ElencoStratiDa, NomiModelli, 0);
+    const QStringList conNuovo = QStringList{Nuovo()} + NomiModelli;
+    riempi(ElencoStratiA, conNuovo, vuota && conNuovo.size() > 1 ? 1 : 0);
+    const QStringList nuovoInFondo = NomiModelli + QStringList{Nuovo()};
+    const int iniziale = vuota && nuovoInFondo.size() > 1 ? 0 : 1;
+    riempi(ImportaElencoQAtt, nuovoInFondo, iniziale);
+    riempi(ImportaElencoQProg, nuovoInFondo, iniziale);
+}
+
+// ---- Values -----------------------------------------------------------------------------
+
+bool TFinEditaInputSezioni::LeggiNumero(QLineEdit* edit, double& valore) {
+    bool numero = false;
+    valore = edit->text().trimmed().toDouble(&numero);
+    if (numero)
+        return true;
+    InVerifica = true;
+    MostraMessaggio(Traduci(edit->property("MessaggioNumero").toString()), MB_OK | MB_ICONWARNING);
+    edit->setFocus();
+    InVerifica = false;
+    return false;
+}
+
+bool TFinEditaInputSezioni::LeggiIntervallo(QButtonGroup* applica, QLineEdit* minimo,
+                                            QLineEdit* massimo, IntervalloValori& intervallo) {
+    intervallo.Tutti = applica && applica->checkedId() != 1;
+    return intervallo.Tutti ||
+           (LeggiNumero(minimo, intervallo.Min) && LeggiNumero(massimo, intervallo.Max));
+}
+
+bool TFinEditaInputSezioni::LeggiModifica(ModificaQuote& modifica) {
+    if (!AmplModCheckFattore->isChecked() && !AmplModCheckQuota->isChecked()) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare almeno una operazione da "
+                                "eseguire (\"Fattore moltiplicativo\" o \"Quota da sommare alla "
+                                "base\")"),
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    double valore = 0;
+    if (AmplModCheckFattore->isChecked()) {
+        if (!LeggiNumero(AmplModFattore, valore) ||
+            !LeggiIntervallo(GruppoAmplModFattoreApplica, AmplModFattoreMin, AmplModFattoreMax,
+                             modifica.IntervalloFattore))
+            return false;
+        modifica.Fattore = valore;
+    }
+    if (AmplModCheckQuota->isChecked()) {
+        if (!LeggiNumero(AmplModQuota, valore) ||
+            !LeggiIntervallo(GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax,
+                             modifica.IntervalloAddendo))
+            return false;
+        modifica.Addendo = valore;
+    }
+    return ConfermaFattoreZero(modifica);
+}
+
+bool TFinEditaInputSezioni::ConfermaFattoreZero(const ModificaQuote& modifica) {
+    if (!modifica.Fattore || std::abs(*modifica.Fattore) >= TolleranzaGeometrica)
+        return true;
+    return MostraMessaggioDomanda(Traduci("ATTENZIONE: Il fattore moltiplicativo è uguale a 0! "
+                                          "Tutte le quote verranno azzerate!\nContinuare?"),
+                                  MB_YESNO) == IDYES;
+}
+
+void TFinEditaInputSezioni::DopoOperazione(const QStringList& cambiate) {
+    const QStringList primi = Modelli;
+    Cambiate = cambiate;
+    RicreaModello();
+    if (Modelli != primi)
+        RiempiElenchiModelli();
+    GrigliaSezione->setFocus();
+}
+
+// ---- Operations -------------------------------------------------------------------------
+
+void TFinEditaInputSezioni::CancellaButtonClick() {
+    if (!Aperta)
+        return;
+    if (!CancCheckNord->isChecked() && !CancCheckEst->isChecked() && !CancCheckQuota->isChecked()) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare almeno un criterio per il "
+                                "confronto (\"Coordinata Nord\", \"Coordinata Est\" o "
+                                "\"Coordinata Quota\")"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const bool unoStrato = GruppoCancConfrontaQuota->checkedId() == 1;
+    if (CancCheckQuota->isChecked() && unoStrato && CancElencoQuote->currentIndex() < 0) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare uno strato/modello per il "
+                                "confronto"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    CriteriCancellazione criteri;
+    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*, std::optional<IntervalloValori>*> righe[] =
+        {{CancCheckNord, CancNordMin, CancNordMax, &criteri.Nord},
+         {CancCheckEst, CancEstMin, CancEstMax, &criteri.Est},
+         {CancCheckQuota, CancQuotaMin, CancQuotaMax, &criteri.Quota}};
+    for (const auto& [casella, minimo, massimo, intervallo] : righe) {
+        if (!casella->isChecked())
+            continue;
+        IntervalloValori valori{false};
+        if (!LeggiNumero(minimo, valori.Min) || !LeggiNumero(massimo, valori.Max))
+            return;
+        *intervallo = valori;
+    }
+    if (MostraMessaggioDomanda(Traduci("Procedere con la cancellazione dei punti?"), MB_YESNO) !=
+        IDYES)
+        return;
+    if (CancCheckQuota->isChecked()) {
+        criteri.Modelli =
+            unoStrato ? QStringList{Modelli.value(CancElencoQuote->currentIndex())} : Modelli;
+        if (criteri.Modelli.isEmpty() || criteri.Modelli.contains(QString())) {
+            MostraMessaggio(Traduci("ATTENZIONE: Impossibile accedere allo strato/modello "
+                                    "specificato"),
+                            MB_OK | MB_ICONWARNING);
+            return;
+        }
+    }
+    {
+        Clessidra clessidra;
+        GrigliaSezione->setModel(nullptr);
+        CancellaPuntiSezione(ApolloSezione, criteri);
+    }
+    DopoOperazione({});
+}
+
+void TFinEditaInputSezioni::AmplModButtonClick() {
+    if (!Aperta)
+        return;
+    const bool unoStrato = GruppoAmplModQualiStrati->checkedId() == 1;
+    if (GruppoAmplModQualiStrati->checkedId() < 0 ||
+        (unoStrato && AmplModElencoStrati->currentIndex() < 0)) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare quale strato/modello "
+                                "modificare"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ModificaQuote modifica;
+    if (!LeggiModifica(modifica))
+        return;
+    const QStringList colonne =
+        unoStrato ? QStringList{Modelli.value(AmplModElencoStrati->currentIndex())} : Modelli;
+    bool fatta = false;
+    {
+        Clessidra clessidra;
+        fatta = AmplificaQuoteSezione(ApolloSezione, colonne, modifica);
+    }
+    DopoOperazione(fatta ? colonne : Cambiate);
+}
+
+void TFinEditaInputSezioni::CopiaButtonClick() {
+    if (!Aperta)
+        return;
+    if (ElencoStratiDa->currentIndex() < 0 || ElencoStratiA->currentIndex() < 0) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare gli strati/modelli"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ModificaQuote modifica;
+    if (!LeggiModifica(modifica))
+        return;
+    const QString da = Modelli.value(ElencoStratiDa->currentIndex());
+    const bool nuovo = ElencoStratiA->currentIndex() == 0;
+    QString a = nuovo ? QString() : Modelli.value(ElencoStratiA->currentIndex() - 1);
+    {
+        Clessidra clessidra;
+        GrigliaSezione->setModel(nullptr);
+        if (nuovo) {
+            const int esito = AggiungiModelloSezione(ApolloSezione, GlobaliLavoro.NomeLavoro, 0,
+                                                     NomeSezione, QuotaSconosciuta);
+            a = esito < 0 ? "QUOTA" + QString::number(-esito) : QString();
+        }
+        // A refused copy takes its new column away again: a refused operation changes nothing.
+        if (!a.isEmpty() && !CopiaQuoteSezione(ApolloSezione, da, a, modifica) && nuovo) {
+            EliminaModelloSezione(ApolloSezione, NomeSezione, a);
+            a.clear();
+        }
+    }
+    Aperta = ApolloSezione.Aperta() || ApolloSezione.Apri(FileSezione(NomeSezione));
+    DopoOperazione(a.isEmpty() ? Cambiate : QStringList{a});
+    RiempiElenchiModelli();
+    DisattivaComandiModello();
+}
+
+void TFinEditaInputSezioni::SommaScegliButtonClick() {
+    const QString sezione = ScegliSezione();
+    if (sezione.isEmpty())
+        return;
+    SommaNomeSezione->setText(sezione);
+    SommaButton->setEnabled(true);
+}
+
+void TFinEditaInputSezioni::SommaButtonClick() {
+    double scostamento = 0;
+    if (!Aperta || SommaNomeSezione->text().isEmpty() || !LeggiNumero(SommaProgr, scostamento))
+        return;
+    QStringList nuove;
+    {
+        Clessidra clessidra;
+        GrigliaSezione->setModel(nullptr);
+        SommaSezione(ApolloSezione, GlobaliLavoro.NomeLavoro, NomeSezione, SommaNomeSezione->text(),
+                     scostamento, nuove);
+    }
+    Aperta = ApolloSezione.Aperta() || ApolloSezione.Apri(FileSezione(NomeSezione));
+    DopoOperazione(nuove.isEmpty() ? Cambiate : nuove);
+}
+
+void TFinEditaInputSezioni::ImportaSfogliaButtonClick() {
+    FileIni ini(FileImpostazioniRilievo());
+    const QString scelto = ImportaNomeSezione->text();
+    const QString cartella = scelto.isEmpty() ? ini.LeggiTesto(SezioneOpzioni, "DirVelmar8")
+                                              : QFileInfo(scelto).absolutePath();
+    const QString file =
+        UI().ScegliFileDaAprire(Traduci("Seleziona sezione"), cartella,
+                                Traduci("Sezioni di velMAR 8.x (PS*.*);;Tutti i files (*.*)"));
+    if (file.trimmed().isEmpty())
+        return;
+    ImportaNomeSezione->setText(file);
+    ini.ScriviTesto(SezioneOpzioni, "DirVelmar8", QFileInfo(file).absolutePath() + "/");
+    ImportaButton->setEnabled(true);
+}
+
+void TFinEditaInputSezioni::ImportaButtonClick() {
+    if (!Aperta || ImportaNomeSezione->text().isEmpty())
+        return;
+    if (ImportaElencoQAtt->currentIndex() < 0) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare lo strato/modello su cui "
+                                "importare la quota attuale"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (ImportaElencoQProg->currentIndex() < 0) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare lo strato/modello su cui "
+                                "importare la quota di progetto"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    // The last entry, "< Nuovo >", is a new column: no existing one.
+    const QString attuale = Modelli.value(ImportaElencoQAtt->currentIndex());
+    const QString progetto = Modelli.value(ImportaElencoQProg->currentIndex());
+    QStringList scritte;
+    {
+        Clessidra clessidra;
+        GrigliaSezione->setModel(nullptr);
+        ImportaSezioneVelmar8(ApolloSezione, GlobaliLavoro.NomeLavoro, NomeSezione,
+                              ImportaNomeSezione->text(), attuale, progetto, scritte);
+    }
+    Aperta = ApolloSezione.Aperta() || ApolloSezione.Apri(FileSezione(NomeSezione));
+    DopoOperazione(scritte.isEmpty() ? Cambiate : scritte);
+}

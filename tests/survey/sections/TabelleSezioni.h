@@ -1,0 +1,59 @@
+#pragma once
+// Sections of the job "CAVA" that the tests write row by row (from the shipped STRUCT.INF),
+// its section register, and what python3-dbfread reads back.
+#include "support/TabelleLavoro.h"
+#include "survey/sections/VELSezioni.h"
+
+struct RigaSezioneProva {
+    QString Punto;
+    double Est = 0, Nord = 0, Dprog = 0;
+    std::vector<double> Quote{}; // the section's models in field order; missing ones unknown
+};
+
+class TestConSezioni : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", File(".veg")), 0);
+    }
+
+    static QString Sezione(const QString& nome) { return FileSezione(nome); }
+
+    // Section `nome` made afresh with `modelli` model columns QUOTA1.. and these rows.
+    static void ScriviSezione(const QString& nome, const std::vector<RigaSezioneProva>& righe,
+                              int modelli = 1) {
+        ASSERT_EQ(CreaTabellaDaStruct("SINGOLA_SEZ", Sezione(nome)), 0);
+        Tabella t;
+        ASSERT_TRUE(t.Apri(Sezione(nome)));
+        for (int n = 2; n <= modelli; ++n)
+            ASSERT_EQ(AggiungiModelloSezione(t, "CAVA", n, nome, QuotaSconosciuta), -n);
+        const QStringList colonne = LeggiModelliSezione(&t, nome);
+        for (const RigaSezioneProva& r : righe) {
+            const int i = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviTesto(i, "PUNTOBC", r.Punto));
+            ASSERT_TRUE(t.ScriviReale(i, "EST", r.Est));
+            ASSERT_TRUE(t.ScriviReale(i, "NORD", r.Nord));
+            ASSERT_TRUE(t.ScriviReale(i, "DPROG", r.Dprog));
+            for (int m = 0; m < colonne.size(); ++m)
+                ASSERT_TRUE(t.ScriviReale(i, colonne[m],
+                                          m < int(r.Quote.size()) ? r.Quote[m] : QuotaSconosciuta));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    // Register rows: SEZIONE and ORIGINE.
+    static void Registro(std::initializer_list<std::pair<QString, QString>> righe) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".veg")));
+        for (const auto& [sezione, origine] : righe) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviTesto(r, "SEZIONE", sezione));
+            ASSERT_TRUE(t.ScriviTesto(r, "ORIGINE", origine));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    static QStringList ColonnaSezione(const QString& nome, const QString& campo) {
+        return ColonnaDaFuori(Sezione(nome), campo);
+    }
+};
