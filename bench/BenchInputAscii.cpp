@@ -39,7 +39,7 @@ constexpr int RigheGrandi = 1000000;
 constexpr int RigheMedie = 100000;
 constexpr int PuntiLavoro = 100000;
 
-CartellaLavoriBench& CartellaInputAscii() {
+CartellaLavoriBench& Cartella() {
     static CartellaLavoriBench cartella;
     return cartella;
 }
@@ -59,8 +59,7 @@ QString FileAscii(int righe) {
     static std::map<int, QString> fatti;
     if (const auto f = fatti.find(righe); f != fatti.end())
         return f->second;
-    const QString percorso =
-        CartellaInputAscii().Programma + QStringLiteral("punti%1.txt").arg(righe);
+    const QString percorso = Cartella().Programma + QStringLiteral("punti%1.txt").arg(righe);
     QFile file(percorso);
     file.open(QIODevice::WriteOnly);
     std::mt19937 caso(11);
@@ -78,12 +77,12 @@ QString FileAscii(int righe) {
 }
 
 // The job of `punti` points (its tables and the copies they are restored from).
-QString LavoroAscii(int punti) {
+QString Lavoro(int punti) {
     static std::map<int, QString> fatti;
     if (const auto f = fatti.find(punti); f != fatti.end())
         return f->second;
     const QString nome = "B" + QString::number(punti);
-    QString percorso = CartellaInputAscii().Lavori + nome + ".VEW";
+    QString percorso = Cartella().Lavori + nome + ".VEW";
     CreaLavoro(nullptr, percorso);
     Tabella tabella;
     tabella.Apri(percorso);
@@ -98,23 +97,23 @@ QString LavoroAscii(int punti) {
         tabella.ScriviReale(r, "QUOTA1", p.Quota);
     }
     tabella.Chiudi();
-    QDir().mkpath(CartellaInputAscii().Programma + "Copie");
-    for (const QString& f : QDir(CartellaInputAscii().Lavori).entryList({nome + ".*"}, QDir::Files))
-        QFile::copy(CartellaInputAscii().Lavori + f, CartellaInputAscii().Programma + "Copie/" + f);
+    QDir().mkpath(Cartella().Programma + "Copie");
+    for (const QString& f : QDir(Cartella().Lavori).entryList({nome + ".*"}, QDir::Files))
+        QFile::copy(Cartella().Lavori + f, Cartella().Programma + "Copie/" + f);
     return fatti[punti] = nome;
 }
 
 void RipristinaLavoro(const QString& nome) {
-    const QDir copie(CartellaInputAscii().Programma + "Copie");
+    const QDir copie(Cartella().Programma + "Copie");
     for (const QString& f : copie.entryList({nome + ".*"}, QDir::Files))
-        CopiaFileSovrascrivi(copie.filePath(f), CartellaInputAscii().Lavori + f);
+        CopiaFileSovrascrivi(copie.filePath(f), Cartella().Lavori + f);
 }
 
 // The indexed lookup gives the record of the search from the first record: positions of the
 // job, positions of the file and positions nowhere.
 bool StesseRisposte(const QString& lavoro) {
     Tabella punti;
-    punti.Apri(CartellaInputAscii().Lavori + lavoro + ".VEW");
+    punti.Apri(Cartella().Lavori + lavoro + ".VEW");
     const IndicePosizioniPunti indice(punti);
     std::mt19937 caso(29), file(11), altrove(5);
     for (int i = 0; i < 300; ++i) {
@@ -128,16 +127,16 @@ bool StesseRisposte(const QString& lavoro) {
 }
 
 void Importa(benchmark::State& stato, int righe, int punti) {
-    CartellaInputAscii().Attiva();
+    Cartella().Attiva();
     const QString file = FileAscii(righe);
-    const QString lavoro = LavoroAscii(punti);
+    const QString lavoro = Lavoro(punti);
     if (punti > 0 && !StesseRisposte(lavoro)) {
         stato.SkipWithError("l'indice non trova il record della ricerca dal primo record");
         return;
     }
     RichiestaInputAscii richiesta;
     richiesta.Codice = 2;
-    richiesta.Cartella = CartellaInputAscii().Programma;
+    richiesta.Cartella = Cartella().Programma;
     richiesta.File = QFileInfo(file).fileName();
     richiesta.Strato = "QUOTA1";
     richiesta.EliminaDoppi = true;
@@ -150,7 +149,7 @@ void Importa(benchmark::State& stato, int righe, int punti) {
         ::sync();
         stato.ResumeTiming();
         Tabella tabella;
-        ApriTabella(tabella, CartellaInputAscii().Lavori + lavoro + ".VEW");
+        ApriTabella(tabella, Cartella().Lavori + lavoro + ".VEW");
         nuovi = ImportaFileAscii(tabella, richiesta).Nuovi;
         ChiudiTabella(tabella);
     }
