@@ -18,6 +18,7 @@ files has n units `<key>_<k>.cpp`, k = 0 ... n-1 (as many as one file per unit w
 those left empty hold only a comment. A unit is rewritten only when its text changes, so
 that editing a file recompiles its own unit only."""
 import collections
+import functools
 import math
 import os
 import re
@@ -47,8 +48,38 @@ ENTITA = re.compile(
 )
 ALTRI_NOMI = re.compile(r",\s*(\w+)\s*=")
 SPECIFICATORI = re.compile(r"^(?:(?:static|inline|constexpr|constinit|const|thread_local)\s+)+")
+INCLUDE_NOSTRO = re.compile(r'^#\s*include\s*"([^"]+)"', re.M)
+RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CARTELLE_INCLUDE = [os.path.join(RADICE, c) for c in ("src", "tests", "bench")]
 # gtest's printers and operators are overloads by design, one per type.
 SOVRACCARICABILI = {"PrintTo", "main"}
+
+
+def testo(percorso):
+    with open(percorso, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def nomi_usati(codice):
+    return frozenset(NOME_USATO.findall(COMMENTI_STRINGHE.sub(" ", codice)))
+
+
+@functools.cache
+def intestazione(percorso):
+    """The names a header of ours mentions, and the headers of ours it includes."""
+    codice = testo(percorso)
+    return nomi_usati(codice), inclusi(codice, os.path.dirname(percorso))
+
+
+def inclusi(codice, cartella):
+    trovati = []
+    for nome in INCLUDE_NOSTRO.findall(codice):
+        for base in [cartella] + CARTELLE_INCLUDE:
+            percorso = os.path.normpath(os.path.join(base, nome))
+            if os.path.isfile(percorso):
+                trovati.append(percorso)
+                break
+    return trovati
 
 
 class FileDiProva:
@@ -58,8 +89,17 @@ class FileDiProva:
         self.macro = []
         self.usa_namespace = False
         self.leggi()
-        with open(percorso, encoding="utf-8", errors="replace") as f:
-            self.usati = set(NOME_USATO.findall(COMMENTI_STRINGHE.sub(" ", f.read())))
+        codice = testo(percorso)
+        self.usati = nomi_usati(codice)
+        # Every header of ours it reads, however deep: a name one of them declares at global
+        # scope clashes in a unit with a file that declares its own.
+        self.intestazioni = set()
+        da_leggere = inclusi(codice, os.path.dirname(percorso))
+        while da_leggere:
+            h = da_leggere.pop()
+            if h not in self.intestazioni:
+                self.intestazioni.add(h)
+                da_leggere.extend(intestazione(h)[1])
 
     def leggi(self):
         anonimi = 0  # anonymous namespaces open around the line
@@ -100,13 +140,20 @@ class FileDiProva:
                 self.nomi.update((nome, None) for nome in ALTRI_NOMI.findall(riga))
 
     def urta(self, altro):
-        """Whether a name this file declares is declared or named by the other one too, but
-        for the same using-declaration in both."""
-        return any(
-            nome in altro.usati or nome in altro.nomi
+        """Whether a name this file declares is declared or named by the other one too, or
+        by a header of ours that only the other one reads, but for the same
+        using-declaration in both."""
+        propri = [
+            nome
             for nome, nominato in self.nomi.items()
             if nominato is None or altro.nomi.get(nome) != nominato
-        )
+        ]
+        if any(nome in altro.usati or nome in altro.nomi for nome in propri):
+            return True
+        for h in altro.intestazioni - self.intestazioni:
+            if any(nome in intestazione(h)[0] for nome in propri):
+                return True
+        return False
 
 
 def componi(file, per_unita):
