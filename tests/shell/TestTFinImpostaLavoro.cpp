@@ -11,6 +11,7 @@
 #include "print/TFinestraDiTesto.h"
 #include "shell/CADCommandi.h"
 #include "shell/CADMain.h"
+#include "support/Ambiente.h"
 #include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"

@@ -8,6 +8,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "print/StampaTesto.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
