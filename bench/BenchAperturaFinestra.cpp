@@ -27,20 +27,20 @@ namespace {
 constexpr int LineeMilione = 1000000;
 constexpr qint64 DimensioneMisto = 48LL * 1024 * 1024;
 
-QTemporaryDir& Cartella() {
+QTemporaryDir& CartellaApertura() {
     static QTemporaryDir cartella;
     return cartella;
 }
 
-void Linea(QByteArray& testo, qint64& handle, const QByteArray& layer, double x, double y,
-           double z, double dx, double dy) {
+void Linea(QByteArray& testo, qint64& handle, const QByteArray& layer, double x, double y, double z,
+           double dx, double dy) {
     TestaEntitaDXF(testo, "LINE", handle, layer);
     PuntoDXF(testo, 10, x, y, z);
     PuntoDXF(testo, 11, x + dx, y + dy, z);
 }
 
 QString Scritto(const QString& nome, const QByteArray& testo) {
-    const QString percorso = Cartella().filePath(nome);
+    const QString percorso = CartellaApertura().filePath(nome);
     return ScriviTestoDXF(percorso, testo) ? percorso : QString();
 }
 

@@ -21,7 +21,7 @@ constexpr double DuePi = 2 * std::numbers::pi;
 
 enum Tipo { Linee, Archi, Ellissi };
 
-void PreparaDisegno(int tipo) {
+void PreparaArchiEllissi(int tipo) {
     static int pronto = -1;
     if (pronto == tipo && StatoCAD.ListaEntita.size() == Entita)
         return;
@@ -54,7 +54,7 @@ void PreparaDisegno(int tipo) {
 // Arguments: the kind (0 lines, 1 arcs, 2 ellipses), and 1 for the view on the entities, 0
 // for a view far away from them.
 void RigenerazioneCurve(benchmark::State& stato) {
-    PreparaDisegno(static_cast<int>(stato.range(0)));
+    PreparaArchiEllissi(static_cast<int>(stato.range(0)));
     StatoCAD.ScalaVista = 1;
     StatoCAD.AltezzaVista = 1080;
     StatoCAD.OrigineVistaX = stato.range(1) ? 0 : 1e6;

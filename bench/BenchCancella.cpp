@@ -14,27 +14,27 @@
 
 namespace {
 
-constexpr int Linee = 100000;
+constexpr int LineeCancella = 100000;
 
-void PreparaLinee() {
+void PreparaLineeCancella() {
     CreaListeDisegno();
     InizializzaNuovoDisegno();
-    for (int i = 0; i < Linee; ++i)
+    for (int i = 0; i < LineeCancella; ++i)
         CreaEntitaLinea(0, -1, -1, i, 0, 0, i, 10, 0, 0, 0, ' ', 0, 1, 0);
     for (const auto& entita : StatoCAD.ListaEntita)
         entita->MarcaSelezione = 1;
-    StatoCAD.ContatoreSelezionati = Linee;
+    StatoCAD.ContatoreSelezionati = LineeCancella;
 }
 
 void CancellaEAnnulla(benchmark::State& stato) {
     for (auto _ : stato) {
         stato.PauseTiming();
-        PreparaLinee();
+        PreparaLineeCancella();
         stato.ResumeTiming();
         ++StatoCAD.IdOperazioneAnnulla;
         benchmark::DoNotOptimize(EliminaEntitaMarcate(1, ComandoCancella, ComandoCancella));
         AnnullaUltimaOperazione();
-        if (StatoCAD.ListaEntita.size() != Linee)
+        if (StatoCAD.ListaEntita.size() != LineeCancella)
             stato.SkipWithError("l'annullamento non ha rimesso tutte le linee");
     }
 }
@@ -62,7 +62,7 @@ double CellaY(int i) {
 // A short line in every cell.
 void PreparaSchermo() {
     SchermoVuoto();
-    for (int i = 0; i < Linee; ++i)
+    for (int i = 0; i < LineeCancella; ++i)
         CreaEntitaLinea(0, -1, -1, CellaX(i), CellaY(i), 0, CellaX(i) + 3, CellaY(i) + 3, 0, 0, 0,
                         ' ', 0, 1, 0);
 }
@@ -74,7 +74,8 @@ void FinestraSuTutto(benchmark::State& stato) {
         for (const auto& entita : StatoCAD.ListaEntita)
             entita->MarcaSelezione = 0;
         stato.ResumeTiming();
-        if (CercaEntitaInPunto(SelezioneFinestra, 1, 1, -5, -5, 1910, 1070, "*", "", 0) != Linee)
+        if (CercaEntitaInPunto(SelezioneFinestra, 1, 1, -5, -5, 1910, 1070, "*", "", 0) !=
+            LineeCancella)
             stato.SkipWithError("la finestra non ha preso tutte le entita'");
     }
 }
@@ -88,7 +89,7 @@ BENCHMARK(SelezioneFinestraSchermo)->Unit(benchmark::kMillisecond)->Iterations(3
 void SelezionaTuttoSchermo() {
     for (const auto& entita : StatoCAD.ListaEntita)
         entita->MarcaSelezione = 1;
-    StatoCAD.ContatoreSelezionati = Linee;
+    StatoCAD.ContatoreSelezionati = LineeCancella;
 }
 
 void CancellaSchermo(benchmark::State& stato) {
@@ -112,7 +113,7 @@ void AnnullaCancellazioneSchermo(benchmark::State& stato) {
         CancellaEntitaSelezionate();
         stato.ResumeTiming();
         AnnullaUltimaOperazione();
-        if (StatoCAD.ListaEntita.size() != Linee)
+        if (StatoCAD.ListaEntita.size() != LineeCancella)
             stato.SkipWithError("l'annullamento non ha rimesso tutte le linee");
     }
 }
@@ -132,7 +133,7 @@ void SelezioneFinestraInserimenti(benchmark::State& stato) {
             StatoCAD.ListaBlocchi.push_back(std::move(l));
         }
     }
-    for (int i = 0; i < Linee; ++i) {
+    for (int i = 0; i < LineeCancella; ++i) {
         PiazzamentoBlocco p;
         p.X = CellaX(i), p.Y = CellaY(i);
         AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", p, 0, 0, 255, 7, 0, 0, ' ', 0,

@@ -36,7 +36,7 @@
 namespace {
 
 // A program folder with STRUCT.INF and a jobs folder, for the life of the run.
-const QString& Cartella() {
+const QString& CartellaControlli() {
     static QTemporaryDir cartella;
     static const QString percorso = [] {
         const QString c = cartella.path() + "/";
@@ -52,7 +52,7 @@ const QString& Cartella() {
 }
 
 QString FileLavoro(const QString& lavoro, const char* estensione) {
-    return Cartella() + "Dati/" + lavoro + estensione;
+    return CartellaControlli() + "Dati/" + lavoro + estensione;
 }
 
 // The job "T<n>": the points of the benchmark job and their triangulation, in tables.

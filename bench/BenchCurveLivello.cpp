@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double Lato = 1000;
+constexpr double LatoCurve = 1000;
 
 double Colline(double x, double y) {
     return 100 + 12 * std::sin(x / 90) * std::cos(y / 70) + 0.01 * x;
@@ -24,13 +24,13 @@ double Colline(double x, double y) {
 
 // A square grid of about `triangoli` triangles over the 1 km square, each cell split along
 // its rising diagonal.
-const std::vector<TriangoloCurve>& Modello(int triangoli) {
+const std::vector<TriangoloCurve>& ModelloCurve(int triangoli) {
     static std::map<int, std::vector<TriangoloCurve>> modelli;
     std::vector<TriangoloCurve>& tri = modelli[triangoli];
     if (!tri.empty())
         return tri;
     const int n = int(std::lround(std::sqrt(triangoli / 2.0)));
-    const double passo = Lato / n;
+    const double passo = LatoCurve / n;
     tri.reserve(size_t(2 * n * n));
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
@@ -44,7 +44,7 @@ const std::vector<TriangoloCurve>& Modello(int triangoli) {
 }
 
 void Curve(benchmark::State& stato, int entita) {
-    const std::vector<TriangoloCurve>& tri = Modello(int(stato.range(0)));
+    const std::vector<TriangoloCurve>& tri = ModelloCurve(int(stato.range(0)));
     double minimo = 1e9, massimo = -1e9;
     for (const TriangoloCurve& t : tri)
         for (double z : t.Z)

@@ -12,30 +12,30 @@
 
 namespace {
 
-constexpr int Linee = 1000000;
+constexpr int LineeDXF = 1000000;
 
-QTemporaryDir& Cartella() {
+QTemporaryDir& CartellaDXF() {
     static QTemporaryDir cartella;
     return cartella;
 }
 
-void PreparaDisegno() {
+void PreparaDisegnoDXF() {
     static bool pronto = false;
-    if (pronto && StatoCAD.ListaEntita.size() == Linee)
+    if (pronto && StatoCAD.ListaEntita.size() == LineeDXF)
         return;
     pronto = true;
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     std::mt19937 caso(42);
     std::uniform_real_distribution<double> x(1500000, 1502000), y(5000000, 5001000), d(-20, 20);
-    for (int i = 0; i < Linee; ++i) {
+    for (int i = 0; i < LineeDXF; ++i) {
         const double x1 = x(caso), y1 = y(caso);
         CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
     }
 }
 
 QString Scrivi(const std::array<int, 15>& opzioni) {
-    const QString file = Cartella().path() + "/milione.dxf";
+    const QString file = CartellaDXF().path() + "/milione.dxf";
     QString errore;
     if (!ScriviFileDXF(file, 0, 4, opzioni, errore))
         qFatal("%s", qPrintable(errore));
@@ -44,7 +44,7 @@ QString Scrivi(const std::array<int, 15>& opzioni) {
 
 // Argument: 1 the plain save's options (handles), 0 the autosave's.
 void ScritturaDXF(benchmark::State& stato) {
-    PreparaDisegno();
+    PreparaDisegnoDXF();
     const auto& opzioni = stato.range(0) ? OpzioniSalvataggioDXF : OpzioniAutosalvataggioDXF;
     qint64 byte = 0;
     for (auto _ : stato)
@@ -54,7 +54,7 @@ void ScritturaDXF(benchmark::State& stato) {
 
 // Named apart from the 50 MB reading benchmark: this one reads back what the writer wrote.
 void RiletturaDXF(benchmark::State& stato) {
-    PreparaDisegno();
+    PreparaDisegnoDXF();
     const QString file = Scrivi(OpzioniSalvataggioDXF);
     const qint64 dimensione = QFileInfo(file).size();
     qint64 byte = 0;

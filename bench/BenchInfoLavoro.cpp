@@ -34,14 +34,14 @@ namespace {
 
 constexpr int Modelli = 5;
 
-struct Cartelle {
+struct CartelleInfo {
     QTemporaryDir Radice;
     QString Programma, Lavori;
 };
 
 // One program and jobs folder for the whole run, with the shipped STRUCT.INF.
-Cartelle& Ambiente() {
-    static Cartelle cartelle;
+CartelleInfo& Ambiente() {
+    static CartelleInfo cartelle;
     if (cartelle.Programma.isEmpty()) {
         cartelle.Programma = cartelle.Radice.path() + '/';
         cartelle.Lavori = cartelle.Programma + "Dati/";
@@ -57,7 +57,7 @@ Cartelle& Ambiente() {
 }
 
 // Job "T<n>" with n triangles spread over 5 models and one info row per model.
-QString LavoroTriangoli(int triangoli) {
+QString LavoroConTriangoli(int triangoli) {
     static std::map<int, QString> fatti;
     Ambiente();
     const QString nome = "T" + QString::number(triangoli);
@@ -106,7 +106,7 @@ bool TotaliComeUnaPassataPerModello(const QString& nome) {
 }
 
 void AreeModelli(benchmark::State& stato) {
-    const QString nome = LavoroTriangoli(int(stato.range(0)));
+    const QString nome = LavoroConTriangoli(int(stato.range(0)));
     AggiornaAreeInfoModelli(nullptr, nullptr);
     if (!TotaliComeUnaPassataPerModello(nome))
         stato.SkipWithError("totali diversi dalla passata per modello");
@@ -117,7 +117,7 @@ void AreeModelli(benchmark::State& stato) {
 BENCHMARK(AreeModelli)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void AperturaTriangoli(benchmark::State& stato) {
-    const QString nome = LavoroTriangoli(int(stato.range(0)));
+    const QString nome = LavoroConTriangoli(int(stato.range(0)));
     for (auto _ : stato) {
         Tabella t;
         if (!t.Apri(GlobaliLavoro.CartellaLavori + nome + ".vet"))
@@ -133,7 +133,7 @@ BENCHMARK(AperturaTriangoli)
 
 // A job made current whose tables match the definitions: nothing is rewritten.
 void LavoroCorrenteAllineato(benchmark::State& stato) {
-    const QString nome = LavoroTriangoli(1000000);
+    const QString nome = LavoroConTriangoli(1000000);
     const QString vet = GlobaliLavoro.CartellaLavori + nome + ".vet";
     const QDateTime prima = QFileInfo(vet).lastModified();
     for (auto _ : stato)
@@ -145,7 +145,7 @@ BENCHMARK(LavoroCorrenteAllineato)->Unit(benchmark::kMillisecond)->Iterations(10
 
 // The triangles table rebuilt to other decimals of its areas at every iteration.
 void RicostruzioneTriangoli(benchmark::State& stato) {
-    const QString nome = LavoroTriangoli(1000000);
+    const QString nome = LavoroConTriangoli(1000000);
     FileIni struttura(StatoCAD.CartellaProgramma + "STRUCT.INF");
     int decimali = 6;
     for (auto _ : stato) {
@@ -166,7 +166,7 @@ void RicostruzioneTriangoli(benchmark::State& stato) {
 BENCHMARK(RicostruzioneTriangoli)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void CopiaTriangoli(benchmark::State& stato) {
-    const QString nome = LavoroTriangoli(1000000);
+    const QString nome = LavoroConTriangoli(1000000);
     const QString vet = GlobaliLavoro.CartellaLavori + nome + ".vet";
     const QString copia = StatoCAD.CartellaTemporanea + "copia.vet";
     for (auto _ : stato) {

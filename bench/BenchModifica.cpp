@@ -21,7 +21,7 @@
 namespace {
 
 // `conLista` builds the display list first, as the program holds it after a regeneration.
-void PreparaLinee(int linee, bool conLista) {
+void PreparaLineeModifica(int linee, bool conLista) {
     CreaListeDisegno();
     InizializzaNuovoDisegno();
     StatoCAD.ImmagineDisegno = QImage();
@@ -59,7 +59,7 @@ void PreparaMemoria(int linee, bool conLista, Modifica modifica) {
     // No block of its own from the system for large lists either (the display list of a
     // million lines is one): such a block is given back when freed and faulted in afresh.
     mallopt(M_MMAP_MAX, 0);
-    PreparaLinee(linee, conLista);
+    PreparaLineeModifica(linee, conLista);
     Esegui(modifica);
 }
 
@@ -69,7 +69,7 @@ void ModificaEAnnulla(benchmark::State& stato, Modifica modifica) {
     PreparaMemoria(linee, conLista, modifica);
     for (auto _ : stato) {
         stato.PauseTiming();
-        PreparaLinee(linee, conLista);
+        PreparaLineeModifica(linee, conLista);
         stato.ResumeTiming();
         Esegui(modifica);
         if (static_cast<int>(StatoCAD.ListaEntita.size()) != linee ||

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int Colonne = 250, Righe = 100; // two triangles a cell: 50,000 triangles
-constexpr double Passo = 10;
+constexpr int ColonneOsnap = 250, RigheOsnap = 100; // two triangles a cell: 50,000 triangles
+constexpr double PassoOsnap = 10;
 constexpr int Nodo = 1, Fine = 2, Intersezione = 16, Vicino = 128;
 
 quint64 DisegnoPronto = 0;
@@ -44,17 +44,17 @@ void PreparaModello() {
     StatoCAD.TipoPunto = 0;
     std::mt19937 caso(7);
     std::uniform_real_distribution<double> scarto(-3, 3);
-    std::vector<std::array<double, 2>> nodi((Colonne + 1) * (Righe + 1));
-    for (int r = 0; r <= Righe; ++r)
-        for (int c = 0; c <= Colonne; ++c)
-            nodi[r * (Colonne + 1) + c] = {1500000 + c * Passo + scarto(caso),
-                                           5000000 + r * Passo + scarto(caso)};
-    for (int r = 0; r < Righe; ++r)
-        for (int c = 0; c < Colonne; ++c) {
-            const auto& a = nodi[r * (Colonne + 1) + c];
-            const auto& b = nodi[r * (Colonne + 1) + c + 1];
-            const auto& d = nodi[(r + 1) * (Colonne + 1) + c];
-            const auto& e = nodi[(r + 1) * (Colonne + 1) + c + 1];
+    std::vector<std::array<double, 2>> nodi((ColonneOsnap + 1) * (RigheOsnap + 1));
+    for (int r = 0; r <= RigheOsnap; ++r)
+        for (int c = 0; c <= ColonneOsnap; ++c)
+            nodi[r * (ColonneOsnap + 1) + c] = {1500000 + c * PassoOsnap + scarto(caso),
+                                                5000000 + r * PassoOsnap + scarto(caso)};
+    for (int r = 0; r < RigheOsnap; ++r)
+        for (int c = 0; c < ColonneOsnap; ++c) {
+            const auto& a = nodi[r * (ColonneOsnap + 1) + c];
+            const auto& b = nodi[r * (ColonneOsnap + 1) + c + 1];
+            const auto& d = nodi[(r + 1) * (ColonneOsnap + 1) + c];
+            const auto& e = nodi[(r + 1) * (ColonneOsnap + 1) + c + 1];
             Triangolo(a[0], a[1], b[0], b[1], e[0], e[1], r);
             Triangolo(a[0], a[1], e[0], e[1], d[0], d[1], c);
         }
@@ -63,8 +63,8 @@ void PreparaModello() {
 
 std::vector<std::array<double, 2>> Clic(int quanti) {
     std::mt19937 caso(11);
-    std::uniform_real_distribution<double> x(1500000, 1500000 + Colonne * Passo),
-        y(5000000, 5000000 + Righe * Passo);
+    std::uniform_real_distribution<double> x(1500000, 1500000 + ColonneOsnap * PassoOsnap),
+        y(5000000, 5000000 + RigheOsnap * PassoOsnap);
     std::vector<std::array<double, 2>> clic(quanti);
     for (auto& c : clic)
         c = {x(caso), y(caso)};

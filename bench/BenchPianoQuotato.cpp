@@ -19,28 +19,28 @@
 
 namespace {
 
-CartellaLavoriBench& Cartelle() {
+CartellaLavoriBench& CartellePiano() {
     static CartellaLavoriBench cartelle;
     return cartelle;
 }
 
 // The job PIANO<n>: n points scattered over 2 km x 1 km at UTM coordinates, both models
 // known everywhere, with description and notes. Made once per size.
-QString Lavoro(int punti) {
+QString LavoroPiano(int punti) {
     static std::map<int, QString> fatti;
-    Cartelle().Attiva();
+    CartellePiano().Attiva();
     const QString nome = "PIANO" + QString::number(punti);
     if (fatti.count(punti))
         return nome;
     Tabella tabella;
-    if (!tabella.Crea(Cartelle().Lavori + nome + ".vew", {{"NUM", 'C', 10, 0},
-                                                          {"DESCRIZION", 'C', 30, 0},
-                                                          {"EST", 'N', 17, 3},
-                                                          {"NORD", 'N', 17, 3},
-                                                          {"QUOTA1", 'N', 10, 3},
-                                                          {"NOTA1", 'C', 15, 0},
-                                                          {"QUOTA2", 'N', 10, 3},
-                                                          {"NOTA2", 'C', 15, 0}}))
+    if (!tabella.Crea(CartellePiano().Lavori + nome + ".vew", {{"NUM", 'C', 10, 0},
+                                                               {"DESCRIZION", 'C', 30, 0},
+                                                               {"EST", 'N', 17, 3},
+                                                               {"NORD", 'N', 17, 3},
+                                                               {"QUOTA1", 'N', 10, 3},
+                                                               {"NOTA1", 'C', 15, 0},
+                                                               {"QUOTA2", 'N', 10, 3},
+                                                               {"NOTA2", 'C', 15, 0}}))
         qFatal("%s", qPrintable(tabella.Errore()));
     std::mt19937 caso(7);
     std::uniform_real_distribution<double> est(1500000, 1502000), nord(5034000, 5035000),
@@ -64,8 +64,8 @@ QString Lavoro(int punti) {
 
 void PianoQuotatoConDXF(benchmark::State& stato) {
     const int punti = int(stato.range(0));
-    GlobaliLavoro.NomeLavoro = Lavoro(punti);
-    const QString file = Cartelle().Programma + "piano.dxf";
+    GlobaliLavoro.NomeLavoro = LavoroPiano(punti);
+    const QString file = CartellePiano().Programma + "piano.dxf";
     size_t entita = 0;
     for (auto _ : stato) {
         stato.PauseTiming();

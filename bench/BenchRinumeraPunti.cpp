@@ -84,7 +84,7 @@ void ScriviLavoro(const QString& lavoro, int n) {
         QFile::copy(File(lavoro, e), Originale(lavoro, e));
 }
 
-const LavoroRinumera& Lavoro(int n) {
+const LavoroRinumera& LavoroDaRinumerare(int n) {
     static std::map<int, LavoroRinumera> fatti;
     if (const auto f = fatti.find(n); f != fatti.end())
         return f->second;
@@ -94,7 +94,7 @@ const LavoroRinumera& Lavoro(int n) {
     return fatti[n] = lavoro;
 }
 
-void Ripristina(const LavoroRinumera& lavoro) {
+void RipristinaRinumera(const LavoroRinumera& lavoro) {
     for (const char* e : Estensioni) {
         QFile::remove(File(lavoro.Nome, e));
         QFile::copy(Originale(lavoro.Nome, e), File(lavoro.Nome, e));
@@ -149,18 +149,19 @@ bool RiferimentiGiusti(const LavoroRinumera& lavoro) {
     return true;
 }
 
-template <typename Operazione> void Misura(benchmark::State& stato, int n, Operazione operazione) {
+template <typename Operazione>
+void MisuraRinumera(benchmark::State& stato, int n, Operazione operazione) {
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
-    const LavoroRinumera& lavoro = Lavoro(n);
+    const LavoroRinumera& lavoro = LavoroDaRinumerare(n);
     Cartelle().Attiva();
-    Ripristina(lavoro);
+    RipristinaRinumera(lavoro);
     if (!Rinumera(lavoro) || !RiferimentiGiusti(lavoro) || !ui.Messaggi.isEmpty())
         stato.SkipWithError("la rinumerazione non rinomina i riferimenti come deve");
     for (auto _ : stato) {
         stato.PauseTiming();
-        Ripristina(lavoro);
+        RipristinaRinumera(lavoro);
         stato.ResumeTiming();
         if (!operazione(lavoro))
             stato.SkipWithError("operazione fallita");
@@ -172,7 +173,7 @@ template <typename Operazione> void Misura(benchmark::State& stato, int n, Opera
 }
 
 void RinumeraPuntiLineeTriangoli(benchmark::State& stato) {
-    Misura(stato, int(stato.range(0)), Rinumera);
+    MisuraRinumera(stato, int(stato.range(0)), Rinumera);
 }
 BENCHMARK(RinumeraPuntiLineeTriangoli)
     ->Arg(10000)
@@ -181,7 +182,7 @@ BENCHMARK(RinumeraPuntiLineeTriangoli)
     ->Iterations(10);
 
 void LetturaERiscritturaTabelle(benchmark::State& stato) {
-    Misura(stato, int(stato.range(0)), LeggiERiscrivi);
+    MisuraRinumera(stato, int(stato.range(0)), LeggiERiscrivi);
 }
 BENCHMARK(LetturaERiscritturaTabelle)
     ->Arg(10000)

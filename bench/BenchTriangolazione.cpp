@@ -22,7 +22,7 @@
 namespace {
 
 // Jobs by number of points, uniform (0 clustered points) or with nine tenths clustered.
-const LavoroBench& Lavoro(int n, bool addensato) {
+const LavoroBench& LavoroTriangolazione(int n, bool addensato) {
     static std::map<std::pair<int, bool>, LavoroBench> lavori;
     auto trovato = lavori.find({n, addensato});
     if (trovato == lavori.end())
@@ -51,7 +51,7 @@ size_t TriangoliAttesi(const LavoroBench& lavoro) {
 }
 
 void TriangolazioneFronte(benchmark::State& stato) {
-    const LavoroBench& lavoro = Lavoro(int(stato.range(0)), stato.range(1) != 0);
+    const LavoroBench& lavoro = LavoroTriangolazione(int(stato.range(0)), stato.range(1) != 0);
     ModelloTriangolato modello;
     int esito = 0;
     for (auto _ : stato) {
@@ -74,7 +74,7 @@ void TriangolazioneFronte(benchmark::State& stato) {
 
 // One optimisation pass over the triangles of the uniform job of 1,000,000 points.
 void OttimizzazionePassaggio(benchmark::State& stato) {
-    const LavoroBench& lavoro = Lavoro(int(stato.range(0)), false);
+    const LavoroBench& lavoro = LavoroTriangolazione(int(stato.range(0)), false);
     std::vector<ICont> aperto = lavoro.Aperto, lati = lavoro.Lati;
     ModelloTriangolato modello;
     QStringList fermi;
@@ -110,7 +110,7 @@ using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
 using CDT = CGAL::Constrained_Delaunay_triangulation_2<Kernel>;
 
 void TriangolazioneCGAL(benchmark::State& stato) {
-    const LavoroBench& lavoro = Lavoro(int(stato.range(0)), stato.range(1) != 0);
+    const LavoroBench& lavoro = LavoroTriangolazione(int(stato.range(0)), stato.range(1) != 0);
     size_t triangoli = 0;
     for (auto _ : stato) {
         stato.PauseTiming();

@@ -34,7 +34,7 @@ void Riempi(const QString& percorso, int righe, const std::function<void(Tabella
 }
 
 // A job "CAVA" with two models, `punti` points, twice as many triangles and 20 sections.
-LavoroProva& Lavoro(int punti) {
+LavoroProva& LavoroDaVerificare(int punti) {
     static std::map<int, std::unique_ptr<LavoroProva>> lavori;
     auto& lavoro = lavori[punti];
     if (lavoro) {
@@ -90,7 +90,7 @@ LavoroProva& Lavoro(int punti) {
 
 void AggiornaStruttura(benchmark::State& stato) {
     const int punti = int(stato.range(0));
-    Lavoro(punti);
+    LavoroDaVerificare(punti);
     for (auto _ : stato) {
         QString rapporto;
         AggiornaStrutturaLavoro("CAVA", 1, rapporto);
@@ -104,7 +104,7 @@ BENCHMARK(AggiornaStruttura)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 // The yardstick: every file of the job copied once to another folder.
 void CopiaSemplice(benchmark::State& stato) {
     const int punti = int(stato.range(0));
-    const LavoroProva& lavoro = Lavoro(punti);
+    const LavoroProva& lavoro = LavoroDaVerificare(punti);
     const QString copia = lavoro.Programma + "Copia/";
     QDir().mkpath(copia);
     const QStringList file = QDir(lavoro.Lavori).entryList(QDir::Files);

@@ -31,15 +31,15 @@
 
 namespace {
 
-constexpr double Lato = 1000;
+constexpr double LatoSopraSotto = 1000;
 
-double Terreno(double x, double y) {
+double TerrenoSopraSotto(double x, double y) {
     return 100 + 8 * std::sin(x / 70) + 6 * std::cos(y / 55);
 }
 double Strato(double x, double y) {
-    return Terreno(x, y) + 2 + std::sin((x + y) / 40);
+    return TerrenoSopraSotto(x, y) + 2 + std::sin((x + y) / 40);
 }
-double Progetto(double x, double) {
+double ProgettoSopraSotto(double x, double) {
     return 110 + 0.004 * x;
 }
 
@@ -49,12 +49,12 @@ double Progetto(double x, double) {
 // their own would cut each other into ever smaller pieces: the engine refines each model
 // with the other's vertices, and the pieces of the third model's cut run to a hundred for
 // each triangle.
-std::vector<ITri> Modello(int triangoli, unsigned seme, const char* quota,
-                          double (*z)(double, double)) {
+std::vector<ITri> ModelloSopraSotto(int triangoli, unsigned seme, const char* quota,
+                                    double (*z)(double, double)) {
     std::mt19937 nodi(1);
     std::uniform_real_distribution<double> u(-0.2, 0.2);
     const int n = std::max(2, int(std::sqrt(triangoli / 2.0)));
-    const double passo = Lato / n;
+    const double passo = LatoSopraSotto / n;
     std::vector<double> x((n + 1) * (n + 1)), y(x.size());
     for (int i = 0; i <= n; ++i)
         for (int j = 0; j <= n; ++j) {
@@ -102,10 +102,10 @@ const LavoroStrati& Strati(int triangoli) {
     if (trovato != lavori.end())
         return trovato->second;
     LavoroStrati lavoro{"S" + QString::number(triangoli), {}};
-    for (const auto& [seme, quota, z] : {std::tuple{7u, "QUOTA1", &Terreno},
+    for (const auto& [seme, quota, z] : {std::tuple{7u, "QUOTA1", &TerrenoSopraSotto},
                                          {99u, "QUOTA2", &Strato},
-                                         {3u, "QUOTA3", &Progetto}}) {
-        const std::vector<ITri> m = Modello(triangoli, seme, quota, z);
+                                         {3u, "QUOTA3", &ProgettoSopraSotto}}) {
+        const std::vector<ITri> m = ModelloSopraSotto(triangoli, seme, quota, z);
         lavoro.Triangoli.insert(lavoro.Triangoli.end(), m.begin(), m.end());
     }
     const QString base = GlobaliLavoro.CartellaLavori + lavoro.Nome;
@@ -119,7 +119,7 @@ const LavoroStrati& Strati(int triangoli) {
     return lavori.emplace(triangoli, std::move(lavoro)).first->second;
 }
 
-void DueDimensioni(benchmark::internal::Benchmark* b) {
+void DimensioniSopraSotto(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
@@ -184,7 +184,7 @@ void VolumeSopraSotto(benchmark::State& stato) {
     stato.counters["pezzi"] = double(triangoli.size());
     stato.counters["riporto"] = riporto;
 }
-BENCHMARK(VolumeSopraSotto)->Apply(DueDimensioni);
+BENCHMARK(VolumeSopraSotto)->Apply(DimensioniSopraSotto);
 
 // The yardstick: the engine between the ground and the layer of the same job.
 void VolumiTraDueStrati(benchmark::State& stato) {
@@ -194,7 +194,7 @@ void VolumiTraDueStrati(benchmark::State& stato) {
         CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", lavoro.Nome, nullptr, {}, {}, pezzi);
     stato.counters["pezzi"] = double(pezzi.ContaPezzi());
 }
-BENCHMARK(VolumiTraDueStrati)->Apply(DueDimensioni);
+BENCHMARK(VolumiTraDueStrati)->Apply(DimensioniSopraSotto);
 
 // --- the prism report ---
 
@@ -211,7 +211,8 @@ std::vector<ITri> PezziRelazione(const std::vector<ITri>& triangoli, int quanti)
             ITri p;
             p.XA = v[k][0], p.YA = v[k][1], p.XB = v[k + 1][0], p.YB = v[k + 1][1];
             p.XC = cx, p.YC = cy;
-            p.ZA = Terreno(p.XA, p.YA), p.ZB = Terreno(p.XB, p.YB), p.ZC = Terreno(cx, cy);
+            p.ZA = TerrenoSopraSotto(p.XA, p.YA), p.ZB = TerrenoSopraSotto(p.XB, p.YB),
+            p.ZC = TerrenoSopraSotto(cx, cy);
             p.ZR1 = Strato(p.XA, p.YA), p.ZR2 = Strato(p.XB, p.YB), p.ZR3 = Strato(cx, cy);
             p.AREA = std::abs((p.XB - p.XA) * (p.YC - p.YA) - (p.XC - p.XA) * (p.YB - p.YA)) / 2;
             p.RIPORTO = p.AREA * 2;
@@ -274,12 +275,12 @@ void RelazioneConNumerazione(benchmark::State& stato, int numerazione) {
 void RelazioneFaldaLettera(benchmark::State& stato) {
     RelazioneConNumerazione(stato, FaldaLettera);
 }
-BENCHMARK(RelazioneFaldaLettera)->Apply(DueDimensioni);
+BENCHMARK(RelazioneFaldaLettera)->Apply(DimensioniSopraSotto);
 
 // The yardstick: the same report numbered by position, with no lookup and no sort.
 void RelazioneNumeroProgressivo(benchmark::State& stato) {
     RelazioneConNumerazione(stato, NumeroProgressivo);
 }
-BENCHMARK(RelazioneNumeroProgressivo)->Apply(DueDimensioni);
+BENCHMARK(RelazioneNumeroProgressivo)->Apply(DimensioniSopraSotto);
 
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double Lato = 1000;
+constexpr double LatoLavoro = 1000;
 // The cluster: a square of 10 m well away from the break lines.
 constexpr double XAddensato = 495, YAddensato = 570, LatoAddensato = 10;
 
@@ -21,7 +21,7 @@ double Quota(double x, double y) {
 LavoroBench CreaLavoroBench(int n, int addensati, double est, double nord) {
     LavoroBench lavoro;
     std::mt19937 caso(12345);
-    std::uniform_real_distribution<double> u(0, Lato);
+    std::uniform_real_distribution<double> u(0, LatoLavoro);
     std::uniform_real_distribution<double> v(0, LatoAddensato);
     int numero = 0;
     // Coordinates in millimetres, as the job's tables keep them.
@@ -40,8 +40,9 @@ LavoroBench CreaLavoroBench(int n, int addensati, double est, double nord) {
     // The points of the open ground: those outside the cluster.
     const int sparsi = n - addensati;
     // Boundary points along the sides, about as far apart as the points inside.
-    const int perLato = std::max(4, int(Lato / std::sqrt(Lato * Lato / sparsi)));
-    const double angoli[5][2] = {{0, 0}, {Lato, 0}, {Lato, Lato}, {0, Lato}, {0, 0}};
+    const int perLato = std::max(4, int(LatoLavoro / std::sqrt(LatoLavoro * LatoLavoro / sparsi)));
+    const double angoli[5][2] = {
+        {0, 0}, {LatoLavoro, 0}, {LatoLavoro, LatoLavoro}, {0, LatoLavoro}, {0, 0}};
     std::vector<IPunti> contorno;
     for (int s = 0; s < 4; ++s)
         for (int k = 0; k < perLato; ++k) {
@@ -54,7 +55,7 @@ LavoroBench CreaLavoroBench(int n, int addensati, double est, double nord) {
         linea(linee, contorno[k], contorno[(k + 1) % contorno.size()], "C");
     // Five break lines across most of the square, their vertices as far apart as the
     // points, as a surveyed edge of a road or a ditch would be.
-    const double passo = Lato / std::sqrt(double(sparsi));
+    const double passo = LatoLavoro / std::sqrt(double(sparsi));
     const int segmenti = int(760 / (1.5 * passo));
     for (int d = 0; d < 5; ++d) {
         const double y0 = 150 + d * 170;

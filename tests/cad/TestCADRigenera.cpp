@@ -14,8 +14,6 @@
 namespace {
 
 // A 100 x 80 image, one world unit per pixel, origin at national-grid coordinates.
-constexpr double E0 = 1500000, N0 = 5000000;
-
 class RigeneraTest : public TestConDisegno {
   protected:
     void SetUp() override {

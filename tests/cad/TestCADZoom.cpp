@@ -8,14 +8,7 @@
 
 namespace {
 
-constexpr double E0 = 1500000, N0 = 5000000;
 constexpr int Larghezza = 200, Altezza = 100;
-
-struct Origine {
-    double E, N;
-};
-
-constexpr Origine Origini[] = {{0, 0}, {E0, N0}};
 
 // A 200 x 100 drawing image, half a world unit per pixel.
 class ZoomTest : public TestConDisegno {

@@ -27,7 +27,7 @@ int IndiceDiColore(int colore) {
     return indice;
 }
 
-InfoEntita& Accoda(char ruolo, char tipo, qint64 colore) {
+InfoEntita& AccodaColorata(char ruolo, char tipo, qint64 colore) {
     auto record = std::make_unique<InfoEntita>();
     record->Ruolo = ruolo;
     record->Tipo = tipo;
@@ -96,13 +96,13 @@ TEST_F(ColoriTest, SoloColoriPuriEBiancoCompaionoDueVolte) {
 }
 
 TEST_F(ColoriTest, ColoreLettoDalRecordDellEntita) {
-    Accoda('E', 'L', Rosso);
-    Accoda('E', 'O', -1);
-    Accoda('C', 'O', Blu);
-    Accoda('E', 'C', -2);
-    Accoda('E', 'A', -5);
-    Accoda('E', 'I', Blu);
-    Accoda('E', 'T', 0x1000000FFLL);
+    AccodaColorata('E', 'L', Rosso);
+    AccodaColorata('E', 'O', -1);
+    AccodaColorata('C', 'O', Blu);
+    AccodaColorata('E', 'C', -2);
+    AccodaColorata('E', 'A', -5);
+    AccodaColorata('E', 'I', Blu);
+    AccodaColorata('E', 'T', 0x1000000FFLL);
     const struct {
         int Riga, Atteso;
     } casi[] = {
@@ -117,7 +117,7 @@ TEST_F(ColoriTest, ColoreLettoDalRecordDellEntita) {
 TEST_F(ColoriTest, OgniTipoDiEntitaHaIlSuoColore) {
     for (const char tipo : QByteArray("PLRACTOHFKE")) {
         StatoCAD.ListaEntita.clear();
-        Accoda('E', tipo, Blu);
+        AccodaColorata('E', tipo, Blu);
         EXPECT_EQ(LeggiColoreEntita(StatoCAD.ListaEntita, 0, -1000), Blu) << tipo;
     }
 }

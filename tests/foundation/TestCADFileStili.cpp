@@ -9,14 +9,7 @@ namespace {
 
 using FileStiliTest = TestConDisegno;
 
-constexpr double Pi = std::numbers::pi;
-
-QStringList Nomi(const auto& lista) {
-    QStringList nomi;
-    for (const auto& record : lista)
-        nomi.append(record->Nome);
-    return nomi;
-}
+using std::numbers::pi;
 
 struct Elemento {
     int Tipo;
@@ -28,9 +21,10 @@ struct CasoTipoLinea {
     std::vector<Elemento> Attesi;
 };
 
-class TipoLineaTest : public TestConDisegno, public ::testing::WithParamInterface<CasoTipoLinea> {};
+class SchemaTipoLinea : public TestConDisegno,
+                        public ::testing::WithParamInterface<CasoTipoLinea> {};
 
-TEST_P(TipoLineaTest, LaRigaDelloSchemaDaGliElementi) {
+TEST_P(SchemaTipoLinea, LaRigaDelloSchemaDaGliElementi) {
     const QString file =
         ScriviFile("PROVA.LIN", QString("*PROVA,prova\n") + GetParam().Riga + "\n");
     auto& lista = StatoCAD.ListaTipiLineaFile;
@@ -45,7 +39,7 @@ TEST_P(TipoLineaTest, LaRigaDelloSchemaDaGliElementi) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Schemi, TipoLineaTest,
+    Schemi, SchemaTipoLinea,
     ::testing::Values(CasoTipoLinea{"A,.5,-.25,0,-.25", {{2, .5}, {1, .25}, {0, 0}, {1, .25}}},
                       CasoTipoLinea{"A,0", {{2, 1.7e308}}}, CasoTipoLinea{"A,0,0", {{2, 1.7e308}}},
                       CasoTipoLinea{"A", {{2, 1.7e308}}},
@@ -121,9 +115,9 @@ TEST_P(AngoloTratteggioTest, UnaSolaCorrezioneDiUnGiro) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angoli, AngoloTratteggioTest,
-                         ::testing::Values(CasoAngolo{"360", 0}, CasoAngolo{"-90", 3 * Pi / 2},
-                                           CasoAngolo{"450", Pi / 2}, CasoAngolo{"720", 2 * Pi},
-                                           CasoAngolo{"-450", -Pi / 2}, CasoAngolo{"45", Pi / 4},
+                         ::testing::Values(CasoAngolo{"360", 0}, CasoAngolo{"-90", 3 * pi / 2},
+                                           CasoAngolo{"450", pi / 2}, CasoAngolo{"720", 2 * pi},
+                                           CasoAngolo{"-450", -pi / 2}, CasoAngolo{"45", pi / 4},
                                            CasoAngolo{"359.99999999", 0}));
 
 TEST_F(FileStiliTest, IModelliFinisconoAllIntestazioneOAllaFineDelFile) {
@@ -184,14 +178,14 @@ TEST_P(FormaTest, ComandiETrattiDellaForma) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forme, FormaTest,
-    ::testing::Values(CasoForma{"014,0", {{0, 1, Pi / 2}}}, CasoForma{"1,018,0", {{1, 1, Pi}}},
-                      CasoForma{"021", {{0, std::sqrt(5.0), Pi / 8}}},
-                      CasoForma{"1,02E,4,3,010", {{1, 2 * std::sqrt(2.0), 7 * Pi / 4}, {1, 3, 0}}},
+    ::testing::Values(CasoForma{"014,0", {{0, 1, pi / 2}}}, CasoForma{"1,018,0", {{1, 1, pi}}},
+                      CasoForma{"021", {{0, std::sqrt(5.0), pi / 8}}},
+                      CasoForma{"1,02E,4,3,010", {{1, 2 * std::sqrt(2.0), 7 * pi / 4}, {1, 3, 0}}},
                       CasoForma{"4,6,3,4,040,0", {{0, 6, 0}}},
                       CasoForma{
                           "1,8,(-3,4),2,9,(0,2),(3,0),(0,0),010",
-                          {{1, 5, Pi - std::atan(4.0 / 3)}, {0, 2, Pi / 2}, {0, 3, 0}, {0, 1, 0}}},
-                      CasoForma{"14,8,(1,2),14,3,2,014,0", {{0, 1, Pi / 2}}},
+                          {{1, 5, pi - std::atan(4.0 / 3)}, {0, 2, pi / 2}, {0, 3, 0}, {0, 1, 0}}},
+                      CasoForma{"14,8,(1,2),14,3,2,014,0", {{0, 1, pi / 2}}},
                       CasoForma{"1,010,\n; nota\n020,0", {{1, 1, 0}, {1, 2, 0}}},
                       CasoForma{"1,010,0\n\n020,0", {{1, 1, 0}, {1, 2, 0}}},
                       CasoForma{"1,010,10,(2,-3),020,0", {}}));

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double Grado = Pi / 180;
+using std::numbers::pi;
+constexpr double Grado = pi / 180;
 // Points come back within a few units in the last place of a national-grid coordinate.
 constexpr double Scarto = 1e-8;
 
@@ -17,18 +17,18 @@ struct P {
     double X, Y;
 };
 
-struct Origine {
+struct OrigineNominata {
     const char* Nome;
     double E, N;
 };
 
-void PrintTo(const Origine& origine, std::ostream* uscita) {
+void PrintTo(const OrigineNominata& origine, std::ostream* uscita) {
     *uscita << origine.Nome;
 }
 
 // Every case runs at the origin and again on the national grid, each point shifted; the
 // fractional grid origin makes the squares of the coordinates inexact.
-class GeometriaTest : public ::testing::TestWithParam<Origine> {
+class GeometriaTest : public ::testing::TestWithParam<OrigineNominata> {
   protected:
     double E(double x) const { return x + GetParam().E; }
     double N(double y) const { return y + GetParam().N; }
@@ -40,9 +40,9 @@ class GeometriaTest : public ::testing::TestWithParam<Origine> {
 };
 
 INSTANTIATE_TEST_SUITE_P(, GeometriaTest,
-                         ::testing::Values(Origine{"Locale", 0, 0},
-                                           Origine{"Nazionale", 1500000, 5000000},
-                                           Origine{"Rilievo", 1512345.678, 5034567.891}),
+                         ::testing::Values(OrigineNominata{"Locale", 0, 0},
+                                           OrigineNominata{"Nazionale", 1500000, 5000000},
+                                           OrigineNominata{"Rilievo", 1512345.678, 5034567.891}),
                          [](const auto& info) { return std::string(info.param.Nome); });
 
 TEST_P(GeometriaTest, DistanzeTraPunti) {
@@ -89,7 +89,7 @@ TEST_P(GeometriaTest, DistanzaDaUnaRetta) {
                     c.Distanza, 1e-7);
     }
     EXPECT_NEAR(CalcolaDistanzaPuntoRettaAngolo(E(0), N(5), E(-7), N(0), 0), 5, 1e-7);
-    EXPECT_NEAR(CalcolaDistanzaPuntoRettaAngolo(E(3), N(0), E(0), N(40), Pi / 2), 3, 1e-7);
+    EXPECT_NEAR(CalcolaDistanzaPuntoRettaAngolo(E(3), N(0), E(0), N(40), pi / 2), 3, 1e-7);
 }
 
 TEST_P(GeometriaTest, DistanzaDaCerchiEArchi) {
@@ -103,8 +103,8 @@ TEST_P(GeometriaTest, DistanzaDaCerchiEArchi) {
     };
     const Caso casi[] = {
         {{0, 0}, 0.3, 1.2, 5},
-        {{6, 8}, 0, Pi / 2, 5},
-        {{0, -3}, 0, Pi / 2, std::sqrt(34.0)}, // outside the sweep: the nearer end
+        {{6, 8}, 0, pi / 2, 5},
+        {{0, -3}, 0, pi / 2, std::sqrt(34.0)}, // outside the sweep: the nearer end
         {{8, 0}, 350 * Grado, 10 * Grado, 3},  // end below start: covers the direction 0
         {{-8, 0}, 350 * Grado, 10 * Grado, 12.953170277618396},
         {{8, 0}, 350 * Grado, 370 * Grado, 3},
@@ -181,12 +181,12 @@ TEST_P(GeometriaTest, IntersezioneDiRetteDatePerPuntoEDirezione) {
         P Punto;
     };
     const Caso casi[] = {
-        {{0, 0}, 0, {5, 5}, Pi / 2, true, {5, 0}},
-        {{0, 0}, Pi / 4, {10, 0}, 3 * Pi / 4, true, {5, 5}},
-        {{5, 5}, 3 * Pi / 2, {-3, 2}, Pi, true, {5, 2}},
+        {{0, 0}, 0, {5, 5}, pi / 2, true, {5, 0}},
+        {{0, 0}, pi / 4, {10, 0}, 3 * pi / 4, true, {5, 5}},
+        {{5, 5}, 3 * pi / 2, {-3, 2}, pi, true, {5, 2}},
         {{0, 0}, 0.3, {5, 5}, 0.3, false, {}},
-        {{0, 0}, 0.3, {5, 5}, 0.3 + Pi, false, {}},
-        {{0, 0}, Pi / 2, {5, 5}, 3 * Pi / 2, false, {}},
+        {{0, 0}, 0.3, {5, 5}, 0.3 + pi, false, {}},
+        {{0, 0}, pi / 2, {5, 5}, 3 * pi / 2, false, {}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(testing::Message() << c.AngoloA << " " << c.AngoloB);
@@ -227,10 +227,10 @@ TEST_P(GeometriaTest, IntersezioneDiUnaRettaConUnSegmento) {
         P Atteso;
     };
     const Caso casi[] = {
-        {{5, 5}, 3 * Pi / 2, true, true, {5, 0}},
-        {{5, 5}, Pi / 2, true, true, {5, 0}},
-        {{15, 5}, Pi / 2, false, true, {15, 0}}, // beyond the end: the point is still given
-        {{-2, 2}, 7 * Pi / 4, true, true, {0, 0}},
+        {{5, 5}, 3 * pi / 2, true, true, {5, 0}},
+        {{5, 5}, pi / 2, true, true, {5, 0}},
+        {{15, 5}, pi / 2, false, true, {15, 0}}, // beyond the end: the point is still given
+        {{-2, 2}, 7 * pi / 4, true, true, {0, 0}},
         {{0, 5}, 0, false, false, {}}, // parallel: outputs untouched
     };
     for (const Caso& c : casi) {
@@ -336,11 +336,11 @@ struct CasoArco {
 TEST_P(GeometriaTest, SegmentoERettaControArco) {
     const double y = 0.7053367989832933;
     const CasoArco casi[] = {
-        {0, Pi / 2, {-10, 3}, {10, 3}, 1, 1, {4, 3}, {}},
-        {Pi / 2, Pi, {-10, 3}, {10, 3}, 1, 1, {-4, 3}, {}},
-        {0, 2 * Pi, {-10, 3}, {10, 3}, 2, 2, {4, 3}, {-4, 3}},
-        {Pi, 2 * Pi, {-10, 3}, {10, 3}, 0, 0, {}, {}},
-        {0, Pi / 2, {-1, 3}, {1, 3}, 0, 1, {}, {}}, // the short segment does not reach
+        {0, pi / 2, {-10, 3}, {10, 3}, 1, 1, {4, 3}, {}},
+        {pi / 2, pi, {-10, 3}, {10, 3}, 1, 1, {-4, 3}, {}},
+        {0, 2 * pi, {-10, 3}, {10, 3}, 2, 2, {4, 3}, {-4, 3}},
+        {pi, 2 * pi, {-10, 3}, {10, 3}, 0, 0, {}, {}},
+        {0, pi / 2, {-1, 3}, {1, 3}, 0, 1, {}, {}}, // the short segment does not reach
         // Across the zero direction: only with the end raised by a turn.
         {350 * Grado, 10 * Grado, {4.95, -10}, {4.95, 10}, 0, 0, {}, {}},
         {350 * Grado, 370 * Grado, {4.95, -10}, {4.95, 10}, 2, 2, {4.95, y}, {4.95, -y}},
@@ -368,7 +368,7 @@ TEST_P(GeometriaTest, SegmentoERettaControArco) {
 
 TEST_P(GeometriaTest, RettaControArcoMetteDavantiIlPuntoValido) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    ASSERT_EQ(CalcolaIntersezioniRettaArco(E(0), N(0), 5, Pi / 2, Pi, E(-1), N(3), E(1), N(3), x1,
+    ASSERT_EQ(CalcolaIntersezioniRettaArco(E(0), N(0), 5, pi / 2, pi, E(-1), N(3), E(1), N(3), x1,
                                            y1, x2, y2),
               1);
     AttendiPunto(x1, y1, {-4, 3});
@@ -419,11 +419,11 @@ TEST_P(GeometriaTest, CerchioControArco) {
     };
     const double estremo = std::atan(0.75); // the direction of (4, 3)
     const Caso casi[] = {
-        {0, Pi / 2, 1, {4, 3}, {}},
-        {Pi, 2 * Pi, 1, {4, -3}, {}}, // the second point moves up
-        {0, 2 * Pi, 2, {4, 3}, {4, -3}},
-        {Pi / 2, Pi, 0, {}, {}},
-        {estremo, Pi / 2, 1, {4, 3}, {}}, // an end of the arc counts
+        {0, pi / 2, 1, {4, 3}, {}},
+        {pi, 2 * pi, 1, {4, -3}, {}}, // the second point moves up
+        {0, 2 * pi, 2, {4, 3}, {4, -3}},
+        {pi / 2, pi, 0, {}, {}},
+        {estremo, pi / 2, 1, {4, 3}, {}}, // an end of the arc counts
         {300 * Grado, 60 * Grado, 2, {4, 3}, {4, -3}},
     };
     for (const Caso& c : casi) {
@@ -447,11 +447,11 @@ TEST_P(GeometriaTest, DueArchi) {
         P Primo, Secondo;
     };
     const Caso casi[] = {
-        {{8, 0}, 0, Pi / 2, Pi / 2, Pi, 1, {4, 3}, {}},
-        {{8, 0}, 0, Pi / 2, Pi, 3 * Pi / 2, 0, {}, {}},
-        {{8, 0}, 3 * Pi / 2, 2 * Pi, Pi, 3 * Pi / 2, 1, {4, -3}, {}},
-        {{8, 0}, 300 * Grado, 60 * Grado, 0, 2 * Pi, 2, {4, 3}, {4, -3}},
-        {{0, 0}, 0, Pi, Pi / 2, 3 * Pi / 2, 0, {}, {}}, // the same circle
+        {{8, 0}, 0, pi / 2, pi / 2, pi, 1, {4, 3}, {}},
+        {{8, 0}, 0, pi / 2, pi, 3 * pi / 2, 0, {}, {}},
+        {{8, 0}, 3 * pi / 2, 2 * pi, pi, 3 * pi / 2, 1, {4, -3}, {}},
+        {{8, 0}, 300 * Grado, 60 * Grado, 0, 2 * pi, 2, {4, 3}, {4, -3}},
+        {{0, 0}, 0, pi, pi / 2, 3 * pi / 2, 0, {}, {}}, // the same circle
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(testing::Message()

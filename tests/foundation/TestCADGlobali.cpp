@@ -23,13 +23,6 @@ InfoEntita& Accoda(char ruolo, char tipo, qint64 layer = 0, qint16 marca = 0) {
     return *StatoCAD.ListaEntita.back();
 }
 
-QStringList Nomi(const auto& lista) {
-    QStringList nomi;
-    for (const auto& record : lista)
-        nomi.append(record->Nome);
-    return nomi;
-}
-
 } // namespace
 
 TEST_F(TabelleDisegnoTest, IlNuovoDisegnoHaSoloLeTabellePredefinite) {

@@ -10,8 +10,6 @@ namespace {
 
 // A 100 x 80 image, one world unit per pixel, at national-grid coordinates; a grid of step
 // 10 from (E0 + 10, N0 + 10) to (E0 + 60, N0 + 50).
-constexpr double E0 = 1500000, N0 = 5000000;
-
 class GrigliaTest : public TestConDisegno {
   protected:
     void SetUp() override {

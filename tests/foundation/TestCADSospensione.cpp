@@ -9,9 +9,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double OrigineGrigliaE = 1500000;
-constexpr double OrigineGrigliaN = 5000000;
+using std::numbers::pi;
 
 class SospensioneTest : public TestConDisegno {
   protected:
@@ -27,14 +25,8 @@ void ComandoInCorso(int comando, int passo) {
     StatoComando.Passo = passo;
     StatoComando.AnteprimaDisegnata = true;
     for (size_t k = 0; k < StatoCAD.PuntiComando.size(); ++k)
-        StatoCAD.PuntiComando[k] = OrigineGrigliaE + 0.25 * static_cast<double>(k);
+        StatoCAD.PuntiComando[k] = E0 + 0.25 * static_cast<double>(k);
 }
-
-struct Origine {
-    double E, N;
-};
-
-constexpr Origine Origini[] = {{0, 0}, {OrigineGrigliaE, OrigineGrigliaN}};
 
 class SegmentoSchermoTest : public TestConDisegno {
   protected:
@@ -216,8 +208,7 @@ TEST_F(SegmentoSchermoTest, DiagonaleDalloSpigoloAlBordoSuperiore) {
 TEST_F(SegmentoSchermoTest, UnEstremoDentroUnoLontanissimo) {
     Vista(Origini[1]);
     PaginaLarga pagina;
-    DisegnaSegmentoSchermo(1, pagina.Stampa, 0, OrigineGrigliaE + 20, OrigineGrigliaN + 5,
-                           OrigineGrigliaE + 1e12, OrigineGrigliaN + 5);
+    DisegnaSegmentoSchermo(1, pagina.Stampa, 0, E0 + 20, N0 + 5, E0 + 1e12, N0 + 5);
     EXPECT_TRUE(pagina.Dipinto(20, 4));
     EXPECT_TRUE(pagina.Dipinto(139, 4));
     EXPECT_EQ(pagina.Dipinti(), 120);
@@ -297,10 +288,8 @@ TEST_F(SegmentoSchermoTest, InRegistrazioneAccodaSenzaDisegnare) {
     Tela& tela = TelaSchermo();
     tela.ColorePenna = 255;
     tela.StilePenna = Qt::DotLine;
-    DisegnaSegmentoSchermo(1, tela, 77, OrigineGrigliaE + 30, OrigineGrigliaN + 2,
-                           OrigineGrigliaE + 10, OrigineGrigliaN + 8);
-    DisegnaSegmentoSchermo(2, tela, 78, OrigineGrigliaE + 1, OrigineGrigliaN + 1,
-                           OrigineGrigliaE + 1e9, OrigineGrigliaN + 1);
+    DisegnaSegmentoSchermo(1, tela, 77, E0 + 30, N0 + 2, E0 + 10, N0 + 8);
+    DisegnaSegmentoSchermo(2, tela, 78, E0 + 1, N0 + 1, E0 + 1e9, N0 + 1);
 
     ASSERT_EQ(StatoCAD.ListaRigenera.size(), 2u);
     const RFRigen& primo = StatoCAD.ListaRigenera[0];
@@ -309,12 +298,12 @@ TEST_F(SegmentoSchermoTest, InRegistrazioneAccodaSenzaDisegnare) {
     EXPECT_EQ(primo.Colore, 255);
     EXPECT_EQ(primo.StilePenna, static_cast<int>(Qt::DotLine));
     // Stored west to east.
-    EXPECT_EQ(primo.X1, OrigineGrigliaE + 10);
-    EXPECT_EQ(primo.Y1, OrigineGrigliaN + 8);
-    EXPECT_EQ(primo.X2, OrigineGrigliaE + 30);
-    EXPECT_EQ(primo.Y2, OrigineGrigliaN + 2);
+    EXPECT_EQ(primo.X1, E0 + 10);
+    EXPECT_EQ(primo.Y1, N0 + 8);
+    EXPECT_EQ(primo.X2, E0 + 30);
+    EXPECT_EQ(primo.Y2, N0 + 2);
     // Recorded as given, not clipped.
-    EXPECT_EQ(StatoCAD.ListaRigenera[1].X2, OrigineGrigliaE + 1e9);
+    EXPECT_EQ(StatoCAD.ListaRigenera[1].X2, E0 + 1e9);
     for (int riga = 0; riga < 10; ++riga)
         EXPECT_EQ(RigaImmagine(riga), QString(40, '.'));
 }
@@ -330,8 +319,7 @@ TEST_F(SegmentoSchermoTest, PennaInversaOXorDueVolteRestituisceLImmagine) {
         TelaSchermo().ModoPenna = modo;
         TelaSchermo().ColorePenna = 0x3366CC;
         auto disegna = [] {
-            DisegnaSegmentoSchermo(2, TelaSchermo(), 0, OrigineGrigliaE - 50, OrigineGrigliaN - 3,
-                                   OrigineGrigliaE + 37, OrigineGrigliaN + 9);
+            DisegnaSegmentoSchermo(2, TelaSchermo(), 0, E0 - 50, N0 - 3, E0 + 37, N0 + 9);
             TelaSchermo().Rilascia();
         };
         disegna();
@@ -345,14 +333,14 @@ TEST(AngoliNormalizzati, AngoloNormalizzatoNelGiro) {
     const struct {
         double Angolo, Atteso;
     } casi[] = {
-        {-Pi / 2, 3 * Pi / 2}, {5 * Pi, Pi}, {2 * Pi, 2 * Pi}, {0, 0},
-        {-2 * Pi, 0},          {1, 1},       {-9 * Pi, Pi},
+        {-pi / 2, 3 * pi / 2}, {5 * pi, pi}, {2 * pi, 2 * pi}, {0, 0},
+        {-2 * pi, 0},          {1, 1},       {-9 * pi, pi},
     };
     for (const auto& caso : casi)
         EXPECT_NEAR(NormalizzaAngolo(caso.Angolo), caso.Atteso, 1e-12) << caso.Angolo;
     const double enorme = NormalizzaAngolo(1e300);
     EXPECT_GE(enorme, 0);
-    EXPECT_LE(enorme, 2 * Pi);
+    EXPECT_LE(enorme, 2 * pi);
 }
 
 TEST(AngoliNormalizzati, OrdineDegliAngoliPerLaViaPiuBreve) {
@@ -361,7 +349,7 @@ TEST(AngoliNormalizzati, OrdineDegliAngoliPerLaViaPiuBreve) {
         bool Prima;
     } casi[] = {
         {0.1, 6.2, true}, {6.2, 0.1, false},        {1, 2, false}, {2, 1, true}, {1, 1, false},
-        {0, Pi, false},   {3 * Pi / 2, 0.2, false},
+        {0, pi, false},   {3 * pi / 2, 0.2, false},
     };
     for (const auto& caso : casi)
         EXPECT_EQ(ControllaOrdineAngoli(caso.Primo, caso.Secondo), caso.Prima)

@@ -12,15 +12,6 @@ constexpr int Tratto = 2;
 constexpr int Croce = 3;
 constexpr int Testo = 5;
 
-constexpr double GrigliaE = 1500000;
-constexpr double GrigliaN = 5000000;
-
-struct Origine {
-    double E, N;
-};
-
-constexpr Origine Origini[] = {{0, 0}, {GrigliaE, GrigliaN}};
-
 constexpr quint32 Nero = 0xFF000000u;
 
 // Elements of a line type as (kind, length).
@@ -260,9 +251,9 @@ TEST_F(TipoLineaTest, InRegistrazioneSoloElementiDellaListaVisualizzazione) {
             const RFRigen& elemento = StatoCAD.ListaRigenera[k];
             EXPECT_EQ(elemento.Tipo, 1);
             EXPECT_EQ(elemento.Handle, caso.Handle);
-            EXPECT_NEAR(elemento.X1, GrigliaE + caso.Segmenti[k].first, 1e-6);
-            EXPECT_NEAR(elemento.X2, GrigliaE + caso.Segmenti[k].second, 1e-6);
-            EXPECT_EQ(elemento.Y1, GrigliaN + 5);
+            EXPECT_NEAR(elemento.X1, E0 + caso.Segmenti[k].first, 1e-6);
+            EXPECT_NEAR(elemento.X2, E0 + caso.Segmenti[k].second, 1e-6);
+            EXPECT_EQ(elemento.Y1, N0 + 5);
         }
     }
     for (int y = 0; y < 10; ++y)
@@ -414,8 +405,7 @@ TEST_F(TipoLineaTest, PenneInverseDueVolteRestituisconoLImmagine) {
     for (const int modo : {PennaInverti, PennaXor}) {
         for (const int tipo : {riga, -3, -2}) {
             auto disegna = [&] {
-                DisegnaLineaTipo(modo, tipo, 0, GrigliaE - 3, GrigliaN + 1, GrigliaE + 45,
-                                 GrigliaN + 8, 0, TelaSchermo());
+                DisegnaLineaTipo(modo, tipo, 0, E0 - 3, N0 + 1, E0 + 45, N0 + 8, 0, TelaSchermo());
                 TelaSchermo().Rilascia();
             };
             disegna();

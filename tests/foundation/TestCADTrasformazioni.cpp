@@ -9,12 +9,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-
-// Every coordinate case runs at the origin and again on the national grid.
-struct Origine {
-    double E, N;
-};
+using std::numbers::pi;
 
 class TrasformazioniTest : public TestConDisegno, public ::testing::WithParamInterface<Origine> {
   protected:
@@ -30,11 +25,9 @@ class TrasformazioniTest : public TestConDisegno, public ::testing::WithParamInt
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(, TrasformazioniTest,
-                         ::testing::Values(Origine{0, 0}, Origine{1500000, 5000000}),
-                         [](const auto& info) {
-                             return std::string(info.param.E == 0 ? "Locale" : "Nazionale");
-                         });
+INSTANTIATE_TEST_SUITE_P(, TrasformazioniTest, ::testing::ValuesIn(Origini), [](const auto& info) {
+    return std::string(info.param.E == 0 ? "Locale" : "Nazionale");
+});
 
 using AngoliTest = TestConDisegno;
 using PuntiDigitatiTest = TestConDisegno;
@@ -92,9 +85,9 @@ TEST_P(TrasformazioniTest, AngoloDiDirezioneDaEstInSensoAntiorario) {
     struct Caso {
         double X, Y, Angolo;
     };
-    for (const Caso& caso : {Caso{0, 0, 0}, Caso{5e-8, 3, Pi / 2}, Caso{-5e-8, -3, 3 * Pi / 2},
-                             Caso{-5e-8, 0, 0}, Caso{-1, 0, Pi}, Caso{1, -1, 7 * Pi / 4},
-                             Caso{1, 1, Pi / 4}, Caso{-1, -1, 5 * Pi / 4}, Caso{3, 0, 0}}) {
+    for (const Caso& caso : {Caso{0, 0, 0}, Caso{5e-8, 3, pi / 2}, Caso{-5e-8, -3, 3 * pi / 2},
+                             Caso{-5e-8, 0, 0}, Caso{-1, 0, pi}, Caso{1, -1, 7 * pi / 4},
+                             Caso{1, 1, pi / 4}, Caso{-1, -1, 5 * pi / 4}, Caso{3, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << caso.X << "," << caso.Y);
         EXPECT_DOUBLE_EQ(CalcolaAngoloDirezione(E(0), N(0), E(caso.X), N(caso.Y)), caso.Angolo);
     }
@@ -105,8 +98,8 @@ TEST_P(TrasformazioniTest, AzimutDaNordInSensoOrario) {
         double X, Y, Azimut;
     };
     for (const Caso& caso :
-         {Caso{0, 0, 0}, Caso{0, -1, Pi}, Caso{-1, 1, 7 * Pi / 4}, Caso{1, 1, Pi / 4},
-          Caso{1, -1, 3 * Pi / 4}, Caso{-1, 0, 3 * Pi / 2}, Caso{0, 2, 0}}) {
+         {Caso{0, 0, 0}, Caso{0, -1, pi}, Caso{-1, 1, 7 * pi / 4}, Caso{1, 1, pi / 4},
+          Caso{1, -1, 3 * pi / 4}, Caso{-1, 0, 3 * pi / 2}, Caso{0, 2, 0}}) {
         SCOPED_TRACE(testing::Message() << caso.X << "," << caso.Y);
         EXPECT_DOUBLE_EQ(CalcolaAzimut(E(0), N(0), E(caso.X), N(caso.Y)), caso.Azimut);
     }
@@ -115,8 +108,8 @@ TEST_P(TrasformazioniTest, AzimutDaNordInSensoOrario) {
 TEST_P(TrasformazioniTest, LAzimutNonHaTolleranzaLAngoloDiDirezioneSi) {
     // The smallest step east: 1e-12 near zero, one unit in the last place on the grid.
     const double passo = std::max(1e-12, std::nextafter(E(0), 2 * E(1)) - E(0));
-    EXPECT_DOUBLE_EQ(CalcolaAzimut(E(0), N(0), E(0) + passo, N(0)), Pi / 2);
-    EXPECT_DOUBLE_EQ(CalcolaAzimut(E(0), N(0), E(0) - passo, N(0)), 3 * Pi / 2);
+    EXPECT_DOUBLE_EQ(CalcolaAzimut(E(0), N(0), E(0) + passo, N(0)), pi / 2);
+    EXPECT_DOUBLE_EQ(CalcolaAzimut(E(0), N(0), E(0) - passo, N(0)), 3 * pi / 2);
     EXPECT_EQ(CalcolaAngoloDirezione(E(0), N(0), E(0) + passo, N(0)), 0);
 }
 
@@ -126,22 +119,22 @@ TEST_F(AngoliTest, ConversioneTraAngoliDellUtenteEAngoliInterni) {
         int Direzione, Senso, Modo;
         double Valore, Atteso;
     };
-    const double gon = Pi / 200, grado = Pi / 180;
+    const double gon = pi / 200, grado = pi / 180;
     const Caso casi[] = {
         {gon, 1, 1, AngoloUtenteAInterno, 100, 0},
-        {gon, 1, 1, AngoloInternoAUtente, Pi / 2, 0},
+        {gon, 1, 1, AngoloInternoAUtente, pi / 2, 0},
         {gon, 1, 1, AngoloUtenteAInterno, 50, 0.78539816},
         {gon, 1, 1, AngoloInternoAUtente, 0, 100},
-        {grado, 1, 1, AngoloInternoAUtente, Pi / 4, 45},
+        {grado, 1, 1, AngoloInternoAUtente, pi / 4, 45},
         {grado, 0, 0, AngoloUtenteAInterno, 90, 1.57079633},
-        {grado, 0, 0, AngoloUtenteAInterno, -90, -1.57079633 + 2 * Pi},
+        {grado, 0, 0, AngoloUtenteAInterno, -90, -1.57079633 + 2 * pi},
         // One correction only: 900 degrees stays above a full turn.
-        {grado, 0, 0, AngoloUtenteAInterno, 450, 7.85398163 - 2 * Pi},
-        {grado, 0, 0, AngoloUtenteAInterno, 900, 15.70796327 - 2 * Pi},
+        {grado, 0, 0, AngoloUtenteAInterno, 450, 7.85398163 - 2 * pi},
+        {grado, 0, 0, AngoloUtenteAInterno, 900, 15.70796327 - 2 * pi},
         {grado, 2, 0, AngoloInternoAUtente, 0, 180},
         {1, 3, 0, AngoloUtenteAInterno, 0, 4.71238898},
         {1, 0, 0, AngoloInternoAUtente, 1e-8, 0},
-        {1, 0, 0, AngoloInternoAUtente, 2 * Pi - 1e-8, 2 * Pi - 1e-8},
+        {1, 0, 0, AngoloInternoAUtente, 2 * pi - 1e-8, 2 * pi - 1e-8},
         {grado, 1, 1, 2, 123.456, 123.456},
         {grado, 1, 1, -1, -7, -7},
     };
@@ -155,7 +148,7 @@ TEST_F(AngoliTest, ConversioneTraAngoliDellUtenteEAngoliInterni) {
 }
 
 TEST_F(AngoliTest, UnAngoloDigitatoTieneOttoDecimali) {
-    StatoCAD.FattoreAngoli = Pi / 180;
+    StatoCAD.FattoreAngoli = pi / 180;
     const double interno = ConvertiAngolo(AngoloUtenteAInterno, 30);
     EXPECT_EQ(interno, 0.52359878);
     EXPECT_NEAR(ConvertiAngolo(AngoloInternoAUtente, interno), 30, 1e-6);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 using UcsTest = TestConDisegno;
 
@@ -34,7 +34,7 @@ TEST_F(UcsTest, AngoloUtenteDalMondoAllUcsEIndietro) {
         int Direzione;
         double Angolo, Atteso;
     };
-    const double gon = Pi / 200, grado = Pi / 180;
+    const double gon = pi / 200, grado = pi / 180;
     const Caso casi[] = {
         // Gon, zero north, clockwise: the offset is the rotation minus 100.
         {{gon, 1, 1}, 98, UcsDaMondo, 399, 1},
@@ -58,16 +58,16 @@ TEST_F(UcsTest, AngoloUtenteDalMondoAllUcsEIndietro) {
     // The typed angles of the arc command: user to UCS to internal.
     Imposta({gon, 0, 0});
     StatoCAD.UcsRotazione = 50;
-    EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, TrasformaAngoloUcs(UcsAMondo, 0)), Pi / 4,
+    EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, TrasformaAngoloUcs(UcsAMondo, 0)), pi / 4,
                 1e-8);
     EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, TrasformaAngoloUcs(UcsAMondo, 100)),
-                3 * Pi / 4, 1e-8);
+                3 * pi / 4, 1e-8);
 }
 
 TEST_F(UcsTest, AngoloMostratoEDigitatoConcordanoConOgniConvenzione) {
     StatoCAD.UcsAttivo = true;
     const Impostazione impostazioni[] = {
-        {Pi / 200, 1, 1}, {Pi / 200, 0, 0}, {Pi / 180, 2, 0}, {Pi / 180, 3, 1}, {1, 0, 1}};
+        {pi / 200, 1, 1}, {pi / 200, 0, 0}, {pi / 180, 2, 0}, {pi / 180, 3, 1}, {1, 0, 1}};
     for (const Impostazione& i : impostazioni) {
         Imposta(i);
         StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, 0.7);
@@ -88,7 +88,7 @@ TEST_F(UcsTest, AngoloMostratoEDigitatoConcordanoConOgniConvenzione) {
 }
 
 TEST_F(UcsTest, SpentoOAltraDirezioneLAngoloResta) {
-    StatoCAD.FattoreAngoli = Pi / 200;
+    StatoCAD.FattoreAngoli = pi / 200;
     StatoCAD.UcsRotazione = 50;
     StatoCAD.UcsAttivo = false;
     EXPECT_DOUBLE_EQ(TrasformaAngoloUcs(UcsAMondo, 123.4), 123.4);
@@ -137,7 +137,7 @@ void Polilinea(std::initializer_list<std::pair<double, double>> vertici, int mar
 // The rotation taken from a picked reference, in gon from east counter-clockwise: a line by
 // its two points, a polyline by its segment nearest the pick, even one parallel to an axis.
 TEST_F(UcsTest, RotazioneDalRiferimentoScelto) {
-    Imposta({Pi / 200, 0, 0});
+    Imposta({pi / 200, 0, 0});
     struct Caso {
         const char* Descrizione;
         double X, Y, Attesa;

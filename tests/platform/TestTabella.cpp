@@ -73,11 +73,6 @@ FileDbase LeggiDbase(const QString& percorso) {
     return f;
 }
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 const QList<DefinizioneCampo> CampiPunti = {{"NUM", 'C', 10, 0},
                                             {"EST", 'N', 14, 4},
                                             {"NORD", 'N', 14, 4},
@@ -168,7 +163,7 @@ TEST_F(TabellaFile, TabellaVuotaHaIntestazioneEFine) {
     EXPECT_EQ(f.Record, 0);
     EXPECT_EQ(f.Terminatore, '\x0D');
     EXPECT_EQ(f.Coda, QByteArray("\x1A"));
-    EXPECT_EQ(Contenuto(Dati("VUOTA.DBW")).size(), 32 + 32 + 1 + 1);
+    EXPECT_EQ(ContenutoFile(Dati("VUOTA.DBW")).size(), 32 + 32 + 1 + 1);
 }
 
 TEST_F(TabellaFile, RiapreStrutturaEValoriSenzaRiguardoAlleMaiuscole) {
@@ -278,7 +273,7 @@ TEST_F(TabellaFile, LeggeEModificaUnaTabellaScrittaDaUnAltroProgramma) {
     EXPECT_DOUBLE_EQ(t.LeggiReale(1, "QUOTA"), -1.5);
     t.ScriviReale(1, "QUOTA", 2);
     ASSERT_TRUE(t.Chiudi());
-    const QByteArray dopo = Contenuto(Dati("CLIPPER.DBF"));
+    const QByteArray dopo = ContenutoFile(Dati("CLIPPER.DBF"));
     EXPECT_EQ(dopo.size(), file.size());
     EXPECT_EQ(dopo.mid(32 + 64 + 1 + 17), QByteArray("*") + "Sasso   " + "   2.000" + '\x1A');
 }
@@ -505,10 +500,10 @@ TEST_F(TabellaCampi, CreareSopraUnFileLoSostituisceSeNessunoLoTieneAperto) {
     const QString percorso = CreaPunti("SOPRA.vew", {{"A", 1, 1}});
     Tabella aperta;
     ASSERT_TRUE(aperta.Apri(percorso));
-    const QByteArray prima = Contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
     Tabella t;
     EXPECT_FALSE(t.Crea(percorso, {{"ALTRO", 'C', 3, 0}}));
-    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(ContenutoFile(percorso), prima);
     aperta.Chiudi();
     ASSERT_TRUE(t.Crea(Dati("sopra.VEW"), {{"ALTRO", 'C', 3, 0}}));
     EXPECT_EQ(t.ContaRecord(), 0);
@@ -593,10 +588,10 @@ TEST_F(TabellaRiscritture, OrdinaStabileAncheDiscendente) {
     EXPECT_EQ(Nomi(t), QStringList({"P5", "P2", "P4", "P1", "P3"}));
     EXPECT_TRUE(t.Cancellato(4));
 
-    const QByteArray prima = Contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
     EXPECT_FALSE(t.Ordina("MANCA"));
     EXPECT_TRUE(t.Errore().contains("MANCA"));
-    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(ContenutoFile(percorso), prima);
 }
 
 TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
@@ -607,7 +602,7 @@ TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
     Tabella t;
     ASSERT_TRUE(t.Apri(percorso));
     t.ScriviTesto(0, "NOTA1", "non salvata");
-    const QByteArray prima = Contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
 
     // A file size limit below the table's size makes writing the new copy fail for real.
     bool ordinata = true;
@@ -619,7 +614,7 @@ TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
 
     EXPECT_FALSE(ordinata);
     EXPECT_TRUE(t.Errore().contains("Impossibile riscrivere")) << t.Errore().toStdString();
-    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(ContenutoFile(percorso), prima);
     EXPECT_EQ(FileNellaCartella(), QStringList{"GUASTO.vew"});
     EXPECT_EQ(t.LeggiTesto(0, "NUM"), "P0");
     EXPECT_EQ(t.LeggiTesto(0, "NOTA1"), "non salvata");
@@ -637,7 +632,7 @@ TEST_F(TabellaRiscritture, SalvataInteraOAbbandonataSenzaScrivere) {
     ASSERT_TRUE(t.Apri(percorso));
     for (int r = 0; r < t.ContaRecord(); ++r)
         t.ScriviTesto(r, "NUM", QString("N%1").arg(r));
-    const QByteArray prima = Contenuto(percorso);
+    const QByteArray prima = ContenutoFile(percorso);
 
     // The whole new file or nothing: a size limit makes the new copy fail for real.
     bool salvata = true;
@@ -647,14 +642,14 @@ TEST_F(TabellaRiscritture, SalvataInteraOAbbandonataSenzaScrivere) {
         salvata = t.SalvaIntera();
     }
     EXPECT_FALSE(salvata);
-    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(ContenutoFile(percorso), prima);
     EXPECT_EQ(FileNellaCartella(), QStringList{"INTERA.vew"});
     EXPECT_EQ(t.LeggiTesto(399, "NUM"), "N399");
 
     // Abandoned, the changes never reach the file, and the file is free again.
     t.Abbandona();
     EXPECT_FALSE(t.Aperta());
-    EXPECT_EQ(Contenuto(percorso), prima);
+    EXPECT_EQ(ContenutoFile(percorso), prima);
 
     ASSERT_TRUE(t.Apri(percorso));
     t.ScriviTesto(0, "NUM", "PRIMO");
@@ -856,8 +851,8 @@ TEST_F(TabellaFile, NomiDiCampoNonAsciiRiscrittiComeLetti) {
     Tabella copia;
     ASSERT_TRUE(copia.Apri(Dati("COPIA.DBF"))) << copia.Errore().toStdString();
     EXPECT_EQ(copia.Struttura(), t.Struttura());
-    EXPECT_EQ(Contenuto(Dati("COPIA.DBF")).mid(32, 4), QByteArray("Q\xff"
-                                                                  "A\xb5"));
+    EXPECT_EQ(ContenutoFile(Dati("COPIA.DBF")).mid(32, 4), QByteArray("Q\xff"
+                                                                      "A\xb5"));
     EXPECT_EQ(copia.LeggiTesto(0, nome), "abc");
 }
 

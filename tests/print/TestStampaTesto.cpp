@@ -21,7 +21,7 @@ QStringList Rapporto(const QStringList& righe) {
     return PreparaRigheRapporto(RigheProva(righe));
 }
 
-const QStringList Esempio = Rapporto(
+const QStringList RapportoEsempio = Rapporto(
     {"|S|3", "|C|1|Punto|10|S|0000|", "|C|2|Est|20|R3|0000|", "|X|3|Quota;terreno|15|R2|0000|",
      "Elenco dei punti|C|1|0|1|0|1.5|", "|101|215.4|88.25|", "|102|219.03|88.7|", "-|"});
 
@@ -60,7 +60,7 @@ class StampaTesto : public TestConCartella {
 };
 
 TEST_F(StampaTesto, EsempioInPdfProtetto) {
-    const QString file = Pdf(Esempio);
+    const QString file = Pdf(RapportoEsempio);
     const QString testo = TestoPdf(file);
     EXPECT_TRUE(testo.contains("Elenco dei punti")) << testo.toStdString();
     EXPECT_TRUE(testo.contains("215.400"));
@@ -90,7 +90,7 @@ TEST_F(StampaTesto, EsempioInPdfProtetto) {
 }
 
 TEST_F(StampaTesto, ColonnaNascostaSpuntataStampaLaQuota) {
-    QStringList righe = Esempio;
+    QStringList righe = RapportoEsempio;
     ImpostaStampaColonna(righe, 2, true);
     const QString testo = TestoPdf(Pdf(righe));
     EXPECT_TRUE(testo.contains("88.70")) << testo.toStdString();
@@ -236,7 +236,7 @@ TEST_F(StampaTesto, ErroreNonScriveNulla) {
     ImpostazioniStampaTesto imp;
     imp.InserireBmp = true;
     imp.NomeFileBmp = CartellaProgramma + "manca.bmp";
-    EXPECT_FALSE(CreaPdfRapporto(Esempio, imp, {}, file, errore));
+    EXPECT_FALSE(CreaPdfRapporto(RapportoEsempio, imp, {}, file, errore));
     EXPECT_TRUE(errore.contains("Impossibile caricare il file"));
 }
 
@@ -255,7 +255,7 @@ TEST_F(StampaTesto, IntestazioneConImmagineECornice) {
     imp.AllineamentoInt = 1;
     imp.GrigliaVerticale = imp.GrigliaOrizzontale = imp.LineeEsterne = true;
     imp.Separatore = 2;
-    const QString testo = TestoPdf(Pdf(Esempio, imp));
+    const QString testo = TestoPdf(Pdf(RapportoEsempio, imp));
     EXPECT_TRUE(testo.contains("Studio Tecnico"));
     EXPECT_TRUE(testo.contains("Via Roma 1"));
     EXPECT_TRUE(testo.contains("215.400"));

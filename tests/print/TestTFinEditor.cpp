@@ -19,11 +19,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class EditorTesto : public TestConCartella {
   protected:
     QString Scrivi(const QString& nome, const QByteArray& contenuto) {
@@ -80,10 +75,10 @@ TEST_F(EditorTesto, EditorEsternoConPercorsoTraVirgolette) {
     ApriFileEditor(file, "", true, false);
     QElapsedTimer tempo;
     tempo.start();
-    while (Contenuto(uscita).isEmpty() && tempo.elapsed() < 5000)
+    while (ContenutoFile(uscita).isEmpty() && tempo.elapsed() < 5000)
         QTest::qWait(20);
     qputenv("PATH", percorso);
-    EXPECT_EQ(Contenuto(uscita), (file + '|').toUtf8());
+    EXPECT_EQ(ContenutoFile(uscita), (file + '|').toUtf8());
     EXPECT_TRUE(Ui.Editor.isEmpty());
     // A program that does not exist is reported.
     ScriviFile("CAD.INI", "[Editor]\nTipo=1\nAltroEdit=nessuneditor.exe\n");
@@ -110,7 +105,7 @@ TEST_F(EditorTesto, SoloVisioneNonSalvaENonChiede) {
     editor.close();
     EXPECT_FALSE(editor.isVisible());
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
-    EXPECT_EQ(Contenuto(file), "riga uno\r\nriga due\r\n");
+    EXPECT_EQ(ContenutoFile(file), "riga uno\r\nriga due\r\n");
 }
 
 TEST_F(EditorTesto, ChiusuraChiedeDiSalvareIlTesto) {
@@ -128,7 +123,7 @@ TEST_F(EditorTesto, ChiusuraChiedeDiSalvareIlTesto) {
     editor.close();
     EXPECT_FALSE(editor.isVisible());
     // A plain file stays plain, in Windows-1252 with CR LF.
-    EXPECT_EQ(Contenuto(file), "nuova prima\r\n");
+    EXPECT_EQ(ContenutoFile(file), "nuova prima\r\n");
 }
 
 TEST_F(EditorTesto, RtfSalvatoLettoDaUnrtfERisalvatoRtf) {
@@ -148,7 +143,7 @@ TEST_F(EditorTesto, RtfSalvatoLettoDaUnrtfERisalvatoRtf) {
     const QString file = CartellaProgramma + "nota.rtf";
     Ui.FileScelti.enqueue(file);
     ASSERT_TRUE(editor.FileSaveAs());
-    EXPECT_TRUE(Contenuto(file).startsWith("{\\rtf1"));
+    EXPECT_TRUE(ContenutoFile(file).startsWith("{\\rtf1"));
     const QString testo = EseguiEsterno("unrtf", {"--text", file});
     EXPECT_TRUE(testo.contains("Titolo")) << testo.toStdString();
     EXPECT_TRUE(testo.contains("Testo libero"));
@@ -164,7 +159,7 @@ TEST_F(EditorTesto, RtfSalvatoLettoDaUnrtfERisalvatoRtf) {
     riaperto.LineeTesto->moveCursor(QTextCursor::End);
     riaperto.LineeTesto->insertPlainText(" aggiunto");
     ASSERT_TRUE(riaperto.FileSave());
-    EXPECT_TRUE(Contenuto(file).startsWith("{\\rtf1"));
+    EXPECT_TRUE(ContenutoFile(file).startsWith("{\\rtf1"));
     EXPECT_TRUE(EseguiEsterno("unrtf", {"--text", file}).contains("Testo libero aggiunto"));
 }
 

@@ -43,11 +43,6 @@ QStringList TabellaLunga(int righe) {
     return RigheProva(linee);
 }
 
-QByteArray Contenuto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 class FinestraStampaTesto : public TestConFinestreStampa {
   protected:
     void SetUp() override {
@@ -139,7 +134,7 @@ TEST_F(FinestraStampaTesto, SovrascritturaENomeVuoto) {
     f->StampaButton->click();
     ASSERT_EQ(Finestre.Messaggi.size(), 1);
     EXPECT_EQ(Finestre.Messaggi[0].Testo, "Il file " + file + " esiste gia'! Sovrascriverlo?");
-    EXPECT_EQ(Contenuto(file), "PDF di prima");
+    EXPECT_EQ(ContenutoFile(file), "PDF di prima");
     EXPECT_TRUE(f->isVisible());
     f->CBFilePDF->setEditText("  ");
     f->StampaButton->click();
@@ -149,7 +144,7 @@ TEST_F(FinestraStampaTesto, SovrascritturaENomeVuoto) {
     f->CBFilePDF->setEditText(file);
     Finestre.Risposte.enqueue(IDYES);
     f->StampaButton->click();
-    EXPECT_TRUE(Contenuto(file).startsWith("%PDF"));
+    EXPECT_TRUE(ContenutoFile(file).startsWith("%PDF"));
     EXPECT_FALSE(f->isVisible());
 }
 
@@ -293,17 +288,17 @@ TEST_F(FinestraStampaTesto, CreaFileConTabulazioni) {
     const QString file = CartellaProgramma + "esportato.txt";
     Finestre.FileScelti.enqueue(file);
     f->BtCreaFile->click();
-    EXPECT_EQ(Contenuto(file), "N   \tQ   \tNota\t\r\n101\t123,5\t1.5\t\r\n");
+    EXPECT_EQ(ContenutoFile(file), "N   \tQ   \tNota\t\r\n101\t123,5\t1.5\t\r\n");
     EXPECT_EQ(f->LbLastFile->text(), file);
     const FileIni ini(FileImpostazioniStampa());
     EXPECT_EQ(ini.LeggiTesto("PRINTFILE", "Separator"), "#009");
     EXPECT_EQ(ini.LeggiTesto("PRINTFILE", "LastFile"), file);
     // A bad separator: its message, nothing written, STAMPA.INI untouched.
-    const QByteArray prima = Contenuto(FileImpostazioniStampa());
+    const QByteArray prima = ContenutoFile(FileImpostazioniStampa());
     f->CBSep->setEditText("#9x");
     f->BtCreaFile->click();
     EXPECT_TRUE(Finestre.Messaggi.last().Testo.startsWith("Separatore non corretto"));
-    EXPECT_EQ(Contenuto(FileImpostazioniStampa()), prima);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniStampa()), prima);
     // "Esporta in Excel" hands the tab-separated file to the desktop.
     Finestre.FileScelti.enqueue(CartellaProgramma + "foglio.txt");
     f->BtExcel->click();
@@ -394,7 +389,7 @@ TEST_F(FinestraStampaTesto, FinestraDiTestoPosizioneESalva) {
     const QString file = CartellaProgramma + "salvato.txt";
     Finestre.FileScelti.enqueue(file);
     finestra.Salva->click();
-    EXPECT_TRUE(Contenuto(file).startsWith("riga 1\nriga 2\n"));
+    EXPECT_TRUE(ContenutoFile(file).startsWith("riga 1\nriga 2\n"));
     // "Stampa..." hands the lines to the print dialog.
     QuandoStampa([](TFinStampaTesto* s) { s->AnnullaButton->click(); });
     finestra.StampaButton->click();

@@ -8,22 +8,24 @@
 using EventiTest = TestConDisegno;
 
 namespace {
-QStringList Chiamate;
+QStringList GestoriChiamati;
 }
 
 TEST_F(EventiTest, GliEventiVannoAiGestoriDelComandoCorrente) {
-    Chiamate.clear();
+    GestoriChiamati.clear();
     RegistraGestoriComando(
         {9001, 9002},
-        {[](int x, int y, int p) { Chiamate << QString("giu %1 %2 %3").arg(x).arg(y).arg(p); },
-         [](int x, int y) { Chiamate << QString("muovi %1 %2").arg(x).arg(y); }, nullptr});
+        {[](int x, int y, int p) {
+             GestoriChiamati << QString("giu %1 %2 %3").arg(x).arg(y).arg(p);
+         },
+         [](int x, int y) { GestoriChiamati << QString("muovi %1 %2").arg(x).arg(y); }, nullptr});
     StatoCAD.StatoComando.Comando = 9002;
     InoltraMouseDown(3, 4, 1);
     InoltraMouseMove(5, 6);
     InoltraKeyDown(13, "10,20");          // no key handler: nothing passed on
     StatoCAD.StatoComando.Comando = 9003; // no handlers at all
     InoltraMouseDown(7, 8, 0);
-    EXPECT_EQ(Chiamate, QStringList({"giu 3 4 1", "muovi 5 6"}));
+    EXPECT_EQ(GestoriChiamati, QStringList({"giu 3 4 1", "muovi 5 6"}));
 }
 
 TEST_F(EventiTest, SelezioneColorataDallaRigaDiComando) {

@@ -1,5 +1,6 @@
 // Undo as the menu runs it, through the command registry.
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/edit/CADCancella.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr int ComandoLinea = 1;
-constexpr int ComandoCancella = 122;
 constexpr int ComandoAnnulla = 120;
 
 // A 200 x 100 drawing image and the command registry, so Undo runs as the menu runs it.

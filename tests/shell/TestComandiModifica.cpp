@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 class ComandiModificaTest : public TestComandiSulDisegno {
   protected:
@@ -123,7 +123,7 @@ TEST_F(ComandiModificaTest, RuotaInRadiantiAngoloDigitatoEAngoloNonValido) {
     StatoCAD.FattoreAngoli = 1;
     StatoCAD.SensoAngoli = 0;
     StatoCAD.DirezioneAngoli = 0;
-    AggiungiArco(0, -1, -1, 0, 0, 0, 1, 0, Pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, -1, -1, 0, 0, 0, 1, 0, pi / 2, 0, 0, ' ', 0, 0, 0);
     SelezionaTutte();
     Menu("EditaRuota");
     EXPECT_EQ(Righe()[Righe().size() - 2], "RUOTA: 1 entita' selezionate");
@@ -172,11 +172,11 @@ TEST_F(ComandiModificaTest, EsplodiDalMenu) {
 TEST_F(ComandiModificaTest, RuotatiInGradiLettiDaEzdxf) {
     if (!EzdxfPresente())
         GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
-    StatoCAD.FattoreAngoli = Pi / 180;
+    StatoCAD.FattoreAngoli = pi / 180;
     StatoCAD.SensoAngoli = 0;
     StatoCAD.DirezioneAngoli = 0;
     Linea(10, 0, 20, 0);
-    AggiungiArco(0, -1, -1, 10, 0, 0, 5, 0, Pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, -1, -1, 10, 0, 0, 5, 0, pi / 2, 0, 0, ' ', 0, 0, 0);
     SelezionaTutte();
     Menu("EditaRuota");
     Digita("0,0");

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 class ComandiTestoTest : public TestComandiSulDisegno {
   protected:
@@ -37,7 +37,7 @@ class ComandiTestoTest : public TestComandiSulDisegno {
     // A rotated user coordinate system: `gradi` counter-clockwise, origin (100, 50).
     static void UcsRuotato(double gradi) {
         StatoCAD.UcsAttivo = true;
-        StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, gradi * Pi / 180);
+        StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, gradi * pi / 180);
         StatoCAD.UcsOrigineX = 100;
         StatoCAD.UcsOrigineY = 50;
     }
@@ -156,9 +156,9 @@ TEST_F(ComandiTestoTest, StileConAltezzaEUcsRuotato) {
     const InfoEntita& t = *Teste('T').back();
     EXPECT_NEAR(t.X1, TrasformaXUcs(UcsAMondo, 10, 20), 1e-9);
     EXPECT_NEAR(t.Y1, TrasformaYUcs(UcsAMondo, 10, 20), 1e-9);
-    EXPECT_NEAR(t.X2 - t.X1, 3 * std::cos(120 * Pi / 180), 1e-7);
-    EXPECT_NEAR(t.Y2 - t.Y1, 3 * std::sin(120 * Pi / 180), 1e-7);
-    EXPECT_NEAR(t.Angolo1, 30 * Pi / 180, 1e-7);
+    EXPECT_NEAR(t.X2 - t.X1, 3 * std::cos(120 * pi / 180), 1e-7);
+    EXPECT_NEAR(t.Y2 - t.Y1, 3 * std::sin(120 * pi / 180), 1e-7);
+    EXPECT_NEAR(t.Angolo1, 30 * pi / 180, 1e-7);
 }
 
 TEST_F(ComandiTestoTest, RotazioneMostrataEDigitataConcordano) {
@@ -168,7 +168,7 @@ TEST_F(ComandiTestoTest, RotazioneMostrataEDigitataConcordano) {
     Clic(40, 44);
     ASSERT_EQ(StatoCAD.StatoComando.Passo, 2);
     // Shown with the mouse 45 degrees past the user X axis ...
-    const double mondo = 75 * Pi / 180;
+    const double mondo = 75 * pi / 180;
     Clic(40 + 20 * std::cos(mondo), 40 + 20 * std::sin(mondo));
     const QString mostrata = Righe().last().section(' ', 0, 0);
     Digita("Primo");
@@ -184,7 +184,7 @@ TEST_F(ComandiTestoTest, RotazioneMostrataEDigitataConcordano) {
     Digita("Secondo");
     Digita("");
     EXPECT_NEAR(Teste('T').back()->Angolo1, primo, 1e-3);
-    EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, mostrata.toDouble()), 45 * Pi / 180, 0.02);
+    EXPECT_NEAR(ConvertiAngolo(AngoloUtenteAInterno, mostrata.toDouble()), 45 * pi / 180, 0.02);
 }
 
 TEST_F(ComandiTestoTest, DefinizioneDiAttributoAnnullataNonLasciaNulla) {
@@ -296,5 +296,5 @@ TEST_F(ComandiTestoTest, TratteggioConUcsRuotato) {
     SelezionaTutto();
     Menu("DisegnaTratteggio");
     ASSERT_EQ(Teste('H').size(), 1u);
-    EXPECT_NEAR(Teste('H')[0]->Angolo1, 30 * Pi / 180, 1e-7);
+    EXPECT_NEAR(Teste('H')[0]->Angolo1, 30 * pi / 180, 1e-7);
 }

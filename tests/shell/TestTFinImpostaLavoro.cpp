@@ -12,6 +12,7 @@
 #include "print/TFinestraDiTesto.h"
 #include "shell/CADCommandi.h"
 #include "shell/CADMain.h"
+#include "support/Ambiente.h"
 #include "support/ApritoreFinto.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -52,16 +53,6 @@ class InterfacciaConEtichetta : public InterfacciaScriptata {
     }
     QLabel* Etichetta = nullptr;
 };
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-template <class T> void QuandoAperto(std::function<void(T&)> azione) {
-    QuandoAppareDialogo([](QWidget* dialogo) { return qobject_cast<T*>(dialogo) != nullptr; },
-                        [azione](QWidget* dialogo) { azione(*qobject_cast<T*>(dialogo)); });
-}
 
 class DialogoLavori : public TestConFinestra {
   protected:
@@ -510,11 +501,11 @@ TEST_F(DialogoLavori, VerificaEsaminaMostranoIlRapporto) {
     ASSERT_EQ(Ui.FinestreTesto.size(), 1);
     EXPECT_EQ(Ui.FinestreTesto[0].Titolo, "Rapporto sull' operazione di esamina tutti i lavori");
     EXPECT_EQ(Ui.FinestreTesto[0].Chiave, "CHECKJOB_SINGLE");
-    const QByteArray punti = Contenuto(RisolviPercorso(Lavori("ESEMPIO.VEW")));
+    const QByteArray punti = ContenutoFile(RisolviPercorso(Lavori("ESEMPIO.VEW")));
     Ui.Risposte.enqueue(IDNO);
     Dialogo->VerificaTutto->click();
     EXPECT_EQ(Ui.FinestreTesto.size(), 1);
-    EXPECT_EQ(Contenuto(RisolviPercorso(Lavori("ESEMPIO.VEW"))), punti);
+    EXPECT_EQ(ContenutoFile(RisolviPercorso(Lavori("ESEMPIO.VEW"))), punti);
     Ui.Risposte.enqueue(IDYES);
     Dialogo->VerificaTutto->click();
     ASSERT_EQ(Ui.FinestreTesto.size(), 2);
@@ -543,8 +534,8 @@ TEST_F(DialogoLavori, SalvaECaricaDalDialogo) {
     EXPECT_GE(RigaDi("CAVA"), 0);
     EXPECT_EQ(RecordArchivio("CAVA").value("DESCRIZION"),
               RecordArchivio("ESEMPIO").value("DESCRIZION"));
-    EXPECT_EQ(Contenuto(RisolviPercorso(Lavori("CAVA.vew"))),
-              Contenuto(RisolviPercorso(Lavori("ESEMPIO.vew"))));
+    EXPECT_EQ(ContenutoFile(RisolviPercorso(Lavori("CAVA.vew"))),
+              ContenutoFile(RisolviPercorso(Lavori("ESEMPIO.vew"))));
 }
 
 TEST_F(DialogoLavori, LaMailDelLavoroCorrenteAllegaLeSueTabelle) {
@@ -618,12 +609,12 @@ TEST_F(DatiGeneraliTest, IDatiDelLavoroEUnaDataSbagliata) {
     EXPECT_EQ(Dati->Pagine->currentIndex(), 0);
 
     // Ok refuses it too, and nothing is written.
-    const QByteArray archivio = Contenuto(ArchivioLavori());
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     Ui.Messaggi.clear();
     Dati->ChiudiButton->click();
     EXPECT_EQ(Testi(), QStringList{"La data di commissione non è corretta"});
     EXPECT_TRUE(Dati->isVisible());
-    EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
+    EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
 
     // A double click on an empty date puts today's without asking; on a date, it asks.
     Campo("DataCommiss")->clear();
@@ -646,7 +637,7 @@ TEST_F(DatiGeneraliTest, IDatiDelLavoroEUnaDataSbagliata) {
 }
 
 TEST_F(DatiGeneraliTest, AnnullaNonScriveNullaNeppureConUnaDataSbagliata) {
-    const QByteArray archivio = Contenuto(ArchivioLavori());
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     Campo("Descrizione")->setText("da non salvare");
     Campo("DataInizio")->setFocus();
     Campo("DataInizio")->setText("32-13-2026");
@@ -654,7 +645,7 @@ TEST_F(DatiGeneraliTest, AnnullaNonScriveNullaNeppureConUnaDataSbagliata) {
     QApplication::processEvents();
     EXPECT_FALSE(Dati->isVisible());
     EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('|').toStdString();
-    EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
+    EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
 
     // Closing the window leaves the same way.
     TFinDatiGenerali altro;
@@ -668,7 +659,7 @@ TEST_F(DatiGeneraliTest, AnnullaNonScriveNullaNeppureConUnaDataSbagliata) {
     QApplication::processEvents();
     EXPECT_FALSE(altro.isVisible());
     EXPECT_TRUE(Ui.Messaggi.isEmpty()) << Testi().join('|').toStdString();
-    EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
+    EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
 }
 
 TEST_F(DatiGeneraliTest, ITecniciDiPersonalIni) {

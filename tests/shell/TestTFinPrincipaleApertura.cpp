@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr QRgb Rosso = qRgb(255, 0, 0);
+constexpr QRgb PixelRosso = qRgb(255, 0, 0);
 constexpr QRgb Verde = qRgb(0, 255, 0);
 
 class AperturaFinestraTest : public TestConFinestra {
@@ -73,7 +73,7 @@ TEST_F(AperturaFinestraTest, DisegnoAllAvvioEInoltratoSubitoVisibili) {
     const QString secondo = DueLinee("secondo.dxf", 1);
     Finestra->AttivazioneRichiesta({secondo});
     EXPECT_EQ(StatoCAD.FileDisegno, secondo);
-    EXPECT_GT(Pixel(Rosso), 100);
+    EXPECT_GT(Pixel(PixelRosso), 100);
     EXPECT_EQ(Pixel(Verde), 0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(AperturaFinestraTest, PuntiDelFileVisibiliInOgniStile) {
         ASSERT_EQ(StatoCAD.TipoPunto, stile);
         for (const auto& [x, y] : {std::pair{0.0, 0.0}, {100.0, 100.0}})
             EXPECT_EQ(StatoCAD.ImmagineDisegno.pixel(ConvertiXSchermo(x), ConvertiYSchermo(y)),
-                      Rosso)
+                      PixelRosso)
                 << stile << " " << x;
     }
 }

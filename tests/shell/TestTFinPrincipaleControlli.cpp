@@ -70,7 +70,8 @@ QString Descrizione(const QAction* azione) {
 
 // One line per item as the table writes it; separators, survey items and the recent
 // drawings left out.
-void Descrivi(const QMenu* menu, int livello, const QStringList& rilievo, QStringList& righe) {
+void DescriviSenzaRilievo(const QMenu* menu, int livello, const QStringList& rilievo,
+                          QStringList& righe) {
     for (const QAction* azione : menu->actions()) {
         const QString nome = azione->objectName();
         if (azione->isSeparator() || nome.startsWith("FileRiapriD") ||
@@ -78,7 +79,7 @@ void Descrivi(const QMenu* menu, int livello, const QStringList& rilievo, QStrin
             continue;
         righe.append(QString(livello, '\t') + Descrizione(azione));
         if (azione->menu())
-            Descrivi(azione->menu(), livello + 1, rilievo, righe);
+            DescriviSenzaRilievo(azione->menu(), livello + 1, rilievo, righe);
     }
 }
 
@@ -158,7 +159,7 @@ TEST_F(ControlliTest, MenuCadComeNelleTabelle) {
         if (!attese.contains(menu->text() + "|||"))
             continue;
         trovate.append(Descrizione(menu));
-        Descrivi(menu->menu(), 1, rilievo, trovate);
+        DescriviSenzaRilievo(menu->menu(), 1, rilievo, trovate);
     }
     // As text, so that a failure shows the lines that differ.
     EXPECT_EQ(trovate.join('\n').toStdString(), attese.join('\n').toStdString());

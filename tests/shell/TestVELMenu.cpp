@@ -17,11 +17,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class EsportaExcelTest : public TestConLavori {
   protected:
     void SetUp() override {
@@ -48,7 +43,7 @@ class EsportaExcelTest : public TestConLavori {
         ASSERT_EQ(Ui.Messaggi.size(), 1);
         EXPECT_TRUE(Ui.Messaggi[0].Testo.contains(nome)) << Ui.Messaggi[0].Testo.toStdString();
         EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_OK);
-        EXPECT_EQ(Contenuto(Copia), prima);
+        EXPECT_EQ(ContenutoFile(Copia), prima);
         EXPECT_EQ(QDir(StatoCAD.CartellaTesti).entryList(QDir::Files),
                   prima.isEmpty() ? QStringList{} : QStringList{"ESEMPIO.dbf"});
         EXPECT_FALSE(Apritore.Registrato());
@@ -67,7 +62,7 @@ TEST_F(EsportaExcelTest, LaCopiaHaICampiEIRecordDellArchivioEResta) {
     ASSERT_EQ(Ui.Messaggi.size(), 1);
     EXPECT_EQ(Ui.Messaggi[0].Testo, "Editare il file " + CartellaProgramma + "OutTxt/ESEMPIO.dbf?");
     EXPECT_EQ(Ui.Messaggi[0].Flag & MB_MASCHERA_PULSANTI, MB_YESNO);
-    EXPECT_EQ(Contenuto(Copia), Contenuto(Punti));
+    EXPECT_EQ(ContenutoFile(Copia), ContenutoFile(Punti));
     const auto letto = LettoDaFuori({Punti, Copia});
     ASSERT_GT(letto.value(Punti).size(), 1);
     EXPECT_EQ(letto.value(Copia), letto.value(Punti));
@@ -94,7 +89,7 @@ TEST_F(EsportaExcelTest, UnaAperturaFallitaDopoLaCopiaLaDice) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return Ui.Messaggi.size() == 2; }, 10000));
     EXPECT_EQ(Ui.Messaggi[1].Titolo, "Errore");
     EXPECT_EQ(Ui.Messaggi[1].Testo, "Nessun programma associato al file specificato!");
-    EXPECT_EQ(Contenuto(Copia), Contenuto(Punti));
+    EXPECT_EQ(ContenutoFile(Copia), ContenutoFile(Punti));
 }
 
 TEST_F(EsportaExcelTest, SenzaLavoroNeArchivioNeCartellaNonScriveNullaENonChiede) {

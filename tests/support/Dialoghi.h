@@ -1,6 +1,7 @@
 #pragma once
 // Answers the next modal dialog of a test that fits: the action runs on the dialog as soon
 // as it is up, inside its own event loop.
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -8,6 +9,11 @@ class QWidget;
 
 void QuandoAppareDialogo(std::function<bool(QWidget*)> adatto,
                          std::function<void(QWidget*)> azione);
+// The action on the next modal dialog of class T.
+template <class T> void QuandoAperto(std::function<void(T&)> azione) {
+    QuandoAppareDialogo([](QWidget* dialogo) { return qobject_cast<T*>(dialogo) != nullptr; },
+                        [azione](QWidget* dialogo) { azione(*qobject_cast<T*>(dialogo)); });
+}
 // Clicks the button of the next modal dialog whose object name is given.
 void PremiNelProssimoDialogo(const QString& nomePulsante);
 // Answers the next file dialog with that file.

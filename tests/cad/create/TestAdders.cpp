@@ -11,7 +11,7 @@ namespace {
 using AddersTest = TestConDisegno;
 using RegistroAnnullaTest = TestConDisegno;
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 struct Estensione {
     double MinX, MinY, MinZ, MaxX, MaxY, MaxZ;
@@ -32,13 +32,13 @@ void AttendiEstensione(const Estensione& attesa) {
     EXPECT_NEAR(e.MaxZ, attesa.MaxZ, 1e-9);
 }
 
-void Linea(double x1, double y1, double z1, double x2, double y2, double z2, qint16 marca = 0,
-           int id = 0) {
+void LineaDiProva(double x1, double y1, double z1, double x2, double y2, double z2,
+                  qint16 marca = 0, int id = 0) {
     CreaEntitaLinea(1, 255, 0, x1, y1, z1, x2, y2, z2, 0, marca, ' ', 0, 1, id);
 }
 
 // A polyline through the points; each point's bulge belongs to the segment it starts.
-int Polilinea(const std::vector<std::array<double, 4>>& vertici, int id = 0) {
+int PolilineaDiProva(const std::vector<std::array<double, 4>>& vertici, int id = 0) {
     CreaTestaPolilinea(0, 0, ' ', 0, id);
     const int testa = StatoCAD.UltimaTestaCreata;
     for (size_t k = 0; k < vertici.size(); ++k) {
@@ -53,9 +53,9 @@ int Polilinea(const std::vector<std::array<double, 4>>& vertici, int id = 0) {
 } // namespace
 
 TEST_F(AddersTest, LineaTemporaneaNonContataNeEstesa) {
-    Linea(0, 0, 0, 1, 1, 1);
+    LineaDiProva(0, 0, 0, 1, 1, 1);
     const Estensione prima = EstensioneAttuale();
-    Linea(-50, -50, -50, 80, 80, 80, -1);
+    LineaDiProva(-50, -50, -50, 80, 80, 80, -1);
     EXPECT_EQ(StatoCAD.ListaEntita.size(), 2u);
     EXPECT_EQ(StatoCAD.ContatoreEntita, 1);
     AttendiEstensione(prima);
@@ -64,9 +64,9 @@ TEST_F(AddersTest, LineaTemporaneaNonContataNeEstesa) {
 TEST_F(AddersTest, PrimaEntitaContataImpostaLEstensione) {
     StatoCAD.EstensioneMinX = -1000;
     StatoCAD.EstensioneMaxX = 1000;
-    Linea(5, 7, 2, 3, 9, -1);
+    LineaDiProva(5, 7, 2, 3, 9, -1);
     AttendiEstensione({3, 7, -1, 5, 9, 2});
-    Linea(10, 0, 0, 4, 8, 0);
+    LineaDiProva(10, 0, 0, 4, 8, 0);
     AttendiEstensione({3, 0, -1, 10, 9, 2});
     const InfoEntita& linea = *StatoCAD.ListaEntita[0];
     EXPECT_EQ(linea.Ruolo, 'E');
@@ -106,7 +106,7 @@ TEST_F(AddersTest, ChiusuraDellaPolilineaConfrontoEsatto) {
         double Dz;
         double Chiusa;
     } casi[] = {{0, 1.0}, {1e-12, 0.0}, {-3, 0.0}};
-    const int testa = Polilinea({{{1, 2, 3, 0}}, {{4, 5, 6, 0}}});
+    const int testa = PolilineaDiProva({{{1, 2, 3, 0}}, {{4, 5, 6, 0}}});
     for (const auto& caso : casi) {
         ImpostaChiusuraPolilinea(testa, 1, 2, 3 + caso.Dz, 1, 2, 3);
         EXPECT_EQ(StatoCAD.ListaEntita[testa]->Misura, caso.Chiusa) << caso.Dz;
@@ -114,7 +114,7 @@ TEST_F(AddersTest, ChiusuraDellaPolilineaConfrontoEsatto) {
 }
 
 TEST_F(AddersTest, SemicerchioAllargaLEstensioneOltreIVertici) {
-    const int testa = Polilinea({{{0, 0, 0, 1}}, {{10, 0, 0, 0}}});
+    const int testa = PolilineaDiProva({{{0, 0, 0, 1}}, {{10, 0, 0, 0}}});
     AttendiEstensione({0, -5, 0, 10, 0, 0});
     EXPECT_EQ(AggiornaEstensionePolilinea(testa, 2, 'O', StatoCAD.ListaEntita), testa + 2);
 }
@@ -161,10 +161,10 @@ TEST_F(AddersTest, ArcoDaBulge) {
         double X1, Y1, X2, Y2, Bulge;
         double Cx, Cy, R, Inizio, Fine;
     } casi[] = {
-        {0, 0, 2, 0, 1, 1, 0, 1, Pi, 0},
-        {0, 0, 2, 0, -1, 1, 0, 1, 0, Pi},
+        {0, 0, 2, 0, 1, 1, 0, 1, pi, 0},
+        {0, 0, 2, 0, -1, 1, 0, 1, 0, pi},
         {0, 0, 2, 0, 0.5, 1, 0.75, 1.25, 3.7851, 5.6397},
-        {0, 0, 0, 2, 1, 0, 1, 1, 3 * Pi / 2, Pi / 2},
+        {0, 0, 0, 2, 1, 0, 1, 1, 3 * pi / 2, pi / 2},
     };
     for (size_t i = 0; i < std::size(casi); ++i) {
         const auto& c = casi[i];
@@ -222,7 +222,7 @@ TEST_F(AddersTest, PuntoTemporaneoNonContato) {
 TEST_F(RegistroAnnullaTest, RipetizioniDellaStessaOperazione) {
     ScriviFile("Undo.ini", "[UNDO]\nCodice1=Linea\nCodice-3=Layer\n");
     for (int k = 0; k < 3; ++k)
-        Linea(k, 0, 0, k + 1, 0, 0, 0, 5);
+        LineaDiProva(k, 0, 0, k + 1, 0, 0, 0, 5);
     ASSERT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), 1u);
     const InfoUndoOper& op = *StatoCAD.ListaOperazioniAnnulla[0];
     EXPECT_EQ(op.IdOperazione, 5);
@@ -241,14 +241,14 @@ TEST_F(RegistroAnnullaTest, RipetizioniDellaStessaOperazione) {
 }
 
 TEST_F(RegistroAnnullaTest, SenzaUndoIniIlNomeESconosciuto) {
-    Polilinea({{{0, 0, 0, 0}}, {{1, 0, 0, 0}}}, 8);
+    PolilineaDiProva({{{0, 0, 0, 0}}, {{1, 0, 0, 0}}}, 8);
     ASSERT_EQ(StatoCAD.ListaOperazioniAnnulla.size(), 1u);
     EXPECT_EQ(StatoCAD.ListaOperazioniAnnulla[0]->Ripetizioni, 1);
     EXPECT_EQ(Ui.VoceAnnulla, "Annulla (Sconosciuto)");
 }
 
 TEST_F(RegistroAnnullaTest, OperazioneZeroNonRegistrata) {
-    Linea(0, 0, 0, 1, 1, 1);
+    LineaDiProva(0, 0, 0, 1, 1, 1);
     AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 2, 0);
     EXPECT_TRUE(StatoCAD.ListaOperazioniAnnulla.empty());
     EXPECT_FALSE(Ui.VoceAnnullaAbilitata);
@@ -273,7 +273,7 @@ TEST_F(RegistroAnnullaTest, LaFotografiaResta) {
 }
 
 TEST_F(RegistroAnnullaTest, CopiaDellEntitaPrimaDiCambiarla) {
-    Linea(0, 0, 0, 1, 1, 1);
+    LineaDiProva(0, 0, 0, 1, 1, 1);
     RegistraEntitaAnnulla(3, 122, 0);
     StatoCAD.ListaEntita[0]->X1 = 50;
     ASSERT_EQ(StatoCAD.ListaCopieAnnulla.size(), 1u);

@@ -141,10 +141,10 @@ namespace {
 
 using ArchiTest = TestConDisegno;
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Lit pixels of the drawing image (anything but the black background) in a square.
-int Accesi(int x0, int y0, int x1, int y1) {
+int AccesiNelRiquadro(int x0, int y0, int x1, int y1) {
     int n = 0;
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x)
@@ -154,7 +154,7 @@ int Accesi(int x0, int y0, int x1, int y1) {
 
 bool AccesoVicino(double x, double y) {
     const int px = ConvertiXSchermo(x), py = ConvertiYSchermo(y);
-    return Accesi(px - 1, py - 1, px + 1, py + 1) > 0;
+    return AccesiNelRiquadro(px - 1, py - 1, px + 1, py + 1) > 0;
 }
 
 } // namespace
@@ -163,12 +163,12 @@ TEST_F(ArchiTest, AdderNormalizzaGliAngoliDiOgniGiro) {
     const struct {
         double Inizio, Fine, AttesoInizio, AttesoFine;
     } casi[] = {
-        {7, -1, 7 - 2 * Pi, -1 + 2 * Pi},
-        {3 * Pi / 2, Pi / 2, 3 * Pi / 2, Pi / 2 + 2 * Pi},
-        {0, 0, 0, 2 * Pi}, // a whole turn
+        {7, -1, 7 - 2 * pi, -1 + 2 * pi},
+        {3 * pi / 2, pi / 2, 3 * pi / 2, pi / 2 + 2 * pi},
+        {0, 0, 0, 2 * pi}, // a whole turn
         // Several turns, as a file may hold them: the same arc as within one turn.
-        {7 + 6 * Pi, -1 - 8 * Pi, 7 - 2 * Pi, -1 + 2 * Pi},
-        {-20 * Pi + 0.5, 40 * Pi + 1, 0.5, 1},
+        {7 + 6 * pi, -1 - 8 * pi, 7 - 2 * pi, -1 + 2 * pi},
+        {-20 * pi + 0.5, 40 * pi + 1, 0.5, 1},
     };
     for (const auto& c : casi) {
         AggiungiArco(0, -1, 255, 1, 2, 3, 4, c.Inizio, c.Fine, 0, 0, ' ', 0, 7, 0);
@@ -185,8 +185,8 @@ TEST_F(ArchiTest, AdderDaiPuntiEdEstensione) {
     // Centre (0,0) through (10,0), from north to west: a quarter turn.
     AggiungiArcoCentroPunti(0, -1, 255, 0, 0, 5, 10, 0, 0, 0, 10, 0, -10, 0, 0, 0, 0, ' ', 0, 7, 0);
     const InfoEntita& a = *StatoCAD.ListaEntita.back();
-    EXPECT_NEAR(a.Angolo1, Pi / 2, 1e-12);
-    EXPECT_NEAR(a.Angolo2, Pi, 1e-12);
+    EXPECT_NEAR(a.Angolo1, pi / 2, 1e-12);
+    EXPECT_NEAR(a.Angolo2, pi, 1e-12);
     EXPECT_DOUBLE_EQ(a.Misura, 10);
     EXPECT_DOUBLE_EQ(a.Z1, 5);
     // The extents: its ends, middle and quarter points.
@@ -197,7 +197,7 @@ TEST_F(ArchiTest, AdderDaiPuntiEdEstensione) {
     EXPECT_DOUBLE_EQ(StatoCAD.EstensioneMinZ, 5);
     // Two points in the same direction: a full circle.
     AggiungiArcoCentroPunti(0, -1, 255, 0, 0, 0, 3, 0, 0, 1, 1, 0, 2, 2, 0, 0, 0, ' ', 0, 7, 0);
-    EXPECT_NEAR(StatoCAD.ListaEntita.back()->Angolo2 - StatoCAD.ListaEntita.back()->Angolo1, 2 * Pi,
+    EXPECT_NEAR(StatoCAD.ListaEntita.back()->Angolo2 - StatoCAD.ListaEntita.back()->Angolo1, 2 * pi,
                 1e-12);
 }
 
@@ -205,10 +205,10 @@ TEST_F(ArchiTest, ArcoDaBulgeETangente) {
     const struct {
         double X1, Y1, X2, Y2, Bulge, Cx, Cy, Raggio, Inizio, Fine;
     } casi[] = {
-        {0, 0, 2, 0, 1, 1, 0, 1, Pi, 0},
-        {0, 0, 2, 0, -1, 1, 0, 1, 0, Pi},
+        {0, 0, 2, 0, 1, 1, 0, 1, pi, 0},
+        {0, 0, 2, 0, -1, 1, 0, 1, 0, pi},
         {0, 0, 2, 0, 0.5, 1, 0.75, 1.25, 3.7851, 5.6397},
-        {0, 0, 0, 2, 1, 0, 1, 1, 3 * Pi / 2, Pi / 2}, // a vertical chord
+        {0, 0, 0, 2, 1, 0, 1, 1, 3 * pi / 2, pi / 2}, // a vertical chord
     };
     for (const auto& c : casi) {
         double cx = 0, cy = 0, r = 0, i = 0, f = 0;
@@ -222,20 +222,20 @@ TEST_F(ArchiTest, ArcoDaBulgeETangente) {
     double bulge = 0, cx = 0, cy = 0, r = 0, direzione = 0;
     CalcolaArcoTangente(bulge, cx, cy, 0, 0, 0, 0, 2, r, direzione);
     EXPECT_NEAR(bulge, 1.0000001, 1e-12);
-    EXPECT_NEAR(direzione, Pi, 1e-12);
+    EXPECT_NEAR(direzione, pi, 1e-12);
     EXPECT_NEAR(r, 1, 1e-12);
     EXPECT_NEAR(cy, 1, 1e-12);
     CalcolaArcoTangente(bulge, cx, cy, 0, 0, 0, 1, 1, r, direzione);
-    EXPECT_NEAR(bulge, std::tan(Pi / 8), 1e-12);
-    EXPECT_NEAR(direzione, Pi / 2, 1e-12);
+    EXPECT_NEAR(bulge, std::tan(pi / 8), 1e-12);
+    EXPECT_NEAR(direzione, pi / 2, 1e-12);
     // The bulge of a counter-clockwise arc about its centre, back from its ends.
-    EXPECT_NEAR(CalcolaBulgeArco(0, 0, 1, 0, 0, 1), std::tan(Pi / 8), 1e-12);
+    EXPECT_NEAR(CalcolaBulgeArco(0, 0, 1, 0, 0, 1), std::tan(pi / 8), 1e-12);
     EXPECT_NEAR(CalcolaBulgeArco(5, 5, 5, 3, 5, 7), 1.0000001, 1e-12);
 }
 
 TEST_F(ArchiTest, AmpiezzaELunghezzaDallaBulge) {
     EXPECT_NEAR(CalcolaAmpiezzaArco(0.5, 0.1745, 1.3963), 1.2218, 1e-4);
-    EXPECT_NEAR(CalcolaAmpiezzaArco(2, 1.3963, 0.1745 + 2 * Pi), 5.0614, 1e-4);
+    EXPECT_NEAR(CalcolaAmpiezzaArco(2, 1.3963, 0.1745 + 2 * pi), 5.0614, 1e-4);
     // Either order of the two angles, either sign of the bulge: the same included angle.
     EXPECT_NEAR(CalcolaAmpiezzaArco(-0.5, 1.3963, 0.1745), 1.2218, 1e-4);
     EXPECT_NEAR(CalcolaLunghezzaArco(0.5, 2, 0.1745, 1.3963), 2 * 1.2218, 1e-4);
@@ -246,7 +246,7 @@ TEST_F(ArchiTest, AmpiezzaELunghezzaDallaBulge) {
 }
 
 TEST_F(ArchiTest, ArcoSenzaDestinazioneDiventaPolilinea) {
-    AggiungiArco(0, -1, 255, 0, 0, 0, 10, 0, Pi / 2, 0, 0, 'S', 0, 7, 0);
+    AggiungiArco(0, -1, 255, 0, 0, 0, 10, 0, pi / 2, 0, 0, 'S', 0, 7, 0);
     StatoCAD.ListaEntita.back()->Nascosto = 0;
     StatoCAD.PrecisioneCerchio = 100;
     DisegnaArcoCanvas(PennaCopia, 3, 2, 0, 0, 7, 10, 10, 0, 10, 0, 0, 10, 0xFF, nullptr, 0, 7, 5);
@@ -282,24 +282,24 @@ TEST_F(ArchiTest, PrecisioneFuoriCampoNonFermaIDisegni) {
     }
     // Between 1 and 100 the step is 1.01 pi/2 - (pi/2) p/100; 90 at most for highlights.
     StatoCAD.PrecisioneCerchio = 100;
-    EXPECT_NEAR(PassoCorde(false), Pi / 200, 1e-15);
+    EXPECT_NEAR(PassoCorde(false), pi / 200, 1e-15);
     EXPECT_NEAR(PassoCorde(true), 0.1728, 1e-4);
     StatoCAD.PrecisioneCerchio = 1;
-    EXPECT_NEAR(PassoCorde(false), Pi / 2, 1e-15);
+    EXPECT_NEAR(PassoCorde(false), pi / 2, 1e-15);
 }
 
 TEST_F(ArchiTest, ArchiRigeneratiEDallaListaDiVisualizzazione) {
     PreparaVista(100, 100, 1, -50, -50);
-    AggiungiArco(0, -1, 0xFFFFFF, 0, 0, 0, 20, 0, Pi / 2, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(0, -1, 0xFFFFFF, 0, 0, 0, 20, 0, pi / 2, 0, 0, ' ', 0, 7, 0);
     // A turn and a half from a file: one turn is drawn.
-    AggiungiArco(0, -1, 0xFFFFFF, -30, -30, 0, 5, 0, 3 * Pi, 0, 0, ' ', 0, 7, 0);
-    StatoCAD.ListaEntita.back()->Angolo2 = 3 * Pi;
+    AggiungiArco(0, -1, 0xFFFFFF, -30, -30, 0, 5, 0, 3 * pi, 0, 0, ' ', 0, 7, 0);
+    StatoCAD.ListaEntita.back()->Angolo2 = 3 * pi;
     for (int modo : {0, 1}) {
         SCOPED_TRACE(modo);
         StatoCAD.ModoVisualizzazione = modo;
         RigeneraDisegno(true);
-        EXPECT_TRUE(AccesoVicino(20 * std::cos(Pi / 4), 20 * std::sin(Pi / 4)));
-        EXPECT_FALSE(AccesoVicino(-20 * std::cos(Pi / 4), -20 * std::sin(Pi / 4)));
+        EXPECT_TRUE(AccesoVicino(20 * std::cos(pi / 4), 20 * std::sin(pi / 4)));
+        EXPECT_FALSE(AccesoVicino(-20 * std::cos(pi / 4), -20 * std::sin(pi / 4)));
         EXPECT_TRUE(AccesoVicino(-30, -35));
     }
     // A dashed line type runs on from chord to chord: a circle of chords shorter than a
@@ -311,20 +311,20 @@ TEST_F(ArchiTest, ArchiRigeneratiEDallaListaDiVisualizzazione) {
     tipo->Elementi = {{2, 6, {}}, {1, 6, {}}};
     StatoCAD.ListaTipiLinea.push_back(std::move(tipo));
     StatoCAD.ListaEntita.clear();
-    AggiungiArco(0, -1, 0xFFFFFF, 0, 0, 0, 40, 0, 2 * Pi, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(0, -1, 0xFFFFFF, 0, 0, 0, 40, 0, 2 * pi, 0, 0, ' ', 0, 7, 0);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
-    const int pieno = Accesi(0, 0, 99, 99);
+    const int pieno = AccesiNelRiquadro(0, 0, 99, 99);
     StatoCAD.ListaEntita.back()->TipoLinea =
         static_cast<qint64>(StatoCAD.ListaTipiLinea.size()) - 3;
     RigeneraDisegno(false);
-    const int tratteggiato = Accesi(0, 0, 99, 99);
+    const int tratteggiato = AccesiNelRiquadro(0, 0, 99, 99);
     EXPECT_GT(tratteggiato, pieno / 4);
     EXPECT_LT(tratteggiato, pieno * 3 / 4);
     // In draft mode the same arc is solid again.
     StatoCAD.ModalitaBozza = true;
     RigeneraDisegno(false);
-    EXPECT_EQ(Accesi(0, 0, 99, 99), pieno);
+    EXPECT_EQ(AccesiNelRiquadro(0, 0, 99, 99), pieno);
 }
 
 // Curves wholly on the screen go from pixel to pixel without the segment step: the same
@@ -357,6 +357,6 @@ TEST_F(ArchiTest, CordeSulloSchermoComeSegmentiUnoPerUno) {
                           0xFFFFFF, &TelaSchermo(), -1, 0, 0);
         TelaSchermo().Rilascia();
         EXPECT_EQ(StatoCAD.ImmagineDisegno, unoPerUno);
-        EXPECT_GT(Accesi(0, 0, 119, 99), 100);
+        EXPECT_GT(AccesiNelRiquadro(0, 0, 119, 99), 100);
     }
 }

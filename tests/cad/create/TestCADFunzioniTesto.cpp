@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 // Texts in an installed font (whichever the system has: no test names a family) and in the
 // program's shape font TXT.FNT.
@@ -81,7 +81,7 @@ TEST_F(TestoTest, EstensioniAMano) {
         double Rotazione;
         QRectF Atteso;
     } casi[] = {
-        {"ABC", Pi / 2, QRectF(QPointF(-2, 0), QPointF(0, 6))},
+        {"ABC", pi / 2, QRectF(QPointF(-2, 0), QPointF(0, 6))},
         // Every line counts, the empty one too.
         {"A\n\nC", 0, QRectF(QPointF(0, -4), QPointF(2, 2))},
         {"", 0, QRectF(QPointF(0, 0), QPointF(0, 2))},
@@ -164,7 +164,7 @@ TEST_F(TestoTest, TestoPiccoloConFonteDiDuePixel) {
     EXPECT_GT(grande.height(), 12);
     EXPECT_LE(grande.height(), 22);
     // Turned a right angle, it runs upwards from the same point.
-    const QRect ruotato = Inchiostro(Disegna("ABCDEFGH", Installata, 10, 5, 2, Pi / 2));
+    const QRect ruotato = Inchiostro(Disegna("ABCDEFGH", Installata, 10, 5, 2, pi / 2));
     EXPECT_GT(ruotato.height(), ruotato.width());
     EXPECT_NEAR(ruotato.bottom(), ConvertiYSchermo(5), 3);
     EXPECT_NEAR(ruotato.right(), ConvertiXSchermo(10), 2);
@@ -261,7 +261,7 @@ TEST_F(TestoTest, RigheFuoriVista) {
     const QString sette = "U\nD\nT\nQ\nC\nS\nS";
     EXPECT_FALSE(Inchiostro(Disegna(sette, Installata, 5, 45, 3)).isEmpty());
     // Turned by 200 degrees near the top edge: it hangs into the view from above.
-    EXPECT_FALSE(Inchiostro(Disegna("Rovescio", Installata, 30, 31, 3, 200 * Pi / 180)).isEmpty());
+    EXPECT_FALSE(Inchiostro(Disegna("Rovescio", Installata, 30, 31, 3, 200 * pi / 180)).isEmpty());
     // The shape font draws its lines whatever stands above.
     EXPECT_FALSE(Inchiostro(Disegna(sette, Forme, 5, 45, 3)).isEmpty());
 }

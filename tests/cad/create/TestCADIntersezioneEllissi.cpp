@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
-constexpr double Giro = 2 * Pi;
+using std::numbers::pi;
+constexpr double Giro = 2 * pi;
 
-struct Ellisse {
+struct ArcoEllisse {
     double Cx, Cy, Ax, Ay, Rapporto, Inizio = 0, Fine = Giro;
 };
 
-std::vector<PuntoXYZ> Interseca(const Ellisse& a, const Ellisse& b) {
+std::vector<PuntoXYZ> Interseca(const ArcoEllisse& a, const ArcoEllisse& b) {
     PuntoXYZ punti[MassimoIntersezioniEllissi];
     const int n =
         CalcolaIntersezioneEllissi(punti, a.Cx, a.Cy, a.Ax, a.Ay, a.Rapporto, a.Inizio, a.Fine,
@@ -55,11 +55,11 @@ TEST(IntersezioneEllissi, CerchiUnitari) {
 // the ellipses as given, so the shift leaves no trace in the result.
 TEST(IntersezioneEllissi, CentriUgualiPuntiEsatti) {
     const double r = 2 / std::sqrt(5.0);
-    const Ellisse larga{0, 0, 2, 0, 0.5}, alta{0, 0, 0, 2, 0.5};
+    const ArcoEllisse larga{0, 0, 2, 0, 0.5}, alta{0, 0, 0, 2, 0.5};
     ExpectPunti(Interseca(larga, alta), {{r, r, 0}, {r, -r, 0}, {-r, r, 0}, {-r, -r, 0}}, 1e-9);
     // The first cut to the quarter of parameters 0 to pi/2.
-    Ellisse quarto = larga;
-    quarto.Fine = Pi / 2;
+    ArcoEllisse quarto = larga;
+    quarto.Fine = pi / 2;
     ExpectPunti(Interseca(quarto, alta), {{r, r, 0}}, 1e-9);
     // Scaled up to 100 m axes on a national grid: still exact to the millimetre and below.
     const double R = 100 / std::sqrt(5.0);
@@ -72,7 +72,7 @@ TEST(IntersezioneEllissi, CentriUgualiPuntiEsatti) {
 }
 
 TEST(IntersezioneEllissi, NessunPunto) {
-    const Ellisse larga{0, 0, 2, 0, 0.5};
+    const ArcoEllisse larga{0, 0, 2, 0, 0.5};
     EXPECT_TRUE(Interseca(larga, {10, 0, 2, 0, 0.5}).empty());
     // One inside the other.
     EXPECT_TRUE(Interseca(larga, {0, 0, 1, 0, 0.2}).empty());
@@ -85,10 +85,10 @@ TEST(IntersezioneEllissi, NessunPunto) {
 
 TEST(IntersezioneEllissi, PuntiSulleDueCurve) {
     // Turned ellipses and an arc: every point found lies on both curves.
-    const Ellisse a{3, -1, 4, 3, 0.4}, b{4, 0, -1, 2, 0.7};
+    const ArcoEllisse a{3, -1, 4, 3, 0.4}, b{4, 0, -1, 2, 0.7};
     const auto punti = Interseca(a, b);
     ASSERT_FALSE(punti.empty());
-    const auto sullaCurva = [](const Ellisse& e, const PuntoXYZ& p) {
+    const auto sullaCurva = [](const ArcoEllisse& e, const PuntoXYZ& p) {
         const double a = std::hypot(e.Ax, e.Ay), r = std::atan2(e.Ay, e.Ax);
         const double dx = p.X - e.Cx, dy = p.Y - e.Cy;
         const double u = (std::cos(r) * dx + std::sin(r) * dy) / a;
@@ -101,7 +101,7 @@ TEST(IntersezioneEllissi, PuntiSulleDueCurve) {
     }
     // A circle as an arc of parameters equal to its angles: the upper half keeps only the
     // upper point of the two unit circles.
-    const auto mezzo = Interseca({0, 0, 1, 0, 1, 0, Pi}, {1, 0, 1, 0, 1});
+    const auto mezzo = Interseca({0, 0, 1, 0, 1, 0, pi}, {1, 0, 1, 0, 1});
     ASSERT_EQ(mezzo.size(), 1u);
     EXPECT_NEAR(mezzo[0].Y, std::sqrt(3.0) / 2, 1e-9);
 }

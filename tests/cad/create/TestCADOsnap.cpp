@@ -35,11 +35,11 @@ class OsnapTest : public TestConDisegno {
     }
 };
 
-void Linea(double x1, double y1, double z1, double x2, double y2, double z2) {
+void Linea3D(double x1, double y1, double z1, double x2, double y2, double z2) {
     CreaEntitaLinea(0, 255, 0, x1, y1, z1, x2, y2, z2, 0, 0, ' ', 0, 1, 0);
 }
 
-void Polilinea(std::initializer_list<std::array<double, 3>> punti) {
+void Polilinea3D(std::initializer_list<std::array<double, 3>> punti) {
     CreaTestaPolilinea(0, 0, ' ', 0, 0);
     for (const auto& p : punti)
         AggiungiVerticePolilinea(0, 0, 255, p[0], p[1], p[2], 0, 0, 0,
@@ -64,7 +64,7 @@ TEST_F(OsnapTest, AperturaDallImpostazioneEDallaScala) {
 }
 
 TEST_F(OsnapTest, ModiFineVicinoMedioENessunBersaglio) {
-    Linea(0, 0, 10, 100, 0, 20);
+    Linea3D(0, 0, 10, 100, 0, 20);
     // Near competes with the distance to the line: it wins over the end nearby.
     ExpectPunto(Cerca(Fine | Vicino, 98, 1), 98, 0, 19.8);
     // On the extension the two distances are equal: the end, found first, stays.
@@ -82,7 +82,7 @@ TEST_F(OsnapTest, ModiFineVicinoMedioENessunBersaglio) {
 }
 
 TEST_F(OsnapTest, QuotaRealeSpentaDaLaQuotaPredefinitaPiuLOrigineUcs) {
-    Linea(0, 0, 10, 100, 0, 20);
+    Linea3D(0, 0, 10, 100, 0, 20);
     StatoCAD.OsnapQuotaReale = false;
     StatoCAD.QuotaDefault = 2;
     ExpectPunto(Cerca(Fine, 99, 1), 100, 0, 2);
@@ -92,7 +92,7 @@ TEST_F(OsnapTest, QuotaRealeSpentaDaLaQuotaPredefinitaPiuLOrigineUcs) {
 }
 
 TEST_F(OsnapTest, ElementoDiLunghezzaNullaPrendeLaQuotaIniziale) {
-    Linea(5, 5, 1, 5, 5, 9);
+    Linea3D(5, 5, 1, 5, 5, 9);
     ExpectPunto(Cerca(Vicino, 5, 6), 5, 5, 1);
     // A perpendicular foot on it: no division by zero either.
     StatoCAD.PuntiComando[0] = 20, StatoCAD.PuntiComando[1] = 7;
@@ -102,35 +102,35 @@ TEST_F(OsnapTest, ElementoDiLunghezzaNullaPrendeLaQuotaIniziale) {
 }
 
 TEST_F(OsnapTest, IntersezioniEQuotaLungoLaPrimaLinea) {
-    Linea(0, 0, 0, 10, 10, 20);
-    Linea(0, 10, 5, 10, 0, 5);
+    Linea3D(0, 0, 0, 10, 10, 20);
+    Linea3D(0, 10, 5, 10, 0, 5);
     ExpectPunto(Cerca(Intersezione, 5.5, 5), 5, 5, 10);
     // A zero elevation along the first line gives way to the second one.
     StatoCAD.ListaEntita.clear();
-    Linea(0, 0, 0, 10, 10, 0);
-    Linea(0, 10, 10, 10, 0, 20);
+    Linea3D(0, 0, 0, 10, 10, 0);
+    Linea3D(0, 10, 10, 10, 0, 20);
     ExpectPunto(Cerca(Intersezione, 5.5, 5), 5, 5, 15);
     // Within the aperture of one line only: nothing.
     EXPECT_FALSE(Cerca(Intersezione, 1, 0.5).Trovato);
 }
 
 TEST_F(OsnapTest, UnaPolilineaNonSiIntersecaConSeStessa) {
-    Polilinea({{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}});
+    Polilinea3D({{0, 0, 0}, {10, 10, 0}, {10, 0, 0}, {0, 10, 0}});
     EXPECT_FALSE(Cerca(Intersezione, 5, 5.5).Trovato);
     // A later line across it is paired with each of its segments.
-    Linea(0, 5, 0, 10, 5, 0);
+    Linea3D(0, 5, 0, 10, 5, 0);
     ExpectPunto(Cerca(Intersezione, 5.5, 5.2), 5, 5, 0);
 }
 
 TEST_F(OsnapTest, IntersezioneLineaCerchioPiuVicinaAlPick) {
     AggiungiCerchio(0, 0, 255, 0, 0, 7, 10, 0, 0, ' ', 0, 4, 0);
-    Linea(-20, 0, 0, 20, 0, 0);
+    Linea3D(-20, 0, 0, 20, 0, 0);
     ExpectPunto(Cerca(Intersezione, -9, 0.5), -10, 0, 7);
     ExpectPunto(Cerca(Centro, 9, 0.5), 0, 0, 7);
 }
 
 TEST_F(OsnapTest, PerpendicolareDallUltimoPunto) {
-    Linea(0, 0, 0, 10, 0, 10);
+    Linea3D(0, 0, 0, 10, 0, 10);
     StatoCAD.PuntiComando[0] = 20, StatoCAD.PuntiComando[1] = 5;
     // The foot lies on the line's extension, far from the pick: it is still taken.
     ExpectPunto(Cerca(Perpendicolare, 5, 1, 1), 20, 0, 20);
@@ -149,7 +149,7 @@ TEST_F(OsnapTest, PerpendicolareDallUltimoPunto) {
 }
 
 TEST_F(OsnapTest, EntitaNascosteETestiEPunti) {
-    Linea(0, 0, 0, 10, 0, 0);
+    Linea3D(0, 0, 0, 10, 0, 0);
     StatoCAD.ListaEntita.back()->Nascosto = 1;
     EXPECT_FALSE(Cerca(Fine | Vicino, 9, 0).Trovato);
     AggiungiPunto(0, 255, 0, 3, 4, 5, 0, ' ', 0, 2, 0);
@@ -157,7 +157,7 @@ TEST_F(OsnapTest, EntitaNascosteETestiEPunti) {
 }
 
 TEST_F(OsnapTest, LIndiceSeguePolilineeNuoveEDisegniNuovi) {
-    Linea(0, 0, 0, 10, 0, 0);
+    Linea3D(0, 0, 0, 10, 0, 0);
     ExpectPunto(Cerca(Fine, 9, 0), 10, 0, 0);
     // The same record moved in place: seen after the index is told.
     StatoCAD.ListaEntita[0]->X2 = 50;
@@ -167,19 +167,19 @@ TEST_F(OsnapTest, LIndiceSeguePolilineeNuoveEDisegniNuovi) {
     TelaSchermo().Rilascia();
     StatoCAD = TStatoCAD{};
     PreparaVista(400, 300, 0.5);
-    Linea(100, 100, 0, 110, 100, 0);
+    Linea3D(100, 100, 0, 110, 100, 0);
     ExpectPunto(Cerca(Fine, 109, 100), 110, 100, 0);
     EXPECT_FALSE(Cerca(Fine, 49, 0).Trovato);
     // Coordinates far out of any sensible range, and a pick that is not a number, neither
     // break the index nor find anything.
-    Linea(1e300, 1e300, 0, -1e300, 1e300, 0);
+    Linea3D(1e300, 1e300, 0, -1e300, 1e300, 0);
     ExpectPunto(Cerca(Fine, 109, 100), 110, 100, 0);
     EXPECT_FALSE(Cerca(Fine, std::nan(""), 0).Trovato);
 }
 
 TEST_F(OsnapTest, RicercaDelContrassegno) {
-    Linea(0, 0, 0, 10, 0, 0);
-    Linea(0, 1, 0, 10, 1, 0);
+    Linea3D(0, 0, 0, 10, 0, 0);
+    Linea3D(0, 1, 0, 10, 1, 0);
     StatoCAD.ModiOsnap = Fine | Medio;
     double x = 1, y = 2, z = 3;
     EXPECT_EQ(CercaContrassegnoOsnap(1, x, y, z, 9, 0.2), OsnapFine);
@@ -211,8 +211,8 @@ TEST_F(OsnapTest, RicercaDelContrassegno) {
 // A pointer move already waiting: the first finder looks at the first record of the list
 // only, whatever lies nearer to the pick further on, and no other finder runs.
 TEST_F(OsnapTest, ContrassegnoInterrottoGuardaSoloIlPrimoRecord) {
-    Linea(100, 100, 0, 110, 100, 0); // first in the list, far from the pick
-    Linea(0, 0, 0, 10, 0, 0);        // under the pick
+    Linea3D(100, 100, 0, 110, 100, 0); // first in the list, far from the pick
+    Linea3D(0, 0, 0, 10, 0, 0);        // under the pick
     ImpostaVerificaMovimentoOsnap([] { return true; });
     StatoOsnap.OsnapNonInterrompibile = false;
     const struct {
@@ -229,7 +229,7 @@ TEST_F(OsnapTest, ContrassegnoInterrottoGuardaSoloIlPrimoRecord) {
         EXPECT_DOUBLE_EQ(z, 3);
     }
     // The first record under the pick is still seen.
-    Linea(8, 0, 0, 8, 5, 0);
+    Linea3D(8, 0, 0, 8, 5, 0);
     StatoCAD.ListaEntita.front().swap(StatoCAD.ListaEntita.back());
     StatoCAD.ModiOsnap = Fine;
     StatoOsnap.OsnapInterrotto = false;
@@ -262,15 +262,15 @@ TEST_F(OsnapTest, ContrassegnoDisegnatoDueVolteLasciaLImmagineComEra) {
 namespace {
 
 // An ellipse at (cx, cy), elevation z, first semi-axis (ax, ay), ratio, parameters.
-void Ellisse(double cx, double cy, double z, double ax, double ay, double rapporto,
-             double inizio = 0, double fine = 2 * std::numbers::pi) {
+void Ellisse3D(double cx, double cy, double z, double ax, double ay, double rapporto,
+               double inizio = 0, double fine = 2 * std::numbers::pi) {
     AggiungiEllisse(0, 0, 255, cx, cy, z, ax, ay, 0, rapporto, inizio, fine, 0, 0, ' ', 0, 30, 0);
 }
 
 } // namespace
 
 TEST_F(OsnapTest, EllisseCentroEVicinoDaFuoriEDaDentro) {
-    Ellisse(100, 50, 6, 20, 0, 0.5); // x^2/400 + y^2/100 = 1 about (100, 50)
+    Ellisse3D(100, 50, 6, 20, 0, 0.5); // x^2/400 + y^2/100 = 1 about (100, 50)
     ExpectPunto(Cerca(Centro, 100, 61), 100, 50, 6);
     // Near: the point of the curve on the ray from the centre, the pick outside or inside.
     ExpectPunto(Cerca(Vicino, 100, 61), 100, 60, 6);
@@ -282,14 +282,14 @@ TEST_F(OsnapTest, EllisseCentroEVicinoDaFuoriEDaDentro) {
     EXPECT_FALSE(Cerca(Fine | Medio, 100, 60.5).Trovato);
     // On the half the arc leaves out, nothing either.
     StatoCAD.ListaEntita.clear();
-    Ellisse(100, 50, 6, 20, 0, 0.5, 0, std::numbers::pi);
+    Ellisse3D(100, 50, 6, 20, 0, 0.5, 0, std::numbers::pi);
     EXPECT_FALSE(Cerca(Vicino, 100, 40.5).Trovato);
     ExpectPunto(Cerca(Vicino, 100, 60.5), 100, 60, 6);
 }
 
 TEST_F(OsnapTest, EllisseIntersecaLineaCerchioEAltraEllisse) {
-    Ellisse(0, 0, 4, 20, 0, 0.5);
-    Linea(-30, 5, 0, 30, 5, 0);
+    Ellisse3D(0, 0, 4, 20, 0, 0.5);
+    Linea3D(-30, 5, 0, 30, 5, 0);
     // x = 20 * sqrt(1 - 0.25): the crossing on the right, the ellipse's elevation (it comes first).
     const double x = 20 * std::sqrt(0.75);
     ExpectPunto(Cerca(Intersezione, x + 1, 5.5), x, 5, 4);
@@ -298,8 +298,8 @@ TEST_F(OsnapTest, EllisseIntersecaLineaCerchioEAltraEllisse) {
     StatoCAD.ListaEntita.clear();
     // x^2/4 + y^2 = 1 and x^2 + y^2/4 = 1: the four points (+-2/sqrt5, +-2/sqrt5).
     const double r = 2 / std::sqrt(5.0);
-    Ellisse(1000, 2000, 0, 2, 0, 0.5);
-    Ellisse(1000, 2000, 0, 0, 2, 0.5);
+    Ellisse3D(1000, 2000, 0, 2, 0, 0.5);
+    Ellisse3D(1000, 2000, 0, 0, 2, 0.5);
     PreparaVista(400, 300, 0.01);
     ExpectPunto(Cerca(Intersezione, 1000 + r + 0.01, 2000 + r), 1000 + r, 2000 + r, 0);
     ExpectPunto(Cerca(Intersezione, 1000 - r, 2000 - r - 0.01), 1000 - r, 2000 - r, 0);
@@ -307,19 +307,19 @@ TEST_F(OsnapTest, EllisseIntersecaLineaCerchioEAltraEllisse) {
     // A circle through the ellipse's axis ends: the ellipse as the inner element.
     StatoCAD.ListaEntita.clear();
     AggiungiCerchio(0, 0, 255, 0, 0, 9, 1, 0, 0, ' ', 0, 4, 0);
-    Ellisse(0, 0, 0, 2, 0, 0.25);
+    Ellisse3D(0, 0, 0, 2, 0, 0.25);
     // On the circle and on x^2/4 + 4 y^2 = 1: x^2 = 0.8, y^2 = 0.2.
     ExpectPunto(Cerca(Intersezione, std::sqrt(0.8) + 0.005, std::sqrt(0.2)), std::sqrt(0.8),
                 std::sqrt(0.2), 9);
 }
 
 TEST_F(OsnapTest, EllisseSenzaAsseNonOffreNulla) {
-    Ellisse(0, 0, 0, 0, 0, 0.5);
-    Ellisse(50, 0, 0, 10, 0, 0);
+    Ellisse3D(0, 0, 0, 0, 0, 0.5);
+    Ellisse3D(50, 0, 0, 10, 0, 0);
     for (const auto& [x, y] : {std::pair{0.5, 0.5}, {55.0, 0.5}, {50.0, 0.0}})
         EXPECT_FALSE(Cerca(Centro | Vicino | Intersezione, x, y).Trovato) << x << "," << y;
     // A line through both crosses neither.
-    Linea(-5, 0, 0, 70, 0, 0);
+    Linea3D(-5, 0, 0, 70, 0, 0);
     EXPECT_FALSE(Cerca(Intersezione, 55, 0.5).Trovato);
     EXPECT_FALSE(Cerca(Intersezione, 0.5, 0.5).Trovato);
 }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int Testo = 256, Tratteggio = 512;
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 // A 400 x 300 view at 0.5 units per pixel: the pick aperture is 2 units.
 class SelezioneTest : public TestConDisegno {
@@ -136,26 +136,26 @@ TEST_F(SelezioneTest, ProveDiSelezionePerTipoEModo) {
         {C, 2, {20, 20, 11}, {}, false},
         {C, 3, {20, 20, 11}, {}, true},
         {C, 3, {20, 20, 100}, {}, false}, // the window inside the circle
-        {A, 1, {0, 0, 10, 0, Pi / 2}, {7.07, 7.07}, true},
-        {A, 1, {0, 0, 10, 0, Pi / 2}, {-7.07, 7.07}, false}, // off the sweep
+        {A, 1, {0, 0, 10, 0, pi / 2}, {7.07, 7.07}, true},
+        {A, 1, {0, 0, 10, 0, pi / 2}, {-7.07, 7.07}, false}, // off the sweep
         // An arc through angle 0 stored with its end above a turn.
-        {A, 1, {0, 0, 10, 3 * Pi / 2, 5 * Pi / 2}, {10, 0}, true},
-        {A, 2, {20, 10, 9, 0.1, Pi - 0.1}, {}, true},
-        {A, 2, {20, 2, 9, Pi, 2 * Pi}, {}, false},   // the lower half lies below the window
-        {A, 3, {20, 2, 9, Pi, 2 * Pi}, {}, false},   // its circle cuts the edge, the arc not
-        {A, 3, {20, 5, 9, 0.1, Pi - 0.1}, {}, true}, // cuts the bottom edge
-        {E, 1, {0, 0, 10, 0, 2 * Pi}, {0, 5.9}, true},
-        {E, 1, {0, 0, 10, 0, 2 * Pi}, {0, 6.1}, false},
-        {E, 1, {0, 0, 10, 0, Pi}, {0, -5}, false},             // half an ellipse
-        {E, 1, {0, 0, 10, 3 * Pi / 2, Pi / 2}, {10, 0}, true}, // through parameter 0
-        {E, 2, {20, 20, 9, 0, 2 * Pi}, {}, true},
-        {E, 2, {20, 20, 11, 0, 2 * Pi}, {}, false},
-        {E, 3, {20, 20, 11, 0, 2 * Pi}, {}, true}, // cuts the side edges
-        {E, 3, {20, 33, 9, 0, Pi}, {}, false},     // only its lower half cuts the top edge
-        {E, 3, {20, 33, 9, Pi, 2 * Pi}, {}, true},
+        {A, 1, {0, 0, 10, 3 * pi / 2, 5 * pi / 2}, {10, 0}, true},
+        {A, 2, {20, 10, 9, 0.1, pi - 0.1}, {}, true},
+        {A, 2, {20, 2, 9, pi, 2 * pi}, {}, false},   // the lower half lies below the window
+        {A, 3, {20, 2, 9, pi, 2 * pi}, {}, false},   // its circle cuts the edge, the arc not
+        {A, 3, {20, 5, 9, 0.1, pi - 0.1}, {}, true}, // cuts the bottom edge
+        {E, 1, {0, 0, 10, 0, 2 * pi}, {0, 5.9}, true},
+        {E, 1, {0, 0, 10, 0, 2 * pi}, {0, 6.1}, false},
+        {E, 1, {0, 0, 10, 0, pi}, {0, -5}, false},             // half an ellipse
+        {E, 1, {0, 0, 10, 3 * pi / 2, pi / 2}, {10, 0}, true}, // through parameter 0
+        {E, 2, {20, 20, 9, 0, 2 * pi}, {}, true},
+        {E, 2, {20, 20, 11, 0, 2 * pi}, {}, false},
+        {E, 3, {20, 20, 11, 0, 2 * pi}, {}, true}, // cuts the side edges
+        {E, 3, {20, 33, 9, 0, pi}, {}, false},     // only its lower half cuts the top edge
+        {E, 3, {20, 33, 9, pi, 2 * pi}, {}, true},
         // The right half, through parameter 0: its middle is on the right.
-        {E, 2, {13, 15, 9, 3 * Pi / 2, Pi / 2}, {}, true},
-        {E, 2, {5, 15, 9, 3 * Pi / 2, Pi / 2}, {}, false},
+        {E, 2, {13, 15, 9, 3 * pi / 2, pi / 2}, {}, true},
+        {E, 2, {5, 15, 9, 3 * pi / 2, pi / 2}, {}, false},
     };
     for (const Caso& c : casi) {
         const double x1 = c.Modo == 1 ? c.P[0] : 10, y1 = c.Modo == 1 ? c.P[1] : 10;
@@ -312,7 +312,7 @@ TEST_F(SelezioneTest, TestoDalPuntoDInserimentoODalleLettere) {
     DeselezionaTutto(false);
     StatoCAD.ListaEntita.clear();
     TestoEntita(0, 0, "ABCDE", 10);
-    StatoCAD.ListaEntita.back()->Angolo1 = Pi / 2;
+    StatoCAD.ListaEntita.back()->Angolo1 = pi / 2;
     EXPECT_EQ(Pick(-5, 20), 1);
 }
 
@@ -400,7 +400,7 @@ TEST_F(SelezioneTest, BloccoDaUnMembroNellaFinestraEInserimentoGiaSelezionato) {
     EXPECT_EQ(Finestra(4990, -10, 5010, 10), 1);
     // Turned by a quarter and doubled: the second member stands at x 0, y 700 to 720.
     PiazzamentoBlocco p;
-    p.Y = 500, p.ScalaX = p.ScalaY = 2, p.Rotazione = Pi / 2;
+    p.Y = 500, p.ScalaX = p.ScalaY = 2, p.Rotazione = pi / 2;
     AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "QUADRO", "0", p, 0, 0, 255, 8, 0, 0, ' ', 0, 0,
                               0);
     EXPECT_EQ(Pick(1, 690), 0);
@@ -540,9 +540,9 @@ TEST_F(SelezioneTest, InternoDelContornoQuandoIlRaggioPassaPerUnVertice) {
 TEST_F(SelezioneTest, EllisseEArcoPresiETratteggiatiQuandoSelezionati) {
     PreparaVista(200, 150, 1);
     StatoCAD.ColoreEvidenziazione = 0xFF0000;
-    AggiungiEllisse(0, -1, 0xFFFFFF, 60, 75, 0, 40, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 30, 0);
+    AggiungiEllisse(0, -1, 0xFFFFFF, 60, 75, 0, 40, 0, 0, 0.5, 0, 2 * pi, 0, 0, ' ', 0, 30, 0);
     const int ellisse = Ultima();
-    AggiungiArco(0, -1, 0xFFFFFF, 150, 75, 0, 30, Pi / 2, 3 * Pi / 2, 0, 0, ' ', 0, 7, 0);
+    AggiungiArco(0, -1, 0xFFFFFF, 150, 75, 0, 30, pi / 2, 3 * pi / 2, 0, 0, ' ', 0, 7, 0);
     const int arco = Ultima();
     // Lit pixels at points of the two curves away from their grips.
     const auto accesi = [] {
@@ -552,11 +552,11 @@ TEST_F(SelezioneTest, EllisseEArcoPresiETratteggiatiQuandoSelezionati) {
                  QColor(Qt::black);
         };
         for (int quarto = 0; quarto < 4; ++quarto)
-            for (double t = 0.3; t < Pi / 2 - 0.3; t += 0.02)
-                acceso(60 + 40 * std::cos(quarto * Pi / 2 + t),
-                       75 + 20 * std::sin(quarto * Pi / 2 + t));
-        for (double t = Pi / 2 + 0.3; t < 3 * Pi / 2 - 0.3; t += 0.02)
-            if (std::abs(t - Pi) > 0.3)
+            for (double t = 0.3; t < pi / 2 - 0.3; t += 0.02)
+                acceso(60 + 40 * std::cos(quarto * pi / 2 + t),
+                       75 + 20 * std::sin(quarto * pi / 2 + t));
+        for (double t = pi / 2 + 0.3; t < 3 * pi / 2 - 0.3; t += 0.02)
+            if (std::abs(t - pi) > 0.3)
                 acceso(150 + 30 * std::cos(t), 75 + 30 * std::sin(t));
         return n;
     };

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 class TestoPredefinitoTest : public TestConDisegno {
   protected:
@@ -87,7 +87,7 @@ TEST_F(TestoPredefinitoTest, PuntoDigitatoPosaIlTitoloEUnAnnullaLoToglie) {
 // In a turned and scaled user system the title stands upright in it: typed in user
 // coordinates, its height up the user Y axis.
 TEST_F(TestoPredefinitoTest, NelSistemaUtenteRuotato) {
-    StatoCAD.FattoreAngoli = Pi / 200;
+    StatoCAD.FattoreAngoli = pi / 200;
     StatoCAD.UcsAttivo = true;
     StatoCAD.UcsRotazione = 100;
     StatoCAD.UcsOrigineX = 10, StatoCAD.UcsOrigineY = 20;
@@ -99,7 +99,7 @@ TEST_F(TestoPredefinitoTest, NelSistemaUtenteRuotato) {
     EXPECT_NEAR(testo.Y1, 25, 1e-7);
     EXPECT_NEAR(testo.X2, 8, 1e-7);
     EXPECT_NEAR(testo.Y2, 25, 1e-7);
-    EXPECT_NEAR(testo.Angolo1, Pi / 2, 1e-8);
+    EXPECT_NEAR(testo.Angolo1, pi / 2, 1e-8);
     EXPECT_NEAR(testo.Misura, 2, 1e-9);
 }
 

@@ -150,16 +150,16 @@ std::vector<Segmento> Orizzontali(double x1, double x2, int daY, int aY) {
     return linee;
 }
 
-const std::vector<Vertice> Quadrato{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+const std::vector<Vertice> QuadratoDieci{{0, 0}, {10, 0}, {10, 10}, {0, 10}};
 
 } // namespace
 
 TEST_F(TratteggioTest, QuadratoConScalaAutomaticaLineeAUnaUnita) {
     const int codice = Modello(0, 1);
     // Automatic scale: 10 / (10 x 1) = 1, one line every unit, the sides included.
-    EXPECT_EQ(Linee(Tratteggio(Quadrato, codice, -1)), Orizzontali(0, 10, 0, 10));
+    EXPECT_EQ(Linee(Tratteggio(QuadratoDieci, codice, -1)), Orizzontali(0, 10, 0, 10));
     // Each line added is a line entity of the hatch's layer and colour, logged for undo.
-    const int riga = Tratteggio(Quadrato, codice, 2, 0, 0x123456);
+    const int riga = Tratteggio(QuadratoDieci, codice, 2, 0, 0x123456);
     UscitaTratteggio uscita;
     uscita.Destinazione = TratteggioInEntita;
     uscita.IdOperazione = 4;
@@ -175,8 +175,8 @@ TEST_F(TratteggioTest, QuadratoConScalaAutomaticaLineeAUnaUnita) {
 
 TEST_F(TratteggioTest, AngoloOltreIlGiroComeDentroIlGiro) {
     const int verticale = Modello(90, 1);
-    const int riga = Tratteggio(Quadrato, verticale, 1, 2 * std::numbers::pi);
-    const std::vector<Segmento> attese = Linee(Tratteggio(Quadrato, verticale, 1, 0));
+    const int riga = Tratteggio(QuadratoDieci, verticale, 1, 2 * std::numbers::pi);
+    const std::vector<Segmento> attese = Linee(Tratteggio(QuadratoDieci, verticale, 1, 0));
     ASSERT_EQ(attese.size(), 11u);
     EXPECT_EQ(attese.front(), (Segmento{0, 0, 0, 10}));
     EXPECT_EQ(Linee(riga), attese);
@@ -217,7 +217,7 @@ TEST_F(TratteggioTest, PrimaLineaSoloSuUnoSpigolo) {
 
 TEST_F(TratteggioTest, AreaConIsola) {
     const int codice = Modello(0, 1);
-    const int area = Area(Quadrato, {{{3, 3.5}, {7, 3.5}, {7, 6.5}, {3, 6.5}}}, codice);
+    const int area = Area(QuadratoDieci, {{{3, 3.5}, {7, 3.5}, {7, 6.5}, {3, 6.5}}}, codice);
     std::vector<Segmento> attese = Orizzontali(0, 10, 0, 3);
     for (int y = 4; y <= 6; ++y) {
         attese.push_back({0, double(y), 3, double(y)});
@@ -252,7 +252,8 @@ TEST_F(TratteggioTest, TrattiContinuiAttraversoLIsola) {
     // Dash 1, gap 1: both pieces of a line cut by the island keep the phase of one
     // infinite pattern, so every dash starts on an even abscissa.
     const int codice = Modello(0, 1, {1, -1});
-    const int area = Area(Quadrato, {{{3.5, 3.5}, {6.5, 3.5}, {6.5, 6.5}, {3.5, 6.5}}}, codice);
+    const int area =
+        Area(QuadratoDieci, {{{3.5, 3.5}, {6.5, 3.5}, {6.5, 6.5}, {3.5, 6.5}}}, codice);
     const std::vector<Segmento> linee = Linee(area, 'R');
     ASSERT_FALSE(linee.empty());
     for (const Segmento& s : linee) {
@@ -274,12 +275,12 @@ TEST_F(TratteggioTest, LimiteDiLineeEContorniDegeneri) {
     // Past the limit the hatch is drawn in part, and the user is told once.
     StatoCAD.LimiteTratteggio = 3;
     Ui.Righe.clear();
-    EXPECT_EQ(Linee(Tratteggio(Quadrato, codice)).size(), 3u);
+    EXPECT_EQ(Linee(Tratteggio(QuadratoDieci, codice)).size(), 3u);
     const QString avviso = "Attenzione: tratteggio disegnato in parte, oltre il limite di 3 linee";
     EXPECT_EQ(Ui.Righe, QStringList{avviso});
     // Drawn and then highlighted, it says so once.
     Ui.Righe.clear();
-    const int riga = Tratteggio(Quadrato, codice);
+    const int riga = Tratteggio(QuadratoDieci, codice);
     DisegnaTratteggio(riga, TratteggioNormale, 'H', TelaSchermo(), StatoCAD.ListaEntita);
     DisegnaTratteggio(riga, TratteggioEvidenziato, 'H', TelaSchermo(), StatoCAD.ListaEntita);
     EXPECT_EQ(Ui.Righe, QStringList{avviso});
@@ -296,10 +297,10 @@ TEST_F(TratteggioTest, LimiteDiLineeEContorniDegeneri) {
         {"area nulla", {{0, 0}, {5, 0}, {10, 0}}, codice, -1},
         {"due lati", {{0, 0}, {5, 5}}, codice, 1},
         {"un punto", {{3, 3}}, codice, 1},
-        {"passo nullo", Quadrato, senzaPasso, -1},
-        {"scala minima", Quadrato, codice, 2e-7},
-        {"solo punti", Quadrato, puntini, 1},
-        {"modello inesistente", Quadrato, 99, 1},
+        {"passo nullo", QuadratoDieci, senzaPasso, -1},
+        {"scala minima", QuadratoDieci, codice, 2e-7},
+        {"solo punti", QuadratoDieci, puntini, 1},
+        {"modello inesistente", QuadratoDieci, 99, 1},
     };
     for (const auto& caso : casi) {
         const std::vector<Segmento> linee =

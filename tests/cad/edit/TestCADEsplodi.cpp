@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 class EsplodiTest : public TestConDisegno {
   protected:
@@ -99,8 +99,8 @@ TEST_F(EsplodiTest, PolilineaConBulgeDiventaArco) {
     EXPECT_NEAR(arco.Y1, 0, 1e-9);
     EXPECT_NEAR(arco.Z1, 3, 1e-9);
     EXPECT_NEAR(arco.Misura, 1, 1e-9);
-    EXPECT_NEAR(arco.Angolo1, Pi, 1e-9);
-    EXPECT_NEAR(arco.Angolo2, 2 * Pi, 1e-9);
+    EXPECT_NEAR(arco.Angolo1, pi, 1e-9);
+    EXPECT_NEAR(arco.Angolo2, 2 * pi, 1e-9);
     EXPECT_EQ(arco.Colore, 3);
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 class SpostaDuplicaRuotaTest : public TestConDisegno {
   protected:
@@ -97,7 +97,7 @@ TEST_F(SpostaDuplicaRuotaTest, LeEntitaCongelateNonSiMuovono) {
     CreaEntitaLinea(0, -1, -1, 0, 0, 0, 10, 0, 0, 0, 1, ' ', 0, 0, 0);
     StatoCAD.ContatoreSelezionati = 2;
     SpostaEntitaSelezionate(ComandoSposta, Nuovo(), 0, 0, 0, 3, 0, 0);
-    RuotaEntitaSelezionate(ComandoRuota, Nuovo(), 0, 0, 0, Pi);
+    RuotaEntitaSelezionate(ComandoRuota, Nuovo(), 0, 0, 0, pi);
     DuplicaEntitaSelezionate(ComandoDuplica, Nuovo(), 0, 0, 0, 0, 5, 0);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X1, 0);
     EXPECT_DOUBLE_EQ(StatoCAD.ListaEntita[0]->X2, 10);
@@ -106,8 +106,8 @@ TEST_F(SpostaDuplicaRuotaTest, LeEntitaCongelateNonSiMuovono) {
 }
 
 TEST_F(SpostaDuplicaRuotaTest, RotazioneDiArchiTestiInserimentiEdEllissi) {
-    AggiungiArco(0, -1, -1, 0, 0, 0, 1, 0, Pi / 2, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 10, 0, 2, 3, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiArco(0, -1, -1, 0, 0, 0, 1, 0, pi / 2, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, -1, -1, 10, 0, 2, 3, 0, 0, 0.5, 0, 2 * pi, 0, 0, ' ', 0, 0, 0);
     InfoEntita& k = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'K');
     k.X1 = 1;
     k.X2 = k.Y2 = k.Z2 = 1;
@@ -133,14 +133,14 @@ TEST_F(SpostaDuplicaRuotaTest, RotazioneDiArchiTestiInserimentiEdEllissi) {
     EXPECT_NEAR(StatoCAD.ListaEntita[2]->Angolo1, 11, 1e-12);
     const double attributo = StatoCAD.ListaEntita[3]->Angolo1;
     EXPECT_GE(attributo, 0);
-    EXPECT_LT(attributo, 2 * Pi);
-    EXPECT_NEAR(attributo, std::fmod(6 + 11, 2 * Pi), 1e-9);
+    EXPECT_LT(attributo, 2 * pi);
+    EXPECT_NEAR(attributo, std::fmod(6 + 11, 2 * pi), 1e-9);
 }
 
 TEST_F(SpostaDuplicaRuotaTest, DuplicaCopieUgualiSpostate) {
     Polilinea({{0, 0}, {4, 0}, {4, 4}, {0, 0}}, 1, 1);
     AggiungiCerchio(0, -1, 3, 20, 20, 0, 2, 0, 0, ' ', 0, 0, 0);
-    AggiungiEllisse(0, -1, -1, 10, 0, 2, 3, 0, 0, 0.5, 0, 2 * Pi, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, -1, -1, 10, 0, 2, 3, 0, 0, 0.5, 0, 2 * pi, 0, 0, ' ', 0, 0, 0);
     DatiTratteggio dati;
     dati.Codice = -2;
     AggiungiTratteggio(0, 4, dati, 0, 0, ' ', 0, 0);

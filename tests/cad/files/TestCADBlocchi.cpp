@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 constexpr int Rosso = 0x0000FF, Verde = 0x00FF00, Blu = 0xFF0000, Giallo = 0x00FFFF;
 
 class BlocchiTest : public TestConDisegno {
@@ -57,10 +57,10 @@ TEST_F(BlocchiTest, TrasformazioneScalaRuotaSposta) {
         PiazzamentoBlocco P;
         double X, Y, Z, Ex, Ey, Ez;
     } casi[] = {
-        {"scala due e quarto di giro", {10, 20, 0, 2, 2, 1, Pi / 2}, 1, 0, 0, 10, 22, 0},
+        {"scala due e quarto di giro", {10, 20, 0, 2, 2, 1, pi / 2}, 1, 0, 0, 10, 22, 0},
         {"origine sul punto di inserimento", {10, 20, 3, 5, 5, 5, 1.2}, 0, 0, 0, 10, 20, 3},
         {"scala negativa specchia", {0, 0, 0, -1, 1, 1, 0}, 1, 2, 0, -1, 2, 0},
-        {"quota scalata e non ruotata", {0, 0, 1, 1, 1, 2, Pi}, 1, 0, 4, -1, 0, 9},
+        {"quota scalata e non ruotata", {0, 0, 1, 1, 1, 2, pi}, 1, 0, 4, -1, 0, 9},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.Nome);
@@ -180,7 +180,7 @@ TEST_F(BlocchiTest, TipiRegistratiDopoDisegnatiNeiBlocchi) {
     Parte('E', 'H');
     InfoEntita& lato = Parte('C', 'H');
     lato.X1 = 1;
-    Inserisci("B", {10, 20, 0, 2, 2, 1, Pi / 2});
+    Inserisci("B", {10, 20, 0, 2, 2, 1, pi / 2});
     PreparaVista(100, 80, 1);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
@@ -232,11 +232,11 @@ TEST_F(BlocchiTest, EsplosioneTieneTratteggiEInserimentiAnnidati) {
     attributo.Sottotipo = 6;
     attributo.Etichetta = "NUM";
     InfoEntita& arco = Parte('E', 'A');
-    arco.Misura = 1, arco.Angolo1 = 0, arco.Angolo2 = Pi / 2;
+    arco.Misura = 1, arco.Angolo1 = 0, arco.Angolo2 = pi / 2;
     Parte('E', 'P').Nascosto = 1; // on a frozen layer: left out
 
     StatoCAD.ContatoreEntita = 0;
-    DisegnaBlocco("B", 0, ColoreDaBlocco, {10, 20, 0, 2, 1, 1, Pi / 2}, 0, ' ', 44, 5, nullptr);
+    DisegnaBlocco("B", 0, ColoreDaBlocco, {10, 20, 0, 2, 1, 1, pi / 2}, 0, ' ', 44, 5, nullptr);
     const ListaInfoEntita& lista = StatoCAD.ListaEntita;
     ASSERT_EQ(lista.size(), 6u);
     EXPECT_EQ(StatoCAD.ContatoreEntita, 5);
@@ -259,7 +259,7 @@ TEST_F(BlocchiTest, EsplosioneTieneTratteggiEInserimentiAnnidati) {
     EXPECT_NEAR(piccolo.Y1, 22, 1e-12);
     EXPECT_EQ(piccolo.X2, 6);
     EXPECT_EQ(piccolo.Y2, 3);
-    EXPECT_NEAR(piccolo.Angolo1, Pi / 2, 1e-12);
+    EXPECT_NEAR(piccolo.Angolo1, pi / 2, 1e-12);
     EXPECT_EQ(lista[4]->Sottotipo, 5);
     EXPECT_EQ(lista[4]->Etichetta, "NUM");
     // An arc under unequal scales is an ellipse: axis along the turned X, ratio of scales.
@@ -268,7 +268,7 @@ TEST_F(BlocchiTest, EsplosioneTieneTratteggiEInserimentiAnnidati) {
     EXPECT_NEAR(ellisse.X2, 0, 1e-12);
     EXPECT_NEAR(ellisse.Y2, 2, 1e-12);
     EXPECT_EQ(ellisse.Misura, 0.5);
-    EXPECT_EQ(ellisse.Angolo2, Pi / 2);
+    EXPECT_EQ(ellisse.Angolo2, pi / 2);
     ASSERT_FALSE(StatoCAD.ListaOperazioniAnnulla.empty());
     EXPECT_EQ(StatoCAD.ListaOperazioniAnnulla.back()->IdOperazione, 5);
 }

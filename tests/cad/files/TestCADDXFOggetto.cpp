@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 
 } // namespace
 
@@ -23,17 +23,17 @@ TEST(SistemaOggettoDXF, AsseArbitrario) {
         double Angolo, AngoloAtteso;
         bool InPianta, Rovesciato;
     } casi[] = {
-        {"da sotto", {0, 0, -1}, {1, 2, 3}, {-1, 2, -3}, Pi / 6, 5 * Pi / 6, true, true},
-        {"da sotto, non unitario", {0, 0, -7}, {10, 5, 0}, {-10, 5, 0}, 0, Pi, true, true},
+        {"da sotto", {0, 0, -1}, {1, 2, 3}, {-1, 2, -3}, pi / 6, 5 * pi / 6, true, true},
+        {"da sotto, non unitario", {0, 0, -7}, {10, 5, 0}, {-10, 5, 0}, 0, pi, true, true},
         {"inclinato",
          {0, 1, 1},
          {60, 5, 0},
          {-60, -5 / std::sqrt(2), 5 / std::sqrt(2)},
          0,
-         Pi,
+         pi,
          false,
          false},
-        {"verticale", {1, 0, 0}, {1, 2, 3}, {3, 1, 2}, 0, Pi / 2, false, false},
+        {"verticale", {1, 0, 0}, {1, 2, 3}, {3, 1, 2}, 0, pi / 2, false, false},
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.Caso);
@@ -46,7 +46,7 @@ TEST(SistemaOggettoDXF, AsseArbitrario) {
         EXPECT_NEAR(x, caso.Atteso[0], 1e-12);
         EXPECT_NEAR(y, caso.Atteso[1], 1e-12);
         EXPECT_NEAR(z, caso.Atteso[2], 1e-12);
-        EXPECT_NEAR(std::remainder(sistema.AngoloInMondo(caso.Angolo) - caso.AngoloAtteso, 2 * Pi),
+        EXPECT_NEAR(std::remainder(sistema.AngoloInMondo(caso.Angolo) - caso.AngoloAtteso, 2 * pi),
                     0, 1e-12);
     }
 }

@@ -16,11 +16,6 @@ using SalvataggioDisegno = TestConDisegno;
 
 const QString DomandaModificato = "Il disegno e' stato modificato! Salvare le modifiche?";
 
-QByteArray Contenuto(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void UnaLinea() {
     InfoEntita& linea = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L');
     linea.X2 = 1;
@@ -36,7 +31,7 @@ TEST_F(SalvataggioDisegno, SalvaSulNomeDelDisegno) {
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     EXPECT_EQ(Ui.Titolo, "ZOV - [" + CartellaProgramma + "pianta.dxf]");
     EXPECT_EQ(Ui.Righe.last(), "Salva " + CartellaProgramma + "pianta.dxf ... OK");
-    EXPECT_TRUE(Contenuto(CartellaProgramma + "pianta.dxf").contains("\r\n11\r\n1.00\r\n"));
+    EXPECT_TRUE(ContenutoFile(CartellaProgramma + "pianta.dxf").contains("\r\n11\r\n1.00\r\n"));
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
 
@@ -195,7 +190,7 @@ TEST_F(SalvataggioDisegno, ProfiliDiEsportazione) {
     ValoriProfilo valori = ValoriProfiloPredefiniti;
     valori[6] = 3;
     EXPECT_EQ(RegistraProfiloEsportazione(" Acad ", valori), 0);
-    const QByteArray ini = Contenuto(CartellaProgramma + "CAD.INI");
+    const QByteArray ini = ContenutoFile(CartellaProgramma + "CAD.INI");
     EXPECT_TRUE(ini.contains("Num=0")) << ini.toStdString();
     // The file holds the section sign as one Windows-1252 byte.
     EXPECT_TRUE(

@@ -10,7 +10,7 @@
 #include <numbers>
 
 namespace {
-constexpr double Pi = std::numbers::pi;
+using std::numbers::pi;
 }
 
 TEST(KernelDTM, IncrocioSegmenti) {
@@ -118,7 +118,7 @@ TEST(KernelDTM, Quote) {
 }
 
 TEST(KernelDTM, PendenzaEdEsposizione) {
-    EXPECT_NEAR(CalcolaPendenzaTriangolo(0, 0, 0, 10, 0, 0, 0, 10, 10), Pi / 4, 1e-12);
+    EXPECT_NEAR(CalcolaPendenzaTriangolo(0, 0, 0, 10, 0, 0, 0, 10, 10), pi / 4, 1e-12);
     EXPECT_EQ(CalcolaPendenzaTriangolo(0, 0, 5, 10, 0, 5, 0, 10, 5), 0);
     // A plane rising 1 in 2 towards the east, whatever the vertex order.
     EXPECT_NEAR(CalcolaPendenzaTriangolo(0, 0, 0, 10, 0, 5, 0, 10, 0), std::atan(0.5), 1e-12);
@@ -126,7 +126,7 @@ TEST(KernelDTM, PendenzaEdEsposizione) {
 
     // The level line runs with the higher ground on its left: ground rising to the east
     // gives a level line running south, rising to the north one running east.
-    EXPECT_NEAR(CalcolaEsposizioneTriangolo(0, 0, 0, 10, 0, 5, 0, 10, 0), 3 * Pi / 2, 1e-9);
+    EXPECT_NEAR(CalcolaEsposizioneTriangolo(0, 0, 0, 10, 0, 5, 0, 10, 0), 3 * pi / 2, 1e-9);
     EXPECT_NEAR(CalcolaEsposizioneTriangolo(0, 0, 0, 10, 0, 0, 0, 10, 5), 0, 1e-9);
     // Two vertices at the top: the level line is the top side, the triangle on its right.
     EXPECT_NEAR(CalcolaEsposizioneTriangolo(0, 0, 5, 10, 0, 5, 5, -10, 0), 0, 1e-9);
@@ -146,13 +146,13 @@ TEST(KernelDTM, PendenzaEdEsposizioneDiPianiInOgniDirezione) {
         double Esposizione;
     };
     const Caso casi[] = {
-        {0.5, 0, 3 * Pi / 2},
-        {-0.5, 0, Pi / 2},
+        {0.5, 0, 3 * pi / 2},
+        {-0.5, 0, pi / 2},
         {0, 1, 0},
-        {0, -1, Pi},
-        {1, 1, 7 * Pi / 4},
-        {-1, 1, Pi / 4},
-        {0.3, -0.4, std::atan2(-0.4, 0.3) + 3 * Pi / 2},
+        {0, -1, pi},
+        {1, 1, 7 * pi / 4},
+        {-1, 1, pi / 4},
+        {0.3, -0.4, std::atan2(-0.4, 0.3) + 3 * pi / 2},
     };
     const double piano[3][2] = {{0, 0}, {10, 0}, {0, 10}};
     const int ordini[3][3] = {{0, 1, 2}, {2, 0, 1}, {1, 0, 2}};
@@ -174,8 +174,8 @@ TEST(KernelDTM, PendenzaEdEsposizioneDiPianiInOgniDirezione) {
                 const double e = CalcolaEsposizioneTriangolo(v[0], v[1], v[2], v[3], v[4], v[5],
                                                              v[6], v[7], v[8]);
                 EXPECT_GE(e, 0);
-                EXPECT_LT(e, 2 * Pi);
-                EXPECT_NEAR(std::remainder(e - c.Esposizione, 2 * Pi), 0, 1e-7);
+                EXPECT_LT(e, 2 * pi);
+                EXPECT_NEAR(std::remainder(e - c.Esposizione, 2 * pi), 0, 1e-7);
             }
 }
 

@@ -33,7 +33,7 @@ QString Nomi(const RTrian& t) {
     return t.A.Nome + t.B.Nome + t.C.Nome;
 }
 
-double AreaConSegno(const RTrian& t) {
+double AreaOrientata(const RTrian& t) {
     return ((t.B.X - t.A.X) * (t.C.Y - t.A.Y) - (t.B.Y - t.A.Y) * (t.C.X - t.A.X)) / 2;
 }
 
@@ -57,7 +57,7 @@ TEST(OttimizzazioneTriangoli, DiagonaleLungaESottileScambiataAlPrimoPassaggio) {
     EXPECT_EQ(Nomi(t[0]), "BDA");
     EXPECT_EQ(Nomi(t[1]), "BCD");
     for (const RTrian& r : t)
-        EXPECT_GT(AreaConSegno(r), 0) << Nomi(r).toStdString();
+        EXPECT_GT(AreaOrientata(r), 0) << Nomi(r).toStdString();
     // The new diagonal joins B and D; the old one is gone.
     for (const RTrian& r : t)
         EXPECT_FALSE(Nomi(r).contains('A') && Nomi(r).contains('C') && Nomi(r).contains('B'));

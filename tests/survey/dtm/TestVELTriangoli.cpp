@@ -211,11 +211,6 @@ ModelloTriangolato ModelloDiProva(const QString& quota, int quanti) {
     return m;
 }
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // The triangle table written front to back in blocks is, byte for byte, the one the table
@@ -249,9 +244,9 @@ TEST_F(TabelleDTM, TriangoliScrittiInBlocchiComeInMemoria) {
         ASSERT_TRUE(ScriviTriangoli(inBlocchi, m));
     ASSERT_TRUE(inBlocchi.Concludi()) << inBlocchi.Errore().toStdString();
 
-    const QByteArray attesi = Contenuto(Lavori("MEMORIA.vet"));
+    const QByteArray attesi = ContenutoFile(Lavori("MEMORIA.vet"));
     ASSERT_GT(attesi.size(), 2 << 20); // more than one block of the writer
-    EXPECT_TRUE(Contenuto(Lavori("BLOCCHI.vet")) == attesi);
+    EXPECT_TRUE(ContenutoFile(Lavori("BLOCCHI.vet")) == attesi);
     Tabella letta;
     ASSERT_TRUE(letta.Apri(Lavori("BLOCCHI.vet")));
     EXPECT_EQ(letta.ContaRecord(), 20 + 10 + 9000 + 7);
@@ -277,7 +272,7 @@ TEST_F(TabelleDTM, TriangoliDaVerticiCodificatiComeCampoPerCampo) {
     ASSERT_TRUE(inBlocchi.Crea(Lavori("BLOCCHI.vet"), diversi));
     ASSERT_TRUE(ScriviTriangoli(inBlocchi, modello));
     ASSERT_TRUE(inBlocchi.Concludi());
-    EXPECT_TRUE(Contenuto(Lavori("BLOCCHI.vet")) == Contenuto(Lavori("MEMORIA.vet")));
+    EXPECT_TRUE(ContenutoFile(Lavori("BLOCCHI.vet")) == ContenutoFile(Lavori("MEMORIA.vet")));
 
     ModelloTriangolato troppo = ModelloDiProva("QUOTA1", 10);
     troppo.Vertici[5].X = 1e14; // first in the row {3, 4, 5}, as vertex C
@@ -301,7 +296,7 @@ TEST_F(TabelleDTM, TriangoliScrittiInBlocchiTabellaVuota) {
     ASSERT_TRUE(inBlocchi.Crea(Lavori("BLOCCHI.vet"), triangoli.Struttura()));
     ASSERT_TRUE(inBlocchi.CopiaDa(triangoli, FiltroModello("NESSUNO")));
     ASSERT_TRUE(inBlocchi.Concludi());
-    EXPECT_TRUE(Contenuto(Lavori("BLOCCHI.vet")) == Contenuto(Lavori("MEMORIA.vet")));
+    EXPECT_TRUE(ContenutoFile(Lavori("BLOCCHI.vet")) == ContenutoFile(Lavori("MEMORIA.vet")));
     // A write on no record, or to a field of the wrong type, is refused with its reason.
     ScritturaTabella errata;
     ASSERT_TRUE(errata.Crea(Lavori("ERRATA.vet"), triangoli.Struttura()));

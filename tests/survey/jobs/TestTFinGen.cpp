@@ -28,11 +28,6 @@ class DialoghiValori : public TestConCartella {
     }
 };
 
-template <class T> void QuandoAperto(std::function<void(T&)> azione) {
-    QuandoAppareDialogo([](QWidget* dialogo) { return qobject_cast<T*>(dialogo) != nullptr; },
-                        [azione](QWidget* dialogo) { azione(*qobject_cast<T*>(dialogo)); });
-}
-
 TEST_F(DialoghiValori, UnValoreConInvioNellaCasella) {
     QuandoAperto<TFinGen>([](TFinGen& finestra) {
         EXPECT_EQ(finestra.size(), QSize(308, 88));

@@ -27,11 +27,6 @@
 
 namespace {
 
-template <class T> void QuandoAperto(std::function<void(T&)> azione) {
-    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<T*>(d) != nullptr; },
-                        [azione](QWidget* d) { azione(*qobject_cast<T*>(d)); });
-}
-
 class DialogoCartelle : public TestConFinestra {
   protected:
     void SetUp() override {

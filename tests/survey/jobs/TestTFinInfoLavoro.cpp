@@ -8,6 +8,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "print/StampaTesto.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
@@ -32,11 +33,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class DialogoInfo : public TestConFinestra {
   protected:
@@ -129,8 +125,8 @@ TEST_F(DialogoInfo, ColonneLarghezzeEModificabili) {
 }
 
 TEST_F(DialogoInfo, AnnullaRiportaLaTabellaComEraOkLaTiene) {
-    const QByteArray prima = Contenuto(Vef());
-    const QString zov = Contenuto(FileImpostazioniRilievo());
+    const QByteArray prima = ContenutoFile(Vef());
+    const QString zov = ContenutoFile(FileImpostazioniRilievo());
     ASSERT_TRUE(Apri());
     Scrivi(0, "DESCR", "Rilievo di marzo");
     Scrivi(1, "DATA", "12/03/2026");
@@ -138,8 +134,8 @@ TEST_F(DialogoInfo, AnnullaRiportaLaTabellaComEraOkLaTiene) {
     EXPECT_EQ(Griglia()->model()->rowCount(), 2);
     Dialogo->findChild<QRadioButton*>("TipoStampa2")->click();
     Dialogo->AnnullaButton->click();
-    EXPECT_EQ(Contenuto(Vef()), prima);
-    EXPECT_EQ(Contenuto(FileImpostazioniRilievo()), zov);
+    EXPECT_EQ(ContenutoFile(Vef()), prima);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniRilievo()), zov);
 
     ASSERT_TRUE(Apri());
     Scrivi(0, "DESCR", "Rilievo di marzo");
@@ -210,7 +206,7 @@ TEST_F(DialogoInfo, StampaSuStampanteConIlTitolo) {
     Dialogo->StampaButton->click();
     const QString txt = StatoCAD.CartellaTesti + "ESEMPIO_Info.txt";
     EXPECT_TRUE(
-        QString::fromLatin1(Contenuto(txt))
+        QString::fromLatin1(ContenutoFile(txt))
             .startsWith(
                 "Informazioni relative agli Strati/Modelli del lavoro ESEMPIO\r\n\r\nNome  "));
 }
@@ -226,7 +222,7 @@ TEST_F(DialogoInfo, SenzaTabellaNonSiApreENonScriveNulla) {
 
     // Held by another program: the same, the file untouched.
     ASSERT_EQ(CreaTabellaDaStruct("INFO", Lavori("ESEMPIO.vef")), 0);
-    const QByteArray vuota = Contenuto(Vef());
+    const QByteArray vuota = ContenutoFile(Vef());
     Tabella altro;
     ASSERT_TRUE(altro.Apri(Vef()));
     Ui.Messaggi.clear();
@@ -234,5 +230,5 @@ TEST_F(DialogoInfo, SenzaTabellaNonSiApreENonScriveNulla) {
     EXPECT_EQ(Testi(), QStringList{"Errore durante l'apertura del lavoro\n(Il file " + Vef() +
                                    " è già aperto, da questo o da un altro programma)"});
     altro.Chiudi();
-    EXPECT_EQ(Contenuto(Vef()), vuota);
+    EXPECT_EQ(ContenutoFile(Vef()), vuota);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString Separatore(8, ' ');
+const QString RigaSeparatrice(8, ' ');
 const QString Intestazione = QStringLiteral("Triangoli controllati: %1");
 
 class ControlloTriangoliTest : public TestConTabelleLavoro {
@@ -30,7 +30,7 @@ TEST_F(ControlloTriangoliTest, CoordinateEAreeDaiPunti) {
     Punti({{"P1", 0, 0, {0}}, {"P2", 3, 0, {0}}, {"P3", 0, 4, {12}}});
     Triangoli({{"p1", " P2", "P3"}});
     EXPECT_EQ(Controlla(false), 0);
-    EXPECT_EQ(Errori, (QStringList{Intestazione.arg(1), Separatore}));
+    EXPECT_EQ(Errori, (QStringList{Intestazione.arg(1), RigaSeparatrice}));
     // Half of |(3,0,0) x (0,4,12)| = sqrt(1440) / 2.
     const TabellaLetta letti = Letti();
     for (const auto& [campo, valore] : {std::pair{"AREA", "6.0"},

@@ -17,14 +17,14 @@
 
 namespace {
 
-struct Punto {
+struct Vertice {
     double X, Y;
 };
 
 // What one layer of the sheet holds.
 struct Parti {
-    std::vector<std::vector<Punto>> Polilinee;
-    std::vector<std::pair<Punto, Punto>> Linee;
+    std::vector<std::vector<Vertice>> Polilinee;
+    std::vector<std::pair<Vertice, Vertice>> Linee;
     struct Scritta {
         QString Testo;
         double X, Y, Altezza, Rotazione;
@@ -79,7 +79,7 @@ class FoglioTest : public TestConLavori {
     static void Disegna() { DisegnaFoglio(2000, 1000, 1500, 500); }
 };
 
-void VerticiUguali(const std::vector<Punto>& trovati, const std::vector<Punto>& attesi) {
+void VerticiUguali(const std::vector<Vertice>& trovati, const std::vector<Vertice>& attesi) {
     ASSERT_EQ(trovati.size(), attesi.size());
     for (size_t i = 0; i < attesi.size(); ++i) {
         EXPECT_NEAR(trovati[i].X, attesi[i].X, 1e-9) << i;
@@ -88,9 +88,9 @@ void VerticiUguali(const std::vector<Punto>& trovati, const std::vector<Punto>& 
 }
 
 // The rectangle a closed outline spans: min E, max E, min N, max N.
-std::array<double, 4> Estensione(const std::vector<Punto>& vertici) {
+std::array<double, 4> Estensione(const std::vector<Vertice>& vertici) {
     std::array<double, 4> e{1e300, -1e300, 1e300, -1e300};
-    for (const Punto& p : vertici)
+    for (const Vertice& p : vertici)
         e = {std::min(e[0], p.X), std::max(e[1], p.X), std::min(e[2], p.Y), std::max(e[3], p.Y)};
     return e;
 }

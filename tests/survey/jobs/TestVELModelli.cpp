@@ -12,7 +12,7 @@ namespace {
 
 using Campi = QList<DefinizioneCampo>;
 
-struct Punto {
+struct PuntoModelli {
     const char* Num;
     double Quota1;
     const char* Nota1;
@@ -20,7 +20,7 @@ struct Punto {
     const char* Descrizione;
 };
 
-const Punto PuntiLavoro[] = {
+const PuntoModelli PuntiModelli[] = {
     {"1", 10.5, "A", 11.25, ""},
     {"2", 20.0, "B", 999999.999, "generato QUOTA1"},
     {"3", 30.125, "", 31.0, "GENERATO QUOTA10"},
@@ -63,7 +63,7 @@ class TestVELModelli : public TestConLavori {
                                                     {"QUOTA2", 'N', 10, 3},
                                                     {"NOTA2", 'C', 15, 0},
                                                     {"DESCRIZION", 'C', 30, 0}}));
-        for (const Punto& p : PuntiLavoro) {
+        for (const PuntoModelli& p : PuntiModelli) {
             const int r = punti.Aggiungi();
             punti.ScriviTesto(r, "NUM", p.Num);
             punti.ScriviReale(r, "EST", 1000 + r);
@@ -86,11 +86,11 @@ class TestVELModelli : public TestConLavori {
 
     // Every point keeps its number, coordinates and first model elevation.
     static void ControllaPunti(const Tabella& t) {
-        ASSERT_EQ(t.ContaRecord(), std::size(PuntiLavoro));
+        ASSERT_EQ(t.ContaRecord(), std::size(PuntiModelli));
         for (int r = 0; r < t.ContaRecord(); ++r) {
-            EXPECT_EQ(t.LeggiTesto(r, "NUM"), PuntiLavoro[r].Num);
+            EXPECT_EQ(t.LeggiTesto(r, "NUM"), PuntiModelli[r].Num);
             EXPECT_DOUBLE_EQ(t.LeggiReale(r, "EST"), 1000 + r);
-            EXPECT_DOUBLE_EQ(t.LeggiReale(r, "QUOTA1"), PuntiLavoro[r].Quota1);
+            EXPECT_DOUBLE_EQ(t.LeggiReale(r, "QUOTA1"), PuntiModelli[r].Quota1);
         }
     }
 };

@@ -21,11 +21,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList Nomi(const QString& cartella) {
     return QDir(cartella).entryList(QDir::Files, QDir::Name);
 }
@@ -112,7 +107,7 @@ TEST_F(SalvaCaricaTest, IlSalvataggioPortaTabelleSezioniERecordDellArchivio) {
     ASSERT_EQ(salvato.size(), 1);
     EXPECT_EQ(salvato[0], RecordArchivio("SCAVO"));
     EXPECT_EQ(salvato[0]["DESCRIZION"], "Scavo di fondazione");
-    EXPECT_EQ(Contenuto(Salvati + "SCAVO_001.vez"), Contenuto(Lavori("SCAVO_001.vez")));
+    EXPECT_EQ(ContenutoFile(Salvati + "SCAVO_001.vez"), ContenutoFile(Lavori("SCAVO_001.vez")));
 
     // Saving again asks first; No leaves the saved job as it was.
     ASSERT_TRUE(QFile::remove(Salvati + "SCAVO.vef"));
@@ -156,11 +151,11 @@ TEST_F(SalvaCaricaTest, UnaModificaRimastaAMetaSiCompletaPrimaDelSalvataggio) {
 
 TEST_F(SalvaCaricaTest, SalvareNellaCartellaDeiLavoriOAnnullandoNonFaNulla) {
     const QStringList lavori = Nomi(GlobaliLavoro.CartellaLavori);
-    const QByteArray archivio = Contenuto(ArchivioLavori());
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     for (const QString& cartella : {GlobaliLavoro.CartellaLavori, QString()}) {
         Salva(cartella);
         EXPECT_EQ(Nomi(GlobaliLavoro.CartellaLavori), lavori);
-        EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
+        EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
         EXPECT_TRUE(Ui.Messaggi.isEmpty());
     }
     EXPECT_TRUE(Nomi(Salvati).isEmpty());
@@ -176,7 +171,7 @@ TEST_F(SalvaCaricaTest, UnLavoroSalvatoTornaConISuoiDati) {
     EXPECT_TRUE(Testi().isEmpty()) << Testi().join('|').toStdString();
     EXPECT_EQ(RecordArchivio("SCAVO"), salvato.value(0));
     for (const char* file : {"SCAVO.VEW", "SCAVO.vec", "SCAVO.vet", "SCAVO_002.vez"}) {
-        EXPECT_EQ(Contenuto(Lavori(file)), Contenuto(Salvati + file)) << file;
+        EXPECT_EQ(ContenutoFile(Lavori(file)), ContenutoFile(Salvati + file)) << file;
         EXPECT_TRUE(QFileInfo(Lavori(file)).permissions() & QFile::WriteOwner) << file;
     }
     EXPECT_FALSE(QFile::exists(Lavori("SCAVO.ves")));
@@ -189,7 +184,7 @@ TEST_F(SalvaCaricaTest, UnLavoroSalvatoTornaConISuoiDati) {
 TEST_F(SalvaCaricaTest, UnLavoroGiaPresenteSiCaricaSoloConUnAltroNome) {
     Salva(Salvati);
     const QStringList lavori = Nomi(GlobaliLavoro.CartellaLavori);
-    const QByteArray archivio = Contenuto(ArchivioLavori());
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     // No; Yes and then no name; Yes and a name already in the archive: nothing happens.
     Ui.Risposte.enqueue(IDNO);
     Carica(Salvati + "SCAVO.ves");
@@ -204,7 +199,7 @@ TEST_F(SalvaCaricaTest, UnLavoroGiaPresenteSiCaricaSoloConUnAltroNome) {
     CaricaLavoro();
     EXPECT_TRUE(Testi().last().startsWith("Esiste già un lavoro col nome SCAVO_2.VEW"));
     EXPECT_EQ(Nomi(GlobaliLavoro.CartellaLavori), lavori);
-    EXPECT_EQ(Contenuto(ArchivioLavori()), archivio);
+    EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio);
 
     Ui.Messaggi.clear();
     Ui.Risposte.enqueue(IDYES);
@@ -279,7 +274,7 @@ TEST_F(SalvaCaricaTest, ConIlPercorsoDelServerNonChiedeIlFile) {
 TEST_F(SalvaCaricaTest, UnFileCheNonEUnLavoroSalvatoNonCaricaNulla) {
     SalvaERimuovi();
     const QStringList lavori = Nomi(GlobaliLavoro.CartellaLavori);
-    const QByteArray archivio = Contenuto(ArchivioLavori());
+    const QByteArray archivio = ContenutoFile(ArchivioLavori());
     const struct {
         const char* File;
         QByteArray Contenuto; // empty: a DBF without NOME
@@ -312,7 +307,7 @@ TEST_F(SalvaCaricaTest, UnFileCheNonEUnLavoroSalvatoNonCaricaNulla) {
         EXPECT_EQ(Testi(), QStringList{QString::fromUtf8(caso.Messaggio).replace("%1", Salvati)})
             << caso.File;
         EXPECT_EQ(Nomi(GlobaliLavoro.CartellaLavori), lavori) << caso.File;
-        EXPECT_EQ(Contenuto(ArchivioLavori()), archivio) << caso.File;
+        EXPECT_EQ(ContenutoFile(ArchivioLavori()), archivio) << caso.File;
         EXPECT_TRUE(Nomi(CartellaTemporaneaTabelle()).isEmpty()) << caso.File;
     }
 }

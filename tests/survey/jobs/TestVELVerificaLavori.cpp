@@ -17,11 +17,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList Modelli(const QStringList& campi) {
     return campi.filter(QRegularExpression("^QUOTA\\d+$"));
 }
@@ -164,7 +159,7 @@ TEST_F(VerificaLavoriTest, UnaColonnaNuovaDeiTriangoliArrivaAOgniLavoro) {
     const auto punti = RecordDaFuori(RisolviPercorso(Lavori("ESEMPIO.VEW")));
     ASSERT_GT(punti.size(), 300);
     ScriviFile("STRUCT.INF",
-               QString::fromLatin1(Contenuto(CartellaProgramma + "STRUCT.INF"))
+               QString::fromLatin1(ContenutoFile(CartellaProgramma + "STRUCT.INF"))
                    .replace("[TRIANGOLI]\r\nLenght=37", "[TRIANGOLI]\r\nLenght=38")
                    .replace("[TRIANGOLI]\nLenght=37", "[TRIANGOLI]\nLenght=38")
                    .replace("C37=RESIDUO,N,18,3", "C37=RESIDUO,N,18,3\nC38=CLASSE,C,4,0"));
@@ -216,11 +211,11 @@ TEST_F(VerificaLavoriTest, NoAllaDomandaNonCambiaNulla) {
     CaricaElencoLavori(false);
     QMap<QString, QByteArray> prima;
     for (const QString& file : QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files))
-        prima[file] = Contenuto(Lavori(file));
+        prima[file] = ContenutoFile(Lavori(file));
     Ui.Risposte.enqueue(IDNO);
     VerificaTuttiLavori();
     for (auto [file, contenuto] : prima.asKeyValueRange())
-        EXPECT_EQ(Contenuto(Lavori(file)), contenuto) << file.toStdString();
+        EXPECT_EQ(ContenutoFile(Lavori(file)), contenuto) << file.toStdString();
     EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
 
     // With the dialog's TagVerificaTutto set there is no question.
@@ -238,16 +233,16 @@ TEST_F(VerificaLavoriTest, UnaTabellaCheNonSiRicostruisceRestaComEra) {
     ScriviTabella(Lavori("SCAVO_003.vez"), {{"PUNTO", 'N', 6, 0}, {"QUOTAB", 'N', 10, 3}},
                   {{{"PUNTO", 1.0}, {"QUOTAB", 7.0}}});
     const QString sezione = Lavori("SCAVO_003.vez");
-    const QByteArray primaSezione = Contenuto(sezione);
-    const QByteArray primaTriangoli = Contenuto(Lavori("SCAVO.vet"));
-    const QByteArray primaPunti = Contenuto(Lavori("SCAVO.VEW"));
+    const QByteArray primaSezione = ContenutoFile(sezione);
+    const QByteArray primaTriangoli = ContenutoFile(Lavori("SCAVO.vet"));
+    const QByteArray primaPunti = ContenutoFile(Lavori("SCAVO.VEW"));
     Tabella bloccata;
     ASSERT_TRUE(bloccata.Apri(Lavori("SCAVO.vet")));
     QString rapporto;
     AggiornaStrutturaLavoro("SCAVO", 1, rapporto);
     bloccata.Chiudi();
-    EXPECT_EQ(Contenuto(sezione), primaSezione);
-    EXPECT_EQ(Contenuto(Lavori("SCAVO.vet")), primaTriangoli);
+    EXPECT_EQ(ContenutoFile(sezione), primaSezione);
+    EXPECT_EQ(ContenutoFile(Lavori("SCAVO.vet")), primaTriangoli);
     const QString base = Lavori("SCAVO");
     EXPECT_TRUE(rapporto.contains(" - File " + base + ".vet non aggiornato\n"));
     EXPECT_TRUE(rapporto.contains(" - File " + sezione + " non aggiornato\n"));
@@ -255,7 +250,7 @@ TEST_F(VerificaLavoriTest, UnaTabellaCheNonSiRicostruisceRestaComEra) {
         rapporto.endsWith(" - Il lavoro " + base + " NON è stato aggiornato correttamente!\n"))
         << rapporto.toStdString();
     // A job's tables change together: the others were not rebuilt either, and say so.
-    EXPECT_EQ(Contenuto(Lavori("SCAVO.VEW")), primaPunti);
+    EXPECT_EQ(ContenutoFile(Lavori("SCAVO.VEW")), primaPunti);
     EXPECT_TRUE(rapporto.contains(" - File " + base + ".vew non aggiornato\n"));
     EXPECT_TRUE(rapporto.contains(" - File " + Lavori("SCAVO_001.vez") + " non aggiornato\n"));
     EXPECT_TRUE(Temporanei().isEmpty()) << Temporanei().join(',').toStdString();
@@ -266,17 +261,17 @@ TEST_F(VerificaLavoriTest, UnaTabellaCheNonSiRicostruisceRestaComEra) {
 
 TEST_F(VerificaLavoriTest, SenzaUnModelloDiTabellaNonToccaIlLavoro) {
     PreparaModelli();
-    ScriviFile("STRUCT.INF", QString::fromLatin1(Contenuto(CartellaProgramma + "STRUCT.INF"))
+    ScriviFile("STRUCT.INF", QString::fromLatin1(ContenutoFile(CartellaProgramma + "STRUCT.INF"))
                                  .replace("[PIANI]", "[ALTRO]"));
     QMap<QString, QByteArray> prima;
     for (const QString& file : QDir(GlobaliLavoro.CartellaLavori).entryList(QDir::Files))
-        prima[file] = Contenuto(Lavori(file));
+        prima[file] = ContenutoFile(Lavori(file));
     QString rapporto;
     AggiornaStrutturaLavoro("SCAVO", 1, rapporto);
     EXPECT_EQ(rapporto,
               " - Il lavoro " + Lavori("SCAVO") + " NON è stato aggiornato correttamente!\n");
     for (auto [file, contenuto] : prima.asKeyValueRange())
-        EXPECT_EQ(Contenuto(Lavori(file)), contenuto) << file.toStdString();
+        EXPECT_EQ(ContenutoFile(Lavori(file)), contenuto) << file.toStdString();
     EXPECT_TRUE(Temporanei().isEmpty()) << Temporanei().join(',').toStdString();
 }
 
@@ -287,13 +282,13 @@ TEST_F(VerificaLavoriTest, UnLavoroColNomeDeiModelliNonVieneToccato) {
     ScriviFile("Dati/_DW_$_$__0.vez", "sezione di un lavoro");
     QMap<QString, QByteArray> prima;
     for (const QString& file : FileDelLavoro("_DW_$_$_") + QStringList{Lavori("_DW_$_$__0.vez")})
-        prima[file] = Contenuto(file);
+        prima[file] = ContenutoFile(file);
     PreparaModelli();
     QString rapporto;
     AggiornaStrutturaLavoro("SCAVO", 1, rapporto);
     EXPECT_TRUE(rapporto.endsWith("è stato aggiornato!\n")) << rapporto.toStdString();
     for (auto [file, contenuto] : prima.asKeyValueRange()) {
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
-        EXPECT_EQ(Contenuto(file), contenuto) << file.toStdString();
+        EXPECT_EQ(ContenutoFile(file), contenuto) << file.toStdString();
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
+#include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
@@ -41,12 +42,7 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct Punto {
+struct PuntoScritto {
     QString Num;
     double Est, Nord;
     std::vector<double> Quote;
@@ -69,14 +65,14 @@ class EditorPunti : public TestConFinestra {
     QString Lavori(const QString& nome) const { return GlobaliLavoro.CartellaLavori + nome; }
     QString Vew() const { return RisolviPercorso(Lavori("ESEMPIO.vew")); }
     // The job's points replaced by these, with `modelli` model columns (and notes).
-    void Punti(int modelli, const std::vector<Punto>& punti) {
+    void Punti(int modelli, const std::vector<PuntoScritto>& punti) {
         ASSERT_EQ(CreaTabellaDaStruct("PUNTI", Vew()), 0);
         Tabella t;
         ASSERT_TRUE(t.Apri(Vew()));
         while (ContaModelliTabella(t) < modelli)
             ASSERT_LT(AggiungiModelloPunti(t, "ESEMPIO", true, 0, QuotaSconosciuta), 0);
         const QStringList colonne = LeggiModelliPunti(&t, "ESEMPIO");
-        for (const Punto& p : punti) {
+        for (const PuntoScritto& p : punti) {
             const int r = t.Aggiungi();
             t.ScriviTesto(r, "NUM", p.Num);
             t.ScriviTesto(r, "DESCRIZION", p.Descrizione);
@@ -238,7 +234,7 @@ TEST_F(EditorPunti, AnnullaRimetteTabelleENomiComeErano) {
                                  RisolviPercorso(Lavori("ESEMPIO.vef")), Lavori("ESEMPIO_001.vez")};
     QList<QByteArray> prima;
     for (const QString& t : tabelle)
-        prima.append(Contenuto(t));
+        prima.append(ContenutoFile(t));
     const QStringList nomi = LeggiNomiModelliPunti(nullptr, "ESEMPIO");
     Apri();
     Scrivi(0, "EST", "5.5");
@@ -250,7 +246,7 @@ TEST_F(EditorPunti, AnnullaRimetteTabelleENomiComeErano) {
     EXPECT_EQ(LeggiNomeModello("ESEMPIO", "QUOTA1"), "ROCCIA");
     Editor->AnnullaButton->click();
     for (int i = 0; i < tabelle.size(); ++i)
-        EXPECT_EQ(Contenuto(tabelle[i]), prima[i]) << tabelle[i].toStdString();
+        EXPECT_EQ(ContenutoFile(tabelle[i]), prima[i]) << tabelle[i].toStdString();
     EXPECT_EQ(LeggiNomiModelliPunti(nullptr, "ESEMPIO"), nomi);
     EXPECT_TRUE(Copie().isEmpty()) << Copie().join(',').toStdString();
 }
@@ -350,7 +346,7 @@ TEST_F(EditorPunti, SommaProdottoERapportoDelleQuote) {
                               spazi(23) + "\n" + "Quota Max dello strato QUOTA2 =   8.0000" +
                               spazi(24) + "\n" + "Quota Min dello strato QUOTA2 =   5.0000" +
                               spazi(24) + "\n";
-    EXPECT_EQ(Contenuto(file), atteso);
+    EXPECT_EQ(ContenutoFile(file), atteso);
 }
 
 TEST_F(EditorPunti, IlControlloColoraElencaEChiedeDiEliminareIDoppi) {
@@ -460,7 +456,7 @@ TEST_F(EditorPunti, RicercaColorazioneEImpostazioni) {
     EXPECT_EQ(marche, QStringList(4, ""));
 
     // "Evidenzia": a bound that is no number is refused; Annulla writes nothing.
-    const QByteArray zov = Contenuto(FileImpostazioniRilievo());
+    const QByteArray zov = ContenutoFile(FileImpostazioniRilievo());
     QuandoAppareDialogo([](QWidget* w) { return w->objectName() == "FinColora"; },
                         [](QWidget* w) {
                             auto* d = static_cast<TFinColora*>(w);
@@ -473,7 +469,7 @@ TEST_F(EditorPunti, RicercaColorazioneEImpostazioni) {
     Editor->ColoraButton->click();
     EXPECT_EQ(Testi(), QStringList{QString::fromUtf8(
                            "Attenzione: il dato inserito non è un valore numerico!")});
-    EXPECT_EQ(Contenuto(FileImpostazioniRilievo()), zov);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniRilievo()), zov);
 
     // "Imposta": Annulla discards, Ok takes the options.
     const auto imposta = [&](const char* pulsante) {

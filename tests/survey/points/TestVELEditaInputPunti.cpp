@@ -15,11 +15,6 @@
 
 namespace {
 
-QByteArray Contenuto(const QString& percorso) {
-    QFile file(percorso);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class EditaInputPunti : public TestConTabelleLavoro {
   protected:
     void SetUp() override {
@@ -112,12 +107,12 @@ TEST_F(EditaInputPunti, UnRisultatoCheNonEntraONonEQuotaFermaTutto) {
     for (const auto& caso : casi) {
         Ricomincia();
         Punti({{"A", 0, 0, {10.0}}, {"B", 1, 1, {caso.Quota}}});
-        const QByteArray prima = Contenuto(File(".vew"));
+        const QByteArray prima = ContenutoFile(File(".vew"));
         ConPunti([&](Tabella& punti) {
             EXPECT_FALSE(ModificaQuoteModelli(punti, {"QUOTA1"}, caso.Operazione, caso.Valore));
         });
         EXPECT_EQ(Testi(), QStringList{QString::fromUtf8(caso.Messaggio)});
-        EXPECT_EQ(Contenuto(File(".vew")), prima);
+        EXPECT_EQ(ContenutoFile(File(".vew")), prima);
     }
 }
 
@@ -256,7 +251,7 @@ TEST_F(EditaInputPunti, LeCopieTornanoAlPostoEDiUnAltroLavoroNonSiTocca) {
     const QStringList tabelle = {File(".vew"), File(".vet"), File(".vec"), Lavori("CAVA_001.vez")};
     QList<QByteArray> prima;
     for (const QString& t : tabelle)
-        prima.append(Contenuto(t));
+        prima.append(ContenutoFile(t));
     CopiaSicurezzaEditor copia;
     ASSERT_TRUE(PrendiCopiaSicurezzaEditor(copia));
     EXPECT_TRUE(QFile::exists(StatoCAD.CartellaTemporanea + "CAVA_001.olz"));
@@ -269,7 +264,7 @@ TEST_F(EditaInputPunti, LeCopieTornanoAlPostoEDiUnAltroLavoroNonSiTocca) {
     }
     ASSERT_TRUE(RipristinaCopiaSicurezzaEditor(copia));
     for (int i = 0; i < tabelle.size(); ++i)
-        EXPECT_EQ(Contenuto(tabelle[i]), prima[i]) << tabelle[i].toStdString();
+        EXPECT_EQ(ContenutoFile(tabelle[i]), prima[i]) << tabelle[i].toStdString();
     EXPECT_TRUE(QDir(StatoCAD.CartellaTemporanea).entryList({"CAVA*.ol*"}).isEmpty());
     EXPECT_TRUE(QFile::exists(Lavori("CAVA_2.vez")));
 }

@@ -62,15 +62,15 @@ class VolumeSopraSotto : public TestConTabelleLavoro {
     std::vector<Volumi::IPunti> Punti;
 };
 
-const auto Piano = [](double z) { return [z](double, double) { return z; }; };
+const auto QuotaCostante = [](double z) { return [z](double, double) { return z; }; };
 
 } // namespace
 
 TEST_F(VolumeSopraSotto, SopraSceglieIlModelloPiuVicinoSottoNonTrovaNulla) {
     std::vector<ITri> lista;
-    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
-    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, true, Piano(105));
-    QuadratoDiProva(lista, "QUOTA3", 0, 0, 10, false, Piano(102));
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, QuotaCostante(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, true, QuotaCostante(105));
+    QuadratoDiProva(lista, "QUOTA3", 0, 0, 10, false, QuotaCostante(102));
     ScriviTriangoli(3, lista);
 
     ASSERT_EQ(Calcola("quota1 ", true), 0);
@@ -167,7 +167,7 @@ TEST_F(VolumeSopraSotto, TreTriangolazioniDiverseDannoIVolumiEsatti) {
 
 TEST_F(VolumeSopraSotto, UnModelloSoloDaZeriMaContaArea) {
     std::vector<ITri> lista;
-    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, QuotaCostante(100));
     ScriviTriangoli(1, lista);
     ASSERT_EQ(Calcola("QUOTA1", true), 0);
     EXPECT_NEAR(Campo("AREA_A"), 100, 1e-9);
@@ -181,9 +181,9 @@ TEST_F(VolumeSopraSotto, UnModelloSoloDaZeriMaContaArea) {
 // that covers the whole piece is, even farther.
 TEST_F(VolumeSopraSotto, UnModelloCheCopreInParteNonVieneScelto) {
     std::vector<ITri> lista;
-    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
-    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, false, Piano(110));
-    QuadratoDiProva(lista, "QUOTA3", 0, 0, 5, false, Piano(101)); // a corner only
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, QuotaCostante(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, false, QuotaCostante(110));
+    QuadratoDiProva(lista, "QUOTA3", 0, 0, 5, false, QuotaCostante(101)); // a corner only
     ScriviTriangoli(3, lista);
     ASSERT_EQ(Calcola("QUOTA1", true), 0);
     double vicino = 0, lontano = 0;
@@ -197,8 +197,8 @@ TEST_F(VolumeSopraSotto, UnModelloCheCopreInParteNonVieneScelto) {
 // A model at the same elevation is a candidate above and below, at distance 0.
 TEST_F(VolumeSopraSotto, UnModelloAllaStessaQuotaValeSopraESotto) {
     std::vector<ITri> lista;
-    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, Piano(100));
-    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, true, Piano(100));
+    QuadratoDiProva(lista, "QUOTA1", 0, 0, 10, false, QuotaCostante(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, true, QuotaCostante(100));
     ScriviTriangoli(2, lista);
     for (bool sopra : {true, false}) {
         ASSERT_EQ(Calcola("QUOTA1", sopra), 0);
@@ -212,7 +212,7 @@ TEST_F(VolumeSopraSotto, UnModelloAllaStessaQuotaValeSopraESotto) {
 
 TEST_F(VolumeSopraSotto, IFallimentiLoDiconoUnaVoltaENonScrivonoNulla) {
     std::vector<ITri> lista;
-    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, false, Piano(100));
+    QuadratoDiProva(lista, "QUOTA2", 0, 0, 10, false, QuotaCostante(100));
     ScriviTriangoli(2, lista);
     {
         QFile traccia(FileTracciaSopraSotto());

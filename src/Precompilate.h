@@ -1,6 +1,8 @@
 #pragma once
-// The headers nearly every source of the fuzz build reads, parsed once per library: with the
-// sanitizers on, parsing Qt's headers again for every file was most of the build's time.
+// The headers nearly every source of the layers reads, parsed once per library when the
+// libraries are built on precompiled headers (src/CMakeLists.txt): Qt's headers, parsed again
+// for every file, were most of the compile time. Never a header of our own, whose every change
+// would rebuild the whole library.
 #include <QByteArray>
 #include <QDate>
 #include <QDir>

@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Writes the units of a unity build (`compila_per_unita` in CMakeLists.txt): the test,
+fixture and benchmark files of one folder compile together, several to a unit, so that the
+headers they share are parsed once per unit instead of once per file.
+
+Files of one folder may declare the same name at file scope, each its own copy: in an
+anonymous namespace or `static`, a type, a macro, an alias. Two files never share a unit
+when one declares a name that the other declares too or names at all: compiled together
+they would stop the compiler (a redefinition, an ambiguous name) or, worse, one file's call
+could quietly take the other file's helper of that name as a better overload. So anyone may
+add a test file with the helpers they like, and it builds without edits. A macro is
+undefined after its file, and a file with a `using namespace` at file scope comes last in
+its unit, so that neither reaches into the files after it.
+
+Arguments: the list CMake writes for a target (one line per file: `<key> <path>`, the key
+naming the file's folder), the folder of the units, the most files per unit. A folder of n
+files has n units `<key>_<k>.cpp`, k = 0 ... n-1 (as many as one file per unit would need);
+those left empty hold only a comment. A unit is rewritten only when its text changes, so
+that editing a file recompiles its own unit only."""
+import collections
+import functools
+import math
+import os
+import re
+import sys
+
+CHIUSURA_NAMESPACE = re.compile(r"^\}\s*//\s*namespace")
+APERTURA_ANONIMO = re.compile(r"^namespace\s*\{")
+APERTURA_NAMESPACE = re.compile(r"^namespace\s+[\w:]+\s*\{")
+TIPO = re.compile(
+    r"^(?:template\s*<.*>\s*)?(?:struct|class|union|enum(?:\s+class)?)\s+(\w+)\s*(?:final\s*)?(?:[:{]|$)"
+)
+MACRO = re.compile(r"^#\s*define\s+(\w+)")
+USING_NAMESPACE = re.compile(r"^using\s+namespace\b")
+# `using Nome = ...;` or `typedef ... Nome;`; a using-declaration (`using altro::Nome;`) names
+# the same entity in every file that has it, so it keeps what it names.
+ALIAS = re.compile(r"^(?:using\s+(\w+)\s*=|typedef\b.*?(\w+)\s*;)")
+USING = re.compile(r"^using\s+([\w:]*::(\w+))\s*;")
+# The code without comments, strings and characters; its names, but for members
+# (`.Nome`, `->Nome`, `altro::Nome`), which no file-scope name can stand for.
+COMMENTI_STRINGHE = re.compile(
+    r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S
+)
+NOME_USATO = re.compile(r"(?<![.\w>:])([A-Za-z_]\w*)")
+# A variable or a function: its type, then the name, then what follows a declarator.
+ENTITA = re.compile(
+    r"^(?:template\s*<.*>\s*)?[\w:<>,*&\s]*?[\w>*&]\s*[\s*&]\s*(\w+)\s*(?:\(|=|\[|\{|;|,)"
+)
+ALTRI_NOMI = re.compile(r",\s*(\w+)\s*=")
+SPECIFICATORI = re.compile(r"^(?:(?:static|inline|constexpr|constinit|const|thread_local)\s+)+")
+INCLUDE_NOSTRO = re.compile(r'^#\s*include\s*"([^"]+)"', re.M)
+RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CARTELLE_INCLUDE = [os.path.join(RADICE, c) for c in ("src", "tests", "bench")]
+# gtest's printers and operators are overloads by design, one per type.
+SOVRACCARICABILI = {"PrintTo", "main"}
+
+
+def testo(percorso):
+    with open(percorso, encoding="utf-8", errors="replace") as f:
+        return f.read()
+
+
+def nomi_usati(codice):
+    return frozenset(NOME_USATO.findall(COMMENTI_STRINGHE.sub(" ", codice)))
+
+
+@functools.cache
+def intestazione(percorso):
+    """The names a header of ours mentions, and the headers of ours it includes."""
+    codice = testo(percorso)
+    return nomi_usati(codice), inclusi(codice, os.path.dirname(percorso))
+
+
+def inclusi(codice, cartella):
+    trovati = []
+    for nome in INCLUDE_NOSTRO.findall(codice):
+        for base in [cartella] + CARTELLE_INCLUDE:
+            percorso = os.path.normpath(os.path.join(base, nome))
+            if os.path.isfile(percorso):
+                trovati.append(percorso)
+                break
+    return trovati
+
+
+class FileDiProva:
+    def __init__(self, percorso):
+        self.percorso = percorso
+        self.nomi = {}  # name: what a using-declaration names, None for a copy of the file's own
+        self.macro = []
+        self.usa_namespace = False
+        self.leggi()
+        codice = testo(percorso)
+        self.usati = nomi_usati(codice)
+        # Every header of ours it reads, however deep: a name one of them declares at global
+        # scope clashes in a unit with a file that declares its own.
+        self.intestazioni = set()
+        da_leggere = inclusi(codice, os.path.dirname(percorso))
+        while da_leggere:
+            h = da_leggere.pop()
+            if h not in self.intestazioni:
+                self.intestazioni.add(h)
+                da_leggere.extend(intestazione(h)[1])
+
+    def leggi(self):
+        anonimi = 0  # anonymous namespaces open around the line
+        aperti = []  # kind of each namespace open at column 0: True for an anonymous one
+        with open(self.percorso, encoding="utf-8", errors="replace") as f:
+            for riga in f:
+                if CHIUSURA_NAMESPACE.match(riga):
+                    if aperti and aperti.pop():
+                        anonimi -= 1
+                    continue
+                if not riga or riga[0] in " \t\n/}":
+                    continue
+                if APERTURA_ANONIMO.match(riga):
+                    aperti.append(True)
+                    anonimi += 1
+                elif APERTURA_NAMESPACE.match(riga):
+                    aperti.append(False)
+                elif USING_NAMESPACE.match(riga):
+                    self.usa_namespace = True
+                elif trovato := USING.match(riga):
+                    self.nomi.setdefault(trovato.group(2), trovato.group(1))
+                elif trovato := MACRO.match(riga):
+                    self.macro.append(trovato.group(1))
+                    self.nomi[trovato.group(1)] = None
+                elif trovato := TIPO.match(riga) or ALIAS.match(riga):
+                    self.nomi.update((nome, None) for nome in trovato.groups() if nome)
+                elif not ("operator" in riga or riga.startswith(("#", "TEST", "INSTANTIATE_"))):
+                    self.leggi_entita(riga, anonimi > 0)
+
+    def leggi_entita(self, riga, in_anonimo):
+        proprio = SPECIFICATORI.match(riga)
+        if not (in_anonimo or (proprio and "static" in proprio.group(0).split())):
+            return
+        entita = ENTITA.match(riga[proprio.end() if proprio else 0 :])
+        if entita and entita.group(1) not in SOVRACCARICABILI:
+            self.nomi[entita.group(1)] = None
+            if "(" not in riga.split("=")[0]:
+                self.nomi.update((nome, None) for nome in ALTRI_NOMI.findall(riga))
+
+    def urta(self, altro):
+        """Whether a name this file declares is declared or named by the other one too, or
+        by a header of ours that only the other one reads, but for the same
+        using-declaration in both."""
+        propri = [
+            nome
+            for nome, nominato in self.nomi.items()
+            if nominato is None or altro.nomi.get(nome) != nominato
+        ]
+        if any(nome in altro.usati or nome in altro.nomi for nome in propri):
+            return True
+        for h in altro.intestazioni - self.intestazioni:
+            if any(nome in intestazione(h)[0] for nome in propri):
+                return True
+        return False
+
+
+def componi(file, per_unita):
+    """The folder's files in units of at most per_unita, as even as the names allow, by name;
+    a file goes to the first unit with room where it clashes with no file."""
+    quante = math.ceil(len(file) / per_unita)
+    capienza = math.ceil(len(file) / quante)
+    unita = [[] for _ in file]
+    for prova in sorted(file, key=lambda p: p.percorso):
+        for membri in unita:
+            chiusa = prova.usa_namespace and any(m.usa_namespace for m in membri)
+            urti = any(prova.urta(m) or m.urta(prova) for m in membri)
+            if len(membri) < capienza and not chiusa and not urti:
+                membri.append(prova)
+                break
+    # A `using namespace` reaches only the files after it: none.
+    return [sorted(membri, key=lambda p: p.usa_namespace) for membri in unita]
+
+
+def testo_unita(membri, cartella_unita):
+    # Relative includes: a unit reads the same in every checkout (ccache's base_dir).
+    righe = ["// Unity build: compila_per_unita in CMakeLists.txt, tools/componi_unita.py."]
+    for prova in membri:
+        righe.append(f'#include "{os.path.relpath(prova.percorso, cartella_unita)}"')
+        righe.extend(f"#undef {macro}" for macro in prova.macro)
+    return "\n".join(righe) + "\n"
+
+
+def scrivi_se_cambiato(percorso, testo):
+    try:
+        with open(percorso, encoding="utf-8") as f:
+            if f.read() == testo:
+                return
+    except FileNotFoundError:
+        pass
+    with open(percorso, "w", encoding="utf-8") as f:
+        f.write(testo)
+
+
+def main():
+    elenco, cartella_unita, per_unita = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    cartelle = collections.defaultdict(list)
+    with open(elenco, encoding="utf-8") as righe:
+        for riga in righe:
+            chiave, percorso = riga.rstrip("\n").split(" ", 1)
+            cartelle[chiave].append(FileDiProva(percorso))
+    for chiave, file in cartelle.items():
+        for k, membri in enumerate(componi(file, per_unita)):
+            percorso = os.path.join(cartella_unita, f"{chiave}_{k}.cpp")
+            scrivi_se_cambiato(percorso, testo_unita(membri, cartella_unita))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
