@@ -191,7 +191,7 @@ BENCHMARK(LetturaERiscritturaTabelle)
     ->Iterations(10);
 
 void LetturaERiscritturaInsieme(benchmark::State& stato) {
-    Misura(stato, int(stato.range(0)), LeggiERiscriviInsieme);
+    MisuraRinumera(stato, int(stato.range(0)), LeggiERiscriviInsieme);
 }
 BENCHMARK(LetturaERiscritturaInsieme)
     ->Arg(10000)

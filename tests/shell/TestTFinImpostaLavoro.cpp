@@ -447,7 +447,7 @@ TEST_F(DialogoLavori, DuplicaCompletaPrimaUnaModificaRimastaAMeta) {
     Dialogo->DuplicaButton->click();
     EXPECT_EQ(Testi(), QStringList{"Il lavoro SCAVO aveva un'operazione interrotta (Prova): è "
                                    "stata completata."});
-    EXPECT_EQ(Contenuto(Lavori("COPIA.vep")), Contenuto(Lavori("SCAVO.VEW")));
+    EXPECT_EQ(ContenutoFile(Lavori("COPIA.vep")), ContenutoFile(Lavori("SCAVO.VEW")));
     EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));
 }
 

@@ -136,8 +136,8 @@ TEST_F(SalvaCaricaTest, UnaModificaRimastaAMetaSiCompletaPrimaDelSalvataggio) {
     Salva(Salvati);
     EXPECT_EQ(Testi(), QStringList{"Il lavoro SCAVO aveva un'operazione interrotta (Prova): è "
                                    "stata completata."});
-    EXPECT_EQ(Contenuto(Salvati + "SCAVO.vep"), Contenuto(Lavori("SCAVO.VEW")));
-    EXPECT_EQ(Contenuto(Lavori("SCAVO.vep")), Contenuto(Lavori("SCAVO.VEW")));
+    EXPECT_EQ(ContenutoFile(Salvati + "SCAVO.vep"), ContenutoFile(Lavori("SCAVO.VEW")));
+    EXPECT_EQ(ContenutoFile(Lavori("SCAVO.vep")), ContenutoFile(Lavori("SCAVO.VEW")));
     EXPECT_FALSE(QFile::exists(Lavori("SCAVO.jnl")));
     // One that is not ours stops the save: nothing is copied.
     ScriviFile("Dati/SCAVO.jnl", "appunti\n");

@@ -191,7 +191,7 @@ TEST_F(EditorPunti, InserireUnaRigaSpostaLeAltreEOkLaTiene) {
 // behind, the table as it was.
 TEST_F(EditorPunti, UnaTabellaCheNonSiApreLoDiceENonApreLEditor) {
     Punti(1, {{"1", 0, 0, {10}}});
-    const QByteArray buona = Contenuto(Vew());
+    const QByteArray buona = ContenutoFile(Vew());
     const struct {
         const char* Caso;
         QByteArray Dati;
@@ -220,7 +220,7 @@ TEST_F(EditorPunti, UnaTabellaCheNonSiApreLoDiceENonApreLEditor) {
                                        caso.Causa})
             << caso.Caso;
         altro.Chiudi();
-        EXPECT_EQ(Contenuto(Vew()), caso.Dati) << caso.Caso;
+        EXPECT_EQ(ContenutoFile(Vew()), caso.Dati) << caso.Caso;
         EXPECT_TRUE(Copie().isEmpty()) << caso.Caso;
     }
 }
