@@ -298,29 +298,9 @@ ValoriInfo TFinInfoEntita::Valori() const {
     return valori;
 }
 
-namespace {
-
-TFinInfoEntita* CreaDialogo(const ValoriInfo& valori, QWidget* padre) {
-    switch (valori.Tipo) {
-    case 'P':
-        return new TFinInfoPunto(valori, padre);
-    case 'L':
-        return new TFinInfoLinea(valori, padre);
-    case 'C':
-        return new TFinInfoCerchio(valori, padre);
-    case 'A':
-        return new TFinInfoArco(valori, padre);
-    case 'T':
-        return new TFinInfoTesto(valori, padre);
-    default:
-        return new TFinInfoBlocco(valori, padre);
-    }
-}
-
-} // namespace
-
 int MostraDialogoInfoEntita(ValoriInfo& valori) {
-    std::unique_ptr<TFinInfoEntita> dialogo(CreaDialogo(valori, QApplication::activeWindow()));
+    // One dialog serves every kind: its fields come from the value record the kind filled.
+    auto dialogo = std::make_unique<TFinInfoEntita>(valori, QApplication::activeWindow());
     const int risultato = dialogo->exec();
     valori = dialogo->Valori();
     return risultato;

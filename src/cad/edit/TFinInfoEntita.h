@@ -71,26 +71,6 @@ class TFinInfoEntita : public QDialog {
     bool InControllo = false;
 };
 
-// The dialog class of each kind, as the browser creates them.
-class TFinInfoPunto : public TFinInfoEntita {
-    using TFinInfoEntita::TFinInfoEntita;
-};
-class TFinInfoLinea : public TFinInfoEntita {
-    using TFinInfoEntita::TFinInfoEntita;
-};
-class TFinInfoCerchio : public TFinInfoEntita {
-    using TFinInfoEntita::TFinInfoEntita;
-};
-class TFinInfoArco : public TFinInfoEntita {
-    using TFinInfoEntita::TFinInfoEntita;
-};
-class TFinInfoTesto : public TFinInfoEntita {
-    using TFinInfoEntita::TFinInfoEntita;
-};
-class TFinInfoBlocco : public TFinInfoEntita {
-    using TFinInfoEntita::TFinInfoEntita;
-};
-
 // The service of the browser: the dialog of the kind shown modally over the active window,
 // then released.
 int MostraDialogoInfoEntita(ValoriInfo& valori);

@@ -94,7 +94,7 @@ void DisegnaSegno(Tela& tela, const SegnoProvvisorio& s) {
         ImpostaColoreDisegno(colore, -1);
         DisegnaLineaTipo(PennaCopia, LineaContinua, 0, s.E1, s.N1, s.E2, s.N2, 0, tela);
     };
-    switch (s.Tipo) {
+    switch (s.Stile) {
     case SegnoProvvisorio::LineaGrigia:
         linea(Grigio);
         break;
@@ -204,21 +204,21 @@ std::optional<CerchioCogo> ControllaCerchio(const std::vector<PuntoCogo>& d, int
 SegnoProvvisorio LineaProvvisoria(SegnoProvvisorio::TipoSegno tipo, const PuntoCogo& da,
                                   const PuntoCogo& a) {
     SegnoProvvisorio s;
-    s.Tipo = tipo;
+    s.Stile = tipo;
     s.E1 = da.E, s.N1 = da.N, s.E2 = a.E, s.N2 = a.N;
     return s;
 }
 
 SegnoProvvisorio SimboloNuovoPunto(const PuntoCogo& p) {
     SegnoProvvisorio s;
-    s.Tipo = SegnoProvvisorio::NuovoPunto;
+    s.Stile = SegnoProvvisorio::NuovoPunto;
     s.E1 = p.E, s.N1 = p.N;
     return s;
 }
 
 SegnoProvvisorio EtichettaPunto(const QString& testo, const PuntoCogo& p) {
     SegnoProvvisorio s;
-    s.Tipo = SegnoProvvisorio::Etichetta;
+    s.Stile = SegnoProvvisorio::Etichetta;
     s.E1 = p.E, s.N1 = p.N;
     s.Testo = testo;
     return s;

@@ -57,7 +57,7 @@ void CalcolaTrilaterazione(const PuntoDato& a, const PuntoDato& b, const QString
 // to (E4, N4).
 struct SegnoProvvisorio {
     enum TipoSegno { LineaGrigia, LineaScura, LineaBianca, NuovoPunto, Etichetta, Cerchio, Arco };
-    TipoSegno Tipo = LineaGrigia;
+    TipoSegno Stile = LineaGrigia;
     double E1 = 0, N1 = 0, E2 = 0, N2 = 0, E3 = 0, N3 = 0, E4 = 0, N4 = 0;
     QString Testo;
 };
