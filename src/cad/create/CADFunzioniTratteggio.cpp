@@ -5,6 +5,7 @@
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/create/CADTratteggio.h"
+#include "cad/edit/CADInfoPolilinea.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -268,6 +269,8 @@ void RegistraTipoTratteggio() {
     risposte.ColoraLayer = ColoraLayerTesta;
     risposte.NascondiPerTipo = NascondiTutti<SelettoreTratteggi>;
     risposte.Stira = StiraTratteggio;
+    risposte.RiempiInfo = RiempiInfoTratteggio;
+    risposte.LeggiInfo = LeggiInfoTratteggio;
     RegistraRisposteTipo('H', risposte);
     RegistraRiproduttore(4, RiproduciRiempimento);
 }

@@ -2,6 +2,7 @@
 
 #include "cad/create/CADFunzioniEllisse.h"
 #include "cad/edit/CADIncroci.h"
+#include "cad/edit/CADInfoEllisse.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -237,5 +238,7 @@ RisposteTipo RisposteEllisse() {
     r.Dividi = DividiEllisse;
     r.Offset = OffsetEllisse;
     r.Stira = [](int testa, int, int, const Spostamento& d) { d.Trasla1(RecordEntita(testa)); };
+    r.RiempiInfo = RiempiInfoEllisse;
+    r.LeggiInfo = LeggiInfoEllisse;
     return r;
 }

@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCancella.h"
 #include "cad/edit/CADIncroci.h"
+#include "cad/edit/CADInfoPolilinea.h"
 #include "cad/edit/CADInfoTipi.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -310,5 +311,7 @@ RisposteTipo RisposteContorno(bool area) {
     r.AssegnaLayer = AssegnaLayerTesta;
     r.ColoraLayer = ColoraLayerTesta;
     r.NascondiPerTipo = area ? NascondiTutti<SelettoreAree> : NascondiTutti<SelettoreFacce3D>;
+    r.RiempiInfo = RiempiInfoArea;
+    r.LeggiInfo = LeggiInfoArea;
     return r;
 }

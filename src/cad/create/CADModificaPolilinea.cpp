@@ -2,6 +2,7 @@
 
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADIncroci.h"
+#include "cad/edit/CADInfoPolilinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -553,5 +554,7 @@ RisposteTipo RispostePolilinea() {
     r.Verso = VersoPolilinea;
     r.Stira = StiraPolilinea;
     r.Arrotonda = [](int testa, int) { RecordEntita(testa).Fattore = 1.0; };
+    r.RiempiInfo = RiempiInfoPolilinea;
+    r.LeggiInfo = LeggiInfoPolilinea;
     return r;
 }

@@ -106,14 +106,43 @@ QString ValoriInfo::TestoDi(const QString& nome) const {
     return campo ? campo->Testo : QString();
 }
 
-void ValoriInfo::Aggiungi(const QString& nome, const QString& didascalia, const QString& testo,
-                          CampoInfo::Controllo tipo, const QString& gruppo) {
-    Campi.push_back({nome, didascalia, gruppo, testo, tipo});
+CampoInfo& ValoriInfo::Aggiungi(const QString& nome, const QString& didascalia,
+                                const QString& testo, CampoInfo::Controllo tipo,
+                                const QString& gruppo) {
+    CampoInfo campo;
+    campo.Nome = nome;
+    campo.Didascalia = didascalia;
+    campo.Gruppo = gruppo;
+    campo.Testo = testo;
+    campo.Tipo = tipo;
+    campo.Mostrato = testo;
+    Campi.push_back(std::move(campo));
+    return Campi.back();
+}
+
+void ValoriInfo::Mostra(const QString& nome, const QString& testo) {
+    if (CampoInfo* campo = Campo(nome)) {
+        campo->Testo = testo;
+        campo->Mostrato = testo;
+    }
+}
+
+bool ValoriInfo::Cambiato(const QString& nome) const {
+    const CampoInfo* campo = Campo(nome);
+    return campo && campo->Testo != campo->Mostrato;
+}
+
+bool ValoriInfo::Spuntato(const QString& nome) const {
+    return TestoDi(nome) == QStringLiteral("1");
+}
+
+int ValoriInfo::Intero(const QString& nome) const {
+    return TestoDi(nome).toInt();
 }
 
 bool CampoValido(const CampoInfo& campo) {
-    if (campo.Tipo != CampoInfo::Numero && campo.Tipo != CampoInfo::Positivo &&
-        campo.Tipo != CampoInfo::NonZero)
+    if (!campo.Attivo || (campo.Tipo != CampoInfo::Numero && campo.Tipo != CampoInfo::Positivo &&
+                          campo.Tipo != CampoInfo::NonZero))
         return true;
     const std::optional<double> valore = LeggiNumeroReale(campo.Testo);
     if (!valore)
@@ -168,21 +197,53 @@ bool CampoCambiato(const ValoriInfo& valori, const ValoriInfo& prima, const QStr
     return valori.TestoDi(nome) != prima.TestoDi(nome);
 }
 
-bool LeggiPuntoInfo(const ValoriInfo& valori, const ValoriInfo& prima, const QString& est,
-                    const QString& nord, const QString& quota, double& x, double& y, double& z) {
+namespace {
+
+// The plan point when either plan field changed (E and N turn into the world together), the
+// elevation when its own did.
+bool ScriviPuntoInfo(const ValoriInfo& valori, bool piano, bool altezza, const QString& est,
+                     const QString& nord, const QString& quota, double& x, double& y, double& z) {
     bool scritto = false;
-    if (CampoCambiato(valori, prima, est) || CampoCambiato(valori, prima, nord)) {
+    if (piano) {
         const double e = LeggiNumeroInfo(valori.TestoDi(est));
         const double n = LeggiNumeroInfo(valori.TestoDi(nord));
         x = TrasformaXUcs(UcsAMondo, e, n);
         y = TrasformaYUcs(UcsAMondo, e, n);
         scritto = true;
     }
-    if (CampoCambiato(valori, prima, quota)) {
+    if (altezza) {
         z = TrasformaQuotaUcs(UcsAMondo, LeggiNumeroInfo(valori.TestoDi(quota)));
         scritto = true;
     }
     return scritto;
+}
+
+} // namespace
+
+bool LeggiPuntoInfo(const ValoriInfo& valori, const ValoriInfo& prima, const QString& est,
+                    const QString& nord, const QString& quota, double& x, double& y, double& z) {
+    return ScriviPuntoInfo(valori,
+                           CampoCambiato(valori, prima, est) || CampoCambiato(valori, prima, nord),
+                           CampoCambiato(valori, prima, quota), est, nord, quota, x, y, z);
+}
+
+bool LeggiPuntoMostrato(const ValoriInfo& valori, const QString& est, const QString& nord,
+                        const QString& quota, double& x, double& y, double& z) {
+    return ScriviPuntoInfo(valori, valori.Cambiato(est) || valori.Cambiato(nord),
+                           valori.Cambiato(quota), est, nord, quota, x, y, z);
+}
+
+QString ControllaGruppo(const ValoriInfo& valori, const QString& gruppo) {
+    for (const auto& campo : valori.Campi)
+        if (campo.Gruppo == gruppo && !CampoValido(campo)) {
+            UI().MessageBox(QString(), Traduci("Valore non valido"), MB_OK);
+            return campo.Nome;
+        }
+    return {};
+}
+
+bool ChiediATutti(const char* domanda, const char* titolo) {
+    return UI().MessageBox(Traduci(titolo), Traduci(domanda), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void MostraInfoEntitaSelezionate(int codice, int id) {
@@ -195,18 +256,18 @@ void MostraInfoEntitaSelezionate(int codice, int id) {
         const RisposteTipo& tipo = RisposteDelTipo(testa.Tipo);
         if (testa.Ruolo == 'E' && testa.MarcaSelezione > 0 && tipo.RiempiInfo && tipo.LeggiInfo) {
             numero += passo;
-            const int fine = FineEntita(riga);
-            Registra(codice, id, riga, fine);
-            const int risultato = MostraEntita(tipo, riga, fine, numero);
+            Registra(codice, id, riga, FineEntita(riga));
+            const int risultato = MostraEntita(tipo, riga, FineEntita(riga), numero);
             if (risultato == InfoSuccessivo)
                 passo = 1;
             else if (risultato == InfoPrecedente)
                 passo = -1;
             else if (risultato == InfoChiudi)
                 fermo = true;
-            // Beyond the entity in the direction of travel.
+            // Beyond the entity in the direction of travel; closing or opening a polyline
+            // changed its records.
             if (passo > 0)
-                riga = fine;
+                riga = FineEntita(riga);
         }
         riga += passo;
     }

@@ -10,23 +10,35 @@
 #include <QStringList>
 #include <vector>
 
-// One text field of an information dialog: its component name ("Est", "Raggio"), the label
+// One field of an information dialog: its component name ("Est", "Raggio"), the label
 // beside it, the group it stands in, the text shown and, after the dialog, the text the user
-// left. `Controllo` says what the text must hold before the dialog may close.
+// left. `Controllo` says what the text must hold before the dialog may close. Check boxes,
+// lists and colour buttons keep their state as text too: "1" or "0", the item index, the
+// colour code.
 struct CampoInfo {
     enum Controllo {
-        Libero,    // any text (attribute value, tag, prompt)
-        Numero,    // a number
-        Positivo,  // a number above 0 (radius, text height)
-        NonZero,   // a number other than 0 (width factor)
-        Multiriga, // the lines of a plain text, one per line
-        Etichetta  // shown only, never read back
+        Libero,        // any text (attribute value, tag, prompt)
+        Numero,        // a number
+        Positivo,      // a number above 0 (radius, text height)
+        NonZero,       // a number other than 0 (width factor)
+        Multiriga,     // the lines of a plain text, one per line
+        Etichetta,     // shown only, never read back
+        Spunta,        // a check box
+        Elenco,        // a drop-down list of `Voci`
+        BottoneColore, // a colour button (colour manager)
+        Pulsante       // a button that acts at once (vertex navigation)
     };
     QString Nome;
     QString Didascalia;
     QString Gruppo;
     QString Testo;
     Controllo Tipo = Numero;
+    QStringList Voci;
+    // The text as last shown: the user changed the field when Testo differs from it.
+    QString Mostrato;
+    // A disabled field is neither edited nor checked.
+    bool Attivo = true;
+    bool Visibile = true;
 };
 
 // One row of the attribute grid of a block insert: FLAG holds "[I]" for an invisible and
@@ -66,15 +78,36 @@ struct ValoriInfo {
     bool ColonnaFlag = false;
     std::vector<RigaAttributo> Attributi;
 
+    // Fields that act while the dialog is open (vertex and side navigation, an ellipse edited
+    // at once, check boxes that enable others): the dialog hands every change of a field, a
+    // check box, a list, a colour or a button, by component name ("Layer" and "Tipolinea" for
+    // the common lists), to `Reagisci`, which may write records, show other texts and change
+    // what is enabled; it returns the field to give the focus after "Valore non valido", or
+    // an empty name. `Riga` is the head's row; `Corrente` and `Ultimo` the rows of the vertex
+    // or side shown and of the last one (-1 when there is none); the fields of group
+    // `GruppoElementi` show that element, and `TitoloElementi` is the group's caption.
+    QString (*Reagisci)(ValoriInfo& valori, const QString& nome) = nullptr;
+    int Riga = -1;
+    int Corrente = -1, Ultimo = -1;
+    QString GruppoElementi, TitoloElementi;
+    // True once `Reagisci` wrote into the records.
+    bool Modificato = false;
+
     // The field of that component name; null when the dialog has none.
     CampoInfo* Campo(const QString& nome);
     const CampoInfo* Campo(const QString& nome) const;
     QString TestoDi(const QString& nome) const;
-    void Aggiungi(const QString& nome, const QString& didascalia, const QString& testo,
-                  CampoInfo::Controllo tipo, const QString& gruppo = {});
+    CampoInfo& Aggiungi(const QString& nome, const QString& didascalia, const QString& testo,
+                        CampoInfo::Controllo tipo, const QString& gruppo = {});
+    // The text shown in the field, as shown (Mostrato too).
+    void Mostra(const QString& nome, const QString& testo);
+    // Whether the user changed the field since it was last shown.
+    bool Cambiato(const QString& nome) const;
+    bool Spuntato(const QString& nome) const;
+    int Intero(const QString& nome) const;
 };
 
-// Whether the text the field holds passes its check.
+// Whether the text the field holds passes its check (a disabled field always does).
 bool CampoValido(const CampoInfo& campo);
 // The first field that fails its check, null when all pass: a dialog may close only then.
 const CampoInfo* PrimoCampoNonValido(const ValoriInfo& valori);
@@ -108,8 +141,17 @@ void AggiungiPuntoInfo(ValoriInfo& valori, const QString& est, const QString& no
                        const QString& quota, const QString& gruppo, double x, double y, double z);
 bool LeggiPuntoInfo(const ValoriInfo& valori, const ValoriInfo& prima, const QString& est,
                     const QString& nord, const QString& quota, double& x, double& y, double& z);
+// The same for the fields that act while the dialog is open: written only when changed since
+// last shown.
+bool LeggiPuntoMostrato(const ValoriInfo& valori, const QString& est, const QString& nord,
+                        const QString& quota, double& x, double& y, double& z);
 // Whether the user changed the field's text.
 bool CampoCambiato(const ValoriInfo& valori, const ValoriInfo& prima, const QString& nome);
+// The fields of the group shown: the first that fails its check gets "Valore non valido"
+// and its name is returned; empty when all pass.
+QString ControllaGruppo(const ValoriInfo& valori, const QString& gruppo);
+// "Cambiare il layer a tutti i vertici?" and the like: true on Yes.
+bool ChiediATutti(const char* domanda, const char* titolo);
 
 // The walk over the selected heads (mark > 0) of the kinds that have a dialog. Each visited
 // record is logged for undo under `codice` and `id` once and stamped with `id` (nothing is

@@ -39,6 +39,8 @@ QString NomeStile(int stile) {
 
 TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
     : QDialog(padre), Base(valori) {
+    // Nothing reacts to the widgets being filled.
+    Aggiornando = true;
     setObjectName(QStringLiteral("TFinInfoEntita"));
     setWindowTitle(valori.Titolo);
     auto* colonna = new QVBoxLayout(this);
@@ -49,12 +51,15 @@ TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
     Layer->setObjectName(QStringLiteral("Layer"));
     Layer->addItems(valori.Layer);
     Layer->setCurrentIndex(valori.LayerScelto);
+    connect(Layer, &QComboBox::currentIndexChanged, this, [this] { Reagisci("Layer"); });
     comuni->addRow(Traduci("Layer:"), Layer);
     if (valori.ConTipoLinea) {
         Tipolinea = new QComboBox(this);
         Tipolinea->setObjectName(QStringLiteral("Tipolinea"));
         Tipolinea->addItems(valori.TipiLinea);
         Tipolinea->setCurrentIndex(valori.TipoLineaScelto);
+        connect(Tipolinea, &QComboBox::currentIndexChanged, this,
+                [this] { Reagisci("Tipolinea"); });
         comuni->addRow(Traduci("Tipolinea:"), Tipolinea);
     }
     Colore = new QToolButton(this);
@@ -92,11 +97,13 @@ TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
     connect(PrecedenteButton, &QPushButton::clicked, this, [this] { ChiudiCon(InfoPrecedente); });
     connect(ChiudiButton, &QPushButton::clicked, this, [this] { ChiudiCon(InfoChiudi); });
     colonna->addLayout(pulsanti);
+    Aggiornando = false;
 }
 
 void TFinInfoEntita::CostruisciCampi() {
     auto* colonna = static_cast<QVBoxLayout*>(layout());
     QMap<QString, QFormLayout*> gruppi;
+    QMap<QFormLayout*, QHBoxLayout*> pulsantiGruppo;
     auto* liberi = new QFormLayout;
     for (const CampoInfo& campo : Base.Campi) {
         QFormLayout* forma = liberi;
@@ -104,29 +111,125 @@ void TFinInfoEntita::CostruisciCampi() {
             forma = gruppi.value(campo.Gruppo);
             if (!forma) {
                 auto* riquadro = new QGroupBox(campo.Gruppo, this);
+                Riquadri.insert(campo.Gruppo, riquadro);
                 forma = new QFormLayout(riquadro);
                 gruppi.insert(campo.Gruppo, forma);
                 colonna->addWidget(riquadro);
             }
         }
+        const QString nome = campo.Nome;
         QWidget* controllo = nullptr;
-        if (campo.Tipo == CampoInfo::Etichetta) {
+        QString didascalia = campo.Didascalia;
+        switch (campo.Tipo) {
+        case CampoInfo::Etichetta:
             controllo = new QLabel(campo.Testo, this);
-        } else if (campo.Tipo == CampoInfo::Multiriga) {
+            break;
+        case CampoInfo::Multiriga:
             Testo = new QPlainTextEdit(this);
             Testo->setLineWrapMode(QPlainTextEdit::NoWrap);
             Testo->setPlainText(campo.Testo);
             controllo = Testo;
-        } else {
+            break;
+        case CampoInfo::Spunta: {
+            auto* spunta = new QCheckBox(campo.Didascalia, this);
+            connect(spunta, &QCheckBox::toggled, this, [this, nome] { Reagisci(nome); });
+            controllo = spunta;
+            didascalia.clear();
+            break;
+        }
+        case CampoInfo::Elenco: {
+            auto* elenco = new QComboBox(this);
+            elenco->addItems(campo.Voci);
+            connect(elenco, &QComboBox::currentIndexChanged, this,
+                    [this, nome] { Reagisci(nome); });
+            controllo = elenco;
+            break;
+        }
+        case CampoInfo::BottoneColore: {
+            auto* bottone = new QToolButton(this);
+            connect(bottone, &QToolButton::clicked, this, [this, bottone, nome] {
+                int scelto = 0;
+                if (ScegliColore(ColoreBottone(bottone), scelto, true, true)) {
+                    ImpostaColoreBottone(bottone, scelto);
+                    Reagisci(nome);
+                }
+            });
+            controllo = bottone;
+            break;
+        }
+        case CampoInfo::Pulsante: {
+            auto* pulsante = new QPushButton(campo.Didascalia, this);
+            pulsante->setAutoDefault(false);
+            connect(pulsante, &QPushButton::clicked, this, [this, nome] { Reagisci(nome); });
+            pulsante->setObjectName(nome);
+            QHBoxLayout*& riga = pulsantiGruppo[forma];
+            if (!riga) {
+                riga = new QHBoxLayout;
+                forma->addRow(riga);
+            }
+            riga->addWidget(pulsante);
+            continue;
+        }
+        default: {
             auto* riga = new QLineEdit(campo.Testo, this);
             if (campo.Tipo != CampoInfo::Libero)
                 connect(riga, &QLineEdit::editingFinished, this, [this, riga] { CampoExit(riga); });
             controllo = riga;
         }
-        controllo->setObjectName(campo.Nome);
-        forma->addRow(campo.Didascalia, controllo);
+        }
+        controllo->setObjectName(nome);
+        forma->addRow(didascalia, controllo);
     }
     colonna->addLayout(liberi);
+    Aggiorna();
+}
+
+// The widgets follow the values: after the dialog is built and after each reaction.
+void TFinInfoEntita::Aggiorna() {
+    const bool prima = Aggiornando;
+    Aggiornando = true;
+    for (const CampoInfo& campo : Base.Campi) {
+        QWidget* controllo = findChild<QWidget*>(campo.Nome);
+        if (!controllo)
+            continue;
+        if (auto* riga = qobject_cast<QLineEdit*>(controllo); riga && riga->text() != campo.Testo)
+            riga->setText(campo.Testo);
+        else if (auto* etichetta = qobject_cast<QLabel*>(controllo))
+            etichetta->setText(campo.Testo);
+        else if (auto* spunta = qobject_cast<QCheckBox*>(controllo))
+            spunta->setChecked(campo.Testo == QStringLiteral("1"));
+        else if (auto* elenco = qobject_cast<QComboBox*>(controllo))
+            elenco->setCurrentIndex(campo.Testo.toInt());
+        else if (campo.Tipo == CampoInfo::BottoneColore)
+            ImpostaColoreBottone(static_cast<QToolButton*>(controllo), campo.Testo.toInt());
+        controllo->setEnabled(campo.Attivo);
+        controllo->setVisible(campo.Visibile);
+        if (QWidget* etichetta = EtichettaDi(controllo))
+            etichetta->setVisible(campo.Visibile);
+    }
+    if (QGroupBox* riquadro = Riquadri.value(Base.GruppoElementi);
+        riquadro && !Base.TitoloElementi.isEmpty())
+        riquadro->setTitle(Base.TitoloElementi);
+    Aggiornando = prima;
+}
+
+QWidget* TFinInfoEntita::EtichettaDi(QWidget* controllo) const {
+    for (QFormLayout* forma : findChildren<QFormLayout*>())
+        if (QWidget* etichetta = forma->labelForField(controllo))
+            return etichetta;
+    return nullptr;
+}
+
+void TFinInfoEntita::Reagisci(const QString& nome) {
+    if (!Base.Reagisci || Aggiornando)
+        return;
+    ValoriInfo valori = Valori();
+    const QString errato = Base.Reagisci(valori, nome);
+    Base = valori;
+    Aggiorna();
+    if (!errato.isEmpty())
+        if (QWidget* campo = findChild<QWidget*>(errato))
+            campo->setFocus();
 }
 
 void TFinInfoEntita::CostruisciTesto() {
@@ -230,8 +333,10 @@ void TFinInfoEntita::CampoExit(QLineEdit* campo) {
         return;
     CampoInfo prova = *base;
     prova.Testo = campo->text();
-    if (CampoValido(prova))
+    if (CampoValido(prova)) {
+        Reagisci(campo->objectName());
         return;
+    }
     InControllo = true;
     UI().MessageBox(QString(), Traduci("Valore non valido"), MB_OK);
     campo->setFocus();
@@ -274,12 +379,19 @@ void TFinInfoEntita::FonteButtonClick() {
 ValoriInfo TFinInfoEntita::Valori() const {
     ValoriInfo valori = Base;
     for (CampoInfo& campo : valori.Campi) {
-        if (campo.Tipo == CampoInfo::Etichetta)
+        if (campo.Tipo == CampoInfo::Etichetta || campo.Tipo == CampoInfo::Pulsante)
             continue;
+        const QWidget* controllo = findChild<QWidget*>(campo.Nome);
         if (campo.Tipo == CampoInfo::Multiriga)
             campo.Testo = Testo->toPlainText();
-        else if (const QLineEdit* riga = Campo(campo.Nome))
+        else if (const auto* riga = qobject_cast<const QLineEdit*>(controllo))
             campo.Testo = riga->text();
+        else if (const auto* spunta = qobject_cast<const QCheckBox*>(controllo))
+            campo.Testo = spunta->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+        else if (const auto* elenco = qobject_cast<const QComboBox*>(controllo))
+            campo.Testo = QString::number(elenco->currentIndex());
+        else if (const auto* bottone = qobject_cast<const QToolButton*>(controllo))
+            campo.Testo = QString::number(ColoreBottone(bottone));
     }
     valori.LayerScelto = Layer->currentIndex();
     if (Tipolinea)

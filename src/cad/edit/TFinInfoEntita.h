@@ -6,8 +6,10 @@
 #include "cad/edit/CADInfoEntita.h"
 
 #include <QDialog>
+#include <QMap>
 
 class QAction;
+class QGroupBox;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,6 +59,10 @@ class TFinInfoEntita : public QDialog {
     // Leaving a numeric field: "Valore non valido" and the focus back when it fails.
     void CampoExit(QLineEdit* campo);
 
+    // A field, check box, list, colour or button changed: the values' own reaction
+    // (ValoriInfo::Reagisci), then the widgets show what it left.
+    void Reagisci(const QString& nome);
+
   protected:
     void reject() override;
 
@@ -66,9 +72,13 @@ class TFinInfoEntita : public QDialog {
     void CostruisciBlocco();
     void SGAttributiSelectCell(int riga, int colonna);
     bool CampiValidi();
+    void Aggiorna();
+    QWidget* EtichettaDi(QWidget* controllo) const;
 
     ValoriInfo Base;
     bool InControllo = false;
+    bool Aggiornando = false;
+    QMap<QString, QGroupBox*> Riquadri;
 };
 
 // The service of the browser: the dialog of the kind shown modally over the active window,

@@ -6,11 +6,11 @@
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/CADInfoEntita.h"
+#include "cad/edit/CopioneInfo.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
-#include "support/DisegnoVuoto.h"
 
 #include <cmath>
 #include <functional>
@@ -21,54 +21,7 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// One scripted dialog: what it was shown, then the edits and the closing button.
-struct Passo {
-    std::function<void(ValoriInfo&)> Modifica;
-    int Risultato = InfoSuccessivo;
-};
-
-class InfoEntitaTest : public TestConDisegno {
-  protected:
-    void SetUp() override {
-        TestConDisegno::SetUp();
-        PreparaVista(100, 100, 1);
-        Visti.clear();
-        Copione.clear();
-        ServiziInfo.MostraInfoEntita.Registra([this](ValoriInfo& valori) {
-            Visti.push_back(valori);
-            if (Copione.empty())
-                return InfoChiudi;
-            Passo passo = Copione.front();
-            Copione.erase(Copione.begin());
-            if (passo.Modifica)
-                passo.Modifica(valori);
-            return passo.Risultato;
-        });
-    }
-
-    static void SelezionaTutto() {
-        int selezionati = 0;
-        for (auto& e : StatoCAD.ListaEntita)
-            if (e->Ruolo == 'E')
-                e->MarcaSelezione = 1;
-        AggiornaContatoreOggetti(selezionati);
-        StatoCAD.ContatoreSelezionati = selezionati;
-    }
-
-    static void Scrivi(ValoriInfo& v, const QString& nome, const QString& testo) {
-        ASSERT_NE(v.Campo(nome), nullptr) << nome.toStdString();
-        v.Campo(nome)->Testo = testo;
-    }
-
-    // The walk as LISTA runs it on a selection, one undo operation.
-    void Lista() {
-        SelezionaTutto();
-        ConcludiSelezioneLista(StatoCAD.ContatoreSelezionati);
-    }
-
-    std::vector<ValoriInfo> Visti;
-    std::vector<Passo> Copione;
-};
+using InfoEntitaTest = TestConCopioneInfo;
 
 struct Campi {
     double X1, Y1, Z1, X2, Y2, Z2, Misura, A1, A2;
@@ -334,10 +287,14 @@ TEST_F(InfoEntitaTest, AttributiDelBloccoRigheEScrittura) {
 }
 
 TEST_F(InfoEntitaTest, TipoSenzaDialogoSaltatoENonContato) {
-    CreaTestaPolilinea(0, 0, ' ', 0, 0);
-    for (int i = 0; i < 2; ++i)
-        AggiungiVerticePolilinea(0, -1, -1, i * 10, 0, 0, 0, 0, 0,
-                                 static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+    // Every kind the program draws has its dialog: a head of a kind it does not know stands
+    // for one without.
+    for (const char ruolo : {'E', 'C', 'C'}) {
+        auto r = std::make_unique<InfoEntita>();
+        r->Ruolo = ruolo;
+        r->Tipo = 'Z';
+        StatoCAD.ListaEntita.push_back(std::move(r));
+    }
     AggiungiPunto(0, -1, 0, 1, 2, 3, 0, ' ', 0, 0, 0);
     Copione = {{{}, InfoSuccessivo}};
     Lista();

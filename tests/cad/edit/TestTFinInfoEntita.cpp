@@ -1,7 +1,10 @@
 // LISTA through the main window and its real dialogs: the walk's captions and buttons, a bad
-// number refused by the closing buttons, the attribute grid of a block insert, and the
-// attribute-definition command ending in the dialog of its new definition.
+// number refused by the closing buttons, the attribute grid of a block insert, the
+// attribute-definition command ending in the dialog of its new definition; the vertex
+// buttons, closing and layer question of a polyline, the fill check boxes of an area and an
+// ellipse edited as its field is left.
 #include "cad/create/CADFunzioniCerchio.h"
+#include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADFunzioniTesto.h"
@@ -17,11 +20,14 @@
 #include "support/FinestraDiProva.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -203,4 +209,111 @@ TEST_F(FinestraInfoTest, DefinizioneAttributoNelSuoDialogo) {
     }
     EseguiComando(120);
     EXPECT_TRUE(StatoCAD.ListaEntita.empty());
+}
+
+namespace {
+
+InfoEntita& NuovoRecord(char ruolo, char tipo, double x = 0, double y = 0) {
+    auto r = std::make_unique<InfoEntita>();
+    r->Ruolo = ruolo;
+    r->Tipo = tipo;
+    r->Colore = -1;
+    r->X1 = x;
+    r->Y1 = y;
+    StatoCAD.ListaEntita.push_back(std::move(r));
+    return *StatoCAD.ListaEntita.back();
+}
+
+template <class T> T* Figlio(TFinInfoEntita* d, const char* nome) {
+    return d->findChild<T*>(QString::fromLatin1(nome));
+}
+
+// The caption of the vertex group ("Vertice 2/4").
+QString TitoloVertici(TFinInfoEntita* d) {
+    for (QGroupBox* g : d->findChildren<QGroupBox*>())
+        if (g->title().contains('/'))
+            return g->title();
+    return {};
+}
+
+} // namespace
+
+TEST_F(FinestraInfoTest, VerticiChiusuraELayerNelDialogo) {
+    NuovoRecord('E', 'O').Misura = 1.0;
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}})
+        NuovoRecord('C', 'O', x, y);
+    StatoCAD.ListaLayer.push_back(std::make_unique<InfoLayer>(*StatoCAD.ListaLayer[0]));
+    StatoCAD.ListaLayer.back()->Nome = "SECONDO";
+    AggiornaElencoLayer();
+    SelezionaTutto();
+    QStringList titoli;
+    bool primoSpento = false, ultimoSpento = false;
+    QString domanda;
+    AlDialogo([&](TFinInfoEntita* d) {
+        titoli << TitoloVertici(d);
+        primoSpento = !Figlio<QPushButton>(d, "PrimoButton")->isEnabled();
+        Figlio<QPushButton>(d, "UltimoButton")->click();
+        titoli << TitoloVertici(d);
+        ultimoSpento = !Figlio<QPushButton>(d, "UltimoButton")->isEnabled();
+        Figlio<QPushButton>(d, "PrimoButton")->click();
+        d->Campo("Est")->setText("-3");
+        RispondiAlMessaggio(IDYES, &domanda);
+        d->Layer->setCurrentIndex(1);
+        Figlio<QCheckBox>(d, "Chiusa")->setChecked(false);
+        d->ChiudiButton->click();
+    });
+    Menu("EditaLista");
+    EXPECT_EQ(titoli, QStringList({"Vertice 1/4", "Vertice 4/4"}));
+    EXPECT_TRUE(primoSpento);
+    EXPECT_TRUE(ultimoSpento);
+    EXPECT_EQ(domanda, "Cambiare il layer a tutti i vertici?");
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 5u);
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->Misura, 0.0);
+    EXPECT_EQ(StatoCAD.ListaEntita[1]->X1, -3);
+    for (const auto& r : StatoCAD.ListaEntita)
+        EXPECT_EQ(r->Layer, 1);
+}
+
+TEST_F(FinestraInfoTest, RiempimentoDellAreaEEllisseModificataAllUscita) {
+    InfoEntita& area = NuovoRecord('E', 'R');
+    area.TipoLinea = -1;
+    area.Angolo2 = -1;
+    area.Misura = -1;
+    for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}})
+        NuovoRecord('C', 'R', x, y);
+    AggiungiEllisse(0, -1, -1, 50, 50, 0, 10, 0, 0, 0.5, 0, 2 * std::numbers::pi, 0, 0, ' ', 0, 0,
+                    0);
+    SelezionaTutto();
+    bool nessunoTolto = false, elencoSpento = false, elencoAcceso = false, scalaSpenta = false;
+    QString fine, rapporto;
+    AlDialogo([&](TFinInfoEntita* d) {
+        scalaSpenta = !d->Campo("Scala")->isEnabled();
+        Figlio<QCheckBox>(d, "TrattPieno")->setChecked(true);
+        nessunoTolto = !Figlio<QCheckBox>(d, "TrattNessuno")->isChecked();
+        elencoSpento = !Figlio<QComboBox>(d, "Tratteggio")->isEnabled();
+        Figlio<QCheckBox>(d, "TrattPieno")->setChecked(false);
+        elencoAcceso = Figlio<QComboBox>(d, "Tratteggio")->isEnabled();
+        AlDialogo([&](TFinInfoEntita* d) {
+            fine = d->Campo("EAngFin")->text();
+            d->Campo("ERaggioMag")->setText("20");
+            Q_EMIT d->Campo("ERaggioMag")->editingFinished();
+            rapporto = d->Campo("ERapRaggi")->text();
+            d->ChiudiButton->click();
+        });
+        d->SuccessivoButton->click();
+    });
+    Menu("EditaLista");
+    EXPECT_TRUE(scalaSpenta);
+    EXPECT_TRUE(nessunoTolto);
+    EXPECT_TRUE(elencoSpento);
+    EXPECT_TRUE(elencoAcceso);
+    EXPECT_EQ(fine, "6.282");
+    EXPECT_EQ(rapporto, "0.2500");
+    // Neither "Nessuno" nor "Pieno": the pattern of the list.
+    EXPECT_EQ(StatoCAD.ListaEntita[0]->TipoLinea, StatoCAD.ListaTratteggi.empty() ? -1 : 0);
+    const InfoEntita& e = *StatoCAD.ListaEntita[5];
+    EXPECT_EQ(e.X2, 20);
+    EXPECT_EQ(e.Misura, 0.25);
+    EXPECT_EQ(e.Angolo1, 0);
+    EXPECT_EQ(e.Angolo2, 2 * std::numbers::pi);
 }
