@@ -479,3 +479,107 @@ TEST_F(InfoPolilineaTest, UnaPasseggiataUnAnnulla) {
     EXPECT_EQ(R(polilinea + 5).Misura, ellisse.Misura);
     EXPECT_EQ(R(area + 1).Y1, 0);
 }
+
+namespace {
+
+struct EllisseProva {
+    double X1, Y1, X2, Y2, Misura, A1, A2;
+};
+
+EllisseProva Ellisse(int riga) {
+    const InfoEntita& e = *StatoCAD.ListaEntita[riga];
+    return {e.X1, e.Y1, e.X2, e.Y2, e.Misura, e.Angolo1, e.Angolo2};
+}
+
+void AttesaUguale(const EllisseProva& a, const EllisseProva& b) {
+    EXPECT_EQ(a.X1, b.X1);
+    EXPECT_EQ(a.Y1, b.Y1);
+    EXPECT_EQ(a.X2, b.X2);
+    EXPECT_EQ(a.Y2, b.Y2);
+    EXPECT_EQ(a.Misura, b.Misura);
+    EXPECT_EQ(a.A1, b.A1);
+    EXPECT_EQ(a.A2, b.A2);
+}
+
+} // namespace
+
+TEST_F(InfoPolilineaTest, EllisseInteraArcoEAree) {
+    AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, 0, 0, ' ', 0, 0, 0);
+    AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, PiGreco / 2, PiGreco, 0, 0, ' ', 0, 0,
+                    0);
+    const EllisseProva intera = Ellisse(0);
+    Copione = {{[](ValoriInfo& v) {
+                    // Left without a change: nothing happens.
+                    Premi(v, "EAngFin");
+                },
+                InfoSuccessivo}};
+    Lista();
+    ASSERT_EQ(Visti.size(), 2u);
+    EXPECT_EQ(Visti[0].Titolo, "Ellisse (1/2)  ");
+    EXPECT_EQ(Visti[0].TestoDi("EAngIniz"), "0.000");
+    EXPECT_EQ(Visti[0].TestoDi("EAngFin"), "6.282");
+    AttesaUguale(Ellisse(0), intera);
+    EXPECT_EQ(Visti[1].TestoDi("EAngIniz"), "1.571");
+    EXPECT_EQ(Visti[1].TestoDi("Est1"), "100.0000");
+    EXPECT_EQ(Visti[1].TestoDi("Nord1"), "205.0000");
+    EXPECT_EQ(Visti[1].TestoDi("LArea"), QString::number(50 * PiGreco, 'f', 4));
+    EXPECT_EQ(Visti[1].TestoDi("ERaggioMin"), "5.0000");
+}
+
+TEST_F(InfoPolilineaTest, EllisseAssiScambiatiAllaChiusura) {
+    AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, 0, 0, ' ', 0, 0, 0);
+    Copione = {{[](ValoriInfo& v) {
+                    Scrivi(v, "ERaggioMin", "12");
+                    Premi(v, "ERaggioMin");
+                    EXPECT_EQ(v.TestoDi("ERapRaggi"), "1.2000");
+                },
+                InfoChiudi}};
+    Lista();
+    const InfoEntita& e = R(0);
+    EXPECT_NEAR(e.Misura, 10.0 / 12, 1e-12);
+    EXPECT_NEAR(std::hypot(e.X2, e.Y2), 12, 1e-12);
+    // The same curve: 10 along east, 12 along north.
+    const double a = std::hypot(e.X2, e.Y2), b = a * e.Misura;
+    const double rotazione = std::atan2(e.Y2, e.X2);
+    for (int k = 0; k < 72; ++k) {
+        double x = 0, y = 0;
+        CalcolaPuntoEllisse(x, y, a, b, rotazione, 100, 200, 2 * PiGreco * k / 72);
+        const double u = (x - 100) / 10, w = (y - 200) / 12;
+        EXPECT_NEAR(u * u + w * w, 1, 1e-9) << k;
+    }
+}
+
+TEST_F(InfoPolilineaTest, EllisseUcsESemiassiNonValidi) {
+    AggiungiEllisse(0, -1, -1, 100, 200, 0, 6, 8, 0, 0.3, 1, 4, 0, 0, ' ', 0, 0, 0);
+    const EllisseProva prima = Ellisse(0);
+    StatoCAD.UcsAttivo = true;
+    StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, PiGreco / 2);
+    StatoCAD.UcsScalaX = StatoCAD.UcsScalaY = 2;
+    QString dopoZero;
+    Copione = {{{}, InfoSuccessivo},
+               {[&](ValoriInfo& v) {
+                    EXPECT_EQ(v.TestoDi("ERaggioMag"), "5.0000");
+                    for (const char* testo : {"0", "-1", "x"}) {
+                        Scrivi(v, "ERaggioMag", testo);
+                        Premi(v, "ERaggioMag");
+                    }
+                    dopoZero = PrimoCampoNonValido(v) ? PrimoCampoNonValido(v)->Nome : QString();
+                },
+                InfoChiudi}};
+    StatoCAD.ListaEntita[0]->MarcaSelezione = 1;
+    StatoCAD.ContatoreSelezionati = 1;
+    MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
+    MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
+    EXPECT_EQ(dopoZero, "ERaggioMag");
+    AttesaUguale(Ellisse(0), prima);
+    // The major semi-axis typed in the UCS goes back through the scale it was shown with: 30
+    // typed, 60 stored; the minor one keeps its length.
+    Copione = {{[](ValoriInfo& v) {
+                    Scrivi(v, "ERaggioMag", "30");
+                    Premi(v, "ERaggioMag");
+                },
+                InfoChiudi}};
+    MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
+    EXPECT_NEAR(std::hypot(R(0).X2, R(0).Y2), 60, 1e-9);
+    EXPECT_NEAR(R(0).Misura, 3.0 / 60, 1e-12);
+}
