@@ -61,6 +61,8 @@ void BM_ListaPolilineaChiusaEAnnulla(benchmark::State& stato) {
         if (StatoCAD.ListaEntita.size() != static_cast<size_t>(vertici) + 2)
             stato.SkipWithError("la polilinea non si e' chiusa");
         AnnullaUltimaOperazione();
+        // Undo gives the records back unselected.
+        StatoCAD.ListaEntita.front()->MarcaSelezione = 1;
     }
 }
 BENCHMARK(BM_ListaPolilineaChiusaEAnnulla)
@@ -112,6 +114,8 @@ void BM_LayerATuttiIVertici(benchmark::State& stato) {
     for (auto _ : stato) {
         MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
         AnnullaUltimaOperazione();
+        // Undo gives the records back unselected.
+        StatoCAD.ListaEntita.front()->MarcaSelezione = 1;
     }
     ImpostaInterfaccia(nullptr);
 }

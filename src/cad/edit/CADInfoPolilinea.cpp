@@ -384,12 +384,14 @@ MisurePolilinea CalcolaMisurePolilinea(int testa, int fine) {
             const double ampiezza = CalcolaAmpiezzaArco(bulge, inizio, fine);
             const double arco = raggio * ampiezza;
             m.Lunghezza2D += arco;
-            m.Lunghezza3D += std::hypot(arco, zb - za);
+            m.Lunghezza3D += std::sqrt(arco * arco + (zb - za) * (zb - za));
             const double segmento = raggio * raggio / 2 * (ampiezza - std::sin(ampiezza));
             somma += bulge > 0 ? segmento : -segmento;
         } else {
-            m.Lunghezza2D += std::hypot(xb - xa, yb - ya);
-            m.Lunghezza3D += std::hypot(std::hypot(xb - xa, yb - ya), zb - za);
+            // sqrt, not hypot: this runs once per vertex of polylines of millions.
+            const double piano = (xb - xa) * (xb - xa) + (yb - ya) * (yb - ya);
+            m.Lunghezza2D += std::sqrt(piano);
+            m.Lunghezza3D += std::sqrt(piano + (zb - za) * (zb - za));
         }
         somma += (xa - xb) * (ya + yb) / 2;
         xa = xb;
