@@ -81,6 +81,9 @@ TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
     if (valori.Tipo == 'K')
         CostruisciBlocco();
 
+    if (QGroupBox* elementi = Riquadri.value(Base.GruppoElementi))
+        colonna->addWidget(elementi);
+
     auto* pulsanti = new QHBoxLayout;
     SuccessivoButton = new QPushButton(Traduci("Succ."), this);
     SuccessivoButton->setObjectName(QStringLiteral("SuccessivoButton"));
@@ -114,7 +117,9 @@ void TFinInfoEntita::CostruisciCampi() {
                 Riquadri.insert(campo.Gruppo, riquadro);
                 forma = new QFormLayout(riquadro);
                 gruppi.insert(campo.Gruppo, forma);
-                colonna->addWidget(riquadro);
+                // The vertices or sides stand below the entity's own settings.
+                if (campo.Gruppo != Base.GruppoElementi)
+                    colonna->addWidget(riquadro);
             }
         }
         const QString nome = campo.Nome;

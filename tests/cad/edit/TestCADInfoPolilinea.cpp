@@ -374,6 +374,7 @@ TEST_F(InfoPolilineaTest, TratteggioLatiScalaEBordoAperto) {
                     errato = PrimoCampoNonValido(v) ? PrimoCampoNonValido(v)->Nome : QString();
                     Scrivi(v, "ScalaAuto", "1");
                     Premi(v, "ScalaAuto");
+                    v.Congelato = true;
                 },
                 InfoChiudi}};
     Lista();
@@ -382,6 +383,8 @@ TEST_F(InfoPolilineaTest, TratteggioLatiScalaEBordoAperto) {
     EXPECT_EQ(R(testa).Misura, -1);
     EXPECT_EQ(R(testa + 2).X2, 12);
     EXPECT_EQ(R(testa + 3).X1, 10);
+    for (int riga = testa; riga <= testa + 4; ++riga)
+        EXPECT_EQ(R(riga).Nascosto, 1) << riga;
 }
 
 TEST_F(InfoPolilineaTest, AreaConIsolaVerticiERiempimento) {
