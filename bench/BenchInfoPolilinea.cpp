@@ -2,7 +2,8 @@
 // measures, "Chiusa" toggled and "Chiudi" by script, then Undo (the time should grow with the
 // count, ratio near 10). Beside it the fill alone (measures and first vertex) and, as its
 // reference, a plain shoelace-and-length pass over the same vertices: the fill should stay
-// within a few times that pass. Then Yes to the layer question on the large one: one pass.
+// within a few times that pass. Then Yes to the layer question on the large one beside the
+// walk that only looks: one pass more.
 #include "cad/edit/CADInfoEntita.h"
 #include "cad/edit/CADInfoPolilinea.h"
 #include "foundation/CADGlobali.h"
@@ -99,6 +100,19 @@ void BM_RiferimentoShoelaceLunghezza(benchmark::State& stato) {
     }
 }
 BENCHMARK(BM_RiferimentoShoelaceLunghezza)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The walk that only looks, the reference of the layer question below.
+void BM_ListaPolilineaVistaEAnnulla(benchmark::State& stato) {
+    const int vertici = static_cast<int>(stato.range(0));
+    PreparaPolilinea(vertici);
+    ServiziInfo.MostraInfoEntita.Registra([](ValoriInfo&) { return InfoChiudi; });
+    for (auto _ : stato) {
+        MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
+        AnnullaUltimaOperazione();
+        StatoCAD.ListaEntita.front()->MarcaSelezione = 1;
+    }
+}
+BENCHMARK(BM_ListaPolilineaVistaEAnnulla)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_LayerATuttiIVertici(benchmark::State& stato) {
     const int vertici = static_cast<int>(stato.range(0));
