@@ -57,3 +57,25 @@ class TestConCopioneInfo : public TestConDisegno {
     std::vector<ValoriInfo> Visti;
     std::vector<Passo> Copione;
 };
+
+// The numbers of a record, compared bit for bit.
+struct Campi {
+    double X1, Y1, Z1, X2, Y2, Z2, Misura, A1, A2;
+};
+
+inline Campi CampiDi(int riga) {
+    const InfoEntita& e = *StatoCAD.ListaEntita[riga];
+    return {e.X1, e.Y1, e.Z1, e.X2, e.Y2, e.Z2, e.Misura, e.Angolo1, e.Angolo2};
+}
+
+inline void AttesiUguali(const Campi& a, const Campi& b) {
+    EXPECT_EQ(a.X1, b.X1);
+    EXPECT_EQ(a.Y1, b.Y1);
+    EXPECT_EQ(a.Z1, b.Z1);
+    EXPECT_EQ(a.X2, b.X2);
+    EXPECT_EQ(a.Y2, b.Y2);
+    EXPECT_EQ(a.Z2, b.Z2);
+    EXPECT_EQ(a.Misura, b.Misura);
+    EXPECT_EQ(a.A1, b.A1);
+    EXPECT_EQ(a.A2, b.A2);
+}

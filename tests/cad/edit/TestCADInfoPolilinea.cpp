@@ -483,34 +483,11 @@ TEST_F(InfoPolilineaTest, UnaPasseggiataUnAnnulla) {
     EXPECT_EQ(R(area + 1).Y1, 0);
 }
 
-namespace {
-
-struct EllisseProva {
-    double X1, Y1, X2, Y2, Misura, A1, A2;
-};
-
-EllisseProva Ellisse(int riga) {
-    const InfoEntita& e = *StatoCAD.ListaEntita[riga];
-    return {e.X1, e.Y1, e.X2, e.Y2, e.Misura, e.Angolo1, e.Angolo2};
-}
-
-void AttesaUguale(const EllisseProva& a, const EllisseProva& b) {
-    EXPECT_EQ(a.X1, b.X1);
-    EXPECT_EQ(a.Y1, b.Y1);
-    EXPECT_EQ(a.X2, b.X2);
-    EXPECT_EQ(a.Y2, b.Y2);
-    EXPECT_EQ(a.Misura, b.Misura);
-    EXPECT_EQ(a.A1, b.A1);
-    EXPECT_EQ(a.A2, b.A2);
-}
-
-} // namespace
-
 TEST_F(InfoPolilineaTest, EllisseInteraArcoEAree) {
     AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, 0, 2 * PiGreco, 0, 0, ' ', 0, 0, 0);
     AggiungiEllisse(0, -1, -1, 100, 200, 0, 10, 0, 0, 0.5, PiGreco / 2, PiGreco, 0, 0, ' ', 0, 0,
                     0);
-    const EllisseProva intera = Ellisse(0);
+    const Campi intera = CampiDi(0);
     Copione = {{[](ValoriInfo& v) {
                     // Left without a change: nothing happens.
                     Premi(v, "EAngFin");
@@ -521,7 +498,7 @@ TEST_F(InfoPolilineaTest, EllisseInteraArcoEAree) {
     EXPECT_EQ(Visti[0].Titolo, "Ellisse (1/2)  ");
     EXPECT_EQ(Visti[0].TestoDi("EAngIniz"), "0.000");
     EXPECT_EQ(Visti[0].TestoDi("EAngFin"), "6.282");
-    AttesaUguale(Ellisse(0), intera);
+    AttesiUguali(CampiDi(0), intera);
     EXPECT_EQ(Visti[1].TestoDi("EAngIniz"), "1.571");
     EXPECT_EQ(Visti[1].TestoDi("Est1"), "100.0000");
     EXPECT_EQ(Visti[1].TestoDi("Nord1"), "205.0000");
@@ -554,7 +531,7 @@ TEST_F(InfoPolilineaTest, EllisseAssiScambiatiAllaChiusura) {
 
 TEST_F(InfoPolilineaTest, EllisseUcsESemiassiNonValidi) {
     AggiungiEllisse(0, -1, -1, 100, 200, 0, 6, 8, 0, 0.3, 1, 4, 0, 0, ' ', 0, 0, 0);
-    const EllisseProva prima = Ellisse(0);
+    const Campi prima = CampiDi(0);
     StatoCAD.UcsAttivo = true;
     StatoCAD.UcsRotazione = ConvertiAngolo(AngoloInternoAUtente, PiGreco / 2);
     StatoCAD.UcsScalaX = StatoCAD.UcsScalaY = 2;
@@ -574,7 +551,7 @@ TEST_F(InfoPolilineaTest, EllisseUcsESemiassiNonValidi) {
     MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
     MostraInfoEntitaSelezionate(ComandoLista, ++StatoCAD.IdOperazioneAnnulla);
     EXPECT_EQ(dopoZero, "ERaggioMag");
-    AttesaUguale(Ellisse(0), prima);
+    AttesiUguali(CampiDi(0), prima);
     // The major semi-axis typed in the UCS goes back through the scale it was shown with: 30
     // typed, 60 stored; the minor one keeps its length.
     Copione = {{[](ValoriInfo& v) {
