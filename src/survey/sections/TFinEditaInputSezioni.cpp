@@ -82,7 +82,7 @@ TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QW
       PannelloInputManuale(new QWidget(this)), PannelloCreaDaPunti(new QWidget(this)),
       PannelloCancella(new QWidget(this)), PannelloAmplModQuote(new QWidget(this)),
       PannelloSomma(new QWidget(this)), PannelloImportaVelmar8(new QWidget(this)), Operazione(tag),
-      NomeSezione(sezione), Forma(new QVBoxLayout(this)) {
+      NomeSezione(sezione), Forma(new QVBoxLayout(this)), Lavoro(GlobaliLavoro.NomeLavoro) {
     setObjectName("FinEditaInputSezioni");
     setWindowTitle(Traduci("Edita - Input"));
     // No close box: the window is left through Ok or Annulla (Esc).
@@ -258,7 +258,7 @@ void TFinEditaInputSezioni::OkButtonClick() {
     if (Aperta && Modifica())
         ControllaPaginaSezione(PaginaDati, GlobaliLavoro.NomeLavoro, ApolloSezione);
     if (Aperta && Operazione == TagInputDaPunti)
-        AggiornaTracciaSezione(ApolloSezione, GlobaliLavoro.NomeLavoro);
+        AggiornaTracciaSezione(ApolloSezione, Lavoro);
     GrigliaSezione->setModel(nullptr);
     Griglia.reset();
     if (Aperta && !ApolloSezione.Chiudi()) {

@@ -232,6 +232,9 @@ class TFinEditaInputSezioni : public QDialog {
     bool ConfCanc = true;
     QStringList Modelli, NomiModelli;
     QStringList Cambiate;
+    // The input from points stays with the job it was started on, whatever job the user
+    // makes current while the window is open.
+    QString Lavoro;
     UltimaPresaSezione UltimaPresa;
 };
 

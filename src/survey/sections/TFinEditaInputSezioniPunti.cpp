@@ -83,7 +83,7 @@ void TFinEditaInputSezioni::ImpostaDaPunti() {
 }
 
 bool TFinEditaInputSezioni::RegistraSezioneDaPunti() {
-    if (RegistraSezione(GlobaliLavoro.NomeLavoro, NomeSezione, QStringLiteral("PB"))) {
+    if (RegistraSezione(Lavoro, NomeSezione, QStringLiteral("PB"))) {
         ScriviPosizioneEditorDaPunti(geometry());
         return true;
     }
@@ -99,7 +99,7 @@ void TFinEditaInputSezioni::AggiornaButtonClick() {
     ChiudiModifica(true);
     {
         Clessidra clessidra;
-        AggiornaTracciaSezione(ApolloSezione, GlobaliLavoro.NomeLavoro);
+        AggiornaTracciaSezione(ApolloSezione, Lavoro);
     }
     Griglia->Ricarica();
     AggiornaColonne();
@@ -121,7 +121,7 @@ void TFinEditaInputSezioni::PresaPunto(double est, double nord) {
         return;
     ChiudiModifica(true);
     const EsitoPresaSezione esito =
-        AggiungiPuntoSezione(ApolloSezione, GlobaliLavoro.NomeLavoro, est, nord, UltimaPresa);
+        AggiungiPuntoSezione(ApolloSezione, Lavoro, est, nord, UltimaPresa);
     if (esito == EsitoPresaSezione::Fallita)
         TerminaPresaPunti();
     Griglia->Ricarica();

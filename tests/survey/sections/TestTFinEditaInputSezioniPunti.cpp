@@ -20,11 +20,6 @@
 
 namespace {
 
-struct Segmento {
-    double X1, Y1, X2, Y2;
-    bool operator==(const Segmento&) const = default;
-};
-
 class SezioneDaPunti : public TestSezioniSullaFinestra {
   protected:
     void SetUp() override {
@@ -77,16 +72,6 @@ class SezioneDaPunti : public TestSezioniSullaFinestra {
         QTest::mouseMove(Finestra->Disegno, pixel);
         QTest::mouseClick(Finestra->Disegno, pulsante, {}, pixel);
     }
-    // The owner-88 lines of the drawing: the trace.
-    static std::vector<Segmento> Traccia() {
-        std::vector<Segmento> linee;
-        for (const auto& e : StatoCAD.ListaEntita)
-            if (e->Stato == 'X' && e->Tipo == 'L' && e->Ruolo == 'E') {
-                EXPECT_EQ(e->Colore, 0xFFFFFF);
-                linee.push_back({e->X1, e->Y1, e->X2, e->Y2});
-            }
-        return linee;
-    }
     static QStringList Registro(const char* campo) {
         QStringList valori;
         for (const auto& record : RecordDaFuori(FileRegistro()))
@@ -130,7 +115,7 @@ TEST_F(SezioneDaPunti, DuePuntiPresiFannoLaSezioneRegistrataPB) {
     EXPECT_EQ(Colonna("PUNTOBC"), (QStringList{"P1", "P2"}));
     EXPECT_EQ(Colonna("QUOTA1"), (QStringList{"100.5", "102.0"}));
     EXPECT_EQ(Colonna("QUOTA2"), (QStringList{"101.5", "103.0"}));
-    EXPECT_EQ(Traccia(), (std::vector<Segmento>{{10, 20, 13, 24}}));
+    EXPECT_EQ(TracciaProvvisoria(), (std::vector<SegmentoTraccia>{{10, 20, 13, 24}}));
     EXPECT_EQ(editor->Modello()->rowCount(), 2);
     EXPECT_EQ(editor->GrigliaSezione->currentIndex().row(), 1);
     EXPECT_EQ(StatoComando.Comando, ComandoInputSezioneDaPunti);
@@ -141,7 +126,7 @@ TEST_F(SezioneDaPunti, DuePuntiPresiFannoLaSezioneRegistrataPB) {
     EXPECT_EQ(Colonna("PUNTO"), (QStringList{"1", "2"}));
     EXPECT_EQ(Registro("SEZIONE").mid(RegistroPrima.size()), QStringList{"CAVA_001.vez"});
     EXPECT_EQ(Registro("ORIGINE").mid(RegistroPrima.size()), QStringList{"PB"});
-    EXPECT_TRUE(Traccia().empty());
+    EXPECT_TRUE(TracciaProvvisoria().empty());
     EXPECT_EQ(StatoComando.Comando, 0);
     EXPECT_EQ(Ui.CursoreDisegno, 1);
     EXPECT_FALSE(CopiaPresente("CAVA_001"));
@@ -151,12 +136,12 @@ TEST_F(SezioneDaPunti, DuePuntiPresiFannoLaSezioneRegistrataPB) {
 
 TEST_F(SezioneDaPunti, AnnullaNonLasciaNeFileNeRiga) {
     DuePuntiPresi();
-    ASSERT_EQ(Traccia().size(), 1u);
+    ASSERT_EQ(TracciaProvvisoria().size(), 1u);
     Editor()->AnnullaButton->click();
     EXPECT_EQ(EditorSezioneDaPunti(), nullptr);
     EXPECT_FALSE(QFile::exists(FileSezione("CAVA_001")));
     EXPECT_EQ(RecordDaFuori(FileRegistro()), RegistroPrima);
-    EXPECT_TRUE(Traccia().empty());
+    EXPECT_TRUE(TracciaProvvisoria().empty());
     EXPECT_EQ(StatoComando.Comando, 0);
     EXPECT_FALSE(CopiaPresente("CAVA_001"));
 }
@@ -196,7 +181,8 @@ TEST_F(SezioneDaPunti, IlTastoDestroFermaLaPresaLaCancellazioneRidisegnaLaTracci
     editor->AggiornaButton->click();
     EXPECT_EQ(Colonna("PUNTOBC"), (QStringList{"P1", "P2", "P3"}));
     EXPECT_EQ(Colonna("DPROG"), (QStringList{"0.0", "5.0", "10.0"}));
-    EXPECT_EQ(Traccia(), (std::vector<Segmento>{{10, 20, 13, 24}, {13, 24, 16, 28}}));
+    EXPECT_EQ(TracciaProvvisoria(),
+              (std::vector<SegmentoTraccia>{{10, 20, 13, 24}, {13, 24, 16, 28}}));
 
     // The middle row deleted, the question answered Yes: the trace goes from P1 to P3.
     editor->GrigliaSezione->setFocus();
@@ -204,7 +190,7 @@ TEST_F(SezioneDaPunti, IlTastoDestroFermaLaPresaLaCancellazioneRidisegnaLaTracci
     Ui.Risposte.enqueue(IDYES);
     QTest::keyClick(editor->GrigliaSezione, Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(Colonna("PUNTOBC"), (QStringList{"P1", "P3"}));
-    EXPECT_EQ(Traccia(), (std::vector<Segmento>{{10, 20, 16, 28}}));
+    EXPECT_EQ(TracciaProvvisoria(), (std::vector<SegmentoTraccia>{{10, 20, 16, 28}}));
 }
 
 TEST_F(SezioneDaPunti, UnRegistroBloccatoLasciaAperteFinestraECopie) {
@@ -240,6 +226,20 @@ TEST_F(SezioneDaPunti, MenuEComandoConLaFinestraApertaLaRiportanoSoltanto) {
     EseguiComando(2400);
     EXPECT_EQ(EditorSezioneDaPunti(), editor);
     EXPECT_FALSE(QFile::exists(FileSezione("CAVA_002")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SezioneDaPunti, UnAltroLavoroResoCorrenteNonPrendeLaSezione) {
+    DuePuntiPresi();
+    GlobaliLavoro.NomeLavoro = "ALTRO";
+    Editor()->OkButton->click();
+    GlobaliLavoro.NomeLavoro = "CAVA";
+    EXPECT_EQ(EditorSezioneDaPunti(), nullptr);
+    EXPECT_EQ(Registro("ORIGINE").mid(RegistroPrima.size()), QStringList{"PB"});
+    EXPECT_EQ(Colonna("DPROG"), (QStringList{"0.0", "5.0"}));
 }
 
 } // namespace

@@ -3,30 +3,13 @@
 #include "survey/sections/TabelleSezioni.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 
-#include "foundation/CADGlobali.h"
-#include "survey/dtm/VELFunzioni.h"
-
 namespace {
-
-struct SegmentoTraccia {
-    double X1, Y1, X2, Y2;
-    bool operator==(const SegmentoTraccia&) const = default;
-};
 
 class PresaSezioneTest : public TestConSezioni {
   protected:
     void SetUp() override {
         TestConSezioni::SetUp();
         Punti({{"P1", 10, 20, {100}}, {"P2", 13, 24, {101}}});
-    }
-
-    // The owner-88 lines of the drawing.
-    static std::vector<SegmentoTraccia> Traccia() {
-        std::vector<SegmentoTraccia> linee;
-        for (const auto& e : StatoCAD.ListaEntita)
-            if (e->Stato == CodiceProvvisorio && e->Tipo == 'L' && e->Ruolo == 'E')
-                linee.push_back({e->X1, e->Y1, e->X2, e->Y2});
-        return linee;
     }
 };
 
@@ -70,7 +53,7 @@ TEST_F(PresaSezioneTest, OgniPresaAggiungeIlPuntoDelLavoroETracciaDallaRigaPrima
         ASSERT_TRUE(sezione.Chiudi());
         EXPECT_TRUE(ultima.Presente) << c.Caso;
         EXPECT_EQ(ultima.Est, c.Est) << c.Caso;
-        EXPECT_EQ(Traccia(), c.Traccia) << c.Caso;
+        EXPECT_EQ(TracciaProvvisoria(), c.Traccia) << c.Caso;
         const QStringList nomi = ColonnaSezione("CAVA_001", "PUNTOBC");
         if (c.Esito != EsitoPresaSezione::Aggiunta) {
             EXPECT_EQ(nomi.size(), qsizetype(righe.size())) << c.Caso;
