@@ -120,7 +120,8 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoAreaSezione},
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
     // The job points picked for the section that the input-from-points window holds.
-    RegistraGestoriComando({ComandoInputSezioneDaPunti}, {InputSezioneDaPuntiMouseDown});
+    RegistraGestoriComando({ComandoInputSezioneDaPunti},
+                           {InputSezioneDaPuntiMouseDown, nullptr, InputSezioneDaPuntiKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

@@ -255,3 +255,5 @@ TFinEditaInputSezioni* EditorSezioneDaPunti();
 // Operation 820's click on the drawing (pixel; button 0 left, 1 right): the left button picks
 // a job point with object snap, the right one ends the picking, leaving the window open.
 void InputSezioneDaPuntiMouseDown(int x, int y, int pulsante);
+// Esc in the command line ends the picking too, as everywhere in the drawing.
+void InputSezioneDaPuntiKeyDown(int tasto, const QString& rigaComando);

@@ -191,3 +191,8 @@ void InputSezioneDaPuntiMouseDown(int x, int y, int pulsante) {
     const PuntoComando3D punto = PuntoCliccato(x, y, -1);
     EditorDaPunti->PresaPunto(punto.X, punto.Y);
 }
+
+void InputSezioneDaPuntiKeyDown(int tasto, const QString&) {
+    if (tasto == 27)
+        TerminaPresaPunti();
+}

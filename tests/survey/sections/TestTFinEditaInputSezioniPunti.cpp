@@ -159,7 +159,7 @@ TEST_F(SezioneDaPunti, UnPuntoDisegnatoCheNonEDelLavoroNonEntra) {
     EXPECT_EQ(StatoComando.Comando, ComandoInputSezioneDaPunti);
 }
 
-TEST_F(SezioneDaPunti, IlTastoDestroFermaLaPresaLaCancellazioneRidisegnaLaTraccia) {
+TEST_F(SezioneDaPunti, TastoDestroOEscFermanoLaPresaLaCancellazioneRidisegnaLaTraccia) {
     Punti({{"P1", 10, 20, {}}, {"P2", 13, 24, {}}, {"P3", 16, 28, {}}});
     for (const auto& [x, y] : {std::pair{10.0, 20.0}, {13.0, 24.0}, {16.0, 28.0}})
         Disegna(x, y);
@@ -177,6 +177,11 @@ TEST_F(SezioneDaPunti, IlTastoDestroFermaLaPresaLaCancellazioneRidisegnaLaTracci
     const qsizetype righe = Colonna("PUNTOBC").size();
     Clic(10, 20);
     EXPECT_EQ(Colonna("PUNTOBC").size(), righe);
+    // Esc in the command line ends it as well.
+    editor->AggiungiButton->click();
+    EXPECT_EQ(StatoComando.Comando, ComandoInputSezioneDaPunti);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+    EXPECT_EQ(StatoComando.Comando, 0);
 
     editor->AggiornaButton->click();
     EXPECT_EQ(Colonna("PUNTOBC"), (QStringList{"P1", "P2", "P3"}));
