@@ -15,6 +15,7 @@
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSezioni1Calcola.h"
 #include "survey/sections/TFinSezioniArea.h"
 #include "survey/sections/TFinSezioniStampa.h"
@@ -118,6 +119,9 @@ void RegistraComandiRilievo() {
     });
     RegistraGestoriComando({ComandoAreaSezione},
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
+    // The job points picked for the section that the input-from-points window holds.
+    RegistraGestoriComando({ComandoInputSezioneDaPunti},
+                           {InputSezioneDaPuntiMouseDown, nullptr, InputSezioneDaPuntiKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

@@ -316,7 +316,8 @@ inline constexpr InoltroRilievo CurLivDisegnaScarpateClick = nullptr;   // Diseg
 inline constexpr InoltroRilievo CurLivSelezionaScarpateClick = nullptr; // SelezionaScarpate; 2306
 
 // "SE&ZIONI"
-inline constexpr InoltroRilievo SezioniCreaDaPuntiClick = nullptr; // CreaSezioneDaPunti; 2400
+// 2400
+inline constexpr InoltroRilievo SezioniCreaDaPuntiClick = [] { CreaSezioneDaPunti(); };
 inline constexpr InoltroRilievo SezioniCreaDaGrigliaClick = [] { CreaSezioniGriglia(false); };
 // 2401
 inline constexpr InoltroRilievo SezioniCreaDaPoly3DClick = [] { CreaSezioniDaPoly3D(); };

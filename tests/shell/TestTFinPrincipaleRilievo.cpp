@@ -215,6 +215,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniStampaListaOrdDimens",
                                               "SezioniStampaListaOrdData",
                                               "COPIASTRATO",
+                                              "SezioniCreaDaPunti",
                                               "SezioniCreaDaGriglia",
                                               "SezioniCreaDaPoly3D",
                                               "SezioniCreaDaLineeSuEntita",

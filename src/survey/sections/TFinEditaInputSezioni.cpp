@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,8 +48,7 @@ const char* const PagineDatiTitoli[] = {"Tutti i dati",
                                         "Input espressioni - coordinate",
                                         "Input espressioni - progressive"};
 
-// One operation of the window: the Tags it serves and the set-up of its panel. The input of
-// a section from points picked in the drawing (Tag -1) joins this table with its panel.
+// One operation of the window: the Tags it serves and the set-up of its panel.
 struct OperazioneSezione {
     int Da, A;
     void (TFinEditaInputSezioni::*Imposta)();
@@ -56,6 +56,7 @@ struct OperazioneSezione {
 
 const OperazioneSezione Operazioni[] = {
     {0, 6, &TFinEditaInputSezioni::ImpostaModifica},
+    {TagInputDaPunti, TagInputDaPunti, &TFinEditaInputSezioni::ImpostaDaPunti},
     {TagCancellaPunti, TagCancellaPunti, &TFinEditaInputSezioni::ImpostaCancella},
     {TagAmplModQuote, TagAmplModQuote, &TFinEditaInputSezioni::ImpostaAmplModQuote},
     {TagSommaSezioni, TagSommaSezioni, &TFinEditaInputSezioni::ImpostaSomma},
@@ -78,10 +79,10 @@ TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QW
       ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
       OkButton(PulsanteLavori(this, "OkButton", "Ok")),
       AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")),
-      PannelloInputManuale(new QWidget(this)), PannelloCancella(new QWidget(this)),
-      PannelloAmplModQuote(new QWidget(this)), PannelloSomma(new QWidget(this)),
-      PannelloImportaVelmar8(new QWidget(this)), Operazione(tag), NomeSezione(sezione),
-      Forma(new QVBoxLayout(this)) {
+      PannelloInputManuale(new QWidget(this)), PannelloCreaDaPunti(new QWidget(this)),
+      PannelloCancella(new QWidget(this)), PannelloAmplModQuote(new QWidget(this)),
+      PannelloSomma(new QWidget(this)), PannelloImportaVelmar8(new QWidget(this)), Operazione(tag),
+      NomeSezione(sezione), Forma(new QVBoxLayout(this)), Lavoro(GlobaliLavoro.NomeLavoro) {
     setObjectName("FinEditaInputSezioni");
     setWindowTitle(Traduci("Edita - Input"));
     // No close box: the window is left through Ok or Annulla (Esc).
@@ -100,11 +101,13 @@ TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QW
     PannelloGenerale->setObjectName("PannelloGenerale");
     const std::pair<QWidget*, const char*> pannelli[] = {
         {PannelloInputManuale, "PannelloInputManuale"},
+        {PannelloCreaDaPunti, "PannelloCreaDaPunti"},
         {PannelloCancella, "PannelloCancella"},
         {PannelloAmplModQuote, "PannelloAmplModQuote"},
         {PannelloSomma, "PannelloSomma"},
         {PannelloImportaVelmar8, "PannelloImportaVelmar8"}};
     CostruisciPannelloManuale();
+    CostruisciPannelloCreaDaPunti();
     CostruisciPannelloCancella();
     CostruisciPannelloAmplModQuote();
     CostruisciPannelloSomma();
@@ -137,6 +140,12 @@ TFinEditaInputSezioni::~TFinEditaInputSezioni() {
     GrigliaSezione->setModel(nullptr);
     Griglia.reset();
     ApolloSezione.Abbandona();
+    // The input from points closed with the program, neither confirmed nor cancelled: nothing
+    // of it was confirmed, so it goes as with Annulla.
+    if (Operazione == TagInputDaPunti && CopiaPresa) {
+        RipristinaCopiaSicurezzaEditor(Copia);
+        QFile::remove(FileSezione(NomeSezione));
+    }
 }
 
 bool TFinEditaInputSezioni::Avanzata() const {
@@ -211,14 +220,15 @@ bool TFinEditaInputSezioni::FormShow() {
     }
     InPagina = false;
     RicreaModello();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    if (Operazione != TagInputDaPunti)
+        setWindowState(windowState() | Qt::WindowMaximized);
     GrigliaSezione->setFocus();
     return true;
 }
 
 void TFinEditaInputSezioni::MostraSoloPannello(QWidget* pannello) {
-    for (QWidget* p : {PannelloInputManuale, PannelloCancella, PannelloAmplModQuote, PannelloSomma,
-                       PannelloImportaVelmar8}) {
+    for (QWidget* p : {PannelloInputManuale, PannelloCreaDaPunti, PannelloCancella,
+                       PannelloAmplModQuote, PannelloSomma, PannelloImportaVelmar8}) {
         p->setVisible(p == pannello);
         p->setEnabled(p == pannello);
     }
@@ -247,6 +257,8 @@ void TFinEditaInputSezioni::OkButtonClick() {
     Clessidra clessidra;
     if (Aperta && Modifica())
         ControllaPaginaSezione(PaginaDati, GlobaliLavoro.NomeLavoro, ApolloSezione);
+    if (Aperta && Operazione == TagInputDaPunti)
+        AggiornaTracciaSezione(ApolloSezione, Lavoro);
     GrigliaSezione->setModel(nullptr);
     Griglia.reset();
     if (Aperta && !ApolloSezione.Chiudi()) {
@@ -257,6 +269,9 @@ void TFinEditaInputSezioni::OkButtonClick() {
         return;
     }
     Aperta = false;
+    // The backups go only once the section is the job's for good.
+    if (Operazione == TagInputDaPunti && !RegistraSezioneDaPunti())
+        return;
     if (CopiaPresa)
         EliminaCopiaSicurezzaEditor(Copia);
     CopiaPresa = false;
@@ -279,6 +294,9 @@ void TFinEditaInputSezioni::reject() {
         if (CopiaPresa)
             RipristinaCopiaSicurezzaEditor(Copia);
         CopiaPresa = false;
+        // The section made for the input from points goes with what was typed into it.
+        if (Operazione == TagInputDaPunti)
+            QFile::remove(FileSezione(NomeSezione));
     }
     QDialog::reject();
 }
@@ -316,7 +334,7 @@ void TFinEditaInputSezioni::RicreaModello() {
         return;
     LeggiModelli();
     Griglia = std::make_unique<ModelloSezione>(ApolloSezione);
-    Griglia->ImpostaModificabile(Modifica());
+    Griglia->ImpostaModificabile(Modificabile());
     Griglia->ImpostaCambiate(Cambiate);
     GrigliaSezione->setModel(Griglia.get());
     connect(GrigliaSezione->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -437,7 +455,7 @@ void TFinEditaInputSezioni::GrigliaSezioneColEnter() {
 // ---- Rows -------------------------------------------------------------------------------
 
 void TFinEditaInputSezioni::InserisciRigaCorrente() {
-    if (Modifica() && Griglia)
+    if (Modificabile() && Griglia)
         InserisciRigaGriglia(GrigliaSezione, false,
                              [this](int riga) { return Griglia->InserisciRiga(riga); });
     AggiornaInfoSezione();
@@ -451,9 +469,11 @@ void TFinEditaInputSezioni::AppendButtonClick() {
 }
 
 void TFinEditaInputSezioni::EliminaRigaCorrente() {
-    if (Modifica() && Griglia)
+    if (Modificabile() && Griglia &&
         EliminaRigaGriglia(GrigliaSezione, ConfCanc,
-                           [this](int riga) { return Griglia->EliminaRiga(riga); });
+                           [this](int riga) { return Griglia->EliminaRiga(riga); }) &&
+        Operazione == TagInputDaPunti)
+        AggiornaButtonClick();
     AggiornaInfoSezione();
 }
 
@@ -478,7 +498,7 @@ bool TFinEditaInputSezioni::eventFilter(QObject* oggetto, QEvent* evento) {
             return false;
         }
     }
-    if (oggetto != GrigliaSezione || evento->type() != QEvent::KeyPress || !Modifica())
+    if (oggetto != GrigliaSezione || evento->type() != QEvent::KeyPress || !Modificabile())
         return QDialog::eventFilter(oggetto, evento);
     return TastoGrigliaNavigatore(static_cast<QKeyEvent*>(evento), GrigliaSezione,
                                   {[this] { InserisciRigaCorrente(); },

@@ -7,11 +7,16 @@
 // whatever its name) to backups on entry and writes each change at once; Ok keeps them and
 // drops the backups, Annulla (or Esc) puts the backups back, the models' display names
 // included. Leaving a data page or a model tab checks the section in the page's input mode.
-// Each Tag is one entry of the table of operations in the .cpp: the input of a section from
-// points picked in the drawing (Tag -1) joins it with its own panel.
+// Each Tag is one entry of the table of operations in the .cpp. The input of a section from
+// points picked in the drawing (Tag -1, CreaSezioneDaPunti) is a small window on top of the
+// drawing, not modal, over a new section: "Aggiungi" starts operation 820, whose clicks on job
+// points append rows, "Aggiorna" checks the section and redraws its trace; Ok registers it
+// "PB", Annulla leaves neither file nor row; either ends the picking and takes the trace away.
 #include "platform/Tabella.h"
 
 #include "survey/points/VELEditaInputPunti.h"
+#include "survey/sections/VELEditaInputSezioni.h"
+#include "survey/sections/VELSezioniDaPunti.h"
 
 #include <QDialog>
 #include <memory>
@@ -38,6 +43,8 @@ class TFinEditaInputSezioni : public QDialog {
     ~TFinEditaInputSezioni() override;
 
     int Tag() const { return Operazione; }
+    // False when the section did not open at show time: the window then has nothing to edit.
+    bool TabellaAperta() const { return Aperta; }
     // Backups, model lists, the table, pages and panel of the Tag. False when the backups
     // could not be taken (the user was told): the window must not be shown. A section that
     // does not open is told, naming the file and the cause, and leaves the window empty,
@@ -71,8 +78,15 @@ class TFinEditaInputSezioni : public QDialog {
     void ImportaSfogliaButtonClick();
     void ImportaButtonClick();
 
+    // Input from points (Tag -1): "Aggiorna", "Aggiungi", and one job point picked in the
+    // drawing at world (est, nord), snapped.
+    void AggiornaButtonClick();
+    void AggiungiButtonClick();
+    void PresaPunto(double est, double nord);
+
     // The set-up of each Tag, run by FormShow (the entries of the table of operations).
     void ImpostaModifica();
+    void ImpostaDaPunti();
     void ImpostaCancella();
     void ImpostaAmplModQuote();
     void ImpostaCopiaStrato();
@@ -101,6 +115,10 @@ class TFinEditaInputSezioni : public QDialog {
     QPushButton* NomeQuotaButton;
     QLabel* TitNomeQuota;
     QLineEdit* NomeQuota;
+
+    QWidget* PannelloCreaDaPunti;
+    QPushButton* AggiornaButton;
+    QPushButton* AggiungiButton;
 
     QWidget* PannelloCancella;
     QGroupBox* CancGruppoDati;
@@ -148,11 +166,19 @@ class TFinEditaInputSezioni : public QDialog {
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
+    void done(int esito) override;
 
   private:
     bool Modifica() const { return Operazione >= 0 && Operazione <= 6; }
+    // The Tags whose grid the user types in and whose rows the navigator keys insert and delete.
+    bool Modificabile() const { return Modifica() || Operazione == TagInputDaPunti; }
     bool Avanzata() const;
     void CostruisciPannelloManuale();
+    void CostruisciPannelloCreaDaPunti();
+    // Ok of the input from points: the register row "PB" once the section is closed; false,
+    // after "Attenzione: impossibile salvare la sezione nel gruppo", with the section open
+    // again and the backups kept, so that Ok may be tried again or Annulla undo everything.
+    bool RegistraSezioneDaPunti();
     void CostruisciPannelloCancella();
     void CostruisciPannelloAmplModQuote();
     void CostruisciPannelloSomma();
@@ -206,6 +232,10 @@ class TFinEditaInputSezioni : public QDialog {
     bool ConfCanc = true;
     QStringList Modelli, NomiModelli;
     QStringList Cambiate;
+    // The input from points stays with the job it was started on, whatever job the user
+    // makes current while the window is open.
+    QString Lavoro;
+    UltimaPresaSezione UltimaPresa;
 };
 
 // "EDITA &SINGOLA SEZIONE...": asks for a section and edits it starting on data page `modo`
@@ -215,3 +245,15 @@ int EditaSingolaSezione(int modo);
 // zero), 252 (sum of sections), 251 (import from velMAR 8.x), 250 (copy model): asks for a
 // section and shows the operation's window. True when no section was chosen.
 bool OpzioniAvanzateSezione(int codice);
+
+// "CREA SEZIONI DALL'&ARCHIVIO DEI PUNTI..." (command 2400): a new empty section of the
+// current job under the first free name, and the input-from-points window over it. While that
+// window is open the command only brings it forward. 0.
+int CreaSezioneDaPunti();
+// The window of the input from points, null when none is open.
+TFinEditaInputSezioni* EditorSezioneDaPunti();
+// Operation 820's click on the drawing (pixel; button 0 left, 1 right): the left button picks
+// a job point with object snap, the right one ends the picking, leaving the window open.
+void InputSezioneDaPuntiMouseDown(int x, int y, int pulsante);
+// Esc in the command line ends the picking too, as everywhere in the drawing.
+void InputSezioneDaPuntiKeyDown(int tasto, const QString& rigaComando);

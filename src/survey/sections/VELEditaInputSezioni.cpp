@@ -13,10 +13,12 @@
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QFont>
+#include <QRect>
 
 namespace {
 
 const QString SezioneOpzioni = QStringLiteral("EDITAINPUTMANUALE");
+const QString SezionePosizione = QStringLiteral("EDITSEZIONI");
 
 // The fields titled from the settings, by the number of their key SezioniTitoloC<n>.
 struct TitoloFisso {
@@ -164,4 +166,21 @@ void ScriviOpzioniEditaInputSezioni(bool confermaCancellazione, const QFont& fon
     ini.ScriviTesto(SezioneOpzioni, "NomeFont", opzioni.NomeFont);
     ini.ScriviIntero(SezioneOpzioni, "DimFont", opzioni.DimFont);
     ini.ScriviIntero(SezioneOpzioni, "StileFont", opzioni.StileFont);
+}
+
+QRect LeggiPosizioneEditorDaPunti(const QRect& principale) {
+    const FileIni ini(FileImpostazioniRilievo());
+    const int x = ini.LeggiIntero(SezionePosizione, "X", principale.left() + 5);
+    const int w = ini.LeggiIntero(SezionePosizione, "W", principale.width() - 10);
+    const int y = ini.LeggiIntero(SezionePosizione, "Y", principale.bottom() + 1 - 260);
+    const int h = ini.LeggiIntero(SezionePosizione, "H", 250);
+    return {x, y, w, h};
+}
+
+void ScriviPosizioneEditorDaPunti(const QRect& posizione) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviIntero(SezionePosizione, "X", posizione.x());
+    ini.ScriviIntero(SezionePosizione, "W", posizione.width());
+    ini.ScriviIntero(SezionePosizione, "Y", posizione.y());
+    ini.ScriviIntero(SezionePosizione, "H", posizione.height());
 }

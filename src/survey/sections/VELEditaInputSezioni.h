@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class QFont;
+class QRect;
 class Tabella;
 
 // The Tags of the editor.
@@ -62,3 +63,9 @@ bool RinominaModelloSezione(const Tabella& sezione, const QString& nomeLavoro, c
 // ZOV.ini [EDITAINPUTMANUALE]: the editor writes the delete question (ConfCanc) and the grid
 // font (NomeFont, DimFont, StileFont: 1 bold + 2 italic), and nothing else of the section.
 void ScriviOpzioniEditaInputSezioni(bool confermaCancellazione, const QFont& font);
+
+// ZOV.ini [EDITSEZIONI] X, W, Y, H: where the window of the input from points stands; by
+// default along the bottom of the main window whose frame is `principale` (left + 5, width
+// - 10, bottom - 260, 250 high).
+QRect LeggiPosizioneEditorDaPunti(const QRect& principale);
+void ScriviPosizioneEditorDaPunti(const QRect& posizione);

@@ -1,7 +1,9 @@
 #pragma once
 // Sections of the job "CAVA" that the tests write row by row (from the shipped STRUCT.INF),
 // its section register, and what python3-dbfread reads back.
+#include "foundation/CADGlobali.h"
 #include "support/TabelleLavoro.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/sections/VELSezioni.h"
 
 struct RigaSezioneProva {
@@ -30,6 +32,22 @@ inline void ScriviRigheSezione(const QString& nome, const std::vector<RigaSezion
                                       m < int(r.Quote.size()) ? r.Quote[m] : QuotaSconosciuta));
     }
     ASSERT_TRUE(t.Chiudi());
+}
+
+// A line of the provisional trace of a section (owner code 88), from its first end.
+struct SegmentoTraccia {
+    double X1, Y1, X2, Y2;
+    qint64 Colore = 0xFFFFFF;
+    bool operator==(const SegmentoTraccia&) const = default;
+};
+
+// The provisional lines of the drawing, in drawing order.
+inline std::vector<SegmentoTraccia> TracciaProvvisoria() {
+    std::vector<SegmentoTraccia> linee;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Stato == CodiceProvvisorio && e->Tipo == 'L' && e->Ruolo == 'E')
+            linee.push_back({e->X1, e->Y1, e->X2, e->Y2, e->Colore});
+    return linee;
 }
 
 class TestConSezioni : public TestConTabelleLavoro {
