@@ -9,9 +9,11 @@
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/sections/VELSezioniNuove.h"
 
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
+#include "survey/jobs/FunzioniDBase.h"
 
 #include <QDir>
 
@@ -415,6 +417,51 @@ TEST_F(SezioniCreaTest, IlProfiloDellArchivioPassaPerOgniPunto) {
     ASSERT_EQ(Testi().size(), 1);
     EXPECT_EQ(Testi()[0], "Attenzione: l'archivio dei punti è vuoto: nessuna sezione creata");
     EXPECT_EQ(Registrate().size(), 1);
+}
+
+// "Cancella le sezioni esistenti" with a run that does not get through: the replaced section
+// comes back as it was, the register too, and no new file is left behind.
+TEST_F(SezioniCreaTest, UnaSostituzioneNonConclusaRimetteLeSezioniDiPrima) {
+    ScriviSezione("CAVA_001", {{"A", 1, 2, 0, {5}}});
+    Registro({{"CAVA_001.vez", "A1"}});
+    const QByteArray registro = ContenutoFile(File(".veg"));
+    const QByteArray sezione = ContenutoFile(Sezione("CAVA_001"));
+    {
+        ScritturaSezioniNuove scrittura;
+        ASSERT_TRUE(scrittura.Apri(GlobaliLavoro.NomeLavoro, {"QUOTA1"}));
+        ASSERT_TRUE(scrittura.TogliSezioniEsistenti());
+        EXPECT_FALSE(QFile::exists(Sezione("CAVA_001")));
+        EXPECT_EQ(scrittura.Aggiungi({{"P1", 0, 0, {100}}, {"P2", 3, 4, {101}}}, "A0", 0, 1),
+                  "CAVA_001");
+        EXPECT_EQ(ContenutoFile(File(".veg")), registro);
+    } // abandoned without Concludi, as a run that fails is
+    EXPECT_EQ(ContenutoFile(File(".veg")), registro);
+    EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), sezione);
+    EXPECT_EQ(FileSezioni(), QStringList{"CAVA_001.vez"});
+}
+
+// A section that cannot be made is removed, not registered and named in the message list;
+// the others of the run are kept and numbered on.
+TEST_F(SezioniCreaTest, UnaSezioneNonRiuscitaVieneTolta) {
+    ScriviSezione("CAVA_001", {{"A", 1, 2, 0, {5}}});
+    Registro({{"CAVA_001.vez", "A1"}});
+    ScritturaSezioniNuove scrittura;
+    ASSERT_TRUE(scrittura.Apri(GlobaliLavoro.NomeLavoro, {"QUOTA1"}));
+    ASSERT_TRUE(scrittura.TogliSezioniEsistenti());
+    const auto fallisce = [](Tabella&) { return false; };
+    EXPECT_EQ(scrittura.Aggiungi({{"P1", 0, 0, {100}}}, "A0", 0, 1, fallisce), "");
+    EXPECT_TRUE(Ui.Righe.contains("Attenzione: impossibile creare la sezione CAVA_001"))
+        << Ui.Righe.join('\n').toStdString();
+    EXPECT_EQ(scrittura.Aggiungi({{"P1", 0, 0, {100}}, {"P2", 3, 4, {101}}}, "A0", 0, 1),
+              "CAVA_001");
+    ASSERT_TRUE(scrittura.Concludi());
+    const auto registro = Registrate();
+    ASSERT_EQ(registro.size(), 1);
+    EXPECT_EQ(registro[0].value("SEZIONE"), "CAVA_001.vez");
+    EXPECT_EQ(registro[0].value("ORIGINE"), "A0");
+    EXPECT_EQ(ColonnaSezione("CAVA_001", "PUNTOBC"), (QStringList{"P1", "P2"}));
+    EXPECT_EQ(FileSezioni(), QStringList{"CAVA_001.vez"});
+    EXPECT_TRUE(QDir(CartellaTemporaneaTabelle()).entryList({"*.vez"}, QDir::Files).isEmpty());
 }
 
 } // namespace
