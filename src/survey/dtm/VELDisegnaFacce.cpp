@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 
@@ -211,7 +212,11 @@ int ColoreEsposizione(PassaggioFacce& p, const TriangoloLetto& v) {
 // The first class in physical order holding the value, as the table's expression search
 // "(MASSIMO>=t) .AND. (MINIMO<=t)" finds it with t written with 8 decimals.
 const ClasseTematica* ClasseDelValore(const std::vector<ClasseTematica>& classi, double valore) {
-    const double t = QString::asprintf("%20.8f", valore).trimmed().toDouble();
+    char testo[400];
+    const auto fine =
+        std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::fixed, 8);
+    double t = valore;
+    std::from_chars(testo, fine.ptr, t);
     for (const ClasseTematica& c : classi)
         if (c.Massimo >= t && c.Minimo <= t)
             return &c;
