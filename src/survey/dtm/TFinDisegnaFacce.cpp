@@ -4,6 +4,7 @@
 #include "cad/edit/CADScegliColore.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
+#include "survey/dtm/SceltaModelliQt.h"
 #include "survey/dtm/ScelteRadioQt.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
@@ -46,13 +47,6 @@ constexpr VoceColore VociColori[NumeroColoriFacce] = {
     {"EsposizioneOvestButton", "Ovest:", FacceEsposizioni},
 };
 
-QStringList VociScaleFacce() {
-    QStringList voci;
-    for (int scala : ScaleTestiTriangoli)
-        voci << QStringLiteral("1 : %1").arg(scala);
-    return voci;
-}
-
 QLineEdit* CampoFacce(QWidget* genitore, const char* nome) {
     auto* campo = new QLineEdit(genitore);
     campo->setObjectName(QLatin1String(nome));
@@ -63,12 +57,6 @@ QPushButton* PulsanteFacce(QWidget* genitore, const char* nome, const char* test
     auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
     pulsante->setObjectName(QLatin1String(nome));
     return pulsante;
-}
-
-bool RealeFacce(const QLineEdit* campo) {
-    bool ok = false;
-    campo->text().trimmed().toDouble(&ok);
-    return ok;
 }
 
 } // namespace
@@ -94,7 +82,7 @@ TFinDisegnaFacce::TFinDisegnaFacce(bool tavola, QWidget* genitore)
 
     QGroupBox* layer = RiquadroScelte(
         this, "GruppoLayer", "Layer:", {"Layer unico", "Layer per strato/modello"}, GruppoLayer);
-    QGroupBox* scale = RiquadroScelte(this, "GruppoScalaTesti", "Scala testi:", VociScaleFacce(),
+    QGroupBox* scale = RiquadroScelte(this, "GruppoScalaTesti", "Scala testi:", VociScaleTesti(),
                                       GruppoScalaTesti);
 
     auto* numeri = new QGroupBox(Traduci("Numeri:"), this);
@@ -202,27 +190,10 @@ void TFinDisegnaFacce::showEvent(QShowEvent* evento) {
 void TFinDisegnaFacce::FormShow() {
     Clessidra clessidra;
     const ImpostazioniDisegnoFacce i = LeggiImpostazioniDisegnoFacce(Tavola, true);
-    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    ElencoQuote->clear();
-    ElencoQuote->addItems(nomi);
-    const int ultimo = int(nomi.indexOf(i.UltimoStrato));
-    ElencoQuote->setCurrentIndex(ultimo >= 0 ? ultimo : (nomi.isEmpty() ? -1 : 0));
-    ElencoQuoteTav->clear();
-    for (qsizetype m = 0; m < nomi.size(); ++m) {
-        auto* voce = new QListWidgetItem(nomi[m], ElencoQuoteTav);
-        voce->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        voce->setCheckState(i.ElencoQuote.mid(m, 1) == QStringLiteral("1") ? Qt::Checked
-                                                                           : Qt::Unchecked);
-    }
+    RiempiModelliDialogo(ElencoQuote, ElencoQuoteTav, i.UltimoStrato, i.ElencoQuote);
     SelezionaScelta(GruppoDisegna, i.TuttiStrati == 1 ? 1 : 0);
     SelezionaScelta(GruppoLayer, i.Layer);
-    const int* fine = std::end(ScaleTestiTriangoli);
-    const int* scala = std::find(std::begin(ScaleTestiTriangoli), fine, i.ScalaTesti);
-    // A scale the list lacks shows as 1 : 2000.
-    SelezionaScelta(
-        GruppoScalaTesti,
-        int((scala != fine ? scala : std::find(std::begin(ScaleTestiTriangoli), fine, 2000)) -
-            std::begin(ScaleTestiTriangoli)));
+    SelezionaScalaTesti(GruppoScalaTesti, i.ScalaTesti);
     SelezionaScelta(GruppoColore, i.Colorazione);
     for (int c = 0; c < NumeroColoriFacce; ++c)
         ImpostaColoreBottone(ColoreButton[c], i.Colori[c]);
@@ -308,35 +279,23 @@ void TFinDisegnaFacce::FoglioButtonClick() {
     MostraImpostazioniFoglio();
 }
 
-bool TFinDisegnaFacce::ControllaReale(QLineEdit* campo, const char* messaggio) {
-    if (Controllando || RealeFacce(campo))
-        return true;
-    // The message takes the focus: the guard keeps its focus-out from asking again.
-    Controllando = true;
-    MostraMessaggio(Traduci(QString::fromUtf8(messaggio)), MB_OK | MB_ICONWARNING);
-    campo->setFocus();
-    Controllando = false;
-    return false;
-}
-
 bool TFinDisegnaFacce::HTestoExit() {
-    return ControllaReale(HTesto, "Attenzione: L'altezza del testo non è corretta");
+    return Numeri.Reale(HTesto, "Attenzione: L'altezza del testo non è corretta");
 }
 bool TFinDisegnaFacce::RotazioneExit() {
-    return ControllaReale(Rotazione, "Attenzione: La rotazione del testo non è corretta");
+    return Numeri.Reale(Rotazione, "Attenzione: La rotazione del testo non è corretta");
 }
 bool TFinDisegnaFacce::DistRigheExit() {
     return !Tavola ||
-           ControllaReale(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
+           Numeri.Reale(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
 }
 bool TFinDisegnaFacce::HTitoloExit() {
-    return !Tavola || ControllaReale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
+    return !Tavola || Numeri.Reale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
 }
 
 ImpostazioniDisegnoFacce TFinDisegnaFacce::Valori() const {
     ImpostazioniDisegnoFacce i;
-    const int scala = GruppoScalaTesti->checkedId();
-    i.ScalaTesti = scala >= 0 ? ScaleTestiTriangoli[scala] : 2000;
+    i.ScalaTesti = ScalaTestiScelta(GruppoScalaTesti);
     i.TuttiStrati = GruppoDisegna->checkedId() == 1 ? 1 : 0;
     i.UltimoStrato = ElencoQuote->currentText();
     i.Layer = GruppoLayer->checkedId();
@@ -351,12 +310,7 @@ ImpostazioniDisegnoFacce TFinDisegnaFacce::Valori() const {
     i.DistRighe = DistRighe->text().trimmed().toDouble();
     i.NumRighe = NumRighe->value();
     i.HTitolo = HTitolo->text().trimmed().toDouble();
-    for (int r = 0; r < ElencoQuoteTav->count(); ++r) {
-        const bool spuntata = ElencoQuoteTav->item(r)->checkState() == Qt::Checked;
-        i.ElencoQuote += spuntata ? '1' : '0';
-        if (spuntata)
-            i.ModelliTavola << ElencoQuoteTav->item(r)->text();
-    }
+    LeggiSpunteModelli(ElencoQuoteTav, i.ElencoQuote, i.ModelliTavola);
     return i;
 }
 

@@ -5,6 +5,7 @@
 // and what becomes of the drawing. "Ok" checks the choices in order, stores the values in
 // ZOV.ini and, in the sheet, makes the default classes of a class colouring; a value that does
 // not read is refused with its message before anything is stored.
+#include "survey/dtm/SceltaModelliQt.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 
 #include <QDialog>
@@ -74,8 +75,7 @@ class TFinDisegnaFacce : public QDialog {
     void showEvent(QShowEvent* evento) override;
 
   private:
-    bool ControllaReale(QLineEdit* campo, const char* messaggio);
-    bool Controllando = false;
+    ControlloNumeri Numeri;
 };
 
 // Shows the dialog of the variant modally; the values (already stored), or nothing when
