@@ -70,3 +70,21 @@ bool ControlloNumeri::Reale(QLineEdit* campo, const char* messaggio) {
     Controllando = false;
     return false;
 }
+
+const char* SceltaMancanteDisegno(bool tavola, int disegna, bool modelloScelto, int layer,
+                                  int scala, int propria, const char* messaggioPropria,
+                                  int nuovoDisegno) {
+    if (!tavola && disegna < 0)
+        return "ATTENZIONE: E' necessario specificare quali entità disegnare!";
+    if (!tavola && disegna == 1 && !modelloScelto)
+        return "ATTENZIONE: E' necessario specificare uno strato/modello!";
+    if (layer < 0)
+        return "ATTENZIONE: E' necessario specificare il tipo di layer!";
+    if (scala < 0)
+        return "ATTENZIONE: E' necessario specificare una scala per i testi!";
+    if (propria < 0)
+        return messaggioPropria;
+    if (nuovoDisegno < 0)
+        return "ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!";
+    return nullptr;
+}

@@ -23,6 +23,14 @@ void RiempiModelliDialogo(QComboBox* elenco, QListWidget* elencoTavola, const QS
 // The ticks as stored ("1" ticked, "0" not, one a model) and the ticked names in list order.
 void LeggiSpunteModelli(const QListWidget* elencoTavola, QString& spunte, QStringList& nomi);
 
+// The first choice missing on "Ok" of a survey drawing dialog, in the order they are checked
+// (ids -1 when nothing is chosen): what to draw and which model (plain drawing only), layer,
+// scale, the dialog's own group (`propria`, refused with `messaggioPropria`), destination.
+// Its message, or nullptr when nothing is missing.
+const char* SceltaMancanteDisegno(bool tavola, int disegna, bool modelloScelto, int layer,
+                                  int scala, int propria, const char* messaggioPropria,
+                                  int nuovoDisegno);
+
 // The check on leaving an edit that must hold a real number: false, after the message, with
 // the focus back on the edit. The message takes the focus: while it shows, the edit's own
 // focus-out does not ask again.

@@ -319,19 +319,10 @@ void TFinDisegnaFacce::OkButtonClick() {
     if (!HTestoExit() || !RotazioneExit() || !DistRigheExit() || !HTitoloExit())
         return;
     const ImpostazioniDisegnoFacce i = Valori();
-    const char* mancante = nullptr;
-    if (!Tavola && GruppoDisegna->checkedId() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare quali entità disegnare!";
-    else if (!Tavola && i.TuttiStrati == 1 && ElencoQuote->currentIndex() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare uno strato/modello!";
-    else if (i.Layer < 0)
-        mancante = "ATTENZIONE: E' necessario specificare il tipo di layer!";
-    else if (GruppoScalaTesti->checkedId() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare una scala per i testi!";
-    else if (i.Colorazione < 0)
-        mancante = "ATTENZIONE: E' necessario specificare il tipo di colorazione!";
-    else if (i.NuovoDisegno < 0)
-        mancante = "ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!";
+    const char* mancante = SceltaMancanteDisegno(
+        Tavola, GruppoDisegna->checkedId(), ElencoQuote->currentIndex() >= 0, i.Layer,
+        GruppoScalaTesti->checkedId(), i.Colorazione,
+        "ATTENZIONE: E' necessario specificare il tipo di colorazione!", i.NuovoDisegno);
     if (mancante) {
         MostraMessaggio(Traduci(QString::fromUtf8(mancante)), MB_OK | MB_ICONWARNING);
         return;

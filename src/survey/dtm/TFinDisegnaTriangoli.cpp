@@ -198,19 +198,10 @@ void TFinDisegnaTriangoli::OkButtonClick() {
     if (!HTestoExit() || !RotazioneExit() || !DistRigheExit() || !HTitoloExit())
         return;
     const ImpostazioniDisegnoTriangoli i = Valori();
-    const char* mancante = nullptr;
-    if (!Tavola && GruppoDisegna->checkedId() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare quali entità disegnare!";
-    else if (!Tavola && i.TuttiStrati == 1 && ElencoQuote->currentIndex() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare uno strato/modello!";
-    else if (i.Layer < 0)
-        mancante = "ATTENZIONE: E' necessario specificare il tipo di layer!";
-    else if (GruppoScalaTesti->checkedId() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare una scala per i testi!";
-    else if (i.Entita < 0)
-        mancante = "ATTENZIONE: E' necessario specificare il tipo di entità da salvare!";
-    else if (i.NuovoDisegno < 0)
-        mancante = "ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!";
+    const char* mancante = SceltaMancanteDisegno(
+        Tavola, GruppoDisegna->checkedId(), ElencoQuote->currentIndex() >= 0, i.Layer,
+        GruppoScalaTesti->checkedId(), i.Entita,
+        "ATTENZIONE: E' necessario specificare il tipo di entità da salvare!", i.NuovoDisegno);
     if (mancante) {
         MostraMessaggio(Traduci(QString::fromUtf8(mancante)), MB_OK | MB_ICONWARNING);
         return;

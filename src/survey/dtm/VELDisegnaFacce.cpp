@@ -462,14 +462,8 @@ ImpostazioniDisegnoFacce LeggiImpostazioniDisegnoFacce(bool tavola, bool dialogo
     i.Colorazione = ini.LeggiIntero(facce, "Colorazione", FacceColoreSingolo);
     for (int c = 0; c < NumeroColoriFacce; ++c)
         i.Colori[c] = ini.LeggiIntero(facce, ChiaviColoriFacce[c], i.Colori[c]);
-    if (tavola) {
-        i.Gestione = ini.LeggiIntero(facce, "Gestione", 0);
-        i.DistRighe = ini.LeggiReale(facce, "DistRighe", 50);
-        // The row computation divides by it: a stored value below 1 counts as 1.
-        i.NumRighe = std::max(1, ini.LeggiIntero(facce, "NumRighe", 99));
-        i.HTitolo = ini.LeggiReale(facce, "HTitolo", 1.8);
-        i.ElencoQuote = ini.LeggiTesto(facce, "ElencoQuote", QString());
-    }
+    if (tavola)
+        LeggiRigheTavola(ini, facce, i);
     return i;
 }
 
@@ -487,11 +481,7 @@ bool ScriviImpostazioniDisegnoFacce(bool tavola, const ImpostazioniDisegnoFacce&
     for (int c = 0; c < NumeroColoriFacce; ++c)
         ok = ok && ini.ScriviIntero(facce, ChiaviColoriFacce[c], i.Colori[c]);
     if (tavola)
-        ok = ok && ini.ScriviIntero(facce, "Gestione", i.Gestione) &&
-             ini.ScriviReale(facce, "DistRighe", i.DistRighe) &&
-             ini.ScriviReale(facce, "HTitolo", i.HTitolo) &&
-             ini.ScriviIntero(facce, "NumRighe", i.NumRighe) &&
-             ini.ScriviTesto(facce, "ElencoQuote", i.ElencoQuote);
+        ok = ok && ScriviRigheTavola(ini, facce, i);
     else
         ok = ok && ini.ScriviIntero(generale, "TuttiStrati", i.TuttiStrati) &&
              ini.ScriviTesto(generale, "UltimoStrato", i.UltimoStrato);
