@@ -23,18 +23,6 @@ class ClassiTest : public TestConTabelleLavoro {
         for (const auto& [chiave, valore] : valori)
             zov.ScriviTesto(sezione, chiave, valore);
     }
-    static void ScriviClassi(const QString& file, std::initializer_list<ClasseTematica> righe) {
-        ASSERT_TRUE(PreparaFileClassi(file));
-        Tabella t;
-        ASSERT_TRUE(t.Apri(file));
-        for (const ClasseTematica& c : righe) {
-            const int r = t.Aggiungi();
-            t.ScriviReale(r, "MINIMO", c.Minimo);
-            t.ScriviReale(r, "MASSIMO", c.Massimo);
-            t.ScriviIntero(r, "COLORE", c.Colore);
-        }
-        ASSERT_TRUE(t.Chiudi());
-    }
     static std::vector<const InfoEntita*> Entita(char tipo, char ruolo = 'E') {
         std::vector<const InfoEntita*> trovate;
         for (const auto& e : StatoCAD.ListaEntita)
@@ -194,7 +182,7 @@ TEST_F(ClassiTest, ClassiPredefiniteSoloSuTabellaVuota) {
     EXPECT_EQ(righe.last().value("MASSIMO").toDouble(), 125);
     EXPECT_EQ(righe.last().value("COLORE").toInt(), 255);
     // Two rows or more: left as they are.
-    ScriviClassi(CreaNomeFileClassi(2, 0), {{0, 1, 255}, {1, 2, 65535}});
+    ScriviClassiProva(CreaNomeFileClassi(2, 0), {{0, 1, 255}, {1, 2, 65535}});
     const QByteArray prima = ContenutoFile(CreaNomeFileClassi(2, 0));
     nome.clear();
     PreparaClassi(2, 0, nome, 0, 1);
@@ -243,8 +231,8 @@ TEST_F(ClassiTest, ImpostazioniSoloDelGruppoMostrato) {
 }
 
 TEST_F(ClassiTest, LegendaDiQuattroClassi) {
-    ScriviClassi(CreaNomeFileClassi(1, 1),
-                 {{100, 101, 255}, {101, 102, 65280}, {102, 103, 255}, {103, 104, 16711680}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 1),
+                      {{100, 101, 255}, {101, 102, 65280}, {102, 103, 255}, {103, 104, 16711680}});
     DisegnaLegendaClassi(1, 500, 1, 0, 0, "");
     const double h = 0.9;
     const double x = 2 * h, y = -2 * h;
@@ -289,13 +277,13 @@ TEST_F(ClassiTest, LegendaSenzaClassi) {
 }
 
 TEST_F(ClassiTest, CopiaSoloTabelleDiClassi) {
-    ScriviClassi(CreaNomeFileClassi(1, 1), {{1, 2, 255}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 1), {{1, 2, 255}});
     const QByteArray prima = ContenutoFile(CreaNomeFileClassi(1, 1));
     // The triangle table is a table, but not of classes.
     EXPECT_FALSE(CopiaClassi(File(".vet"), CreaNomeFileClassi(1, 1), true));
     EXPECT_EQ(ContenutoFile(CreaNomeFileClassi(1, 1)), prima);
     EXPECT_TRUE(Testi().last().contains("non è una tabella di classi"));
-    ScriviClassi(CreaNomeFileClassi(1, 2), {{5, 6, 65535}, {6, 7, 255}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 2), {{5, 6, 65535}, {6, 7, 255}});
     EXPECT_TRUE(CopiaClassi(CreaNomeFileClassi(1, 2), CreaNomeFileClassi(1, 1), true));
     EXPECT_EQ(LeggiClassi(CreaNomeFileClassi(1, 1))->size(), 2u);
 }

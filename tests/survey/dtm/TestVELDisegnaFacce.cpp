@@ -67,19 +67,6 @@ class DisegnaFacceTest : public TestConTabelleLavoro {
         }
         ASSERT_TRUE(t.Chiudi());
     }
-    static void Classi(const QString& file, std::initializer_list<ClasseTematica> righe) {
-        ASSERT_TRUE(PreparaFileClassi(file));
-        Tabella t;
-        ASSERT_TRUE(t.Apri(file));
-        t.Azzera();
-        for (const ClasseTematica& c : righe) {
-            const int r = t.Aggiungi();
-            t.ScriviReale(r, "MINIMO", c.Minimo);
-            t.ScriviReale(r, "MASSIMO", c.Massimo);
-            t.ScriviIntero(r, "COLORE", c.Colore);
-        }
-        ASSERT_TRUE(t.Chiudi());
-    }
     static std::vector<const InfoEntita*> Entita(char tipo, char ruolo = 'E') {
         std::vector<const InfoEntita*> trovate;
         for (const auto& e : StatoCAD.ListaEntita)
@@ -265,7 +252,7 @@ TEST_F(DisegnaFacceTest, EsposizioneEst) {
 // quadrilateral becomes two faces, without it one face of four sides.
 TEST_F(DisegnaFacceTest, ClassiDiQuotaInFasce) {
     Facce({Triangolo(102, 107, 108)});
-    Classi(CreaNomeFileClassi(1, 1), {{100, 105, 65535}, {105, 110, 255}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 1), {{100, 105, 65535}, {105, 110, 255}});
     Disegna(FacceClassiQuota, {"QUOTA1"}, 0, 0, 0, 0, false);
     std::vector<QStringList> angoli = AngoliFacce();
     ASSERT_EQ(angoli.size(), 4u); // and the legend's two boxes
@@ -307,7 +294,7 @@ TEST_F(DisegnaFacceTest, ClassiDiPendenza) {
     Facce({{{0, 10, 0}, {0, 0, 10}, {100, 110, 100}},                           // 45 degrees
            {{20, 30, 20}, {0, 0, 10}, {100, 100, 100}},                         // flat
            {{40, 50, 40}, {0, 0, 10}, {100, 100 + 10 * std::sqrt(3.0), 100}}}); // 60
-    Classi(CreaNomeFileClassi(2, 0), {{40, 45, 65535}, {45, 50, 255}, {0, 1, 65280}});
+    ScriviClassiProva(CreaNomeFileClassi(2, 0), {{40, 45, 65535}, {45, 50, 255}, {0, 1, 65280}});
     Disegna(FacceClassiPendenza, {"QUOTA1"}, 0, 0, 0, 0, true, 5);
     const auto facce = Entita('F');
     ASSERT_EQ(facce.size(), 6u); // and the legend's three boxes
@@ -392,7 +379,7 @@ TEST_F(DisegnaFacceTest, SovrascritturaAnnullata) {
 // FC_<job>.dxf with elevation classes split into triangles: one 3DFACE per face drawn.
 TEST_F(DisegnaFacceTest, DxfDelleFasce) {
     Facce({Triangolo(102, 107, 108), Triangolo(100, 109, 104, "QUOTA1", 20)});
-    Classi(CreaNomeFileClassi(1, 1), {{100, 105, 65535}, {105, 110, 255}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 1), {{100, 105, 65535}, {105, 110, 255}});
     Scelta.Colorazione = FacceClassiQuota;
     Scelta.TuttiStrati = 1;
     Scelta.UltimoStrato = "QUOTA1";
@@ -417,8 +404,8 @@ TEST_F(DisegnaFacceTest, DxfDelleFasce) {
 // "TITOLI" DistRighe / 2 above its row.
 TEST_F(DisegnaFacceTest, TavolaAffiancataConLegende) {
     Facce({Triangolo(101, 102, 104), Triangolo(101, 103, 104, "QUOTA2", 500)});
-    Classi(CreaNomeFileClassi(1, 1), {{100, 105, 65535}});
-    Classi(CreaNomeFileClassi(1, 2), {{100, 102, 255}, {102, 105, 65280}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 1), {{100, 105, 65535}});
+    ScriviClassiProva(CreaNomeFileClassi(1, 2), {{100, 102, 255}, {102, 105, 65280}});
     ASSERT_EQ(CreaTabellaDaStruct("INFO", File(".vef")), 0);
     Scelta.Colorazione = FacceClassiQuota;
     Scelta.Gestione = 0;
