@@ -34,25 +34,53 @@
 #include <cmath>
 
 // The strip of the preview: the classes side by side over the span of the range and of
-// every class, the work range hatched in red over them.
+// every class, the work range hatched in red under them; placed at the strip's width of the
+// moment, so that a resized editor shows them right.
 class AnteprimaClassi : public QWidget {
   public:
     explicit AnteprimaClassi(QWidget* genitore) : QWidget(genitore) {
         setObjectName("Shape1");
         setMinimumSize(300, 28);
     }
-    std::vector<TFinClassi::RiquadroAnteprima> Riquadri;
-    int IntervalloSinistra = 0, IntervalloLarghezza = 0;
+    std::vector<ClasseTematica> Classi;
+    double Minimo = 0, Massimo = 0;
+
+    // Left edge and width of [a, b] in pixels (N: the nearest integer, halves to even);
+    // nothing when the span is empty.
+    bool Posto(double a, double b, int& sinistra, int& larghezza) const {
+        double e = Minimo, f = Massimo;
+        for (const ClasseTematica& c : Classi) {
+            e = std::min(e, c.Minimo);
+            f = std::max(f, c.Massimo);
+        }
+        if (std::abs(f - e) <= TolleranzaGeometrica)
+            return false;
+        const int w = width();
+        sinistra = int(std::nearbyint(w * (a - e) / (f - e)));
+        larghezza = int(std::nearbyint(w * (b - e) / (f - e))) - sinistra;
+        return true;
+    }
+    std::vector<TFinClassi::RiquadroAnteprima> Riquadri() const {
+        std::vector<TFinClassi::RiquadroAnteprima> riquadri;
+        for (const ClasseTematica& c : Classi) {
+            TFinClassi::RiquadroAnteprima r{0, 0, c.Colore};
+            Posto(c.Minimo, c.Massimo, r.Sinistra, r.Larghezza);
+            riquadri.push_back(r);
+        }
+        return riquadri;
+    }
 
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), Qt::white);
-        for (const auto& r : Riquadri)
+        for (const auto& r : Riquadri())
             p.fillRect(QRect(r.Sinistra, 0, r.Larghezza, height() - 8),
                        QColor(r.Colore & 255, (r.Colore >> 8) & 255, (r.Colore >> 16) & 255));
-        p.fillRect(QRect(IntervalloSinistra, height() - 8, IntervalloLarghezza, 8),
-                   QBrush(Qt::red, Qt::BDiagPattern));
+        int sinistra = 0, larghezza = 0;
+        if (Posto(Minimo, Massimo, sinistra, larghezza))
+            p.fillRect(QRect(sinistra, height() - 8, larghezza, 8),
+                       QBrush(Qt::red, Qt::BDiagPattern));
         p.setPen(Qt::black);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
@@ -101,11 +129,6 @@ QPushButton* PulsanteClassi(QWidget* genitore, const char* nome, const char* tes
     auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
     pulsante->setObjectName(QLatin1String(nome));
     return pulsante;
-}
-
-// N of the preview: the nearest integer, halves to even.
-int Pixel(double x) {
-    return int(std::nearbyint(x));
 }
 
 } // namespace
@@ -588,39 +611,22 @@ void TFinClassi::FormPaint() {
 }
 
 std::vector<TFinClassi::RiquadroAnteprima> TFinClassi::Riquadri() const {
-    return Anteprima->Riquadri;
+    return Anteprima->Riquadri();
 }
 
 void TFinClassi::AggiornaAnteprimaClassi() {
     const QString nome = NomeTipoClassi(Tipo);
     DatiLav->setText(nome + Traduci(" minima :") + NumeroClassi(MinimoMostrato, 3) + "  " + nome +
                      Traduci(" massima :") + NumeroClassi(MassimoMostrato, 3));
-    Anteprima->Riquadri.clear();
-    std::vector<ClasseTematica> classi;
+    Anteprima->Classi.clear();
     if (Modello)
         for (int r = 0; r < Classi->ContaRecord(); ++r)
             if (!Classi->Cancellato(r))
-                classi.push_back({Classi->LeggiReale(r, "MINIMO"), Classi->LeggiReale(r, "MASSIMO"),
-                                  int(Classi->LeggiIntero(r, "COLORE"))});
-    double e = MinimoMostrato, f = MassimoMostrato;
-    for (const ClasseTematica& c : classi) {
-        e = std::min(e, c.Minimo);
-        f = std::max(f, c.Massimo);
-    }
-    const int l = 0, w = Anteprima->width();
-    const auto posto = [&](double a, double b, int& sinistra, int& larghezza) {
-        if (std::abs(f - e) <= TolleranzaGeometrica)
-            return;
-        sinistra = Pixel(w * (a - e) / (f - e)) + l;
-        larghezza = Pixel(w * (b - e) / (f - e)) + l - sinistra;
-    };
-    for (const ClasseTematica& c : classi) {
-        RiquadroAnteprima r{0, 0, c.Colore};
-        posto(c.Minimo, c.Massimo, r.Sinistra, r.Larghezza);
-        Anteprima->Riquadri.push_back(r);
-    }
-    posto(MinimoMostrato, MassimoMostrato, Anteprima->IntervalloSinistra,
-          Anteprima->IntervalloLarghezza);
+                Anteprima->Classi.push_back({Classi->LeggiReale(r, "MINIMO"),
+                                             Classi->LeggiReale(r, "MASSIMO"),
+                                             int(Classi->LeggiIntero(r, "COLORE"))});
+    Anteprima->Minimo = MinimoMostrato;
+    Anteprima->Massimo = MassimoMostrato;
     Anteprima->update();
 }
 
