@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 
 #include <numbers>
 
@@ -153,4 +154,29 @@ TEST_F(FinClassiTest, ApriSoloTabelleDiClassi) {
     });
     EXPECT_EQ(righe, 10u);
     EXPECT_EQ(RecordDaFuori(nome).first().value("MASSIMO").toDouble(), 0.1);
+}
+
+// A row inserted where the cursor stands, and deleted only after the question.
+TEST_F(FinClassiTest, InserisciEdEliminaRighe) {
+    size_t dopoInserimento = 0, dopoNo = 0, dopoSi = 0;
+    const QString nome = Apri(1, 1, 100, 125, [&](TFinClassi& d) {
+        d.GrigliaClassi->setCurrentIndex(d.GrigliaClassi->model()->index(2, 0));
+        d.Inserisci->click();
+        dopoInserimento = d.Riquadri().size();
+        Ui.Risposte.enqueue(IDNO);
+        d.Elimina->click();
+        dopoNo = d.Riquadri().size();
+        Ui.Risposte.enqueue(IDYES);
+        d.Elimina->click();
+        dopoSi = d.Riquadri().size();
+        d.Inserisci->click();
+    });
+    EXPECT_EQ(dopoInserimento, 11u);
+    EXPECT_EQ(dopoNo, 11u);
+    EXPECT_EQ(dopoSi, 10u);
+    const QList<QMap<QString, QString>> righe = RecordDaFuori(nome);
+    ASSERT_EQ(righe.size(), 11);
+    EXPECT_EQ(righe[1].value("MASSIMO").toDouble(), 105); // rows before it stay
+    EXPECT_EQ(righe[2].value("COLORE").toInt(), 0);       // the blank row, third
+    EXPECT_EQ(righe[3].value("MINIMO").toDouble(), 105);
 }

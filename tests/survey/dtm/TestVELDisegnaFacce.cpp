@@ -467,3 +467,18 @@ TEST_F(DisegnaFacceTest, IntervalliDeiModelli) {
     i = CalcolaIntervalliFacce({"QUOTA3"}, 0);
     EXPECT_EQ(i.QuotaMax, 0);
 }
+
+// Sheet: a ticked model that is gone stops the sheet with its message; the models drawn
+// before it stay and nothing is saved.
+TEST_F(DisegnaFacceTest, TavolaConModelloMancante) {
+    Facce({Triangolo(1, 2, 3)});
+    Scelta.ModelliTavola = {"QUOTA1", "SPARITO"};
+    ImpostaDialogoDisegnaFacce([](bool) {
+        ScriviImpostazioniDisegnoFacce(true, Scelta);
+        return std::optional<ImpostazioniDisegnoFacce>(Scelta);
+    });
+    EXPECT_EQ(DisegnaModelloFacce(255, 1, -1), 2);
+    EXPECT_EQ(Testi().last(), "ATTENZIONE: Impossibile trovare lo strato/modello SPARITO!");
+    EXPECT_EQ(Entita('F').size(), 1u);
+    EXPECT_FALSE(QFile::exists(StatoCAD.CartellaDisegni + "TAV_FC_CAVA.dxf"));
+}
