@@ -176,9 +176,9 @@ class PennelloFacce {
 
 // What the pass keeps for the whole run.
 struct PassaggioFacce {
-    int Scala, PerModello, Colorazione, C[4], UnitaPendenze;
-    bool Bordo, Scomponi;
-    double AltezzaNumeri, Rotazione;
+    int Scala = 0, PerModello = 0, Colorazione = 0, C[4] = {0, 0, 0, 0}, UnitaPendenze = 2;
+    bool Bordo = false, Scomponi = true;
+    double AltezzaNumeri = 0, Rotazione = 0;
     // Ramp limits of colourings 1 and 3, over every known triangle of the job.
     double RampaMin = 0, RampaMax = 0;
     std::vector<ClasseTematica> Classi; // the model's class table, in physical order
@@ -579,8 +579,11 @@ void DisegnaFacceModelli(int scala, int perModello, int colorazione, int c1, int
     if (ApriTabella(t, FileTriangoli()) != 0)
         return;
     const CampiTriangolo campi(t);
-    PassaggioFacce p{scala, perModello, colorazione,   {c1, c2, c3, c4}, unitaPendenze,
-                     bordo, scomponi,   altezzaNumeri, rotazione};
+    PassaggioFacce p;
+    p.Scala = scala, p.PerModello = perModello, p.Colorazione = colorazione;
+    p.C[0] = c1, p.C[1] = c2, p.C[2] = c3, p.C[3] = c4;
+    p.UnitaPendenze = unitaPendenze, p.Bordo = bordo, p.Scomponi = scomponi;
+    p.AltezzaNumeri = altezzaNumeri, p.Rotazione = rotazione;
     if (colorazione == FacceOrografia || colorazione == FaccePendenze)
         LimitiRampa(p, t, campi);
     QStringList elenco;
