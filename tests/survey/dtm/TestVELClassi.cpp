@@ -287,3 +287,41 @@ TEST_F(ClassiTest, CopiaSoloTabelleDiClassi) {
     EXPECT_TRUE(CopiaClassi(CreaNomeFileClassi(1, 2), CreaNomeFileClassi(1, 1), true));
     EXPECT_EQ(LeggiClassi(CreaNomeFileClassi(1, 1))->size(), 2u);
 }
+
+// The slope legend of a model made by an inclined design plane adds the graph of its two
+// slopes; any other model has none.
+TEST_F(ClassiTest, GraficoDellePendenzeDelPiano) {
+    ScriviClassiProva(CreaNomeFileClassi(2, 0), {{0, 5, 255}});
+    ASSERT_EQ(CreaTabellaDaStruct("INFO", File(".vef")), 0);
+    {
+        Tabella info;
+        ASSERT_TRUE(info.Apri(File(".vef")));
+        for (const char* campo : {"QUOTA1", "QUOTA2"}) {
+            const int r = info.Aggiungi();
+            info.ScriviTesto(r, "CAMPO", campo);
+            info.ScriviTesto(r, "ORIGINE", QString(campo) == "QUOTA1" ? "I2" : "");
+            info.ScriviReale(r, "INCL_X", 0.02);
+            info.ScriviReale(r, "INCL_Y", -0.01);
+        }
+        ASSERT_TRUE(info.Chiudi());
+    }
+    const auto pendenze = [] {
+        QStringList testi;
+        int linee = 0;
+        for (const auto& e : StatoCAD.ListaEntita)
+            if (e->Ruolo == 'E' && StatoCAD.ListaLayer[size_t(e->Layer)]->Nome == "PENDENZE") {
+                linee += e->Tipo == 'L';
+                if (e->Tipo == 'T')
+                    testi << e->Testo;
+            }
+        return std::pair{linee, testi};
+    };
+    DisegnaLegendaClassi(2, 500, 0, 0, 0, "QUOTA1");
+    const auto [linee, testi] = pendenze();
+    EXPECT_EQ(linee, 8);
+    EXPECT_EQ(testi, (QStringList{"Pendenze", "0.020 - cm. 200.000 / mt. 100",
+                                  "-0.010 - cm. -100.000 / mt. 100"}));
+    StatoCAD.ListaEntita.clear();
+    DisegnaLegendaClassi(2, 500, 0, 0, 0, "QUOTA2");
+    EXPECT_EQ(pendenze().first, 0);
+}
