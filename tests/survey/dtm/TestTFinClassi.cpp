@@ -180,3 +180,17 @@ TEST_F(FinClassiTest, InserisciEdEliminaRighe) {
     EXPECT_EQ(righe[2].value("COLORE").toInt(), 0);       // the blank row, third
     EXPECT_EQ(righe[3].value("MINIMO").toDouble(), 105);
 }
+
+// "Ordina" rewrites the rows by their lower bound.
+TEST_F(FinClassiTest, OrdinaPerMinimo) {
+    const QString nome = Apri(1, 1, 100, 125, [](TFinClassi& d) {
+        d.GrigliaClassi->setCurrentIndex(d.GrigliaClassi->model()->index(5, 0));
+        d.Inserisci->click();
+        d.Ordina->click();
+    });
+    const QList<QMap<QString, QString>> righe = RecordDaFuori(nome);
+    ASSERT_EQ(righe.size(), 11);
+    EXPECT_EQ(righe[0].value("MINIMO").toDouble(), 0); // the blank row
+    for (int r = 2; r < righe.size(); ++r)
+        EXPECT_LT(righe[r - 1].value("MINIMO").toDouble(), righe[r].value("MINIMO").toDouble());
+}

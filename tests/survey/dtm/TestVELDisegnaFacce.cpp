@@ -482,3 +482,30 @@ TEST_F(DisegnaFacceTest, TavolaConModelloMancante) {
     EXPECT_EQ(Entita('F').size(), 1u);
     EXPECT_FALSE(QFile::exists(StatoCAD.CartellaDisegni + "TAV_FC_CAVA.dxf"));
 }
+
+// The sheet's title of a model with a display name is its label, found by its column in the
+// model-info table.
+TEST_F(DisegnaFacceTest, TitoloDalleInformazioniDelModello) {
+    Facce({Triangolo(1, 2, 3)});
+    ASSERT_TRUE(ScriviNomeModello("CAVA", "Terreno", "QUOTA1"));
+    ASSERT_EQ(CreaTabellaDaStruct("INFO", File(".vef")), 0);
+    {
+        Tabella info;
+        ASSERT_TRUE(info.Apri(File(".vef")));
+        const int r = info.Aggiungi();
+        info.ScriviTesto(r, "CAMPO", "QUOTA1");
+        info.ScriviTesto(r, "DESCR", "rilievo");
+        ASSERT_TRUE(info.Chiudi());
+    }
+    Scelta.ModelliTavola = {"Terreno"};
+    ImpostaDialogoDisegnaFacce([](bool) {
+        ScriviImpostazioniDisegnoFacce(true, Scelta);
+        return std::optional<ImpostazioniDisegnoFacce>(Scelta);
+    });
+    EXPECT_EQ(DisegnaModelloFacce(255, 1, -1), 0);
+    QStringList titoli;
+    for (const InfoEntita* t : Entita('T'))
+        if (NomeLayer(t) == "TITOLI")
+            titoli << t->Testo;
+    EXPECT_EQ(titoli, QStringList{"Terreno  rilievo"});
+}
