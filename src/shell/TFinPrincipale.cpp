@@ -28,6 +28,8 @@
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
 #include "survey/dtm/TFinCancellaContDiscTri.h"
+#include "survey/dtm/TFinClassi.h"
+#include "survey/dtm/TFinDisegnaFacce.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
@@ -145,6 +147,8 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoPianoQuotato(MostraDisegnaPlanimetriaPunti);
     ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
     ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
+    ImpostaDialogoDisegnaFacce(MostraDisegnaFacce);
+    ImpostaEditorClassi(MostraEditorClassi);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
@@ -185,6 +189,8 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoPianoQuotato(nullptr);
     ImpostaDialogoElaboraTriangoli(nullptr);
     ImpostaDialogoDisegnaTriangoli(nullptr);
+    ImpostaDialogoDisegnaFacce(nullptr);
+    ImpostaEditorClassi(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);

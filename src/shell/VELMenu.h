@@ -12,6 +12,7 @@
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
+#include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/TFinGestioneColori.h"
@@ -212,7 +213,9 @@ inline constexpr InoltroRilievo TriangoliDisegnaTriangoliClick = [] {
     DisegnaTriangoliStrati(255, 0, -1);
 };
 // DisegnaModelloFacce (255, 0, -1); 2103, 2607
-inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = nullptr;
+inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = [] {
+    DisegnaModelloFacce(255, 0, -1);
+};
 // DisegnaModelloDigitale (255, 0); 2104
 inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = nullptr;
 // DisegnaPianoQuotato (0, 1, 1)
@@ -224,7 +227,7 @@ inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = [] {
     DisegnaTriangoliStrati(255, 1, -1);
 };
 // DisegnaModelloFacce (255, 1, -1)
-inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = [] { DisegnaModelloFacce(255, 1, -1); };
 // DisegnaModelloDigitale (255, 1)
 inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = nullptr;
 // DisegnaPianoQuotato (0, 0, 1); 2101

@@ -223,7 +223,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "SezioniImportaDxf2D",
                                               "SezioniImportaDxf3D",
                                               "GruppoSezDisegnaPlanimetria",
-                                              "CreaSezioneProfiloDallArchivioDeiPunti1"};
+                                              "CreaSezioneProfiloDallArchivioDeiPunti1",
+                                              "TriangoliDisegnaFacce",
+                                              "DISEGNATAVOLAFACCE1"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

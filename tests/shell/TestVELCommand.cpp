@@ -78,7 +78,7 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         int Codice;
         const char* Riga;
     } casi[] = {
-        {2103, "Comando non ancora disponibile: Disegna modello a facce"},
+        {2104, "Comando non ancora disponibile: Disegna modello digitale"},
         {2605, "Comando non ancora disponibile: Edit grafico Contorni-Discontinuità"},
     };
     for (const auto& caso : casi) {
@@ -160,7 +160,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             (codice >= 2300 && codice <= 2304) || codice == 2006 || codice == 2101 ||
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
             codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 ||
-            codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504)
+            codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||
+            codice == 2103 || codice == 2607) // and the faces drawing
             continue; // the survey erases, the job dialog, the contour tools, the plan, the
                       // points editor, the ASCII import, the triangulation, the volume
                       // register, the section editor, the section creators and the plan of

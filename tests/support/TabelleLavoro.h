@@ -6,6 +6,7 @@
 #include "platform/Tabella.h"
 #include "support/LavoroVuoto.h"
 #include "support/LettoreDbf.h"
+#include "survey/dtm/VELClassi.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -72,6 +73,21 @@ inline void ScriviLineeProva(const QString& file, std::initializer_list<LineaPro
         ASSERT_TRUE(t.ScriviTesto(r, "PB", n.Pb));
         ASSERT_TRUE(t.ScriviTesto(r, "TPL", n.Tipo));
         ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", n.Modello));
+    }
+    ASSERT_TRUE(t.Chiudi());
+}
+
+// A class table holding these rows only, created when missing.
+inline void ScriviClassiProva(const QString& file, std::initializer_list<ClasseTematica> righe) {
+    ASSERT_TRUE(PreparaFileClassi(file));
+    Tabella t;
+    ASSERT_TRUE(t.Apri(file));
+    ASSERT_TRUE(t.Azzera());
+    for (const ClasseTematica& c : righe) {
+        const int r = t.Aggiungi();
+        ASSERT_TRUE(t.ScriviReale(r, "MINIMO", c.Minimo));
+        ASSERT_TRUE(t.ScriviReale(r, "MASSIMO", c.Massimo));
+        ASSERT_TRUE(t.ScriviIntero(r, "COLORE", c.Colore));
     }
     ASSERT_TRUE(t.Chiudi());
 }

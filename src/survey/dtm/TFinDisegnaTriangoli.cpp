@@ -2,6 +2,7 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
+#include "survey/dtm/SceltaModelliQt.h"
 #include "survey/dtm/ScelteRadioQt.h"
 #include "survey/jobs/TFinFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -22,23 +23,10 @@
 
 namespace {
 
-QStringList VociScale() {
-    QStringList voci;
-    for (int scala : ScaleTestiTriangoli)
-        voci << QStringLiteral("1 : %1").arg(scala);
-    return voci;
-}
-
 QLineEdit* Campo(QWidget* genitore, const char* nome) {
     auto* campo = new QLineEdit(genitore);
     campo->setObjectName(QLatin1String(nome));
     return campo;
-}
-
-bool Reale(const QLineEdit* campo, double& valore) {
-    bool ok = false;
-    valore = campo->text().trimmed().toDouble(&ok);
-    return ok;
 }
 
 } // namespace
@@ -64,8 +52,8 @@ TFinDisegnaTriangoli::TFinDisegnaTriangoli(bool tavola, QWidget* genitore)
 
     QGroupBox* layer = RiquadroScelte(
         this, "GruppoLayer", "Layer:", {"Layer unico", "Layer per strato/modello"}, GruppoLayer);
-    QGroupBox* scale =
-        RiquadroScelte(this, "GruppoScalaTesti", "Scala testi:", VociScale(), GruppoScalaTesti);
+    QGroupBox* scale = RiquadroScelte(this, "GruppoScalaTesti", "Scala testi:", VociScaleTesti(),
+                                      GruppoScalaTesti);
     QGroupBox* entita = RiquadroScelte(
         this, "GruppoEntita", "Entità:",
         {"Linee in quota", "Linee a quota 0", "Polilinee in quota", "Polilinee a quota 0"},
@@ -143,27 +131,10 @@ void TFinDisegnaTriangoli::showEvent(QShowEvent* evento) {
 void TFinDisegnaTriangoli::FormShow() {
     Clessidra clessidra;
     const ImpostazioniDisegnoTriangoli i = LeggiImpostazioniDisegnoTriangoli(Tavola, true);
-    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    ElencoQuote->clear();
-    ElencoQuote->addItems(nomi);
-    const int ultimo = int(nomi.indexOf(i.UltimoStrato));
-    ElencoQuote->setCurrentIndex(ultimo >= 0 ? ultimo : (nomi.isEmpty() ? -1 : 0));
-    ElencoQuoteTav->clear();
-    for (qsizetype m = 0; m < nomi.size(); ++m) {
-        auto* voce = new QListWidgetItem(nomi[m], ElencoQuoteTav);
-        voce->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        voce->setCheckState(i.ElencoQuote.mid(m, 1) == QStringLiteral("1") ? Qt::Checked
-                                                                           : Qt::Unchecked);
-    }
+    RiempiModelliDialogo(ElencoQuote, ElencoQuoteTav, i.UltimoStrato, i.ElencoQuote);
     SelezionaScelta(GruppoDisegna, i.TuttiStrati == 1 ? 1 : 0);
     SelezionaScelta(GruppoLayer, i.Layer);
-    const int* fine = std::end(ScaleTestiTriangoli);
-    const int* scala = std::find(std::begin(ScaleTestiTriangoli), fine, i.ScalaTesti);
-    // A scale the list lacks shows as 1 : 2000.
-    SelezionaScelta(
-        GruppoScalaTesti,
-        int((scala != fine ? scala : std::find(std::begin(ScaleTestiTriangoli), fine, 2000)) -
-            std::begin(ScaleTestiTriangoli)));
+    SelezionaScalaTesti(GruppoScalaTesti, i.ScalaTesti);
     SelezionaScelta(GruppoEntita, i.Entita);
     SelezionaScelta(GruppoNuovoDisegno, i.NuovoDisegno);
     HTesto->setText(i.NumHTesto);
@@ -191,36 +162,23 @@ void TFinDisegnaTriangoli::FoglioButtonClick() {
     MostraImpostazioniFoglio();
 }
 
-bool TFinDisegnaTriangoli::ControllaReale(QLineEdit* campo, const char* messaggio) {
-    double valore = 0;
-    if (Controllando || Reale(campo, valore))
-        return true;
-    // The message takes the focus: the guard keeps its focus-out from asking again.
-    Controllando = true;
-    MostraMessaggio(Traduci(QString::fromUtf8(messaggio)), MB_OK | MB_ICONWARNING);
-    campo->setFocus();
-    Controllando = false;
-    return false;
-}
-
 bool TFinDisegnaTriangoli::HTestoExit() {
-    return ControllaReale(HTesto, "Attenzione: L'altezza del testo non è corretta");
+    return Numeri.Reale(HTesto, "Attenzione: L'altezza del testo non è corretta");
 }
 bool TFinDisegnaTriangoli::RotazioneExit() {
-    return ControllaReale(Rotazione, "Attenzione: La rotazione del testo non è corretta");
+    return Numeri.Reale(Rotazione, "Attenzione: La rotazione del testo non è corretta");
 }
 bool TFinDisegnaTriangoli::DistRigheExit() {
     return !Tavola ||
-           ControllaReale(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
+           Numeri.Reale(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
 }
 bool TFinDisegnaTriangoli::HTitoloExit() {
-    return !Tavola || ControllaReale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
+    return !Tavola || Numeri.Reale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
 }
 
 ImpostazioniDisegnoTriangoli TFinDisegnaTriangoli::Valori() const {
     ImpostazioniDisegnoTriangoli i;
-    const int scala = GruppoScalaTesti->checkedId();
-    i.ScalaTesti = scala >= 0 ? ScaleTestiTriangoli[scala] : 2000;
+    i.ScalaTesti = ScalaTestiScelta(GruppoScalaTesti);
     i.TuttiStrati = GruppoDisegna->checkedId() == 1 ? 1 : 0;
     i.UltimoStrato = ElencoQuote->currentText();
     i.Layer = GruppoLayer->checkedId();
@@ -232,12 +190,7 @@ ImpostazioniDisegnoTriangoli TFinDisegnaTriangoli::Valori() const {
     i.DistRighe = DistRighe->text().trimmed().toDouble();
     i.NumRighe = NumRighe->value();
     i.HTitolo = HTitolo->text().trimmed().toDouble();
-    for (int r = 0; r < ElencoQuoteTav->count(); ++r) {
-        const bool spuntata = ElencoQuoteTav->item(r)->checkState() == Qt::Checked;
-        i.ElencoQuote += spuntata ? '1' : '0';
-        if (spuntata)
-            i.ModelliTavola << ElencoQuoteTav->item(r)->text();
-    }
+    LeggiSpunteModelli(ElencoQuoteTav, i.ElencoQuote, i.ModelliTavola);
     return i;
 }
 
@@ -245,19 +198,10 @@ void TFinDisegnaTriangoli::OkButtonClick() {
     if (!HTestoExit() || !RotazioneExit() || !DistRigheExit() || !HTitoloExit())
         return;
     const ImpostazioniDisegnoTriangoli i = Valori();
-    const char* mancante = nullptr;
-    if (!Tavola && GruppoDisegna->checkedId() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare quali entità disegnare!";
-    else if (!Tavola && i.TuttiStrati == 1 && ElencoQuote->currentIndex() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare uno strato/modello!";
-    else if (i.Layer < 0)
-        mancante = "ATTENZIONE: E' necessario specificare il tipo di layer!";
-    else if (GruppoScalaTesti->checkedId() < 0)
-        mancante = "ATTENZIONE: E' necessario specificare una scala per i testi!";
-    else if (i.Entita < 0)
-        mancante = "ATTENZIONE: E' necessario specificare il tipo di entità da salvare!";
-    else if (i.NuovoDisegno < 0)
-        mancante = "ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!";
+    const char* mancante = SceltaMancanteDisegno(
+        Tavola, GruppoDisegna->checkedId(), ElencoQuote->currentIndex() >= 0, i.Layer,
+        GruppoScalaTesti->checkedId(), i.Entita,
+        "ATTENZIONE: E' necessario specificare il tipo di entità da salvare!", i.NuovoDisegno);
     if (mancante) {
         MostraMessaggio(Traduci(QString::fromUtf8(mancante)), MB_OK | MB_ICONWARNING);
         return;

@@ -4,6 +4,7 @@
 // the models ticked and their layout ("Affianca" in rows, or "Sovrapponi" inside the sheet
 // frame). "Ok" stores the values in ZOV.ini; a number that does not read is refused with its
 // message and the focus goes back to its field.
+#include "survey/dtm/SceltaModelliQt.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 
 #include <QDialog>
@@ -57,8 +58,7 @@ class TFinDisegnaTriangoli : public QDialog {
     void showEvent(QShowEvent* evento) override;
 
   private:
-    bool ControllaReale(QLineEdit* campo, const char* messaggio);
-    bool Controllando = false;
+    ControlloNumeri Numeri;
 };
 
 // Shows the dialog of the variant modally; the values (already stored), or nothing when

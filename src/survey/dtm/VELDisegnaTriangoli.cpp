@@ -266,14 +266,8 @@ ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool
     i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
     i.NumHTesto = ini.LeggiTesto(SezioneTesti, "NumHTesto", "1.8");
     i.NumRotazione = ini.LeggiTesto(SezioneTesti, "NumRotazione", dialogo ? "100" : "0");
-    if (tavola) {
-        i.Gestione = ini.LeggiIntero(s, "Gestione", 0);
-        i.DistRighe = ini.LeggiReale(s, "DistRighe", 50);
-        // The row computation divides by it: a stored value below 1 counts as 1.
-        i.NumRighe = std::max(1, ini.LeggiIntero(s, "NumRighe", 99));
-        i.HTitolo = ini.LeggiReale(s, "HTitolo", 1.8);
-        i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote", QString());
-    }
+    if (tavola)
+        LeggiRigheTavola(ini, s, i);
     return i;
 }
 
@@ -286,11 +280,7 @@ bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTr
               ini.ScriviTesto(SezioneTesti, "NumHTesto", i.NumHTesto) &&
               ini.ScriviTesto(SezioneTesti, "NumRotazione", i.NumRotazione);
     if (tavola)
-        ok = ok && ini.ScriviIntero(s, "Gestione", i.Gestione) &&
-             ini.ScriviReale(s, "DistRighe", i.DistRighe) &&
-             ini.ScriviReale(s, "HTitolo", i.HTitolo) &&
-             ini.ScriviIntero(s, "NumRighe", i.NumRighe) &&
-             ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
+        ok = ok && ScriviRigheTavola(ini, s, i);
     else
         ok = ok && ini.ScriviIntero(s, "TuttiStrati", i.TuttiStrati) &&
              ini.ScriviTesto(s, "UltimoStrato", i.UltimoStrato);

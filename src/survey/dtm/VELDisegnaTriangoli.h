@@ -8,9 +8,12 @@
 // that the next drawing of the job can erase it. Settings: ZOV.ini [DISEGNATRIANGOLI]
 // (plain), [TAVOLATRIANGOLI] (sheet) and [TESTI-TRIANGOLI] (numbers, both), edited in the
 // dialog "Disegna triangoli" (TFinDisegnaTriangoli).
+#include "platform/FileIni.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 // Entity kinds ("Entita").
@@ -42,6 +45,24 @@ struct ImpostazioniDisegnoTriangoli {
 // `dialogo` gives the rotation the dialog's default ("100") when the key is missing.
 ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool dialogo);
 bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTriangoli& i);
+
+// The layout of a sheet of models in its section, for any settings holding it (the TIN and the
+// faces sheets): "Gestione", "DistRighe", "NumRighe", "HTitolo" and "ElencoQuote".
+template <class T> void LeggiRigheTavola(const FileIni& ini, const QString& s, T& i) {
+    i.Gestione = ini.LeggiIntero(s, "Gestione", 0);
+    i.DistRighe = ini.LeggiReale(s, "DistRighe", 50);
+    // The row computation divides by it: a stored value below 1 counts as 1.
+    i.NumRighe = std::max(1, ini.LeggiIntero(s, "NumRighe", 99));
+    i.HTitolo = ini.LeggiReale(s, "HTitolo", 1.8);
+    i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote", QString());
+}
+template <class T> bool ScriviRigheTavola(FileIni& ini, const QString& s, const T& i) {
+    return ini.ScriviIntero(s, "Gestione", i.Gestione) &&
+           ini.ScriviReale(s, "DistRighe", i.DistRighe) &&
+           ini.ScriviReale(s, "HTitolo", i.HTitolo) &&
+           ini.ScriviIntero(s, "NumRighe", i.NumRighe) &&
+           ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
+}
 
 // The thirteen text scales of the dialog.
 inline constexpr int ScaleTestiTriangoli[] = {50,   100,  200,  250,  500,  1000, 1440,

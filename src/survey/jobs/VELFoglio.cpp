@@ -429,7 +429,7 @@ bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato) {
     return scritto;
 }
 
-void SalvaDisegnoRilievo(const QString& prefisso) {
+bool SalvaDisegnoRilievo(const QString& prefisso) {
     const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
     const bool chiedi =
         FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
@@ -442,13 +442,14 @@ void SalvaDisegnoRilievo(const QString& prefisso) {
         case IDNO:
             StatoCAD.FileDisegno.clear();
             SalvaDisegno();
-            return;
+            return true;
         default:
-            return;
+            return false;
         }
     }
     StatoCAD.FileDisegno = file;
     SalvaDisegno();
+    return true;
 }
 
 AffiancaModelli::AffiancaModelli(double distanza, int perRiga)

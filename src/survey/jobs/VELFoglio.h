@@ -63,8 +63,8 @@ bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato);
 // and is saved. While ZOV.ini [Varie] SalvataggiAutomatici is on (the default), an existing
 // file of that name is first asked about ("Il dxf %s esiste già! Sovrascriverlo?"): Yes
 // overwrites it, No clears the drawing's name so that the save asks for one, Cancel saves
-// nothing and leaves the drawing as it was in memory.
-void SalvaDisegnoRilievo(const QString& prefisso);
+// nothing and leaves the drawing as it was in memory. False only after Cancel.
+bool SalvaDisegnoRilievo(const QString& prefisso);
 
 // Models laid side by side on a sheet ("Affianca"), in rows of `perRiga` (a value below 1
 // counts as 1): each model's upper-left corner goes `distanza` right of the right-most side
