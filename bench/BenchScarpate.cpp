@@ -207,62 +207,64 @@ bool ControllaScansioni(int vertici) {
            StessiTicks(scansione, conIndice);
 }
 
-void BM_ScarpataGenera(benchmark::State& stato) {
+using Generatore = void (*)(const std::vector<PuntoScarpata>&, const std::vector<PuntoScarpata>&,
+                            const ImpostazioniScarpata&, std::vector<LineaScarpata>&);
+using PassoPulizia = bool (*)(const std::vector<PuntoScarpata>&, std::vector<LineaScarpata>&);
+
+void Genera(benchmark::State& stato, Generatore genera) {
     const CoppiaCurve& c = Curve(int(stato.range(0)));
     const ImpostazioniScarpata imp = Formato();
-    if (stato.range(0) <= 200 && !ControllaScansioni(int(stato.range(0))))
-        stato.SkipWithError("the grid and the scans differ");
     std::vector<LineaScarpata> ticks;
     for (auto _ : stato) {
         ticks.clear();
-        GeneraTicksScarpata(c.a, c.b, imp, ticks);
+        genera(c.a, c.b, imp, ticks);
         benchmark::DoNotOptimize(ticks.data());
     }
     stato.counters["ticks"] = double(ticks.size());
+}
+
+void Pulisci(benchmark::State& stato, PassoPulizia passo) {
+    const std::vector<LineaScarpata>& generati = TicksGenerati(int(stato.range(0)));
+    std::vector<LineaScarpata> ticks;
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        ticks = generati;
+        stato.ResumeTiming();
+        benchmark::DoNotOptimize(passo(Curve(int(stato.range(0))).a, ticks));
+    }
+    stato.counters["ticks"] = double(ticks.size());
+}
+
+void BM_ScarpataGenera(benchmark::State& stato) {
+    if (stato.range(0) <= 200 && !ControllaScansioni(int(stato.range(0))))
+        stato.SkipWithError("the grid and the scans differ");
+    Genera(stato, [](const std::vector<PuntoScarpata>& a, const std::vector<PuntoScarpata>& b,
+                     const ImpostazioniScarpata& imp,
+                     std::vector<LineaScarpata>& ticks) { GeneraTicksScarpata(a, b, imp, ticks); });
 }
 
 void BM_ScarpataGeneraScansione(benchmark::State& stato) {
-    const CoppiaCurve& c = Curve(int(stato.range(0)));
-    const ImpostazioniScarpata imp = Formato();
-    std::vector<LineaScarpata> ticks;
-    for (auto _ : stato) {
-        ticks.clear();
-        TicksScansione(c.a, c.b, imp, ticks);
-        benchmark::DoNotOptimize(ticks.data());
-    }
-    stato.counters["ticks"] = double(ticks.size());
+    Genera(stato, TicksScansione);
 }
 
 void BM_ScarpataPassoPulizia(benchmark::State& stato) {
-    const std::vector<LineaScarpata>& generati = TicksGenerati(int(stato.range(0)));
-    std::vector<LineaScarpata> ticks;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        ticks = generati;
-        stato.ResumeTiming();
-        benchmark::DoNotOptimize(PassoPuliziaScarpata(Curve(int(stato.range(0))).a, ticks));
-    }
-    stato.counters["ticks"] = double(ticks.size());
+    Pulisci(stato, [](const std::vector<PuntoScarpata>& a, std::vector<LineaScarpata>& ticks) {
+        return PassoPuliziaScarpata(a, ticks);
+    });
 }
 
 void BM_ScarpataPassoPuliziaScansione(benchmark::State& stato) {
-    const std::vector<LineaScarpata>& generati = TicksGenerati(int(stato.range(0)));
-    std::vector<LineaScarpata> ticks;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        ticks = generati;
-        stato.ResumeTiming();
-        benchmark::DoNotOptimize(PassoScansione(Curve(int(stato.range(0))).a, ticks));
-    }
+    Pulisci(stato, PassoScansione);
 }
 
-// A zig-zag edge, turned off the axes, whose teeth are narrower than the offset: each tooth
-// leaves a loop on the offset side.
+// A flat edge notched every 3 m, 3 m deep and 1 m wide, turned off the axes: the offset of
+// each notch's two sides cross, so every notch leaves a loop on the offset side.
 std::vector<PuntoPiano> DentiSega(int vertici) {
     std::vector<PuntoPiano> punti;
     const double c = std::cos(0.3), s = std::sin(0.3);
     for (int i = 0; i < vertici; ++i) {
-        const double x = i, y = (i % 2) * 1.5;
+        const int k = i / 3, fase = i % 3;
+        const double x = 3 * k + (fase == 0 ? 0 : fase == 1 ? 2 : 2.5), y = fase == 2 ? -3 : 0;
         punti.push_back({x * c - y * s, x * s + y * c});
     }
     return punti;

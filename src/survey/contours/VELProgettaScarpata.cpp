@@ -23,6 +23,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -89,6 +90,51 @@ double LatoSpostamento(const std::vector<PuntoPiano>& s, double xl, double yl) {
             return Pi / 2;
     return -Pi / 2;
 }
+
+// The segments of the offset edge by the cells they cross, cells about as wide as the
+// segments are long (only the cells in use are kept): a thin edge winding across a wide
+// extent keeps a few segments a cell, as many as a straight one.
+class GrigliaCappi {
+  public:
+    GrigliaCappi(double x0, double y0, double x1, double y1, double lato) {
+        lato = std::max(lato, 1e-6);
+        const double area = std::max(x1 - x0, lato) * std::max(y1 - y0, lato);
+        Reticolo.Dimensiona(int(std::min(area / (lato * lato), 1e9)), x0, y0, x1, y1);
+    }
+    void Aggiungi(int id, const double x[3], const double y[3]) {
+        if (Visto.size() <= size_t(id))
+            Visto.resize(size_t(id) + 1, 0);
+        Reticolo.Percorri(x, y, MargineCappi, [&](int r, int c0, int c1) {
+            for (int c = c0; c <= c1; ++c)
+                Celle[Reticolo.Cella(r, c)].push_back(id);
+        });
+    }
+    // visita(id) once for each item filed in a cell that the shape, grown by the margin, meets.
+    template <class Visita> void Percorri(const double x[3], const double y[3], Visita visita) {
+        if (++Timbro == 0) {
+            std::fill(Visto.begin(), Visto.end(), 0);
+            Timbro = 1;
+        }
+        Reticolo.Percorri(x, y, MargineCappi, [&](int r, int c0, int c1) {
+            for (int c = c0; c <= c1; ++c) {
+                const auto cella = Celle.find(Reticolo.Cella(r, c));
+                if (cella == Celle.end())
+                    continue;
+                for (const int id : cella->second)
+                    if (Visto[size_t(id)] != Timbro) {
+                        Visto[size_t(id)] = Timbro;
+                        visita(id);
+                    }
+            }
+        });
+    }
+
+  private:
+    ReticoloCelle Reticolo;
+    std::unordered_map<size_t, std::vector<int>> Celle;
+    std::vector<quint32> Visto;
+    quint32 Timbro = 0;
+};
 
 std::optional<PolilineaSorgente> PolilineaSelezionata() {
     const auto& lista = StatoCAD.ListaEntita;
@@ -408,12 +454,15 @@ void TagliaCappi(std::vector<VerticeParallelo>& q) {
         const VerticeParallelo &p = q[size_t(id)], &r = q[size_t(prossimo[size_t(id)])];
         x[0] = p.x, y[0] = p.y, x[1] = x[2] = r.x, y[1] = y[2] = r.y;
     };
-    GrigliaMobile griglia;
-    griglia.Prepara(n - 1, x0, y0, x1, y1);
+    double lunghezza = 0;
+    for (int i = 0; i + 1 < n; ++i)
+        lunghezza +=
+            std::hypot(q[size_t(i) + 1].x - q[size_t(i)].x, q[size_t(i) + 1].y - q[size_t(i)].y);
+    GrigliaCappi griglia(x0, y0, x1, y1, lunghezza / (n - 1));
     for (int id = 0; id + 1 < n; ++id) {
         double x[3], y[3];
         forma(id, x, y);
-        griglia.Aggiungi(id, x, y, MargineCappi);
+        griglia.Aggiungi(id, x, y);
     }
     const auto segmento = [&](int id) { return vivo[size_t(id)] && prossimo[size_t(id)] >= 0; };
     int a = 0;
@@ -424,9 +473,9 @@ void TagliaCappi(std::vector<VerticeParallelo>& q) {
         double x[3], y[3];
         forma(a, x, y);
         if (a2 >= 0)
-            griglia.Percorri(x, y, MargineCappi, segmento, [&](int b) {
-                if (b < a2 || (primo >= 0 && b > primo))
-                    return true;
+            griglia.Percorri(x, y, [&](int b) {
+                if (!segmento(b) || b < a2 || (primo >= 0 && b > primo))
+                    return;
                 const VerticeParallelo &pa = q[size_t(a)], &pb = q[size_t(b)];
                 const VerticeParallelo &fa = q[size_t(a1)], &fb = q[size_t(prossimo[size_t(b)])];
                 double xi = 0, yi = 0;
@@ -437,7 +486,6 @@ void TagliaCappi(std::vector<VerticeParallelo>& q) {
                     xTaglio = xi;
                     yTaglio = yi;
                 }
-                return true;
             });
         if (primo < 0) {
             a = a1;
@@ -451,7 +499,7 @@ void TagliaCappi(std::vector<VerticeParallelo>& q) {
         prossimo[size_t(a1)] = prossimo[size_t(primo)];
         // The segment after the cut now lies on the crossed one: file it where it runs.
         forma(a1, x, y);
-        griglia.Aggiungi(a1, x, y, MargineCappi);
+        griglia.Aggiungi(a1, x, y);
     }
     std::vector<VerticeParallelo> restanti;
     for (int v = 0; v >= 0; v = prossimo[size_t(v)])

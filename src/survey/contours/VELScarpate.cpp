@@ -110,11 +110,15 @@ class SegmentiIndicizzati {
             Forma(punti[size_t(i)].x, punti[size_t(i)].y, punti[size_t(i) + 1].x,
                   punti[size_t(i) + 1].y, x, y);
         });
-        for (const PuntoScarpata& p : punti) {
+        double lunghezza = 0;
+        for (size_t i = 0; i < punti.size(); ++i) {
+            const PuntoScarpata& p = punti[i];
             X0 = std::min(X0, p.x), X1 = std::max(X1, p.x);
             Y0 = std::min(Y0, p.y), Y1 = std::max(Y1, p.y);
+            if (i > 0)
+                lunghezza += CalcolaDistanza2D(punti[i - 1].x, punti[i - 1].y, p.x, p.y);
         }
-        Passo = std::hypot(X1 - X0, Y1 - Y0) / std::sqrt(double(n));
+        Passo = lunghezza / n;
     }
     // The rows j (segment Punti[j - 1] -> Punti[j]) of the segments within `margine` of the
     // segment (x1, y1) - (x2, y2), ascending.
@@ -126,7 +130,9 @@ class SegmentiIndicizzati {
             ++j;
         return Trovati;
     }
-    // A first search radius: about one grid cell.
+    // The distance at which the last search along a tick found B.
+    double UltimaDistanza = 0;
+    // A first search radius: the mean length of the segments.
     double PassoIniziale() const { return std::max(Passo, 1e-3); }
     // Beyond this distance from (x, y) there is no segment.
     double Portata(double x, double y) const {
@@ -244,13 +250,17 @@ void TickVersoSeconda(SegmentiIndicizzati& indice, const std::vector<PuntoScarpa
         // The ray of the left side runs at theta + angolo when that turns left.
         const double verso = theta + riga.angolo + ((seno > 0) == (latoB == 1) ? 0 : Pi);
         const double ux = std::cos(verso), uy = std::sin(verso);
+        // Neighbouring ticks reach B at about the same distance: start a little beyond the
+        // last one's.
         const double portata = indice.Portata(px, py);
-        for (double r = indice.PassoIniziale();; r *= 2) {
+        for (double r = std::max(indice.PassoIniziale(), 1.25 * indice.UltimaDistanza);; r *= 2) {
             esamina(indice.Vicini(px, py, px + r * ux, py + r * uy, MargineCoppie));
             if (vicino <= r || r > portata)
                 break;
             vicino = Infinito;
         }
+        if (vicino < Infinito)
+            indice.UltimaDistanza = vicino;
     }
     if (vicino >= Infinito)
         return;
