@@ -22,7 +22,8 @@ QString Testo(const char* testo) {
 } // namespace
 
 TFinCambiaLayer::TFinCambiaLayer(QWidget* genitore)
-    : QDialog(genitore, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint) {
+    : QDialog(genitore, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName("FinCambiaLayer");
     setWindowTitle(Testo("Cambia layer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -37,7 +38,9 @@ TFinCambiaLayer::TFinCambiaLayer(QWidget* genitore)
     auto* pulsanti = new QHBoxLayout(GroupLayer);
     pulsanti->addWidget(BitBtnCont);
     pulsanti->addWidget(BitBtnDisc);
-    (new QVBoxLayout(this))->addWidget(GroupLayer);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(GroupLayer);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtnCont, &QPushButton::clicked, this, &TFinCambiaLayer::BitBtnContClick);
     connect(BitBtnDisc, &QPushButton::clicked, this, &TFinCambiaLayer::BitBtnDiscClick);
 }

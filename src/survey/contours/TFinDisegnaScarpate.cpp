@@ -40,7 +40,8 @@ constexpr int Nero = 0;
 TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) {
     setObjectName("FinDisegnaScarpate");
     setWindowTitle(Testo("Disegna scarpate"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A fixed border without border icons: Ok and Annulla close it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     GruppoFormato = new QGroupBox(Testo("Formato scarpata:"), this);
     GruppoFormato->setObjectName("GruppoFormato");

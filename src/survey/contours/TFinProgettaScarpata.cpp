@@ -60,7 +60,8 @@ bool Intero(const QString& testo, int* valore = nullptr) {
 TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : QDialog(genitore) {
     setObjectName("FinProgettaScarpata");
     setWindowTitle(Testo("Progetta scarpata"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     GruppoOpzioni = new QGroupBox(Testo("Opzioni "), this);
     RGOpzioni = Scelte(GruppoOpzioni, {"Spostamento sul piano ORIZZONTALE e VERTICALE",
@@ -132,6 +133,7 @@ TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : QDialog(genitore
     colonna->addLayout(linee);
     colonna->addWidget(LabelLinee);
     colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinProgettaScarpata::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);

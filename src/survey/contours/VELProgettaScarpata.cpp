@@ -253,7 +253,7 @@ QString PercorsoLavoro(const QString& estensione) {
 // The model column that receives the points, with the points table open on it; empty when
 // nothing is to be stored or the table does not open (its layer has told the user why).
 QString ApriModello(Tabella& punti, QString colonna) {
-    if (colonna.isEmpty() || !LavoroImpostato())
+    if (colonna.isEmpty())
         return QString();
     if (!ApriTabellaSpiegando(punti, PercorsoLavoro(".vew"),
                               Traduci("Attenzione: impossibile aprire l'archivio dei punti")))

@@ -8,6 +8,7 @@
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
+#include "shell/CADCommandi.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "survey/contours/TFinCambiaLayer.h"
@@ -236,4 +237,16 @@ TEST_F(FinScarpateTest, CambiaLayerRestaApertaESpostaLaSelezione) {
     Menu("CAMBIALAYERCONTDISC1");
     EXPECT_EQ(FinestraCambiaLayerAperta(), finestra);
     finestra->close();
+}
+
+TEST_F(FinScarpateTest, IlRegistroAvviaLaSelezioneDelleScarpateEIlDisegnoDopoIlDialogo) {
+    EseguiComando(2306);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, ComandoSelezionaScarpate);
+    EXPECT_EQ(Ui.Righe.last(), "SELEZIONE SCARPATE: Selezionare le entità");
+    Clic(5, 5, Qt::RightButton);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    PremiNelProssimoDialogo("AnnullaButton");
+    EseguiComando(2305);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(StatoCAD.UltimoComando, 2305);
 }

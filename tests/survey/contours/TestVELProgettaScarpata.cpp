@@ -10,6 +10,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
+#include <QFile>
 #include <QSet>
 #include <cmath>
 
@@ -265,4 +266,22 @@ TEST_F(ProgettaScarpataTest, UnaSceltaSulNullaOSuNonPolilineaTieneIlPasso) {
     ProgettaScarpataEntitaMouseDown(0, 0, 1);
     EXPECT_EQ(Ui.Righe.last(), "- Annullato -");
     EXPECT_EQ(StatoComando.Comando, 0);
+}
+
+TEST_F(ProgettaScarpataTest, UnArchivioDelleLineeCheNonSiApreNonFermaIlDisegno) {
+    ASSERT_TRUE(QFile::remove(Lavori("PROVA.vec")) || QFile::remove(Lavori("PROVA.VEC")));
+    Impostazioni("QUOTA1", 1);
+    Polilinea({{0, 0, 10}, {10, 0, 10}});
+    AvviaProgettaScarpata(2, 2);
+    Progetta(5, 0, 5, 3);
+    // The points went into the job, the lines only into the drawing, and the user was told.
+    EXPECT_EQ(RecordUnitiDaFuori(Lavori("PROVA.vew"), {"NUM"}, " ").size(), 4);
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith(
+        "Attenzione: impossibile aprire l'archivio delle linee"))
+        << Ui.Messaggi.last().Testo.toStdString();
+    int linee = 0;
+    for (const auto& e : StatoCAD.ListaEntita)
+        linee += e->Tipo == 'L';
+    EXPECT_EQ(linee, 4);
 }
