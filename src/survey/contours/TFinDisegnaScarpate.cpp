@@ -208,9 +208,6 @@ std::vector<RigaFormatoScarpata> TFinDisegnaScarpate::Righe() const {
 }
 
 bool TFinDisegnaScarpate::ControllaDatiFormato() {
-    // A cell still being edited counts with what it shows.
-    if (QWidget* editor = DatiFormato->indexWidget(DatiFormato->currentIndex()))
-        editor->clearFocus();
     const QString errore = ::ControllaDatiFormato(ElencoFormati->currentText(), Righe());
     if (!errore.isEmpty())
         MostraMessaggio(errore, MB_OK | MB_ICONWARNING);

@@ -285,3 +285,25 @@ TEST_F(ProgettaScarpataTest, UnArchivioDelleLineeCheNonSiApreNonFermaIlDisegno) 
         linee += e->Tipo == 'L';
     EXPECT_EQ(linee, 4);
 }
+
+TEST_F(ProgettaScarpataTest, UnaPolilineaChiusaDaUnaCoppiaPerVerticeESoloDiscontinuitaTrasversali) {
+    Impostazioni("QUOTA1", 1);
+    Polilinea({{0, 0, 5}, {10, 0, 5}, {10, 10, 5}, {0, 10, 5}, {0, 0, 5}});
+    AvviaProgettaScarpata(1, 1);
+    // Outwards: the side point lies right of the nearest side, going counter-clockwise.
+    Progetta(5, 0, 5, -3);
+    const std::vector<Vertice> nuova = UltimaPolilinea();
+    const std::vector<Vertice> attesi = {
+        {-1, -1, 4}, {11, -1, 4}, {11, 11, 4}, {-1, 11, 4}, {-1, -1, 4}};
+    ASSERT_EQ(nuova.size(), attesi.size());
+    for (size_t k = 0; k < attesi.size(); ++k) {
+        EXPECT_NEAR(nuova[k].x, attesi[k].x, 1e-9);
+        EXPECT_NEAR(nuova[k].y, attesi[k].y, 1e-9);
+        EXPECT_NEAR(nuova[k].z, attesi[k].z, 1e-9);
+    }
+    EXPECT_EQ(RecordUnitiDaFuori(Lavori("PROVA.vew"), {"NUM"}, " ").size(), 8);
+    const QSet<QString> linee = {"1 3 C QUOTA1", "2 4 C QUOTA1", "3 5 C QUOTA1", "4 6 C QUOTA1",
+                                 "5 7 C QUOTA1", "6 8 C QUOTA1", "7 1 C QUOTA1", "8 2 C QUOTA1",
+                                 "1 2 D QUOTA1", "3 4 D QUOTA1", "5 6 D QUOTA1", "7 8 D QUOTA1"};
+    EXPECT_EQ(LineeLavoro(), linee);
+}
