@@ -10,8 +10,11 @@
 #include "survey/cogo/TFinPianoQuotNuoviPunti.h"
 #include "survey/cogo/VELComandiCogo.h"
 #include "survey/cogo/VELNuoviPunti.h"
+#include "survey/contours/TFinCambiaLayer.h"
 #include "survey/contours/TFinDisegnaCurveLivello.h"
+#include "survey/contours/TFinDisegnaScarpate.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
+#include "survey/contours/TFinProgettaScarpata.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
@@ -109,6 +112,20 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoAssegnaQuote},
                            {AssegnaQuoteCurveMouseDown, nullptr,
                             [](int tasto, const QString&) { AssegnaQuoteCurveKeyDown(tasto); }});
+    // Slope hatching: its dialog and the steps of drawing and of selecting the ticks.
+    ImpostaDialogoScarpate(MostraDisegnaScarpate);
+    RegistraGestoriComando({ComandoDisegnaScarpate},
+                           {DisegnaScarpateMouseDown, nullptr, DisegnaScarpateKeyDown});
+    RegistraGestoriComando({ComandoSelezionaScarpate},
+                           {SelezionaScarpateMouseDown, nullptr, SelezionaScarpateKeyDown});
+    // Slope design: its dialog and the steps that pick the polyline and the side.
+    ImpostaDialogoProgettaScarpata(MostraProgettaScarpata);
+    RegistraGestoriComando({ComandoProgettaScarpata},
+                           {ProgettaScarpataEntitaMouseDown, nullptr, nullptr});
+    RegistraGestoriComando({ComandoLatoScarpata},
+                           {ProgettaScarpataLatoMouseDown, nullptr, nullptr});
+    // The window that moves the selection to the boundary or break-line layer.
+    ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area
     // report in the drawing.
     ImpostaDialogoNuoviPuntiSezione(MostraSezioni1Calcola);

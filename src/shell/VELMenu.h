@@ -9,8 +9,11 @@
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/contours/VELCambiaLayer.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
+#include "survey/contours/VELProgettaScarpata.h"
+#include "survey/contours/VELScarpate.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
@@ -315,8 +318,10 @@ inline constexpr InoltroRilievo CurLivAnnullaArrotondamentoClick = AnnullaArroto
 inline constexpr InoltroRilievo CurLivElevaClick = [] { ElevaAssegnaQuoteCurve(0, true); };
 // 2304
 inline constexpr InoltroRilievo CurLivAssegnaQuoteClick = [] { ElevaAssegnaQuoteCurve(1, true); };
-inline constexpr InoltroRilievo CurLivDisegnaScarpateClick = nullptr;   // DisegnaScarpate (0); 2305
-inline constexpr InoltroRilievo CurLivSelezionaScarpateClick = nullptr; // SelezionaScarpate; 2306
+// 2305
+inline constexpr InoltroRilievo CurLivDisegnaScarpateClick = DisegnaScarpate;
+// 2306
+inline constexpr InoltroRilievo CurLivSelezionaScarpateClick = SelezionaScarpate;
 
 // "SE&ZIONI"
 // 2400
@@ -430,14 +435,14 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 // Survey items of the CAD menus.
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr;   // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;               // InviaDisegnoEMail
-inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = nullptr;    // MostraCambiaLayer
+inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
 inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
 inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
 inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = nullptr; // form TFinProiettaPolDTM
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = nullptr;     // form TFinProiettaPuntiDTM
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = nullptr; // ProiettaPuntiTraModelli
-inline constexpr InoltroRilievo PROGETTASCARPATA1Click = nullptr; // form TFinProgettaScarpata
+inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
 inline constexpr InoltroRilievo DividiAreaNormaleClick = nullptr; // form TFinDividiArea
 // PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo
 inline constexpr InoltroRilievo DividiAreaMultiploClick = nullptr;

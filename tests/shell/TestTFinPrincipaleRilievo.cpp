@@ -31,7 +31,9 @@ bool ContornoCostruito(const QString& nome) {
         "CurLivDisegnaCurveLivello", "DISEGNATAVOLACURVELIVELLO1",  "CurLivArrotondaTutte",
         "CurLivArrotondaSelez",      "CurLivAnnullaArrotondamento", "CurLivEleva",
         "CurLivAssegnaQuote"};
-    return costruiti.contains(nome);
+    // The slope hatching and its selection open their dialog or start their command.
+    static const QStringList scarpate = {"CurLivDisegnaScarpate", "CurLivSelezionaScarpate"};
+    return costruiti.contains(nome) || scarpate.contains(nome);
 }
 
 // The menus as the user must find them (tests/data/menu_rilievo.txt): the survey menus
@@ -225,7 +227,9 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "GruppoSezDisegnaPlanimetria",
                                               "CreaSezioneProfiloDallArchivioDeiPunti1",
                                               "TriangoliDisegnaFacce",
-                                              "DISEGNATAVOLAFACCE1"};
+                                              "DISEGNATAVOLAFACCE1",
+                                              "CAMBIALAYERCONTDISC1",
+                                              "PROGETTASCARPATA1"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

@@ -157,7 +157,7 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     ASSERT_FALSE(prima.FileLavori.isEmpty());
     for (const int codice : CodiciAttesi) {
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
-            (codice >= 2300 && codice <= 2304) || codice == 2006 || codice == 2101 ||
+            (codice >= 2300 && codice <= 2306) || codice == 2006 || codice == 2101 ||
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
             codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 ||
             codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||

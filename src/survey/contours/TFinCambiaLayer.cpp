@@ -1,0 +1,71 @@
+#include "survey/contours/TFinCambiaLayer.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/contours/VELCambiaLayer.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QPointer<TFinCambiaLayer> Aperta;
+
+QString Testo(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+} // namespace
+
+TFinCambiaLayer::TFinCambiaLayer(QWidget* genitore)
+    : QDialog(genitore, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("FinCambiaLayer");
+    setWindowTitle(Testo("Cambia layer"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    GroupLayer = new QGroupBox(Testo("Seleziona layer"), this);
+    GroupLayer->setObjectName("GroupLayer");
+    BitBtnCont = new QPushButton(Testo("CONT"), GroupLayer);
+    BitBtnCont->setObjectName("BitBtnCont");
+    BitBtnCont->setToolTip(Testo("Sposta le entità selezionate sul layer CONT"));
+    BitBtnDisc = new QPushButton(Testo("DISC"), GroupLayer);
+    BitBtnDisc->setObjectName("BitBtnDisc");
+    BitBtnDisc->setToolTip(Testo("Sposta le entità selezionate sul layer DISC"));
+    auto* pulsanti = new QHBoxLayout(GroupLayer);
+    pulsanti->addWidget(BitBtnCont);
+    pulsanti->addWidget(BitBtnDisc);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(GroupLayer);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BitBtnCont, &QPushButton::clicked, this, &TFinCambiaLayer::BitBtnContClick);
+    connect(BitBtnDisc, &QPushButton::clicked, this, &TFinCambiaLayer::BitBtnDiscClick);
+}
+
+void TFinCambiaLayer::BitBtnContClick() {
+    SpostaSelezioneSuLayer(LayerContorni);
+}
+
+void TFinCambiaLayer::BitBtnDiscClick() {
+    SpostaSelezioneSuLayer(LayerDiscontinuita);
+}
+
+void MostraFinestraCambiaLayer() {
+    if (!Aperta) {
+        TFinCambiaLayer* finestra = nullptr;
+        if (!CreaFinestra(finestra))
+            return;
+        if (QWidget* principale = QApplication::activeWindow())
+            finestra->setParent(principale, finestra->windowFlags());
+        Aperta = finestra;
+    }
+    Aperta->show();
+    Aperta->raise();
+}
+
+TFinCambiaLayer* FinestraCambiaLayerAperta() {
+    return Aperta.data();
+}

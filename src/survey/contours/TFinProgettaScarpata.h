@@ -1,0 +1,60 @@
+#pragma once
+// "Progetta scarpata": how the slope is given (horizontal and vertical offset, or a slope
+// with one of them), the slope's unit, and whether the new points and lines go into the
+// job; loaded from ZOV.ini [PROGETTA_SCARPATA] and stored there by Ok. Numbers are checked
+// when their field loses the focus, and again by Ok, which also refuses a slope that gives
+// no finite offset.
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TFinProgettaScarpata : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinProgettaScarpata(QWidget* genitore = nullptr);
+
+    void FormShow();
+    void FormPaint();
+    void OkButtonClick();
+    void CheckQuotaClick();
+    void CheckLineeClick();
+    bool OrizzExit();
+    bool VertExit();
+    bool PendExit();
+    bool Pend2Exit();
+
+    QGroupBox* GruppoOpzioni;
+    QButtonGroup* RGOpzioni;
+    QGroupBox* GruppoPendenza;
+    QButtonGroup* RGPendenza;
+    QLabel* Label1;
+    QLineEdit* Orizz;
+    QLabel* Label2;
+    QLineEdit* Vert;
+    QLabel* Label3;
+    QLineEdit* Pend;
+    QLabel* Label4;
+    QLineEdit* Pend2;
+    QCheckBox* CheckQuota;
+    QComboBox* ComboQuota;
+    QCheckBox* CheckLinee;
+    QRadioButton* RadioCont;
+    QRadioButton* RadioDisc;
+    QLabel* LabelLinee;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+};
+
+// The hook of the command: the dialog shown modally; true when confirmed.
+bool MostraProgettaScarpata();

@@ -1,0 +1,55 @@
+#include "survey/contours/VELCambiaLayer.h"
+
+#include "cad/create/CADSelezione.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+
+namespace {
+
+FinestraCambiaLayer Finestra = nullptr;
+constexpr int MarcaUtente = 1;
+
+} // namespace
+
+void ImpostaFinestraCambiaLayer(FinestraCambiaLayer finestra) {
+    Finestra = finestra;
+}
+
+void MostraCambiaLayer() {
+    if (Finestra)
+        Finestra();
+}
+
+void SpostaSelezioneSuLayer(int tipo) {
+    auto& lista = StatoCAD.ListaEntita;
+    bool selezione = false;
+    for (const auto& e : lista)
+        selezione = selezione || e->MarcaSelezione == MarcaUtente;
+    if (!selezione)
+        return;
+    {
+        Clessidra clessidra;
+        const bool contorni = tipo == LayerContorni;
+        const QString nome = Traduci(contorni ? "CONT" : "DISC");
+        const int layer = AggiungiLayer(
+            nome, contorni ? GlobaliLavoro.ColoreContorni : GlobaliLavoro.ColoreDiscontinuita, 0,
+            StatoCAD.ListaLayer, 0);
+        {
+            const FaseAttesa attesa(Traduci("Spostamento entità selezionate sul layer ") + nome,
+                                    int(lista.size()), 100);
+            for (size_t riga = 0; riga < lista.size(); ++riga) {
+                if (lista[riga]->MarcaSelezione == MarcaUtente)
+                    lista[riga]->Layer = layer;
+                attesa.Avanza(int(riga) + 1);
+            }
+        }
+        StatoCAD.DisegnoModificato = true;
+        AggiornaElencoLayer();
+        DeselezionaTutto(false);
+    }
+    RigeneraDisegno(true);
+}
