@@ -235,7 +235,7 @@ TEST_F(ClassiTest, LegendaDiQuattroClassi) {
                       {{100, 101, 255}, {101, 102, 65280}, {102, 103, 255}, {103, 104, 16711680}});
     DisegnaLegendaClassi(1, 500, 1, 0, 0, "");
     const double h = 0.9;
-    const double x = 2 * h, y = -2 * h;
+    const double x = 2 * h;
     const auto facce = Entita('F');
     ASSERT_EQ(facce.size(), 4u);
     EXPECT_EQ(NomeLayer(facce[0]), "255");
