@@ -298,24 +298,35 @@ std::optional<double> NumeroRapido(std::string_view testo) {
 
 // For each position, the first live row whose EST and NORD both lie within the tolerance
 // of it, -1 when none does: one walk of the table for all of them, the East of each row
-// read once and compared with the positions in East order.
+// read once and compared with the positions in East order. With `numeriX`, the same walk
+// also gathers the numbers of the names "X<n>" that live points bear (LeggiNumeriX's answer):
+// each walk of a large table costs its memory traffic, whatever little it reads of a row.
 std::vector<int> CercaPuntiVicini(const Tabella& punti, const std::vector<QuotaDaScrivere>& cercati,
-                                  double tolleranza) {
+                                  double tolleranza, std::unordered_set<int>* numeriX) {
     std::vector<int> trovati(cercati.size(), -1);
     std::vector<std::pair<double, size_t>> perEst;
     for (size_t i = 0; i < cercati.size(); ++i)
         perEst.emplace_back(cercati[i].Est, i);
     std::sort(perEst.begin(), perEst.end());
     const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
-    if (perEst.empty() || campoEst < 0 || campoNord < 0)
+    if (perEst.empty() || campoEst < 0 || campoNord < 0) {
+        if (numeriX)
+            *numeriX = LeggiNumeriX(punti);
         return trovati;
+    }
+    const int campoNome = punti.PosizioneCampo("NUM");
     // Rows far East or West of every position are passed over on the quick reading.
     const double margine = 3 * tolleranza + 1e-9 * std::max(std::abs(perEst.front().first),
                                                             std::abs(perEst.back().first));
     const double minimo = perEst.front().first - margine, massimo = perEst.back().first + margine;
     size_t mancanti = cercati.size();
-    for (int r = 0; r < punti.ContaRecord() && mancanti > 0; ++r) {
+    for (int r = 0; r < punti.ContaRecord() && (mancanti > 0 || numeriX); ++r) {
         if (punti.Cancellato(r))
+            continue;
+        if (numeriX && campoNome >= 0)
+            if (const std::optional<int> n = NumeroX(punti.Grezzo(r, campoNome)))
+                numeriX->insert(*n);
+        if (mancanti == 0)
             continue;
         if (const std::optional<double> rapido = NumeroRapido(punti.Grezzo(r, campoEst));
             rapido && (*rapido < minimo || *rapido > massimo))
@@ -389,10 +400,16 @@ std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
         return scritti;
     }
     const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
-    const std::vector<int> vicini =
-        perPosizione ? CercaPuntiVicini(punti, nuovi, tolleranza) : std::vector<int>();
-    const QStringList modelli = LeggiModelliPunti(&punti, nomeLavoro);
+    // Nameless points take a new "X<n>" name: its numbers are gathered by the position walk.
     std::optional<std::unordered_set<int>> numeriX;
+    if (perPosizione && std::any_of(nuovi.begin(), nuovi.end(), [](const QuotaDaScrivere& p) {
+            return p.Nome.trimmed().isEmpty();
+        }))
+        numeriX.emplace();
+    const std::vector<int> vicini =
+        perPosizione ? CercaPuntiVicini(punti, nuovi, tolleranza, numeriX ? &*numeriX : nullptr)
+                     : std::vector<int>();
+    const QStringList modelli = LeggiModelliPunti(&punti, nomeLavoro);
     // The points this run appends come after every row the walk saw: a later point close to
     // one of them finds it only when no earlier row is close.
     std::vector<int> aggiunte;
