@@ -15,9 +15,11 @@
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/sections/TFinGruppoSezCalcAreaVolume.h"
 #include "survey/sections/TFinSezioni1Calcola.h"
 #include "survey/sections/TFinSezioniArea.h"
 #include "survey/sections/TFinSezioniStampa.h"
+#include "survey/sections/VELGruppoSezRelazioni.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
 
 namespace {
@@ -118,6 +120,10 @@ void RegistraComandiRilievo() {
     });
     RegistraGestoriComando({ComandoAreaSezione},
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
+    // The group's areas and volumes: their dialog and the placing of their reports.
+    ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
+    RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
+                           {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

@@ -22,14 +22,15 @@
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/VELGruppoSezCalcAreaVolume.h"
+#include "survey/sections/VELSezioniArea.h"
+#include "survey/sections/VELSezioniCalcola.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
-#include "survey/sections/VELSezioniArea.h"
-#include "survey/sections/VELSezioniCalcola.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
@@ -378,10 +379,10 @@ inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
 // "&GRUPPO SEZIONI"
 // MostraEditaInputGruppoSez (0); 2500
 inline constexpr InoltroRilievo GruppoSezEditManualeClick = nullptr;
-// CalcolaAreaVolumeGruppoSez (2); 2501
-inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = nullptr;
-// CalcolaAreaVolumeGruppoSez (1); 2502
-inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = nullptr;
+// 2501
+inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = [] { CalcolaAreaVolumeGruppoSez(2); };
+// 2502
+inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = [] { CalcolaAreaVolumeGruppoSez(1); };
 inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = [] {
     CalcolaNuoviPuntiGruppoSez({}, {});
 };

@@ -208,6 +208,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "CALCOLANUOVIPUNTI1",
                                               "Sezioni1Area",
                                               "Sezioni2Area",
+                                              "GruppoSezCalcolaArea",
+                                              "GruppoSezCalcolaVolume",
                                               "SezioniStampaDatiProgrammabile",
                                               "SezioniStampaDatiFormato1",
                                               "SezioniStampaDatiFormato2",
