@@ -18,6 +18,8 @@
 #include "survey/sections/TFinGruppoSezCalcAreaVolume.h"
 #include "survey/sections/TFinSezioni1Calcola.h"
 #include "survey/sections/TFinSezioniArea.h"
+#include "survey/sections/TFinSezioniCompensa.h"
+#include "survey/sections/TFinSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/TFinSezioniStampa.h"
 #include "survey/sections/VELGruppoSezRelazioni.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
@@ -122,6 +124,8 @@ void RegistraComandiRilievo() {
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
     // The group's areas and volumes: their dialog and the placing of their reports.
     ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
+    ImpostaDialogoCompensaSezioni(MostraFinSezioniCompensa);
+    ImpostaDialogoUgualePendenza(MostraSezioniOpzAvUgualePendenza);
     RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
                            {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points

@@ -25,12 +25,14 @@
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniCalcola.h"
+#include "survey/sections/VELSezioniCompensa.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
@@ -367,11 +369,12 @@ inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = [] { OpzioniAvanzate
 inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = [] {
     OpzioniAvanzateSezione(251);
 };
-inline constexpr InoltroRilievo COMPENSASEZIONE1Click = nullptr; // MostraCompensaSezioni
+inline constexpr InoltroRilievo COMPENSASEZIONE1Click = [] { MostraCompensaSezioni(); };
 inline constexpr InoltroRilievo COPIASTRATOClick = [] { OpzioniAvanzateSezione(250); };
 inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // ImportaProfiloMultiplo
-// EliminaPuntiUgualePendenza
-inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;
+inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = [] {
+    EliminaPuntiUgualePendenza();
+};
 // Asks for the section's first and last point, then CreaSezioneProfiloDaArchivioPunti.
 inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
     AvviaSezioneProfiloDaArchivioPunti;

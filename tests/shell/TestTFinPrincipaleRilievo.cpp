@@ -210,6 +210,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "Sezioni2Area",
                                               "GruppoSezCalcolaArea",
                                               "GruppoSezCalcolaVolume",
+                                              "COMPENSASEZIONE1",
+                                              "ELIMINAPUNTICONUGUALEPENDENZA1",
                                               "SezioniStampaDatiProgrammabile",
                                               "SezioniStampaDatiFormato1",
                                               "SezioniStampaDatiFormato2",
