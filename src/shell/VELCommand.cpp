@@ -22,6 +22,7 @@
 #include "survey/sections/TFinSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/TFinSezioniStampa.h"
 #include "survey/sections/VELGruppoSezRelazioni.h"
+#include "survey/sections/VELGruppoSezStampa.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
 
 namespace {
@@ -125,6 +126,7 @@ void RegistraComandiRilievo() {
     // The group's areas and volumes: their dialog and the placing of their reports.
     ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
     ImpostaDialogoCompensaSezioni(MostraFinSezioniCompensa);
+    ImpostaDialogoStampaGruppoSez(MostraGruppoSezStampa);
     ImpostaDialogoUgualePendenza(MostraSezioniOpzAvUgualePendenza);
     RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
                            {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});

@@ -23,6 +23,7 @@
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
+#include "survey/sections/VELGruppoSezStampa.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniCalcola.h"
 #include "survey/sections/VELSezioniCompensa.h"
@@ -400,10 +401,14 @@ inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
 inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = nullptr;
 // "&STAMPE": StampaDatiGruppoSez (a variant list: empty, or PUNTO, EST, NORD and the group's
 // models, or PUNTO, DPROG, DPARZ and the models), StampaListaGruppoSez (0).
-inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = nullptr;
-inline constexpr InoltroRilievo GruppoSezStampeFormato1Click = nullptr;
-inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = nullptr;
-inline constexpr InoltroRilievo GruppoSezStampeListaClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = [] { StampaDatiGruppoSez({}); };
+inline constexpr InoltroRilievo GruppoSezStampeFormato1Click = [] {
+    StampaDatiGruppoSez(CampiFormatoGruppoSez(1));
+};
+inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = [] {
+    StampaDatiGruppoSez(CampiFormatoGruppoSez(2));
+};
+inline constexpr InoltroRilievo GruppoSezStampeListaClick = [] { StampaListaGruppoSez(); };
 // "&OPZIONI AVANZATE": OpzioniAvanzateGruppoSez (operation).
 inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = nullptr;  // 1
 inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = nullptr; // 2

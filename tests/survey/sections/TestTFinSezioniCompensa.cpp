@@ -1,14 +1,16 @@
-// Compensation and thinning of a section from the main window's menus, offscreen, with
-// scripted answers: the dialogs choose the section in the chooser, refuse what is missing
-// and keep their settings; the section table changes only after Ok (and Yes).
+// Compensation and thinning of a section, and the printouts of the group, from the main window's
+// menus, offscreen, with scripted answers: the dialogs choose the section in the chooser, refuse
+// what is missing and keep their settings; the section table changes only after Ok (and Yes).
 #include "survey/sections/TFinSezioniCompensa.h"
 #include "survey/sections/TFinSezioniOpzAvUgualePendenza.h"
+#include "survey/sections/TFinSezioniStampa.h"
 
 #include "survey/sections/SezioniSullaFinestraQt.h"
 
 #include "platform/FileIni.h"
 
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -106,4 +108,44 @@ TEST_F(CompensaSullaFinestra, UgualePendenzaDalMenu) {
     Ui.Risposte.enqueue(IDNO);
     Menu("ELIMINAPUNTICONUGUALEPENDENZA1");
     EXPECT_EQ(ContenutoFile(FileSezione("CAVA_001")), prima);
+}
+
+TEST_F(CompensaSullaFinestra, StampeDelGruppoDalMenu) {
+    Sezione("CAVA_002", {{"D", 1, 1, 0, {90}}}, 1);
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(GlobaliLavoro.CartellaLavori + "CAVA.veg"));
+    for (const char* sezione : {"CAVA_001.vez", "CAVA_002.vez"})
+        ASSERT_TRUE(registro.ScriviTesto(registro.Aggiungi(), "SEZIONE", sezione));
+    ASSERT_TRUE(registro.Chiudi());
+    // Programmable: the group's models in the list; nothing ticked is refused.
+    bool visto = false;
+    QuandoAppare<TFinSezioniStampa>("FinGruppoSezStampa", [&](TFinSezioniStampa* d) {
+        EXPECT_EQ(d->windowTitle(), "Stampa dati gruppo sezioni");
+        EXPECT_FALSE(d->GruppoSezione->isVisible());
+        EXPECT_EQ(d->ElencoCampi->count(), 4 + 2 + 6);
+        d->OkButton->click();
+        EXPECT_EQ(Testi().last(), "Attenzione: è necessario selezionare almeno una voce delle "
+                                  "informazioni da stampare");
+        visto = true;
+        d->AnnullaButton->click();
+    });
+    Menu("GruppoSezStampeProgrammabile");
+    ASSERT_TRUE(visto);
+    // A fixed format to a text file: Ok passes without ticks, the file opens in the editor.
+    FileIni(FileImpostazioniRilievo()).ScriviIntero("SEZIONI_STAMPE", "TipoSt", 1);
+    QuandoAppare<TFinSezioniStampa>("FinGruppoSezStampa", [](TFinSezioniStampa* d) {
+        EXPECT_FALSE(d->GruppoDati->isVisible());
+        d->OkButton->click();
+    });
+    Menu("GruppoSezStampeFormato1");
+    const QString file = StatoCAD.CartellaTesti + "CAVA_GruppoSezioni.txt";
+    ASSERT_EQ(Ui.Editor.size(), 1);
+    EXPECT_EQ(Ui.Editor[0].File, file);
+    const QStringList righe = QString::fromLatin1(ContenutoFile(file)).split("\r\n");
+    EXPECT_TRUE(righe[2].contains("Num. punto"));
+    EXPECT_TRUE(righe[2].contains("Est"));
+    // The list goes to the printer.
+    Menu("GruppoSezStampeLista");
+    ASSERT_EQ(Ui.StampeTesto.size(), 1);
+    EXPECT_TRUE(Ui.StampeTesto[0].Righe.last().startsWith("§2§CAVA_002.vez§1§"));
 }
