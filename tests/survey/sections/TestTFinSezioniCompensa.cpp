@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace {
 
@@ -141,7 +142,9 @@ TEST_F(CompensaSullaFinestra, StampeDelGruppoDalMenu) {
     const QString file = StatoCAD.CartellaTesti + "CAVA_GruppoSezioni.txt";
     ASSERT_EQ(Ui.Editor.size(), 1);
     EXPECT_EQ(Ui.Editor[0].File, file);
-    const QStringList righe = QString::fromLatin1(ContenutoFile(file)).split("\r\n");
+    const QStringList righe =
+        QString::fromLatin1(ContenutoFile(file)).split(QRegularExpression("\r?\n"));
+    ASSERT_GT(righe.size(), 2);
     EXPECT_TRUE(righe[2].contains("Num. punto"));
     EXPECT_TRUE(righe[2].contains("Est"));
     // The list goes to the printer.
