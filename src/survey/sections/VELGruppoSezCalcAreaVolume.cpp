@@ -80,23 +80,20 @@ bool HaProgressiva(const ProfiloGruppo& p, size_t righe, double t) {
 }
 
 // A counterpart row at `t` appended to `p` unless one of its first `righe` rows or one
-// appended before lies there.
+// appended before lies there. The targets come in growing order, so of the rows appended
+// before only the last can lie that near.
 void AggiungiCorrispondente(ProfiloGruppo& p, size_t righe, double t) {
     if (HaProgressiva(p, righe, t))
         return;
-    for (size_t i = righe; i < p.size(); ++i)
-        if (std::abs(p[i].Dprog - t) < TolleranzaGeometrica)
-            return;
+    if (p.size() > righe && std::abs(p.back().Dprog - t) < TolleranzaGeometrica)
+        return;
     p.push_back({QuotaSconosciuta, QuotaSconosciuta, t, QuotaSconosciuta, QuotaSconosciuta, true});
 }
 
-// Appended counterparts lie in DPROG order among themselves: only the appended block is
-// searched linearly once, from its last row, as the targets grow.
 void Accoppia(ProfiloGruppo& a, ProfiloGruppo& b, double la, double lb) {
     const size_t righeA = a.size(), righeB = b.size();
     for (size_t i = 0; i < righeA; ++i)
         AggiungiCorrispondente(b, righeB, a[i].Dprog * lb / la);
-    // A's original rows are sorted; its appended block is empty until this loop.
     for (size_t i = 0; i < righeB; ++i)
         AggiungiCorrispondente(a, righeA, b[i].Dprog * la / lb);
     const auto perProgressiva = [](const PuntoProfiloGruppo& x, const PuntoProfiloGruppo& y) {
