@@ -16,6 +16,7 @@
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
 #include "survey/sections/TFinGruppoSezCalcAreaVolume.h"
+#include "survey/sections/TFinImportaProfiloMultiplo.h"
 #include "survey/sections/TFinSezioni1Calcola.h"
 #include "survey/sections/TFinSezioniArea.h"
 #include "survey/sections/TFinSezioniCompensa.h"
@@ -127,6 +128,10 @@ void RegistraComandiRilievo() {
     ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
     ImpostaDialogoCompensaSezioni(MostraFinSezioniCompensa);
     ImpostaDialogoStampaGruppoSez(MostraGruppoSezStampa);
+    ImpostaDialogoProfiloMultiplo(MostraImportaProfiloMultiplo);
+    RegistraGestoriComando({ComandoProfiloMultiplo},
+                           {ImportaProfiloMultiploMouseDown, SelezioneFinestraMouseMove,
+                            ImportaProfiloMultiploKeyDown});
     ImpostaDialogoUgualePendenza(MostraSezioniOpzAvUgualePendenza);
     RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
                            {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});

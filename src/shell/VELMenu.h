@@ -24,6 +24,7 @@
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
 #include "survey/sections/VELGruppoSezStampa.h"
+#include "survey/sections/VELImportaProfiloMultiplo.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniCalcola.h"
 #include "survey/sections/VELSezioniCompensa.h"
@@ -372,7 +373,7 @@ inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = [] {
 };
 inline constexpr InoltroRilievo COMPENSASEZIONE1Click = [] { MostraCompensaSezioni(); };
 inline constexpr InoltroRilievo COPIASTRATOClick = [] { OpzioniAvanzateSezione(250); };
-inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // ImportaProfiloMultiplo
+inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = [] { ImportaProfiloMultiplo(); };
 inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = [] {
     EliminaPuntiUgualePendenza();
 };

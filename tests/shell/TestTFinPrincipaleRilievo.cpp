@@ -216,6 +216,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "GruppoSezStampeFormato1",
                                               "GruppoSezStampeFormato2",
                                               "GruppoSezStampeLista",
+                                              "IMPORTAPROFILOMULTIPLO1",
                                               "SezioniStampaDatiProgrammabile",
                                               "SezioniStampaDatiFormato1",
                                               "SezioniStampaDatiFormato2",

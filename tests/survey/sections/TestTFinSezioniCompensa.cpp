@@ -1,6 +1,7 @@
 // Compensation and thinning of a section, and the printouts of the group, from the main window's
 // menus, offscreen, with scripted answers: the dialogs choose the section in the chooser, refuse
 // what is missing and keep their settings; the section table changes only after Ok (and Yes).
+#include "survey/sections/TFinImportaProfiloMultiplo.h"
 #include "survey/sections/TFinSezioniCompensa.h"
 #include "survey/sections/TFinSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/TFinSezioniStampa.h"
@@ -10,11 +11,13 @@
 #include "platform/FileIni.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 
 namespace {
@@ -151,4 +154,39 @@ TEST_F(CompensaSullaFinestra, StampeDelGruppoDalMenu) {
     Menu("GruppoSezStampeLista");
     ASSERT_EQ(Ui.StampeTesto.size(), 1);
     EXPECT_TRUE(Ui.StampeTesto[0].Righe.last().startsWith("§2§CAVA_002.vez§1§"));
+}
+
+TEST_F(CompensaSullaFinestra, IlDialogoDelProfiloMultiplo) {
+    TFinImportaProfiloMultiplo d(Finestra.get());
+    d.FormShow();
+    d.show();
+    EXPECT_EQ(d.TipoSez->checkedId(), 0);
+    EXPECT_FALSE(d.EditMaxDist->isEnabled());
+    // "Sezione Esistente" without a choice is no section file.
+    d.SezioneEsistente->setChecked(true);
+    d.OkButton->click();
+    EXPECT_EQ(Testi().last(), "Attenzione! Sezione inesistente");
+    ScegliNelSelettore(0);
+    d.SelezionaButton->click();
+    EXPECT_EQ(d.SezioneEsistente->text(), "CAVA_001");
+    d.MaxDist->click();
+    EXPECT_TRUE(d.EditMaxDist->isEnabled());
+    d.EditMaxDist->setText("sei");
+    Ui.Messaggi.clear();
+    d.OkButton->click();
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: la distanza massima non è corretta"});
+    EXPECT_TRUE(d.isVisible());
+    d.EditMaxDist->setText("6");
+    d.OkButton->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.Scelta.Sezione, "CAVA_001");
+    EXPECT_TRUE(d.Scelta.ControllaDist);
+    EXPECT_EQ(d.Scelta.MaxDist, 6);
+    // A new section takes the first free name.
+    TFinImportaProfiloMultiplo nuova(Finestra.get());
+    nuova.FormShow();
+    EXPECT_EQ(nuova.TipoSez->checkedId(), 1);
+    nuova.NuovaSezione->setChecked(true);
+    nuova.OkButton->click();
+    EXPECT_EQ(nuova.Scelta.Sezione, "CAVA_002");
 }
