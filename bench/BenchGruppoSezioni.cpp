@@ -2,7 +2,10 @@
 // and 300 sections of 100 points and on 30 sections of 1,000 points; and the matching of one
 // pair of profiles (100 and 1,000 points) beside a plain reading of its steps (every
 // counterpart looked for in the whole other profile, every placed point's neighbours found
-// by walking), after a check that both give the same areas and volumes.
+// by walking), after a check that both give the same areas and volumes. Then a lateral pass
+// of the multiple profile (1,000 rows on 100,000 and 1,000,000 selected vertices, checked
+// against a plain walk of the drawing list), and the group's data printout of 300 sections
+// beside one plain read of the same fields.
 #include "CartellaLavoriBench.h"
 
 #include "foundation/CADGlobali.h"
@@ -14,13 +17,19 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
+#include "survey/sections/VELGruppoSezStampa.h"
+#include "survey/sections/VELImportaProfiloMultiplo.h"
 
+#include "cad/create/CADFunzioniLinea.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -227,5 +236,131 @@ void CoppiaSezioniPiana(benchmark::State& stato) {
     stato.counters["volume"] = c.Volume;
 }
 BENCHMARK(CoppiaSezioniPiana)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// A job "PM" whose drawing holds an axis polyline of 1,000 vertices along East and one
+// lateral polyline of `laterali` vertices on a grid beside it, both selected in turn.
+void DisegnoProfilo(int laterali) {
+    StatoCAD.ListaEntita.clear();
+    CreaTestaPolilinea(0, 1, ' ', 0, 0);
+    for (int i = 0; i < 1000; ++i)
+        AggiungiVerticePolilinea(0, -1, -1, i, 0, 100 + (i % 7) * 0.1, 0, 0, 0,
+                                 int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+    StatoCAD.ContatoreSelezionati = 1;
+}
+
+void AggiungiLaterale(int laterali) {
+    StatoCAD.ListaEntita.reserve(StatoCAD.ListaEntita.size() + size_t(laterali) + 1);
+    CreaTestaPolilinea(0, 1, ' ', 0, 0);
+    const int colonne = laterali / 100;
+    for (int i = 0; i < laterali; ++i)
+        AggiungiVerticePolilinea(0, -1, -1, (i % colonne) * 1000.0 / colonne, 1 + i / colonne,
+                                 99 + (i % 13) * 0.1, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
+                                 ' ', 0, 0, 0);
+    StatoCAD.ContatoreSelezionati = 1;
+}
+
+bool SceltaProfilo(SceltaProfiloMultiplo& scelta) {
+    scelta = {};
+    scelta.Sezione = "PM_001";
+    return true;
+}
+
+// The lateral elevations of every row as a plain walk of the drawing list would find them:
+// for each row every vertex record of the selected polylines, the first strictly nearest.
+std::vector<double> QuotePiane(const std::vector<std::array<double, 3>>& righe) {
+    std::vector<double> quote;
+    for (const auto& r : righe) {
+        double migliore = QuotaSconosciuta, z = QuotaSconosciuta;
+        bool selezionata = false;
+        for (const auto& e : StatoCAD.ListaEntita) {
+            if (e->Ruolo == 'E')
+                selezionata = e->Tipo == 'O' && e->MarcaSelezione == 1;
+            else if (selezionata) {
+                const double d = CalcolaDistanza3D(e->X1, e->Y1, e->Z1, r[0], r[1], r[2]);
+                if (d < migliore) {
+                    migliore = d;
+                    z = e->Z1;
+                }
+            }
+        }
+        quote.push_back(z);
+    }
+    return quote;
+}
+
+void ProfiloMultiplo(benchmark::State& stato) {
+    const int laterali = int(stato.range(0));
+    CartellaLavoriBench lavoro;
+    GlobaliLavoro.NomeLavoro = "PM";
+    QString archivio = lavoro.Lavori + "PM";
+    CreaLavoro(nullptr, archivio);
+    ImpostaDialogoProfiloMultiplo(SceltaProfilo);
+    DisegnoProfilo(laterali);
+    ImportaProfiloMultiplo();
+    GeneraProfiloMultiplo();
+    AggiungiLaterale(laterali);
+    std::vector<std::array<double, 3>> righe;
+    {
+        Tabella t;
+        t.Apri(lavoro.Lavori + "PM_001.vez");
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            righe.push_back(
+                {t.LeggiReale(r, "EST"), t.LeggiReale(r, "NORD"), t.LeggiReale(r, "QUOTA1")});
+    }
+    const std::vector<double> piane =
+        laterali <= 100000 ? QuotePiane(righe) : std::vector<double>{};
+    for (auto _ : stato)
+        GeneraProfiloMultiplo();
+    Tabella t;
+    t.Apri(lavoro.Lavori + "PM_001.vez");
+    for (size_t r = 0; r < piane.size(); ++r)
+        if (std::abs(t.LeggiReale(int(r), "QUOTA2") - std::round(piane[r] * 1000) / 1000) > 1e-9) {
+            stato.SkipWithError("un vertice diverso da quello della lettura piana");
+            break;
+        }
+    stato.counters["vertici"] = laterali;
+    AnnullaComando();
+    StatoCAD.ListaEntita.clear();
+    StatoCAD.ListaEntita.shrink_to_fit();
+}
+BENCHMARK(ProfiloMultiplo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The data of 300 sections of 100 points to a text file's lines, beside one plain read of
+// every section's fields.
+void StampaGruppo(benchmark::State& stato) {
+    CartellaLavoriBench& lavoro = Lavoro(300, 100);
+    const QStringList campi{"PUNTO", "EST", "NORD", "QUOTA1", "QUOTA2", "DPROG"};
+    int righe = 0;
+    for (auto _ : stato) {
+        Tabella registro;
+        registro.Apri(lavoro.Lavori + "GS.veg");
+        righe = int(RigheFileDatiGruppoSez(registro, "GS", campi, 3).size());
+    }
+    stato.counters["righe"] = righe;
+}
+BENCHMARK(StampaGruppo)->Unit(benchmark::kMillisecond);
+
+void LetturaGruppo(benchmark::State& stato) {
+    CartellaLavoriBench& lavoro = Lavoro(300, 100);
+    const QStringList campi{"PUNTO", "EST", "NORD", "QUOTA1", "QUOTA2", "DPROG"};
+    qsizetype caratteri = 0;
+    for (auto _ : stato) {
+        Tabella registro;
+        registro.Apri(lavoro.Lavori + "GS.veg");
+        for (int r = 0; r < registro.ContaRecord(); ++r) {
+            Tabella t;
+            t.Apri(lavoro.Lavori + registro.LeggiTesto(r, "SEZIONE").trimmed());
+            for (int p = 0; p < t.ContaRecord(); ++p)
+                for (const QString& campo : campi)
+                    caratteri += t.LeggiTesto(p, campo).size();
+        }
+    }
+    stato.counters["caratteri"] = double(caratteri);
+}
+BENCHMARK(LetturaGruppo)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <vector>
+
 namespace {
 
 DialogoStampaGruppoSez Dialogo = nullptr;
@@ -50,21 +52,24 @@ QList<CampoStampaSezione> DescriviCampi(const QStringList& campi, int decCoord, 
     return descritti;
 }
 
-// The printed value of a field in a row: a model's elevation with the decimals, empty when
-// unknown; any other field its text; empty when the section lacks the field.
-QString Valore(const Tabella& t, int riga, const CampoStampaSezione& campo, int decCoord) {
-    if (t.PosizioneCampo(campo.Campo) < 0)
+// The printed value of the field at `posizione` in a row: a model's elevation with the
+// decimals, empty when unknown; any other field its text; empty when the section lacks the
+// field (position -1).
+QString Valore(const Tabella& t, int riga, int posizione, bool modello, int decCoord) {
+    if (posizione < 0)
         return {};
-    if (!campo.Campo.startsWith(QStringLiteral("QUOTA")))
-        return t.LeggiTesto(riga, campo.Campo);
-    const double quota = t.LeggiReale(riga, campo.Campo);
+    if (!modello)
+        return t.LeggiTesto(riga, posizione);
+    const double quota = t.LeggiReale(riga, posizione);
     return QuotaConosciuta(quota) ? QString::number(quota, 'f', decCoord) : QString();
 }
 
-// Each section of the register in order, opened, handed to `riga` for every row; a section
-// that does not open is told and passed over.
+// Each section of the register in order, opened: its name to `intestazione`, then the
+// printed values of the fields of every row to `riga`; a section that does not open is told
+// and passed over.
 template <class Intestazione, class Riga>
-void PerOgniSezione(const Tabella& registro, Intestazione intestazione, Riga riga) {
+void PerOgniSezione(const Tabella& registro, const QList<CampoStampaSezione>& campi, int decCoord,
+                    Intestazione intestazione, Riga riga) {
     for (int r = 0; r < registro.ContaRecord(); ++r) {
         if (registro.Cancellato(r))
             continue;
@@ -76,8 +81,19 @@ void PerOgniSezione(const Tabella& registro, Intestazione intestazione, Riga rig
             continue;
         }
         intestazione(nome);
-        for (int p = 0; p < sezione.ContaRecord(); ++p)
-            riga(sezione, p);
+        // The fields are found once per section: the rows are many.
+        std::vector<int> posizioni;
+        std::vector<bool> modelli;
+        for (const CampoStampaSezione& campo : campi) {
+            posizioni.push_back(sezione.PosizioneCampo(campo.Campo));
+            modelli.push_back(campo.Campo.startsWith(QStringLiteral("QUOTA")));
+        }
+        QStringList valori(campi.size());
+        for (int p = 0; p < sezione.ContaRecord(); ++p) {
+            for (size_t i = 0; i < posizioni.size(); ++i)
+                valori[qsizetype(i)] = Valore(sezione, p, posizioni[i], modelli[i], decCoord);
+            riga(valori);
+        }
         sezione.Abbandona();
     }
 }
@@ -170,15 +186,15 @@ QStringList RigheStampaDatiGruppoSez(const Tabella& registro, const QString& lav
                  QStringLiteral("§C§1§0§0§0§1.5")
           << QString(22, u' ');
     PerOgniSezione(
-        registro,
+        registro, campi, decCoord,
         [&](const QString& nome) {
             righe.append(TraduciFormato("Stampa dati sezione %s", {nome}) +
                          QStringLiteral("§C§1§0§0§0§1.4"));
         },
-        [&](const Tabella& t, int p) {
+        [&](const QStringList& valori) {
             QString riga = S;
-            for (const CampoStampaSezione& campo : campi)
-                riga += Valore(t, p, campo, decCoord) + S;
+            for (const QString& valore : valori)
+                riga += valore + S;
             righe.append(riga);
         });
     return righe;
@@ -197,15 +213,16 @@ QStringList RigheFileDatiGruppoSez(const Tabella& registro, const QString& lavor
         titoli += CentraTesto(campo.TitoloFile, w, u' ') + u' ';
     righe.append(titoli);
     PerOgniSezione(
-        registro,
+        registro, campi, decCoord,
         [&](const QString& nome) {
             righe << QString()
                   << CentraTesto(TraduciFormato("Stampa dati sezione %s", {nome}), 80, u' ');
         },
-        [&](const Tabella& t, int p) {
+        [&](const QStringList& valori) {
             QString riga;
-            for (const CampoStampaSezione& campo : campi)
-                riga += Cella(Valore(t, p, campo, decCoord), w) + u' ';
+            riga.reserve(qsizetype(valori.size()) * (w + 1));
+            for (const QString& valore : valori)
+                riga += Cella(valore, w) + u' ';
             righe.append(riga);
         });
     return righe;
