@@ -27,35 +27,18 @@ TFinGruppoSezCalcAreaVolume::TFinGruppoSezCalcAreaVolume(int tag, QWidget* genit
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GruppoQuota = GruppoModelliSezione(this, NomeQuota1, NomeQuota2);
 
-    GruppoStampe = new QGroupBox(Traduci("Stampe:"), this);
-    GruppoStampe->setObjectName("GruppoStampe");
-    StampaFile = new QCheckBox(Traduci("Stampa su file"), GruppoStampe);
-    StampaFile->setObjectName("StampaFile");
-    StampaCarta = new QCheckBox(Traduci("Stampa su carta"), GruppoStampe);
-    StampaCarta->setObjectName("StampaCarta");
-    auto* stampe = new QVBoxLayout(GruppoStampe);
-    stampe->addWidget(StampaFile);
-    stampe->addWidget(StampaCarta);
-
-    GruppoDxf = new QGroupBox(this);
-    GruppoDxf->setObjectName("GruppoDxf");
-    GeneraDxf = new QCheckBox(Traduci("Genera dxf"), GruppoDxf);
-    GeneraDxf->setObjectName("GeneraDxf");
-    TitHTesto = new QLabel(Traduci("Altezza testi:"), GruppoDxf);
-    HTesto = new QLineEdit(GruppoDxf);
-    HTesto->setObjectName("HTesto");
-    TitDist = new QLabel(Traduci("Distanza tra le righe:"), GruppoDxf);
-    Dist = new QLineEdit(GruppoDxf);
-    Dist->setObjectName("Dist");
-    TitScala = new QLabel(Traduci("Scala testi:"), GruppoDxf);
-    Scala = new QComboBox(GruppoDxf);
-    Scala->setObjectName("Scala");
-    Scala->addItems(ScaleTestiGruppoSez());
-    auto* dxf = new QFormLayout(GruppoDxf);
-    dxf->addRow(GeneraDxf);
-    dxf->addRow(TitHTesto, HTesto);
-    dxf->addRow(TitDist, Dist);
-    dxf->addRow(TitScala, Scala);
+    const ControlliUscite uscite = CreaControlliUscite(this, "Scala testi:", ScaleTestiGruppoSez());
+    GruppoStampe = uscite.GruppoStampe;
+    StampaFile = uscite.StampaFile;
+    StampaCarta = uscite.StampaCarta;
+    GruppoDxf = uscite.GruppoDxf;
+    GeneraDxf = uscite.GeneraDxf;
+    TitHTesto = uscite.TitHTesto;
+    HTesto = uscite.HTesto;
+    TitDist = uscite.TitDist;
+    Dist = uscite.Dist;
+    TitScala = uscite.TitScala;
+    Scala = uscite.Scala;
 
     OkButton = PulsanteLavori(this, "OkButton", "Ok");
     AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
@@ -96,10 +79,8 @@ void TFinGruppoSezCalcAreaVolume::FormShow() {
 }
 
 void TFinGruppoSezCalcAreaVolume::GeneraDxfClick() {
-    const bool attivi = GeneraDxf->isChecked();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{TitHTesto, HTesto, TitDist, Dist, TitScala, Scala})
-        w->setEnabled(attivi);
+    AbilitaDimensioniDxf({GruppoStampe, StampaFile, StampaCarta, GruppoDxf, GeneraDxf, TitHTesto,
+                          TitDist, TitScala, HTesto, Dist, Scala});
 }
 
 bool TFinGruppoSezCalcAreaVolume::HTestoExit() {

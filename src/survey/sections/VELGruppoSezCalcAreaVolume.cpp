@@ -389,31 +389,13 @@ class AttesaGruppo {
 } // namespace
 
 ImpostazioniGruppoSezCalcola LeggiImpostazioniGruppoSezCalcola() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneImpostazioni;
     ImpostazioniGruppoSezCalcola i;
-    i.Q1 = ini.LeggiTesto(s, "Q1", i.Q1);
-    i.Q2 = ini.LeggiTesto(s, "Q2", i.Q2);
-    i.StampaFile = ini.LeggiBooleano(s, "StampaFile", i.StampaFile);
-    i.StampaCarta = ini.LeggiBooleano(s, "StampaCarta", i.StampaCarta);
-    i.GeneraDxf = ini.LeggiBooleano(s, "GeneraDxf", i.GeneraDxf);
-    i.HTesto = ini.LeggiTesto(s, "HTesto", i.HTesto);
-    i.Dist = ini.LeggiTesto(s, "Dist", i.Dist);
-    i.Scala = ini.LeggiIntero(s, "Scala", i.Scala);
+    LeggiUsciteRelazione(SezioneImpostazioni, i);
     return i;
 }
 
 void ScriviImpostazioniGruppoSezCalcola(const ImpostazioniGruppoSezCalcola& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneImpostazioni;
-    ini.ScriviTesto(s, "Q1", i.Q1);
-    ini.ScriviTesto(s, "Q2", i.Q2);
-    ini.ScriviBooleano(s, "StampaFile", i.StampaFile);
-    ini.ScriviBooleano(s, "StampaCarta", i.StampaCarta);
-    ini.ScriviBooleano(s, "GeneraDxf", i.GeneraDxf);
-    ini.ScriviTesto(s, "HTesto", i.HTesto);
-    ini.ScriviTesto(s, "Dist", i.Dist);
-    ini.ScriviIntero(s, "Scala", i.Scala);
+    ScriviUsciteRelazione(SezioneImpostazioni, i);
 }
 
 QStringList ScaleTestiGruppoSez() {

@@ -25,18 +25,16 @@
 // numbers as absolute values with 3 decimals, right-aligned), show it in the table viewer and
 // deliver it, as the dialog chose, to a text file, to the printer and into the drawing
 // (VELGruppoSezRelazioni.h).
+#include "survey/sections/VELSezioniArea.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
 // ZOV.ini [GRUPPOSEZ_CALCOLA] as the dialog keeps it, with the defaults.
-struct ImpostazioniGruppoSezCalcola {
-    QString Q1, Q2; // the models' display names
-    bool StampaFile = false, StampaCarta = false, GeneraDxf = false;
-    QString HTesto = QStringLiteral("1.8"); // text height, millimetres of paper
-    QString Dist = QStringLiteral("2.5");   // line spacing, millimetres of paper
-    int Scala = 5;                          // index into ScaleTestiGruppoSez
+struct ImpostazioniGruppoSezCalcola : UsciteRelazione {
+    ImpostazioniGruppoSezCalcola() { Scala = 5; } // index into ScaleTestiGruppoSez
 };
 ImpostazioniGruppoSezCalcola LeggiImpostazioniGruppoSezCalcola();
 void ScriviImpostazioniGruppoSezCalcola(const ImpostazioniGruppoSezCalcola& impostazioni);

@@ -2,16 +2,13 @@
 
 #include "cad/create/CADInputPunti.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
-#include "print/StampaTesto.h"
 #include "survey/jobs/VARFinG.h"
-#include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
@@ -78,24 +75,15 @@ QString RigaDisegnoVolumi(const Tabella& t, int riga) {
 }
 
 void DisegnaRelazione(int modo, double x, double y) {
-    Tabella t;
-    if (!t.Apri(FileVolumeGruppoSez())) {
-        MostraMessaggio(Traduci("Attenzione: errore durante la generazione del dxf"),
-                        MB_OK | MB_ICONWARNING);
-        return;
-    }
     const ImpostazioniGruppoSezCalcola imp = LeggiImpostazioniGruppoSezCalcola();
-    const int scala = DenominatoreScalaGruppoSez(imp.Scala);
-    if (const QString rifiuto = ControllaTestiArea(imp.HTesto, imp.Dist, scala);
-        !rifiuto.isEmpty()) {
-        MostraMessaggio(rifiuto, MB_OK | MB_ICONWARNING);
+    Tabella t;
+    double h = 0, d = 0;
+    if (!ApriRelazioneDisegno(FileVolumeGruppoSez(), imp, DenominatoreScalaGruppoSez(imp.Scala), t,
+                              h, d))
         return;
-    }
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString nome1 = LeggiNomeModello(lavoro, imp.Q1),
                   nome2 = LeggiNomeModello(lavoro, imp.Q2);
-    const double h = scala * imp.HTesto.trimmed().toDouble() / 1000;
-    const double d = scala * imp.Dist.trimmed().toDouble() / 1000;
     const QString intestazione =
         modo == 1 ? IntestazioneFile(t, 1)
                   : Intestazione(t, CampiAree, {"Espressione", "Scavo", "Riporto", "Area"});
@@ -108,13 +96,22 @@ void DisegnaRelazione(int modo, double x, double y) {
     DisegnaLineeRelazione(linee, x, y, h, d);
 }
 
-void AvviaRelazioneGruppoSez(int modo) {
+void AvviaRelazioneVolumi() {
     AvviaComandoDisegno(
-        modo == 1 ? ComandoVolumiGruppoSez : ComandoAreeGruppoSez,
-        RichiestaPunto(modo == 1
-                           ? "GRUPPO SEZIONI - CALCOLO VOLUME: Inserire il punto iniziale del dxf"
-                           : "GRUPPO SEZIONI - CALCOLO AREE: Inserire il punto iniziale del dxf"));
+        ComandoVolumiGruppoSez,
+        RichiestaPunto("GRUPPO SEZIONI - CALCOLO VOLUME: Inserire il punto iniziale del dxf"));
 }
+void AvviaRelazioneAree() {
+    AvviaComandoDisegno(
+        ComandoAreeGruppoSez,
+        RichiestaPunto("GRUPPO SEZIONI - CALCOLO AREE: Inserire il punto iniziale del dxf"));
+}
+
+// What the reports' lines are titled with.
+struct TitoliGruppo {
+    int Modo;
+    QString Lavoro, Nome1, Nome2;
+};
 
 ScrittoreRelazione ScrittoreCorrente() {
     return StatoComando.Comando == ComandoVolumiGruppoSez ? DisegnaRelazioneVolumiGruppoSez
@@ -180,43 +177,18 @@ QStringList RigheStampaGruppoSez(const Tabella& t, int modo, const QString& lavo
 
 void EseguiUsciteGruppoSez(int modo, const ImpostazioniGruppoSezCalcola& scelta,
                            const QString& nome1, const QString& nome2) {
-    if (!scelta.StampaFile && !scelta.StampaCarta && !scelta.GeneraDxf)
-        return;
-    if (MostraMessaggioDomanda(Traduci("Procedere con le stampe e/o generazione del file dxf?"),
-                               MB_YESNO) != IDYES)
-        return;
-    Tabella t;
-    if (!t.Apri(FileVolumeGruppoSez())) {
-        MostraMessaggio(Traduci("Attenzione: errore durante la stampa dei dati"),
-                        MB_OK | MB_ICONWARNING);
-        return;
-    }
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    if (scelta.StampaFile) {
-        QStringList righe;
-        {
-            FaseAttesa attesa(Traduci("Stampa su file in corso..."), t.ContaRecord());
-            righe = RigheFileGruppoSez(t, modo, lavoro, nome1, nome2);
-        }
-        ScritturaFileStampa file(FileRelazioneGruppoSez(modo));
-        for (const QString& riga : righe)
-            file.Riga(riga);
-        if (!file.Chiudi())
-            MostraMessaggio(TraduciFormato("Attenzione: impossibile scrivere il file %s.",
-                                           {FileRelazioneGruppoSez(modo)}),
-                            MB_OK | MB_ICONWARNING);
-    }
-    if (scelta.StampaCarta) {
-        QStringList righe;
-        {
-            FaseAttesa attesa(Traduci("Stampa su carta in corso..."), t.ContaRecord());
-            righe = RigheStampaGruppoSez(t, modo, lavoro, nome1, nome2);
-        }
-        StampaRapportoTesto(righe);
-    }
-    t.Abbandona();
-    if (scelta.GeneraDxf)
-        AvviaRelazioneGruppoSez(modo);
+    const TitoliGruppo titoli{modo, GlobaliLavoro.NomeLavoro, nome1, nome2};
+    EseguiUsciteRelazione(
+        scelta, FileVolumeGruppoSez(), FileRelazioneGruppoSez(modo), false,
+        [](const Tabella& t, const void* contesto) {
+            const auto& c = *static_cast<const TitoliGruppo*>(contesto);
+            return RigheFileGruppoSez(t, c.Modo, c.Lavoro, c.Nome1, c.Nome2);
+        },
+        [](const Tabella& t, const void* contesto) {
+            const auto& c = *static_cast<const TitoliGruppo*>(contesto);
+            return RigheStampaGruppoSez(t, c.Modo, c.Lavoro, c.Nome1, c.Nome2);
+        },
+        &titoli, modo == 1 ? AvviaRelazioneVolumi : AvviaRelazioneAree);
 }
 
 void DisegnaRelazioneVolumiGruppoSez(double x, double y) {

@@ -7,9 +7,9 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
-#include "print/REMain.h"
 #include "print/StampaTesto.h"
 #include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELConsegnaFile.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
@@ -258,12 +258,6 @@ int StampaDatiGruppoSez(QStringList campi) {
         StampaRapportoTesto(righe);
         return 0;
     }
-    const QString file = FileStampaGruppoSez();
-    if (!SalvaRighe(file, righe)) {
-        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {file}),
-                     MB_OK | MB_ICONERROR);
-        return 0;
-    }
-    ApriFileEditor(file, QStringLiteral("Courier New"), true, true);
+    ConsegnaFileStampa(FileStampaGruppoSez(), righe, false, QString());
     return 0;
 }

@@ -55,25 +55,34 @@ void AvviaRelazioneAreaSezione() {
         RichiestaPunto("SEZIONI - CALCOLO AREA: Inserire il punto iniziale del dxf"));
 }
 
-void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFine) {
-    Tabella area;
-    if (!area.Apri(FileAreaSezione())) {
+bool ApriRelazioneDisegno(const QString& tabella, const UsciteRelazione& uscite, int scala,
+                          Tabella& t, double& h, double& d) {
+    if (!t.Apri(tabella)) {
         MostraMessaggio(Traduci("Attenzione: errore durante la generazione del dxf"),
                         MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
-    const ImpostazioniCalcoloArea imp = LeggiImpostazioniCalcoloArea();
-    if (const QString rifiuto = ControllaTestiArea(imp.HTesto, imp.Dist, imp.Scala);
+    if (const QString rifiuto = ControllaTestiArea(uscite.HTesto, uscite.Dist, scala);
         !rifiuto.isEmpty()) {
+        t.Abbandona();
         MostraMessaggio(rifiuto, MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
+    h = scala * uscite.HTesto.trimmed().toDouble() / 1000;
+    d = scala * uscite.Dist.trimmed().toDouble() / 1000;
+    return true;
+}
+
+void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFine) {
+    const ImpostazioniCalcoloArea imp = LeggiImpostazioniCalcoloArea();
+    Tabella area;
+    double h = 0, d = 0;
+    if (!ApriRelazioneDisegno(FileAreaSezione(), imp, imp.Scala, area, h, d))
+        return;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString nome1 = LeggiNomeModello(lavoro, imp.Q1),
                   nome2 = LeggiNomeModello(lavoro, imp.Q2);
     const TracciatoArea t = LeggiTracciatoArea(area);
-    const double h = imp.Scala * imp.HTesto.trimmed().toDouble() / 1000;
-    const double d = imp.Scala * imp.Dist.trimmed().toDouble() / 1000;
 
     QList<LineaRelazione> linee{
         {CentraTesto(TraduciFormato("Sezione %s del lavoro %s", {imp.NomeSez, lavoro}), 80, u' ')},
