@@ -321,6 +321,8 @@ int CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe, const QSt
         }
         precedente = std::move(profilo);
         AggiornaFinestraAttesa2(3, Tabella::Recno(righe[k].Riga), QString());
+        if (InterruzioneConfermata())
+            return GruppoSezInterrotto;
     }
     tabella.Riga({{"NOMESEZ", nomeUltimo},
                   {"AR_SCAVO", tabella.Numero(ultimo.ScavoB, "AR_SCAVO")},
@@ -371,6 +373,8 @@ int CalcolaAree(const QList<RigaRegistro>& righe, const QString& campo1, const Q
         }
         tabella.Riga({{"EXP", QString(17, u' ')}});
         AggiornaFinestraAttesa2(3, Tabella::Recno(riga.Riga), QString());
+        if (InterruzioneConfermata())
+            return GruppoSezInterrotto;
     }
     return GruppoSezEseguito;
 }

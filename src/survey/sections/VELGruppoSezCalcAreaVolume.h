@@ -72,6 +72,8 @@ enum EsitoGruppoSez {
     GruppoSezLunghezzaNulla = 12,
     // "Attenzione: impossibile aggiornare il gruppo di sezioni": the register not written.
     GruppoSezRegistroNonScritto = 13,
+    // Esc between two sections and Yes to "Terminare l'operazione?": nothing written.
+    GruppoSezInterrotto = 14,
 };
 
 // The whole feature: dialog, computation, viewer and outputs. Every failure is one message

@@ -256,6 +256,21 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
         EXPECT_EQ(StatoCAD.PrecisioneCoordinate, 4) << caso.Caso;
         EXPECT_FALSE(QFile::exists(FileVolumeGruppoSez())) << caso.Caso;
     }
+    // Esc between two sections, and Yes: nothing written.
+    Profili("CAVA_003", {{0, 100, 98}, {10, 100, 98}});
+    const QByteArray intero = ContenutoFile(File(".veg"));
+    Ui.Messaggi.clear();
+    Ui.TastiEsc.enqueue(false);
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezInterrotto);
+    EXPECT_EQ(Testi(), QStringList{"Terminare l'operazione?"});
+    EXPECT_EQ(ContenutoFile(File(".veg")), intero);
+    EXPECT_TRUE(Copie().isEmpty());
+    EXPECT_FALSE(Ui.FinestraAttesa2);
+    ASSERT_FALSE(Ui.StoriaAttesa2.isEmpty());
+    EXPECT_EQ(Ui.StoriaAttesa2.first().Messaggio, "Elaborazione in corso...");
+    EXPECT_EQ(Ui.StoriaAttesa2.first().Massimo, 3);
     // A register held by another program: nothing written.
     Tabella occupato;
     ASSERT_TRUE(occupato.Apri(File(".veg")));
