@@ -5,19 +5,16 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/VELGruppoSezRelazioni.h"
-#include "survey/sections/VELSezioni.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniCalcola.h"
 
@@ -34,8 +31,8 @@ namespace {
 DialogoGruppoSezCalcola Dialogo = nullptr;
 
 const QString SezioneImpostazioni = QStringLiteral("GRUPPOSEZ_CALCOLA");
-constexpr int ScaleTesti[] = {50,   100,  200,  250,  500,  1000, 1440,
-                              1500, 2000, 2500, 2880, 4000, 5000, 10000};
+constexpr int DenominatoriScala[] = {50,   100,  200,  250,  500,  1000, 1440,
+                                     1500, 2000, 2500, 2880, 4000, 5000, 10000};
 
 int Rifiuta(const QString& messaggio, int esito) {
     MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
@@ -404,13 +401,14 @@ void ScriviImpostazioniGruppoSezCalcola(const ImpostazioniGruppoSezCalcola& i) {
 
 QStringList ScaleTestiGruppoSez() {
     QStringList scale;
-    for (int denominatore : ScaleTesti)
+    for (int denominatore : DenominatoriScala)
         scale.append(QStringLiteral("1 : %1").arg(denominatore));
     return scale;
 }
 
 int DenominatoreScalaGruppoSez(int indice) {
-    return indice >= 0 && indice < int(std::size(ScaleTesti)) ? ScaleTesti[indice] : 1000;
+    return indice >= 0 && indice < int(std::size(DenominatoriScala)) ? DenominatoriScala[indice]
+                                                                     : 1000;
 }
 
 void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo) {
