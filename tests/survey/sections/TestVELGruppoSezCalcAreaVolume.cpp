@@ -256,6 +256,14 @@ TEST_F(GruppoSezTest, UnaCoppiaFallitaLasciaIlRegistro) {
         EXPECT_EQ(StatoCAD.PrecisioneCoordinate, 4) << caso.Caso;
         EXPECT_FALSE(QFile::exists(FileVolumeGruppoSez())) << caso.Caso;
     }
+    // A register row whose section file is gone.
+    RegistroDistanze({{"CAVA_009", 10}, {"CAVA_001", 0}});
+    const QByteArray senzaFile = ContenutoFile(File(".veg"));
+    Ui.Messaggi.clear();
+    EXPECT_EQ(CalcolaAreaVolumeGruppoSez(1), GruppoSezCopiaPrimaNonAperta);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire la sezione CAVA_009.vez"});
+    EXPECT_EQ(ContenutoFile(File(".veg")), senzaFile);
+    RegistroDistanze({{"CAVA_001", 10}, {"CAVA_002", 10}, {"CAVA_003", 0}});
     // Esc between two sections, and Yes: nothing written.
     Profili("CAVA_003", {{0, 100, 98}, {10, 100, 98}});
     const QByteArray intero = ContenutoFile(File(".veg"));
