@@ -9,69 +9,92 @@
 
 namespace {
 
-// What the window shows; empty while it does not exist.
-std::optional<DatiFinestraAttesa> Finestra;
+// One of the two wait windows: what it shows (empty while it does not exist) and how the
+// interface shows and closes it.
+struct StatoFinestraAttesa {
+    std::optional<DatiFinestraAttesa> Dati;
+    void (Interfaccia::*Mostra)(const DatiFinestraAttesa&);
+    void (Interfaccia::*Chiudi)();
+};
 
-void Apri(int valore, const QString& messaggio, char posizione) {
-    if (!Finestra)
-        Finestra.emplace();
-    Finestra->InBasso = posizione == 'B';
-    Finestra->Titolo = StatoCAD.IntestazioneProgramma;
-    Finestra->Massimo = valore;
-    Finestra->Progresso = 0;
-    Finestra->Messaggio = messaggio.trimmed();
-    UI().MostraFinestraAttesa(*Finestra);
+StatoFinestraAttesa Prima{
+    {}, &Interfaccia::MostraFinestraAttesa, &Interfaccia::ChiudiFinestraAttesa};
+StatoFinestraAttesa Seconda{
+    {}, &Interfaccia::MostraFinestraAttesa2, &Interfaccia::ChiudiFinestraAttesa2};
+
+void Apri(StatoFinestraAttesa& f, int valore, const QString& messaggio, char posizione) {
+    if (!f.Dati)
+        f.Dati.emplace();
+    f.Dati->InBasso = posizione == 'B';
+    f.Dati->Titolo = StatoCAD.IntestazioneProgramma;
+    f.Dati->Massimo = valore;
+    f.Dati->Progresso = 0;
+    f.Dati->Messaggio = messaggio.trimmed();
+    (UI().*f.Mostra)(*f.Dati);
     UI().CursoreAttesa(true);
 }
 
-void Chiudi() {
-    Finestra.reset();
-    UI().ChiudiFinestraAttesa();
+void Chiudi(StatoFinestraAttesa& f) {
+    f.Dati.reset();
+    (UI().*f.Chiudi)();
     UI().CursoreAttesa(false);
 }
 
 // Actions 1 to 4 change one thing and show the window again, even when it was hidden.
-bool Modifica(int azione, int valore, const QString& messaggio) {
+bool Modifica(StatoFinestraAttesa& f, int azione, int valore, const QString& messaggio) {
+    DatiFinestraAttesa& d = *f.Dati;
     switch (azione) {
     case AttesaMassimo:
-        Finestra->Massimo = valore;
-        Finestra->Progresso = 0;
+        d.Massimo = valore;
+        d.Progresso = 0;
         break;
     case AttesaMessaggio:
-        Finestra->Messaggio = messaggio;
+        d.Messaggio = messaggio;
         break;
     case AttesaProgresso:
-        Finestra->Progresso = std::max(Finestra->Progresso, valore);
+        d.Progresso = std::max(d.Progresso, valore);
         break;
     case AttesaTitolo:
-        Finestra->Titolo = messaggio;
+        d.Titolo = messaggio;
         break;
     default:
         return false;
     }
-    UI().MostraFinestraAttesa(*Finestra);
+    (UI().*f.Mostra)(d);
     return true;
+}
+
+bool Aggiorna(StatoFinestraAttesa& f, int azione, int valore, const QString& messaggio,
+              char posizione) {
+    // A long computation must not die because its wait window failed.
+    try {
+        if (azione == AttesaApri) {
+            Apri(f, valore, messaggio, posizione);
+            return true;
+        }
+        if (!f.Dati)
+            return false;
+        if (azione == AttesaChiudi) {
+            Chiudi(f);
+            return true;
+        }
+        return Modifica(f, azione, valore, messaggio);
+    } catch (...) {
+        return false;
+    }
 }
 
 } // namespace
 
 bool AggiornaFinestraAttesa(int azione, int valore, const QString& messaggio, char posizione) {
-    // A long computation must not die because its wait window failed.
-    try {
-        if (azione == AttesaApri) {
-            Apri(valore, messaggio, posizione);
-            return true;
-        }
-        if (!Finestra)
-            return false;
-        if (azione == AttesaChiudi) {
-            Chiudi();
-            return true;
-        }
-        return Modifica(azione, valore, messaggio);
-    } catch (...) {
+    return Aggiorna(Prima, azione, valore, messaggio, posizione);
+}
+
+bool AggiornaFinestraAttesa2(int azione, int valore, const QString& messaggio, char posizione) {
+    // The second window keeps the program's title.
+    if (azione == AttesaTitolo)
         return false;
-    }
+    return Aggiorna(Seconda, azione, valore, messaggio, posizione);
 }
 
 FaseAttesa::FaseAttesa(const QString& messaggio, int massimo, int passo)

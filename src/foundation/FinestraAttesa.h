@@ -15,6 +15,10 @@ constexpr int AttesaChiudi = 99;   // close and release
 // does not exist, or when the interface failed. `posizione` 'B' (action 0 only) puts the
 // window at the bottom of the screen instead of its centre.
 bool AggiornaFinestraAttesa(int azione, int valore, const QString& messaggio, char posizione = ' ');
+// The same actions on the second wait window, which shows the progress over a group of
+// items while the first shows each item's work; it has no action 4 (its caption stays).
+bool AggiornaFinestraAttesa2(int azione, int valore, const QString& messaggio,
+                             char posizione = ' ');
 
 // Esc typed since the last poll, and the user answered Yes to "Terminare l'operazione?".
 bool InterruzioneConfermata();

@@ -137,6 +137,10 @@ class Interfaccia {
     // back except Esc, which EscPremuto reports (and clears) at the next poll.
     virtual void MostraFinestraAttesa(const DatiFinestraAttesa& dati) = 0;
     virtual void ChiudiFinestraAttesa() = 0;
+    // A second wait window, for the progress over a group of items while the first one
+    // shows the work on each item.
+    virtual void MostraFinestraAttesa2(const DatiFinestraAttesa& dati) = 0;
+    virtual void ChiudiFinestraAttesa2() = 0;
     virtual void MostraBarraProgresso(const DatiBarraProgresso& dati) = 0;
     virtual void ChiudiBarraProgresso() = 0;
     virtual bool EscPremuto() = 0;

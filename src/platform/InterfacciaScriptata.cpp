@@ -97,6 +97,11 @@ void InterfacciaScriptata::MostraFinestraAttesa(const DatiFinestraAttesa& dati) 
     StoriaAttesa.append(dati);
 }
 
+void InterfacciaScriptata::MostraFinestraAttesa2(const DatiFinestraAttesa& dati) {
+    FinestraAttesa2 = dati;
+    StoriaAttesa2.append(dati);
+}
+
 void InterfacciaScriptata::MostraBarraProgresso(const DatiBarraProgresso& dati) {
     BarraProgresso = dati;
     StoriaProgresso.append(dati);

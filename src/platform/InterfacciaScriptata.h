@@ -80,6 +80,8 @@ class InterfacciaScriptata : public Interfaccia {
     std::optional<DatiFinestraAttesa> FinestraAttesa; // empty when closed
     std::optional<DatiBarraProgresso> BarraProgresso; // empty when closed
     QList<DatiFinestraAttesa> StoriaAttesa;
+    std::optional<DatiFinestraAttesa> FinestraAttesa2; // the second wait window
+    QList<DatiFinestraAttesa> StoriaAttesa2;
     QList<DatiBarraProgresso> StoriaProgresso;
 
     // Answers: message boxes take the next queued code, or the default button.
@@ -121,6 +123,8 @@ class InterfacciaScriptata : public Interfaccia {
     void Beep() override { ++Bip; }
     void MostraFinestraAttesa(const DatiFinestraAttesa& dati) override;
     void ChiudiFinestraAttesa() override { FinestraAttesa.reset(); }
+    void MostraFinestraAttesa2(const DatiFinestraAttesa& dati) override;
+    void ChiudiFinestraAttesa2() override { FinestraAttesa2.reset(); }
     void MostraBarraProgresso(const DatiBarraProgresso& dati) override;
     void ChiudiBarraProgresso() override { BarraProgresso.reset(); }
     bool EscPremuto() override;

@@ -222,7 +222,7 @@ void InterfacciaQt::SopraLaModale(QWidget& finestra) {
 }
 
 void InterfacciaQt::AggiornaFiltroEsc() {
-    if (Attesa || Progresso)
+    if (Attesa || Attesa2 || Progresso)
         FiltroEsc::Istanza().Attiva();
     else
         FiltroEsc::Istanza().Disattiva();
@@ -243,6 +243,20 @@ void InterfacciaQt::MostraFinestraAttesa(const DatiFinestraAttesa& dati) {
 
 void InterfacciaQt::ChiudiFinestraAttesa() {
     Attesa.reset();
+    AggiornaFiltroEsc();
+}
+
+void InterfacciaQt::MostraFinestraAttesa2(const DatiFinestraAttesa& dati) {
+    if (!Attesa2) {
+        Attesa2 = std::make_unique<TFinAttesa>(Principale);
+        SopraLaModale(*Attesa2);
+    }
+    AggiornaFiltroEsc();
+    Attesa2->Mostra(dati);
+}
+
+void InterfacciaQt::ChiudiFinestraAttesa2() {
+    Attesa2.reset();
     AggiornaFiltroEsc();
 }
 

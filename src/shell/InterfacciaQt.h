@@ -42,6 +42,8 @@ class InterfacciaQt : public Interfaccia {
     void Beep() override;
     void MostraFinestraAttesa(const DatiFinestraAttesa& dati) override;
     void ChiudiFinestraAttesa() override;
+    void MostraFinestraAttesa2(const DatiFinestraAttesa& dati) override;
+    void ChiudiFinestraAttesa2() override;
     void MostraBarraProgresso(const DatiBarraProgresso& dati) override;
     void ChiudiBarraProgresso() override;
     bool EscPremuto() override;
@@ -79,6 +81,7 @@ class InterfacciaQt : public Interfaccia {
 
     TFinPrincipale* Principale;
     std::unique_ptr<TFinAttesa> Attesa;
+    std::unique_ptr<TFinAttesa> Attesa2;
     std::unique_ptr<TFProgBar> Progresso;
     int LivelloAttesa = 0;
     QElapsedTimer UltimoDisegnoBarra;

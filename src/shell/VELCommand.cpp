@@ -19,9 +19,15 @@
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinGruppoSezCalcAreaVolume.h"
+#include "survey/sections/TFinImportaProfiloMultiplo.h"
 #include "survey/sections/TFinSezioni1Calcola.h"
 #include "survey/sections/TFinSezioniArea.h"
+#include "survey/sections/TFinSezioniCompensa.h"
+#include "survey/sections/TFinSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/TFinSezioniStampa.h"
+#include "survey/sections/VELGruppoSezRelazioni.h"
+#include "survey/sections/VELGruppoSezStampa.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
 
 namespace {
@@ -139,6 +145,17 @@ void RegistraComandiRilievo() {
     // The job points picked for the section that the input-from-points window holds.
     RegistraGestoriComando({ComandoInputSezioneDaPunti},
                            {InputSezioneDaPuntiMouseDown, nullptr, InputSezioneDaPuntiKeyDown});
+    // The group's areas and volumes: their dialog and the placing of their reports.
+    ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
+    ImpostaDialogoCompensaSezioni(MostraFinSezioniCompensa);
+    ImpostaDialogoStampaGruppoSez(MostraGruppoSezStampa);
+    ImpostaDialogoProfiloMultiplo(MostraImportaProfiloMultiplo);
+    RegistraGestoriComando({ComandoProfiloMultiplo},
+                           {ImportaProfiloMultiploMouseDown, SelezioneFinestraMouseMove,
+                            ImportaProfiloMultiploKeyDown});
+    ImpostaDialogoUgualePendenza(MostraSezioniOpzAvUgualePendenza);
+    RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
+                           {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

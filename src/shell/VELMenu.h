@@ -26,14 +26,19 @@
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/VELGruppoSezCalcAreaVolume.h"
+#include "survey/sections/VELGruppoSezStampa.h"
+#include "survey/sections/VELImportaProfiloMultiplo.h"
+#include "survey/sections/VELSezioniArea.h"
+#include "survey/sections/VELSezioniCalcola.h"
+#include "survey/sections/VELSezioniCompensa.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
-#include "survey/sections/VELSezioniArea.h"
-#include "survey/sections/VELSezioniCalcola.h"
+#include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 
@@ -375,11 +380,12 @@ inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = [] { OpzioniAvanzate
 inline constexpr InoltroRilievo SezioniOpzAvImportaVelmar8Click = [] {
     OpzioniAvanzateSezione(251);
 };
-inline constexpr InoltroRilievo COMPENSASEZIONE1Click = nullptr; // MostraCompensaSezioni
+inline constexpr InoltroRilievo COMPENSASEZIONE1Click = [] { MostraCompensaSezioni(); };
 inline constexpr InoltroRilievo COPIASTRATOClick = [] { OpzioniAvanzateSezione(250); };
-inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = nullptr; // ImportaProfiloMultiplo
-// EliminaPuntiUgualePendenza
-inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = nullptr;
+inline constexpr InoltroRilievo IMPORTAPROFILOMULTIPLO1Click = [] { ImportaProfiloMultiplo(); };
+inline constexpr InoltroRilievo ELIMINAPUNTICONUGUALEPENDENZA1Click = [] {
+    EliminaPuntiUgualePendenza();
+};
 // Asks for the section's first and last point, then CreaSezioneProfiloDaArchivioPunti.
 inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
     AvviaSezioneProfiloDaArchivioPunti;
@@ -387,10 +393,10 @@ inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
 // "&GRUPPO SEZIONI"
 // MostraEditaInputGruppoSez (0); 2500
 inline constexpr InoltroRilievo GruppoSezEditManualeClick = nullptr;
-// CalcolaAreaVolumeGruppoSez (2); 2501
-inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = nullptr;
-// CalcolaAreaVolumeGruppoSez (1); 2502
-inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = nullptr;
+// 2501
+inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = [] { CalcolaAreaVolumeGruppoSez(2); };
+// 2502
+inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = [] { CalcolaAreaVolumeGruppoSez(1); };
 inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = [] {
     CalcolaNuoviPuntiGruppoSez({}, {});
 };
@@ -405,10 +411,14 @@ inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
 inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = nullptr;
 // "&STAMPE": StampaDatiGruppoSez (a variant list: empty, or PUNTO, EST, NORD and the group's
 // models, or PUNTO, DPROG, DPARZ and the models), StampaListaGruppoSez (0).
-inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = nullptr;
-inline constexpr InoltroRilievo GruppoSezStampeFormato1Click = nullptr;
-inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = nullptr;
-inline constexpr InoltroRilievo GruppoSezStampeListaClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = [] { StampaDatiGruppoSez({}); };
+inline constexpr InoltroRilievo GruppoSezStampeFormato1Click = [] {
+    StampaDatiGruppoSez(CampiFormatoGruppoSez(1));
+};
+inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = [] {
+    StampaDatiGruppoSez(CampiFormatoGruppoSez(2));
+};
+inline constexpr InoltroRilievo GruppoSezStampeListaClick = [] { StampaListaGruppoSez(); };
 // "&OPZIONI AVANZATE": OpzioniAvanzateGruppoSez (operation).
 inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = nullptr;  // 1
 inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = nullptr; // 2

@@ -18,6 +18,7 @@ class AttesaFinestra : public TestConCartella {
     // The window is unit state: release it so the next test starts without one.
     void TearDown() override {
         AggiornaFinestraAttesa(99, 0, QString(), ' ');
+        AggiornaFinestraAttesa2(99, 0, QString(), ' ');
         TestConCartella::TearDown();
     }
 };
@@ -268,3 +269,29 @@ TEST_F(AttesaProgressBar, SenzaControlloEscNonLeggeNeChiede) {
 }
 
 } // namespace
+
+TEST_F(AttesaFinestra, LaSecondaFinestraVaPerContoSuo) {
+    ASSERT_TRUE(AggiornaFinestraAttesa2(0, 12, " Elaborazione in corso... ", 'B'));
+    ASSERT_TRUE(Ui.FinestraAttesa2);
+    EXPECT_EQ(Ui.FinestraAttesa2->Messaggio, "Elaborazione in corso...");
+    EXPECT_EQ(Ui.FinestraAttesa2->Titolo, Intestazione);
+    EXPECT_TRUE(Ui.FinestraAttesa2->InBasso);
+    // The first window opens and closes over it without touching it.
+    ASSERT_TRUE(AggiornaFinestraAttesa(0, 5, "Calcolo nuovi punti...", ' '));
+    ASSERT_TRUE(AggiornaFinestraAttesa2(3, 4, QString(), ' '));
+    ASSERT_TRUE(AggiornaFinestraAttesa(99, 0, QString(), ' '));
+    EXPECT_FALSE(Ui.FinestraAttesa);
+    ASSERT_TRUE(Ui.FinestraAttesa2);
+    EXPECT_EQ(Ui.FinestraAttesa2->Progresso, 4);
+    // Progress only goes forward.
+    ASSERT_TRUE(AggiornaFinestraAttesa2(3, 2, QString(), ' '));
+    EXPECT_EQ(Ui.FinestraAttesa2->Progresso, 4);
+    // No caption of its own, and a message kept as given.
+    EXPECT_FALSE(AggiornaFinestraAttesa2(4, 0, "Altro", ' '));
+    ASSERT_TRUE(AggiornaFinestraAttesa2(2, 0, " Sezione 2 ", ' '));
+    EXPECT_EQ(Ui.FinestraAttesa2->Messaggio, " Sezione 2 ");
+    EXPECT_EQ(Ui.FinestraAttesa2->Titolo, Intestazione);
+    ASSERT_TRUE(AggiornaFinestraAttesa2(99, 0, QString(), ' '));
+    EXPECT_FALSE(Ui.FinestraAttesa2);
+    EXPECT_FALSE(AggiornaFinestraAttesa2(3, 1, QString(), ' '));
+}

@@ -7,12 +7,15 @@
 #include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELSezioni.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 QStringList NomiModelliDaMostrare(const QString& sezione) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
@@ -77,4 +80,51 @@ QGroupBox* GruppoModelliSezione(QWidget* genitore, QComboBox*& quota1, QComboBox
     modulo->addRow(Traduci("Strato/Modello 1:"), quota1);
     modulo->addRow(Traduci("Strato/Modello 2:"), quota2);
     return gruppo;
+}
+
+ControlliUscite CreaControlliUscite(QWidget* genitore, const char* titoloScala,
+                                    const QStringList& scale) {
+    ControlliUscite c{};
+    const auto casella = [](QWidget* gruppo, const char* nome, const char* testo) {
+        auto* casella = new QCheckBox(Traduci(testo), gruppo);
+        casella->setObjectName(nome);
+        return casella;
+    };
+    const auto campo = [](QWidget* gruppo, const char* nome) {
+        auto* campo = new QLineEdit(gruppo);
+        campo->setObjectName(nome);
+        return campo;
+    };
+    c.GruppoStampe = new QGroupBox(Traduci("Stampe:"), genitore);
+    c.GruppoStampe->setObjectName("GruppoStampe");
+    c.StampaFile = casella(c.GruppoStampe, "StampaFile", "Stampa su file");
+    c.StampaCarta = casella(c.GruppoStampe, "StampaCarta", "Stampa su carta");
+    auto* stampe = new QVBoxLayout(c.GruppoStampe);
+    stampe->addWidget(c.StampaFile);
+    stampe->addWidget(c.StampaCarta);
+
+    c.GruppoDxf = new QGroupBox(genitore);
+    c.GruppoDxf->setObjectName("GruppoDxf");
+    c.GeneraDxf = casella(c.GruppoDxf, "GeneraDxf", "Genera dxf");
+    c.TitHTesto = new QLabel(Traduci("Altezza testi:"), c.GruppoDxf);
+    c.HTesto = campo(c.GruppoDxf, "HTesto");
+    c.TitDist = new QLabel(Traduci("Distanza tra le righe:"), c.GruppoDxf);
+    c.Dist = campo(c.GruppoDxf, "Dist");
+    c.TitScala = new QLabel(Traduci(titoloScala), c.GruppoDxf);
+    c.Scala = new QComboBox(c.GruppoDxf);
+    c.Scala->setObjectName("Scala");
+    c.Scala->addItems(scale);
+    auto* dxf = new QFormLayout(c.GruppoDxf);
+    dxf->addRow(c.GeneraDxf);
+    dxf->addRow(c.TitHTesto, c.HTesto);
+    dxf->addRow(c.TitDist, c.Dist);
+    dxf->addRow(c.TitScala, c.Scala);
+    return c;
+}
+
+void AbilitaDimensioniDxf(const ControlliUscite& c) {
+    const bool attivi = c.GeneraDxf->isChecked();
+    for (QWidget* w : std::initializer_list<QWidget*>{c.TitHTesto, c.HTesto, c.TitDist, c.Dist,
+                                                      c.TitScala, c.Scala})
+        w->setEnabled(attivi);
 }

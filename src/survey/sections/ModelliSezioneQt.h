@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -32,3 +34,21 @@ QString ControllaSezioneEModelli(const QString& sezione, const QString& q1, cons
 QGroupBox* GruppoSceltaSezione(QWidget* genitore, QLabel*& nome, QPushButton*& seleziona);
 // The group "Strato/Modello:" with its two lists; its form layout takes further rows.
 QGroupBox* GruppoModelliSezione(QWidget* genitore, QComboBox*& quota1, QComboBox*& quota2);
+
+// The outputs of the area and volume dialogs: the group "Stampe:" with StampaFile and
+// StampaCarta, and the group of the report in the drawing headed by the check box GeneraDxf,
+// with the text height HTesto, the line spacing Dist and the scale list Scala (its items
+// `scale`, its label `titoloScala`).
+struct ControlliUscite {
+    QGroupBox* GruppoStampe;
+    QCheckBox *StampaFile, *StampaCarta;
+    QGroupBox* GruppoDxf;
+    QCheckBox* GeneraDxf;
+    QLabel *TitHTesto, *TitDist, *TitScala;
+    QLineEdit *HTesto, *Dist;
+    QComboBox* Scala;
+};
+ControlliUscite CreaControlliUscite(QWidget* genitore, const char* titoloScala,
+                                    const QStringList& scale);
+// The report's sizes enabled exactly when GeneraDxf is checked.
+void AbilitaDimensioniDxf(const ControlliUscite& controlli);

@@ -33,12 +33,6 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const char* testo) {
     return etichetta;
 }
 
-QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
-    auto* casella = new QCheckBox(Traduci(testo), genitore);
-    casella->setObjectName(nome);
-    return casella;
-}
-
 } // namespace
 
 TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore) : QDialog(genitore), Tag(tag) {
@@ -51,32 +45,22 @@ TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore) : QDialog(genitore)
     QRif = Campo(GruppoQuota, "QRif");
     static_cast<QFormLayout*>(GruppoQuota->layout())->addRow(EtichettaQRif, QRif);
 
-    GruppoStampe = new QGroupBox(Traduci("Stampe:"), this);
-    GruppoStampe->setObjectName("GruppoStampe");
-    StampaFile = Casella(GruppoStampe, "StampaFile", "Stampa su file");
-    StampaCarta = Casella(GruppoStampe, "StampaCarta", "Stampa su carta");
-    auto* stampe = new QVBoxLayout(GruppoStampe);
-    stampe->addWidget(StampaFile);
-    stampe->addWidget(StampaCarta);
-
-    GruppoDxf = new QGroupBox(this);
-    GruppoDxf->setObjectName("GruppoDxf");
-    GeneraDxf = Casella(GruppoDxf, "GeneraDxf", "Genera dxf");
-    EtichettaHTesto = Etichetta(GruppoDxf, "EtichettaHTesto", "Altezza testi:");
-    HTesto = Campo(GruppoDxf, "HTesto");
-    EtichettaDist = Etichetta(GruppoDxf, "EtichettaDist", "Distanza tra le righe:");
-    Dist = Campo(GruppoDxf, "Dist");
-    EtichettaScala = Etichetta(GruppoDxf, "EtichettaScala", "Scala testi : 1:");
-    Scala = new QComboBox(GruppoDxf);
-    Scala->setObjectName("Scala");
+    const ControlliUscite uscite =
+        CreaControlliUscite(this, "Scala testi : 1:",
+                            {"50", "100", "200", "250", "500", "1000", "1440", "1500", "2000",
+                             "2500", "2880", "4000", "5000", "10000"});
+    GruppoStampe = uscite.GruppoStampe;
+    StampaFile = uscite.StampaFile;
+    StampaCarta = uscite.StampaCarta;
+    GruppoDxf = uscite.GruppoDxf;
+    GeneraDxf = uscite.GeneraDxf;
+    EtichettaHTesto = uscite.TitHTesto;
+    HTesto = uscite.HTesto;
+    EtichettaDist = uscite.TitDist;
+    Dist = uscite.Dist;
+    EtichettaScala = uscite.TitScala;
+    Scala = uscite.Scala;
     Scala->setEditable(true);
-    Scala->addItems({"50", "100", "200", "250", "500", "1000", "1440", "1500", "2000", "2500",
-                     "2880", "4000", "5000", "10000"});
-    auto* dxf = new QFormLayout(GruppoDxf);
-    dxf->addRow(GeneraDxf);
-    dxf->addRow(EtichettaHTesto, HTesto);
-    dxf->addRow(EtichettaDist, Dist);
-    dxf->addRow(EtichettaScala, Scala);
 
     OkButton = PulsanteLavori(this, "OkButton", "Ok");
     AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
@@ -128,10 +112,8 @@ void TFinSezioniArea::SelezionaButtonClick() {
 }
 
 void TFinSezioniArea::GeneraDxfClick() {
-    const bool attivi = GeneraDxf->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{EtichettaHTesto, HTesto, EtichettaDist, Dist,
-                                                      EtichettaScala, Scala})
-        w->setEnabled(attivi);
+    AbilitaDimensioniDxf({GruppoStampe, StampaFile, StampaCarta, GruppoDxf, GeneraDxf,
+                          EtichettaHTesto, EtichettaDist, EtichettaScala, HTesto, Dist, Scala});
 }
 
 bool TFinSezioniArea::HTestoExit() {

@@ -10,6 +10,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/ModelliSezioneQt.h"
 #include "survey/sections/TFinSceltaSezione.h"
+#include "survey/sections/VELGruppoSezStampa.h"
 #include "survey/sections/VELSezioni.h"
 
 #include <QApplication>
@@ -37,10 +38,10 @@ QSpinBox* Decimali(QWidget* genitore, const char* nome) {
 
 } // namespace
 
-TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore)
-    : QDialog(genitore), Tag(formato) {
-    setObjectName("FinSezioniStampa");
-    setWindowTitle(Traduci("Stampa dati sezione"));
+TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore, bool gruppo)
+    : QDialog(genitore), Tag(formato), Gruppo(gruppo) {
+    setObjectName(gruppo ? "FinGruppoSezStampa" : "FinSezioniStampa");
+    setWindowTitle(Traduci(gruppo ? "Stampa dati gruppo sezioni" : "Stampa dati sezione"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GruppoSezione = GruppoSceltaSezione(this, NomeSez, SelezionaButton);
     NomeSez->setObjectName("NomeSez");
@@ -79,6 +80,7 @@ TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore)
     GruppoSezione->setMinimumWidth(360);
     // The fixed layouts print their own fields.
     GruppoDati->setVisible(Tag == 1);
+    GruppoSezione->setVisible(!Gruppo);
 
     connect(SelezionaButton, &QPushButton::clicked, this, &TFinSezioniStampa::SelezionaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniStampa::OkButtonClick);
@@ -88,9 +90,20 @@ TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore)
 void TFinSezioniStampa::RiempiCampi() {
     const QString sezione = NomeSez->text().trimmed();
     const QString lavoro = GlobaliLavoro.NomeLavoro;
-    const QStringList modelli = sezione.isEmpty() ? LeggiModelliPunti(nullptr, lavoro)
-                                                  : LeggiModelliSezione(nullptr, sezione);
-    Campi = CampiStampaSezione(modelli, NomiModelliDaMostrare(sezione), 0, 0);
+    if (Gruppo) {
+        QStringList modelli, nomi;
+        // Without the register only the point's own fields can be offered.
+        if (!ModelliGruppoSez(lavoro, modelli, nomi))
+            MostraMessaggio(Traduci("Attenzione: impossibile accedere al gruppo di sezioni!"),
+                            MB_OK | MB_ICONWARNING);
+        Campi = CampiStampaSezione(modelli, nomi, 0, 0);
+        if (modelli.isEmpty() && nomi.isEmpty())
+            Campi = Campi.mid(0, 4);
+    } else {
+        const QStringList modelli = sezione.isEmpty() ? LeggiModelliPunti(nullptr, lavoro)
+                                                      : LeggiModelliSezione(nullptr, sezione);
+        Campi = CampiStampaSezione(modelli, NomiModelliDaMostrare(sezione), 0, 0);
+    }
     const FileIni ini(FileImpostazioniRilievo());
     ElencoCampi->clear();
     for (const CampoStampaSezione& campo : Campi) {
@@ -109,7 +122,7 @@ void TFinSezioniStampa::FormShow() {
     NomeSez->setText(sezione);
     DecCoord->setValue(ini.LeggiIntero(SezioneStampe, "DecCoord", 3));
     DecDist->setValue(ini.LeggiIntero(SezioneStampe, "DecDist", 3));
-    SelezionaScelta(TipoStampa, ini.LeggiIntero(SezioneStampe, "TipoStampa", 0) == 1 ? 1 : 0);
+    SelezionaScelta(TipoStampa, ini.LeggiIntero(SezioneStampe, ChiaveTipo(), 0) == 1 ? 1 : 0);
     RiempiCampi();
 }
 
@@ -133,7 +146,7 @@ SceltaStampaSezione TFinSezioniStampa::Scelta() const {
 
 void TFinSezioniStampa::OkButtonClick() {
     const SceltaStampaSezione s = Scelta();
-    if (s.NomeSez.isEmpty()) {
+    if (!Gruppo && s.NomeSez.isEmpty()) {
         MostraMessaggio(Traduci("Attenzione: è necessario specificare il nome della sezione"),
                         MB_OK | MB_ICONWARNING);
         return;
@@ -145,10 +158,11 @@ void TFinSezioniStampa::OkButtonClick() {
         return;
     }
     FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneStampe, "NomeSez", s.NomeSez);
+    if (!Gruppo)
+        ini.ScriviTesto(SezioneStampe, "NomeSez", s.NomeSez);
     ini.ScriviIntero(SezioneStampe, "DecCoord", s.DecCoord);
     ini.ScriviIntero(SezioneStampe, "DecDist", s.DecDist);
-    ini.ScriviIntero(SezioneStampe, "TipoStampa", s.TipoStampa);
+    ini.ScriviIntero(SezioneStampe, ChiaveTipo(), s.TipoStampa);
     for (qsizetype i = 0; i < Campi.size(); ++i)
         ini.ScriviBooleano(SezioneCampi, Campi[i].Chiave, s.Spuntati.value(i));
     accept();
@@ -156,6 +170,15 @@ void TFinSezioniStampa::OkButtonClick() {
 
 bool MostraSezioniStampa(int formato, SceltaStampaSezione& scelta) {
     TFinSezioniStampa dialogo(formato, QApplication::activeWindow());
+    dialogo.FormShow();
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    scelta = dialogo.Scelta();
+    return true;
+}
+
+bool MostraGruppoSezStampa(int tag, SceltaStampaSezione& scelta) {
+    TFinSezioniStampa dialogo(tag, QApplication::activeWindow(), true);
     dialogo.FormShow();
     if (dialogo.exec() != QDialog::Accepted)
         return false;

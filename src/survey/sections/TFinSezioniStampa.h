@@ -3,6 +3,8 @@
 // programmable layout (Tag 1; the fixed layouts 2 and 3 hide the list), the decimals of
 // coordinates and distances and the output, printer or text file. It shows and, on Ok,
 // keeps ZOV.ini [SEZIONI_STAMPE] and the ticks of [TESTI-DATISEZIONE] (VELSezioniStampa.h).
+// For the whole section group ("Stampa dati gruppo sezioni") there is no section to choose
+// and the list offers the models of every section of the register (VELGruppoSezStampa.h).
 #include "survey/sections/VELSezioniStampa.h"
 
 #include <QDialog>
@@ -16,7 +18,7 @@ class QSpinBox;
 
 class TFinSezioniStampa : public QDialog {
   public:
-    TFinSezioniStampa(int formato, QWidget* genitore = nullptr);
+    TFinSezioniStampa(int formato, QWidget* genitore = nullptr, bool gruppo = false);
 
     void FormShow();
     void SelezionaButtonClick();
@@ -24,6 +26,7 @@ class TFinSezioniStampa : public QDialog {
     SceltaStampaSezione Scelta() const;
 
     int Tag;
+    bool Gruppo;
     QGroupBox* GruppoSezione;
     QLabel* NomeSez;
     QPushButton* SelezionaButton;
@@ -37,6 +40,8 @@ class TFinSezioniStampa : public QDialog {
     QPushButton* AnnullaButton;
 
   private:
+    // The key of the output kind: the group's dialog keeps its own.
+    const char* ChiaveTipo() const { return Gruppo ? "TipoSt" : "TipoStampa"; }
     // The field list for the section named in the label (the job's models when none), ticked
     // from the settings.
     void RiempiCampi();
@@ -46,3 +51,6 @@ class TFinSezioniStampa : public QDialog {
 
 // The dialog of StampaDatiSezione (installed as its DialogoStampaSezione): true when Ok.
 bool MostraSezioniStampa(int formato, SceltaStampaSezione& scelta);
+// The same for the whole group (installed as the DialogoStampaGruppoSez): Tag 1 the fields
+// ticked, 2 the fixed formats.
+bool MostraGruppoSezStampa(int tag, SceltaStampaSezione& scelta);

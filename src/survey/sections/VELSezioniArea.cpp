@@ -287,40 +287,26 @@ void CalcolaQuotaRiferimento(const SezioneArea& s, double riferimento, const QSt
                 area.Numero(std::abs(differenza), differenza >= 0 ? riporto : scavo)}});
 }
 
+// What the area report's lines are titled with.
+struct TitoliArea {
+    QString Sezione, Lavoro, Nome1, Nome2;
+};
+
 // The outputs chosen in the dialog, in the order file, printer, drawing.
 void EseguiUscite(const ImpostazioniCalcoloArea& scelta, const QString& sezione,
                   const QString& nome1, const QString& nome2) {
-    if (!scelta.StampaFile && !scelta.StampaCarta && !scelta.GeneraDxf)
-        return;
-    if (MostraMessaggioDomanda(Traduci("Procedere con le stampe e/o generazione del file dxf?"),
-                               MB_YESNO) != IDYES)
-        return;
-    Tabella area;
-    if (!area.Apri(FileAreaSezione())) {
-        MostraMessaggio(Traduci("Attenzione: errore durante la stampa dei dati"),
-                        MB_OK | MB_ICONWARNING);
-        return;
-    }
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    if (scelta.StampaFile) {
-        QStringList righe;
-        {
-            FaseAttesa attesa(Traduci("Stampa su file in corso..."), area.ContaRecord());
-            righe = RigheFileArea(area, sezione, lavoro, nome1, nome2);
-        }
-        ConsegnaFileStampa(FileRelazioneAreaSezione(sezione), righe, false, QString());
-    }
-    if (scelta.StampaCarta) {
-        QStringList righe;
-        {
-            FaseAttesa attesa(Traduci("Stampa su carta in corso..."), area.ContaRecord());
-            righe = RigheStampaArea(area, sezione, lavoro, nome1, nome2);
-        }
-        StampaRapportoTesto(righe);
-    }
-    area.Chiudi();
-    if (scelta.GeneraDxf)
-        AvviaRelazioneAreaSezione();
+    const TitoliArea titoli{sezione, GlobaliLavoro.NomeLavoro, nome1, nome2};
+    EseguiUsciteRelazione(
+        scelta, FileAreaSezione(), FileRelazioneAreaSezione(sezione), true,
+        [](const Tabella& area, const void* contesto) {
+            const auto& t = *static_cast<const TitoliArea*>(contesto);
+            return RigheFileArea(area, t.Sezione, t.Lavoro, t.Nome1, t.Nome2);
+        },
+        [](const Tabella& area, const void* contesto) {
+            const auto& t = *static_cast<const TitoliArea*>(contesto);
+            return RigheStampaArea(area, t.Sezione, t.Lavoro, t.Nome1, t.Nome2);
+        },
+        &titoli, AvviaRelazioneAreaSezione);
 }
 
 // The section and the two model columns of one computation, with the dialog's choices (its
@@ -395,36 +381,89 @@ QString Intestazione(const QString& testo, int larghezza) {
 
 } // namespace
 
-ImpostazioniCalcoloArea LeggiImpostazioniCalcoloArea() {
+void LeggiUsciteRelazione(const QString& s, UsciteRelazione& i) {
     const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneCalcoloSezioni;
-    ImpostazioniCalcoloArea i;
-    i.NomeSez = ini.LeggiTesto(s, "NomeSez", i.NomeSez);
     i.Q1 = ini.LeggiTesto(s, "Q1", i.Q1);
     i.Q2 = ini.LeggiTesto(s, "Q2", i.Q2);
-    i.QRif = ini.LeggiTesto(s, "QRif", i.QRif);
     i.StampaFile = ini.LeggiBooleano(s, "StampaFile", i.StampaFile);
     i.StampaCarta = ini.LeggiBooleano(s, "StampaCarta", i.StampaCarta);
     i.GeneraDxf = ini.LeggiBooleano(s, "GeneraDxf", i.GeneraDxf);
     i.HTesto = ini.LeggiTesto(s, "HTesto", i.HTesto);
     i.Dist = ini.LeggiTesto(s, "Dist", i.Dist);
     i.Scala = ini.LeggiIntero(s, "Scala", i.Scala);
-    return i;
 }
 
-void ScriviImpostazioniCalcoloArea(const ImpostazioniCalcoloArea& i) {
+void ScriviUsciteRelazione(const QString& s, const UsciteRelazione& i) {
     FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneCalcoloSezioni;
-    ini.ScriviTesto(s, "NomeSez", i.NomeSez);
     ini.ScriviTesto(s, "Q1", i.Q1);
     ini.ScriviTesto(s, "Q2", i.Q2);
-    ini.ScriviTesto(s, "QRif", i.QRif);
     ini.ScriviBooleano(s, "StampaFile", i.StampaFile);
     ini.ScriviBooleano(s, "StampaCarta", i.StampaCarta);
     ini.ScriviBooleano(s, "GeneraDxf", i.GeneraDxf);
     ini.ScriviTesto(s, "HTesto", i.HTesto);
     ini.ScriviTesto(s, "Dist", i.Dist);
     ini.ScriviIntero(s, "Scala", i.Scala);
+}
+
+void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
+                           const QString& fileTesto, bool apriTesto, RigheRelazione file,
+                           RigheRelazione carta, const void* contesto, void (*disegno)()) {
+    if (!scelta.StampaFile && !scelta.StampaCarta && !scelta.GeneraDxf)
+        return;
+    if (MostraMessaggioDomanda(Traduci("Procedere con le stampe e/o generazione del file dxf?"),
+                               MB_YESNO) != IDYES)
+        return;
+    Tabella t;
+    if (!t.Apri(tabella)) {
+        MostraMessaggio(Traduci("Attenzione: errore durante la stampa dei dati"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (scelta.StampaFile) {
+        QStringList righe;
+        {
+            FaseAttesa attesa(Traduci("Stampa su file in corso..."), t.ContaRecord());
+            righe = file(t, contesto);
+        }
+        if (apriTesto) {
+            ConsegnaFileStampa(fileTesto, righe, false, QString());
+        } else {
+            ScritturaFileStampa scrittura(fileTesto);
+            for (const QString& riga : righe)
+                scrittura.Riga(riga);
+            if (!scrittura.Chiudi())
+                MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {fileTesto}),
+                             MB_OK | MB_ICONERROR);
+        }
+    }
+    if (scelta.StampaCarta) {
+        QStringList righe;
+        {
+            FaseAttesa attesa(Traduci("Stampa su carta in corso..."), t.ContaRecord());
+            righe = carta(t, contesto);
+        }
+        StampaRapportoTesto(righe);
+    }
+    t.Abbandona();
+    if (scelta.GeneraDxf)
+        disegno();
+}
+
+ImpostazioniCalcoloArea LeggiImpostazioniCalcoloArea() {
+    const FileIni ini(FileImpostazioniRilievo());
+    const QString& s = SezioneCalcoloSezioni;
+    ImpostazioniCalcoloArea i;
+    LeggiUsciteRelazione(s, i);
+    i.NomeSez = ini.LeggiTesto(s, "NomeSez", i.NomeSez);
+    i.QRif = ini.LeggiTesto(s, "QRif", i.QRif);
+    return i;
+}
+
+void ScriviImpostazioniCalcoloArea(const ImpostazioniCalcoloArea& i) {
+    ScriviUsciteRelazione(SezioneCalcoloSezioni, i);
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto(SezioneCalcoloSezioni, "NomeSez", i.NomeSez);
+    ini.ScriviTesto(SezioneCalcoloSezioni, "QRif", i.QRif);
 }
 
 QString ControllaTestiArea(const QString& altezza, const QString& distanza, int scala) {

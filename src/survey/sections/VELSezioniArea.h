@@ -32,14 +32,36 @@
 
 class Tabella;
 
-// ZOV.ini [SEZIONI_CALCOLA] as the dialog "Calcolo area" keeps it, with the defaults.
-struct ImpostazioniCalcoloArea {
-    QString NomeSez, Q1, Q2; // the section and the models' display names last used
-    QString QRif = QStringLiteral("0");
+// What the dialogs of the computations that fill a work table keep of their outputs in a
+// section of ZOV.ini: the two models' display names, the text file, the printer and the
+// report in the drawing with its sizes.
+struct UsciteRelazione {
+    QString Q1, Q2;
     bool StampaFile = false, StampaCarta = false, GeneraDxf = false;
     QString HTesto = QStringLiteral("1.8"); // text height, millimetres of paper
     QString Dist = QStringLiteral("2.5");   // line spacing, millimetres of paper
-    int Scala = 1000;                       // the texts' scale 1:Scala
+    int Scala = 0;                          // the texts' scale, as each dialog codes it
+};
+// The keys Q1, Q2, StampaFile, StampaCarta, GeneraDxf, HTesto, Dist and Scala of the section;
+// a missing key keeps the value `uscite` holds.
+void LeggiUsciteRelazione(const QString& sezione, UsciteRelazione& uscite);
+void ScriviUsciteRelazione(const QString& sezione, const UsciteRelazione& uscite);
+
+// The outputs chosen after a computation, after the question "Procedere con le stampe e/o
+// generazione del file dxf?": the work table `tabella` opened again ("Attenzione: errore
+// durante la stampa dei dati" when it does not open, and no output), the lines `file` gives
+// written to `fileTesto` (opened in the text viewer with `apriTesto`; a file that cannot be
+// written is told), the lines `carta` gives printed, then `disegno` started.
+using RigheRelazione = QStringList (*)(const Tabella& tabella, const void* contesto);
+void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
+                           const QString& fileTesto, bool apriTesto, RigheRelazione file,
+                           RigheRelazione carta, const void* contesto, void (*disegno)());
+
+// ZOV.ini [SEZIONI_CALCOLA] as the dialog "Calcolo area" keeps it, with the defaults.
+struct ImpostazioniCalcoloArea : UsciteRelazione {
+    ImpostazioniCalcoloArea() { Scala = 1000; } // the texts' scale 1:Scala
+    QString NomeSez;                            // the section last used
+    QString QRif = QStringLiteral("0");
 };
 ImpostazioniCalcoloArea LeggiImpostazioniCalcoloArea();
 void ScriviImpostazioniCalcoloArea(const ImpostazioniCalcoloArea& impostazioni);

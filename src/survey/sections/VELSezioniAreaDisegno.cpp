@@ -20,13 +20,6 @@
 
 namespace {
 
-// The lines of the report, from the top: the two titles, the header and the table's rows;
-// the empty lines between them are the steps skipped after each (PassiDopo).
-struct LineaRelazione {
-    QString Testo;
-    int PassiDopo = 1;
-};
-
 QString Destra(const QString& testo, int larghezza) {
     return RiempiASinistra(testo, larghezza, u' ');
 }
@@ -41,8 +34,8 @@ QString IntestazioneRelazione(const TracciatoArea& t, const QString& nome1, cons
            Destra(Traduci("Riporto"), t.Riporto);
 }
 
-// The end of operation 960 once the report is placed.
-void TerminaAreaSezione() {
+// The end of a report operation once the report is placed.
+void TerminaRelazione() {
     UI().SvuotaRigaComando();
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
@@ -52,7 +45,6 @@ void TerminaAreaSezione() {
 void PosizionaRelazione(double x, double y) {
     double xFine = 0, yFine = 0;
     DisegnaRelazioneAreaSezione(x, y, xFine, yFine);
-    TerminaAreaSezione();
 }
 
 } // namespace
@@ -63,25 +55,34 @@ void AvviaRelazioneAreaSezione() {
         RichiestaPunto("SEZIONI - CALCOLO AREA: Inserire il punto iniziale del dxf"));
 }
 
-void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFine) {
-    Tabella area;
-    if (!area.Apri(FileAreaSezione())) {
+bool ApriRelazioneDisegno(const QString& tabella, const UsciteRelazione& uscite, int scala,
+                          Tabella& t, double& h, double& d) {
+    if (!t.Apri(tabella)) {
         MostraMessaggio(Traduci("Attenzione: errore durante la generazione del dxf"),
                         MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
-    const ImpostazioniCalcoloArea imp = LeggiImpostazioniCalcoloArea();
-    if (const QString rifiuto = ControllaTestiArea(imp.HTesto, imp.Dist, imp.Scala);
+    if (const QString rifiuto = ControllaTestiArea(uscite.HTesto, uscite.Dist, scala);
         !rifiuto.isEmpty()) {
+        t.Abbandona();
         MostraMessaggio(rifiuto, MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
+    h = scala * uscite.HTesto.trimmed().toDouble() / 1000;
+    d = scala * uscite.Dist.trimmed().toDouble() / 1000;
+    return true;
+}
+
+void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFine) {
+    const ImpostazioniCalcoloArea imp = LeggiImpostazioniCalcoloArea();
+    Tabella area;
+    double h = 0, d = 0;
+    if (!ApriRelazioneDisegno(FileAreaSezione(), imp, imp.Scala, area, h, d))
+        return;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString nome1 = LeggiNomeModello(lavoro, imp.Q1),
                   nome2 = LeggiNomeModello(lavoro, imp.Q2);
     const TracciatoArea t = LeggiTracciatoArea(area);
-    const double h = imp.Scala * imp.HTesto.trimmed().toDouble() / 1000;
-    const double d = imp.Scala * imp.Dist.trimmed().toDouble() / 1000;
 
     QList<LineaRelazione> linee{
         {CentraTesto(TraduciFormato("Sezione %s del lavoro %s", {imp.NomeSez, lavoro}), 80, u' ')},
@@ -91,6 +92,13 @@ void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFin
         linee.append({RigaTestoArea(area, r, t)});
     area.Chiudi();
 
+    double lunghezza = DisegnaLineeRelazione(linee, x, y, h, d);
+    xFine = x + lunghezza;
+    yFine = y;
+}
+
+double DisegnaLineeRelazione(const QList<LineaRelazione>& linee, double x, double& y, double h,
+                             double d) {
     const int stile = StatoCAD.StileTestoCorrente;
     double lunghezza = 0;
     y -= d;
@@ -110,11 +118,10 @@ void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFin
     int selezionati = 0;
     StatoCAD.ContatoreEntita = AggiornaContatoreOggetti(selezionati);
     RigeneraDisegno(true);
-    xFine = x + lunghezza;
-    yFine = y;
+    return lunghezza;
 }
 
-void AreaSezioneMouseDown(int x, int y, int pulsante) {
+void PassoRelazioneMouseDown(int x, int y, int pulsante, ScrittoreRelazione scrivi) {
     ClicSvuotaRigaComando(pulsante);
     if (pulsante == 1) {
         ChiudiComandoDisegno();
@@ -123,10 +130,11 @@ void AreaSezioneMouseDown(int x, int y, int pulsante) {
     if (pulsante != 0)
         return;
     const PuntoComando3D punto = PuntoCliccato(x, y, -1);
-    PosizionaRelazione(punto.X, punto.Y);
+    scrivi(punto.X, punto.Y);
+    TerminaRelazione();
 }
 
-void AreaSezioneKeyDown(int tasto, const QString& rigaComando) {
+void PassoRelazioneKeyDown(int tasto, const QString& rigaComando, ScrittoreRelazione scrivi) {
     if (tasto == 27) {
         ChiudiComandoDisegno();
         return;
@@ -138,5 +146,14 @@ void AreaSezioneKeyDown(int tasto, const QString& rigaComando) {
         UI().SvuotaRigaComando();
         return;
     }
-    PosizionaRelazione(mondo.X, mondo.Y);
+    scrivi(mondo.X, mondo.Y);
+    TerminaRelazione();
+}
+
+void AreaSezioneMouseDown(int x, int y, int pulsante) {
+    PassoRelazioneMouseDown(x, y, pulsante, PosizionaRelazione);
+}
+
+void AreaSezioneKeyDown(int tasto, const QString& rigaComando) {
+    PassoRelazioneKeyDown(tasto, rigaComando, PosizionaRelazione);
 }

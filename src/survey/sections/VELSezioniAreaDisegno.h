@@ -6,6 +6,7 @@
 // d = Scala * Dist / 1000 drawing units. Every line is a horizontal text of height h, on the
 // current layer, in the current colour and text style, owner code 42 (the job's survey
 // drawings), with no undo record.
+#include <QList>
 #include <QString>
 
 // The operation that waits for the report's top-left point after an area computation.
@@ -29,3 +30,29 @@ void DisegnaRelazioneAreaSezione(double x, double y, double& xFine, double& yFin
 // end it with "- Annullato -".
 void AreaSezioneMouseDown(int x, int y, int pulsante);
 void AreaSezioneKeyDown(int tasto, const QString& rigaComando);
+
+class Tabella;
+struct UsciteRelazione;
+
+// What the reports placed in the drawing share. A report is lines from the top (titles,
+// header, rows); PassiDopo is the number of line steps to the next one.
+struct LineaRelazione {
+    QString Testo;
+    int PassiDopo = 1;
+};
+// The work table of a report opened and the text height `h` and line step `d` in drawing
+// units at the scale 1:`scala`; false, after "Attenzione: errore durante la generazione del
+// dxf" or the refusal of sizes the report cannot use (ControllaTestiArea), otherwise.
+bool ApriRelazioneDisegno(const QString& tabella, const UsciteRelazione& uscite, int scala,
+                          Tabella& t, double& h, double& d);
+// The lines as horizontal texts of height `h` from (x, y) down, one step `d` below y first,
+// in the wait window "Generazione dxf in corso..." (the rows after the first three count);
+// the drawing is regenerated. `y` becomes the base of the next free line; the length of the
+// longest line is returned.
+double DisegnaLineeRelazione(const QList<LineaRelazione>& linee, double x, double& y, double h,
+                             double d);
+// The steps of an operation that waits for a report's top-left point, `scrivi` placing it;
+// the operation ends once the report is placed.
+using ScrittoreRelazione = void (*)(double x, double y);
+void PassoRelazioneMouseDown(int x, int y, int pulsante, ScrittoreRelazione scrivi);
+void PassoRelazioneKeyDown(int tasto, const QString& rigaComando, ScrittoreRelazione scrivi);
