@@ -241,9 +241,9 @@ BENCHMARK(CoppiaSezioniPiana)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::
 
 namespace {
 
-// A job "PM" whose drawing holds an axis polyline of 1,000 vertices along East and one
-// lateral polyline of `laterali` vertices on a grid beside it, both selected in turn.
-void DisegnoProfilo(int laterali) {
+// A job "PM" whose drawing holds an axis polyline of 1,000 vertices along East; the lateral
+// polyline beside it comes from AggiungiLaterale, both selected in turn.
+void DisegnoProfilo() {
     StatoCAD.ListaEntita.clear();
     CreaTestaPolilinea(0, 1, ' ', 0, 0);
     for (int i = 0; i < 1000; ++i)
@@ -299,7 +299,7 @@ void ProfiloMultiplo(benchmark::State& stato) {
     QString archivio = lavoro.Lavori + "PM";
     CreaLavoro(nullptr, archivio);
     ImpostaDialogoProfiloMultiplo(SceltaProfilo);
-    DisegnoProfilo(laterali);
+    DisegnoProfilo();
     ImportaProfiloMultiplo();
     GeneraProfiloMultiplo();
     AggiungiLaterale(laterali);

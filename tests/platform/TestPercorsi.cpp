@@ -58,10 +58,12 @@ TEST(Percorsi, CartellaDelProgrammaSeminataSempreSenzaToccareIFileDellUtente) {
             EXPECT_EQ(QFile::exists(cartella + file), atteso)
                 << caso.Caso << ' ' << qPrintable(file);
         }
-        if (QString(caso.Caso) == "CAD.INI dell'utente")
+        if (QString(caso.Caso) == "CAD.INI dell'utente") {
             EXPECT_EQ(Contenuto(cartella + "CAD.INI"), cadUtente);
-        if (QString(caso.Caso) == "archivio dei lavori")
+        }
+        if (QString(caso.Caso) == "archivio dei lavori") {
             EXPECT_EQ(Contenuto(cartella + "Dati/DTMWORK.DBW"), "archivio dell'utente");
+        }
         for (const char* sotto : {"Tmp", "Support", "Tipi", "Disegni", "OutTxt", "Dati"})
             EXPECT_TRUE(QDir(cartella + sotto).exists()) << caso.Caso << ' ' << sotto;
         // A second start adds nothing and changes nothing.

@@ -194,7 +194,8 @@ TEST_F(SostituzioneFileTest, UnaUscitaProgrammataFermaIlProcessoPrimaDelPasso) {
         // Two steps: the third is never reached.
         EXPECT_EQ(esito, passo <= 2 ? CodiceUscitaGuasto : 0) << passo;
         EXPECT_EQ(Nomi(file), QStringList{passo <= 2 ? "1" : "N1"}) << passo;
-        if (passo <= 2)
+        if (passo <= 2) {
             EXPECT_EQ(ContenutoFile(file), prima);
+        }
     }
 }

@@ -278,8 +278,9 @@ TEST_F(StiraRaccordaTest, ArrotondaTrePolilineeEUnTestoSelezionati) {
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     EseguiComando(Annulla);
     for (int p : Teste())
-        if (R(p).Tipo == 'O')
+        if (R(p).Tipo == 'O') {
             EXPECT_EQ(R(p).Fattore, 0);
+        }
 }
 
 TEST_F(StiraRaccordaTest, ArrotondaAClicEFinestraFinisceConEscOColDestro) {

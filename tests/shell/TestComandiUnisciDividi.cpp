@@ -221,8 +221,9 @@ TEST_F(UnisciDividiTest, DividiUnCerchioInQuattroAClicEUnAnnullaToglieIPunti) {
     const std::vector<Punto3> attesi{{5, 0, 2}, {0, 5, 2}, {-5, 0, 2}, {0, -5, 2}};
     StessiPunti(Punti(), attesi);
     for (int r : Teste())
-        if (R(r).Tipo == 'P')
+        if (R(r).Tipo == 'P') {
             EXPECT_EQ(R(r).Layer, layer);
+        }
     EXPECT_EQ(Marcati(2), 0);
     if (EzdxfPresente())
         StessiPunti(PuntiLetti(), attesi, 1e-8);

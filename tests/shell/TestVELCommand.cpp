@@ -139,8 +139,9 @@ TEST_F(ComandiRilievoTest, LaCancellazioneTopograficaPassaDalRegistroAlLavoro) {
                   QString("CANCELLA: %1 entita' cancellate").arg(caso.Cancellato ? 1 : 0))
             << caso.Codice;
         EXPECT_EQ(punti(), caso.Punti) << caso.Codice;
-        if (!caso.Cancellato)
+        if (!caso.Cancellato) {
             EXPECT_EQ(StatoCAD.ListaEntita.front()->MarcaSelezione, 0);
+        }
     }
 }
 

@@ -46,8 +46,9 @@ void TestConLavori::CopiaLavoroEsempio() {
 
 void TestConLavori::CreaLavoroCorrente(const QString& nome) {
     const QString struttura = CartellaProgramma + "STRUCT.INF";
-    if (!QFile::exists(struttura))
+    if (!QFile::exists(struttura)) {
         ASSERT_TRUE(QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF", struttura));
+    }
     QString percorso = Lavori(nome + ".VEW");
     ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
     GlobaliLavoro.NomeLavoro = nome;

@@ -75,7 +75,7 @@ void ZoomSuPuntiProblema(const std::vector<PuntoCogo>& punti) {
 }
 
 void DisegnaSegnoNuovoPunto(Tela& tela, double e, double n) {
-    for (const auto [colore, dimensione] : {std::pair{Bianco, 8}, {Verde, 10}, {Bianco, 12}}) {
+    for (const auto& [colore, dimensione] : {std::pair{Bianco, 8}, {Verde, 10}, {Bianco, 12}}) {
         ImpostaColoreDisegno(colore, -1);
         DisegnaSimboloPunto(PennaCopia, SimboloNuovoPuntoStile, tela, e, n, dimensione);
     }

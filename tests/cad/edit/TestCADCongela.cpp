@@ -160,8 +160,9 @@ TEST_F(CongelaTest, CambiaLayerPerTipoEUnAnnulla) {
                                                          {'O', 1}, {'O', 1}, {'O', 1}, {'T', 3}};
     EXPECT_EQ(dopo, attesi);
     for (const auto& r : StatoCAD.ListaEntita) {
-        if (r->Layer == 1)
+        if (r->Layer == 1) {
             EXPECT_EQ(r->Nascosto, 0);
+        }
     }
 }
 

@@ -69,8 +69,9 @@ TEST_F(EsplodiTest, AreaConDueForiETreAreeIlPuntoResta) {
     EXPECT_EQ(Teste('P'), 1);
     for (const auto& r : StatoCAD.ListaEntita) {
         EXPECT_EQ(r->MarcaSelezione, 0);
-        if (r->Tipo == 'R' && r->Ruolo == 'E')
+        if (r->Tipo == 'R' && r->Ruolo == 'E') {
             EXPECT_FALSE(r->BordiInterni && r->BordiInterni->size() > 1);
+        }
     }
     // The holes are areas of their own: 4 sides each.
     int lati = 0;

@@ -208,8 +208,9 @@ TEST_F(EditorPunti, UnaTabellaCheNonSiApreLoDiceENonApreLEditor) {
             file.write(caso.Dati);
         }
         Tabella altro;
-        if (caso.Occupata)
+        if (caso.Occupata) {
             ASSERT_TRUE(altro.Apri(Vew()));
+        }
         Ui.Messaggi.clear();
         Finestra->findChild<QAction*>("LavoriEditaInputManuale")->trigger();
         bool aperto = false;
