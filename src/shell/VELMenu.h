@@ -11,6 +11,8 @@
 #include "survey/cogo/VELComandiCogo.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
+#include "survey/dtm/TFinEditaInputContDisc.h"
+#include "survey/dtm/TFinEditaInputTriangoli.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
@@ -195,16 +197,23 @@ inline constexpr InoltroRilievo PianoQuotNPAllinSquadroClick = [] { AvviaProblem
 
 // "D&TM"
 // ApriEditGraficoContDisc (0)
-inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditGraficoClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditGraficoClick = [] {
+    ApriEditGraficoContDisc(0);
+};
 // EseguiTriangolazione (-1): models chosen in the dialog; 2102
 inline constexpr InoltroRilievo TriangoliElabAutoElaboraTriangoliClick = [] {
     EseguiTriangolazione(-1);
 };
 // ApriEditaInputContDisc (0)
-inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditaInputManualeClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditaInputManualeClick = [] {
+    ApriEditaInputContDisc(0);
+};
 // ApriEditaInputTriangoli (0)
-inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = nullptr;
-inline constexpr InoltroRilievo TriangoliEditGraficoClick = nullptr; // ApriEditGraficoTriangoli (0)
+inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = [] {
+    ApriEditaInputTriangoli(0);
+};
+// ApriEditGraficoTriangoli (0)
+inline constexpr InoltroRilievo TriangoliEditGraficoClick = [] { ApriEditGraficoTriangoli(0); };
 // StampaArchivioContDisc (1, job, none, 1)
 inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = nullptr;
 // DisegnaTriangoliStrati (255, 0, -1)
@@ -444,7 +453,9 @@ inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoV
 
 // Calls only the registry makes.
 // ApriEditGraficoContDiscPosizionato (0); 2100, 2605
-inline constexpr InoltroRilievo EditGraficoContDiscPosizionato = nullptr;
+inline constexpr InoltroRilievo EditGraficoContDiscPosizionato = [] {
+    ApriEditGraficoContDiscPosizionato(0);
+};
 inline constexpr InoltroRilievo RicercaQuotaCompenso = nullptr; // CalcolaQuotaCompenso (0, 1); 2200
 // CalcolaInclinazioneMedia (a new empty text list, 1), the list freed afterwards; 2201.
 inline constexpr InoltroRilievo RicercaInclinazioneMedia = nullptr;

@@ -1,0 +1,194 @@
+#include "survey/dtm/VELEditaInputTriangoli.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// A key over nine coordinates compared exactly: their bit patterns.
+struct ChiaveFaccia {
+    std::array<double, 9> V;
+    bool operator==(const ChiaveFaccia& altra) const {
+        return std::memcmp(V.data(), altra.V.data(), sizeof V) == 0;
+    }
+};
+
+size_t qHash(const ChiaveFaccia& chiave, size_t seme = 0) {
+    return qHashBits(chiave.V.data(), sizeof chiave.V, seme);
+}
+
+// 0.0 and -0.0 compare equal as numbers: one key for both.
+double Normale(double valore) {
+    return valore == 0 ? 0.0 : valore;
+}
+
+const char* const CampiVertici[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+
+// The vertex orders a face is looked for in, as positions of the face's vertices A, B, C.
+constexpr int OrdiniVertici[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                     {2, 0, 1}, {1, 2, 0}, {2, 1, 0}};
+
+QString Fisso(double valore) {
+    return QString::number(valore, 'f', StatoCAD.PrecisioneCoordinate);
+}
+
+const char* const Ordinali[3] = {"Attenzione: impossibile trovare il primo punto",
+                                 "Attenzione: impossibile trovare il secondo punto",
+                                 "Attenzione: impossibile trovare il terzo punto"};
+
+} // namespace
+
+double ValoreCercato(double valore) {
+    return QString::number(valore, 'g', 15).toDouble();
+}
+
+ModelliLavoro ModelliLavoro::Leggi(const Tabella* punti, const QString& lavoro) {
+    ModelliLavoro modelli;
+    for (const QString& c : LeggiModelliPunti(punti, lavoro))
+        modelli.Colonne.append(c.trimmed().toUpper());
+    modelli.Nomi = LeggiNomiModelliPunti(punti, lavoro);
+    while (modelli.Nomi.size() < modelli.Colonne.size())
+        modelli.Nomi.append(modelli.Colonne[modelli.Nomi.size()]);
+    return modelli;
+}
+
+int ModelliLavoro::Posizione(const QString& colonna) const {
+    return int(Colonne.indexOf(colonna.trimmed().toUpper()));
+}
+
+QString ModelliLavoro::NomeDi(const QString& colonna) const {
+    const int k = Posizione(colonna);
+    return k >= 0 && k < Nomi.size() ? Nomi[k] : QString();
+}
+
+QString ModelliLavoro::ColonnaDi(const QString& nome) const {
+    const QString cercato = nome.trimmed().toUpper();
+    for (int k = 0; k < Nomi.size() && k < Colonne.size(); ++k)
+        if (Nomi[k].trimmed().toUpper() == cercato)
+            return Colonne[k];
+    return QString();
+}
+
+int CercaPuntoScelto(const Tabella& punti, const QString& colonna, const PuntoScelto& p,
+                     QString& nome) {
+    QString trovato;
+    const int riga =
+        CercaPuntoPerCoordinate(punti, trovato, ValoreCercato(p.X), ValoreCercato(p.Y));
+    if (riga < 0 || colonna.isEmpty() || punti.PosizioneCampo(colonna) < 0 ||
+        !QuotaConosciuta(punti.LeggiReale(riga, colonna)))
+        return -1;
+    nome = trovato;
+    return riga;
+}
+
+QString TestoPuntoNonTrovato(int ordinale, const PuntoScelto& p, const QString& modello) {
+    return Traduci(Ordinali[std::clamp(ordinale, 0, 2)]) + "\n(" + Fisso(p.X) + "," + Fisso(p.Y) +
+           "," + Fisso(p.Z) + ")" + Traduci(" sullo Strato/Modello ") + modello;
+}
+
+EsitoScelta AggiungiTriangoloScelto(Tabella& triangoli, const QString& lavoro,
+                                    const QString& colonna, const QString& modello,
+                                    const std::array<PuntoScelto, 3>& punti, QString& messaggio) {
+    Tabella archivio;
+    if (!archivio.Apri(GlobaliLavoro.CartellaLavori + lavoro + ".vew")) {
+        messaggio = Traduci("Attenzione: impossibile accedere all'archivio dei punti");
+        return EsitoScelta::ArchivioPunti;
+    }
+    std::array<QString, 3> nomi;
+    for (int k = 0; k < 3; ++k)
+        if (CercaPuntoScelto(archivio, colonna, punti[size_t(k)], nomi[size_t(k)]) < 0) {
+            messaggio = TestoPuntoNonTrovato(k, punti[size_t(k)], modello);
+            return EsitoScelta::PuntoNonTrovato;
+        }
+    archivio.Abbandona();
+    const int riga = triangoli.Aggiungi();
+    const char* const vertici[3] = {"VERTICE_A", "VERTICE_B", "VERTICE_C"};
+    bool scritto = riga >= 0 && triangoli.ScriviTesto(riga, "QUOTA", colonna);
+    for (int k = 0; scritto && k < 3; ++k) {
+        const PuntoScelto& p = punti[size_t(k)];
+        scritto = triangoli.ScriviTesto(riga, vertici[k], nomi[size_t(k)]) &&
+                  triangoli.ScriviReale(riga, CampiVertici[3 * k], p.X) &&
+                  triangoli.ScriviReale(riga, CampiVertici[3 * k + 1], p.Y) &&
+                  triangoli.ScriviReale(riga, CampiVertici[3 * k + 2], p.Z);
+    }
+    if (scritto)
+        scritto = triangoli.Salva();
+    if (!scritto) {
+        // A half-written row is not left behind to be mistaken for a triangle.
+        if (riga >= 0 && triangoli.Cancella(riga))
+            triangoli.Compatta();
+        messaggio = Traduci("Attenzione: si è verificato un errore durante il salvataggio del "
+                            "triangolo") +
+                    "\n(" + triangoli.Errore() + ")";
+        return EsitoScelta::ErroreSalvataggio;
+    }
+    return EsitoScelta::Memorizzato;
+}
+
+int SchiarisciColore(int colore, int scelto) {
+    int risultato = 0;
+    for (int canale = 0; canale < 3; ++canale) {
+        const int valore = (colore >> (8 * canale)) & 0xFF;
+        risultato |= (valore > 240 ? 255 : valore + 15) << (8 * canale);
+    }
+    return risultato == 0xFFFFFF ? scelto : risultato;
+}
+
+std::vector<bool> EliminaTriangoliFacce(Tabella& triangoli,
+                                        const std::vector<FacciaTriangolo>& facce, bool& scritta) {
+    // One walk builds the index of the rows by their nine coordinates; each face then costs
+    // six look-ups instead of six walks, and the table is packed once.
+    QHash<ChiaveFaccia, std::vector<int>> righe;
+    int campi[9];
+    for (int k = 0; k < 9; ++k)
+        campi[k] = triangoli.PosizioneCampo(CampiVertici[k]);
+    const bool completa =
+        std::all_of(std::begin(campi), std::end(campi), [](int c) { return c >= 0; });
+    for (int r = 0; completa && r < triangoli.ContaRecord(); ++r) {
+        if (triangoli.Cancellato(r))
+            continue;
+        ChiaveFaccia chiave;
+        for (int k = 0; k < 9; ++k)
+            chiave.V[size_t(k)] = Normale(triangoli.LeggiReale(r, campi[k]));
+        righe[chiave].push_back(r);
+    }
+    std::vector<bool> trovate(facce.size(), false);
+    bool cancellate = false;
+    for (size_t f = 0; f < facce.size(); ++f) {
+        for (const auto& ordine : OrdiniVertici) {
+            ChiaveFaccia chiave;
+            for (int v = 0; v < 3; ++v)
+                for (int k = 0; k < 3; ++k)
+                    chiave.V[size_t(3 * v + k)] =
+                        Normale(ValoreCercato(facce[f][size_t(3 * ordine[v] + k)]));
+            auto voce = righe.find(chiave);
+            if (voce == righe.end() || voce->empty())
+                continue;
+            // The rows of one key are in table order: the first is the one a walk finds.
+            triangoli.Cancella(voce->front());
+            voce->erase(voce->begin());
+            trovate[f] = cancellate = true;
+            break;
+        }
+    }
+    scritta = !cancellate || triangoli.Compatta();
+    return trovate;
+}
+
+QString TestoTriangoloNonTrovato(const FacciaTriangolo& f) {
+    QString testo = Traduci("Attenzione: Triangolo non trovato") + "\n";
+    for (int v = 0; v < 3; ++v)
+        testo += "(" + Fisso(f[size_t(3 * v)]) + "," + Fisso(f[size_t(3 * v + 1)]) + "," +
+                 Fisso(f[size_t(3 * v + 2)]) + ")" + (v < 2 ? "-" : "");
+    return testo;
+}

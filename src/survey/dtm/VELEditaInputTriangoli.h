@@ -1,0 +1,75 @@
+#pragma once
+// The computing side of the triangle editor and what the boundary and break-line editor
+// shares with it: the model column shown by its display name, the job point behind a pick
+// in the drawing, a triangle stored from three picks, the lighter fill of each new
+// triangle, and the removal of the rows behind the faces selected in the drawing.
+//
+// Picks are world coordinates after object snap; a job point is the first live row of the
+// points table whose EST and NORD equal them exactly (taken to 15 significant digits, as
+// the job store's searches write numbers), accepted only with a known elevation in the
+// chosen model.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+class Tabella;
+
+// The job's model columns with their display names, in field order.
+struct ModelliLavoro {
+    QStringList Colonne; // upper case, trimmed
+    QStringList Nomi;    // as shown
+
+    // Read from the open points table (or the job's table when null).
+    static ModelliLavoro Leggi(const Tabella* punti, const QString& lavoro);
+    // The display name of a stored column (case and blanks ignored); empty when unknown.
+    QString NomeDi(const QString& colonna) const;
+    // The column of a display name (case and blanks ignored); empty when unknown.
+    QString ColonnaDi(const QString& nome) const;
+    // Position of the column among the models, -1 when unknown.
+    int Posizione(const QString& colonna) const;
+};
+
+struct PuntoScelto {
+    double X = 0, Y = 0, Z = 0;
+};
+
+// The row of the job point at the pick with a known elevation in `colonna`, its name in
+// `nome`; -1 when there is none (or the first point there has no elevation in the model).
+int CercaPuntoScelto(const Tabella& punti, const QString& colonna, const PuntoScelto& p,
+                     QString& nome);
+// "Attenzione: impossibile trovare il primo punto" (ordinale 0, 1, 2: primo, secondo,
+// terzo) with the pick's coordinates and the model's display name.
+QString TestoPuntoNonTrovato(int ordinale, const PuntoScelto& p, const QString& modello);
+
+// What storing a picked element ended in; the message for the user in `messaggio`.
+enum class EsitoScelta { Memorizzato, ArchivioPunti, PuntoNonTrovato, ErroreSalvataggio };
+
+// Appends to the open triangle table the triangle on the three picked job points of model
+// `colonna` (display name `modello` for the messages), each vertex with its name and the
+// picked coordinates. The job's points table is opened for the lookup: when it cannot be,
+// or a point is not found, nothing is written.
+EsitoScelta AggiungiTriangoloScelto(Tabella& triangoli, const QString& lavoro,
+                                    const QString& colonna, const QString& modello,
+                                    const std::array<PuntoScelto, 3>& punti, QString& messaggio);
+
+// The fill of the next new triangle: each channel 15 lighter (one above 240 becomes 255);
+// white gives back the colour chosen by the user. Colours red + green*256 + blue*65536.
+int SchiarisciColore(int colore, int scelto);
+
+// A face of the drawing: its three vertices' X, Y, Z.
+using FacciaTriangolo = std::array<double, 9>;
+
+// Deletes, for each face in order, the first live row of the triangle table that holds its
+// three vertices in one of the six vertex orders (tried in the order ABC, ACB, BAC, CAB,
+// BCA, CBA), coordinates compared exactly after 15 significant digits; the table is packed
+// once at the end. Whether each face was found. False in `scritta` when the table could
+// not be written (its reason in the table's Errore()).
+std::vector<bool> EliminaTriangoliFacce(Tabella& triangoli,
+                                        const std::vector<FacciaTriangolo>& facce, bool& scritta);
+// "Attenzione: Triangolo non trovato" with the face's coordinates.
+QString TestoTriangoloNonTrovato(const FacciaTriangolo& f);
+
+// The number as an exact search of the job store takes it (15 significant digits).
+double ValoreCercato(double valore);
