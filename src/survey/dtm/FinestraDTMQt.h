@@ -116,7 +116,8 @@ class FinestraDTM : public QDialog {
 
 // Shows the editor over the current job: modal and maximised for Tag 0 (returns when it
 // closes), modeless and on top for 10 (given back in `aperta`, which the caller clears when
-// the window is destroyed; one already open there is brought forward instead). Nothing when no job is current or the copy was not taken.
+// the window is destroyed; one already open there is brought forward instead). Nothing when no job
+// is current or the copy was not taken.
 void MostraEditorDTM(FinestraDTM* finestra, FinestraDTM** aperta);
 
 // ---- The commands of the graphic editors ----------------------------------------------------

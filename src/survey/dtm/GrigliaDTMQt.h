@@ -42,6 +42,8 @@ class ModelloGrigliaDTM : public QAbstractTableModel {
     // The last row painted in this colour when the check gave it no code (invalid: none).
     void ImpostaColoreUltima(const QColor& colore);
     int Record(int riga) const;
+    // The records shown, in grid order.
+    const std::vector<int>& RecordMostrati() const { return Righe; }
     int Riga(int record) const;
     QString Campo(int colonna) const { return Campi.value(colonna); }
     int Colonna(const QString& campo) const { return int(Campi.indexOf(campo)); }

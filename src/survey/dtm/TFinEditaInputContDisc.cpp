@@ -227,23 +227,9 @@ void TFinEditaInputContDisc::AggiornaButtonClick() {
         return;
     Clessidra clessidra;
     EliminaEntitaCodice(CodiceProvvisorio);
-    const bool perModello = !Modello->Filtro().isEmpty();
-    int colore = Bianco;
-    for (int riga = 0; riga < Modello->rowCount(); ++riga) {
-        const int r = Modello->Record(riga);
-        const QString tipo = ApolloTabella.LeggiTesto(r, "TPL").trimmed().toUpper();
-        if (tipo != "C" && tipo != "D")
-            continue;
-        if (perModello) {
-            colore = ColoreTipo(tipo);
-        } else if (const int k = Modelli.Posizione(ApolloTabella.LeggiTesto(r, "QUOTA")); k >= 0) {
-            colore = ColoreModelloContDisc(k, GlobaliLavoro.ColoreContorni,
-                                           GlobaliLavoro.ColoreDiscontinuita);
-        }
-        const auto v = [&](const char* campo) { return ApolloTabella.LeggiReale(r, campo); };
-        DisegnaLineaProvvisoria(colore, LineaPiena, v("XA"), v("YA"), v("ZA"), v("XB"), v("YB"),
-                                v("ZB"));
-    }
+    AggiungiLineeProvvisorie(ApolloTabella, Modello->RecordMostrati(), Modelli,
+                             !Modello->Filtro().isEmpty(), GlobaliLavoro.ColoreContorni,
+                             GlobaliLavoro.ColoreDiscontinuita);
     RigeneraDisegno(true);
 }
 

@@ -216,13 +216,7 @@ void TFinEditaInputTriangoli::AggiornaButtonClick() {
         return;
     Clessidra clessidra;
     EliminaEntitaCodice(CodiceProvvisorio);
-    for (int riga = 0; riga < Modello->rowCount(); ++riga) {
-        const int r = Modello->Record(riga);
-        const auto v = [&](const char* campo) { return ApolloTabella.LeggiReale(r, campo); };
-        DisegnaTriangoloProvvisorio(Bianco, ColoreCorrente, NonRiempito, v("XA"), v("YA"), v("ZA"),
-                                    v("XB"), v("YB"), v("ZB"), v("XC"), v("YC"), v("ZC"),
-                                    LineaPiena);
-    }
+    AggiungiTriangoliProvvisori(ApolloTabella, Modello->RecordMostrati(), ColoreCorrente);
     RigeneraDisegno(true);
 }
 

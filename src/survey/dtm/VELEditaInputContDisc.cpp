@@ -1,75 +1,40 @@
 #include "survey/dtm/VELEditaInputContDisc.h"
 
+#include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELFunzioni.h"
-
-#include <QHash>
 
 #include <cstring>
 
 namespace {
 
-// Two ends compared exactly: their bit patterns.
-struct ChiaveSegmento {
-    std::array<double, 6> V;
-    bool operator==(const ChiaveSegmento& altra) const {
-        return std::memcmp(V.data(), altra.V.data(), sizeof V) == 0;
-    }
-};
-
-size_t qHash(const ChiaveSegmento& chiave, size_t seme = 0) {
-    return qHashBits(chiave.V.data(), sizeof chiave.V, seme);
-}
-
-double Zero(double valore) {
-    return valore == 0 ? 0.0 : valore;
-}
-
 const char* const CampiEstremi[6] = {"XA", "YA", "ZA", "XB", "YB", "ZB"};
 
-// The live rows of the line table by their six coordinates, in table order, of the model
-// `colonna` only when it is given.
-class IndiceLinee {
-  public:
-    IndiceLinee(const Tabella& linee, const QString& colonna) {
-        int campi[6];
+// The fields of the two ends; empty when the table lacks one.
+std::vector<int> CampiLinea(const Tabella& linee) {
+    std::vector<int> campi;
+    for (const char* campo : CampiEstremi)
+        if (const int c = linee.PosizioneCampo(campo); c >= 0)
+            campi.push_back(c);
+    return campi.size() == 6 ? campi : std::vector<int>();
+}
+
+// The first row of the segment in either direction that `ammessa` accepts; -1 when none.
+int TrovaSegmento(const Tabella& linee, const IndiceRighe& indice, const std::vector<int>& campi,
+                  const SegmentoLinea& s, const std::function<bool(int)>& ammessa = {}) {
+    std::vector<double> valori(6);
+    for (int verso = 0; verso < 2; ++verso) {
         for (int k = 0; k < 6; ++k)
-            if ((campi[k] = linee.PosizioneCampo(CampiEstremi[k])) < 0)
-                return;
-        const QString modello = colonna.trimmed().toUpper();
-        for (int r = 0; r < linee.ContaRecord(); ++r) {
-            if (linee.Cancellato(r) ||
-                (!modello.isEmpty() && linee.LeggiTesto(r, "QUOTA").trimmed().toUpper() != modello))
-                continue;
-            ChiaveSegmento chiave;
-            for (int k = 0; k < 6; ++k)
-                chiave.V[size_t(k)] = Zero(linee.LeggiReale(r, campi[k]));
-            Righe[chiave].push_back(r);
-        }
-    }
-
-    // The first row of the segment in either direction, taken out of the index; -1 when none.
-    int Prendi(const SegmentoLinea& s) {
-        for (int verso = 0; verso < 2; ++verso) {
-            ChiaveSegmento chiave;
-            for (int k = 0; k < 6; ++k)
-                chiave.V[size_t(k)] = Zero(ValoreCercato(s[size_t((k + 3 * verso) % 6)]));
-            auto voce = Righe.find(chiave);
-            if (voce == Righe.end() || voce->empty())
-                continue;
-            const int riga = voce->front();
-            voce->erase(voce->begin());
+            valori[size_t(k)] = ValoreCercato(s[size_t((k + 3 * verso) % 6)]);
+        if (const int riga = indice.Trova(linee, campi, valori, ammessa); riga >= 0)
             return riga;
-        }
-        return -1;
     }
-
-  private:
-    QHash<ChiaveSegmento, std::vector<int>> Righe;
-};
+    return -1;
+}
 
 QString Fisso(double valore) {
     return QString::number(valore, 'f', StatoCAD.PrecisioneCoordinate);
@@ -128,11 +93,15 @@ EsitoScelta AggiungiLineaScelta(Tabella& linee, const QString& lavoro, const QSt
 
 std::vector<bool> EliminaLineeSegmenti(Tabella& linee, const std::vector<SegmentoLinea>& segmenti,
                                        bool& scritta) {
-    IndiceLinee indice(linee, QString());
     std::vector<bool> trovati(segmenti.size(), false);
+    scritta = true;
+    const std::vector<int> campi = CampiLinea(linee);
+    if (campi.empty())
+        return trovati;
+    const IndiceRighe indice(linee, "XA");
     bool cancellate = false;
     for (size_t s = 0; s < segmenti.size(); ++s)
-        if (const int riga = indice.Prendi(segmenti[s]); riga >= 0) {
+        if (const int riga = TrovaSegmento(linee, indice, campi, segmenti[s]); riga >= 0) {
             linee.Cancella(riga);
             trovati[s] = cancellate = true;
         }
@@ -146,12 +115,19 @@ std::vector<bool> CambiaTipoLineeSegmenti(Tabella& linee,
                                           bool& scritta) {
     std::vector<bool> trovati(segmenti.size(), false);
     scritta = true;
-    if (colonna.trimmed().isEmpty())
+    const std::vector<int> campi = CampiLinea(linee);
+    const QString modello = colonna.trimmed().toUpper();
+    if (campi.empty() || modello.isEmpty())
         return trovati;
-    IndiceLinee indice(linee, colonna);
+    const IndiceRighe indice(linee, "XA");
+    // The model compared whole: QUOTA must not find a line of QUOTA1.
+    const auto delModello = [&](int r) {
+        return linee.LeggiTesto(r, "QUOTA").trimmed().toUpper() == modello;
+    };
     bool cambiate = false;
     for (size_t s = 0; s < segmenti.size(); ++s)
-        if (const int riga = indice.Prendi(segmenti[s]); riga >= 0) {
+        if (const int riga = TrovaSegmento(linee, indice, campi, segmenti[s], delModello);
+            riga >= 0) {
             linee.ScriviTesto(riga, "TPL", tipo);
             trovati[s] = cambiate = true;
         }
@@ -196,4 +172,29 @@ int ColoreModelloContDisc(int k, int coloreContorni, int coloreDiscontinuita) {
     if (colore == coloreDiscontinuita)
         return 0xFF00FF;
     return colore;
+}
+
+void AggiungiLineeProvvisorie(const Tabella& linee, const std::vector<int>& righe,
+                              const ModelliLavoro& modelli, bool perModello, int coloreContorni,
+                              int coloreDiscontinuita) {
+    constexpr int LineaPiena = -2;
+    int campi[6];
+    for (int k = 0; k < 6; ++k)
+        if ((campi[k] = linee.PosizioneCampo(CampiEstremi[k])) < 0)
+            return;
+    int colore = 0xFFFFFF;
+    for (const int r : righe) {
+        const QString tipo = linee.LeggiTesto(r, "TPL").trimmed().toUpper();
+        if (tipo != "C" && tipo != "D")
+            continue;
+        if (perModello)
+            colore = tipo == "C" ? coloreContorni : coloreDiscontinuita;
+        else if (const int k = modelli.Posizione(linee.LeggiTesto(r, "QUOTA")); k >= 0)
+            colore = ColoreModelloContDisc(k, coloreContorni, coloreDiscontinuita);
+        double v[6];
+        for (int k = 0; k < 6; ++k)
+            v[k] = linee.LeggiReale(r, campi[k]);
+        CreaEntitaLinea(0, colore, LineaPiena, v[0], v[1], v[2], v[3], v[4], v[5], 0, 0,
+                        CodiceProvvisorio, 0, 0, 0);
+    }
 }

@@ -42,3 +42,12 @@ QString TestoTipoLinea(const QString& tipo);
 // drawing palette's colour k mod 7 + 1, but green where that is the boundary colour and
 // fuchsia where it is the break-line colour.
 int ColoreModelloContDisc(int k, int coloreContorni, int coloreDiscontinuita);
+
+// The provisional lines of the graphic editor for these rows of the line table, added to the
+// drawing without drawing them (the caller regenerates once). Rows whose type is neither "C"
+// nor "D" are skipped. With `perModello` (a model's tab) each takes the colour of its type;
+// otherwise the colour of its model (ColoreModelloContDisc), a row of an unknown model the
+// colour of the row before (white for the first).
+void AggiungiLineeProvvisorie(const Tabella& linee, const std::vector<int>& righe,
+                              const ModelliLavoro& modelli, bool perModello, int coloreContorni,
+                              int coloreDiscontinuita);

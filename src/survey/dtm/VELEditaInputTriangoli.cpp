@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -15,21 +16,12 @@
 
 namespace {
 
-// A key over nine coordinates compared exactly: their bit patterns.
-struct ChiaveFaccia {
-    std::array<double, 9> V;
-    bool operator==(const ChiaveFaccia& altra) const {
-        return std::memcmp(V.data(), altra.V.data(), sizeof V) == 0;
-    }
-};
-
-size_t qHash(const ChiaveFaccia& chiave, size_t seme = 0) {
-    return qHashBits(chiave.V.data(), sizeof chiave.V, seme);
-}
-
 // 0.0 and -0.0 compare equal as numbers: one key for both.
-double Normale(double valore) {
-    return valore == 0 ? 0.0 : valore;
+quint64 Chiave(double valore) {
+    const double v = valore == 0 ? 0.0 : valore;
+    quint64 bit = 0;
+    std::memcpy(&bit, &v, sizeof bit);
+    return bit;
 }
 
 const char* const CampiVertici[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
@@ -144,43 +136,55 @@ int SchiarisciColore(int colore, int scelto) {
     return risultato == 0xFFFFFF ? scelto : risultato;
 }
 
+IndiceRighe::IndiceRighe(const Tabella& tabella, const char* campo) {
+    const int posizione = tabella.PosizioneCampo(campo);
+    for (int r = 0; posizione >= 0 && r < tabella.ContaRecord(); ++r)
+        if (!tabella.Cancellato(r))
+            Righe[Chiave(tabella.LeggiReale(r, posizione))].push_back(r);
+}
+
+int IndiceRighe::Trova(const Tabella& tabella, const std::vector<int>& campi,
+                       const std::vector<double>& valori,
+                       const std::function<bool(int riga)>& ammessa) const {
+    const auto voce = Righe.constFind(Chiave(valori[0]));
+    if (voce == Righe.constEnd())
+        return -1;
+    for (const int r : *voce) {
+        if (tabella.Cancellato(r))
+            continue;
+        bool uguale = true;
+        for (size_t k = 1; uguale && k < campi.size(); ++k)
+            uguale = tabella.LeggiReale(r, campi[k]) == valori[k];
+        if (uguale && (!ammessa || ammessa(r)))
+            return r;
+    }
+    return -1;
+}
+
 std::vector<bool> EliminaTriangoliFacce(Tabella& triangoli,
                                         const std::vector<FacciaTriangolo>& facce, bool& scritta) {
-    // One walk builds the index of the rows by their nine coordinates; each face then costs
-    // six look-ups instead of six walks, and the table is packed once.
-    QHash<ChiaveFaccia, std::vector<int>> righe;
-    int campi[9];
-    for (int k = 0; k < 9; ++k)
-        campi[k] = triangoli.PosizioneCampo(CampiVertici[k]);
-    const bool completa =
-        std::all_of(std::begin(campi), std::end(campi), [](int c) { return c >= 0; });
-    for (int r = 0; completa && r < triangoli.ContaRecord(); ++r) {
-        if (triangoli.Cancellato(r))
-            continue;
-        ChiaveFaccia chiave;
-        for (int k = 0; k < 9; ++k)
-            chiave.V[size_t(k)] = Normale(triangoli.LeggiReale(r, campi[k]));
-        righe[chiave].push_back(r);
-    }
+    // The rows indexed by XA once; each face then costs six look-ups instead of six walks of
+    // the table, and the table is packed once.
     std::vector<bool> trovate(facce.size(), false);
+    scritta = true;
+    std::vector<int> campi(9);
+    for (int k = 0; k < 9; ++k)
+        if ((campi[size_t(k)] = triangoli.PosizioneCampo(CampiVertici[k])) < 0)
+            return trovate;
+    const IndiceRighe indice(triangoli, "XA");
     bool cancellate = false;
-    for (size_t f = 0; f < facce.size(); ++f) {
+    std::vector<double> valori(9);
+    for (size_t f = 0; f < facce.size(); ++f)
         for (const auto& ordine : OrdiniVertici) {
-            ChiaveFaccia chiave;
             for (int v = 0; v < 3; ++v)
                 for (int k = 0; k < 3; ++k)
-                    chiave.V[size_t(3 * v + k)] =
-                        Normale(ValoreCercato(facce[f][size_t(3 * ordine[v] + k)]));
-            auto voce = righe.find(chiave);
-            if (voce == righe.end() || voce->empty())
-                continue;
-            // The rows of one key are in table order: the first is the one a walk finds.
-            triangoli.Cancella(voce->front());
-            voce->erase(voce->begin());
-            trovate[f] = cancellate = true;
-            break;
+                    valori[size_t(3 * v + k)] = ValoreCercato(facce[f][size_t(3 * ordine[v] + k)]);
+            if (const int riga = indice.Trova(triangoli, campi, valori); riga >= 0) {
+                triangoli.Cancella(riga);
+                trovate[f] = cancellate = true;
+                break;
+            }
         }
-    }
     scritta = !cancellate || triangoli.Compatta();
     return trovate;
 }
@@ -191,4 +195,20 @@ QString TestoTriangoloNonTrovato(const FacciaTriangolo& f) {
         testo += "(" + Fisso(f[size_t(3 * v)]) + "," + Fisso(f[size_t(3 * v + 1)]) + "," +
                  Fisso(f[size_t(3 * v + 2)]) + ")" + (v < 2 ? "-" : "");
     return testo;
+}
+
+void AggiungiTriangoliProvvisori(const Tabella& triangoli, const std::vector<int>& righe,
+                                 int coloreRiempimento) {
+    constexpr int Bianco = 0xFFFFFF, NonRiempito = -1, LineaPiena = -2;
+    int campi[9];
+    for (int k = 0; k < 9; ++k)
+        if ((campi[k] = triangoli.PosizioneCampo(CampiVertici[k])) < 0)
+            return;
+    for (const int r : righe) {
+        double v[9];
+        for (int k = 0; k < 9; ++k)
+            v[k] = triangoli.LeggiReale(r, campi[k]);
+        AggiungiTriangoloProvvisorio(Bianco, coloreRiempimento, NonRiempito, v[0], v[1], v[2], v[3],
+                                     v[4], v[5], v[6], v[7], v[8], LineaPiena);
+    }
 }

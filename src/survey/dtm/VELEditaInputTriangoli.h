@@ -8,8 +8,11 @@
 // points table whose EST and NORD equal them exactly (taken to 15 significant digits, as
 // the job store's searches write numbers), accepted only with a known elevation in the
 // chosen model.
+#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <array>
 #include <vector>
@@ -70,6 +73,27 @@ std::vector<bool> EliminaTriangoliFacce(Tabella& triangoli,
                                         const std::vector<FacciaTriangolo>& facce, bool& scritta);
 // "Attenzione: Triangolo non trovato" with the face's coordinates.
 QString TestoTriangoloNonTrovato(const FacciaTriangolo& f);
+
+// The provisional faces of the graphic editor for these rows of the triangle table (white
+// sides, not filled), added to the drawing without drawing them: the caller regenerates once.
+void AggiungiTriangoliProvvisori(const Tabella& triangoli, const std::vector<int>& righe,
+                                 int coloreRiempimento);
+
+// The live rows of a table by the value of one numeric field, for the exact look-ups of the
+// editors: one number read per row instead of every coordinate of every row.
+class IndiceRighe {
+  public:
+    IndiceRighe(const Tabella& tabella, const char* campo);
+    // The first live row (in table order) whose fields equal the values, the first field
+    // being the indexed one, and that `ammessa` accepts (every row when empty); -1 when none.
+    // Values are compared exactly as given (take them through ValoreCercato).
+    int Trova(const Tabella& tabella, const std::vector<int>& campi,
+              const std::vector<double>& valori,
+              const std::function<bool(int riga)>& ammessa = {}) const;
+
+  private:
+    QHash<quint64, std::vector<int>> Righe;
+};
 
 // The number as an exact search of the job store takes it (15 significant digits).
 double ValoreCercato(double valore);
