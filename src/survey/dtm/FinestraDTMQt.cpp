@@ -292,7 +292,7 @@ QString FinestraDTM::ModelloScelto() const {
 void FinestraDTM::AggiornaStatoLavoro() {
     const int righe = Modello ? ApolloTabella.ContaRecord() : 0;
     const int riga = Modello ? Modello->Record(Griglia->currentIndex().row()) : -1;
-    PannelloGenerale->setText(TestoStatoLavoro(riga, righe));
+    PannelloGenerale->setText(TestoStatoEditorDTM(GlobaliLavoro.NomeLavoro, riga, righe));
 }
 
 void FinestraDTM::RigheCambiate() {

@@ -98,6 +98,18 @@ bool ConfermaSelezione(const char* domanda) {
     return false;
 }
 
+// A click of commands 811 and 812: the left button selects; the right one asks `domanda` and,
+// on Yes, gives the selected lines. True when they are to be worked on.
+bool SceltaConclusa(int x, int y, int pulsante, const char* domanda, std::vector<int>& righe,
+                    std::vector<SegmentoLinea>& segmenti) {
+    if (pulsante == PulsanteSinistro)
+        SelezionaLinee(x, y);
+    if (pulsante != PulsanteDestro || !ConfermaSelezione(domanda))
+        return false;
+    LineeSelezionate(righe, segmenti);
+    return true;
+}
+
 void AvvisoSalvataggio(const Tabella& linee) {
     MostraMessaggio(Traduci("Attenzione: si è verificato un errore durante il salvataggio del "
                             "contorno/discontinuità") +
@@ -384,17 +396,12 @@ void DisegnaElasticoLinea(int x, int y) {
 }
 
 void EliminaLineeSelezionate(int x, int y, int pulsante) {
-    if (pulsante == PulsanteSinistro) {
-        SelezionaLinee(x, y);
-        return;
-    }
-    if (pulsante != PulsanteDestro ||
-        !ConfermaSelezione("Eliminare i contorni/discontinuità selezionati?"))
-        return;
-    TFinEditaInputContDisc& editor = *Aperto;
     std::vector<int> righe;
     std::vector<SegmentoLinea> segmenti;
-    LineeSelezionate(righe, segmenti);
+    if (!SceltaConclusa(x, y, pulsante, "Eliminare i contorni/discontinuità selezionati?", righe,
+                        segmenti))
+        return;
+    TFinEditaInputContDisc& editor = *Aperto;
     bool scritta = true;
     const std::vector<bool> trovati = EliminaLineeSegmenti(editor.ApolloTabella, segmenti, scritta);
     if (!scritta)
@@ -413,17 +420,12 @@ void EliminaLineeSelezionate(int x, int y, int pulsante) {
 }
 
 void SpostaLineeSelezionate(int x, int y, int pulsante) {
-    if (pulsante == PulsanteSinistro) {
-        SelezionaLinee(x, y);
-        return;
-    }
-    if (pulsante != PulsanteDestro ||
-        !ConfermaSelezione("Spostare i contorni/discontinuità selezionati?"))
-        return;
-    TFinEditaInputContDisc& editor = *Aperto;
     std::vector<int> righe;
     std::vector<SegmentoLinea> segmenti;
-    LineeSelezionate(righe, segmenti);
+    if (!SceltaConclusa(x, y, pulsante, "Spostare i contorni/discontinuità selezionati?", righe,
+                        segmenti))
+        return;
+    TFinEditaInputContDisc& editor = *Aperto;
     bool scritta = true;
     const std::vector<bool> trovati = CambiaTipoLineeSegmenti(
         editor.ApolloTabella, segmenti, editor.ColonnaScelta(), editor.TipoSposta, scritta);

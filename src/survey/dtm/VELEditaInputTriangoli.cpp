@@ -212,3 +212,13 @@ void AggiungiTriangoliProvvisori(const Tabella& triangoli, const std::vector<int
                                      v[4], v[5], v[6], v[7], v[8], LineaPiena);
     }
 }
+
+QString TestoStatoEditorDTM(const QString& lavoro, int record, int righe) {
+    const QString linea = TraduciFormato("Linea corrente: %s/%s",
+                                         {QString::number(record + 1), QString::number(righe)});
+    if (lavoro.size() <= 9)
+        return " " + TraduciFormato("Lavoro corrente: %s", {lavoro}) + " - " + linea;
+    if (lavoro.size() >= 20)
+        return lavoro + " - " + linea;
+    return " " + TraduciFormato("Lavoro: %s", {lavoro}) + " - " + linea;
+}

@@ -95,5 +95,9 @@ class IndiceRighe {
     QHash<quint64, std::vector<int>> Righe;
 };
 
+// The editors' status line: the job (named in full up to 9 characters, bare from 20 on) and
+// the current record number (`record` from 0, -1 none) out of `righe`.
+QString TestoStatoEditorDTM(const QString& lavoro, int record, int righe);
+
 // The number as an exact search of the job store takes it (15 significant digits).
 double ValoreCercato(double valore);

@@ -32,6 +32,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -356,4 +357,68 @@ TEST_F(FinEditaInputTriangoliTest, StrumentiDelleLinee) {
     EXPECT_EQ(campi, QStringList({"2", "3", "2", "3"}));
     editor->AnnullaButton->click();
     QApplication::processEvents();
+}
+
+TEST_F(FinEditaInputTriangoliTest, OperazioneSconosciuta) {
+    TFinEditaInputTriangoli editor(3);
+    EXPECT_TRUE(editor.FormShow());
+    EXPECT_EQ(editor.windowTitle(), "Operazione sconosciuta");
+    EXPECT_EQ(editor.Griglia->model(), nullptr);
+    EXPECT_FALSE(editor.PannelloInputManuale->isVisibleTo(&editor));
+    EXPECT_FALSE(editor.PannelloInputGrafico->isVisibleTo(&editor));
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_EQ(Ui.Messaggi.first().Testo, "ATTENZIONE: Operazione sconosciuta!!");
+    EXPECT_FALSE(QFile::exists(Copia(".vet")));
+}
+
+TEST_F(FinEditaInputTriangoliTest, LaTabellaRestaDellEditorGrafico) {
+    Menu("TriangoliEditGrafico");
+    ASSERT_NE(EditorGraficoTriangoli(), nullptr);
+    const QByteArray prima = ContenutoFile(File(".vet"));
+    Tabella altra;
+    EXPECT_FALSE(altra.Apri(File(".vet")));
+    EXPECT_EQ(ContenutoFile(File(".vet")), prima);
+    // The close box keeps the changes and leaves the copy for the next opening to replace.
+    EditorGraficoTriangoli()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(EditorGraficoTriangoli(), nullptr);
+    EXPECT_TRUE(QFile::exists(Copia(".vet")));
+    EXPECT_TRUE(altra.Apri(File(".vet")));
+}
+
+TEST_F(FinEditaInputTriangoliTest, LineeDalleNote) {
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    for (int r = 0; r < 3; ++r)
+        punti.ScriviTesto(r, "NOTA1", "ciglio");
+    punti.ScriviTesto(3, "NOTA1", "solo");
+    ASSERT_TRUE(punti.Chiudi());
+    Menu("TriangoliElabAutoContDiscEditGrafico");
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    ASSERT_NE(editor, nullptr);
+    QStringList note;
+    Quando<TFinInputContDiscDaNota>([&](TFinInputContDiscDaNota& d) {
+        EXPECT_EQ(d.windowTitle(), "Inserimento da Nota");
+        for (int k = 0; k < d.TabellaNote->count(); ++k)
+            note << d.TabellaNote->item(k)->text();
+        EXPECT_FALSE(d.Panel1->isVisibleTo(&d));
+        d.SceltaContDisc->setCurrentIndex(1);
+        d.SelezionaTutto->click();
+        EXPECT_EQ(d.DB->item(0, 0)->background().color(), QColor(254, 163, 150));
+        d.Esegui->click();
+        d.Button2->click();
+    });
+    editor->Cont_DiscDaNota->click();
+    EXPECT_EQ(note, QStringList({"ciglio", "solo"}));
+    ASSERT_EQ(editor->ApolloTabella.ContaRecord(), 3);
+    EXPECT_EQ(editor->ApolloTabella.LeggiTesto(2, "PA"), "3");
+    EXPECT_EQ(editor->ApolloTabella.LeggiTesto(2, "PB"), "1");
+    EXPECT_EQ(editor->ApolloTabella.LeggiTesto(2, "TPL"), "D");
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo())
+                  .LeggiIntero("INPUT_CONTDISC_DA_NOTA", "Indice_ContDisc", 0),
+              1);
+    editor->OkButton->click();
+    QApplication::processEvents();
+    EXPECT_EQ(RecordUnitiDaFuori(File(".vec"), {"PA", "PB"}, "-"),
+              QStringList({"1-2", "2-3", "3-1"}));
 }

@@ -274,3 +274,11 @@ TEST_F(EditaInputTriangoliTest, CopiaDiUnaSolaTabella) {
     EliminaCopiaSicurezzaEditor(linee);
     EXPECT_FALSE(QFile::exists(FileCopiaSicurezza(File(".vec"))));
 }
+
+TEST_F(EditaInputTriangoliTest, RigaDiStato) {
+    EXPECT_EQ(TestoStatoEditorDTM("CAVA", 2, 5), " Lavoro corrente: CAVA - Linea corrente: 3/5");
+    EXPECT_EQ(TestoStatoEditorDTM("CAVA_NORD_2", 0, 1),
+              " Lavoro: CAVA_NORD_2 - Linea corrente: 1/1");
+    EXPECT_EQ(TestoStatoEditorDTM("CAVA_NORD_AMPLIAMENTO", -1, 0),
+              "CAVA_NORD_AMPLIAMENTO - Linea corrente: 0/0");
+}
