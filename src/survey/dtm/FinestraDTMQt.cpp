@@ -161,6 +161,9 @@ bool FinestraDTM::FormShow() {
         ElencoStrati->setCurrentIndex(Modelli.Nomi.isEmpty() ? -1 : 0);
     }
     ImpostaModo();
+    // Columns as wide as their titles and the rows in view (the settings may widen them).
+    if (!Grafico())
+        Griglia->resizeColumnsToContents();
     if (Modello->rowCount() > 0)
         Griglia->setCurrentIndex(Modello->index(0, 0));
     AggiornaStatoLavoro();
@@ -396,7 +399,9 @@ void MostraEditorDTM(FinestraDTM* finestra, FinestraDTM** aperta) {
     }
     FinestraDTM* grafica = nuova.release();
     grafica->setAttribute(Qt::WA_DeleteOnClose);
-    grafica->setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Above the main window, as a tool window: a stay-on-top window would hide the
+    // questions of the drawing commands, which open over the main window.
+    grafica->setWindowFlag(Qt::Tool);
     grafica->setModal(false);
     if (aperta)
         *aperta = grafica;

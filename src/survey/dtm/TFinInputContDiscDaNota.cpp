@@ -44,8 +44,7 @@ TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
       DB(new QTableWidget(this)), Button2(Pulsante(this, "Button2", "Chiudi")) {
     setObjectName("TFinInputContDiscDaNota");
     setWindowTitle(Traduci("Inserimento da Nota"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     SceltaQuote->setObjectName("SceltaQuote");
     SceltaContDisc->setObjectName("SceltaContDisc");
     SceltaContDisc->addItems({Traduci("CONTORNO"), Traduci("DISCONTINUITA'")});

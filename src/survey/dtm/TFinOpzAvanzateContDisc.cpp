@@ -70,8 +70,7 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
       Anulla(Pulsante(this, "Anulla", " Chiudi ")) {
     setObjectName("TFinOpzAvanzateContDisc");
     setWindowTitle(Traduci("Input sequenziale Cont/Disc"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     StratoModello->setObjectName("StratoModello");
     SceltaContDisc->setObjectName("SceltaContDisc");
     SceltaContDisc->addItems({Traduci("CONTORNO"), Traduci("DISCONTINUITA'")});
