@@ -11,6 +11,7 @@
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "shell/CADCommandi.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -317,7 +318,7 @@ TEST_F(FinEditaInputTriangoliTest, PosizioneDelloSchermo) {
     EXPECT_EQ(ini.LeggiIntero("EDITCONTORNI", "ScreenX", 0), schermo.width());
     EXPECT_EQ(ini.LeggiIntero("EDITCONTORNI", "ScreenY", 0), schermo.height());
     const int x = ini.LeggiIntero("EDITCONTORNI", "X", -1);
-    ApriEditGraficoContDiscPosizionato(0);
+    EseguiComando(2100); // the quick command list
     ASSERT_NE(EditorGraficoContDisc(), nullptr);
     EXPECT_EQ(EditorGraficoContDisc()->x(), x);
     EditorGraficoContDisc()->OkButton->click();
