@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -217,8 +218,16 @@ void FinestraDTM::AnnullaButtonClick() {
     {
         Clessidra clessidra;
         Rilascia();
+        const QString tabella = ApolloTabella.Percorso();
         ApolloTabella.Abbandona();
-        if (CopiaPresa)
+        // Another editor of the job may have taken the copy away meanwhile: the user is told
+        // that the changes stay, rather than believing them undone.
+        if (CopiaPresa && !QFile::exists(FileCopiaSicurezza(tabella)))
+            MostraErrore(TraduciFormato("Impossibile annullare le modifiche: la copia di "
+                                        "sicurezza della tabella %s non esiste più",
+                                        {tabella}),
+                         MB_OK | MB_ICONERROR);
+        else if (CopiaPresa)
             RipristinaCopiaSicurezzaEditor(Copia);
         CopiaPresa = false;
     }

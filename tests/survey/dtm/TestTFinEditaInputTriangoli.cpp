@@ -423,3 +423,15 @@ TEST_F(FinEditaInputTriangoliTest, LineeDalleNote) {
     EXPECT_EQ(RecordUnitiDaFuori(File(".vec"), {"PA", "PB"}, "-"),
               QStringList({"1-2", "2-3", "3-1"}));
 }
+
+TEST_F(FinEditaInputTriangoliTest, AnnullaSenzaCopiaLoDice) {
+    Menu("TriangoliEditGrafico");
+    ASSERT_NE(EditorGraficoTriangoli(), nullptr);
+    // Another editor of the job took the copy away meanwhile.
+    ASSERT_TRUE(QFile::remove(Copia(".vet")));
+    EditorGraficoTriangoli()->AnnullaButton->click();
+    QApplication::processEvents();
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("Impossibile annullare le modifiche"));
+    EXPECT_TRUE(QFile::exists(File(".vet")));
+}

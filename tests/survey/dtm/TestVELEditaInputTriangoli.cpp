@@ -6,6 +6,7 @@
 #include "survey/dtm/VELOpzAvanzateContDisc.h"
 
 #include "platform/InterfacciaScriptata.h"
+#include "platform/SostituzioneFile.h"
 #include "support/TabelleLavoro.h"
 #include "survey/points/VELEditaInputPunti.h"
 
@@ -281,4 +282,27 @@ TEST_F(EditaInputTriangoliTest, RigaDiStato) {
               " Lavoro: CAVA_NORD_2 - Linea corrente: 1/1");
     EXPECT_EQ(TestoStatoEditorDTM("CAVA_NORD_AMPLIAMENTO", -1, 0),
               "CAVA_NORD_AMPLIAMENTO - Linea corrente: 0/0");
+}
+
+TEST_F(EditaInputTriangoliTest, SalvataggioNonRiuscito) {
+    Tabella triangoli, linee;
+    ASSERT_TRUE(triangoli.Apri(File(".vet")));
+    ASSERT_TRUE(linee.Apri(File(".vec")));
+    QString messaggio;
+    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+    EXPECT_EQ(AggiungiTriangoloScelto(triangoli, "CAVA", "QUOTA1", "T",
+                                      {P(100, 200), P(110, 200), P(100.125, 210.5)}, messaggio),
+              EsitoScelta::ErroreSalvataggio);
+    EXPECT_TRUE(messaggio.startsWith("Attenzione: si è verificato un errore durante il "
+                                     "salvataggio del triangolo\n("))
+        << messaggio.toStdString();
+    EXPECT_EQ(triangoli.ContaRecord(), 0);
+    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+    EXPECT_EQ(
+        AggiungiLineaScelta(linee, "CAVA", "QUOTA1", "T", "C", P(100, 200), P(110, 200), messaggio),
+        EsitoScelta::ErroreSalvataggio);
+    EXPECT_TRUE(messaggio.startsWith("Attenzione: si è verificato un errore durante il "
+                                     "salvataggio del contorno/discontinuità\n("));
+    EXPECT_EQ(linee.ContaRecord(), 0);
+    ProgrammaGuasto(0);
 }
