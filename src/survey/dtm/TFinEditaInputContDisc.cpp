@@ -23,9 +23,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
@@ -82,6 +84,14 @@ void LineeSelezionate(std::vector<int>& righe, std::vector<SegmentoLinea>& segme
 }
 
 // A left click of commands 811 and 812: lines picked or a window, the count kept.
+// The glyph of a button in the interface language: picture (language - 1) of the button's list,
+// the first when the list has no picture for it.
+QIcon GlifoLingua(const char* pulsante) {
+    const QString base = QStringLiteral(":/dtm/%1_%2.png").arg(QString::fromLatin1(pulsante));
+    const QString proprio = base.arg(Dizionario().LinguaCorrente() - 1);
+    return QIcon(QFile::exists(proprio) ? proprio : base.arg(0));
+}
+
 void SelezionaLinee(int x, int y) {
     if (const int trovati = SelezioneEditorDTM(x, y, "L"); trovati > 0 && Aperto)
         Aperto->EliminaButton->setProperty("Tag", trovati);
@@ -201,6 +211,12 @@ void TFinEditaInputContDisc::ImpostaModo() {
     }
     setWindowTitle(Traduci("Edit grafico contorni/discontinuità"));
     PannelloInputGrafico->show();
+    const std::pair<QToolButton*, const char*> glifi[] = {
+        {Cont, "Cont"}, {Disc, "Disc"}, {SpostaCont, "SpostaCont"}, {SpostaDisc, "SpostaDisc"}};
+    for (const auto& [pulsante, nome] : glifi) {
+        pulsante->setIcon(GlifoLingua(nome));
+        pulsante->setIconSize(QSize(24, 24));
+    }
     const FileIni ini(FileImpostazioniRilievo());
     const QString s = "EDITCONTORNI";
     for (int k = 0; k < 4; ++k)

@@ -278,6 +278,9 @@ TEST_F(FinEditaInputTriangoliTest, LineeScelteNelDisegnoEAnnulla) {
     Menu("TriangoliElabAutoContDiscEditGrafico");
     TFinEditaInputContDisc* editor = EditorGraficoContDisc();
     ASSERT_NE(editor, nullptr);
+    // The glyphs of the interface language, or the first picture of each list.
+    for (QToolButton* b : {editor->Cont, editor->Disc, editor->SpostaCont, editor->SpostaDisc})
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
     editor->Cont->click();
     Clic(10, 10);
     Clic(30, 10);
