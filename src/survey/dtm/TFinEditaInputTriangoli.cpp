@@ -166,6 +166,8 @@ void TFinEditaInputTriangoli::ImpostaModo() {
     PannelloInputGrafico->show();
     ColoreCorrente = ColoreScelto = 0x00FF00;
     DipingiColore();
+    if (Modello)
+        Modello->ImpostaColoreUltima(DaColore(ColoreCorrente));
     const QWidget* principale = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = principale ? principale->geometry() : QRect(0, 0, 1024, 768);
     const FileIni ini2(FileImpostazioniRilievo());

@@ -9,8 +9,6 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstring>
 
@@ -138,18 +136,22 @@ int SchiarisciColore(int colore, int scelto) {
 
 IndiceRighe::IndiceRighe(const Tabella& tabella, const char* campo) {
     const int posizione = tabella.PosizioneCampo(campo);
-    for (int r = 0; posizione >= 0 && r < tabella.ContaRecord(); ++r)
+    if (posizione < 0)
+        return;
+    Righe.reserve(size_t(tabella.ContaRecord()));
+    for (int r = 0; r < tabella.ContaRecord(); ++r)
         if (!tabella.Cancellato(r))
-            Righe[Chiave(tabella.LeggiReale(r, posizione))].push_back(r);
+            Righe.emplace_back(Chiave(tabella.LeggiReale(r, posizione)), r);
+    std::sort(Righe.begin(), Righe.end());
 }
 
 int IndiceRighe::Trova(const Tabella& tabella, const std::vector<int>& campi,
                        const std::vector<double>& valori,
                        const std::function<bool(int riga)>& ammessa) const {
-    const auto voce = Righe.constFind(Chiave(valori[0]));
-    if (voce == Righe.constEnd())
-        return -1;
-    for (const int r : *voce) {
+    const quint64 chiave = Chiave(valori[0]);
+    auto voce = std::lower_bound(Righe.begin(), Righe.end(), std::make_pair(chiave, -1));
+    for (; voce != Righe.end() && voce->first == chiave; ++voce) {
+        const int r = voce->second;
         if (tabella.Cancellato(r))
             continue;
         bool uguale = true;

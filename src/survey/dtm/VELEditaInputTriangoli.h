@@ -8,11 +8,11 @@
 // points table whose EST and NORD equal them exactly (taken to 15 significant digits, as
 // the job store's searches write numbers), accepted only with a known elevation in the
 // chosen model.
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 #include <array>
 #include <vector>
@@ -92,7 +92,8 @@ class IndiceRighe {
               const std::function<bool(int riga)>& ammessa = {}) const;
 
   private:
-    QHash<quint64, std::vector<int>> Righe;
+    // (value's bits, row) in that order: the rows of a value are a run, in table order.
+    std::vector<std::pair<quint64, int>> Righe;
 };
 
 // The editors' status line: the job (named in full up to 9 characters, bare from 20 on) and
