@@ -123,19 +123,19 @@ bool FinestraDTM::FormShow() {
     }
     {
         Clessidra clessidra;
-        Copia.SoloEstensioni = {QString::fromLatin1(Descrizione.Estensione)};
-        if (!PrendiCopiaSicurezzaEditor(Copia))
-            return false;
-        CopiaPresa = true;
+        // The table first: while another editor holds it, its copy must stay as it is.
         const QString file = GlobaliLavoro.CartellaLavori + lavoro + "." + Descrizione.Estensione;
         if (!ApriTabellaSpiegando(ApolloTabella, file,
                                   Traduci("Errore durante l'apertura del lavoro"))) {
-            // Nothing will be written: the copy goes rather than back over a table another holds.
-            EliminaCopiaSicurezzaEditor(Copia);
-            CopiaPresa = false;
             ImpostaModo();
             return true;
         }
+        Copia.SoloEstensioni = {QString::fromLatin1(Descrizione.Estensione)};
+        if (!PrendiCopiaSicurezzaEditor(Copia)) {
+            ApolloTabella.Abbandona();
+            return false;
+        }
+        CopiaPresa = true;
     }
     Modelli = ModelliLavoro::Leggi(nullptr, lavoro);
     QStringList errori;

@@ -382,6 +382,14 @@ TEST_F(FinEditaInputTriangoliTest, LaTabellaRestaDellEditorGrafico) {
     Tabella altra;
     EXPECT_FALSE(altra.Apri(File(".vet")));
     EXPECT_EQ(ContenutoFile(File(".vet")), prima);
+    // The table editor over the same table says so and leaves the graphic editor's copy.
+    const QByteArray copia = ContenutoFile(Copia(".vet"));
+    Quando<TFinEditaInputTriangoli>([](TFinEditaInputTriangoli& d) { d.AnnullaButton->click(); });
+    Menu("TriangoliEditaInputManuale");
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("Errore durante l'apertura del lavoro"));
+    EXPECT_EQ(ContenutoFile(Copia(".vet")), copia);
+    EXPECT_EQ(ContenutoFile(File(".vet")), prima);
     // The close box keeps the changes and leaves the copy for the next opening to replace.
     EditorGraficoTriangoli()->close();
     QApplication::processEvents();
