@@ -446,3 +446,49 @@ TEST_F(FinEditaInputTriangoliTest, AnnullaSenzaCopiaLoDice) {
     EXPECT_TRUE(Ui.Messaggi.last().Testo.startsWith("Impossibile annullare le modifiche"));
     EXPECT_TRUE(QFile::exists(File(".vet")));
 }
+
+TEST_F(FinEditaInputTriangoliTest, TipoCambiatoDalDisegnoSoloNelModelloScelto) {
+    Tabella linee;
+    ASSERT_TRUE(linee.Apri(File(".vec")));
+    const int r = linee.Aggiungi();
+    linee.ScriviTesto(r, "PA", "2");
+    linee.ScriviTesto(r, "PB", "3");
+    linee.ScriviTesto(r, "TPL", "C");
+    linee.ScriviTesto(r, "QUOTA", "QUOTA1");
+    ASSERT_TRUE(linee.Chiudi());
+    Menu("TriangoliElabAutoContDiscEditGrafico");
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    ASSERT_NE(editor, nullptr);
+    // The show's check gave the row its coordinates; Aggiorna drew it.
+    EXPECT_EQ(editor->ApolloTabella.LeggiReale(0, "XB"), 10);
+    // In the second model the line is not found, and stays as it was (the list changed without
+    // its tab, so that the overall tab still draws the line).
+    editor->ElencoStrati->blockSignals(true);
+    editor->ElencoStrati->setCurrentIndex(1);
+    editor->ElencoStrati->blockSignals(false);
+    editor->SpostaDisc->click();
+    Clic(20, 20);
+    Ui.Risposte.enqueue(IDYES);
+    Clic(20, 20, Qt::RightButton);
+    EXPECT_EQ(editor->ApolloTabella.LeggiTesto(0, "TPL"), "C");
+    ASSERT_FALSE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(
+        Ui.Messaggi.last().Testo.startsWith("Attenzione: Contorno/Discontinuità non trovato"));
+    EXPECT_TRUE(Ui.Messaggi.last().Testo.endsWith(" sullo Strato/Modello QUOTA2"));
+    // In its own model it becomes a break line.
+    editor->ElencoStrati->blockSignals(true);
+    editor->ElencoStrati->setCurrentIndex(0);
+    editor->ElencoStrati->blockSignals(false);
+    editor->SpostaDisc->click();
+    Clic(20, 20);
+    Ui.Risposte.enqueue(IDYES);
+    Clic(20, 20, Qt::RightButton);
+    EXPECT_EQ(editor->ApolloTabella.LeggiTesto(0, "TPL"), "D");
+    // Zoom on the current row: the view closes in on the segment.
+    const double scala = StatoCAD.ScalaVista;
+    editor->Griglia->setCurrentIndex(editor->Griglia->model()->index(0, 0));
+    editor->ZoomButton->click();
+    EXPECT_NE(StatoCAD.ScalaVista, scala);
+    editor->OkButton->click();
+    QApplication::processEvents();
+}
