@@ -1088,6 +1088,7 @@ bool Tabella::Riscrivi(QByteArray dati) {
 
 bool Tabella::Compatta() {
     QByteArray dati;
+    dati.reserve(Dati.size());
     for (int r = 0; r < ContaRecord(); ++r)
         if (Record(r)[0] != '*')
             dati.append(Record(r), LunghezzaRecord);

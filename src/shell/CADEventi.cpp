@@ -34,6 +34,10 @@
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
 #include "shell/CADCommandi.h"
+#include "survey/dtm/FinestraDTMQt.h"
+#include "survey/dtm/TFinEditaInputContDisc.h"
+#include "survey/dtm/TFinEditaInputTriangoli.h"
+#include "survey/dtm/TFinOpzAvanzateContDisc.h"
 
 #include <QHash>
 
@@ -157,6 +161,13 @@ void RegistraGestoriCAD() {
                            {GestisciMouseInterrogaArea, nullptr, GestisciTastoInterrogaArea});
     RegistraGestoriComando({ComandoInterrogaAngolo},
                            {GestisciMouseInterrogaAngolo, nullptr, GestisciTastoInterrogaAngolo});
+    // The commands of the graphic triangle and line editors.
+    RegistraGestoriComando({800}, {InserisciTriangoloGrafico, DisegnaElasticoTriangolo, nullptr});
+    RegistraGestoriComando({801}, {EliminaTriangoliSelezionati, FinestraEditorDTM, nullptr});
+    RegistraGestoriComando({810}, {InserisciLineaGrafico, DisegnaElasticoLinea, nullptr});
+    RegistraGestoriComando({811}, {EliminaLineeSelezionate, FinestraEditorDTM, nullptr});
+    RegistraGestoriComando({812}, {SpostaLineeSelezionate, FinestraEditorDTM, nullptr});
+    RegistraGestoriComando({813}, {SelezionaPuntoOpzioniContDisc, nullptr, nullptr});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

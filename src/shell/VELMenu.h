@@ -14,6 +14,8 @@
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
 #include "survey/contours/VELScarpate.h"
+#include "survey/dtm/TFinEditaInputContDisc.h"
+#include "survey/dtm/TFinEditaInputTriangoli.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
@@ -204,16 +206,23 @@ inline constexpr InoltroRilievo PianoQuotNPAllinSquadroClick = [] { AvviaProblem
 
 // "D&TM"
 // ApriEditGraficoContDisc (0)
-inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditGraficoClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditGraficoClick = [] {
+    ApriEditGraficoContDisc(0);
+};
 // EseguiTriangolazione (-1): models chosen in the dialog; 2102
 inline constexpr InoltroRilievo TriangoliElabAutoElaboraTriangoliClick = [] {
     EseguiTriangolazione(-1);
 };
 // ApriEditaInputContDisc (0)
-inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditaInputManualeClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoContDiscEditaInputManualeClick = [] {
+    ApriEditaInputContDisc(0);
+};
 // ApriEditaInputTriangoli (0)
-inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = nullptr;
-inline constexpr InoltroRilievo TriangoliEditGraficoClick = nullptr; // ApriEditGraficoTriangoli (0)
+inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = [] {
+    ApriEditaInputTriangoli(0);
+};
+// ApriEditGraficoTriangoli (0)
+inline constexpr InoltroRilievo TriangoliEditGraficoClick = [] { ApriEditGraficoTriangoli(0); };
 // StampaArchivioContDisc (1, job, none, 1)
 inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = nullptr;
 // DisegnaTriangoliStrati (255, 0, -1)
@@ -443,8 +452,8 @@ inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE21Click = nullptr;
 inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori(); };
 
 // Survey items of the CAD menus.
-inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr;   // CollegaUltimoCAD
-inline constexpr InoltroRilievo InviaDXF1Click = nullptr;               // InviaDisegnoEMail
+inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
+inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
 inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
 inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
@@ -463,7 +472,9 @@ inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoV
 
 // Calls only the registry makes.
 // ApriEditGraficoContDiscPosizionato (0); 2100, 2605
-inline constexpr InoltroRilievo EditGraficoContDiscPosizionato = nullptr;
+inline constexpr InoltroRilievo EditGraficoContDiscPosizionato = [] {
+    ApriEditGraficoContDiscPosizionato(0);
+};
 inline constexpr InoltroRilievo RicercaQuotaCompenso = nullptr; // CalcolaQuotaCompenso (0, 1); 2200
 // CalcolaInclinazioneMedia (a new empty text list, 1), the list freed afterwards; 2201.
 inline constexpr InoltroRilievo RicercaInclinazioneMedia = nullptr;

@@ -79,7 +79,7 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         const char* Riga;
     } casi[] = {
         {2104, "Comando non ancora disponibile: Disegna modello digitale"},
-        {2605, "Comando non ancora disponibile: Edit grafico Contorni-Discontinuità"},
+        {2200, "Comando non ancora disponibile: Ricerca quota di compenso"},
     };
     for (const auto& caso : casi) {
         Ui.Righe.clear();
@@ -162,7 +162,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
             codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 ||
             codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||
-            codice == 2103 || codice == 2607 || codice == 2501 || codice == 2502)
+            codice == 2103 || codice == 2607 || codice == 2501 || codice == 2502 ||
+            codice == 2100 || codice == 2605)
             continue; // the survey erases, the job dialog, the contour tools, the plan, the
                       // points editor, the ASCII import, the triangulation, the volume
                       // register, the section editor, the section creators, the plan of

@@ -358,9 +358,9 @@ bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, do
     }
 }
 
-bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
-                                 double ya, double za, double xb, double yb, double zb, double xc,
-                                 double yc, double zc, int tipoLineaLati) {
+bool AggiungiTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
+                                  double ya, double za, double xb, double yb, double zb, double xc,
+                                  double yc, double zc, int tipoLineaLati) {
     try {
         CreaTestaEntita('F', 0, colore, coloreRiempimento, tipoLineaLati, modoRiempimento, 1.0, 0,
                         0, 0, 0, 0, CodiceProvvisorio, 0, 0);
@@ -368,6 +368,20 @@ bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiem
         for (int i = 0; i < 3; ++i)
             AggiungiLatoEntita('F', colore, CodiceProvvisorio, x[i], y[i], z[i], x[i + 1], y[i + 1],
                                z[i + 1], 0, 0, 0);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
+                                 double ya, double za, double xb, double yb, double zb, double xc,
+                                 double yc, double zc, int tipoLineaLati) {
+    if (!AggiungiTriangoloProvvisorio(colore, coloreRiempimento, modoRiempimento, xa, ya, za, xb,
+                                      yb, zb, xc, yc, zc, tipoLineaLati))
+        return false;
+    try {
+        const double x[4] = {xa, xb, xc, xa}, y[4] = {ya, yb, yc, ya};
         if (modoRiempimento == -2)
             DisegnaTratteggio(StatoCAD.UltimaTestaCreata, TratteggioNormale, 'F', TelaSchermo(),
                               StatoCAD.ListaEntita);

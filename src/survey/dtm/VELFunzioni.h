@@ -122,6 +122,11 @@ bool DisegnaLineaProvvisoria(int colore, int tipoLinea, double x1, double y1, do
 bool DisegnaTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
                                  double ya, double za, double xb, double yb, double zb, double xc,
                                  double yc, double zc, int tipoLineaLati);
+// The same face added to the drawing without drawing it, for many faces that one
+// regeneration then shows.
+bool AggiungiTriangoloProvvisorio(int colore, int coloreRiempimento, int modoRiempimento, double xa,
+                                  double ya, double za, double xb, double yb, double zb, double xc,
+                                  double yc, double zc, int tipoLineaLati);
 // Removes every entity (head and continuations) carrying the owner code.
 bool EliminaEntitaCodice(char codice);
 

@@ -34,8 +34,14 @@ QString Tabella_(const QString& lavoro, const QString& estensione) {
 
 // Every job table that exists now, with the section tables <job>_NNN.vez, and the other
 // tables asked for.
-QStringList TabelleDaCopiare(const QString& lavoro, const QStringList& altre) {
+QStringList TabelleDaCopiare(const QString& lavoro, const QStringList& altre,
+                             const QStringList& solo) {
     QStringList tabelle;
+    for (const QString& estensione : solo)
+        if (EsisteFile(Tabella_(lavoro, estensione)))
+            tabelle.append(RisolviPercorso(Tabella_(lavoro, estensione)));
+    if (!solo.isEmpty())
+        return tabelle;
     for (const auto& [estensione, copia] : TabelleCopiate)
         if (EsisteFile(Tabella_(lavoro, estensione)))
             tabelle.append(RisolviPercorso(Tabella_(lavoro, estensione)));
@@ -54,9 +60,13 @@ QList<QPair<QString, QString>> CopieEsistenti(const CopiaSicurezzaEditor& copiaE
     QList<QPair<QString, QString>> copie;
     for (const auto& [estensione, copia] : TabelleCopiate) {
         const QString tabella = Tabella_(lavoro, estensione);
-        if (QFile::exists(FileCopiaSicurezza(tabella)))
+        const bool compresa =
+            copiaEditor.SoloEstensioni.isEmpty() || copiaEditor.SoloEstensioni.contains(estensione);
+        if (compresa && QFile::exists(FileCopiaSicurezza(tabella)))
             copie.append({FileCopiaSicurezza(tabella), RisolviPercorso(tabella)});
     }
+    if (!copiaEditor.SoloEstensioni.isEmpty())
+        return copie;
     const QDir temporanea(CartellaTemporaneaTabelle());
     const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
                                      QRegularExpression::CaseInsensitiveOption);
@@ -123,12 +133,13 @@ QString FileCopiaSicurezza(const QString& tabella) {
 
 bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& altre) {
     copia.Lavoro = GlobaliLavoro.NomeLavoro;
-    copia.NomiModelli = LeggiNomiModelliArchivio(copia.Lavoro);
+    if (copia.SoloEstensioni.isEmpty())
+        copia.NomiModelli = LeggiNomiModelliArchivio(copia.Lavoro);
     copia.AltreTabelle = altre;
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaTemporaneaTabelle());
-    for (const QString& tabella : TabelleDaCopiare(copia.Lavoro, altre)) {
+    for (const QString& tabella : TabelleDaCopiare(copia.Lavoro, altre, copia.SoloEstensioni)) {
         if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella)))
             continue;
         EliminaCopiaSicurezzaEditor(copia);
@@ -155,7 +166,8 @@ bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia) {
                                     {copia.Lavoro, transazione.Errore()}),
                      MB_OK | MB_ICONERROR);
     }
-    if (!ScriviNomiModelliArchivio(copia.Lavoro, copia.NomiModelli)) {
+    if (copia.SoloEstensioni.isEmpty() &&
+        !ScriviNomiModelliArchivio(copia.Lavoro, copia.NomiModelli)) {
         riuscito = false;
         MostraErrore(Traduci("Impossibile ripristinare i nomi degli strati/modelli"),
                      MB_OK | MB_ICONERROR);

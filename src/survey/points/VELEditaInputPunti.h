@@ -24,6 +24,10 @@ struct CopiaSicurezzaEditor {
     // Other tables of the jobs folder that the editor changes, as paths: a section whose name
     // is not <job>_NNN (another suffix, another job's section) is not among the job's tables.
     QStringList AltreTabelle;
+    // When not empty, the copy covers only the job's tables of these extensions ("vet"), and
+    // not the display names: an editor of one table keeps its copy apart from the copies of
+    // another editor open beside it.
+    QStringList SoloEstensioni;
 };
 
 // Takes the backups of the current job, and of `altre` (paths in the jobs folder, kept in

@@ -1,0 +1,210 @@
+#include "survey/dtm/TFinInputContDiscDaNota.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/TFinEditaInputContDisc.h"
+#include "survey/dtm/VELOpzAvanzateContDisc.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Sezione = QStringLiteral("INPUT_CONTDISC_DA_NOTA");
+const QColor Grigio(128, 128, 128);
+const QColor Evidenziata(254, 163, 150);
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
+    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
+    pulsante->setObjectName(QString::fromLatin1(nome));
+    pulsante->setAutoDefault(false);
+    return pulsante;
+}
+
+} // namespace
+
+TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
+    : QDialog(genitore), SceltaQuote(new QComboBox(this)), SceltaContDisc(new QComboBox(this)),
+      TabellaNote(new QListWidget(this)),
+      SelezionaTutto(Pulsante(this, "SelezionaTutto", "SelezionaTutto")), Panel1(new QWidget(this)),
+      Esegui(Pulsante(this, "Esegui", "---      Esegui Inserimento      ---")),
+      DB(new QTableWidget(this)), Button2(Pulsante(this, "Button2", "Chiudi")) {
+    setObjectName("TFinInputContDiscDaNota");
+    setWindowTitle(Traduci("Inserimento da Nota"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SceltaQuote->setObjectName("SceltaQuote");
+    SceltaContDisc->setObjectName("SceltaContDisc");
+    SceltaContDisc->addItems({Traduci("CONTORNO"), Traduci("DISCONTINUITA'")});
+    TabellaNote->setObjectName("TabellaNote");
+    Panel1->setObjectName("Panel1");
+    DB->setObjectName("DB");
+    DB->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* avviso = new QVBoxLayout(Panel1);
+    for (const char* riga : {"ATTENZIONE", "Non esiste il campo nota dello strato ", "selezionato"})
+        avviso->addWidget(new QLabel(Traduci(riga), Panel1));
+    auto* parametri = new QGroupBox(Traduci(" Inserimento dei parametri "), this);
+    auto* g = new QGridLayout(parametri);
+    g->addWidget(new QLabel(Traduci(" Scelta dello strato "), parametri), 0, 0);
+    g->addWidget(SceltaQuote, 0, 1);
+    g->addWidget(new QLabel(Traduci(QStringLiteral("Scelta contorno/discontinuià")), parametri), 1,
+                 0);
+    g->addWidget(SceltaContDisc, 1, 1);
+    QStringList spiegazione;
+    for (const char* riga : {"Selezione le", "note sulle quali", "si vuole creare", "un contorno o",
+                             "una discontinuità"})
+        spiegazione << Traduci(QString::fromUtf8(riga));
+    g->addWidget(new QLabel(spiegazione.join('\n'), parametri), 2, 0);
+    g->addWidget(TabellaNote, 2, 1);
+    g->addWidget(Panel1, 2, 1);
+    g->addWidget(SelezionaTutto, 3, 1);
+    g->addWidget(Esegui, 4, 0, 1, 2);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(parametri);
+    sinistra->addWidget(Button2);
+    auto* forma = new QHBoxLayout(this);
+    forma->addLayout(sinistra);
+    forma->addWidget(DB, 1);
+    resize(800, 500);
+    connect(SceltaQuote, &QComboBox::currentIndexChanged, this,
+            &TFinInputContDiscDaNota::SceltaQuoteChange);
+    connect(SelezionaTutto, &QPushButton::clicked, this,
+            &TFinInputContDiscDaNota::SelezionaTuttoClick);
+    connect(Esegui, &QPushButton::clicked, this, &TFinInputContDiscDaNota::EseguiClick);
+    connect(TabellaNote, &QListWidget::itemChanged, this, &TFinInputContDiscDaNota::RiempiGriglia);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TFinInputContDiscDaNota::FormShow() {
+    if (!ApriTabellaSpiegando(ApolloPunti,
+                              GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew",
+                              Traduci("Attenzione: impossibile accedere all'archivio dei punti")))
+        return false;
+    const FileIni ini(FileImpostazioniRilievo());
+    const QSignalBlocker blocco(SceltaQuote);
+    SceltaQuote->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
+    SceltaQuote->setCurrentIndex(
+        std::clamp(ini.LeggiIntero(Sezione, "Indice_quote", 0), 0, SceltaQuote->count() - 1));
+    SceltaQuoteChange();
+    return true;
+}
+
+void TFinInputContDiscDaNota::SceltaQuoteChange() {
+    const FileIni ini(FileImpostazioniRilievo());
+    SceltaContDisc->setCurrentIndex(
+        std::clamp(ini.LeggiIntero(Sezione, "Indice_ContDisc", 0), 0, 1));
+    Colonna = CercaCampoModello(&ApolloPunti, GlobaliLavoro.NomeLavoro, SceltaQuote->currentText())
+                  .toUpper();
+    ColonnaNota = Colonna.isEmpty() ? QString() : CercaCampoNota(ApolloPunti, Colonna);
+    const QSignalBlocker blocco(TabellaNote);
+    TabellaNote->clear();
+    const bool conNote = !ColonnaNota.isEmpty();
+    TabellaNote->setVisible(conNote);
+    Panel1->setVisible(!conNote);
+    SelezionaTutto->setEnabled(conNote);
+    Esegui->setEnabled(conNote);
+    for (const QString& nota : NoteModello(ApolloPunti, ColonnaNota)) {
+        auto* voce = new QListWidgetItem(nota, TabellaNote);
+        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
+        voce->setCheckState(Qt::Unchecked);
+    }
+    RiempiGriglia();
+}
+
+namespace {
+
+QStringList NoteSpuntate(const QListWidget* elenco) {
+    QStringList note;
+    for (int k = 0; k < elenco->count(); ++k)
+        if (elenco->item(k)->checkState() == Qt::Checked)
+            note << elenco->item(k)->text();
+    return note;
+}
+
+} // namespace
+
+void TFinInputContDiscDaNota::RiempiGriglia() {
+    QStringList campi{"NUM"};
+    if (!Colonna.isEmpty())
+        campi << Colonna;
+    if (!ColonnaNota.isEmpty())
+        campi << ColonnaNota;
+    const QStringList spuntate = NoteSpuntate(TabellaNote);
+    DB->clear();
+    DB->setColumnCount(int(campi.size()));
+    DB->setHorizontalHeaderLabels(campi);
+    DB->setRowCount(ApolloPunti.ContaRecord());
+    for (int r = 0; r < ApolloPunti.ContaRecord(); ++r) {
+        const bool sconosciuta =
+            !Colonna.isEmpty() &&
+            QString::fromLatin1(ApolloPunti.LeggiGrezzo(r, Colonna).trimmed()) == "999999.999";
+        const bool evidenziata =
+            !ColonnaNota.isEmpty() && spuntate.contains(ApolloPunti.LeggiTesto(r, ColonnaNota));
+        for (int c = 0; c < campi.size(); ++c) {
+            auto* cella = new QTableWidgetItem(ApolloPunti.LeggiTesto(r, campi[c]).trimmed());
+            if (evidenziata)
+                cella->setBackground(Evidenziata);
+            else if (c > 0 && sconosciuta)
+                cella->setBackground(Grigio);
+            DB->setItem(r, c, cella);
+        }
+    }
+}
+
+void TFinInputContDiscDaNota::SelezionaTuttoClick() {
+    {
+        const QSignalBlocker blocco(TabellaNote);
+        for (int k = 0; k < TabellaNote->count(); ++k)
+            TabellaNote->item(k)->setCheckState(Qt::Checked);
+    }
+    RiempiGriglia();
+}
+
+void TFinInputContDiscDaNota::EseguiClick() {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviIntero(Sezione, "Indice_quote", SceltaQuote->currentIndex());
+    ini.ScriviIntero(Sezione, "Indice_ContDisc", SceltaContDisc->currentIndex());
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    if (!editor || ColonnaNota.isEmpty())
+        return;
+    QString messaggio;
+    int aggiunte = 0;
+    {
+        Clessidra clessidra;
+        aggiunte = InserisciContDiscDaNote(
+            editor->ApolloTabella, ApolloPunti, Colonna, ColonnaNota, NoteSpuntate(TabellaNote),
+            SceltaContDisc->currentIndex() == 1 ? "D" : "C", messaggio);
+    }
+    if (aggiunte < 0)
+        MostraMessaggio(Traduci("Attenzione: si è verificato un errore durante il salvataggio del "
+                                "contorno/discontinuità") +
+                            "\n(" + messaggio + ")",
+                        MB_OK | MB_ICONWARNING);
+    editor->RigheCambiate();
+    editor->AggiornaButtonClick();
+    Button2->setFocus();
+}
+
+void ApriInputContDiscDaNota() {
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    if (!editor)
+        return;
+    TFinInputContDiscDaNota strumento(editor);
+    if (strumento.FormShow())
+        strumento.exec();
+    strumento.ApolloPunti.Chiudi();
+    if ((editor = EditorGraficoContDisc()))
+        editor->OkButton->setFocus();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// "Inserimento da Nota": for each chosen note of a model, the points carrying it joined into
+// a closed ring of boundary or break lines in the table of the graphic line editor.
+#include "platform/Tabella.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+class TFinInputContDiscDaNota : public QDialog {
+    Q_OBJECT
+
+  public:
+    explicit TFinInputContDiscDaNota(QWidget* genitore = nullptr);
+
+    // False when the points table could not be opened (the user was told).
+    bool FormShow();
+    void SceltaQuoteChange();
+    void SelezionaTuttoClick();
+    void EseguiClick();
+
+    QComboBox* SceltaQuote;
+    QComboBox* SceltaContDisc;
+    QListWidget* TabellaNote;
+    QPushButton* SelezionaTutto;
+    QWidget* Panel1;
+    QPushButton* Esegui;
+    QTableWidget* DB;
+    QPushButton* Button2;
+    Tabella ApolloPunti;
+
+  private:
+    void RiempiGriglia();
+    QString Colonna, ColonnaNota;
+};
+
+// Opens the tool modally over the graphic line editor; nothing without one.
+void ApriInputContDiscDaNota();

@@ -1,0 +1,272 @@
+#include "survey/dtm/TFinOpzAvanzateContDisc.h"
+
+#include "cad/create/CADInputPunti.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/TFinEditaInputContDisc.h"
+#include "survey/dtm/VELOpzAvanzateContDisc.h"
+#include "survey/jobs/VELFunzioni.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ComandoPuntiSequenza = 813;
+constexpr int PulsanteSinistro = 0;
+constexpr int PulsanteDestro = 1;
+constexpr int SlotPrimo = 3;
+const QString Sezione = QStringLiteral("OPZIONIAVANZATE_CONTDISC");
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
+    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
+    pulsante->setObjectName(QString::fromLatin1(nome));
+    pulsante->setAutoDefault(false);
+    return pulsante;
+}
+
+QLineEdit* CampoTesto(QWidget* genitore, const char* nome) {
+    auto* campo = new QLineEdit(genitore);
+    campo->setObjectName(QString::fromLatin1(nome));
+    return campo;
+}
+
+// Command 813 over: idle, and the tool again once the click has been handled.
+void RiapriStrumento() {
+    FineComandoEditorDTM();
+    QTimer::singleShot(0, [] { ApriOpzioniAvanzateContDisc(); });
+}
+
+} // namespace
+
+TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
+    : QDialog(genitore), StratoModello(new QComboBox(this)), SceltaContDisc(new QComboBox(this)),
+      RadioGroup1(new QButtonGroup(this)),
+      GruppoInserimento(new QGroupBox(Traduci(" Inserimento Contorni e Discontinuità "), this)),
+      GruppoCancellazione(
+          new QGroupBox(Traduci(QStringLiteral(" Cancellazione Contorni e Discontinuità")), this)),
+      PuntoIniziale(CampoTesto(GruppoInserimento, "PuntoIniziale")),
+      PuntoFinale(CampoTesto(GruppoInserimento, "PuntoFinale")),
+      PunInizCanc(CampoTesto(GruppoCancellazione, "PunInizCanc")),
+      PunFinCanc(CampoTesto(GruppoCancellazione, "PunFinCanc")),
+      Cont(Pulsante(GruppoInserimento, "Cont", "Scelta dei punti da grafica")),
+      Ok(Pulsante(GruppoInserimento, "Ok", "Esegui Inserimento")),
+      CancellaDaGrafica(
+          Pulsante(GruppoCancellazione, "CancellaDaGrafica", "Scelta dei punti da grafica")),
+      Elimina(Pulsante(GruppoCancellazione, "Elimina", "Esegui Cancellazione")),
+      Anulla(Pulsante(this, "Anulla", " Chiudi ")) {
+    setObjectName("TFinOpzAvanzateContDisc");
+    setWindowTitle(Traduci("Input sequenziale Cont/Disc"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    StratoModello->setObjectName("StratoModello");
+    SceltaContDisc->setObjectName("SceltaContDisc");
+    SceltaContDisc->addItems({Traduci("CONTORNO"), Traduci("DISCONTINUITA'")});
+    Cont->setToolTip(Traduci("Aggiungi contorno"));
+    auto* sequenza = new QGroupBox(Traduci(" Input Sequenziale "), this);
+    auto* scelte = new QGridLayout(sequenza);
+    scelte->addWidget(new QLabel(Traduci("Scelta Strato Modello"), sequenza), 0, 0);
+    scelte->addWidget(StratoModello, 0, 1);
+    scelte->addWidget(
+        new QLabel(Traduci(QStringLiteral("Scelta Contorno o Discontinuità")), sequenza), 1, 0);
+    scelte->addWidget(SceltaContDisc, 1, 1);
+    scelte->addWidget(
+        new QLabel(Traduci("Scelta dell' operazione") + "\n" + Traduci("da eseguire"), sequenza), 2,
+        0);
+    auto* operazioni = new QHBoxLayout;
+    const char* const voci[2] = {"Inserimento", "Eliminazione"};
+    for (int i = 0; i < 2; ++i) {
+        auto* voce = new QRadioButton(Traduci(voci[i]), sequenza);
+        voce->setObjectName(QStringLiteral("RadioGroup1%1").arg(i));
+        RadioGroup1->addButton(voce, i);
+        operazioni->addWidget(voce);
+    }
+    scelte->addLayout(operazioni, 2, 1);
+    const auto gruppoPunti = [](QGroupBox* gruppo, QLineEdit* da, QLineEdit* a, QPushButton* scelta,
+                                QPushButton* esegui) {
+        auto* g = new QGridLayout(gruppo);
+        g->addWidget(new QLabel(Traduci("Punto Iniziale"), gruppo), 0, 0);
+        g->addWidget(da, 0, 1);
+        g->addWidget(new QLabel(Traduci("Punto Finale"), gruppo), 1, 0);
+        g->addWidget(a, 1, 1);
+        g->addWidget(scelta, 2, 0);
+        g->addWidget(esegui, 2, 1);
+    };
+    gruppoPunti(GruppoInserimento, PuntoIniziale, PuntoFinale, Cont, Ok);
+    gruppoPunti(GruppoCancellazione, PunInizCanc, PunFinCanc, CancellaDaGrafica, Elimina);
+    auto* forma = new QVBoxLayout(this);
+    forma->addWidget(sequenza);
+    forma->addWidget(GruppoInserimento);
+    forma->addWidget(GruppoCancellazione);
+    forma->addWidget(Anulla);
+    connect(RadioGroup1, &QButtonGroup::idClicked, this,
+            &TFinOpzAvanzateContDisc::RadioGroup1Click);
+    connect(Ok, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::OkClick);
+    connect(Elimina, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::EliminaClick);
+    connect(Cont, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::ContClick);
+    connect(CancellaDaGrafica, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::ContClick);
+    connect(Anulla, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::AnullaClick);
+}
+
+void TFinOpzAvanzateContDisc::FormShow() {
+    const FileIni ini(FileImpostazioniRilievo());
+    if (const TFinEditaInputContDisc* editor = EditorGraficoContDisc()) {
+        for (int k = 0; k < editor->ElencoStrati->count(); ++k)
+            StratoModello->addItem(editor->ElencoStrati->itemText(k));
+        StratoModello->setCurrentIndex(editor->ElencoStrati->currentIndex());
+    }
+    SceltaContDisc->setCurrentIndex(
+        std::clamp(ini.LeggiIntero(Sezione, "INDICE_CONTDISC", 0), 0, 1));
+    PuntoIniziale->setText(ini.LeggiTesto(Sezione, "PuntoIniziale", ""));
+    PuntoFinale->setText(ini.LeggiTesto(Sezione, "PuntoFinale", ""));
+    PunInizCanc->setText(ini.LeggiTesto(Sezione, "PuntoInizialeCanc", ""));
+    PunFinCanc->setText(ini.LeggiTesto(Sezione, "PuntoFinaleCanc", ""));
+    const int operazione =
+        std::clamp(ini.LeggiIntero(Sezione, "INSERIMENTO_ELIMINAZIONE", 0), 0, 1);
+    RadioGroup1->button(operazione)->setChecked(true);
+    RadioGroup1Click();
+}
+
+void TFinOpzAvanzateContDisc::RadioGroup1Click() {
+    const bool inserimento = RadioGroup1->checkedId() != 1;
+    GruppoInserimento->setVisible(inserimento);
+    GruppoCancellazione->setVisible(!inserimento);
+}
+
+void TFinOpzAvanzateContDisc::Concludi() {
+    if (TFinEditaInputContDisc* editor = EditorGraficoContDisc()) {
+        editor->CheckButtonClick();
+        editor->AggiornaButtonClick();
+    }
+    Anulla->setFocus();
+}
+
+void TFinOpzAvanzateContDisc::OkClick() {
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    if (!editor)
+        return;
+    const QString colonna = editor->ModelliMostrati().ColonnaDi(StratoModello->currentText());
+    QString messaggio;
+    int aggiunte = 0;
+    {
+        Clessidra clessidra;
+        aggiunte = InserisciContDiscSequenza(
+            editor->ApolloTabella, PuntoIniziale->text(), PuntoFinale->text(), colonna,
+            SceltaContDisc->currentIndex() == 1 ? "D" : "C", messaggio);
+    }
+    if (aggiunte < 0) {
+        MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    editor->RigheCambiate();
+    Concludi();
+}
+
+void TFinOpzAvanzateContDisc::EliminaClick() {
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    if (!editor)
+        return;
+    const QString colonna = editor->ModelliMostrati().ColonnaDi(StratoModello->currentText());
+    const auto conferma = [editor](int) {
+        return !editor->Opzioni.ConfCanc || UI().MessageBox(StatoCAD.IntestazioneProgramma,
+                                                            Traduci("Eliminare la riga corrente?"),
+                                                            MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    QString messaggio;
+    const int tolte = EliminaContDiscIntervallo(editor->ApolloTabella, PunInizCanc->text(),
+                                                PunFinCanc->text(), colonna, conferma, messaggio);
+    if (tolte < 0) {
+        MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    editor->RigheCambiate();
+    Concludi();
+}
+
+void TFinOpzAvanzateContDisc::ContClick() {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviIntero(Sezione, "INDICE_CONTDISC", SceltaContDisc->currentIndex());
+    ini.ScriviIntero(Sezione, "INSERIMENTO_ELIMINAZIONE", RadioGroup1->checkedId() == 1 ? 1 : 0);
+    Grafica = true;
+    accept();
+}
+
+void TFinOpzAvanzateContDisc::AnullaClick() {
+    if (TFinEditaInputContDisc* editor = EditorGraficoContDisc(); editor && editor->OkButton)
+        editor->OkButton->setFocus();
+    reject();
+}
+
+void ApriOpzioniAvanzateContDisc() {
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    if (!editor)
+        return;
+    TFinOpzAvanzateContDisc strumento(editor);
+    strumento.FormShow();
+    strumento.exec();
+    editor = EditorGraficoContDisc();
+    if (!editor)
+        return;
+    if (strumento.StratoModello->currentIndex() >= 0)
+        editor->ElencoStrati->setCurrentIndex(strumento.StratoModello->currentIndex());
+    editor->CheckButtonClick();
+    editor->AggiornaButtonClick();
+    if (strumento.result() == QDialog::Accepted)
+        AvviaComandoEditorDTM(ComandoPuntiSequenza, true);
+}
+
+void SelezionaPuntoOpzioniContDisc(int x, int y, int pulsante) {
+    TFinEditaInputContDisc* editor = EditorGraficoContDisc();
+    if (pulsante == PulsanteDestro || !editor) {
+        RiapriStrumento();
+        return;
+    }
+    if (pulsante != PulsanteSinistro)
+        return;
+    const PuntoComando3D punto = PuntoCliccato(x, y, StatoComando.Passo);
+    if (StatoComando.Passo == 0) {
+        ScriviSlot(SlotPrimo, punto);
+        StatoComando.Passo = 1;
+        return;
+    }
+    const PuntoComando3D primo = LeggiSlot(SlotPrimo);
+    if (primo.X == punto.X && primo.Y == punto.Y && primo.Z == punto.Z)
+        return;
+    StatoComando.Passo = 0;
+    Tabella punti;
+    if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew")) {
+        MostraMessaggio(Traduci("Attenzione: impossibile accedere all'archivio dei punti"),
+                        MB_OK | MB_ICONWARNING);
+        RiapriStrumento();
+        return;
+    }
+    const QString colonna = editor->ColonnaScelta();
+    const PuntoScelto scelti[2] = {{primo.X, primo.Y, primo.Z}, {punto.X, punto.Y, punto.Z}};
+    QString nomi[2];
+    for (int k = 0; k < 2; ++k)
+        if (CercaPuntoScelto(punti, colonna, scelti[k], nomi[k]) < 0) {
+            MostraMessaggio(TestoPuntoNonTrovato(k, scelti[k], editor->ModelloScelto()),
+                            MB_OK | MB_ICONWARNING);
+            RiapriStrumento();
+            return;
+        }
+    punti.Abbandona();
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto(Sezione, "PuntoIniziale", nomi[0]);
+    ini.ScriviTesto(Sezione, "PuntoFinale", nomi[1]);
+    ini.ScriviTesto(Sezione, "PuntoInizialeCanc", nomi[0]);
+    ini.ScriviTesto(Sezione, "PuntoFinaleCanc", nomi[1]);
+    RiapriStrumento();
+}
