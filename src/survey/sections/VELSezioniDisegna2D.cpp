@@ -3,6 +3,7 @@
 #include "survey/sections/VELSezioni.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
+#include "survey/sections/VELSezioniDisegnoComune.h"
 
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniTesto.h"
@@ -35,12 +36,9 @@
 
 namespace {
 
-constexpr double Tolleranza = 1e-7;
-// Layer colours, engine RGB (red in the low byte).
-constexpr int Giallo = 0x00FFFF, Rosso = 0x0000FF, Verde = 0x00FF00, Ciano = 0xFFFF00,
-              Magenta = 0xFF00FF, Bianco = 0xFFFFFF;
+using namespace DisegnoSezione;
+
 constexpr int ColoriModelli[4] = {Giallo, Rosso, Verde, Ciano};
-constexpr double FattoreTitoli = 1.1, RientroTitoli = 0.97;
 // The pause after each section is shown, so that the user sees the drawing grow.
 constexpr int PausaSezione = 500;
 
@@ -50,21 +48,6 @@ bool MancaDialogo(int) {
 }
 
 DialogoDisegno2D DialogoInstallato = MancaDialogo;
-
-bool Nota(double z) {
-    return std::abs(z - QuotaSconosciuta) > Tolleranza;
-}
-
-QString Fisso(double valore, int decimali) {
-    return QString::number(valore, 'f', std::clamp(decimali, 0, 15));
-}
-
-// The number that follows the letters of a key from `inizio` on (-1 when none).
-int NumeroChiave(const QString& chiave, int inizio) {
-    bool ok = false;
-    const int n = chiave.mid(inizio).toInt(&ok);
-    return ok ? n : -1;
-}
 
 void AggiungiRiga(std::vector<ITesti>& righe, const FileIni& ini, const QString& chiave,
                   const QString& descrizione, int tipo, const QString& modello = QString(),
@@ -84,6 +67,21 @@ void AggiungiRiga(std::vector<ITesti>& righe, const FileIni& ini, const QString&
     righe.push_back(r);
 }
 
+// The rows of model item `n` named `nome`.
+void RigheModello(std::vector<ITesti>& righe, const FileIni& ini, int n, const QString& nome,
+                  int esclusi, bool pendenze) {
+    const QString num = QString::number(n);
+    QString parz = Traduci("Distanza parziale %s"), prog = Traduci("Distanza progressiva %s");
+    AggiungiRiga(righe, ini, "Q" + num, nome, 2, nome, esclusi);
+    AggiungiRiga(righe, ini, "PARZQ" + num, parz.replace("%s", nome), 3, nome, esclusi);
+    AggiungiRiga(righe, ini, "PROGQ" + num, prog.replace("%s", nome), 2, nome, esclusi);
+    if (!pendenze)
+        return;
+    QString grafica = Traduci("Pendenza grafica %s"), pend = Traduci("Pendenza %s");
+    AggiungiRiga(righe, ini, "PENDQ" + num, grafica.replace("%s", nome), 5, nome, esclusi);
+    AggiungiRiga(righe, ini, "PENDFINQ" + num, pend.replace("%s", nome), 3, nome, esclusi);
+}
+
 const ITesti* CercaRiga(const std::vector<ITesti>& righe, const QString& chiave) {
     for (const ITesti& r : righe)
         if (r.Chiave == chiave)
@@ -99,64 +97,6 @@ const ITesti* RigaAttiva(const std::vector<ITesti>& righe, const QString& chiave
 QString TitoloRiga(const ITesti& r) {
     QString t = r.Titolo;
     return t.replace("%s", r.NomeModello);
-}
-
-// One record of the section, read once.
-struct RecordSezione {
-    qint64 Punto = 0;
-    QString Nome;
-    double Dprog = 0;
-    std::vector<double> Z;
-};
-
-std::vector<RecordSezione> LeggiRecord(const Tabella& t, const QStringList& modelli) {
-    std::vector<RecordSezione> r;
-    const int punto = t.PosizioneCampo("PUNTO"), nome = t.PosizioneCampo("PUNTOBC"),
-              dprog = t.PosizioneCampo("DPROG");
-    std::vector<int> colonne;
-    for (const QString& m : modelli)
-        colonne.push_back(t.PosizioneCampo(m));
-    r.reserve(size_t(t.ContaRecord()));
-    for (int i = 0; i < t.ContaRecord(); ++i) {
-        if (t.Cancellato(i))
-            continue;
-        RecordSezione rec;
-        rec.Punto = punto < 0 ? 0 : t.LeggiIntero(i, punto);
-        rec.Nome = nome < 0 ? QString() : t.LeggiTesto(i, nome).trimmed();
-        rec.Dprog = dprog < 0 ? 0 : t.LeggiReale(i, dprog);
-        for (int c : colonne)
-            rec.Z.push_back(c < 0 ? QuotaSconosciuta : t.LeggiReale(i, c));
-        r.push_back(std::move(rec));
-    }
-    return r;
-}
-
-// The layers of a drawing, added the first time something goes on them.
-class LayerDisegno {
-  public:
-    int operator()(const QString& nome, int colore) {
-        auto i = Righe.find(nome);
-        if (i == Righe.end())
-            i = Righe.insert(nome, AggiungiLayer(nome, colore, 0, StatoCAD.ListaLayer, 0));
-        return *i;
-    }
-
-  private:
-    QHash<QString, int> Righe;
-};
-
-void Linea(int layer, double x1, double y1, double x2, double y2) {
-    CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, x1, y1, 0, x2, y2, 0, 0, 0,
-                    CodiceDisegniRilievo, 0, 0, 0);
-}
-
-void Testo(const QString& testo, int layer, double x, double y, double h, double rotazione) {
-    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, x, y, 0, x, y + h, 0, rotazione, 1.0,
-                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
-}
-
-double Lunghezza(const QString& testo, double h) {
-    return CalcolaLunghezzaTesto(testo, StatoCAD.StileTestoCorrente, h);
 }
 
 // The drawing of one section: the measures shared by its passes.
@@ -178,10 +118,6 @@ class Profilo2D {
     QString NomeLayer(const char* unico, const char* prefisso, int v) const {
         return O.TipoLayer == 1 ? QString::fromLatin1(prefisso) + NomiModelli[v]
                                 : QString::fromLatin1(unico);
-    }
-    int LayerModello(const char* unico, const char* prefisso, int v) {
-        return Layer(NomeLayer(unico, prefisso, v),
-                     O.TipoLayer == 1 ? ColoriModelli[v % 4] : Giallo);
     }
 
     void Intervallo();
@@ -296,66 +232,63 @@ void Profilo2D::ValoreRiga(const ITesti& riga, int v, size_t r, double b, double
     const RecordSezione& rec = Record[r];
     const bool nota = NotaIn(r, v);
     const double z = rec.Z[size_t(v)];
-    const QString& k = riga.Chiave;
     const bool primo = r == Primo;
+    const ChiaveFinca chiave = LeggiChiaveFinca(riga.Chiave);
+    const bool mio = chiave.Numero >= 0 && chiave.Numero - riga.ModelliEsclusi == v;
     QString testo;
-    int layer = -1;
-    const auto diModello = [&](int inizio) {
-        return NumeroChiave(k, inizio) - riga.ModelliEsclusi == v;
-    };
-    if (k.startsWith("NUMP")) {
-        if (v == 0) {
+    switch (chiave.Valore) {
+    case ValoreFinca::Numero:
+        if (v == 0)
             testo = QString::number(rec.Punto);
-            layer = Layer("Numeri", Giallo);
-        }
-    } else if (k.startsWith("NOMEP")) {
-        if (v == 0) {
+        break;
+    case ValoreFinca::Nome:
+        if (v == 0)
             testo = rec.Nome;
-            layer = Layer("Nomi", Giallo);
+        break;
+    case ValoreFinca::Parziale:
+        if (mio && nota) {
+            testo = Fisso(rec.Dprog - Dp, O.DecDist);
+            Dp = rec.Dprog;
+        } else if (mio && primo) {
+            testo = "0";
         }
-    } else if (k.startsWith("PARZQ")) {
-        if (diModello(5)) {
-            if (nota) {
-                testo = Fisso(rec.Dprog - Dp, O.DecDist);
-                Dp = rec.Dprog;
-            } else if (primo) {
-                testo = "0";
-            }
-            layer = LayerModello("DParz", "DPZ_", v);
-        }
-    } else if (k.startsWith("PROGQ")) {
-        if (diModello(5) && (nota || primo)) {
+        break;
+    case ValoreFinca::Progressiva:
+        if (mio && (nota || primo))
             testo = Fisso(rec.Dprog - M, O.DecDist);
-            layer = LayerModello("DProg", "DPG_", v);
-        }
-    } else if (k.startsWith("PENDFINQ")) {
-        if (diModello(8) && nota) {
+        break;
+    case ValoreFinca::Pendenza:
+        if (mio && nota) {
             testo = std::abs(rec.Dprog - Dps) > Tolleranza && Nota(Zp)
                         ? Fisso((z - Zp) / (rec.Dprog - Dps), O.DecDist)
                         : QStringLiteral("-");
             Dps = rec.Dprog;
             Zp = z;
-            layer = LayerModello("Pend", "PND_", v);
         }
-    } else if (k.startsWith("Q")) {
-        if (diModello(1) && nota) {
+        break;
+    case ValoreFinca::Quota:
+        if (mio && nota)
             testo = Fisso(z, O.DecQuote);
-            layer = LayerModello("Quota", "Q_", v);
-        }
+        break;
+    case ValoreFinca::Nessuno:
+        break;
     }
+    const bool generale = chiave.Numero < 0;
+    const int layer = Layer(NomeLayerValore(chiave.Valore, O.TipoLayer == 1, NomiModelli.value(v)),
+                            generale || O.TipoLayer != 1 ? Giallo : ColoriModelli[v % 4]);
     testo = testo.trimmed();
-    if (testo.isEmpty() || layer < 0)
+    if (testo.isEmpty())
         return;
     double hs = riga.HScritta * Mm;
     if (riga.TipoRiga == 2) {
         const double tacca = (riga.HFinc - riga.HScritta) * Mm / (nota ? 8 : 5);
         const int barbette = Layer("BARBETTE", Bianco);
-        Linea(barbette, X0 + Xt, b, X0 + Xt, b + tacca);
-        Linea(barbette, X0 + Xt, t, X0 + Xt, t - tacca);
+        Linea(barbette, X0 + Xt, b, 0, X0 + Xt, b + tacca, 0);
+        Linea(barbette, X0 + Xt, t, 0, X0 + Xt, t - tacca, 0);
         if (!(O.ScritteSov == 1 && Xt - Xp <= hs && std::abs(Xt) >= Tolleranza))
-            Testo(testo, layer, X0 + Xt + hs / 2, b + tacca, hs, std::numbers::pi / 2);
+            Testo(testo, layer, X0 + Xt + hs / 2, b + tacca, 0, hs, std::numbers::pi / 2);
     } else if (riga.TipoRiga == 3) {
-        Linea(Layer("LINEETTE", Bianco), X0 + Xt, b, X0 + Xt, t);
+        Linea(Layer("LINEETTE", Bianco), X0 + Xt, b, 0, X0 + Xt, t, 0);
         if (!nota || std::abs(Xp - Xt) <= Tolleranza)
             return;
         double j = Lunghezza(testo, hs);
@@ -365,9 +298,9 @@ void Profilo2D::ValoreRiga(const ITesti& riga, int v, size_t r, double b, double
         }
         if (Xt - Xp >= j)
             Testo(testo, layer, X0 + Xp + (Xt - Xp) / 2 - j / 2,
-                  b + (riga.HFinc - riga.HScritta) * Mm / 2, hs, 0);
+                  b + (riga.HFinc - riga.HScritta) * Mm / 2, 0, hs, 0);
         else if (O.ScritteSov != 1)
-            Testo(testo, layer, X0 + Xp + (Xt - Xp) / 2 + hs / 2, b + ((t - b) - j / 2) / 2, hs,
+            Testo(testo, layer, X0 + Xp + (Xt - Xp) / 2 + hs / 2, b + ((t - b) - j / 2) / 2, 0, hs,
                   std::numbers::pi / 2);
     }
 }
@@ -390,8 +323,8 @@ void Profilo2D::Valori(int v) {
             Xt = n;
         const bool nota = NotaIn(r, v);
         if (nota) {
-            Linea(proiez, X0 + n, Y(Record[r].Z[size_t(v)]), X0 + n, Y0 + Q + p3);
-            Linea(proiez, X0 + n, Y0 + Q + p3, X0 + Xt, Y0 + Q);
+            Linea(proiez, X0 + n, Y(Record[r].Z[size_t(v)]), 0, X0 + n, Y0 + Q + p3, 0);
+            Linea(proiez, X0 + n, Y0 + Q + p3, 0, X0 + Xt, Y0 + Q, 0);
         }
         PerFincatura([&](const ITesti& riga, double b, double t) { ValoreRiga(riga, v, r, b, t); });
         if (nota)
@@ -420,8 +353,8 @@ void Profilo2D::Pendenze(int v) {
             const QString testo = Fisso(scala * s, O.DecDist);
             const double hs = riga->HScritta * Mm, j = Lunghezza(testo, hs);
             const double e = (n - np - j) / 2 + j;
-            Testo(testo, LayerModello("PENDENZE", "PEND_", v), X0 + n + std::cos(a) * e,
-                  Y(z) + std::sin(a) * e, hs, a - std::numbers::pi);
+            Testo(testo, Layer(NomeLayer("PENDENZE", "PEND_", v), Magenta),
+                  X0 + n + std::cos(a) * e, Y(z) + std::sin(a) * e, 0, hs, a - std::numbers::pi);
         }
         np = n;
         zp = z;
@@ -464,8 +397,8 @@ void Profilo2D::Aree() {
                 hs /= 2;
                 j = Lunghezza(testo, hs);
             }
-            Testo(testo, Layer("AREE", Giallo), X0 + np + (n - np - j) / 2, Y0 + (Q + Zmin) / 2, hs,
-                  0);
+            Testo(testo, Layer("AREE", Giallo), X0 + np + (n - np - j) / 2, Y0 + (Q + Zmin) / 2, 0,
+                  hs, 0);
         }
         np = n;
     }
@@ -475,14 +408,14 @@ void Profilo2D::Tavola() {
     const int tavola = Layer("TAVOLA", Bianco);
     const double xl = X0 - FattoreTitoli * D, xr = X0 + L + O.Distanza / 2;
     Ybasso = PerFincatura([&](const ITesti& riga, double b, double t) {
-        Linea(tavola, xl, b, xr, b);
-        Linea(tavola, xl, b, xl, t);
+        Linea(tavola, xl, b, 0, xr, b, 0);
+        Linea(tavola, xl, b, 0, xl, t, 0);
         Testo(TitoloRiga(riga), tavola, X0 - FattoreTitoli * D * RientroTitoli,
-              b + (riga.HFinc - riga.HTitolo) * Mm / 2, riga.HTitolo * Mm, 0);
+              b + (riga.HFinc - riga.HTitolo) * Mm / 2, 0, riga.HTitolo * Mm, 0);
     });
-    Linea(tavola, xl, Y0 + Q, xr, Y0 + Q);
+    Linea(tavola, xl, Y0 + Q, 0, xr, Y0 + Q, 0);
     if (Hup > 0)
-        Linea(tavola, xl, Ytop, xr, Ytop);
+        Linea(tavola, xl, Ytop, 0, xr, Ytop, 0);
 }
 
 void Profilo2D::Disegna(double& x0, double& y0, double& xDestra, double& yBasso) {
@@ -522,15 +455,15 @@ void Profilo2D::Disegna(double& x0, double& y0, double& xDestra, double& yBasso)
     double k = H + Hup;
     const int tavola = Layer("TAVOLA", Bianco);
     if (const ITesti* nsez = RigaAttiva(Righe, "NSEZ")) {
-        Testo(nsez->Titolo + " " + Sezione, tavola, X0, Y0 + Q + k + nsez->HFinc + G,
+        Testo(nsez->Titolo + " " + Sezione, tavola, X0, Y0 + Q + k + nsez->HFinc + G, 0,
               nsez->HTitolo * Mm, 0);
         k += nsez->HTitolo * Mm;
     }
-    Linea(tavola, X0, Y0 + Q, X0, Y0 + Q + H);
+    Linea(tavola, X0, Y0 + Q, 0, X0, Y0 + Q + H, 0);
     // One tick per whole drawn level above the reference line.
     if (O.RiferimentiQuota)
         for (double livello = std::trunc(Q) + 1; livello < Q + H; livello += 1)
-            Linea(tavola, X0, Y0 + livello, X0 + 0.5, Y0 + livello);
+            Linea(tavola, X0, Y0 + livello, 0, X0 + 0.5, Y0 + livello, 0);
     xDestra = X0 + L + O.Distanza / 2;
     yBasso = Ybasso;
     x0 = X0 - FattoreTitoli * D;
@@ -548,16 +481,7 @@ std::vector<ITesti> CostruisciElencoTesti2D(int modo, const QStringList& voci,
     AggiungiRiga(righe, ini, "NUMP", Traduci("Numero punto"), 2);
     AggiungiRiga(righe, ini, "NOMEP", Traduci("Nome punto"), 2);
     const auto modello = [&](int n, const QString& nome, int esclusi, bool pendenze) {
-        const QString num = QString::number(n);
-        QString parz = Traduci("Distanza parziale %s"), prog = Traduci("Distanza progressiva %s");
-        AggiungiRiga(righe, ini, "Q" + num, nome, 2, nome, esclusi);
-        AggiungiRiga(righe, ini, "PARZQ" + num, parz.replace("%s", nome), 3, nome, esclusi);
-        AggiungiRiga(righe, ini, "PROGQ" + num, prog.replace("%s", nome), 2, nome, esclusi);
-        if (!pendenze)
-            return;
-        QString grafica = Traduci("Pendenza grafica %s"), pend = Traduci("Pendenza %s");
-        AggiungiRiga(righe, ini, "PENDQ" + num, grafica.replace("%s", nome), 5, nome, esclusi);
-        AggiungiRiga(righe, ini, "PENDFINQ" + num, pend.replace("%s", nome), 3, nome, esclusi);
+        RigheModello(righe, ini, n, nome, esclusi, pendenze);
     };
     if (modo == 1 || modo == 3) {
         modello(0, q1, 0, false);
@@ -575,6 +499,18 @@ std::vector<ITesti> CostruisciElencoTesti2D(int modo, const QStringList& voci,
     }
     AggiungiRiga(righe, ini, "QRIF", Traduci("Quota di riferimento"), 0);
     AggiungiRiga(righe, ini, "SCAL", Traduci("Scala"), 0);
+    AggiungiRiga(righe, ini, "NSEZ", Traduci("Nome sezione"), 0);
+    return righe;
+}
+
+std::vector<ITesti> CostruisciElencoTesti3D(const QStringList& voci, const QString& spunte) {
+    const FileIni ini(FileImpostazioniRilievo());
+    std::vector<ITesti> righe;
+    AggiungiRiga(righe, ini, "NUMP", Traduci("Numero punto"), 2);
+    AggiungiRiga(righe, ini, "NOMEP", Traduci("Nome punto"), 2);
+    for (int n = 0; n < voci.size(); ++n)
+        if (spunte.mid(n, 1) == "1")
+            RigheModello(righe, ini, n, voci[n], 0, true);
     AggiungiRiga(righe, ini, "NSEZ", Traduci("Nome sezione"), 0);
     return righe;
 }
@@ -614,10 +550,10 @@ void DisegnaEtichettaQuotaRiferimento(const QString& testo, double h1, double ht
     const int layer = AggiungiLayer("QRIF", Bianco, 0, StatoCAD.ListaLayer, 0);
     const QString t = testo.trimmed();
     const double lunghezza = Lunghezza(t, ht);
-    Testo(t, layer, x0 - lunghezza, yRef + h1 + ht / 3, ht, 0);
-    Linea(layer, x0 - lunghezza, yRef + h1, x0, yRef + h1);
-    Linea(layer, x0 - 2 * h1, yRef + h1, x0 - h1, yRef);
-    Linea(layer, x0, yRef + h1, x0 - h1, yRef);
+    Testo(t, layer, x0 - lunghezza, yRef + h1 + ht / 3, 0, ht, 0);
+    Linea(layer, x0 - lunghezza, yRef + h1, 0, x0, yRef + h1, 0);
+    Linea(layer, x0 - 2 * h1, yRef + h1, 0, x0 - h1, yRef, 0);
+    Linea(layer, x0, yRef + h1, 0, x0 - h1, yRef, 0);
 }
 
 void DisegnaSimboloScala(const QString& testoOriz, const QString& testoVert, double hf, double hs,
@@ -626,16 +562,16 @@ void DisegnaSimboloScala(const QString& testoOriz, const QString& testoVert, dou
     const double ls = std::max(Lunghezza(testoOriz, hs), Lunghezza(testoVert, hs));
     const double a = 2.5 * ls, t = a / 10;
     const double xa = x0 - (2 * hf + a), ya = yRef + 5 * hf;
-    Linea(layer, xa - t, ya, xa + a, ya);
-    Linea(layer, xa + a, ya, xa + a - t, ya - t);
-    Linea(layer, xa + a, ya, xa + a - t, ya + t);
-    Linea(layer, xa + a - t, ya + t, xa + a - t, ya - t);
-    Linea(layer, xa, ya - t, xa, ya + a);
-    Linea(layer, xa, ya + a, xa - t, ya + a - t);
-    Linea(layer, xa, ya + a, xa + t, ya + a - t);
-    Linea(layer, xa + t, ya + a - t, xa - t, ya + a - t);
-    Testo(testoOriz, layer, xa - t + (a - ls) / 2, ya - hf, hs, 0);
-    Testo(testoVert, layer, xa - hf + 0.9 * hs, ya - t + (a - ls) / 2, hs, std::numbers::pi / 2);
+    Linea(layer, xa - t, ya, 0, xa + a, ya, 0);
+    Linea(layer, xa + a, ya, 0, xa + a - t, ya - t, 0);
+    Linea(layer, xa + a, ya, 0, xa + a - t, ya + t, 0);
+    Linea(layer, xa + a - t, ya + t, 0, xa + a - t, ya - t, 0);
+    Linea(layer, xa, ya - t, 0, xa, ya + a, 0);
+    Linea(layer, xa, ya + a, 0, xa - t, ya + a - t, 0);
+    Linea(layer, xa, ya + a, 0, xa + t, ya + a - t, 0);
+    Linea(layer, xa + t, ya + a - t, 0, xa - t, ya + a - t, 0);
+    Testo(testoOriz, layer, xa - t + (a - ls) / 2, ya - hf, 0, hs, 0);
+    Testo(testoVert, layer, xa - hf + 0.9 * hs, ya - t + (a - ls) / 2, 0, hs, std::numbers::pi / 2);
 }
 
 const std::vector<int>& ScaleTestiSezioni() {
@@ -649,61 +585,72 @@ int ScalaTestiValida(int scala) {
     return std::find(s.begin(), s.end(), scala) != s.end() ? scala : 2000;
 }
 
-ImpostazioniDisegno2D LeggiImpostazioniDisegno2D() {
+void LeggiImpostazioniComuni(const QString& s, ImpostazioniDisegnoSezione& i) {
     const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneDisegno2D;
-    ImpostazioniDisegno2D i;
     i.NomeSez = ini.LeggiTesto(s, "NomeSez");
-    i.Q1 = ini.LeggiTesto(s, "Q1");
-    i.Q2 = ini.LeggiTesto(s, "Q2");
     i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote");
     i.ScalaTesti = ScalaTestiValida(ini.LeggiIntero(s, "ScalaTesti", 2000));
     i.FattAlt = ini.LeggiTesto(s, "FattAlt", "1");
     i.QRif = ini.LeggiTesto(s, "QRif", "0");
-    i.QRifArr = ini.LeggiTesto(s, "QRifArr", "0");
-    i.QRifInf = ini.LeggiTesto(s, "QRifInf", "0");
-    i.TipoQRif = ini.LeggiIntero(s, "TipoQRif", 0);
     i.DecQuote = ini.LeggiTesto(s, "DecQuote", "2");
     i.DecDist = ini.LeggiTesto(s, "DecDist", "2");
-    i.ScritteSov = ini.LeggiIntero(s, "ScritteSov", 2);
     i.DisRifQ = ini.LeggiBooleano(s, "DisRifQ", true);
     i.UMPend = ini.LeggiIntero(s, "UMPend", 0);
     i.TipoLayer = ini.LeggiIntero(s, "TipoLayer", 0);
+    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
+}
+
+void ScriviImpostazioniComuni(const QString& s, const ImpostazioniDisegnoSezione& i,
+                              bool conNomeSezione) {
+    FileIni ini(FileImpostazioniRilievo());
+    if (conNomeSezione)
+        ini.ScriviTesto(s, "NomeSez", i.NomeSez);
+    ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
+    ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti);
+    ini.ScriviTesto(s, "FattAlt", i.FattAlt);
+    ini.ScriviTesto(s, "QRif", i.QRif);
+    ini.ScriviTesto(s, "DecQuote", i.DecQuote);
+    ini.ScriviTesto(s, "DecDist", i.DecDist);
+    ini.ScriviBooleano(s, "DisRifQ", i.DisRifQ);
+    ini.ScriviIntero(s, "UMPend", i.UMPend);
+    ini.ScriviIntero(s, "TipoLayer", i.TipoLayer);
+    ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno);
+}
+
+ImpostazioniDisegno2D LeggiImpostazioniDisegno2D() {
+    const QString& s = SezioneDisegno2D;
+    ImpostazioniDisegno2D i;
+    LeggiImpostazioniComuni(s, i);
+    const FileIni ini(FileImpostazioniRilievo());
+    i.Q1 = ini.LeggiTesto(s, "Q1");
+    i.Q2 = ini.LeggiTesto(s, "Q2");
+    i.QRifArr = ini.LeggiTesto(s, "QRifArr", "0");
+    i.QRifInf = ini.LeggiTesto(s, "QRifInf", "0");
+    i.TipoQRif = ini.LeggiIntero(s, "TipoQRif", 0);
+    i.ScritteSov = ini.LeggiIntero(s, "ScritteSov", 2);
     i.GenRelaz = ini.LeggiBooleano(s, "GenRelaz", true);
     i.RelazHTesto = ini.LeggiTesto(s, "RelazHTesto", "1.8");
     i.Disposizione = ini.LeggiIntero(s, "Disposizione", 0);
     i.NumRighe = ini.LeggiIntero(s, "NumRighe", 1);
     i.DistRig = ini.LeggiTesto(s, "DistRig", "5");
-    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
     return i;
 }
 
 void ScriviImpostazioniDisegno2D(const ImpostazioniDisegno2D& i, bool conNomeSezione) {
-    FileIni ini(FileImpostazioniRilievo());
     const QString& s = SezioneDisegno2D;
-    if (conNomeSezione)
-        ini.ScriviTesto(s, "NomeSez", i.NomeSez);
+    ScriviImpostazioniComuni(s, i, conNomeSezione);
+    FileIni ini(FileImpostazioniRilievo());
     ini.ScriviTesto(s, "Q1", i.Q1);
     ini.ScriviTesto(s, "Q2", i.Q2);
-    ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
-    ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti);
-    ini.ScriviTesto(s, "FattAlt", i.FattAlt);
-    ini.ScriviTesto(s, "QRif", i.QRif);
     ini.ScriviTesto(s, "QRifArr", i.QRifArr);
     ini.ScriviTesto(s, "QRifInf", i.QRifInf);
     ini.ScriviIntero(s, "TipoQRif", i.TipoQRif);
-    ini.ScriviTesto(s, "DecQuote", i.DecQuote);
-    ini.ScriviTesto(s, "DecDist", i.DecDist);
     ini.ScriviIntero(s, "ScritteSov", i.ScritteSov);
-    ini.ScriviBooleano(s, "DisRifQ", i.DisRifQ);
-    ini.ScriviIntero(s, "UMPend", i.UMPend);
-    ini.ScriviIntero(s, "TipoLayer", i.TipoLayer);
     ini.ScriviBooleano(s, "GenRelaz", i.GenRelaz);
     ini.ScriviTesto(s, "RelazHTesto", i.RelazHTesto);
     ini.ScriviIntero(s, "Disposizione", i.Disposizione);
     ini.ScriviIntero(s, "NumRighe", i.NumRighe);
     ini.ScriviTesto(s, "DistRig", i.DistRig);
-    ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno);
 }
 
 bool OpzioniDaImpostazioni(const ImpostazioniDisegno2D& imp, int tipo, OpzioniProfilo2D& o,
@@ -832,17 +779,6 @@ QStringList ColonneModelli(const Tabella& sezione, const QStringList& nomi) {
     return colonne;
 }
 
-void MostraDisegno() {
-    StatoCAD.LayerCorrente = 0;
-    MostraDisegnoRilievo();
-}
-
-void ApplicaColoriSezioni() {
-    ImpostaColoriLayer(ColoriSezioni);
-    ImpostaColoriLayer(ColoriPianoQuotato);
-    ImpostaColoriLayer(ColoriFoglio);
-}
-
 // The area report of an accounting section, one tenth of the drawing's width right of it.
 void RelazioneArea(const Comando2D& c, const QString& sezione, const QStringList& colonne,
                    double x0, double y0, double xDestra) {
@@ -867,19 +803,6 @@ void RelazioneArea(const Comando2D& c, const QString& sezione, const QStringList
         return;
     double xFine = 0, yFine = 0;
     DisegnaRelazioneAreaSezione(xDestra + (xDestra - x0) / 10, y0, xFine, yFine);
-}
-
-// A section of the group that does not open is named and left out.
-bool ApriSezioneGruppo(Tabella& tabella, const QString& sezione) {
-    if (tabella.Apri(FileSezione(sezione)))
-        return true;
-    MostraMessaggio(TraduciFormato("Attenzione: impossibile aprire la sezione %s", {sezione}),
-                    MB_OK | MB_ICONWARNING);
-    return false;
-}
-
-QString NomeRegistrato(const Tabella& registro, int r) {
-    return QFileInfo(registro.LeggiTesto(r, "SEZIONE").trimmed()).completeBaseName();
 }
 
 } // namespace
@@ -911,8 +834,7 @@ int DisegnaSezione2D(int tipo) {
         tabella.Abbandona();
         if (contabile && c.Imp.GenRelaz)
             RelazioneArea(c, sezione, colonne, x0, y0, xDestra);
-        MostraDisegno();
-        ApplicaColoriSezioni();
+        MostraDisegnoSezioni();
     }
     SalvaDisegnoRilievo(QStringLiteral("PS_"), sezione);
     return Disegno2DEseguito;
@@ -920,65 +842,24 @@ int DisegnaSezione2D(int tipo) {
 
 namespace {
 
-// "Una per foglio": each section alone in its PS_ file, the drawing found at the start kept.
-int GruppoUnaPerFoglio(const Comando2D& c, Tabella& registro) {
-    QStringList sezioni;
-    for (int r = 0; r < registro.ContaRecord(); ++r)
-        if (!registro.Cancellato(r))
-            sezioni.append(NomeRegistrato(registro, r));
-    // One question for the whole group before anything is drawn.
-    const bool chiedi =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    for (const QString& sezione : sezioni) {
-        const QString file = StatoCAD.CartellaDisegni + "PS_" + sezione + ".dxf";
-        if (!chiedi || !EsisteFile(file))
-            continue;
-        if (MostraMessaggio(
-                TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
-                MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
-            return Disegno2DEseguito;
-        break;
-    }
-    size_t inizio = StatoCAD.ListaEntita.size();
-    bool primo = true;
-    for (const QString& sezione : sezioni) {
-        Tabella tabella;
-        if (!ApriSezioneGruppo(tabella, sezione))
-            continue;
-        if (primo || c.Imp.NuovoDisegno != 1) {
-            if (!PreparaDisegnoRilievo(c.Imp.NuovoDisegno, 4))
-                return Disegno2DNuovoDisegnoAbbandonato;
-            inizio = StatoCAD.ListaEntita.size();
-        } else {
-            EliminaEntitaDaRiga(inizio);
-        }
-        primo = false;
-        double x0 = 0, y0 = 0, xDestra = 0, yBasso = 0;
-        {
-            RigenerazioneUnica unaSola;
+// "Una per foglio".
+int GruppoUnaPerFoglio(const Comando2D& c, const Tabella& registro) {
+    return DisegnaSezioniUnaPerFoglio(
+        SezioniRegistrate(registro), c.Imp.NuovoDisegno,
+        [&](const Tabella& tabella, const QString& sezione) {
+            double x0 = 0, y0 = 0, xDestra = 0, yBasso = 0;
             DisegnaProfiloSezione2D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, x0, y0, xDestra,
                                     yBasso, c.Righe, ColonneModelli(tabella, c.Scelte), tabella);
-            tabella.Abbandona();
-            MostraDisegno();
-            ApplicaColoriSezioni();
-        }
-        RigeneraDisegno(false);
-        Pausa(PausaSezione);
-        SalvaDisegnoRilievo(QStringLiteral("PS_"), sezione, DomandaSovrascrittura::Mai);
-    }
-    return Disegno2DEseguito;
+        });
 }
 
 // "Tutte sullo stesso foglio": columns of NumRighe sections, saved as RG_<job>.dxf.
-int GruppoStessoFoglio(const Comando2D& c, Tabella& registro) {
+int GruppoStessoFoglio(const Comando2D& c, const Tabella& registro) {
     const int perColonna = std::max(1, c.Imp.NumRighe);
     const double dist = c.Opzioni.Distanza;
     double cx = 0, cy = 0, xmax = 0;
     int contatore = 0;
-    for (int r = 0; r < registro.ContaRecord(); ++r) {
-        if (registro.Cancellato(r))
-            continue;
-        const QString sezione = NomeRegistrato(registro, r);
+    for (const QString& sezione : SezioniRegistrate(registro)) {
         Tabella tabella;
         if (!ApriSezioneGruppo(tabella, sezione))
             continue;
@@ -1010,8 +891,7 @@ int GruppoStessoFoglio(const Comando2D& c, Tabella& registro) {
     }
     {
         RigenerazioneUnica unaSola;
-        MostraDisegno();
-        ApplicaColoriSezioni();
+        MostraDisegnoSezioni();
     }
     SalvaDisegnoRilievo(QStringLiteral("RG_"), QString(), DomandaSovrascrittura::Sempre);
     return Disegno2DEseguito;
@@ -1041,9 +921,66 @@ int DisegnaGruppoSezioni2D(int tipo) {
     const int esito =
         unaPerFoglio ? GruppoUnaPerFoglio(c, registro) : GruppoStessoFoglio(c, registro);
     registro.Abbandona();
-    if (unaPerFoglio) {
-        RigenerazioneUnica unaSola;
-        MostraDisegno();
-    }
     return esito;
+}
+
+bool ApriSezioneGruppo(Tabella& tabella, const QString& sezione) {
+    if (tabella.Apri(FileSezione(sezione)))
+        return true;
+    MostraMessaggio(TraduciFormato("Attenzione: impossibile aprire la sezione %s", {sezione}),
+                    MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+QStringList SezioniRegistrate(const Tabella& registro) {
+    QStringList sezioni;
+    for (int r = 0; r < registro.ContaRecord(); ++r)
+        if (!registro.Cancellato(r))
+            sezioni.append(
+                QFileInfo(registro.LeggiTesto(r, "SEZIONE").trimmed()).completeBaseName());
+    return sezioni;
+}
+
+void MostraDisegnoSezioni() {
+    StatoCAD.LayerCorrente = 0;
+    MostraDisegnoRilievo();
+    ImpostaColoriLayer(ColoriSezioni);
+    ImpostaColoriLayer(ColoriPianoQuotato);
+    ImpostaColoriLayer(ColoriFoglio);
+}
+
+int DisegnaSezioniUnaPerFoglio(const QStringList& sezioni, int nuovoDisegno,
+                               const DisegnoSezioneAperta& disegna) {
+    // One question for the whole group, before anything is drawn.
+    const bool chiedi =
+        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    for (const QString& sezione : sezioni) {
+        const QString file = StatoCAD.CartellaDisegni + "PS_" + sezione + ".dxf";
+        if (!chiedi || !EsisteFile(file))
+            continue;
+        if (MostraMessaggio(
+                TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),
+                MB_YESNOCANCEL | MB_ICONQUESTION) != IDYES)
+            return Disegno2DEseguito;
+        break;
+    }
+    if (!PreparaDisegnoRilievo(nuovoDisegno, 4))
+        return Disegno2DNuovoDisegnoAbbandonato;
+    const size_t inizio = StatoCAD.ListaEntita.size();
+    for (const QString& sezione : sezioni) {
+        Tabella tabella;
+        if (!ApriSezioneGruppo(tabella, sezione))
+            continue;
+        EliminaEntitaDaRiga(inizio);
+        {
+            RigenerazioneUnica unaSola;
+            disegna(tabella, sezione);
+            tabella.Abbandona();
+            MostraDisegnoSezioni();
+        }
+        RigeneraDisegno(false);
+        Pausa(PausaSezione);
+        SalvaDisegnoRilievo(QStringLiteral("PS_"), sezione, DomandaSovrascrittura::Mai);
+    }
+    return Disegno2DEseguito;
 }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class Tabella;
@@ -44,6 +45,9 @@ inline const QString SezioneTestiSezioni = QStringLiteral("TESTI-SEZIONI2D");
 std::vector<ITesti> CostruisciElencoTesti2D(int modo, const QStringList& voci,
                                             const QString& spunte, const QString& q1,
                                             const QString& q2);
+// The rows of the 3D drawing: NUMP, NOMEP, five rows for each checked item n of `voci`
+// (keys numbered by the item, unchecked ones counted), NSEZ; stored with the 2D rows.
+std::vector<ITesti> CostruisciElencoTesti3D(const QStringList& voci, const QString& spunte);
 // Stores every row under its key in [TESTI-SEZIONI2D]: heights in plain float format.
 void ScriviElencoTesti(const std::vector<ITesti>& righe);
 
@@ -86,21 +90,30 @@ void DisegnaEtichettaQuotaRiferimento(const QString& testo, double h1, double ht
 void DisegnaSimboloScala(const QString& testoOriz, const QString& testoVert, double hf, double hs,
                          double yRef, double x0);
 
-// The dialog's settings, ZOV.ini [DISEGNASEZIONI2D], numbers as the texts stored.
-struct ImpostazioniDisegno2D {
-    QString NomeSez, Q1, Q2, ElencoQuote;
+// The settings the 2D and 3D dialogs share, each in its own ZOV.ini section, numbers as the
+// texts stored.
+struct ImpostazioniDisegnoSezione {
+    QString NomeSez, ElencoQuote;
     int ScalaTesti = 2000;
-    QString FattAlt = "1", QRif = "0", QRifArr = "0", QRifInf = "0";
-    int TipoQRif = 0;
-    QString DecQuote = "2", DecDist = "2";
-    int ScritteSov = 2;
+    QString FattAlt = "1", QRif = "0", DecQuote = "2", DecDist = "2";
     bool DisRifQ = true;
-    int UMPend = 0, TipoLayer = 0;
+    int UMPend = 0, TipoLayer = 0, NuovoDisegno = 0;
+};
+void LeggiImpostazioniComuni(const QString& sezione, ImpostazioniDisegnoSezione& imp);
+// NomeSez only with `conNomeSezione` (the group's dialog keeps the last section's).
+void ScriviImpostazioniComuni(const QString& sezione, const ImpostazioniDisegnoSezione& imp,
+                              bool conNomeSezione);
+
+// The 2D dialog's settings, ZOV.ini [DISEGNASEZIONI2D].
+struct ImpostazioniDisegno2D : ImpostazioniDisegnoSezione {
+    QString Q1, Q2;
+    QString QRifArr = "0", QRifInf = "0";
+    int TipoQRif = 0;
+    int ScritteSov = 2;
     bool GenRelaz = true;
     QString RelazHTesto = "1.8";
     int Disposizione = 0, NumRighe = 1;
     QString DistRig = "5";
-    int NuovoDisegno = 0;
 };
 ImpostazioniDisegno2D LeggiImpostazioniDisegno2D();
 void ScriviImpostazioniDisegno2D(const ImpostazioniDisegno2D& imp, bool conNomeSezione);
@@ -145,3 +158,22 @@ int DisegnaGruppoSezioni2D(int tipo);
 // The rows of the drawing list from `primaRiga` on leave it (the sections drawn one per sheet
 // each go before the next is drawn).
 void EliminaEntitaDaRiga(size_t primaRiga);
+
+// The shared steps of the drawings of the register.
+// Opens the section's table; one that does not open is named ("Attenzione: impossibile aprire
+// la sezione %s") and false.
+bool ApriSezioneGruppo(Tabella& tabella, const QString& sezione);
+// The sections of the live rows of the open register, in order: SEZIONE without extension.
+QStringList SezioniRegistrate(const Tabella& registro);
+// After a section drawing: layer "0" current, the drawing refreshed, framed and coloured as the
+// sections' drawings are (ImpostaColoriLayer 5, 1, 6).
+void MostraDisegnoSezioni();
+// Draws the open section into the drawing.
+using DisegnoSezioneAperta = std::function<void(const Tabella& tabella, const QString& sezione)>;
+// "Una per foglio": every section alone in its drawing PS_<section>.dxf, each shown for a
+// moment. The current drawing is prepared once as `nuovoDisegno` says and stays in every file;
+// the entities of a section are removed before the next is drawn. While SalvataggiAutomatici
+// is on, a PS_ file of the group already there is asked about once, first: anything but Yes
+// draws nothing. A section that does not open is named and left out. Results as above.
+int DisegnaSezioniUnaPerFoglio(const QStringList& sezioni, int nuovoDisegno,
+                               const DisegnoSezioneAperta& disegna);
