@@ -28,6 +28,7 @@
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
 #include "survey/sections/VELSezioniDisegna2D.h"
+#include "survey/sections/VELSezioniDisegna3D.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniCalcola.h"
@@ -339,13 +340,13 @@ inline constexpr InoltroRilievo Sezioni1AreaClick = [] {
 inline constexpr InoltroRilievo Sezioni1DisegnaContClick = [] { DisegnaSezione2D(1); };
 // 2405
 inline constexpr InoltroRilievo Sezioni1Disegna2DClick = [] { DisegnaSezione2D(2); };
-inline constexpr InoltroRilievo Sezioni1Disegna3DClick = nullptr;   // DisegnaSezione3D (1)
+inline constexpr InoltroRilievo Sezioni1Disegna3DClick = [] { DisegnaSezione3D(1); };
 inline constexpr InoltroRilievo Sezioni2AreaClick = [] {
     CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0);
 };
 inline constexpr InoltroRilievo Sezioni2DisegnaContClick = [] { DisegnaSezione2D(3); };
 inline constexpr InoltroRilievo Sezioni2Disegna2DClick = [] { DisegnaSezione2D(4); };
-inline constexpr InoltroRilievo Sezioni2Disegna3DClick = nullptr;   // DisegnaSezione3D (2)
+inline constexpr InoltroRilievo Sezioni2Disegna3DClick = [] { DisegnaSezione3D(2); };
 inline constexpr InoltroRilievo SezioniEditGraficoClick = nullptr;  // MostraEditorGraficoSezione
 inline constexpr InoltroRilievo SezioniImportaDxf2DClick = [] { ImportaSezioneDxf(2, {}, {}); };
 inline constexpr InoltroRilievo SezioniImportaDxf3DClick = [] { ImportaSezioneDxf(3, {}, {}); };
@@ -390,7 +391,7 @@ inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = [] {
 };
 // 2503
 inline constexpr InoltroRilievo GruppoSezDisegna2DClick = [] { DisegnaGruppoSezioni2D(0); };
-inline constexpr InoltroRilievo GruppoSezDisegna3DClick = nullptr; // DisegnaGruppoSezioni3D (0)
+inline constexpr InoltroRilievo GruppoSezDisegna3DClick = [] { DisegnaGruppoSezioni3D(0); };
 // 2504
 inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
     DisegnaPlanimetriaSezioni(0, false, true);

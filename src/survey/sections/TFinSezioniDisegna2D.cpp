@@ -9,6 +9,7 @@
 #include "survey/points/GruppoScelteQt.h"
 #include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELSezioni.h"
+#include "survey/sections/VELSezioniDisegna3D.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -68,9 +69,9 @@ QString Reale(double valore) {
 
 } // namespace
 
-TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, QWidget* genitore)
-    : QDialog(genitore), Modo(modo) {
-    setObjectName("FinSezioniDisegna2D");
+TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidget* genitore)
+    : QDialog(genitore), Modo(modo), Tridimensionale(tridimensionale) {
+    setObjectName(tridimensionale ? "FinSezioniDisegna3D" : "FinSezioniDisegna2D");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     GruppoSezione = new QGroupBox(Traduci("Sezione:"), this);
@@ -123,6 +124,8 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, QWidget* genitore)
                    false);
     DisRifQ = new QCheckBox(Traduci("Disegna riferimenti quota"), varie);
     DisRifQ->setObjectName("DisRifQ");
+    OrientaSez = new QCheckBox(Traduci("Orienta la sezione al rilievo"), varie);
+    OrientaSez->setObjectName("OrientaSez");
     UMPend = Combo(varie, "UMPend",
                    {Traduci("Per 1"), Traduci("Per 10"), Traduci("Per 100"), Traduci("Per 1000")},
                    false);
@@ -146,6 +149,7 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, QWidget* genitore)
     moduloVarie->addRow(Traduci("Scritte sovrapposte:"), ScrSov);
     moduloVarie->addRow(Traduci("Layer:"), TipoLayer);
     moduloVarie->addRow(DisRifQ);
+    moduloVarie->addRow(OrientaSez);
     moduloVarie->addRow(Traduci("Pendenze:"), UMPend);
     moduloVarie->addRow(GenRelaz, RelazHTesto);
     moduloVarie->addRow(Traduci("Disposizione:"), Disposizione);
@@ -265,26 +269,40 @@ void TFinSezioniDisegna2D::RiempiModelli(const QStringList& voci, const QString&
 }
 
 void TFinSezioniDisegna2D::FormShow() {
-    const ImpostazioniDisegno2D imp = LeggiImpostazioniDisegno2D();
-    const bool gruppo = Modo >= 10, contabile = Modo == 1 || Modo == 3;
+    ImpostazioniDisegno2D imp = LeggiImpostazioniDisegno2D();
+    ImpostazioniDisegno3D imp3D;
+    if (Tridimensionale) {
+        imp3D = LeggiImpostazioniDisegno3D();
+        static_cast<ImpostazioniDisegnoSezione&>(imp) = imp3D;
+        imp.TipoQRif = 0;
+    }
+    const bool gruppo = Modo >= 10, contabile = !Tridimensionale && (Modo == 1 || Modo == 3);
     QStringList voci;
     const bool letti = VociModelliDisegno(Modo, imp.NomeSez, voci);
     RiempiModelli(voci, imp.ElencoQuote);
-    setWindowTitle(Traduci(contabile ? "Disegna sezione contabile"
-                           : gruppo  ? "Disegna sezioni 2D"
-                                     : "Disegna sezione 2D"));
+    setWindowTitle(Traduci(contabile                   ? "Disegna sezione contabile"
+                           : Tridimensionale && gruppo ? "Disegna sezioni 3D"
+                           : Tridimensionale           ? "Disegna sezione 3D"
+                           : gruppo                    ? "Disegna sezioni 2D"
+                                                       : "Disegna sezione 2D"));
     GruppoSezione->setTitle(Traduci(gruppo ? "Gruppo di sezioni:" : "Sezione:"));
     Q1->setVisible(contabile);
     Q2->setVisible(contabile);
     ElencoQuote->setVisible(!contabile);
     SelezionaButton->setVisible(!gruppo);
-    UMPend->setVisible(!contabile && !gruppo);
+    UMPend->setVisible(Tridimensionale || (!contabile && !gruppo));
     GenRelaz->setVisible(contabile);
     RelazHTesto->setVisible(contabile);
-    DisRifQ->setVisible(!gruppo);
-    Disposizione->setVisible(gruppo);
-    NumRighe->setVisible(gruppo);
-    DistRig->setVisible(gruppo);
+    DisRifQ->setVisible(Tridimensionale || !gruppo);
+    OrientaSez->setVisible(Tridimensionale && !gruppo);
+    OrientaSez->setChecked(gruppo || imp3D.OrientaSez);
+    // The 3D drawing stands on a fixed reference elevation and writes every text.
+    for (QWidget* w : std::initializer_list<QWidget*>{QRifFissa, QRifArrotondata, QRifArr,
+                                                      QRifInferiore, QRifInf, ScrSov})
+        w->setVisible(!Tridimensionale);
+    Disposizione->setVisible(gruppo && !Tridimensionale);
+    NumRighe->setVisible(gruppo && !Tridimensionale);
+    DistRig->setVisible(gruppo && !Tridimensionale);
     if (gruppo && !letti) {
         Avviso("Attenzione: impossibile accedere al gruppo di sezioni!");
         return;
@@ -517,7 +535,14 @@ void TFinSezioniDisegna2D::OkButtonClick() {
     imp.NumRighe = NumRighe->value();
     imp.DistRig = DistRig->text().trimmed();
     imp.NuovoDisegno = GruppoNuovoDisegno->checkedId();
-    ScriviImpostazioniDisegno2D(imp, !gruppo);
+    if (Tridimensionale) {
+        ImpostazioniDisegno3D imp3D;
+        static_cast<ImpostazioniDisegnoSezione&>(imp3D) = imp;
+        imp3D.OrientaSez = OrientaSez->isChecked();
+        ScriviImpostazioniDisegno3D(imp3D, !gruppo);
+    } else {
+        ScriviImpostazioniDisegno2D(imp, !gruppo);
+    }
     accept();
 }
 

@@ -25,7 +25,8 @@ class TFinSezioniDisegna2D : public QDialog {
     Q_OBJECT
   public:
     // `modo`: the drawing's tipo 1 to 4, or 10 + tipo for the group.
-    explicit TFinSezioniDisegna2D(int modo, QWidget* genitore = nullptr);
+    explicit TFinSezioniDisegna2D(int modo, QWidget* genitore = nullptr)
+        : TFinSezioniDisegna2D(modo, false, genitore) {}
 
     void FormShow();
     void OkButtonClick();
@@ -61,6 +62,7 @@ class TFinSezioniDisegna2D : public QDialog {
     QComboBox* DecDist;
     QComboBox* ScrSov;
     QCheckBox* DisRifQ;
+    QCheckBox* OrientaSez; // the 3D drawing only
     QComboBox* UMPend;
     QComboBox* TipoLayer;
     QCheckBox* GenRelaz;
@@ -80,6 +82,8 @@ class TFinSezioniDisegna2D : public QDialog {
     QPushButton* AnnullaButton;
 
   protected:
+    // The same dialog serves the 3D drawing (its own settings, rows and captions).
+    TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidget* genitore);
     void showEvent(QShowEvent* evento) override;
     void done(int esito) override;
 
@@ -90,6 +94,7 @@ class TFinSezioniDisegna2D : public QDialog {
     QStringList Voci() const;
 
     int Modo;
+    bool Tridimensionale;
     std::vector<ITesti> Righe;
     int Modificata = -1; // the row whose values the fields show
     bool Riempimento = false;

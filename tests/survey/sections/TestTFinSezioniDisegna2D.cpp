@@ -2,12 +2,14 @@
 // menu opens the dialog, unchecking a model shifts the rows' keys, the settings and rows are
 // stored, the field checks refuse what the drawing cannot use, the drawing comes out.
 #include "survey/sections/TFinSezioniDisegna2D.h"
+#include "survey/sections/TFinSezioniDisegna3D.h"
 
 #include "survey/sections/SezioniSullaFinestraQt.h"
 
 #include "platform/FileIni.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,39 @@ TEST_F(Disegna2DSullaFinestra, SenzaSezioneOkRifiuta) {
     });
     Menu("Sezioni1DisegnaCont");
     EXPECT_EQ(Testi(), QStringList{"ATTENZIONE: E' necessario specificare il nome della sezione!"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Disegna2DSullaFinestra, IlDialogo3DDalMenuDisegnaSullaTraccia) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto(SezioneDisegno3D, "NomeSez", "CAVA_001");
+    ini.ScriviTesto(SezioneDisegno3D, "ElencoQuote", "10");
+    ini.ScriviTesto(SezioneDisegno3D, "NuovoDisegno", "1");
+    bool orienta = false, arrotondata = true;
+    QuandoAppare<TFinSezioniDisegna3D>("FinSezioniDisegna3D", [&](TFinSezioniDisegna3D* d) {
+        EXPECT_EQ(d->windowTitle(), "Disegna sezione 3D");
+        orienta = d->OrientaSez->isVisible() && d->OrientaSez->isChecked();
+        arrotondata = d->QRifArrotondata->isVisible();
+        d->Qrif->setEditText("95");
+        d->OrientaSez->setChecked(false);
+        d->OkButton->click();
+    });
+    Menu("Sezioni1Disegna3D");
+    EXPECT_TRUE(orienta);
+    EXPECT_FALSE(arrotondata);
+    EXPECT_EQ(Valore(SezioneDisegno3D, "QRif"), "95");
+    EXPECT_EQ(Valore(SezioneDisegno3D, "OrientaSez"), "0");
+    // The first model only, its first point at the origin.
+    std::vector<double> z;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Ruolo == 'C' && e->Tipo == 'O' &&
+            StatoCAD.ListaLayer[size_t(e->Layer)]->Nome == "SEZIONIZ")
+            z.push_back(e->Z1);
+    EXPECT_EQ(z, (std::vector<double>{100, 102}));
+    EXPECT_TRUE(QFile::exists(StatoCAD.CartellaDisegni + "PS_CAVA_001.dxf"));
 }
 
 } // namespace
