@@ -24,6 +24,10 @@ struct CopiaSicurezzaEditor {
     // Other tables of the jobs folder that the editor changes, as paths: a section whose name
     // is not <job>_NNN (another suffix, another job's section) is not among the job's tables.
     QStringList AltreTabelle;
+    // Where the copies go: empty, the temporary folder; an editor that stays open beside the
+    // table editors (the graphic section editor) keeps them in a folder of its own, so that
+    // neither removes the other's.
+    QString Cartella;
 };
 
 // Takes the backups of the current job, and of `altre` (paths in the jobs folder, kept in
@@ -37,8 +41,9 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
 bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
 // Removes the copies (Ok).
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
-// The copy in the temporary folder of a job table (.vew -> .olw, _001.vez -> _001.olz ...).
-QString FileCopiaSicurezza(const QString& tabella);
+// The copy in the temporary folder (or in `cartella`) of a job table (.vew -> .olw, _001.vez
+// -> _001.olz ...).
+QString FileCopiaSicurezza(const QString& tabella, const QString& cartella = QString());
 
 // ---- Rows -------------------------------------------------------------------------------
 

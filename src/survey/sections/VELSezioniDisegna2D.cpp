@@ -48,6 +48,7 @@ bool MancaDialogo(int) {
 }
 
 DialogoDisegno2D DialogoInstallato = MancaDialogo;
+UltimoDisegno2D Ultimo;
 
 void AggiungiRiga(std::vector<ITesti>& righe, const FileIni& ini, const QString& chiave,
                   const QString& descrizione, int tipo, const QString& modello = QString(),
@@ -110,7 +111,7 @@ class Profilo2D {
             NomiModelli.append(LeggiNomeModello(Lavoro, m));
     }
 
-    void Disegna(double& x0, double& y0, double& xDestra, double& yBasso);
+    double Disegna(double& x0, double& y0, double& xDestra, double& yBasso);
 
   private:
     bool NotaIn(size_t r, int v) const { return Nota(Record[r].Z[size_t(v)]); }
@@ -418,7 +419,7 @@ void Profilo2D::Tavola() {
         Linea(tavola, xl, Ytop, 0, xr, Ytop, 0);
 }
 
-void Profilo2D::Disegna(double& x0, double& y0, double& xDestra, double& yBasso) {
+double Profilo2D::Disegna(double& x0, double& y0, double& xDestra, double& yBasso) {
     X0 = x0;
     Y0 = y0;
     Intervallo();
@@ -469,6 +470,7 @@ void Profilo2D::Disegna(double& x0, double& y0, double& xDestra, double& yBasso)
     x0 = X0 - FattoreTitoli * D;
     y0 = Y0 + Q + k + G;
     Attesa = nullptr;
+    return Q;
 }
 
 } // namespace
@@ -538,11 +540,12 @@ double CalcolaQuotaRiferimento(int tipo, double zmin, double inferiore, double a
     return fissa;
 }
 
-void DisegnaProfiloSezione2D(const QString& lavoro, const QString& sezione,
-                             const OpzioniProfilo2D& opzioni, double& x0, double& y0,
-                             double& xDestra, double& yBasso, const std::vector<ITesti>& righe,
-                             const QStringList& modelli, const Tabella& tabella) {
-    Profilo2D(lavoro, sezione, opzioni, righe, modelli, tabella).Disegna(x0, y0, xDestra, yBasso);
+double DisegnaProfiloSezione2D(const QString& lavoro, const QString& sezione,
+                               const OpzioniProfilo2D& opzioni, double& x0, double& y0,
+                               double& xDestra, double& yBasso, const std::vector<ITesti>& righe,
+                               const QStringList& modelli, const Tabella& tabella) {
+    return Profilo2D(lavoro, sezione, opzioni, righe, modelli, tabella)
+        .Disegna(x0, y0, xDestra, yBasso);
 }
 
 void DisegnaEtichettaQuotaRiferimento(const QString& testo, double h1, double ht, double yRef,
@@ -807,6 +810,10 @@ void RelazioneArea(const Comando2D& c, const QString& sezione, const QStringList
 
 } // namespace
 
+const UltimoDisegno2D& UltimaSezioneDisegnata2D() {
+    return Ultimo;
+}
+
 int DisegnaSezione2D(int tipo) {
     if (!DialogoInstallato(tipo))
         return Disegno2DAnnullato;
@@ -829,8 +836,10 @@ int DisegnaSezione2D(int tipo) {
     double x0 = 0, y0 = 0, xDestra = 0, yBasso = 0;
     {
         RigenerazioneUnica unaSola;
-        DisegnaProfiloSezione2D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, x0, y0, xDestra,
-                                yBasso, c.Righe, colonne, tabella);
+        Ultimo = {sezione,
+                  DisegnaProfiloSezione2D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, x0, y0,
+                                          xDestra, yBasso, c.Righe, colonne, tabella),
+                  c.Opzioni.FattAlt};
         tabella.Abbandona();
         if (contabile && c.Imp.GenRelaz)
             RelazioneArea(c, sezione, colonne, x0, y0, xDestra);

@@ -76,11 +76,12 @@ double CalcolaQuotaRiferimento(int tipo, double zmin, double inferiore, double a
 // `modelli` (columns QUOTA, QUOTA1 ...), from the origin (x0, y0). On return x0 is the left
 // edge of the title column, y0 the top of the drawing, xDestra the right end of the table and
 // yBasso the bottom of the lowest band (the reference line when none). F and, for a rounded
-// reference, the step must be positive: the callers refuse them first.
-void DisegnaProfiloSezione2D(const QString& lavoro, const QString& sezione,
-                             const OpzioniProfilo2D& opzioni, double& x0, double& y0,
-                             double& xDestra, double& yBasso, const std::vector<ITesti>& righe,
-                             const QStringList& modelli, const Tabella& tabella);
+// reference, the step must be positive: the callers refuse them first. The reference
+// elevation drawn at.
+double DisegnaProfiloSezione2D(const QString& lavoro, const QString& sezione,
+                               const OpzioniProfilo2D& opzioni, double& x0, double& y0,
+                               double& xDestra, double& yBasso, const std::vector<ITesti>& righe,
+                               const QStringList& modelli, const Tabella& tabella);
 
 // The reference elevation's label on layer "QRIF": the text over a line ending at x0, a band
 // height `h1` above the reference line yRef, with a triangle pointing down to it.
@@ -151,6 +152,13 @@ constexpr int Disegno2DNonAperto = 3;
 // report of an accounting section, save as PS_<section>.dxf. Settings refused, a section that
 // does not open: the reason, and the drawing as it was.
 int DisegnaSezione2D(int tipo);
+// The last section DisegnaSezione2D drew, with the reference elevation and exaggeration of its
+// drawing (the graphic editor turns drawn heights back into elevations with them).
+struct UltimoDisegno2D {
+    QString Sezione;
+    double Q = 0, F = 1;
+};
+const UltimoDisegno2D& UltimaSezioneDisegnata2D();
 // Every registered section (tipo passed to the core: 0 from the menu), on one sheet in columns
 // of `NumRighe` sections (RG_<job>.dxf) or one drawing per section (PS_<section>.dxf each).
 int DisegnaGruppoSezioni2D(int tipo);
