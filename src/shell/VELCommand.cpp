@@ -19,6 +19,7 @@
 #include "survey/sections/TFinSezioniArea.h"
 #include "survey/sections/TFinSezioniStampa.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
+#include "survey/sections/VELSezioniEditorGrafico.h"
 
 namespace {
 
@@ -118,6 +119,9 @@ void RegistraComandiRilievo() {
     });
     RegistraGestoriComando({ComandoAreaSezione},
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
+    // The origin of the graphic section editor's grid.
+    RegistraGestoriComando({ComandoOrigineGriglia}, {EditorGraficoOrigineGrigliaMouseDown, nullptr,
+                                                     EditorGraficoOrigineGrigliaKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

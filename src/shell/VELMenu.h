@@ -21,6 +21,7 @@
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
@@ -347,7 +348,7 @@ inline constexpr InoltroRilievo Sezioni2AreaClick = [] {
 inline constexpr InoltroRilievo Sezioni2DisegnaContClick = [] { DisegnaSezione2D(3); };
 inline constexpr InoltroRilievo Sezioni2Disegna2DClick = [] { DisegnaSezione2D(4); };
 inline constexpr InoltroRilievo Sezioni2Disegna3DClick = [] { DisegnaSezione3D(2); };
-inline constexpr InoltroRilievo SezioniEditGraficoClick = nullptr;  // MostraEditorGraficoSezione
+inline constexpr InoltroRilievo SezioniEditGraficoClick = [] { MostraEditorGraficoSezione(); };
 inline constexpr InoltroRilievo SezioniImportaDxf2DClick = [] { ImportaSezioneDxf(2, {}, {}); };
 inline constexpr InoltroRilievo SezioniImportaDxf3DClick = [] { ImportaSezioneDxf(3, {}, {}); };
 // "STA&MPA DATI SEZIONE": StampaDatiSezione (layout).

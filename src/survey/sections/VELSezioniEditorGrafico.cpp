@@ -512,3 +512,8 @@ void EditorGraficoOrigineGrigliaMouseDown(int x, int y, int pulsante) {
     AttivaGrigliaEditor();
     ConcludiComandoDisegno();
 }
+
+void EditorGraficoOrigineGrigliaKeyDown(int tasto, const QString&) {
+    if (tasto == 27)
+        ChiudiComandoDisegno();
+}

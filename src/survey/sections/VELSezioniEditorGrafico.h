@@ -92,4 +92,7 @@ bool AttivaGrigliaEditor();
 void DisattivaGrigliaEditor();
 // "Sposta griglia": operation 965 waits for the new origin.
 void AvviaSpostaGriglia();
+// Left button: the snapped point becomes the origin (Xo, Yo) and the grid is drawn again;
+// right button and Esc: "- Annullato -".
 void EditorGraficoOrigineGrigliaMouseDown(int x, int y, int pulsante);
+void EditorGraficoOrigineGrigliaKeyDown(int tasto, const QString& rigaComando);
