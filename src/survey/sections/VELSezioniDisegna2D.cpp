@@ -129,23 +129,6 @@ class Profilo2D {
     void Pendenze(int v);
     void Aree();
     void Tavola();
-    // Every band in its order (position -R to R, list order within one position) with its
-    // bottom and top: those under the reference line hang from it, the others from Ytop.
-    // The bottom of the lowest band under the reference line (the line when none).
-    template <class F> double PerFincatura(F&& fare) const {
-        const int r0 = int(Righe.size());
-        double sotto = Y0 + Q, sopra = Ytop;
-        for (int p = -r0; p <= r0; ++p)
-            for (const ITesti& riga : Righe) {
-                if (riga.Pos != p || !riga.Fincatura())
-                    continue;
-                double& cursore = p < 0 ? sopra : sotto;
-                const double t = cursore, b = t - riga.HFinc * Mm;
-                cursore = b;
-                fare(riga, b, t);
-            }
-        return sotto;
-    }
 
     const QString& Lavoro;
     const QString& Sezione;
@@ -327,7 +310,8 @@ void Profilo2D::Valori(int v) {
             Linea(proiez, X0 + n, Y(Record[r].Z[size_t(v)]), 0, X0 + n, Y0 + Q + p3, 0);
             Linea(proiez, X0 + n, Y0 + Q + p3, 0, X0 + Xt, Y0 + Q, 0);
         }
-        PerFincatura([&](const ITesti& riga, double b, double t) { ValoreRiga(riga, v, r, b, t); });
+        PerFincatura(Righe, Mm, Y0 + Q, Ytop,
+                     [&](const ITesti& riga, double b, double t) { ValoreRiga(riga, v, r, b, t); });
         if (nota)
             Xp = Xt;
     }
@@ -408,7 +392,7 @@ void Profilo2D::Aree() {
 void Profilo2D::Tavola() {
     const int tavola = Layer("TAVOLA", Bianco);
     const double xl = X0 - FattoreTitoli * D, xr = X0 + L + O.Distanza / 2;
-    Ybasso = PerFincatura([&](const ITesti& riga, double b, double t) {
+    Ybasso = PerFincatura(Righe, Mm, Y0 + Q, Ytop, [&](const ITesti& riga, double b, double t) {
         Linea(tavola, xl, b, 0, xr, b, 0);
         Linea(tavola, xl, b, 0, xl, t, 0);
         Testo(TitoloRiga(riga), tavola, X0 - FattoreTitoli * D * RientroTitoli,
@@ -695,13 +679,17 @@ bool OpzioniDaImpostazioni(const ImpostazioniDisegno2D& imp, int tipo, OpzioniPr
     return errore.isEmpty();
 }
 
-bool VociModelliDisegno(int modo, const QString& nomeSez, QStringList& voci) {
+bool VociModelliDisegno(int modo, const QString& nomeSez, QStringList& voci, bool avvisa) {
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
     voci.clear();
     if (modo >= 10) {
         Tabella registro;
-        if (!registro.Apri(GlobaliLavoro.CartellaLavori + lavoro + ".veg"))
+        if (!registro.Apri(GlobaliLavoro.CartellaLavori + lavoro + ".veg")) {
+            if (avvisa)
+                MostraMessaggio(Traduci("Attenzione: impossibile accedere al gruppo di sezioni!"),
+                                MB_OK | MB_ICONWARNING);
             return false;
+        }
         for (int r = 0; r < registro.ContaRecord(); ++r) {
             if (registro.Cancellato(r))
                 continue;
@@ -760,11 +748,8 @@ bool PreparaComando(int modo, Comando2D& c) {
         MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (!VociModelliDisegno(modo, c.Imp.NomeSez, c.Voci)) {
-        MostraMessaggio(Traduci("Attenzione: impossibile accedere al gruppo di sezioni!"),
-                        MB_OK | MB_ICONWARNING);
+    if (!VociModelliDisegno(modo, c.Imp.NomeSez, c.Voci, true))
         return false;
-    }
     c.Scelte = VociSpuntate(c.Voci, c.Imp.ElencoQuote);
     c.Righe = CostruisciElencoTesti2D(modo % 10 == 1 || modo % 10 == 3 ? modo % 10 : 2, c.Voci,
                                       c.Imp.ElencoQuote, c.Imp.Q1, c.Imp.Q2);

@@ -131,8 +131,9 @@ bool OpzioniDaImpostazioni(const ImpostazioniDisegno2D& imp, int tipo, OpzioniPr
 
 // The model items of the dialog: the models of section `nomeSez` when its table exists, else
 // those of the job's points; in group mode the models of every registered section, each once,
-// in order of first appearance (false when the register does not open).
-bool VociModelliDisegno(int modo, const QString& nomeSez, QStringList& voci);
+// in order of first appearance (false when the register does not open; with `avvisa` the
+// user is told "Attenzione: impossibile accedere al gruppo di sezioni!").
+bool VociModelliDisegno(int modo, const QString& nomeSez, QStringList& voci, bool avvisa = false);
 // The checked items of `voci` after `spunte`.
 QStringList VociSpuntate(const QStringList& voci, const QString& spunte);
 

@@ -91,19 +91,6 @@ class Profilo3D {
                                         sempre ? colore : ColoriModelli[v % 6])
                                 : Layer(QString::fromLatin1(unico), colore);
     }
-    template <class F> void PerFincatura(F&& fare) const {
-        const int r0 = int(Righe.size());
-        double sotto = O.QRif, sopra = N0;
-        for (int p = -r0; p <= r0; ++p)
-            for (const ITesti& riga : Righe) {
-                if (riga.Pos != p || !riga.Fincatura())
-                    continue;
-                double& cursore = p < 0 ? sopra : sotto;
-                const double t = cursore, b = t - riga.HFinc * Mm;
-                cursore = b;
-                fare(riga, b, t);
-            }
-    }
     void Polilinea(int layer, const std::vector<std::array<double, 3>>& vertici);
     void Misure();
     void Profili();
@@ -247,7 +234,8 @@ void Profilo3D::Valori(size_t v) {
         if (nota)
             Linea(proiez, E(r), N(r), Zd(Record[r].Z[v]), E(r), N(r), piede);
         Linea(proiez, E(r), N(r), piede, E(r), N(r), O.QRif);
-        PerFincatura([&](const ITesti& riga, double b, double t) { ValoreRiga(riga, v, r, b, t); });
+        PerFincatura(Righe, Mm, O.QRif, N0,
+                     [&](const ITesti& riga, double b, double t) { ValoreRiga(riga, v, r, b, t); });
         if (nota) {
             Dp = D(r);
             Dprec = D(r);
@@ -291,7 +279,7 @@ void Profilo3D::Tavola() {
             vertici.push_back({E(r), N(r), z});
         Polilinea(tavola, vertici);
     };
-    PerFincatura([&](const ITesti& riga, double b, double t) {
+    PerFincatura(Righe, Mm, O.QRif, N0, [&](const ITesti& riga, double b, double t) {
         Testo(TitoloRiga(riga), tavola, tx, ty, b + O.Scala * (riga.HFinc - riga.HTitolo) / 2000,
               riga.HTitolo * Mm, a);
         Linea(tavola, cx, cy, b, cx, cy, t);
@@ -353,11 +341,8 @@ bool PreparaComando(int modo, Comando3D& c) {
         MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (!VociModelliDisegno(modo, c.Imp.NomeSez, c.Voci)) {
-        MostraMessaggio(Traduci("Attenzione: impossibile accedere al gruppo di sezioni!"),
-                        MB_OK | MB_ICONWARNING);
+    if (!VociModelliDisegno(modo, c.Imp.NomeSez, c.Voci, true))
         return false;
-    }
     c.Righe = CostruisciElencoTesti3D(c.Voci, c.Imp.ElencoQuote);
     return true;
 }

@@ -2,6 +2,8 @@
 // What the 2D and the 3D drawings of a section share: the section's records read once, the
 // layers added the first time something goes on them, and lines and texts with the survey
 // drawings' owner code 42, colour and line type by layer, the current text style, no undo.
+#include "survey/sections/VELSezioniDisegna2D.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -63,5 +65,25 @@ void Linea(int layer, double x1, double y1, double z1, double x2, double y2, dou
 void Testo(const QString& testo, int layer, double x, double y, double z, double h,
            double rotazione);
 double Lunghezza(const QString& testo, double h);
+
+// Every band in its order (position -R to R, list order within one position) with its
+// bottom and top, `mm` drawing units per millimetre: those under the reference line hang from
+// `sotto`, the others from `sopra`. The bottom of the lowest band under the reference line
+// (`sotto` when none).
+template <class F>
+double PerFincatura(const std::vector<ITesti>& righe, double mm, double sotto, double sopra,
+                    F&& fare) {
+    const int r0 = int(righe.size());
+    for (int p = -r0; p <= r0; ++p)
+        for (const ITesti& riga : righe) {
+            if (riga.Pos != p || !riga.Fincatura())
+                continue;
+            double& cursore = p < 0 ? sopra : sotto;
+            const double t = cursore, b = t - riga.HFinc * mm;
+            cursore = b;
+            fare(riga, b, t);
+        }
+    return sotto;
+}
 
 } // namespace DisegnoSezione
