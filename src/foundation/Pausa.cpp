@@ -15,6 +15,10 @@ void ImpostaPausaMassima(int millisecondi) {
     PausaMassima = std::max(0, millisecondi);
 }
 
+bool PauseAttive() {
+    return PausaMassima > 0;
+}
+
 void Pausa(int millisecondi) {
     const int durata = std::min(millisecondi, PausaMassima);
     if (durata <= 0)

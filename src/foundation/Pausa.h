@@ -10,3 +10,6 @@ void Pausa(int millisecondi);
 // The longest pause made from now on: the tests and the benchmarks set 0, so that a drawing
 // of many sections runs at full speed. The program keeps the default, no limit.
 void ImpostaPausaMassima(int millisecondi);
+// False once the pauses are off: a drawing shown step by step for the user to watch may then
+// leave out the showing of its steps, which nobody would see.
+bool PauseAttive();

@@ -847,6 +847,27 @@ int GruppoUnaPerFoglio(const Comando2D& c, const Tabella& registro) {
         });
 }
 
+} // namespace
+
+void MostraSezioneSulFoglio(double x0, double y0, double xDestra, double yBasso) {
+    {
+        RigenerazioneUnica unaSola;
+        RigeneraListaVisualizzazione();
+        EseguiZoomFinestra(x0, y0, xDestra, yBasso);
+    }
+    RigeneraDisegno(false);
+    Pausa(PausaSezione);
+    {
+        RigenerazioneUnica unaSola;
+        RigeneraListaVisualizzazione();
+        EseguiZoomTutto();
+    }
+    RigeneraDisegno(false);
+    Pausa(PausaSezione);
+}
+
+namespace {
+
 // "Tutte sullo stesso foglio": columns of NumRighe sections, saved as RG_<job>.dxf.
 int GruppoStessoFoglio(const Comando2D& c, const Tabella& registro) {
     const int perColonna = std::max(1, c.Imp.NumRighe);
@@ -863,19 +884,11 @@ int GruppoStessoFoglio(const Comando2D& c, const Tabella& registro) {
             DisegnaProfiloSezione2D(GlobaliLavoro.NomeLavoro, sezione, c.Opzioni, x0, y0, xDestra,
                                     yBasso, c.Righe, ColonneModelli(tabella, c.Scelte), tabella);
             tabella.Abbandona();
-            xmax = std::max(xmax, xDestra);
-            RigeneraListaVisualizzazione();
-            EseguiZoomFinestra(x0, y0, xDestra, yBasso);
         }
-        RigeneraDisegno(false);
-        Pausa(PausaSezione);
-        {
-            RigenerazioneUnica unaSola;
-            RigeneraListaVisualizzazione();
-            EseguiZoomTutto();
-        }
-        RigeneraDisegno(false);
-        Pausa(PausaSezione);
+        xmax = std::max(xmax, xDestra);
+        // Each repaint takes the whole sheet drawn so far: only worth it while someone watches.
+        if (PauseAttive())
+            MostraSezioneSulFoglio(x0, y0, xDestra, yBasso);
         if (++contatore % perColonna == 0) {
             cx = xmax + dist + (cx - x0);
             cy = 0;

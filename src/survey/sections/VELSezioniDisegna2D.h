@@ -169,6 +169,10 @@ int DisegnaGruppoSezioni2D(int tipo);
 void EliminaEntitaDaRiga(size_t primaRiga);
 
 // The shared steps of the drawings of the register.
+// A section just drawn on the sheet of the register shown to the user: zoomed to its window
+// (x0, y0 its top-left corner, xDestra, yBasso its right end and bottom), then to everything,
+// a pause after each. The register on one sheet shows every section so while pauses are on.
+void MostraSezioneSulFoglio(double x0, double y0, double xDestra, double yBasso);
 // Opens the section's table; one that does not open is named ("Attenzione: impossibile aprire
 // la sezione %s") and false.
 bool ApriSezioneGruppo(Tabella& tabella, const QString& sezione);
