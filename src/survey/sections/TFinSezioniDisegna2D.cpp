@@ -139,7 +139,8 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidg
     NumRighe->setObjectName("NumRighe");
     NumRighe->setRange(1, 99);
     DistRig = Campo(varie, "DistRig");
-    auto* moduloVarie = new QFormLayout(varie);
+    ModuloVarie = new QFormLayout(varie);
+    QFormLayout* moduloVarie = ModuloVarie;
     moduloVarie->addRow(Traduci("Deformazione scala altezze:"), FattAlt);
     moduloVarie->addRow(QRifFissa, Qrif);
     moduloVarie->addRow(QRifArrotondata, QRifArr);
@@ -290,19 +291,21 @@ void TFinSezioniDisegna2D::FormShow() {
     Q2->setVisible(contabile);
     ElencoQuote->setVisible(!contabile);
     SelezionaButton->setVisible(!gruppo);
-    UMPend->setVisible(Tridimensionale || (!contabile && !gruppo));
-    GenRelaz->setVisible(contabile);
-    RelazHTesto->setVisible(contabile);
-    DisRifQ->setVisible(Tridimensionale || !gruppo);
-    OrientaSez->setVisible(Tridimensionale && !gruppo);
+    // Rows hidden with their labels.
+    const auto riga = [this](QWidget* campo, bool visibile) {
+        ModuloVarie->setRowVisible(campo, visibile);
+    };
+    riga(UMPend, Tridimensionale || (!contabile && !gruppo));
+    riga(RelazHTesto, contabile);
+    riga(DisRifQ, Tridimensionale || !gruppo);
+    riga(OrientaSez, Tridimensionale && !gruppo);
     OrientaSez->setChecked(gruppo || imp3D.OrientaSez);
     // The 3D drawing stands on a fixed reference elevation and writes every text.
-    for (QWidget* w : std::initializer_list<QWidget*>{QRifFissa, QRifArrotondata, QRifArr,
-                                                      QRifInferiore, QRifInf, ScrSov})
-        w->setVisible(!Tridimensionale);
-    Disposizione->setVisible(gruppo && !Tridimensionale);
-    NumRighe->setVisible(gruppo && !Tridimensionale);
-    DistRig->setVisible(gruppo && !Tridimensionale);
+    QRifFissa->setVisible(!Tridimensionale);
+    for (QWidget* campo : std::initializer_list<QWidget*>{QRifArr, QRifInf, ScrSov})
+        riga(campo, !Tridimensionale);
+    for (QWidget* campo : std::initializer_list<QWidget*>{Disposizione, NumRighe, DistRig})
+        riga(campo, gruppo && !Tridimensionale);
     if (gruppo && !letti) {
         Avviso("Attenzione: impossibile accedere al gruppo di sezioni!");
         return;

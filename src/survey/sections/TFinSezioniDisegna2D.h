@@ -11,6 +11,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QFormLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -95,6 +96,7 @@ class TFinSezioniDisegna2D : public QDialog {
 
     int Modo;
     bool Tridimensionale;
+    QFormLayout* ModuloVarie;
     std::vector<ITesti> Righe;
     int Modificata = -1; // the row whose values the fields show
     bool Riempimento = false;
