@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -207,6 +208,18 @@ int MostraEditorGraficoSezione() {
     }
     Aperto = finestra;
     finestra->show();
+    // The stored place counts the window without its frame: once the window manager has
+    // framed it, the whole frame is brought on screen.
+    QTimer::singleShot(200, finestra, [finestra] {
+        const QScreen* schermo = finestra->screen();
+        if (!schermo)
+            return;
+        const QRect area = schermo->availableGeometry(), cornice = finestra->frameGeometry();
+        const int dx = std::min(0, area.right() - cornice.right()),
+                  dy = std::min(0, area.bottom() - cornice.bottom());
+        if (dx != 0 || dy != 0)
+            finestra->move(finestra->pos() + QPoint(dx, dy));
+    });
     return 0;
 }
 
