@@ -113,9 +113,9 @@ void ChiudiEditorGrafico(bool conferma) {
     AggiornaContatoreOggetti(selezionati);
     if (conferma)
         EliminaCopiaSicurezzaEditor(EditorGrafico.Copia);
-    else
-        RipristinaCopiaSicurezzaEditor(EditorGrafico.Copia);
-    QDir(EditorGrafico.Copia.Cartella).removeRecursively();
+    // Copies that could not be put back stay where the user was told they are.
+    if (conferma || RipristinaCopiaSicurezzaEditor(EditorGrafico.Copia))
+        QDir(EditorGrafico.Copia.Cartella).removeRecursively();
     EditorGrafico = {};
 }
 
