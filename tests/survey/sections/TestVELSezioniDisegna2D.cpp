@@ -182,6 +182,33 @@ TEST_F(Disegno2DTest, NumeriInUnaFinceSottoIlRiferimento) {
     EXPECT_EQ(Su("BARBETTE", 'L').size(), 6u);
 }
 
+TEST_F(Disegno2DTest, ScritteSovrappostePerSceltaDellUtente) {
+    // Three points half a metre apart: at 1:2000 their numbers (3.6 high) overlap.
+    ScriviSezione("CAVA_001",
+                  {{"A", 0, 0, 0, {100}}, {"B", 0.5, 0, 0.5, {101}}, {"C", 1, 0, 1, {100}}});
+    Riga("NUMP", "Pos", "1");
+    struct Caso {
+        const char* Sov;
+        std::vector<double> X; // insertion x of the numbers, half a height right of the tick
+    } casi[] = {{"0", {1.8, 2.3, 2.8}}, {"1", {1.8}}, {"2", {1.8, 5.4, 9.0}}};
+    for (const Caso& c : casi) {
+        StatoCAD.ListaEntita.clear();
+        Imposta({{"ScritteSov", c.Sov}});
+        ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito);
+        std::vector<double> x;
+        for (const InfoEntita* t : Su("Numeri", 'T'))
+            x.push_back(t->X1);
+        ASSERT_EQ(x.size(), c.X.size()) << c.Sov;
+        for (size_t i = 0; i < x.size(); ++i)
+            EXPECT_NEAR(x[i], c.X[i], 1e-9) << c.Sov << " " << i;
+    }
+    // Moved texts: the projection line bends to reach the text's tick on the reference line.
+    const auto proiezioni = Su("PROIEZ", 'L');
+    ASSERT_EQ(proiezioni.size(), 6u);
+    EXPECT_NEAR(proiezioni[3]->X1, 0.5, 1e-9);
+    EXPECT_NEAR(proiezioni[3]->X2, 3.6, 1e-9);
+}
+
 TEST_F(Disegno2DTest, UnaSolaQuotaNotaNessunProfilo) {
     ScriviSezione("CAVA_001", {{"A", 0, 0, 0, {100}},
                                {"B", 10, 0, 10, {QuotaSconosciuta}},
