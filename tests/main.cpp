@@ -10,6 +10,7 @@ using Applicazione = QGuiApplication;
 #endif
 #if ZOV_LIVELLO_TEST >= 2
 #include "foundation/CADGlobali.h"
+#include "foundation/Pausa.h"
 #include "support/Ambiente.h"
 #endif
 #if ZOV_LIVELLO_TEST >= 3
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     TestConCartella::CartellaPreparata = [](const QString& cartella) {
         StatoCAD.CartellaProgramma = cartella;
     };
+    ImpostaPausaMassima(0);
 #endif
 #if ZOV_LIVELLO_TEST >= 5
     RegistraServiziProgramma();

@@ -332,7 +332,8 @@ int AggiornaContatoreOggetti(int& selezionati) {
     int teste = 0;
     selezionati = 0;
     for (const auto& entita : StatoCAD.ListaEntita) {
-        if (entita->Ruolo != 'E')
+        // Temporary records (a negative mark: construction grids, traces) are no objects.
+        if (entita->Ruolo != 'E' || entita->MarcaSelezione < 0)
             continue;
         ++teste;
         if (entita->MarcaSelezione != 0)

@@ -386,7 +386,8 @@ void RinumeraLayer(const std::vector<int>& nuovaRiga);
 // The handle of a new record: a positive handle is kept while ConservaHandle is set.
 qint64 CreaHandle(qint64 handle);
 
-// Counts the head records (returned) and the selected ones (out) and shows both.
+// Counts the head records (returned) and the selected ones (out) and shows both; temporary
+// records (a negative mark) are not counted.
 int AggiornaContatoreOggetti(int& selezionati);
 void AggiornaElencoLayer();
 void AggiornaElencoTipiLinea();

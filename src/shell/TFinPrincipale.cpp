@@ -42,6 +42,8 @@
 #include "survey/sections/TFinSezioniCreaDaLinee.h"
 #include "survey/sections/TFinSezioniCreaGriglia.h"
 #include "survey/sections/TFinSezioniImportaDxf.h"
+#include "survey/sections/TFinSezioniDisegna2D.h"
+#include "survey/sections/TFinSezioniDisegna3D.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
@@ -83,6 +85,8 @@ void ImpostaDialoghiSezioni(bool installa) {
     ImpostaDialogoSezioniDaLineePoly(installa ? MostraSezioniDaLineePoly : nullptr);
     ImpostaDialogoImportaSezione(installa ? MostraImportaSezione : nullptr);
     ImpostaDialogoPlanimetriaSezioni(installa ? MostraDisegnaPlanimetriaSezioni : nullptr);
+    ImpostaDialogoDisegno2D(installa ? MostraSezioniDisegna2D : nullptr);
+    ImpostaDialogoDisegno3D(installa ? MostraSezioniDisegna3D : nullptr);
 }
 // Owned by the main window for its whole life; installed as the program's interface.
 std::unique_ptr<InterfacciaQt> InterfacciaFinestra;

@@ -29,6 +29,7 @@
 #include "survey/sections/VELGruppoSezRelazioni.h"
 #include "survey/sections/VELGruppoSezStampa.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
+#include "survey/sections/VELSezioniEditorGrafico.h"
 
 namespace {
 
@@ -156,6 +157,9 @@ void RegistraComandiRilievo() {
     ImpostaDialogoUgualePendenza(MostraSezioniOpzAvUgualePendenza);
     RegistraGestoriComando({ComandoVolumiGruppoSez, ComandoAreeGruppoSez},
                            {AreaVolumeGruppoSezMouseDown, nullptr, AreaVolumeGruppoSezKeyDown});
+    // The origin of the graphic section editor's grid.
+    RegistraGestoriComando({ComandoOrigineGriglia}, {EditorGraficoOrigineGrigliaMouseDown, nullptr,
+                                                     EditorGraficoOrigineGrigliaKeyDown});
     // The coordinate-geometry problems: their steps, the window that stores their new points
     // and the alignment dialog.
     RegistraGestoriComando({301, 302, 303, 304, 305, 306, 307, 308, 309, 310, 311, 312, 313},

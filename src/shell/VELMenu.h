@@ -27,6 +27,7 @@
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
 #include "survey/sections/VELGruppoSezStampa.h"
@@ -39,6 +40,8 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniDaPunti.h"
+#include "survey/sections/VELSezioniDisegna2D.h"
+#include "survey/sections/VELSezioniDisegna3D.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
@@ -357,16 +360,18 @@ inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = [] {
 inline constexpr InoltroRilievo Sezioni1AreaClick = [] {
     CalcolaAreaSezioneTrapezi({}, {}, {}, 1);
 };
-inline constexpr InoltroRilievo Sezioni1DisegnaContClick = nullptr; // DisegnaSezione2D (1); 2406
-inline constexpr InoltroRilievo Sezioni1Disegna2DClick = nullptr;   // DisegnaSezione2D (2); 2405
-inline constexpr InoltroRilievo Sezioni1Disegna3DClick = nullptr;   // DisegnaSezione3D (1)
+// 2406
+inline constexpr InoltroRilievo Sezioni1DisegnaContClick = [] { DisegnaSezione2D(1); };
+// 2405
+inline constexpr InoltroRilievo Sezioni1Disegna2DClick = [] { DisegnaSezione2D(2); };
+inline constexpr InoltroRilievo Sezioni1Disegna3DClick = [] { DisegnaSezione3D(1); };
 inline constexpr InoltroRilievo Sezioni2AreaClick = [] {
     CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0);
 };
-inline constexpr InoltroRilievo Sezioni2DisegnaContClick = nullptr; // DisegnaSezione2D (3)
-inline constexpr InoltroRilievo Sezioni2Disegna2DClick = nullptr;   // DisegnaSezione2D (4)
-inline constexpr InoltroRilievo Sezioni2Disegna3DClick = nullptr;   // DisegnaSezione3D (2)
-inline constexpr InoltroRilievo SezioniEditGraficoClick = nullptr;  // MostraEditorGraficoSezione
+inline constexpr InoltroRilievo Sezioni2DisegnaContClick = [] { DisegnaSezione2D(3); };
+inline constexpr InoltroRilievo Sezioni2Disegna2DClick = [] { DisegnaSezione2D(4); };
+inline constexpr InoltroRilievo Sezioni2Disegna3DClick = [] { DisegnaSezione3D(2); };
+inline constexpr InoltroRilievo SezioniEditGraficoClick = [] { MostraEditorGraficoSezione(); };
 inline constexpr InoltroRilievo SezioniImportaDxf2DClick = [] { ImportaSezioneDxf(2, {}, {}); };
 inline constexpr InoltroRilievo SezioniImportaDxf3DClick = [] { ImportaSezioneDxf(3, {}, {}); };
 // "STA&MPA DATI SEZIONE": StampaDatiSezione (layout).
@@ -409,9 +414,9 @@ inline constexpr InoltroRilievo GruppoSezCalcolaVolumeClick = [] { CalcolaAreaVo
 inline constexpr InoltroRilievo CALCOLANUOVIPUNTI1Click = [] {
     CalcolaNuoviPuntiGruppoSez({}, {});
 };
-// DisegnaGruppoSezioni2D (0); 2503
-inline constexpr InoltroRilievo GruppoSezDisegna2DClick = nullptr;
-inline constexpr InoltroRilievo GruppoSezDisegna3DClick = nullptr; // DisegnaGruppoSezioni3D (0)
+// 2503
+inline constexpr InoltroRilievo GruppoSezDisegna2DClick = [] { DisegnaGruppoSezioni2D(0); };
+inline constexpr InoltroRilievo GruppoSezDisegna3DClick = [] { DisegnaGruppoSezioni3D(0); };
 // 2504
 inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
     DisegnaPlanimetriaSezioni(0, false, true);

@@ -243,6 +243,14 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "DISEGNATAVOLAFACCE1",
                                               "CAMBIALAYERCONTDISC1",
                                               "PROGETTASCARPATA1"};
+        // The section drawings in 2D and 3D and the graphic editor open their windows: their
+        // own tests drive them.
+        static const QStringList disegniSezioni = {
+            "Sezioni1DisegnaCont", "Sezioni1Disegna2D",  "Sezioni1Disegna3D",
+            "Sezioni2DisegnaCont", "Sezioni2Disegna2D",  "Sezioni2Disegna3D",
+            "SezioniEditGrafico",  "GruppoSezDisegna2D", "GruppoSezDisegna3D"};
+        if (disegniSezioni.contains(nome))
+            continue;
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

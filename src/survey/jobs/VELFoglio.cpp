@@ -4,6 +4,7 @@
 #include "cad/create/CADFunzioniTesto.h"
 #include "cad/files/CADSalva.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
@@ -429,10 +430,34 @@ bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato) {
     return scritto;
 }
 
-bool SalvaDisegnoRilievo(const QString& prefisso) {
-    const QString file = StatoCAD.CartellaDisegni + prefisso + GlobaliLavoro.NomeLavoro + ".dxf";
+bool PreparaDisegnoRilievo(int nuovoDisegno, int prototipo) {
+    if (nuovoDisegno == 0)
+        return !CreaNuovoDisegno(prototipo);
+    if (nuovoDisegno == 2) {
+        EliminaEntitaCodice(CodiceDisegniRilievo);
+        SegnalaEntitaModificate();
+    }
+    return true;
+}
+
+void MostraDisegnoRilievo() {
+    AggiornaStatoEntitaDaLayer();
+    AggiornaElencoLayer();
+    int selezionati = 0;
+    AggiornaContatoreOggetti(selezionati);
+    StatoCAD.DisegnoModificato = true;
+    RigeneraListaVisualizzazione();
+    EseguiZoomTutto();
+}
+
+bool SalvaDisegnoRilievo(const QString& prefisso, const QString& nome,
+                         DomandaSovrascrittura domanda) {
+    const QString file = StatoCAD.CartellaDisegni + prefisso +
+                         (nome.isEmpty() ? GlobaliLavoro.NomeLavoro : nome) + ".dxf";
     const bool chiedi =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+        domanda == DomandaSovrascrittura::Sempre ||
+        (domanda == DomandaSovrascrittura::SeImpostata &&
+         FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true));
     if (chiedi && EsisteFile(file)) {
         switch (MostraMessaggio(
             TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),

@@ -59,12 +59,29 @@ enum CampoFoglio { CampoDistBordo, CampoHTxPar, CampoEstPar, CampoCrocePar, Camp
 // when ZOV.ini could not be written.
 bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato);
 
-// The survey drawings' automatic save: the drawing becomes <drawings folder><prefisso><job>.dxf
-// and is saved. While ZOV.ini [Varie] SalvataggiAutomatici is on (the default), an existing
-// file of that name is first asked about ("Il dxf %s esiste già! Sovrascriverlo?"): Yes
-// overwrites it, No clears the drawing's name so that the save asks for one, Cancel saves
-// nothing and leaves the drawing as it was in memory. False only after Cancel.
-bool SalvaDisegnoRilievo(const QString& prefisso);
+// What a survey drawing first does with the current drawing, as its dialog's "Nuovo disegno:"
+// says: 0 a new drawing from the prototype mode `prototipo` (CreaNuovoDisegno), 1 kept as it
+// is, 2 the job's survey drawings (owner code 42) removed. False when the user kept the old
+// drawing at the save question of the new one: nothing changed.
+bool PreparaDisegnoRilievo(int nuovoDisegno, int prototipo);
+// After a survey drawing: frozen states copied to the entities, layer list and object counter
+// refreshed, the drawing marked modified, the display list rebuilt and everything in view.
+void MostraDisegnoRilievo();
+
+// When the save of a survey drawing asks before overwriting an existing file.
+enum class DomandaSovrascrittura {
+    SeImpostata, // while ZOV.ini [Varie] SalvataggiAutomatici is on (the default)
+    Sempre,
+    Mai
+};
+
+// The survey drawings' automatic save: the drawing becomes <drawings folder><prefisso><nome>.dxf
+// (`nome` empty: the job's name) and is saved. An existing file of that name is first asked
+// about, as `domanda` says ("Il dxf %s esiste già! Sovrascriverlo?"): Yes overwrites it, No
+// clears the drawing's name so that the save asks for one, Cancel saves nothing and leaves the
+// drawing as it was in memory (false, the only case).
+bool SalvaDisegnoRilievo(const QString& prefisso, const QString& nome = QString(),
+                         DomandaSovrascrittura domanda = DomandaSovrascrittura::SeImpostata);
 
 // Models laid side by side on a sheet ("Affianca"), in rows of `perRiga` (a value below 1
 // counts as 1): each model's upper-left corner goes `distanza` right of the right-most side

@@ -72,17 +72,6 @@ bool ConfermaQuotaZero(const ImpostazioniPianoQuotato& imp, int tavola) {
     return MostraMessaggioDomanda(Traduci(domanda), MB_YESNO) == IDYES;
 }
 
-// False when the user kept the old drawing at the save question of a new one.
-bool PreparaDisegno(int nuovoDisegno) {
-    if (nuovoDisegno == 0)
-        return !CreaNuovoDisegno(3);
-    if (nuovoDisegno == 2) {
-        EliminaEntitaCodice(CodiceDisegniRilievo);
-        SegnalaEntitaModificate();
-    }
-    return true;
-}
-
 // A plan whose job tables did not open is not framed nor saved.
 bool PianoRiuscito(int esito) {
     if (esito == PianoPuntiNonAperti || esito == PianoLineeNonAperte)
@@ -99,13 +88,7 @@ void Incornicia() {
 }
 
 void MostraPiano() {
-    AggiornaStatoEntitaDaLayer();
-    AggiornaElencoLayer();
-    int selezionati = 0;
-    AggiornaContatoreOggetti(selezionati);
-    StatoCAD.DisegnoModificato = true;
-    RigeneraListaVisualizzazione();
-    EseguiZoomTutto();
+    MostraDisegnoRilievo();
     ImpostaColoriLayer(ColoriPianoQuotato);
     ImpostaColoriLayer(ColoriModelloTerreno);
 }
@@ -129,7 +112,7 @@ int PianoSingolo(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {
             return PianoQuotatoRifiutato;
         }
     }
-    if (!ConfermaQuotaZero(imp, 0) || !PreparaDisegno(imp.NuovoDisegno))
+    if (!ConfermaQuotaZero(imp, 0) || !PreparaDisegnoRilievo(imp.NuovoDisegno, 3))
         return PianoQuotatoRifiutato;
     {
         RigenerazioneUnica unaSola;
@@ -171,7 +154,7 @@ void Titolo(const QString& nome, double x, double y, double altezza) {
 int Tavola(int modello, int tipo, const ImpostazioniPianoQuotato& imp) {
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
     const QStringList voci = VociTavola(modello, imp);
-    if (!ConfermaQuotaZero(imp, 1) || !PreparaDisegno(imp.NuovoDisegno))
+    if (!ConfermaQuotaZero(imp, 1) || !PreparaDisegnoRilievo(imp.NuovoDisegno, 3))
         return PianoQuotatoRifiutato;
     {
         RigenerazioneUnica unaSola;

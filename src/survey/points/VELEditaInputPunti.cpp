@@ -32,6 +32,10 @@ QString Tabella_(const QString& lavoro, const QString& estensione) {
     return GlobaliLavoro.CartellaLavori + lavoro + "." + estensione;
 }
 
+QString CartellaCopie(const CopiaSicurezzaEditor& copia) {
+    return copia.Cartella.isEmpty() ? CartellaTemporaneaTabelle() : copia.Cartella;
+}
+
 // Every job table that exists now, with the section tables <job>_NNN.vez, and the other
 // tables asked for.
 QStringList TabelleDaCopiare(const QString& lavoro, const QStringList& altre,
@@ -62,12 +66,13 @@ QList<QPair<QString, QString>> CopieEsistenti(const CopiaSicurezzaEditor& copiaE
         const QString tabella = Tabella_(lavoro, estensione);
         const bool compresa =
             copiaEditor.SoloEstensioni.isEmpty() || copiaEditor.SoloEstensioni.contains(estensione);
-        if (compresa && QFile::exists(FileCopiaSicurezza(tabella)))
-            copie.append({FileCopiaSicurezza(tabella), RisolviPercorso(tabella)});
+        if (compresa && QFile::exists(FileCopiaSicurezza(tabella, copiaEditor.Cartella)))
+            copie.append(
+                {FileCopiaSicurezza(tabella, copiaEditor.Cartella), RisolviPercorso(tabella)});
     }
     if (!copiaEditor.SoloEstensioni.isEmpty())
         return copie;
-    const QDir temporanea(CartellaTemporaneaTabelle());
+    const QDir temporanea(CartellaCopie(copiaEditor));
     const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
                                      QRegularExpression::CaseInsensitiveOption);
     for (const QString& voce : temporanea.entryList(QDir::Files, QDir::Name))
@@ -76,7 +81,8 @@ QList<QPair<QString, QString>> CopieEsistenti(const CopiaSicurezzaEditor& copiaE
                 {temporanea.filePath(voce), RisolviPercorso(GlobaliLavoro.CartellaLavori +
                                                             voce.left(voce.size() - 3) + "vez")});
     for (const QString& altra : copiaEditor.AltreTabelle) {
-        const QPair<QString, QString> voce{FileCopiaSicurezza(altra), RisolviPercorso(altra)};
+        const QPair<QString, QString> voce{FileCopiaSicurezza(altra, copiaEditor.Cartella),
+                                           RisolviPercorso(altra)};
         if (QFile::exists(voce.first) && !copie.contains(voce))
             copie.append(voce);
     }
@@ -120,7 +126,7 @@ QString TestoEstremo(const std::optional<double>& valore) {
 
 } // namespace
 
-QString FileCopiaSicurezza(const QString& tabella) {
+QString FileCopiaSicurezza(const QString& tabella, const QString& cartella) {
     const QFileInfo info(tabella);
     QString estensione = info.suffix().toLower();
     for (const auto& [sorgente, copia] : TabelleCopiate)
@@ -128,7 +134,8 @@ QString FileCopiaSicurezza(const QString& tabella) {
             estensione = copia;
     if (estensione == "vez")
         estensione = "olz";
-    return CartellaTemporaneaTabelle() + info.completeBaseName() + "." + estensione;
+    return (cartella.isEmpty() ? CartellaTemporaneaTabelle() : cartella) + info.completeBaseName() +
+           "." + estensione;
 }
 
 bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& altre) {
@@ -138,9 +145,9 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
     copia.AltreTabelle = altre;
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
-    QDir().mkpath(CartellaTemporaneaTabelle());
+    QDir().mkpath(CartellaCopie(copia));
     for (const QString& tabella : TabelleDaCopiare(copia.Lavoro, altre, copia.SoloEstensioni)) {
-        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella)))
+        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella, copia.Cartella)))
             continue;
         EliminaCopiaSicurezzaEditor(copia);
         MostraErrore(

@@ -28,6 +28,10 @@ struct CopiaSicurezzaEditor {
     // not the display names: an editor of one table keeps its copy apart from the copies of
     // another editor open beside it.
     QStringList SoloEstensioni;
+    // Where the copies go: empty, the temporary folder; an editor that stays open beside the
+    // table editors (the graphic section editor) keeps them in a folder of its own, so that
+    // neither removes the other's.
+    QString Cartella;
 };
 
 // Takes the backups of the current job, and of `altre` (paths in the jobs folder, kept in
@@ -41,8 +45,9 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
 bool RipristinaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
 // Removes the copies (Ok).
 void EliminaCopiaSicurezzaEditor(const CopiaSicurezzaEditor& copia);
-// The copy in the temporary folder of a job table (.vew -> .olw, _001.vez -> _001.olz ...).
-QString FileCopiaSicurezza(const QString& tabella);
+// The copy in the temporary folder (or in `cartella`) of a job table (.vew -> .olw, _001.vez
+// -> _001.olz ...).
+QString FileCopiaSicurezza(const QString& tabella, const QString& cartella = QString());
 
 // ---- Rows -------------------------------------------------------------------------------
 

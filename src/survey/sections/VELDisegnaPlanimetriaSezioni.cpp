@@ -168,13 +168,7 @@ template <class F> bool PerSezioniRegistrate(const QString& nomeLavoro, bool sol
 }
 
 void MostraPianta() {
-    AggiornaStatoEntitaDaLayer();
-    AggiornaElencoLayer();
-    int selezionati = 0;
-    AggiornaContatoreOggetti(selezionati);
-    StatoCAD.DisegnoModificato = true;
-    RigeneraListaVisualizzazione();
-    EseguiZoomTutto();
+    MostraDisegnoRilievo();
     ImpostaColoriLayer(ColoriPlanimetriaSezioni);
     ImpostaColoriLayer(ColoriPianoQuotato);
 }
