@@ -734,8 +734,9 @@ TEST_P(TriangolazioneSenzaBuchi, ModelliPiccoliInteri) {
         if (est == 0 && f.Esito != Prima::Intero) {
             const int esito = TriangolaRiferimento(f.Punti, contorno, lati, "QUOTA1", prima, a, b);
             EXPECT_EQ(esito, f.Esito == Prima::Buco ? 0 : 1) << f.Nome;
-            if (f.Esito == Prima::Buco)
+            if (f.Esito == Prima::Buco) {
                 EXPECT_LT(prima.size(), ottenuti.size()) << f.Nome;
+            }
         }
     }
 }
@@ -799,8 +800,9 @@ TEST_F(TriangolazioneVerifica, PuntoSullaLineaFaFallireIlModello) {
         EXPECT_EQ(TriangolaRiferimento(punti, contorno, lati, "QUOTA1", prima, a, b),
                   caso.EsitoPrima)
             << caso.Nome;
-        if (caso.EsitoPrima == 0)
+        if (caso.EsitoPrima == 0) {
             EXPECT_EQ(PuntiEsclusi(punti, prima), QStringList{"S"}) << caso.Nome;
+        }
         std::vector<ICont> aperto = contorno, linee = caso.Linee;
         std::vector<ITri> triangoli;
         EXPECT_EQ(TriangolaPuntiStrato(punti, aperto, linee, "QUOTA1", triangoli), 1) << caso.Nome;

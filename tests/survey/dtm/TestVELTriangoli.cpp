@@ -178,7 +178,7 @@ TEST_F(TabelleDTM, CampiDelleTabelleDelModello) {
     ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", Lavori("NUOVO.vet")), 0);
     ASSERT_EQ(CreaTabellaDaStruct("CONTORNI", Lavori("NUOVO.vec")), 0);
     for (const auto& [esempio, campi] : tabelle)
-        for (const QString nome :
+        for (const QString& nome :
              {QString(esempio), QString(esempio).replace("ESEMPIO", "NUOVO")}) {
             Tabella tabella;
             ASSERT_TRUE(tabella.Apri(Lavori(nome))) << nome.toStdString();

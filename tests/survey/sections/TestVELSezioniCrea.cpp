@@ -199,8 +199,9 @@ TEST_F(SezioniCreaTest, LeLineeDiSezioneDaDxfTaglianoIlTin) {
     EXPECT_NEAR(Reale(righe.back(), "QUOTA1"), 103, 1e-6);
     for (const auto& r : righe) {
         EXPECT_NEAR(Reale(r, "NORD"), 2.5, 1e-9);
-        if (Reale(r, "EST") >= 0)
+        if (Reale(r, "EST") >= 0) {
             EXPECT_NEAR(Reale(r, "QUOTA1"), Piano(Reale(r, "EST"), 2.5), 1e-3);
+        }
     }
     // Again, replacing them: the new ones start at _001 once more, the old files gone.
     ASSERT_EQ(EseguiSezioniDaTriangoli(scelte), 0);
