@@ -57,10 +57,14 @@ LavoroProva& LavoroDaVerificare(int punti) {
         t.ScriviReale(r, "QUOTA2", 99 + (r % 89) * 0.01);
         t.ScriviTesto(r, "NOTA1", "RILIEVO");
     });
-    Riempi(lavoro->Lavori + "CAVA.vet", 2 * punti, [](Tabella& t, int r) {
-        t.ScriviTesto(r, "VERTICE_A", QString::number(r / 2 + 1));
-        t.ScriviTesto(r, "VERTICE_B", QString::number(r / 2 + 2));
-        t.ScriviTesto(r, "VERTICE_C", QString::number(r / 2 + 1001));
+    // Every vertex names a point of the job, or the rebuild's check refuses the job.
+    Riempi(lavoro->Lavori + "CAVA.vet", 2 * punti, [punti](Tabella& t, int r) {
+        const auto vertice = [&](int passo) {
+            return QString::number((r / 2 + passo) % punti + 1);
+        };
+        t.ScriviTesto(r, "VERTICE_A", vertice(0));
+        t.ScriviTesto(r, "VERTICE_B", vertice(1));
+        t.ScriviTesto(r, "VERTICE_C", vertice(1000));
         t.ScriviTesto(r, "QUOTA", r % 2 ? "QUOTA2" : "QUOTA1");
         for (const char* campo : {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC", "AREA"})
             t.ScriviReale(r, campo, 1000 + r * 0.25);
