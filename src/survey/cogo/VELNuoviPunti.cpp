@@ -366,9 +366,13 @@ bool SalvaNuoviPunti(const SceltaNuoviPunti& scelta, int& salvataggi) {
     const std::vector<ModoQuota> modi = ModiProblema(d.Problema);
     const ModoQuota modo = modi[size_t(std::clamp(scelta.Modo, 0, int(modi.size()) - 1))];
     std::vector<PuntoCogo> dati = Punti(d, 0, numeroDati);
+    std::vector<QuotaCercata> cercate;
+    for (int i = 0; i < numeroDati; ++i)
+        cercate.push_back({d.Nomi.value(i), dati[size_t(i)].E, dati[size_t(i)].N, colonne[i]});
+    const std::vector<double> quoteDati = LeggiQuotePunti(punti, cercate);
     for (int i = 0; i < numeroDati; ++i) {
         PuntoCogo& p = dati[size_t(i)];
-        p.Z = LeggiQuotaPunto(punti, d.Nomi.value(i), colonne[i], p.E, p.N);
+        p.Z = quoteDati[size_t(i)];
         if (ModoRichiede(modo, i) && !QuotaConosciuta(p.Z)) {
             Avvisa(TraduciFormato("Attenzione: la quota del punto %s è sconosciuta", {lettere[i]}));
             return false;

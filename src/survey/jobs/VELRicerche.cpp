@@ -173,35 +173,57 @@ QString NomeNormalizzato(QString nome) {
     return std::move(nome).trimmed().toUpper();
 }
 
-int CercaRigaPuntoNormalizzato(const Tabella& punti, const QString& nome) {
-    const QString cercato = NomeNormalizzato(nome);
+std::vector<int> CercaRighePuntiNormalizzati(const Tabella& punti, const QStringList& nomi) {
+    std::vector<int> righe(size_t(nomi.size()), -1);
     const int campo = punti.PosizioneCampo("NUM");
     if (campo < 0)
-        return -1;
+        return righe;
     // A name of plain ASCII characters is compared on the stored bytes, without making a
     // text of every row. Upper case maps each character on its own and never to nothing, so
     // a plain prefix that differs, or a row longer than the name, decides; from a row's
     // first other character on the full comparison does ("ß" turns into "SS").
-    const bool ascii =
-        std::all_of(cercato.begin(), cercato.end(), [](QChar c) { return c.unicode() < 0x80; });
-    const QByteArray byte = cercato.toLatin1();
-    const auto stesso = [&](int riga) {
-        const std::string_view grezzo = RigaSenzaBianchi(punti.Grezzo(riga, campo));
+    struct Cercato {
+        QString Nome;
+        QByteArray Byte;
+        bool Ascii;
+    };
+    std::vector<Cercato> cercati;
+    for (const QString& nome : nomi) {
+        const QString normale = NomeNormalizzato(nome);
+        cercati.push_back({normale, normale.toLatin1(),
+                           std::all_of(normale.begin(), normale.end(),
+                                       [](QChar c) { return c.unicode() < 0x80; })});
+    }
+    const auto stesso = [&](int riga, std::string_view grezzo, const Cercato& c) {
+        if (!c.Ascii)
+            return NomeNormalizzato(punti.LeggiTesto(riga, campo)) == c.Nome;
         for (size_t i = 0; i < grezzo.size(); ++i) {
-            const char c = grezzo[i];
-            if (static_cast<unsigned char>(c) >= 0x80)
-                return NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato;
-            if (i >= size_t(byte.size()) ||
-                (c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c) != byte[qsizetype(i)])
+            const char b = grezzo[i];
+            if (static_cast<unsigned char>(b) >= 0x80)
+                return NomeNormalizzato(punti.LeggiTesto(riga, campo)) == c.Nome;
+            if (i >= size_t(c.Byte.size()) ||
+                (b >= 'a' && b <= 'z' ? char(b - 'a' + 'A') : b) != c.Byte[qsizetype(i)])
                 return false;
         }
-        return grezzo.size() == size_t(byte.size());
+        return grezzo.size() == size_t(c.Byte.size());
     };
-    for (int riga = 0; riga < punti.ContaRecord(); ++riga)
-        if (!punti.Cancellato(riga) &&
-            (ascii ? stesso(riga) : NomeNormalizzato(punti.LeggiTesto(riga, campo)) == cercato))
-            return riga;
-    return -1;
+    // One walk for all the names: each walk of a large table costs its memory traffic.
+    size_t mancanti = righe.size();
+    for (int riga = 0; riga < punti.ContaRecord() && mancanti > 0; ++riga) {
+        if (punti.Cancellato(riga))
+            continue;
+        const std::string_view grezzo = RigaSenzaBianchi(punti.Grezzo(riga, campo));
+        for (size_t k = 0; k < cercati.size(); ++k)
+            if (righe[k] < 0 && stesso(riga, grezzo, cercati[k])) {
+                righe[k] = riga;
+                --mancanti;
+            }
+    }
+    return righe;
+}
+
+int CercaRigaPuntoNormalizzato(const Tabella& punti, const QString& nome) {
+    return CercaRighePuntiNormalizzati(punti, {nome})[0];
 }
 
 bool CercaPuntoPerNome(const QString& nomeLavoro, const QString& nome, double& est, QVariant& quote,
@@ -229,14 +251,32 @@ bool CercaPuntoPerCoordinate(const QString& nomeLavoro, QString& nome, double es
 
 double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString& modello,
                        double est, double nord) {
-    if (punti.PosizioneCampo(modello) < 0)
-        return QuotaSconosciuta;
-    QString trovato;
-    const int riga =
-        nome.trimmed().isEmpty()
-            ? CercaPuntoPerCoordinate(punti, trovato, ValoreRicerca(est), ValoreRicerca(nord))
-            : CercaRigaPuntoNormalizzato(punti, nome);
-    return riga < 0 ? QuotaSconosciuta : punti.LeggiReale(riga, modello);
+    return LeggiQuotePunti(punti, {{nome, est, nord, modello}})[0];
+}
+
+std::vector<double> LeggiQuotePunti(const Tabella& punti,
+                                    const std::vector<QuotaCercata>& cercate) {
+    QStringList nomi;
+    for (const QuotaCercata& c : cercate)
+        if (!c.Nome.trimmed().isEmpty())
+            nomi.append(c.Nome);
+    const std::vector<int> perNome = CercaRighePuntiNormalizzati(punti, nomi);
+    std::vector<double> quote;
+    size_t conNome = 0;
+    for (const QuotaCercata& c : cercate) {
+        int riga = -1;
+        if (!c.Nome.trimmed().isEmpty()) {
+            riga = perNome[conNome++];
+        } else {
+            QString trovato;
+            riga = CercaPuntoPerCoordinate(punti, trovato, ValoreRicerca(c.Est),
+                                           ValoreRicerca(c.Nord));
+        }
+        quote.push_back(riga < 0 || punti.PosizioneCampo(c.Modello) < 0
+                            ? QuotaSconosciuta
+                            : punti.LeggiReale(riga, c.Modello));
+    }
+    return quote;
 }
 
 namespace {
@@ -296,6 +336,26 @@ std::optional<double> NumeroRapido(std::string_view testo) {
     return negativo ? -valore : valore;
 }
 
+// The whole part of a stored non-negative number (blanks, then digits up to the point), read
+// without the decimals: enough to pass over a row far from every position. Nothing for a sign
+// or any other text, which the fuller readings then take.
+std::optional<qint64> ParteInteraRapida(std::string_view testo) {
+    size_t i = 0;
+    while (i < testo.size() && testo[i] == ' ')
+        ++i;
+    qint64 intera = 0;
+    int cifre = 0;
+    for (; i < testo.size() && testo[i] != '.'; ++i, ++cifre) {
+        const char c = testo[i];
+        if (c < '0' || c > '9' || cifre >= 18)
+            return std::nullopt;
+        intera = intera * 10 + (c - '0');
+    }
+    if (cifre == 0)
+        return std::nullopt;
+    return intera;
+}
+
 // For each position, the first live row whose EST and NORD both lie within the tolerance
 // of it, -1 when none does: one walk of the table for all of them, the East of each row
 // read once and compared with the positions in East order. With `numeriX`, the same walk
@@ -328,9 +388,15 @@ std::vector<int> CercaPuntiVicini(const Tabella& punti, const std::vector<QuotaD
                 numeriX->insert(*n);
         if (mancanti == 0)
             continue;
-        if (const std::optional<double> rapido = NumeroRapido(punti.Grezzo(r, campoEst));
-            rapido && (*rapido < minimo || *rapido > massimo))
+        // A row's East lies within [whole part, whole part + 1).
+        const std::string_view grezzoEst = punti.Grezzo(r, campoEst);
+        if (const std::optional<qint64> intera = ParteInteraRapida(grezzoEst)) {
+            if (double(*intera) + 1 < minimo || double(*intera) > massimo)
+                continue;
+        } else if (const std::optional<double> rapido = NumeroRapido(grezzoEst);
+                   rapido && (*rapido < minimo || *rapido > massimo)) {
             continue;
+        }
         const double est = punti.LeggiReale(r, campoEst);
         // Twice the tolerance round the row, so that no rounding of the bounds loses a
         // position: the exact test decides.
@@ -413,12 +479,13 @@ std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
     // The points this run appends come after every row the walk saw: a later point close to
     // one of them finds it only when no earlier row is close.
     std::vector<int> aggiunte;
+    const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
     for (size_t k = 0; k < nuovi.size(); ++k) {
         const QuotaDaScrivere& p = nuovi[k];
         int riga = perPosizione ? vicini[k] : -1;
         for (size_t a = 0; perPosizione && riga < 0 && a < aggiunte.size(); ++a)
-            if (std::abs(punti.LeggiReale(aggiunte[a], "EST") - p.Est) <= tolleranza &&
-                std::abs(punti.LeggiReale(aggiunte[a], "NORD") - p.Nord) <= tolleranza)
+            if (std::abs(punti.LeggiReale(aggiunte[a], campoEst) - p.Est) <= tolleranza &&
+                std::abs(punti.LeggiReale(aggiunte[a], campoNord) - p.Nord) <= tolleranza)
                 riga = aggiunte[a];
         if (riga >= 0) {
             if (!Sovrascrivere(punti, riga, colonna, chiedi))

@@ -12,6 +12,7 @@
 // (QuotaSconosciuta). Operations given a job name open the job's points table <job>.vew of
 // the jobs folder themselves (a missing file is reported by ApriTabella) and close it.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -27,6 +28,8 @@ QString NomeNormalizzato(QString nome);
 // The first live row of the open points table whose NUM is the name (trimmed, upper case
 // on both sides); -1 when there is none.
 int CercaRigaPuntoNormalizzato(const Tabella& punti, const QString& nome);
+// The same for several names in one walk of the table: each name's row, -1 where none.
+std::vector<int> CercaRighePuntiNormalizzati(const Tabella& punti, const QStringList& nomi);
 
 // The point of the job with that name: its East and North, and one item per model column
 // (in table order) appended to the variant list `quote` (made a list when it is not one).
@@ -40,6 +43,13 @@ bool CercaPuntoPerCoordinate(const QString& nomeLavoro, QString& nome, double es
 // at exactly (est, nord); 999999.999 when there is none or the table lacks the column.
 double LeggiQuotaPunto(const Tabella& punti, const QString& nome, const QString& modello,
                        double est, double nord);
+// The same for several points, the named ones found in one walk of the table.
+struct QuotaCercata {
+    QString Nome;
+    double Est = 0, Nord = 0;
+    QString Modello;
+};
+std::vector<double> LeggiQuotePunti(const Tabella& punti, const std::vector<QuotaCercata>& cercate);
 
 // Writes the elevation into the model column of the point found by position (with
 // `perPosizione`: the first within 10^-precision of the coordinates in both East and North,

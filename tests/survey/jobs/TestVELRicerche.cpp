@@ -330,6 +330,32 @@ TEST_F(RicercheTest, QuadrilateroComeFacce3D) {
     ASSERT_EQ(lista.size(), 5u);
     EXPECT_EQ(lati(0).size(), 4u);
 }
+// The walk passes over rows far East or West of every position on a quick reading of the
+// stored text: rows just across a whole unit or on negative East are still found as the
+// plain comparison finds them (tolerance 0.01).
+TEST_F(RicercheTest, LeRigheAlConfineDiUnUnitaSiTrovano) {
+    StatoCAD.PrecisioneCoordinate = 2;
+    struct Caso {
+        double Est, Cercato;
+        bool Trovato;
+    } casi[] = {
+        {99.995, 100, true},  {100.005, 100, true}, {99.98, 100, false},
+        {100.02, 100, false}, {-0.005, 0, true},    {0.005, 0, true},
+        {-5.005, -5, true},   {-4.995, -5, true},   {-5.02, -5, false},
+    };
+    for (const Caso& caso : casi) {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ASSERT_TRUE(punti.Azzera());
+        const int r = punti.Aggiungi();
+        ASSERT_TRUE(punti.ScriviTesto(r, "NUM", "A"));
+        ASSERT_TRUE(punti.ScriviReale(r, "EST", caso.Est));
+        ASSERT_TRUE(punti.ScriviReale(r, "NORD", 7));
+        ScriviQuotaPunto(punti, "CAVA", "", caso.Cercato, 7, 12.5, "QUOTA1", "", true, false);
+        EXPECT_EQ(punti.ContaRecord(), caso.Trovato ? 1 : 2) << caso.Est;
+        EXPECT_EQ(punti.LeggiReale(0, "QUOTA1") == 12.5, caso.Trovato) << caso.Est;
+    }
+}
 
 // Many points written at once are written as one after the other would be: each found by
 // position among the rows before it (those appended by the earlier ones included), each
