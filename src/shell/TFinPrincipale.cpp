@@ -32,6 +32,7 @@
 #include "survey/dtm/TFinDisegnaFacce.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
+#include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -150,6 +151,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoDisegnaFacce(MostraDisegnaFacce);
     ImpostaEditorClassi(MostraEditorClassi);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
+    ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -192,6 +194,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoDisegnaFacce(nullptr);
     ImpostaEditorClassi(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
+    ImpostaDialogoDTMCurve(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

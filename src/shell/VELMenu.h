@@ -18,6 +18,7 @@
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -244,11 +245,11 @@ inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = nullptr;
 // "&OPZIONI AVANZATE"
 // CopiaContorniTraStrati (0)
 inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = nullptr;
-inline constexpr InoltroRilievo CopiacontornoClick = nullptr;      // CopiaContorniTraStrati (1)
-inline constexpr InoltroRilievo CreaContornoClick = nullptr;       // CopiaContorniTraStrati (2)
-inline constexpr InoltroRilievo CopiaNuovoStratoClick = nullptr;   // CopiaContorniTraStrati (3)
-inline constexpr InoltroRilievo ImportaDTMCurveLivClick = nullptr; // CreaDTMDaCurveLivello (0)
-inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = nullptr; // CreaDTMDaCurveLivello (1)
+inline constexpr InoltroRilievo CopiacontornoClick = nullptr;    // CopiaContorniTraStrati (1)
+inline constexpr InoltroRilievo CreaContornoClick = nullptr;     // CopiaContorniTraStrati (2)
+inline constexpr InoltroRilievo CopiaNuovoStratoClick = nullptr; // CopiaContorniTraStrati (3)
+inline constexpr InoltroRilievo ImportaDTMCurveLivClick = [] { CreaDTMDaCurveLivello(0); };
+inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = [] { CreaDTMDaCurveLivello(1); };
 // CancellaContDiscTriangoliStrato (0)
 inline constexpr InoltroRilievo CancellaContDiscClick = [] { CancellaContDiscTriangoliStrato(0); };
 // CancellaContDiscTriangoliStrato (1)
