@@ -28,6 +28,7 @@
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
 #include "survey/dtm/TFinCancellaContDiscTri.h"
+#include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinClassi.h"
 #include "survey/dtm/TFinDisegnaFacce.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
@@ -152,6 +153,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaEditorClassi(MostraEditorClassi);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
+    ImpostaDialogoCopiaCont(MostraCopiaCont);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -195,6 +197,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaEditorClassi(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialogoDTMCurve(nullptr);
+    ImpostaDialogoCopiaCont(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

@@ -15,6 +15,7 @@
 #include "survey/contours/VELProgettaScarpata.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
+#include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
@@ -243,11 +244,10 @@ inline constexpr InoltroRilievo TriangoliStampaArchivioClick = nullptr;
 // StampaArchivioTriangoli (1, job, none, 1, 2)
 inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = nullptr;
 // "&OPZIONI AVANZATE"
-// CopiaContorniTraStrati (0)
-inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = nullptr;
-inline constexpr InoltroRilievo CopiacontornoClick = nullptr;    // CopiaContorniTraStrati (1)
-inline constexpr InoltroRilievo CreaContornoClick = nullptr;     // CopiaContorniTraStrati (2)
-inline constexpr InoltroRilievo CopiaNuovoStratoClick = nullptr; // CopiaContorniTraStrati (3)
+inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = [] { CopiaContorniTraStrati(0); };
+inline constexpr InoltroRilievo CopiacontornoClick = [] { CopiaContorniTraStrati(1); };
+inline constexpr InoltroRilievo CreaContornoClick = [] { CopiaContorniTraStrati(2); };
+inline constexpr InoltroRilievo CopiaNuovoStratoClick = [] { CopiaContorniTraStrati(3); };
 inline constexpr InoltroRilievo ImportaDTMCurveLivClick = [] { CreaDTMDaCurveLivello(0); };
 inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = [] { CreaDTMDaCurveLivello(1); };
 // CancellaContDiscTriangoliStrato (0)
