@@ -20,6 +20,7 @@
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
+#include "survey/dtm/TFinInputGriglia.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -62,11 +63,12 @@ inline constexpr InoltroRilievo LavoriEditaInputManualeClick = [] { ApriEditaInp
 // ApriImportaPostElaborazione
 inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 // ApriInputGriglia (10); 2007, 2601
-inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = nullptr;
+inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
 inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
 inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
-inline constexpr InoltroRilievo LavoriInputGrigliaClick = nullptr; // ApriInputGriglia (0); 2005
+// ApriInputGriglia (0); 2005
+inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
 inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
 inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)

@@ -229,7 +229,15 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "TriangoliDisegnaFacce",
                                               "DISEGNATAVOLAFACCE1",
                                               "CAMBIALAYERCONTDISC1",
-                                              "PROGETTASCARPATA1"};
+                                              "PROGETTASCARPATA1",
+                                              "ImportaDTMCurveLiv",
+                                              "IMPORTADTMDACURVE2",
+                                              "COPIACONTORNITRASTRATI1",
+                                              "Copiacontorno",
+                                              "CreaContorno",
+                                              "CopiaNuovoStrato",
+                                              "LavoriInputGriglia",
+                                              "INPUTAGRIGLIARize"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

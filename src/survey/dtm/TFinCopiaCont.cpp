@@ -18,21 +18,21 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("VOLUMI");
+const QString SezioneCopia = QStringLiteral("VOLUMI");
 
-QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
+QCheckBox* CasellaCopia(QWidget* genitore, const char* nome, const char* testo) {
     auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
     casella->setObjectName(QLatin1String(nome));
     return casella;
 }
 
-QComboBox* Elenco(QWidget* genitore, const char* nome) {
+QComboBox* ElencoCopia(QWidget* genitore, const char* nome) {
     auto* elenco = new QComboBox(genitore);
     elenco->setObjectName(QLatin1String(nome));
     return elenco;
 }
 
-const char* Titolo(int tipo) {
+const char* TitoloCopia(int tipo) {
     switch (tipo) {
     case 0:
         return "Copia dei contorni tra strati";
@@ -45,7 +45,7 @@ const char* Titolo(int tipo) {
     }
 }
 
-void Seleziona(QComboBox* elenco, const QString& testo) {
+void SelezionaCopia(QComboBox* elenco, const QString& testo) {
     const int indice = elenco->findText(testo);
     elenco->setCurrentIndex(indice >= 0 ? indice : 0);
 }
@@ -54,29 +54,29 @@ void Seleziona(QComboBox* elenco, const QString& testo) {
 
 TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), Tipo(tipo) {
     setObjectName("FinCopiaCont");
-    setWindowTitle(Traduci(QString::fromUtf8(Titolo(tipo))));
+    setWindowTitle(Traduci(QString::fromUtf8(TitoloCopia(tipo))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
     strati->setObjectName("GruppoStrati");
-    Strato1 = Elenco(strati, "Strato1");
-    Strato2 = Elenco(strati, "Strato2");
+    Strato1 = ElencoCopia(strati, "Strato1");
+    Strato2 = ElencoCopia(strati, "Strato2");
     auto* elenchi = new QFormLayout(strati);
     elenchi->addRow(Traduci("Strato/Modello 1:"), Strato1);
     elenchi->addRow(Traduci("Strato/Modello 2:"), Strato2);
 
     auto* dati = new QGroupBox(Traduci("Copia da S/M 1 a S/M 2:"), this);
     dati->setObjectName("GBDati");
-    CopiaCont = Casella(dati, "CopiaCont", "Copia contorni");
-    CopiaDisc = Casella(dati, "CopiaDisc", "Copia discontinuità");
+    CopiaCont = CasellaCopia(dati, "CopiaCont", "Copia contorni");
+    CopiaDisc = CasellaCopia(dati, "CopiaDisc", "Copia discontinuità");
     auto* copie = new QVBoxLayout(dati);
     copie->addWidget(CopiaCont);
     copie->addWidget(CopiaDisc);
 
     auto* elimina = new QGroupBox(Traduci("Elimina in Strato/Modello 2:"), this);
     elimina->setObjectName("Elimina");
-    ElimC = Casella(elimina, "ElimC", "Elimina contorni esistenti");
-    ElimD = Casella(elimina, "ElimD", "Elimina discontinuità esistenti");
+    ElimC = CasellaCopia(elimina, "ElimC", "Elimina contorni esistenti");
+    ElimD = CasellaCopia(elimina, "ElimD", "Elimina discontinuità esistenti");
     auto* eliminazioni = new QVBoxLayout(elimina);
     eliminazioni->addWidget(ElimC);
     eliminazioni->addWidget(ElimD);
@@ -127,12 +127,12 @@ void TFinCopiaCont::FormShow() {
     if (Tipo != 0)
         return;
     const FileIni ini(FileImpostazioniRilievo());
-    Seleziona(Strato1, ini.LeggiTesto(Sezione, "Strato1", QString()));
-    Seleziona(Strato2, ini.LeggiTesto(Sezione, "Strato2", QString()));
-    CopiaCont->setChecked(ini.LeggiBooleano(Sezione, "CopiaCont", true));
-    CopiaDisc->setChecked(ini.LeggiBooleano(Sezione, "CopiaDisc", true));
-    ElimC->setChecked(ini.LeggiBooleano(Sezione, "CancCont", false));
-    ElimD->setChecked(ini.LeggiBooleano(Sezione, "CancDisc", false));
+    SelezionaCopia(Strato1, ini.LeggiTesto(SezioneCopia, "Strato1", QString()));
+    SelezionaCopia(Strato2, ini.LeggiTesto(SezioneCopia, "Strato2", QString()));
+    CopiaCont->setChecked(ini.LeggiBooleano(SezioneCopia, "CopiaCont", true));
+    CopiaDisc->setChecked(ini.LeggiBooleano(SezioneCopia, "CopiaDisc", true));
+    ElimC->setChecked(ini.LeggiBooleano(SezioneCopia, "CancCont", false));
+    ElimD->setChecked(ini.LeggiBooleano(SezioneCopia, "CancDisc", false));
 }
 
 void TFinCopiaCont::OkButtonClick() {
@@ -146,12 +146,12 @@ void TFinCopiaCont::OkButtonClick() {
     if (Strato1->currentText().trimmed().toUpper() == Strato2->currentText().trimmed().toUpper())
         return rifiuta("Attenzione: Utilizzare due strati/modelli diversi");
     FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "Strato1", Strato1->currentText());
-    ini.ScriviTesto(Sezione, "Strato2", Strato2->currentText());
-    ini.ScriviBooleano(Sezione, "CopiaCont", CopiaCont->isChecked());
-    ini.ScriviBooleano(Sezione, "CopiaDisc", CopiaDisc->isChecked());
-    ini.ScriviBooleano(Sezione, "CancCont", ElimC->isChecked());
-    ini.ScriviBooleano(Sezione, "CancDisc", ElimD->isChecked());
+    ini.ScriviTesto(SezioneCopia, "Strato1", Strato1->currentText());
+    ini.ScriviTesto(SezioneCopia, "Strato2", Strato2->currentText());
+    ini.ScriviBooleano(SezioneCopia, "CopiaCont", CopiaCont->isChecked());
+    ini.ScriviBooleano(SezioneCopia, "CopiaDisc", CopiaDisc->isChecked());
+    ini.ScriviBooleano(SezioneCopia, "CancCont", ElimC->isChecked());
+    ini.ScriviBooleano(SezioneCopia, "CancDisc", ElimD->isChecked());
     accept();
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-QLabel* Grassetto(QWidget* genitore, const char* nome) {
+QLabel* GrassettoCurve(QWidget* genitore, const char* nome) {
     auto* etichetta = new QLabel(genitore);
     etichetta->setObjectName(QLatin1String(nome));
     QFont fonte = etichetta->font();
@@ -28,13 +28,13 @@ QLabel* Grassetto(QWidget* genitore, const char* nome) {
     return etichetta;
 }
 
-QLineEdit* CampoPasso(QWidget* genitore, const char* nome) {
+QLineEdit* CampoPassoCurve(QWidget* genitore, const char* nome) {
     auto* campo = new QLineEdit(genitore);
     campo->setObjectName(QLatin1String(nome));
     return campo;
 }
 
-QGroupBox* Gruppo(QWidget* genitore, const char* nome, const char* titolo) {
+QGroupBox* GruppoCurve(QWidget* genitore, const char* nome, const char* titolo) {
     auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
     gruppo->setObjectName(QLatin1String(nome));
     return gruppo;
@@ -48,24 +48,24 @@ TFinImportaDTMdaCurveLiv::TFinImportaDTMdaCurveLiv(QWidget* genitore) : QDialog(
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 
-    GraficaMessaggio = Grassetto(this, "GraficaMessaggio");
+    GraficaMessaggio = GrassettoCurve(this, "GraficaMessaggio");
     GraficaMessaggio->setText(Traduci("ATTENZIONE:\nTutti i dati relativi ai punti, triangoli e "
                                       "contorni/discontinuità verranno persi!"));
     GraficaMessaggio->setStyleSheet("color: red");
 
-    auto* triangola = Gruppo(this, "GruppoTriangola", "Imposta Griglia");
-    auto* griglia = Gruppo(triangola, "GruppoGriglia", "Imposta passo della griglia:");
-    PassoEst = CampoPasso(griglia, "PassoEst");
-    PassoNord = CampoPasso(griglia, "PassoNord");
+    auto* triangola = GruppoCurve(this, "GruppoTriangola", "Imposta Griglia");
+    auto* griglia = GruppoCurve(triangola, "GruppoGriglia", "Imposta passo della griglia:");
+    PassoEst = CampoPassoCurve(griglia, "PassoEst");
+    PassoNord = CampoPassoCurve(griglia, "PassoNord");
     auto* passi = new QFormLayout(griglia);
     passi->addRow(Traduci("Passo Est:"), PassoEst);
     passi->addRow(Traduci("Passo Nord:"), PassoNord);
     (new QVBoxLayout(triangola))->addWidget(griglia);
 
-    auto* dxf = Gruppo(this, "GruppoDxf", "Importa Dxf");
-    auto* file = Gruppo(dxf, "DxfFileDaImportare", "File da importare:");
-    DxfNomeDirectory = Grassetto(file, "DxfNomeDirectory");
-    DxfNomeLavoro = Grassetto(file, "DxfNomeLavoro");
+    auto* dxf = GruppoCurve(this, "GruppoDxf", "Importa Dxf");
+    auto* file = GruppoCurve(dxf, "DxfFileDaImportare", "File da importare:");
+    DxfNomeDirectory = GrassettoCurve(file, "DxfNomeDirectory");
+    DxfNomeLavoro = GrassettoCurve(file, "DxfNomeLavoro");
     auto* nomi = new QFormLayout(file);
     nomi->addRow(Traduci("Directory dei file Dxf:"), DxfNomeDirectory);
     nomi->addRow(Traduci("Nome file:"), DxfNomeLavoro);

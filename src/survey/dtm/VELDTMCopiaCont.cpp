@@ -34,9 +34,9 @@ struct CampiLinea {
 };
 
 // The line table of the job with what the operation asks of its rows.
-class Linee {
+class LineeCopia {
   public:
-    explicit Linee(Tabella& t) : T(t), Campi(t), Originali(t.ContaRecord()) {}
+    explicit LineeCopia(Tabella& t) : T(t), Campi(t), Originali(t.ContaRecord()) {}
 
     bool Viva(int r) const { return !T.Cancellato(r); }
     QString Modello(int r) const { return T.LeggiTesto(r, Campi.Quota).trimmed().toUpper(); }
@@ -72,8 +72,8 @@ class Linee {
 // Lines by their plan ends, the pair in a fixed order so that a line reversed is the same.
 class InsiemeLinee {
   public:
-    void Aggiungi(const Linee& l, int r) { Chiavi.insert(Chiave(l, r)); }
-    bool Contiene(const Linee& l, int r) const { return Chiavi.count(Chiave(l, r)) > 0; }
+    void Aggiungi(const LineeCopia& l, int r) { Chiavi.insert(Chiave(l, r)); }
+    bool Contiene(const LineeCopia& l, int r) const { return Chiavi.count(Chiave(l, r)) > 0; }
 
   private:
     struct Estremi {
@@ -88,7 +88,7 @@ class InsiemeLinee {
             return h;
         }
     };
-    static Estremi Chiave(const Linee& l, int r) {
+    static Estremi Chiave(const LineeCopia& l, int r) {
         const Tabella& t = l.T;
         const double xa = t.LeggiReale(r, l.Campi.XA), ya = t.LeggiReale(r, l.Campi.YA);
         const double xb = t.LeggiReale(r, l.Campi.XB), yb = t.LeggiReale(r, l.Campi.YB);
@@ -101,7 +101,7 @@ class InsiemeLinee {
 
 // The comparison set: the live lines that are not of model `escluso` nor break lines of model
 // `senzaDisc`.
-InsiemeLinee Confronto(const Linee& l, const QString& escluso, const QString& senzaDisc) {
+InsiemeLinee Confronto(const LineeCopia& l, const QString& escluso, const QString& senzaDisc) {
     InsiemeLinee insieme;
     for (int r = 0; r < l.Originali; ++r)
         if (l.Viva(r) && l.Modello(r) != escluso && !l.Di(r, senzaDisc, LineaDiscontinuita))
@@ -121,7 +121,7 @@ class QuoteEstremi {
                 Righe.insert(punti.LeggiTesto(r, num).trimmed(), r);
     }
     // The number of end points whose elevation was set.
-    int Riempi(const Linee& l, int r) {
+    int Riempi(const LineeCopia& l, int r) {
         return Imposta(l.T.LeggiTesto(r, l.Campi.PA).trimmed(), l.T.LeggiReale(r, l.Campi.ZA)) +
                Imposta(l.T.LeggiTesto(r, l.Campi.PB).trimmed(), l.T.LeggiReale(r, l.Campi.ZB));
     }
@@ -139,11 +139,12 @@ class QuoteEstremi {
     QHash<QString, int> Righe; // name -> first row bearing it
 };
 
-struct Conteggi {
+struct ConteggiCopia {
     int CopiatiC = 0, CopiatiD = 0, EliminatiC = 0, EliminatiD = 0, Saltati = 0, Punti = 0;
 };
 
-void Tipo0(Linee& l, const QString& m1, const QString& m2, const SceltaCopiaCont& s, Conteggi& n) {
+void Tipo0(LineeCopia& l, const QString& m1, const QString& m2, const SceltaCopiaCont& s,
+           ConteggiCopia& n) {
     for (int r = 0; r < l.Originali; ++r) {
         if (!l.Viva(r) || l.Modello(r) != m2)
             continue;
@@ -164,7 +165,7 @@ void Tipo0(Linee& l, const QString& m1, const QString& m2, const SceltaCopiaCont
     }
 }
 
-void EliminaContorni(Linee& l, const QString& modello, Conteggi& n) {
+void EliminaContorni(LineeCopia& l, const QString& modello, ConteggiCopia& n) {
     for (int r = 0; r < l.Originali; ++r)
         if (l.Di(r, modello, LineaContorno)) {
             l.T.Cancella(r);
@@ -172,7 +173,8 @@ void EliminaContorni(Linee& l, const QString& modello, Conteggi& n) {
         }
 }
 
-void Tipo1(Linee& l, const QString& m1, const QString& m2, const SceltaCopiaCont& s, Conteggi& n) {
+void Tipo1(LineeCopia& l, const QString& m1, const QString& m2, const SceltaCopiaCont& s,
+           ConteggiCopia& n) {
     if (s.CopiaCont && s.ElimC) {
         const InsiemeLinee confronto = Confronto(l, m2, m1);
         for (int r = 0; r < l.Originali; ++r) {
@@ -192,8 +194,8 @@ void Tipo1(Linee& l, const QString& m1, const QString& m2, const SceltaCopiaCont
 
 // The copies of one run replace those of the run before: the boundary lines of model 2 go,
 // those of model 1 come, and the copies made now are never among the rows looked at.
-void Tipo2(Linee& l, QuoteEstremi& quote, const QString& m1, const QString& m2,
-           const SceltaCopiaCont& s, Conteggi& n) {
+void Tipo2(LineeCopia& l, QuoteEstremi& quote, const QString& m1, const QString& m2,
+           const SceltaCopiaCont& s, ConteggiCopia& n) {
     if (s.CopiaCont && s.ElimC) {
         for (int r = 0; r < l.Originali; ++r)
             if (l.Di(r, m2, LineaContorno)) {
@@ -215,7 +217,8 @@ void Tipo2(Linee& l, QuoteEstremi& quote, const QString& m1, const QString& m2,
     }
 }
 
-void Tipo3(Linee& l, QuoteEstremi& quote, const QString& m1, const QString& nuovo, Conteggi& n) {
+void Tipo3(LineeCopia& l, QuoteEstremi& quote, const QString& m1, const QString& nuovo,
+           ConteggiCopia& n) {
     for (int r = 0; r < l.Originali; ++r)
         if (l.Di(r, m1, LineaContorno)) {
             n.Punti += quote.Riempi(l, l.Copia(r, nuovo));
@@ -223,7 +226,7 @@ void Tipo3(Linee& l, QuoteEstremi& quote, const QString& m1, const QString& nuov
         }
 }
 
-QString Messaggio(int tipo, const Conteggi& n, const QString& nome) {
+QString MessaggioCopia(int tipo, const ConteggiCopia& n, const QString& nome) {
     if (tipo == 0)
         return Traduci("Operazione terminata!") + '\n' + Traduci("Sono stati copiati") + ": " +
                QString::number(n.CopiatiC) + ' ' + Traduci("contorni e") + ' ' +
@@ -244,7 +247,7 @@ QString Messaggio(int tipo, const Conteggi& n, const QString& nome) {
            riga("Sono stati saltati", n.Saltati, "contorni");
 }
 
-bool Apri(Tabella& t, const char* estensione) {
+bool ApriTabellaCopia(Tabella& t, const char* estensione) {
     if (t.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione))
         return true;
     MostraErrore(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
@@ -252,7 +255,7 @@ bool Apri(Tabella& t, const char* estensione) {
 }
 
 // Writes the tables together; false after the reason.
-bool Scrivi(Tabella& linee, Tabella* punti) {
+bool ScriviCopia(Tabella& linee, Tabella* punti) {
     TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Copia dei contorni"));
     transazione.AggiungiCopia(linee, linee.Percorso(), QStringLiteral(".NOT. DELETED()"));
     if (punti)
@@ -263,7 +266,7 @@ bool Scrivi(Tabella& linee, Tabella* punti) {
     return false;
 }
 
-int Avvisa(const char* testo, int esito) {
+int AvvisaCopia(const char* testo, int esito) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
     return esito;
 }
@@ -282,31 +285,33 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
     const QString m1 = CercaCampoModello(nullptr, lavoro, scelta.Strato1).trimmed().toUpper();
     if (m1.isEmpty())
-        return Avvisa("Attenzione: impossibile accedere al primo strato/modello",
-                      CopiaContSenzaModello1);
+        return AvvisaCopia("Attenzione: impossibile accedere al primo strato/modello",
+                           CopiaContSenzaModello1);
     QString m2;
     if (tipo != 3) {
         m2 = CercaCampoModello(nullptr, lavoro, scelta.Strato2).trimmed().toUpper();
         if (m2.isEmpty())
-            return Avvisa("Attenzione: impossibile accedere al secondo strato/modello",
-                          CopiaContSenzaModello2);
+            return AvvisaCopia("Attenzione: impossibile accedere al secondo strato/modello",
+                               CopiaContSenzaModello2);
         if (m1 == m2)
-            return Avvisa("Attenzione: Utilizzare due strati/modelli diversi", CopiaContAnnullata);
+            return AvvisaCopia("Attenzione: Utilizzare due strati/modelli diversi",
+                               CopiaContAnnullata);
     }
     Tabella tabLinee, tabPunti;
     const bool conPunti = tipo >= 2;
-    if (!Apri(tabLinee, ".VEC") || (conPunti && !Apri(tabPunti, ".VEW")))
+    if (!ApriTabellaCopia(tabLinee, ".VEC") || (conPunti && !ApriTabellaCopia(tabPunti, ".VEW")))
         return CopiaContSenzaTabelle;
-    Linee linee(tabLinee);
+    LineeCopia linee(tabLinee);
     if (!linee.Campi.Completi())
-        return Avvisa("Errore durante l'apertura del lavoro", CopiaContSenzaTabelle);
+        return AvvisaCopia("Errore durante l'apertura del lavoro", CopiaContSenzaTabelle);
     if (tipo == 3) {
         const int aggiunto = AggiungiModelloPunti(tabPunti, lavoro, true, 0, QuotaSconosciuta);
         if (aggiunto >= 0)
-            return Avvisa("Errore nella creazione della nuova quota", CopiaContSenzaNuovoModello);
+            return AvvisaCopia("Errore nella creazione della nuova quota",
+                               CopiaContSenzaNuovoModello);
         m2 = QStringLiteral("QUOTA") + QString::number(-aggiunto);
     }
-    Conteggi n;
+    ConteggiCopia n;
     QuoteEstremi quote(tabPunti, m2);
     switch (tipo) {
     case 0:
@@ -322,7 +327,7 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
         Tipo3(linee, quote, m1, m2, n);
         break;
     }
-    const bool scritto = Scrivi(tabLinee, conPunti ? &tabPunti : nullptr);
+    const bool scritto = ScriviCopia(tabLinee, conPunti ? &tabPunti : nullptr);
     tabLinee.Abbandona();
     tabPunti.Abbandona();
     if (!scritto) {
@@ -331,7 +336,8 @@ int CopiaContorni(int tipo, const SceltaCopiaCont& scelta) {
             EliminaModelloPunti(tabPunti, lavoro, m2);
         return CopiaContSenzaTabelle;
     }
-    MostraMessaggio(Messaggio(tipo, n, LeggiNomeModello(lavoro, m2)), MB_OK | MB_ICONINFORMATION);
+    MostraMessaggio(MessaggioCopia(tipo, n, LeggiNomeModello(lavoro, m2)),
+                    MB_OK | MB_ICONINFORMATION);
     return CopiaContFatta;
 }
 

@@ -185,8 +185,8 @@ std::vector<int> IncrociDellaLinea(const std::vector<LineaGriglia>& linee, size_
 
 // The nearest of the candidates (in the line's order) to (x, y) in plan; a later one within
 // the tolerance of the current distance takes its place. -1 when there is none.
-int Vicino(const std::vector<Incrocio>& incroci, std::vector<int> candidati, double x, double y,
-           double partenza) {
+int VicinoCurve(const std::vector<Incrocio>& incroci, std::vector<int> candidati, double x,
+                double y, double partenza) {
     std::sort(candidati.begin(), candidati.end());
     int scelto = -1;
     double distanza = partenza;
@@ -235,8 +235,8 @@ void NodiDellaLinea(LineaGriglia& linea, const std::vector<int>& propri,
                 break;
             sopra.push_back(*it);
         }
-        const int a = Vicino(incroci, sotto, x, y, partenza);
-        const int b = Vicino(incroci, sopra, x, y, partenza);
+        const int a = VicinoCurve(incroci, sotto, x, y, partenza);
+        const int b = VicinoCurve(incroci, sopra, x, y, partenza);
         double z = 0;
         if (a >= 0 && b >= 0) {
             const Incrocio &p = incroci[size_t(a)], &q = incroci[size_t(b)];
@@ -403,14 +403,14 @@ bool ScriviTriangoliCurve(Tabella& triangoli, const ModelloCurve& modello,
     return ScriviTriangoli(triangoli, m);
 }
 
-bool Apri(Tabella& t, const char* estensione) {
+bool ApriTabellaCurve(Tabella& t, const char* estensione) {
     if (t.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione))
         return true;
     MostraErrore(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
     return false;
 }
 
-bool Avvisa(const QString& testo) {
+bool AvvisaCurve(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
     return false;
 }
@@ -419,9 +419,9 @@ bool Avvisa(const QString& testo) {
 bool SpiegaEsito(EsitoModelloCurve esito) {
     switch (esito) {
     case ModelloCurveSenzaPolilinee:
-        return Avvisa(Traduci("Attenzione: il file dxf non contiene polilinee"));
+        return AvvisaCurve(Traduci("Attenzione: il file dxf non contiene polilinee"));
     case ModelloCurveTroppiNodi:
-        return Avvisa(TraduciFormato(
+        return AvvisaCurve(TraduciFormato(
             "Attenzione: con questi passi la griglia supera %s nodi: specificare passi maggiori",
             {QString::number(MassimoNodiCurve)}));
     case ModelloCurveInterrotto:
@@ -440,10 +440,11 @@ void ImpostaDialogoDTMCurve(DialogoDTMCurve dialogo) {
 
 int CreaDTMDaCurve(int tipo, const SceltaDTMCurve& scelta) {
     Tabella triangoli, punti, linee;
-    if (!Apri(triangoli, ".VET") || !Apri(punti, ".VEW") || (tipo == 0 && !Apri(linee, ".VEC")))
+    if (!ApriTabellaCurve(triangoli, ".VET") || !ApriTabellaCurve(punti, ".VEW") ||
+        (tipo == 0 && !ApriTabellaCurve(linee, ".VEC")))
         return 1;
     if (punti.PosizioneCampo("QUOTA1") < 0) {
-        Avvisa(Traduci("Attenzione: impossibile accedere allo strato/modello"));
+        AvvisaCurve(Traduci("Attenzione: impossibile accedere allo strato/modello"));
         return 1;
     }
     std::vector<PolilineaLetta> curve;
@@ -459,15 +460,16 @@ int CreaDTMDaCurve(int tipo, const SceltaDTMCurve& scelta) {
         return 1;
     curve.clear();
     if (modello.Triangoli.empty()) {
-        Avvisa(Traduci("Attenzione: le linee della griglia non incontrano le curve di livello: "
-                       "nessun triangolo creato"));
+        AvvisaCurve(
+            Traduci("Attenzione: le linee della griglia non incontrano le curve di livello: "
+                    "nessun triangolo creato"));
         return 1;
     }
     QString prefisso;
     if (tipo != 0) {
         prefisso = PrefissoNodi(punti, int(modello.Nodi.size()));
         if (prefisso.isEmpty()) {
-            Avvisa(Traduci(
+            AvvisaCurve(Traduci(
                 "Attenzione: impossibile dare ai vertici nomi diversi da quelli dei punti"));
             return 1;
         }
