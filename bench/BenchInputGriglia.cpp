@@ -129,7 +129,7 @@ bool Uguali(const std::vector<double>& a, const std::vector<double>& b) {
     if (a.size() != b.size())
         return false;
     for (size_t k = 0; k < a.size(); ++k)
-        if (std::abs(a[k] - b[k]) > 0.0005)
+        if (std::abs(a[k] - b[k]) > 0.0005 + 1e-9) // the grid keeps 3 decimals
             return false;
     return true;
 }

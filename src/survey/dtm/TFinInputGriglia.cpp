@@ -14,6 +14,8 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/points/TFinImpostaEditaInputPunti.h"
+#include "survey/points/VELEditaInputPunti.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -371,10 +373,12 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
     righePannello->addLayout(gruppi);
 
     PannelloGenerale = EtichettaGriglia(this, "PannelloGenerale");
+    ImpostaButton = PulsanteGriglia(this, "ImpostaButton", "Imposta");
     OkButton = PulsanteGriglia(this, "OkButton", "Ok");
     AnnullaButton = PulsanteGriglia(this, "AnnullaButton", "Annulla");
     auto* fondo = new QHBoxLayout;
     fondo->addWidget(PannelloGenerale, 1);
+    fondo->addWidget(ImpostaButton);
     fondo->addWidget(OkButton);
     fondo->addWidget(AnnullaButton);
 
@@ -405,6 +409,7 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
         ScriviDefinizioneGriglia(Lavoro, Definizione);
         MostraParametri();
     });
+    connect(ImpostaButton, &QPushButton::clicked, this, &TFinInputGriglia::ImpostaClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinInputGriglia::OkClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinInputGriglia::AnnullaClick);
 }
@@ -421,8 +426,10 @@ void TFinInputGriglia::showEvent(QShowEvent* evento) {
 
 void TFinInputGriglia::FormShow() {
     const FileIni ini(FileImpostazioniRilievo());
-    InfoModelli = ini.LeggiBooleano(SezioneOpzioniGriglia, "DBInfo", true);
-    ConfermaCancella = ini.LeggiBooleano(SezioneOpzioniGriglia, "ConfCanc", true);
+    const OpzioniEditaInputPunti opzioni = LeggiOpzioniEditaInputPunti();
+    InfoModelli = opzioni.AggDBInfo;
+    ConfermaCancella = opzioni.ConfCanc;
+    GrigliaDati->setFont(FontGrigliaPunti(opzioni));
     AggCD->setChecked(ini.LeggiBooleano(SezioneOpzioniGriglia, "AggCD", true));
     RadioCD->setEnabled(AggCD->isChecked());
     if (QAbstractButton* b = MetodoCD->button(ini.LeggiIntero(SezioneOpzioniGriglia, "TipoCD", 0)))
@@ -478,12 +485,9 @@ void TFinInputGriglia::MostraParametri() {
 }
 
 void TFinInputGriglia::AggiornaStato() {
-    const int riga =
-        GrigliaDati->currentIndex().isValid() ? GrigliaDati->currentIndex().row() + 1 : 0;
+    const QModelIndex corrente = GrigliaDati->currentIndex();
     PannelloGenerale->setText(
-        " " + TraduciFormato("Lavoro corrente: %s", {Lavoro}) + " - " +
-        TraduciFormato("Linea corrente: %s/%s",
-                       {QString::number(riga), QString::number(Modello->rowCount())}));
+        TestoStatoLavoro(corrente.isValid() ? corrente.row() : -1, Modello->rowCount()));
 }
 
 bool TFinInputGriglia::eventFilter(QObject* oggetto, QEvent* evento) {
@@ -628,12 +632,26 @@ void TFinInputGriglia::Stampa(QStringList (*righe)(const Tabella&, const QString
     StampaRapportoTesto(righe(*Griglia, Lavoro, Definizione));
 }
 
+void TFinInputGriglia::ImpostaClick() {
+    TFinImpostaEditaInputPunti dialogo(false, this);
+    dialogo.ConfermaCancel->setChecked(ConfermaCancella);
+    dialogo.ImpostaFont(GrigliaDati->font());
+    if (dialogo.exec() == QDialog::Accepted) {
+        ConfermaCancella = dialogo.ConfermaCancel->isChecked();
+        GrigliaDati->setFont(dialogo.FontScelto());
+    }
+    GrigliaDati->setFocus();
+}
+
 void TFinInputGriglia::OkClick() {
     ChiudiModificaGriglia(GrigliaDati, true);
     FileIni ini(FileImpostazioniRilievo());
     ini.ScriviBooleano(SezioneOpzioniGriglia, "AggCD", AggCD->isChecked());
     ini.ScriviIntero(SezioneOpzioniGriglia, "TipoCD", MetodoCD->checkedId());
-    ini.ScriviBooleano(SezioneOpzioniGriglia, "ConfCanc", ConfermaCancella);
+    OpzioniEditaInputPunti opzioni = LeggiOpzioniEditaInputPunti();
+    opzioni.ConfCanc = ConfermaCancella;
+    ImpostaFontGrigliaPunti(opzioni, GrigliaDati->font());
+    ScriviOpzioniEditaInputPunti(opzioni);
     ini.ScriviBooleano(SezioneOpzioniGriglia, "SalvaPunti", GrigliaPuntoSenzaNum->isChecked());
     if (Tag == 10 && Griglia->Aperta()) {
         if (!LeggiDefinizioneGriglia(Lavoro, Definizione))

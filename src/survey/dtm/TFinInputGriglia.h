@@ -34,6 +34,7 @@ class TFinInputGrigliaDefinisci : public QDialog {
     DefinizioneGriglia Definizione() const;
     // Checks one field, after its message with the focus back on it; every field on Ok.
     bool ControllaCampo(QLineEdit* campo);
+    void ImpostaClick();
     void OkClick();
 
     QLineEdit* PassoX;
@@ -59,6 +60,7 @@ class TFinInputGriglia : public QDialog {
     void ImportaSfogliaClick();
     void EsportaClick();
     void ImportaClick();
+    void ImpostaClick();
     void OkClick();
     void AnnullaClick();
     void QuotaSconosciutaClick();
@@ -87,7 +89,7 @@ class TFinInputGriglia : public QDialog {
     QButtonGroup* MetodoCD;
     QCheckBox* AggCD;
     QLabel* PannelloGenerale;
-    QPushButton *OkButton, *AnnullaButton;
+    QPushButton *ImpostaButton, *OkButton, *AnnullaButton;
 
   protected:
     void showEvent(QShowEvent* evento) override;
