@@ -65,21 +65,24 @@ TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), T
     elenchi->addRow(Traduci("Strato/Modello 1:"), Strato1);
     elenchi->addRow(Traduci("Strato/Modello 2:"), Strato2);
 
-    auto* dati = new QGroupBox(Traduci("Copia da S/M 1 a S/M 2:"), this);
-    dati->setObjectName("GBDati");
-    CopiaCont = CasellaCopia(dati, "CopiaCont", "Copia contorni");
-    CopiaDisc = CasellaCopia(dati, "CopiaDisc", "Copia discontinuità");
-    auto* copie = new QVBoxLayout(dati);
-    copie->addWidget(CopiaCont);
-    copie->addWidget(CopiaDisc);
-
-    auto* elimina = new QGroupBox(Traduci("Elimina in Strato/Modello 2:"), this);
-    elimina->setObjectName("Elimina");
-    ElimC = CasellaCopia(elimina, "ElimC", "Elimina contorni esistenti");
-    ElimD = CasellaCopia(elimina, "ElimD", "Elimina discontinuità esistenti");
-    auto* eliminazioni = new QVBoxLayout(elimina);
-    eliminazioni->addWidget(ElimC);
-    eliminazioni->addWidget(ElimD);
+    // A group of two boxes, one above the other.
+    const auto coppia = [this](const char* nome, const char* titolo, QCheckBox*& prima,
+                               const char* nomePrima, const char* testoPrima, QCheckBox*& seconda,
+                               const char* nomeSeconda, const char* testoSeconda) {
+        auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), this);
+        gruppo->setObjectName(QLatin1String(nome));
+        prima = CasellaCopia(gruppo, nomePrima, testoPrima);
+        seconda = CasellaCopia(gruppo, nomeSeconda, testoSeconda);
+        auto* caselle = new QVBoxLayout(gruppo);
+        caselle->addWidget(prima);
+        caselle->addWidget(seconda);
+        return gruppo;
+    };
+    QGroupBox* dati = coppia("GBDati", "Copia da S/M 1 a S/M 2:", CopiaCont, "CopiaCont",
+                             "Copia contorni", CopiaDisc, "CopiaDisc", "Copia discontinuità");
+    QGroupBox* elimina =
+        coppia("Elimina", "Elimina in Strato/Modello 2:", ElimC, "ElimC",
+               "Elimina contorni esistenti", ElimD, "ElimD", "Elimina discontinuità esistenti");
 
     OkButton = new QPushButton(Traduci("Ok"), this);
     OkButton->setObjectName("OkButton");
