@@ -161,7 +161,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
             codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 ||
             codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||
-            codice == 2103 || codice == 2607) // and the faces drawing
+            codice == 2103 || codice == 2607 ||                 // and the faces drawing
+            codice == 2005 || codice == 2007 || codice == 2601) // and the grid levelling
             continue; // the survey erases, the job dialog, the contour tools, the plan, the
                       // points editor, the ASCII import, the triangulation, the volume
                       // register, the section editor, the section creators and the plan of

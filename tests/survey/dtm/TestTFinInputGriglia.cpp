@@ -5,6 +5,7 @@
 
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "shell/CADCommandi.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -137,4 +138,14 @@ TEST_F(FinInputGrigliaTest, OkDelTag10ConverteLaGriglia) {
     EXPECT_EQ(punti.LeggiTesto(0, "NUM"), "GR1");
     EXPECT_EQ(punti.LeggiReale(3, "QUOTA1"), 98.25);
     EXPECT_FALSE(QFile::exists(StatoCAD.CartellaTemporanea + "CAVA.olr"));
+}
+
+TEST_F(FinInputGrigliaTest, IlRegistroApreLaGrigliaConLaConversione) {
+    int tag = -1;
+    QuandoAperto<TFinInputGriglia>([&](TFinInputGriglia& d) {
+        tag = d.Tag;
+        d.AnnullaButton->click();
+    });
+    EseguiComando(2601);
+    EXPECT_EQ(tag, 10);
 }
