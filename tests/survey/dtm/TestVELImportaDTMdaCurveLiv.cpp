@@ -201,11 +201,11 @@ TEST_F(DTMCurveTest, UnaLineaSenzaIntersezioniNonDaNodi) {
     // The grid line at x = 5 passes between the contours and the short one further east:
     // it has no nodes, and the cells beside it no triangles.
     ModelloCurve m;
-    ASSERT_EQ(CalcolaModelloCurve({Curva({{0, 0, 100}, {4, 0, 100}}),
-                                   Curva({{0, 10, 110}, {4, 10, 110}}),
-                                   Curva({{9, 0, 100}, {9.5, 0, 100}})},
-                                  5, 5, 0, m),
-              ModelloCurveRiuscito);
+    ASSERT_EQ(
+        CalcolaModelloCurve({Curva({{0, 0, 100}, {4, 0, 100}}), Curva({{0, 10, 110}, {4, 10, 110}}),
+                             Curva({{9, 0, 100}, {9.5, 0, 100}})},
+                            5, 5, 0, m),
+        ModelloCurveRiuscito);
     ASSERT_EQ(m.Nodi.size(), 3u);
     for (const NodoCurve& n : m.Nodi)
         EXPECT_EQ(n.X, 0);
