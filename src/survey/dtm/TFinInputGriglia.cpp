@@ -257,11 +257,10 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
     pannello->setObjectName("PannelloInputGriglia");
     auto* righePannello = new QVBoxLayout(pannello);
     auto* navigatore = new QHBoxLayout;
-    AzioniNavigatore azioni;
-    azioni.Inserisci = [this] {
+    Azioni.Inserisci = [this] {
         InserisciRigaGriglia(GrigliaDati, false, [this](int r) { return InserisciRiga(r); });
     };
-    azioni.Elimina = [this] {
+    Azioni.Elimina = [this] {
         EliminaRigaGriglia(GrigliaDati, ConfermaCancella, [this](int r) {
             Griglia->Cancella(r);
             const bool fatto = Griglia->Compatta();
@@ -270,8 +269,8 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
             return fatto;
         });
     };
-    azioni.QuotaSconosciuta = [this] { QuotaSconosciutaClick(); };
-    AggiungiNavigatore(pannello, navigatore, GrigliaDati, azioni);
+    Azioni.QuotaSconosciuta = [this] { QuotaSconosciutaClick(); };
+    AggiungiNavigatore(pannello, navigatore, GrigliaDati, Azioni);
     AppendiRiga = PulsanteGriglia(pannello, "AppendiRiga", "A");
     AppendiRiga->setToolTip(Traduci("Appende una riga alla fine"));
     QuotaScon = PulsanteGriglia(pannello, "QuotaScon", "Quota scon. (F9)");
@@ -493,14 +492,8 @@ void TFinInputGriglia::AggiornaStato() {
 bool TFinInputGriglia::eventFilter(QObject* oggetto, QEvent* evento) {
     if (oggetto == GrigliaDati && evento->type() == QEvent::KeyPress &&
         Pagine->currentIndex() == 0) {
-        AzioniNavigatore azioni;
-        azioni.Inserisci = [this] {
-            InserisciRigaGriglia(GrigliaDati, false, [this](int r) { return InserisciRiga(r); });
-        };
-        azioni.Elimina = [] {};
-        azioni.QuotaSconosciuta = [this] { QuotaSconosciutaClick(); };
         const auto* tasto = static_cast<QKeyEvent*>(evento);
-        if (tasto->key() != Qt::Key_Delete && TastoGrigliaNavigatore(tasto, GrigliaDati, azioni))
+        if (TastoGrigliaNavigatore(tasto, GrigliaDati, Azioni))
             return true;
     }
     return QDialog::eventFilter(oggetto, evento);

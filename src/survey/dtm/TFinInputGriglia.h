@@ -6,6 +6,7 @@
 // were when the window opened. "Imposta griglia" (TFinInputGrigliaDefinisci) edits the grid's
 // definition.
 #include "survey/dtm/VELInputGriglia.h"
+#include "survey/jobs/NavigatoreTabellaQt.h"
 
 #include <QDialog>
 
@@ -104,6 +105,7 @@ class TFinInputGriglia : public QDialog {
     QString SceltaLavoro() const;
     bool InserisciRiga(int riga);
 
+    AzioniNavigatore Azioni; // of the navigator and of the grid's keys
     std::unique_ptr<Tabella> Griglia;
     std::unique_ptr<ModelloGriglia> Modello;
     DefinizioneGriglia Definizione;

@@ -81,6 +81,14 @@ TEST_F(FinInputGrigliaTest, AnnullaRimetteGrigliaEPunti) {
         QTest::keyClick(d.GrigliaDati, Qt::Key_Insert);
         EXPECT_EQ(m->rowCount(), 4);
         EXPECT_EQ(m->data(m->index(1, 2)).toString(), "999999.999");
+        // Ctrl+Del asks first; No keeps the row, Yes deletes it.
+        Ui.Risposte.enqueue(IDNO);
+        QTest::keyClick(d.GrigliaDati, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(m->rowCount(), 4);
+        Ui.Risposte.enqueue(IDYES);
+        QTest::keyClick(d.GrigliaDati, Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(m->rowCount(), 3);
+        EXPECT_EQ(m->data(m->index(1, 2)).toString(), "999999.999");
         // Redefined, and exported to the current job.
         QuandoAperto<TFinInputGrigliaDefinisci>([](TFinInputGrigliaDefinisci& def) {
             def.NumCol->setValue(6);
