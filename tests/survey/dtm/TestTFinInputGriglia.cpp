@@ -157,3 +157,18 @@ TEST_F(FinInputGrigliaTest, IlRegistroApreLaGrigliaConLaConversione) {
     EseguiComando(2601);
     EXPECT_EQ(tag, 10);
 }
+
+TEST_F(FinInputGrigliaTest, LeStampeVannoAlRapporto) {
+    Ui.StampantePresente = true;
+    QuandoAperto<TFinInputGriglia>([](TFinInputGriglia& d) {
+        d.StampaLetture->click();
+        d.StampaQuoteMedie->click();
+        d.AnnullaButton->click();
+    });
+    Menu("LavoriInputGriglia");
+    ASSERT_EQ(Ui.StampeTesto.size(), 2);
+    EXPECT_TRUE(Ui.StampeTesto[0].Righe.join('\n').contains("STAMPA LETTURE ALLA STADIA"));
+    EXPECT_TRUE(Ui.StampeTesto[0].Righe.join('\n').contains(
+        "       1.000       1.250       1.500       1.750"));
+    EXPECT_TRUE(Ui.StampeTesto[1].Righe.join('\n').contains("Quota media generale: 98.625"));
+}
