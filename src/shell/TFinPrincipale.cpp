@@ -28,10 +28,12 @@
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
 #include "survey/dtm/TFinCancellaContDiscTri.h"
+#include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinClassi.h"
 #include "survey/dtm/TFinDisegnaFacce.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
+#include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -154,6 +156,8 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoDisegnaFacce(MostraDisegnaFacce);
     ImpostaEditorClassi(MostraEditorClassi);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
+    ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
+    ImpostaDialogoCopiaCont(MostraCopiaCont);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -196,6 +200,8 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoDisegnaFacce(nullptr);
     ImpostaEditorClassi(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
+    ImpostaDialogoDTMCurve(nullptr);
+    ImpostaDialogoCopiaCont(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

@@ -17,9 +17,12 @@
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
+#include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELImportaDTMdaCurveLiv.h"
+#include "survey/dtm/TFinInputGriglia.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -70,11 +73,12 @@ inline constexpr InoltroRilievo LavoriEditaInputManualeClick = [] { ApriEditaInp
 // ApriImportaPostElaborazione
 inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 // ApriInputGriglia (10); 2007, 2601
-inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = nullptr;
+inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
 inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
 inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
-inline constexpr InoltroRilievo LavoriInputGrigliaClick = nullptr; // ApriInputGriglia (0); 2005
+// ApriInputGriglia (0); 2005
+inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
 inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
 inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
@@ -259,13 +263,12 @@ inline constexpr InoltroRilievo TriangoliStampaArchivioClick = nullptr;
 // StampaArchivioTriangoli (1, job, none, 1, 2)
 inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = nullptr;
 // "&OPZIONI AVANZATE"
-// CopiaContorniTraStrati (0)
-inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = nullptr;
-inline constexpr InoltroRilievo CopiacontornoClick = nullptr;      // CopiaContorniTraStrati (1)
-inline constexpr InoltroRilievo CreaContornoClick = nullptr;       // CopiaContorniTraStrati (2)
-inline constexpr InoltroRilievo CopiaNuovoStratoClick = nullptr;   // CopiaContorniTraStrati (3)
-inline constexpr InoltroRilievo ImportaDTMCurveLivClick = nullptr; // CreaDTMDaCurveLivello (0)
-inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = nullptr; // CreaDTMDaCurveLivello (1)
+inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = [] { CopiaContorniTraStrati(0); };
+inline constexpr InoltroRilievo CopiacontornoClick = [] { CopiaContorniTraStrati(1); };
+inline constexpr InoltroRilievo CreaContornoClick = [] { CopiaContorniTraStrati(2); };
+inline constexpr InoltroRilievo CopiaNuovoStratoClick = [] { CopiaContorniTraStrati(3); };
+inline constexpr InoltroRilievo ImportaDTMCurveLivClick = [] { CreaDTMDaCurveLivello(0); };
+inline constexpr InoltroRilievo IMPORTADTMDACURVE2Click = [] { CreaDTMDaCurveLivello(1); };
 // CancellaContDiscTriangoliStrato (0)
 inline constexpr InoltroRilievo CancellaContDiscClick = [] { CancellaContDiscTriangoliStrato(0); };
 // CancellaContDiscTriangoliStrato (1)

@@ -242,7 +242,15 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "TriangoliDisegnaFacce",
                                               "DISEGNATAVOLAFACCE1",
                                               "CAMBIALAYERCONTDISC1",
-                                              "PROGETTASCARPATA1"};
+                                              "PROGETTASCARPATA1",
+                                              "ImportaDTMCurveLiv",
+                                              "IMPORTADTMDACURVE2",
+                                              "COPIACONTORNITRASTRATI1",
+                                              "Copiacontorno",
+                                              "CreaContorno",
+                                              "CopiaNuovoStrato",
+                                              "LavoriInputGriglia",
+                                              "INPUTAGRIGLIARize"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {

@@ -1,0 +1,175 @@
+#include "survey/dtm/TFinCopiaCont.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SezioneCopia = QStringLiteral("VOLUMI");
+
+QCheckBox* CasellaCopia(QWidget* genitore, const char* nome, const char* testo) {
+    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
+    casella->setObjectName(QLatin1String(nome));
+    return casella;
+}
+
+QComboBox* ElencoCopia(QWidget* genitore, const char* nome) {
+    auto* elenco = new QComboBox(genitore);
+    elenco->setObjectName(QLatin1String(nome));
+    return elenco;
+}
+
+const char* TitoloCopia(int tipo) {
+    switch (tipo) {
+    case 0:
+        return "Copia dei contorni tra strati";
+    case 1:
+        return "Copia Contorni";
+    case 2:
+        return "Crea Contorni";
+    default:
+        return "Copia dei contorni in un nuovo strato/modello";
+    }
+}
+
+void SelezionaCopia(QComboBox* elenco, const QString& testo) {
+    const int indice = elenco->findText(testo);
+    elenco->setCurrentIndex(indice >= 0 ? indice : 0);
+}
+
+} // namespace
+
+TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), Tipo(tipo) {
+    setObjectName("FinCopiaCont");
+    setWindowTitle(Traduci(QString::fromUtf8(TitoloCopia(tipo))));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
+    strati->setObjectName("GruppoStrati");
+    Strato1 = ElencoCopia(strati, "Strato1");
+    Strato2 = ElencoCopia(strati, "Strato2");
+    auto* elenchi = new QFormLayout(strati);
+    elenchi->addRow(Traduci("Strato/Modello 1:"), Strato1);
+    elenchi->addRow(Traduci("Strato/Modello 2:"), Strato2);
+
+    // A group of two boxes, one above the other.
+    const auto coppia = [this](const char* nome, const char* titolo, QCheckBox*& prima,
+                               const char* nomePrima, const char* testoPrima, QCheckBox*& seconda,
+                               const char* nomeSeconda, const char* testoSeconda) {
+        auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), this);
+        gruppo->setObjectName(QLatin1String(nome));
+        prima = CasellaCopia(gruppo, nomePrima, testoPrima);
+        seconda = CasellaCopia(gruppo, nomeSeconda, testoSeconda);
+        auto* caselle = new QVBoxLayout(gruppo);
+        caselle->addWidget(prima);
+        caselle->addWidget(seconda);
+        return gruppo;
+    };
+    QGroupBox* dati = coppia("GBDati", "Copia da S/M 1 a S/M 2:", CopiaCont, "CopiaCont",
+                             "Copia contorni", CopiaDisc, "CopiaDisc", "Copia discontinuità");
+    QGroupBox* elimina =
+        coppia("Elimina", "Elimina in Strato/Modello 2:", ElimC, "ElimC",
+               "Elimina contorni esistenti", ElimD, "ElimD", "Elimina discontinuità esistenti");
+
+    OkButton = new QPushButton(Traduci("Ok"), this);
+    OkButton->setObjectName("OkButton");
+    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
+    AnnullaButton->setObjectName("AnnullaButton");
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(strati);
+    colonna->addWidget(dati);
+    colonna->addWidget(elimina);
+    colonna->addLayout(pulsanti);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    // Boundaries only, but for the plain copy; the new model has no second list to choose.
+    const bool completo = tipo == 0;
+    CopiaDisc->setEnabled(completo);
+    ElimD->setEnabled(completo);
+    CopiaCont->setEnabled(tipo != 3);
+    ElimC->setEnabled(tipo != 3);
+    Strato2->setEnabled(tipo != 3);
+    connect(OkButton, &QPushButton::clicked, this, &TFinCopiaCont::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinCopiaCont::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinCopiaCont::FormShow() {
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    Strato1->clear();
+    Strato1->addItems(nomi);
+    Strato2->clear();
+    if (Tipo == 3)
+        Strato2->addItem(VoceNuovoModello());
+    Strato2->addItems(nomi);
+    Strato1->setCurrentIndex(0);
+    Strato2->setCurrentIndex(0);
+    if (Tipo != 0)
+        return;
+    const FileIni ini(FileImpostazioniRilievo());
+    SelezionaCopia(Strato1, ini.LeggiTesto(SezioneCopia, "Strato1", QString()));
+    SelezionaCopia(Strato2, ini.LeggiTesto(SezioneCopia, "Strato2", QString()));
+    CopiaCont->setChecked(ini.LeggiBooleano(SezioneCopia, "CopiaCont", true));
+    CopiaDisc->setChecked(ini.LeggiBooleano(SezioneCopia, "CopiaDisc", true));
+    ElimC->setChecked(ini.LeggiBooleano(SezioneCopia, "CancCont", false));
+    ElimD->setChecked(ini.LeggiBooleano(SezioneCopia, "CancDisc", false));
+}
+
+void TFinCopiaCont::OkButtonClick() {
+    const auto rifiuta = [](const char* testo) {
+        MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
+    };
+    if (Strato1->currentIndex() < 0)
+        return rifiuta("Attenzione: è necessario specificare il primo strato/modello");
+    if (Strato2->currentIndex() < 0)
+        return rifiuta("Attenzione: è necessario specificare il secondo strato/modello");
+    if (Strato1->currentText().trimmed().toUpper() == Strato2->currentText().trimmed().toUpper())
+        return rifiuta("Attenzione: Utilizzare due strati/modelli diversi");
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto(SezioneCopia, "Strato1", Strato1->currentText());
+    ini.ScriviTesto(SezioneCopia, "Strato2", Strato2->currentText());
+    ini.ScriviBooleano(SezioneCopia, "CopiaCont", CopiaCont->isChecked());
+    ini.ScriviBooleano(SezioneCopia, "CopiaDisc", CopiaDisc->isChecked());
+    ini.ScriviBooleano(SezioneCopia, "CancCont", ElimC->isChecked());
+    ini.ScriviBooleano(SezioneCopia, "CancDisc", ElimD->isChecked());
+    accept();
+}
+
+SceltaCopiaCont TFinCopiaCont::Scelta() const {
+    // Only the boxes the variant shows count.
+    const auto spuntata = [](const QCheckBox* c) { return c->isEnabled() && c->isChecked(); };
+    return {Strato1->currentText(), Strato2->currentText(), spuntata(CopiaCont),
+            spuntata(CopiaDisc),    spuntata(ElimC),        spuntata(ElimD)};
+}
+
+std::optional<SceltaCopiaCont> MostraCopiaCont(int tipo) {
+    auto* finestra = new TFinCopiaCont(tipo, QApplication::activeWindow());
+    std::optional<SceltaCopiaCont> scelta;
+    if (finestra->exec() == QDialog::Accepted)
+        scelta = finestra->Scelta();
+    delete finestra;
+    return scelta;
+}
