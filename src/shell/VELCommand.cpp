@@ -15,6 +15,7 @@
 #include "survey/contours/TFinDisegnaScarpate.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/contours/TFinProgettaScarpata.h"
+#include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
@@ -124,6 +125,10 @@ void RegistraComandiRilievo() {
                            {ProgettaScarpataEntitaMouseDown, nullptr, nullptr});
     RegistraGestoriComando({ComandoLatoScarpata},
                            {ProgettaScarpataLatoMouseDown, nullptr, nullptr});
+    // Draping polylines on a TIN: its selection phase reads no keys; the right button runs it.
+    RegistraGestoriComando({ComandoProiettaPolDTM},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoProiettaPolDTM, ConcludiProiettaPolDTM);
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

@@ -9,6 +9,7 @@
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
@@ -439,7 +440,7 @@ inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
 inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
 inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
 inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
-inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = nullptr; // form TFinProiettaPolDTM
+inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = nullptr;     // form TFinProiettaPuntiDTM
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = nullptr; // ProiettaPuntiTraModelli
 inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;

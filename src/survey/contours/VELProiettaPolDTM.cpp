@@ -33,8 +33,6 @@ constexpr int LineaContinua = 2;
 constexpr int BiancoLayer = 0xFFFFFF;
 constexpr const char* SezioneProietta = "PROIETTA_POL_SU_DTM";
 
-DialogoProiettaPol Dialogo = nullptr;
-
 // A position as the xBase search "EST == x .AND. NORD == y" compares it: three decimals.
 QString ChiavePosizione(double x, double y) {
     return QString::number(x, 'f', 3) + QLatin1Char('|') + QString::number(y, 'f', 3);
@@ -531,13 +529,4 @@ void AvviaProiettaPolDTM(const OpzioniProiettaPol& opzioni) {
 
 void ConcludiProiettaPolDTM(int) {
     EseguiSuSelezione();
-}
-
-void ImpostaDialogoProiettaPol(DialogoProiettaPol dialogo) {
-    Dialogo = dialogo;
-}
-
-void MostraProiettaPolDTM() {
-    if (Dialogo)
-        Dialogo();
 }

@@ -139,8 +139,3 @@ bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& opzioni);
 void AvviaProiettaPolDTM(const OpzioniProiettaPol& opzioni);
 // The end of the selection phase of 510.
 void ConcludiProiettaPolDTM(int selezionati);
-
-// The dialog, installed by the window layer.
-using DialogoProiettaPol = void (*)();
-void ImpostaDialogoProiettaPol(DialogoProiettaPol dialogo);
-void MostraProiettaPolDTM();

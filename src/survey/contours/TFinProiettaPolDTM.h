@@ -1,0 +1,48 @@
+#pragma once
+// "Proietta polilinea su ZOV": what a drape of the selected polylines produces, the model it
+// is laid on and the model the job's tables receive. The check boxes are kept in ZOV.ini
+// [PROIETTA_POL_SU_DTM]; the lists are filled afresh at every opening.
+#include "survey/contours/VELProiettaPolDTM.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+class TFinProiettaPolDTM : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinProiettaPolDTM(QWidget* genitore = nullptr);
+
+    void FormShow();
+    void FormPaint();
+    void OkButtonClick();
+    // The run the dialog was confirmed with.
+    OpzioniProiettaPol Opzioni() const;
+
+    QCheckBox* CB3DPol;
+    QCheckBox* CB3DPunti;
+    QLabel* Label1;
+    QComboBox* ComboLayer;
+    QCheckBox* CBContDisc;
+    QButtonGroup* RGContDisc;
+    QCheckBox* CBAggArchPunti;
+    QCheckBox* CBAggArchCD;
+    QButtonGroup* RGArchContDisc;
+    QLabel* Label3;
+    QComboBox* CBQuoteDest;
+    QLabel* Label2;
+    QComboBox* ComboQuote;
+    QCheckBox* CBPolIniz;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+};
+
+// The hook of the menu item: the dialog, then the run or its selection phase.
+void MostraFinestraProiettaPol();

@@ -1,0 +1,129 @@
+// "PROIETTA POLILINEA SU ZOV" on the main window, offscreen: the dialog's refusal, what Ok
+// stores, and the selection phase of 510 run by a pick and the right button.
+#include "survey/contours/TFinProiettaPolDTM.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "platform/FileIni.h"
+#include "platform/InterfacciaScriptata.h"
+#include "platform/Tabella.h"
+#include "support/Dialoghi.h"
+#include "support/FinestraDiProva.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+class FinProiettaPolTest : public TestComandiSulDisegno {
+  protected:
+    void SetUp() override {
+        TestComandiSulDisegno::SetUp();
+        ImpostaInterfaccia(&Ui);
+        GlobaliLavoro.CartellaLavori = Cartella + "Dati/";
+        GlobaliLavoro.NomeLavoro = "CAVA";
+        ASSERT_TRUE(QDir().mkpath(GlobaliLavoro.CartellaLavori));
+        QString percorso = GlobaliLavoro.CartellaLavori + "CAVA.VEW";
+        ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
+        // The square (0,0)-(10,10) at 100 with corner (10,10) at 110, split along BD.
+        Tabella t;
+        ASSERT_TRUE(t.Apri(GlobaliLavoro.CartellaLavori + "CAVA.vet"));
+        const double tri[2][3][3] = {{{0, 0, 100}, {10, 0, 100}, {0, 10, 100}},
+                                     {{10, 0, 100}, {10, 10, 110}, {0, 10, 100}}};
+        for (const auto& v : tri) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "QUOTA", "QUOTA1");
+            for (int k = 0; k < 3; ++k) {
+                const QString l(QChar(u'A' + k));
+                t.ScriviReale(r, "X" + l, v[k][0]);
+                t.ScriviReale(r, "Y" + l, v[k][1]);
+                t.ScriviReale(r, "Z" + l, v[k][2]);
+            }
+        }
+        ASSERT_TRUE(t.Chiudi());
+        CreaTestaPolilinea(0, 0, ' ', 0, 0);
+        for (double x : {-5.0, 15.0})
+            AggiungiVerticePolilinea(0, -1, -1, x, 5, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
+                                     ' ', 0, 0, 0);
+        RigeneraDisegno(true);
+    }
+    void TearDown() override {
+        GlobaliLavoro = TGlobaliLavoro{};
+        TestComandiSulDisegno::TearDown();
+    }
+
+    int Vertici3D() const {
+        int n = 0;
+        for (const auto& e : StatoCAD.ListaEntita)
+            n += e->Ruolo == 'C' && e->Tipo == 'O' && e->Stato == '*';
+        return n;
+    }
+
+    InterfacciaScriptata Ui;
+};
+
+} // namespace
+
+TEST_F(FinProiettaPolTest, SenzaOpzioniRifiutaERestaAperto) {
+    bool aperto = false;
+    QuandoAperto<TFinProiettaPolDTM>([&](TFinProiettaPolDTM& d) {
+        for (QCheckBox* c : {d.CB3DPol, d.CB3DPunti, d.CBContDisc, d.CBAggArchCD, d.CBAggArchPunti})
+            c->setChecked(false);
+        d.OkButton->click();
+        aperto = d.isVisible();
+        d.AnnullaButton->click();
+    });
+    Menu("PROIETTAPOLILINEASUDTM1");
+    EXPECT_TRUE(aperto);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Nessuna operazione selezionata!\nImpossibile continuare!");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+TEST_F(FinProiettaPolTest, OkSalvaLeSceltePoiLaSelezioneEIlDestroProiettano) {
+    QStringList quoteDest;
+    bool layerAttivo = true;
+    QuandoAperto<TFinProiettaPolDTM>([&](TFinProiettaPolDTM& d) {
+        for (int i = 0; i < d.CBQuoteDest->count(); ++i)
+            quoteDest << d.CBQuoteDest->itemText(i);
+        // A job without points offers its first model as destination.
+        EXPECT_EQ(d.CBQuoteDest->currentIndex(), 1);
+        d.CB3DPol->setChecked(false);
+        d.CB3DPunti->setChecked(false);
+        layerAttivo = d.ComboLayer->isEnabled();
+        d.CB3DPol->setChecked(true);
+        d.CBContDisc->setChecked(true);
+        d.RGContDisc->button(1)->setChecked(true);
+        d.ComboLayer->setEditText("DRAPE");
+        d.OkButton->click();
+    });
+    Menu("PROIETTAPOLILINEASUDTM1");
+    EXPECT_FALSE(layerAttivo);
+    ASSERT_GE(quoteDest.size(), 2);
+    EXPECT_EQ(quoteDest[0], "< Nuovo >");
+    const FileIni zov(FileImpostazioniRilievo());
+    EXPECT_TRUE(zov.LeggiBooleano("PROIETTA_POL_SU_DTM", "RidPol3D", false));
+    EXPECT_TRUE(zov.LeggiBooleano("PROIETTA_POL_SU_DTM", "TrasformaCD", false));
+    EXPECT_EQ(zov.LeggiIntero("PROIETTA_POL_SU_DTM", "Cont_Disc", 0), 1);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 510);
+    EXPECT_TRUE(Ui.Righe.contains("PROIETTA POLILINEA SU ZOV: Selezionare le polilinee"));
+    Clic(2, 5);
+    EXPECT_TRUE(Ui.Righe.contains("Trovato: 1"));
+    Clic(40, 40, Qt::RightButton);
+    EXPECT_TRUE(Ui.Righe.contains("PROIETTA POLILINEA SU ZOV: elaborazione terminata"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    EXPECT_EQ(Vertici3D(), 3);
+    int disc = 0;
+    for (const auto& e : StatoCAD.ListaEntita)
+        disc += e->Tipo == 'L' && StatoCAD.ListaLayer[size_t(e->Layer)]->Nome == "DISC";
+    EXPECT_EQ(disc, 2);
+    EXPECT_GE(CercaLayer("DRAPE", StatoCAD.ListaLayer), 0);
+    for (const auto& e : StatoCAD.ListaEntita)
+        EXPECT_EQ(e->MarcaSelezione, 0);
+}
