@@ -16,6 +16,7 @@
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/contours/TFinProgettaScarpata.h"
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/contours/VELProiettaPuntiDTM.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
@@ -129,6 +130,9 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoProiettaPolDTM},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoProiettaPolDTM, ConcludiProiettaPolDTM);
+    RegistraGestoriComando({ComandoProiettaPuntiDTM},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoProiettaPuntiDTM, ConcludiProiettaPuntiDTM);
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

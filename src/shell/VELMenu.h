@@ -10,6 +10,7 @@
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/cogo/VELComandiCogo.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
+#include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
@@ -441,7 +442,7 @@ inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // Mostr
 inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
 inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
-inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = nullptr;     // form TFinProiettaPuntiDTM
+inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = nullptr; // ProiettaPuntiTraModelli
 inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
 inline constexpr InoltroRilievo DividiAreaNormaleClick = nullptr; // form TFinDividiArea

@@ -127,21 +127,7 @@ void TFinProiettaPolDTM::FormShow() {
     CBAggArchCD->setChecked(i.AggCD);
     RGArchContDisc->button(i.Arch_Cont_Disc == 1 ? 1 : 0)->setChecked(true);
 
-    ComboLayer->clear();
-    for (const auto& layer : StatoCAD.ListaLayer)
-        ComboLayer->addItem(layer->Nome.left(LunghezzaNomeLayer));
-    ComboLayer->setCurrentIndex(0);
-    const QStringList modelli = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    ComboQuote->clear();
-    ComboQuote->addItems(modelli);
-    ComboQuote->setCurrentIndex(0);
-    CBQuoteDest->clear();
-    CBQuoteDest->addItem(VoceNuovoModello());
-    CBQuoteDest->addItems(modelli);
-    // A job without points fills its first model; one with points gets a new model.
-    const bool senzaPunti = ControllaTabellaVuota(
-        nullptr, GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QStringLiteral(".vew"));
-    CBQuoteDest->setCurrentIndex(senzaPunti && !modelli.isEmpty() ? 1 : 0);
+    RiempiElenchiProiezione(ComboLayer, ComboQuote, CBQuoteDest);
     FormPaint();
 }
 
@@ -163,9 +149,7 @@ void TFinProiettaPolDTM::OkButtonClick() {
     for (QCheckBox* casella : {CB3DPol, CB3DPunti, CBContDisc, CBAggArchCD, CBAggArchPunti})
         scelta = scelta || casella->isChecked();
     if (!scelta) {
-        MostraMessaggio(Testo("Nessuna operazione selezionata!") + "\n" +
-                            Testo("Impossibile continuare!"),
-                        MB_OK | MB_ICONWARNING);
+        AvvisaNessunaOperazione();
         return;
     }
     ImpostazioniProiettaPol i;
@@ -197,6 +181,36 @@ OpzioniProiettaPol TFinProiettaPolDTM::Opzioni() const {
     o.ModelloSorgente = ComboQuote->currentText();
     o.ModelloDestinazione = CBQuoteDest->currentText();
     return o;
+}
+
+void RiempiElenchiProiezione(QComboBox* layer, QComboBox* sorgente, QComboBox* destinazione) {
+    layer->clear();
+    for (const auto& voce : StatoCAD.ListaLayer)
+        layer->addItem(voce->Nome.left(LunghezzaNomeLayer));
+    layer->setCurrentIndex(0);
+    const QStringList modelli = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    sorgente->clear();
+    sorgente->addItems(modelli);
+    sorgente->setCurrentIndex(0);
+    destinazione->clear();
+    destinazione->addItem(VoceNuovoModello());
+    destinazione->addItems(modelli);
+    // A job without points fills its first model; one with points gets a new model.
+    const bool senzaPunti = ControllaTabellaVuota(
+        nullptr, GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QStringLiteral(".vew"));
+    destinazione->setCurrentIndex(senzaPunti && !modelli.isEmpty() ? 1 : 0);
+}
+
+QString LayerScelto(const QComboBox* layer) {
+    return !layer->currentText().trimmed().isEmpty()
+               ? layer->currentText()
+               : StatoCAD.ListaLayer[size_t(StatoCAD.LayerCorrente)]->Nome;
+}
+
+void AvvisaNessunaOperazione() {
+    MostraMessaggio(Testo("Nessuna operazione selezionata!") + "\n" +
+                        Testo("Impossibile continuare!"),
+                    MB_OK | MB_ICONWARNING);
 }
 
 void MostraFinestraProiettaPol() {

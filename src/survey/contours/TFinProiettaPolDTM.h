@@ -44,5 +44,13 @@ class TFinProiettaPolDTM : public QDialog {
     void showEvent(QShowEvent* evento) override;
 };
 
+// What the drape dialogs share: the layers of the drawing (at most 20 characters, the first
+// chosen), the job's models, and the destination models after "< Nuovo >" (the first model
+// chosen when the job has no points, else "< Nuovo >"); the layer typed, or the current
+// one when none is; the refusal of an Ok with nothing to do.
+void RiempiElenchiProiezione(QComboBox* layer, QComboBox* sorgente, QComboBox* destinazione);
+QString LayerScelto(const QComboBox* layer);
+void AvvisaNessunaOperazione();
+
 // The hook of the menu item: the dialog, then the run or its selection phase.
 void MostraFinestraProiettaPol();

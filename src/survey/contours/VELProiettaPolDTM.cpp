@@ -309,71 +309,12 @@ std::vector<PolilineaSelezionata> PolilineeSelezionate() {
     return esito;
 }
 
-// The triangles of the model column, in table order.
-std::vector<TriangoloProiezione> TriangoliModello(const Tabella& tri, const QString& colonna) {
-    std::vector<TriangoloProiezione> esito;
-    const int quota = tri.PosizioneCampo("QUOTA");
-    int campi[3][3];
-    for (int k = 0; k < 3; ++k) {
-        const QString lettera(QChar(u'A' + k));
-        campi[0][k] = tri.PosizioneCampo("X" + lettera);
-        campi[1][k] = tri.PosizioneCampo("Y" + lettera);
-        campi[2][k] = tri.PosizioneCampo("Z" + lettera);
-    }
-    for (int r = 0; r < tri.ContaRecord(); ++r) {
-        if (tri.Cancellato(r) || tri.LeggiTesto(r, quota).trimmed().toUpper() != colonna)
-            continue;
-        TriangoloProiezione t;
-        for (int k = 0; k < 3; ++k) {
-            t.X[size_t(k)] = tri.LeggiReale(r, campi[0][k]);
-            t.Y[size_t(k)] = tri.LeggiReale(r, campi[1][k]);
-            t.Z[size_t(k)] = tri.LeggiReale(r, campi[2][k]);
-        }
-        esito.push_back(t);
-    }
-    return esito;
-}
-
 QString FileDelLavoro(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QLatin1String(estensione);
 }
 
 void Avvisa(const char* testo) {
     MostraMessaggio(Traduci(testo), MB_OK | MB_ICONWARNING);
-}
-
-// The three tables of the job, open for the run.
-struct TabelleRun {
-    Tabella Triangoli, Punti, Linee;
-    bool Apri() {
-        for (auto [tabella, estensione] : {std::pair{&Triangoli, ".vet"}, std::pair{&Punti, ".vew"},
-                                           std::pair{&Linee, ".vec"}}) {
-            if (!tabella->Apri(FileDelLavoro(estensione))) {
-                Avvisa("Attenzione: impossibile aprire il lavoro");
-                return false;
-            }
-            if (tabella == &Triangoli && tabella->ContaRecord() == 0) {
-                Avvisa("Attenzione: non sono stati elaborati i triangoli");
-                return false;
-            }
-        }
-        return true;
-    }
-};
-
-// The destination column, a new model when asked for; empty when it could not be added
-// (the user has been told why).
-QString ColonnaDestinazione(Tabella& punti, const QString& nome) {
-    if (nome != VoceNuovoModello())
-        return CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
-    const int esito =
-        AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
-    return esito < 0 ? QStringLiteral("QUOTA") + QString::number(-esito) : QString();
-}
-
-void DisegnaPunti(const std::vector<PuntoProiezione>& punti, int layer) {
-    for (const PuntoProiezione& p : punti)
-        AggiungiPunto(layer, PerLayer, 0, p.X, p.Y, p.Z, 0, ' ', 0, 0, 0);
 }
 
 void DisegnaPolilinea3D(const std::vector<PuntoProiezione>& punti, int layer) {
@@ -411,25 +352,11 @@ void ScriviLinee(const std::vector<PuntoProiezione>& punti, const ArchivioPunti&
     }
 }
 
-// The polylines that were draped leave the drawing after the run, as one undo operation.
-void CancellaPolilinee(const std::vector<PolilineaSelezionata>& polilinee) {
-    for (const PolilineaSelezionata& p : polilinee)
-        StatoCAD.ListaEntita[size_t(p.Testa)]->MarcaSelezione = MarcaDaCancellare;
-    ++StatoCAD.IdOperazioneAnnulla;
-    const int cancellate =
-        EliminaEntitaMarcate(MarcaDaCancellare, ComandoCancella, ComandoCancella);
-    StatoCAD.ContatoreEntita -= cancellate;
-    if (cancellate > 0)
-        StatoCAD.DisegnoModificato = true;
-}
-
 void DisegnaRisultati(const std::vector<PuntoProiezione>& punti, const OpzioniProiettaPol& o) {
     if (o.Punti3D || o.Polilinea3D) {
-        const int layer =
-            AggiungiLayer(o.Layer, BiancoLayer, LineaContinua, StatoCAD.ListaLayer, 0);
-        AggiornaElencoLayer();
+        const int layer = LayerProiezione(o.Layer);
         if (o.Punti3D)
-            DisegnaPunti(punti, layer);
+            DisegnaPuntiProiettati(punti, layer);
         if (o.Polilinea3D)
             DisegnaPolilinea3D(punti, layer);
     }
@@ -445,6 +372,92 @@ OpzioniProiettaPol OpzioniCorrenti;
 
 } // namespace
 
+std::vector<TriangoloProiezione> TriangoliModello(const Tabella& tri, const QString& colonna) {
+    std::vector<TriangoloProiezione> esito;
+    const int quota = tri.PosizioneCampo("QUOTA");
+    int campi[3][3];
+    for (int k = 0; k < 3; ++k) {
+        const QString lettera(QChar(u'A' + k));
+        campi[0][k] = tri.PosizioneCampo("X" + lettera);
+        campi[1][k] = tri.PosizioneCampo("Y" + lettera);
+        campi[2][k] = tri.PosizioneCampo("Z" + lettera);
+    }
+    for (int r = 0; r < tri.ContaRecord(); ++r) {
+        if (tri.Cancellato(r) || tri.LeggiTesto(r, quota).trimmed().toUpper() != colonna)
+            continue;
+        TriangoloProiezione t;
+        for (int k = 0; k < 3; ++k) {
+            t.X[size_t(k)] = tri.LeggiReale(r, campi[0][k]);
+            t.Y[size_t(k)] = tri.LeggiReale(r, campi[1][k]);
+            t.Z[size_t(k)] = tri.LeggiReale(r, campi[2][k]);
+        }
+        esito.push_back(t);
+    }
+    return esito;
+}
+
+bool ApriTabelleProiezione(Tabella& triangoli, Tabella& punti, Tabella* linee) {
+    for (auto [tabella, estensione] :
+         {std::pair{&triangoli, ".vet"}, std::pair{&punti, ".vew"}, std::pair{linee, ".vec"}}) {
+        if (!tabella)
+            continue;
+        if (!tabella->Apri(FileDelLavoro(estensione))) {
+            Avvisa("Attenzione: impossibile aprire il lavoro");
+            return false;
+        }
+        if (tabella == &triangoli && tabella->ContaRecord() == 0) {
+            Avvisa("Attenzione: non sono stati elaborati i triangoli");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString ColonnaDestinazione(Tabella& punti, const QString& nome) {
+    if (nome != VoceNuovoModello())
+        return CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
+    const int esito =
+        AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
+    return esito < 0 ? QStringLiteral("QUOTA") + QString::number(-esito) : QString();
+}
+
+void CancellaEntitaProiettate(const std::vector<int>& teste) {
+    for (int testa : teste)
+        StatoCAD.ListaEntita[size_t(testa)]->MarcaSelezione = MarcaDaCancellare;
+    ++StatoCAD.IdOperazioneAnnulla;
+    const int cancellate =
+        EliminaEntitaMarcate(MarcaDaCancellare, ComandoCancella, ComandoCancella);
+    StatoCAD.ContatoreEntita -= cancellate;
+    if (cancellate > 0)
+        StatoCAD.DisegnoModificato = true;
+}
+
+int LayerProiezione(const QString& nome) {
+    const int layer = AggiungiLayer(nome, BiancoLayer, LineaContinua, StatoCAD.ListaLayer, 0);
+    AggiornaElencoLayer();
+    return layer;
+}
+
+void DisegnaPuntiProiettati(const std::vector<PuntoProiezione>& punti, int layer) {
+    for (const PuntoProiezione& p : punti)
+        AggiungiPunto(layer, PerLayer, 0, p.X, p.Y, p.Z, 0, ' ', 0, 0, 0);
+}
+
+void ConcludiSuSelezione(const char* comando, bool (*esegui)()) {
+    ScriviMessaggio(TraduciFormato(QString(comando) + ": %s entità selezionate",
+                                   {QString::number(StatoCAD.ContatoreSelezionati)}));
+    const bool eseguita = esegui();
+    ScriviMessaggio(Traduci(QString(comando) + ": elaborazione terminata"));
+    // A run that could not work keeps the selection for the next try.
+    if (eseguita) {
+        DeselezionaTutto(false);
+        StatoCAD.ContatoreSelezionati = 0;
+    }
+    StatoComando.Comando = 0;
+    StatoComando.Passo = 0;
+    RigeneraDisegno(false);
+}
+
 bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& o) {
     Clessidra clessidra;
     const std::vector<PolilineaSelezionata> polilinee = PolilineeSelezionate();
@@ -452,8 +465,10 @@ bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& o) {
         Avvisa("Attenzione: impossibile trovare le polilinee");
         return false;
     }
-    TabelleRun tabelle;
-    if (!tabelle.Apri())
+    struct {
+        Tabella Triangoli, Punti, Linee;
+    } tabelle;
+    if (!ApriTabelleProiezione(tabelle.Triangoli, tabelle.Punti, &tabelle.Linee))
         return false;
     const QString sorgente =
         CercaCampoModello(&tabelle.Punti, GlobaliLavoro.NomeLavoro, o.ModelloSorgente).toUpper();
@@ -496,27 +511,24 @@ bool ProiettaPolilineeSuDTM(const OpzioniProiettaPol& o) {
     tabelle.Triangoli.Chiudi();
     if (!scritte)
         Avvisa("Attenzione: impossibile aggiornare il lavoro");
-    if (o.CancellaIniziali)
-        CancellaPolilinee(polilinee);
+    if (o.CancellaIniziali) {
+        std::vector<int> teste;
+        for (const PolilineaSelezionata& p : polilinee)
+            teste.push_back(p.Testa);
+        CancellaEntitaProiettate(teste);
+    }
     StatoCAD.DisegnoModificato = true;
     return true;
 }
 
 namespace {
 
+bool EseguiProiettaPol() {
+    return ProiettaPolilineeSuDTM(OpzioniCorrenti);
+}
+
 void EseguiSuSelezione() {
-    ScriviMessaggio(TraduciFormato("PROIETTA POLILINEA SU ZOV: %s entità selezionate",
-                                   {QString::number(StatoCAD.ContatoreSelezionati)}));
-    const bool eseguita = ProiettaPolilineeSuDTM(OpzioniCorrenti);
-    ScriviMessaggio(Traduci("PROIETTA POLILINEA SU ZOV: elaborazione terminata"));
-    // A run that could not work keeps the selection for the next try.
-    if (eseguita) {
-        DeselezionaTutto(false);
-        StatoCAD.ContatoreSelezionati = 0;
-    }
-    StatoComando.Comando = 0;
-    StatoComando.Passo = 0;
-    RigeneraDisegno(false);
+    ConcludiSuSelezione("PROIETTA POLILINEA SU ZOV", EseguiProiettaPol);
 }
 
 } // namespace

@@ -102,6 +102,25 @@ class ArchivioLinee {
     QHash<QString, int> Righe;
 };
 
+// What the drapes of polylines and of points share.
+// The triangles of the model column (upper case), in table order.
+std::vector<TriangoloProiezione> TriangoliModello(const Tabella& triangoli, const QString& colonna);
+// Opens the job's triangles (which must have records), points and, when given, lines tables;
+// false after "Attenzione: impossibile aprire il lavoro" or "Attenzione: non sono stati
+// elaborati i triangoli".
+bool ApriTabelleProiezione(Tabella& triangoli, Tabella& punti, Tabella* linee);
+// The model column of the display name; with "< Nuovo >" a new model is added. Empty when
+// the new model could not be added (the user has been told why).
+QString ColonnaDestinazione(Tabella& punti, const QString& nome);
+// The entities whose heads stand at these rows leave the drawing under one undo operation.
+void CancellaEntitaProiettate(const std::vector<int>& teste);
+// The layer of the redrawn entities, white and continuous when new; the layer list follows.
+int LayerProiezione(const QString& nome);
+void DisegnaPuntiProiettati(const std::vector<PuntoProiezione>& punti, int layer);
+// The end of a drape over the selection: the count printed, the run, its end printed; a run
+// that did its work clears the selection; idle drawing regenerated.
+void ConcludiSuSelezione(const char* comando, bool (*esegui)());
+
 // What the dialog asks for a run.
 struct OpzioniProiettaPol {
     bool CancellaIniziali = false;

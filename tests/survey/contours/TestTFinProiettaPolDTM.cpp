@@ -1,8 +1,10 @@
 // "PROIETTA POLILINEA SU ZOV" on the main window, offscreen: the dialog's refusal, what Ok
 // stores, and the selection phase of 510 run by a pick and the right button.
 #include "survey/contours/TFinProiettaPolDTM.h"
+#include "survey/contours/TFinProiettaPuntiDTM.h"
 
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"
@@ -126,4 +128,31 @@ TEST_F(FinProiettaPolTest, OkSalvaLeSceltePoiLaSelezioneEIlDestroProiettano) {
     EXPECT_GE(CercaLayer("DRAPE", StatoCAD.ListaLayer), 0);
     for (const auto& e : StatoCAD.ListaEntita)
         EXPECT_EQ(e->MarcaSelezione, 0);
+}
+
+TEST_F(FinProiettaPolTest, ProiettaPuntiSuUnaSelezioneGiaFattaLavoraSubito) {
+    AggiungiPunto(0, -1, 0, 2, 2, 0, 1, ' ', 0, 0, 0);
+    StatoCAD.ContatoreSelezionati = 1;
+    QuandoAperto<TFinProiettaPuntiDTM>([&](TFinProiettaPuntiDTM& d) {
+        d.CB3DPunti->setChecked(false);
+        d.CBAggArchPunti->setChecked(false);
+        d.OkButton->click();
+        EXPECT_TRUE(d.isVisible());
+        d.CB3DPunti->setChecked(true);
+        d.CBPuntiIniz->setChecked(true);
+        d.OkButton->click();
+    });
+    Menu("PROIETTAPUNTISUDTM1");
+    EXPECT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Righe.contains("PROIETTA PUNTI SU ZOV: 1 entità selezionate"));
+    EXPECT_TRUE(FileIni(FileImpostazioniRilievo())
+                    .LeggiBooleano("PROIETTA_PUNTI_SU_DTM", "CancPuntiIniz", false));
+    int punti = 0;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Tipo == 'P') {
+            ++punti;
+            EXPECT_DOUBLE_EQ(e->Z1, 100);
+        }
+    EXPECT_EQ(punti, 1);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
 }

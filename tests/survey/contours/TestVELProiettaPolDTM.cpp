@@ -1,6 +1,8 @@
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/contours/VELProiettaPuntiDTM.h"
 
 #include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "support/TabelleLavoro.h"
 
@@ -189,4 +191,66 @@ TEST_F(ProiettaPolTest, SenzaTriangoliOSenzaPolilineeUnAvviso) {
     EXPECT_EQ(Testi(), (QStringList{"Attenzione: impossibile trovare le polilinee",
                                     "Attenzione: non sono stati elaborati i triangoli"}));
     EXPECT_TRUE(Entita('P').empty());
+}
+
+TEST(ProiettaPunto, UnRisultatoPerTriangoloCheContieneIlPunto) {
+    const IndiceTriangoli indice(Quadrato);
+    struct Caso {
+        double X, Y;
+        std::vector<double> Quote;
+    };
+    const Caso casi[] = {
+        {2, 2, {100}},          // inside ABD
+        {8, 6, {104}},          // inside BCD
+        {5, 5, {100, 100}},     // on the shared side BD
+        {10, 0, {100, 100}},    // on vertex B, shared
+        {10, 10, {110}},        // on vertex C
+        {10, 5, {105}},         // on side BC
+        {20, 20, {}},           // outside
+        {10.0000001, 5, {105}}, // beyond BC within the tolerance
+    };
+    for (const Caso& c : casi) {
+        const auto punti = ProiettaPunto(c.X, c.Y, indice);
+        ASSERT_EQ(punti.size(), c.Quote.size()) << c.X << "," << c.Y;
+        for (size_t i = 0; i < punti.size(); ++i)
+            EXPECT_NEAR(punti[i].Z, c.Quote[i], 1e-6);
+    }
+}
+
+TEST_F(ProiettaPolTest, PuntiSulModelloDisegnatiEScrittiUnaRigaPerPosizione) {
+    for (auto [x, y] : {std::pair{2.0, 2.0}, std::pair{5.0, 5.0}, std::pair{30.0, 30.0}})
+        AggiungiPunto(0, -1, 0, x, y, 0, 1, ' ', 0, 0, 0);
+    StatoCAD.ContatoreSelezionati = 3;
+    OpzioniProiettaPunti o;
+    o.Punti3D = o.AggiornaPunti = o.CancellaIniziali = true;
+    o.Layer = "DRAPE";
+    o.ModelloSorgente = "QUOTA1";
+    o.ModelloDestinazione = "QUOTA1";
+    ASSERT_TRUE(ProiettaPuntiSuDTM(o));
+    // The three selected points went; (2,2) gives one, (5,5) two, (30,30) none.
+    const auto punti = Entita('P');
+    ASSERT_EQ(punti.size(), 3u);
+    EXPECT_DOUBLE_EQ(punti[0]->Z1, 100);
+    EXPECT_DOUBLE_EQ(punti[1]->X1, 5);
+    EXPECT_DOUBLE_EQ(punti[2]->X1, 5);
+    const auto letti = RecordDaFuori(File(".vew"));
+    ASSERT_EQ(letti.size(), 2);
+    EXPECT_EQ(letti[0]["NUM"], "1");
+    EXPECT_EQ(letti[1]["NUM"], "2");
+    EXPECT_DOUBLE_EQ(letti[1]["QUOTA1"].toDouble(), 100);
+}
+
+TEST_F(ProiettaPolTest, PuntiSenzaSelezioneOSenzaTabellaNonCambianoNulla) {
+    OpzioniProiettaPunti o;
+    o.AggiornaPunti = o.CancellaIniziali = true;
+    o.ModelloSorgente = "QUOTA1";
+    o.ModelloDestinazione = VoceNuovoModello();
+    EXPECT_FALSE(ProiettaPuntiSuDTM(o));
+    AggiungiPunto(0, -1, 0, 2, 2, 0, 1, ' ', 0, 0, 0);
+    ASSERT_TRUE(QFile::remove(File(".vew")));
+    EXPECT_FALSE(ProiettaPuntiSuDTM(o));
+    EXPECT_EQ(Testi(), (QStringList{"Attenzione: impossibile trovare i punti",
+                                    "Attenzione: impossibile aprire il lavoro"}));
+    ASSERT_EQ(Entita('P').size(), 1u);
+    EXPECT_EQ(Entita('P')[0]->MarcaSelezione, 1);
 }
