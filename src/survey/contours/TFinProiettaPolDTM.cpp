@@ -83,31 +83,17 @@ TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : QDialog(genitore) {
     griglia->addWidget(Label3, 6, 0);
     griglia->addWidget(CBQuoteDest, 6, 1, 1, 2);
 
-    Label2 = Nominato(new QLabel(Testo("Proiettare sul ZOV dello Str/Mod"), this), "Label2");
-    ComboQuote = Nominato(new QComboBox(this), "ComboQuote");
-    CBPolIniz = Casella(this, "CBPolIniz", "Cancella polilinea iniziale");
-    OkButton = Nominato(new QPushButton(Testo("&Ok"), this), "OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = Nominato(new QPushButton(Testo("&Annulla"), this), "AnnullaButton");
-
-    auto* fondo = new QHBoxLayout;
-    fondo->addWidget(Label2);
-    fondo->addWidget(ComboQuote, 1);
-    fondo->addWidget(CBPolIniz);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(opzioni);
-    colonna->addLayout(fondo);
-    colonna->addLayout(pulsanti);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    const FondoProiezione fondo =
+        CreaFondoProiezione(this, opzioni, "CBPolIniz", "Cancella polilinea iniziale");
+    Label2 = fondo.Label2;
+    ComboQuote = fondo.ComboQuote;
+    CBPolIniz = fondo.Cancella;
+    OkButton = fondo.OkButton;
+    AnnullaButton = fondo.AnnullaButton;
 
     for (QCheckBox* casella : {CB3DPol, CB3DPunti, CBContDisc, CBAggArchCD, CBAggArchPunti})
         connect(casella, &QCheckBox::toggled, this, &TFinProiettaPolDTM::FormPaint);
     connect(OkButton, &QPushButton::clicked, this, &TFinProiettaPolDTM::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinProiettaPolDTM::showEvent(QShowEvent* evento) {
@@ -181,6 +167,32 @@ OpzioniProiettaPol TFinProiettaPolDTM::Opzioni() const {
     o.ModelloSorgente = ComboQuote->currentText();
     o.ModelloDestinazione = CBQuoteDest->currentText();
     return o;
+}
+
+FondoProiezione CreaFondoProiezione(QDialog* dialogo, QWidget* opzioni, const char* nomeCancella,
+                                    const char* testoCancella) {
+    FondoProiezione f;
+    f.Label2 = Nominato(new QLabel(Testo("Proiettare sul ZOV dello Str/Mod"), dialogo), "Label2");
+    f.ComboQuote = Nominato(new QComboBox(dialogo), "ComboQuote");
+    f.Cancella = Casella(dialogo, nomeCancella, testoCancella);
+    f.OkButton = Nominato(new QPushButton(Testo("&Ok"), dialogo), "OkButton");
+    f.OkButton->setDefault(true);
+    f.AnnullaButton = Nominato(new QPushButton(Testo("&Annulla"), dialogo), "AnnullaButton");
+    auto* fondo = new QHBoxLayout;
+    fondo->addWidget(f.Label2);
+    fondo->addWidget(f.ComboQuote, 1);
+    fondo->addWidget(f.Cancella);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(f.OkButton);
+    pulsanti->addWidget(f.AnnullaButton);
+    auto* colonna = new QVBoxLayout(dialogo);
+    colonna->addWidget(opzioni);
+    colonna->addLayout(fondo);
+    colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    QObject::connect(f.AnnullaButton, &QPushButton::clicked, dialogo, &QDialog::reject);
+    return f;
 }
 
 void RiempiElenchiProiezione(QComboBox* layer, QComboBox* sorgente, QComboBox* destinazione) {

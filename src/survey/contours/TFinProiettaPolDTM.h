@@ -44,6 +44,18 @@ class TFinProiettaPolDTM : public QDialog {
     void showEvent(QShowEvent* evento) override;
 };
 
+// The bottom of the drape dialogs under their options: the source model, the erase of the
+// originals, Ok and Annulla (which closes).
+struct FondoProiezione {
+    QLabel* Label2;
+    QComboBox* ComboQuote;
+    QCheckBox* Cancella;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+};
+FondoProiezione CreaFondoProiezione(QDialog* dialogo, QWidget* opzioni, const char* nomeCancella,
+                                    const char* testoCancella);
+
 // What the drape dialogs share: the layers of the drawing (at most 20 characters, the first
 // chosen), the job's models, and the destination models after "< Nuovo >" (the first model
 // chosen when the job has no points, else "< Nuovo >"); the layer typed, or the current

@@ -49,32 +49,17 @@ TFinProiettaPuntiDTM::TFinProiettaPuntiDTM(QWidget* genitore) : QDialog(genitore
     griglia->addWidget(Label3, 3, 0);
     griglia->addWidget(CBQuoteDest, 3, 1);
 
-    Label2 = ConNome(new QLabel(TestoPunti("Proiettare sul ZOV dello Str/Mod"), this), "Label2");
-    ComboQuote = ConNome(new QComboBox(this), "ComboQuote");
-    CBPuntiIniz =
-        ConNome(new QCheckBox(TestoPunti("Cancella punti iniziali"), this), "CBPuntiIniz");
-    OkButton = ConNome(new QPushButton(TestoPunti("&Ok"), this), "OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = ConNome(new QPushButton(TestoPunti("&Annulla"), this), "AnnullaButton");
-
-    auto* fondo = new QHBoxLayout;
-    fondo->addWidget(Label2);
-    fondo->addWidget(ComboQuote, 1);
-    fondo->addWidget(CBPuntiIniz);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(opzioni);
-    colonna->addLayout(fondo);
-    colonna->addLayout(pulsanti);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    const FondoProiezione fondo =
+        CreaFondoProiezione(this, opzioni, "CBPuntiIniz", "Cancella punti iniziali");
+    Label2 = fondo.Label2;
+    ComboQuote = fondo.ComboQuote;
+    CBPuntiIniz = fondo.Cancella;
+    OkButton = fondo.OkButton;
+    AnnullaButton = fondo.AnnullaButton;
 
     for (QCheckBox* casella : {CB3DPunti, CBAggArchPunti})
         connect(casella, &QCheckBox::toggled, this, &TFinProiettaPuntiDTM::FormPaint);
     connect(OkButton, &QPushButton::clicked, this, &TFinProiettaPuntiDTM::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinProiettaPuntiDTM::showEvent(QShowEvent* evento) {
