@@ -15,6 +15,7 @@
 #include "survey/contours/TFinDisegnaScarpate.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/contours/TFinProgettaScarpata.h"
+#include "survey/contours/TFinProiettaPuntiTraModelli.h"
 #include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/contours/VELProiettaPuntiDTM.h"
 #include "survey/jobs/BrowseDB.h"
@@ -133,6 +134,7 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoProiettaPuntiDTM},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoProiettaPuntiDTM, ConcludiProiettaPuntiDTM);
+    ImpostaDialogoProiezione(MostraProiettaPuntiTraModelli);
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

@@ -12,6 +12,7 @@
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
@@ -443,7 +444,7 @@ inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // Mostr
 inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
-inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = nullptr; // ProiettaPuntiTraModelli
+inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;
 inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
 inline constexpr InoltroRilievo DividiAreaNormaleClick = nullptr; // form TFinDividiArea
 // PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo

@@ -2,6 +2,7 @@
 // stores, and the selection phase of 510 run by a pick and the right button.
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
+#include "survey/contours/TFinProiettaPuntiTraModelli.h"
 
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
@@ -155,4 +156,23 @@ TEST_F(FinProiettaPolTest, ProiettaPuntiSuUnaSelezioneGiaFattaLavoraSubito) {
         }
     EXPECT_EQ(punti, 1);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+TEST_F(FinProiettaPolTest, TraModelliConfermaSoloConDueModelliDiversi) {
+    bool confermaUnModello = true, eliminaAttivo = true;
+    QStringList base;
+    QuandoAperto<TFinProiettaPuntiTraModelli>([&](TFinProiettaPuntiTraModelli& d) {
+        for (int i = 0; i < d.CbQuoteBase->count(); ++i)
+            base << d.CbQuoteBase->itemText(i);
+        confermaUnModello = d.BtConferma->isEnabled();
+        eliminaAttivo = d.EliminaButton->isEnabled();
+        d.BtCancella->click();
+    });
+    Menu("PROIETTAPUNTITRAMODELLI1");
+    EXPECT_EQ(base, QStringList{"QUOTA1"});
+    EXPECT_FALSE(confermaUnModello);
+    EXPECT_FALSE(eliminaAttivo);
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_FALSE(
+        FileIni(FileImpostazioniRilievo()).LeggiChiavi("VOLUMI").contains("Proiez_QuotaScon"));
 }
