@@ -1,6 +1,8 @@
 // "PROIETTA POLILINEA SU ZOV" on the main window, offscreen: the dialog's refusal, what Ok
 // stores, and the selection phase of 510 run by a pick and the right button.
 #include "survey/contours/TFinProiettaPolDTM.h"
+
+#include "QuadratoProva.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/TFinProiettaPuntiTraModelli.h"
 
@@ -35,21 +37,7 @@ class FinProiettaPolTest : public TestComandiSulDisegno {
         QString percorso = GlobaliLavoro.CartellaLavori + "CAVA.VEW";
         ASSERT_EQ(CreaLavoro(nullptr, percorso), 0);
         // The square (0,0)-(10,10) at 100 with corner (10,10) at 110, split along BD.
-        Tabella t;
-        ASSERT_TRUE(t.Apri(GlobaliLavoro.CartellaLavori + "CAVA.vet"));
-        const double tri[2][3][3] = {{{0, 0, 100}, {10, 0, 100}, {0, 10, 100}},
-                                     {{10, 0, 100}, {10, 10, 110}, {0, 10, 100}}};
-        for (const auto& v : tri) {
-            const int r = t.Aggiungi();
-            t.ScriviTesto(r, "QUOTA", "QUOTA1");
-            for (int k = 0; k < 3; ++k) {
-                const QString l(QChar(u'A' + k));
-                t.ScriviReale(r, "X" + l, v[k][0]);
-                t.ScriviReale(r, "Y" + l, v[k][1]);
-                t.ScriviReale(r, "Z" + l, v[k][2]);
-            }
-        }
-        ASSERT_TRUE(t.Chiudi());
+        ScriviQuadratoProva(GlobaliLavoro.CartellaLavori + "CAVA.vet", "QUOTA1");
         CreaTestaPolilinea(0, 0, ' ', 0, 0);
         for (double x : {-5.0, 15.0})
             AggiungiVerticePolilinea(0, -1, -1, x, 5, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),

@@ -1,4 +1,6 @@
 #include "survey/contours/VELProiettaPolDTM.h"
+
+#include "QuadratoProva.h"
 #include "survey/contours/VELProiettaPuntiDTM.h"
 
 #include "cad/create/CADFunzioniLinea.h"
@@ -30,19 +32,7 @@ class ProiettaPolTest : public TestConTabelleLavoro {
         TestConTabelleLavoro::SetUp();
         IscriviLavoroInArchivio();
         Modelli(1);
-        Tabella t;
-        ASSERT_TRUE(t.Apri(File(".vet")));
-        for (const TriangoloProiezione& n : Quadrato) {
-            const int r = t.Aggiungi();
-            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", "QUOTA1"));
-            for (int k = 0; k < 3; ++k) {
-                const QString l(QChar(u'A' + k));
-                ASSERT_TRUE(t.ScriviReale(r, "X" + l, n.X[size_t(k)]));
-                ASSERT_TRUE(t.ScriviReale(r, "Y" + l, n.Y[size_t(k)]));
-                ASSERT_TRUE(t.ScriviReale(r, "Z" + l, n.Z[size_t(k)]));
-            }
-        }
-        ASSERT_TRUE(t.Chiudi());
+        ScriviQuadratoProva(File(".vet"), "QUOTA1");
     }
 
     // A selected polyline through the points.

@@ -1,5 +1,7 @@
 #include "survey/contours/VELProiettaPuntiTraModelli.h"
 
+#include "QuadratoProva.h"
+
 #include "platform/FileIni.h"
 #include "support/TabelleLavoro.h"
 #include "survey/contours/VELProiettaPolDTM.h"
@@ -15,21 +17,7 @@ class TraModelliTest : public TestConTabelleLavoro {
         IscriviLavoroInArchivio();
         Modelli(2);
         Punti({{"1", 5, 5, {50}}, {"2", 20, 20, {60, 7}}, {"3", 3, 3, {}}});
-        Tabella t;
-        ASSERT_TRUE(t.Apri(File(".vet")));
-        const double tri[2][3][3] = {{{0, 0, 100}, {10, 0, 100}, {0, 10, 100}},
-                                     {{10, 0, 100}, {10, 10, 110}, {0, 10, 100}}};
-        for (const auto& v : tri) {
-            const int r = t.Aggiungi();
-            t.ScriviTesto(r, "QUOTA", "QUOTA2");
-            for (int k = 0; k < 3; ++k) {
-                const QString l(QChar(u'A' + k));
-                t.ScriviReale(r, "X" + l, v[k][0]);
-                t.ScriviReale(r, "Y" + l, v[k][1]);
-                t.ScriviReale(r, "Z" + l, v[k][2]);
-            }
-        }
-        ASSERT_TRUE(t.Chiudi());
+        ScriviQuadratoProva(File(".vet"), "QUOTA2");
         Descrizione(0, "Rilievo del 2024");
     }
 
