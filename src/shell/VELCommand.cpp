@@ -16,6 +16,7 @@
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/contours/TFinProgettaScarpata.h"
 #include "survey/contours/TFinProiettaPuntiTraModelli.h"
+#include "survey/contours/VELDividiArea.h"
 #include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/contours/VELProiettaPuntiDTM.h"
 #include "survey/jobs/BrowseDB.h"
@@ -135,6 +136,9 @@ void RegistraComandiRilievo() {
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoProiettaPuntiDTM, ConcludiProiettaPuntiDTM);
     ImpostaDialogoProiezione(MostraProiettaPuntiTraModelli);
+    RegistraGestoriComando({ComandoDividiArea},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoDividiArea, ConcludiDividiArea);
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

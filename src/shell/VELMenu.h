@@ -9,6 +9,7 @@
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/contours/TFinDividiArea.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
@@ -446,7 +447,7 @@ inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraPro
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;
 inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
-inline constexpr InoltroRilievo DividiAreaNormaleClick = nullptr; // form TFinDividiArea
+inline constexpr InoltroRilievo DividiAreaNormaleClick = MostraFinestraDividiArea;
 // PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo
 inline constexpr InoltroRilievo DividiAreaMultiploClick = nullptr;
 inline constexpr InoltroRilievo PUNTO1Click = nullptr;            // MostraCreaPunto (1)

@@ -1,5 +1,6 @@
 // "PROIETTA POLILINEA SU ZOV" on the main window, offscreen: the dialog's refusal, what Ok
 // stores, and the selection phase of 510 run by a pick and the right button.
+#include "survey/contours/TFinDividiArea.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
 
 #include "QuadratoProva.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -163,4 +165,25 @@ TEST_F(FinProiettaPolTest, TraModelliConfermaSoloConDueModelliDiversi) {
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
     EXPECT_FALSE(
         FileIni(FileImpostazioniRilievo()).LeggiChiavi("VOLUMI").contains("Proiez_QuotaScon"));
+}
+
+TEST_F(FinProiettaPolTest, DividiAreaChiedeConfermaPoiLaSelezione) {
+    QString messaggio;
+    QuandoAperto<TFinDividiArea>([&](TFinDividiArea& d) {
+        messaggio = d.Messaggio->text();
+        d.AnnullaButton->click();
+    });
+    Menu("DividiAreaNormale");
+    EXPECT_TRUE(messaggio.startsWith("ATTENZIONE:\nverranno prese in considerazione\nSOLO"));
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    QuandoAperto<TFinDividiArea>([&](TFinDividiArea& d) { d.OkButton->click(); });
+    Menu("DividiAreaNormale");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 515);
+    EXPECT_TRUE(Ui.Righe.contains("DIVIDI AREA: Selezionare le polilinee"));
+    // The open polyline of the fixture is picked, told and skipped.
+    Clic(2, 5);
+    Clic(40, 40, Qt::RightButton);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("la polilinea n° 1 non è chiusa"));
 }
