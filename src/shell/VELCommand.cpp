@@ -22,6 +22,7 @@
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/points/VELPunto.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSezioni1Calcola.h"
 #include "survey/sections/TFinSezioniArea.h"
@@ -139,6 +140,11 @@ void RegistraComandiRilievo() {
     RegistraGestoriComando({ComandoDividiArea},
                            {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
     RegistraFineSelezione(ComandoDividiArea, ConcludiDividiArea);
+    // Job points from the drawing: the clicks and keys of 501, the selection phase of 502.
+    RegistraGestoriComando({ComandoCreaPunto}, {CreaPuntoMouseDown, nullptr, CreaPuntoKeyDown});
+    RegistraGestoriComando({ComandoPuntiSuPolilinea},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoPuntiSuPolilinea, ConcludiCreaPuntiSuPolilinee);
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

@@ -27,6 +27,7 @@
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
+#include "survey/points/TFinPunto.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
@@ -450,8 +451,8 @@ inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
 inline constexpr InoltroRilievo DividiAreaNormaleClick = MostraFinestraDividiArea;
 // PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo
 inline constexpr InoltroRilievo DividiAreaMultiploClick = nullptr;
-inline constexpr InoltroRilievo PUNTO1Click = nullptr;            // MostraCreaPunto (1)
-inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = nullptr; // MostraCreaPunto (2)
+inline constexpr InoltroRilievo PUNTO1Click = [] { MostraCreaPunto(1); };
+inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = [] { MostraCreaPunto(2); };
 inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = nullptr; // RuotaPianoOrizzontale
 inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoVerticale
 

@@ -188,11 +188,12 @@ ArchivioPunti::ArchivioPunti(Tabella& punti, const QStringList& modelli)
     }
 }
 
-QString ArchivioPunti::NumeroLibero() {
-    // Names only come in during a run: a number once taken stays taken.
-    while (Nomi.contains(QString::number(ProssimoLibero)))
-        ++ProssimoLibero;
-    return QString::number(ProssimoLibero);
+QString ArchivioPunti::NomeLibero(const QString& prefisso, const QString& suffisso) {
+    int& n = ProssimoLibero[prefisso + QLatin1Char('\n') + suffisso];
+    n = std::max(n, 1);
+    while (Nomi.contains(prefisso + QString::number(n) + suffisso))
+        ++n;
+    return prefisso + QString::number(n) + suffisso;
 }
 
 int ArchivioPunti::Cerca(double x, double y) const {
@@ -220,7 +221,7 @@ int ArchivioPunti::Aggiungi(const QString& nome, double x, double y) {
 void ArchivioPunti::ScriviQuota(double x, double y, double z, const QString& colonna) {
     int r = Cerca(x, y);
     if (r < 0)
-        r = Aggiungi(NumeroLibero(), x, y);
+        r = Aggiungi(NomeLibero(), x, y);
     Punti.ScriviReale(r, colonna, z);
 }
 
@@ -239,8 +240,8 @@ int ArchivioLinee::Cerca(const QString& a, const QString& b, const QString& q) c
     return Righe.value(ChiaveLinea(a, b, q), -1);
 }
 
-void ArchivioLinee::Scrivi(const QString& a, const QString& b, const QString& q,
-                           const QString& tipo) {
+int ArchivioLinee::Scrivi(const QString& a, const QString& b, const QString& q,
+                          const QString& tipo) {
     int r = Cerca(a, b, q);
     if (r < 0) {
         r = Linee.Aggiungi();
@@ -250,6 +251,7 @@ void ArchivioLinee::Scrivi(const QString& a, const QString& b, const QString& q,
     Linee.ScriviTesto(r, "PB", b);
     Linee.ScriviTesto(r, "TPL", tipo);
     Linee.ScriviTesto(r, "QUOTA", q);
+    return r;
 }
 
 QString VoceNuovoModello() {

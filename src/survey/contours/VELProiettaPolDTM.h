@@ -70,8 +70,9 @@ bool PuntoCoincidente(const PuntoProiezione& a, const PuntoProiezione& b);
 class ArchivioPunti {
   public:
     ArchivioPunti(Tabella& punti, const QStringList& modelli);
-    // The first of 1, 2 ... that no point is named exactly (trimmed).
-    QString NumeroLibero();
+    // prefisso + n + suffisso for the first of n = 1, 2 ... that no point is named exactly
+    // (trimmed).
+    QString NomeLibero(const QString& prefisso = QString(), const QString& suffisso = QString());
     // The first live row at the position, -1 when none.
     int Cerca(double x, double y) const;
     QString Nome(int riga) const;
@@ -86,7 +87,9 @@ class ArchivioPunti {
     QStringList Modelli;
     QSet<QString> Nomi;
     QHash<QString, int> Posizioni;
-    int ProssimoLibero = 1;
+    // Names only come in while the table is held: per prefix and suffix, the first free
+    // number never goes back.
+    QHash<QString, int> ProssimoLibero;
 };
 
 // The boundary/break-line rows of the open line table, by the pair of names and model:
@@ -95,7 +98,8 @@ class ArchivioLinee {
   public:
     explicit ArchivioLinee(Tabella& linee);
     int Cerca(const QString& a, const QString& b, const QString& q) const;
-    void Scrivi(const QString& a, const QString& b, const QString& q, const QString& tipo);
+    // The row written.
+    int Scrivi(const QString& a, const QString& b, const QString& q, const QString& tipo);
 
   private:
     Tabella& Linee;
