@@ -108,6 +108,16 @@ class ArchivioCreaPunti {
     std::optional<ArchivioLinee> IndiceLinee;
 };
 
+// The elevation the near snap gives at a point.
+double QuotaVicina(double x, double y) {
+    const qint16 modi = StatoCAD.ModiOsnap;
+    StatoCAD.ModiOsnap = BitVicino;
+    double sx = x, sy = y, z = 0;
+    CercaPuntoOsnap(-1, sx, sy, z, x, y);
+    StatoCAD.ModiOsnap = modi;
+    return z;
+}
+
 void SegnaPuntoCreato(const QString& nome, double x, double y, double z) {
     AggiungiPunto(StatoCAD.LayerCorrente, ColorePuntoCreato, 0, x, y, z, 0, ' ', 0, 0, 0);
     AggiungiTesto(nome, StatoCAD.StileTestoCorrente, StatoCAD.LayerCorrente, x + 0.5, y + 0.5, 0,
@@ -274,12 +284,12 @@ int CreaPuntiSuPolilinee() {
         QString primo, precedente;
         std::array<double, 3> inizio{}, prima{};
         for (size_t v = riga + 1; v < righe && lista[v]->Ruolo == 'C'; ++v) {
-            const qint16 modi = StatoCAD.ModiOsnap;
-            StatoCAD.ModiOsnap = BitVicino;
-            double x = lista[v]->X1, y = lista[v]->Y1, z = 0;
-            CercaPuntoOsnap(-1, x, y, z, lista[v]->X1, lista[v]->Y1);
-            StatoCAD.ModiOsnap = modi;
-            std::array<double, 3> punto{x, y, Scelte.QuotaOsnap ? z : Scelte.Quota};
+            // A near snap on a vertex of the polyline itself never moves it: only its
+            // elevation can come from the snap, and is asked for only when wanted.
+            const double x = lista[v]->X1, y = lista[v]->Y1;
+            std::array<double, 3> punto{x, y, Scelte.Quota};
+            if (Scelte.QuotaOsnap)
+                punto[2] = QuotaVicina(x, y);
             QString nome;
             if (v > riga + 1 && x == inizio[0] && y == inizio[1]) {
                 nome = primo;
