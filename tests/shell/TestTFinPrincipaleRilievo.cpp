@@ -229,7 +229,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "TriangoliDisegnaFacce",
                                               "DISEGNATAVOLAFACCE1",
                                               "CAMBIALAYERCONTDISC1",
-                                              "PROGETTASCARPATA1"};
+                                              "PROGETTASCARPATA1",
+                                              "PROIETTAPOLILINEASUDTM1",
+                                              "PROIETTAPUNTISUDTM1",
+                                              "PROIETTAPUNTITRAMODELLI1",
+                                              "DividiAreaNormale",
+                                              "PUNTO1",
+                                              "PUNTISUPOLILINEA2"};
         // The ASCII imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||

@@ -6,6 +6,7 @@
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
+#include "foundation/CADUndo.h"
 #include "support/TabelleLavoro.h"
 
 #include <QFile>
@@ -156,6 +157,10 @@ TEST_F(ProiettaPolTest, CancellaLePolilineeDopoLaCorsa) {
     ASSERT_EQ(Entita('O').size(), 1u);
     EXPECT_EQ(Entita('O', 'C').size(), 3u);
     EXPECT_EQ(Entita('O')[0]->Stato, '*');
+    // One undo brings the original polyline back.
+    AnnullaUltimaOperazione();
+    ASSERT_EQ(Entita('O').size(), 2u);
+    EXPECT_EQ(Entita('O', 'C').size(), 3u + 2u);
 }
 
 TEST_F(ProiettaPolTest, UnaTabellaCheNonSiApreNonCancellaNienteENonScrive) {
