@@ -176,6 +176,21 @@ TEST_F(ProiettaPolTest, UnaTabellaCheNonSiApreNonCancellaNienteENonScrive) {
     EXPECT_EQ(CampiDaFuori(File(".vew")).count("QUOTA2"), 0);
 }
 
+TEST_F(ProiettaPolTest, UnNuovoModelloNonAggiuntoFermaTuttoDopoIlSuoMessaggio) {
+    Punti({{"2", 50, 50, {}}});
+    Polilinea({{-5, 5}, {15, 5}});
+    // The rebuild of the points table has nowhere to write its temporary file.
+    StatoCAD.CartellaTemporanea = CartellaProgramma + "Manca/";
+    OpzioniProiettaPol o = Opzioni();
+    o.Polilinea3D = o.AggiornaPunti = o.CancellaIniziali = true;
+    EXPECT_FALSE(ProiettaPolilineeSuDTM(o));
+    EXPECT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Entita('O').size(), 1u);
+    EXPECT_EQ(Entita('O')[0]->MarcaSelezione, 1);
+    EXPECT_EQ(RecordDaFuori(File(".vew")).size(), 1);
+    EXPECT_EQ(CampiDaFuori(File(".vew")).count("QUOTA2"), 0);
+}
+
 TEST_F(ProiettaPolTest, SenzaTriangoliOSenzaPolilineeUnAvviso) {
     OpzioniProiettaPol o = Opzioni();
     o.Punti3D = true;
