@@ -15,9 +15,14 @@
 #include "survey/contours/TFinDisegnaScarpate.h"
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 #include "survey/contours/TFinProgettaScarpata.h"
+#include "survey/contours/TFinProiettaPuntiTraModelli.h"
+#include "survey/contours/VELDividiArea.h"
+#include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/contours/VELProiettaPuntiDTM.h"
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/points/VELPunto.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinGruppoSezCalcAreaVolume.h"
 #include "survey/sections/TFinImportaProfiloMultiplo.h"
@@ -131,6 +136,22 @@ void RegistraComandiRilievo() {
                            {ProgettaScarpataEntitaMouseDown, nullptr, nullptr});
     RegistraGestoriComando({ComandoLatoScarpata},
                            {ProgettaScarpataLatoMouseDown, nullptr, nullptr});
+    // Draping polylines on a TIN: its selection phase reads no keys; the right button runs it.
+    RegistraGestoriComando({ComandoProiettaPolDTM},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoProiettaPolDTM, ConcludiProiettaPolDTM);
+    RegistraGestoriComando({ComandoProiettaPuntiDTM},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoProiettaPuntiDTM, ConcludiProiettaPuntiDTM);
+    ImpostaDialogoProiezione(MostraProiettaPuntiTraModelli);
+    RegistraGestoriComando({ComandoDividiArea},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoDividiArea, ConcludiDividiArea);
+    // Job points from the drawing: the clicks and keys of 501, the selection phase of 502.
+    RegistraGestoriComando({ComandoCreaPunto}, {CreaPuntoMouseDown, nullptr, CreaPuntoKeyDown});
+    RegistraGestoriComando({ComandoPuntiSuPolilinea},
+                           {SelezioneMouseDown, SelezioneFinestraMouseMove, nullptr});
+    RegistraFineSelezione(ComandoPuntiSuPolilinea, ConcludiCreaPuntiSuPolilinee);
     // The window that moves the selection to the boundary or break-line layer.
     ImpostaFinestraCambiaLayer(MostraFinestraCambiaLayer);
     // The sections' dialogs, the viewer of their work table and the placing of the area

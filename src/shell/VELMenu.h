@@ -9,7 +9,11 @@
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
 #include "survey/cogo/VELComandiCogo.h"
+#include "survey/contours/TFinDividiArea.h"
+#include "survey/contours/TFinProiettaPolDTM.h"
+#include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
@@ -28,6 +32,7 @@
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
+#include "survey/points/TFinPunto.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
@@ -466,15 +471,15 @@ inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
 inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
 inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
 inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
-inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = nullptr; // form TFinProiettaPolDTM
-inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = nullptr;     // form TFinProiettaPuntiDTM
-inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = nullptr; // ProiettaPuntiTraModelli
+inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
+inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
+inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;
 inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
-inline constexpr InoltroRilievo DividiAreaNormaleClick = nullptr; // form TFinDividiArea
+inline constexpr InoltroRilievo DividiAreaNormaleClick = MostraFinestraDividiArea;
 // PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo
 inline constexpr InoltroRilievo DividiAreaMultiploClick = nullptr;
-inline constexpr InoltroRilievo PUNTO1Click = nullptr;            // MostraCreaPunto (1)
-inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = nullptr; // MostraCreaPunto (2)
+inline constexpr InoltroRilievo PUNTO1Click = [] { MostraCreaPunto(1); };
+inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = [] { MostraCreaPunto(2); };
 inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = nullptr; // RuotaPianoOrizzontale
 inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoVerticale
 

@@ -250,7 +250,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "CreaContorno",
                                               "CopiaNuovoStrato",
                                               "LavoriInputGriglia",
-                                              "INPUTAGRIGLIARize"};
+                                              "INPUTAGRIGLIARize",
+                                              "PROIETTAPOLILINEASUDTM1",
+                                              "PROIETTAPUNTISUDTM1",
+                                              "PROIETTAPUNTITRAMODELLI1",
+                                              "DividiAreaNormale",
+                                              "PUNTO1",
+                                              "PUNTISUPOLILINEA2"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -105,12 +106,24 @@ const FineSelezione FiniSelezione[] = {
      ConcludiPuntiSuPolilinea},
 };
 
+std::vector<FineSelezione>& FiniRegistrate() {
+    static std::vector<FineSelezione> fini;
+    return fini;
+}
+
+const FineSelezione* CercaFineSelezione(int comando) {
+    const auto trova = [comando](const FineSelezione& f) { return f.Codice == comando; };
+    const auto riga = std::find_if(std::begin(FiniSelezione), std::end(FiniSelezione), trova);
+    if (riga != std::end(FiniSelezione))
+        return &*riga;
+    const auto registrata = std::find_if(FiniRegistrate().begin(), FiniRegistrate().end(), trova);
+    return registrata != FiniRegistrate().end() ? &*registrata : nullptr;
+}
+
 void EseguiFineSelezione(int comando, bool conEsc) {
     const int selezionati = StatoCAD.ContatoreSelezionati;
-    const auto riga =
-        std::find_if(std::begin(FiniSelezione), std::end(FiniSelezione),
-                     [comando](const FineSelezione& f) { return f.Codice == comando; });
-    if (riga != std::end(FiniSelezione) && riga->Condizione(selezionati, conEsc)) {
+    const FineSelezione* riga = CercaFineSelezione(comando);
+    if (riga && riga->Condizione(selezionati, conEsc)) {
         riga->Azione(selezionati);
         return;
     }
@@ -272,6 +285,10 @@ void AvviaSuSelezione(int codice, const char* richiesta, void (*suSelezione)()) 
     }
     ScriviMessaggio(Traduci(richiesta));
     AvviaFaseSelezione(codice);
+}
+
+void RegistraFineSelezione(int codice, void (*azione)(int selezionati)) {
+    FiniRegistrate().push_back({codice, [](int, bool) { return true; }, azione});
 }
 
 void AvviaFaseSelezione(int codice) {

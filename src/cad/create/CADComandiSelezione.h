@@ -16,6 +16,10 @@ void ComandoDeselezionaTutto();
 // of `codice` opens, whose end runs it.
 void AvviaSuSelezione(int codice, const char* richiesta, void (*suSelezione)());
 
+// The end of the selection phase of a command of a higher layer, registered at start-up:
+// the right button runs `azione` with the selected count, even when nothing is selected.
+void RegistraFineSelezione(int codice, void (*azione)(int selezionati));
+
 // Opens the selection phase of command `codice` (the caller has printed its prompt):
 // waiting for a pick or a first corner, selection cursor, empty command line.
 void AvviaFaseSelezione(int codice);

@@ -1,0 +1,126 @@
+#include "survey/contours/TFinProiettaPuntiTraModelli.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
+#include "survey/jobs/TFinModale.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+QString TestoModelli(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+template <class T> T* Chiamato(T* widget, const char* nome) {
+    widget->setObjectName(nome);
+    return widget;
+}
+
+} // namespace
+
+TFinProiettaPuntiTraModelli::TFinProiettaPuntiTraModelli(QWidget* genitore) : QDialog(genitore) {
+    setObjectName("FinProiettaPuntiTraModelli");
+    setWindowTitle(TestoModelli("Proietta punti tra modelli"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    LbPianoBase =
+        Chiamato(new QLabel(TestoModelli("Proietta archivio punti dello Strato/Modello"), this),
+                 "LbPianoBase");
+    CbQuoteBase = Chiamato(new QComboBox(this), "CbQuoteBase");
+    LbPianoRife = Chiamato(new QLabel(TestoModelli("Sui triangoli dello Strato/Modello"), this),
+                           "LbPianoRife");
+    CbQuoteRife = Chiamato(new QComboBox(this), "CbQuoteRife");
+    CbQuotaScon = Chiamato(new QCheckBox(TestoModelli("Solo punti con quota sconosciuta"), this),
+                           "CbQuotaScon");
+    EliminaButton = Chiamato(new QPushButton(TestoModelli("Elimina precedenti proiezioni"), this),
+                             "EliminaButton");
+    EliminaButton->setEnabled(false);
+    BtCancella = Chiamato(new QPushButton(TestoModelli("Indietro"), this), "BtCancella");
+    BtConferma = Chiamato(new QPushButton(TestoModelli("Conferma"), this), "BtConferma");
+    BtConferma->setEnabled(false);
+
+    auto* modulo = new QFormLayout;
+    modulo->addRow(LbPianoBase, CbQuoteBase);
+    modulo->addRow(LbPianoRife, CbQuoteRife);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(EliminaButton);
+    pulsanti->addStretch();
+    pulsanti->addWidget(BtCancella);
+    pulsanti->addWidget(BtConferma);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(modulo);
+    colonna->addWidget(CbQuotaScon);
+    colonna->addLayout(pulsanti);
+
+    for (QComboBox* elenco : {CbQuoteBase, CbQuoteRife})
+        connect(elenco, &QComboBox::currentTextChanged, this,
+                &TFinProiettaPuntiTraModelli::CbQuoteChange);
+    connect(EliminaButton, &QPushButton::clicked, this,
+            &TFinProiettaPuntiTraModelli::EliminaButtonClick);
+    connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BtConferma, &QPushButton::clicked, this, &TFinProiettaPuntiTraModelli::BtConfermaClick);
+}
+
+void TFinProiettaPuntiTraModelli::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinProiettaPuntiTraModelli::FormShow() {
+    CbQuotaScon->setChecked(LeggiImpostazioniProiezione().QuotaScon);
+    CaricaElenchiModelli();
+    EliminaButton->setEnabled(CercaEliminaProiezioni(false));
+}
+
+void TFinProiettaPuntiTraModelli::CaricaElenchiModelli() {
+    Tabella punti;
+    if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew")) {
+        MostraMessaggio(TestoModelli("Errore durante l'apertura del lavoro"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    punti.Chiudi();
+    if (modelli.isEmpty())
+        return;
+    CbQuoteBase->clear();
+    CbQuoteRife->clear();
+    CbQuoteBase->addItems(modelli);
+    CbQuoteRife->addItems(modelli);
+    CbQuoteBase->setCurrentIndex(0);
+    CbQuoteRife->setCurrentIndex(modelli.size() > 1 ? 1 : 0);
+    CbQuoteChange();
+}
+
+void TFinProiettaPuntiTraModelli::CbQuoteChange() {
+    BtConferma->setEnabled(CbQuoteBase->currentText() != CbQuoteRife->currentText());
+}
+
+void TFinProiettaPuntiTraModelli::EliminaButtonClick() {
+    CercaEliminaProiezioni(true);
+    CaricaElenchiModelli();
+    EliminaButton->setEnabled(CercaEliminaProiezioni(false));
+}
+
+void TFinProiettaPuntiTraModelli::BtConfermaClick() {
+    ScriviImpostazioniProiezione(
+        {CbQuotaScon->isChecked(), CbQuoteBase->currentText(), CbQuoteRife->currentText()});
+    accept();
+}
+
+bool MostraProiettaPuntiTraModelli() {
+    return ConfermaFinestraModale<TFinProiettaPuntiTraModelli>([](TFinProiettaPuntiTraModelli&) {});
+}

@@ -1,0 +1,227 @@
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
+
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QHash>
+
+namespace {
+
+constexpr const char* SezioneProiezioni = "PROIEZIONI";
+constexpr const char* SezioneVolumi = "VOLUMI";
+constexpr int TriangolaTuttiModelli = -2;
+
+DialogoProiezione Dialogo = nullptr;
+
+QString FileTabella(const char* estensione) {
+    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + QLatin1String(estensione);
+}
+
+FileIni ImpostazioniLavoro() {
+    return FileIni(RisolviPercorso(FileTabella(".VEN")));
+}
+
+void ErroreApertura() {
+    MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONWARNING);
+}
+
+bool Nota(double quota) {
+    return quota < QuotaSconosciuta - TolleranzaGeometrica;
+}
+
+// A description that older jobs marked: "Proiez QUOTAn".
+QString ColonnaMarcata(const QString& descrizione) {
+    if (!descrizione.contains("Proiez") || !descrizione.contains("QUOTA"))
+        return QString();
+    return descrizione.simplified().section(' ', 1, 1);
+}
+
+} // namespace
+
+bool LeggiPuntiModello(std::vector<TPunto>& punti, const QString& base) {
+    Tabella tabella;
+    if (!tabella.Apri(FileTabella(".vew")) || tabella.PosizioneCampo(base) < 0) {
+        ErroreApertura();
+        return false;
+    }
+    const int colonna = tabella.PosizioneCampo(base);
+    bool conQuote = false;
+    for (int r = 0; r < tabella.ContaRecord() && !conQuote; ++r)
+        conQuote = !tabella.Cancellato(r) && Nota(tabella.LeggiReale(r, colonna));
+    if (!conQuote) {
+        MostraMessaggio(Traduci("Non sono presenti quote su cui proiettare"),
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    punti.clear();
+    const FaseAttesa attesa(Traduci("Calcolo nuova quota"), tabella.ContaRecord());
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        TPunto p;
+        p.Est = tabella.LeggiReale(r, "EST");
+        p.Nord = tabella.LeggiReale(r, "NORD");
+        p.Quota = tabella.LeggiReale(r, colonna);
+        p.QuotaNota = !tabella.Cancellato(r) && Nota(p.Quota);
+        punti.push_back(p);
+        attesa.Avanza(r + 1);
+    }
+    return true;
+}
+
+int CalcolaQuoteProiezione(std::vector<TPunto>& punti, const IndiceTriangoli& indice) {
+    int fuori = 0;
+    std::vector<int> candidati;
+    for (TPunto& p : punti) {
+        if (!p.QuotaNota)
+            continue;
+        indice.Candidati(p.Est, p.Nord, p.Est, p.Nord, candidati);
+        for (int i : candidati) {
+            const TriangoloProiezione& t = indice.Triangoli()[size_t(i)];
+            if (!ControllaPuntoInTriangolo(p.Est, p.Nord, 0, t.X[0], t.Y[0], t.Z[0], t.X[1], t.Y[1],
+                                           t.Z[1], t.X[2], t.Y[2], t.Z[2]))
+                continue;
+            p.Quota = CalcolaQuotaPianoTrePunti(p.Est, p.Nord, t.X[0], t.Y[0], t.Z[0], t.X[1],
+                                                t.Y[1], t.Z[1], t.X[2], t.Y[2], t.Z[2]);
+            p.Proiettato = true;
+        }
+        fuori += p.Proiettato ? 0 : 1;
+    }
+    return fuori;
+}
+
+int ScriviQuoteProiezione(const std::vector<TPunto>& punti, const QString& riferimento,
+                          bool soloSconosciute) {
+    Tabella tabella;
+    if (!tabella.Apri(FileTabella(".vew")) || tabella.PosizioneCampo(riferimento) < 0) {
+        ErroreApertura();
+        return -1;
+    }
+    const int colonna = tabella.PosizioneCampo(riferimento);
+    QStringList nomi;
+    {
+        const FaseAttesa attesa(Traduci("Calcolo nuova quota"), tabella.ContaRecord());
+        for (int r = 0; r < tabella.ContaRecord() && r < int(punti.size()); ++r) {
+            const TPunto& p = punti[size_t(r)];
+            if (!p.Proiettato || (soloSconosciute && Nota(tabella.LeggiReale(r, colonna))))
+                continue;
+            tabella.ScriviReale(r, colonna, p.Quota);
+            nomi.append(tabella.LeggiTesto(r, "NUM").trimmed());
+            attesa.Avanza(r + 1);
+        }
+    }
+    if (!tabella.Chiudi()) {
+        ErroreApertura();
+        return -1;
+    }
+    FileIni impostazioni = ImpostazioniLavoro();
+    for (const QString& nome : nomi)
+        impostazioni.ScriviTesto(SezioneProiezioni, nome, riferimento);
+    return int(nomi.size());
+}
+
+bool CercaEliminaProiezioni(bool elimina) {
+    FileIni impostazioni = ImpostazioniLavoro();
+    const QStringList registrati = impostazioni.LeggiChiavi(SezioneProiezioni);
+    Tabella tabella;
+    if (!tabella.Apri(FileTabella(".vew"))) {
+        ErroreApertura();
+        return false;
+    }
+    QHash<QString, QString> colonne;
+    for (const QString& nome : registrati)
+        colonne.insert(nome.trimmed(), impostazioni.LeggiTesto(SezioneProiezioni, nome, QString()));
+    bool trovate = !registrati.isEmpty();
+    {
+        const FaseAttesa attesa(Traduci("Elaborazione in corso"), tabella.ContaRecord());
+        for (int r = 0; r < tabella.ContaRecord(); ++r) {
+            if (tabella.Cancellato(r))
+                continue;
+            const QString marcata = ColonnaMarcata(tabella.LeggiTesto(r, "DESCRIZION"));
+            trovate = trovate || !marcata.isEmpty();
+            if (!elimina)
+                continue;
+            const QString colonna =
+                colonne.value(tabella.LeggiTesto(r, "NUM").trimmed(), marcata).trimmed();
+            if (!colonna.isEmpty() && tabella.PosizioneCampo(colonna) >= 0)
+                tabella.ScriviReale(r, colonna, QuotaSconosciuta);
+            if (!marcata.isEmpty())
+                tabella.ScriviTesto(r, "DESCRIZION", QString());
+            attesa.Avanza(r + 1);
+        }
+    }
+    if (!tabella.Chiudi()) {
+        ErroreApertura();
+        return false;
+    }
+    if (elimina) {
+        impostazioni.EliminaSezione(SezioneProiezioni);
+        EseguiTriangolazione(TriangolaTuttiModelli);
+    }
+    return trovate;
+}
+
+ImpostazioniProiezione LeggiImpostazioniProiezione() {
+    const FileIni ini(FileImpostazioniRilievo());
+    return {ini.LeggiBooleano(SezioneVolumi, "Proiez_QuotaScon", false),
+            ini.LeggiTesto(SezioneVolumi, "Proiez_Quota_Iniziale", QString()),
+            ini.LeggiTesto(SezioneVolumi, "Proiez_Quota_Progetto", QString())};
+}
+
+void ScriviImpostazioniProiezione(const ImpostazioniProiezione& i) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviBooleano(SezioneVolumi, "Proiez_QuotaScon", i.QuotaScon);
+    ini.ScriviTesto(SezioneVolumi, "Proiez_Quota_Iniziale", i.QuotaIniziale);
+    ini.ScriviTesto(SezioneVolumi, "Proiez_Quota_Progetto", i.QuotaProgetto);
+}
+
+int EseguiProiezioneTraModelli() {
+    const ImpostazioniProiezione i = LeggiImpostazioniProiezione();
+    const QString base = i.QuotaIniziale.trimmed(), riferimento = i.QuotaProgetto.trimmed();
+    if (base.isEmpty() || riferimento.isEmpty() || base == riferimento)
+        return -1;
+    Clessidra clessidra;
+    std::vector<TPunto> punti;
+    if (!LeggiPuntiModello(punti, base))
+        return -1;
+    Tabella triangoli;
+    std::vector<TriangoloProiezione> riferimenti;
+    if (triangoli.Apri(FileTabella(".vet"))) {
+        const FaseAttesa attesa(Traduci("Lettura triangoli"), 1);
+        riferimenti = TriangoliModello(triangoli, riferimento.toUpper());
+    }
+    triangoli.Chiudi();
+    if (riferimenti.empty()) {
+        MostraMessaggio(TraduciFormato("Triangoli in %s non presenti", {riferimento}),
+                        MB_OK | MB_ICONWARNING);
+        return -1;
+    }
+    const int fuori = CalcolaQuoteProiezione(punti, IndiceTriangoli(std::move(riferimenti)));
+    const int scritti = ScriviQuoteProiezione(punti, riferimento, i.QuotaScon);
+    if (scritti < 0)
+        return -1;
+    if (fuori > 0)
+        MostraMessaggio(TraduciFormato("Attenzione: %s punti sono fuori dai triangoli di %s: la "
+                                       "loro quota in %s non è stata modificata",
+                                       {QString::number(fuori), riferimento, riferimento}),
+                        MB_OK | MB_ICONWARNING);
+    EseguiTriangolazione(TriangolaTuttiModelli);
+    return scritti;
+}
+
+void ImpostaDialogoProiezione(DialogoProiezione dialogo) {
+    Dialogo = dialogo;
+}
+
+void ProiettaPuntiTraModelli() {
+    if (Dialogo && Dialogo())
+        EseguiProiezioneTraModelli();
+}

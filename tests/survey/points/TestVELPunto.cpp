@@ -1,0 +1,142 @@
+#include "survey/points/VELPunto.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "foundation/CADGlobali.h"
+#include "support/TabelleLavoro.h"
+
+#include <QFile>
+
+namespace {
+
+class CreaPuntoTest : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+        Modelli(2);
+        PreparaVista(800, 600, 0.1);
+    }
+
+    static SceltePunto Scelte(const QString& nome) {
+        SceltePunto s;
+        s.Nome = nome;
+        s.Colonna = "QUOTA2";
+        s.Nota = "NUOVA";
+        s.Descrizione = "PICCHETTO";
+        s.Quota = 7;
+        return s;
+    }
+
+    static int Entita(char tipo) {
+        int n = 0;
+        for (const auto& e : StatoCAD.ListaEntita)
+            n += e->Ruolo == 'E' && e->Tipo == tipo;
+        return n;
+    }
+
+    static void Polilinea(std::initializer_list<std::array<double, 2>> vertici) {
+        CreaTestaPolilinea(0, 1, ' ', 0, 0);
+        for (const auto& v : vertici)
+            AggiungiVerticePolilinea(0, -1, -1, v[0], v[1], 0, 0, 0, 1,
+                                     int(StatoCAD.ListaEntita.size()), ' ', 0, 0, 0);
+        ++StatoCAD.ContatoreSelezionati;
+    }
+};
+
+} // namespace
+
+TEST_F(CreaPuntoTest, IlNomeLiberoConPrefissoESuffissoEsatto) {
+    Punti({{"P1A", 1, 1, {}}, {"10", 2, 2, {}}, {"P2AB", 3, 3, {}}});
+    EXPECT_EQ(CalcolaNomePunto("P", "A", QuotaSconosciuta, QuotaSconosciuta), "P2A");
+    EXPECT_EQ(CalcolaNomePunto("", "", QuotaSconosciuta, QuotaSconosciuta), "1");
+    EXPECT_EQ(CalcolaNomePunto("P", "A", 2, 2), "10");
+    AvviaCreaPunto(Scelte("P2A"));
+    CreaPuntoKeyDown(13, "50,50");
+    EXPECT_EQ(CalcolaNomePunto("P", "A", QuotaSconosciuta, QuotaSconosciuta), "P3A");
+    EXPECT_EQ(NomeDaTesto("  12 PALO "), "12");
+}
+
+TEST_F(CreaPuntoTest, DigitatoConQuotaDaOsnapOColValoreQuota) {
+    SceltePunto s = Scelte("12 PALO");
+    s.QuotaOsnap = true;
+    s.Ripeti = true;
+    s.Prefisso = "Q";
+    AvviaCreaPunto(s);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, ComandoCreaPunto);
+    CreaPuntoKeyDown(13, "100,200,5");
+    // "Ripeti": the command goes on with the next free name.
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, ComandoCreaPunto);
+    CreaPuntoKeyDown(13, "abc");
+    EXPECT_TRUE(Ui.Righe.contains("Punto non valido - Reinserirlo"));
+    CreaPuntoKeyDown(27, "");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    s.QuotaOsnap = false;
+    s.Ripeti = false;
+    s.Nome = "13";
+    AvviaCreaPunto(s);
+    CreaPuntoKeyDown(13, "110,200,5");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+    const auto letti = RecordDaFuori(File(".vew"));
+    ASSERT_EQ(letti.size(), 2);
+    EXPECT_EQ(letti[0]["NUM"], "12");
+    EXPECT_DOUBLE_EQ(letti[0]["EST"].toDouble(), 100);
+    EXPECT_DOUBLE_EQ(letti[0]["NORD"].toDouble(), 200);
+    EXPECT_DOUBLE_EQ(letti[0]["QUOTA2"].toDouble(), 5);
+    EXPECT_DOUBLE_EQ(letti[0]["QUOTA1"].toDouble(), QuotaSconosciuta);
+    EXPECT_EQ(letti[0]["NOTA2"], "NUOVA");
+    EXPECT_EQ(letti[0]["DESCRIZION"], "PICCHETTO");
+    EXPECT_DOUBLE_EQ(letti[1]["QUOTA2"].toDouble(), 7);
+    EXPECT_EQ(Entita('P'), 2);
+    EXPECT_EQ(Entita('T'), 2);
+}
+
+TEST_F(CreaPuntoTest, UnPuntoGiaNelLavoroCambiaSoloColonnaENota) {
+    Punti({{"40", 30, 30, {11, 12}}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vew")));
+    ASSERT_TRUE(t.ScriviTesto(0, "DESCRIZION", "SPIGOLO"));
+    ASSERT_TRUE(t.Chiudi());
+    AvviaCreaPunto(Scelte("99"));
+    CreaPuntoKeyDown(13, "30,30");
+    const auto letti = RecordDaFuori(File(".vew"));
+    ASSERT_EQ(letti.size(), 1);
+    EXPECT_EQ(letti[0]["NUM"], "40");
+    EXPECT_EQ(letti[0]["DESCRIZION"], "SPIGOLO");
+    EXPECT_DOUBLE_EQ(letti[0]["QUOTA1"].toDouble(), 11);
+    EXPECT_DOUBLE_EQ(letti[0]["QUOTA2"].toDouble(), 7);
+    EXPECT_EQ(letti[0]["NOTA2"], "NUOVA");
+    bool nome = false;
+    for (const auto& e : StatoCAD.ListaEntita)
+        nome = nome || (e->Tipo == 'T' && e->Testo == "40");
+    EXPECT_TRUE(nome);
+}
+
+TEST_F(CreaPuntoTest, SenzaTabellaUnAvvisoENessunSegno) {
+    ASSERT_TRUE(QFile::remove(File(".vew")));
+    AvviaCreaPunto(Scelte("1"));
+    CreaPuntoKeyDown(13, "30,30");
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire il lavoro"});
+    EXPECT_EQ(Entita('P'), 0);
+    EXPECT_EQ(Entita('T'), 0);
+}
+
+TEST_F(CreaPuntoTest, PuntiSuUnaPolilineaChiusaEIlSuoContorno) {
+    Polilinea({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    SceltePunto s = Scelte("");
+    s.Prefisso = "V";
+    s.Linee = true;
+    AvviaCreaPuntiSuPolilinee(s);
+    EXPECT_TRUE(Ui.Righe.contains("CREA PUNTI SU POLILINEE: 4 punti aggiunti"));
+    QStringList nomi;
+    for (const auto& p : RecordDaFuori(File(".vew")))
+        nomi << p["NUM"];
+    EXPECT_EQ(nomi, (QStringList{"V1", "V2", "V3", "V4"}));
+    EXPECT_EQ(LineeDaFuori(File(".vec")), (QStringList{"V1-V2", "V2-V3", "V3-V4", "V4-V1"}));
+    const auto linee = RecordDaFuori(File(".vec"));
+    EXPECT_EQ(linee[3]["TPL"], "C");
+    EXPECT_EQ(linee[3]["QUOTA"], "QUOTA2");
+    EXPECT_DOUBLE_EQ(linee[3]["XA"].toDouble(), 0);
+    EXPECT_DOUBLE_EQ(linee[3]["YA"].toDouble(), 10);
+    EXPECT_EQ(Entita('P'), 4);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
