@@ -169,7 +169,7 @@ void TFinProgettaScarpata::FormShow() {
     ComboQuota->clear();
     if (LavoroImpostato())
         ComboQuota->addItems(LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro));
-    ComboQuota->insertItem(0, Traduci("< Nuovo >"));
+    ComboQuota->insertItem(0, VoceNuovoModello());
     const ImpostazioniProgettaScarpata i = LeggiImpostazioniProgettaScarpata();
     Orizz->setText(Numero(i.Orizz));
     Vert->setText(Numero(i.Vert));

@@ -258,7 +258,7 @@ QString ApriModello(Tabella& punti, QString colonna) {
     if (!ApriTabellaSpiegando(punti, PercorsoLavoro(".vew"),
                               Traduci("Attenzione: impossibile aprire l'archivio dei punti")))
         return QString();
-    if (colonna == Traduci("< Nuovo >")) {
+    if (colonna == VoceNuovoModello()) {
         const int esito =
             AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
         if (esito >= 0)

@@ -254,10 +254,6 @@ int ArchivioLinee::Scrivi(const QString& a, const QString& b, const QString& q,
     return r;
 }
 
-QString VoceNuovoModello() {
-    return Traduci("< Nuovo >");
-}
-
 ImpostazioniProiettaPol LeggiImpostazioniProiettaPol() {
     const FileIni ini(FileImpostazioniRilievo());
     ImpostazioniProiettaPol i;

@@ -140,8 +140,6 @@ struct OpzioniProiettaPol {
     QString ModelloDestinazione; // display name, or "< Nuovo >"
 };
 
-QString VoceNuovoModello();
-
 // The settings of [PROIETTA_POL_SU_DTM] in ZOV.ini.
 struct ImpostazioniProiettaPol {
     bool CancPolIniz = false, RidPol3D = false, RidPunti3D = false, TrasformaCD = false;

@@ -562,7 +562,7 @@ void TFinInputGriglia::EsportaSfogliaClick() {
     ExpNomeLavoro->setText(lavoro);
     ExpElencoQuote->clear();
     ExpElencoQuote->addItems(LeggiNomiModelliPunti(nullptr, lavoro));
-    ExpElencoQuote->addItem(VoceNuovoModelloGriglia());
+    ExpElencoQuote->addItem(VoceNuovoModello());
     ExpElencoQuote->setCurrentIndex(0);
     ExpElencoQuote->setEnabled(true);
     const bool conPunti = !ControllaTabellaVuota(nullptr, FilePunti(lavoro));

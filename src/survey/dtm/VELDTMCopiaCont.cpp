@@ -273,10 +273,6 @@ int AvvisaCopia(const char* testo, int esito) {
 
 } // namespace
 
-QString VoceNuovoModello() {
-    return Traduci("< Nuovo >");
-}
-
 void ImpostaDialogoCopiaCont(DialogoCopiaCont dialogo) {
     DialogoCont = dialogo;
 }

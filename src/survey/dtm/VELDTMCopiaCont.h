@@ -24,9 +24,6 @@ struct SceltaCopiaCont {
     bool ElimC = false, ElimD = false;
 };
 
-// The entry of the second list that stands for the new model of Tipo 3.
-QString VoceNuovoModello();
-
 // The dialog for the Tipo; nothing when the user cancelled. Installed by the window layer;
 // without it the operation ends as cancelled.
 using DialogoCopiaCont = std::optional<SceltaCopiaCont> (*)(int tipo);

@@ -360,10 +360,6 @@ QStringList RigheStampaPendenzeMedie(const Tabella& griglia, const QString& lavo
     return righe;
 }
 
-QString VoceNuovoModelloGriglia() {
-    return Traduci("< Nuovo >");
-}
-
 bool EsportaGriglia(const Tabella& griglia, const DefinizioneGriglia& d,
                     const RichiestaGriglia& richiesta) {
     const QString file = FilePuntiLavoro(richiesta.Lavoro);
@@ -374,7 +370,7 @@ bool EsportaGriglia(const Tabella& griglia, const DefinizioneGriglia& d,
     if (!punti.Apri(file))
         return AvvisaGriglia("Attenzione: impossibile accedere al lavoro specificato");
     QString colonna;
-    if (richiesta.Modello == VoceNuovoModelloGriglia()) {
+    if (richiesta.Modello == VoceNuovoModello()) {
         const int nuovo = AggiungiModelloPunti(punti, richiesta.Lavoro, true, 0, QuotaSconosciuta);
         if (nuovo >= 0)
             return AvvisaGriglia("Attenzione: impossibile aggiungere un nuovo strato/modello");

@@ -51,13 +51,10 @@ QStringList RigheStampaQuoteMedie(const Tabella& griglia, const QString& lavoro,
 QStringList RigheStampaPendenzeMedie(const Tabella& griglia, const QString& lavoro,
                                      const DefinizioneGriglia& d);
 
-// The model list entry that makes a new model of the chosen job.
-QString VoceNuovoModelloGriglia();
-
 // What the export and the import are asked.
 struct RichiestaGriglia {
     QString Lavoro;  // the other (or the current) job's name
-    QString Modello; // display name, or VoceNuovoModelloGriglia() for the export
+    QString Modello; // display name, or VoceNuovoModello() for the export
     bool Sovrascrivi = false;
     bool SenzaNumero = false; // export: new points named "X" + record number
     bool InfoModelli = true;  // export: update the chosen job's model-info table

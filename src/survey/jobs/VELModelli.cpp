@@ -547,3 +547,7 @@ bool ControllaModelloRiferimento(const QString& campo) {
         return false;
     return campo.trimmed().toUpper() == riferimento.toUpper();
 }
+
+QString VoceNuovoModello() {
+    return Traduci("< Nuovo >");
+}

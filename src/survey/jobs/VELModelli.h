@@ -79,6 +79,9 @@ bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QS
 // model number that can get a display name. 0 when the archive cannot be opened.
 int ContaCampiNomiModelli();
 
+// The entry that model lists offer for a model still to be added ("< Nuovo >").
+QString VoceNuovoModello();
+
 // The reference model of the current job's volume results; false when there is none.
 bool LeggiModelloRiferimento(QString& campo, QString& nome);
 bool ControllaModelloRiferimento(const QString& campo);

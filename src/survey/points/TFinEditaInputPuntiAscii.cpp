@@ -113,7 +113,7 @@ void TFinEditaInputPunti::CostruisciPannelloAscii() {
 
 void TFinEditaInputPunti::ImpostaElencoStrati(QComboBox* elenco) {
     elenco->clear();
-    elenco->addItem(Traduci("< Nuovo >"));
+    elenco->addItem(VoceNuovoModello());
     elenco->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
     elenco->setCurrentIndex(ApolloPunti.ContaRecord() == 0 && elenco->count() >= 2 ? 1 : 0);
 }

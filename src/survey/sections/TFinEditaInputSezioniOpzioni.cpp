@@ -37,10 +37,6 @@ namespace {
 
 const QString SezioneOpzioni = QStringLiteral("SEZIONI_OPZAV");
 
-QString Nuovo() {
-    return Traduci("< Nuovo >");
-}
-
 QLabel* Etichetta(QWidget* genitore, const char* testo) {
     return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
 }
@@ -355,9 +351,9 @@ void TFinEditaInputSezioni::RiempiElenchiModelli() {
     riempi(CancElencoQuote, NomiModelli, 0);
     riempi(AmplModElencoStrati, NomiModelli, 0);
     riempi(ElencoStratiDa, NomiModelli, 0);
-    const QStringList conNuovo = QStringList{Nuovo()} + NomiModelli;
+    const QStringList conNuovo = QStringList{VoceNuovoModello()} + NomiModelli;
     riempi(ElencoStratiA, conNuovo, vuota && conNuovo.size() > 1 ? 1 : 0);
-    const QStringList nuovoInFondo = NomiModelli + QStringList{Nuovo()};
+    const QStringList nuovoInFondo = NomiModelli + QStringList{VoceNuovoModello()};
     const int iniziale = vuota && nuovoInFondo.size() > 1 ? 0 : 1;
     riempi(ImportaElencoQAtt, nuovoInFondo, iniziale);
     riempi(ImportaElencoQProg, nuovoInFondo, iniziale);

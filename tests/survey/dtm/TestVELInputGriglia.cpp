@@ -102,7 +102,7 @@ TEST_F(InputGrigliaTest, StampeDelleLettureEDelleMedie) {
 TEST_F(InputGrigliaTest, EsportaNuovoModelloEPoiAggiorna) {
     Griglia(3, 4, {{X, X, X, X}, {X, X, X, X}, {X, X, X, 1.25}});
     Punti({{"P1", 5, 5, {90}}});
-    RichiestaGriglia r{"CAVA", VoceNuovoModelloGriglia()};
+    RichiestaGriglia r{"CAVA", VoceNuovoModello()};
     r.SenzaNumero = true;
     ASSERT_TRUE(EsportaGriglia(T, Definizione, r));
     const auto p = Punto("X2");

@@ -339,8 +339,9 @@ TEST_F(CancellaRilievoTest, CancellaPuntiConTriangoliELineeAvvisaPrima) {
         EXPECT_TRUE(Testi()[0].startsWith(QString(52, ' ') + "ATTENZIONE\n\nSi sta cercando"));
         EXPECT_TRUE(Testi()[0].endsWith("associato il punto.\n\nContinuare lo stesso?"));
         EXPECT_EQ(Selezionati(), caso.Cancellato ? 1 : 0);
-        if (!caso.Cancellato)
+        if (!caso.Cancellato) {
             EXPECT_EQ(StatoLavoro(), prima);
+        }
     }
     EXPECT_EQ(NomiPunti(), QStringList({"1", "3", "4", "5", "6", "7"}));
     EXPECT_EQ(Triangoli(), QStringList{"1 2 3 QUOTA1"});
