@@ -5,54 +5,30 @@
 // and what becomes of the drawing. "Ok" checks the choices in order, stores the values in
 // ZOV.ini and, in the sheet, makes the default classes of a class colouring; a value that does
 // not read is refused with its message before anything is stored.
-#include "survey/dtm/SceltaModelliQt.h"
+#include "survey/dtm/FinestraDisegnoModelliQt.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 
-#include <QDialog>
-
-class QButtonGroup;
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
 
-class TFinDisegnaFacce : public QDialog {
+class TFinDisegnaFacce : public FinestraDisegnoModelli {
     Q_OBJECT
   public:
     explicit TFinDisegnaFacce(bool tavola, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void GruppoColoreClick();
-    void GruppoDisegnaClick();
-    void GruppoGestioneClick();
     void ColoreButtonClick(int colore);
     void ImpostaCQBaseClick();
     void ImpostaCQRiferitiClick();
     void ImpostaCPendenzaClick();
-    void FoglioButtonClick();
     void OkButtonClick();
-    // The checks on leaving an edit: false, after the message, with the focus back on it.
-    bool HTestoExit();
-    bool RotazioneExit();
-    bool DistRigheExit();
-    bool HTitoloExit();
     // The values the drawing takes, the sheet's ticked models included.
     ImpostazioniDisegnoFacce Valori() const;
     // The columns of the models the dialog has chosen: the ticked ones in the sheet, the
     // chosen one or all of the job in the plain drawing.
     QStringList ColonneScelte() const;
 
-    const bool Tavola;
-    QButtonGroup* GruppoDisegna;
-    QComboBox* ElencoQuote;
-    QButtonGroup* GruppoLayer;
-    QButtonGroup* GruppoScalaTesti;
-    QLineEdit* HTesto;
-    QLineEdit* Rotazione;
     QCheckBox* DisBordo;
     QButtonGroup* GruppoColore;
     QPushButton* ColoreButton[NumeroColoriFacce];
@@ -60,22 +36,6 @@ class TFinDisegnaFacce : public QDialog {
     QPushButton* ImpostaCQBase;
     QPushButton* ImpostaCQRiferiti;
     QPushButton* ImpostaCPendenza;
-    QButtonGroup* GruppoNuovoDisegno;
-    QListWidget* ElencoQuoteTav;
-    QButtonGroup* GruppoGestione;
-    QGroupBox* GruppoAffianca;
-    QLineEdit* DistRighe;
-    QSpinBox* NumRighe;
-    QLineEdit* HTitolo;
-    QPushButton* FoglioButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
-  private:
-    ControlloNumeri Numeri;
 };
 
 // Shows the dialog of the variant modally; the values (already stored), or nothing when
