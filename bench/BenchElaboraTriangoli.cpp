@@ -82,6 +82,9 @@ int RigheTriangoli(const LavoroElaborato& l) {
 }
 
 void ElaborazioneTriangoli(benchmark::State& stato) {
+    // A main window made by an earlier benchmark of the run installs the TIN drawing's dialog,
+    // which the run would wait on: the drawing is declined, the run alone is timed.
+    ImpostaDialogoDisegnaTriangoli(nullptr);
     LavoroElaborato& l = Lavoro(int(stato.range(0)));
     GlobaliLavoro.NomeLavoro = l.Nome;
     int esito = -1;
