@@ -11,6 +11,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -101,6 +102,9 @@ void GruppoVolumi(benchmark::State& stato) {
     const int sezioni = int(stato.range(0)), punti = int(stato.range(1));
     CartellaLavoriBench& lavoro = Lavoro(sezioni, punti);
     ImpostaDialogoGruppoSezCalcola(Scelta);
+    // The survey commands registered by a main window made earlier in the run show the result
+    // table in a modal viewer, which would wait: the computation alone is timed.
+    ImpostaVisualizzatoreTabella(nullptr);
     int esito = 0;
     for (auto _ : stato)
         esito = CalcolaAreaVolumeGruppoSez(1);
