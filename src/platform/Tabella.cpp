@@ -1034,6 +1034,18 @@ int Tabella::Aggiungi() {
     return ContaRecord() - 1;
 }
 
+int Tabella::Duplica(int riga) {
+    if (!RigaValida(riga))
+        return -1;
+    const int nuova = Aggiungi();
+    if (nuova < 0)
+        return -1;
+    // After the append: it may have moved the records. The deletion mark stays blank.
+    std::copy_n(Record(riga) + 1, LunghezzaRecord - 1,
+                Dati.data() + static_cast<qsizetype>(nuova) * LunghezzaRecord + 1);
+    return nuova;
+}
+
 void Tabella::Riserva(int righe) {
     if (righe <= ContaRecord() || LunghezzaRecord <= 0)
         return;

@@ -141,6 +141,8 @@ class Tabella {
 
     // Appends a blank record; its row, or -1 when no table is open.
     int Aggiungi();
+    // Appends a live record holding the bytes of every field of `riga`; its row, or -1.
+    int Duplica(int riga);
     // Makes room for `righe` records in all, so that appending that many copies nothing.
     void Riserva(int righe);
     // Puts a blank record at row `riga` (0 .. ContaRecord()); the records from there on

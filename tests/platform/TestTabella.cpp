@@ -207,6 +207,23 @@ TEST_F(TabellaFile, ByteComeSonoSenzaCopia) {
     EXPECT_EQ(f.Righe[1].mid(1, 10), QByteArray("UNNOMELUNG"));
 }
 
+// A duplicate holds every byte of its source but the deletion mark, even of a deleted row.
+TEST_F(TabellaFile, DuplicaCopiaOgniCampoComE) {
+    const QString percorso = CreaPunti("DUPLICA.vew", {{"A", 1.25, 2}, {"B", 3, 4}});
+    Tabella t;
+    ASSERT_TRUE(t.Apri(percorso));
+    ASSERT_TRUE(t.ScriviTesto(0, "NOTA1", "bordo"));
+    t.Cancella(1);
+    EXPECT_EQ(t.Duplica(0), 2);
+    EXPECT_EQ(t.Duplica(1), 3);
+    EXPECT_EQ(t.Duplica(7), -1);
+    ASSERT_TRUE(t.Chiudi());
+    const FileDbase f = LeggiDbase(percorso);
+    ASSERT_EQ(f.Record, 4);
+    EXPECT_EQ(f.Righe[2], f.Righe[0]);
+    EXPECT_EQ(f.Righe[3], ' ' + f.Righe[1].mid(1));
+}
+
 TEST_F(TabellaFile, ModificheScritteAlLoroPostoEAggiunteInCoda) {
     const QString percorso =
         CreaPunti("MODIF.vew", {{"A", 1, 1}, {"B", 2, 2}, {"C", 3, 3}, {"D", 4, 4}, {"E", 5, 5}});

@@ -12,7 +12,6 @@
 #include <QHash>
 
 #include <cmath>
-#include <string>
 #include <unordered_set>
 
 namespace {
@@ -46,19 +45,7 @@ class LineeCopia {
     }
     // A copy of the row (every field) for the model; its row.
     int Copia(int r, const QString& modello) {
-        const int nuova = T.Aggiungi();
-        for (int c = 0; c < T.Struttura().size(); ++c)
-            switch (T.Struttura()[c].Tipo) {
-            case 'C':
-                T.ScriviGrezzo(nuova, c, std::string(T.Grezzo(r, c)));
-                break;
-            case 'N':
-            case 'F':
-                T.ScriviReale(nuova, c, T.LeggiReale(r, c));
-                break;
-            default:
-                T.ScriviTesto(nuova, c, T.LeggiTesto(r, c));
-            }
+        const int nuova = T.Duplica(r);
         T.ScriviTesto(nuova, Campi.Quota, modello);
         return nuova;
     }
