@@ -114,7 +114,7 @@ CampoInfo& ValoriInfo::Aggiungi(const QString& nome, const QString& didascalia,
     campo.Didascalia = didascalia;
     campo.Gruppo = gruppo;
     campo.Testo = testo;
-    campo.Tipo = tipo;
+    campo.Forma = tipo;
     campo.Mostrato = testo;
     Campi.push_back(std::move(campo));
     return Campi.back();
@@ -141,15 +141,15 @@ int ValoriInfo::Intero(const QString& nome) const {
 }
 
 bool CampoValido(const CampoInfo& campo) {
-    if (!campo.Attivo || (campo.Tipo != CampoInfo::Numero && campo.Tipo != CampoInfo::Positivo &&
-                          campo.Tipo != CampoInfo::NonZero))
+    if (!campo.Attivo || (campo.Forma != CampoInfo::Numero && campo.Forma != CampoInfo::Positivo &&
+                          campo.Forma != CampoInfo::NonZero))
         return true;
     const std::optional<double> valore = LeggiNumeroReale(campo.Testo);
     if (!valore)
         return false;
-    if (campo.Tipo == CampoInfo::Positivo)
+    if (campo.Forma == CampoInfo::Positivo)
         return *valore > 0;
-    if (campo.Tipo == CampoInfo::NonZero)
+    if (campo.Forma == CampoInfo::NonZero)
         return *valore != 0;
     return true;
 }

@@ -32,7 +32,7 @@ struct CampoInfo {
     QString Didascalia;
     QString Gruppo;
     QString Testo;
-    Controllo Tipo = Numero;
+    Controllo Forma = Numero;
     QStringList Voci;
     // The text as last shown: the user changed the field when Testo differs from it.
     QString Mostrato;

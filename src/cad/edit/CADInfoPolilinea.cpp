@@ -83,7 +83,7 @@ void ImpostaNavigazione(ValoriInfo& v, const PulsantiPagina& p) {
         v.TitoloElementi = Traduci(p.Parola) +
                            QStringLiteral(" %1/%2").arg(v.Corrente - v.Riga).arg(v.Ultimo - v.Riga);
     for (CampoInfo& campo : v.Campi)
-        if (campo.Gruppo == v.GruppoElementi && campo.Tipo != CampoInfo::Pulsante)
+        if (campo.Gruppo == v.GruppoElementi && campo.Forma != CampoInfo::Pulsante)
             campo.Attivo = ha;
 }
 

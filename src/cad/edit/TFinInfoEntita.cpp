@@ -125,7 +125,7 @@ void TFinInfoEntita::CostruisciCampi() {
         const QString nome = campo.Nome;
         QWidget* controllo = nullptr;
         QString didascalia = campo.Didascalia;
-        switch (campo.Tipo) {
+        switch (campo.Forma) {
         case CampoInfo::Etichetta:
             controllo = new QLabel(campo.Testo, this);
             break;
@@ -177,7 +177,7 @@ void TFinInfoEntita::CostruisciCampi() {
         }
         default: {
             auto* riga = new QLineEdit(campo.Testo, this);
-            if (campo.Tipo != CampoInfo::Libero)
+            if (campo.Forma != CampoInfo::Libero)
                 connect(riga, &QLineEdit::editingFinished, this, [this, riga] { CampoExit(riga); });
             controllo = riga;
         }
@@ -205,7 +205,7 @@ void TFinInfoEntita::Aggiorna() {
             spunta->setChecked(campo.Testo == QStringLiteral("1"));
         else if (auto* elenco = qobject_cast<QComboBox*>(controllo))
             elenco->setCurrentIndex(campo.Testo.toInt());
-        else if (campo.Tipo == CampoInfo::BottoneColore)
+        else if (campo.Forma == CampoInfo::BottoneColore)
             ImpostaColoreBottone(static_cast<QToolButton*>(controllo), campo.Testo.toInt());
         controllo->setEnabled(campo.Attivo);
         controllo->setVisible(campo.Visibile);
@@ -384,10 +384,10 @@ void TFinInfoEntita::FonteButtonClick() {
 ValoriInfo TFinInfoEntita::Valori() const {
     ValoriInfo valori = Base;
     for (CampoInfo& campo : valori.Campi) {
-        if (campo.Tipo == CampoInfo::Etichetta || campo.Tipo == CampoInfo::Pulsante)
+        if (campo.Forma == CampoInfo::Etichetta || campo.Forma == CampoInfo::Pulsante)
             continue;
         const QWidget* controllo = findChild<QWidget*>(campo.Nome);
-        if (campo.Tipo == CampoInfo::Multiriga)
+        if (campo.Forma == CampoInfo::Multiriga)
             campo.Testo = Testo->toPlainText();
         else if (const auto* riga = qobject_cast<const QLineEdit*>(controllo))
             campo.Testo = riga->text();
