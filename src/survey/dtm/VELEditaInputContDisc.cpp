@@ -98,7 +98,7 @@ std::vector<bool> EliminaLineeSegmenti(Tabella& linee, const std::vector<Segment
     const std::vector<int> campi = CampiLinea(linee);
     if (campi.empty())
         return trovati;
-    const IndiceRighe indice(linee, "XA");
+    const IndiceRighe indice(linee, "XA", "YA");
     bool cancellate = false;
     for (size_t s = 0; s < segmenti.size(); ++s)
         if (const int riga = TrovaSegmento(linee, indice, campi, segmenti[s]); riga >= 0) {
@@ -119,7 +119,7 @@ std::vector<bool> CambiaTipoLineeSegmenti(Tabella& linee,
     const QString modello = colonna.trimmed().toUpper();
     if (campi.empty() || modello.isEmpty())
         return trovati;
-    const IndiceRighe indice(linee, "XA");
+    const IndiceRighe indice(linee, "XA", "YA");
     // The model compared whole: QUOTA must not find a line of QUOTA1.
     const auto delModello = [&](int r) {
         return linee.LeggiTesto(r, "QUOTA").trimmed().toUpper() == modello;

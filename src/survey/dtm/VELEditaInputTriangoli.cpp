@@ -134,28 +134,29 @@ int SchiarisciColore(int colore, int scelto) {
     return risultato == 0xFFFFFF ? scelto : risultato;
 }
 
-IndiceRighe::IndiceRighe(const Tabella& tabella, const char* campo) {
-    const int posizione = tabella.PosizioneCampo(campo);
-    if (posizione < 0)
+IndiceRighe::IndiceRighe(const Tabella& tabella, const char* campoX, const char* campoY) {
+    const int x = tabella.PosizioneCampo(campoX), y = tabella.PosizioneCampo(campoY);
+    if (x < 0 || y < 0)
         return;
     Righe.reserve(size_t(tabella.ContaRecord()));
     for (int r = 0; r < tabella.ContaRecord(); ++r)
         if (!tabella.Cancellato(r))
-            Righe.emplace_back(Chiave(tabella.LeggiReale(r, posizione)), r);
+            Righe.push_back(
+                {Chiave(tabella.LeggiReale(r, x)), Chiave(tabella.LeggiReale(r, y)), r});
     std::sort(Righe.begin(), Righe.end());
 }
 
 int IndiceRighe::Trova(const Tabella& tabella, const std::vector<int>& campi,
                        const std::vector<double>& valori,
                        const std::function<bool(int riga)>& ammessa) const {
-    const quint64 chiave = Chiave(valori[0]);
-    auto voce = std::lower_bound(Righe.begin(), Righe.end(), std::make_pair(chiave, -1));
-    for (; voce != Righe.end() && voce->first == chiave; ++voce) {
-        const int r = voce->second;
+    const quint64 x = Chiave(valori[0]), y = Chiave(valori[1]);
+    auto voce = std::lower_bound(Righe.begin(), Righe.end(), Voce{x, y, -1});
+    for (; voce != Righe.end() && voce->X == x && voce->Y == y; ++voce) {
+        const int r = voce->Riga;
         if (tabella.Cancellato(r))
             continue;
         bool uguale = true;
-        for (size_t k = 1; uguale && k < campi.size(); ++k)
+        for (size_t k = 2; uguale && k < campi.size(); ++k)
             uguale = tabella.LeggiReale(r, campi[k]) == valori[k];
         if (uguale && (!ammessa || ammessa(r)))
             return r;
@@ -165,15 +166,15 @@ int IndiceRighe::Trova(const Tabella& tabella, const std::vector<int>& campi,
 
 std::vector<bool> EliminaTriangoliFacce(Tabella& triangoli,
                                         const std::vector<FacciaTriangolo>& facce, bool& scritta) {
-    // The rows indexed by XA once; each face then costs six look-ups instead of six walks of
-    // the table, and the table is packed once.
+    // The rows indexed by their first vertex once; each face then costs six look-ups instead of
+    // six walks of the table, and the table is packed once.
     std::vector<bool> trovate(facce.size(), false);
     scritta = true;
     std::vector<int> campi(9);
     for (int k = 0; k < 9; ++k)
         if ((campi[size_t(k)] = triangoli.PosizioneCampo(CampiVertici[k])) < 0)
             return trovate;
-    const IndiceRighe indice(triangoli, "XA");
+    const IndiceRighe indice(triangoli, "XA", "YA");
     bool cancellate = false;
     std::vector<double> valori(9);
     for (size_t f = 0; f < facce.size(); ++f)

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include <array>
+#include <compare>
 #include <vector>
 
 class Tabella;
@@ -79,21 +80,28 @@ QString TestoTriangoloNonTrovato(const FacciaTriangolo& f);
 void AggiungiTriangoliProvvisori(const Tabella& triangoli, const std::vector<int>& righe,
                                  int coloreRiempimento);
 
-// The live rows of a table by the value of one numeric field, for the exact look-ups of the
-// editors: one number read per row instead of every coordinate of every row.
+// The live rows of a table by the values of two numeric fields (a vertex's east and north),
+// for the exact look-ups of the editors: two numbers read per row instead of every coordinate
+// of every row. Keyed on both, since a regular grid repeats each east value along a whole
+// column and one field alone would leave long runs to walk.
 class IndiceRighe {
   public:
-    IndiceRighe(const Tabella& tabella, const char* campo);
-    // The first live row (in table order) whose fields equal the values, the first field
-    // being the indexed one, and that `ammessa` accepts (every row when empty); -1 when none.
+    IndiceRighe(const Tabella& tabella, const char* campoX, const char* campoY);
+    // The first live row (in table order) whose fields equal the values, the first two fields
+    // being the indexed ones, and that `ammessa` accepts (every row when empty); -1 when none.
     // Values are compared exactly as given (take them through ValoreCercato).
     int Trova(const Tabella& tabella, const std::vector<int>& campi,
               const std::vector<double>& valori,
               const std::function<bool(int riga)>& ammessa = {}) const;
 
   private:
-    // (value's bits, row) in that order: the rows of a value are a run, in table order.
-    std::vector<std::pair<quint64, int>> Righe;
+    struct Voce {
+        quint64 X, Y; // the values' bits
+        int Riga;
+        auto operator<=>(const Voce&) const = default;
+    };
+    // Sorted: the rows of a pair of values are a run, in table order.
+    std::vector<Voce> Righe;
 };
 
 // The editors' status line: the job (named in full up to 9 characters, bare from 20 on) and
