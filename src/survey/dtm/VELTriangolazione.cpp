@@ -2115,7 +2115,9 @@ bool SullaRettaDelLato(const double t[6]) {
     return !(std::abs(doppiaArea) >= Tol * lunghezza);
 }
 
-std::vector<int> OrdineScambio(const std::vector<double>& chiavi) {
+namespace {
+
+template <class Chiave> std::vector<int> OrdineScambioDi(const std::vector<Chiave>& chiavi) {
     const size_t n = chiavi.size();
     std::vector<int> perChiave(n);
     for (size_t i = 0; i < n; ++i)
@@ -2148,6 +2150,16 @@ std::vector<int> OrdineScambio(const std::vector<double>& chiavi) {
         inizio = fine;
     }
     return ordine;
+}
+
+} // namespace
+
+std::vector<int> OrdineScambio(const std::vector<double>& chiavi) {
+    return OrdineScambioDi(chiavi);
+}
+
+std::vector<int> OrdineScambio(const std::vector<qint32>& chiavi) {
+    return OrdineScambioDi(chiavi);
 }
 
 } // namespace Fronte

@@ -184,6 +184,8 @@ void Orienta(int ordine[3], const double x[3], const double y[3]);
 bool SullaRettaDelLato(const double t[6]);
 // The order in which the exchange sort (each position takes, in turn, every later element
 // strictly smaller than the one it holds) leaves the keys: their indexes, found in
-// O(n log n) instead of the sort's O(n^2).
+// O(n log n) instead of the sort's O(n^2). Whole-number keys have their own entry, so that
+// tens of millions of them need no copy as reals.
 std::vector<int> OrdineScambio(const std::vector<double>& chiavi);
+std::vector<int> OrdineScambio(const std::vector<qint32>& chiavi);
 } // namespace Fronte

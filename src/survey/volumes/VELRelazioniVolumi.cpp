@@ -277,8 +277,7 @@ void NumeraFalde(const Tabella& triangoliLavoro, const QString& modelloA, const 
         AggiornaFinestraAttesa(AttesaProgresso, int(da), QString());
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento dati..."));
-    std::vector<qint32> ordine =
-        Fronte::OrdineScambio(std::vector<double>(falde.begin(), falde.end()));
+    std::vector<qint32> ordine = Fronte::OrdineScambio(falde);
     pezzi.Numera(std::move(falde), std::move(ordine));
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
 }
