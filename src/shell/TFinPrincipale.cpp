@@ -28,9 +28,10 @@
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
 #include "survey/dtm/TFinCancellaContDiscTri.h"
-#include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinClassi.h"
+#include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinDisegnaFacce.h"
+#include "survey/dtm/TFinDisegnaModelloDigitale.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
@@ -43,9 +44,9 @@
 #include "survey/sections/TFinDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/TFinSezioniCreaDaLinee.h"
 #include "survey/sections/TFinSezioniCreaGriglia.h"
-#include "survey/sections/TFinSezioniImportaDxf.h"
 #include "survey/sections/TFinSezioniDisegna2D.h"
 #include "survey/sections/TFinSezioniDisegna3D.h"
+#include "survey/sections/TFinSezioniImportaDxf.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
@@ -154,6 +155,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
     ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
     ImpostaDialogoDisegnaFacce(MostraDisegnaFacce);
+    ImpostaDialogoModelloDigitale(MostraDisegnaModelloDigitale);
     ImpostaEditorClassi(MostraEditorClassi);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
@@ -198,6 +200,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoElaboraTriangoli(nullptr);
     ImpostaDialogoDisegnaTriangoli(nullptr);
     ImpostaDialogoDisegnaFacce(nullptr);
+    ImpostaDialogoModelloDigitale(nullptr);
     ImpostaEditorClassi(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialogoDTMCurve(nullptr);

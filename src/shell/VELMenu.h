@@ -13,20 +13,21 @@
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
-#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
+#include "survey/dtm/TFinInputGriglia.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
+#include "survey/dtm/VELDisegnaModelloDigitale.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
-#include "survey/dtm/TFinInputGriglia.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -81,11 +82,11 @@ inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
 inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
-inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
+inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr; // ApriInputPuntiVersionePrec (0)
 // ApriInputGriglia (0); 2005
 inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
-inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
-inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr; // ApriInputPuntiExcel (0)
+inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr; // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
 inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
 
@@ -246,7 +247,9 @@ inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = [] {
     DisegnaModelloFacce(255, 0, -1);
 };
 // DisegnaModelloDigitale (255, 0); 2104
-inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = nullptr;
+inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = [] {
+    DisegnaModelloDigitale(255, 0);
+};
 // DisegnaPianoQuotato (0, 1, 1)
 inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE2Click = [] {
     DisegnaPianoQuotato(0, 1, 1);
@@ -258,7 +261,9 @@ inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = [] {
 // DisegnaModelloFacce (255, 1, -1)
 inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = [] { DisegnaModelloFacce(255, 1, -1); };
 // DisegnaModelloDigitale (255, 1)
-inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = [] {
+    DisegnaModelloDigitale(255, 1);
+};
 // DisegnaPianoQuotato (0, 0, 1); 2101
 inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = [] {
     DisegnaPianoQuotato(0, 0, 1);
@@ -468,9 +473,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
-inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
-inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
-inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;     // MostraZoom (1)
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;  // MostraZoom (2)
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr; // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;

@@ -1,0 +1,235 @@
+#include "survey/dtm/TFinDisegnaModelloDigitale.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/jobs/TFinFoglio.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* CampoModello(QWidget* genitore, const char* nome) {
+    auto* campo = new QLineEdit(genitore);
+    campo->setObjectName(QLatin1String(nome));
+    return campo;
+}
+
+QPushButton* PulsanteModello(QWidget* genitore, const char* nome, const char* testo) {
+    auto* pulsante = new QPushButton(Traduci(testo), genitore);
+    pulsante->setObjectName(QLatin1String(nome));
+    return pulsante;
+}
+
+// Two radio buttons of one group, ids 0 and 1, named as the dialog names them.
+QButtonGroup* CoppiaScelte(QWidget* genitore, QLayout* layout, const char* nome0,
+                           const char* testo0, const char* nome1, const char* testo1) {
+    auto* gruppo = new QButtonGroup(genitore);
+    int id = 0;
+    for (const auto& [nome, testo] : {std::pair{nome0, testo0}, std::pair{nome1, testo1}}) {
+        auto* pulsante = new QRadioButton(Traduci(QString::fromUtf8(testo)), genitore);
+        pulsante->setObjectName(QLatin1String(nome));
+        gruppo->addButton(pulsante, id++);
+        layout->addWidget(pulsante);
+    }
+    return gruppo;
+}
+
+QListWidget* ElencoModelli(QGroupBox* riquadro, const char* nome) {
+    auto* elenco = new QListWidget(riquadro);
+    elenco->setObjectName(QLatin1String(nome));
+    return elenco;
+}
+
+} // namespace
+
+TFinDisegnaModelloDigitale::TFinDisegnaModelloDigitale(bool tavola, QWidget* genitore)
+    : QDialog(genitore), Tavola(tavola) {
+    setObjectName("FinDisegnaModelloDigitale");
+    setWindowTitle(Traduci("Disegna modello digitale"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* parametri = new QGroupBox(Traduci("Parametri:"), this);
+    parametri->setObjectName("GruppoParametri");
+    QBase = CampoModello(parametri, "QBase");
+    Passo = CampoModello(parametri, "Passo");
+    Deforma = CampoModello(parametri, "Deforma");
+    auto* moduloParametri = new QFormLayout(parametri);
+    moduloParametri->addRow(Traduci("Quota base di riferimento:"), QBase);
+    moduloParametri->addRow(Traduci("Passo della griglia:"), Passo);
+    moduloParametri->addRow(Traduci("Amplifica quote:"), Deforma);
+    GruppoFacce = CoppiaScelte(parametri, moduloParametri, "FacceTriang", "Facce triangolari",
+                               "FacceQuad", "Facce quadrate");
+
+    auto* modelli = new QGroupBox(Traduci("Strati/Modelli da disegnare:"), this);
+    modelli->setObjectName("GruppoElencoQuote");
+    auto* colonnaModelli = new QVBoxLayout(modelli);
+    ElencoQuote = ElencoModelli(modelli, "ElencoQuote");
+    colonnaModelli->addWidget(ElencoQuote);
+    GruppoLayer = CoppiaScelte(modelli, colonnaModelli, "LayerUnico", "Layer unico", "LayerStrato",
+                               "Layer per strato/modello");
+
+    QGroupBox* nuovo =
+        RiquadroScelte(this, "GruppoNuovoDisegno", "Nuovo disegno:",
+                       {"Elimina disegno esistente", "Sovrapponi al disegno esistente",
+                        "Elimina entità topografiche e sovrapponi"},
+                       GruppoNuovoDisegno);
+
+    auto* quoteTavola = new QGroupBox(Traduci("Strati/Modelli da disegnare:"), this);
+    quoteTavola->setObjectName("GruppoQuote");
+    ElencoQuoteTav = ElencoModelli(quoteTavola, "ElencoQuoteTav");
+    (new QVBoxLayout(quoteTavola))->addWidget(ElencoQuoteTav);
+    QGroupBox* gestione = RiquadroScelte(this, "GruppoGestione",
+                                         "Gestione:", {"Affianca", "Sovrapponi"}, GruppoGestione);
+    GruppoAffianca = RiquadroRigheTavola(this, DistRighe, NumRighe, HTitolo);
+
+    FoglioButton = PulsanteModello(this, "FoglioButton", "Foglio");
+    OkButton = PulsanteModello(this, "OkButton", "Ok");
+    OkButton->setDefault(true);
+    AnnullaButton = PulsanteModello(this, "AnnullaButton", "Annulla");
+
+    // The sheet chooses its models in its own list beside the layout of the tiles.
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(parametri);
+    sinistra->addWidget(Tavola ? quoteTavola : modelli);
+    sinistra->addWidget(nuovo);
+    auto* destra = new QVBoxLayout;
+    destra->addWidget(gestione);
+    destra->addWidget(GruppoAffianca);
+    destra->addStretch();
+    auto* colonne = new QHBoxLayout;
+    colonne->addLayout(sinistra);
+    colonne->addLayout(destra);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(FoglioButton);
+    pulsanti->addStretch();
+    pulsanti->addWidget(OkButton);
+    pulsanti->addWidget(AnnullaButton);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(colonne);
+    tutto->addLayout(pulsanti);
+    (Tavola ? modelli : quoteTavola)->hide();
+    gestione->setVisible(Tavola);
+    GruppoAffianca->setVisible(Tavola);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(GruppoGestione, &QButtonGroup::idClicked, this, [this] { GruppoGestioneClick(); });
+    connect(QBase, &QLineEdit::editingFinished, this, [this] { QBaseExit(); });
+    connect(Passo, &QLineEdit::editingFinished, this, [this] { PassoExit(); });
+    connect(Deforma, &QLineEdit::editingFinished, this, [this] { DeformaExit(); });
+    connect(DistRighe, &QLineEdit::editingFinished, this, [this] { DistRigheExit(); });
+    connect(HTitolo, &QLineEdit::editingFinished, this, [this] { HTitoloExit(); });
+    connect(FoglioButton, &QPushButton::clicked, this, [] { MostraImpostazioniFoglio(); });
+    connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaModelloDigitale::OkButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinDisegnaModelloDigitale::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinDisegnaModelloDigitale::FormShow() {
+    Clessidra clessidra;
+    const ImpostazioniModelloDigitale i = LeggiImpostazioniModelloDigitale(Tavola);
+    Deforma->setText(QStringLiteral("1.00"));
+    QBase->setText(i.QBase);
+    Passo->setText(i.Passo);
+    SelezionaScelta(GruppoFacce, i.TipoFacce);
+    SelezionaScelta(GruppoLayer, i.TipoLayer);
+    SelezionaScelta(GruppoNuovoDisegno, i.NuovoDisegno);
+    RiempiSpunteModelli(Tavola ? ElencoQuoteTav : ElencoQuote, i.ElencoQuote);
+    SelezionaScelta(GruppoGestione, i.Gestione);
+    DistRighe->setText(QString::number(i.DistRighe));
+    NumRighe->setValue(i.NumRighe);
+    HTitolo->setText(QString::number(i.HTitolo));
+    GruppoGestioneClick();
+}
+
+void TFinDisegnaModelloDigitale::GruppoGestioneClick() {
+    const bool affianca = GruppoGestione->checkedId() == 0;
+    for (QWidget* w : GruppoAffianca->findChildren<QWidget*>())
+        w->setEnabled(affianca);
+    FoglioButton->setEnabled(!Tavola || GruppoGestione->checkedId() == 1);
+}
+
+bool TFinDisegnaModelloDigitale::QBaseExit() {
+    return Numeri.Esito(QBase, ControllaQuotaBase(QBase->text()));
+}
+
+bool TFinDisegnaModelloDigitale::PassoExit() {
+    return Numeri.Esito(Passo, ControllaPassoGriglia(Passo->text()));
+}
+
+bool TFinDisegnaModelloDigitale::DeformaExit() {
+    const QString errore = ControllaDeformazione(Deforma->text());
+    if (errore.isEmpty())
+        Deforma->setText(QString::number(Deforma->text().trimmed().toDouble()));
+    return Numeri.Esito(Deforma, errore);
+}
+
+bool TFinDisegnaModelloDigitale::DistRigheExit() {
+    return !Tavola ||
+           Numeri.Reale(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
+}
+
+bool TFinDisegnaModelloDigitale::HTitoloExit() {
+    return !Tavola || Numeri.Reale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
+}
+
+ImpostazioniModelloDigitale TFinDisegnaModelloDigitale::Valori() const {
+    ImpostazioniModelloDigitale i;
+    i.QBase = QBase->text();
+    i.Passo = Passo->text();
+    i.Deforma = Deforma->text();
+    i.TipoFacce = GruppoFacce->checkedId() == 0 ? 0 : 1;
+    i.TipoLayer = GruppoLayer->checkedId() == 0 ? 0 : 1;
+    i.NuovoDisegno = GruppoNuovoDisegno->checkedId();
+    LeggiSpunteModelli(Tavola ? ElencoQuoteTav : ElencoQuote, i.ElencoQuote, i.Modelli);
+    i.Gestione = GruppoGestione->checkedId() == 1 ? 1 : 0;
+    i.DistRighe = DistRighe->text().trimmed().toDouble();
+    i.NumRighe = NumRighe->value();
+    i.HTitolo = HTitolo->text().trimmed().toDouble();
+    return i;
+}
+
+void TFinDisegnaModelloDigitale::OkButtonClick() {
+    // Every number is checked before anything is stored.
+    if (!QBaseExit() || !PassoExit() || !DeformaExit() || !DistRigheExit() || !HTitoloExit())
+        return;
+    const char* mancante = nullptr;
+    if (GruppoFacce->checkedId() < 0)
+        mancante = "ATTENZIONE: E' necessario specificare il tipo di facce da disegnare "
+                   "(triangolari o quadrate)!";
+    else if (GruppoLayer->checkedId() < 0)
+        mancante = "ATTENZIONE: E' necessario specificare il tipo di layer!";
+    else if (GruppoNuovoDisegno->checkedId() < 0)
+        mancante = "ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!";
+    if (mancante) {
+        MostraMessaggio(Traduci(QString::fromUtf8(mancante)), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ScriviImpostazioniModelloDigitale(Tavola, Valori());
+    accept();
+}
+
+std::optional<ImpostazioniModelloDigitale> MostraDisegnaModelloDigitale(bool tavola) {
+    auto* finestra = new TFinDisegnaModelloDigitale(tavola, QApplication::activeWindow());
+    std::optional<ImpostazioniModelloDigitale> valori;
+    if (finestra->exec() == QDialog::Accepted)
+        valori = finestra->Valori();
+    delete finestra;
+    return valori;
+}
