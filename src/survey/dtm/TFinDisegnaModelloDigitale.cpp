@@ -3,7 +3,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
-#include "survey/jobs/TFinFoglio.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -14,8 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,12 +21,6 @@ QLineEdit* CampoModello(QWidget* genitore, const char* nome) {
     auto* campo = new QLineEdit(genitore);
     campo->setObjectName(QLatin1String(nome));
     return campo;
-}
-
-QPushButton* PulsanteModello(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), genitore);
-    pulsante->setObjectName(QLatin1String(nome));
-    return pulsante;
 }
 
 // Two radio buttons of one group, ids 0 and 1, named as the dialog names them.
@@ -46,19 +37,12 @@ QButtonGroup* CoppiaScelte(QWidget* genitore, QLayout* layout, const char* nome0
     return gruppo;
 }
 
-QListWidget* ElencoModelli(QGroupBox* riquadro, const char* nome) {
-    auto* elenco = new QListWidget(riquadro);
-    elenco->setObjectName(QLatin1String(nome));
-    return elenco;
-}
-
 } // namespace
 
 TFinDisegnaModelloDigitale::TFinDisegnaModelloDigitale(bool tavola, QWidget* genitore)
-    : QDialog(genitore), Tavola(tavola) {
+    : FinestraTavola(tavola, genitore) {
     setObjectName("FinDisegnaModelloDigitale");
     setWindowTitle(Traduci("Disegna modello digitale"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* parametri = new QGroupBox(Traduci("Parametri:"), this);
     parametri->setObjectName("GruppoParametri");
@@ -75,70 +59,36 @@ TFinDisegnaModelloDigitale::TFinDisegnaModelloDigitale(bool tavola, QWidget* gen
     auto* modelli = new QGroupBox(Traduci("Strati/Modelli da disegnare:"), this);
     modelli->setObjectName("GruppoElencoQuote");
     auto* colonnaModelli = new QVBoxLayout(modelli);
-    ElencoQuote = ElencoModelli(modelli, "ElencoQuote");
+    ElencoQuote = new QListWidget(modelli);
+    ElencoQuote->setObjectName("ElencoQuote");
     colonnaModelli->addWidget(ElencoQuote);
     GruppoLayer = CoppiaScelte(modelli, colonnaModelli, "LayerUnico", "Layer unico", "LayerStrato",
                                "Layer per strato/modello");
 
-    QGroupBox* nuovo =
-        RiquadroScelte(this, "GruppoNuovoDisegno", "Nuovo disegno:",
-                       {"Elimina disegno esistente", "Sovrapponi al disegno esistente",
-                        "Elimina entità topografiche e sovrapponi"},
-                       GruppoNuovoDisegno);
-
-    auto* quoteTavola = new QGroupBox(Traduci("Strati/Modelli da disegnare:"), this);
-    quoteTavola->setObjectName("GruppoQuote");
-    ElencoQuoteTav = ElencoModelli(quoteTavola, "ElencoQuoteTav");
-    (new QVBoxLayout(quoteTavola))->addWidget(ElencoQuoteTav);
-    QGroupBox* gestione = RiquadroScelte(this, "GruppoGestione",
-                                         "Gestione:", {"Affianca", "Sovrapponi"}, GruppoGestione);
-    GruppoAffianca = RiquadroRigheTavola(this, DistRighe, NumRighe, HTitolo);
-
-    FoglioButton = PulsanteModello(this, "FoglioButton", "Foglio");
-    OkButton = PulsanteModello(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = PulsanteModello(this, "AnnullaButton", "Annulla");
-
     // The sheet chooses its models in its own list beside the layout of the tiles.
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(parametri);
-    sinistra->addWidget(Tavola ? quoteTavola : modelli);
-    sinistra->addWidget(nuovo);
+    sinistra->addWidget(Tavola ? RiquadroQuote : modelli);
+    sinistra->addWidget(RiquadroNuovo);
     auto* destra = new QVBoxLayout;
-    destra->addWidget(gestione);
+    destra->addWidget(RiquadroGestione);
     destra->addWidget(GruppoAffianca);
     destra->addStretch();
     auto* colonne = new QHBoxLayout;
     colonne->addLayout(sinistra);
     colonne->addLayout(destra);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(FoglioButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(colonne);
-    tutto->addLayout(pulsanti);
-    (Tavola ? modelli : quoteTavola)->hide();
-    gestione->setVisible(Tavola);
+    tutto->addLayout(RigaPulsanti());
+    (Tavola ? modelli : RiquadroQuote)->hide();
+    RiquadroGestione->setVisible(Tavola);
     GruppoAffianca->setVisible(Tavola);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(GruppoGestione, &QButtonGroup::idClicked, this, [this] { GruppoGestioneClick(); });
     connect(QBase, &QLineEdit::editingFinished, this, [this] { QBaseExit(); });
     connect(Passo, &QLineEdit::editingFinished, this, [this] { PassoExit(); });
     connect(Deforma, &QLineEdit::editingFinished, this, [this] { DeformaExit(); });
-    connect(DistRighe, &QLineEdit::editingFinished, this, [this] { DistRigheExit(); });
-    connect(HTitolo, &QLineEdit::editingFinished, this, [this] { HTitoloExit(); });
-    connect(FoglioButton, &QPushButton::clicked, this, [] { MostraImpostazioniFoglio(); });
     connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaModelloDigitale::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinDisegnaModelloDigitale::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinDisegnaModelloDigitale::FormShow() {
@@ -151,18 +101,7 @@ void TFinDisegnaModelloDigitale::FormShow() {
     SelezionaScelta(GruppoLayer, i.TipoLayer);
     SelezionaScelta(GruppoNuovoDisegno, i.NuovoDisegno);
     RiempiSpunteModelli(Tavola ? ElencoQuoteTav : ElencoQuote, i.ElencoQuote);
-    SelezionaScelta(GruppoGestione, i.Gestione);
-    DistRighe->setText(QString::number(i.DistRighe));
-    NumRighe->setValue(i.NumRighe);
-    HTitolo->setText(QString::number(i.HTitolo));
-    GruppoGestioneClick();
-}
-
-void TFinDisegnaModelloDigitale::GruppoGestioneClick() {
-    const bool affianca = GruppoGestione->checkedId() == 0;
-    for (QWidget* w : GruppoAffianca->findChildren<QWidget*>())
-        w->setEnabled(affianca);
-    FoglioButton->setEnabled(!Tavola || GruppoGestione->checkedId() == 1);
+    MostraRighe(i);
 }
 
 bool TFinDisegnaModelloDigitale::QBaseExit() {
@@ -180,15 +119,6 @@ bool TFinDisegnaModelloDigitale::DeformaExit() {
     return Numeri.Esito(Deforma, errore);
 }
 
-bool TFinDisegnaModelloDigitale::DistRigheExit() {
-    return !Tavola ||
-           Numeri.Reale(DistRighe, "Attenzione: la distanza tra le righe non è corretta");
-}
-
-bool TFinDisegnaModelloDigitale::HTitoloExit() {
-    return !Tavola || Numeri.Reale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
-}
-
 ImpostazioniModelloDigitale TFinDisegnaModelloDigitale::Valori() const {
     ImpostazioniModelloDigitale i;
     i.QBase = QBase->text();
@@ -198,10 +128,7 @@ ImpostazioniModelloDigitale TFinDisegnaModelloDigitale::Valori() const {
     i.TipoLayer = GruppoLayer->checkedId() == 0 ? 0 : 1;
     i.NuovoDisegno = GruppoNuovoDisegno->checkedId();
     LeggiSpunteModelli(Tavola ? ElencoQuoteTav : ElencoQuote, i.ElencoQuote, i.Modelli);
-    i.Gestione = GruppoGestione->checkedId() == 1 ? 1 : 0;
-    i.DistRighe = DistRighe->text().trimmed().toDouble();
-    i.NumRighe = NumRighe->value();
-    i.HTitolo = HTitolo->text().trimmed().toDouble();
+    LeggiRighe(i);
     return i;
 }
 
