@@ -4,6 +4,7 @@
 #include "survey/dtm/ScelteRadioQt.h"
 #include "survey/jobs/TFinFoglio.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,4 +96,8 @@ bool FinestraTavola::DistRigheExit() {
 
 bool FinestraTavola::HTitoloExit() {
     return !Tavola || Numeri.Reale(HTitolo, "Attenzione: l'altezza del titolo non è corretta");
+}
+
+QWidget* FinestraAttivaTavola() {
+    return QApplication::activeWindow();
 }

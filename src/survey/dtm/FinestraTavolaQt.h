@@ -7,6 +7,9 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <optional>
+
 class QButtonGroup;
 class QGroupBox;
 class QHBoxLayout;
@@ -59,3 +62,15 @@ class FinestraTavola : public QDialog {
     void MostraRigheTavola(int gestione, double distanza, int perRiga, double altezza);
     void LeggiRigheTavola(int& gestione, double& distanza, int& perRiga, double& altezza) const;
 };
+
+// Shows the dialog modally over the active window: the values it took on "Ok", or nothing
+// when it was cancelled.
+QWidget* FinestraAttivaTavola();
+template <class Finestra, class... Argomenti>
+auto ValoriDialogo(Argomenti... argomenti)
+    -> std::optional<decltype(std::declval<Finestra&>().Valori())> {
+    const auto finestra = std::make_unique<Finestra>(argomenti..., FinestraAttivaTavola());
+    if (finestra->exec() != QDialog::Accepted)
+        return std::nullopt;
+    return finestra->Valori();
+}

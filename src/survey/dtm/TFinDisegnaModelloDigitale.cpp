@@ -4,7 +4,6 @@
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -153,10 +152,5 @@ void TFinDisegnaModelloDigitale::OkButtonClick() {
 }
 
 std::optional<ImpostazioniModelloDigitale> MostraDisegnaModelloDigitale(bool tavola) {
-    auto* finestra = new TFinDisegnaModelloDigitale(tavola, QApplication::activeWindow());
-    std::optional<ImpostazioniModelloDigitale> valori;
-    if (finestra->exec() == QDialog::Accepted)
-        valori = finestra->Valori();
-    delete finestra;
-    return valori;
+    return ValoriDialogo<TFinDisegnaModelloDigitale>(tavola);
 }

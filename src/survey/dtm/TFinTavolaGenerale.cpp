@@ -4,7 +4,6 @@
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QDropEvent>
 #include <QGroupBox>
@@ -115,11 +114,7 @@ void TFinTavolaGenerale::OkButtonClick() {
 }
 
 void MostraTavolaGenerale(int tag) {
-    auto* finestra = new TFinTavolaGenerale(tag, QApplication::activeWindow());
-    std::optional<ImpostazioniTavolaGenerale> valori;
-    if (finestra->exec() == QDialog::Accepted)
-        valori = finestra->Valori();
-    delete finestra;
+    const std::optional<ImpostazioniTavolaGenerale> valori = ValoriDialogo<TFinTavolaGenerale>(tag);
     if (valori)
         DisegnaTavolaGenerale(tag, *valori);
 }
