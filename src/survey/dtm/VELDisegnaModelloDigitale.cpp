@@ -38,6 +38,7 @@ constexpr double MassimoIniziale = -999999.999, MinimoIniziale = 999999.999;
 // far beyond the tolerance of the point-in-triangle test, so no triangle that holds the node
 // is ever left out.
 constexpr double MargineIndice = 1e-4;
+constexpr double MassimoNodiLato = 1e6;
 
 DialogoModelloDigitale Dialogo = nullptr;
 
@@ -514,8 +515,17 @@ int DisegnaModelloDigitaleStrati(bool spostamento, int tipoLayer, int tipoFacce,
         g.E0 = minE - passo - 0.2;
         g.N0 = minN - passo - 0.2;
         // Rounded to the nearest, halves to even.
-        g.Colonne = int(std::nearbyint((maxE + passo + 0.2 - g.E0) / passo));
-        g.Righe = int(std::nearbyint((maxN + passo + 0.2 - g.N0) / passo));
+        const double colonne = std::nearbyint((maxE + passo + 0.2 - g.E0) / passo);
+        const double righe = std::nearbyint((maxN + passo + 0.2 - g.N0) / passo);
+        // A step so small that a side would hold more nodes than any drawing could show is
+        // a typing slip: refused rather than left to run for days.
+        if (colonne > MassimoNodiLato || righe > MassimoNodiLato) {
+            Avvisa(Traduci("Attenzione: il passo della griglia è troppo piccolo per l'estensione "
+                           "del lavoro"));
+            return ModelloDigitalePassoErrato;
+        }
+        g.Colonne = int(colonne);
+        g.Righe = int(righe);
     }
     CopiaTriangoli copia;
     if (!copia.Prepara()) {

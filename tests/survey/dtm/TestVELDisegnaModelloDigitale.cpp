@@ -240,6 +240,12 @@ TEST_F(ModelloDigitaleTest, Rifiuti) {
          4,
          "Attenzione: il passo della griglia deve essere maggiore di zero"},
         {"100", "x", "1", {"QUOTA1"}, 4, "Attenzione: il passo della griglia non è corretto"},
+        {"100",
+         "0.000001",
+         "1",
+         {"QUOTA1"},
+         4,
+         "Attenzione: il passo della griglia è troppo piccolo per l'estensione del lavoro"},
         {"a", "1", "1", {"QUOTA1"}, 4, "Attenzione: la quota base di riferimento non è corretta"},
         {"100", "1", "z", {"QUOTA1"}, 4, "Attenzione: la deformazione non è corretta"},
         {"100", "1", "1", {}, 2, "ATTENZIONE: Nessuno strato/modello selezionato!"},
@@ -518,4 +524,33 @@ TEST_F(ModelloDigitaleTest, RicercaComeLaScansione) {
     }
     EXPECT_EQ(alte, int(attese.size()));
     EXPECT_GT(alte, 9000);
+}
+
+// The silent sheet takes its rows from the plan of points' sheet; a ticked model that is gone
+// stops the sheet with its message, the models drawn before it stay and nothing is saved.
+TEST_F(ModelloDigitaleTest, TavolaSilenziosaEModelloMancante) {
+    Quadrato();
+    {
+        FileIni ini(FileImpostazioniRilievo());
+        ini.ScriviTesto("TAVOLAMODELLO_DIGITALE", "Passo", "1");
+        ini.ScriviTesto("TAVOLAMODELLO_DIGITALE", "QBase", "100");
+        ini.ScriviIntero("TAVOLAMODELLO_DIGITALE", "NuovoDisegno", 1);
+        ini.ScriviReale("TAVOLAPLANIMETRIE", "DistRighe", 30);
+    }
+    EXPECT_EQ(DisegnaModelloDigitale(1, 1), 0);
+    double titolo = -1;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Tipo == 'T' && StatoCAD.ListaLayer[size_t(e->Layer)]->Nome == "TITOLI")
+            titolo = e->X1;
+    EXPECT_EQ(titolo, 30);
+    EXPECT_EQ(Conta(Facce())["FA"], 162); // the stored face kind: triangular by default
+    const QString tavola = StatoCAD.CartellaDisegni + "TAV_GR_CAVA.dxf";
+    ASSERT_TRUE(QFile::remove(tavola));
+
+    StatoCAD.ListaEntita.clear();
+    Scelta.Modelli = {"QUOTA1", "SPARITO"};
+    EXPECT_EQ(DisegnaModelloDigitale(255, 1), 2);
+    EXPECT_EQ(Testi().last(), "ATTENZIONE: Impossibile trovare lo strato/modello SPARITO!");
+    EXPECT_EQ(Conta(Facce())["FA"], 81);
+    EXPECT_FALSE(QFile::exists(tavola));
 }
