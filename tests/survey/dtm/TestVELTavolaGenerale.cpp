@@ -6,6 +6,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
+#include "support/Ezdxf.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELControlloTriangoli.h"
 #include "survey/jobs/VELModelli.h"
@@ -107,7 +108,11 @@ TEST_F(TavolaGeneraleTest, PerModello) {
     EXPECT_EQ(t[3].TitoloX, 20);
     EXPECT_LE(t[3].TitoloY, -10 - 20 + 10 + 1e-9);
     EXPECT_NEAR(t[3].MaxX, 30, 1e-9);
-    EXPECT_TRUE(QFile::exists(FileTavola()));
+    ASSERT_TRUE(QFile::exists(FileTavola()));
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato";
+    const QByteArray verifica = EseguiScriptDati("valida_dxf.py", {FileTavola()});
+    EXPECT_TRUE(verifica.startsWith((FileTavola() + "\t0\t").toUtf8())) << verifica.toStdString();
 }
 
 // Tag 2: grouped by kind, PQ-M1, PQ-M2, TR-M1, then TR-M2.
