@@ -38,6 +38,7 @@ constexpr double MassimoIniziale = -999999.999, MinimoIniziale = 999999.999;
 // far beyond the tolerance of the point-in-triangle test, so no triangle that holds the node
 // is ever left out.
 constexpr double MargineIndice = 1e-4;
+// The most node columns or rows a grid may have.
 constexpr double MassimoNodiLato = 1e6;
 
 DialogoModelloDigitale Dialogo = nullptr;
@@ -68,27 +69,30 @@ class CopiaTriangoli {
         QFile::remove(FileCopiaTriangoli());
     }
     // The job's table copied and opened, its areas brought up to date when none of its first
-    // records has one, and its triangles without area removed. False when either table did
-    // not open or the copy failed.
-    bool Prepara() {
+    // records has one, and its triangles without area removed: ModelloDigitaleDisegnato;
+    // ModelloDigitaleSenzaTriangoli when either table did not open or the copy failed,
+    // ModelloDigitaleInterrotto when the user stopped the check of the areas (the triangles
+    // not reached yet would pass for triangles without area).
+    int Prepara() {
         const QString file = GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vet";
         {
             Tabella lavoro;
             if (ApriTabella(lavoro, file) != 0)
-                return false;
+                return ModelloDigitaleSenzaTriangoli;
             lavoro.Abbandona();
         }
         QFile::remove(FileCopiaTriangoli());
         if (!QFile::copy(RisolviPercorso(file), FileCopiaTriangoli()) ||
             ApriTabella(Tavola, FileCopiaTriangoli()) != 0)
-            return false;
+            return ModelloDigitaleSenzaTriangoli;
         // Only the copy is checked: a drawing never rewrites the job's table.
         if (!AreeCalcolate()) {
             QStringList errori;
-            ControllaTriangoli(GlobaliLavoro.NomeLavoro, Tavola, false, errori);
+            if (ControllaTriangoli(GlobaliLavoro.NomeLavoro, Tavola, false, errori) == 255)
+                return ModelloDigitaleInterrotto;
         }
         EliminaTriangoliAreaNulla(Tavola);
-        return true;
+        return ModelloDigitaleDisegnato;
     }
     const Tabella& Righe() const { return Tavola; }
 
@@ -528,9 +532,10 @@ int DisegnaModelloDigitaleStrati(bool spostamento, int tipoLayer, int tipoFacce,
         g.Righe = int(righe);
     }
     CopiaTriangoli copia;
-    if (!copia.Prepara()) {
-        Avvisa(Traduci("Attenzione: impossibile accedere ai triangoli del lavoro"));
-        return ModelloDigitaleSenzaTriangoli;
+    if (const int preparata = copia.Prepara(); preparata != ModelloDigitaleDisegnato) {
+        if (preparata == ModelloDigitaleSenzaTriangoli)
+            Avvisa(Traduci("Attenzione: impossibile accedere ai triangoli del lavoro"));
+        return preparata;
     }
     AttesaModello attesa(int(colonne.size()) * g.Colonne);
     double massimoX = MassimoIniziale, minimoY = MinimoIniziale;

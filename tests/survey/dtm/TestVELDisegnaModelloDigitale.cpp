@@ -342,6 +342,20 @@ TEST_F(ModelloDigitaleTest, InterrottoConEsc) {
     EXPECT_FALSE(Ui.FinestraAttesa.has_value());
 }
 
+// Esc in the check of the work copy's areas, confirmed: the triangles not reached would pass
+// for triangles without area, so nothing is drawn or saved.
+TEST_F(ModelloDigitaleTest, InterrottoNelControlloDelleAree) {
+    Quadrato();
+    Ui.TastiEsc.enqueue(false); // the check forgets an Esc typed before it starts
+    Ui.TastiEsc.enqueue(true);
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_EQ(DisegnaModelloDigitale(255, 0), 255);
+    EXPECT_TRUE(Testi().contains("Terminare l'operazione?"));
+    EXPECT_TRUE(Facce().empty());
+    EXPECT_FALSE(QFile::exists(FileGR()));
+    EXPECT_FALSE(QFile::exists(FileTmp()));
+}
+
 // The sheet side by side, two models a row: model 2 starts DistRighe east of model 1's east
 // edge, model 3 starts row 2 at X = DistRighe, DistRighe below row 1's lowest point; each
 // is titled DistRighe / 2 above its north edge; no sheet frame. Overlaid: true coordinates
