@@ -31,6 +31,7 @@
 #include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinClassi.h"
 #include "survey/dtm/TFinDisegnaFacce.h"
+#include "survey/dtm/TFinDisegnaModelloDigitale.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
@@ -154,6 +155,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoElaboraTriangoli(MostraElaboraTriangoli);
     ImpostaDialogoDisegnaTriangoli(MostraDisegnaTriangoli);
     ImpostaDialogoDisegnaFacce(MostraDisegnaFacce);
+    ImpostaDialogoModelloDigitale(MostraDisegnaModelloDigitale);
     ImpostaEditorClassi(MostraEditorClassi);
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
@@ -198,6 +200,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoElaboraTriangoli(nullptr);
     ImpostaDialogoDisegnaTriangoli(nullptr);
     ImpostaDialogoDisegnaFacce(nullptr);
+    ImpostaDialogoModelloDigitale(nullptr);
     ImpostaEditorClassi(nullptr);
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialogoDTMCurve(nullptr);

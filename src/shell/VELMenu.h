@@ -23,10 +23,12 @@
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
+#include "survey/dtm/VELDisegnaModelloDigitale.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 #include "survey/dtm/TFinInputGriglia.h"
+#include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -246,7 +248,9 @@ inline constexpr InoltroRilievo TriangoliDisegnaFacceClick = [] {
     DisegnaModelloFacce(255, 0, -1);
 };
 // DisegnaModelloDigitale (255, 0); 2104
-inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = nullptr;
+inline constexpr InoltroRilievo TriangoliDisegnaModDigitClick = [] {
+    DisegnaModelloDigitale(255, 0);
+};
 // DisegnaPianoQuotato (0, 1, 1)
 inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE2Click = [] {
     DisegnaPianoQuotato(0, 1, 1);
@@ -258,7 +262,9 @@ inline constexpr InoltroRilievo DISEGNATAVOLATRIANGOLI1Click = [] {
 // DisegnaModelloFacce (255, 1, -1)
 inline constexpr InoltroRilievo DISEGNATAVOLAFACCE1Click = [] { DisegnaModelloFacce(255, 1, -1); };
 // DisegnaModelloDigitale (255, 1)
-inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAMODELLIDIGITALI1Click = [] {
+    DisegnaModelloDigitale(255, 1);
+};
 // DisegnaPianoQuotato (0, 0, 1); 2101
 inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = [] {
     DisegnaPianoQuotato(0, 0, 1);
@@ -458,9 +464,9 @@ inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = nullptr;            // 
 // form TFinCalVettNP with Tag 1, CalibrazioneNPunti
 inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = nullptr;
 // form TFinTavolaGenerale with Tag 1
-inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE11Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE11Click = [] { MostraTavolaGenerale(1); };
 // form TFinTavolaGenerale with Tag 2
-inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE21Click = nullptr;
+inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE21Click = [] { MostraTavolaGenerale(2); };
 // MostraGestioneColori
 inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori(); };
 

@@ -78,7 +78,7 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         int Codice;
         const char* Riga;
     } casi[] = {
-        {2104, "Comando non ancora disponibile: Disegna modello digitale"},
+        {2611, "Comando non ancora disponibile: Planimetria sterri e riporti per classi"},
         {2200, "Comando non ancora disponibile: Ricerca quota di compenso"},
     };
     for (const auto& caso : casi) {
@@ -165,7 +165,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 ||
             codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||
             codice == 2103 || codice == 2607 || codice == 2501 || codice == 2502 ||
-            codice == 2100 || codice == 2605 || codice == 2005 || codice == 2007 || codice == 2601)
+            codice == 2104 || codice == 2100 || codice == 2605 || codice == 2005 ||
+            codice == 2007 || codice == 2601)
             continue; // the survey erases, the job dialog, the contour tools, the plan, the
                       // points editor, the ASCII import, the triangulation, the volume
                       // register, the section editor, the section creators, the plan of

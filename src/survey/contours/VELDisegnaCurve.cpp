@@ -296,6 +296,10 @@ void ScriviImpostazioniCurve(int modo, const ImpostazioniCurve& i) {
     }
 }
 
+ParametriCurve ParametriDaImpostazioni(const ImpostazioniCurve& impostazioni) {
+    return Parametri(impostazioni);
+}
+
 QString ControllaEquidistanza(const QString& testo) {
     bool ok = false;
     const double valore = testo.trimmed().toDouble(&ok);

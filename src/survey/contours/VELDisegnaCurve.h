@@ -70,6 +70,12 @@ ImpostazioniCurve LeggiImpostazioniCurve(int modo, bool perDialogo);
 // table keys in mode 1).
 void ScriviImpostazioniCurve(int modo, const ImpostazioniCurve& impostazioni);
 
+struct ParametriCurve;
+
+// The computation's parameters from stored settings (numbers as typed read as 0 when they do
+// not read, the correction as 0.0001).
+ParametriCurve ParametriDaImpostazioni(const ImpostazioniCurve& impostazioni);
+
 // The check of a typed contour interval: empty when it is a number above the tolerance,
 // else the message to show.
 QString ControllaEquidistanza(const QString& testo);

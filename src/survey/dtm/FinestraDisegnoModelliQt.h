@@ -5,18 +5,12 @@
 // "Sovrapponi" inside the frame), "Foglio", "Ok", "Annulla", and the checks of their numbers.
 // Each dialog adds its own groups and lays them out; the shared fields move to and from its
 // settings through the same members, whatever settings type holds them.
-#include "survey/dtm/SceltaModelliQt.h"
-
-#include <QDialog>
+#include "survey/dtm/FinestraTavolaQt.h"
 
 class QButtonGroup;
 class QComboBox;
 class QGroupBox;
-class QHBoxLayout;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
 
 // The fields the two drawings' settings have in common, as the dialog shows them.
 struct ValoriComuniDisegno {
@@ -34,34 +28,19 @@ struct ValoriComuniDisegno {
     QStringList ModelliTavola;
 };
 
-class FinestraDisegnoModelli : public QDialog {
+class FinestraDisegnoModelli : public FinestraTavola {
   public:
     void GruppoDisegnaClick();
-    void GruppoGestioneClick();
-    void FoglioButtonClick();
     // The checks on leaving an edit: false, after the message, with the focus back on it.
     bool HTestoExit();
     bool RotazioneExit();
-    bool DistRigheExit();
-    bool HTitoloExit();
 
-    const bool Tavola;
     QButtonGroup* GruppoDisegna;
     QComboBox* ElencoQuote;
     QButtonGroup* GruppoLayer;
     QButtonGroup* GruppoScalaTesti;
     QLineEdit* HTesto;
     QLineEdit* Rotazione;
-    QButtonGroup* GruppoNuovoDisegno;
-    QListWidget* ElencoQuoteTav;
-    QButtonGroup* GruppoGestione;
-    QGroupBox* GruppoAffianca;
-    QLineEdit* DistRighe;
-    QSpinBox* NumRighe;
-    QLineEdit* HTitolo;
-    QPushButton* FoglioButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
     FinestraDisegnoModelli(bool tavola, QWidget* genitore);
@@ -101,22 +80,13 @@ class FinestraDisegnoModelli : public QDialog {
     // "Ok"'s checks before the dialog's own: every number, then the first choice missing
     // (`propria` the dialog's own group, refused with `messaggioPropria`). False after telling.
     bool SceltePronte(int propria, const char* messaggioPropria);
-    // The row of "Foglio", "Ok" and "Annulla", for the dialog's layout.
-    QHBoxLayout* RigaPulsanti();
-    // Called when the dialog first shows: the stored values into the fields.
-    virtual void FormShow() = 0;
-    void showEvent(QShowEvent* evento) override;
 
     QGroupBox* RiquadroDisegna; // plain drawing: all models or one
-    QGroupBox* RiquadroQuote;   // sheet: the ticked models
     QGroupBox* RiquadroLayer;
     QGroupBox* RiquadroScala;
     QGroupBox* RiquadroNumeri; // its form holds the height and the rotation
-    QGroupBox* RiquadroNuovo;
-    QGroupBox* RiquadroGestione;
 
   private:
     void MostraValoriComuni(const ValoriComuniDisegno& c);
     ValoriComuniDisegno ValoriComuni() const;
-    ControlloNumeri Numeri;
 };

@@ -42,6 +42,11 @@ void RiempiModelliDialogo(QComboBox* elenco, QListWidget* elencoTavola, const QS
     elenco->addItems(nomi);
     const int scelto = int(nomi.indexOf(ultimo));
     elenco->setCurrentIndex(scelto >= 0 ? scelto : (nomi.isEmpty() ? -1 : 0));
+    RiempiSpunteModelli(elencoTavola, spunte);
+}
+
+void RiempiSpunteModelli(QListWidget* elencoTavola, const QString& spunte) {
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
     elencoTavola->clear();
     for (qsizetype m = 0; m < nomi.size(); ++m) {
         auto* voce = new QListWidgetItem(nomi[m], elencoTavola);
@@ -62,10 +67,14 @@ void LeggiSpunteModelli(const QListWidget* elencoTavola, QString& spunte, QStrin
 bool ControlloNumeri::Reale(QLineEdit* campo, const char* messaggio) {
     bool ok = false;
     campo->text().trimmed().toDouble(&ok);
-    if (Controllando || ok)
+    return Esito(campo, ok ? QString() : Traduci(QString::fromUtf8(messaggio)));
+}
+
+bool ControlloNumeri::Esito(QLineEdit* campo, const QString& errore) {
+    if (Controllando || errore.isEmpty())
         return true;
     Controllando = true;
-    MostraMessaggio(Traduci(QString::fromUtf8(messaggio)), MB_OK | MB_ICONWARNING);
+    MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
     campo->setFocus();
     Controllando = false;
     return false;

@@ -20,6 +20,8 @@ int ScalaTestiScelta(const QButtonGroup* gruppo);
 // and the check list with the same names, entry i ticked when character i of `spunte` is "1".
 void RiempiModelliDialogo(QComboBox* elenco, QListWidget* elencoTavola, const QString& ultimo,
                           const QString& spunte);
+// The check list alone, filled as above.
+void RiempiSpunteModelli(QListWidget* elencoTavola, const QString& spunte);
 // The ticks as stored ("1" ticked, "0" not, one a model) and the ticked names in list order.
 void LeggiSpunteModelli(const QListWidget* elencoTavola, QString& spunte, QStringList& nomi);
 
@@ -37,6 +39,8 @@ const char* SceltaMancanteDisegno(bool tavola, int disegna, bool modelloScelto, 
 class ControlloNumeri {
   public:
     bool Reale(QLineEdit* campo, const char* messaggio);
+    // The same for a check of the caller's: `errore` empty when the text is right.
+    bool Esito(QLineEdit* campo, const QString& errore);
 
   private:
     bool Controllando = false;

@@ -12,7 +12,6 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -212,10 +211,5 @@ void TFinDisegnaFacce::OkButtonClick() {
 }
 
 std::optional<ImpostazioniDisegnoFacce> MostraDisegnaFacce(bool tavola) {
-    auto* finestra = new TFinDisegnaFacce(tavola, QApplication::activeWindow());
-    std::optional<ImpostazioniDisegnoFacce> valori;
-    if (finestra->exec() == QDialog::Accepted)
-        valori = finestra->Valori();
-    delete finestra;
-    return valori;
+    return ValoriDialogo<TFinDisegnaFacce>(tavola);
 }

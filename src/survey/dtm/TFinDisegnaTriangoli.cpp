@@ -4,7 +4,6 @@
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -70,10 +69,5 @@ void TFinDisegnaTriangoli::OkButtonClick() {
 }
 
 std::optional<ImpostazioniDisegnoTriangoli> MostraDisegnaTriangoli(bool tavola) {
-    auto* finestra = new TFinDisegnaTriangoli(tavola, QApplication::activeWindow());
-    std::optional<ImpostazioniDisegnoTriangoli> valori;
-    if (finestra->exec() == QDialog::Accepted)
-        valori = finestra->Valori();
-    delete finestra;
-    return valori;
+    return ValoriDialogo<TFinDisegnaTriangoli>(tavola);
 }

@@ -488,6 +488,13 @@ void AffiancaModelli::Prossimo(double& x, double& y) {
     y = Y0;
 }
 
+void AffiancaModelli::Titolo(const QString& testo, double altezza) const {
+    const int layer = AggiungiLayer(Traduci("TITOLI"), 16777215, 2, StatoCAD.ListaLayer, 0);
+    const double y = Y0 + Distanza / 2;
+    AggiungiTesto(testo, StatoCAD.StileTestoCorrente, layer, X0, y, 0, X0, y + altezza, 0, 0, 1,
+                  ColoreDaLayer, 0, 0, CodiceDisegniRilievo, 0, 0, 0);
+}
+
 void AffiancaModelli::Disegnato(double x, double y) {
     X = x;
     Minimo = std::min({Minimo, y, Y0});

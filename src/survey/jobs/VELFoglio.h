@@ -95,6 +95,9 @@ class AffiancaModelli {
     void Prossimo(double& x, double& y);
     // The drawing pass returned `x` (right-most) and `y` (lowest) for the model just placed.
     void Disegnato(double x, double y);
+    // The title of the model just placed, `altezza` high on the layer "TITOLI" (white), its
+    // base half the spacing above the model's corner; survey owner code.
+    void Titolo(const QString& testo, double altezza) const;
 
   private:
     double Distanza;
