@@ -52,6 +52,8 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/TFinVolumiCrea.h"
+#include "survey/volumes/TFinVolumiRicerca.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -158,6 +160,8 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
     ImpostaDialogoCopiaCont(MostraCopiaCont);
+    ImpostaDialogoVolumiRicerca(MostraVolumiRicerca);
+    ImpostaDialogoVolumiCrea(MostraVolumiCrea);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -202,6 +206,8 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialogoDTMCurve(nullptr);
     ImpostaDialogoCopiaCont(nullptr);
+    ImpostaDialogoVolumiRicerca(nullptr);
+    ImpostaDialogoVolumiCrea(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
