@@ -52,6 +52,7 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/TFinCalcFiguraGeom.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
 
@@ -162,6 +163,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoCopiaCont(MostraCopiaCont);
     ImpostaDialogoVolumiRicerca(MostraVolumiRicerca);
     ImpostaDialogoVolumiCrea(MostraVolumiCrea);
+    ImpostaDialogoFigura(MostraCalcFiguraGeom);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -208,6 +210,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoCopiaCont(nullptr);
     ImpostaDialogoVolumiRicerca(nullptr);
     ImpostaDialogoVolumiCrea(nullptr);
+    ImpostaDialogoFigura(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

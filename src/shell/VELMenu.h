@@ -54,6 +54,7 @@
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
+#include "survey/volumes/VELFiguraGeometrica.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
@@ -307,8 +308,15 @@ inline constexpr InoltroRilievo VolumiCreaPianoInclPuntoClick = [] { CreaPianoIn
 inline constexpr InoltroRilievo VolumiCreaPiano3PuntiClick = [] { CreaPianoInclinato(0, 3); };
 // PreparaModelliProgetto (2, 3, 1, 2), then the design of each.
 // CalcolaFiguraGeometrica (0)
-inline constexpr InoltroRilievo VolumiCreaPianoSfericoClick = nullptr;
-inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = nullptr; // CalcolaFiguraGeometrica (1)
+inline constexpr InoltroRilievo VolumiCreaPianoSfericoClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFiguraGeometrica(0);
+};
+// CalcolaFiguraGeometrica (1)
+inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFiguraGeometrica(1);
+};
 inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
 inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura

@@ -212,6 +212,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "VolumiCreaPianoInclBaricentro",
                                               "VolumiCreaPianoInclPunto",
                                               "VolumiCreaPiano3Punti",
+                                              "VolumiCreaPianoSferico",
+                                              "VolumiCreaPianoConico",
                                               "SezioniEditaSingola",
                                               "SezioniOpzAvCancellaPun",
                                               "SezioniOpzAvAmplModQuote",

@@ -1,6 +1,7 @@
 // The plane dialogs over the real main window, offscreen, with scripted answers: the menu
 // items and codes that open them, what they propose, their refusals, and what Ok and
 // Annulla leave in the job and in the report.
+#include "survey/volumes/TFinCalcFiguraGeom.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
 
@@ -26,8 +27,10 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -213,4 +216,50 @@ TEST_F(DialoghiPiani, LaRicercaDellInclinazioneSenzaElencoScriveTreRighe) {
     EseguiComando(2201);
     EXPECT_EQ(Relazione().mid(0, 3),
               QStringList({"   ", "   ", CentraTesto("Lavoro: ESEMPIO", 80, ' ')}));
+}
+
+TEST_F(DialoghiPiani, LaSferaPreparaIModelliEMostraIlDialogo) {
+    bool visto = false;
+    QuandoAperto<TFinCalcFiguraGeom>([&](TFinCalcFiguraGeom& d) {
+        visto = true;
+        EXPECT_EQ(d.windowTitle(), "Volumi - Progetto a Sfera");
+        EXPECT_EQ(d.LbQuota->text(), "QUOTA1");
+        ASSERT_EQ(d.CbQuote->count(), 2);
+        EXPECT_EQ(d.CbQuote->itemText(0), "QUOTA2 (Compenso orizzontale)");
+        EXPECT_EQ(d.CbQuote->itemText(1), "QUOTA3 (Minor lavoro)");
+        EXPECT_TRUE(d.BtConferma->isEnabled());
+        EXPECT_FALSE(d.EliminaButton->isEnabled());
+        EXPECT_EQ(d.SeSaetta->value(), 5);
+        EXPECT_FALSE(d.ImgFigura->pixmap().isNull());
+        EXPECT_FALSE(FileIni(FileImpostazioniRilievo())
+                         .LeggiBooleano("Varie", "SalvataggiAutomatici", true));
+        d.SeSaetta->setValue(20);
+        d.BtConferma->click();
+    });
+    Menu("VolumiCreaPianoSferico");
+    ASSERT_TRUE(visto);
+    EXPECT_TRUE(
+        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", false));
+    const FileIni ini(FileImpostazioniRilievo());
+    EXPECT_EQ(ini.LeggiTesto("VOLUMI", "Figura_SaettaSfera"), "20");
+    EXPECT_EQ(ini.LeggiTesto("VOLUMI", "Figura_Quota_InizialeSfera"), "QUOTA1");
+    EXPECT_EQ(ini.LeggiTesto("VOLUMI", "Figura_Quota_ProgettoSfera"), "QUOTA2");
+    // The square has no boundary lines to repeat: refused, nothing added.
+    EXPECT_EQ(Testi().last(), "Contorni in QUOTA2 non presenti");
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "ESEMPIO").size(), 3);
+}
+
+TEST_F(DialoghiPiani, UnSoloModelloSenzaTriangoliTieneSpentoConferma) {
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLI", File(".vet")), 0);
+    bool visto = false;
+    QuandoAperto<TFinCalcFiguraGeom>([&](TFinCalcFiguraGeom& d) {
+        visto = true;
+        EXPECT_EQ(d.windowTitle(), "Volumi - Progetto a Cono");
+        EXPECT_FALSE(d.BtConferma->isEnabled());
+        EXPECT_FALSE(d.CbQuote->isVisible());
+        d.BtCancella->click();
+    });
+    Menu("VolumiCreaPianoConico");
+    ASSERT_TRUE(visto);
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "ESEMPIO"), QStringList{"QUOTA1"});
 }
