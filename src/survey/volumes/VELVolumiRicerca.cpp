@@ -63,14 +63,24 @@ bool Sconosciuta(double z) {
     return !QuotaConosciuta(z);
 }
 
-// The plane's elevations at the vertices: w at (cx, cy), rising by the slopes.
-void ImpostaPianoInclinato(std::vector<ITri>& triangoli, double cx, double cy, double w,
-                           double pendEst, double pendNord) {
-    const auto z = [&](double x, double y) { return w + (x - cx) * pendEst + (y - cy) * pendNord; };
-    for (ITri& t : triangoli) {
-        t.ZR1 = z(t.XA, t.YA);
-        t.ZR2 = z(t.XB, t.YB);
-        t.ZR3 = z(t.XC, t.YC);
+// Triangles taken this many at a time through every plane laid on them, so that a list
+// larger than the cache is read once for all the planes instead of once for each.
+constexpr size_t TriangoliPerBlocco = 256;
+
+// Adds to each plane's sums the cut and fill of the block under it, triangle by triangle in
+// the block's order: the sums over the blocks in turn are those of one pass over the list.
+template <class Imposta>
+void SommaPerPiani(std::vector<ITri>& blocco, int piani, Imposta&& imposta,
+                   std::vector<VolumiPiano>& somme) {
+    for (int k = 0; k < piani; ++k) {
+        for (ITri& t : blocco)
+            imposta(k, t);
+        CalcolaVolumiPrismi(blocco);
+        VolumiPiano& v = somme[size_t(k)];
+        for (const ITri& t : blocco) {
+            v.Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
+            v.Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
+        }
     }
 }
 
@@ -373,32 +383,46 @@ VolumiPiano SommaVolumiPiano(std::vector<ITri>& triangoli) {
     return v;
 }
 
-std::vector<RigaPianoVariabile> CalcolaRighePianoVariabile(std::vector<ITri>& triangoli, double da,
-                                                           double a, double passo,
-                                                           bool* interrotta) {
-    std::vector<RigaPianoVariabile> righe;
-    if (interrotta)
-        *interrotta = false;
+std::vector<double> QuotePianoVariabile(double da, double a, double passo, long long massimo) {
+    std::vector<double> quote;
     if (!(passo > 0))
-        return righe;
+        return quote;
     const double limite = a + 1e-9 * passo;
-    for (long long k = 0;; ++k) {
+    for (long long k = 0; k <= massimo; ++k) {
         // Each elevation from the first: repeated additions would drift below the last one.
         const double z = da + double(k) * passo;
         if (!(z <= limite))
             break;
-        for (ITri& t : triangoli)
-            t.ZR1 = t.ZR2 = t.ZR3 = z;
-        const VolumiPiano v = SommaVolumiPiano(triangoli);
-        righe.push_back({z, v.Riporto, v.Sterro});
-        AggiornaFinestraAttesa(AttesaProgresso, int(std::min<long long>(k + 1, INT_MAX)),
-                               QString());
+        quote.push_back(z);
+    }
+    return quote;
+}
+
+std::vector<RigaPianoVariabile> CalcolaRighePianoVariabile(const std::vector<ITri>& triangoli,
+                                                           double da, double a, double passo,
+                                                           bool* interrotta) {
+    if (interrotta)
+        *interrotta = false;
+    const std::vector<double> quote = QuotePianoVariabile(da, a, passo, MassimoQuotePianoVariabile);
+    std::vector<VolumiPiano> somme(quote.size());
+    std::vector<ITri> blocco;
+    for (size_t inizio = 0; inizio < triangoli.size(); inizio += TriangoliPerBlocco) {
+        const size_t fine = std::min(triangoli.size(), inizio + TriangoliPerBlocco);
+        blocco.assign(triangoli.begin() + qsizetype(inizio), triangoli.begin() + qsizetype(fine));
+        SommaPerPiani(
+            blocco, int(quote.size()),
+            [&](int k, ITri& t) { t.ZR1 = t.ZR2 = t.ZR3 = quote[size_t(k)]; }, somme);
+        AggiornaFinestraAttesa(AttesaProgresso, int(fine / TriangoliPerBlocco), QString());
         if (InterruzioneConfermata()) {
             if (interrotta)
                 *interrotta = true;
-            break;
+            return {};
         }
     }
+    std::vector<RigaPianoVariabile> righe;
+    righe.reserve(quote.size());
+    for (size_t k = 0; k < quote.size(); ++k)
+        righe.push_back({quote[k], somme[k].Riporto, somme[k].Sterro});
     return righe;
 }
 
@@ -473,6 +497,12 @@ void CalcolaVolumiPianoVariabile() {
         Avvisa(Traduci("Attenzione: i valori del piano orizzontale variabile non sono corretti"));
         return;
     }
+    if (QuotePianoVariabile(*da, *a, *passo, MassimoQuotePianoVariabile).size() >
+        size_t(MassimoQuotePianoVariabile)) {
+        Avvisa(TraduciFormato("Attenzione: il passo è troppo piccolo: più di %s quote",
+                              {QString::number(MassimoQuotePianoVariabile)}));
+        return;
+    }
     Tabella triangoli;
     int esito = 0;
     if (!ApriTriangoliPiano(triangoli, modello, esito))
@@ -483,9 +513,8 @@ void CalcolaVolumiPianoVariabile() {
         lista = LeggiTriangoliModello(triangoli, modello);
     }
     ChiudiTabella(triangoli);
-    const double quante = std::round((*a - *da) / *passo);
     FaseAttesa attesa(Traduci("Calcolo volume in corso..."),
-                      int(std::min(quante + 1, double(INT_MAX))), 1);
+                      int(lista.size() / TriangoliPerBlocco) + 1, 1);
     bool interrotta = false;
     const std::vector<RigaPianoVariabile> righe =
         CalcolaRighePianoVariabile(lista, *da, *a, *passo, &interrotta);
@@ -511,10 +540,15 @@ std::optional<double> QuotaCompensoTriangoli(const std::vector<ITri>& triangoli)
     return base + volume / area;
 }
 
-EsitoInclinazione CercaInclinazioneMedia(std::vector<ITri>& triangoli, double cx, double cy,
+EsitoInclinazione CercaInclinazioneMedia(const std::vector<ITri>& triangoli, double cx, double cy,
                                          double w) {
     EsitoInclinazione esito;
     double passo = 0.01;
+    std::vector<std::vector<ITri>> blocchi;
+    for (size_t inizio = 0; inizio < triangoli.size(); inizio += TriangoliPerBlocco)
+        blocchi.emplace_back(
+            triangoli.begin() + qsizetype(inizio),
+            triangoli.begin() + qsizetype(std::min(triangoli.size(), inizio + TriangoliPerBlocco)));
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Calcolo in corso..."));
     while (esito.Iterazioni < MassimoIterazioniInclinazione) {
         ++esito.Iterazioni;
@@ -525,18 +559,27 @@ EsitoInclinazione CercaInclinazioneMedia(std::vector<ITri>& triangoli, double cx
         const double e = esito.PendEst, n = esito.PendNord;
         const std::array<std::pair<double, double>, 5> prove = {
             {{e, n}, {e + passo, n}, {e, n - passo}, {e - passo, n}, {e, n + passo}}};
+        std::vector<VolumiPiano> volumi(5);
+        for (std::vector<ITri>& blocco : blocchi)
+            SommaPerPiani(
+                blocco, 5,
+                [&](int i, ITri& t) {
+                    const auto z = [&](double x, double y) {
+                        return w + (x - cx) * prove[size_t(i)].first +
+                               (y - cy) * prove[size_t(i)].second;
+                    };
+                    t.ZR1 = z(t.XA, t.YA);
+                    t.ZR2 = z(t.XB, t.YB);
+                    t.ZR3 = z(t.XC, t.YC);
+                },
+                volumi);
         int migliore = 0;
         double minimo = 0, massimo = 0;
-        VolumiPiano volumiMigliore;
         for (int i = 0; i < 5; ++i) {
-            ImpostaPianoInclinato(triangoli, cx, cy, w, prove[size_t(i)].first,
-                                  prove[size_t(i)].second);
-            const VolumiPiano v = SommaVolumiPiano(triangoli);
-            const double mosso = v.Riporto - v.Sterro;
+            const double mosso = volumi[size_t(i)].Riporto - volumi[size_t(i)].Sterro;
             if (i == 0 || mosso < minimo) {
                 minimo = mosso;
                 migliore = i;
-                volumiMigliore = v;
             }
             massimo = i == 0 ? mosso : std::max(massimo, mosso);
             AggiornaFinestraAttesa(AttesaProgresso, i + 1, QString());
@@ -545,8 +588,8 @@ EsitoInclinazione CercaInclinazioneMedia(std::vector<ITri>& triangoli, double cx
             passo /= 5;
         esito.PendEst = prove[size_t(migliore)].first;
         esito.PendNord = prove[size_t(migliore)].second;
-        esito.Riporto = volumiMigliore.Riporto;
-        esito.Sterro = volumiMigliore.Sterro;
+        esito.Riporto = volumi[size_t(migliore)].Riporto;
+        esito.Sterro = volumi[size_t(migliore)].Sterro;
         if (massimo - minimo < ToleranzaSpostamento) {
             esito.Raggiunta = true;
             break;

@@ -53,11 +53,16 @@ VolumiPiano SommaVolumiPiano(std::vector<ITri>& triangoli);
 struct RigaPianoVariabile {
     double Quota = 0, Riporto = 0, Sterro = 0;
 };
-// The plane at da, da + passo, da + 2 passo ... while not above `a` (by more than a
-// billionth of the step: the last elevation is never lost to rounding). `passo` must be
-// above 0. Esc, confirmed, stops it: `interrotta` then true and the rows so far returned.
-std::vector<RigaPianoVariabile> CalcolaRighePianoVariabile(std::vector<ITri>& triangoli, double da,
-                                                           double a, double passo,
+// The elevations da, da + passo, da + 2 passo ... while not above `a` (by more than a
+// billionth of the step: the last elevation is never lost to rounding), at most
+// `massimo` + 1 of them; none when `passo` is not above 0.
+std::vector<double> QuotePianoVariabile(double da, double a, double passo, long long massimo);
+// The variable plane refuses more rows than this.
+constexpr long long MassimoQuotePianoVariabile = 100000;
+// The cut and fill of the plane at each of those elevations (at most MassimoQuotePianoVariabile
+// + 1). Esc, confirmed, stops it: `interrotta` then true and nothing returned.
+std::vector<RigaPianoVariabile> CalcolaRighePianoVariabile(const std::vector<ITri>& triangoli,
+                                                           double da, double a, double passo,
                                                            bool* interrotta = nullptr);
 // The lines of "Volumi.txt" for those rows: the three centred titles, the column heads,
 // then per row the elevation, fill, cut and balance right-aligned in 18, 22, 19 and 19
@@ -100,7 +105,7 @@ struct EsitoInclinazione {
 // At most this many iterations: a search that does not settle (a spread that is not a
 // number) stops there, not reached.
 constexpr int MassimoIterazioniInclinazione = 1000;
-EsitoInclinazione CercaInclinazioneMedia(std::vector<ITri>& triangoli, double cx, double cy,
+EsitoInclinazione CercaInclinazioneMedia(const std::vector<ITri>& triangoli, double cx, double cy,
                                          double w);
 
 // The balancing elevation of every model of the current job, reported and stored in the
