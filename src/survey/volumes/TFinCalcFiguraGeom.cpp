@@ -6,6 +6,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
@@ -59,17 +60,21 @@ QPixmap DisegnoFigura(int tipo, bool versoIlBasso, bool inclinato) {
     return immagine;
 }
 
-// Whether the reference model's points are not all at one elevation.
+// Whether the reference model's measured points are not all at one elevation.
 bool RiferimentoInclinato(const QString& campo) {
     Tabella punti;
     if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew"))
         return false;
     const int colonna = punti.PosizioneCampo(campo);
-    if (colonna < 0)
-        return false;
-    for (int r = 1; r < punti.ContaRecord(); ++r)
-        if (punti.LeggiGrezzo(r, colonna) != punti.LeggiGrezzo(r - 1, colonna))
+    QByteArray prima;
+    for (int r = 0; r < punti.ContaRecord() && colonna >= 0; ++r) {
+        if (punti.Cancellato(r) || !QuotaConosciuta(punti.LeggiReale(r, colonna)))
+            continue;
+        const QByteArray valore = punti.LeggiGrezzo(r, colonna);
+        if (!prima.isEmpty() && valore != prima)
             return true;
+        prima = valore;
+    }
     return false;
 }
 
@@ -113,6 +118,7 @@ TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(ge
     BtCancella->setObjectName("BtCancella");
     EliminaButton = new QPushButton(TestoFigura("Elimina precedenti superfici"), this);
     EliminaButton->setObjectName("EliminaButton");
+    EliminaButton->setMinimumWidth(EliminaButton->sizeHint().width());
 
     auto* modelli = new QGridLayout;
     modelli->addWidget(LbPianoBase, 0, 0);

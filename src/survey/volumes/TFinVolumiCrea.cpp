@@ -99,6 +99,8 @@ TFinVolumiCrea::TFinVolumiCrea(int tag, QWidget* genitore) : QDialog(genitore), 
          {GruppoPianoOriz, GruppoPianoInclBaric, GruppoPianoInclPunto, GruppoPiano3Punti})
         colonna->addWidget(g);
     colonna->addLayout(pulsanti);
+    // Wide enough for the caption "Piano di progetto - Calcolo volumi".
+    GruppoElencoStrati->setMinimumWidth(340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiCrea::OkButtonClick);
 }

@@ -74,6 +74,8 @@ TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : QDialog(genitore) {
     colonna->addWidget(GruppoElencoStrati);
     colonna->addWidget(GruppoPianoOrizVar);
     colonna->addLayout(pulsanti);
+    // Wide enough for the caption "Piano di progetto - Calcolo volumi".
+    GruppoElencoStrati->setMinimumWidth(340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiRicerca::OkButtonClick);
 }

@@ -254,6 +254,24 @@ TEST_F(FiguraTest, IRifiutiLascianoLeTabelleComeErano) {
         QStringList{"Eliminare i punti con quota sconosciuta dal libretto prima di proseguire"});
     EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), senzaQuota);
     EXPECT_NE(prima, senzaQuota);
+    // The base model without triangles: refused, naming it.
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vet")));
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            if (t.LeggiTesto(r, "QUOTA").trimmed() == "QUOTA1")
+                ASSERT_TRUE(t.Cancella(r));
+        ASSERT_TRUE(t.Chiudi());
+        ASSERT_TRUE(t.Apri(File(".vew")));
+        ASSERT_TRUE(t.ScriviReale(5, "QUOTA2", 100));
+        ASSERT_TRUE(t.Chiudi());
+    }
+    const auto senzaTriangoli = ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA");
+    Ui.Messaggi.clear();
+    EXPECT_EQ(CreaFiguraGeometrica(1, Scelta(0, 5)), FiguraSenzaTriangoli);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: lo strato/modello " +
+                                   LeggiNomeModello("CAVA", "QUOTA1") + " non contiene triangoli"});
+    EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), senzaTriangoli);
     // Either model empty: nothing happens.
     EXPECT_EQ(CreaFiguraGeometrica(0, {0, 5, "", "QUOTA2"}), FiguraSenzaModelli);
 }

@@ -571,3 +571,20 @@ TEST_F(PianiTest, UnQuota2DellUtenteRestaAlSuoPosto) {
     EXPECT_TRUE(Ui.Righe.contains("Lo strato/modello QUOTA3 è già in uso: il piano è stato "
                                   "aggiunto come QUOTA4"));
 }
+
+TEST_F(PianiTest, SenzaCompensoDelPrimoModelloNessunPianoAutomatico) {
+    Griglia(Pendente);
+    Modelli(2);
+    // The triangles belong to QUOTA2 only: the first model has no balancing elevation.
+    Tabella t;
+    ASSERT_TRUE(t.Apri(File(".vet")));
+    for (int r = 0; r < t.ContaRecord(); ++r)
+        ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", "QUOTA2"));
+    ASSERT_TRUE(t.Chiudi());
+    // QUOTA2's balancing still gives its triangles their areas; points and lines stay.
+    const QByteArray punti = ContenutoFile(File(".vew")), linee = ContenutoFile(File(".vec"));
+    PreparaModelliProgetto(2, 3, 1, 0);
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList({"QUOTA1", "QUOTA2"}));
+    EXPECT_EQ(ContenutoFile(File(".vew")), punti);
+    EXPECT_EQ(ContenutoFile(File(".vec")), linee);
+}
