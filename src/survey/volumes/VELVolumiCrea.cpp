@@ -370,6 +370,8 @@ int CreaPiano(RichiestaPiano r) {
 
     // The points with the new column; a model of an earlier automatic plane is refilled.
     const int sostituito = NumeroDestinazione(t.Punti, r.Info ? &t.Info : nullptr, r);
+    const bool occupato =
+        r.Automatico() && t.Punti.PosizioneCampo("QUOTA" + QString::number(r.Numero)) >= 0;
     Tabella* punti = &t.Punti;
     int numero = sostituito;
     if (sostituito == 0) {
@@ -407,7 +409,7 @@ int CreaPiano(RichiestaPiano r) {
         NominaNuovoModello(lavoro, numero);
     if (r.Info)
         AggiornaInfoModelli(nullptr, nullptr);
-    if (r.Automatico() && numero != r.Numero)
+    if (occupato && numero != r.Numero)
         UI().AggiungiRigaMessaggio(
             TraduciFormato("Lo strato/modello QUOTA%s è già in uso: il piano è stato aggiunto "
                            "come %s",
