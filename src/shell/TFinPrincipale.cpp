@@ -53,6 +53,9 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/TFinCalcFiguraGeom.h"
+#include "survey/volumes/TFinVolumiCrea.h"
+#include "survey/volumes/TFinVolumiRicerca.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -160,6 +163,9 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
     ImpostaDialogoCopiaCont(MostraCopiaCont);
+    ImpostaDialogoVolumiRicerca(MostraVolumiRicerca);
+    ImpostaDialogoVolumiCrea(MostraVolumiCrea);
+    ImpostaDialogoFigura(MostraCalcFiguraGeom);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -205,6 +211,9 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialogoDTMCurve(nullptr);
     ImpostaDialogoCopiaCont(nullptr);
+    ImpostaDialogoVolumiRicerca(nullptr);
+    ImpostaDialogoVolumiCrea(nullptr);
+    ImpostaDialogoFigura(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

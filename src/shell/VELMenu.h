@@ -56,6 +56,9 @@
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
+#include "survey/volumes/VELFiguraGeometrica.h"
+#include "survey/volumes/VELVolumiCrea.h"
+#include "survey/volumes/VELVolumiRicerca.h"
 
 #include <QString>
 
@@ -290,23 +293,36 @@ inline constexpr InoltroRilievo ESPORTAFILEVCEPERVELMARCE1Click = nullptr; // Es
 
 // "V&OLUMI"
 // CalcolaVolumiPianoVariabile
-inline constexpr InoltroRilievo VolumiRicercaPianoOrizzVarClick = nullptr;
+inline constexpr InoltroRilievo VolumiRicercaPianoOrizzVarClick = CalcolaVolumiPianoVariabile;
 // CalcolaQuotaCompenso (1, 1); 2608
-inline constexpr InoltroRilievo VolumiRicercaQuotaCompensoInclClick = nullptr;
+inline constexpr InoltroRilievo VolumiRicercaQuotaCompensoInclClick = [] {
+    CalcolaQuotaCompenso(1, 1);
+};
 // PreparaModelliProgetto (2, 3, 1, 0)
-inline constexpr InoltroRilievo VolumiCreaPianoOrizInclClick = nullptr;
+inline constexpr InoltroRilievo VolumiCreaPianoOrizInclClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 0);
+};
 // CreaPianoOrizzontale (0); 2202
-inline constexpr InoltroRilievo VolumiCreaPianoOrizClick = nullptr;
+inline constexpr InoltroRilievo VolumiCreaPianoOrizClick = [] { CreaPianoOrizzontale(0); };
 // CreaPianoInclinato (0, 1); 2203, 2609
-inline constexpr InoltroRilievo VolumiCreaPianoInclBaricentroClick = nullptr;
+inline constexpr InoltroRilievo VolumiCreaPianoInclBaricentroClick = [] {
+    CreaPianoInclinato(0, 1);
+};
 // CreaPianoInclinato (0, 2); 2204
-inline constexpr InoltroRilievo VolumiCreaPianoInclPuntoClick = nullptr;
+inline constexpr InoltroRilievo VolumiCreaPianoInclPuntoClick = [] { CreaPianoInclinato(0, 2); };
 // CreaPianoInclinato (0, 3); 2205
-inline constexpr InoltroRilievo VolumiCreaPiano3PuntiClick = nullptr;
+inline constexpr InoltroRilievo VolumiCreaPiano3PuntiClick = [] { CreaPianoInclinato(0, 3); };
 // PreparaModelliProgetto (2, 3, 1, 2), then the design of each.
 // CalcolaFiguraGeometrica (0)
-inline constexpr InoltroRilievo VolumiCreaPianoSfericoClick = nullptr;
-inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = nullptr; // CalcolaFiguraGeometrica (1)
+inline constexpr InoltroRilievo VolumiCreaPianoSfericoClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFiguraGeometrica(0);
+};
+// CalcolaFiguraGeometrica (1)
+inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFiguraGeometrica(1);
+};
 inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
 inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
@@ -494,8 +510,9 @@ inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoV
 inline constexpr InoltroRilievo EditGraficoContDiscPosizionato = [] {
     ApriEditGraficoContDiscPosizionato(0);
 };
-inline constexpr InoltroRilievo RicercaQuotaCompenso = nullptr; // CalcolaQuotaCompenso (0, 1); 2200
-// CalcolaInclinazioneMedia (a new empty text list, 1), the list freed afterwards; 2201.
-inline constexpr InoltroRilievo RicercaInclinazioneMedia = nullptr;
+// CalcolaQuotaCompenso (0, 1); 2200
+inline constexpr InoltroRilievo RicercaQuotaCompenso = [] { CalcolaQuotaCompenso(0, 1); };
+// CalcolaInclinazioneMedia (a new empty text list, 1); 2201.
+inline constexpr InoltroRilievo RicercaInclinazioneMedia = [] { CalcolaInclinazioneMedia({}, 1); };
 // EseguiTriangolazione (-2): all models; 2606
 inline constexpr InoltroRilievo ElaboraTriangoliTuttiModelli = [] { EseguiTriangolazione(-2); };

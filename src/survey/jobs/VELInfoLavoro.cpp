@@ -54,16 +54,6 @@ class TabellaUsata {
     bool Aperta = false;
 };
 
-// Decimals of the area columns, the fourth part of STRUCT.INF [INFO] C8 (0 when not a
-// number).
-int DecimaliAree() {
-    const QString voce = FileIni(StatoCAD.CartellaProgramma + "STRUCT.INF")
-                             .LeggiTesto("INFO", "C8", "A_PIANA, N, 20, 6");
-    bool numero = false;
-    const int decimali = voce.section(',', 3, 3).trimmed().toInt(&numero);
-    return numero ? std::clamp(decimali, 0, 15) : 0;
-}
-
 // round(valore x 10^d) / 10^d with ties to the even neighbour.
 double ArrotondaPari(double valore, double scala) {
     return std::nearbyint(valore * scala) / scala;
@@ -114,6 +104,14 @@ QString CopiaInfo() {
 }
 
 } // namespace
+
+int DecimaliAree() {
+    const QString voce = FileIni(StatoCAD.CartellaProgramma + "STRUCT.INF")
+                             .LeggiTesto("INFO", "C8", "A_PIANA, N, 20, 6");
+    bool numero = false;
+    const int decimali = voce.section(',', 3, 3).trimmed().toInt(&numero);
+    return numero ? std::clamp(decimali, 0, 15) : 0;
+}
 
 void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
     const QStringList modelli = LeggiModelliPunti(punti, Lavoro());

@@ -26,6 +26,10 @@ extern bool ConfermaCancellazione;
 // is told to the user and nothing changes.
 void AggiornaInfoModelli(Tabella* info, const Tabella* punti);
 
+// Decimals of the area columns: the fourth part of STRUCT.INF [INFO] C8 (0 when it is not a
+// number).
+int DecimaliAree();
+
 // Sums, for each row, the AREA and AREA_INCL of the triangles whose QUOTA is the row's
 // CAMPO into A_PIANA and A_INCL, each triangle's value first rounded (half to even) to the
 // decimals of STRUCT.INF [INFO] C8, so that the totals equal the sum of the areas shown; a

@@ -164,18 +164,6 @@ int NumeroNuovoModello(const Tabella& tabella, int numero) {
     return numero;
 }
 
-// A model keeps the display name the job gave it; a nameless one is named after its column.
-void NominaNuovoModello(const QString& nomeLavoro, int numero) {
-    const QString campo = NomeModello(numero);
-    bool senzaNome = false;
-    {
-        const ArchivioLavori archivio(nomeLavoro);
-        senzaNome = archivio.Ha(campo) && archivio.Testo(campo).isEmpty();
-    }
-    if (senzaNome)
-        ScriviNomeModello(nomeLavoro, Traduci("QUOTA") + QString::number(numero), campo);
-}
-
 struct MessaggiRicostruzione {
     int NonCreata, NonCopiata, NonSostituita; // results
     const char *TestoNonCreata, *TestoNonCopiata, *TestoNonSostituita;
@@ -384,6 +372,38 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
                    {3, 4, 2, "Errore (3) durante l'agiunta della nuova quota",
                     "Errore (4) durante l'aggiunta della nuova quota",
                     "Errore (2) durante l'aggiunta della nuova quota"});
+}
+
+int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempimento,
+                        const QString& temporaneo, Tabella& nuova) {
+    numero = NumeroNuovoModello(punti, numero);
+    if (numero > punti.Struttura().size())
+        return ModelloNonAggiungibile();
+    const QString n = QString::number(numero);
+    QList<DefinizioneCampo> campi = punti.Struttura();
+    campi.append(CampoDaModello("PUNTI", "C5", "QUOTA" + n, {"QUOTA1", 'N', 10, 3}));
+    if (conNota)
+        campi.append(CampoDaModello("PUNTI", "C6", "NOTA" + n, {"NOTA1", 'C', 15, 0}));
+    Clessidra clessidra;
+    const Esito esito = Costruisci(
+        punti, campi, temporaneo, [&](Tabella& t) { return Riempi(t, "QUOTA" + n, riempimento); },
+        nuova);
+    return Segnala(esito, numero,
+                   {3, 4, 2, "Errore (3) durante l'agiunta della nuova quota",
+                    "Errore (4) durante l'aggiunta della nuova quota",
+                    "Errore (2) durante l'aggiunta della nuova quota"});
+}
+
+void NominaNuovoModello(const QString& nomeLavoro, int numero) {
+    // A model keeps the display name the job gave it.
+    const QString campo = NomeModello(numero);
+    bool senzaNome = false;
+    {
+        const ArchivioLavori archivio(nomeLavoro);
+        senzaNome = archivio.Ha(campo) && archivio.Testo(campo).isEmpty();
+    }
+    if (senzaNome)
+        ScriviNomeModello(nomeLavoro, Traduci("QUOTA") + QString::number(numero), campo);
 }
 
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,

@@ -44,6 +44,14 @@ QString CalcolaNuovoCampoModello(const Tabella& tabella);
 // success; 1 model number not available, 2 to 4 the rebuild failed (the user is told).
 int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota, int numero,
                          double riempimento);
+// The same built apart: `nuova` becomes a copy of the open points table with model `numero`
+// (0: the first free one) added, created under the name `temporaneo`, and the job's table
+// is not touched, so that the caller fills it and writes it with the job's other tables
+// (TransazioneLavoro), then names the model (NominaNuovoModello). Results as above.
+int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempimento,
+                        const QString& temporaneo, Tabella& nuova);
+// A model added without a display name in the jobs archive is named after its column.
+void NominaNuovoModello(const QString& nomeLavoro, int numero);
 // As above for a single-section table, always with the companion column E_QUOTAn; a model
 // the section already has is accepted as it is. Failures 1, 3, 4 and 6.
 int AggiungiModelloSezione(Tabella& sezione, const QString& nomeLavoro, int numero,

@@ -1,0 +1,65 @@
+#include "survey/volumes/PianiQt.h"
+
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString SezioneStrati = QStringLiteral("VOLUMI");
+} // namespace
+
+QGroupBox* CreaGruppoStrati(QDialog* dialogo, const QString& titolo, QComboBox*& elenco) {
+    auto* gruppo = new QGroupBox(titolo, dialogo);
+    gruppo->setObjectName("GruppoElencoStrati");
+    elenco = new QComboBox(gruppo);
+    elenco->setObjectName("ElencoStrati");
+    (new QVBoxLayout(gruppo))->addWidget(elenco);
+    return gruppo;
+}
+
+QHBoxLayout* CreaPulsantiPiano(QDialog* dialogo, QCheckBox*& salvaDati, QPushButton*& ok,
+                               QPushButton*& annulla) {
+    salvaDati = new QCheckBox(Traduci("Salva dati"), dialogo);
+    salvaDati->setObjectName("CBSalvaDati");
+    ok = new QPushButton(Traduci("Ok"), dialogo);
+    ok->setObjectName("OkButton");
+    ok->setDefault(true);
+    annulla = new QPushButton(Traduci("Annulla"), dialogo);
+    annulla->setObjectName("AnnullaButton");
+    QObject::connect(annulla, &QPushButton::clicked, dialogo, &QDialog::reject);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(salvaDati);
+    pulsanti->addStretch();
+    pulsanti->addWidget(ok);
+    pulsanti->addWidget(annulla);
+    return pulsanti;
+}
+
+void MostraStratiPiano(QComboBox* elenco, QCheckBox* salvaDati) {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    const FileIni ini(FileImpostazioniRilievo());
+    elenco->clear();
+    elenco->addItems(LeggiNomiModelliPunti(nullptr, lavoro));
+    elenco->setCurrentIndex(0);
+    const QString ultimo = ini.LeggiTesto(SezioneStrati, "Quota").trimmed().toUpper();
+    const int scelto = elenco->findText(LeggiNomeModello(lavoro, ultimo));
+    if (!ultimo.isEmpty() && scelto >= 0)
+        elenco->setCurrentIndex(scelto);
+    salvaDati->setChecked(ini.LeggiBooleano(SezioneStrati, "SalvaDati", true));
+}
+
+void ScriviStratoPiano(const QComboBox* elenco) {
+    const QString campo =
+        CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, elenco->currentText());
+    FileIni(FileImpostazioniRilievo())
+        .ScriviTesto(SezioneStrati, "Quota", campo.trimmed().toUpper());
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What the two plane dialogs share: the model list at the top, the row of "Salva dati", "Ok"
+// and "Annulla" at the bottom, and the model list filled with the last model chosen.
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QGroupBox;
+class QHBoxLayout;
+class QPushButton;
+
+// The group "GruppoElencoStrati" with the pick-only list "ElencoStrati".
+QGroupBox* CreaGruppoStrati(QDialog* dialogo, const QString& titolo, QComboBox*& elenco);
+// "CBSalvaDati", then "OkButton" (default) and "AnnullaButton", which rejects the dialog.
+QHBoxLayout* CreaPulsantiPiano(QDialog* dialogo, QCheckBox*& salvaDati, QPushButton*& ok,
+                               QPushButton*& annulla);
+// The job's models by display name, the first selected, then the model of ZOV.ini [VOLUMI]
+// "Quota" when it is among them; "SalvaDati" ticks the box.
+void MostraStratiPiano(QComboBox* elenco, QCheckBox* salvaDati);
+// The column of the model selected, upper case, written to "Quota".
+void ScriviStratoPiano(const QComboBox* elenco);

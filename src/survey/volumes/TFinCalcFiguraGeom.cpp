@@ -1,0 +1,243 @@
+#include "survey/volumes/TFinCalcFiguraGeom.h"
+
+#include "platform/FileIni.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/VELVolumiRicerca.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString TestoFigura(const char* testo) {
+    return Traduci(QString::fromUtf8(testo));
+}
+
+// The picture of the surface over its reference: a level or a sloping line, the curve
+// above or below it, round for the sphere, pointed for the cone.
+QPixmap DisegnoFigura(int tipo, bool versoIlBasso, bool inclinato) {
+    QPixmap immagine(256, 256);
+    immagine.fill(Qt::white);
+    QPainter p(&immagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double pendenza = inclinato ? -0.25 : 0;
+    const auto riferimento = [&](double x) { return 150 + pendenza * (x - 128); };
+    p.setPen(QPen(Qt::darkGray, 2, Qt::DashLine));
+    p.drawLine(QPointF(16, riferimento(16)), QPointF(240, riferimento(240)));
+    p.setPen(QPen(Qt::blue, 3));
+    const double verso = versoIlBasso ? 1 : -1;
+    QPainterPath curva;
+    for (int x = 16; x <= 240; x += 4) {
+        const double u = (x - 128) / 112.0;
+        const double rialzo = tipo == 0 ? 1 - u * u : 1 - std::abs(u);
+        const QPointF punto(x, riferimento(x) + verso * 70 * rialzo);
+        if (x == 16)
+            curva.moveTo(punto);
+        else
+            curva.lineTo(punto);
+    }
+    p.drawPath(curva);
+    return immagine;
+}
+
+// Whether the reference model's measured points are not all at one elevation.
+bool RiferimentoInclinato(const QString& campo) {
+    Tabella punti;
+    if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew"))
+        return false;
+    const int colonna = punti.PosizioneCampo(campo);
+    QByteArray prima;
+    for (int r = 0; r < punti.ContaRecord() && colonna >= 0; ++r) {
+        if (punti.Cancellato(r) || !QuotaConosciuta(punti.LeggiReale(r, colonna)))
+            continue;
+        const QByteArray valore = punti.LeggiGrezzo(r, colonna);
+        if (!prima.isEmpty() && valore != prima)
+            return true;
+        prima = valore;
+    }
+    return false;
+}
+
+} // namespace
+
+TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(genitore), Tag(tipo) {
+    setObjectName("FinCalcFiguraGeom");
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    LbPianoBase = new QLabel(TestoFigura("Piano di base:"), this);
+    LbPianoBase->setObjectName("LbPianoBase");
+    LbQuota = new QLabel(this);
+    LbQuota->setObjectName("LbQuota");
+    LbPianoRife = new QLabel(TestoFigura("Piano di riferimento:"), this);
+    LbPianoRife->setObjectName("LbPianoRife");
+    CbQuote = new QComboBox(this);
+    CbQuote->setObjectName("CbQuote");
+
+    RgFigura = new QGroupBox(TestoFigura("Curva rivolta"), this);
+    RgFigura->setObjectName("RgFigura");
+    GruppoFigura = new QButtonGroup(this);
+    auto* voci = new QVBoxLayout(RgFigura);
+    for (int i = 0; i < 2; ++i) {
+        auto* voce =
+            new QRadioButton(TestoFigura(i == 0 ? "Verso l'alto" : "Verso il basso"), RgFigura);
+        GruppoFigura->addButton(voce, i);
+        voci->addWidget(voce);
+    }
+    LbSaetta = new QLabel(TestoFigura("mt:"), this);
+    LbSaetta->setObjectName("LbSaetta");
+    SeSaetta = new QSpinBox(this);
+    SeSaetta->setObjectName("SeSaetta");
+    SeSaetta->setRange(1, 100);
+    SeSaetta->setValue(5);
+    ImgFigura = new QLabel(this);
+    ImgFigura->setObjectName("ImgFigura");
+    ImgFigura->setFixedSize(256, 256);
+
+    BtConferma = new QPushButton(TestoFigura("Conferma"), this);
+    BtConferma->setObjectName("BtConferma");
+    BtCancella = new QPushButton(TestoFigura("Indietro"), this);
+    BtCancella->setObjectName("BtCancella");
+    EliminaButton = new QPushButton(TestoFigura("Elimina precedenti superfici"), this);
+    EliminaButton->setObjectName("EliminaButton");
+    EliminaButton->setMinimumWidth(EliminaButton->sizeHint().width());
+
+    auto* modelli = new QGridLayout;
+    modelli->addWidget(LbPianoBase, 0, 0);
+    modelli->addWidget(LbQuota, 0, 1);
+    modelli->addWidget(LbPianoRife, 1, 0);
+    modelli->addWidget(CbQuote, 1, 1);
+    auto* saetta = new QHBoxLayout;
+    saetta->addWidget(LbSaetta);
+    saetta->addWidget(SeSaetta);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addLayout(modelli);
+    sinistra->addWidget(RgFigura);
+    sinistra->addLayout(saetta);
+    sinistra->addStretch();
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(sinistra);
+    centro->addWidget(ImgFigura);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(EliminaButton);
+    pulsanti->addStretch();
+    pulsanti->addWidget(BtConferma);
+    pulsanti->addWidget(BtCancella);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(centro);
+    colonna->addLayout(pulsanti);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(BtConferma, &QPushButton::clicked, this, &TFinCalcFiguraGeom::BtConfermaClick);
+    connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
+    connect(EliminaButton, &QPushButton::clicked, this, &TFinCalcFiguraGeom::EliminaButtonClick);
+    connect(GruppoFigura, &QButtonGroup::idClicked, this, &TFinCalcFiguraGeom::DisegnoClick);
+    connect(CbQuote, &QComboBox::currentIndexChanged, this, &TFinCalcFiguraGeom::DisegnoClick);
+}
+
+void TFinCalcFiguraGeom::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous() && !Aperta)
+        FormShow();
+}
+
+void TFinCalcFiguraGeom::FormShow() {
+    Aperta = true;
+    setWindowTitle(TestoFigura("Volumi - Progetto a ") + NomeFigura(Tag));
+    // No automatic save of the drawing while the user decides.
+    FileIni ini(FileImpostazioniRilievo());
+    SalvataggiAutomatici = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    const SceltaFigura scelta = LeggiSceltaFigura(Tag);
+    GruppoFigura->button(scelta.Curva)->setChecked(true);
+    SeSaetta->setValue(scelta.Saetta);
+    RiempiModelli();
+    DisegnoClick();
+    EliminaButton->setEnabled(!ModelliFigura().isEmpty());
+}
+
+void TFinCalcFiguraGeom::RiempiModelli() {
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    QStringList voci = LeggiModelliPunti(nullptr, lavoro);
+    Tabella info;
+    const bool conInfo = ApriTabella(info, GlobaliLavoro.CartellaLavori + lavoro + ".vef") == 0;
+    for (QString& voce : voci) {
+        const int r = conInfo ? RigaInfoModello(info, voce) : -1;
+        const QString descrizione = r >= 0 ? info.LeggiTesto(r, "DESCR").trimmed() : QString();
+        if (!descrizione.isEmpty())
+            voce += " (" + descrizione + ')';
+    }
+    info.Abbandona();
+    CbQuote->blockSignals(true);
+    CbQuote->clear();
+    const bool base = !voci.isEmpty();
+    LbQuota->setText(base ? voci.takeFirst() : QString());
+    CbQuote->addItems(voci);
+    CbQuote->setCurrentIndex(voci.isEmpty() ? -1 : 0);
+    CbQuote->blockSignals(false);
+    LbQuota->setVisible(base);
+    LbPianoBase->setVisible(base);
+    CbQuote->setVisible(!voci.isEmpty());
+    LbPianoRife->setVisible(!voci.isEmpty());
+    BtConferma->setEnabled(base && !voci.isEmpty());
+}
+
+void TFinCalcFiguraGeom::DisegnoClick() {
+    if (CbQuote->count() == 0)
+        return;
+    const QString campo = CbQuote->currentText().section(' ', 0, 0);
+    ImgFigura->setPixmap(
+        DisegnoFigura(Tag, GruppoFigura->checkedId() == 1, RiferimentoInclinato(campo)));
+}
+
+void TFinCalcFiguraGeom::EliminaButtonClick() {
+    EliminaModelliFigura();
+    RiempiModelli();
+    EliminaButton->setEnabled(!ModelliFigura().isEmpty());
+    DisegnaPianoQuotato(1, 0, 0);
+}
+
+void TFinCalcFiguraGeom::BtConfermaClick() {
+    SceltaFigura scelta;
+    scelta.Curva = GruppoFigura->checkedId() == 1 ? 1 : 0;
+    scelta.Saetta = SeSaetta->value();
+    scelta.Base = LbQuota->text().section(' ', 0, 0);
+    scelta.Riferimento = CbQuote->currentText().section(' ', 0, 0);
+    ScriviSceltaFigura(Tag, scelta);
+    accept();
+}
+
+void TFinCalcFiguraGeom::FormClose() {
+    if (Aperta)
+        FileIni(FileImpostazioniRilievo())
+            .ScriviBooleano("Varie", "SalvataggiAutomatici", SalvataggiAutomatici);
+    Aperta = false;
+}
+
+void TFinCalcFiguraGeom::done(int risultato) {
+    FormClose();
+    QDialog::done(risultato);
+}
+
+bool MostraCalcFiguraGeom(int tipo) {
+    TFinCalcFiguraGeom finestra(tipo);
+    return finestra.exec() == QDialog::Accepted;
+}

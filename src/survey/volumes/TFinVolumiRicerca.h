@@ -1,0 +1,46 @@
+#pragma once
+// "Piano di progetto - Calcolo volumi" for the variable horizontal plane: the model and the
+// range of elevations, kept in ZOV.ini [VOLUMI]; with "Salva dati" the range is proposed
+// from the model's points.
+#include "survey/volumes/VELVolumiRicerca.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TFinVolumiRicerca : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinVolumiRicerca(QWidget* genitore = nullptr);
+
+    void FormShow();
+    void OkButtonClick();
+    bool QuotaDaExit();
+    bool QuotaAExit();
+    bool PassoExit();
+
+    QGroupBox* GruppoElencoStrati;
+    QComboBox* ElencoStrati;
+    QGroupBox* GruppoPianoOrizVar;
+    QLabel* TitQuotaDa;
+    QLineEdit* QuotaDa;
+    QLabel* TitQuotaA;
+    QLineEdit* QuotaA;
+    QLabel* TitPasso;
+    QLineEdit* Passo;
+    QCheckBox* CBSalvaDati;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
+};
+
+// Shows the dialog modally; true on Ok.
+bool MostraVolumiRicerca();
