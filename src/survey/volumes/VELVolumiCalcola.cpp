@@ -142,7 +142,7 @@ bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi)
 } // namespace
 
 bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
-                     const QString& modello) {
+                     const QString& modello, bool conVolumi) {
     const int r = tabella.Aggiungi();
     const std::pair<const char*, double> numeri[] = {{"XA", t.XA}, {"YA", t.YA}, {"ZA", quote[0]},
                                                      {"XB", t.XB}, {"YB", t.YB}, {"ZB", quote[1]},
@@ -152,6 +152,14 @@ bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3
                    tabella.ScriviTesto(r, "VERTICE_C", t.VERTICE_C) &&
                    tabella.ScriviTesto(r, "QUOTA", modello);
     for (const auto& [campo, valore] : numeri)
+        scritto = scritto && tabella.ScriviReale(r, campo, valore);
+    if (!conVolumi)
+        return scritto;
+    const std::pair<const char*, double> volumi[] = {
+        {"STERRO", t.STERRO},     {"STERRO1", t.STERRO1},  {"STERRO2", t.STERRO2},
+        {"STERRO3", t.STERRO3},   {"RIPORTO", t.RIPORTO},  {"RIPORTO1", t.RIPORTO1},
+        {"RIPORTO2", t.RIPORTO2}, {"RIPORTO3", t.RIPORTO3}};
+    for (const auto& [campo, valore] : volumi)
         scritto = scritto && tabella.ScriviReale(r, campo, valore);
     return scritto;
 }
