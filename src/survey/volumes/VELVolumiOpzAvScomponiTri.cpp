@@ -218,10 +218,18 @@ bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QStr
 }
 
 // The projection of the two models in the job's own tables: both written or neither.
-int ProiettaNelLavoro(const QString& m1, const QString& m2, const LavoroProiezione& lavoro) {
+int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
+                      const LavoroProiezione& lavoro) {
     Tabella punti, triangoli;
     if (!ApriTabelleProiezione(lavoro, punti, triangoli))
         return ProiezioneSenzaTabelle;
+    const QString m1 = Normalizzato(modello1), m2 = Normalizzato(modello2);
+    if (m1.isEmpty() || punti.PosizioneCampo(m1) < 0)
+        return AvvisaProiezione("Attenzione: impossibile accedere al primo strato/modello",
+                                ProiezioneSenzaModello1);
+    if (m2.isEmpty() || punti.PosizioneCampo(m2) < 0)
+        return AvvisaProiezione("Attenzione: impossibile accedere al secondo strato/modello",
+                                ProiezioneSenzaModello2);
     TriangoliProiettati proiettati;
     const int esito = SovrapponiModelli(m1, m2, triangoli, proiettati);
     if (esito != ProiezioneFatta)
@@ -586,9 +594,16 @@ void ImpostaDialogoScomponiTri(DialogoScomponiTri dialogo) {
 
 int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo, const QString& lavoro,
                           const QString& cartella) {
-    const LavoroProiezione corrente{lavoro.trimmed().isEmpty() ? GlobaliLavoro.NomeLavoro
-                                                               : lavoro.trimmed(),
-                                    cartella.isEmpty() ? GlobaliLavoro.CartellaLavori : cartella};
+    if (modo == 2)
+        return ProiettaNelLavoro(
+            scelta.Strato1, scelta.Strato2,
+            {lavoro.trimmed().isEmpty() ? GlobaliLavoro.NomeLavoro : lavoro.trimmed(),
+             cartella.isEmpty() ? GlobaliLavoro.CartellaLavori : cartella});
+    // The display names are looked up in the jobs archive, which the new job needs too.
+    if (!Tabella().Apri(ArchivioLavori()))
+        return AvvisaProiezione("Attenzione: impossibile accedere all'archivio dei lavori (3)",
+                                ProiezioneSenzaModello2);
+    const LavoroProiezione corrente{GlobaliLavoro.NomeLavoro, GlobaliLavoro.CartellaLavori};
     const QString m1 = Normalizzato(CercaCampoModello(nullptr, corrente.Nome, scelta.Strato1));
     if (m1.isEmpty())
         return AvvisaProiezione("Attenzione: impossibile accedere al primo strato/modello",
@@ -597,9 +612,6 @@ int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo, const QSt
     if (m2.isEmpty())
         return AvvisaProiezione("Attenzione: impossibile accedere al secondo strato/modello",
                                 ProiezioneSenzaModello2);
-    if (modo == 2)
-        return ProiettaNelLavoro(m1, m2, corrente);
-
     int esito = ProiezioneFatta;
     const QString nome = CreaLavoroDaScelta(
         scelta.NomeLavoro, "Attenzione: impossibile accedere all'archivio dei lavori (3)", esito);
@@ -608,13 +620,10 @@ int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo, const QSt
     const LavoroProiezione nuovo{nome, GlobaliLavoro.CartellaLavori};
     ScriviNomeModello(nome, Traduci("QUOTA1"), QStringLiteral("QUOTA1"));
     if (modo == 0) {
-        if (!PreparaLavoroProiezione(nuovo, m1, m2)) {
-            AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
-                             ProiezioneSenzaTabelle);
-            TogliLavoroIncompleto(nome);
-            return ProiezioneSenzaTabelle;
-        }
-        esito = ProiettaNelLavoro(m1, m2, nuovo);
+        esito = PreparaLavoroProiezione(nuovo, m1, m2)
+                    ? ProiettaNelLavoro(m1, m2, nuovo)
+                    : AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
+                                       ProiezioneSenzaTabelle);
     } else {
         esito = FondiModelli(m1, m2, corrente, nuovo);
     }

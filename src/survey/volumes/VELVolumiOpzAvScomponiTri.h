@@ -40,7 +40,8 @@ enum EsitoProiezione {
 
 // The operation of the mode with the dialog's choice; `scelta.NomeLavoro` names the new job
 // (modes 0 and 1). Mode 2 works on the job `lavoro` of `cartella` (the current job and the
-// jobs folder when empty) with the model columns of the choice.
+// jobs folder when empty; a job outside the jobs archive, such as a scratch copy, will do),
+// whose points table must have the two model columns given as Strato1 and Strato2.
 int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo,
                           const QString& lavoro = QString(), const QString& cartella = QString());
 

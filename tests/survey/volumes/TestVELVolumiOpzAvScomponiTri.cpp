@@ -191,3 +191,163 @@ TEST_F(ScomponiTri, LaProiezioneFaUnLavoroConIDueModelliSuUnaTriangolazioneComun
     EXPECT_NEAR(pezzi.Totali().Riporto, 100, 1e-3);
     EXPECT_NEAR(pezzi.Totali().Sterro, -100, 1e-3);
 }
+
+TEST_F(ScomponiTri, LaFusioneTieneSoloIlTerrenoComuneEPuoDiventareCorrente) {
+    std::vector<ITri> lista;
+    Griglia(
+        "A", 1, 0, 0, 20, 20, 5, [](double, double) { return 100.0; }, lista);
+    Griglia("B", 2, 10, 0, 30, 20, 4, Piano101, lista);
+    TriangoliCompleti(lista);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(ProiettaModelliScelti({"Fus.vew", "QUOTA1", "QUOTA2"}, 1), ProiezioneFatta)
+        << Testi().join('\n').toStdString();
+    EXPECT_EQ(Testi(), QStringList{"Impostare come corrente il lavoro: FUS?"});
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "FUS");
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("General", "Lavoro", QString()), "FUS");
+    EXPECT_EQ(Ui.EtichettaLavoro, "FUS");
+
+    const auto righe = RecordDaFuori(RisolviPercorso(Lavori("FUS.vet")));
+    for (const char* m : {"QUOTA1", "QUOTA2"}) {
+        EXPECT_NEAR(AreaModello(righe, m), 200, 1e-3);
+        EXPECT_NEAR(Somma(righe, m, "RIPORTO"), 200, 0.05);
+        EXPECT_NEAR(Somma(righe, m, "STERRO"), 0, 1e-9);
+    }
+    for (const auto& p : RecordDaFuori(RisolviPercorso(Lavori("FUS.vew")))) {
+        EXPECT_GE(p.value("EST").toDouble(), 10 - 1e-3);
+        EXPECT_LE(p.value("EST").toDouble(), 20 + 1e-3);
+    }
+    VerticiSonoPunti(
+        "FUS", [](double, double) { return 100.0; }, Piano101);
+}
+
+TEST_F(ScomponiTri, LaFusioneDiModelliDisgiuntiLasciaIlLavoroVuoto) {
+    std::vector<ITri> lista;
+    Griglia(
+        "A", 1, 0, 0, 10, 10, 5, [](double, double) { return 100.0; }, lista);
+    Griglia("B", 2, 20, 0, 30, 10, 5, Piano101, lista);
+    TriangoliCompleti(lista);
+    Ui.Risposte.enqueue(IDNO);
+    ASSERT_EQ(ProiettaModelliScelti({"FUS", "QUOTA1", "QUOTA2"}, 1), ProiezioneFatta);
+    EXPECT_EQ(Testi(), QStringList{"Impostare come corrente il lavoro: FUS?"});
+    EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
+    EXPECT_TRUE(RecordDaFuori(RisolviPercorso(Lavori("FUS.vet"))).isEmpty());
+    EXPECT_TRUE(RecordDaFuori(RisolviPercorso(Lavori("FUS.vew"))).isEmpty());
+}
+
+TEST_F(ScomponiTri, LaProiezioneNelLavoroSostituisceSoloIDueModelli) {
+    LavoroInclinato();
+    // The name "XX" + record number that the first new point would take is already a point's.
+    Punti({{"XX72", 500, 500}});
+    const auto prima = RecordDaFuori(File(".vet"));
+    ASSERT_EQ(ProiettaModelli("QUOTA1", "QUOTA2", 2), ProiezioneFatta);
+    EXPECT_TRUE(Testi().isEmpty()) << Testi().join('\n').toStdString();
+    const auto dopo = RecordDaFuori(File(".vet"));
+    QList<QMap<QString, QString>> terzi, terziPrima;
+    for (const auto& r : prima)
+        if (r.value("QUOTA") == "QUOTA3")
+            terziPrima.append(r);
+    for (const auto& r : dopo)
+        if (r.value("QUOTA") == "QUOTA3")
+            terzi.append(r);
+    EXPECT_EQ(terzi, terziPrima);
+    for (const char* m : {"QUOTA1", "QUOTA2"}) {
+        EXPECT_NEAR(Somma(dopo, m, "RIPORTO"), 100, 0.05);
+        EXPECT_NEAR(Somma(dopo, m, "STERRO"), -100, 0.05);
+    }
+    // The points of the third model keep their elevations; the new ones have none in it.
+    QSet<QString> nomi;
+    for (const auto& p : RecordDaFuori(File(".vew")))
+        EXPECT_FALSE(
+            std::exchange(nomi, nomi + QSet<QString>{p.value("NUM")}).contains(p.value("NUM")))
+            << p.value("NUM").toStdString();
+    EXPECT_TRUE(nomi.contains("XX73"));
+    for (const auto& p : RecordDaFuori(File(".vew")))
+        if (p.value("NUM").startsWith("XX"))
+            EXPECT_EQ(p.value("QUOTA3"), "999999.999");
+        else if (p.value("NUM").startsWith("C"))
+            EXPECT_EQ(p.value("QUOTA3"), "90.0");
+}
+
+TEST_F(ScomponiTri, UnDiscoPienoLasciaLeTabelleComErano) {
+    LavoroInclinato();
+    const auto prima = ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA");
+    int esito = 0;
+    {
+        const LimiteFile limite(rlim_t(QFileInfo(File(".vet")).size()));
+        esito = ProiettaModelli("QUOTA1", "QUOTA2", 2);
+    }
+    EXPECT_NE(esito, ProiezioneFatta);
+    EXPECT_FALSE(Testi().isEmpty());
+    EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), prima);
+}
+
+TEST_F(ScomponiTri, UnNuovoLavoroCheNonSiCompletaVieneTolto) {
+    std::vector<ITri> lista;
+    Griglia("A", 1, 0, 0, 20, 20, 5, Inclinato, lista);
+    TriangoliCompleti(lista);
+    EXPECT_EQ(ProiettaModelliScelti({"PROG", "QUOTA1", "QUOTA2"}, 0), ProiezioneFallita);
+    ASSERT_GE(Testi().size(), 3);
+    EXPECT_EQ(Testi()[Testi().size() - 2],
+              "Attenzione: errore durante la scomposizione dei triangoli");
+    EXPECT_EQ(Testi().last(), "Il lavoro PROG non è stato creato");
+    EXPECT_TRUE(FileDelLavoro("PROG").isEmpty());
+    EXPECT_FALSE(ColonnaDaFuori(ArchivioLavori(), "NOME").contains("PROG"));
+}
+
+// Each refusal comes before anything is changed.
+TEST_F(ScomponiTri, IRifiutiPrimaDiOgniModifica) {
+    LavoroInclinato();
+    const auto prima = ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA");
+    const QStringList lavori = ColonnaDaFuori(ArchivioLavori(), "NOME");
+    const struct {
+        const char* Caso;
+        SceltaModelliLavoro Scelta;
+        int Modo;
+        const char* Tenuta; // a file held by someone else meanwhile
+        int Esito;
+        const char* Messaggio;
+    } casi[] = {
+        {"primo",
+         {"PROG", "NESSUNO", "QUOTA2"},
+         0,
+         nullptr,
+         ProiezioneSenzaModello1,
+         "Attenzione: impossibile accedere al primo strato/modello"},
+        {"secondo",
+         {"PROG", "QUOTA1", "NESSUNO"},
+         1,
+         nullptr,
+         ProiezioneSenzaModello2,
+         "Attenzione: impossibile accedere al secondo strato/modello"},
+        {"archivio",
+         {"PROG", "QUOTA1", "QUOTA2"},
+         0,
+         "archivio",
+         ProiezioneSenzaModello2,
+         "Attenzione: impossibile accedere all'archivio dei lavori (3)"},
+        {"triangoli",
+         {"", "QUOTA1", "QUOTA2"},
+         2,
+         ".vet",
+         ProiezioneSenzaTabelle,
+         "Attenzione: impossibile accedere al lavoro (1)"},
+        {"punti",
+         {"", "QUOTA1", "QUOTA2"},
+         2,
+         ".vew",
+         ProiezioneSenzaTabelle,
+         "Attenzione: impossibile accedere al lavoro (1)"},
+    };
+    for (const auto& c : casi) {
+        Ui.Messaggi.clear();
+        Tabella tenuta;
+        if (c.Tenuta)
+            ASSERT_TRUE(
+                tenuta.Apri(QString(c.Tenuta) == "archivio" ? ArchivioLavori() : File(c.Tenuta)));
+        EXPECT_EQ(ProiettaModelliScelti(c.Scelta, c.Modo), c.Esito) << c.Caso;
+        EXPECT_EQ(Testi(), QStringList{c.Messaggio}) << c.Caso;
+        tenuta.Abbandona();
+        EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), prima) << c.Caso;
+        EXPECT_EQ(ColonnaDaFuori(ArchivioLavori(), "NOME"), lavori) << c.Caso;
+    }
+}
