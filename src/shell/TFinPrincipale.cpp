@@ -52,6 +52,8 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/TFinVolumiCancTri.h"
+#include "survey/volumes/TFinVolumiScomponiTri.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -158,6 +160,9 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoCancellaContDiscTri(MostraCancellaContDiscTri);
     ImpostaDialogoDTMCurve(MostraImportaDTMdaCurveLiv);
     ImpostaDialogoCopiaCont(MostraCopiaCont);
+    ImpostaDialogoScomponiTri(MostraVolumiScomponiTri);
+    ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
+    ImpostaDialogoCancTri(MostraVolumiCancTri);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -202,6 +207,9 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoCancellaContDiscTri(nullptr);
     ImpostaDialogoDTMCurve(nullptr);
     ImpostaDialogoCopiaCont(nullptr);
+    ImpostaDialogoScomponiTri(nullptr);
+    ImpostaDialogoRigenModelli(nullptr);
+    ImpostaDialogoCancTri(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();
