@@ -65,29 +65,36 @@ bool ApriTabelleProiezione(const LavoroProiezione& lavoro, Tabella& punti, Tabel
     return false;
 }
 
-// The points of the destination by "EST", so that a vertex finds the row the scan in "EST"
-// order from the first row would find: rows west of the vertex by more than the tolerance
-// cannot match nor end the scan, and are skipped at once.
+// The points of the destination found as the scan of the table in "EST" order from its first
+// row finds them: the first row, in that order (equal EST in record order), within the
+// tolerance in "EST" and "NORD"; but a row east of the point that does not match ends the scan
+// first. The rows within the tolerance come from a hash by position, and the end of the scan
+// from the index on "EST".
 class PuntiPerEst {
   public:
-    explicit PuntiPerEst(const Tabella& punti) : Punti(punti) {
+    explicit PuntiPerEst(const Tabella& punti) {
         const int num = punti.PosizioneCampo("NUM");
-        for (int r = 0; r < punti.ContaRecord(); ++r) {
-            if (punti.Cancellato(r))
-                continue;
-            Indice.emplace(punti.LeggiReale(r, "EST"), r);
-            Nomi.insert(Normalizzato(punti.LeggiTesto(r, num)));
-        }
+        const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
+        Vicini.Riserva(size_t(punti.ContaRecord()));
+        for (int r = 0; r < punti.ContaRecord(); ++r)
+            if (!punti.Cancellato(r))
+                Aggiungi(r, punti.LeggiReale(r, est), punti.LeggiReale(r, nord),
+                         punti.LeggiTesto(r, num));
     }
     int Cerca(double x, double y) const {
-        for (auto it = Indice.lower_bound(x - TolleranzaProiezione); it != Indice.end(); ++it) {
-            if (std::abs(it->first - x) < TolleranzaProiezione &&
-                std::abs(Punti.LeggiReale(it->second, "NORD") - y) < TolleranzaProiezione)
-                return it->second;
-            if (it->first > x)
-                break;
-        }
-        return -1;
+        int primo = -1;
+        Vicini.PercorriVicini(x, y, [&](int i) {
+            const Voce& v = Voci[size_t(i)];
+            if (primo < 0 || v.Est < Voci[size_t(primo)].Est ||
+                (v.Est == Voci[size_t(primo)].Est && i < primo))
+                primo = i;
+        });
+        if (primo < 0)
+            return -1;
+        const Voce& trovato = Voci[size_t(primo)];
+        if (trovato.Est > x && Indice.upper_bound(x)->second != trovato.Riga)
+            return -1;
+        return trovato.Riga;
     }
     // "XX" followed by the new row's record number, or the next number no point bears.
     QString NomeNuovo(int riga) const {
@@ -97,13 +104,20 @@ class PuntiPerEst {
                 return nome;
         }
     }
-    void Aggiungi(int riga, double est, const QString& nome) {
+    void Aggiungi(int riga, double est, double nord, const QString& nome) {
+        Vicini.Aggiungi(est, nord);
+        Voci.push_back({est, riga});
         Indice.emplace(est, riga);
         Nomi.insert(Normalizzato(nome));
     }
 
   private:
-    const Tabella& Punti;
+    struct Voce {
+        double Est;
+        int Riga;
+    };
+    IndicePuntiVicini Vicini{TolleranzaProiezione};
+    std::vector<Voce> Voci;            // by the number the hash gives
     std::multimap<double, int> Indice; // equal EST in record order
     QSet<QString> Nomi;
 };
@@ -158,7 +172,7 @@ bool ScriviPuntiProiezione(Tabella& punti, const QString& m1, const QString& m2,
             // A new point has no elevation in the models the projection does not touch.
             for (const QString& colonna : altri)
                 scritto = scritto && punti.ScriviReale(r, colonna, QuotaSconosciuta);
-            indice.Aggiungi(r, q.X, nome);
+            indice.Aggiungi(r, q.X, q.Y, nome);
             q.Nome = nome;
         }
         if (i % 1000 == 0)
@@ -203,13 +217,14 @@ bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QStr
     if (!triangoli.CopiaIn(nuova, condizione) || !tabella.Apri(nuova))
         return false;
     tabella.Riserva(tabella.ContaRecord() + 2 * int(nuovi.size()));
+    const CampiTriangoloVolumi campi(tabella);
     bool scritto = true;
     for (size_t i = 0; i < nuovi.size() && scritto; ++i) {
         const ITri& t = nuovi[i];
         if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
-            scritto = ScriviTriangolo(tabella, t, {t.ZA, t.ZB, t.ZC}, m1, true);
+            scritto = ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true);
         if (scritto && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3))
-            scritto = ScriviTriangolo(tabella, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+            scritto = ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
         if (i % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
@@ -530,11 +545,12 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         AttesaMessaggio, 0,
         TraduciFormato("Salvataggio %s triangoli", {QString::number(fusi.Triangoli.size())}));
     triangoli.Riserva(2 * int(fusi.Triangoli.size()));
+    const CampiTriangoloVolumi campi(triangoli);
     for (const ITri& t : fusi.Triangoli) {
         if (scritto && QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
-            scritto = ScriviTriangolo(triangoli, t, {t.ZA, t.ZB, t.ZC}, m1, true);
+            scritto = ScriviTriangolo(triangoli, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true);
         if (scritto && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3))
-            scritto = ScriviTriangolo(triangoli, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+            scritto = ScriviTriangolo(triangoli, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
     }
     const QString errore = punti.Errore().isEmpty() ? triangoli.Errore() : punti.Errore();
     scritto = punti.Chiudi() && triangoli.Chiudi() && scritto;
