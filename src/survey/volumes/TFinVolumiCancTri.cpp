@@ -1,5 +1,7 @@
 #include "survey/volumes/TFinVolumiCancTri.h"
 
+#include "survey/volumes/TFinVolumiScomponiTri.h"
+
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -38,22 +40,12 @@ TFinVolumiCancTri::TFinVolumiCancTri(QWidget* genitore) : QDialog(genitore) {
         voci->addWidget(voce);
     }
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(quota);
     colonna->addWidget(modo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(PulsantiVolumi(this, OkButton, AnnullaButton));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiCancTri::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinVolumiCancTri::showEvent(QShowEvent* evento) {

@@ -65,22 +65,12 @@ TFinVolumiScomponiTri::TFinVolumiScomponiTri(const QString& titolo, QWidget* gen
     riga->addWidget(NomeLavoro);
     riga->addWidget(SfogliaButton);
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-
     Colonna = new QVBoxLayout(this);
     Colonna->addWidget(strati);
     Colonna->addWidget(lavoro);
-    Colonna->addLayout(pulsanti);
+    Colonna->addLayout(PulsantiVolumi(this, OkButton, AnnullaButton));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiScomponiTri::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SfogliaButton, &QPushButton::clicked, this, &TFinVolumiScomponiTri::SfogliaButtonClick);
 }
 
@@ -179,6 +169,19 @@ SceltaModelliLavoro TFinVolumiRigenModelli::Scelta() const {
     SceltaModelliLavoro scelta = TFinVolumiScomponiTri::Scelta();
     scelta.Soluzione = GruppoSoluzione->checkedId();
     return scelta;
+}
+
+QHBoxLayout* PulsantiVolumi(QDialog* dialogo, QPushButton*& ok, QPushButton*& annulla) {
+    ok = new QPushButton(Traduci("Ok"), dialogo);
+    ok->setObjectName("OkButton");
+    annulla = new QPushButton(Traduci("Annulla"), dialogo);
+    annulla->setObjectName("AnnullaButton");
+    QObject::connect(annulla, &QPushButton::clicked, dialogo, &QDialog::reject);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(ok);
+    pulsanti->addWidget(annulla);
+    return pulsanti;
 }
 
 QPixmap ImmagineSoluzione(int soluzione) {

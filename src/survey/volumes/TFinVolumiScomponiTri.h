@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QButtonGroup;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,9 @@ class TFinVolumiRigenModelli : public TFinVolumiScomponiTri {
 // a level line, the second as an excavation (A, B) or an embankment (C, D) across it, and the
 // new models as thick lines, the second new model in blue.
 QPixmap ImmagineSoluzione(int soluzione);
+
+// The "Ok" and "Annulla" buttons of the volume tools' dialogs, at the right of their row.
+QHBoxLayout* PulsantiVolumi(QDialog* dialogo, QPushButton*& ok, QPushButton*& annulla);
 
 std::optional<SceltaModelliLavoro> MostraVolumiScomponiTri(int modo);
 std::optional<SceltaModelliLavoro> MostraVolumiRigenModelli();

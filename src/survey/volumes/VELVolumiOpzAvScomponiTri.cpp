@@ -203,6 +203,28 @@ bool ScriviPuntiProiezione(Tabella& punti, const QString& m1, const QString& m2,
     return true;
 }
 
+// A triangle of the two surfaces as rows of the table: under the first model where its first
+// surface is known, under the second where its second is, each with the cut and fill.
+bool ScriviTriangoloModelli(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+                            const QString& m1, const QString& m2) {
+    if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC) &&
+        !ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true))
+        return false;
+    return !(QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3)) ||
+           ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+}
+
+// The end of the writing of a run: the wait window closed, a failure told with its reason.
+int EsitoScrittura(bool scritto, const QString& errore) {
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    if (scritto)
+        return ProiezioneFatta;
+    MostraErrore(errore.isEmpty() ? Traduci("Attenzione: impossibile accedere al lavoro (1)")
+                                  : errore,
+                 MB_OK | MB_ICONERROR);
+    return ProiezioneSenzaTabelle;
+}
+
 // The triangle table as the projection leaves it, written to the work file `nuova`: the rows
 // of the other models (those marked deleted dropped), then each triangle under the first model
 // where its first surface is known and under the second where its second is, with cut and
@@ -221,10 +243,7 @@ bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QStr
     bool scritto = true;
     for (size_t i = 0; i < nuovi.size() && scritto; ++i) {
         const ITri& t = nuovi[i];
-        if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
-            scritto = ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true);
-        if (scritto && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3))
-            scritto = ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+        scritto = ScriviTriangoloModelli(tabella, campi, t, m1, m2);
         if (i % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
@@ -272,13 +291,7 @@ int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
     }
     punti.Abbandona();
     QFile::remove(nuova);
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    if (scritto)
-        return ProiezioneFatta;
-    MostraErrore(errore.isEmpty() ? Traduci("Attenzione: impossibile accedere al lavoro (1)")
-                                  : errore,
-                 MB_OK | MB_ICONERROR);
-    return ProiezioneSenzaTabelle;
+    return EsitoScrittura(scritto, errore);
 }
 
 // The new job of a projection: the current job's points, lines and triangles with only the
@@ -546,21 +559,11 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         TraduciFormato("Salvataggio %s triangoli", {QString::number(fusi.Triangoli.size())}));
     triangoli.Riserva(2 * int(fusi.Triangoli.size()));
     const CampiTriangoloVolumi campi(triangoli);
-    for (const ITri& t : fusi.Triangoli) {
-        if (scritto && QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC))
-            scritto = ScriviTriangolo(triangoli, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true);
-        if (scritto && QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3))
-            scritto = ScriviTriangolo(triangoli, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
-    }
+    for (size_t i = 0; i < fusi.Triangoli.size() && scritto; ++i)
+        scritto = ScriviTriangoloModelli(triangoli, campi, fusi.Triangoli[i], m1, m2);
     const QString errore = punti.Errore().isEmpty() ? triangoli.Errore() : punti.Errore();
     scritto = punti.Chiudi() && triangoli.Chiudi() && scritto;
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    if (scritto)
-        return ProiezioneFatta;
-    MostraErrore(errore.isEmpty() ? Traduci("Attenzione: impossibile accedere al lavoro (1)")
-                                  : errore,
-                 MB_OK | MB_ICONERROR);
-    return ProiezioneSenzaTabelle;
+    return EsitoScrittura(scritto, errore);
 }
 
 } // namespace
