@@ -8,6 +8,7 @@
 #include "survey/jobs/VELModelli.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,14 +22,27 @@ constexpr const char* CampiAzzerati[] = {"AREA",     "AREA_INCL", "AREA1",   "AR
                                          "STERRO2",  "STERRO3",   "RIPORTO", "RIPORTO1", "RIPORTO2",
                                          "RIPORTO3", "ZR1",       "ZR2",     "ZR3"};
 
-bool AnnullaQuote(Tabella& t, int r) {
-    bool scritto = true;
-    for (const char* campo : {"ZA", "ZB", "ZC"})
-        scritto = scritto && t.ScriviReale(r, campo, QuotaSconosciuta);
-    for (const char* campo : CampiAzzerati)
-        scritto = scritto && t.ScriviReale(r, campo, 0);
-    return scritto;
-}
+// Blanks rows, its fields found once.
+class AnnullaQuote {
+  public:
+    explicit AnnullaQuote(const Tabella& t) {
+        for (const char* campo : {"ZA", "ZB", "ZC"})
+            Quote.push_back(t.PosizioneCampo(QString::fromLatin1(campo)));
+        for (const char* campo : CampiAzzerati)
+            Azzerati.push_back(t.PosizioneCampo(QString::fromLatin1(campo)));
+    }
+    bool operator()(Tabella& t, int r) const {
+        bool scritto = true;
+        for (int campo : Quote)
+            scritto = scritto && t.ScriviReale(r, campo, QuotaSconosciuta);
+        for (int campo : Azzerati)
+            scritto = scritto && t.ScriviReale(r, campo, 0);
+        return scritto;
+    }
+
+  private:
+    std::vector<int> Quote, Azzerati;
+};
 
 int AvvisaCancTri(const char* testo, int esito) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
@@ -37,17 +51,37 @@ int AvvisaCancTri(const char* testo, int esito) {
 
 } // namespace
 
-bool TriangoloSoloSterroRiporto(const Tabella& t, int r, int segno) {
-    double sterro = std::abs(t.LeggiReale(r, "STERRO"));
-    double riporto = std::abs(t.LeggiReale(r, "RIPORTO"));
-    if (sterro < SogliaVolume && riporto < SogliaVolume) {
-        sterro = std::abs(t.LeggiReale(r, "STERRO1")) + std::abs(t.LeggiReale(r, "STERRO2")) +
-                 std::abs(t.LeggiReale(r, "STERRO3"));
-        riporto = std::abs(t.LeggiReale(r, "RIPORTO1")) + std::abs(t.LeggiReale(r, "RIPORTO2")) +
-                  std::abs(t.LeggiReale(r, "RIPORTO3"));
+SterroRiportoRiga::SterroRiportoRiga(const Tabella& triangoli) : T(triangoli) {
+    const char* sterri[] = {"STERRO", "STERRO1", "STERRO2", "STERRO3"};
+    const char* riporti[] = {"RIPORTO", "RIPORTO1", "RIPORTO2", "RIPORTO3"};
+    for (int k = 0; k < 4; ++k) {
+        Sterro[k] = triangoli.PosizioneCampo(QString::fromLatin1(sterri[k]));
+        Riporto[k] = triangoli.PosizioneCampo(QString::fromLatin1(riporti[k]));
     }
+}
+
+void SterroRiportoRiga::Leggi(int r) {
+    Sterro0 = std::abs(T.LeggiReale(r, Sterro[0]));
+    Riporto0 = std::abs(T.LeggiReale(r, Riporto[0]));
+    SterroPezzi = RiportoPezzi = 0;
+    for (int k = 1; k < 4; ++k) {
+        SterroPezzi += std::abs(T.LeggiReale(r, Sterro[k]));
+        RiportoPezzi += std::abs(T.LeggiReale(r, Riporto[k]));
+    }
+}
+
+bool TriangoloSoloSterroRiporto(const SterroRiportoRiga& v, int segno) {
+    const bool pezzi = v.Sterro0 < SogliaVolume && v.Riporto0 < SogliaVolume;
+    const double sterro = pezzi ? v.SterroPezzi : v.Sterro0;
+    const double riporto = pezzi ? v.RiportoPezzi : v.Riporto0;
     return segno > 0 ? riporto > SogliaVolume && sterro < SogliaVolume
                      : riporto < SogliaVolume && sterro > SogliaVolume;
+}
+
+bool TriangoloSoloSterroRiporto(const Tabella& triangoli, int riga, int segno) {
+    SterroRiportoRiga volumi(triangoli);
+    volumi.Leggi(riga);
+    return TriangoloSoloSterroRiporto(volumi, segno);
 }
 
 void ImpostaDialogoCancTri(DialogoCancTri dialogo) {
@@ -76,15 +110,22 @@ int CancellaTriangoli(int segno, const SceltaCancTri& scelta) {
     const int righe = triangoli.ContaRecord();
     AggiornaFinestraAttesa(AttesaApri, righe, Traduci("Cancellazione in corso"));
     const int quota = triangoli.PosizioneCampo("QUOTA");
+    SterroRiportoRiga volumi(triangoli);
+    const AnnullaQuote annulla(triangoli);
     bool scritto = true;
     for (int r = 0; r < righe && scritto; ++r) {
+        bool presa = triangoli.LeggiTesto(r, quota).trimmed().toUpper() == modello;
+        if (presa) {
+            volumi.Leggi(r);
+            presa = TriangoloSoloSterroRiporto(volumi, segno);
+        }
         // Rows left marked by an interrupted operation come back: only this run's marks go.
-        const bool presa = triangoli.LeggiTesto(r, quota).trimmed().toUpper() == modello &&
-                           TriangoloSoloSterroRiporto(triangoli, r, segno);
         if (presa && scelta.Modo == 0)
             scritto = triangoli.Cancella(r);
-        else
-            scritto = (!presa || AnnullaQuote(triangoli, r)) && triangoli.Ripristina(r);
+        else if (presa)
+            scritto = annulla(triangoli, r) && triangoli.Ripristina(r);
+        else if (triangoli.Cancellato(r))
+            scritto = triangoli.Ripristina(r);
         if (r % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, r, QString());
     }

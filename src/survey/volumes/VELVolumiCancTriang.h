@@ -31,8 +31,22 @@ enum EsitoCancTri {
     CancTriSenzaModello = 4, // "Attenzione: impossibile accedere allo strato/modello specificato"
 };
 
-// Whether the row of the triangle table carries only cut (segno <= 0) or only fill (segno >
-// 0): its piece-0 cut and fill, or where both are below 1e-7 the sums of its pieces 1 to 3.
+// The cut and fill of a row of a triangle table, read by field position: |STERRO| and
+// |RIPORTO| of its piece 0 and the sums of the absolute values of its pieces 1 to 3.
+class SterroRiportoRiga {
+  public:
+    explicit SterroRiportoRiga(const Tabella& triangoli);
+    void Leggi(int riga);
+    double Sterro0 = 0, Riporto0 = 0, SterroPezzi = 0, RiportoPezzi = 0;
+
+  private:
+    const Tabella& T;
+    int Sterro[4], Riporto[4];
+};
+
+// Whether the row carries only cut (segno <= 0) or only fill (segno > 0): its piece-0 cut and
+// fill, or where both are below 1e-7 the sums of its pieces 1 to 3.
+bool TriangoloSoloSterroRiporto(const SterroRiportoRiga& volumi, int segno);
 bool TriangoloSoloSterroRiporto(const Tabella& triangoli, int riga, int segno);
 
 // The operation without the dialog: the question, then the rewrite.

@@ -2,16 +2,19 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/VELVolumiCancTriang.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -23,15 +26,10 @@ enum class Volume { Zero, Sterro, Riporto, Misto };
 
 // Cut and fill of a triangle row, each from its piece 0 or, where that is below the
 // tolerance, from the sum of its pieces 1 to 3.
-Volume VolumeTriangolo(const Tabella& t, int r) {
-    double c = std::abs(t.LeggiReale(r, "STERRO"));
-    if (c < SogliaRigenera)
-        c = std::abs(t.LeggiReale(r, "STERRO1")) + std::abs(t.LeggiReale(r, "STERRO2")) +
-            std::abs(t.LeggiReale(r, "STERRO3"));
-    double f = std::abs(t.LeggiReale(r, "RIPORTO"));
-    if (f < SogliaRigenera)
-        f = std::abs(t.LeggiReale(r, "RIPORTO1")) + std::abs(t.LeggiReale(r, "RIPORTO2")) +
-            std::abs(t.LeggiReale(r, "RIPORTO3"));
+Volume VolumeTriangolo(SterroRiportoRiga& volumi, int r) {
+    volumi.Leggi(r);
+    const double c = volumi.Sterro0 < SogliaRigenera ? volumi.SterroPezzi : volumi.Sterro0;
+    const double f = volumi.Riporto0 < SogliaRigenera ? volumi.RiportoPezzi : volumi.Riporto0;
     if (c < SogliaRigenera && f < SogliaRigenera)
         return Volume::Zero;
     if (c > SogliaRigenera && f > SogliaRigenera)
@@ -55,11 +53,12 @@ int ControllaTriangoliScomposti() {
     if (!t.Apri(FileLavoroRigenera(GlobaliLavoro.NomeLavoro, ".vet")))
         return AvvisaRigenera("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
     Clessidra clessidra;
+    SterroRiportoRiga volumi(t);
     bool trovato = false;
     for (int r = 0; r < t.ContaRecord(); ++r) {
         if (t.Cancellato(r))
             continue;
-        const Volume v = VolumeTriangolo(t, r);
+        const Volume v = VolumeTriangolo(volumi, r);
         if (v == Volume::Misto) {
             trovato = false;
             break;
@@ -90,85 +89,92 @@ QString NuovoModello(int soluzione, bool primo, Volume v) {
     }
 }
 
-constexpr const char* CampiCopiati[] = {
-    "VERTICE_A", "XA",       "YA",       "ZA",       "VERTICE_B", "XB",        "YB",      "ZB",
-    "VERTICE_C", "XC",       "YC",       "ZC",       "AREA",      "AREA_INCL", "AREA1",   "AREA2",
-    "AREA3",     "NZA",      "NZB",      "NZC",      "STERRO",    "STERRO1",   "STERRO2", "STERRO3",
-    "RIPORTO",   "RIPORTO1", "RIPORTO2", "RIPORTO3", "ZR1",       "ZR2",       "ZR3",     "TMP"};
-
 // The plan of a row: its vertex names and plan positions as stored.
-QByteArray PiantaTriangolo(const Tabella& t, int r) {
-    QByteArray chiave;
-    for (const char* c :
-         {"VERTICE_A", "XA", "YA", "VERTICE_B", "XB", "YB", "VERTICE_C", "XC", "YC"})
-        chiave += t.LeggiGrezzo(r, c) + '|';
-    return chiave;
-}
+class PiantaTriangolo {
+  public:
+    explicit PiantaTriangolo(const Tabella& t) {
+        for (const char* c :
+             {"VERTICE_A", "XA", "YA", "VERTICE_B", "XB", "YB", "VERTICE_C", "XC", "YC"})
+            Campi.push_back(t.PosizioneCampo(QString::fromLatin1(c)));
+    }
+    QByteArray operator()(const Tabella& t, int r) const {
+        QByteArray chiave;
+        for (int c : Campi)
+            chiave.append(t.Grezzo(r, c).data(), qsizetype(t.Grezzo(r, c).size())).append('|');
+        return chiave;
+    }
 
-// The rows the solution takes, appended to the new triangle table.
-bool CopiaTriangoli(const Tabella& corrente, Tabella& nuova, const QString& m1, const QString& m2,
-                    int soluzione) {
+  private:
+    std::vector<int> Campi;
+};
+
+// The rows of the current table that the solution takes get their new "QUOTA", the others
+// are marked deleted: in memory only, the table is then copied and abandoned.
+bool SelezionaTriangoli(Tabella& corrente, const QString& m1, const QString& m2, int soluzione) {
+    const int quota = corrente.PosizioneCampo("QUOTA");
+    SterroRiportoRiga volumi(corrente);
+    const PiantaTriangolo pianta(corrente);
     // A zero row of the second model that has its twin among the first model's (where the two
     // surfaces coincide) is the same ground: it goes to QUOTA1 once.
     QSet<QByteArray> zeriPrimo;
-    const int quota = corrente.PosizioneCampo("QUOTA");
     for (int r = 0; r < corrente.ContaRecord(); ++r)
         if (!corrente.Cancellato(r) && corrente.LeggiTesto(r, quota).trimmed().toUpper() == m1 &&
-            VolumeTriangolo(corrente, r) == Volume::Zero)
-            zeriPrimo.insert(PiantaTriangolo(corrente, r));
+            VolumeTriangolo(volumi, r) == Volume::Zero)
+            zeriPrimo.insert(pianta(corrente, r));
     bool scritto = true;
     for (int r = 0; r < corrente.ContaRecord() && scritto; ++r) {
         if (r % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, r, QString());
+        if (corrente.Cancellato(r))
+            continue;
         const QString modello = corrente.LeggiTesto(r, quota).trimmed().toUpper();
-        if (corrente.Cancellato(r) || (modello != m1 && modello != m2))
-            continue;
-        const Volume v = VolumeTriangolo(corrente, r);
-        const bool primo = modello == m1;
-        const QString nuovo = NuovoModello(soluzione, primo, v);
-        if (nuovo.isEmpty() ||
-            (!primo && v == Volume::Zero && zeriPrimo.contains(PiantaTriangolo(corrente, r))))
-            continue;
-        const int n = nuova.Aggiungi();
-        for (const char* campo : CampiCopiati) {
-            const int da = corrente.PosizioneCampo(campo);
-            if (da < 0 || nuova.PosizioneCampo(campo) < 0)
-                continue;
-            scritto = scritto && (corrente.Struttura()[da].Tipo == 'C'
-                                      ? nuova.ScriviTesto(n, campo, corrente.LeggiTesto(r, da))
-                                      : nuova.ScriviReale(n, campo, corrente.LeggiReale(r, da)));
+        QString nuovo;
+        if (modello == m1 || modello == m2) {
+            const Volume v = VolumeTriangolo(volumi, r);
+            const bool primo = modello == m1;
+            if (primo || v != Volume::Zero || !zeriPrimo.contains(pianta(corrente, r)))
+                nuovo = NuovoModello(soluzione, primo, v);
         }
-        scritto = scritto && nuova.ScriviTesto(n, "QUOTA", nuovo);
+        scritto = nuovo.isEmpty() ? corrente.Cancella(r) : corrente.ScriviTesto(r, quota, nuovo);
     }
     return scritto;
 }
 
-// The vertices of the new triangles as points, each with its elevation in the model of the
-// triangles that use it and 999999.999 in the other.
+// The vertices of the taken triangles (the live rows) as points, each with its elevation in
+// the model of the triangles that use it and 999999.999 in the other.
 bool ScriviPuntiRigenerati(const Tabella& triangoli, Tabella& punti) {
+    const int quota = triangoli.PosizioneCampo("QUOTA");
+    int vertici[3][4];
+    const char* lettere[] = {"A", "B", "C"};
+    for (int k = 0; k < 3; ++k) {
+        const QString v = QString::fromLatin1(lettere[k]);
+        vertici[k][0] = triangoli.PosizioneCampo("VERTICE_" + v);
+        vertici[k][1] = triangoli.PosizioneCampo("X" + v);
+        vertici[k][2] = triangoli.PosizioneCampo("Y" + v);
+        vertici[k][3] = triangoli.PosizioneCampo("Z" + v);
+    }
+    const int num = punti.PosizioneCampo("NUM"), descrizione = punti.PosizioneCampo("DESCRIZION");
+    const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
+    const int quote[2] = {punti.PosizioneCampo("QUOTA1"), punti.PosizioneCampo("QUOTA2")};
     QHash<QString, int> righe;
     bool scritto = true;
     for (int r = 0; r < triangoli.ContaRecord() && scritto; ++r) {
-        const QString modello = triangoli.LeggiTesto(r, "QUOTA").trimmed().toUpper();
-        const QString altro = modello == QStringLiteral("QUOTA1") ? QStringLiteral("QUOTA2")
-                                                                  : QStringLiteral("QUOTA1");
-        for (const char* v : {"A", "B", "C"}) {
-            const QString nome =
-                triangoli.LeggiTesto(r, QStringLiteral("VERTICE_") + v).trimmed().toUpper();
-            const double z = triangoli.LeggiReale(r, QStringLiteral("Z") + v);
+        if (triangoli.Cancellato(r))
+            continue;
+        const int m = triangoli.LeggiTesto(r, quota).trimmed().toUpper() == "QUOTA1" ? 0 : 1;
+        for (const auto& v : vertici) {
+            const QString nome = triangoli.LeggiTesto(r, v[0]).trimmed().toUpper();
             auto riga = righe.constFind(nome);
             if (riga == righe.constEnd()) {
                 const int p = punti.Aggiungi();
                 riga = righe.insert(nome, p);
-                scritto =
-                    scritto && punti.ScriviTesto(p, "NUM", nome) &&
-                    punti.ScriviTesto(p, "DESCRIZION", QString()) &&
-                    punti.ScriviReale(p, "EST", triangoli.LeggiReale(r, QStringLiteral("X") + v)) &&
-                    punti.ScriviReale(p, "NORD",
-                                      triangoli.LeggiReale(r, QStringLiteral("Y") + v)) &&
-                    punti.ScriviReale(p, altro, QuotaSconosciuta);
+                scritto = scritto && punti.ScriviTesto(p, num, nome) &&
+                          punti.ScriviTesto(p, descrizione, QString()) &&
+                          punti.ScriviReale(p, est, triangoli.LeggiReale(r, v[1])) &&
+                          punti.ScriviReale(p, nord, triangoli.LeggiReale(r, v[2])) &&
+                          punti.ScriviReale(p, quote[1 - m], QuotaSconosciuta);
             }
-            scritto = scritto && punti.ScriviReale(*riga, modello, z);
+            scritto = scritto && punti.ScriviReale(*riga, quote[m], triangoli.LeggiReale(r, v[3]));
         }
         if (r % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, r, QString());
@@ -177,39 +183,50 @@ bool ScriviPuntiRigenerati(const Tabella& triangoli, Tabella& punti) {
 }
 
 // The new job's triangles, then its points; the result of the first failure, 0 when done.
+// The current job's table is changed in memory only and never written.
 int CompilaLavoroRigenerato(const QString& nuovo, const QString& m1, const QString& m2,
                             int soluzione) {
-    Tabella triangoli, corrente;
-    if (!triangoli.Apri(FileLavoroRigenera(nuovo, ".vet")))
+    const QString fileNuovo = FileLavoroRigenera(nuovo, ".vet");
+    if (!Tabella().Apri(fileNuovo))
         return AvvisaRigenera("Attenzione: impossibile accedere la nuovo lavoro (5)", 5);
+    Tabella corrente;
     if (!corrente.Apri(FileLavoroRigenera(GlobaliLavoro.NomeLavoro, ".vet")))
         return AvvisaRigenera("Attenzione: impossibile accedere al lavoro corrente (6)", 6);
     AggiornaFinestraAttesa(AttesaApri, corrente.ContaRecord(),
                            Traduci("Rigenerazione modelli in corso..."));
-    bool scritto = CopiaTriangoli(corrente, triangoli, m1, m2, soluzione);
-    corrente.Abbandona();
+    const bool scelti = SelezionaTriangoli(corrente, m1, m2, soluzione);
+    QString errore = corrente.Errore();
+    bool scritto =
+        scelti && corrente.CopiaIn(RisolviPercorso(fileNuovo), QStringLiteral(".NOT. DELETED()"));
+    if (!scritto) {
+        errore = corrente.Errore();
+        corrente.Abbandona();
+        AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+        MostraErrore(errore, MB_OK | MB_ICONERROR);
+        return AvvisaRigenera("Attenzione: impossibile accedere al nuovo lavoro (9)", 9);
+    }
     Tabella punti;
     if (!punti.Apri(FileLavoroRigenera(nuovo, ".vew"))) {
+        corrente.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         return AvvisaRigenera("Attenzione: impossibile accedere la nuovo lavoro (7)", 7);
     }
     if (AggiungiModelloPunti(punti, nuovo, true, 0, QuotaSconosciuta) > 0) {
+        corrente.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         return AvvisaRigenera("Attenzione: impossibile aggiungere un nuovo strato/modello al "
                               "nuovo lavoro (8)",
                               8);
     }
-    AggiornaFinestraAttesa(AttesaMassimo, triangoli.ContaRecord(), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Salvataggio nuovi dati..."));
-    scritto = scritto && ScriviPuntiRigenerati(triangoli, punti);
-    const QString errore = triangoli.Errore().isEmpty() ? punti.Errore() : triangoli.Errore();
-    scritto = triangoli.Chiudi() && punti.Chiudi() && scritto;
+    scritto = ScriviPuntiRigenerati(corrente, punti);
+    corrente.Abbandona();
+    errore = punti.Errore();
+    scritto = punti.Chiudi() && scritto;
     AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
     if (scritto)
         return 0;
-    MostraErrore(errore.isEmpty() ? Traduci("Attenzione: impossibile accedere al nuovo lavoro (9)")
-                                  : errore,
-                 MB_OK | MB_ICONERROR);
+    MostraErrore(errore.isEmpty() ? punti.Errore() : errore, MB_OK | MB_ICONERROR);
     return 9;
 }
 

@@ -64,9 +64,11 @@ TEST_F(CancTri, SoloSterroEliminatoOAnnullatoSoloNelModelloScelto) {
     EXPECT_EQ(Ui.Messaggi.last().Titolo, "Cancellazione triangoli solo riporto");
     const auto eliminati = RecordDaFuori(Vet());
     EXPECT_NEAR(AreaModello(eliminati, "QUOTA2"), 200, 1e-3);
-    for (const auto& r : eliminati)
-        if (r.value("QUOTA") == "QUOTA2")
+    for (const auto& r : eliminati) {
+        if (r.value("QUOTA") == "QUOTA2") {
             EXPECT_GT(Centro(r), 10);
+        }
+    }
 }
 
 TEST_F(CancTri, UnModelloMaiCalcolatoRestaComE) {

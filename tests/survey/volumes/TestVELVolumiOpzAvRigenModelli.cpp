@@ -48,12 +48,14 @@ TEST_F(RigenModelli, OgniSoluzioneDaISuoiModelli) {
         for (const auto& p : RecordDaFuori(RisolviPercorso(Lavori(QString(c.Nome) + ".vew")))) {
             const double x = p.value("EST").toDouble(), y = p.value("NORD").toDouble();
             const double q1 = p.value("QUOTA1").toDouble(), q2 = p.value("QUOTA2").toDouble();
-            if (q1 != Ignota)
+            if (q1 != Ignota) {
                 EXPECT_NEAR(q1, c.Quota1(x, y), 1e-3) << c.Nome << " " << x;
-            if (c.ConQuota2(x))
+            }
+            if (c.ConQuota2(x)) {
                 EXPECT_NEAR(q2, 101, 1e-3) << c.Nome << " " << x;
-            else
+            } else {
                 EXPECT_EQ(q2, Ignota) << c.Nome << " " << x;
+            }
             EXPECT_EQ(p.value("DESCRIZION"), "");
         }
         EXPECT_EQ(GlobaliLavoro.NomeLavoro, "PROG");

@@ -146,11 +146,13 @@ TEST_F(ScomponiTri, LaProiezioneNelLavoroSostituisceSoloIDueModelli) {
             std::exchange(nomi, nomi + QSet<QString>{p.value("NUM")}).contains(p.value("NUM")))
             << p.value("NUM").toStdString();
     EXPECT_TRUE(nomi.contains("XX73"));
-    for (const auto& p : RecordDaFuori(File(".vew")))
-        if (p.value("NUM").startsWith("XX"))
+    for (const auto& p : RecordDaFuori(File(".vew"))) {
+        if (p.value("NUM").startsWith("XX")) {
             EXPECT_EQ(p.value("QUOTA3"), "999999.999");
-        else if (p.value("NUM").startsWith("C"))
+        } else if (p.value("NUM").startsWith("C")) {
             EXPECT_EQ(p.value("QUOTA3"), "90.0");
+        }
+    }
 }
 
 TEST_F(ScomponiTri, UnDiscoPienoLasciaLeTabelleComErano) {
