@@ -3,7 +3,7 @@
 // the same pair: the look-ups of points and pieces are indexed, so ten times the triangles
 // should cost little more than ten times the time, and the fusion stay within a few times the
 // engine. The deletion of cut-only triangles and the regeneration of models on a table of
-// 1,000,000 rows, beside one plain read and rewrite of that table.
+// 1,000,000 rows, beside one plain read and rewrite of the job's tables.
 #include "CartellaLavoriBench.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
@@ -203,15 +203,17 @@ void RigeneraInviluppo(benchmark::State& stato) {
 }
 BENCHMARK(RigeneraInviluppo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The yardstick: the triangle table of 1,000,000 rows read and written back whole.
+// The yardstick: the job's tables, the triangles' 1,000,000 rows and the points, each read
+// and written back whole.
 void LeggiRiscriviMilione(benchmark::State& stato) {
     CartellaLavoriBench cartelle;
     PreparaMilione(cartelle);
-    for (auto _ : stato) {
-        Tabella t;
-        if (!t.Apri(FileModelli(".vet")) || !t.SalvaIntera() || !t.Chiudi())
-            stato.SkipWithError("tabella non riscritta");
-    }
+    for (auto _ : stato)
+        for (const char* e : {".vet", ".vew"}) {
+            Tabella t;
+            if (!t.Apri(FileModelli(e)) || !t.SalvaIntera() || !t.Chiudi())
+                stato.SkipWithError("tabella non riscritta");
+        }
 }
 BENCHMARK(LeggiRiscriviMilione)->Unit(benchmark::kMillisecond)->Iterations(3);
 

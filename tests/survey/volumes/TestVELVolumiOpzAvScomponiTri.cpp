@@ -228,9 +228,10 @@ TEST_F(ScomponiTri, IRifiutiPrimaDiOgniModifica) {
     for (const auto& c : casi) {
         Ui.Messaggi.clear();
         Tabella tenuta;
-        if (c.Tenuta)
+        if (c.Tenuta) {
             ASSERT_TRUE(
                 tenuta.Apri(QString(c.Tenuta) == "archivio" ? ArchivioLavori() : File(c.Tenuta)));
+        }
         EXPECT_EQ(ProiettaModelliScelti(c.Scelta, c.Modo), c.Esito) << c.Caso;
         EXPECT_EQ(Testi(), QStringList{c.Messaggio}) << c.Caso;
         tenuta.Abbandona();
