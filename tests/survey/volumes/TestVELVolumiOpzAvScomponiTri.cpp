@@ -239,3 +239,24 @@ TEST_F(ScomponiTri, IRifiutiPrimaDiOgniModifica) {
         EXPECT_EQ(ColonnaDaFuori(ArchivioLavori(), "NOME"), lavori) << c.Caso;
     }
 }
+
+// A corner of the first model's triangle inside the second's on the line from it to the far
+// corner beyond the second's box, through one of its vertices: still a corner of the piece.
+TEST_F(ScomponiTri, UnVerticeInternoSullaDiagonaleDiUnVerticeContaNellaFusione) {
+    ITri a, b;
+    a.QUOTA = "QUOTA1", b.QUOTA = "QUOTA2";
+    a.VERTICE_A = "1", a.XA = 3, a.YA = 6, a.ZA = 100;
+    a.VERTICE_B = "2", a.XB = 12, a.YB = 6, a.ZB = 100;
+    a.VERTICE_C = "3", a.XC = 3, a.YC = -3, a.ZC = 100;
+    b.VERTICE_A = "4", b.XA = 2, b.YA = 2, b.ZA = 101;
+    b.VERTICE_B = "5", b.XB = 6, b.YB = 9, b.ZB = 101;
+    b.VERTICE_C = "6", b.XC = 0, b.YC = 8, b.ZC = 101;
+    TriangoliCompleti({a, b});
+    Ui.Risposte.enqueue(IDNO);
+    ASSERT_EQ(ProiettaModelliScelti({"FUS", "QUOTA1", "QUOTA2"}, 1), ProiezioneFatta);
+    const auto righe = RecordDaFuori(RisolviPercorso(Lavori("FUS.vet")));
+    // The intersection is the triangle (3, 3.75), (30/7, 6), (3, 6).
+    // Coordinates stored to the millimetre.
+    EXPECT_NEAR(AreaModello(righe, "QUOTA1"), 81.0 / 56, 1e-3);
+    EXPECT_NEAR(Somma(righe, "QUOTA1", "RIPORTO"), 81.0 / 56, 1e-3);
+}
