@@ -381,7 +381,13 @@ bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b)
 // models, fanned into pieces whose vertices carry both elevations.
 class FusioneTriangoli {
   public:
-    explicit FusioneTriangoli(std::vector<ITri>& pezzi) : Pezzi(pezzi) {}
+    // `punti` about how many corners will come, all inside `estensione`.
+    FusioneTriangoli(std::vector<ITri>& pezzi, size_t punti, const RettangoloPiano& estensione)
+        : Pezzi(pezzi) {
+        Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
+                          estensione.MaxY);
+        Creati.reserve(punti);
+    }
 
     void Interseca(const ITri& t1, const ITri& t2) {
         Angoli.clear();
@@ -480,12 +486,17 @@ std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<IT
     double minX2 = t2.front().XA, maxX2 = t2.front().XA;
     std::vector<RettangoloPiano> scatole;
     scatole.reserve(t2.size());
+    RettangoloPiano estensione = Scatola(t2.front());
     for (const ITri& t : t2) {
         maxX2 = std::max({maxX2, t.XA, t.XB, t.XC});
         scatole.push_back(Scatola(t));
+        estensione.Includi(scatole.back().MinX, scatole.back().MinY);
+        estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
     }
     const GrigliaPiana griglia(scatole);
-    FusioneTriangoli fusione(pezzi);
+    const size_t triangoli = t1.size() + t2.size();
+    pezzi.reserve(2 * triangoli);
+    FusioneTriangoli fusione(pezzi, 2 * triangoli, estensione);
     size_t primo = 0;
     while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
            t1[primo].XC <= minX2)
@@ -540,6 +551,7 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
     const std::vector<ITri> pezzi = PezziFusione(t1, t2);
     TriangoliProiettati fusi;
+    fusi.Triangoli.reserve(pezzi.size() + pezzi.size() / 8);
     CreaTriangoliVolume(pezzi, fusi.Punti, fusi.Triangoli);
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Calcolo volume"));
     CalcolaVolumiPrismi(fusi.Triangoli);
