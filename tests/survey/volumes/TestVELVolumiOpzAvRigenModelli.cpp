@@ -91,3 +91,52 @@ TEST_F(RigenModelli, ModelliUgualiDannoOgniTriangoloUnaVolta) {
     EXPECT_NEAR(AreaModello(triangoli, "QUOTA1"), 400, 1e-3);
     EXPECT_NEAR(AreaModello(triangoli, "QUOTA2"), 0, 1e-9);
 }
+
+// Each refusal comes before any job is made.
+TEST_F(RigenModelli, IRifiutiNonFannoUnLavoro) {
+    LavoroProiettato();
+    const struct {
+        const char* Caso;
+        SceltaModelliLavoro Scelta;
+        bool ArchivioTenuto, TriangoliTenuti;
+        int Esito;
+        const char* Messaggio;
+    } casi[] = {
+        {"primo",
+         {"NUOVO", "NESSUNO", "QUOTA2", 0},
+         false,
+         false,
+         2,
+         "Attenzione: impossibile accedere allo strato/modello 1"},
+        {"secondo",
+         {"NUOVO", "QUOTA1", "NESSUNO", 0},
+         false,
+         false,
+         3,
+         "Attenzione: impossibile accedere allo strato/modello 2"},
+        {"archivio",
+         {"NUOVO", "QUOTA1", "QUOTA2", 0},
+         true,
+         false,
+         3,
+         "Attenzione: impossibile accedere all'archivio dei lavori (3)"},
+        {"triangoli",
+         {"NUOVO", "QUOTA1", "QUOTA2", 0},
+         false,
+         true,
+         1,
+         "Attenzione: impossibile accedere all'archivio dei triangoli (1)"},
+    };
+    for (const auto& c : casi) {
+        Ui.Messaggi.clear();
+        Tabella tenuta;
+        if (c.ArchivioTenuto || c.TriangoliTenuti) {
+            ASSERT_TRUE(tenuta.Apri(c.ArchivioTenuto ? ArchivioLavori()
+                                                     : RisolviPercorso(Lavori("PROG.vet"))));
+        }
+        EXPECT_EQ(RigeneraModelli(c.Scelta), c.Esito) << c.Caso;
+        EXPECT_EQ(Testi(), QStringList{c.Messaggio}) << c.Caso;
+        tenuta.Abbandona();
+        EXPECT_TRUE(FileDelLavoro("NUOVO").isEmpty()) << c.Caso;
+    }
+}

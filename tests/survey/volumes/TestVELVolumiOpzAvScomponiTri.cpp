@@ -27,6 +27,7 @@ class ScomponiTri : public ConModelliGriglia {};
 
 TEST_F(ScomponiTri, LaProiezioneFaUnLavoroConIDueModelliSuUnaTriangolazioneComune) {
     LavoroInclinato();
+    Linee({{"A0_0", "A1_0", "C", "QUOTA1"}, {"C0_0", "C1_0", "C", "QUOTA3"}});
     Ui.Risposte.enqueue(IDNO);
     ASSERT_EQ(ProiettaModelliScelti({"prog", "QUOTA1", "QUOTA2"}, 0), ProiezioneFatta)
         << Testi().join('\n').toStdString();
@@ -39,6 +40,8 @@ TEST_F(ScomponiTri, LaProiezioneFaUnLavoroConIDueModelliSuUnaTriangolazioneComun
     EXPECT_TRUE(campi.contains("QUOTA1"));
     EXPECT_TRUE(campi.contains("QUOTA2"));
     EXPECT_FALSE(campi.contains("QUOTA3"));
+    // The lines of the model left out go with it.
+    EXPECT_EQ(LineeDaFuori(RisolviPercorso(Lavori("PROG.vec"))), QStringList{"A0_0-A1_0"});
     const auto righe = RecordDaFuori(RisolviPercorso(Lavori("PROG.vet")));
     QStringList quote;
     for (const auto& r : righe)
@@ -259,4 +262,25 @@ TEST_F(ScomponiTri, UnVerticeInternoSullaDiagonaleDiUnVerticeContaNellaFusione) 
     // Coordinates stored to the millimetre.
     EXPECT_NEAR(AreaModello(righe, "QUOTA1"), 81.0 / 56, 1e-3);
     EXPECT_NEAR(Somma(righe, "QUOTA1", "RIPORTO"), 81.0 / 56, 1e-3);
+}
+
+// The earthwork analyses project a scratch copy of a job, outside the jobs archive and folder.
+TEST_F(ScomponiTri, LaProiezioneInUnaCopiaLasciaStareIlLavoro) {
+    LavoroInclinato();
+    const auto prima = ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA");
+    const QString copia = CartellaProgramma + "Copia/";
+    ASSERT_TRUE(QDir().mkpath(copia));
+    for (const char* e : {".vew", ".vet", ".vec"})
+        ASSERT_TRUE(QFile::copy(File(e), copia + "SCRATCH" + e));
+    ASSERT_EQ(ProiettaModelli("quota1", "QUOTA2", 2, "SCRATCH", copia), ProiezioneFatta)
+        << Testi().join('\n').toStdString();
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), prima);
+    const auto righe = RecordDaFuori(copia + "SCRATCH.vet");
+    EXPECT_NEAR(Somma(righe, "QUOTA2", "RIPORTO"), 100, 0.05);
+    EXPECT_NEAR(Somma(righe, "QUOTA2", "STERRO"), -100, 0.05);
+    // A column the copy lacks is refused before anything changes.
+    const QByteArray vet = ContenutoFile(copia + "SCRATCH.vet");
+    EXPECT_EQ(ProiettaModelli("QUOTA1", "QUOTA9", 2, "SCRATCH", copia), ProiezioneSenzaModello2);
+    EXPECT_EQ(ContenutoFile(copia + "SCRATCH.vet"), vet);
 }
