@@ -303,9 +303,9 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
         if (!CopiaFileSovrascrivi(RisolviPercorso(corrente.File(e)),
                                   RisolviPercorso(nuovo.File(e))))
             return false;
-    if (!ScriviNomeModello(nuovo.Nome, QString(), m1) ||
-        !ScriviNomeModello(nuovo.Nome, QString(), m2))
-        return false;
+    // A column the archive has no name field for (the base QUOTA) has no name to clear.
+    ScriviNomeModello(nuovo.Nome, QString(), m1);
+    ScriviNomeModello(nuovo.Nome, QString(), m2);
     Tabella punti;
     if (!punti.Apri(nuovo.File(".vew")))
         return false;
