@@ -395,13 +395,22 @@ class FusioneTriangoli {
             {{t1.XA, t1.YA}, {t1.XB, t1.YB}, {t1.XC, t1.YC}}};
         const std::array<std::array<double, 2>, 3> v2{
             {{t2.XA, t2.YA}, {t2.XB, t2.YB}, {t2.XC, t2.YC}}};
+        // Each side's line once, as CalcolaIncrocioSegmentiDTM would take it for every pair.
+        const auto rette = [](const std::array<std::array<double, 2>, 3>& v) {
+            return std::array<RettaSegmentoDTM, 3>{
+                RettaSegmentoDTM(v[0][0], v[0][1], v[1][0], v[1][1]),
+                RettaSegmentoDTM(v[1][0], v[1][1], v[2][0], v[2][1]),
+                RettaSegmentoDTM(v[2][0], v[2][1], v[0][0], v[0][1])};
+        };
+        const std::array<RettaSegmentoDTM, 3> r1 = rette(v1), r2 = rette(v2);
         for (int i = 0; i < 3; ++i)
             for (int j = 0; j < 3; ++j) {
                 const auto &a = v1[size_t(i)], &b = v1[size_t((i + 1) % 3)];
                 const auto &c = v2[size_t(j)], &d = v2[size_t((j + 1) % 3)];
                 double xp = 0, yp = 0, xq = 0, yq = 0;
-                const int n = CalcolaIncrocioSegmentiDTM(xp, yp, xq, a[0], a[1], b[0], b[1], c[0],
-                                                         c[1], d[0], d[1], yq);
+                const int n =
+                    IncrocioSegmentiConRette(xp, yp, xq, a[0], a[1], b[0], b[1], c[0], c[1], d[0],
+                                             d[1], yq, r1[size_t(i)], r2[size_t(j)]);
                 if (n >= 1)
                     Offri(xp, yp);
                 if (n == 2)
