@@ -132,4 +132,5 @@ class ConModelliGriglia : public TestConTabelleLavoro {
 };
 
 inline const QuotaDi Inclinato = [](double x, double) { return 100 + 0.1 * x; };
+inline const QuotaDi Piano100 = [](double, double) { return 100.0; };
 inline const QuotaDi Piano101 = [](double, double) { return 101.0; };

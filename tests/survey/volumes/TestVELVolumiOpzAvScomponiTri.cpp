@@ -82,8 +82,7 @@ TEST_F(ScomponiTri, LaProiezioneFaUnLavoroConIDueModelliSuUnaTriangolazioneComun
 
 TEST_F(ScomponiTri, LaFusioneTieneSoloIlTerrenoComuneEPuoDiventareCorrente) {
     std::vector<ITri> lista;
-    Griglia(
-        "A", 1, 0, 0, 20, 20, 5, [](double, double) { return 100.0; }, lista);
+    Griglia("A", 1, 0, 0, 20, 20, 5, Piano100, lista);
     Griglia("B", 2, 10, 0, 30, 20, 4, Piano101, lista);
     TriangoliCompleti(lista);
     Ui.Risposte.enqueue(IDYES);
@@ -104,14 +103,12 @@ TEST_F(ScomponiTri, LaFusioneTieneSoloIlTerrenoComuneEPuoDiventareCorrente) {
         EXPECT_GE(p.value("EST").toDouble(), 10 - 1e-3);
         EXPECT_LE(p.value("EST").toDouble(), 20 + 1e-3);
     }
-    VerticiSonoPunti(
-        "FUS", [](double, double) { return 100.0; }, Piano101);
+    VerticiSonoPunti("FUS", Piano100, Piano101);
 }
 
 TEST_F(ScomponiTri, LaFusioneDiModelliDisgiuntiLasciaIlLavoroVuoto) {
     std::vector<ITri> lista;
-    Griglia(
-        "A", 1, 0, 0, 10, 10, 5, [](double, double) { return 100.0; }, lista);
+    Griglia("A", 1, 0, 0, 10, 10, 5, Piano100, lista);
     Griglia("B", 2, 20, 0, 30, 10, 5, Piano101, lista);
     TriangoliCompleti(lista);
     Ui.Risposte.enqueue(IDNO);
