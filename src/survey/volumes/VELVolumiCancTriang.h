@@ -32,7 +32,8 @@ enum EsitoCancTri {
 };
 
 // The cut and fill of a row of a triangle table, read by field position: |STERRO| and
-// |RIPORTO| of its piece 0 and the sums of the absolute values of its pieces 1 to 3.
+// |RIPORTO| of the whole triangle and the sums of the absolute values of its three parts
+// (STERRO1 .. 3, RIPORTO1 .. 3), filled where the surfaces cross inside it.
 class SterroRiportoRiga {
   public:
     explicit SterroRiportoRiga(const Tabella& triangoli);
@@ -44,8 +45,8 @@ class SterroRiportoRiga {
     int Sterro[4], Riporto[4];
 };
 
-// Whether the row carries only cut (segno <= 0) or only fill (segno > 0): its piece-0 cut and
-// fill, or where both are below 1e-7 the sums of its pieces 1 to 3.
+// Whether the row carries only cut (segno <= 0) or only fill (segno > 0): by the whole
+// triangle's cut and fill, or where both are below 1e-7 by the sums of its three parts.
 bool TriangoloSoloSterroRiporto(const SterroRiportoRiga& volumi, int segno);
 bool TriangoloSoloSterroRiporto(const Tabella& triangoli, int riga, int segno);
 

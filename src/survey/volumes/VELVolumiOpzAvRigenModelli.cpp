@@ -24,8 +24,8 @@ constexpr double SogliaRigenera = 1e-7;
 
 enum class Volume { Zero, Sterro, Riporto, Misto };
 
-// Cut and fill of a triangle row, each from its piece 0 or, where that is below the
-// tolerance, from the sum of its pieces 1 to 3.
+// Cut and fill of a triangle row, each from the whole triangle or, where that is below the
+// tolerance, from the sum of its three parts.
 Volume VolumeTriangolo(SterroRiportoRiga& volumi, int r) {
     volumi.Leggi(r);
     const double c = volumi.Sterro0 < SogliaRigenera ? volumi.SterroPezzi : volumi.Sterro0;

@@ -229,8 +229,10 @@ int EsitoScrittura(bool scritto, const QString& errore) {
 // of the other models (those marked deleted dropped), then each triangle under the first model
 // where its first surface is known and under the second where its second is, with cut and
 // fill; stably sorted by "QUOTA".
+// `avanzamento` is where the wait window's gauge stands when it begins.
 bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QString& m2,
-                               const std::vector<ITri>& nuovi, const QString& nuova) {
+                               const std::vector<ITri>& nuovi, const QString& nuova,
+                               int avanzamento) {
     const QString condizione =
         QStringLiteral(".NOT. DELETED() .AND. .NOT. (ALLTRIM(UPPER(QUOTA)) == \"%1\" .OR. "
                        "ALLTRIM(UPPER(QUOTA)) == \"%2\")")
@@ -245,7 +247,7 @@ bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QStr
         const ITri& t = nuovi[i];
         scritto = ScriviTriangoloModelli(tabella, campi, t, m1, m2);
         if (i % 1000 == 0)
-            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+            AggiornaFinestraAttesa(AttesaProgresso, avanzamento + int(i), QString());
     }
     scritto = scritto && tabella.Ordina(QStringLiteral("QUOTA"));
     return tabella.Chiudi() && scritto;
@@ -275,7 +277,8 @@ int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
                            Traduci("Elaborazione in corso..."));
     const QString nuova = CartellaTemporaneaTabelle() + lavoro.Nome + QStringLiteral("_PRO.TMP");
     bool scritto = ScriviPuntiProiezione(punti, m1, m2, proiettati) &&
-                   ScriviTriangoliProiezione(triangoli, m1, m2, proiettati.Triangoli, nuova);
+                   ScriviTriangoliProiezione(triangoli, m1, m2, proiettati.Triangoli, nuova,
+                                             int(proiettati.Punti.size()));
     // The table is read no more: the work file takes its place.
     triangoli.Abbandona();
     QString errore;

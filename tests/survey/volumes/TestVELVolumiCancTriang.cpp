@@ -90,7 +90,7 @@ TEST_F(CancTri, UnModelloMaiCalcolatoRestaComE) {
     EXPECT_EQ(Testi().last(), "Attenzione: impossibile accedere all'archivio dei triangoli");
 }
 
-// Piece 0 decides; where both its cut and fill are 0 the pieces 1 to 3 do.
+// The whole triangle decides; where both its cut and fill are 0 its three parts do.
 TEST_F(CancTri, ITerzPezziDecidonoSoloSeIlPezzoZeroENullo) {
     const struct {
         double Sterro, Riporto, S1, S2, S3, R1, R2, R3;
