@@ -56,6 +56,8 @@
 #include "survey/volumes/TFinCalcFiguraGeom.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
+#include "survey/volumes/TFinVolumiCancTri.h"
+#include "survey/volumes/TFinVolumiScomponiTri.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -166,6 +168,9 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoVolumiRicerca(MostraVolumiRicerca);
     ImpostaDialogoVolumiCrea(MostraVolumiCrea);
     ImpostaDialogoFigura(MostraCalcFiguraGeom);
+    ImpostaDialogoScomponiTri(MostraVolumiScomponiTri);
+    ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
+    ImpostaDialogoCancTri(MostraVolumiCancTri);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -214,6 +219,9 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoVolumiRicerca(nullptr);
     ImpostaDialogoVolumiCrea(nullptr);
     ImpostaDialogoFigura(nullptr);
+    ImpostaDialogoScomponiTri(nullptr);
+    ImpostaDialogoRigenModelli(nullptr);
+    ImpostaDialogoCancTri(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

@@ -59,6 +59,9 @@
 #include "survey/volumes/VELFiguraGeometrica.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
+#include "survey/volumes/VELVolumiCancTriang.h"
+#include "survey/volumes/VELVolumiOpzAvRigenModelli.h"
+#include "survey/volumes/VELVolumiOpzAvScomponiTri.h"
 
 #include <QString>
 
@@ -334,17 +337,17 @@ inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = nullp
 inline constexpr InoltroRilievo PLANIMETRIAQUOTATADISTERRIERIPORTI1Click = nullptr;   // 3; 2612
 inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nullptr; // 4; 2613
 // "OPZIONI &AVANZATE"
-// ProiettaModelli (empty, empty, 0)
-inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = nullptr;
-// ProiettaModelli (empty, empty, 1)
-inline constexpr InoltroRilievo Fusionedeimodelli1Click = nullptr;
+inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
+inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
 inline constexpr InoltroRilievo ScomponiModelli1Click = nullptr; // MostraScomponiModelli
 inline constexpr InoltroRilievo RicomposizioneClick = nullptr;   // ApriRicomponiModelli
-// CancellaTriangoliSterroRiporto (-1)
-inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = nullptr;
-// CancellaTriangoliSterroRiporto (1)
-inline constexpr InoltroRilievo VolumiOpzAvCancTriangRiportoClick = nullptr;
-inline constexpr InoltroRilievo VolumiOpzAvRigenModelliClick = nullptr; // RigeneraNuoviModelli
+inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = [] {
+    CancellaTriangoliSterroRiporto(-1);
+};
+inline constexpr InoltroRilievo VolumiOpzAvCancTriangRiportoClick = [] {
+    CancellaTriangoliSterroRiporto(1);
+};
+inline constexpr InoltroRilievo VolumiOpzAvRigenModelliClick = [] { RigeneraNuoviModelli(); };
 // CalcolaMomentiTrasporto; the item of "OPZIONI &AVANZATE" and the top-level one; 2614.
 inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = nullptr;
 

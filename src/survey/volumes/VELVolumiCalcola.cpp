@@ -141,18 +141,40 @@ bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi)
 
 } // namespace
 
+CampiTriangoloVolumi::CampiTriangoloVolumi(const Tabella& tabella) {
+    const auto posizioni = [&](std::initializer_list<const char*> nomi, int* posizione) {
+        for (const char* nome : nomi)
+            *posizione++ = tabella.PosizioneCampo(QString::fromLatin1(nome));
+    };
+    posizioni({"VERTICE_A", "VERTICE_B", "VERTICE_C"}, Vertici.data());
+    posizioni({"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"}, Coordinate.data());
+    Quota = tabella.PosizioneCampo(QStringLiteral("QUOTA"));
+    posizioni(
+        {"STERRO", "STERRO1", "STERRO2", "STERRO3", "RIPORTO", "RIPORTO1", "RIPORTO2", "RIPORTO3"},
+        Volumi.data());
+}
+
 bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
-                     const QString& modello) {
+                     const QString& modello, bool conVolumi) {
+    return ScriviTriangolo(tabella, CampiTriangoloVolumi(tabella), t, quote, modello, conVolumi);
+}
+
+bool ScriviTriangolo(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+                     const std::array<double, 3>& quote, const QString& modello, bool conVolumi) {
     const int r = tabella.Aggiungi();
-    const std::pair<const char*, double> numeri[] = {{"XA", t.XA}, {"YA", t.YA}, {"ZA", quote[0]},
-                                                     {"XB", t.XB}, {"YB", t.YB}, {"ZB", quote[1]},
-                                                     {"XC", t.XC}, {"YC", t.YC}, {"ZC", quote[2]}};
-    bool scritto = tabella.ScriviTesto(r, "VERTICE_A", t.VERTICE_A) &&
-                   tabella.ScriviTesto(r, "VERTICE_B", t.VERTICE_B) &&
-                   tabella.ScriviTesto(r, "VERTICE_C", t.VERTICE_C) &&
-                   tabella.ScriviTesto(r, "QUOTA", modello);
-    for (const auto& [campo, valore] : numeri)
-        scritto = scritto && tabella.ScriviReale(r, campo, valore);
+    const double numeri[] = {t.XA, t.YA, quote[0], t.XB, t.YB, quote[1], t.XC, t.YC, quote[2]};
+    bool scritto = tabella.ScriviTesto(r, campi.Vertici[0], t.VERTICE_A) &&
+                   tabella.ScriviTesto(r, campi.Vertici[1], t.VERTICE_B) &&
+                   tabella.ScriviTesto(r, campi.Vertici[2], t.VERTICE_C) &&
+                   tabella.ScriviTesto(r, campi.Quota, modello);
+    for (size_t k = 0; k < campi.Coordinate.size(); ++k)
+        scritto = scritto && tabella.ScriviReale(r, campi.Coordinate[k], numeri[k]);
+    if (!conVolumi)
+        return scritto;
+    const double volumi[] = {t.STERRO,  t.STERRO1,  t.STERRO2,  t.STERRO3,
+                             t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3};
+    for (size_t k = 0; k < campi.Volumi.size(); ++k)
+        scritto = scritto && tabella.ScriviReale(r, campi.Volumi[k], volumi[k]);
     return scritto;
 }
 

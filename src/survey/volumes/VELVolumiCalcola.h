@@ -60,9 +60,21 @@ ImpostazioniVolumi LeggiImpostazioniVolumi();
 void ScriviImpostazioniVolumi(const ImpostazioniVolumi& impostazioni);
 
 // A row of a job's triangle table: the triangle's vertex names and plan positions with the
-// elevations given, under the model given. False when a field could not be written.
+// elevations given, under the model given, and with `conVolumi` its cut and fill (STERRO ..
+// STERRO3, RIPORTO .. RIPORTO3). False when a field could not be written.
 bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
-                     const QString& modello);
+                     const QString& modello, bool conVolumi = false);
+// The positions of the fields it writes in one table, for a writer of many rows.
+struct CampiTriangoloVolumi {
+    explicit CampiTriangoloVolumi(const Tabella& tabella);
+    std::array<int, 3> Vertici;
+    std::array<int, 9> Coordinate; // XA, YA, ZA, XB ... ZC
+    int Quota;
+    std::array<int, 8> Volumi; // STERRO .. STERRO3, RIPORTO .. RIPORTO3
+};
+bool ScriviTriangolo(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+                     const std::array<double, 3>& quote, const QString& modello,
+                     bool conVolumi = false);
 
 // The buttons of a computation, by tag: 1 "Calcola", 2 to 4 the reports.
 enum TagCalcoloVolumi { TagCalcola = 1 };

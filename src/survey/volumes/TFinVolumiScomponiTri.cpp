@@ -1,0 +1,241 @@
+#include "survey/volumes/TFinVolumiScomponiTri.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SezioneScomponi = QStringLiteral("VOLUMI");
+
+void RifiutaScomponi(const char* testo) {
+    MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
+}
+
+// The entry matching the text, ignoring case; the first when none does.
+void SelezionaStrato(QComboBox* elenco, const QString& testo) {
+    const int indice = elenco->findText(testo, Qt::MatchFixedString);
+    elenco->setCurrentIndex(indice >= 0 ? indice : 0);
+}
+
+} // namespace
+
+TFinVolumiScomponiTri::TFinVolumiScomponiTri(const QString& titolo, QWidget* genitore)
+    : QDialog(genitore) {
+    setObjectName("FinVolumiScomponiTri");
+    setWindowTitle(titolo);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
+    strati->setObjectName("GruppoStrati");
+    Strato1 = new QComboBox(strati);
+    Strato1->setObjectName("Strato1");
+    Strato2 = new QComboBox(strati);
+    Strato2->setObjectName("Strato2");
+    auto* elenchi = new QFormLayout(strati);
+    elenchi->addRow(Traduci("Strato/Modello 1:"), Strato1);
+    elenchi->addRow(Traduci("Strato/Modello 2:"), Strato2);
+
+    auto* lavoro = new QGroupBox(Traduci("Lavoro di destinazione:"), this);
+    lavoro->setObjectName("GruppoLavoro");
+    NomeLavoro = new QLineEdit(lavoro);
+    NomeLavoro->setObjectName("NomeLavoro");
+    SfogliaButton = new QPushButton(Traduci("Sfoglia..."), lavoro);
+    SfogliaButton->setObjectName("SfogliaButton");
+    auto* riga = new QHBoxLayout(lavoro);
+    riga->addWidget(NomeLavoro);
+    riga->addWidget(SfogliaButton);
+
+    Colonna = new QVBoxLayout(this);
+    Colonna->addWidget(strati);
+    Colonna->addWidget(lavoro);
+    Colonna->addLayout(PulsantiVolumi(this, OkButton, AnnullaButton));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    connect(OkButton, &QPushButton::clicked, this, &TFinVolumiScomponiTri::OkButtonClick);
+    connect(SfogliaButton, &QPushButton::clicked, this, &TFinVolumiScomponiTri::SfogliaButtonClick);
+}
+
+void TFinVolumiScomponiTri::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinVolumiScomponiTri::FormShow() {
+    NomeLavoro->clear();
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    const FileIni ini(FileImpostazioniRilievo());
+    for (QComboBox* elenco : {Strato1, Strato2}) {
+        elenco->clear();
+        elenco->addItems(nomi);
+        SelezionaStrato(elenco, ini.LeggiTesto(SezioneScomponi, elenco->objectName(), QString()));
+    }
+}
+
+void TFinVolumiScomponiTri::OkButtonClick() {
+    const QString nome = NomeLavoro->text().trimmed();
+    if (nome.isEmpty())
+        return RifiutaScomponi("Attenzione: è necessario specificare il nome del lavoro");
+    if (!ControllaNomeLavoro(GlobaliLavoro.CartellaLavori + nome))
+        return;
+    if (Strato1->currentIndex() < 0)
+        return RifiutaScomponi("Attenzione: è necessario specificare il primo strato/modello");
+    if (Strato2->currentIndex() < 0)
+        return RifiutaScomponi("Attenzione: è necessario specificare il secondo strato/modello");
+    if (Strato1->currentIndex() == Strato2->currentIndex())
+        return RifiutaScomponi("Attenzione: è necessario specificare due strati/modelli diversi");
+    if (!ControllaAltro())
+        return;
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviTesto(SezioneScomponi, "Strato1", Strato1->currentText());
+    ini.ScriviTesto(SezioneScomponi, "Strato2", Strato2->currentText());
+    accept();
+}
+
+void TFinVolumiScomponiTri::SfogliaButtonClick() {
+    const QString file = UI().ScegliFileDaAprire(
+        Traduci("Scegli lavoro"), GlobaliLavoro.CartellaLavori, Traduci("Lavori Velmar (*.vew)"));
+    if (!file.isEmpty())
+        NomeLavoro->setText(QFileInfo(file).fileName());
+}
+
+SceltaModelliLavoro TFinVolumiScomponiTri::Scelta() const {
+    return {NomeLavoro->text(), Strato1->currentText(), Strato2->currentText(), 0};
+}
+
+TFinVolumiRigenModelli::TFinVolumiRigenModelli(QWidget* genitore)
+    : TFinVolumiScomponiTri(Traduci("Rigenera nuovi modelli"), genitore) {
+    setObjectName("FinVolumiRigenModelli");
+    auto* soluzioni = new QGroupBox(Traduci("Tipo di soluzione:"), this);
+    soluzioni->setObjectName("GruppoSoluzione");
+    GruppoSoluzione = new QButtonGroup(this);
+    auto* voci = new QVBoxLayout;
+    for (int i = 0; i < 4; ++i) {
+        auto* voce = new QRadioButton(Traduci(QStringLiteral("Soluzione %1").arg(QChar(u'A' + i))),
+                                      soluzioni);
+        voce->setObjectName(QStringLiteral("Soluzione%1").arg(QChar(u'A' + i)));
+        GruppoSoluzione->addButton(voce, i);
+        voci->addWidget(voce);
+    }
+    Immagine = new QLabel(soluzioni);
+    Immagine->setObjectName("Immagine");
+    Immagine->setFixedSize(190, 105);
+    auto* riga = new QHBoxLayout(soluzioni);
+    riga->addLayout(voci);
+    riga->addWidget(Immagine);
+    Colonna->insertWidget(0, soluzioni);
+    connect(GruppoSoluzione, &QButtonGroup::idClicked, this,
+            &TFinVolumiRigenModelli::GruppoSoluzioneClick);
+}
+
+void TFinVolumiRigenModelli::FormShow() {
+    TFinVolumiScomponiTri::FormShow();
+    GruppoSoluzione->button(0)->setChecked(true);
+    GruppoSoluzioneClick();
+}
+
+void TFinVolumiRigenModelli::GruppoSoluzioneClick() {
+    const int scelta = GruppoSoluzione->checkedId();
+    Immagine->setPixmap(scelta >= 0 ? ImmagineSoluzione(scelta) : QPixmap());
+}
+
+bool TFinVolumiRigenModelli::ControllaAltro() {
+    if (GruppoSoluzione->checkedId() >= 0)
+        return true;
+    RifiutaScomponi("Attenzione: è necessario specificare il tipo di soluzione");
+    return false;
+}
+
+SceltaModelliLavoro TFinVolumiRigenModelli::Scelta() const {
+    SceltaModelliLavoro scelta = TFinVolumiScomponiTri::Scelta();
+    scelta.Soluzione = GruppoSoluzione->checkedId();
+    return scelta;
+}
+
+QHBoxLayout* PulsantiVolumi(QDialog* dialogo, QPushButton*& ok, QPushButton*& annulla) {
+    ok = new QPushButton(Traduci("Ok"), dialogo);
+    ok->setObjectName("OkButton");
+    annulla = new QPushButton(Traduci("Annulla"), dialogo);
+    annulla->setObjectName("AnnullaButton");
+    QObject::connect(annulla, &QPushButton::clicked, dialogo, &QDialog::reject);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(ok);
+    pulsanti->addWidget(annulla);
+    return pulsanti;
+}
+
+QPixmap ImmagineSoluzione(int soluzione) {
+    QPixmap immagine(190, 105);
+    immagine.fill(Qt::white);
+    QPainter p(&immagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    // The first model at mid height; the second dug below it (A, B) or heaped above it (C, D).
+    const int terreno = 52, scarto = soluzione < 2 ? 30 : -30;
+    const QPolygon secondo({{20, terreno - scarto / 2},
+                            {60, terreno + scarto},
+                            {130, terreno + scarto},
+                            {170, terreno - scarto / 2}});
+    p.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+    p.drawLine(5, terreno, 185, terreno);
+    p.drawPolyline(secondo);
+    // Where the second crosses the first.
+    const double t = 0.5 * scarto / (1.5 * scarto);
+    const QPointF sinistra(20 + 40 * t, terreno), destra(170 - 40 * t, terreno);
+    const QPolygonF dentro(
+        {sinistra, QPointF(60, terreno + scarto), QPointF(130, terreno + scarto), destra});
+    const bool inviluppo = soluzione == 0 || soluzione == 2;
+    p.setPen(QPen(Qt::black, 3));
+    if (inviluppo) {
+        p.drawLine(QPointF(5, terreno), sinistra);
+        p.drawPolyline(dentro);
+        p.drawLine(destra, QPointF(185, terreno));
+    } else {
+        p.drawLine(5, terreno, 185, terreno);
+        p.setPen(QPen(Qt::blue, 3));
+        p.drawPolyline(dentro);
+    }
+    p.setPen(Qt::black);
+    p.drawText(QRect(5, 2, 180, 14), Qt::AlignLeft,
+               Traduci(QStringLiteral("Soluzione %1").arg(QChar(u'A' + soluzione))));
+    return immagine;
+}
+
+std::optional<SceltaModelliLavoro> MostraVolumiScomponiTri(int modo) {
+    auto* finestra = new TFinVolumiScomponiTri(
+        Traduci(modo == 1 ? "Fusione di modelli" : "Proiezione di modelli"),
+        QApplication::activeWindow());
+    std::optional<SceltaModelliLavoro> scelta;
+    if (finestra->exec() == QDialog::Accepted)
+        scelta = finestra->Scelta();
+    delete finestra;
+    return scelta;
+}
+
+std::optional<SceltaModelliLavoro> MostraVolumiRigenModelli() {
+    auto* finestra = new TFinVolumiRigenModelli(QApplication::activeWindow());
+    std::optional<SceltaModelliLavoro> scelta;
+    if (finestra->exec() == QDialog::Accepted)
+        scelta = finestra->Scelta();
+    delete finestra;
+    return scelta;
+}

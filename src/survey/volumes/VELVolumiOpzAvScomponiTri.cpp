@@ -1,0 +1,690 @@
+#include "survey/volumes/VELVolumiOpzAvScomponiTri.h"
+
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELGrigliaPiana.h"
+#include "survey/jobs/VELImpostaLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/volumes/IndiciVolumi.h"
+#include "survey/volumes/PezziVolume.h"
+#include "survey/volumes/VELGeometriaVolumi.h"
+#include "survey/volumes/VELVolumiCalcola.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+using Volumi::IPunti;
+
+namespace {
+
+DialogoScomponiTri DialogoProiezione = nullptr;
+
+constexpr double TolleranzaProiezione = 1e-7;
+
+int AvvisaProiezione(const char* testo, int esito) {
+    MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
+    return esito;
+}
+
+QString Normalizzato(const QString& testo) {
+    return testo.trimmed().toUpper();
+}
+
+// The job whose tables a run reads and writes.
+struct LavoroProiezione {
+    QString Nome, Cartella;
+    QString File(const char* estensione) const { return Cartella + Nome + estensione; }
+};
+
+// The destination's points and triangles, held for the whole run; false when either cannot
+// be had (the user told).
+bool ApriTabelleProiezione(const LavoroProiezione& lavoro, Tabella& punti, Tabella& triangoli) {
+    if (punti.Apri(lavoro.File(".vew")) && triangoli.Apri(lavoro.File(".vet")))
+        return true;
+    punti.Abbandona();
+    triangoli.Abbandona();
+    AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)", ProiezioneSenzaTabelle);
+    return false;
+}
+
+// The points of the destination found as the scan of the table in "EST" order from its first
+// row finds them: the first row, in that order (equal EST in record order), within the
+// tolerance in "EST" and "NORD"; but a row east of the point that does not match ends the scan
+// first. The rows within the tolerance come from a hash by position, and the end of the scan
+// from the index on "EST".
+class PuntiPerEst {
+  public:
+    explicit PuntiPerEst(const Tabella& punti) {
+        const int num = punti.PosizioneCampo("NUM");
+        const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
+        Vicini.Riserva(size_t(punti.ContaRecord()));
+        for (int r = 0; r < punti.ContaRecord(); ++r)
+            if (!punti.Cancellato(r))
+                Aggiungi(r, punti.LeggiReale(r, est), punti.LeggiReale(r, nord),
+                         punti.LeggiTesto(r, num));
+    }
+    int Cerca(double x, double y) const {
+        int primo = -1;
+        Vicini.PercorriVicini(x, y, [&](int i) {
+            const Voce& v = Voci[size_t(i)];
+            if (primo < 0 || v.Est < Voci[size_t(primo)].Est ||
+                (v.Est == Voci[size_t(primo)].Est && i < primo))
+                primo = i;
+        });
+        if (primo < 0)
+            return -1;
+        const Voce& trovato = Voci[size_t(primo)];
+        if (trovato.Est > x && Indice.upper_bound(x)->second != trovato.Riga)
+            return -1;
+        return trovato.Riga;
+    }
+    // "XX" followed by the new row's record number, or the next number no point bears.
+    QString NomeNuovo(int riga) const {
+        for (qint64 n = Tabella::Recno(riga);; ++n) {
+            const QString nome = QStringLiteral("XX") + QString::number(n);
+            if (!Nomi.contains(nome))
+                return nome;
+        }
+    }
+    void Aggiungi(int riga, double est, double nord, const QString& nome) {
+        Vicini.Aggiungi(est, nord);
+        Voci.push_back({est, riga});
+        Indice.emplace(est, riga);
+        Nomi.insert(Normalizzato(nome));
+    }
+
+  private:
+    struct Voce {
+        double Est;
+        int Riga;
+    };
+    IndicePuntiVicini Vicini{TolleranzaProiezione};
+    std::vector<Voce> Voci;            // by the number the hash gives
+    std::multimap<double, int> Indice; // equal EST in record order
+    QSet<QString> Nomi;
+};
+
+// The final triangles and their points.
+struct TriangoliProiettati {
+    std::vector<IPunti> Punti;
+    std::vector<ITri> Triangoli;
+};
+
+// The overlay of the two models of the table, split where the surfaces cross, with prisms.
+int SovrapponiModelli(const QString& m1, const QString& m2, Tabella& triangoli,
+                      TriangoliProiettati& esito) {
+    PezziVolume pezzi;
+    const int motore =
+        CalcolaVolumiTraModelli(m1, m2, QString(), nullptr, {&triangoli, 0}, {}, pezzi);
+    if (motore != 0) {
+        UI().CursoreAttesa(false);
+        return AvvisaProiezione("Attenzione: errore durante la scomposizione dei triangoli",
+                                ProiezioneFallita);
+    }
+    CreaTriangoliVolume(pezzi, esito.Punti, esito.Triangoli);
+    CalcolaVolumiPrismi(esito.Triangoli);
+    return ProiezioneFatta;
+}
+
+// The vertices of the triangles take the names of their points in the destination: a point
+// within the tolerance of one of its rows (which gets the two elevations), else a new row.
+// A vertex is matched to its point by name and, where names repeat, by position.
+bool ScriviPuntiProiezione(Tabella& punti, const QString& m1, const QString& m2,
+                           TriangoliProiettati& p) {
+    PuntiPerEst indice(punti);
+    QStringList altri;
+    for (const QString& colonna : LeggiModelliPunti(&punti, QString()))
+        if (Normalizzato(colonna) != m1 && Normalizzato(colonna) != m2)
+            altri.append(colonna);
+    bool scritto = true;
+    QHash<QString, std::vector<int>> perNome;
+    for (size_t i = 0; i < p.Punti.size() && scritto; ++i) {
+        IPunti& q = p.Punti[i];
+        perNome[Normalizzato(q.Nome)].push_back(int(i));
+        int r = indice.Cerca(q.X, q.Y);
+        if (r >= 0) {
+            scritto = punti.ScriviReale(r, m1, q.Z1) && punti.ScriviReale(r, m2, q.Z2);
+            q.Nome = punti.LeggiTesto(r, "NUM").trimmed();
+        } else {
+            r = punti.Aggiungi();
+            const QString nome = indice.NomeNuovo(r);
+            scritto = punti.ScriviTesto(r, "NUM", nome) && punti.ScriviReale(r, "EST", q.X) &&
+                      punti.ScriviReale(r, "NORD", q.Y) && punti.ScriviReale(r, m1, q.Z1) &&
+                      punti.ScriviReale(r, m2, q.Z2);
+            // A new point has no elevation in the models the projection does not touch.
+            for (const QString& colonna : altri)
+                scritto = scritto && punti.ScriviReale(r, colonna, QuotaSconosciuta);
+            indice.Aggiungi(r, q.X, q.Y, nome);
+            q.Nome = nome;
+        }
+        if (i % 1000 == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+    }
+    if (!scritto)
+        return false;
+    // The points bear their names in the destination now; each vertex, still under the name
+    // the overlay gave it, finds its point again.
+    const auto rinomina = [&](QString& nome, double x, double y) {
+        const auto trovati = perNome.constFind(Normalizzato(nome));
+        if (trovati == perNome.constEnd())
+            return;
+        int scelto = trovati->front();
+        for (int k : *trovati)
+            if (std::abs(p.Punti[size_t(k)].X - x) < TolleranzaProiezione &&
+                std::abs(p.Punti[size_t(k)].Y - y) < TolleranzaProiezione) {
+                scelto = k;
+                break;
+            }
+        nome = p.Punti[size_t(scelto)].Nome;
+    };
+    for (ITri& t : p.Triangoli) {
+        rinomina(t.VERTICE_A, t.XA, t.YA);
+        rinomina(t.VERTICE_B, t.XB, t.YB);
+        rinomina(t.VERTICE_C, t.XC, t.YC);
+    }
+    return true;
+}
+
+// A triangle of the two surfaces as rows of the table: under the first model where its first
+// surface is known, under the second where its second is, each with the cut and fill.
+bool ScriviTriangoloModelli(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+                            const QString& m1, const QString& m2) {
+    if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC) &&
+        !ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true))
+        return false;
+    return !(QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3)) ||
+           ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+}
+
+// The end of the writing of a run: the wait window closed, a failure told with its reason.
+int EsitoScrittura(bool scritto, const QString& errore) {
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    if (scritto)
+        return ProiezioneFatta;
+    MostraErrore(errore.isEmpty() ? Traduci("Attenzione: impossibile accedere al lavoro (1)")
+                                  : errore,
+                 MB_OK | MB_ICONERROR);
+    return ProiezioneSenzaTabelle;
+}
+
+// The triangle table as the projection leaves it, written to the work file `nuova`: the rows
+// of the other models (those marked deleted dropped), then each triangle under the first model
+// where its first surface is known and under the second where its second is, with cut and
+// fill; stably sorted by "QUOTA".
+// `avanzamento` is where the wait window's gauge stands when it begins.
+bool ScriviTriangoliProiezione(Tabella& triangoli, const QString& m1, const QString& m2,
+                               const std::vector<ITri>& nuovi, const QString& nuova,
+                               int avanzamento) {
+    const QString condizione =
+        QStringLiteral(".NOT. DELETED() .AND. .NOT. (ALLTRIM(UPPER(QUOTA)) == \"%1\" .OR. "
+                       "ALLTRIM(UPPER(QUOTA)) == \"%2\")")
+            .arg(m1, m2);
+    Tabella tabella;
+    if (!triangoli.CopiaIn(nuova, condizione) || !tabella.Apri(nuova))
+        return false;
+    tabella.Riserva(tabella.ContaRecord() + 2 * int(nuovi.size()));
+    const CampiTriangoloVolumi campi(tabella);
+    bool scritto = true;
+    for (size_t i = 0; i < nuovi.size() && scritto; ++i) {
+        const ITri& t = nuovi[i];
+        scritto = ScriviTriangoloModelli(tabella, campi, t, m1, m2);
+        if (i % 1000 == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, avanzamento + int(i), QString());
+    }
+    scritto = scritto && tabella.Ordina(QStringLiteral("QUOTA"));
+    return tabella.Chiudi() && scritto;
+}
+
+// The projection of the two models in the job's own tables: both written or neither.
+int ProiettaNelLavoro(const QString& modello1, const QString& modello2,
+                      const LavoroProiezione& lavoro) {
+    Tabella punti, triangoli;
+    if (!ApriTabelleProiezione(lavoro, punti, triangoli))
+        return ProiezioneSenzaTabelle;
+    const QString m1 = Normalizzato(modello1), m2 = Normalizzato(modello2);
+    if (m1.isEmpty() || punti.PosizioneCampo(m1) < 0)
+        return AvvisaProiezione("Attenzione: impossibile accedere al primo strato/modello",
+                                ProiezioneSenzaModello1);
+    if (m2.isEmpty() || punti.PosizioneCampo(m2) < 0)
+        return AvvisaProiezione("Attenzione: impossibile accedere al secondo strato/modello",
+                                ProiezioneSenzaModello2);
+    TriangoliProiettati proiettati;
+    const int esito = SovrapponiModelli(m1, m2, triangoli, proiettati);
+    if (esito != ProiezioneFatta)
+        return esito;
+    Clessidra clessidra;
+    AggiornaFinestraAttesa(AttesaApri,
+                           triangoli.ContaRecord() + int(proiettati.Punti.size()) +
+                               int(proiettati.Triangoli.size()),
+                           Traduci("Elaborazione in corso..."));
+    const QString nuova = CartellaTemporaneaTabelle() + lavoro.Nome + QStringLiteral("_PRO.TMP");
+    bool scritto = ScriviPuntiProiezione(punti, m1, m2, proiettati) &&
+                   ScriviTriangoliProiezione(triangoli, m1, m2, proiettati.Triangoli, nuova,
+                                             int(proiettati.Punti.size()));
+    // The table is read no more: the work file takes its place.
+    triangoli.Abbandona();
+    QString errore;
+    if (scritto) {
+        TransazioneLavoro transazione(lavoro.Nome, Traduci("Proiezione di modelli"),
+                                      lavoro.Cartella);
+        transazione.Aggiungi(punti);
+        transazione.AggiungiCopiaFile(nuova, lavoro.File(".vet"));
+        scritto = transazione.Conferma();
+        errore = transazione.Errore();
+    } else {
+        errore = punti.Errore();
+    }
+    punti.Abbandona();
+    QFile::remove(nuova);
+    return EsitoScrittura(scritto, errore);
+}
+
+// The new job of a projection: the current job's points, lines and triangles with only the
+// two models (the base column QUOTA too goes when it is not one of them), the two shown under
+// their column names.
+bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, const QString& m2) {
+    const LavoroProiezione corrente{GlobaliLavoro.NomeLavoro, GlobaliLavoro.CartellaLavori};
+    for (const char* e : {".vew", ".vec", ".vet"})
+        if (!CopiaFileSovrascrivi(RisolviPercorso(corrente.File(e)),
+                                  RisolviPercorso(nuovo.File(e))))
+            return false;
+    // A column the archive has no name field for (the base QUOTA) has no name to clear.
+    ScriviNomeModello(nuovo.Nome, QString(), m1);
+    ScriviNomeModello(nuovo.Nome, QString(), m2);
+    Tabella punti;
+    if (!punti.Apri(nuovo.File(".vew")))
+        return false;
+    for (const QString& colonna : LeggiModelliPunti(&punti, nuovo.Nome))
+        if (Normalizzato(colonna) != m1 && Normalizzato(colonna) != m2 &&
+            EliminaModelloPunti(punti, nuovo.Nome, colonna) > 0)
+            return false;
+    if (!punti.Chiudi())
+        return false;
+    // The lines and triangles of the models dropped belong to no model of the new job.
+    for (const char* e : {".vec", ".vet"}) {
+        Tabella tabella;
+        if (!tabella.Apri(nuovo.File(e)))
+            return false;
+        for (int r = 0; r < tabella.ContaRecord(); ++r) {
+            const QString modello = Normalizzato(tabella.LeggiTesto(r, "QUOTA"));
+            if (modello != m1 && modello != m2)
+                tabella.Cancella(r);
+        }
+        if (!tabella.Compatta() || !tabella.Chiudi())
+            return false;
+    }
+    return true;
+}
+
+// --- Fusion ---------------------------------------------------------------------------------
+
+// Corner points of one intersection closer than this in X and in Y are one.
+constexpr double VicinanzaPezzo = 0.002;
+
+// A model's triangles for the fusion: vertex A the one of smallest X (the earlier of equals),
+// in order of XA and, on equal XA, of YA.
+std::vector<ITri> TriangoliPerX(const Tabella& tabella, const QString& modello) {
+    std::vector<ITri> lista;
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        if (tabella.Cancellato(r) || Normalizzato(tabella.LeggiTesto(r, "QUOTA")) != modello)
+            continue;
+        ITri t;
+        t.VERTICE_A = tabella.LeggiTesto(r, "VERTICE_A");
+        t.VERTICE_B = tabella.LeggiTesto(r, "VERTICE_B");
+        t.VERTICE_C = tabella.LeggiTesto(r, "VERTICE_C");
+        t.XA = tabella.LeggiReale(r, "XA"), t.YA = tabella.LeggiReale(r, "YA");
+        t.ZA = tabella.LeggiReale(r, "ZA");
+        t.XB = tabella.LeggiReale(r, "XB"), t.YB = tabella.LeggiReale(r, "YB");
+        t.ZB = tabella.LeggiReale(r, "ZB");
+        t.XC = tabella.LeggiReale(r, "XC"), t.YC = tabella.LeggiReale(r, "YC");
+        t.ZC = tabella.LeggiReale(r, "ZC");
+        if (t.XA > t.XB) {
+            std::swap(t.VERTICE_A, t.VERTICE_B);
+            std::swap(t.XA, t.XB), std::swap(t.YA, t.YB), std::swap(t.ZA, t.ZB);
+        }
+        if (t.XA > t.XC) {
+            std::swap(t.VERTICE_A, t.VERTICE_C);
+            std::swap(t.XA, t.XC), std::swap(t.YA, t.YC), std::swap(t.ZA, t.ZC);
+        }
+        lista.push_back(std::move(t));
+    }
+    std::stable_sort(lista.begin(), lista.end(), [](const ITri& a, const ITri& b) {
+        return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
+    });
+    return lista;
+}
+
+RettangoloPiano Scatola(const ITri& t) {
+    return {t.XA, std::min({t.YA, t.YB, t.YC}), std::max(t.XB, t.XC), std::max({t.YA, t.YB, t.YC})};
+}
+
+bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b) {
+    return b.MinX < a.MaxX && b.MaxX > a.MinX && b.MinY < a.MaxY && b.MaxY > a.MinY;
+}
+
+// The overlay of the fusion: the plan intersection of every pair of triangles of the two
+// models, fanned into pieces whose vertices carry both elevations.
+class FusioneTriangoli {
+  public:
+    // `punti` about how many corners will come, all inside `estensione`.
+    FusioneTriangoli(std::vector<ITri>& pezzi, size_t punti, const RettangoloPiano& estensione)
+        : Pezzi(pezzi) {
+        Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
+                          estensione.MaxY);
+        Creati.reserve(punti);
+    }
+
+    void Interseca(const ITri& t1, const ITri& t2) {
+        Angoli.clear();
+        const std::array<std::array<double, 2>, 3> v1{
+            {{t1.XA, t1.YA}, {t1.XB, t1.YB}, {t1.XC, t1.YC}}};
+        const std::array<std::array<double, 2>, 3> v2{
+            {{t2.XA, t2.YA}, {t2.XB, t2.YB}, {t2.XC, t2.YC}}};
+        // Each side's line once, as CalcolaIncrocioSegmentiDTM would take it for every pair.
+        const auto rette = [](const std::array<std::array<double, 2>, 3>& v) {
+            return std::array<RettaSegmentoDTM, 3>{
+                RettaSegmentoDTM(v[0][0], v[0][1], v[1][0], v[1][1]),
+                RettaSegmentoDTM(v[1][0], v[1][1], v[2][0], v[2][1]),
+                RettaSegmentoDTM(v[2][0], v[2][1], v[0][0], v[0][1])};
+        };
+        const std::array<RettaSegmentoDTM, 3> r1 = rette(v1), r2 = rette(v2);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                const auto &a = v1[size_t(i)], &b = v1[size_t((i + 1) % 3)];
+                const auto &c = v2[size_t(j)], &d = v2[size_t((j + 1) % 3)];
+                double xp = 0, yp = 0, xq = 0, yq = 0;
+                const int n =
+                    IncrocioSegmentiConRette(xp, yp, xq, a[0], a[1], b[0], b[1], c[0], c[1], d[0],
+                                             d[1], yq, r1[size_t(i)], r2[size_t(j)]);
+                if (n >= 1)
+                    Offri(xp, yp);
+                if (n == 2)
+                    Offri(xq, yq);
+            }
+        // Vertices on a side count as inside: a ray through a vertex would miss them.
+        for (const auto& p : v1)
+            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t2.XA, t2.YA, 0, t2.XB, t2.YB, 0, t2.XC,
+                                          t2.YC, 0))
+                Offri(p[0], p[1]);
+        for (const auto& p : v2)
+            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t1.XA, t1.YA, 0, t1.XB, t1.YB, 0, t1.XC,
+                                          t1.YC, 0))
+                Offri(p[0], p[1]);
+        CreaTriangoliPezzo(t1, t2);
+    }
+
+  private:
+    void Offri(double x, double y) {
+        for (const IPunti& p : Angoli)
+            if (std::abs(p.X - x) < VicinanzaPezzo && std::abs(p.Y - y) < VicinanzaPezzo)
+                return;
+        Angoli.push_back({QString(), x, y, 0, 0, 0});
+    }
+
+    void CreaTriangoliPezzo(const ITri& t1, const ITri& t2) {
+        const size_t n = Angoli.size();
+        if (n < 3)
+            return;
+        double cx = 0, cy = 0;
+        for (const IPunti& p : Angoli)
+            cx += p.X, cy += p.Y;
+        cx /= double(n), cy /= double(n);
+        for (IPunti& p : Angoli)
+            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (Angoli[i].Angolo > Angoli[j].Angolo)
+                    std::swap(Angoli[i], Angoli[j]);
+        for (IPunti& p : Angoli) {
+            // A corner met before in the run takes that point's elevations.
+            int k = Vicini.Cerca(p.X, p.Y);
+            if (k < 0) {
+                k = Vicini.Aggiungi(p.X, p.Y);
+                Creati.push_back({QString::number(k + 1), p.X, p.Y,
+                                  CalcolaQuotaPianoTrePunti(p.X, p.Y, t1.XA, t1.YA, t1.ZA, t1.XB,
+                                                            t1.YB, t1.ZB, t1.XC, t1.YC, t1.ZC),
+                                  CalcolaQuotaPianoTrePunti(p.X, p.Y, t2.XA, t2.YA, t2.ZA, t2.XB,
+                                                            t2.YB, t2.ZB, t2.XC, t2.YC, t2.ZC),
+                                  0});
+            }
+            const IPunti& c = Creati[size_t(k)];
+            p.Nome = c.Nome, p.Z1 = c.Z1, p.Z2 = c.Z2;
+        }
+        for (size_t i = 0; i + 2 < n; ++i) {
+            const IPunti &a = Angoli[0], &b = Angoli[i + 1], &c = Angoli[i + 2];
+            // Corners in a line (triangles touching along a side) enclose nothing.
+            if (std::abs(AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y)) < TolleranzaGeometrica)
+                continue;
+            ITri t;
+            t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1, t.ZR1 = a.Z2;
+            t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1, t.ZR2 = b.Z2;
+            t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1, t.ZR3 = c.Z2;
+            Pezzi.push_back(std::move(t));
+        }
+    }
+
+    std::vector<ITri>& Pezzi;
+    std::vector<IPunti> Angoli;
+    std::vector<IPunti> Creati;
+    IndicePuntiVicini Vicini{VicinanzaPezzo};
+};
+
+// The pieces of the ground both models cover. Model 1's triangles are taken in order of their
+// smallest X from the first that reaches east of model 2's west edge, up to those that begin
+// at its east edge; each meets model 2's triangles whose boxes overlap its own strictly, in
+// model 2's order.
+std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2) {
+    std::vector<ITri> pezzi;
+    if (t1.empty() || t2.empty())
+        return pezzi;
+    double minX2 = t2.front().XA, maxX2 = t2.front().XA;
+    std::vector<RettangoloPiano> scatole;
+    scatole.reserve(t2.size());
+    RettangoloPiano estensione = Scatola(t2.front());
+    for (const ITri& t : t2) {
+        maxX2 = std::max({maxX2, t.XA, t.XB, t.XC});
+        scatole.push_back(Scatola(t));
+        estensione.Includi(scatole.back().MinX, scatole.back().MinY);
+        estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
+    }
+    const GrigliaPiana griglia(scatole);
+    const size_t triangoli = t1.size() + t2.size();
+    pezzi.reserve(2 * triangoli);
+    FusioneTriangoli fusione(pezzi, 2 * triangoli, estensione);
+    size_t primo = 0;
+    while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
+           t1[primo].XC <= minX2)
+        ++primo;
+    std::vector<int> candidati;
+    for (size_t i = primo; i < t1.size() && t1[i].XA < maxX2; ++i) {
+        const RettangoloPiano scatola = Scatola(t1[i]);
+        griglia.Cerca(scatola, candidati);
+        for (int j : candidati)
+            if (SovrapposteStrettamente(scatola, scatole[size_t(j)]))
+                fusione.Interseca(t1[i], t2[size_t(j)]);
+        if (i % 1000 == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+    }
+    return pezzi;
+}
+
+// The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
+// both shown under their column names.
+bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1,
+                         const QString& m2) {
+    if (EliminaModelloPunti(punti, nuovo, QStringLiteral("QUOTA1")) > 0)
+        return false;
+    for (const QString& m : {m1, m2}) {
+        if (punti.PosizioneCampo(m) < 0 &&
+            AggiungiModelloPunti(punti, nuovo, false, m.mid(5, 3).trimmed().toInt(),
+                                 QuotaSconosciuta) > 0)
+            return false;
+        ScriviNomeModello(nuovo, QString(), m);
+    }
+    return true;
+}
+
+// Fusion of the models of the job `corrente` into the new job `nuovo`, just created.
+int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& corrente,
+                 const LavoroProiezione& nuovo) {
+    std::vector<ITri> t1, t2;
+    {
+        Tabella triangoli;
+        if (!triangoli.Apri(corrente.File(".vet")))
+            return AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
+                                    ProiezioneSenzaTabelle);
+        t1 = TriangoliPerX(triangoli, m1);
+        t2 = TriangoliPerX(triangoli, m2);
+    }
+    Tabella punti, triangoli;
+    if (!ApriTabelleProiezione(nuovo, punti, triangoli))
+        return ProiezioneSenzaTabelle;
+    if (!PreparaPuntiFusione(punti, nuovo.Nome, m1, m2))
+        return ProiezioneSenzaTabelle;
+    Clessidra clessidra;
+    AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
+    const std::vector<ITri> pezzi = PezziFusione(t1, t2);
+    TriangoliProiettati fusi;
+    fusi.Triangoli.reserve(pezzi.size() + pezzi.size() / 8);
+    CreaTriangoliVolume(pezzi, fusi.Punti, fusi.Triangoli);
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Calcolo volume"));
+    CalcolaVolumiPrismi(fusi.Triangoli);
+    AggiornaFinestraAttesa(
+        AttesaMessaggio, 0,
+        TraduciFormato("Salvataggio %s punti", {QString::number(fusi.Punti.size())}));
+    bool scritto = true;
+    punti.Riserva(int(fusi.Punti.size()));
+    for (const IPunti& p : fusi.Punti) {
+        const int r = punti.Aggiungi();
+        scritto = scritto && punti.ScriviTesto(r, "NUM", Normalizzato(p.Nome)) &&
+                  punti.ScriviReale(r, "EST", p.X) && punti.ScriviReale(r, "NORD", p.Y) &&
+                  punti.ScriviReale(r, m1, p.Z1) && punti.ScriviReale(r, m2, p.Z2);
+    }
+    AggiornaFinestraAttesa(
+        AttesaMessaggio, 0,
+        TraduciFormato("Salvataggio %s triangoli", {QString::number(fusi.Triangoli.size())}));
+    triangoli.Riserva(2 * int(fusi.Triangoli.size()));
+    const CampiTriangoloVolumi campi(triangoli);
+    for (size_t i = 0; i < fusi.Triangoli.size() && scritto; ++i)
+        scritto = ScriviTriangoloModelli(triangoli, campi, fusi.Triangoli[i], m1, m2);
+    const QString errore = punti.Errore().isEmpty() ? triangoli.Errore() : punti.Errore();
+    scritto = punti.Chiudi() && triangoli.Chiudi() && scritto;
+    return EsitoScrittura(scritto, errore);
+}
+
+} // namespace
+
+QString CreaLavoroDaScelta(const QString& nomeLavoro, const char* archivioNonAccessibile,
+                           int& esito) {
+    Tabella archivio;
+    if (!archivio.Apri(ArchivioLavori())) {
+        esito = AvvisaProiezione(archivioNonAccessibile, ProiezioneSenzaModello2);
+        return QString();
+    }
+    QString percorso = GlobaliLavoro.CartellaLavori +
+                       QFileInfo(nomeLavoro.trimmed()).completeBaseName().trimmed().toUpper() +
+                       QStringLiteral(".vew");
+    const bool creato = CreaLavoro(&archivio, percorso) == 0;
+    const bool registrato = archivio.Chiudi();
+    const QString nome = QFileInfo(percorso).completeBaseName();
+    esito = ProiezioneFallita;
+    if (!creato)
+        return QString();
+    if (!registrato) {
+        MostraErrore(archivio.Errore(), MB_OK | MB_ICONERROR);
+        TogliLavoroIncompleto(nome);
+        return QString();
+    }
+    esito = ProiezioneFatta;
+    return nome;
+}
+
+void TogliLavoroIncompleto(const QString& nome) {
+    MostraMessaggio(RimuoviLavoro(nome)
+                        ? TraduciFormato("Il lavoro %s non è stato creato", {nome})
+                        : TraduciFormato("Il lavoro %s è rimasto incompleto: eliminarlo", {nome}),
+                    MB_OK | MB_ICONWARNING);
+}
+
+void ProponiLavoroCorrente(const QString& nome) {
+    if (UI().MessageBox(StatoCAD.IntestazioneProgramma,
+                        TraduciFormato("Impostare come corrente il lavoro: %s?", {nome}),
+                        MB_YESNO | MB_ICONQUESTION) == IDYES)
+        ImpostaLavoroCorrente(nome);
+}
+
+void ImpostaDialogoScomponiTri(DialogoScomponiTri dialogo) {
+    DialogoProiezione = dialogo;
+}
+
+int ProiettaModelliScelti(const SceltaModelliLavoro& scelta, int modo, const QString& lavoro,
+                          const QString& cartella) {
+    if (modo == 2)
+        return ProiettaNelLavoro(
+            scelta.Strato1, scelta.Strato2,
+            {lavoro.trimmed().isEmpty() ? GlobaliLavoro.NomeLavoro : lavoro.trimmed(),
+             cartella.isEmpty() ? GlobaliLavoro.CartellaLavori : cartella});
+    // The display names are looked up in the jobs archive, which the new job needs too.
+    if (!Tabella().Apri(ArchivioLavori()))
+        return AvvisaProiezione("Attenzione: impossibile accedere all'archivio dei lavori (3)",
+                                ProiezioneSenzaModello2);
+    const LavoroProiezione corrente{GlobaliLavoro.NomeLavoro, GlobaliLavoro.CartellaLavori};
+    const QString m1 = Normalizzato(CercaCampoModello(nullptr, corrente.Nome, scelta.Strato1));
+    if (m1.isEmpty())
+        return AvvisaProiezione("Attenzione: impossibile accedere al primo strato/modello",
+                                ProiezioneSenzaModello1);
+    const QString m2 = Normalizzato(CercaCampoModello(nullptr, corrente.Nome, scelta.Strato2));
+    if (m2.isEmpty())
+        return AvvisaProiezione("Attenzione: impossibile accedere al secondo strato/modello",
+                                ProiezioneSenzaModello2);
+    int esito = ProiezioneFatta;
+    const QString nome = CreaLavoroDaScelta(
+        scelta.NomeLavoro, "Attenzione: impossibile accedere all'archivio dei lavori (3)", esito);
+    if (nome.isEmpty())
+        return esito;
+    const LavoroProiezione nuovo{nome, GlobaliLavoro.CartellaLavori};
+    ScriviNomeModello(nome, Traduci("QUOTA1"), QStringLiteral("QUOTA1"));
+    if (modo == 0) {
+        esito = PreparaLavoroProiezione(nuovo, m1, m2)
+                    ? ProiettaNelLavoro(m1, m2, nuovo)
+                    : AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
+                                       ProiezioneSenzaTabelle);
+    } else {
+        esito = FondiModelli(m1, m2, corrente, nuovo);
+    }
+    if (esito != ProiezioneFatta) {
+        TogliLavoroIncompleto(nome);
+        return esito;
+    }
+    ProponiLavoroCorrente(nome);
+    return ProiezioneFatta;
+}
+
+int ProiettaModelli(const QString& modello1, const QString& modello2, int modo,
+                    const QString& lavoro, const QString& cartella) {
+    if (!modello1.trimmed().isEmpty() && !modello2.trimmed().isEmpty())
+        return ProiettaModelliScelti({QString(), modello1, modello2, 0}, modo, lavoro, cartella);
+    const std::optional<SceltaModelliLavoro> scelta =
+        DialogoProiezione ? DialogoProiezione(modo) : std::optional<SceltaModelliLavoro>();
+    if (!scelta)
+        return ProiezioneAnnullata;
+    return ProiettaModelliScelti(*scelta, modo);
+}
