@@ -1,6 +1,7 @@
 #include "survey/points/TFinVistaCompEditaInputManuale.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
