@@ -15,6 +15,8 @@
 #include "survey/points/VELImportaEntitaPunti.h"
 
 #include <QDate>
+#include <QDirIterator>
+#include <QRegularExpression>
 
 #include <random>
 
@@ -309,4 +311,120 @@ TEST(RicercaVicino, DaLaRispostaDellaScansione) {
             }
         }
     }
+}
+
+// ---- The drawing ------------------------------------------------------------------------
+
+namespace {
+
+class InputGrafica : public InputDxf {
+  protected:
+    void SetUp() override {
+        InputDxf::SetUp();
+        Punti({{"VECCHIO", 1, 1, {5}}});
+    }
+
+    static int Layer(const QString& nome) {
+        return AggiungiLayer(nome, 0, 2, StatoCAD.ListaLayer, 0);
+    }
+
+    static void Metti(std::unique_ptr<InfoEntita> r, int layer) {
+        r->Layer = layer;
+        r->NomeLayer = QString();
+        StatoCAD.ListaEntita.push_back(std::move(r));
+    }
+
+    RisultatoInputEntita Importa(int tag, std::function<void(RichiestaInputEntita&)> altro = {}) {
+        RichiestaInputEntita r;
+        r.Tag = tag;
+        r.Ambito = 0;
+        if (altro)
+            altro(r);
+        Tabella punti;
+        EXPECT_TRUE(punti.Apri(File(".vew")));
+        const RisultatoInputEntita risultato = ImportaGrafica(punti, r);
+        EXPECT_TRUE(punti.Chiudi());
+        return risultato;
+    }
+};
+
+} // namespace
+
+TEST_F(InputGrafica, UnModelloPerLayerNellOrdineInCuiCompaiono) {
+    const int rilievo = Layer("Rilievo"), rilievo2 = Layer("RILIEVO "), alberi = Layer("Alberi");
+    Metti(Ent('E', 'P', 10, 20, 1.5), rilievo);
+    Metti(Ent('E', 'P', 11, 21, 2.5), alberi);
+    Metti(Ent('E', 'P', 12, 22, 3.5), rilievo2);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_TRUE(Importa(80).Modificato);
+    EXPECT_EQ(CampiDaFuori(File(".vew")).filter("QUOTA"), (QStringList{"QUOTA1", "QUOTA2"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"), (QStringList{"1", "2", "3"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1"), (QStringList{"1.5", "999999.999", "3.5"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA2"),
+              (QStringList{"999999.999", "2.5", "999999.999"}));
+}
+
+TEST_F(InputGrafica, NoAllaDomandaNonCambiaNulla) {
+    Metti(Ent('E', 'P', 10, 20, 1.5), Layer("A"));
+    const auto prima = ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA");
+    const QByteArray ini = ContenutoFile(FileImpostazioniRilievo());
+    Ui.Risposte.enqueue(IDNO);
+    EXPECT_FALSE(Importa(80).Modificato);
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "ATTENZIONE: Tutti i dati relativi ai punti, triangoli e "
+                                    "contorni discontinuità verranno persi! Continuare?");
+    EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), prima);
+    EXPECT_EQ(ContenutoFile(FileImpostazioniRilievo()), ini);
+}
+
+TEST_F(InputGrafica, SoloSelezionateSenzaSelezioneNonSvuotaIlLavoro) {
+    Metti(Ent('E', 'P', 10, 20, 1.5), Layer("A"));
+    const auto prima = ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA");
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_FALSE(Importa(80, [](RichiestaInputEntita& r) { r.Ambito = 2; }).Modificato);
+    EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), prima);
+}
+
+TEST_F(InputGrafica, UnaPolilineaChiusaDiNVerticiDaNPuntiENLinee) {
+    const int layer = Layer("CURVE");
+    auto testa = Ent('E', 'O', 0, 0);
+    testa->Misura = 1;
+    Metti(std::move(testa), layer);
+    const double vertici[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    for (const auto& v : vertici)
+        Metti(Ent('C', 'O', v[0], v[1], 100), layer);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_TRUE(Importa(85).Modificato);
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "NUM"), (QStringList{"1", "2", "3", "4"}));
+    EXPECT_EQ(LineeDaFuori(File(".vec")), (QStringList{"1-2", "2-3", "3-4", "4-1"}));
+}
+
+TEST_F(InputGrafica, TreLineePerUnPuntoDannoUnPunto) {
+    const int layer = Layer("CROCI");
+    StatoCAD.ListaEntita.push_back(Linea(-1, 0, 1, 0));
+    StatoCAD.ListaEntita.push_back(Linea(0, -1, 0, 1));
+    StatoCAD.ListaEntita.push_back(Linea(-1, -1, 1, 1));
+    for (const auto& r : StatoCAD.ListaEntita) {
+        r->Layer = layer;
+        r->Z1 = 4;
+    }
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_TRUE(Importa(89).Modificato);
+    EXPECT_EQ(PuntiLetti("QUOTA1"), (QStringList{"1|0.0|0.0|4.0"}));
+}
+
+TEST_F(InputGrafica, LImportNascostoNonMostraNullaENonLasciaCopie) {
+    const int layer = Layer("PUNTI");
+    Metti(Ent('E', 'P', 10, 20, 1.5), layer);
+    Metti(Ent('E', 'T', 10.2, 20, 0, "P1"), Layer("NUMERI"));
+    EXPECT_FALSE(ImportaPuntiGraficaDiretto(28));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    EXPECT_TRUE(Ui.FinestreTesto.isEmpty());
+    EXPECT_EQ(PuntiLetti("QUOTA1"), (QStringList{"P1|10.0|20.0|1.5"}));
+    QStringList copie;
+    QDirIterator it(StatoCAD.CartellaTemporanea, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (const QString f = it.next(); QRegularExpression("\\.ol.$").match(f).hasMatch())
+            copie << f;
+    EXPECT_TRUE(copie.isEmpty()) << copie.join(' ').toStdString();
 }
