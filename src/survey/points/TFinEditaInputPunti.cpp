@@ -67,8 +67,14 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
     PannelloInputManuale->hide();
     CostruisciPannelloAscii();
     PannelloInputAscii->hide();
+    CostruisciPannelloDxf();
+    PannelloInputDxf->hide();
+    CostruisciPannelloGrafica();
+    PannelloInputGrafica->hide();
     AggiungiPannello(PannelloInputManuale);
     AggiungiPannello(PannelloInputAscii);
+    AggiungiPannello(PannelloInputDxf);
+    AggiungiPannello(PannelloInputGrafica);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputPunti::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::AnnullaButtonClick);
@@ -201,6 +207,8 @@ bool TFinEditaInputPunti::FormShow() {
     static const ModoInput Modi[] = {
         {0, 0, "Edita - Input manuale", &TFinEditaInputPunti::ImpostaPaginaManuale},
         {30, 51, nullptr, &TFinEditaInputPunti::ImpostaPaginaAscii},
+        {60, 75, nullptr, &TFinEditaInputPunti::ImpostaPaginaDxf},
+        {80, 92, nullptr, &TFinEditaInputPunti::ImpostaPaginaGrafica},
     };
     Opzioni = LeggiOpzioniEditaInputPunti();
     Clessidra clessidra;
@@ -759,4 +767,12 @@ void ApriEditaInputPunti(int variante) {
 
 void ApriInputPuntiAscii(int codice) {
     MostraFinestraPunti<TFinEditaInputPunti>(30 + codice);
+}
+
+void ApriInputPuntiDxf(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(60 + variante);
+}
+
+void ApriInputPuntiGrafica(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(80 + variante);
 }

@@ -67,6 +67,14 @@ class TFinEditaInputPunti : public FinestraPunti {
     void AsciiImportaButtonClick();
     void AsciiImpostazioniButtonClick();
     void EsempioBtnClick();
+    void DxfImportaButtonClick();
+    void DxfMaxDistTxtExit();
+    void DxfMaxDistContExit();
+    void DxfInfoButtonClick();
+    void GraficaImportaButtonClick();
+    void GraficaMaxDistTxtExit();
+    void GraficaMaxDistContExit();
+    void GraficaInfoButtonClick();
 
     // The field of the grid's current column, empty when none.
     QString CampoCorrente() const;
@@ -112,6 +120,37 @@ class TFinEditaInputPunti : public FinestraPunti {
     QPushButton* AsciiImportaButton;
     QPushButton* EsempioBtn;
 
+    QWidget* PannelloInputDxf;
+    QLabel* DxfNomeDirectory;
+    QLabel* DxfNomeLavoro;
+    QPushButton* DxfSfogliaButton;
+    QGroupBox* DxfMantieniDati;
+    QButtonGroup* GruppoDxfMantieniDati;
+    QComboBox* DxfNomeStrato;
+    QCheckBox* DxfImportaLayer;
+    QLabel* DxfTitMaxDistTxt;
+    QLineEdit* DxfMaxDistTxt;
+    QLabel* DxfTitMaxDistCont;
+    QLineEdit* DxfMaxDistCont;
+    QGroupBox* DxfContorni;
+    QButtonGroup* GruppoDxfContorni;
+    QCheckBox* DxfPuntoSenzaNum;
+    QCheckBox* DxfEliminaDoppi;
+    QPushButton* DxfInfoButton;
+    QPushButton* DxfImportaButton;
+
+    QWidget* PannelloInputGrafica;
+    QGroupBox* GraficaGruppoImporta;
+    QButtonGroup* GruppoGraficaImporta;
+    QCheckBox* GraficaImportaLayer;
+    QCheckBox* GraficaPuntoSenzaNum;
+    QLabel* GraficaTitMaxDistTxt;
+    QLineEdit* GraficaMaxDistTxt;
+    QLabel* GraficaTitMaxDistCont;
+    QLineEdit* GraficaMaxDistCont;
+    QPushButton* GraficaInfoButton;
+    QPushButton* GraficaImportaButton;
+
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
@@ -121,8 +160,24 @@ class TFinEditaInputPunti : public FinestraPunti {
   private:
     void CostruisciPannelloManuale();
     void CostruisciPannelloAscii();
+    void CostruisciPannelloDxf();
+    void CostruisciPannelloGrafica();
     void ImpostaPaginaManuale();
     void ImpostaPaginaAscii();
+    void ImpostaPaginaDxf();
+    void ImpostaPaginaGrafica();
+    // The source-file controls of the page of the mode (null members on a page without).
+    struct PaginaFile {
+        QLabel* Directory = nullptr;
+        QLabel* Lavoro = nullptr;
+        QGroupBox* MantieniDati = nullptr;
+        QComboBox* NomeStrato = nullptr;
+        QPushButton* Importa = nullptr;
+        const char* Filtro = nullptr;
+    };
+    PaginaFile PaginaCorrente() const;
+    // A distance field left: a number above zero, or the field's message and the focus back.
+    bool ControllaDistanza(QLineEdit* campo, const char* nonPositiva, const char* nonNumero);
     // The model combo of an import page: "< Nuovo >" and the models' display names; the
     // first model chosen when the table is empty, else "< Nuovo >".
     void ImpostaElencoStrati(QComboBox* elenco);
@@ -150,3 +205,6 @@ class TFinEditaInputPunti : public FinestraPunti {
 void ApriEditaInputPunti(int variante);
 // The import of an ASCII file in the layout of that format code (Tag 30 + code).
 void ApriInputPuntiAscii(int codice);
+// The import of a DXF file (Tag 60 + variant) and from the drawing (Tag 80 + variant).
+void ApriInputPuntiDxf(int variante);
+void ApriInputPuntiGrafica(int variante);

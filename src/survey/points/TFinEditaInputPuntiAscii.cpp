@@ -140,17 +140,31 @@ void TFinEditaInputPunti::ImpostaPaginaAscii() {
     AsciiImportaButton->setEnabled(false);
 }
 
+TFinEditaInputPunti::PaginaFile TFinEditaInputPunti::PaginaCorrente() const {
+    if (ModoEditor >= 30 && ModoEditor <= 51)
+        return {AsciiNomeDirectory, AsciiNomeLavoro,    AsciiMantieniDati,
+                AsciiNomeStrato,    AsciiImportaButton, "Files ASCII (*)"};
+    if (ModoEditor >= 60 && ModoEditor <= 75)
+        return {DxfNomeDirectory, DxfNomeLavoro,    DxfMantieniDati,
+                DxfNomeStrato,    DxfImportaButton, "Files DXF (*.dxf *.DXF)"};
+    return {};
+}
+
 void TFinEditaInputPunti::SfogliaButtonClick() {
-    const QString scelto = UI().ScegliFileDaAprire(
-        Traduci("Seleziona file"), AsciiNomeDirectory->text(), Traduci("Files ASCII") + " (*)");
+    const PaginaFile pagina = PaginaCorrente();
+    if (!pagina.Directory)
+        return;
+    const QString scelto =
+        UI().ScegliFileDaAprire(Traduci("Seleziona file"), pagina.Directory->text(),
+                                Traduci(QString::fromLatin1(pagina.Filtro)));
     if (scelto.isEmpty())
         return;
     Clessidra clessidra;
     const QFileInfo file(scelto);
-    AsciiNomeDirectory->setText(AggiungiBarraFinale(file.absolutePath()));
-    AsciiNomeLavoro->setText(file.fileName());
-    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
-    AsciiImportaButton->setEnabled(true);
+    pagina.Directory->setText(AggiungiBarraFinale(file.absolutePath()));
+    pagina.Lavoro->setText(file.fileName());
+    pagina.MantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    pagina.Importa->setEnabled(true);
 }
 
 void TFinEditaInputPunti::AsciiImportaButtonClick() {
@@ -178,8 +192,11 @@ void TFinEditaInputPunti::DopoImportazione() {
     if (!Aperta)
         return;
     RiapriGriglia();
-    ImpostaElencoStrati(AsciiNomeStrato);
-    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    const PaginaFile pagina = PaginaCorrente();
+    if (pagina.NomeStrato)
+        ImpostaElencoStrati(pagina.NomeStrato);
+    if (pagina.MantieniDati)
+        pagina.MantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     if (Griglia->rowCount() > 0)
         GrigliaPunti->setCurrentIndex(Griglia->index(0, 0));
     AggiornaStatoLavoro();
