@@ -582,85 +582,6 @@ struct QuoteLette {
     bool Diverse = false;
 };
 
-// The boundary and break lines that the programmable layouts join from their note markers,
-// written into <job>.vec opened for the pass; they reach the file only with the points.
-class LineeDaNote {
-  public:
-    LineeDaNote(const QString& lavoro, const QString& modello) : Lavoro(lavoro), Modello(modello) {}
-    ~LineeDaNote() { Linee.Abbandona(); }
-
-    // The lines written, as a change of the job's tables, when there are any.
-    void Accoda(TransazioneLavoro& transazione) {
-        if (Linee.Aperta())
-            transazione.AggiungiCopia(Linee, Linee.Percorso());
-    }
-
-    // A point of the chain; `marcatore` 0 ends it.
-    void Punto(const QString& nome, double est, double nord, double quota, char marcatore) {
-        if (!marcatore) {
-            Precedente.reset();
-            return;
-        }
-        const Estremo attuale{nome, est, nord, quota};
-        if (Precedente && !nome.trimmed().isEmpty() && !Precedente->Nome.trimmed().isEmpty())
-            Scrivi(*Precedente, attuale, marcatore);
-        Precedente = attuale;
-    }
-
-  private:
-    struct Estremo {
-        QString Nome;
-        double Est, Nord, Quota;
-    };
-
-    static QString Chiave(const QString& a, const QString& b, const QString& modello) {
-        return a.trimmed() + '\n' + b.trimmed() + '\n' + modello.trimmed();
-    }
-
-    bool Apri() {
-        if (Linee.Aperta())
-            return true;
-        if (Fallita || ApriTabella(Linee, GlobaliLavoro.CartellaLavori + Lavoro + ".vec") != 0) {
-            Fallita = true;
-            return false;
-        }
-        Righe.Riserva(Linee.ContaRecord());
-        for (int r = 0; r < Linee.ContaRecord(); ++r)
-            Righe.Imposta(r, Chiave(Linee.LeggiTesto(r, "PA"), Linee.LeggiTesto(r, "PB"),
-                                    Linee.LeggiTesto(r, "QUOTA")));
-        return true;
-    }
-
-    // The first record joining the two points in either direction is rewritten, or one is
-    // appended.
-    void Scrivi(const Estremo& a, const Estremo& b, char tipo) {
-        if (!Apri())
-            return;
-        const int diretta = Righe.Cerca(Chiave(a.Nome, b.Nome, Modello));
-        const int inversa = Righe.Cerca(Chiave(b.Nome, a.Nome, Modello));
-        int riga = diretta < 0 ? inversa : inversa < 0 ? diretta : std::min(diretta, inversa);
-        if (riga < 0)
-            riga = Linee.Aggiungi();
-        Linee.ScriviTesto(riga, "PA", a.Nome);
-        Linee.ScriviReale(riga, "XA", a.Est);
-        Linee.ScriviReale(riga, "YA", a.Nord);
-        Linee.ScriviReale(riga, "ZA", a.Quota);
-        Linee.ScriviTesto(riga, "PB", b.Nome);
-        Linee.ScriviReale(riga, "XB", b.Est);
-        Linee.ScriviReale(riga, "YB", b.Nord);
-        Linee.ScriviReale(riga, "ZB", b.Quota);
-        Linee.ScriviTesto(riga, "TPL", QString(QChar(tipo)));
-        Linee.ScriviTesto(riga, "QUOTA", Modello);
-        Righe.Imposta(riga, Chiave(a.Nome, b.Nome, Modello));
-    }
-
-    QString Lavoro, Modello;
-    Tabella Linee;
-    bool Fallita = false;
-    PrimaRigaPerChiave<QString> Righe; // by PA, PB and QUOTA
-    std::optional<Estremo> Precedente;
-};
-
 // Places the points of a pass into the points table: the duplicate lookup, the new rows
 // with every model unknown, the values, and the lines from the notes.
 class PosaPunti : public RicevitorePuntiAscii {
@@ -763,7 +684,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     CampoNumerico Valori[3]; // East, North, the model
     std::vector<int> AltriModelli;
     std::optional<IndicePosizioniPunti> Indice;
-    std::optional<LineeDaNote> Linee;
+    std::optional<CatenaLinee> Linee;
 };
 
 // ---- The import's steps -----------------------------------------------------------------

@@ -249,3 +249,78 @@ void PosaPuntiTabella::Aggiorna(int riga) {
     if (Indice)
         Indice->Aggiorna(riga);
 }
+
+// ---- Lines from markers -----------------------------------------------------------------
+
+namespace {
+
+QString ChiaveLinea(const QString& a, const QString& b, const QString& modello) {
+    return a.trimmed() + '\n' + b.trimmed() + '\n' + modello.trimmed();
+}
+
+} // namespace
+
+CatenaLinee::CatenaLinee(const QString& lavoro, const QString& modello)
+    : Lavoro(lavoro), Modello(modello) {}
+
+CatenaLinee::~CatenaLinee() {
+    Linee.Abbandona();
+}
+
+void CatenaLinee::Accoda(TransazioneLavoro& transazione) {
+    if (Linee.Aperta())
+        transazione.AggiungiCopia(Linee, Linee.Percorso());
+}
+
+bool CatenaLinee::Scrivi() {
+    if (!Linee.Aperta())
+        return !Errore;
+    Linee.Compatta();
+    return Linee.Chiudi() && !Errore;
+}
+
+void CatenaLinee::Punto(const QString& nome, double est, double nord, double quota,
+                        char marcatore) {
+    if (!marcatore) {
+        Precedente.reset();
+        return;
+    }
+    const Estremo attuale{nome, est, nord, quota};
+    if (Precedente && !nome.trimmed().isEmpty() && !Precedente->Nome.trimmed().isEmpty() &&
+        Precedente->Nome.trimmed() != nome.trimmed())
+        Linea(*Precedente, attuale, marcatore);
+    Precedente = attuale;
+}
+
+bool CatenaLinee::Apri() {
+    if (Linee.Aperta())
+        return true;
+    if (Errore || ApriTabella(Linee, GlobaliLavoro.CartellaLavori + Lavoro + ".vec") != 0) {
+        Errore = true;
+        return false;
+    }
+    Righe.Riserva(Linee.ContaRecord());
+    for (int r = 0; r < Linee.ContaRecord(); ++r)
+        Righe.Imposta(r, ChiaveLinea(Linee.LeggiTesto(r, "PA"), Linee.LeggiTesto(r, "PB"),
+                                     Linee.LeggiTesto(r, "QUOTA")));
+    return true;
+}
+
+void CatenaLinee::Linea(const Estremo& a, const Estremo& b, char tipo) {
+    if (!Apri())
+        return;
+    const int diretta = Righe.Cerca(ChiaveLinea(a.Nome, b.Nome, Modello));
+    const int inversa = Righe.Cerca(ChiaveLinea(b.Nome, a.Nome, Modello));
+    int riga = diretta < 0 ? inversa : inversa < 0 ? diretta : std::min(diretta, inversa);
+    if (riga < 0)
+        riga = Linee.Aggiungi();
+    const bool scritto =
+        Linee.ScriviTesto(riga, "PA", a.Nome) && Linee.ScriviReale(riga, "XA", a.Est) &&
+        Linee.ScriviReale(riga, "YA", a.Nord) && Linee.ScriviReale(riga, "ZA", a.Quota) &&
+        Linee.ScriviTesto(riga, "PB", b.Nome) && Linee.ScriviReale(riga, "XB", b.Est) &&
+        Linee.ScriviReale(riga, "YB", b.Nord) && Linee.ScriviReale(riga, "ZB", b.Quota) &&
+        Linee.ScriviTesto(riga, "TPL", QString(QChar(tipo))) &&
+        Linee.ScriviTesto(riga, "QUOTA", Modello);
+    Errore = Errore || !scritto;
+    Righe.Imposta(riga, ChiaveLinea(a.Nome, b.Nome, Modello));
+}

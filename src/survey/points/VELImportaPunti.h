@@ -4,13 +4,16 @@
 // the editor before), the checks of the source file and of the model, the clearing of the
 // existing data, the model imported into, the placing of a point with the duplicate lookup,
 // the model-information rows and the list of errors shown at the end.
+#include "platform/Tabella.h"
 #include "survey/points/VELEditaInputPunti.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
 
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class IndicePosizioniPunti;
 class Tabella;
@@ -106,4 +109,40 @@ class PosaPuntiTabella {
     Tabella& Punti;
     QList<int> Modelli;
     std::unique_ptr<IndicePosizioniPunti> Indice;
+};
+
+// ---- Lines from markers -----------------------------------------------------------------
+
+// Boundary and break lines joined from points marked in turn: each marked point joins the
+// one marked before it (a point marked 0 ends the chain), into <job>.vec opened at the first
+// line. The first line that joins the same two names of the model, in either direction, is
+// rewritten; otherwise a line is appended. A point joins no point of its own name.
+class CatenaLinee {
+  public:
+    CatenaLinee(const QString& lavoro, const QString& modello);
+    ~CatenaLinee();
+    CatenaLinee(const CatenaLinee&) = delete;
+    CatenaLinee& operator=(const CatenaLinee&) = delete;
+
+    // A point of the chain; `marcatore` 'C' boundary, 'D' break line, 0 ends the chain.
+    void Punto(const QString& nome, double est, double nord, double quota, char marcatore);
+    // The lines written, as a change of the job's tables, when there are any.
+    void Accoda(TransazioneLavoro& transazione);
+    // Or written at once; false when the table could not be opened or written.
+    bool Scrivi();
+    bool Fallita() const { return Errore; }
+
+  private:
+    struct Estremo {
+        QString Nome;
+        double Est, Nord, Quota;
+    };
+    bool Apri();
+    void Linea(const Estremo& a, const Estremo& b, char tipo);
+
+    QString Lavoro, Modello;
+    Tabella Linee;
+    bool Errore = false;
+    PrimaRigaPerChiave<QString> Righe; // by PA, PB and QUOTA
+    std::optional<Estremo> Precedente;
 };
