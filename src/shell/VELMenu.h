@@ -80,12 +80,13 @@ inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 // ApriInputGriglia (10); 2007, 2601
 inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
-inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
-inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
+inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = [] { ApriInputPuntiCatasto(1); };
+inline constexpr InoltroRilievo LavoriInputVelmarClick = [] { ApriInputPuntiVersionePrec(0); };
 // ApriInputGriglia (0); 2005
 inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
-inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
-inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputExcelClick = [] { ApriInputPuntiExcel(0); };
+// ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputNbGpsClick = [] { ApriInputPuntiGpsLog(0); };
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
 inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
 
