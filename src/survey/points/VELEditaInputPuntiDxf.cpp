@@ -23,11 +23,6 @@ namespace {
 
 const char* const TitoloScartati = "Elementi non importati: %s";
 
-void ChiudiAttesaEntita() {
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    UI().CursoreAttesa(false);
-}
-
 void ErroreEntita(const QString& testo) {
     MostraErrore(testo, MB_OK | MB_ICONERROR);
 }
@@ -79,18 +74,20 @@ void ScriviDistanze(FileIni& ini, const VarianteEntita& variante,
 void Completa(Tabella& punti, const QStringList& modelli, const QString& descrizione,
               const VarianteEntita& variante, const RichiestaInputEntita& richiesta,
               RisultatoInputEntita& risultato, bool mostraControllo) {
-    punti.Compatta();
-    ChiudiAttesaEntita();
+    const QString origine = QString::fromLatin1(variante.Origine);
     if (mostraControllo) {
-        ControllaEMostraImportazione(punti, risultato.Scartati, TitoloScartati);
+        ConcludiImportazione(punti, risultato.Scartati, TitoloScartati, richiesta.AggDBInfo,
+                             modelli, descrizione, origine);
     } else {
+        // The hidden run shows no list: the check still marks the points.
+        punti.Compatta();
+        ChiudiAttesaImportazione();
         QStringList errori;
         ControllaPunti(punti, errori);
         punti.Salva();
+        if (richiesta.AggDBInfo)
+            ScriviDescrizioniModelli(punti, modelli, descrizione, origine);
     }
-    if (richiesta.AggDBInfo)
-        ScriviDescrizioniModelli(punti, modelli, descrizione,
-                                 QString::fromLatin1(variante.Origine));
     risultato.Modificato = true;
 }
 
@@ -103,7 +100,7 @@ void Riporta(RisultatoInputEntita& risultato, const EsitoEntita& esito) {
 
 // A failed pass: its message, and the job back as it was at Importa.
 void Annulla(Tabella& punti, IstantaneaImportazione& istantanea, const QString& messaggio) {
-    ChiudiAttesaEntita();
+    ChiudiAttesaImportazione();
     ErroreEntita(messaggio);
     istantanea.Ripristina(punti);
 }
@@ -124,7 +121,7 @@ bool Passa(Tabella& punti, ListaInfoEntita& lista, const ParametriEntita& parame
     const EsitoEntita esito = ImportaEntitaPunti(punti, lista, parametri, modelli);
     Riporta(risultato, esito);
     if (esito.Esito == EsitoEntita::ErroreContorni) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         ErroreEntita(esito.Messaggio);
         UI().CursoreAttesa(true);
         return true;
@@ -162,8 +159,7 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     parametri.SvuotaSecondaTabella = richiesta.Sovrascrivi;
     parametri.NomeLavoro = GlobaliLavoro.NomeLavoro;
 
-    UI().CursoreAttesa(true);
-    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ApriAttesaImportazione();
     {
         FileIni ini(FileImpostazioniRilievo());
         ini.ScriviTesto("INPUTDXF", "DirDxf", richiesta.Cartella);
@@ -176,17 +172,16 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     ListaInfoEntita lista;
     QString errore;
     if (!LeggiFileDXF(10, percorso, lista, QString::fromLatin1(variante->Filtro), errore, 0, 0)) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         ErroreEntita(Traduci("Attenzione: errore durante l'import del dxf") + "\n(" + errore + ")");
         return risultato;
     }
     AggiornaFinestraAttesa(AttesaMassimo, int(lista.size()), QString());
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Scansione dati..."));
     TagliaCoordinateEntita(lista);
-
     IstantaneaImportazione istantanea;
     if (!istantanea.Prendi(punti)) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         return risultato;
     }
     if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, false)) {
@@ -195,7 +190,7 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     }
     modello = ModelloImportazione(punti, modello);
     if (modello.isEmpty()) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         istantanea.Ripristina(punti);
         return risultato;
     }
@@ -294,14 +289,13 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
         ScriviDistanze(ini, *variante, richiesta);
     }
 
-    UI().CursoreAttesa(true);
-    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ApriAttesaImportazione();
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input entità da grafica..."));
     ListaInfoEntita lista;
     QString errore;
     if (!CopiaEntitaLista(StatoCAD.ListaEntita, lista, QString::fromLatin1(variante->Filtro),
                           errore, richiesta.Ambito)) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         ErroreEntita(Traduci("Attenzione: errore durante l'import della grafica") + "\n(" + errore +
                      ")");
         return risultato;
@@ -312,7 +306,7 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
     const QStringList layer = LayerModelli(lista, variante->Passata);
     // Nothing to import (nothing selected, every layer frozen): the job is not emptied.
     if (layer.isEmpty()) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         MostraMessaggio(Traduci("ATTENZIONE: Nessuna entità da importare: i dati del lavoro non "
                                 "sono stati modificati"),
                         MB_OK | MB_ICONWARNING);
@@ -321,7 +315,7 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
 
     IstantaneaImportazione istantanea;
     if (!istantanea.Prendi(punti)) {
-        ChiudiAttesaEntita();
+        ChiudiAttesaImportazione();
         return risultato;
     }
     const QString strato = Traduci("Attenzione: impossibile accedere ad uno strato/modello");

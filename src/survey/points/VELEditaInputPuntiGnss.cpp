@@ -57,11 +57,6 @@ QString RigaScartataGnss(int riga, const QString& testo, const QString& motivo) 
     return TraduciFormato("Riga %s: %s: %s", {QString::number(riga), motivo, testo});
 }
 
-void ChiudiAttesaGnss() {
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    UI().CursoreAttesa(false);
-}
-
 } // namespace
 
 QString QualitaPuntoGnss(const QString& attributi) {
@@ -78,13 +73,11 @@ QString QualitaPuntoGnss(const QString& attributi) {
 
 RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& richiesta) {
     RisultatoInputGnss risultato;
-    if (!punti.Aperta())
-        return risultato;
-    const QString percorso = ControllaFileImportazione(richiesta.Cartella, richiesta.File);
-    if (percorso.isEmpty())
-        return risultato;
     QString modello;
-    if (!ControllaModelloImportazione(punti, richiesta.Strato, richiesta.CancellaDati, modello))
+    const QString percorso =
+        ControllaImportazione(punti, richiesta.Cartella, richiesta.File, richiesta.Strato,
+                              richiesta.CancellaDati, modello);
+    if (percorso.isEmpty())
         return risultato;
     const auto caposaldo = Numero(richiesta.Caposaldo);
     if (richiesta.CBCaposaldo && !caposaldo) {
@@ -92,8 +85,7 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
                         MB_OK | MB_ICONWARNING);
         return risultato;
     }
-    UI().CursoreAttesa(true);
-    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ApriAttesaImportazione();
     {
         FileIni ini(FileImpostazioniRilievo());
         ini.ScriviTesto("INPUTNBGPS", "DirNbGps", richiesta.Cartella);
@@ -105,7 +97,7 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
     }
     QStringList righe;
     if (!LeggiRighe(percorso, righe)) {
-        ChiudiAttesaGnss();
+        ChiudiAttesaImportazione();
         MostraErrore(TraduciFormato("Impossibile aprire il file %s", {percorso}),
                      MB_OK | MB_ICONERROR);
         return risultato;
@@ -124,24 +116,24 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         }
     const QString separatore = richiesta.Separatore;
     if (inizio >= fine || !righe[inizio].contains(separatore)) {
-        ChiudiAttesaGnss();
+        ChiudiAttesaImportazione();
         MostraMessaggio(Traduci("ATTENZIONE: Separatore non valido"), MB_OK | MB_ICONWARNING);
         return risultato;
     }
     IstantaneaImportazione istantanea;
     if (!istantanea.Prendi(punti)) {
-        ChiudiAttesaGnss();
+        ChiudiAttesaImportazione();
         return risultato;
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento file di NBgps..."));
     if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, false)) {
-        ChiudiAttesaGnss();
+        ChiudiAttesaImportazione();
         istantanea.Ripristina(punti);
         return risultato;
     }
     modello = ModelloImportazione(punti, modello);
     if (modello.isEmpty()) {
-        ChiudiAttesaGnss();
+        ChiudiAttesaImportazione();
         istantanea.Ripristina(punti);
         return risultato;
     }
@@ -210,18 +202,14 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         AggiornaFinestraAttesa(AttesaProgresso, int(i - inizio + 1), QString());
     }
     if (linee && !linee->Scrivi()) {
-        ChiudiAttesaGnss();
+        ChiudiAttesaImportazione();
         MostraErrore(Traduci("Attenzione: impossibile aprire l'archivio dei contorni"),
                      MB_OK | MB_ICONERROR);
         istantanea.Ripristina(punti);
         return risultato;
     }
-    punti.Compatta();
-    ChiudiAttesaGnss();
-    ControllaEMostraImportazione(punti, risultato.Scartate, TitoloRigheGnss);
-    if (richiesta.AggDBInfo)
-        ScriviDescrizioniModelli(punti, {modello},
-                                 TraduciFormato("Input dal file %s di NBgps", {percorso}), "NB");
+    ConcludiImportazione(punti, risultato.Scartate, TitoloRigheGnss, richiesta.AggDBInfo, {modello},
+                         TraduciFormato("Input dal file %s di NBgps", {percorso}), "NB");
     risultato.Modificato = true;
     risultato.Modello = modello;
     return risultato;

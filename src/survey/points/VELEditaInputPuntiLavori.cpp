@@ -18,14 +18,9 @@
 
 namespace {
 
-void ChiudiAttesaLavori() {
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    UI().CursoreAttesa(false);
-}
-
 // A failure before anything changed: the wait window closed, the message.
 void ErroreLavori(const QString& testo) {
-    ChiudiAttesaLavori();
+    ChiudiAttesaImportazione();
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
@@ -68,16 +63,13 @@ QString FileContorniVersionePrec(const QString& cartella, const QString& file) {
 
 RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCatasto& richiesta) {
     RisultatoInputLavoro risultato;
-    if (!punti.Aperta())
-        return risultato;
-    const QString percorso = ControllaFileImportazione(richiesta.Cartella, richiesta.File);
+    QString modello;
+    const QString percorso =
+        ControllaImportazione(punti, richiesta.Cartella, richiesta.File, richiesta.Strato,
+                              richiesta.CancellaDati, modello);
     if (percorso.isEmpty())
         return risultato;
-    QString modello;
-    if (!ControllaModelloImportazione(punti, richiesta.Strato, richiesta.CancellaDati, modello))
-        return risultato;
-    UI().CursoreAttesa(true);
-    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ApriAttesaImportazione();
     {
         FileIni ini(FileImpostazioniRilievo());
         ini.ScriviTesto("INPUTNORBA", "DirCatasto8", richiesta.Cartella);
@@ -117,14 +109,14 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
     const QString suffisso = richiesta.Assolute ? "_ASS" : "_LOC";
     IstantaneaImportazione istantanea;
     if (!istantanea.Prendi(punti)) {
-        ChiudiAttesaLavori();
+        ChiudiAttesaImportazione();
         return risultato;
     }
     if (richiesta.CancellaDati)
         CancellaDatiPunti(punti, modello, false);
     modello = ModelloImportazione(punti, modello);
     if (modello.isEmpty()) {
-        ChiudiAttesaLavori();
+        ChiudiAttesaImportazione();
         istantanea.Ripristina(punti);
         return risultato;
     }
@@ -176,7 +168,7 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
             }
             linee7.Abbandona();
             if (!ChiudiLinee(linee)) {
-                ChiudiAttesaLavori();
+                ChiudiAttesaImportazione();
                 MostraErrore(Traduci("Impossibile importare le linee 7: errore durante "
                                      "l'apertura dell'archivio dei contorni"),
                              MB_OK | MB_ICONERROR);
@@ -185,13 +177,8 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
             }
         }
     }
-    punti.Compatta();
-    ChiudiAttesaLavori();
-    ControllaEMostraImportazione(punti, {}, "");
-    if (richiesta.AggDBInfo)
-        ScriviDescrizioniModelli(punti, {modello},
-                                 TraduciFormato("Input dal lavoro %s di norBa Catasto", {percorso}),
-                                 "C8");
+    ConcludiImportazione(punti, {}, {}, richiesta.AggDBInfo, {modello},
+                         TraduciFormato("Input dal lavoro %s di norBa Catasto", {percorso}), "C8");
     risultato.Modificato = true;
     return risultato;
 }
@@ -218,8 +205,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
          !ControllaModelloImportazione(punti, richiesta.StratoProgetto, richiesta.CancellaDati,
                                        progetto)))
         return risultato;
-    UI().CursoreAttesa(true);
-    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ApriAttesaImportazione();
     {
         FileIni ini(FileImpostazioniRilievo());
         ini.ScriviTesto("INPUTVELMAR", "DirVelmar81", richiesta.Cartella);
@@ -234,7 +220,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
     }
     IstantaneaImportazione istantanea;
     if (!istantanea.Prendi(punti)) {
-        ChiudiAttesaLavori();
+        ChiudiAttesaImportazione();
         return risultato;
     }
     if (richiesta.CancellaDati)
@@ -245,7 +231,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
         progetto = ModelloImportazione(punti, progetto);
     if ((richiesta.QuotaAttuale && attuale.isEmpty()) ||
         (richiesta.QuotaProgetto && progetto.isEmpty())) {
-        ChiudiAttesaLavori();
+        ChiudiAttesaImportazione();
         istantanea.Ripristina(punti);
         return risultato;
     }
@@ -289,7 +275,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
             }
             sorgente.Abbandona();
             if (!ChiudiLinee(linee)) {
-                ChiudiAttesaLavori();
+                ChiudiAttesaImportazione();
                 MostraErrore(Traduci("Impossibile importare i contorni: errore durante "
                                      "l'apertura dell'archivio dei contorni"),
                              MB_OK | MB_ICONERROR);
@@ -299,7 +285,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
         }
     }
     punti.Compatta();
-    ChiudiAttesaLavori();
+    ChiudiAttesaImportazione();
     ControllaEMostraImportazione(punti, {}, "");
     if (richiesta.AggDBInfo) {
         const QString testo =

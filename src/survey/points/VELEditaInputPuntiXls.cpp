@@ -141,11 +141,6 @@ std::optional<double> NumeroCella(const QString& testo) {
     return valore;
 }
 
-void ChiudiAttesaXls() {
-    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
-    UI().CursoreAttesa(false);
-}
-
 } // namespace
 
 bool LeggiFoglioDati(const QString& percorso, FoglioDati& foglio, QString& errore) {
@@ -166,8 +161,7 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
                                        "essere sovrascritti! Continuare?"),
                                MB_YESNO) != IDYES)
         return risultato;
-    UI().CursoreAttesa(true);
-    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+    ApriAttesaImportazione();
     {
         FileIni ini(FileImpostazioniRilievo());
         ini.ScriviTesto("INPUTXLS", "DirXls", richiesta.Cartella);
@@ -176,20 +170,20 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
     FoglioDati foglio;
     QString errore;
     if (!LeggiFoglioDati(percorso, foglio, errore)) {
-        ChiudiAttesaXls();
+        ChiudiAttesaImportazione();
         MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return risultato;
     }
     const int est = int(foglio.Colonne.indexOf("EST")), nord = int(foglio.Colonne.indexOf("NORD"));
     if (est < 0 || nord < 0) {
-        ChiudiAttesaXls();
+        ChiudiAttesaImportazione();
         MostraMessaggio(Traduci("ATTENZIONE: Il file selezionato non ha le colonne EST e NORD"),
                         MB_OK | MB_ICONWARNING);
         return risultato;
     }
     IstantaneaImportazione istantanea;
     if (!istantanea.Prendi(punti)) {
-        ChiudiAttesaXls();
+        ChiudiAttesaImportazione();
         return risultato;
     }
     // The models of the sheet; one the job lacks is added under its own number.
@@ -215,7 +209,7 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento file di Excel..."));
     if (richiesta.CancellaDati && !CancellaDatiPunti(punti, QString(), false)) {
-        ChiudiAttesaXls();
+        ChiudiAttesaImportazione();
         istantanea.Ripristina(punti);
         return risultato;
     }
@@ -259,16 +253,12 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
             punti.ScriviTesto(p, "DESCRIZION", riga.value(descrizione));
         AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
     }
-    punti.Compatta();
-    ChiudiAttesaXls();
-    ControllaEMostraImportazione(punti, risultato.Scartate, "Dati del file non importati: %s");
-    if (richiesta.AggDBInfo && !modelli.isEmpty()) {
-        QStringList colonne;
-        for (const auto& m : modelli)
-            colonne << m.second;
-        ScriviDescrizioniModelli(punti, colonne, TraduciFormato("Input dal file %s", {percorso}),
-                                 "XL");
-    }
+    QStringList colonne;
+    for (const auto& m : modelli)
+        colonne << m.second;
+    ConcludiImportazione(punti, risultato.Scartate, "Dati del file non importati: %s",
+                         richiesta.AggDBInfo, colonne,
+                         TraduciFormato("Input dal file %s", {percorso}), "XL");
     risultato.Modificato = true;
     return risultato;
 }

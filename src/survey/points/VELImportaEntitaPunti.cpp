@@ -2,11 +2,13 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
+#include "platform/Codifica.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
 #include "survey/points/VELImportaPunti.h"
 
 #include <QSet>
@@ -95,7 +97,7 @@ bool Record(const InfoEntita& r, char ruolo, char tipo) {
 // A text's string as an elevation.
 std::optional<double> NumeroTesto(const QString& testo) {
     bool ok = false;
-    const double valore = testo.trimmed().toDouble(&ok);
+    const double valore = QStringView(testo).trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(valore))
         return std::nullopt;
     return valore;
@@ -125,69 +127,90 @@ bool LayerNota(const QString& l) {
 }
 
 // Segments indexed by the cells of a grid that their boxes cover: the first segment in list
-// order that crosses a given one, as a scan from the start of the list finds it.
+// order that crosses a given one, as a scan from the start of the list finds it. The segments'
+// ends are copied into one array and each cell's segments stand together in another, so
+// that a search reads little memory however large the drawing.
 class IndiceSegmenti {
   public:
-    IndiceSegmenti(const ListaInfoEntita& lista, const std::vector<int>& segmenti) : Lista(lista) {
-        if (segmenti.empty())
-            return;
+    // `segmenti`: the list positions of the segments, in list order.
+    IndiceSegmenti(const ListaInfoEntita& lista, const std::vector<int>& segmenti)
+        : Indici(segmenti) {
+        Tratti.reserve(segmenti.size());
         double minX = std::numeric_limits<double>::max(), minY = minX;
         double maxX = -minX, maxY = -minX;
         for (const int i : segmenti) {
             const InfoEntita& r = *lista[size_t(i)];
+            Tratti.push_back({r.X1, r.Y1, r.X2, r.Y2});
             minX = std::min({minX, r.X1, r.X2});
             maxX = std::max({maxX, r.X1, r.X2});
             minY = std::min({minY, r.Y1, r.Y2});
             maxY = std::max({maxY, r.Y1, r.Y2});
         }
+        if (segmenti.empty())
+            return;
         OrigineX = minX;
         OrigineY = minY;
         const double lato = std::max(maxX - minX, maxY - minY);
         Lato = lato > 0 && std::isfinite(lato) ? lato / std::max(1.0, std::sqrt(segmenti.size()))
                                                : 1.0;
-        for (const int i : segmenti) {
-            const Box b = BoxDi(*lista[size_t(i)]);
+        std::vector<std::pair<std::pair<qint64, qint64>, int>> voci;
+        for (int k = 0; k < int(Tratti.size()); ++k) {
+            const Box b = BoxDi(Tratti[size_t(k)]);
             if (!b.Valido || (b.X1 - b.X0 + 1) * (b.Y1 - b.Y0 + 1) > 256) {
-                Grandi.push_back(i);
+                Grandi.push_back(k);
                 continue;
             }
             for (qint64 cx = b.X0; cx <= b.X1; ++cx)
                 for (qint64 cy = b.Y0; cy <= b.Y1; ++cy)
-                    Celle[{cx, cy}].push_back(i);
+                    voci.push_back({{cx, cy}, k});
+        }
+        std::sort(voci.begin(), voci.end());
+        Contenuto.reserve(voci.size());
+        Celle.reserve(qsizetype(voci.size()));
+        for (size_t v = 0; v < voci.size(); ++v) {
+            if (v == 0 || voci[v].first != voci[v - 1].first)
+                Celle.insert(voci[v].first, {int(v), 0});
+            ++Celle[voci[v].first].second;
+            Contenuto.push_back(voci[v].second);
         }
     }
 
-    // The first segment in list order, other than `i` and not used, that crosses segment
-    // `i`; -1 when none. The meeting point in X, Y.
-    int PrimoIncrocio(int i, const std::vector<char>& usato, double& X, double& Y) const {
-        const InfoEntita& a = *Lista[size_t(i)];
-        std::vector<int> candidati = Grandi;
+    // The list position of the first segment, other than the k-th and not used, that crosses
+    // the k-th; -1 when none. The meeting point in X, Y.
+    int PrimoIncrocio(int k, const std::vector<char>& usato, double& X, double& Y) const {
+        const Tratto& a = Tratti[size_t(k)];
+        std::vector<int>& candidati = Candidati;
+        candidati.assign(Grandi.begin(), Grandi.end());
         const Box b = BoxDi(a);
         if (!b.Valido)
             return -1;
         for (qint64 cx = b.X0; cx <= b.X1; ++cx)
             for (qint64 cy = b.Y0; cy <= b.Y1; ++cy)
                 if (const auto c = Celle.constFind({cx, cy}); c != Celle.cend())
-                    candidati.insert(candidati.end(), c->begin(), c->end());
+                    candidati.insert(candidati.end(), Contenuto.begin() + c->first,
+                                     Contenuto.begin() + c->first + c->second);
         std::sort(candidati.begin(), candidati.end());
         candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());
         for (const int j : candidati) {
-            if (j == i || usato[size_t(j)])
+            if (j == k || usato[size_t(Indici[size_t(j)])])
                 continue;
-            const InfoEntita& s = *Lista[size_t(j)];
+            const Tratto& s = Tratti[size_t(j)];
             if (CalcolaIntersezioneSegmenti(a.X1, a.Y1, a.X2, a.Y2, s.X1, s.Y1, s.X2, s.Y2, X, Y))
-                return j;
+                return Indici[size_t(j)];
         }
         return -1;
     }
 
   private:
+    struct Tratto {
+        double X1, Y1, X2, Y2;
+    };
     struct Box {
         bool Valido = false;
         qint64 X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
     };
     // The cells a segment's box covers, widened past the meeting test's tolerance.
-    Box BoxDi(const InfoEntita& r) const {
+    Box BoxDi(const Tratto& r) const {
         const double margine = 1e-3 + 1e-9 * (std::abs(r.X1) + std::abs(r.Y1));
         const double x0 = (std::min(r.X1, r.X2) - margine - OrigineX) / Lato;
         const double x1 = (std::max(r.X1, r.X2) + margine - OrigineX) / Lato;
@@ -200,10 +223,13 @@ class IndiceSegmenti {
                 qint64(std::floor(y1))};
     }
 
-    const ListaInfoEntita& Lista;
+    std::vector<int> Indici;    // of each segment, its list position
+    std::vector<Tratto> Tratti; // of each segment, its ends
     double OrigineX = 0, OrigineY = 0, Lato = 1;
-    QHash<std::pair<qint64, qint64>, std::vector<int>> Celle;
+    QHash<std::pair<qint64, qint64>, std::pair<int, int>> Celle; // start and count in Contenuto
+    std::vector<int> Contenuto;
     std::vector<int> Grandi; // segments checked against every one
+    mutable std::vector<int> Candidati;
 };
 
 // The points of the table by their plan cell, for the corner lookup of the faces: the first
@@ -255,20 +281,70 @@ class IndiceVertici {
     QHash<std::pair<qint64, qint64>, std::vector<int>> Celle;
 };
 
+// The names of the table's live points, trimmed, as a comparison with every record from the
+// first finds them: hashes of the stored bytes in a flat table, a hit confirmed on the record.
+class NomiPresenti {
+  public:
+    NomiPresenti(const Tabella& punti, int num) : Punti(punti), Num(num) {
+        Righe.Riserva(punti.ContaRecord());
+        for (int r = 0; r < punti.ContaRecord(); ++r)
+            Aggiorna(r);
+    }
+    // After the row was appended or its name written.
+    void Aggiorna(int riga) {
+        Righe.Imposta(riga, Punti.Cancellato(riga) ? 0 : Chiave(Nome(riga)));
+    }
+    bool Contiene(const QString& nome) const {
+        const QByteArray cercato = AWindows1252(nome.trimmed());
+        const int riga = Righe.Cerca(Chiave(cercato));
+        if (riga < 0)
+            return false;
+        if (Nome(riga) == std::string_view(cercato.constData(), size_t(cercato.size())))
+            return true;
+        // Another name of the same hash stands first: the records decide.
+        for (int r = 0; r < Punti.ContaRecord(); ++r)
+            if (!Punti.Cancellato(r) &&
+                Nome(r) == std::string_view(cercato.constData(), size_t(cercato.size())))
+                return true;
+        return false;
+    }
+
+  private:
+    std::string_view Nome(int riga) const {
+        std::string_view v = Punti.Grezzo(riga, Num);
+        while (!v.empty() && v.front() == ' ')
+            v.remove_prefix(1);
+        while (!v.empty() && v.back() == ' ')
+            v.remove_suffix(1);
+        return v;
+    }
+    static quint64 Chiave(std::string_view v) {
+        const quint64 h = qHashBits(v.data(), v.size(), 0x9e3779b97f4a7c15ULL);
+        return h == 0 ? 1 : h; // 0 marks a deleted row
+    }
+    static quint64 Chiave(const QByteArray& v) {
+        return Chiave(std::string_view(v.constData(), size_t(v.size())));
+    }
+
+    const Tabella& Punti;
+    int Num;
+    PrimaRigaPerChiave<quint64> Righe;
+};
+
 // One run of a pass.
 class Passata {
   public:
     Passata(Tabella& punti, ListaInfoEntita& lista, const ParametriEntita& p,
             const QList<ModelloStrato>& modelli)
         : Punti(punti), Lista(lista), P(p), Modelli(modelli), Posa(punti, p.Doppi, 0),
-          Num(punti.PosizioneCampo("NUM")), Descrizione(punti.PosizioneCampo("DESCRIZION")),
-          NomePunto(lista.size()), ModelloPunto(lista.size(), nullptr) {
-        for (const ModelloStrato& m : Modelli)
+          Num(punti.PosizioneCampo("NUM")), Descrizione(punti.PosizioneCampo("DESCRIZION")) {
+        for (const ModelloStrato& m : Modelli) {
             PerLayer.insert(m.Layer, &m);
+            Posizioni.push_back({punti.PosizioneCampo(m.Colonna),
+                                 m.Nota.isEmpty() ? -1 : punti.PosizioneCampo(m.Nota)});
+        }
         if (P.ConfrontaNomi && Num >= 0)
-            for (int r = 0; r < punti.ContaRecord(); ++r)
-                if (!punti.Cancellato(r))
-                    NomiTabella.insert(punti.LeggiTesto(r, Num).trimmed());
+            NomiTabella.emplace(punti, Num);
     }
 
     EsitoEntita Esegui() {
@@ -333,6 +409,11 @@ class Passata {
         QString Nome; // from a text; empty: by the rule of the variant
     };
 
+    // The layer a point is placed with: read only when a model or the description needs it.
+    QString LayerPunto(const InfoEntita& r) const {
+        return P.PerLayer || P.LayerInDescrizione ? LayerEntita(r) : QString();
+    }
+
     bool Fermo() const { return Esito.Esito != EsitoEntita::Fatto || !Errore.isEmpty(); }
 
     void Avanza(size_t i) {
@@ -356,7 +437,7 @@ class Passata {
     QString NomeContatore() {
         const QString prefisso = P.PuntoSenzaNum ? "X" : "";
         QString nome = prefisso + QString::number(++Contatore);
-        while (P.ConfrontaNomi && NomiTabella.contains(nome))
+        while (NomiTabella && NomiTabella->Contiene(nome))
             nome = prefisso + QString::number(++Contatore);
         return nome;
     }
@@ -373,15 +454,16 @@ class Passata {
         }
     }
 
-    void Scrivi(int riga, const QString& campo, const QString& valore) {
-        if (!campo.isEmpty() && !Punti.ScriviTesto(riga, campo, valore) && Errore.isEmpty())
+    void Scrivi(int riga, int campo, const QString& valore) {
+        if (campo >= 0 && !Punti.ScriviTesto(riga, campo, valore) && Errore.isEmpty())
             Errore = Punti.Errore();
     }
-    void Scrivi(int riga, const QString& campo, double valore) {
-        if (!Punti.ScriviReale(riga, campo, valore) && Errore.isEmpty())
+    void Scrivi(int riga, int campo, double valore) {
+        if (campo >= 0 && !Punti.ScriviReale(riga, campo, valore) && Errore.isEmpty())
             Errore = Punti.Errore().isEmpty()
-                         ? TraduciFormato("valore %s non valido per la colonna %s",
-                                          {QString::number(valore, 'f', 3), campo})
+                         ? TraduciFormato(
+                               "valore %s non valido per la colonna %s",
+                               {QString::number(valore, 'f', 3), Punti.Struttura()[campo].Nome})
                          : Punti.Errore();
     }
 
@@ -391,7 +473,8 @@ class Passata {
         if (!modello)
             return nullptr;
         bool trovato = false;
-        riga = Posa.Posa(p.X, p.Y, trovato);
+        const auto [colonna, nota] = Posizioni[size_t(modello - Modelli.data())];
+        riga = Posa.Posa(p.X, p.Y, trovato, p.ScriviZ ? colonna : -1);
         if (trovato) {
             nome = Punti.LeggiTesto(riga, Num).trimmed();
         } else {
@@ -401,15 +484,18 @@ class Passata {
                 nome = (P.PuntoSenzaNum ? "X" : "") + QString::number(Tabella::Recno(riga));
             else
                 nome = NomeContatore();
-            Scrivi(riga, "NUM", nome);
-            NomiTabella.insert(nome);
+            Scrivi(riga, Num, nome);
+            if (NomiTabella)
+                NomiTabella->Aggiorna(riga);
         }
         if (P.LayerInDescrizione && Descrizione >= 0 &&
             Punti.LeggiTesto(riga, Descrizione).trimmed().isEmpty())
-            Scrivi(riga, "DESCRIZION", p.Layer);
+            Scrivi(riga, Descrizione, p.Layer);
         if (p.ScriviZ)
-            Scrivi(riga, modello->Colonna, p.Z);
-        Scrivi(riga, modello->Nota, p.Nota);
+            Scrivi(riga, colonna, p.Z);
+        // A new row's note is blank already.
+        if (trovato || !p.Nota.isEmpty())
+            Scrivi(riga, nota, p.Nota);
         ++Esito.Punti;
         return modello;
     }
@@ -428,7 +514,7 @@ class Passata {
 
     // A text given to a point serves no other, unless it holds nothing.
     void Usa(RicercaVicino& ricerca, int indice) {
-        if (Lista[size_t(indice)]->Testo.trimmed().isEmpty())
+        if (QStringView(Lista[size_t(indice)]->Testo).trimmed().isEmpty())
             return;
         Lista[size_t(indice)]->Testo = QStringLiteral("**");
         ricerca.Togli(indice);
@@ -436,6 +522,8 @@ class Passata {
 
     RicercaVicino Testi(bool (*layer)(const QString&)) const {
         RicercaVicino ricerca(P.DistanzaTesto);
+        ricerca.Riserva(int(std::count_if(Lista.begin(), Lista.end(),
+                                          [](const auto& r) { return Record(*r, 'E', 'T'); })));
         for (size_t i = 0; i < Lista.size(); ++i) {
             const InfoEntita& r = *Lista[i];
             if (Record(r, 'E', 'T') && r.Testo != QStringLiteral("**") &&
@@ -476,7 +564,7 @@ class Passata {
         QString layerPolilinea;
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& r = *Lista[i];
-            const QString layer = LayerEntita(r);
+            const QString layer = LayerPunto(r);
             if (Record(r, 'E', 'P')) {
                 Metti({r.X1, r.Y1, r.Z1, true, layer});
             } else if (Record(r, 'E', 'L')) {
@@ -497,7 +585,7 @@ class Passata {
             const InfoEntita& r = *Lista[i];
             if (Record(r, 'E', 'T')) {
                 if (const auto z = NumeroTesto(r.Testo))
-                    Metti({r.X1, r.Y1, *z, true, LayerEntita(r)});
+                    Metti({r.X1, r.Y1, *z, true, LayerPunto(r)});
                 else
                     Scarta(r, Traduci("non è una quota"));
             }
@@ -527,7 +615,7 @@ class Passata {
                 chiusa && vertici.size() >= 2 && uguali(vertici.front(), vertici.back());
             if (ripetuto)
                 vertici.pop_back();
-            const QString layerTesta = LayerEntita(testa);
+            const QString layerTesta = LayerPunto(testa);
             struct Vertice {
                 QString Nome;
                 double X, Y, Z;
@@ -536,7 +624,7 @@ class Passata {
             std::vector<Vertice> posati;
             for (const size_t j : vertici) {
                 const InfoEntita& v = *Lista[j];
-                const QString layer = LayerEntita(v).isEmpty() ? layerTesta : LayerEntita(v);
+                const QString layer = LayerPunto(v).isEmpty() ? layerTesta : LayerPunto(v);
                 int riga = -1;
                 QString nome;
                 const ModelloStrato* m = Metti({v.X1, v.Y1, v.Z1, true, layer}, riga, nome);
@@ -562,7 +650,7 @@ class Passata {
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& r = *Lista[i];
             if (Record(r, 'E', 'P')) {
-                Posizione p{r.X1, r.Y1, 0, false, LayerEntita(r)};
+                Posizione p{r.X1, r.Y1, 0, false, LayerPunto(r)};
                 if (const int t = testi.Cerca(r.X1, r.Y1); t >= 0) {
                     if (const auto z = NumeroTesto(Lista[size_t(t)]->Testo)) {
                         p.Z = *z;
@@ -579,12 +667,14 @@ class Passata {
     }
 
     void PassaPuntiNum() {
+        NomePunto.resize(Lista.size());
+        ModelloPunto.resize(Lista.size(), nullptr);
         RicercaVicino nomi = Testi(LayerNome);
         RicercaVicino vicini(P.DistanzaLinee);
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& r = *Lista[i];
             if (Record(r, 'E', 'P')) {
-                Posizione p{r.X1, r.Y1, r.Z1, true, LayerEntita(r)};
+                Posizione p{r.X1, r.Y1, r.Z1, true, LayerPunto(r)};
                 if (const int t = nomi.Cerca(r.X1, r.Y1); t >= 0) {
                     p.Nome = Lista[size_t(t)]->Testo.trimmed();
                     Usa(nomi, t);
@@ -635,20 +725,21 @@ class Passata {
         std::optional<RicercaVicino> testi;
         if (P.Variante->Passata == PE::CroceNumero)
             testi.emplace(Testi(nullptr));
-        for (const int i : linee) {
+        for (int k = 0; k < int(linee.size()); ++k) {
+            const int i = linee[size_t(k)];
             if (Fermo())
                 return;
             Avanza(size_t(i));
             if (usato[size_t(i)])
                 continue;
             double x = 0, y = 0;
-            const int j = indice.PrimoIncrocio(i, usato, x, y);
+            const int j = indice.PrimoIncrocio(k, usato, x, y);
             if (j < 0)
                 continue;
             usato[size_t(i)] = usato[size_t(j)] = 1;
             Lista[size_t(i)]->Ruolo = Lista[size_t(j)]->Ruolo = '*';
             const InfoEntita& r = *Lista[size_t(i)];
-            Posizione p{x, y, r.Z1, true, LayerEntita(r)};
+            Posizione p{x, y, r.Z1, true, LayerPunto(r)};
             if (testi)
                 if (const int t = testi->Cerca(x, y); t >= 0) {
                     p.Nome = Lista[size_t(t)]->Testo.trimmed();
@@ -669,7 +760,7 @@ class Passata {
             for (size_t j = i + 1; j < Lista.size() && !Record(*Lista[j], 'E', 'K'); ++j)
                 if (Lista[j]->Tipo == 'T' && testi.size() < 2)
                     testi.push_back(j);
-            Posizione p{r.X1, r.Y1, r.Z1, true, LayerEntita(r), r.Testo};
+            Posizione p{r.X1, r.Y1, r.Z1, true, LayerPunto(r), r.Testo};
             const bool conNome = passata != PE::BloccoQuota;
             if (conNome && !testi.empty())
                 p.Nome = Lista[testi[0]]->Testo.trimmed();
@@ -692,7 +783,7 @@ class Passata {
             Avanza(i);
             if (!Record(r, 'E', 'P'))
                 continue;
-            Posizione p{r.X1, r.Y1, r.Z1, true, LayerEntita(r)};
+            Posizione p{r.X1, r.Y1, r.Z1, true, LayerPunto(r)};
             const int n = nomi.Cerca(r.X1, r.Y1);
             const int q = quote.Cerca(r.X1, r.Y1);
             const int t = note.Cerca(r.X1, r.Y1);
@@ -734,7 +825,7 @@ class Passata {
                     angoli.push_back(j);
             if (angoli.size() < 3)
                 continue;
-            const QString layer = LayerEntita(testa);
+            const QString layer = LayerPunto(testa);
             const ModelloStrato* modello = ModelloDi(layer);
             if (!modello)
                 return;
@@ -775,11 +866,12 @@ class Passata {
     const ParametriEntita& P;
     const QList<ModelloStrato>& Modelli;
     QHash<QString, const ModelloStrato*> PerLayer;
+    std::vector<std::pair<int, int>> Posizioni; // of each model: its column and note column
     PosaPuntiTabella Posa;
     int Num, Descrizione;
     std::vector<QString> NomePunto;                 // by list position: the name placed there
     std::vector<const ModelloStrato*> ModelloPunto; // and the model
-    QSet<QString> NomiTabella;
+    std::optional<NomiPresenti> NomiTabella;
     int Contatore = 0;
     Tabella Seconda; // lines or triangles
     EsitoEntita Esito;
@@ -814,10 +906,17 @@ bool UsaDistanzaLinee(PassataEntita passata) {
     return passata == PE::PuntiNumDisc || passata == PE::PuntiNumContDisc || passata == PE::Facce3D;
 }
 
-RicercaVicino::RicercaVicino(double limite) : Limite(limite) {}
+// The cells are a little wider than the limit: an item strictly within the limit then lies in
+// a neighbouring cell, whatever the rounding of the cell's bounds, unless the coordinates are
+// so large against the cells that the rounding reaches a whole cell.
+RicercaVicino::RicercaVicino(double limite) : Limite(limite), Lato(limite * (1 + 1e-6)) {}
 
 RicercaVicino::Cella RicercaVicino::CellaDi(double x, double y) const {
-    return CellaGriglia(x, y, Limite);
+    return CellaGriglia(x, y, Lato);
+}
+
+void RicercaVicino::Riserva(int voci) {
+    Celle.reserve(voci);
 }
 
 void RicercaVicino::Aggiungi(int indice, double x, double y) {
@@ -832,9 +931,9 @@ int RicercaVicino::Cerca(double x, double y) const {
     const auto [cx, cy] = CellaDi(x, y);
     int migliore = -1;
     double distanza = Limite;
-    // Two cells each way: the rounding of a cell's bounds never hides a candidate.
-    for (qint64 dx = -2; dx <= 2; ++dx)
-        for (qint64 dy = -2; dy <= 2; ++dy) {
+    const qint64 anello = std::max(std::abs(x), std::abs(y)) / Lato < 1e8 ? 1 : 2;
+    for (qint64 dx = -anello; dx <= anello; ++dx)
+        for (qint64 dy = -anello; dy <= anello; ++dy) {
             const auto c = Celle.constFind({cx + dx, cy + dy});
             if (c == Celle.cend())
                 continue;

@@ -67,6 +67,8 @@ bool UsaDistanzaLinee(PassataEntita passata);
 class RicercaVicino {
   public:
     explicit RicercaVicino(double limite);
+    // Room for about this many items, each in a cell of its own.
+    void Riserva(int voci);
     void Aggiungi(int indice, double x, double y);
     // The list position of the answer, -1 when none.
     int Cerca(double x, double y) const;
@@ -80,7 +82,7 @@ class RicercaVicino {
     using Cella = std::pair<qint64, qint64>;
     Cella CellaDi(double x, double y) const;
 
-    double Limite;
+    double Limite, Lato;
     QHash<Cella, std::vector<Voce>> Celle;
     std::vector<char> Tolto;
 };

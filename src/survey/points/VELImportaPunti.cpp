@@ -1,6 +1,7 @@
 #include "survey/points/VELImportaPunti.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -110,6 +111,16 @@ QString ControllaFileImportazione(const QString& cartella, const QString& file) 
     return percorso;
 }
 
+QString ControllaImportazione(const Tabella& punti, const QString& cartella, const QString& file,
+                              const QString& strato, bool cancellaDati, QString& modello) {
+    if (!punti.Aperta())
+        return {};
+    const QString percorso = ControllaFileImportazione(cartella, file);
+    if (percorso.isEmpty() || !ControllaModelloImportazione(punti, strato, cancellaDati, modello))
+        return {};
+    return percorso;
+}
+
 bool ControllaModelloImportazione(const Tabella& punti, const QString& strato, bool cancellaDati,
                                   QString& modello) {
     modello.clear();
@@ -130,6 +141,16 @@ bool ControllaModelloImportazione(const Tabella& punti, const QString& strato, b
 }
 
 // ---- Steps ------------------------------------------------------------------------------
+
+void ApriAttesaImportazione() {
+    UI().CursoreAttesa(true);
+    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+}
+
+void ChiudiAttesaImportazione() {
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    UI().CursoreAttesa(false);
+}
 
 bool CancellaDatiPunti(Tabella& punti, const QString& modelloTenuto, bool togliModelli) {
     if (!punti.Azzera()) {
@@ -218,9 +239,20 @@ int ControllaEMostraImportazione(Tabella& punti, const QStringList& scartate,
     return esito;
 }
 
+void ConcludiImportazione(Tabella& punti, const QStringList& scartate,
+                          const QString& titoloScartate, bool aggDBInfo, const QStringList& modelli,
+                          const QString& descrizione, const QString& origine) {
+    punti.Compatta();
+    ChiudiAttesaImportazione();
+    ControllaEMostraImportazione(punti, scartate, titoloScartate);
+    if (aggDBInfo && !modelli.isEmpty())
+        ScriviDescrizioniModelli(punti, modelli, descrizione, origine);
+}
+
 // ---- Placing ----------------------------------------------------------------------------
 
-PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, int attesi) : Punti(punti) {
+PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, int attesi)
+    : Punti(punti), Est(punti.PosizioneCampo("EST")), Nord(punti.PosizioneCampo("NORD")) {
     for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
         Modelli.append(punti.PosizioneCampo(m));
     if (doppi)
@@ -230,16 +262,17 @@ PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, int attesi) : Pun
 
 PosaPuntiTabella::~PosaPuntiTabella() = default;
 
-int PosaPuntiTabella::Posa(double est, double nord, bool& trovato) {
+int PosaPuntiTabella::Posa(double est, double nord, bool& trovato, int scritta) {
     int riga = Indice ? Indice->Cerca(est, nord) : -1;
     trovato = riga >= 0;
     if (!trovato) {
         riga = Punti.Aggiungi();
         for (const int m : Modelli)
-            Punti.ScriviReale(riga, m, QuotaSconosciuta);
+            if (m != scritta)
+                Punti.ScriviReale(riga, m, QuotaSconosciuta);
     }
-    Punti.ScriviReale(riga, "EST", est);
-    Punti.ScriviReale(riga, "NORD", nord);
+    Punti.ScriviReale(riga, Est, est);
+    Punti.ScriviReale(riga, Nord, nord);
     if (Indice)
         Indice->Aggiorna(riga);
     return riga;

@@ -57,7 +57,16 @@ QString ControllaFileImportazione(const QString& cartella, const QString& file);
 bool ControllaModelloImportazione(const Tabella& punti, const QString& strato, bool cancellaDati,
                                   QString& modello);
 
+// The checks of the table, the source file and the model that every page makes before
+// anything changes: the full path of the source, empty when the import must not go on.
+QString ControllaImportazione(const Tabella& punti, const QString& cartella, const QString& file,
+                              const QString& strato, bool cancellaDati, QString& modello);
+
 // ---- Steps ------------------------------------------------------------------------------
+
+// The hourglass and the wait window of an import, "Caricamento archivi..."; and back.
+void ApriAttesaImportazione();
+void ChiudiAttesaImportazione();
 
 // "Cancella i dati esistenti": no point; with `togliModelli` also no model but the first and
 // the one kept. False after telling the user.
@@ -86,6 +95,11 @@ void MostraErroriImportazione(const QStringList& scartate, int esito, const QStr
 // Runs the points check on the table, writes it, and shows the list with the items refused.
 int ControllaEMostraImportazione(Tabella& punti, const QStringList& scartate,
                                  const QString& titoloScartate);
+// The end of an import that went through: the table packed, the wait window closed, the
+// check and its list, the model-info rows of `modelli` when asked.
+void ConcludiImportazione(Tabella& punti, const QStringList& scartate,
+                          const QString& titoloScartate, bool aggDBInfo, const QStringList& modelli,
+                          const QString& descrizione, const QString& origine);
 
 // ---- Placing ----------------------------------------------------------------------------
 
@@ -100,13 +114,15 @@ class PosaPuntiTabella {
     PosaPuntiTabella& operator=(const PosaPuntiTabella&) = delete;
 
     // The row of the point at (est, nord): found (`trovato` true) or appended. EST and NORD
-    // are written.
-    int Posa(double est, double nord, bool& trovato);
+    // are written. `scritta`: the model column (its position) the caller writes at once,
+    // which a new row need not get 999999.999 in first.
+    int Posa(double est, double nord, bool& trovato, int scritta = -1);
     // After a row's EST and NORD were rewritten otherwise.
     void Aggiorna(int riga);
 
   private:
     Tabella& Punti;
+    int Est, Nord;
     QList<int> Modelli;
     std::unique_ptr<IndicePosizioniPunti> Indice;
 };
