@@ -428,3 +428,23 @@ TEST_F(InputGrafica, LImportNascostoNonMostraNullaENonLasciaCopie) {
             copie << f;
     EXPECT_TRUE(copie.isEmpty()) << copie.join(' ').toStdString();
 }
+
+TEST_F(InputDxf, UnTestoCheNonENumeroVieneSaltatoEElencato) {
+    ListaInfoEntita lista;
+    lista.push_back(Ent('E', 'T', 1, 1, 0, "12.5"));
+    lista.push_back(Ent('E', 'T', 2, 2, 0, "abc"));
+    lista.push_back(Ent('E', 'T', 3, 3, 0, " 3 "));
+    ParametriEntita p;
+    p.Variante = CercaVarianteEntita(64);
+    p.NomeLavoro = "CAVA";
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    const EsitoEntita esito = ImportaEntitaPunti(punti, lista, p, {{QString(), "QUOTA1", "NOTA1"}});
+    ASSERT_TRUE(punti.Chiudi());
+    // The pass goes on past the text: the other two are points, the third named by its row.
+    EXPECT_EQ(esito.Esito, EsitoEntita::Fatto);
+    EXPECT_EQ(PuntiLetti("QUOTA1"), (QStringList{"1|1.0|1.0|12.5", "2|3.0|3.0|3.0"}));
+    ASSERT_EQ(esito.Scartati.size(), 1);
+    EXPECT_TRUE(esito.Scartati[0].contains("abc") && esito.Scartati[0].contains("2.000, 2.000"))
+        << esito.Scartati[0].toStdString();
+}

@@ -172,3 +172,30 @@ TEST_F(InputXls, UnFileCheNonEUnFoglioLasciaIlLavoroComEra) {
               "ATTENZIONE: Il file selezionato non è un file di Excel (DBF IV)");
     EXPECT_EQ(ContenutoTabellePunti(GlobaliLavoro.CartellaLavori + "CAVA"), prima);
 }
+
+TEST_F(InputXls, UnaColonnaQuotaCheIlLavoroNonHaVieneSaltataEDetta) {
+    const QString dbf = Cartella() + "quota_tmp.dbf";
+    DBFHandle h = DBFCreate(dbf.toLocal8Bit().constData());
+    ASSERT_NE(h, nullptr);
+    DBFAddField(h, "EST", FTDouble, 14, 3);
+    DBFAddField(h, "NORD", FTDouble, 14, 3);
+    DBFAddField(h, "QUOTA", FTDouble, 12, 3);
+    DBFAddField(h, "QUOTA1", FTDouble, 12, 3);
+    DBFWriteDoubleAttribute(h, 0, 0, 7);
+    DBFWriteDoubleAttribute(h, 0, 1, 8);
+    DBFWriteDoubleAttribute(h, 0, 2, 9);
+    DBFWriteDoubleAttribute(h, 0, 3, 10);
+    DBFClose(h);
+    ASSERT_TRUE(QFile::rename(dbf, Cartella() + "quota.dbf"));
+    Tabella vuota;
+    ASSERT_TRUE(vuota.Apri(File(".vew")));
+    const bool senzaQuota = vuota.PosizioneCampo("QUOTA") < 0;
+    ASSERT_TRUE(vuota.Chiudi());
+    if (!senzaQuota)
+        GTEST_SKIP() << "il lavoro di prova ha la colonna QUOTA";
+    ASSERT_TRUE(Importa("quota.dbf").Modificato);
+    EXPECT_FALSE(CampiDaFuori(File(".vew")).contains("QUOTA"));
+    EXPECT_EQ(ColonnaDaFuori(File(".vew"), "QUOTA1"), (QStringList{"5.0", "10.0"}));
+    ASSERT_FALSE(Ui.FinestreTesto.isEmpty());
+    EXPECT_TRUE(Ui.FinestreTesto.last().Righe.join('\n').contains("Colonna QUOTA"));
+}
