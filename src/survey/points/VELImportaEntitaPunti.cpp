@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -128,8 +129,9 @@ bool LayerNota(const QString& l) {
 
 // Segments indexed by the cells of a grid that their boxes cover: the first segment in list
 // order that crosses a given one, as a scan from the start of the list finds it. The segments'
-// ends are copied into one array and each cell's segments stand together in another, so
-// that a search reads little memory however large the drawing.
+// ends are copied into one array, the grid is one array of cells over their extent, and each
+// cell's segments stand together, in list order, in a third: a search reads little memory
+// however large the drawing.
 class IndiceSegmenti {
   public:
     // `segmenti`: the list positions of the segments, in list order.
@@ -153,26 +155,35 @@ class IndiceSegmenti {
         const double lato = std::max(maxX - minX, maxY - minY);
         Lato = lato > 0 && std::isfinite(lato) ? lato / std::max(1.0, std::sqrt(segmenti.size()))
                                                : 1.0;
-        std::vector<std::pair<std::pair<qint64, qint64>, int>> voci;
-        for (int k = 0; k < int(Tratti.size()); ++k) {
-            const Box b = BoxDi(Tratti[size_t(k)]);
+        std::vector<Box> box(Tratti.size());
+        for (size_t k = 0; k < Tratti.size(); ++k) {
+            box[k] = BoxDi(Tratti[k]);
+            const Box& b = box[k];
             if (!b.Valido || (b.X1 - b.X0 + 1) * (b.Y1 - b.Y0 + 1) > 256) {
-                Grandi.push_back(k);
+                Grandi.push_back(int(k));
+                box[k].Valido = false;
                 continue;
             }
-            for (qint64 cx = b.X0; cx <= b.X1; ++cx)
-                for (qint64 cy = b.Y0; cy <= b.Y1; ++cy)
-                    voci.push_back({{cx, cy}, k});
+            Griglia.X0 = std::min(Griglia.X0, b.X0);
+            Griglia.Y0 = std::min(Griglia.Y0, b.Y0);
+            Griglia.X1 = std::max(Griglia.X1, b.X1);
+            Griglia.Y1 = std::max(Griglia.Y1, b.Y1);
         }
-        std::sort(voci.begin(), voci.end());
-        Contenuto.reserve(voci.size());
-        Celle.reserve(qsizetype(voci.size()));
-        for (size_t v = 0; v < voci.size(); ++v) {
-            if (v == 0 || voci[v].first != voci[v - 1].first)
-                Celle.insert(voci[v].first, {int(v), 0});
-            ++Celle[voci[v].first].second;
-            Contenuto.push_back(voci[v].second);
-        }
+        if (Griglia.X0 > Griglia.X1)
+            return;
+        Colonne = Griglia.X1 - Griglia.X0 + 1;
+        // Two passes: the count of each cell, then each cell's segments in list order.
+        Inizio.assign(size_t(Colonne * (Griglia.Y1 - Griglia.Y0 + 1) + 1), 0);
+        for (const Box& b : box)
+            if (b.Valido)
+                PerCella(b, [this](size_t c) { ++Inizio[c + 1]; });
+        for (size_t c = 1; c < Inizio.size(); ++c)
+            Inizio[c] += Inizio[c - 1];
+        Contenuto.resize(size_t(Inizio.back()));
+        std::vector<int> riempite(Inizio.begin(), Inizio.end() - 1);
+        for (size_t k = 0; k < box.size(); ++k)
+            if (box[k].Valido)
+                PerCella(box[k], [&](size_t c) { Contenuto[size_t(riempite[c]++)] = int(k); });
     }
 
     // The list position of the first segment, other than the k-th and not used, that crosses
@@ -181,14 +192,18 @@ class IndiceSegmenti {
         const Tratto& a = Tratti[size_t(k)];
         std::vector<int>& candidati = Candidati;
         candidati.assign(Grandi.begin(), Grandi.end());
-        const Box b = BoxDi(a);
+        Box b = BoxDi(a);
         if (!b.Valido)
             return -1;
-        for (qint64 cx = b.X0; cx <= b.X1; ++cx)
-            for (qint64 cy = b.Y0; cy <= b.Y1; ++cy)
-                if (const auto c = Celle.constFind({cx, cy}); c != Celle.cend())
-                    candidati.insert(candidati.end(), Contenuto.begin() + c->first,
-                                     Contenuto.begin() + c->first + c->second);
+        b.X0 = std::max(b.X0, Griglia.X0);
+        b.Y0 = std::max(b.Y0, Griglia.Y0);
+        b.X1 = std::min(b.X1, Griglia.X1);
+        b.Y1 = std::min(b.Y1, Griglia.Y1);
+        if (b.X0 <= b.X1 && b.Y0 <= b.Y1)
+            PerCella(b, [&](size_t c) {
+                candidati.insert(candidati.end(), Contenuto.begin() + Inizio[c],
+                                 Contenuto.begin() + Inizio[c + 1]);
+            });
         std::sort(candidati.begin(), candidati.end());
         candidati.erase(std::unique(candidati.begin(), candidati.end()), candidati.end());
         for (const int j : candidati) {
@@ -222,11 +237,21 @@ class IndiceSegmenti {
         return {true, qint64(std::floor(x0)), qint64(std::floor(y0)), qint64(std::floor(x1)),
                 qint64(std::floor(y1))};
     }
+    // Calls `fai` with the index of each grid cell of the box (within the grid).
+    template <class F> void PerCella(const Box& b, F&& fai) const {
+        for (qint64 cy = b.Y0; cy <= b.Y1; ++cy)
+            for (qint64 cx = b.X0; cx <= b.X1; ++cx)
+                fai(size_t((cy - Griglia.Y0) * Colonne + (cx - Griglia.X0)));
+    }
 
     std::vector<int> Indici;    // of each segment, its list position
     std::vector<Tratto> Tratti; // of each segment, its ends
     double OrigineX = 0, OrigineY = 0, Lato = 1;
-    QHash<std::pair<qint64, qint64>, std::pair<int, int>> Celle; // start and count in Contenuto
+    // The cells the segments cover; each cell's segments in Contenuto from Inizio[c] on.
+    Box Griglia{true, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(),
+                std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min()};
+    qint64 Colonne = 0;
+    std::vector<int> Inizio;
     std::vector<int> Contenuto;
     std::vector<int> Grandi; // segments checked against every one
     mutable std::vector<int> Candidati;

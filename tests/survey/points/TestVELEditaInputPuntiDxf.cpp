@@ -448,3 +448,47 @@ TEST_F(InputDxf, UnTestoCheNonENumeroVieneSaltatoEElencato) {
     EXPECT_TRUE(esito.Scartati[0].contains("abc") && esito.Scartati[0].contains("2.000, 2.000"))
         << esito.Scartati[0].toStdString();
 }
+
+TEST_F(InputDxf, GliIncrociSonoQuelliDellaScansione) {
+    // Short random segments, some long ones across them all, some on a common line.
+    std::mt19937 caso(89);
+    std::uniform_real_distribution<double> dove(0, 60), verso(-3, 3);
+    ListaInfoEntita lista;
+    for (int i = 0; i < 600; ++i) {
+        const double x = dove(caso), y = dove(caso);
+        lista.push_back(i % 50 == 0   ? Linea(0, y, 60, y + verso(caso))
+                        : i % 37 == 0 ? Linea(x, 10, x + 2, 10)
+                                      : Linea(x, y, x + verso(caso), y + verso(caso)));
+    }
+    QStringList attesi;
+    std::vector<char> usato(lista.size(), 0);
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (usato[i])
+            continue;
+        const InfoEntita& a = *lista[i];
+        for (size_t j = 0; j < lista.size(); ++j) {
+            double x = 0, y = 0;
+            const InfoEntita& b = *lista[j];
+            if (j != i && !usato[j] &&
+                CalcolaIntersezioneSegmenti(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2, x, y)) {
+                usato[i] = usato[j] = 1;
+                attesi << QString::number(x, 'f', 3) + " " + QString::number(y, 'f', 3);
+                break;
+            }
+        }
+    }
+    ParametriEntita p;
+    p.Variante = CercaVarianteEntita(69);
+    p.NomeLavoro = "CAVA";
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    ASSERT_EQ(ImportaEntitaPunti(punti, lista, p, {{QString(), "QUOTA1", "NOTA1"}}).Esito,
+              EsitoEntita::Fatto);
+    QStringList letti;
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        letti << QString::number(punti.LeggiReale(r, "EST"), 'f', 3) + " " +
+                     QString::number(punti.LeggiReale(r, "NORD"), 'f', 3);
+    ASSERT_TRUE(punti.Chiudi());
+    EXPECT_GT(attesi.size(), 50);
+    EXPECT_EQ(letti, attesi);
+}
