@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <random>
 #include <unistd.h>
@@ -361,6 +362,25 @@ bool FacceComeLaScansione() {
     return letti == QStringList(attesi.begin(), attesi.end());
 }
 
+// The pass timed on fresh copies of the list and of the job's tables (made outside the
+// timing); `misura` reads the result of the last run from the pass and the open table.
+void MisuraPasso(benchmark::State& stato, const QString& lavoro, const ListaInfoEntita& modello,
+                 const Passo& passo,
+                 const std::function<void(const EsitoEntita&, const Tabella&)>& misura) {
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        RipristinaLavoroDxf(lavoro);
+        ListaInfoEntita lista = Copia(modello);
+        stato.ResumeTiming();
+        Tabella tabella;
+        const EsitoEntita esito = Esegui(tabella, lavoro, lista, passo);
+        stato.PauseTiming();
+        misura(esito, tabella);
+        tabella.Abbandona();
+        stato.ResumeTiming();
+    }
+}
+
 void Croce(benchmark::State& stato, int linee) {
     CartellaDxf().Attiva();
     static const bool comeLaScansione = CroceComeLaScansione();
@@ -368,19 +388,8 @@ void Croce(benchmark::State& stato, int linee) {
         stato.SkipWithError("gli incroci indicizzati non sono quelli della scansione");
         return;
     }
-    const ListaInfoEntita modello = Linee(linee);
-    const QString lavoro = LavoroDxf(0);
-    int punti = 0;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        RipristinaLavoroDxf(lavoro);
-        ListaInfoEntita lista = Copia(modello);
-        stato.ResumeTiming();
-        Tabella tabella;
-        punti = Esegui(tabella, lavoro, lista, {69, 1, 0, false}).Punti;
-        tabella.Abbandona();
-    }
-    stato.counters["punti"] = punti;
+    MisuraPasso(stato, LavoroDxf(0), Linee(linee), {69, 1, 0, false},
+                [&](const EsitoEntita& e, const Tabella&) { stato.counters["punti"] = e.Punti; });
 }
 
 void Facce3D(benchmark::State& stato, int punti) {
@@ -390,36 +399,18 @@ void Facce3D(benchmark::State& stato, int punti) {
         stato.SkipWithError("gli angoli indicizzati non sono quelli della scansione");
         return;
     }
-    const ListaInfoEntita modello = Facce(punti);
-    const QString lavoro = LavoroDxf(0);
-    int triangoli = 0;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        RipristinaLavoroDxf(lavoro);
-        ListaInfoEntita lista = Copia(modello);
-        stato.ResumeTiming();
-        Tabella tabella;
-        triangoli = Esegui(tabella, lavoro, lista, {75, 1, 0.01, true}).Triangoli;
-        tabella.Abbandona();
-    }
-    stato.counters["triangoli"] = triangoli;
+    MisuraPasso(
+        stato, LavoroDxf(0), Facce(punti), {75, 1, 0.01, true},
+        [&](const EsitoEntita& e, const Tabella&) { stato.counters["triangoli"] = e.Triangoli; });
 }
 
 void Nomi(benchmark::State& stato, int nomi) {
     CartellaDxf().Attiva();
-    const QString lavoro = LavoroDxf(nomi);
-    const ListaInfoEntita modello = PuntiSenzaNome(nomi / 10);
     QString ultimo;
-    for (auto _ : stato) {
-        stato.PauseTiming();
-        RipristinaLavoroDxf(lavoro);
-        ListaInfoEntita lista = Copia(modello);
-        stato.ResumeTiming();
-        Tabella tabella;
-        Esegui(tabella, lavoro, lista, {67, 1, 0.001, false});
-        ultimo = tabella.LeggiTesto(tabella.ContaRecord() - 1, "NUM").trimmed();
-        tabella.Abbandona();
-    }
+    MisuraPasso(stato, LavoroDxf(nomi), PuntiSenzaNome(nomi / 10), {67, 1, 0.001, false},
+                [&](const EsitoEntita&, const Tabella& t) {
+                    ultimo = t.LeggiTesto(t.ContaRecord() - 1, "NUM").trimmed();
+                });
     // The scan's answer: every name 1 .. n taken, the new points n + 1 onwards.
     if (ultimo != QString::number(nomi + nomi / 10))
         stato.SkipWithError("i nomi dati non sono quelli della scansione");
