@@ -7,6 +7,7 @@
 #include "platform/Codifica.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
+#include "shell/CADCommandi.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -99,6 +100,24 @@ TEST_F(PagineAltre, OgniVoceDelMenuApreLaSuaPagina) {
                             });
         voce->trigger();
         EXPECT_TRUE(visto);
+    }
+}
+
+TEST_F(PagineAltre, ICodiciDelRegistroApronoLeLoroPagine) {
+    const std::pair<int, const char*> casi[] = {
+        {2002, "Input da norBA CATASTO"},
+        {2004, "Input da file DXF con Punti"},
+        {2602, "Input da file di NBgps"},
+    };
+    for (const auto& [codice, atteso] : casi) {
+        QString titolo;
+        QuandoAppareDialogo([](QWidget* w) { return w->objectName() == "FinEditaInputPunti"; },
+                            [&titolo](QWidget* w) {
+                                titolo = w->windowTitle();
+                                static_cast<TFinEditaInputPunti*>(w)->AnnullaButton->click();
+                            });
+        EseguiComando(codice);
+        EXPECT_EQ(titolo, QString::fromUtf8(atteso)) << codice;
     }
 }
 

@@ -492,3 +492,22 @@ TEST_F(InputDxf, GliIncrociSonoQuelliDellaScansione) {
     EXPECT_GT(attesi.size(), 50);
     EXPECT_EQ(letti, attesi);
 }
+
+TEST_F(InputGrafica, LImportNascostoAggiornaLeInformazioniComeDiceZovIni) {
+    const int layer = Layer("PUNTI");
+    Metti(Ent('E', 'P', 10, 20, 1.5), layer);
+    const auto origine = [this] {
+        for (const auto& r : RecordDaFuori(RisolviPercorso(FileInfoLavoro())))
+            if (r["CAMPO"].trimmed() == "QUOTA1")
+                return r["ORIGINE"].trimmed();
+        return QString("-");
+    };
+    // The editor's option as ZOV.ini holds it, whichever editor was shown last.
+    FileIni(FileImpostazioniRilievo()).ScriviBooleano("EDITAINPUTMANUALE", "AggDBInfo", false);
+    const QString prima = origine();
+    EXPECT_FALSE(ImportaPuntiGraficaDiretto(28));
+    EXPECT_EQ(origine(), prima);
+    FileIni(FileImpostazioniRilievo()).ScriviBooleano("EDITAINPUTMANUALE", "AggDBInfo", true);
+    EXPECT_FALSE(ImportaPuntiGraficaDiretto(28));
+    EXPECT_EQ(origine(), "S8");
+}
