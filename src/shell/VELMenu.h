@@ -88,12 +88,13 @@ inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 // ApriInputGriglia (10); 2007, 2601
 inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
-inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
-inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
+inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = [] { ApriInputPuntiCatasto(1); };
+inline constexpr InoltroRilievo LavoriInputVelmarClick = [] { ApriInputPuntiVersionePrec(0); };
 // ApriInputGriglia (0); 2005
 inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
-inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
-inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputExcelClick = [] { ApriInputPuntiExcel(0); };
+// ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputNbGpsClick = [] { ApriInputPuntiGpsLog(0); };
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
 inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
 
@@ -144,37 +145,55 @@ inline constexpr InoltroRilievo LavoriInputAsciiNumXYZNotaClick = [] { ApriInput
 inline constexpr InoltroRilievo NUMXYZNOTALOCALI1Click = [] { ApriInputPuntiAscii(21); };
 
 // "INPUT DA FILE &DXF": ApriInputPuntiDxf (variant); variant 0 also serves code 2004.
-inline constexpr InoltroRilievo LavoriInputDxfPuntiClick = nullptr;               // 0
-inline constexpr InoltroRilievo LavoriInputDxfLineeClick = nullptr;               // 1
-inline constexpr InoltroRilievo LavoriInputDxfPolilineeClick = nullptr;           // 2
-inline constexpr InoltroRilievo LavoriInputDxfPuntiLineePolilineeClick = nullptr; // 3
-inline constexpr InoltroRilievo LavoriInputDxfBloccoNumQuotaClick = nullptr;      // 11
-inline constexpr InoltroRilievo LavoriInputDxfBloccoNumClick = nullptr;           // 12
-inline constexpr InoltroRilievo LavoriInputDxfBloccoQuotaClick = nullptr;         // 13
-inline constexpr InoltroRilievo LavoriInputDxfPuntiNumDiscClick = nullptr;        // 7
-inline constexpr InoltroRilievo LavoriInputDxfPuntiNumContDiscClick = nullptr;    // 8
-inline constexpr InoltroRilievo LavoriInputDxfCurveLivelloClick = nullptr;        // 5
-inline constexpr InoltroRilievo LavoriInputDxfTestoQuotaClick = nullptr;          // 4
-inline constexpr InoltroRilievo LavoriInputDXFPunto2DTestoQuotaClick = nullptr;   // 6
-inline constexpr InoltroRilievo LavoriInputDxfCroceClick = nullptr;               // 9
-inline constexpr InoltroRilievo LavoriInputDxfCroceNumeroClick = nullptr;         // 10
-inline constexpr InoltroRilievo LavoriInputDxfPuntoNumNotaQuotaClick = nullptr;   // 14
-inline constexpr InoltroRilievo LavoriInputDxfFacce3DClick = nullptr;             // 15
+inline constexpr InoltroRilievo LavoriInputDxfPuntiClick = [] { ApriInputPuntiDxf(0); };
+inline constexpr InoltroRilievo LavoriInputDxfLineeClick = [] { ApriInputPuntiDxf(1); };
+inline constexpr InoltroRilievo LavoriInputDxfPolilineeClick = [] { ApriInputPuntiDxf(2); };
+inline constexpr InoltroRilievo LavoriInputDxfPuntiLineePolilineeClick = [] {
+    ApriInputPuntiDxf(3);
+};
+inline constexpr InoltroRilievo LavoriInputDxfBloccoNumQuotaClick = [] { ApriInputPuntiDxf(11); };
+inline constexpr InoltroRilievo LavoriInputDxfBloccoNumClick = [] { ApriInputPuntiDxf(12); };
+inline constexpr InoltroRilievo LavoriInputDxfBloccoQuotaClick = [] { ApriInputPuntiDxf(13); };
+inline constexpr InoltroRilievo LavoriInputDxfPuntiNumDiscClick = [] { ApriInputPuntiDxf(7); };
+inline constexpr InoltroRilievo LavoriInputDxfPuntiNumContDiscClick = [] { ApriInputPuntiDxf(8); };
+inline constexpr InoltroRilievo LavoriInputDxfCurveLivelloClick = [] { ApriInputPuntiDxf(5); };
+inline constexpr InoltroRilievo LavoriInputDxfTestoQuotaClick = [] { ApriInputPuntiDxf(4); };
+inline constexpr InoltroRilievo LavoriInputDXFPunto2DTestoQuotaClick = [] { ApriInputPuntiDxf(6); };
+inline constexpr InoltroRilievo LavoriInputDxfCroceClick = [] { ApriInputPuntiDxf(9); };
+inline constexpr InoltroRilievo LavoriInputDxfCroceNumeroClick = [] { ApriInputPuntiDxf(10); };
+inline constexpr InoltroRilievo LavoriInputDxfPuntoNumNotaQuotaClick = [] {
+    ApriInputPuntiDxf(14);
+};
+inline constexpr InoltroRilievo LavoriInputDxfFacce3DClick = [] { ApriInputPuntiDxf(15); };
 
 // "AGGIORNA DA G&RAFICA": ApriInputPuntiGrafica (variant).
-inline constexpr InoltroRilievo LavoriInputGraficaPuntiClick = nullptr;               // 0
-inline constexpr InoltroRilievo LavoriInputGraficaLineeClick = nullptr;               // 1
-inline constexpr InoltroRilievo LavoriInputGraficaPolilineeClick = nullptr;           // 2
-inline constexpr InoltroRilievo LavoriInputGraficaPuntiLineePolilineeClick = nullptr; // 3
-inline constexpr InoltroRilievo LavoriInputGraficaPuntiNumDiscClick = nullptr;        // 7
-inline constexpr InoltroRilievo LavoriInputGraficaPuntiNumContDiscClick = nullptr;    // 8
-inline constexpr InoltroRilievo LavoriInputGraficaCurveLivelloClick = nullptr;        // 5
-inline constexpr InoltroRilievo LavoriInputGraficaTestoQuotaClick = nullptr;          // 4
-inline constexpr InoltroRilievo LavoriInputGraficaPunto2DTestoQuotaClick = nullptr;   // 6
-inline constexpr InoltroRilievo LavoriInputGraficaCroceClick = nullptr;               // 9
-inline constexpr InoltroRilievo LavoriInputGraficaCruceNumClick = nullptr;            // 10
-inline constexpr InoltroRilievo LavoriInputGraficaPuntoNumNotaQuotaClick = nullptr;   // 11
-inline constexpr InoltroRilievo LavoriInputGraficaFacce3DClick = nullptr;             // 12
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiClick = [] { ApriInputPuntiGrafica(0); };
+inline constexpr InoltroRilievo LavoriInputGraficaLineeClick = [] { ApriInputPuntiGrafica(1); };
+inline constexpr InoltroRilievo LavoriInputGraficaPolilineeClick = [] { ApriInputPuntiGrafica(2); };
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiLineePolilineeClick = [] {
+    ApriInputPuntiGrafica(3);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiNumDiscClick = [] {
+    ApriInputPuntiGrafica(7);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaPuntiNumContDiscClick = [] {
+    ApriInputPuntiGrafica(8);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaCurveLivelloClick = [] {
+    ApriInputPuntiGrafica(5);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaTestoQuotaClick = [] {
+    ApriInputPuntiGrafica(4);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaPunto2DTestoQuotaClick = [] {
+    ApriInputPuntiGrafica(6);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaCroceClick = [] { ApriInputPuntiGrafica(9); };
+inline constexpr InoltroRilievo LavoriInputGraficaCruceNumClick = [] { ApriInputPuntiGrafica(10); };
+inline constexpr InoltroRilievo LavoriInputGraficaPuntoNumNotaQuotaClick = [] {
+    ApriInputPuntiGrafica(11);
+};
+inline constexpr InoltroRilievo LavoriInputGraficaFacce3DClick = [] { ApriInputPuntiGrafica(12); };
 
 // "PIANO &QUOTATO"
 // DisegnaPianoQuotato (0, 0, 0); 2006, 2604

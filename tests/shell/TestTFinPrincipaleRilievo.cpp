@@ -154,8 +154,16 @@ TEST_F(MenuRilievoTest, LeImportazioniPrecedentiCompaionoConLaParolaChiave) {
         EXPECT_TRUE(voce->isVisible()) << nome;
         EXPECT_TRUE(voce->isEnabled()) << nome;
     }
+    // The item, once shown, opens the points editor on the page of the previous version.
+    QString titolo;
+    QuandoAppareDialogo([](QWidget* w) { return w->objectName() == "FinEditaInputPunti"; },
+                        [&titolo](QWidget* w) {
+                            titolo = w->windowTitle();
+                            static_cast<QDialog*>(w)->reject();
+                        });
+    GlobaliLavoro.NomeLavoro = "ESEMPIO";
     Menu("LavoriInputVelmar");
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: INPUT DA velMAR 8.x...");
+    EXPECT_EQ(titolo, "Input da velMAR 8.x");
 }
 
 TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
@@ -283,12 +291,15 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
             "SezioniEditGrafico",  "GruppoSezDisegna2D", "GruppoSezDisegna3D"};
         if (disegniSezioni.contains(nome))
             continue;
-        // The ASCII imports open the points editor, the coordinate-geometry problems start
+        // The point imports open the points editor, the coordinate-geometry problems start
         // their commands: their own tests drive them.
         if (costruite.contains(nome) || voce->data().isValid() || ContornoCostruito(nome) ||
             nome.startsWith("PianoQuotNP") || PianoPunti.contains(nome) ||
             nome.startsWith("LavoriInputAscii") || nome == "LEICACodici818283711" ||
-            nome == "NUMXYZNOTALOCALI1" || nome == "LavoriInputNorbaKimora")
+            nome == "NUMXYZNOTALOCALI1" || nome == "LavoriInputNorbaKimora" ||
+            nome.startsWith("LavoriInputDxf") || nome.startsWith("LavoriInputDXF") ||
+            nome.startsWith("LavoriInputGrafica") || nome == "LavoriInputNorbaCatasto" ||
+            nome == "LavoriInputVelmar" || nome == "LavoriInputExcel" || nome == "LavoriInputNbGps")
             continue;
         const qsizetype righe = Righe().size();
         voce->trigger();

@@ -167,9 +167,9 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||
             codice == 2103 || codice == 2607 || codice == 2501 || codice == 2502 ||
             codice == 2104 || codice == 2100 || codice == 2605 || codice == 2005 ||
-            codice == 2007 || codice == 2601)
+            codice == 2007 || codice == 2601 || codice == 2002 || codice == 2004 || codice == 2602)
             continue; // the survey erases, the job dialog, the contour tools, the plan, the
-                      // points editor, the ASCII import, the triangulation, the volume
+                      // points editor, the point imports, the triangulation, the volume
                       // register, the section editor, the section creators, the plan of
                       // sections and the group's areas and volumes, built
         Ui.Righe.clear();

@@ -67,8 +67,15 @@ TFinEditaInputPunti::TFinEditaInputPunti(int tag, QWidget* genitore)
     PannelloInputManuale->hide();
     CostruisciPannelloAscii();
     PannelloInputAscii->hide();
+    CostruisciPannelloDxf();
+    PannelloInputDxf->hide();
+    CostruisciPannelloGrafica();
+    PannelloInputGrafica->hide();
     AggiungiPannello(PannelloInputManuale);
     AggiungiPannello(PannelloInputAscii);
+    AggiungiPannello(PannelloInputDxf);
+    AggiungiPannello(PannelloInputGrafica);
+    CostruisciPannelliAltri();
 
     connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputPunti::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinEditaInputPunti::AnnullaButtonClick);
@@ -201,6 +208,15 @@ bool TFinEditaInputPunti::FormShow() {
     static const ModoInput Modi[] = {
         {0, 0, "Edita - Input manuale", &TFinEditaInputPunti::ImpostaPaginaManuale},
         {30, 51, nullptr, &TFinEditaInputPunti::ImpostaPaginaAscii},
+        {60, 75, nullptr, &TFinEditaInputPunti::ImpostaPaginaDxf},
+        {80, 92, nullptr, &TFinEditaInputPunti::ImpostaPaginaGrafica},
+        {10, 10, "Input da norBA CATASTO DOS", &TFinEditaInputPunti::ImpostaPaginaNorba},
+        {11, 11, "Input da norBA CATASTO", &TFinEditaInputPunti::ImpostaPaginaNorba},
+        {15, 15, "Input da norBA Kimora 1.x Win", &TFinEditaInputPunti::ImpostaPaginaNorba},
+        {20, 20, "Input da velMAR 8.x", &TFinEditaInputPunti::ImpostaPaginaVelmar},
+        {100, 100, "Input da file di Excel", &TFinEditaInputPunti::ImpostaPaginaXls},
+        {150, 150, "Input da file di NBgps", &TFinEditaInputPunti::ImpostaPaginaNbGps},
+        {160, 160, nullptr, &TFinEditaInputPunti::ImpostaPaginaGrafNav},
     };
     Opzioni = LeggiOpzioniEditaInputPunti();
     Clessidra clessidra;
@@ -759,4 +775,32 @@ void ApriEditaInputPunti(int variante) {
 
 void ApriInputPuntiAscii(int codice) {
     MostraFinestraPunti<TFinEditaInputPunti>(30 + codice);
+}
+
+void ApriInputPuntiDxf(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(60 + variante);
+}
+
+void ApriInputPuntiGrafica(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(80 + variante);
+}
+
+void ApriInputPuntiCatasto(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(10 + variante);
+}
+
+void ApriInputPuntiVersionePrec(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(20 + variante);
+}
+
+void ApriInputPuntiExcel(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(100 + variante);
+}
+
+void ApriInputPuntiGpsLog(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(150 + variante);
+}
+
+void ApriInputPuntiGrafNav(int variante) {
+    MostraFinestraPunti<TFinEditaInputPunti>(160 + variante);
 }

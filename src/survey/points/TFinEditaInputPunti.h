@@ -67,6 +67,26 @@ class TFinEditaInputPunti : public FinestraPunti {
     void AsciiImportaButtonClick();
     void AsciiImpostazioniButtonClick();
     void EsempioBtnClick();
+    void DxfImportaButtonClick();
+    void DxfMaxDistTxtExit();
+    void DxfMaxDistContExit();
+    void DxfInfoButtonClick();
+    void GraficaImportaButtonClick();
+    void GraficaMaxDistTxtExit();
+    void GraficaMaxDistContExit();
+    void GraficaInfoButtonClick();
+    void NorbaImportaButtonClick();
+    void NorbaImportareLinee7Click();
+    void VelmarImportaButtonClick();
+    void VelmarImportareQAttClick();
+    void VelmarImportareQProgClick();
+    void VelmarImportareContorniClick();
+    void XlsImportaButtonClick();
+    void NbGpsImportaButtonClick();
+    void CBCaposaldoClick();
+    void CaposaldoExit();
+    void ButtonSfogliaGrafNavClick();
+    void ButtonImportaGrafNavClick();
 
     // The field of the grid's current column, empty when none.
     QString CampoCorrente() const;
@@ -112,6 +132,103 @@ class TFinEditaInputPunti : public FinestraPunti {
     QPushButton* AsciiImportaButton;
     QPushButton* EsempioBtn;
 
+    QWidget* PannelloInputDxf;
+    QLabel* DxfNomeDirectory;
+    QLabel* DxfNomeLavoro;
+    QPushButton* DxfSfogliaButton;
+    QGroupBox* DxfMantieniDati;
+    QButtonGroup* GruppoDxfMantieniDati;
+    QComboBox* DxfNomeStrato;
+    QCheckBox* DxfImportaLayer;
+    QLabel* DxfTitMaxDistTxt;
+    QLineEdit* DxfMaxDistTxt;
+    QLabel* DxfTitMaxDistCont;
+    QLineEdit* DxfMaxDistCont;
+    QGroupBox* DxfContorni;
+    QButtonGroup* GruppoDxfContorni;
+    QCheckBox* DxfPuntoSenzaNum;
+    QCheckBox* DxfEliminaDoppi;
+    QPushButton* DxfInfoButton;
+    QPushButton* DxfImportaButton;
+
+    QWidget* PannelloInputGrafica;
+    QGroupBox* GraficaGruppoImporta;
+    QButtonGroup* GruppoGraficaImporta;
+    QCheckBox* GraficaImportaLayer;
+    QCheckBox* GraficaPuntoSenzaNum;
+    QLabel* GraficaTitMaxDistTxt;
+    QLineEdit* GraficaMaxDistTxt;
+    QLabel* GraficaTitMaxDistCont;
+    QLineEdit* GraficaMaxDistCont;
+    QPushButton* GraficaInfoButton;
+    QPushButton* GraficaImportaButton;
+
+    QWidget* PannelloInputNorba;
+    QLabel* NorbaNomeProg;
+    QLabel* NorbaNomeDirectory;
+    QLabel* NorbaNomeLavoro;
+    QPushButton* NorbaSfogliaButton;
+    QGroupBox* NorbaMantieniDati;
+    QButtonGroup* GruppoNorbaMantieniDati;
+    QComboBox* NorbaNomeStrato;
+    QGroupBox* NorbaCoordinate;
+    QButtonGroup* GruppoNorbaCoordinate;
+    QCheckBox* NorbaImportarePuntiStazione;
+    QCheckBox* NorbaImportareNotaInQuota;
+    QCheckBox* NorbaImportareLinee7;
+    QGroupBox* NorbaContorni;
+    QButtonGroup* GruppoNorbaContorni;
+    QCheckBox* NorbaEliminaDoppi;
+    QPushButton* NorbaImportaButton;
+
+    QWidget* PannelloInputVelmar;
+    QLabel* VelmarNomeDirectory;
+    QLabel* VelmarNomeLavoro;
+    QPushButton* VelmarSfogliaButton;
+    QGroupBox* VelmarMantieniDati;
+    QButtonGroup* GruppoVelmarMantieniDati;
+    QCheckBox* VelmarImportareQAtt;
+    QComboBox* VelmarNomeStratoQAtt;
+    QCheckBox* VelmarImportareQProg;
+    QComboBox* VelmarNomeStratoQProg;
+    QCheckBox* VelmarImportareContorni;
+    QGroupBox* VelmarContorni;
+    QButtonGroup* GruppoVelmarContorni;
+    QPushButton* VelmarImportaButton;
+
+    QWidget* PannelloInputXls;
+    QLabel* XlsNomeDirectory;
+    QLabel* XlsNomeLavoro;
+    QPushButton* XlsSfogliaButton;
+    QGroupBox* XlsMantieniDati;
+    QButtonGroup* GruppoXlsMantieniDati;
+    QCheckBox* XlsPuntoSenzaNum;
+    QPushButton* XlsImportaButton;
+
+    QWidget* PannelloInputNbGps;
+    QLabel* NbGpsNomeDirectory;
+    QLabel* NbGpsNomeLavoro;
+    QPushButton* NbGpsSfogliaButton;
+    QGroupBox* NbGpsMantieniDati;
+    QButtonGroup* GruppoNbGpsMantieniDati;
+    QComboBox* NbGpsNomeStrato;
+    QCheckBox* NbGpsImportaCD;
+    QCheckBox* NbGpsImportaLocali;
+    QComboBox* NbGpsSeparatore;
+    QGroupBox* GruppoCaposaldo;
+    QCheckBox* CBCaposaldo;
+    QLineEdit* Caposaldo;
+    QCheckBox* NbGpsEliminaDoppi;
+    QPushButton* NbGpsImportaButton;
+
+    QWidget* PannelloInputGrafNav;
+    QLabel* LabelFileGrafNavDiretory;
+    QLabel* LabelNomeFileDirectory;
+    QPushButton* ButtonSfogliaGrafNav;
+    QGroupBox* RadioGroupGrafNav;
+    QButtonGroup* GruppoRadioGrafNav;
+    QPushButton* ButtonImportaGrafNav;
+
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
@@ -121,8 +238,32 @@ class TFinEditaInputPunti : public FinestraPunti {
   private:
     void CostruisciPannelloManuale();
     void CostruisciPannelloAscii();
+    void CostruisciPannelloDxf();
+    void CostruisciPannelloGrafica();
+    void CostruisciPannelliAltri();
+    void ImpostaPaginaNorba();
+    void ImpostaPaginaVelmar();
+    void ImpostaPaginaXls();
+    void ImpostaPaginaNbGps();
+    void ImpostaPaginaGrafNav();
+    // What the choice of a source file sets on the pages of the jobs of other programs.
+    void DopoSceltaFile(const QString& file);
     void ImpostaPaginaManuale();
     void ImpostaPaginaAscii();
+    void ImpostaPaginaDxf();
+    void ImpostaPaginaGrafica();
+    // The source-file controls of the page of the mode (null members on a page without).
+    struct PaginaFile {
+        QLabel* Directory = nullptr;
+        QLabel* Lavoro = nullptr;
+        QGroupBox* MantieniDati = nullptr;
+        QComboBox* NomeStrato = nullptr;
+        QPushButton* Importa = nullptr;
+        const char* Filtro = nullptr;
+    };
+    PaginaFile PaginaCorrente() const;
+    // A distance field left: a number above zero, or the field's message and the focus back.
+    bool ControllaDistanza(QLineEdit* campo, const char* nonPositiva, const char* nonNumero);
     // The model combo of an import page: "< Nuovo >" and the models' display names; the
     // first model chosen when the table is empty, else "< Nuovo >".
     void ImpostaElencoStrati(QComboBox* elenco);
@@ -150,3 +291,13 @@ class TFinEditaInputPunti : public FinestraPunti {
 void ApriEditaInputPunti(int variante);
 // The import of an ASCII file in the layout of that format code (Tag 30 + code).
 void ApriInputPuntiAscii(int codice);
+// The import of a DXF file (Tag 60 + variant) and from the drawing (Tag 80 + variant).
+void ApriInputPuntiDxf(int variante);
+void ApriInputPuntiGrafica(int variante);
+// The jobs of the cadastral program (Tag 10 + variant), of the previous version (Tag 20),
+// the spreadsheet (Tag 100), the GNSS field log (Tag 150) and post-processing result (Tag 160).
+void ApriInputPuntiCatasto(int variante);
+void ApriInputPuntiVersionePrec(int variante);
+void ApriInputPuntiExcel(int variante);
+void ApriInputPuntiGpsLog(int variante);
+void ApriInputPuntiGrafNav(int variante);

@@ -140,17 +140,52 @@ void TFinEditaInputPunti::ImpostaPaginaAscii() {
     AsciiImportaButton->setEnabled(false);
 }
 
+TFinEditaInputPunti::PaginaFile TFinEditaInputPunti::PaginaCorrente() const {
+    if (ModoEditor >= 30 && ModoEditor <= 51)
+        return {AsciiNomeDirectory, AsciiNomeLavoro,    AsciiMantieniDati,
+                AsciiNomeStrato,    AsciiImportaButton, "Files ASCII (*)"};
+    if (ModoEditor >= 60 && ModoEditor <= 75)
+        return {DxfNomeDirectory, DxfNomeLavoro,    DxfMantieniDati,
+                DxfNomeStrato,    DxfImportaButton, "Files DXF (*.dxf *.DXF)"};
+    if (ModoEditor == 10 || ModoEditor == 11 || ModoEditor == 15)
+        return {NorbaNomeDirectory,
+                NorbaNomeLavoro,
+                NorbaMantieniDati,
+                NorbaNomeStrato,
+                NorbaImportaButton,
+                ModoEditor == 10   ? "Lavori di norBA CATASTO DOS (NB*.dbf NB*.DBF)"
+                : ModoEditor == 11 ? "Lavori di norBA CATASTO (*.nbw *.NBW)"
+                                   : "Lavori di norBA Kimora 1.x Win (NB000.dbf NB000.DBF)"};
+    if (ModoEditor == 20)
+        return {VelmarNomeDirectory, VelmarNomeLavoro,
+                VelmarMantieniDati,  nullptr,
+                VelmarImportaButton, "Lavori di velMAR DOS (BC*.vml BC*.VML)"};
+    if (ModoEditor == 100)
+        return {XlsNomeDirectory, XlsNomeLavoro,
+                XlsMantieniDati,  nullptr,
+                XlsImportaButton, "Files di Excel (DBF IV) (*.dbf *.DBF *.xlsx *.XLSX)"};
+    if (ModoEditor == 150)
+        return {NbGpsNomeDirectory, NbGpsNomeLavoro,    NbGpsMantieniDati,
+                NbGpsNomeStrato,    NbGpsImportaButton, "Files di NBgps (*.txt *.pgp *.TXT *.PGP)"};
+    return {};
+}
+
 void TFinEditaInputPunti::SfogliaButtonClick() {
+    const PaginaFile pagina = PaginaCorrente();
+    if (!pagina.Directory)
+        return;
     const QString scelto = UI().ScegliFileDaAprire(
-        Traduci("Seleziona file"), AsciiNomeDirectory->text(), Traduci("Files ASCII") + " (*)");
+        Traduci(ModoEditor == 20 ? "Seleziona lavoro" : "Seleziona file"), pagina.Directory->text(),
+        Traduci(QString::fromLatin1(pagina.Filtro)));
     if (scelto.isEmpty())
         return;
     Clessidra clessidra;
     const QFileInfo file(scelto);
-    AsciiNomeDirectory->setText(AggiungiBarraFinale(file.absolutePath()));
-    AsciiNomeLavoro->setText(file.fileName());
-    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
-    AsciiImportaButton->setEnabled(true);
+    pagina.Directory->setText(AggiungiBarraFinale(file.absolutePath()));
+    pagina.Lavoro->setText(file.fileName());
+    pagina.MantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    pagina.Importa->setEnabled(true);
+    DopoSceltaFile(scelto);
 }
 
 void TFinEditaInputPunti::AsciiImportaButtonClick() {
@@ -178,8 +213,15 @@ void TFinEditaInputPunti::DopoImportazione() {
     if (!Aperta)
         return;
     RiapriGriglia();
-    ImpostaElencoStrati(AsciiNomeStrato);
-    AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
+    const PaginaFile pagina = PaginaCorrente();
+    if (pagina.NomeStrato)
+        ImpostaElencoStrati(pagina.NomeStrato);
+    if (ModoEditor == 20) {
+        ImpostaElencoStrati(VelmarNomeStratoQAtt);
+        ImpostaElencoStrati(VelmarNomeStratoQProg);
+    }
+    if (pagina.MantieniDati)
+        pagina.MantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     if (Griglia->rowCount() > 0)
         GrigliaPunti->setCurrentIndex(Griglia->index(0, 0));
     AggiornaStatoLavoro();

@@ -1,4 +1,5 @@
 #include "survey/points/VELEditaInputPuntiAscii.h"
+#include "survey/points/VELImportaPunti.h"
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
@@ -581,85 +582,6 @@ struct QuoteLette {
     bool Diverse = false;
 };
 
-// The boundary and break lines that the programmable layouts join from their note markers,
-// written into <job>.vec opened for the pass; they reach the file only with the points.
-class LineeDaNote {
-  public:
-    LineeDaNote(const QString& lavoro, const QString& modello) : Lavoro(lavoro), Modello(modello) {}
-    ~LineeDaNote() { Linee.Abbandona(); }
-
-    // The lines written, as a change of the job's tables, when there are any.
-    void Accoda(TransazioneLavoro& transazione) {
-        if (Linee.Aperta())
-            transazione.AggiungiCopia(Linee, Linee.Percorso());
-    }
-
-    // A point of the chain; `marcatore` 0 ends it.
-    void Punto(const QString& nome, double est, double nord, double quota, char marcatore) {
-        if (!marcatore) {
-            Precedente.reset();
-            return;
-        }
-        const Estremo attuale{nome, est, nord, quota};
-        if (Precedente && !nome.trimmed().isEmpty() && !Precedente->Nome.trimmed().isEmpty())
-            Scrivi(*Precedente, attuale, marcatore);
-        Precedente = attuale;
-    }
-
-  private:
-    struct Estremo {
-        QString Nome;
-        double Est, Nord, Quota;
-    };
-
-    static QString Chiave(const QString& a, const QString& b, const QString& modello) {
-        return a.trimmed() + '\n' + b.trimmed() + '\n' + modello.trimmed();
-    }
-
-    bool Apri() {
-        if (Linee.Aperta())
-            return true;
-        if (Fallita || ApriTabella(Linee, GlobaliLavoro.CartellaLavori + Lavoro + ".vec") != 0) {
-            Fallita = true;
-            return false;
-        }
-        Righe.Riserva(Linee.ContaRecord());
-        for (int r = 0; r < Linee.ContaRecord(); ++r)
-            Righe.Imposta(r, Chiave(Linee.LeggiTesto(r, "PA"), Linee.LeggiTesto(r, "PB"),
-                                    Linee.LeggiTesto(r, "QUOTA")));
-        return true;
-    }
-
-    // The first record joining the two points in either direction is rewritten, or one is
-    // appended.
-    void Scrivi(const Estremo& a, const Estremo& b, char tipo) {
-        if (!Apri())
-            return;
-        const int diretta = Righe.Cerca(Chiave(a.Nome, b.Nome, Modello));
-        const int inversa = Righe.Cerca(Chiave(b.Nome, a.Nome, Modello));
-        int riga = diretta < 0 ? inversa : inversa < 0 ? diretta : std::min(diretta, inversa);
-        if (riga < 0)
-            riga = Linee.Aggiungi();
-        Linee.ScriviTesto(riga, "PA", a.Nome);
-        Linee.ScriviReale(riga, "XA", a.Est);
-        Linee.ScriviReale(riga, "YA", a.Nord);
-        Linee.ScriviReale(riga, "ZA", a.Quota);
-        Linee.ScriviTesto(riga, "PB", b.Nome);
-        Linee.ScriviReale(riga, "XB", b.Est);
-        Linee.ScriviReale(riga, "YB", b.Nord);
-        Linee.ScriviReale(riga, "ZB", b.Quota);
-        Linee.ScriviTesto(riga, "TPL", QString(QChar(tipo)));
-        Linee.ScriviTesto(riga, "QUOTA", Modello);
-        Righe.Imposta(riga, Chiave(a.Nome, b.Nome, Modello));
-    }
-
-    QString Lavoro, Modello;
-    Tabella Linee;
-    bool Fallita = false;
-    PrimaRigaPerChiave<QString> Righe; // by PA, PB and QUOTA
-    std::optional<Estremo> Precedente;
-};
-
 // Places the points of a pass into the points table: the duplicate lookup, the new rows
 // with every model unknown, the values, and the lines from the notes.
 class PosaPunti : public RicevitorePuntiAscii {
@@ -762,7 +684,7 @@ class PosaPunti : public RicevitorePuntiAscii {
     CampoNumerico Valori[3]; // East, North, the model
     std::vector<int> AltriModelli;
     std::optional<IndicePosizioniPunti> Indice;
-    std::optional<LineeDaNote> Linee;
+    std::optional<CatenaLinee> Linee;
 };
 
 // ---- The import's steps -----------------------------------------------------------------
@@ -835,99 +757,26 @@ class CopiaDiLavoro {
     QMap<QString, QString> Nomi;
 };
 
-// "Cancella i dati esistenti": no point, and no model but the first and the chosen one.
-bool CancellaDati(Tabella& punti, const QString& modelloScelto) {
-    if (!punti.Azzera()) {
-        MostraErrore(TraduciFormato("Impossibile svuotare la tabella %s", {punti.Percorso()}),
-                     MB_OK | MB_ICONERROR);
-        return false;
-    }
-    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
-    for (const QString& m : modelli.mid(1))
-        if (m.compare(modelloScelto, Qt::CaseInsensitive) != 0 &&
-            EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) > 0)
-            return false;
-    return true;
-}
-
-// The model-info row of the model, as a change of the job's tables. The rows of the other
-// models are brought up to date too (AggiornaInfoModelli), which writes what it changes: the
-// work goes on a copy in the temporary folder.
-void AggiornaDescrizioneModello(const Tabella& punti, const QString& modello,
-                                const FormatoInputAscii& formato, const QString& file,
-                                TransazioneLavoro& transazione) {
-    const QString copia = CartellaTemporaneaTabelle() + "IMP_ASC.VEF";
-    Tabella info;
-    if (!EsisteFile(FileInfoLavoro()) ||
-        !CopiaFileSovrascrivi(RisolviPercorso(FileInfoLavoro()), copia) || !info.Apri(copia)) {
-        QFile::remove(copia);
-        MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro"), MB_OK | MB_ICONERROR);
-        return;
-    }
-    AggiornaInfoModelli(&info, &punti);
-    for (int r = 0; r < info.ContaRecord(); ++r) {
-        if (info.LeggiTesto(r, "CAMPO").trimmed() != modello.trimmed())
-            continue;
-        info.ScriviTesto(r, "DESCR", TraduciFormato(formato.Descrizione, {file}));
-        info.ScriviTesto(r, "ORIGINE", QString::fromLatin1(formato.Origine));
-        info.ScriviTesto(r, "DATA", TestoData(QDate::currentDate()));
-        break;
-    }
-    transazione.AggiungiCopia(info, RisolviPercorso(FileInfoLavoro()));
-    info.Abbandona();
-    QFile::remove(copia);
-}
-
 void MostraErrori(const QList<RigaScartata>& scartate, int esito, const QStringList& controllo) {
     QStringList righe;
-    if (!scartate.isEmpty()) {
-        righe << TraduciFormato("Righe del file non importate: %s",
-                                {QString::number(scartate.size())})
-              << QString();
-        for (const RigaScartata& s : scartate)
-            righe << DescriviRigaScartata(s);
-        righe << QString();
-    }
-    if (esito != 0)
-        righe << controllo;
-    if (!righe.isEmpty())
-        UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
-                                 righe, false, "PTERRORS_" + GlobaliLavoro.NomeLavoro, false);
+    for (const RigaScartata& r : scartate)
+        righe << DescriviRigaScartata(r);
+    MostraErroriImportazione(righe, esito, controllo, "Righe del file non importate: %s");
 }
 
 // The checks of the request that end the import before anything changes; the model
 // column chosen, or empty for a new model.
 bool ControllaRichiesta(const Tabella& punti, const RichiestaInputAscii& richiesta,
                         QString& modello) {
-    if (!QFileInfo(RisolviPercorso(richiesta.Cartella.trimmed())).isDir()) {
-        Avviso(Traduci("ATTENZIONE: La directory specificata non esiste"));
+    if (ControllaFileImportazione(richiesta.Cartella, richiesta.File).isEmpty())
         return false;
-    }
-    const QString file = RisolviPercorso(richiesta.Cartella.trimmed() + richiesta.File.trimmed());
-    if (richiesta.File.trimmed().isEmpty() || !QFileInfo(file).isFile()) {
-        Avviso(Traduci("ATTENZIONE: Il lavoro specificato non esiste"));
-        return false;
-    }
     if (const QString motivo =
             ControllaParametriLettura(richiesta.Codice, LeggiImpostazioniInputAscii());
         !motivo.isEmpty()) {
         Avviso(motivo);
         return false;
     }
-    modello.clear();
-    if (richiesta.Strato.trimmed().isEmpty())
-        return true;
-    modello = CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, richiesta.Strato);
-    if (modello.isEmpty()) {
-        Avviso(TraduciFormato("ATTENZIONE: Lo strato %s non esiste", {richiesta.Strato.trimmed()}));
-        return false;
-    }
-    // Any point holding a value in the model may be overwritten, whatever the others hold.
-    const bool sovrascrive = !richiesta.CancellaDati && ModelloConQuote(punti, modello);
-    return !sovrascrive ||
-           MostraMessaggioDomanda(Traduci("ATTENZIONE: Lo strato indicato contiene dei dati che "
-                                          "potrebbero essere sovrascritti! Continuare?"),
-                                  MB_YESNO) == IDYES;
+    return ControllaModelloImportazione(punti, richiesta.Strato, richiesta.CancellaDati, modello);
 }
 
 void ScriviImpostazioniPagina(const RichiestaInputAscii& richiesta) {
@@ -973,7 +822,7 @@ QString AvvisoLettura(int codice, const RisultatoInputAscii& risultato, const Qu
 bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const StagingAscii& staging,
              QString& modello, RisultatoInputAscii& risultato, std::vector<int>& lineeFile,
              QString& avviso, TransazioneLavoro& transazione) {
-    if (richiesta.CancellaDati && !CancellaDati(punti, modello))
+    if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, true))
         return false;
     if (modello.isEmpty()) {
         const int numero =
@@ -1357,7 +1206,9 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
                          : QString::number(Tabella::Recno(riga));
     });
     if (richiesta.AggDBInfo)
-        AggiornaDescrizioneModello(punti, modello, *formato, percorso, transazione);
+        AggiornaDescrizioniModelli(punti, {modello},
+                                   TraduciFormato(formato->Descrizione, {percorso}),
+                                   QString::fromLatin1(formato->Origine), transazione);
     // The points, the lines and the model's row reach the job together.
     transazione.AggiungiCopia(punti, copia.FileLavoro());
     if (!transazione.Conferma()) {

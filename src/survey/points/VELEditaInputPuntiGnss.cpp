@@ -1,0 +1,303 @@
+#include "survey/points/VELEditaInputPuntiGnss.h"
+
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Codifica.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELEditaInputPunti.h"
+#include "survey/points/VELImportaPunti.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include <optional>
+
+namespace {
+
+const QChar Paragrafo(0x00A7);
+const char* const TitoloRigheGnss = "Righe del file non importate: %s";
+
+// The file's lines, decoded as the field programs write them; false when unreadable.
+bool LeggiRighe(const QString& percorso, QStringList& righe) {
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    righe = DaWindows1252(file.readAll()).split(QRegularExpression("\r\n|\n|\r"));
+    while (!righe.isEmpty() && righe.last().isEmpty())
+        righe.removeLast();
+    return true;
+}
+
+// The text from the first `chiave` of the attributes up to the next "§", without the stray
+// "Â" of a file written in UTF-8; empty when the key is missing.
+QString Voce(const QString& attributi, const QString& chiave) {
+    const qsizetype inizio = attributi.indexOf(chiave);
+    if (inizio < 0)
+        return {};
+    return attributi.mid(inizio).section(Paragrafo, 0, 0).remove(QChar(0x00C2));
+}
+
+std::optional<double> Numero(const QString& testo) {
+    bool ok = false;
+    const double valore = testo.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(valore))
+        return std::nullopt;
+    return valore;
+}
+
+QString RigaScartataGnss(int riga, const QString& testo, const QString& motivo) {
+    return TraduciFormato("Riga %s: %s: %s", {QString::number(riga), motivo, testo});
+}
+
+} // namespace
+
+QString QualitaPuntoGnss(const QString& attributi) {
+    const QString tipo = EstraiValoreChiave(attributi, "NAVTYPE:", "0");
+    const QString satelliti = EstraiValoreChiave(attributi, "NSAT:", "0");
+    const QString precisione = EstraiValoreChiave(attributi, "RNAV:", "0.00");
+    const QString gdop = EstraiValoreChiave(attributi, "GDOP:", "0.00");
+    const int classe =
+        attributi.contains("STATXYZ:")
+            ? 1
+            : ClasseQualitaGnss(tipo.trimmed().toInt(), precisione.trimmed().toDouble());
+    return QString::number(classe) + ';' + satelliti + ';' + precisione + ';' + gdop;
+}
+
+RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& richiesta) {
+    RisultatoInputGnss risultato;
+    QString modello;
+    const QString percorso =
+        ControllaImportazione(punti, richiesta.Cartella, richiesta.File, richiesta.Strato,
+                              richiesta.CancellaDati, modello);
+    if (percorso.isEmpty())
+        return risultato;
+    const auto caposaldo = Numero(richiesta.Caposaldo);
+    if (richiesta.CBCaposaldo && !caposaldo) {
+        MostraMessaggio(Traduci("Attenzione: il valore inserito non è corretto"),
+                        MB_OK | MB_ICONWARNING);
+        return risultato;
+    }
+    ApriAttesaImportazione();
+    {
+        FileIni ini(FileImpostazioniRilievo());
+        ini.ScriviTesto("INPUTNBGPS", "DirNbGps", richiesta.Cartella);
+        ini.ScriviBooleano("INPUTNBGPS", "ImportaCD", richiesta.ImportaCD);
+        ini.ScriviBooleano("INPUTNBGPS", "ImportaLocali", richiesta.ImportaLocali);
+        ini.ScriviBooleano("INPUTNBGPS", "CBCaposaldo", richiesta.CBCaposaldo);
+        ini.ScriviReale("INPUTNBGPS", "Caposaldo", caposaldo.value_or(0));
+        ini.ScriviBooleano("INPUTNBGPS", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
+    }
+    QStringList righe;
+    if (!LeggiRighe(percorso, righe)) {
+        ChiudiAttesaImportazione();
+        MostraErrore(TraduciFormato("Impossibile aprire il file %s", {percorso}),
+                     MB_OK | MB_ICONERROR);
+        return risultato;
+    }
+    // The data lie between the line of "[#<POINT]" and that of "[#POINT>]".
+    qsizetype inizio = 0, fine = righe.size();
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        if (righe[i].trimmed().toUpper().contains("[#<POINT]")) {
+            inizio = i + 1;
+            break;
+        }
+    for (qsizetype i = 0; i < righe.size(); ++i)
+        if (righe[i].trimmed().toUpper().contains("[#POINT>]")) {
+            fine = i;
+            break;
+        }
+    const QString separatore = richiesta.Separatore;
+    if (inizio >= fine || !righe[inizio].contains(separatore)) {
+        ChiudiAttesaImportazione();
+        MostraMessaggio(Traduci("ATTENZIONE: Separatore non valido"), MB_OK | MB_ICONWARNING);
+        return risultato;
+    }
+    IstantaneaImportazione istantanea;
+    if (!istantanea.Prendi(punti)) {
+        ChiudiAttesaImportazione();
+        return risultato;
+    }
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento file di NBgps..."));
+    if (richiesta.CancellaDati && !CancellaDatiPunti(punti, modello, false)) {
+        ChiudiAttesaImportazione();
+        istantanea.Ripristina(punti);
+        return risultato;
+    }
+    modello = ModelloImportazione(punti, modello);
+    if (modello.isEmpty()) {
+        ChiudiAttesaImportazione();
+        istantanea.Ripristina(punti);
+        return risultato;
+    }
+    const QString nota = ColonnaNotaDi(punti, modello);
+    const bool descrizione = punti.PosizioneCampo("DESCRIZION") >= 0;
+    AggiornaFinestraAttesa(AttesaMassimo, int(fine - inizio), QString());
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
+    PosaPuntiTabella posa(punti, richiesta.EliminaDoppi, int(fine - inizio));
+    std::optional<CatenaLinee> linee;
+    if (richiesta.ImportaCD)
+        linee.emplace(GlobaliLavoro.NomeLavoro, modello);
+    double baseE = 0, baseN = 0, baseZ = 0, scarto = 0, quotaPrecedente = 0;
+    QString zonaPrecedente;
+    bool prima = true;
+    for (qsizetype i = inizio; i < fine; ++i) {
+        const QString& riga = righe[i];
+        const QStringList campi = riga.split(separatore);
+        const auto campo = [&campi](int n) { return campi.value(n - 1); };
+        const auto e = Numero(campo(3)), n = Numero(campo(4)), q = Numero(campo(5));
+        if (!e || !n || !q) {
+            risultato.Scartate << RigaScartataGnss(int(i + 1), riga,
+                                                   Traduci("coordinate non numeriche"));
+            continue;
+        }
+        double est = *e, nord = *n, quota = *q + scarto;
+        if (richiesta.ImportaLocali && campo(1).trimmed() == "1") {
+            baseE = est;
+            baseN = nord;
+            baseZ = quota;
+        }
+        est -= baseE;
+        nord -= baseN;
+        quota -= baseZ;
+        if (richiesta.CBCaposaldo)
+            quota = *caposaldo - quota;
+        const QString attributi = campo(8);
+        const QString zona =
+            attributi.contains("Zone:") ? Voce(attributi, "Zone:") : zonaPrecedente;
+        if (zona != zonaPrecedente && !prima) {
+            // A change of zone: the line is not a point, and the elevations after it follow on
+            // from the one before.
+            scarto += quotaPrecedente - quota;
+            risultato.Scartate << RigaScartataGnss(int(i + 1), riga,
+                                                   Traduci("cambio di zona, punto non importato"));
+        } else {
+            bool trovato = false;
+            const int r = posa.Posa(est, nord, trovato);
+            const QString nome =
+                trovato ? punti.LeggiTesto(r, "NUM").trimmed() : campo(2).trimmed();
+            punti.ScriviTesto(r, "NUM", nome);
+            punti.ScriviReale(r, modello, quota);
+            if (!nota.isEmpty())
+                punti.ScriviTesto(r, nota, campo(7));
+            if (descrizione)
+                punti.ScriviTesto(r, "DESCRIZION", QualitaPuntoGnss(attributi));
+            ++risultato.Punti;
+            if (linee) {
+                const QString codice = Voce(attributi, "T:").left(3).toUpper();
+                linee->Punto(nome, est, nord, quota,
+                             codice == "T:C" || codice == "T:D" ? codice[2].toLatin1() : 0);
+            }
+        }
+        quotaPrecedente = quota;
+        zonaPrecedente = zona;
+        prima = false;
+        AggiornaFinestraAttesa(AttesaProgresso, int(i - inizio + 1), QString());
+    }
+    if (linee && !linee->Scrivi()) {
+        ChiudiAttesaImportazione();
+        MostraErrore(Traduci("Attenzione: impossibile aprire l'archivio dei contorni"),
+                     MB_OK | MB_ICONERROR);
+        istantanea.Ripristina(punti);
+        return risultato;
+    }
+    ConcludiImportazione(punti, risultato.Scartate, TitoloRigheGnss, richiesta.AggDBInfo, {modello},
+                         TraduciFormato("Input dal file %s di NBgps", {percorso}), "NB");
+    risultato.Modificato = true;
+    risultato.Modello = modello;
+    return risultato;
+}
+
+RisultatoInputGnss ImportaRisultatiGnss(Tabella& punti,
+                                        const RichiestaInputRisultatiGnss& richiesta) {
+    RisultatoInputGnss risultato;
+    if (!punti.Aperta())
+        return risultato;
+    if (richiesta.Cartella.trimmed().isEmpty()) {
+        MostraMessaggio(Traduci("ATTENZIONE: Nessun file selezionato per l' importazione dei dati"),
+                        MB_OK | MB_ICONINFORMATION);
+        return risultato;
+    }
+    const QString percorso = RisolviPercorso(richiesta.Cartella + richiesta.File);
+    QStringList righe;
+    if (!LeggiRighe(percorso, righe)) {
+        MostraErrore(TraduciFormato("Impossibile aprire il file %s", {percorso}),
+                     MB_OK | MB_ICONERROR);
+        return risultato;
+    }
+    // The last start and the last end line count; the two profiles are read alike.
+    qsizetype inizio = -1, fine = righe.size();
+    for (qsizetype i = 0; i < righe.size(); ++i) {
+        if (righe[i] == "START NORBA FORMAT: NB_UTM" || righe[i] == "START NORBA FORMAT: NB_LOCAL")
+            inizio = i;
+        else if (righe[i] == "END NORBA FORMAT")
+            fine = i;
+    }
+    // A file without its start line is no result file: its first line is no point.
+    if (inizio < 0) {
+        MostraMessaggio(Traduci("ATTENZIONE: Il file selezionato non contiene punti nel formato "
+                                "\"START NORBA FORMAT\""),
+                        MB_OK | MB_ICONWARNING);
+        return risultato;
+    }
+    IstantaneaImportazione istantanea;
+    if (!istantanea.Prendi(punti))
+        return risultato;
+    UI().CursoreAttesa(true);
+    QString modello;
+    if (richiesta.CancellaDati) {
+        const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+        // Every model but the first goes; the points go into the one kept.
+        if (!CancellaDatiPunti(punti, modelli.value(0), true)) {
+            UI().CursoreAttesa(false);
+            istantanea.Ripristina(punti);
+            return risultato;
+        }
+        modello = modelli.value(0);
+    } else {
+        // The number after the highest, read whole (QUOTA12 is model 12).
+        const int numero = CalcolaNuovoCampoModello(punti).mid(5).toInt();
+        const int aggiunto =
+            AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, numero, QuotaSconosciuta);
+        if (aggiunto < 0)
+            modello = "QUOTA" + QString::number(-aggiunto);
+    }
+    if (modello.isEmpty())
+        modello = ModelloImportazione(punti, QString());
+    if (modello.isEmpty()) {
+        UI().CursoreAttesa(false);
+        istantanea.Ripristina(punti);
+        return risultato;
+    }
+    const QString nota = ColonnaNotaDi(punti, modello);
+    PosaPuntiTabella posa(punti, false, int(fine - inizio));
+    for (qsizetype i = inizio + 3; i < fine; ++i) {
+        const QStringList campi = righe[i].split(Paragrafo);
+        const auto e = Numero(campi.value(2)), n = Numero(campi.value(3)),
+                   q = Numero(campi.value(4));
+        if (!e || !n || !q) {
+            risultato.Scartate << RigaScartataGnss(int(i + 1), righe[i],
+                                                   Traduci("coordinate non numeriche"));
+            continue;
+        }
+        bool trovato = false;
+        const int r = posa.Posa(*e, *n, trovato);
+        punti.ScriviTesto(r, "NUM", campi.value(1).trimmed());
+        punti.ScriviReale(r, modello, *q);
+        if (!nota.isEmpty())
+            punti.ScriviTesto(r, nota, campi.value(5).trimmed());
+        ++risultato.Punti;
+    }
+    UI().CursoreAttesa(false);
+    ControllaEMostraImportazione(punti, risultato.Scartate, TitoloRigheGnss);
+    risultato.Modificato = true;
+    risultato.Modello = modello;
+    return risultato;
+}

@@ -1,0 +1,306 @@
+#include "survey/points/VELEditaInputPuntiLavori.h"
+
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/points/VELEditaInputPunti.h"
+#include "survey/points/VELImportaPunti.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// A failure before anything changed: the wait window closed, the message.
+void ErroreLavori(const QString& testo) {
+    ChiudiAttesaImportazione();
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
+
+// Opens the lines table of the job and the source table of its lines; false after the
+// message (`apertura` followed by which table failed, or that the source holds no line).
+bool ApriLinee(Tabella& linee, Tabella& sorgente, const QString& fileSorgente, bool svuota,
+               const QString& prefisso) {
+    if (!linee.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vec")) {
+        MostraErrore(prefisso + Traduci("errore durante l'apertura dell'archivio dei contorni"),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!sorgente.Apri(fileSorgente)) {
+        linee.Abbandona();
+        MostraErrore(prefisso + Traduci("errore durante l'apertura del lavoro"),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (sorgente.ContaRecord() == 0) {
+        linee.Abbandona();
+        MostraErrore(prefisso + Traduci("nessun contorno presente nell'archivio"),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (svuota)
+        linee.Azzera();
+    return true;
+}
+
+bool ChiudiLinee(Tabella& linee) {
+    linee.Compatta();
+    return linee.Chiudi();
+}
+
+} // namespace
+
+QString FileContorniVersionePrec(const QString& cartella, const QString& file) {
+    return cartella + "CT" + file.trimmed().mid(2, 3) + ".vml";
+}
+
+RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCatasto& richiesta) {
+    RisultatoInputLavoro risultato;
+    QString modello;
+    const QString percorso =
+        ControllaImportazione(punti, richiesta.Cartella, richiesta.File, richiesta.Strato,
+                              richiesta.CancellaDati, modello);
+    if (percorso.isEmpty())
+        return risultato;
+    ApriAttesaImportazione();
+    {
+        FileIni ini(FileImpostazioniRilievo());
+        ini.ScriviTesto("INPUTNORBA", "DirCatasto8", richiesta.Cartella);
+        ini.ScriviBooleano("INPUTNORBA", "ImportarePuntiStazione", richiesta.PuntiStazione);
+        ini.ScriviBooleano("INPUTNORBA", "ImportareLinee7", richiesta.Linee7);
+        ini.ScriviBooleano("INPUTNORBA", "ImportareNotaInQuota", richiesta.NotaInQuota);
+        ini.ScriviBooleano("INPUTNORBA", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
+    }
+    Tabella libretto;
+    if (!libretto.Apri(percorso)) {
+        ErroreLavori(Traduci("Errore durante l'import del lavoro (1)"));
+        return risultato;
+    }
+    switch (ControllaCoordinateLocAss(&libretto, percorso)) {
+    case 0:
+        ErroreLavori(
+            Traduci("ATTENZIONE: Impossibile importare il libretto: lavoro non elaborato"));
+        return risultato;
+    case 1:
+        ErroreLavori(Traduci("Errore durante l'import del lavoro (2)"));
+        return risultato;
+    case -2:
+        if (!richiesta.Assolute) {
+            ErroreLavori(Traduci("ATTENZIONE: Impossibile importare le coordinate locali"));
+            return risultato;
+        }
+        break;
+    case -1:
+        if (richiesta.Assolute) {
+            ErroreLavori(Traduci("ATTENZIONE: Impossibile importare le coordinate assolute"));
+            return risultato;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString suffisso = richiesta.Assolute ? "_ASS" : "_LOC";
+    IstantaneaImportazione istantanea;
+    if (!istantanea.Prendi(punti)) {
+        ChiudiAttesaImportazione();
+        return risultato;
+    }
+    if (richiesta.CancellaDati)
+        CancellaDatiPunti(punti, modello, false);
+    modello = ModelloImportazione(punti, modello);
+    if (modello.isEmpty()) {
+        ChiudiAttesaImportazione();
+        istantanea.Ripristina(punti);
+        return risultato;
+    }
+    const QString nota = ColonnaNotaDi(punti, modello);
+    AggiornaFinestraAttesa(AttesaMassimo, libretto.ContaRecord(), QString());
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input linee 1 - 2..."));
+    PosaPuntiTabella posa(punti, richiesta.EliminaDoppi, libretto.ContaRecord());
+    for (int r = 0; r < libretto.ContaRecord(); ++r) {
+        const qint64 tipo = libretto.LeggiIntero(r, "RIGA");
+        const bool segnato = libretto.LeggiTesto(r, "SI").trimmed() == "*" ||
+                             libretto.LeggiTesto(r, "SA").trimmed() == "*";
+        if (libretto.Cancellato(r) ||
+            !((tipo == 1 && richiesta.PuntiStazione) || (tipo == 2 && !segnato)))
+            continue;
+        bool trovato = false;
+        const int p = posa.Posa(libretto.LeggiReale(r, "EST" + suffisso),
+                                libretto.LeggiReale(r, "NORD" + suffisso), trovato);
+        if (!trovato)
+            punti.ScriviTesto(p, "NUM", libretto.LeggiTesto(r, "NUM").trimmed());
+        punti.ScriviReale(p, modello, libretto.LeggiReale(r, "QUOTA_ASS"));
+        if (!nota.isEmpty())
+            punti.ScriviTesto(p, nota, libretto.LeggiTesto(r, "NOTA"));
+        ++risultato.Punti;
+        AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
+    }
+    libretto.Abbandona();
+    if (richiesta.Linee7) {
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input linee 7..."));
+        Tabella linee, linee7;
+        const QFileInfo info(percorso);
+        if (ApriLinee(linee, linee7, info.path() + "/" + info.completeBaseName() + ".nb7",
+                      richiesta.SovrascriviLinee, Traduci("Impossibile importare le linee 7: "))) {
+            // Consecutive records of one code form one line.
+            for (int r = 0; r + 1 < linee7.ContaRecord(); ++r) {
+                if (linee7.LeggiIntero(r, "CODICE") != linee7.LeggiIntero(r + 1, "CODICE"))
+                    continue;
+                const int l = linee.Aggiungi();
+                linee.ScriviTesto(l, "PA", linee7.LeggiTesto(r, "PUNTO").trimmed());
+                linee.ScriviReale(l, "XA", linee7.LeggiReale(r, "X"));
+                linee.ScriviReale(l, "YA", linee7.LeggiReale(r, "Y"));
+                linee.ScriviReale(l, "ZA", linee7.LeggiReale(r, "Z"));
+                linee.ScriviTesto(l, "PB", linee7.LeggiTesto(r + 1, "PUNTO").trimmed());
+                linee.ScriviReale(l, "XB", linee7.LeggiReale(r + 1, "X"));
+                linee.ScriviReale(l, "YB", linee7.LeggiReale(r + 1, "Y"));
+                linee.ScriviReale(l, "ZB", linee7.LeggiReale(r + 1, "Z"));
+                linee.ScriviTesto(l, "TPL", "D");
+                linee.ScriviTesto(l, "QUOTA", modello);
+                ++risultato.Linee;
+            }
+            linee7.Abbandona();
+            if (!ChiudiLinee(linee)) {
+                ChiudiAttesaImportazione();
+                MostraErrore(Traduci("Impossibile importare le linee 7: errore durante "
+                                     "l'apertura dell'archivio dei contorni"),
+                             MB_OK | MB_ICONERROR);
+                istantanea.Ripristina(punti);
+                return risultato;
+            }
+        }
+    }
+    ConcludiImportazione(punti, {}, {}, richiesta.AggDBInfo, {modello},
+                         TraduciFormato("Input dal lavoro %s di norBa Catasto", {percorso}), "C8");
+    risultato.Modificato = true;
+    return risultato;
+}
+
+RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
+                                               const RichiestaInputVersionePrec& richiesta) {
+    RisultatoInputLavoro risultato;
+    if (!punti.Aperta())
+        return risultato;
+    const QString percorso = ControllaFileImportazione(richiesta.Cartella, richiesta.File);
+    if (percorso.isEmpty())
+        return risultato;
+    // Without an elevation there is no model to write the points into.
+    if (!richiesta.QuotaAttuale && !richiesta.QuotaProgetto) {
+        MostraMessaggio(Traduci("ATTENZIONE: E' necessario indicare almeno una quota da importare"),
+                        MB_OK | MB_ICONWARNING);
+        return risultato;
+    }
+    QString attuale, progetto;
+    if ((richiesta.QuotaAttuale &&
+         !ControllaModelloImportazione(punti, richiesta.StratoAttuale, richiesta.CancellaDati,
+                                       attuale)) ||
+        (richiesta.QuotaProgetto &&
+         !ControllaModelloImportazione(punti, richiesta.StratoProgetto, richiesta.CancellaDati,
+                                       progetto)))
+        return risultato;
+    ApriAttesaImportazione();
+    {
+        FileIni ini(FileImpostazioniRilievo());
+        ini.ScriviTesto("INPUTVELMAR", "DirVelmar81", richiesta.Cartella);
+        ini.ScriviBooleano("INPUTVELMAR", "ImportareQAtt", richiesta.QuotaAttuale);
+        ini.ScriviBooleano("INPUTVELMAR", "ImportareQProg", richiesta.QuotaProgetto);
+        ini.ScriviBooleano("INPUTVELMAR", "ImportareContorni", richiesta.Contorni);
+    }
+    Tabella lavoro;
+    if (!lavoro.Apri(percorso)) {
+        ErroreLavori(Traduci("Errore durante l'import del lavoro (3)"));
+        return risultato;
+    }
+    IstantaneaImportazione istantanea;
+    if (!istantanea.Prendi(punti)) {
+        ChiudiAttesaImportazione();
+        return risultato;
+    }
+    if (richiesta.CancellaDati)
+        CancellaDatiPunti(punti, QString(), false);
+    if (richiesta.QuotaAttuale)
+        attuale = ModelloImportazione(punti, attuale);
+    if (richiesta.QuotaProgetto)
+        progetto = ModelloImportazione(punti, progetto);
+    if ((richiesta.QuotaAttuale && attuale.isEmpty()) ||
+        (richiesta.QuotaProgetto && progetto.isEmpty())) {
+        ChiudiAttesaImportazione();
+        istantanea.Ripristina(punti);
+        return risultato;
+    }
+    AggiornaFinestraAttesa(AttesaMassimo, lavoro.ContaRecord(), QString());
+    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input punti..."));
+    PosaPuntiTabella posa(punti, true, lavoro.ContaRecord());
+    const bool descrizione = punti.PosizioneCampo("DESCRIZION") >= 0;
+    for (int r = 0; r < lavoro.ContaRecord(); ++r) {
+        if (lavoro.Cancellato(r))
+            continue;
+        bool trovato = false;
+        const int p = posa.Posa(lavoro.LeggiReale(r, "EST"), lavoro.LeggiReale(r, "NORD"), trovato);
+        if (!trovato)
+            punti.ScriviTesto(p, "NUM", lavoro.LeggiTesto(r, "NUM").trimmed());
+        if (richiesta.QuotaAttuale)
+            punti.ScriviReale(p, attuale, lavoro.LeggiReale(r, "QUOTA"));
+        if (richiesta.QuotaProgetto)
+            punti.ScriviReale(p, progetto, lavoro.LeggiReale(r, "QUOTA_PR"));
+        if (descrizione)
+            punti.ScriviTesto(p, "DESCRIZION", lavoro.LeggiTesto(r, "NOTA"));
+        ++risultato.Punti;
+        AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
+    }
+    lavoro.Abbandona();
+    const QString modelloLinee = richiesta.QuotaAttuale ? attuale : progetto;
+    if (richiesta.Contorni) {
+        AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Input contorni..."));
+        Tabella linee, sorgente;
+        if (ApriLinee(linee, sorgente, FileContorniVersionePrec(richiesta.Cartella, richiesta.File),
+                      richiesta.SovrascriviContorni,
+                      Traduci("Impossibile importare i contorni: "))) {
+            for (int r = 0; r < sorgente.ContaRecord(); ++r) {
+                if (sorgente.Cancellato(r))
+                    continue;
+                const int l = linee.Aggiungi();
+                linee.ScriviTesto(l, "PA", sorgente.LeggiTesto(r, "PA").trimmed());
+                linee.ScriviTesto(l, "PB", sorgente.LeggiTesto(r, "PB").trimmed());
+                linee.ScriviTesto(l, "TPL", sorgente.LeggiTesto(r, "TPL").trimmed());
+                linee.ScriviTesto(l, "QUOTA", modelloLinee);
+                ++risultato.Linee;
+            }
+            sorgente.Abbandona();
+            if (!ChiudiLinee(linee)) {
+                ChiudiAttesaImportazione();
+                MostraErrore(Traduci("Impossibile importare i contorni: errore durante "
+                                     "l'apertura dell'archivio dei contorni"),
+                             MB_OK | MB_ICONERROR);
+                istantanea.Ripristina(punti);
+                return risultato;
+            }
+        }
+    }
+    punti.Compatta();
+    ChiudiAttesaImportazione();
+    ControllaEMostraImportazione(punti, {}, "");
+    if (richiesta.AggDBInfo) {
+        const QString testo =
+            "Input dal lavoro %s di velMAR 8.1x, quota attuale --> %s, quota di progetto --> %s";
+        const auto nome = [](const QString& c) {
+            return c.isEmpty() ? QString() : LeggiNomeModello(GlobaliLavoro.NomeLavoro, c);
+        };
+        if (richiesta.QuotaAttuale)
+            ScriviDescrizioniModelli(
+                punti, {attuale}, TraduciFormato(testo, {percorso, nome(attuale), nome(progetto)}),
+                "D8");
+        if (richiesta.QuotaProgetto)
+            ScriviDescrizioniModelli(punti, {progetto},
+                                     TraduciFormato(testo, {percorso, attuale, progetto}), "D8");
+    }
+    risultato.Modificato = true;
+    return risultato;
+}

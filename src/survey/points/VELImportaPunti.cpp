@@ -1,0 +1,359 @@
+#include "survey/points/VELImportaPunti.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELControlloPunti.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+// ---- Snapshot at Importa ----------------------------------------------------------------
+
+namespace {
+
+bool ContenutoUguale(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd())
+        if (fa.read(1 << 16) != fb.read(1 << 16))
+            return false;
+    return true;
+}
+
+} // namespace
+
+IstantaneaImportazione::IstantaneaImportazione() {
+    // Only what an import writes; the section tables are no import's business.
+    Copia.SoloEstensioni = {"vew", "vet", "vec", "vef"};
+    Copia.Cartella = CartellaTemporaneaTabelle() + "Importa/";
+}
+
+IstantaneaImportazione::~IstantaneaImportazione() {
+    if (Presa)
+        EliminaCopiaSicurezzaEditor(Copia);
+}
+
+bool IstantaneaImportazione::Prendi(Tabella& punti) {
+    FilePunti = punti.Percorso();
+    if (punti.Aperta() && !punti.Salva()) {
+        MostraErrore(TraduciFormato("Impossibile scrivere la tabella %s", {FilePunti}),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    Presa = PrendiCopiaSicurezzaEditor(Copia);
+    // The display names, which a copy of some tables alone does not keep.
+    Copia.NomiModelli = LeggiNomiModelliArchivio(Copia.Lavoro);
+    return Presa;
+}
+
+bool IstantaneaImportazione::Ripristina(Tabella& punti) {
+    if (!Presa)
+        return false;
+    punti.Abbandona();
+    // A table the import did not change is left alone: it may be open elsewhere (the
+    // triangles table locked is the very reason why an import fails).
+    for (const QString& estensione : Copia.SoloEstensioni) {
+        const QString tabella = GlobaliLavoro.CartellaLavori + Copia.Lavoro + "." + estensione;
+        const QString copia = FileCopiaSicurezza(tabella, Copia.Cartella);
+        if (QFile::exists(copia) && EsisteFile(tabella) &&
+            ContenutoUguale(copia, RisolviPercorso(tabella)))
+            QFile::remove(copia);
+    }
+    bool riuscito = RipristinaCopiaSicurezzaEditor(Copia);
+    if (!ScriviNomiModelliArchivio(Copia.Lavoro, Copia.NomiModelli)) {
+        riuscito = false;
+        MostraErrore(Traduci("Impossibile ripristinare i nomi degli strati/modelli"),
+                     MB_OK | MB_ICONERROR);
+    }
+    Presa = false;
+    if (ApriTabella(punti, FilePunti) != 0)
+        riuscito = false;
+    return riuscito;
+}
+
+// ---- Checks -----------------------------------------------------------------------------
+
+namespace {
+
+void AvvisoImportazione(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace
+
+QString ControllaFileImportazione(const QString& cartella, const QString& file) {
+    if (!QFileInfo(RisolviPercorso(cartella.trimmed())).isDir()) {
+        AvvisoImportazione(Traduci("ATTENZIONE: La directory specificata non esiste"));
+        return {};
+    }
+    const QString percorso = RisolviPercorso(cartella.trimmed() + file.trimmed());
+    if (file.trimmed().isEmpty() || !QFileInfo(percorso).isFile()) {
+        AvvisoImportazione(Traduci("ATTENZIONE: Il lavoro specificato non esiste"));
+        return {};
+    }
+    return percorso;
+}
+
+QString ControllaImportazione(const Tabella& punti, const QString& cartella, const QString& file,
+                              const QString& strato, bool cancellaDati, QString& modello) {
+    if (!punti.Aperta())
+        return {};
+    const QString percorso = ControllaFileImportazione(cartella, file);
+    if (percorso.isEmpty() || !ControllaModelloImportazione(punti, strato, cancellaDati, modello))
+        return {};
+    return percorso;
+}
+
+bool ControllaModelloImportazione(const Tabella& punti, const QString& strato, bool cancellaDati,
+                                  QString& modello) {
+    modello.clear();
+    if (strato.trimmed().isEmpty())
+        return true;
+    modello = CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, strato);
+    if (modello.isEmpty()) {
+        AvvisoImportazione(
+            TraduciFormato("ATTENZIONE: Lo strato %s non esiste", {strato.trimmed()}));
+        return false;
+    }
+    // Any point holding a value in the model may be overwritten, whatever the others hold.
+    const bool sovrascrive = !cancellaDati && ModelloConQuote(punti, modello);
+    return !sovrascrive ||
+           MostraMessaggioDomanda(Traduci("ATTENZIONE: Lo strato indicato contiene dei dati che "
+                                          "potrebbero essere sovrascritti! Continuare?"),
+                                  MB_YESNO) == IDYES;
+}
+
+// ---- Steps ------------------------------------------------------------------------------
+
+void ApriAttesaImportazione() {
+    UI().CursoreAttesa(true);
+    AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
+}
+
+void ChiudiAttesaImportazione() {
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    UI().CursoreAttesa(false);
+}
+
+bool CancellaDatiPunti(Tabella& punti, const QString& modelloTenuto, bool togliModelli) {
+    if (!punti.Azzera()) {
+        MostraErrore(TraduciFormato("Impossibile svuotare la tabella %s", {punti.Percorso()}),
+                     MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!togliModelli)
+        return true;
+    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    for (const QString& m : modelli.mid(1))
+        if (m.compare(modelloTenuto, Qt::CaseInsensitive) != 0 &&
+            EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) > 0)
+            return false;
+    return true;
+}
+
+QString ModelloImportazione(Tabella& punti, const QString& modello) {
+    if (!modello.isEmpty())
+        return modello;
+    const int numero =
+        AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
+    return numero < 0 ? "QUOTA" + QString::number(-numero) : QString();
+}
+
+bool AggiornaDescrizioniModelli(const Tabella& punti, const QStringList& modelli,
+                                const QString& descrizione, const QString& origine,
+                                TransazioneLavoro& transazione) {
+    // AggiornaInfoModelli writes what it changes: the work goes on a copy.
+    const QString copia = CartellaTemporaneaTabelle() + "IMP_INFO.VEF";
+    Tabella info;
+    if (!EsisteFile(FileInfoLavoro()) ||
+        !CopiaFileSovrascrivi(RisolviPercorso(FileInfoLavoro()), copia) || !info.Apri(copia)) {
+        QFile::remove(copia);
+        MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    AggiornaInfoModelli(&info, &punti);
+    for (const QString& modello : modelli)
+        for (int r = 0; r < info.ContaRecord(); ++r) {
+            if (info.Cancellato(r) || info.LeggiTesto(r, "CAMPO").trimmed() != modello.trimmed())
+                continue;
+            info.ScriviTesto(r, "DESCR", descrizione);
+            info.ScriviTesto(r, "ORIGINE", origine);
+            info.ScriviTesto(r, "DATA", TestoData(QDate::currentDate()));
+            break;
+        }
+    transazione.AggiungiCopia(info, RisolviPercorso(FileInfoLavoro()));
+    info.Abbandona();
+    QFile::remove(copia);
+    return true;
+}
+
+bool ScriviDescrizioniModelli(const Tabella& punti, const QStringList& modelli,
+                              const QString& descrizione, const QString& origine) {
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Importazione punti"));
+    if (!AggiornaDescrizioniModelli(punti, modelli, descrizione, origine, transazione))
+        return false;
+    if (transazione.Conferma())
+        return true;
+    MostraErrore(Traduci("Attenzione: impossibile aprire il lavoro") + "\n(" +
+                     transazione.Errore() + ")",
+                 MB_OK | MB_ICONERROR);
+    return false;
+}
+
+void MostraErroriImportazione(const QStringList& scartate, int esito, const QStringList& controllo,
+                              const QString& titoloScartate) {
+    QStringList righe;
+    if (!scartate.isEmpty())
+        righe << TraduciFormato(titoloScartate, {QString::number(scartate.size())}) << QString()
+              << scartate << QString();
+    if (esito != 0)
+        righe << controllo;
+    if (!righe.isEmpty())
+        UI().MostraFinestraTesto(Traduci("Attenzione: sono stati rilevati i seguenti errori"),
+                                 righe, false, "PTERRORS_" + GlobaliLavoro.NomeLavoro, false);
+}
+
+int ControllaEMostraImportazione(Tabella& punti, const QStringList& scartate,
+                                 const QString& titoloScartate) {
+    QStringList controllo;
+    const int esito = ControllaPunti(punti, controllo);
+    punti.Salva();
+    MostraErroriImportazione(scartate, esito, controllo, titoloScartate);
+    return esito;
+}
+
+void ConcludiImportazione(Tabella& punti, const QStringList& scartate,
+                          const QString& titoloScartate, bool aggDBInfo, const QStringList& modelli,
+                          const QString& descrizione, const QString& origine) {
+    punti.Compatta();
+    ChiudiAttesaImportazione();
+    ControllaEMostraImportazione(punti, scartate, titoloScartate);
+    if (aggDBInfo && !modelli.isEmpty())
+        ScriviDescrizioniModelli(punti, modelli, descrizione, origine);
+}
+
+// ---- Placing ----------------------------------------------------------------------------
+
+PosaPuntiTabella::PosaPuntiTabella(Tabella& punti, bool doppi, int attesi)
+    : Punti(punti), Est(punti.PosizioneCampo("EST")), Nord(punti.PosizioneCampo("NORD")) {
+    for (const QString& m : LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro))
+        Modelli.append(punti.PosizioneCampo(m));
+    if (doppi)
+        Indice = std::make_unique<IndicePosizioniPunti>(punti, attesi);
+    Punti.Riserva(Punti.ContaRecord() + attesi);
+}
+
+PosaPuntiTabella::~PosaPuntiTabella() = default;
+
+int PosaPuntiTabella::Posa(double est, double nord, bool& trovato, int scritta) {
+    int riga = Indice ? Indice->Cerca(est, nord) : -1;
+    trovato = riga >= 0;
+    if (!trovato) {
+        riga = Punti.Aggiungi();
+        for (const int m : Modelli)
+            if (m != scritta)
+                Punti.ScriviReale(riga, m, QuotaSconosciuta);
+    }
+    Punti.ScriviReale(riga, Est, est);
+    Punti.ScriviReale(riga, Nord, nord);
+    if (Indice)
+        Indice->Aggiorna(riga);
+    return riga;
+}
+
+void PosaPuntiTabella::Aggiorna(int riga) {
+    if (Indice)
+        Indice->Aggiorna(riga);
+}
+
+// ---- Lines from markers -----------------------------------------------------------------
+
+namespace {
+
+QString ChiaveLinea(const QString& a, const QString& b, const QString& modello) {
+    return a.trimmed() + '\n' + b.trimmed() + '\n' + modello.trimmed();
+}
+
+} // namespace
+
+CatenaLinee::CatenaLinee(const QString& lavoro, const QString& modello)
+    : Lavoro(lavoro), Modello(modello) {}
+
+CatenaLinee::~CatenaLinee() {
+    Linee.Abbandona();
+}
+
+void CatenaLinee::Accoda(TransazioneLavoro& transazione) {
+    if (Linee.Aperta())
+        transazione.AggiungiCopia(Linee, Linee.Percorso());
+}
+
+bool CatenaLinee::Scrivi() {
+    if (!Linee.Aperta())
+        return !Errore;
+    Linee.Compatta();
+    return Linee.Chiudi() && !Errore;
+}
+
+void CatenaLinee::Punto(const QString& nome, double est, double nord, double quota,
+                        char marcatore) {
+    if (!marcatore) {
+        Precedente.reset();
+        return;
+    }
+    const Estremo attuale{nome, est, nord, quota};
+    if (Precedente && !nome.trimmed().isEmpty() && !Precedente->Nome.trimmed().isEmpty() &&
+        Precedente->Nome.trimmed() != nome.trimmed())
+        Linea(*Precedente, attuale, marcatore);
+    Precedente = attuale;
+}
+
+bool CatenaLinee::Apri() {
+    if (Linee.Aperta())
+        return true;
+    if (Errore || ApriTabella(Linee, GlobaliLavoro.CartellaLavori + Lavoro + ".vec") != 0) {
+        Errore = true;
+        return false;
+    }
+    Righe.Riserva(Linee.ContaRecord());
+    for (int r = 0; r < Linee.ContaRecord(); ++r)
+        Righe.Imposta(r, ChiaveLinea(Linee.LeggiTesto(r, "PA"), Linee.LeggiTesto(r, "PB"),
+                                     Linee.LeggiTesto(r, "QUOTA")));
+    return true;
+}
+
+void CatenaLinee::Linea(const Estremo& a, const Estremo& b, char tipo) {
+    if (!Apri())
+        return;
+    const int diretta = Righe.Cerca(ChiaveLinea(a.Nome, b.Nome, Modello));
+    const int inversa = Righe.Cerca(ChiaveLinea(b.Nome, a.Nome, Modello));
+    int riga = diretta < 0 ? inversa : inversa < 0 ? diretta : std::min(diretta, inversa);
+    if (riga < 0)
+        riga = Linee.Aggiungi();
+    const bool scritto =
+        Linee.ScriviTesto(riga, "PA", a.Nome) && Linee.ScriviReale(riga, "XA", a.Est) &&
+        Linee.ScriviReale(riga, "YA", a.Nord) && Linee.ScriviReale(riga, "ZA", a.Quota) &&
+        Linee.ScriviTesto(riga, "PB", b.Nome) && Linee.ScriviReale(riga, "XB", b.Est) &&
+        Linee.ScriviReale(riga, "YB", b.Nord) && Linee.ScriviReale(riga, "ZB", b.Quota) &&
+        Linee.ScriviTesto(riga, "TPL", QString(QChar(tipo))) &&
+        Linee.ScriviTesto(riga, "QUOTA", Modello);
+    Errore = Errore || !scritto;
+    Righe.Imposta(riga, ChiaveLinea(a.Nome, b.Nome, Modello));
+}

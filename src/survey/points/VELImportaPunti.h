@@ -1,0 +1,164 @@
+#pragma once
+// The steps every import page of the points editor shares: the snapshot of the job taken at
+// Importa, which a failing import puts back (so that it undoes itself and nothing typed in
+// the editor before), the checks of the source file and of the model, the clearing of the
+// existing data, the model imported into, the placing of a point with the duplicate lookup,
+// the model-information rows and the list of errors shown at the end.
+#include "platform/Tabella.h"
+#include "survey/points/VELEditaInputPunti.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class IndicePosizioniPunti;
+class Tabella;
+class TransazioneLavoro;
+
+// ---- Snapshot at Importa ----------------------------------------------------------------
+
+// The job as an import found it: its points, triangles, lines and model-info tables and the
+// models' display names of the jobs archive, copied into a folder of its own in the
+// temporary folder (the editor's opening backups stay untouched). The copies are removed
+// when the object ends.
+class IstantaneaImportazione {
+  public:
+    IstantaneaImportazione();
+    ~IstantaneaImportazione();
+    IstantaneaImportazione(const IstantaneaImportazione&) = delete;
+    IstantaneaImportazione& operator=(const IstantaneaImportazione&) = delete;
+
+    // Writes the open points table, then takes the copies. False (the user was told) when
+    // they could not be taken: the import must not start.
+    bool Prendi(Tabella& punti);
+    // Puts every table and the display names back as they were at Prendi; the points table
+    // is open on its file again. False when the job could not be restored (the user was
+    // told why).
+    bool Ripristina(Tabella& punti);
+
+  private:
+    CopiaSicurezzaEditor Copia;
+    QString FilePunti;
+    bool Presa = false;
+};
+
+// ---- Checks -----------------------------------------------------------------------------
+
+// The source's folder and file exist ("ATTENZIONE: La directory specificata non esiste",
+// "ATTENZIONE: Il lavoro specificato non esiste"); the full path, empty after the message.
+QString ControllaFileImportazione(const QString& cartella, const QString& file);
+// The model column of the display name `strato` (empty: a new model, an empty column given
+// back). False after a message when the model is missing, or when the user answers No to the
+// question on a model that holds elevations and is kept ("Aggiungi i nuovi dati").
+bool ControllaModelloImportazione(const Tabella& punti, const QString& strato, bool cancellaDati,
+                                  QString& modello);
+
+// The checks of the table, the source file and the model that every page makes before
+// anything changes: the full path of the source, empty when the import must not go on.
+QString ControllaImportazione(const Tabella& punti, const QString& cartella, const QString& file,
+                              const QString& strato, bool cancellaDati, QString& modello);
+
+// ---- Steps ------------------------------------------------------------------------------
+
+// The hourglass and the wait window of an import, "Caricamento archivi..."; and back.
+void ApriAttesaImportazione();
+void ChiudiAttesaImportazione();
+
+// "Cancella i dati esistenti": no point; with `togliModelli` also no model but the first and
+// the one kept. False after telling the user.
+bool CancellaDatiPunti(Tabella& punti, const QString& modelloTenuto, bool togliModelli);
+// The model imported into: `modello` when given, else a new model with its note column (the
+// first free number). The column, empty when the model could not be added (the service told
+// the user).
+QString ModelloImportazione(Tabella& punti, const QString& modello);
+
+// The model-info rows of the models, as a change of the job's tables: each row whose CAMPO is
+// one of `modelli` gets the description, the origin code and today's date; the rows of the
+// other models are brought in line with the points table. False, after "Attenzione:
+// impossibile aprire il lavoro", when the table could not be read.
+bool AggiornaDescrizioniModelli(const Tabella& punti, const QStringList& modelli,
+                                const QString& descrizione, const QString& origine,
+                                TransazioneLavoro& transazione);
+// The same written at once.
+bool ScriviDescrizioniModelli(const Tabella& punti, const QStringList& modelli,
+                              const QString& descrizione, const QString& origine);
+
+// The text window of an import's end: the items of the source that gave no point (already
+// described), then the points check's list when its result is not 0. Nothing when both are
+// empty.
+void MostraErroriImportazione(const QStringList& scartate, int esito, const QStringList& controllo,
+                              const QString& titoloScartate);
+// Runs the points check on the table, writes it, and shows the list with the items refused.
+int ControllaEMostraImportazione(Tabella& punti, const QStringList& scartate,
+                                 const QString& titoloScartate);
+// The end of an import that went through: the table packed, the wait window closed, the
+// check and its list, the model-info rows of `modelli` when asked.
+void ConcludiImportazione(Tabella& punti, const QStringList& scartate,
+                          const QString& titoloScartate, bool aggDBInfo, const QStringList& modelli,
+                          const QString& descrizione, const QString& origine);
+
+// ---- Placing ----------------------------------------------------------------------------
+
+// Places points into one table: with the duplicate lookup, a point at a position the table
+// holds (East and North to the millimetre) is that point; else a row is appended, every
+// model holding 999999.999 until written.
+class PosaPuntiTabella {
+  public:
+    PosaPuntiTabella(Tabella& punti, bool doppi, int attesi = 0);
+    ~PosaPuntiTabella();
+    PosaPuntiTabella(const PosaPuntiTabella&) = delete;
+    PosaPuntiTabella& operator=(const PosaPuntiTabella&) = delete;
+
+    // The row of the point at (est, nord): found (`trovato` true) or appended. EST and NORD
+    // are written. `scritta`: the model column (its position) the caller writes at once,
+    // which a new row need not get 999999.999 in first.
+    int Posa(double est, double nord, bool& trovato, int scritta = -1);
+    // After a row's EST and NORD were rewritten otherwise.
+    void Aggiorna(int riga);
+
+  private:
+    Tabella& Punti;
+    int Est, Nord;
+    QList<int> Modelli;
+    std::unique_ptr<IndicePosizioniPunti> Indice;
+};
+
+// ---- Lines from markers -----------------------------------------------------------------
+
+// Boundary and break lines joined from points marked in turn: each marked point joins the
+// one marked before it (a point marked 0 ends the chain), into <job>.vec opened at the first
+// line. The first line that joins the same two names of the model, in either direction, is
+// rewritten; otherwise a line is appended. A point joins no point of its own name.
+class CatenaLinee {
+  public:
+    CatenaLinee(const QString& lavoro, const QString& modello);
+    ~CatenaLinee();
+    CatenaLinee(const CatenaLinee&) = delete;
+    CatenaLinee& operator=(const CatenaLinee&) = delete;
+
+    // A point of the chain; `marcatore` 'C' boundary, 'D' break line, 0 ends the chain.
+    void Punto(const QString& nome, double est, double nord, double quota, char marcatore);
+    // The lines written, as a change of the job's tables, when there are any.
+    void Accoda(TransazioneLavoro& transazione);
+    // Or written at once; false when the table could not be opened or written.
+    bool Scrivi();
+    bool Fallita() const { return Errore; }
+
+  private:
+    struct Estremo {
+        QString Nome;
+        double Est, Nord, Quota;
+    };
+    bool Apri();
+    void Linea(const Estremo& a, const Estremo& b, char tipo);
+
+    QString Lavoro, Modello;
+    Tabella Linee;
+    bool Errore = false;
+    PrimaRigaPerChiave<QString> Righe; // by PA, PB and QUOTA
+    std::optional<Estremo> Precedente;
+};
