@@ -19,6 +19,7 @@
 #include "survey/points/CampoNumericoQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/ModelloPunti.h"
+#include "survey/points/VELEditaInputPuntiAscii.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -1405,12 +1406,14 @@ void TFinOpzioniAvanzatePunti::SommaButtonClick() {
         altre.push_back(&linee);
     const bool riuscito = EseguiStrumento(
         [&] {
-            if (!SommaPunti(ApolloPunti, altra, righe))
+            IndicePosizioniPunti indice(ApolloPunti, altra.ContaRecord());
+            if (!SommaPunti(ApolloPunti, altra, righe, indice))
                 return false;
             esito = ControllaPuntiStrumento(errori);
             if (esito != 0 || !linee.Aperta() || !altreLinee.Apri(fileAltreLinee))
                 return true;
-            const EsitoSommaLinee copiate = SommaLinee(linee, ApolloPunti, altreLinee, righe);
+            const EsitoSommaLinee copiate =
+                SommaLinee(linee, ApolloPunti, altreLinee, righe, indice);
             saltate = copiate.Saltate;
             lineeCopiate = true;
             return true;

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -102,7 +103,9 @@ std::optional<double> ValoreNelCampo(const DefinizioneCampo& campo, double valor
     const auto testo = FormattaNumeroXBase(valore, campo.Larghezza, campo.Decimali);
     if (!testo)
         return std::nullopt;
-    return testo->trimmed().toDouble();
+    std::string_view numero(testo->constData(), size_t(testo->size()));
+    numero.remove_prefix(std::min(numero.find_first_not_of(' '), numero.size()));
+    return LeggiNumeroXBase(numero);
 }
 
 QString Quattro(double valore) {
@@ -229,6 +232,10 @@ bool TrasformaQuoteModelli(Tabella& punti, const QStringList& colonne,
             if (!QuotaNota(z))
                 continue;
             const auto nuovo = ValoreNelCampo(campo, trasforma(r, z));
+            if (nuovo && QuotaNota(*nuovo)) {
+                scritture.push_back({r, posizione, *nuovo});
+                continue;
+            }
             const QString punto = punti.LeggiTesto(r, "NUM").trimmed();
             if (!nuovo) {
                 MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s non entra "
@@ -245,7 +252,6 @@ bool TrasformaQuoteModelli(Tabella& punti, const QStringList& colonne,
                              MB_OK | MB_ICONWARNING);
                 return false;
             }
-            scritture.push_back({r, posizione, *nuovo});
         }
     }
     for (const Scrittura& s : scritture)

@@ -103,6 +103,18 @@ QString DescrizioneChiave(const Tabella& punti, int riga, int campo) {
     return punti.LeggiTesto(riga, campo).trimmed().toUpper();
 }
 
+// Whether the description of the row, trimmed and upper case, is the key: a description of
+// another length is told without building its text, as most rows of a survey are.
+bool DescrizioneUguale(const Tabella& punti, int riga, int campo, const QString& chiave) {
+    std::string_view grezzo = punti.Grezzo(riga, campo);
+    while (!grezzo.empty() && grezzo.front() == ' ')
+        grezzo.remove_prefix(1);
+    while (!grezzo.empty() && grezzo.back() == ' ')
+        grezzo.remove_suffix(1);
+    return grezzo.size() == size_t(chiave.size()) &&
+           DescrizioneChiave(punti, riga, campo) == chiave;
+}
+
 } // namespace
 
 // ---- Elevation transforms ---------------------------------------------------------------
@@ -311,7 +323,7 @@ std::vector<double> CorrezioniCalibrazione(const Tabella& punti, const QString& 
     double somma = 0;
     for (int r = 0; r < punti.ContaRecord(); ++r) {
         const double v = punti.LeggiReale(r, campo);
-        if (DescrizioneChiave(punti, r, descrizione) == chiave && QuotaNota(v)) {
+        if (QuotaNota(v) && DescrizioneUguale(punti, r, descrizione, chiave)) {
             righe.push_back(r);
             misure.push_back(v);
             somma += v;
@@ -347,31 +359,48 @@ bool CalibraPunti(Tabella& punti, const QStringList& colonne) {
 
 // ---- Sum of models ----------------------------------------------------------------------
 
-bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomma>& righe) {
+bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomma>& righe,
+                IndicePosizioniPunti& indice) {
     const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
     const int altraEst = altra.PosizioneCampo("EST"), altraNord = altra.PosizioneCampo("NORD");
-    if (est < 0 || nord < 0 || altraEst < 0 || altraNord < 0)
+    const int num = punti.PosizioneCampo("NUM"), altroNum = altra.PosizioneCampo("NUM");
+    if (est < 0 || nord < 0 || altraEst < 0 || altraNord < 0 || num < 0 || altroNum < 0)
         return false;
-    // Every value must fit its target column before the first point is written.
-    for (int s = 0; s < altra.ContaRecord(); ++s) {
-        if (altra.Cancellato(s))
+    // Fields by position: the walk reads and writes every point.
+    struct Posizioni {
+        int Sorgente, NotaSorgente, Destinazione, NotaDestinazione;
+    };
+    std::vector<Posizioni> posizioni;
+    for (const RigaSomma& riga : righe) {
+        const auto posizione = [](const Tabella& t, const QString& campo) {
+            return campo.isEmpty() ? -1 : t.PosizioneCampo(campo);
+        };
+        posizioni.push_back({posizione(altra, riga.Sorgente), posizione(altra, riga.NotaSorgente),
+                             posizione(punti, riga.Destinazione),
+                             posizione(punti, riga.NotaDestinazione)});
+        if (posizioni.back().Sorgente < 0 || posizioni.back().Destinazione < 0)
+            return false;
+    }
+    // Every value must fit its target column before the first point is written; a column
+    // defined as its source holds every value the source does.
+    for (const Posizioni& p : posizioni) {
+        const DefinizioneCampo& campo = punti.Struttura()[p.Destinazione];
+        if (campo == altra.Struttura()[p.Sorgente])
             continue;
-        for (const RigaSomma& riga : righe) {
-            const DefinizioneCampo& campo =
-                punti.Struttura()[punti.PosizioneCampo(riga.Destinazione)];
-            const double v = altra.LeggiReale(s, riga.Sorgente);
-            if (!FormattaNumeroXBase(v, campo.Larghezza, campo.Decimali)) {
+        for (int s = 0; s < altra.ContaRecord(); ++s)
+            if (!altra.Cancellato(s) && !FormattaNumeroXBase(altra.LeggiReale(s, p.Sorgente),
+                                                             campo.Larghezza, campo.Decimali)) {
                 MostraErrore(TraduciFormato("Attenzione: la quota del punto %s non entra nella "
                                             "colonna %s! Nessun punto è stato sommato",
-                                            {altra.LeggiTesto(s, "NUM").trimmed(), campo.Nome}),
+                                            {altra.LeggiTesto(s, altroNum).trimmed(), campo.Nome}),
                              MB_OK | MB_ICONWARNING);
                 return false;
             }
-        }
     }
-    const QStringList modelli = LeggiModelliPunti(&punti, QString());
-    IndicePosizioniPunti indice(punti, altra.ContaRecord());
-    const int num = punti.PosizioneCampo("NUM");
+    std::vector<int> modelli;
+    for (const QString& modello : LeggiModelliPunti(&punti, QString()))
+        modelli.push_back(punti.PosizioneCampo(modello));
+    punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
     for (int s = 0; s < altra.ContaRecord(); ++s) {
         if (altra.Cancellato(s))
             continue;
@@ -379,44 +408,53 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
         int r = indice.Cerca(e, n);
         if (r < 0) {
             r = punti.Aggiungi();
-            for (const QString& modello : modelli)
+            for (int modello : modelli)
                 punti.ScriviReale(r, modello, QuotaSconosciuta);
-            if (num >= 0)
-                punti.ScriviTesto(r, num, altra.LeggiTesto(s, "NUM"));
+            punti.ScriviGrezzo(r, num, altra.Grezzo(s, altroNum));
             punti.ScriviReale(r, est, e);
             punti.ScriviReale(r, nord, n);
             indice.Aggiorna(r);
         }
-        for (const RigaSomma& riga : righe) {
-            punti.ScriviReale(r, riga.Destinazione, altra.LeggiReale(s, riga.Sorgente));
-            if (!riga.NotaDestinazione.isEmpty())
-                punti.ScriviTesto(r, riga.NotaDestinazione,
-                                  riga.NotaSorgente.isEmpty()
-                                      ? QString()
-                                      : altra.LeggiTesto(s, riga.NotaSorgente));
+        for (const Posizioni& p : posizioni) {
+            punti.ScriviReale(r, p.Destinazione, altra.LeggiReale(s, p.Sorgente));
+            if (p.NotaDestinazione >= 0)
+                punti.ScriviGrezzo(r, p.NotaDestinazione,
+                                   p.NotaSorgente < 0 ? std::string_view()
+                                                      : altra.Grezzo(s, p.NotaSorgente));
         }
     }
     return true;
 }
 
 EsitoSommaLinee SommaLinee(Tabella& linee, const Tabella& punti, const Tabella& altreLinee,
-                           const std::vector<RigaSomma>& righe) {
+                           const std::vector<RigaSomma>& righe,
+                           const IndicePosizioniPunti& indice) {
     EsitoSommaLinee esito;
-    const IndicePosizioniPunti indice(punti);
     const int num = punti.PosizioneCampo("NUM");
     const int quota = altreLinee.PosizioneCampo("QUOTA");
-    if (num < 0 || quota < 0)
+    constexpr const char* Coordinate[] = {"XA", "YA", "ZA", "XB", "YB", "ZB"};
+    int da[6], a[6];
+    for (int c = 0; c < 6; ++c) {
+        da[c] = altreLinee.PosizioneCampo(Coordinate[c]);
+        a[c] = linee.PosizioneCampo(Coordinate[c]);
+        if (da[c] < 0 || a[c] < 0)
+            return esito;
+    }
+    const int pa = linee.PosizioneCampo("PA"), pb = linee.PosizioneCampo("PB");
+    const int tpl = linee.PosizioneCampo("TPL"), altroTpl = altreLinee.PosizioneCampo("TPL");
+    const int destinazione = linee.PosizioneCampo("QUOTA");
+    if (num < 0 || quota < 0 || pa < 0 || pb < 0 || tpl < 0 || altroTpl < 0 || destinazione < 0)
         return esito;
     for (const RigaSomma& riga : righe) {
         for (int l = 0; l < altreLinee.ContaRecord(); ++l) {
             if (altreLinee.Cancellato(l) ||
                 altreLinee.LeggiTesto(l, quota).trimmed().toUpper() != riga.Sorgente)
                 continue;
-            const int a =
-                indice.Cerca(altreLinee.LeggiReale(l, "XA"), altreLinee.LeggiReale(l, "YA"));
-            const int b =
-                indice.Cerca(altreLinee.LeggiReale(l, "XB"), altreLinee.LeggiReale(l, "YB"));
-            if (a < 0 || b < 0) {
+            const int inizio =
+                indice.Cerca(altreLinee.LeggiReale(l, da[0]), altreLinee.LeggiReale(l, da[1]));
+            const int fine =
+                indice.Cerca(altreLinee.LeggiReale(l, da[3]), altreLinee.LeggiReale(l, da[4]));
+            if (inizio < 0 || fine < 0) {
                 esito.Saltate.append(
                     TraduciFormato("Linea %s - %s dello strato/modello %s: estremo senza punto",
                                    {altreLinee.LeggiTesto(l, "PA").trimmed(),
@@ -424,12 +462,12 @@ EsitoSommaLinee SommaLinee(Tabella& linee, const Tabella& punti, const Tabella& 
                 continue;
             }
             const int nuova = linee.Aggiungi();
-            linee.ScriviTesto(nuova, "PA", punti.LeggiTesto(a, num));
-            linee.ScriviTesto(nuova, "PB", punti.LeggiTesto(b, num));
-            for (const char* campo : {"XA", "YA", "ZA", "XB", "YB", "ZB"})
-                linee.ScriviReale(nuova, campo, altreLinee.LeggiReale(l, campo));
-            linee.ScriviTesto(nuova, "TPL", altreLinee.LeggiTesto(l, "TPL"));
-            linee.ScriviTesto(nuova, "QUOTA", riga.Destinazione);
+            linee.ScriviGrezzo(nuova, pa, punti.Grezzo(inizio, num));
+            linee.ScriviGrezzo(nuova, pb, punti.Grezzo(fine, num));
+            for (int c = 0; c < 6; ++c)
+                linee.ScriviReale(nuova, a[c], altreLinee.LeggiReale(l, da[c]));
+            linee.ScriviGrezzo(nuova, tpl, altreLinee.Grezzo(l, altroTpl));
+            linee.ScriviTesto(nuova, destinazione, riga.Destinazione);
             ++esito.Copiate;
         }
     }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class IndicePosizioniPunti;
 class Tabella;
 
 // A closed range: `Min` <= v <= `Max`.
@@ -128,12 +129,14 @@ struct EsitoSommaLinee {
     int Copiate = 0;
     QStringList Saltate; // lines left out: an end at no point, in the words of the list
 };
-// Every point of `altra` matched by its position (the first current point there) or
-// appended (unknown in every model, with the source's name), and every row's values and notes
-// written into it. False when a value was refused (told).
-bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomma>& righe);
+// Every point of `altra` matched by its position (the first current point there, looked up
+// in `indice`, an index of `punti`) or appended (unknown in every model, with the source's
+// name), and every row's values and notes written into it. False when a value was refused
+// (told); nothing is then written.
+bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomma>& righe,
+                IndicePosizioniPunti& indice);
 // The lines of each row's source model appended to `linee`, their ends named after the
-// current job's points at their positions and tagged with the target model; a line an end of
-// which is at no point is skipped and listed.
+// current job's points at their positions (`indice`, of `punti` as SommaPunti left it) and
+// tagged with the target model; a line an end of which is at no point is skipped and listed.
 EsitoSommaLinee SommaLinee(Tabella& linee, const Tabella& punti, const Tabella& altreLinee,
-                           const std::vector<RigaSomma>& righe);
+                           const std::vector<RigaSomma>& righe, const IndicePosizioniPunti& indice);
