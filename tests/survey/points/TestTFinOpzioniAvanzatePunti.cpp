@@ -7,6 +7,7 @@
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -597,4 +598,74 @@ TEST_F(FinestraOpzioniAvanzate, SommaDueModelliSuNuoviModelliConLeLinee) {
     Finestra_->AnnullaButton->click();
     EXPECT_EQ(Tabelle(), prima);
     EXPECT_TRUE(Copie().isEmpty());
+}
+
+TEST_F(FinestraOpzioniAvanzate, SommaRifiutaCartellaOLavoroMancantiENonCopiaLeLineeSeCiSonoErrori) {
+    Lavoro(1, {{"P1", 10, 10, {1}}});
+    QString nuovo = GlobaliLavoro.CartellaLavori + "ALTRO.vew";
+    ASSERT_EQ(CreaLavoro(nullptr, nuovo), 0);
+    // The source's point P1 lies elsewhere: two points named P1 after the sum.
+    Lavoro(1, {{"A", 10, 10, {5}}, {"P1", 30, 30, {7}}}, "ALTRO");
+    Linee({{"A", "P1", 10, 10, 30, 30}}, "ALTRO");
+    Apri(0);
+    Ui.FileScelti.enqueue(File(".vew", "ALTRO"));
+    Finestra_->SommaSfogliaButton->click();
+    const auto prima = Tabelle();
+    const QString cartella = Finestra_->SommaNomeDirectory->text();
+    Finestra_->SommaNomeDirectory->setText(cartella + "manca/");
+    Finestra_->SommaButton->click();
+    Finestra_->SommaNomeDirectory->setText(cartella);
+    Finestra_->SommaNomeLavoro->setText("MANCA.VEW");
+    Finestra_->SommaButton->click();
+    EXPECT_EQ(Testi(), (QStringList{"ATTENZIONE: La directory specificata non esiste",
+                                    "ATTENZIONE: Il lavoro specificato non esiste"}));
+    EXPECT_EQ(Tabelle(), prima);
+    Ui.Messaggi.clear();
+    Finestra_->SommaNomeLavoro->setText(QFileInfo(File(".vew", "ALTRO")).fileName());
+    Finestra_->SommaButton->click();
+    EXPECT_EQ(Colonna("NUM"), (QStringList{"P1", "P1"}));
+    EXPECT_EQ(LineeDaFuori(File(".vec")), QStringList());
+    ASSERT_EQ(Ui.FinestreTesto.size(), 1);
+    EXPECT_EQ(Ui.FinestreTesto[0].Chiave, "PTERRORS_ESEMPIO");
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: le linee dei modelli sommati non sono state "
+                                   "copiate perché il controllo dei punti ha rilevato errori"});
+    Finestra_->AnnullaButton->click();
+    EXPECT_EQ(Tabelle()[".vew"], prima[".vew"]);
+}
+
+TEST_F(FinestraOpzioniAvanzate, UnModelloSenzaColonnaNonCambiaNulla) {
+    Lavoro(1, {{"1", 0, 0, {10}}, {"2", 1, 0, {20}}});
+    Apri(7);
+    Finestra_->CalPuntiQualiStrati->button(1)->click();
+    Finestra_->CalPuntiElencoStrati->addItem("Inesistente");
+    Finestra_->CalPuntiElencoStrati->setCurrentIndex(Finestra_->CalPuntiElencoStrati->count() - 1);
+    const auto prima = Tabelle();
+    Finestra_->CalPuntiButton->click();
+    EXPECT_EQ(Testi(),
+              QStringList{"ATTENZIONE: Impossibile accedere allo strato/modello specificato"});
+    EXPECT_EQ(Tabelle(), prima);
+    Finestra_->AnnullaButton->click();
+}
+
+TEST_F(FinestraOpzioniAvanzate, UnaScritturaFallitaLasciaIlLavoroComeAllInizioDelloStrumento) {
+    Lavoro(1, {{"1", 100, 0, {1}}, {"2", 200, 20, {2}}});
+    Linee({{"1", "2", 100, 0, 200, 20}});
+    const auto prima = Tabelle();
+    Apri(3);
+    Finestra_->SpoStiCheckSposta->setChecked(true);
+    Imposta(Finestra_->SpoStiSpostaEst, "10");
+    // The first file step of the commit fails, as a full disk would make it.
+    ProgrammaGuasto(1, ModoGuasto::Errore, GlobaliLavoro.CartellaLavori);
+    Finestra_->SpoStiButton->click();
+    ProgrammaGuasto(0);
+    EXPECT_EQ(Testi().size(), 1);
+    EXPECT_EQ(Tabelle(), prima);
+    EXPECT_EQ(Finestra_->ApolloPunti.LeggiReale(0, "EST"), 100);
+    EXPECT_EQ(Finestra_->SpoStiDatiEstMin->text(), "100.0000");
+    Ui.Messaggi.clear();
+    Finestra_->SpoStiButton->click();
+    EXPECT_EQ(Colonna("EST"), (QStringList{"110.0", "210.0"}));
+    EXPECT_EQ(RecordUnitiDaFuori(File(".vec"), {"XA", "XB"}, ","), QStringList{"110.0,210.0"});
+    Finestra_->AnnullaButton->click();
+    EXPECT_EQ(Tabelle(), prima);
 }
