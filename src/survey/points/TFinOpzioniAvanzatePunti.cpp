@@ -104,6 +104,23 @@ QCheckBox* CasellaPannello(QWidget* genitore, const char* nome, const char* test
     return casella;
 }
 
+// A job's group: its folder and file name, shown, and "Sfoglia..." that names it.
+QGroupBox* GruppoLavoro(QWidget* genitore, const char* titolo, const char* cartella,
+                        const char* nome, const char* pulsante, QLabel*& etichettaCartella,
+                        QLabel*& etichettaNome, QPushButton*& sfoglia) {
+    auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
+    etichettaCartella = Dato(gruppo, cartella);
+    etichettaNome = Dato(gruppo, nome);
+    sfoglia = PulsanteLavori(gruppo, pulsante, "Sfoglia...");
+    auto* righe = new QGridLayout(gruppo);
+    righe->addWidget(TestoPannello(gruppo, "Directory dei lavori:"), 0, 0);
+    righe->addWidget(etichettaCartella, 0, 1);
+    righe->addWidget(TestoPannello(gruppo, "Nome lavoro:"), 1, 0);
+    righe->addWidget(etichettaNome, 1, 1);
+    righe->addWidget(sfoglia, 1, 2);
+    return gruppo;
+}
+
 const QStringList SceltaModelli = {"Tutti gli strati/modelli", "Uno strato/modello"};
 
 QString FiltroLavoriPunti() {
@@ -191,16 +208,9 @@ QComboBox* TFinOpzioniAvanzatePunti::ElencoModelli(QWidget* genitore, const char
 
 QWidget* TFinOpzioniAvanzatePunti::PannelloSomma() {
     auto* pannello = new QWidget(this);
-    auto* lavoro = new QGroupBox(Traduci("Lavoro da sommare:"), pannello);
-    SommaNomeDirectory = Dato(lavoro, "SommaNomeDirectory");
-    SommaNomeLavoro = Dato(lavoro, "SommaNomeLavoro");
-    SommaSfogliaButton = PulsanteLavori(lavoro, "SommaSfogliaButton", "Sfoglia...");
-    auto* righeLavoro = new QGridLayout(lavoro);
-    righeLavoro->addWidget(TestoPannello(lavoro, "Directory dei lavori:"), 0, 0);
-    righeLavoro->addWidget(SommaNomeDirectory, 0, 1);
-    righeLavoro->addWidget(TestoPannello(lavoro, "Nome lavoro:"), 1, 0);
-    righeLavoro->addWidget(SommaNomeLavoro, 1, 1);
-    righeLavoro->addWidget(SommaSfogliaButton, 1, 2);
+    QGroupBox* lavoro =
+        GruppoLavoro(pannello, "Lavoro da sommare:", "SommaNomeDirectory", "SommaNomeLavoro",
+                     "SommaSfogliaButton", SommaNomeDirectory, SommaNomeLavoro, SommaSfogliaButton);
 
     auto* importa = new QGroupBox(Traduci("Scegliere come sommare gli strati/modelli:"), pannello);
     importa->setObjectName("SommaImporta");
@@ -254,27 +264,12 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloDividi() {
     righe->addWidget(confronta, 2, 0, 1, 2);
     righe->addWidget(DivElencoQuote, 3, 0, 1, 2);
 
-    const auto gruppoLavoro = [&](const char* titolo, const char* cartella, const char* nome,
-                                  const char* pulsante, QLabel*& dir, QLabel*& lav,
-                                  QPushButton*& sfoglia) {
-        auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), pannello);
-        dir = Dato(gruppo, cartella);
-        lav = Dato(gruppo, nome);
-        sfoglia = PulsanteLavori(gruppo, pulsante, "Sfoglia...");
-        auto* g = new QGridLayout(gruppo);
-        g->addWidget(TestoPannello(gruppo, "Directory dei lavori:"), 0, 0);
-        g->addWidget(dir, 0, 1);
-        g->addWidget(TestoPannello(gruppo, "Nome lavoro:"), 1, 0);
-        g->addWidget(lav, 1, 1);
-        g->addWidget(sfoglia, 1, 2);
-        return gruppo;
-    };
-    QGroupBox* selezionati = gruppoLavoro(
-        "Lavoro con punti selezionati:", "DivNomeDirectorySel", "DivNomeLavoroSel",
+    QGroupBox* selezionati = GruppoLavoro(
+        pannello, "Lavoro con punti selezionati:", "DivNomeDirectorySel", "DivNomeLavoroSel",
         "DivSfogliaSelButton", DivNomeDirectorySel, DivNomeLavoroSel, DivSfogliaSelButton);
-    QGroupBox* rimanenti = gruppoLavoro("Lavoro con punti rimanenti:", "DivNomeDirectoryRim",
-                                        "DivNomeLavoroRim", "DivSfogliaRimButton",
-                                        DivNomeDirectoryRim, DivNomeLavoroRim, DivSfogliaRimButton);
+    QGroupBox* rimanenti = GruppoLavoro(
+        pannello, "Lavoro con punti rimanenti:", "DivNomeDirectoryRim", "DivNomeLavoroRim",
+        "DivSfogliaRimButton", DivNomeDirectoryRim, DivNomeLavoroRim, DivSfogliaRimButton);
     DividiButton = PulsanteLavori(pannello, "DividiButton", "Dividi");
     auto* lavori = new QVBoxLayout;
     lavori->addWidget(selezionati);
@@ -417,16 +412,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSpostaStira() {
 
 QWidget* TFinOpzioniAvanzatePunti::PannelloCopia() {
     auto* pannello = new QWidget(this);
-    auto* destinazione = new QGroupBox(Traduci("Lavoro di destinazione:"), pannello);
-    CopiaNomeDirectory = Dato(destinazione, "CopiaNomeDirectory");
-    CopiaNomeLavoro = Dato(destinazione, "CopiaNomeLavoro");
-    CopiaSfogliaButton = PulsanteLavori(destinazione, "CopiaSfogliaButton", "Sfoglia...");
-    auto* d = new QGridLayout(destinazione);
-    d->addWidget(TestoPannello(destinazione, "Directory dei lavori:"), 0, 0);
-    d->addWidget(CopiaNomeDirectory, 0, 1);
-    d->addWidget(TestoPannello(destinazione, "Nome lavoro:"), 1, 0);
-    d->addWidget(CopiaNomeLavoro, 1, 1);
-    d->addWidget(CopiaSfogliaButton, 1, 2);
+    QGroupBox* destinazione =
+        GruppoLavoro(pannello, "Lavoro di destinazione:", "CopiaNomeDirectory", "CopiaNomeLavoro",
+                     "CopiaSfogliaButton", CopiaNomeDirectory, CopiaNomeLavoro, CopiaSfogliaButton);
 
     const auto gruppo = [&](const char* nome, const char* casella, const char* testo,
                             QCheckBox*& spunta, QLineEdit* min, QLineEdit* max,
