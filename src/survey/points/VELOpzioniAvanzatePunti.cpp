@@ -1,5 +1,6 @@
 #include "survey/points/VELOpzioniAvanzatePunti.h"
 
+#include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
@@ -401,7 +402,12 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
     for (const QString& modello : LeggiModelliPunti(&punti, QString()))
         modelli.push_back(punti.PosizioneCampo(modello));
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
+    const FaseAttesa attesa(Traduci("Copia dei punti"), altra.ContaRecord(), 1000);
     for (int s = 0; s < altra.ContaRecord(); ++s) {
+        attesa.Avanza(s + 1);
+        // Esc confirmed: the caller reads the points back as they were.
+        if (s % 1000 == 999 && InterruzioneConfermata())
+            return false;
         if (altra.Cancellato(s))
             continue;
         const double e = altra.LeggiReale(s, altraEst), n = altra.LeggiReale(s, altraNord);

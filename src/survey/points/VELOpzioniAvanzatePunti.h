@@ -131,8 +131,9 @@ struct EsitoSommaLinee {
 };
 // Every point of `altra` matched by its position (the first current point there, looked up
 // in `indice`, an index of `punti`) or appended (unknown in every model, with the source's
-// name), and every row's values and notes written into it. False when a value was refused
-// (told); nothing is then written.
+// name), and every row's values and notes written into it, under the wait window. False when
+// a value was refused (told) or the user stopped it with Esc: the records are then to be read
+// back from the file.
 bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomma>& righe,
                 IndicePosizioniPunti& indice);
 // The lines of each row's source model appended to `linee`, their ends named after the
