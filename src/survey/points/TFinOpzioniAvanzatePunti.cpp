@@ -88,11 +88,11 @@ void AvvisaStrumento(const char* testo) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
 }
 
-QLabel* TestoPannello(QWidget* genitore, const char* testo) {
+QLabel* TestoFissoPannello(QWidget* genitore, const char* testo) {
     return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
 }
 
-QLabel* Dato(QWidget* genitore, const char* nome) {
+QLabel* EtichettaDato(QWidget* genitore, const char* nome) {
     auto* etichetta = new QLabel(genitore);
     etichetta->setObjectName(QString::fromLatin1(nome));
     return etichetta;
@@ -109,13 +109,13 @@ QGroupBox* GruppoLavoro(QWidget* genitore, const char* titolo, const char* carte
                         const char* nome, const char* pulsante, QLabel*& etichettaCartella,
                         QLabel*& etichettaNome, QPushButton*& sfoglia) {
     auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
-    etichettaCartella = Dato(gruppo, cartella);
-    etichettaNome = Dato(gruppo, nome);
+    etichettaCartella = EtichettaDato(gruppo, cartella);
+    etichettaNome = EtichettaDato(gruppo, nome);
     sfoglia = PulsanteLavori(gruppo, pulsante, "Sfoglia...");
     auto* righe = new QGridLayout(gruppo);
-    righe->addWidget(TestoPannello(gruppo, "Directory dei lavori:"), 0, 0);
+    righe->addWidget(TestoFissoPannello(gruppo, "Directory dei lavori:"), 0, 0);
     righe->addWidget(etichettaCartella, 0, 1);
-    righe->addWidget(TestoPannello(gruppo, "Nome lavoro:"), 1, 0);
+    righe->addWidget(TestoFissoPannello(gruppo, "Nome lavoro:"), 1, 0);
     righe->addWidget(etichettaNome, 1, 1);
     righe->addWidget(sfoglia, 1, 2);
     return gruppo;
@@ -221,7 +221,7 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSomma() {
     SommaTabellaStrati->setHeaderLabels(
         {Traduci("Strato/Modello da importare"), Traduci("Importa in")});
     SommaTabellaStrati->setRootIsDecorated(false);
-    auto* titolo = TestoPannello(importa, "Importa sullo strato/modello:");
+    auto* titolo = TestoFissoPannello(importa, "Importa sullo strato/modello:");
     titolo->setObjectName("SommaTitElenco");
     SommaElencoStrati = ElencoModelli(importa, "SommaElencoStrati");
     auto* righe = new QGridLayout(importa);
@@ -257,9 +257,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloDividi() {
                                           SceltaModelli, DivConfrontaQuota);
     DivElencoQuote = ElencoModelli(dividi, "DivElencoQuote");
     auto* righe = new QGridLayout(dividi);
-    righe->addWidget(TestoPannello(dividi, "Quota minore:"), 0, 0);
+    righe->addWidget(TestoFissoPannello(dividi, "Quota minore:"), 0, 0);
     righe->addWidget(DivQuotaMin, 0, 1);
-    righe->addWidget(TestoPannello(dividi, "Quota maggiore:"), 1, 0);
+    righe->addWidget(TestoFissoPannello(dividi, "Quota maggiore:"), 1, 0);
     righe->addWidget(DivQuotaMax, 1, 1);
     righe->addWidget(confronta, 2, 0, 1, 2);
     righe->addWidget(DivElencoQuote, 3, 0, 1, 2);
@@ -349,18 +349,18 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloAmplModQuote() {
 QWidget* TFinOpzioniAvanzatePunti::PannelloSpostaStira() {
     auto* pannello = new QWidget(this);
     auto* dati = new QGroupBox(Traduci("Dati del rilievo:"), pannello);
-    SpoStiDatiNordMin = Dato(dati, "SpoStiDatiNordMin");
-    SpoStiDatiEstMin = Dato(dati, "SpoStiDatiEstMin");
-    SpoStiDatiNordMax = Dato(dati, "SpoStiDatiNordMax");
-    SpoStiDatiEstMax = Dato(dati, "SpoStiDatiEstMax");
+    SpoStiDatiNordMin = EtichettaDato(dati, "SpoStiDatiNordMin");
+    SpoStiDatiEstMin = EtichettaDato(dati, "SpoStiDatiEstMin");
+    SpoStiDatiNordMax = EtichettaDato(dati, "SpoStiDatiNordMax");
+    SpoStiDatiEstMax = EtichettaDato(dati, "SpoStiDatiEstMax");
     auto* d = new QGridLayout(dati);
-    d->addWidget(TestoPannello(dati, "Nord minore:"), 0, 0);
+    d->addWidget(TestoFissoPannello(dati, "Nord minore:"), 0, 0);
     d->addWidget(SpoStiDatiNordMin, 0, 1);
-    d->addWidget(TestoPannello(dati, "Est minore:"), 1, 0);
+    d->addWidget(TestoFissoPannello(dati, "Est minore:"), 1, 0);
     d->addWidget(SpoStiDatiEstMin, 1, 1);
-    d->addWidget(TestoPannello(dati, "Nord maggiore:"), 2, 0);
+    d->addWidget(TestoFissoPannello(dati, "Nord maggiore:"), 2, 0);
     d->addWidget(SpoStiDatiNordMax, 2, 1);
-    d->addWidget(TestoPannello(dati, "Est maggiore:"), 3, 0);
+    d->addWidget(TestoFissoPannello(dati, "Est maggiore:"), 3, 0);
     d->addWidget(SpoStiDatiEstMax, 3, 1);
 
     auto* sposta = new QGroupBox(pannello);
@@ -372,9 +372,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSpostaStira() {
         Numero(sposta, "SpoStiSpostaEst", "0", "Attenzione: lo spostamento Est non è corretto");
     auto* s = new QGridLayout(sposta);
     s->addWidget(SpoStiCheckSposta, 0, 0, 1, 2);
-    s->addWidget(TestoPannello(sposta, "Spostamento Nord:"), 1, 0);
+    s->addWidget(TestoFissoPannello(sposta, "Spostamento Nord:"), 1, 0);
     s->addWidget(SpoStiSpostaNord, 1, 1);
-    s->addWidget(TestoPannello(sposta, "Spostamento Est:"), 2, 0);
+    s->addWidget(TestoFissoPannello(sposta, "Spostamento Est:"), 2, 0);
     s->addWidget(SpoStiSpostaEst, 2, 1);
 
     auto* stira = new QGroupBox(pannello);
@@ -389,13 +389,13 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSpostaStira() {
         Numero(stira, "SpoStiStiraEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
     auto* t = new QGridLayout(stira);
     t->addWidget(SpoStiCheckStira, 0, 0, 1, 4);
-    t->addWidget(TestoPannello(stira, "Nord minore:"), 1, 0);
+    t->addWidget(TestoFissoPannello(stira, "Nord minore:"), 1, 0);
     t->addWidget(SpoStiStiraNordMin, 1, 1);
-    t->addWidget(TestoPannello(stira, "Nord maggiore:"), 1, 2);
+    t->addWidget(TestoFissoPannello(stira, "Nord maggiore:"), 1, 2);
     t->addWidget(SpoStiStiraNordMax, 1, 3);
-    t->addWidget(TestoPannello(stira, "Est minore:"), 2, 0);
+    t->addWidget(TestoFissoPannello(stira, "Est minore:"), 2, 0);
     t->addWidget(SpoStiStiraEstMin, 2, 1);
-    t->addWidget(TestoPannello(stira, "Est maggiore:"), 2, 2);
+    t->addWidget(TestoFissoPannello(stira, "Est maggiore:"), 2, 2);
     t->addWidget(SpoStiStiraEstMax, 2, 3);
 
     SpoStiButton = PulsanteLavori(pannello, "SpoStiButton", "Applica");
@@ -426,9 +426,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCopia() {
         max->setParent(g);
         auto* l = new QGridLayout(g);
         l->addWidget(spunta, 0, 0, 1, 2);
-        l->addWidget(TestoPannello(g, titoloMin), 1, 0);
+        l->addWidget(TestoFissoPannello(g, titoloMin), 1, 0);
         l->addWidget(min, 1, 1);
-        l->addWidget(TestoPannello(g, titoloMax), 2, 0);
+        l->addWidget(TestoFissoPannello(g, titoloMax), 2, 0);
         l->addWidget(max, 2, 1);
         return g;
     };
@@ -496,9 +496,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCancella() {
     const auto riga = [&](int r, QCheckBox* c, const char* min, QLineEdit* a, const char* max,
                           QLineEdit* b) {
         g->addWidget(c, r, 0);
-        g->addWidget(TestoPannello(pannello, min), r, 1);
+        g->addWidget(TestoFissoPannello(pannello, min), r, 1);
         g->addWidget(a, r, 2);
-        g->addWidget(TestoPannello(pannello, max), r, 3);
+        g->addWidget(TestoFissoPannello(pannello, max), r, 3);
         g->addWidget(b, r, 4);
     };
     riga(0, CancCheckNord, "Nord minore:", CancNordMin, "Nord maggiore:", CancNordMax);
@@ -508,7 +508,7 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCancella() {
     g->addWidget(CancElencoQuote, 3, 5);
     g->addWidget(CancCheckAlternati, 3, 0);
     g->addWidget(CancCheckDist, 4, 0);
-    g->addWidget(TestoPannello(pannello, "Distanza max:"), 4, 1);
+    g->addWidget(TestoFissoPannello(pannello, "Distanza max:"), 4, 1);
     g->addWidget(CancDistMax, 4, 2);
     g->addWidget(CancellaButton, 4, 6, Qt::AlignBottom);
     g->setColumnStretch(5, 1);
@@ -526,9 +526,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCopiaAzzera() {
     CopAzzCopiaAzzera = CasellaPannello(copia, "CopAzzCopiaAzzera", "Azzera strato/modello");
     auto* c = new QGridLayout(copia);
     c->addWidget(CopAzzCheckCopia, 0, 0, 1, 2);
-    c->addWidget(TestoPannello(copia, "Copia da strato/modello:"), 1, 0);
+    c->addWidget(TestoFissoPannello(copia, "Copia da strato/modello:"), 1, 0);
     c->addWidget(CopAzzCopiaDa, 1, 1);
-    c->addWidget(TestoPannello(copia, "Copia su strato/modello:"), 2, 0);
+    c->addWidget(TestoFissoPannello(copia, "Copia su strato/modello:"), 2, 0);
     c->addWidget(CopAzzCopiaSu, 2, 1);
     c->addWidget(CopAzzCopiaAzzera, 3, 0, 1, 2);
 

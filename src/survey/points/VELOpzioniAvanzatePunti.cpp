@@ -67,7 +67,7 @@ bool MuoviCoppie(Tabella& t, const std::vector<std::array<int, 2>>& coppie, cons
     return true;
 }
 
-void ScriviCoordinate(Tabella& t, const std::vector<ScritturaCoordinate>& scritture) {
+void ScriviCoordinateMosse(Tabella& t, const std::vector<ScritturaCoordinate>& scritture) {
     for (const ScritturaCoordinate& s : scritture)
         t.ScriviReale(s.Riga, s.Campo, s.Valore);
 }
@@ -206,11 +206,11 @@ bool ApplicaSpostaStira(Tabella& punti, Tabella* linee, Tabella* triangoli,
                                                                 "XBA", "YBA"}),
                                   Traduci("del triangolo"), attuale, mossa, diTriangoli))
         return false;
-    ScriviCoordinate(punti, diPunti);
+    ScriviCoordinateMosse(punti, diPunti);
     if (linee)
-        ScriviCoordinate(*linee, diLinee);
+        ScriviCoordinateMosse(*linee, diLinee);
     if (triangoli) {
-        ScriviCoordinate(*triangoli, diTriangoli);
+        ScriviCoordinateMosse(*triangoli, diTriangoli);
         RicalcolaAreeTriangoli(*triangoli);
     }
     return true;

@@ -36,7 +36,7 @@
 namespace {
 
 // A line or triangle with its ends' coordinates, as the checks keep them.
-struct LineaConCoordinate {
+struct LineaOpzioniAvanzate {
     QString Pa, Pb;
     double Xa, Ya, Xb, Yb;
     QString Modello = QStringLiteral("QUOTA1");
@@ -75,11 +75,11 @@ class FinestraOpzioniAvanzate : public TestConFinestra {
             ASSERT_TRUE(vuota.Azzera());
         }
     }
-    static void Linee(std::initializer_list<LineaConCoordinate> linee,
+    static void Linee(std::initializer_list<LineaOpzioniAvanzate> linee,
                       const QString& lavoro = "ESEMPIO") {
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vec", lavoro)));
-        for (const LineaConCoordinate& l : linee) {
+        for (const LineaOpzioniAvanzate& l : linee) {
             const int r = t.Aggiungi();
             t.ScriviTesto(r, "PA", l.Pa);
             t.ScriviTesto(r, "PB", l.Pb);
