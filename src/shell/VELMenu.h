@@ -34,6 +34,7 @@
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/points/TFinEditaInputPunti.h"
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
+#include "survey/points/TFinOpzioniAvanzatePunti.h"
 #include "survey/points/TFinPunto.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
@@ -217,16 +218,30 @@ inline constexpr InoltroRilievo PianoQuotatoIndicizzaRinumeraPuntiClick = [] {
     ApriIndicizzaRinumeraPunti(0);
 };
 // ApriOpzioniAvanzatePunti (7); also the page "COMPENSAZIONE..." of "&OPZIONI AVANZATE".
-inline constexpr InoltroRilievo PianoQuotOpzAvCompensaCLClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotOpzAvCompensaCLClick = [] { ApriOpzioniAvanzatePunti(7); };
 inline constexpr InoltroRilievo GoogleMapClick = nullptr; // MostraRicercaLuoghi (0, 0, ... 0)
 // "&OPZIONI AVANZATE": ApriOpzioniAvanzatePunti (page).
-inline constexpr InoltroRilievo PianoQuotOpzAvSommaPianiQClick = nullptr;        // 0
-inline constexpr InoltroRilievo PianoQuotOpzAvDivisionePianiQClick = nullptr;    // 1
-inline constexpr InoltroRilievo PianoQuotOpzAvAmplModifAzzQuoteClick = nullptr;  // 2
-inline constexpr InoltroRilievo PianoQuotOpzAvSpostaStiraEstNordClick = nullptr; // 3
-inline constexpr InoltroRilievo PianoQuotOpzAvCopiaPuntiClick = nullptr;         // 4
-inline constexpr InoltroRilievo PianoQuotOpzAvCancellaPuntiClick = nullptr;      // 5
-inline constexpr InoltroRilievo PianoQuotOpzAvCopiaAzzeraQuoteClick = nullptr;   // 6
+inline constexpr InoltroRilievo PianoQuotOpzAvSommaPianiQClick = [] {
+    ApriOpzioniAvanzatePunti(0);
+};
+inline constexpr InoltroRilievo PianoQuotOpzAvDivisionePianiQClick = [] {
+    ApriOpzioniAvanzatePunti(1);
+};
+inline constexpr InoltroRilievo PianoQuotOpzAvAmplModifAzzQuoteClick = [] {
+    ApriOpzioniAvanzatePunti(2);
+};
+inline constexpr InoltroRilievo PianoQuotOpzAvSpostaStiraEstNordClick = [] {
+    ApriOpzioniAvanzatePunti(3);
+};
+inline constexpr InoltroRilievo PianoQuotOpzAvCopiaPuntiClick = [] {
+    ApriOpzioniAvanzatePunti(4);
+};
+inline constexpr InoltroRilievo PianoQuotOpzAvCancellaPuntiClick = [] {
+    ApriOpzioniAvanzatePunti(5);
+};
+inline constexpr InoltroRilievo PianoQuotOpzAvCopiaAzzeraQuoteClick = [] {
+    ApriOpzioniAvanzatePunti(6);
+};
 inline constexpr InoltroRilievo PianoQuotOpzAvEsportaExcelClick = EsportaPuntiExcel;
 // "&CALCOLI VARI": the point problems, each started with its operation code.
 inline constexpr InoltroRilievo PianoQuotNPPuntoMedioClick = [] { AvviaProblemaCogo(301); };

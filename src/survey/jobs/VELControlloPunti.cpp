@@ -191,6 +191,39 @@ int RiparaPunti(Tabella& punti,
     return EliminaRigheMarcate(punti, elimina);
 }
 
+// Marks every point closer in plan than the tolerance to an earlier point that stays, in
+// the order of the position key.
+void MarcaPuntiEntroTolleranza(const PuntiOrdinati& p, double tolleranza, ControlloDati& attesa,
+                               std::vector<bool>& elimina) {
+    if (!(tolleranza > 0))
+        return;
+    const int n = int(p.Ordine.size());
+    std::vector<double> est(n), nord(n);
+    std::vector<RettangoloPiano> posizioni(n);
+    for (int k = 0; k < n; ++k) {
+        est[k] = p.Est[p.Ordine[k]];
+        nord[k] = p.Nord[p.Ordine[k]];
+        posizioni[k] = {est[k], nord[k], est[k], nord[k]};
+    }
+    // Only points within the tolerance on both axes can be closer than it: the grid gives
+    // those, and the distance decides as it would over every pair.
+    std::vector<bool> marcati(n, false);
+    const GrigliaPiana griglia(std::move(posizioni), tolleranza);
+    std::vector<int> vicini;
+    for (int i = 0; i < n; ++i) {
+        attesa.Avanza(i + 1);
+        if (marcati[i])
+            continue;
+        griglia.Cerca(RettangoloPiano::DaPunti(est[i], nord[i], est[i], nord[i], tolleranza),
+                      vicini);
+        for (int j : vicini)
+            if (j > i && CalcolaDistanza2D(est[i], nord[i], est[j], nord[j]) < tolleranza)
+                marcati[j] = true;
+    }
+    for (int k = 0; k < n; ++k)
+        elimina[p.Ordine[k]] = marcati[k];
+}
+
 } // namespace
 
 int ControllaPunti(Tabella& punti, QStringList& errori, const NomeRigaPunti& nomeRiga) {
@@ -251,36 +284,24 @@ int EliminaPuntiDoppi(Tabella& punti, int modo) {
 }
 
 int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza) {
-    return RiparaPunti(punti, [&](const PuntiOrdinati& p, ControlloDati& attesa,
-                                  std::vector<bool>& elimina) {
-        if (!(tolleranza > 0))
-            return;
-        const int n = int(p.Ordine.size());
-        std::vector<double> est(n), nord(n);
-        std::vector<RettangoloPiano> posizioni(n);
-        for (int k = 0; k < n; ++k) {
-            est[k] = p.Est[p.Ordine[k]];
-            nord[k] = p.Nord[p.Ordine[k]];
-            posizioni[k] = {est[k], nord[k], est[k], nord[k]};
-        }
-        // Only points within the tolerance on both axes can be closer than it: the grid gives
-        // those, and the distance decides as it would over every pair.
-        std::vector<bool> marcati(n, false);
-        const GrigliaPiana griglia(std::move(posizioni), tolleranza);
-        std::vector<int> vicini;
-        for (int i = 0; i < n; ++i) {
-            attesa.Avanza(i + 1);
-            if (marcati[i])
-                continue;
-            griglia.Cerca(RettangoloPiano::DaPunti(est[i], nord[i], est[i], nord[i], tolleranza),
-                          vicini);
-            for (int j : vicini)
-                if (j > i && CalcolaDistanza2D(est[i], nord[i], est[j], nord[j]) < tolleranza)
-                    marcati[j] = true;
-        }
-        for (int k = 0; k < n; ++k)
-            elimina[p.Ordine[k]] = marcati[k];
-    });
+    return RiparaPunti(
+        punti, [&](const PuntiOrdinati& p, ControlloDati& attesa, std::vector<bool>& elimina) {
+            MarcaPuntiEntroTolleranza(p, tolleranza, attesa, elimina);
+        });
+}
+
+bool SegnaPuntiEntroTolleranza(const Tabella& punti, double tolleranza, std::vector<bool>& vicini) {
+    vicini.assign(size_t(punti.ContaRecord()), false);
+    QStringList nessuno;
+    ControlloDati attesa(nessuno);
+    attesa.ApriAttesa(Traduci("Ricerca punti vicini"));
+    std::vector<double> est, nord;
+    if (!LeggiCoordinatePunti(punti, est, nord))
+        return false;
+    const PuntiOrdinati p(punti, est, nord);
+    attesa.Misura(int(p.Ordine.size()));
+    MarcaPuntiEntroTolleranza(p, tolleranza, attesa, vicini);
+    return true;
 }
 
 bool ModelloConQuote(const Tabella& punti, const QString& modello) {

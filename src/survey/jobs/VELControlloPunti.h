@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class PuntiLetti;
 class Tabella;
@@ -41,6 +42,9 @@ int EliminaPuntiDoppi(Tabella& punti, int modo);
 // stays, in the order of the position key: of A-B-C with A-B and B-C closer than the
 // tolerance but not A-C, A and C stay. Otherwise as EliminaPuntiDoppi.
 int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza);
+// The points EliminaPuntiEntroTolleranza would delete, by row, without deleting them. False
+// when the table lacks EST or NORD.
+bool SegnaPuntiEntroTolleranza(const Tabella& punti, double tolleranza, std::vector<bool>& vicini);
 
 // True when a live point holds a known elevation in the model column: an import into it may
 // overwrite data.

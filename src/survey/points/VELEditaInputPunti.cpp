@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -97,14 +98,14 @@ QString CampoOVuoto(const Tabella& punti, const QString& nome) {
     return punti.PosizioneCampo(nome) >= 0 ? nome : QString();
 }
 
-// The value written for a known elevation, or nothing when the result would not fit.
-std::optional<double> Risultato(const DefinizioneCampo& campo, double z, int operazione,
-                                double valore) {
-    const double nuovo = operazione == SommaQuote ? z + valore : z * valore;
-    const auto testo = FormattaNumeroXBase(nuovo, campo.Larghezza, campo.Decimali);
+// The value a numeric field stores for `valore`, read back; nothing when it does not fit.
+std::optional<double> ValoreNelCampo(const DefinizioneCampo& campo, double valore) {
+    const auto testo = FormattaNumeroXBase(valore, campo.Larghezza, campo.Decimali);
     if (!testo)
         return std::nullopt;
-    return testo->trimmed().toDouble();
+    std::string_view numero(testo->constData(), size_t(testo->size()));
+    numero.remove_prefix(std::min(numero.find_first_not_of(' '), numero.size()));
+    return LeggiNumeroXBase(numero);
 }
 
 QString Quattro(double valore) {
@@ -213,11 +214,11 @@ void SegnaPuntoScritto(Tabella& punti, int riga) {
     punti.ScriviTesto(riga, "TMP", punti.LeggiTesto(riga, "NUM").trimmed().isEmpty() ? "1" : " ");
 }
 
-bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operazione,
-                          double valore) {
+bool TrasformaQuoteModelli(Tabella& punti, const QStringList& colonne,
+                           const std::function<double(int riga, double z)>& trasforma) {
     struct Scrittura {
         int Riga;
-        QString Colonna;
+        int Colonna;
         double Valore;
     };
     std::vector<Scrittura> scritture;
@@ -230,7 +231,11 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
             const double z = punti.LeggiReale(r, posizione);
             if (!QuotaNota(z))
                 continue;
-            const auto nuovo = Risultato(campo, z, operazione, valore);
+            const auto nuovo = ValoreNelCampo(campo, trasforma(r, z));
+            if (nuovo && QuotaNota(*nuovo)) {
+                scritture.push_back({r, posizione, *nuovo});
+                continue;
+            }
             const QString punto = punti.LeggiTesto(r, "NUM").trimmed();
             if (!nuovo) {
                 MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s non entra "
@@ -247,12 +252,19 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
                              MB_OK | MB_ICONWARNING);
                 return false;
             }
-            scritture.push_back({r, colonna, *nuovo});
         }
     }
     for (const Scrittura& s : scritture)
         punti.ScriviReale(s.Riga, s.Colonna, s.Valore);
-    return punti.Salva();
+    return true;
+}
+
+bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operazione,
+                          double valore) {
+    return TrasformaQuoteModelli(
+               punti, colonne,
+               [&](int, double z) { return operazione == SommaQuote ? z + valore : z * valore; }) &&
+           punti.Salva();
 }
 
 QStringList RigheDislivello(const Tabella& punti, const QString& lavoro) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Tabella;
 
 // ---- Backups ----------------------------------------------------------------------------
@@ -73,6 +75,10 @@ enum OperazioneQuote { SommaQuote = 1, MoltiplicaQuote = 2 };
 // table is left as it was. True when written.
 bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operazione,
                           double valore);
+// The same with any change of a known elevation (`trasforma` gets the row and the value),
+// made in the table's records only: the caller saves them.
+bool TrasformaQuoteModelli(Tabella& punti, const QStringList& colonne,
+                           const std::function<double(int riga, double z)>& trasforma);
 // The lines of the range report (Quote.txt): overall minimum and maximum, then each model's
 // maximum and minimum. A model, or a table, without any known elevation shows no number.
 QStringList RigheDislivello(const Tabella& punti, const QString& lavoro);
