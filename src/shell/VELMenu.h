@@ -27,6 +27,7 @@
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 #include "survey/dtm/TFinInputGriglia.h"
+#include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -316,7 +317,7 @@ inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nul
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = nullptr;
 // ProiettaModelli (empty, empty, 1)
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = nullptr;
-inline constexpr InoltroRilievo ScomponiModelli1Click = nullptr; // MostraScomponiModelli
+inline constexpr InoltroRilievo ScomponiModelli1Click = [] { MostraScomponiModelli(); };
 inline constexpr InoltroRilievo RicomposizioneClick = nullptr;   // ApriRicomponiModelli
 // CancellaTriangoliSterroRiporto (-1)
 inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = nullptr;

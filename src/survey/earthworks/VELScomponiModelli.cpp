@@ -206,6 +206,12 @@ class Scomposizione {
         return NuovoLavoro();
     }
 
+    // After an interruption: a job already made goes again, whatever it holds.
+    void Abbandona() {
+        if (!NomeCreato.isEmpty())
+            RimuoviLavoro(NomeCreato);
+    }
+
   private:
     // Loading, refinement and overlay of the volume engine, merging at a centimetre.
     int Sovrapponi(const QString& lavoro) {
@@ -576,10 +582,12 @@ int ScomponiModelli(const QString& colonna1, const QString& colonna2,
     try {
         return scomposizione.Esegui();
     } catch (const InterruzioneVolumi&) {
+        scomposizione.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
         return ScomposizioneInterrotta;
     } catch (const std::bad_alloc&) {
+        scomposizione.Abbandona();
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);
         MostraMessaggio(Traduci("Memoria insufficiente per il calcolo dei volumi"),

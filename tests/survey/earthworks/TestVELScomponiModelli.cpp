@@ -322,6 +322,22 @@ TEST_F(ScomposizioneModelli, LavoroEArchivioInaccessibili) {
     EXPECT_FALSE(QFile::exists(Lavori("NUOVO.vew")));
 }
 
+TEST_F(ScomposizioneModelli, EscDopoLaCreazioneTogliIlLavoro) {
+    Punto("1", 0, 0), Punto("2", 10, 0), Punto("3", 0, 10);
+    Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
+    Triangolo("QUOTA1", 0, 0, -1, 10, 0, 1, 0, 10, 1);
+    Ui.EscInFase = "Salvataggio triangoli su nuovo lavoro...";
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(Scomponi(), ScomposizioneInterrotta);
+    EXPECT_EQ(Ui.Messaggi.back().Testo, "Terminare l'operazione?");
+    EXPECT_TRUE(QDir(GlobaliLavoro.CartellaLavori).entryList({"NUOVO*"}).isEmpty());
+    Tabella archivio;
+    ASSERT_TRUE(archivio.Apri(ArchivioLavori()));
+    for (int r = 0; r < archivio.ContaRecord(); ++r)
+        EXPECT_TRUE(archivio.Cancellato(r) ||
+                    archivio.LeggiTesto(r, "NOME").trimmed().toUpper() != "NUOVO");
+}
+
 TEST_F(ScomposizioneModelli, NomiDiPuntoNonNumerici) {
     Punto("A7", 0, 0), Punto("12", 10, 0), Punto("3.5", 0, 10), Punto("", 3, 3);
     Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
