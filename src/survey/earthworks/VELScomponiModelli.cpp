@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <new>
 #include <optional>
 
@@ -172,6 +171,17 @@ void SpezzaTriangoliLineaZero(std::vector<PezzoScomposto>& pezzi) {
 
 namespace {
 
+// The positions of a triangle table's vertex fields XA ... ZC and of QUOTA.
+struct CampiTriangolo {
+    int Posizioni[9];
+    int Quota;
+    explicit CampiTriangolo(const Tabella& t) : Quota(t.PosizioneCampo("QUOTA")) {
+        static const char* const Nomi[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+        for (int k = 0; k < 9; ++k)
+            Posizioni[k] = t.PosizioneCampo(Nomi[k]);
+    }
+};
+
 QString FileLavoroScomposto(const QString& lavoro, const char* estensione) {
     return GlobaliLavoro.CartellaLavori + lavoro + QString::fromLatin1(estensione);
 }
@@ -256,6 +266,7 @@ class Scomposizione {
     // The class of each piece and its twin on model 2; the pieces without model 1 go.
     void Gemelli() {
         const size_t conta = Pezzi.size();
+        Pezzi.reserve(2 * conta);
         Avanzamento.Massimo(int(conta));
         for (size_t i = 0; i < conta; ++i) {
             PezzoScomposto& p = Pezzi[i];
@@ -297,15 +308,22 @@ class Scomposizione {
 
     // A job triangle whose pieces cover it and share one class takes their place.
     void Ricomponi() {
-        std::map<int, std::vector<size_t>> perRiga;
+        // The pieces by their row, in table order, each row's in list order.
+        std::vector<std::pair<int, size_t>> perRiga;
         for (size_t i = 0; i < Pezzi.size(); ++i)
             if (Pezzi[i].Padre >= 0)
-                perRiga[Pezzi[i].Padre].push_back(i);
+                perRiga.emplace_back(Pezzi[i].Padre, i);
+        std::sort(perRiga.begin(), perRiga.end());
         Avanzamento.Massimo(int(perRiga.size()));
-        int passo = 0;
+        const CampiTriangolo campi(Triangoli);
         std::vector<PezzoScomposto> ricomposti;
-        for (const auto& [riga, indici] : perRiga) {
-            Avanzamento.Posizione(++passo);
+        std::vector<size_t> indici;
+        for (size_t inizio = 0; inizio < perRiga.size();) {
+            const int riga = perRiga[inizio].first;
+            indici.clear();
+            for (; inizio < perRiga.size() && perRiga[inizio].first == riga; ++inizio)
+                indici.push_back(perRiga[inizio].second);
+            Avanzamento.Posizione(int(inizio));
             const qint32 classe = Pezzi[indici.front()].Marca;
             double area = 0, sterro = 0, riporto = 0;
             bool unaClasse = true;
@@ -316,7 +334,7 @@ class Scomposizione {
                 sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
                 riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
             }
-            ITri r = LeggiRiga(riga);
+            ITri r = LeggiRiga(campi, riga);
             const double areaRiga =
                 CalcolaAreaTriangolo3D(r.XA, r.YA, 0, r.XB, r.YB, 0, r.XC, r.YC, 0);
             if (!unaClasse ||
@@ -333,15 +351,12 @@ class Scomposizione {
             Pezzi.push_back(std::move(p));
     }
 
-    ITri LeggiRiga(int riga) const {
+    ITri LeggiRiga(const CampiTriangolo& c, int riga) const {
         ITri t;
-        t.XA = Triangoli.LeggiReale(riga, "XA"), t.YA = Triangoli.LeggiReale(riga, "YA");
-        t.ZA = Triangoli.LeggiReale(riga, "ZA");
-        t.XB = Triangoli.LeggiReale(riga, "XB"), t.YB = Triangoli.LeggiReale(riga, "YB");
-        t.ZB = Triangoli.LeggiReale(riga, "ZB");
-        t.XC = Triangoli.LeggiReale(riga, "XC"), t.YC = Triangoli.LeggiReale(riga, "YC");
-        t.ZC = Triangoli.LeggiReale(riga, "ZC");
-        t.QUOTA = Triangoli.LeggiTesto(riga, "QUOTA");
+        double* v[9] = {&t.XA, &t.YA, &t.ZA, &t.XB, &t.YB, &t.ZB, &t.XC, &t.YC, &t.ZC};
+        for (int k = 0; k < 9; ++k)
+            *v[k] = Triangoli.LeggiReale(riga, c.Posizioni[k]);
+        t.QUOTA = Triangoli.LeggiTesto(riga, c.Quota);
         return t;
     }
 
@@ -416,48 +431,34 @@ class Scomposizione {
                                Traduci("Salvataggio triangoli su nuovo lavoro..."));
         Avanzamento.Massimo(int(Pezzi.size()));
         tabella.Riserva(int(Pezzi.size()));
+        static const char* const Campi[] = {
+            "XA",      "YA",       "ZA",       "XB",        "YB",      "ZB",      "XC",
+            "YC",      "ZC",       "AREA",     "AREA_INCL", "AREA1",   "AREA2",   "AREA3",
+            "NZA",     "NZB",      "NZC",      "STERRO",    "STERRO1", "STERRO2", "STERRO3",
+            "RIPORTO", "RIPORTO1", "RIPORTO2", "RIPORTO3",  "ZR1",     "ZR2",     "ZR3"};
+        int posizioni[std::size(Campi)];
+        for (size_t k = 0; k < std::size(Campi); ++k)
+            posizioni[k] = tabella.PosizioneCampo(Campi[k]);
+        const int quota = tabella.PosizioneCampo("QUOTA");
         int passo = 0;
         for (const PezzoScomposto& p : Pezzi) {
             Avanzamento.Posizione(++passo);
-            const QString quota = NomeNormalizzato(p.T.QUOTA);
-            const int base = quota == Colonna1 ? 0 : quota == Colonna2 ? 3 : -1;
+            const QString modello = NomeNormalizzato(p.T.QUOTA);
+            const int base = modello == Colonna1 ? 0 : modello == Colonna2 ? 3 : -1;
             if (base < 0 || p.Marca < 1 || p.Marca > 3)
                 continue;
             const ITri& t = p.T;
+            const double numeri[std::size(Campi)] = {
+                t.XA,      t.YA,       t.ZA,       t.XB,       t.YB,      t.ZB,      t.XC,
+                t.YC,      t.ZC,       0,          0,          t.AREA1,   t.AREA2,   t.AREA3,
+                t.NZA,     t.NZB,      t.NZC,      t.STERRO,   t.STERRO1, t.STERRO2, t.STERRO3,
+                t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3, t.ZR1,     t.ZR2,     t.ZR3};
             const int r = tabella.Aggiungi();
-            const std::pair<const char*, double> numeri[] = {{"XA", t.XA},
-                                                             {"YA", t.YA},
-                                                             {"ZA", t.ZA},
-                                                             {"XB", t.XB},
-                                                             {"YB", t.YB},
-                                                             {"ZB", t.ZB},
-                                                             {"XC", t.XC},
-                                                             {"YC", t.YC},
-                                                             {"ZC", t.ZC},
-                                                             {"AREA", 0},
-                                                             {"AREA_INCL", 0},
-                                                             {"AREA1", t.AREA1},
-                                                             {"AREA2", t.AREA2},
-                                                             {"AREA3", t.AREA3},
-                                                             {"NZA", t.NZA},
-                                                             {"NZB", t.NZB},
-                                                             {"NZC", t.NZC},
-                                                             {"STERRO", t.STERRO},
-                                                             {"STERRO1", t.STERRO1},
-                                                             {"STERRO2", t.STERRO2},
-                                                             {"STERRO3", t.STERRO3},
-                                                             {"RIPORTO", t.RIPORTO},
-                                                             {"RIPORTO1", t.RIPORTO1},
-                                                             {"RIPORTO2", t.RIPORTO2},
-                                                             {"RIPORTO3", t.RIPORTO3},
-                                                             {"ZR1", t.ZR1},
-                                                             {"ZR2", t.ZR2},
-                                                             {"ZR3", t.ZR3}};
             if (r < 0 ||
-                !tabella.ScriviTesto(r, "QUOTA", QStringLiteral("QUOTA%1").arg(base + p.Marca)))
+                !tabella.ScriviTesto(r, quota, QStringLiteral("QUOTA%1").arg(base + p.Marca)))
                 return false;
-            for (const auto& [campo, valore] : numeri)
-                if (tabella.PosizioneCampo(campo) >= 0 && !tabella.ScriviReale(r, campo, valore))
+            for (size_t k = 0; k < std::size(Campi); ++k)
+                if (posizioni[k] >= 0 && !tabella.ScriviReale(r, posizioni[k], numeri[k]))
                     return false;
         }
         return tabella.Salva();
@@ -496,21 +497,22 @@ class Scomposizione {
     // point at its position, or of a new point numbered on from `prossimo`, and takes the
     // point's name.
     bool NominaVertici(Tabella& triangoli, Tabella& punti, int prossimo) {
-        static const char* const Vertici[3] = {"VERTICE_A", "VERTICE_B", "VERTICE_C"};
-        static const char* const Coordinate[3][3] = {
-            {"XA", "YA", "ZA"}, {"XB", "YB", "ZB"}, {"XC", "YC", "ZC"}};
+        const int vertici[3] = {triangoli.PosizioneCampo("VERTICE_A"),
+                                triangoli.PosizioneCampo("VERTICE_B"),
+                                triangoli.PosizioneCampo("VERTICE_C")};
+        const CampiTriangolo c(triangoli);
         std::vector<QuotaDaScrivere> scritture;
         QStringList modelli;
         scritture.reserve(size_t(triangoli.ContaRecord()) * 3);
         for (int r = 0; r < triangoli.ContaRecord(); ++r) {
-            const QString modello = triangoli.LeggiTesto(r, "QUOTA").trimmed();
+            const QString modello = triangoli.LeggiTesto(r, c.Quota).trimmed();
             for (int k = 0; k < 3; ++k) {
                 QuotaDaScrivere q;
                 // A placeholder: the points appended are numbered below, in their order.
                 q.Nome = QStringLiteral("0");
-                q.Est = triangoli.LeggiReale(r, Coordinate[k][0]);
-                q.Nord = triangoli.LeggiReale(r, Coordinate[k][1]);
-                q.Quota = triangoli.LeggiReale(r, Coordinate[k][2]);
+                q.Est = triangoli.LeggiReale(r, c.Posizioni[3 * k]);
+                q.Nord = triangoli.LeggiReale(r, c.Posizioni[3 * k + 1]);
+                q.Quota = triangoli.LeggiReale(r, c.Posizioni[3 * k + 2]);
                 modelli.append(modello);
                 scritture.push_back(q);
             }
@@ -520,28 +522,34 @@ class Scomposizione {
             punti, NomeCreato, scritture, QStringLiteral("QUOTA1"), true, false, &modelli);
         if (std::any_of(righe.begin(), righe.end(), [](int r) { return r < 0; }))
             return false;
+        const int num = punti.PosizioneCampo("NUM");
         for (int r = primoNuovo; r < punti.ContaRecord(); ++r)
-            if (!punti.Cancellato(r) && !punti.ScriviTesto(r, "NUM", QString::number(prossimo++)))
+            if (!punti.Cancellato(r) && !punti.ScriviTesto(r, num, QString::number(prossimo++)))
                 return false;
         for (int r = 0; r < triangoli.ContaRecord(); ++r)
             for (int k = 0; k < 3; ++k)
-                if (!triangoli.ScriviTesto(r, Vertici[k],
-                                           punti.LeggiTesto(righe[size_t(3 * r + k)], "NUM")))
+                if (!triangoli.ScriviTesto(r, vertici[k],
+                                           punti.LeggiTesto(righe[size_t(3 * r + k)], num)))
                     return false;
         return punti.Salva() && triangoli.Salva();
     }
 
     // Rows whose vertices share a point, or of no plan area, go.
     static bool PulisciTriangoli(Tabella& triangoli) {
+        const CampiTriangolo c(triangoli);
+        const int campi[3] = {triangoli.PosizioneCampo("VERTICE_A"),
+                              triangoli.PosizioneCampo("VERTICE_B"),
+                              triangoli.PosizioneCampo("VERTICE_C")};
         for (int r = 0; r < triangoli.ContaRecord(); ++r) {
-            const QString a = triangoli.LeggiTesto(r, "VERTICE_A").trimmed();
-            const QString b = triangoli.LeggiTesto(r, "VERTICE_B").trimmed();
-            const QString c = triangoli.LeggiTesto(r, "VERTICE_C").trimmed();
-            const VerticeDoppio va{a, triangoli.LeggiReale(r, "XA"), triangoli.LeggiReale(r, "YA")};
-            const VerticeDoppio vb{b, triangoli.LeggiReale(r, "XB"), triangoli.LeggiReale(r, "YB")};
-            const VerticeDoppio vc{c, triangoli.LeggiReale(r, "XC"), triangoli.LeggiReale(r, "YC")};
-            if ((a == b || a == c || b == c || AreaTrePunti(va, vb, vc) == 0) &&
-                !triangoli.Cancella(r))
+            VerticeDoppio v[3];
+            for (int k = 0; k < 3; ++k) {
+                v[k].Nome = triangoli.LeggiTesto(r, campi[k]).trimmed();
+                v[k].X = triangoli.LeggiReale(r, c.Posizioni[3 * k]);
+                v[k].Y = triangoli.LeggiReale(r, c.Posizioni[3 * k + 1]);
+            }
+            const bool doppio =
+                v[0].Nome == v[1].Nome || v[0].Nome == v[2].Nome || v[1].Nome == v[2].Nome;
+            if ((doppio || AreaTrePunti(v[0], v[1], v[2]) == 0) && !triangoli.Cancella(r))
                 return false;
         }
         return triangoli.Compatta();

@@ -154,7 +154,10 @@ const IndiceTriangoli& IndiceModello(const Tabella& triangoli, const QString& mo
 // The position among the model's triangles of the first one, in table order, holding the
 // point in plan or on its border; -1 when none does.
 int PrimoTriangoloContenente(const IndiceTriangoli& indice, double est, double nord) {
-    std::vector<int> candidati;
+    // Kept from call to call: the decomposition and the reports ask once for each of
+    // hundreds of thousands of points.
+    static std::vector<int> candidati;
+    candidati.clear();
     indice.Griglia->Cerca({est, nord, est, nord}, candidati);
     for (int k : candidati) {
         const auto& v = indice.Piante[size_t(k)];
