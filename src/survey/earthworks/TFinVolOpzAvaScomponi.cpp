@@ -47,14 +47,14 @@ QWidget* RigaNome(QWidget* genitore, QLineEdit* casella, const QColor& colore) {
     return riga;
 }
 
-// The fixed illustration of "Risultato Finale": the two surfaces crossing, the cut part in
-// the colours of model 1 and 2 cut, the fill part in those of fill.
+// The fixed illustration of "Risultato Finale": model 1 (thin) and model 2 (thick) crossing,
+// the cut part on the left and the fill part on the right, in the colours of the names.
 QPixmap FiguraRisultato() {
-    QPixmap figura(270, 90);
+    QPixmap figura(270, 80);
     figura.fill(Qt::white);
     QPainter p(&figura);
     p.setRenderHint(QPainter::Antialiasing);
-    const QPointF a(10, 30), b(260, 60), c(10, 60), d(260, 30), x(135, 45);
+    const QPointF a(10, 20), b(260, 60), c(10, 60), d(260, 20), x(135, 40);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(Qt::yellow));
     p.drawPolygon(QPolygonF({a, x, c}));
@@ -65,8 +65,8 @@ QPixmap FiguraRisultato() {
     p.setPen(QPen(QColor(Qt::blue), 3));
     p.drawLine(x, d);
     p.setPen(Qt::black);
-    p.drawText(QRectF(10, 65, 250, 20), Qt::AlignCenter,
-               Traduci("Strato 1: linea sottile, Strato 2: linea spessa"));
+    p.drawText(QRectF(10, 62, 125, 16), Qt::AlignCenter, Traduci("Scavo"));
+    p.drawText(QRectF(135, 62, 125, 16), Qt::AlignCenter, Traduci("Riporto"));
     return figura;
 }
 
