@@ -251,6 +251,40 @@ TEST_F(ScomposizioneModelli, ConservazioneDeiVolumi) {
     }
 }
 
+TEST_F(ScomposizioneModelli, RicompostiConLeQuoteDellAltroModello) {
+    Griglia("QUOTA", 0, 0, 20, 5, false, Orizzontale);
+    Griglia("QUOTA1", 0, 0, 20, 4, true, Inclinato);
+    ASSERT_EQ(Scomponi(), ScomposizioneFatta);
+    // Every row carries the other model's elevations and the differences, recomposed or not.
+    int righe = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(Lavori("NUOVO.vet"))) {
+        if (r["QUOTA"] != "QUOTA1")
+            continue;
+        ++righe;
+        for (const char* v : {"A", "B", "C"}) {
+            const double x = r[QString("X") + v].toDouble(), y = r[QString("Y") + v].toDouble();
+            const QString k = QString(v == QString("A") ? "1" : v == QString("B") ? "2" : "3");
+            EXPECT_NEAR(r["ZR" + k].toDouble(), Inclinato(x, y), 1e-3);
+            EXPECT_NEAR(r[QString("NZ") + v].toDouble(), Inclinato(x, y) - 100, 1e-3);
+        }
+    }
+    EXPECT_GT(righe, 0);
+}
+
+TEST_F(ScomposizioneModelli, TriangoloInParteScavatoEInParteScopertoNonSiRicompone) {
+    // Model 2 a metre below model 1 over the western half only.
+    Griglia("QUOTA", 0, 0, 20, 20, false, Orizzontale);
+    Triangolo("QUOTA1", 0, 0, 99, 10, 0, 99, 10, 20, 99);
+    Triangolo("QUOTA1", 0, 0, 99, 10, 20, 99, 0, 20, 99);
+    ASSERT_EQ(Scomponi(), ScomposizioneFatta);
+    std::map<QString, Somme> s = SommeNuovo();
+    EXPECT_NEAR(s["QUOTA1"].Area, 200, 1e-9);
+    EXPECT_NEAR(s["QUOTA1"].Sterro, -200, 1e-3 * s["QUOTA1"].Righe);
+    EXPECT_NEAR(s["QUOTA3"].Area, 200, 1e-9);
+    EXPECT_NEAR(s["QUOTA4"].Area, 200, 1e-9);
+    EXPECT_EQ(s.count("QUOTA6"), 0u);
+}
+
 TEST_F(ScomposizioneModelli, ModelliSovrappostiInParte) {
     Griglia("QUOTA", 0, 0, 20, 5, false, Orizzontale);
     Griglia("QUOTA1", 10, 0, 20, 4, true, Inclinato);
