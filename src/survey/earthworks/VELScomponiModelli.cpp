@@ -1,5 +1,6 @@
 #include "survey/earthworks/VELScomponiModelli.h"
 
+#include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
@@ -244,12 +245,29 @@ class Scomposizione {
         return 0;
     }
 
-    // Each elevation the overlay left unknown, from the job's triangles of its model.
+    // Each elevation the overlay left unknown, from the job's triangles of its model. A part
+    // of one model that the other model covers after all goes: a vertex of the other model
+    // within a centimetre of a corner is not inserted, and the corner's edges then meet that
+    // model's boundary only at their far ends, so that the part would take in the whole
+    // triangle over again.
     void Quote() {
         Avanzamento.Massimo(int(Pezzi.size()));
-        int passo = 0;
+        int passo = 0, coperte = 0;
         for (PezzoScomposto& p : Pezzi) {
             ITri& t = p.T;
+            const bool soloPrimo =
+                !QuotaConosciuta(t.ZR1) || !QuotaConosciuta(t.ZR2) || !QuotaConosciuta(t.ZR3);
+            const bool soloSecondo =
+                !QuotaConosciuta(t.ZA) || !QuotaConosciuta(t.ZB) || !QuotaConosciuta(t.ZC);
+            const double xb = (t.XA + t.XB + t.XC) / 3, yb = (t.YA + t.YB + t.YC) / 3;
+            if ((soloPrimo &&
+                 QuotaConosciuta(CalcolaQuotaSuTriangoli(Triangoli, Colonna2, xb, yb))) ||
+                (soloSecondo &&
+                 QuotaConosciuta(CalcolaQuotaSuTriangoli(Triangoli, Colonna1, xb, yb)))) {
+                p.Marca = -10;
+                ++coperte;
+                continue;
+            }
             const double x[3] = {t.XA, t.XB, t.XC}, y[3] = {t.YA, t.YB, t.YC};
             double* z1[3] = {&t.ZA, &t.ZB, &t.ZC};
             double* z2[3] = {&t.ZR1, &t.ZR2, &t.ZR3};
@@ -261,6 +279,12 @@ class Scomposizione {
             }
             Avanzamento.Posizione(++passo);
         }
+        std::erase_if(Pezzi, [](const PezzoScomposto& p) { return p.Marca == -10; });
+        if (coperte > 0)
+            ScriviMessaggio(
+                TraduciFormato("Attenzione: %s parti esterne all'altro modello scartate: "
+                               "l'altro modello le copre",
+                               {QString::number(coperte)}));
     }
 
     // The class of each piece and its twin on model 2; the pieces without model 1 go.

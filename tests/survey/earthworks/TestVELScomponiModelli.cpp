@@ -285,6 +285,20 @@ TEST_F(ScomposizioneModelli, TriangoloInParteScavatoEInParteScopertoNonSiRicompo
     EXPECT_EQ(s.count("QUOTA6"), 0u);
 }
 
+TEST_F(ScomposizioneModelli, VerticeVicinoNonRaddoppiaIlTriangolo) {
+    // Model 2's corner 5 mm inside model 1's is not inserted: the part of model 1 outside
+    // model 2 would otherwise be the whole triangle again.
+    Triangolo("QUOTA", 0, 0, 0, 10, 0, 0, 0, 10, 0);
+    Triangolo("QUOTA1", 0.005, 0.005, 0, 10, 0, 0, 0, 10, 0);
+    ASSERT_EQ(Scomponi(), ScomposizioneFatta);
+    std::map<QString, Somme> s = SommeNuovo();
+    EXPECT_LE(s["QUOTA3"].Area, 50);
+    EXPECT_GT(s["QUOTA3"].Area, 49.9);
+    EXPECT_NEAR(s["QUOTA6"].Area, s["QUOTA3"].Area, 1e-9);
+    EXPECT_TRUE(Ui.Righe.contains(
+        "Attenzione: 1 parti esterne all'altro modello scartate: l'altro modello le copre"));
+}
+
 TEST_F(ScomposizioneModelli, ModelliSovrappostiInParte) {
     Griglia("QUOTA", 0, 0, 20, 5, false, Orizzontale);
     Griglia("QUOTA1", 10, 0, 20, 4, true, Inclinato);
