@@ -29,6 +29,7 @@
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 #include "survey/dtm/TFinInputGriglia.h"
 #include "survey/dtm/TFinTavolaGenerale.h"
+#include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -373,7 +374,7 @@ inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nul
 // "OPZIONI &AVANZATE"
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
-inline constexpr InoltroRilievo ScomponiModelli1Click = nullptr; // MostraScomponiModelli
+inline constexpr InoltroRilievo ScomponiModelli1Click = [] { MostraScomponiModelli(); };
 inline constexpr InoltroRilievo RicomposizioneClick = nullptr;   // ApriRicomponiModelli
 inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = [] {
     CancellaTriangoliSterroRiporto(-1);

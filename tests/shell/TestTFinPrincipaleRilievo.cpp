@@ -291,7 +291,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "PROIETTAPUNTITRAMODELLI1",
                                               "DividiAreaNormale",
                                               "PUNTO1",
-                                              "PUNTISUPOLILINEA2"};
+                                              "PUNTISUPOLILINEA2",
+                                              "ScomponiModelli1"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {

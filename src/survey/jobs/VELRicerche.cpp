@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -153,7 +154,10 @@ const IndiceTriangoli& IndiceModello(const Tabella& triangoli, const QString& mo
 // The position among the model's triangles of the first one, in table order, holding the
 // point in plan or on its border; -1 when none does.
 int PrimoTriangoloContenente(const IndiceTriangoli& indice, double est, double nord) {
-    std::vector<int> candidati;
+    // Kept from call to call: the decomposition and the reports ask once for each of
+    // hundreds of thousands of points.
+    static std::vector<int> candidati;
+    candidati.clear();
     indice.Griglia->Cerca({est, nord, est, nord}, candidati);
     for (int k : candidati) {
         const auto& v = indice.Piante[size_t(k)];
@@ -417,6 +421,45 @@ std::vector<int> CercaPuntiVicini(const Tabella& punti, const std::vector<QuotaD
     return trovati;
 }
 
+// The rows a run of ScriviQuotePunti appends, by their stored position: the first (lowest)
+// row whose East and North both lie within the tolerance of a position, as a walk of the
+// rows in order finds it. Filed by cells one tolerance wide, so that the rows within the
+// tolerance lie in the nine cells round a position.
+class AggiunteVicine {
+  public:
+    explicit AggiunteVicine(double tolleranza) : Tolleranza(tolleranza) {}
+    void Aggiungi(double est, double nord, int riga) {
+        Celle[Chiave(Cella(est), Cella(nord))].push_back({est, nord, riga});
+    }
+    int Cerca(double est, double nord) const {
+        int trovata = -1;
+        const qint64 ce = Cella(est), cn = Cella(nord);
+        for (qint64 e = ce - 1; e <= ce + 1; ++e)
+            for (qint64 n = cn - 1; n <= cn + 1; ++n) {
+                const auto i = Celle.find(Chiave(e, n));
+                if (i == Celle.end())
+                    continue;
+                for (const Voce& v : i->second)
+                    if (std::abs(v.Est - est) <= Tolleranza &&
+                        std::abs(v.Nord - nord) <= Tolleranza && (trovata < 0 || v.Riga < trovata))
+                        trovata = v.Riga;
+            }
+        return trovata;
+    }
+
+  private:
+    struct Voce {
+        double Est, Nord;
+        int Riga;
+    };
+    qint64 Cella(double v) const { return qint64(std::floor(v / Tolleranza)); }
+    static quint64 Chiave(qint64 e, qint64 n) {
+        return quint64(e) * 0x9E3779B97F4A7C15ULL ^ quint64(n) * 0xC2B2AE3D27D4EB4FULL;
+    }
+    double Tolleranza;
+    std::unordered_map<quint64, std::vector<Voce>> Celle;
+};
+
 bool Sovrascrivere(const Tabella& punti, int riga, const QString& modello, bool chiedi) {
     if (!chiedi || !QuotaConosciuta(punti.LeggiReale(riga, modello)))
         return true;
@@ -452,19 +495,31 @@ int AggiungiPuntoQuota(Tabella& punti, const QStringList& modelli, const QString
 
 } // namespace
 
-std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
-                                   const std::vector<QuotaDaScrivere>& nuovi,
-                                   const QString& modello, bool perPosizione, bool chiedi) {
-    std::vector<bool> scritti(nuovi.size(), false);
-    const QString colonna = modello.trimmed();
-    if (punti.PosizioneCampo(colonna) < 0) {
-        MostraMessaggioAvviso(TraduciFormato("Attenzione: lo strato/modello %s non esiste "
-                                             "nell'archivio dei punti.\nLa quota non è stata "
-                                             "scritta.",
-                                             {colonna}),
-                              0);
-        return scritti;
+std::vector<int> ScriviQuotePuntiRighe(Tabella& punti, const QString& nomeLavoro,
+                                       const std::vector<QuotaDaScrivere>& nuovi,
+                                       const QString& modello, bool perPosizione, bool chiedi,
+                                       const QStringList* modelliPunti) {
+    std::vector<int> scritti(nuovi.size(), -1);
+    const QString colonnaComune = modello.trimmed();
+    auto colonnaDi = [&](size_t k) {
+        return modelliPunti ? modelliPunti->at(qsizetype(k)).trimmed() : colonnaComune;
+    };
+    QStringList colonne{colonnaComune};
+    if (modelliPunti) {
+        colonne.clear();
+        for (const QString& m : *modelliPunti)
+            if (!colonne.contains(m.trimmed()))
+                colonne.append(m.trimmed());
     }
+    for (const QString& colonna : colonne)
+        if (punti.PosizioneCampo(colonna) < 0) {
+            MostraMessaggioAvviso(TraduciFormato("Attenzione: lo strato/modello %s non esiste "
+                                                 "nell'archivio dei punti.\nLa quota non è stata "
+                                                 "scritta.",
+                                                 {colonna}),
+                                  0);
+            return scritti;
+        }
     const double tolleranza = std::pow(10.0, -StatoCAD.PrecisioneCoordinate);
     // Nameless points take a new "X<n>" name: its numbers are gathered by the position walk.
     std::optional<std::unordered_set<int>> numeriX;
@@ -478,20 +533,20 @@ std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
     const QStringList modelli = LeggiModelliPunti(&punti, nomeLavoro);
     // The points this run appends come after every row the walk saw: a later point close to
     // one of them finds it only when no earlier row is close.
-    std::vector<int> aggiunte;
+    AggiunteVicine aggiunte(tolleranza);
     const int campoEst = punti.PosizioneCampo("EST"), campoNord = punti.PosizioneCampo("NORD");
     for (size_t k = 0; k < nuovi.size(); ++k) {
         const QuotaDaScrivere& p = nuovi[k];
+        const QString colonna = colonnaDi(k);
         int riga = perPosizione ? vicini[k] : -1;
-        for (size_t a = 0; perPosizione && riga < 0 && a < aggiunte.size(); ++a)
-            if (std::abs(punti.LeggiReale(aggiunte[a], campoEst) - p.Est) <= tolleranza &&
-                std::abs(punti.LeggiReale(aggiunte[a], campoNord) - p.Nord) <= tolleranza)
-                riga = aggiunte[a];
+        if (perPosizione && riga < 0)
+            riga = aggiunte.Cerca(p.Est, p.Nord);
         if (riga >= 0) {
             if (!Sovrascrivere(punti, riga, colonna, chiedi))
                 continue;
-            scritti[k] = punti.ScriviReale(riga, colonna, p.Quota);
-            if (!scritti[k])
+            if (punti.ScriviReale(riga, colonna, p.Quota))
+                scritti[k] = riga;
+            else
                 Rifiutato(punti);
             continue;
         }
@@ -507,12 +562,24 @@ std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
         riga = AggiungiPuntoQuota(punti, modelli, nome, p, colonna);
         if (riga < 0)
             continue;
-        scritti[k] = true;
-        aggiunte.push_back(riga);
+        scritti[k] = riga;
+        aggiunte.Aggiungi(punti.LeggiReale(riga, campoEst), punti.LeggiReale(riga, campoNord),
+                          riga);
         if (numeriX)
             if (const std::optional<int> n = NumeroX(AWindows1252(nome).toStdString()))
                 numeriX->insert(*n);
     }
+    return scritti;
+}
+
+std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
+                                   const std::vector<QuotaDaScrivere>& nuovi,
+                                   const QString& modello, bool perPosizione, bool chiedi) {
+    const std::vector<int> righe =
+        ScriviQuotePuntiRighe(punti, nomeLavoro, nuovi, modello, perPosizione, chiedi);
+    std::vector<bool> scritti(righe.size());
+    for (size_t k = 0; k < righe.size(); ++k)
+        scritti[k] = righe[k] >= 0;
     return scritti;
 }
 
@@ -531,6 +598,13 @@ bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, 
     const int k = PrimoTriangoloContenente(IndiceModello(triangoli, modello), x, y);
     ordinale = k < 0 ? -1 : k + 1;
     return k >= 0;
+}
+
+int CercaRigaTriangoloContenente(const Tabella& triangoli, const QString& modello, double est,
+                                 double nord) {
+    const IndiceTriangoli& indice = IndiceModello(triangoli, modello);
+    const int k = PrimoTriangoloContenente(indice, est, nord);
+    return k < 0 ? -1 : indice.Righe[size_t(k)];
 }
 
 bool LeggiQuoteTriangolo(const Tabella& triangoli, const QString& modello, double xa, double ya,

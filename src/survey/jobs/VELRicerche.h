@@ -76,6 +76,13 @@ struct QuotaDaScrivere {
 std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
                                    const std::vector<QuotaDaScrivere>& nuovi,
                                    const QString& modello, bool perPosizione, bool chiedi);
+// The same, giving the row each elevation was written on (the point found or appended), -1
+// where it was not written; with `modelliPunti`, each point's elevation goes into its own model
+// column there (one per point) instead of `modello`.
+std::vector<int> ScriviQuotePuntiRighe(Tabella& punti, const QString& nomeLavoro,
+                                       const std::vector<QuotaDaScrivere>& nuovi,
+                                       const QString& modello, bool perPosizione, bool chiedi,
+                                       const QStringList* modelliPunti = nullptr);
 
 // The first triangle of the model, in table order, containing in plan the centroid of the
 // given triangle: true with its ordinal (from 1, counted among the model's triangles);
@@ -84,6 +91,10 @@ std::vector<bool> ScriviQuotePunti(Tabella& punti, const QString& nomeLavoro,
 bool CercaTriangoloContenente(const Tabella& triangoli, const QString& modello, int& ordinale,
                               double xa, double ya, double za, double xb, double yb, double zb,
                               double xc, double yc, double zc);
+// The row of the first triangle of the model, in table order, containing the point in plan
+// (on its border too); -1 when none does. The index of CercaTriangoloContenente.
+int CercaRigaTriangoloContenente(const Tabella& triangoli, const QString& modello, double est,
+                                 double nord);
 // The elevations of the model's triangle whose plan vertices are exactly these, in the
 // stored order A, B, C; false with all three 999999.999 when there is none.
 bool LeggiQuoteTriangolo(const Tabella& triangoli, const QString& modello, double xa, double ya,

@@ -52,15 +52,6 @@ PuntoZero ZeroSulLato(const Vertice& s, const Vertice& f) {
     return z;
 }
 
-void AzzeraRisultati(ITri& t) {
-    t.NZA = t.NZB = t.NZC = 0;
-    t.AREA = t.AREA1 = t.AREA2 = t.AREA3 = 0;
-    t.A3DQ1 = t.A3DQ1_1 = t.A3DQ1_2 = t.A3DQ1_3 = 0;
-    t.A3DQ2 = t.A3DQ2_1 = t.A3DQ2_2 = t.A3DQ2_3 = 0;
-    t.STERRO = t.STERRO1 = t.STERRO2 = t.STERRO3 = 0;
-    t.RIPORTO = t.RIPORTO1 = t.RIPORTO2 = t.RIPORTO3 = 0;
-}
-
 // One piece of a split prism: its three points and the sum of their differences.
 void ScriviPezzo(ITri& t, int k, const Vertice& p, const Vertice& q, const Vertice& r,
                  double sommaDifferenze) {
@@ -92,6 +83,15 @@ void AggiungiPuntoSeNuovo(std::vector<IPunti>& lista, const QString& nome, doubl
 }
 
 } // namespace
+
+void AzzeraRisultati(ITri& t) {
+    t.NZA = t.NZB = t.NZC = 0;
+    t.AREA = t.AREA1 = t.AREA2 = t.AREA3 = 0;
+    t.A3DQ1 = t.A3DQ1_1 = t.A3DQ1_2 = t.A3DQ1_3 = 0;
+    t.A3DQ2 = t.A3DQ2_1 = t.A3DQ2_2 = t.A3DQ2_3 = 0;
+    t.STERRO = t.STERRO1 = t.STERRO2 = t.STERRO3 = 0;
+    t.RIPORTO = t.RIPORTO1 = t.RIPORTO2 = t.RIPORTO3 = 0;
+}
 
 bool ScriviRigaRegistroVolumi(RigaTabella riga,
                               std::initializer_list<std::pair<const char*, double>> valori) {

@@ -108,6 +108,21 @@ void OrdinaPuntiPerAngolo(std::vector<Volumi::IPunti>& punti, int primo, int ult
 constexpr int VolumiInterrotti = 6;   // the user stopped it with Esc and confirmed
 constexpr int VolumiSenzaMemoria = 7; // memory ran out ("Memoria insufficiente ...")
 
+// The distances and one rule of the engine's refinement and overlay; the defaults are the
+// volume computation's own. The model decomposition merges points a centimetre apart and
+// closes a corner of a part outside the other model even where only one of its two edges
+// meets a crossing.
+struct RegoleSovrapposizione {
+    // A vertex of the other model this near (in X and in Y) to a point of the cell already
+    // there is not inserted again.
+    double FusioneAffinamento = 0.001;
+    // Two points of one piece polygon this near are one.
+    double FusionePoligono = 1e-7; // the geometric tolerance
+    // A corner of a part outside the other model whose search along one of its two edges
+    // finds no crossing takes that edge's far end instead of being left out.
+    bool AngoloAlLatoOpposto = false;
+};
+
 // A triangle as the volume engine loads it: its vertices' plan positions and elevations,
 // and the model column it belongs to (as stored: case and surrounding blanks do not count).
 struct TriangoloDaCaricare {
@@ -158,8 +173,9 @@ class TriangoliDaCaricare {
 // and "(Premere ESC per terminare)") and the hourglass meanwhile.
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
                             const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
-                            RigaTabella tabellaRisultati, PezziVolume& pezzi);
+                            RigaTabella tabellaRisultati, PezziVolume& pezzi,
+                            const RegoleSovrapposizione& regole = {});
 // The same on triangles given in the caller's own form.
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
                             const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
-                            PezziVolume& pezzi);
+                            PezziVolume& pezzi, const RegoleSovrapposizione& regole = {});

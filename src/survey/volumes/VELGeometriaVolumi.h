@@ -91,6 +91,10 @@ class TriangoloSegmenti {
 // CalcolaDistanzaPuntoSegmento below the tolerance.
 bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, double y2);
 
+// The results of a record back to 0: differences, plan and 3D areas, cut and fill, of the
+// whole and of its three parts.
+void AzzeraRisultati(ITri& t);
+
 // CalcolaVolumiPrismi on one record: a caller that sums the records as it goes reads each
 // once.
 void CalcolaPrisma(ITri& t);

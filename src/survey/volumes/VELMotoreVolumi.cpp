@@ -25,9 +25,6 @@
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
-// A vertex of the other model within this (in X and in Y) of a point of the cell already
-// there is not inserted again.
-constexpr double DistanzaFusione = 0.001;
 // Work lists up to this long are searched by walking them.
 constexpr int LavoroSenzaIndice = 16;
 
@@ -176,10 +173,11 @@ void ApriAttesa() {
     AggiornaFinestraAttesa(AttesaTitolo, 0, Traduci("(Premere ESC per terminare)"));
 }
 
-// The distinct vertices of a model (none within 0.001 in X and Y of an earlier one), in
-// the order of its triangles.
+// The distinct vertices of a model (none within the merge distance in X and Y of an earlier
+// one), in the order of its triangles.
 class VerticiModello {
   public:
+    explicit VerticiModello(double fusione) : Vicini(fusione) {}
     void Costruisci(const std::vector<TriangoloModello>& triangoli, AvanzamentoAttesa& gauge,
                     int& passo) {
         Vicini.Svuota();
@@ -211,14 +209,16 @@ class VerticiModello {
     std::vector<double> X, Y;
 
   private:
-    IndicePuntiVicini Vicini{DistanzaFusione};
+    IndicePuntiVicini Vicini;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
 };
 
 class MotoreVolumi {
   public:
-    MotoreVolumi(const QString& modelloA, const QString& modelloB) {
+    MotoreVolumi(const QString& modelloA, const QString& modelloB,
+                 const RegoleSovrapposizione& regole)
+        : Regole(regole) {
         A.Colonna = Normalizza(modelloA);
         B.Colonna = Normalizza(modelloB);
         // A design plane's triangle can make one cell of half a million points.
@@ -243,8 +243,8 @@ class MotoreVolumi {
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
         // Each piece gets its prisms and joins the sums as it is made, in the order made.
-        const int tralasciati = SovrapponiModelli({A.Triangoli, A.Piani, A.Falde},
-                                                  {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge);
+        const int tralasciati = SovrapponiModelli(
+            {A.Triangoli, A.Piani, A.Falde}, {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge, Regole);
         if (tralasciati > 0)
             ScriviMessaggio(TraduciFormato(
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
@@ -383,7 +383,7 @@ class MotoreVolumi {
     int Affina() {
         Gauge.Massimo(int(2 * (A.Triangoli.size() + B.Triangoli.size())));
         int passo = 0;
-        VerticiModello vertici;
+        VerticiModello vertici(Regole.FusioneAffinamento);
         vertici.Costruisci(B.Triangoli, Gauge, passo);
         std::vector<TriangoloModello> nuoviA;
         if (!AffinaModello(A, vertici, nuoviA, passo))
@@ -403,7 +403,7 @@ class MotoreVolumi {
                        std::vector<TriangoloModello>& nuovi, int& passo) {
         nuovi.reserve(m.Triangoli.size() * 2);
         std::vector<TriangolazioneCella::Punto> lavoro;
-        IndicePuntiVicini vicini(DistanzaFusione);
+        IndicePuntiVicini vicini(Regole.FusioneAffinamento);
         for (const TriangoloModello& t : m.Triangoli) {
             lavoro.clear();
             for (int k = 0; k < 3; ++k)
@@ -448,20 +448,22 @@ class MotoreVolumi {
         return true;
     }
 
-    // Whether a point within 0.001 in X and Y is already in the work list: walked while the
-    // list is short, through the index once it grows.
-    static bool PresenteNelLavoro(const std::vector<TriangolazioneCella::Punto>& lavoro,
-                                  IndicePuntiVicini& vicini, double x, double y) {
+    // Whether a point within the merge distance in X and Y is already in the work list:
+    // walked while the list is short, through the index once it grows.
+    bool PresenteNelLavoro(const std::vector<TriangolazioneCella::Punto>& lavoro,
+                           IndicePuntiVicini& vicini, double x, double y) {
         if (vicini.Conta() == 0 && int(lavoro.size()) >= LavoroSenzaIndice)
             for (const TriangolazioneCella::Punto& p : lavoro)
                 vicini.Aggiungi(p.X, p.Y);
         if (vicini.Conta() > 0)
             return vicini.Cerca(x, y) >= 0;
         return std::any_of(lavoro.begin(), lavoro.end(), [&](const TriangolazioneCella::Punto& p) {
-            return std::abs(p.X - x) < DistanzaFusione && std::abs(p.Y - y) < DistanzaFusione;
+            return std::abs(p.X - x) < Regole.FusioneAffinamento &&
+                   std::abs(p.Y - y) < Regole.FusioneAffinamento;
         });
     }
 
+    RegoleSovrapposizione Regole;
     Modello A, B;
     const TriangoliDaCaricare* Sorgente = nullptr;
     AvanzamentoAttesa Gauge;
@@ -480,13 +482,13 @@ std::array<int, 3> OrdineVerticiPerX(double xa, double xb, double xc) {
 
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
                             const TriangoliDaCaricare& triangoli, RigaTabella tabellaRisultati,
-                            PezziVolume& pezzi) {
+                            PezziVolume& pezzi, const RegoleSovrapposizione& regole) {
     int esito = 0;
     try {
         pezzi.Ricomincia();
         UI().CursoreAttesa(true);
         ApriAttesa();
-        MotoreVolumi motore(modelloA, modelloB);
+        MotoreVolumi motore(modelloA, modelloB, regole);
         esito = motore.Esegui(triangoli, tabellaRisultati, pezzi);
         if (esito == 0)
             AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
@@ -507,19 +509,20 @@ int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB,
 
 int CalcolaVolumiTraModelli(const QString& modelloA, const QString& modelloB, const QString& lavoro,
                             const std::vector<ITri>* triangoli, RigaTabella tabellaTriangoli,
-                            RigaTabella tabellaRisultati, PezziVolume& pezzi) {
+                            RigaTabella tabellaRisultati, PezziVolume& pezzi,
+                            const RegoleSovrapposizione& regole) {
     if (triangoli)
         return CalcolaVolumiTraModelli(modelloA, modelloB, TriangoliDaLista(*triangoli),
-                                       tabellaRisultati, pezzi);
+                                       tabellaRisultati, pezzi, regole);
     if (tabellaTriangoli.Tab)
         return CalcolaVolumiTraModelli(
             modelloA, modelloB, TriangoliDaTabella(*tabellaTriangoli.Tab, tabellaTriangoli.Riga),
-            tabellaRisultati, pezzi);
+            tabellaRisultati, pezzi, regole);
     pezzi.Svuota();
     TriangoliDelLavoro propri;
     if (!propri.Apri(lavoro)) {
         UI().CursoreAttesa(true);
         return Fallisci(1, Traduci("Attenzione: impossibile accedere al lavoro"));
     }
-    return CalcolaVolumiTraModelli(modelloA, modelloB, propri, tabellaRisultati, pezzi);
+    return CalcolaVolumiTraModelli(modelloA, modelloB, propri, tabellaRisultati, pezzi, regole);
 }

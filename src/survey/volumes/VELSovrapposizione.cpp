@@ -55,10 +55,9 @@ double TriangoloModello::Quota(double x, double y) const {
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
-// Two points of a polygon are one only where they coincide within the tolerance: merging
-// points a millimetre apart, as the refinement does, would cut the sharp corner of a sliver
-// and lose its area.
-constexpr double DistanzaFusione = Tol;
+// Two points of a polygon are one only where they coincide within the tolerance (the
+// default of RegoleSovrapposizione): merging points a millimetre apart, as the refinement
+// does, would cut the sharp corner of a sliver and lose its area.
 // The parts outside the other model look for crossings among the other model's triangles
 // whose X range comes within this of their own.
 constexpr double MargineRicerca = 5;
@@ -222,8 +221,9 @@ class SagomeRecenti {
 class Sovrapposizione {
   public:
     Sovrapposizione(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
-                    AvanzamentoAttesa& avanzamento)
-        : A(a.Triangoli), B(b.Triangoli), PianiA(a.Piani), PianiB(b.Piani), FaldeA(a.Falde),
+                    AvanzamentoAttesa& avanzamento, const RegoleSovrapposizione& regole)
+        : Fusione(regole.FusionePoligono), AngoloAlLatoOpposto(regole.AngoloAlLatoOpposto),
+          A(a.Triangoli), B(b.Triangoli), PianiA(a.Piani), PianiB(b.Piani), FaldeA(a.Falde),
           FaldeB(b.Falde), Pezzi(pezzi), Avanzamento(avanzamento) {
         // Every piece lies within both models' extent: the points of one strip of it, which
         // the passes meet together as they go by X, share a few pages of the search.
@@ -252,7 +252,7 @@ class Sovrapposizione {
     // --- work list ---
     void Aggiungi(double x, double y, double z) {
         for (const IPunti& p : W)
-            if (std::abs(p.X - x) < DistanzaFusione && std::abs(p.Y - y) < DistanzaFusione)
+            if (std::abs(p.X - x) < Fusione && std::abs(p.Y - y) < Fusione)
                 return;
         W.push_back({QString(), x, y, z, 0, 0});
     }
@@ -539,8 +539,8 @@ class Sovrapposizione {
         // The crossings of V1-V2 are compared with the slots found so far.
         auto aggiungi = [&](double x, double y) {
             for (size_t k = 0; k < W.size(); ++k)
-                if ((k >= 2 || pieni[k]) && std::abs(W[k].X - x) < DistanzaFusione &&
-                    std::abs(W[k].Y - y) < DistanzaFusione)
+                if ((k >= 2 || pieni[k]) && std::abs(W[k].X - x) < Fusione &&
+                    std::abs(W[k].Y - y) < Fusione)
                     return;
             W.push_back(
                 {QString(), x, y,
@@ -664,6 +664,17 @@ class Sovrapposizione {
                 return;
             Crea(p, size_t(q), size_t(r));
         };
+        // The corner at vertex k between its crossings on edges e1 and e2; under the corner
+        // rule a search that found none takes its edge's far end.
+        auto angolo = [&](int k, int e1, int e2) {
+            int q = c(k, e1), r = c(k, e2);
+            if (AngoloAlLatoOpposto && (q >= 0) != (r >= 0)) {
+                auto lontano = [&](int e) { return int(V[e == k ? (e + 1) % 3 : e]); };
+                q = q >= 0 ? q : lontano(e1);
+                r = r >= 0 ? r : lontano(e2);
+            }
+            crea(V[k], q, r, true);
+        };
         auto creaConVertice = [&](size_t p, int q, size_t r) {
             if (q >= 0)
                 Crea(p, size_t(q), r);
@@ -691,28 +702,30 @@ class Sovrapposizione {
             creaDueVertici(V[1], V[2], c(2, 2));
             break;
         case 3: // edges 2 and 3
-            crea(V[2], c(2, 2), c(2, 1), true);
+            angolo(2, 2, 1);
             creaConVertice(V[0], c(0, 2), V[1]);
             crea(V[1], c(1, 1), c(0, 2), false);
             break;
         case 4: // edges 1 and 3
-            crea(V[0], c(0, 0), c(0, 2), true);
+            angolo(0, 0, 2);
             creaConVertice(V[1], c(1, 0), V[2]);
             crea(V[2], c(2, 2), c(1, 0), false);
             break;
         case 5: // edges 1 and 2
-            crea(V[1], c(1, 0), c(1, 1), true);
+            angolo(1, 0, 1);
             creaConVertice(V[0], c(0, 0), V[2]);
             crea(V[2], c(2, 1), c(0, 0), false);
             break;
         default: // all three
-            crea(V[0], c(0, 0), c(0, 2), true);
-            crea(V[1], c(1, 1), c(1, 0), true);
-            crea(V[2], c(2, 2), c(2, 1), true);
+            angolo(0, 0, 2);
+            angolo(1, 1, 0);
+            angolo(2, 2, 1);
             break;
         }
     }
 
+    const double Fusione;
+    const bool AngoloAlLatoOpposto;
     std::vector<TriangoloModello>& A;
     std::vector<TriangoloModello>& B;
     const std::vector<TriangoloModello>& PianiA;
@@ -735,7 +748,7 @@ class Sovrapposizione {
 } // namespace
 
 int SovrapponiModelli(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
-                      AvanzamentoAttesa& avanzamento) {
-    Sovrapposizione sovrapposizione(a, b, pezzi, avanzamento);
+                      AvanzamentoAttesa& avanzamento, const RegoleSovrapposizione& regole) {
+    Sovrapposizione sovrapposizione(a, b, pezzi, avanzamento, regole);
     return sovrapposizione.Esegui();
 }

@@ -60,5 +60,6 @@ struct ModelloSovrapposto {
 // outside A, each carrying its own model's, each with its prisms added to the totals as it
 // is made. The gauge follows the triangles of A in the pass of the common pieces. The number
 // of parts outside the other model that were left out because no crossing bounded them.
+// The merge distance of the polygons and the corner rule come from `regole`.
 int SovrapponiModelli(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
-                      AvanzamentoAttesa& avanzamento);
+                      AvanzamentoAttesa& avanzamento, const RegoleSovrapposizione& regole = {});
