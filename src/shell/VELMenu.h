@@ -13,20 +13,20 @@
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
-#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
+#include "survey/dtm/TFinInputGriglia.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
-#include "survey/dtm/TFinInputGriglia.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -34,6 +34,9 @@
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/TFinPunto.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/points/VELStampaContDisc.h"
+#include "survey/points/VELStampaPunti.h"
+#include "survey/points/VELStampaTriangoli.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
@@ -81,11 +84,11 @@ inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
 inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
-inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
+inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr; // ApriInputPuntiVersionePrec (0)
 // ApriInputGriglia (0); 2005
 inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
-inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
-inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr; // ApriInputPuntiExcel (0)
+inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr; // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
 inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
 
@@ -178,9 +181,13 @@ inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE1Click = [] {
     DisegnaPianoQuotato(0, 1, 0);
 };
 // StampaArchivioPunti (0, job, none, 1); also "&STAMPA ARCHIVIO PUNTI...".
-inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = [] {
+    StampaArchivioPunti(0, GlobaliLavoro.NomeLavoro, nullptr, 1);
+};
 // StampaArchivioPunti (1, job, none, 0)
-inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = [] {
+    StampaArchivioPunti(1, GlobaliLavoro.NomeLavoro, nullptr, 0);
+};
 // ApriGeneraFileAsciiPunti (0)
 inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = [] {
     ApriGeneraFileAsciiPunti(0);
@@ -236,7 +243,9 @@ inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = [] {
 // ApriEditGraficoTriangoli (0)
 inline constexpr InoltroRilievo TriangoliEditGraficoClick = [] { ApriEditGraficoTriangoli(0); };
 // StampaArchivioContDisc (1, job, none, 1)
-inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = [] {
+    StampaArchivioContDisc(1, GlobaliLavoro.NomeLavoro, nullptr, 1);
+};
 // DisegnaTriangoliStrati (255, 0, -1)
 inline constexpr InoltroRilievo TriangoliDisegnaTriangoliClick = [] {
     DisegnaTriangoliStrati(255, 0, -1);
@@ -264,9 +273,13 @@ inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = [] {
     DisegnaPianoQuotato(0, 0, 1);
 };
 // StampaArchivioTriangoli (1, job, none, 1, 1)
-inline constexpr InoltroRilievo TriangoliStampaArchivioClick = nullptr;
-// StampaArchivioTriangoli (1, job, none, 1, 2)
-inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = nullptr;
+inline constexpr InoltroRilievo TriangoliStampaArchivioClick = [] {
+    StampaArchivioTriangoli(1, GlobaliLavoro.NomeLavoro, nullptr, 1, 1);
+};
+// StampaArchivioTriangoli (1, job, none, 2, 1)
+inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = [] {
+    StampaArchivioTriangoli(1, GlobaliLavoro.NomeLavoro, nullptr, 2, 1);
+};
 // "&OPZIONI AVANZATE"
 inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = [] { CopiaContorniTraStrati(0); };
 inline constexpr InoltroRilievo CopiacontornoClick = [] { CopiaContorniTraStrati(1); };
@@ -468,9 +481,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
-inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
-inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
-inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;     // MostraZoom (1)
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;  // MostraZoom (2)
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr; // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;

@@ -256,7 +256,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "PROIETTAPUNTITRAMODELLI1",
                                               "DividiAreaNormale",
                                               "PUNTO1",
-                                              "PUNTISUPOLILINEA2"};
+                                              "PUNTISUPOLILINEA2",
+                                              "PianoQuotatoStampaTutteQuote",
+                                              "PianoQuotatoStampaSingolaQuota",
+                                              "PianoQuotatoStampaArchivioPuntiCL",
+                                              "TriangoliElabAutoStampaContDisc",
+                                              "TriangoliStampaArchivio",
+                                              "STAMPACOMPLETAARCHIVIOTRIANGOLI1"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {
