@@ -1,0 +1,147 @@
+#include "print/CADFunzioniStampa.h"
+
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADTela.h"
+#include "platform/Interfaccia.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int PassoAvanzamentoStampa = 500;
+
+StampaImmaginiRaster ImmaginiRaster;
+
+// The range's window (left, bottom, right, top): the extents, the screen view or the window.
+void FinestraIntervallo(const ImpostazioniStampaDisegno& i, const double vista[4],
+                        double finestra[4]) {
+    switch (i.Range) {
+    case ImpostazioniStampaDisegno::Estensione:
+        finestra[0] = StatoCAD.EstensioneMinX;
+        finestra[1] = StatoCAD.EstensioneMinY;
+        finestra[2] = StatoCAD.EstensioneMaxX;
+        finestra[3] = StatoCAD.EstensioneMaxY;
+        break;
+    case ImpostazioniStampaDisegno::Finestra:
+        finestra[0] = std::min(i.X1, i.X2);
+        finestra[1] = std::min(i.Y1, i.Y2);
+        finestra[2] = std::max(i.X1, i.X2);
+        finestra[3] = std::max(i.Y1, i.Y2);
+        break;
+    default:
+        std::copy(vista, vista + 4, finestra);
+        break;
+    }
+}
+
+// Saves the screen view and gives it back, whatever happens between.
+class VistaSalvata {
+  public:
+    VistaSalvata()
+        : Scala(StatoCAD.ScalaVista), Altezza(StatoCAD.AltezzaVista), X(StatoCAD.OrigineVistaX),
+          Y(StatoCAD.OrigineVistaY) {}
+    ~VistaSalvata() {
+        StatoCAD.ScalaVista = Scala;
+        StatoCAD.AltezzaVista = Altezza;
+        StatoCAD.OrigineVistaX = X;
+        StatoCAD.OrigineVistaY = Y;
+    }
+    VistaSalvata(const VistaSalvata&) = delete;
+    VistaSalvata& operator=(const VistaSalvata&) = delete;
+
+  private:
+    double Scala;
+    int Altezza;
+    double X, Y;
+};
+
+} // namespace
+
+void ImpostaStampaImmaginiRaster(StampaImmaginiRaster stampa) {
+    ImmaginiRaster = std::move(stampa);
+}
+
+double CalcolaScalaStampa(const ImpostazioniStampaDisegno& i, const PaginaStampaDisegno& p,
+                          const double vista[4]) {
+    if (!i.Adatta)
+        return 0.0001 * (i.Scala > 0 ? i.Scala : 1);
+    double f[4];
+    FinestraIntervallo(i, vista, f);
+    const double dx = std::abs(f[2] - f[0]), dy = std::abs(f[3] - f[1]);
+    const double larghezza = p.Larghezza - p.Sinistro - p.Destro;
+    const double altezza = p.Altezza - p.Alto - p.Basso;
+    const bool senzaX = dx < TolleranzaGeometrica, senzaY = dy < TolleranzaGeometrica;
+    if (senzaX && senzaY)
+        return 1;
+    if (senzaX)
+        return dy / altezza;
+    if (senzaY)
+        return dx / larghezza;
+    return std::max(dx / larghezza, dy / altezza);
+}
+
+QPointF CalcolaOrigineStampa(const ImpostazioniStampaDisegno& i, const PaginaStampaDisegno& p,
+                             const double vista[4], double scala) {
+    double f[4];
+    FinestraIntervallo(i, vista, f);
+    return {f[0] - (p.Sinistro + i.OrigineX) * scala, f[1] - (p.Basso + i.OrigineY) * scala};
+}
+
+void StampaPaginaDisegno(QPainter& pittore, const PaginaStampaDisegno& pagina,
+                         const ImpostazioniStampaDisegno& impostazioni) {
+    // The screen view's window, as the drawing image shows it now.
+    const double vista[4] = {StatoCAD.OrigineVistaX, StatoCAD.OrigineVistaY,
+                             ConvertiXMondo(StatoCAD.ImmagineDisegno.width() - 1),
+                             ConvertiYMondo(0)};
+    const double scala = CalcolaScalaStampa(impostazioni, pagina, vista);
+    const QPointF origine = CalcolaOrigineStampa(impostazioni, pagina, vista, scala);
+    VistaSalvata salvata;
+    StatoCAD.ScalaVista = scala;
+    StatoCAD.AltezzaVista = static_cast<int>(std::lround(pagina.Altezza));
+    StatoCAD.OrigineVistaX = origine.x();
+    StatoCAD.OrigineVistaY = origine.y();
+
+    const QPaintDevice* dispositivo = pittore.device();
+    pittore.save();
+    pittore.setRenderHint(QPainter::Antialiasing, false);
+    pittore.scale(dispositivo->logicalDpiX() / 254.0 * impostazioni.CorrezioneX / 100,
+                  dispositivo->logicalDpiY() / 254.0 * impostazioni.CorrezioneY / 100);
+    {
+        Tela tela(pittore, QSize(static_cast<int>(std::lround(pagina.Larghezza)),
+                                 static_cast<int>(std::lround(pagina.Altezza))));
+        DisegnaPaginaStampa(impostazioni.DimLinee, tela);
+    }
+    pittore.restore();
+}
+
+void DisegnaPaginaStampa(int larghezza, Tela& pagina) {
+    pagina.ImpostaPennaPagina(larghezza);
+    DisegnoSuPagina suPagina(pagina);
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    UI().CursoreAttesa(true);
+    UI().MostraBarraStato(static_cast<int>(lista.size()));
+    if (ImmaginiRaster)
+        ImmaginiRaster(pagina);
+    int passi = 0;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
+        const InfoEntita& entita = *lista[riga];
+        if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
+            pagina.ModoPenna = PennaCopia;
+            pagina.StilePenna = Qt::SolidLine;
+            pagina.PennelloVuoto = true;
+            ImpostaColoreDisegno(static_cast<int>(entita.Colore), static_cast<int>(entita.Layer));
+            riga = std::max(riga, DisegnaTipoRegistrato(pagina, riga));
+        }
+        if (++passi % PassoAvanzamentoStampa == 0)
+            UI().PosizioneBarraStato(riga);
+    }
+    UI().NascondiBarraStato();
+    UI().CursoreAttesa(false);
+}
