@@ -14,11 +14,11 @@ class Tela;
 struct ImpostazioniStampaDisegno {
     enum Intervallo { Visualizza = 0, Estensione = 1, Finestra = 2 };
     int Range = Visualizza;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // the window of "Finestra:", world units
-    bool Adatta = false;                   // fit the range to the sheet
-    double Scala = 0;                      // 1:Scala, when not fitting; 0 no scale chosen
-    double OrigineX = 0, OrigineY = 0;     // tenths of a millimetre from the printable corner
-    int DimLinee = 2;                      // pen width, tenths of a millimetre
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;       // the window of "Finestra:", world units
+    bool Adatta = false;                         // fit the range to the sheet
+    double Scala = 0;                            // 1:Scala, when not fitting; 0 no scale chosen
+    double OrigineX = 0, OrigineY = 0;           // tenths of a millimetre from the printable corner
+    int DimLinee = 2;                            // pen width, tenths of a millimetre
     double CorrezioneX = 100, CorrezioneY = 100; // percent
 };
 

@@ -10,8 +10,11 @@
 #include "support/DisegnoVuoto.h"
 #include "support/ProgrammiEsterni.h"
 
+#include "cad/create/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
+
+#include <QRegularExpression>
 
 #include <QImage>
 #include <QPageLayout>
@@ -41,7 +44,8 @@ class StampaDisegnoTest : public TestConDisegno {
         const QString file = CartellaProgramma + "pagina.pdf";
         QPdfWriter pdf(file);
         pdf.setResolution(254);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         QPainter pittore(&pdf);
         StampaPaginaDisegno(pittore, PaginaStampaDisegno{}, impostazioni);
         return file;
@@ -50,8 +54,8 @@ class StampaDisegnoTest : public TestConDisegno {
     // The page as pdftoppm renders it at 254 dpi, in colour.
     QImage Pixel(const QString& pdf) {
         bool ok = false;
-        EseguiEsterno("pdftoppm", {"-r", "254", "-png", "-singlefile", pdf, CartellaProgramma + "pagina"},
-                      &ok);
+        EseguiEsterno("pdftoppm",
+                      {"-r", "254", "-png", "-singlefile", pdf, CartellaProgramma + "pagina"}, &ok);
         EXPECT_TRUE(ok);
         return QImage(CartellaProgramma + "pagina.png").convertToFormat(QImage::Format_RGB32);
     }
@@ -151,8 +155,12 @@ TEST_F(StampaDisegnoTest, ScalaAdattataAlFoglio) {
     const PaginaStampaDisegno a4;
     const struct {
         double X1, Y1, X2, Y2, Scala;
-    } casi[] = {{0, 0, 400, 100, 400.0 / 2100}, {0, 0, 0, 0, 1},     {5, 0, 5, 297, 0.1},
-                {0, 7, 210, 7, 0.1},            {0, 0, 210, 2970, 1}, {300, 400, 100, 200, 200.0 / 2100}};
+    } casi[] = {{0, 0, 400, 100, 400.0 / 2100},
+                {0, 0, 0, 0, 1},
+                {5, 0, 5, 297, 0.1},
+                {0, 7, 210, 7, 0.1},
+                {0, 0, 210, 2970, 1},
+                {300, 400, 100, 200, 200.0 / 2100}};
     for (const auto& c : casi) {
         i.X1 = c.X1, i.Y1 = c.Y1, i.X2 = c.X2, i.Y2 = c.Y2;
         EXPECT_DOUBLE_EQ(CalcolaScalaStampa(i, a4, vista), c.Scala) << c.X2 << " " << c.Y2;
@@ -165,4 +173,41 @@ TEST_F(StampaDisegnoTest, ScalaAdattataAlFoglio) {
     const QPointF o = CalcolaOrigineStampa(Finestra1000(), margini, vista, 0.1);
     EXPECT_DOUBLE_EQ(o.x(), 100 - 14);
     EXPECT_DOUBLE_EQ(o.y(), 200 - 8);
+}
+
+TEST_F(StampaDisegnoTest, TestiAlCinquecentesimoEFattoreDiLarghezza) {
+    const int stile = AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
+    StatoCAD.DisegnaTestiPunti = false;
+    // Two equal texts 50 m apart; another word at half width and at full width; 4 m high.
+    const struct {
+        const char* Testo;
+        double X, Y, Fattore;
+    } testi[] = {{"PRIMOTESTO", 110, 300, 1},
+                 {"PRIMOTESTO", 160, 300, 1},
+                 {"STRETTO", 110, 250, 0.5},
+                 {"STRETTO", 110, 230, 1}};
+    for (const auto& t : testi)
+        AggiungiTesto(t.Testo, stile, 0, t.X, t.Y, 0, t.X, t.Y + 4, 0, 0, t.Fattore, 0, 0, 0, ' ',
+                      0, 0, 0);
+    ImpostazioniStampaDisegno i = Finestra1000();
+    i.Scala = 500;
+    const QString bbox = EseguiEsterno("pdftotext", {"-bbox", Stampa(i), "-"});
+    // Each word's xMin and xMax in points.
+    QMultiMap<QString, std::pair<double, double>> parole;
+    const QRegularExpression parola(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]+)</word>");
+    for (auto m = parola.globalMatch(bbox); m.hasNext();) {
+        const auto trovata = m.next();
+        parole.insert(trovata.captured(3),
+                      {trovata.captured(1).toDouble(), trovata.captured(2).toDouble()});
+    }
+    const QList<std::pair<double, double>> primi = parole.values("PRIMOTESTO");
+    ASSERT_EQ(primi.size(), 2) << bbox.toStdString();
+    // 50 m at 1:500 is 100 mm, 283.46 points.
+    EXPECT_NEAR(std::abs(primi[0].first - primi[1].first), 283.46, 0.5);
+    // The text's own width factor prints as on the screen: half as wide as at 1.
+    const QList<std::pair<double, double>> stretti = parole.values("STRETTO");
+    ASSERT_EQ(stretti.size(), 2);
+    const double a = stretti[0].second - stretti[0].first, b = stretti[1].second - stretti[1].first;
+    EXPECT_NEAR(std::min(a, b) / std::max(a, b), 0.5, 0.05);
 }
