@@ -6,9 +6,17 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "print/CADPDFFunzioni.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QPageLayout>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -119,6 +127,77 @@ void StampaPaginaDisegno(QPainter& pittore, const PaginaStampaDisegno& pagina,
         DisegnaPaginaStampa(impostazioni.DimLinee, tela);
     }
     pittore.restore();
+}
+
+PaginaStampaDisegno PaginaDaLayout(const QPageLayout& layout) {
+    const QSizeF foglio = layout.fullRect(QPageLayout::Millimeter).size();
+    const QMarginsF margini = layout.margins(QPageLayout::Millimeter);
+    return {foglio.width() * 10,  foglio.height() * 10, margini.left() * 10,
+            margini.right() * 10, margini.top() * 10,   margini.bottom() * 10};
+}
+
+namespace {
+
+bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore) {
+    QSaveFile uscita(file);
+    if (uscita.open(QIODevice::WriteOnly) && uscita.write(dati) == dati.size() && uscita.commit())
+        return true;
+    errore = TraduciFormato(QStringLiteral("Impossibile scrivere il file %s\n(%s)"),
+                            {file, uscita.errorString()});
+    return false;
+}
+
+} // namespace
+
+bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
+                    const ImpostazioniStampaDisegno& impostazioni, QString& errore) {
+    QByteArray pagine;
+    {
+        QBuffer buffer(&pagine);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter scrittore(&buffer);
+        scrittore.setResolution(254);
+        scrittore.setCreator(StatoCAD.IntestazioneProgramma);
+        // The painter starts at the sheet's corner: the margins only keep the drawing off the
+        // unprintable border, through the print origin.
+        QPageLayout foglio = layout;
+        foglio.setMode(QPageLayout::FullPageMode);
+        scrittore.setPageLayout(foglio);
+        QPainter pittore(&scrittore);
+        StampaPaginaDisegno(pittore, PaginaDaLayout(layout), impostazioni);
+    }
+    const std::optional<QByteArray> protetto =
+        ProteggiPdf(pagine, QString::fromLatin1(PasswordPdf), errore);
+    return protetto && ScriviFileCompleto(file, *protetto, errore);
+}
+
+bool SalvaPaginaSuFile(const QString& file, const PaginaStampaDisegno& pagina,
+                       const ImpostazioniStampaDisegno& impostazioni, QString& errore) {
+    QPicture registrazione;
+    {
+        QPainter pittore(&registrazione);
+        StampaPaginaDisegno(pittore, pagina, impostazioni);
+    }
+    QByteArray dati;
+    QBuffer buffer(&dati);
+    buffer.open(QIODevice::WriteOnly);
+    if (!registrazione.save(&buffer)) {
+        errore = Traduci("Impossibile registrare la pagina");
+        return false;
+    }
+    return ScriviFileCompleto(file, dati, errore);
+}
+
+bool StampaPaginaDaFile(QPainter& pittore, const QString& file, QString& errore) {
+    QPicture registrazione;
+    if (!registrazione.load(file)) {
+        errore =
+            TraduciFormato(QStringLiteral("Il file %s non e' un file di stampa valido"), {file});
+        return false;
+    }
+    // The recording brings itself from its own resolution to the device's.
+    pittore.drawPicture(0, 0, registrazione);
+    return true;
 }
 
 void DisegnaPaginaStampa(int larghezza, Tela& pagina) {

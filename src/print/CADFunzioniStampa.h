@@ -5,8 +5,10 @@
 // so that the same drawers that paint the drawing image paint the page: what prints is what
 // the screen shows, and the screen view is exactly as before once the page is done.
 #include <QPointF>
+#include <QString>
 #include <functional>
 
+class QPageLayout;
 class QPainter;
 class Tela;
 
@@ -46,6 +48,20 @@ QPointF CalcolaOrigineStampa(const ImpostazioniStampaDisegno& impostazioni,
 // images and the entity list drawn (DisegnaPaginaStampa), and the screen view restored.
 void StampaPaginaDisegno(QPainter& pittore, const PaginaStampaDisegno& pagina,
                          const ImpostazioniStampaDisegno& impostazioni);
+
+// The page as a protected PDF of that page layout (its margins are the unprintable ones):
+// written whole and only then put in place of `file`; false with the reason, the old file
+// untouched.
+bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
+                    const ImpostazioniStampaDisegno& impostazioni, QString& errore);
+// The page as a report file, to print later on any printer: the painting itself, recorded
+// (a QPicture). False with the reason; the file is replaced only when complete.
+bool SalvaPaginaSuFile(const QString& file, const PaginaStampaDisegno& pagina,
+                       const ImpostazioniStampaDisegno& impostazioni, QString& errore);
+// Plays a report file back on `pittore`, whose device's origin is the sheet's corner.
+bool StampaPaginaDaFile(QPainter& pittore, const QString& file, QString& errore);
+// The sheet of a page layout in report units, its margins as the unprintable ones.
+PaginaStampaDisegno PaginaDaLayout(const QPageLayout& layout);
 
 // Renders the drawing on the page with the print transform installed: the raster images
 // first (the hook below), then every visible entity head through its kind's drawer, in list

@@ -33,6 +33,7 @@
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
+#include "print/TFinStampa.h"
 #include "shell/CADCommandi.h"
 #include "survey/dtm/FinestraDTMQt.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
@@ -168,6 +169,10 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando({811}, {EliminaLineeSelezionate, FinestraEditorDTM, nullptr});
     RegistraGestoriComando({812}, {SpostaLineeSelezionate, FinestraEditorDTM, nullptr});
     RegistraGestoriComando({813}, {SelezionaPuntoOpzioniContDisc, nullptr, nullptr});
+    // The window of the drawing print.
+    RegistraGestoriComando(
+        {ComandoFinestraStampa},
+        {SelezionaFinestraStampaMouse, DisegnaRettangoloStampa, SelezionaFinestraStampaTastiera});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {
