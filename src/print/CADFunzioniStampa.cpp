@@ -49,6 +49,35 @@ void FinestraIntervallo(const ImpostazioniStampaDisegno& i, const double vista[4
     }
 }
 
+// The world window of the page, widened by a centimetre of paper on every side for what a
+// drawer adds around an entity's extents (point symbols, the pen's width).
+struct FinestraPagina {
+    double Sinistra, Basso, Destra, Alto;
+};
+
+FinestraPagina FinestraDellaPagina(const Tela& pagina) {
+    constexpr int Margine = 100;
+    const double x0 = ConvertiXMondo(-Margine), x1 = ConvertiXMondo(pagina.Larghezza() + Margine);
+    const double y0 = ConvertiYMondo(pagina.Altezza() + Margine), y1 = ConvertiYMondo(-Margine);
+    return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+}
+
+// Whether the head at `riga` lies wholly off the page, by its kind's extents routine; the
+// drawing's extents are left as they were. A kind without one is never skipped.
+bool FuoriPagina(int riga, const FinestraPagina& f) {
+    const double salvate[6] = {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMinY,
+                               StatoCAD.EstensioneMinZ, StatoCAD.EstensioneMaxX,
+                               StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ};
+    const bool conosciuta = EstensioneTipoRegistrato(riga, 1) >= 0;
+    const bool fuori =
+        conosciuta && (StatoCAD.EstensioneMaxX < f.Sinistra || StatoCAD.EstensioneMinX > f.Destra ||
+                       StatoCAD.EstensioneMaxY < f.Basso || StatoCAD.EstensioneMinY > f.Alto);
+    StatoCAD.EstensioneMinX = salvate[0], StatoCAD.EstensioneMinY = salvate[1];
+    StatoCAD.EstensioneMinZ = salvate[2], StatoCAD.EstensioneMaxX = salvate[3];
+    StatoCAD.EstensioneMaxY = salvate[4], StatoCAD.EstensioneMaxZ = salvate[5];
+    return fuori;
+}
+
 // Saves the screen view and gives it back, whatever happens between.
 class VistaSalvata {
   public:
@@ -122,8 +151,12 @@ void StampaPaginaDisegno(QPainter& pittore, const PaginaStampaDisegno& pagina,
     pittore.scale(dispositivo->logicalDpiX() / 254.0 * impostazioni.CorrezioneX / 100,
                   dispositivo->logicalDpiY() / 254.0 * impostazioni.CorrezioneY / 100);
     {
-        Tela tela(pittore, QSize(static_cast<int>(std::lround(pagina.Larghezza)),
-                                 static_cast<int>(std::lround(pagina.Altezza))));
+        // The corrections shrink or stretch the sheet's units: what the sheet holds.
+        Tela tela(pittore,
+                  QSize(static_cast<int>(std::lround(pagina.Larghezza * 100 /
+                                                     std::max(1e-6, impostazioni.CorrezioneX))),
+                        static_cast<int>(std::lround(pagina.Altezza * 100 /
+                                                     std::max(1e-6, impostazioni.CorrezioneY)))));
         DisegnaPaginaStampa(impostazioni.DimLinee, tela);
     }
     pittore.restore();
@@ -208,10 +241,14 @@ void DisegnaPaginaStampa(int larghezza, Tela& pagina) {
     UI().MostraBarraStato(static_cast<int>(lista.size()));
     if (ImmaginiRaster)
         ImmaginiRaster(pagina);
+    // What lies wholly off the sheet costs only its walk: it would add nothing to the page.
+    const FinestraPagina finestra = FinestraDellaPagina(pagina);
     int passi = 0;
     for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga) {
         const InfoEntita& entita = *lista[riga];
-        if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
+        if (entita.Ruolo == 'E' && entita.Nascosto == 0 && FuoriPagina(riga, finestra)) {
+            riga = UltimaContinuazione(riga);
+        } else if (entita.Ruolo == 'E' && entita.Nascosto == 0) {
             pagina.ModoPenna = PennaCopia;
             pagina.StilePenna = Qt::SolidLine;
             pagina.PennelloVuoto = true;
