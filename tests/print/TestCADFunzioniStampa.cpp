@@ -211,3 +211,18 @@ TEST_F(StampaDisegnoTest, TestiAlCinquecentesimoEFattoreDiLarghezza) {
     const double a = stretti[0].second - stretti[0].first, b = stretti[1].second - stretti[1].first;
     EXPECT_NEAR(std::min(a, b) / std::max(a, b), 0.5, 0.05);
 }
+
+TEST_F(StampaDisegnoTest, LontanoDalFoglioNienteAttraversoIlFoglioSi) {
+    // A line whose two ends lie off the sheet but which crosses it prints; lines wholly off
+    // the sheet leave it as it was without them.
+    Linea(-5000, 300, 5000, 300);
+    const QImage senza = Pixel(Stampa(Finestra1000()));
+    for (int i = 0; i < 50; ++i)
+        Linea(5000 + i, 300, 6000 + i, 400);
+    const QImage con = Pixel(Stampa(Finestra1000()));
+    EXPECT_EQ(con, senza);
+    // y = 2970 - (300 - 195) / 0.1 - 1 = 1919, across the whole sheet.
+    const auto [prima, ultima] = Colonne(con, 1919);
+    EXPECT_EQ(prima, 0);
+    EXPECT_GE(ultima, 2098);
+}
