@@ -56,7 +56,8 @@ void PaginaPdf(benchmark::State& stato) {
         {
             QPdfWriter pdf(&buffer);
             pdf.setResolution(254);
-            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+            pdf.setPageLayout(
+                QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
             QPainter pittore(&pdf);
             StampaPaginaDisegno(pittore, PaginaStampaDisegno{2970, 2100}, impostazioni);
         }
@@ -86,4 +87,8 @@ BENCHMARK(PaginaPdf)
     ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1);
-BENCHMARK(RigenerazioneSchermo)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(RigenerazioneSchermo)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1);
