@@ -127,6 +127,10 @@ TFinAnteprima::TFinAnteprima(const QString& file, const PaginaStampaDisegno& pag
     ZoomPaginaButtonClick();
 }
 
+double TFinAnteprima::Zoom() const {
+    return Foglio->Zoom;
+}
+
 void TFinAnteprima::ZoomInButtonClick() {
     Foglio->ImpostaZoom(Foglio->Zoom + 20);
 }

@@ -24,6 +24,8 @@ class TFinAnteprima : public QDialog {
     void ZoomPaginaButtonClick();
     void GrigliaButtonClick();
     void RighelloButtonClick();
+    // The zoom in percent of the sheet's real size on the screen.
+    double Zoom() const;
 
     QScrollArea* Sfondo;
     FoglioAnteprima* Foglio;

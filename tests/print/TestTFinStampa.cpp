@@ -5,6 +5,8 @@
 // giving the page a direct print gives.
 #include "print/TFinStampa.h"
 
+#include "print/TFinAnteprima.h"
+
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/ProgrammiEsterni.h"
@@ -154,6 +156,9 @@ TEST_F(StampaDisegnoSullaFinestra, PdfTenutoSuNoSostituitoESprotettoSuSi) {
         EXPECT_EQ(d.StampaButton->text(), "Crea PDF");
         d.StampaButton->click();
         EXPECT_TRUE(d.isVisible());
+        QFile tenuto(file);
+        EXPECT_TRUE(tenuto.open(QIODevice::ReadOnly));
+        EXPECT_EQ(tenuto.readAll(), "vecchio");
         d.CBApriPdf->setChecked(false);
         Ui.Risposte.enqueue(IDYES);
         d.StampaButton->click();
@@ -270,4 +275,37 @@ TEST_F(StampaDisegnoSullaFinestra, StampaDaFileComeStampaDiretta) {
     EXPECT_NEAR(ra.top(), rb.top(), 1);
     EXPECT_NEAR(ra.bottom(), rb.bottom(), 1);
     EXPECT_FALSE(QFile::exists(Cartella + "REPORT_.TMP"));
+}
+
+TEST_F(StampaDisegnoSullaFinestra, AnteprimaConGrigliaERighello) {
+    Imposta("Scala", "1000");
+    Stampa([&](TFinStampa& d) {
+        QuandoAperto<TFinAnteprima>([](TFinAnteprima& a) {
+            EXPECT_EQ(a.windowTitle(), "Anteprima di stampa");
+            EXPECT_TRUE(TFinAnteprima::Griglia);
+            EXPECT_FALSE(TFinAnteprima::Righello);
+            const double zoom = a.Zoom();
+            a.ZoomInButton->click();
+            EXPECT_DOUBLE_EQ(a.Zoom(), zoom + 20);
+            a.GrigliaButton->click();
+            a.RighelloButton->click();
+            QTest::keyClick(&a, Qt::Key_Escape);
+        });
+        d.AnteprimaButton->click();
+        // The same dialog's second preview keeps the choices.
+        QuandoAperto<TFinAnteprima>([](TFinAnteprima& a) {
+            EXPECT_FALSE(TFinAnteprima::Griglia);
+            EXPECT_TRUE(TFinAnteprima::Righello);
+            a.ChiudiButton->click();
+        });
+        d.AnteprimaButton->click();
+        EXPECT_FALSE(QFile::exists(Cartella + "REPORT_.TMP"));
+        d.AnnullaButton->click();
+    });
+    // A new print command starts again with the grid and no rulers.
+    Stampa([](TFinStampa& d) {
+        EXPECT_TRUE(TFinAnteprima::Griglia);
+        EXPECT_FALSE(TFinAnteprima::Righello);
+        d.AnnullaButton->click();
+    });
 }
