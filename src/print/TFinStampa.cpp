@@ -110,8 +110,10 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     auto* stampante = new QGroupBox(Traduci("Stampante:"), this);
     Nome = new QLabel(stampante);
     Nome->setObjectName("Nome");
+    SceltaPrint = Pulsante(stampante, "SceltaPrint", "<<");
     CBPrint = new QComboBox(stampante);
     CBPrint->setObjectName("CBPrint");
+    CBPrint->hide();
     ImpostaButton = Pulsante(stampante, "ImpostaButton", "Imposta...");
     DimCarta = new QComboBox(stampante);
     DimCarta->setObjectName("DimCarta");
@@ -122,7 +124,8 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     OrOrizzontale = new QRadioButton(Traduci("Orizzontale"), stampante);
     OrOrizzontale->setObjectName("OrOrizzontale");
     auto* griglia = new QGridLayout(stampante);
-    griglia->addWidget(Nome, 0, 0, 1, 2);
+    griglia->addWidget(Nome, 0, 0);
+    griglia->addWidget(SceltaPrint, 0, 1);
     griglia->addWidget(CBPrint, 1, 0);
     griglia->addWidget(ImpostaButton, 1, 1);
     griglia->addWidget(DimCarta, 2, 0);
@@ -227,6 +230,7 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     forma->addWidget(GruppoFile, 2, 1);
     forma->addLayout(pulsanti, 3, 0, 1, 2);
 
+    connect(SceltaPrint, &QPushButton::clicked, this, &TFinStampa::SceltaPrintClick);
     connect(CBPrint, &QComboBox::activated, this, &TFinStampa::CBPrintChange);
     connect(ImpostaButton, &QPushButton::clicked, this, &TFinStampa::ImpostaButtonClick);
     connect(DimCarta, &QComboBox::activated, this, [this] {
@@ -352,8 +356,11 @@ void TFinStampa::FormShow() {
     StampaSuFile->setVisible(!ModoPdf);
     CBApriPdf->setVisible(ModoPdf);
     StampaButton->setText(Traduci(ModoPdf ? "Crea PDF" : "Stampa"));
-    for (QWidget* w : std::initializer_list<QWidget*>{CBPrint, ImpostaButton, StampaDaFileButton})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SceltaPrint, ImpostaButton, StampaDaFileButton})
         w->setVisible(!ModoPdf);
+    if (ModoPdf)
+        CBPrint->hide();
     if (Tag == 2) {
         xf1->setText(Coordinata(Finestra[0]));
         yf1->setText(Coordinata(Finestra[1]));
@@ -634,6 +641,17 @@ void TFinStampa::SfogliaButtonClick() {
         NomeF->setText(scelto);
 }
 
+void TFinStampa::SceltaPrintClick() {
+    const bool apri = !CBPrint->isVisible();
+    SceltaPrint->setText(apri ? QStringLiteral(">>") : QStringLiteral("<<"));
+    if (apri) {
+        CBPrint->clear();
+        CBPrint->addItems(NomiStampanti());
+        CBPrint->setCurrentIndex(CBPrint->findText(Stampante.printerName()));
+    }
+    CBPrint->setVisible(apri);
+}
+
 void TFinStampa::CBPrintChange(int indice) {
     const QString nome = CBPrint->itemText(indice).trimmed();
     Stampante.setOutputFormat(QPrinter::NativeFormat);
@@ -644,6 +662,8 @@ void TFinStampa::CBPrintChange(int indice) {
     Nome->setText(Stampante.printerName());
     AggiornaFormatoCarta();
     ImpostaOrientamento(Stampante.pageLayout().orientation() == QPageLayout::Landscape);
+    if (CBPrint->isVisible())
+        SceltaPrintClick();
 }
 
 void TFinStampa::ImpostaButtonClick() {

@@ -42,6 +42,7 @@ class TFinStampa : public QDialog {
     void AnteprimaButtonClick();
     void StampaDaFileButtonClick();
     void SfogliaButtonClick();
+    void SceltaPrintClick();
     void CBPrintChange(int indice);
     void ImpostaButtonClick();
     void ScalaAutoClick();
@@ -57,6 +58,7 @@ class TFinStampa : public QDialog {
     PaginaStampaDisegno Pagina() const;
 
     QLabel* Nome;
+    QPushButton* SceltaPrint; // "<<" closed, ">>" the printer list open
     QComboBox* CBPrint;
     QPushButton* ImpostaButton;
     QComboBox* DimCarta;

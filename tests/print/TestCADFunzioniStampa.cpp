@@ -226,3 +226,21 @@ TEST_F(StampaDisegnoTest, LontanoDalFoglioNienteAttraversoIlFoglioSi) {
     EXPECT_EQ(prima, 0);
     EXPECT_GE(ultima, 2098);
 }
+
+TEST_F(StampaDisegnoTest, PolilineaArrotondataSoloConIlSegnoCheArrotondaAUno) {
+    // A zigzag of four vertices; the head's width-factor real rounded to 1 marks it smoothed.
+    InfoEntita& testa = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'O', 0, 0);
+    testa.TipoLinea = -1;
+    const std::pair<double, double> vertici[] = {{110, 250}, {150, 330}, {190, 250}, {230, 330}};
+    for (const auto& [x, y] : vertici) {
+        InfoEntita& v = AggiungiRecord(StatoCAD.ListaEntita, 'C', 'O', 0, 0);
+        v.X1 = x, v.Y1 = y, v.TipoLinea = -1;
+    }
+    const auto pagina = [&](double segno) {
+        StatoCAD.ListaEntita.front()->Fattore = segno;
+        return Pixel(Stampa(Finestra1000()));
+    };
+    const QImage spezzata = pagina(0);
+    EXPECT_EQ(pagina(1.6), spezzata);
+    EXPECT_NE(pagina(1.4), spezzata);
+}

@@ -21,6 +21,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -308,4 +309,20 @@ TEST_F(StampaDisegnoSullaFinestra, AnteprimaConGrigliaERighello) {
         EXPECT_FALSE(TFinAnteprima::Righello);
         d.AnnullaButton->click();
     });
+}
+
+TEST_F(StampaDisegnoSullaFinestra, StampanteNonDisponibileLasciaIlDialogo) {
+    Stampa([&](TFinStampa& d) {
+        EXPECT_FALSE(d.CBPrint->isVisible());
+        d.SceltaPrint->click();
+        EXPECT_TRUE(d.CBPrint->isVisible());
+        EXPECT_EQ(d.SceltaPrint->text(), ">>");
+        ASSERT_EQ(d.CBPrint->count(), 1);
+        d.CBPrintChange(0);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.SceltaPrint->text(), "<<");
+        d.AnnullaButton->click();
+    });
+    EXPECT_EQ(Testi(),
+              QStringList{"La stampante selezionata non esiste o non e' disponibile al momento"});
 }
