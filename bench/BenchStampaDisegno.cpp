@@ -2,7 +2,8 @@
 // page (the PDF engine is the printer's), beside the screen regeneration of the same
 // drawing, in nanoseconds per entity; and a "Finestra" of a hundredth of the extents, where
 // the lines off the page cost only their walk.
-#include "cad/create/CADFunzioniLinea.h"
+#include "DisegnoBench.h"
+
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "print/CADFunzioniStampa.h"
@@ -13,7 +14,6 @@
 #include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
-#include <random>
 
 namespace {
 
@@ -22,21 +22,9 @@ void PreparaLineeStampa(int linee) {
     if (pronte == linee)
         return;
     pronte = linee;
-    CreaListeDisegno();
-    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
-    InizializzaNuovoDisegno();
-    StatoCAD.ScalaVista = 1;
-    StatoCAD.AltezzaVista = 1080;
-    StatoCAD.OrigineVistaX = 1500000;
-    StatoCAD.OrigineVistaY = 5000000;
-    std::mt19937 caso(42);
-    std::uniform_real_distribution<double> x(1500000, 1501920), y(5000000, 5001080), d(-20, 20);
-    for (int i = 0; i < linee; ++i) {
-        const double x1 = x(caso), y1 = y(caso);
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
-    }
-    StatoCAD.EstensioneMinX = 1500000, StatoCAD.EstensioneMaxX = 1501920;
-    StatoCAD.EstensioneMinY = 5000000, StatoCAD.EstensioneMaxY = 5001080;
+    LineeCasualiBench(linee, 20);
+    StatoCAD.EstensioneMinX = X0Bench, StatoCAD.EstensioneMaxX = X0Bench + 1920;
+    StatoCAD.EstensioneMinY = Y0Bench, StatoCAD.EstensioneMaxY = Y0Bench + 1080;
 }
 
 // Argument 0: the lines; argument 1: 100 the whole extents fitted, 1 a window of a hundredth
@@ -47,8 +35,8 @@ void PaginaPdf(benchmark::State& stato) {
     impostazioni.Adatta = true;
     impostazioni.Range = ImpostazioniStampaDisegno::Finestra;
     const double lato = stato.range(1) == 100 ? 1 : 0.1;
-    impostazioni.X1 = 1500000, impostazioni.X2 = 1500000 + 1920 * lato;
-    impostazioni.Y1 = 5000000, impostazioni.Y2 = 5000000 + 1080 * lato;
+    impostazioni.X1 = X0Bench, impostazioni.X2 = X0Bench + 1920 * lato;
+    impostazioni.Y1 = Y0Bench, impostazioni.Y2 = Y0Bench + 1080 * lato;
     qint64 byte = 0;
     for (auto _ : stato) {
         QBuffer buffer;
