@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +37,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <memory>
 
 namespace {
 
@@ -90,8 +90,13 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
     return pulsante;
 }
 
-// The dialog and its preview while the command lives.
-std::unique_ptr<TFinStampa> Dialogo;
+// The dialog while the command lives. It belongs to the main window, which frees it with
+// itself when a pick is left for another command and no print follows.
+QPointer<TFinStampa> Dialogo;
+
+void LiberaDialogo() {
+    delete Dialogo.data();
+}
 bool ModoPdfComando = false;
 
 } // namespace
@@ -678,21 +683,25 @@ void TFinStampa::ImpostaButtonClick() {
 // The command.
 
 TFinStampa* FinestraStampaCorrente() {
-    return Dialogo.get();
+    return Dialogo.data();
 }
 
 bool AvviaComandoStampa(int passo, bool pdf) {
     ModoPdfComando = pdf;
     if (passo == 1) {
+        // A print started again while its window was being picked drops that pick.
+        if (StatoCAD.StatoComando.Comando == ComandoFinestraStampa)
+            AnnullaComando();
         AzzeraAnteprimaStampa();
-        Dialogo = std::make_unique<TFinStampa>(QApplication::activeWindow());
+        LiberaDialogo();
+        Dialogo = new TFinStampa(QApplication::activeWindow());
         if (!pdf && !UI().StampanteDisponibile()) {
             MostraMessaggio(
                 Traduci("Non e' Stata definita nessuna stampante di sistema.\nLa stampa "
                         "e' possibile solo dopo aver aggiunto almeno una stampante di "
                         "sistema."),
                 MB_OK);
-            Dialogo.reset();
+            LiberaDialogo();
             // The drawing can still become a PDF, which needs no printer.
             if (MostraMessaggio(Traduci("Creare un file PDF del disegno?"), MB_YESNO) == IDYES)
                 return AvviaComandoStampa(1, true);
@@ -706,7 +715,7 @@ bool AvviaComandoStampa(int passo, bool pdf) {
     Dialogo->FormShow();
     const int risultato = Dialogo->exec();
     if (risultato == QDialog::Accepted || risultato == QDialog::Rejected) {
-        Dialogo.reset();
+        LiberaDialogo();
         return false;
     }
     AnnullaComando();
@@ -728,7 +737,12 @@ namespace {
 enum : int { AngoloX1 = 0, AngoloY1, AngoloX2, AngoloY2 };
 double Angoli[4] = {0, 0, 0, 0};
 
+// The rubber band of the window, drawn with an inverting pen: drawn again, it disappears.
+// With the transparent selection on the main window shows the window itself, over a copy of
+// the drawing it puts back, so there is nothing of ours to draw.
 void RettangoloStampa() {
+    if (StatoCAD.SelezioneTrasparente)
+        return;
     DisegnaRettangoloSelezione(
         ConvertiXSchermo(Angoli[AngoloX1]), ConvertiYSchermo(Angoli[AngoloY1]),
         ConvertiXSchermo(Angoli[AngoloX2]), ConvertiYSchermo(Angoli[AngoloY2]), 1);
@@ -797,6 +811,13 @@ void SelezionaFinestraStampaTastiera(int tasto, const QString& rigaComando) {
         return;
     }
     AngoloStampa(TrasformaXUcs(1, e, n), TrasformaYUcs(1, e, n), TrasformaQuotaUcs(1, q));
+}
+
+bool CancellaRettangoloStampa(int passo) {
+    if (passo != 1 || StatoCAD.SelezioneTrasparente)
+        return false;
+    RettangoloStampa();
+    return true;
 }
 
 void DisegnaRettangoloStampa(int x, int y) {

@@ -118,6 +118,9 @@ void ComandoStampaDisegno();
 void SelezionaFinestraStampaMouse(int x, int y, int pulsante);
 void SelezionaFinestraStampaTastiera(int tasto, const QString& rigaComando);
 void DisegnaRettangoloStampa(int x, int y);
+// A pick cancelled by another command: its rubber band taken away at step 1 (true when the
+// image changed).
+bool CancellaRettangoloStampa(int passo);
 // The dialog while the command lives (tests drive it); null otherwise.
 TFinStampa* FinestraStampaCorrente();
 

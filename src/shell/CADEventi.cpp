@@ -27,6 +27,7 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
@@ -173,6 +174,8 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando(
         {ComandoFinestraStampa},
         {SelezionaFinestraStampaMouse, DisegnaRettangoloStampa, SelezionaFinestraStampaTastiera});
+    RegistraAnnullamentoComando(ComandoFinestraStampa,
+                                {CancellaRettangoloStampa, nullptr, nullptr});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

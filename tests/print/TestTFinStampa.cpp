@@ -326,3 +326,41 @@ TEST_F(StampaDisegnoSullaFinestra, StampanteNonDisponibileLasciaIlDialogo) {
     EXPECT_EQ(Testi(),
               QStringList{"La stampante selezionata non esiste o non e' disponibile al momento"});
 }
+
+TEST_F(StampaDisegnoSullaFinestra, LElasticoDellaFinestraNonLasciaTraccia) {
+    // The window's own rubber band (transparent selection off): another command takes it away.
+    StatoCAD.SelezioneTrasparente = false;
+    QuandoAperto<TFinStampa>([](TFinStampa& d) { d.SelezFinButton->click(); });
+    Menu("FileStampa");
+    Clic(10, 10);
+    ASSERT_EQ(StatoCAD.StatoComando.Comando, ComandoFinestraStampa);
+    EXPECT_EQ(StatoCAD.StatoComando.Passo, 1);
+    TelaSchermo().Rilascia();
+    const QImage immagine = StatoCAD.ImmagineDisegno.copy();
+    QTest::mouseMove(Finestra->Disegno, Pixel(60, 40));
+    TelaSchermo().Rilascia();
+    EXPECT_NE(StatoCAD.ImmagineDisegno, immagine);
+    Menu("DisegnaLinea");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 1);
+    TelaSchermo().Rilascia();
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, immagine);
+    QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
+
+    // The main window's transparent rectangle: two corners clicked leave the drawing as it was.
+    StatoCAD.SelezioneTrasparente = true;
+    QuandoAperto<TFinStampa>([](TFinStampa& d) { d.SelezFinButton->click(); });
+    Menu("FileStampa");
+    TelaSchermo().Rilascia();
+    const QImage pulita = StatoCAD.ImmagineDisegno.copy();
+    Clic(10, 10);
+    QTest::mouseMove(Finestra->Disegno, Pixel(60, 40));
+    QuandoAperto<TFinStampa>([&](TFinStampa& d) {
+        EXPECT_EQ(d.xf2->text().toDouble(), 60);
+        d.AnnullaButton->click();
+    });
+    Clic(60, 40);
+    QTest::mouseMove(Finestra->Disegno, Pixel(70, 45));
+    TelaSchermo().Rilascia();
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, pulita);
+    EXPECT_EQ(FinestraStampaCorrente(), nullptr);
+}
