@@ -260,9 +260,9 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
         {OrX, "Origine X non valida"},    {OrY, "Origine Y non valida"},
         {xf1, "Coordinata X non valida"}, {xf2, "Coordinata X non valida"},
         {yf1, "Coordinata Y non valida"}, {yf2, "Coordinata Y non valida"}};
-    for (const auto& [campo, messaggio] : numeri)
-        connect(campo, &QLineEdit::editingFinished, this,
-                [this, campo, messaggio] { NumeroExit(campo, messaggio); });
+    for (const auto& numero : numeri)
+        connect(numero.first, &QLineEdit::editingFinished, this,
+                [this, numero] { NumeroExit(numero.first, numero.second); });
     connect(SfogliaButton, &QPushButton::clicked, this, &TFinStampa::SfogliaButtonClick);
     connect(StampaDaFileButton, &QPushButton::clicked, this, &TFinStampa::StampaDaFileButtonClick);
     connect(StampaButton, &QPushButton::clicked, this, &TFinStampa::StampaButtonClick);

@@ -10,6 +10,7 @@
 #include "support/TabelleLavoro.h"
 
 #include "platform/FileIni.h"
+#include "survey/jobs/VELInfoLavoro.h"
 
 namespace {
 
