@@ -11,6 +11,7 @@
 #include "support/ProgrammiEsterni.h"
 
 #include "cad/create/CADFunzioniTesto.h"
+#include "cad/files/CADBlocchi.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 
@@ -243,4 +244,26 @@ TEST_F(StampaDisegnoTest, PolilineaArrotondataSoloConIlSegnoCheArrotondaAUno) {
     const QImage spezzata = pagina(0);
     EXPECT_EQ(pagina(1.6), spezzata);
     EXPECT_NE(pagina(1.4), spezzata);
+}
+
+TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
+    const int stile = AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
+    StatoCAD.DisegnaTestiPunti = false;
+    ASSERT_FALSE(CreaDefinizioneBlocco("SEGNO", "", 0, 0, 0, 0, -1));
+    PiazzamentoBlocco piazzamento;
+    piazzamento.X = 150, piazzamento.Y = 300;
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", piazzamento, 2, 0, 0, 0, 0, 0,
+                              ' ', 0, 0, 0);
+    const struct {
+        const char* Testo;
+        int Flag;
+        double Y;
+    } attributi[] = {{"VISIBILE", 0, 300}, {"NASCOSTO", 1, 280}};
+    for (const auto& a : attributi)
+        AggiungiTestoAttributo(-5, a.Flag, a.Testo, 150, a.Y, 0, 150, a.Y + 4, 0, "TAG", "?", 0, 1,
+                               stile, 0, 0, 0, 0, ' ', 0, 0, 0);
+    ASSERT_EQ(StatoCAD.ListaEntita.back()->Ruolo, 'C');
+    const QString testo = TestoPdf(Stampa(Finestra1000()));
+    EXPECT_TRUE(testo.contains("VISIBILE")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains("NASCOSTO")) << testo.toStdString();
 }
