@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPicture>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -169,19 +168,6 @@ PaginaStampaDisegno PaginaDaLayout(const QPageLayout& layout) {
             margini.right() * 10, margini.top() * 10,   margini.bottom() * 10};
 }
 
-namespace {
-
-bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore) {
-    QSaveFile uscita(file);
-    if (uscita.open(QIODevice::WriteOnly) && uscita.write(dati) == dati.size() && uscita.commit())
-        return true;
-    errore = TraduciFormato(QStringLiteral("Impossibile scrivere il file %s\n(%s)"),
-                            {file, uscita.errorString()});
-    return false;
-}
-
-} // namespace
-
 bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
                     const ImpostazioniStampaDisegno& impostazioni, QString& errore) {
     QByteArray pagine;
@@ -199,9 +185,7 @@ bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
         QPainter pittore(&scrittore);
         StampaPaginaDisegno(pittore, PaginaDaLayout(layout), impostazioni);
     }
-    const std::optional<QByteArray> protetto =
-        ProteggiPdf(pagine, QString::fromLatin1(PasswordPdf), errore);
-    return protetto && ScriviFileCompleto(file, *protetto, errore);
+    return SalvaPdfProtetto(pagine, file, errore);
 }
 
 bool SalvaPaginaSuFile(const QString& file, const PaginaStampaDisegno& pagina,
