@@ -4,6 +4,8 @@
 // pixel, as a terrain model or contours at zoom extents) and a zoomed-in one (segments of
 // tens of pixels); and the same drawing zoomed so that a hundredth of it is on screen,
 // the usual state while the user pans and zooms.
+#include "DisegnoBench.h"
+
 #include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -21,19 +23,7 @@ void PreparaDisegno(double lunghezza) {
     if (pronto == lunghezza)
         return;
     pronto = lunghezza;
-    CreaListeDisegno();
-    StatoCAD.ImmagineDisegno = QImage(1920, 1080, QImage::Format_RGB32);
-    InizializzaNuovoDisegno();
-    StatoCAD.ScalaVista = 1;
-    StatoCAD.AltezzaVista = 1080;
-    StatoCAD.OrigineVistaX = 1500000;
-    StatoCAD.OrigineVistaY = 5000000;
-    std::mt19937 caso(42);
-    std::uniform_real_distribution<double> x(1500000, 1501920), y(5000000, 5001080), d(-20, 20);
-    for (int i = 0; i < Linee; ++i) {
-        const double x1 = x(caso), y1 = y(caso);
-        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
-    }
+    LineeCasualiBench(Linee, 20);
 }
 
 // Argument 1: the view scale in hundredths of a world unit per pixel.

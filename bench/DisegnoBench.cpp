@@ -1,7 +1,10 @@
 #include "DisegnoBench.h"
 
+#include "cad/create/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
+
+#include <random>
 
 void DisegnoVuotoBench(size_t righe) {
     CreaListeDisegno();
@@ -13,4 +16,16 @@ void DisegnoVuotoBench(size_t righe) {
     StatoCAD.OrigineVistaY = Y0Bench;
     StatoCAD.ModoVisualizzazione = 1;
     StatoCAD.ListaEntita.reserve(righe);
+}
+
+void LineeCasualiBench(int linee, double lunghezza) {
+    DisegnoVuotoBench(size_t(linee));
+    StatoCAD.ModoVisualizzazione = 0;
+    std::mt19937 caso(42);
+    std::uniform_real_distribution<double> x(X0Bench, X0Bench + 1920), y(Y0Bench, Y0Bench + 1080),
+        d(-lunghezza, lunghezza);
+    for (int i = 0; i < linee; ++i) {
+        const double x1 = x(caso), y1 = y(caso);
+        CreaEntitaLinea(0, -1, -1, x1, y1, 0, x1 + d(caso), y1 + d(caso), 0, 0, 0, ' ', 0, 0, 0);
+    }
 }

@@ -6,3 +6,7 @@
 constexpr double X0Bench = 1500000, Y0Bench = 5000000;
 
 void DisegnoVuotoBench(size_t righe);
+
+// The same drawing holding `linee` lines at random over the image's 1920 x 1080 units, each
+// end at most `lunghezza` units from the other along each axis (seed 42: every run the same).
+void LineeCasualiBench(int linee, double lunghezza);

@@ -123,7 +123,10 @@ void ImpostaColoreDisegno(int colore, int layer) {
         if (colore == StatoCAD.ColoreSfondo)
             colore = colore == Nero ? Bianco : Nero;
     }
-    Tela& tela = TelaSchermo();
+    Tela& tela = TelaColori();
+    // White disappears on paper.
+    if (tela.PaginaDisegno() && colore == Bianco)
+        colore = Nero;
     tela.ColorePenna = colore;
     tela.ColoreFonte = colore;
 }

@@ -17,5 +17,7 @@ qint32 LeggiColoreEntita(const ListaInfoEntita& lista, int riga, qint32 predefin
 
 // Pen and font colour of the drawing image. With a layer index other than -1 a by-layer
 // colour takes the layer's, and a colour equal to the background is swapped for black (or
-// white on black) so that it stays visible; layer -1 applies the colour as it is.
+// white on black) so that it stays visible; layer -1 applies the colour as it is. While a
+// page of the drawing print is drawn (DisegnoSuPagina) the colour goes to the page, white as
+// black.
 void ImpostaColoreDisegno(int colore, int layer);

@@ -47,10 +47,16 @@ void Tela::Rilascia() {
     }
 }
 
+void Tela::ImpostaPennaPagina(int larghezza) {
+    LarghezzaPagina = std::max(0, larghezza);
+    UltimaPenna.reset();
+}
+
 void Tela::ApplicaPenna() {
     QPainter& p = PittoreEsterno ? *PittoreEsterno : *PittoreImmagine;
-    // A print target keeps the pen and brush its printing code set up.
-    if (PittoreEsterno)
+    // A print target keeps the pen and brush its printing code set up, unless it is a page
+    // of the drawing print.
+    if (PittoreEsterno && !LarghezzaPagina)
         return;
     const PennaApplicata richiesta{ColorePenna, StilePenna, ModoPenna, PennelloVuoto};
     if (UltimaPenna == richiesta)
@@ -58,7 +64,7 @@ void Tela::ApplicaPenna() {
     UltimaPenna = richiesta;
     QPen penna(ColoreQt(ColorePenna));
     penna.setStyle(StilePenna);
-    penna.setWidth(0); // cosmetic: one pixel whatever the transform
+    penna.setWidth(LarghezzaPagina.value_or(0)); // 0 cosmetic: one pixel whatever the transform
     penna.setCapStyle(Qt::FlatCap);
     p.setPen(penna);
     p.setBrush(PennelloVuoto ? Qt::NoBrush : QBrush(ColoreQt(ColorePenna)));
@@ -259,4 +265,22 @@ void Tela::RiempiAnelli(const std::vector<QPolygon>& anelli) {
 Tela& TelaSchermo() {
     static Tela tela;
     return tela;
+}
+
+namespace {
+
+Tela* PaginaCorrente = nullptr;
+
+} // namespace
+
+Tela& TelaColori() {
+    return PaginaCorrente ? *PaginaCorrente : TelaSchermo();
+}
+
+DisegnoSuPagina::DisegnoSuPagina(Tela& pagina) : Precedente(PaginaCorrente) {
+    PaginaCorrente = &pagina;
+}
+
+DisegnoSuPagina::~DisegnoSuPagina() {
+    PaginaCorrente = Precedente;
 }

@@ -25,6 +25,11 @@ class Tela {
     Tela& operator=(const Tela&) = delete;
 
     bool Stampa() const { return PittoreEsterno != nullptr; }
+    // A page of the drawing print: the pen follows the drawers' colours as on the drawing
+    // image, `larghezza` wide in the page's units (0: one device pixel), white printed black
+    // so that it shows on paper. Any other print target keeps the pen its caller set up.
+    void ImpostaPennaPagina(int larghezza);
+    bool PaginaDisegno() const { return LarghezzaPagina.has_value(); }
     // Size in pixels of the target.
     int Larghezza() const;
     int Altezza() const;
@@ -72,6 +77,7 @@ class Tela {
     };
     std::optional<PennaApplicata> UltimaPenna;
 
+    std::optional<int> LarghezzaPagina;
     QPainter* PittoreEsterno = nullptr;
     QSize DimensioneEsterna;
     std::optional<QPainter> PittoreImmagine;
@@ -80,3 +86,17 @@ class Tela {
 
 // The target of the drawing image, shared by every screen drawer.
 Tela& TelaSchermo();
+// The target whose pen and font colours ImpostaColoreDisegno sets: the drawing image, or the
+// page while a DisegnoSuPagina lives.
+Tela& TelaColori();
+// While it lives, the drawers' colours go to the page instead of the drawing image.
+class DisegnoSuPagina {
+  public:
+    explicit DisegnoSuPagina(Tela& pagina);
+    ~DisegnoSuPagina();
+    DisegnoSuPagina(const DisegnoSuPagina&) = delete;
+    DisegnoSuPagina& operator=(const DisegnoSuPagina&) = delete;
+
+  private:
+    Tela* Precedente;
+};

@@ -59,18 +59,22 @@ bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& im
         if (!StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, errore))
             return false;
     }
-    const std::optional<QByteArray> protetto =
-        ProteggiPdf(pagine, QString::fromLatin1(PasswordPdf), errore);
-    if (!protetto)
-        return false;
+    return SalvaPdfProtetto(pagine, file, errore);
+}
+
+bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore) {
     QSaveFile uscita(file);
-    if (!uscita.open(QIODevice::WriteOnly) || uscita.write(*protetto) != protetto->size() ||
-        !uscita.commit()) {
-        errore = TraduciFormato(QStringLiteral("Impossibile scrivere il file %s\n(%s)"),
-                                {file, uscita.errorString()});
-        return false;
-    }
-    return true;
+    if (uscita.open(QIODevice::WriteOnly) && uscita.write(dati) == dati.size() && uscita.commit())
+        return true;
+    errore = TraduciFormato(QStringLiteral("Impossibile scrivere il file %s\n(%s)"),
+                            {file, uscita.errorString()});
+    return false;
+}
+
+bool SalvaPdfProtetto(const QByteArray& pdf, const QString& file, QString& errore) {
+    const std::optional<QByteArray> protetto =
+        ProteggiPdf(pdf, QString::fromLatin1(PasswordPdf), errore);
+    return protetto && ScriviFileCompleto(file, *protetto, errore);
 }
 
 void ApriPdf(const QString& file) {

@@ -20,6 +20,12 @@ bool RiavviaStampantePdf(bool segnalaErrore);
 std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& passwordProprietario,
                                       QString& errore);
 
+// Writes `dati` to `file` whole, in place of the old file only once complete; false with
+// "Impossibile scrivere il file ..." and the reason, the old file untouched.
+bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore);
+// Protects the PDF held in memory (ProteggiPdf with the program's owner password) and writes
+// it as above.
+bool SalvaPdfProtetto(const QByteArray& pdf, const QString& file, QString& errore);
 // Writes the report as a protected PDF (A4, the settings' orientation) to `file`; false
 // with the reason in `errore`, the old file untouched. `titolo` is printed above a plain
 // report and becomes the document title.

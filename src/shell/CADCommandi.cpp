@@ -45,6 +45,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "print/TFinStampa.h"
 #include "shell/CADEventi.h"
 #include "shell/VociComando.h"
 
@@ -156,7 +157,7 @@ const VoceComando ComandiCAD[] = {
     {602, "Salva disegno", 1, 4, Salva},
     {603, "Salva disegno con nome...", 1, 5, SalvaConNome},
     {604, "Importa (aggiungi) disegno", 1, 3, ImportaDisegno},
-    {605, "Stampa disegno", 1, 9},
+    {605, "Stampa disegno", 1, 9, ComandoStampaDisegno},
 };
 
 void ImpostaModiOsnap(int modi) {

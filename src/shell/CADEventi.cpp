@@ -27,12 +27,14 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 #include "cad/edit/CADUnisci.h"
 #include "cad/edit/TFinUcs.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
 #include "platform/FileIni.h"
+#include "print/TFinStampa.h"
 #include "shell/CADCommandi.h"
 #include "survey/dtm/FinestraDTMQt.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
@@ -168,6 +170,12 @@ void RegistraGestoriCAD() {
     RegistraGestoriComando({811}, {EliminaLineeSelezionate, FinestraEditorDTM, nullptr});
     RegistraGestoriComando({812}, {SpostaLineeSelezionate, FinestraEditorDTM, nullptr});
     RegistraGestoriComando({813}, {SelezionaPuntoOpzioniContDisc, nullptr, nullptr});
+    // The window of the drawing print.
+    RegistraGestoriComando(
+        {ComandoFinestraStampa},
+        {SelezionaFinestraStampaMouse, DisegnaRettangoloStampa, SelezionaFinestraStampaTastiera});
+    RegistraAnnullamentoComando(ComandoFinestraStampa,
+                                {CancellaRettangoloStampa, nullptr, nullptr});
 }
 
 bool EseguiParolaChiave(const QString& rigaComando) {

@@ -22,7 +22,10 @@
 #include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/TFinBrowse.h"
 #include "survey/jobs/VELCancellaRilievo.h"
+#include "survey/points/TFinStampaPunti.h"
+#include "survey/points/TFinStampaTriangoli.h"
 #include "survey/points/VELPunto.h"
+#include "survey/points/VELStampaContDisc.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinGruppoSezCalcAreaVolume.h"
 #include "survey/sections/TFinImportaProfiloMultiplo.h"
@@ -159,6 +162,10 @@ void RegistraComandiRilievo() {
     ImpostaDialogoNuoviPuntiSezione(MostraSezioni1Calcola);
     ImpostaDialogoCalcoloArea(MostraSezioniArea);
     ImpostaDialogoStampaSezione(MostraSezioniStampa);
+    // The dialogs of the points, triangles and lines listings.
+    ImpostaDialogoStampaPunti(MostraStampaPunti);
+    ImpostaDialogoStampaTriangoli(MostraStampaTriangoli);
+    ImpostaDialogoStampaContDisc(MostraStampaContDisc);
     ImpostaVisualizzatoreTabella([](const QString& percorso, const QString& titolo) {
         MostraTabellaBrowse(percorso, titolo, 0, false);
     });

@@ -13,13 +13,15 @@
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
-#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
+#include "survey/dtm/TFinInputGriglia.h"
+#include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
@@ -27,8 +29,6 @@
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
-#include "survey/dtm/TFinInputGriglia.h"
-#include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
@@ -38,6 +38,9 @@
 #include "survey/points/TFinOpzioniAvanzatePunti.h"
 #include "survey/points/TFinPunto.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/points/VELStampaContDisc.h"
+#include "survey/points/VELStampaPunti.h"
+#include "survey/points/VELStampaTriangoli.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
@@ -59,11 +62,11 @@
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
-#include "survey/volumes/VELVolumiCrea.h"
-#include "survey/volumes/VELVolumiRicerca.h"
 #include "survey/volumes/VELVolumiCancTriang.h"
+#include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiOpzAvRigenModelli.h"
 #include "survey/volumes/VELVolumiOpzAvScomponiTri.h"
+#include "survey/volumes/VELVolumiRicerca.h"
 
 #include <QString>
 
@@ -207,9 +210,13 @@ inline constexpr InoltroRilievo DISEGNATAVOLAPLANIMETRIE1Click = [] {
     DisegnaPianoQuotato(0, 1, 0);
 };
 // StampaArchivioPunti (0, job, none, 1); also "&STAMPA ARCHIVIO PUNTI...".
-inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoStampaTutteQuoteClick = [] {
+    StampaArchivioPunti(0, GlobaliLavoro.NomeLavoro, nullptr, 1);
+};
 // StampaArchivioPunti (1, job, none, 0)
-inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = nullptr;
+inline constexpr InoltroRilievo PianoQuotatoStampaSingolaQuotaClick = [] {
+    StampaArchivioPunti(1, GlobaliLavoro.NomeLavoro, nullptr, 0);
+};
 // ApriGeneraFileAsciiPunti (0)
 inline constexpr InoltroRilievo PianoQuotatoGeneraFileAsciiClick = [] {
     ApriGeneraFileAsciiPunti(0);
@@ -234,9 +241,7 @@ inline constexpr InoltroRilievo PianoQuotOpzAvAmplModifAzzQuoteClick = [] {
 inline constexpr InoltroRilievo PianoQuotOpzAvSpostaStiraEstNordClick = [] {
     ApriOpzioniAvanzatePunti(3);
 };
-inline constexpr InoltroRilievo PianoQuotOpzAvCopiaPuntiClick = [] {
-    ApriOpzioniAvanzatePunti(4);
-};
+inline constexpr InoltroRilievo PianoQuotOpzAvCopiaPuntiClick = [] { ApriOpzioniAvanzatePunti(4); };
 inline constexpr InoltroRilievo PianoQuotOpzAvCancellaPuntiClick = [] {
     ApriOpzioniAvanzatePunti(5);
 };
@@ -279,7 +284,9 @@ inline constexpr InoltroRilievo TriangoliEditaInputManualeClick = [] {
 // ApriEditGraficoTriangoli (0)
 inline constexpr InoltroRilievo TriangoliEditGraficoClick = [] { ApriEditGraficoTriangoli(0); };
 // StampaArchivioContDisc (1, job, none, 1)
-inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = nullptr;
+inline constexpr InoltroRilievo TriangoliElabAutoStampaContDiscClick = [] {
+    StampaArchivioContDisc(1, GlobaliLavoro.NomeLavoro, nullptr, 1);
+};
 // DisegnaTriangoliStrati (255, 0, -1)
 inline constexpr InoltroRilievo TriangoliDisegnaTriangoliClick = [] {
     DisegnaTriangoliStrati(255, 0, -1);
@@ -311,9 +318,13 @@ inline constexpr InoltroRilievo TriangoliElabAutoDisegnaContDiscClick = [] {
     DisegnaPianoQuotato(0, 0, 1);
 };
 // StampaArchivioTriangoli (1, job, none, 1, 1)
-inline constexpr InoltroRilievo TriangoliStampaArchivioClick = nullptr;
-// StampaArchivioTriangoli (1, job, none, 1, 2)
-inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = nullptr;
+inline constexpr InoltroRilievo TriangoliStampaArchivioClick = [] {
+    StampaArchivioTriangoli(1, GlobaliLavoro.NomeLavoro, nullptr, 1, 1);
+};
+// StampaArchivioTriangoli (1, job, none, 2, 1)
+inline constexpr InoltroRilievo STAMPACOMPLETAARCHIVIOTRIANGOLI1Click = [] {
+    StampaArchivioTriangoli(1, GlobaliLavoro.NomeLavoro, nullptr, 2, 1);
+};
 // "&OPZIONI AVANZATE"
 inline constexpr InoltroRilievo COPIACONTORNITRASTRATI1Click = [] { CopiaContorniTraStrati(0); };
 inline constexpr InoltroRilievo CopiacontornoClick = [] { CopiaContorniTraStrati(1); };
@@ -361,8 +372,8 @@ inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = [] {
     PreparaModelliProgetto(2, 3, 1, 2);
     CalcolaFiguraGeometrica(1);
 };
-inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
-inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
+inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr;       // CalcolaFalde (0)
+inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr;       // CalcolaFalde (1)
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
 // ApriVolumiCalcola; 2206, 2610
 inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
@@ -375,7 +386,7 @@ inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nul
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
 inline constexpr InoltroRilievo ScomponiModelli1Click = [] { MostraScomponiModelli(); };
-inline constexpr InoltroRilievo RicomposizioneClick = nullptr;   // ApriRicomponiModelli
+inline constexpr InoltroRilievo RicomposizioneClick = nullptr; // ApriRicomponiModelli
 inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = [] {
     CancellaTriangoliSterroRiporto(-1);
 };
@@ -528,9 +539,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
-inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
-inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
-inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;     // MostraZoom (1)
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;  // MostraZoom (2)
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr; // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;

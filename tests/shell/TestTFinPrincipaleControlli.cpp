@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -173,6 +174,45 @@ TEST_F(ControlliTest, MenuCadComeNelleTabelle) {
     EXPECT_EQ(conCtrlP, 1);
 }
 
+namespace {
+
+// Closes the drawing print as it opens: its dialog cancelled or, with no system printer,
+// the message acknowledged and the offer of a PDF declined. `visti` gets what was shown.
+void ChiudiStampaDisegno(QStringList* visti) {
+    QuandoAppareDialogo([](QWidget*) { return true; },
+                        [visti](QWidget* dialogo) {
+                            if (auto* box = qobject_cast<QMessageBox*>(dialogo)) {
+                                visti->append(box->text());
+                                if (auto* no = box->findChild<QAbstractButton*>("Risposta7")) {
+                                    no->click();
+                                    return;
+                                }
+                                ChiudiStampaDisegno(visti);
+                                box->findChild<QAbstractButton*>("Risposta1")->click();
+                                return;
+                            }
+                            visti->append(dialogo->windowTitle());
+                            qobject_cast<QDialog*>(dialogo)->reject();
+                        });
+}
+
+// What a user sees of the print: the dialog, or the lack of a printer.
+bool StampaAperta(const QStringList& visti) {
+    return visti == QStringList{"Stampa"} ||
+           (visti.size() == 2 && visti[1] == "Creare un file PDF del disegno?");
+}
+
+} // namespace
+
+// The toolbar's "Stampa" opens the drawing print, as Ctrl+P does.
+TEST_F(ControlliTest, StampaDallaBarra) {
+    QStringList visti;
+    ChiudiStampaDisegno(&visti);
+    Azione("SpeedStampa")->trigger();
+    EXPECT_TRUE(StampaAperta(visti)) << visti.join('|').toStdString();
+    EXPECT_EQ(StatoComando.Comando, 0);
+}
+
 TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     EseguiComando(104);
     const QString ripeti = TestoRipetiComando();
@@ -183,7 +223,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
         {"Barrestrumenti1", "Barre strumenti..."},
         {"OpzioniSetDiCaratteri", "Set Di Caratteri..."},
         {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
-        {"SpeedStampa", "Stampa disegno"},
         {"SpeedAttiva", "AutoCAD OLE"},
     };
     for (const auto& [nome, titolo] : voci) {
@@ -224,15 +263,21 @@ TEST_F(ControlliTest, ZoomDallaBarraNonDiventanoIlComandoDaRipetere) {
     EXPECT_EQ(StatoCAD.UltimoComando, 99);
 }
 
-// The menus' Ctrl shortcuts work while the user types in the command line: Ctrl+P prints
-// (not yet built), it does not go back to the previous view; Ctrl+Z undoes the drawing.
+// The menus' Ctrl shortcuts work while the user types in the command line: Ctrl+P prints,
+// it does not go back to the previous view; Ctrl+Z undoes the drawing.
 TEST_F(ControlliTest, ScorciatoieDeiMenuDallaRigaDiComando) {
     Azione("Vista102")->trigger();
     const double scala = StatoCAD.ScalaVista;
     Finestra->Comando->setFocus();
+    QStringList visti;
+    ChiudiStampaDisegno(&visti);
     QTest::keyClick(Finestra->Comando, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Stampa disegno");
+    EXPECT_TRUE(StampaAperta(visti)) << visti.join('|').toStdString();
     EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, scala);
+    // Back in the command line after the print's windows, as the user is.
+    Finestra->activateWindow();
+    QApplication::setActiveWindow(Finestra.get());
+    Finestra->Comando->setFocus();
     QTest::keyClick(Finestra->Comando, Qt::Key_I, Qt::ControlModifier);
     EXPECT_DOUBLE_EQ(StatoCAD.ScalaVista, scala / 2);
     Menu("DisegnaLinea");

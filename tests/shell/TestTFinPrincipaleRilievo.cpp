@@ -292,7 +292,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "DividiAreaNormale",
                                               "PUNTO1",
                                               "PUNTISUPOLILINEA2",
-                                              "ScomponiModelli1"};
+                                              "ScomponiModelli1",
+                                              "PianoQuotatoStampaTutteQuote",
+                                              "PianoQuotatoStampaSingolaQuota",
+                                              "PianoQuotatoStampaArchivioPuntiCL",
+                                              "TriangoliElabAutoStampaContDisc",
+                                              "TriangoliStampaArchivio",
+                                              "STAMPACOMPLETAARCHIVIOTRIANGOLI1"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {

@@ -1,0 +1,129 @@
+#include "survey/points/TFinStampaTriangoli.h"
+
+#include "platform/FileIni.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/points/TFinStampaPunti.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SezioneStampeTriangoli = QStringLiteral("STAMPE");
+
+} // namespace
+
+TFinStampaTriangoli::TFinStampaTriangoli(const QStringList& nomi, bool contDisc, QWidget* genitore)
+    : QDialog(genitore), ContDisc(contDisc) {
+    setObjectName(contDisc ? "FinStampaContDisc" : "FinStampaTriangoli");
+    setWindowTitle(Traduci(contDisc ? "Stampa archivio dei contorni-discontinuità"
+                                    : "Stampa archivio dei triangoli"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    QGroupBox* riquadro = RiquadroScelte(
+        this, "GruppoQuote", QString(),
+        {QStringLiteral("Tutti gli strati/modelli"), QStringLiteral("Uno strato/modello")},
+        GruppoQuote);
+    ElencoQuote = new QComboBox(riquadro);
+    ElencoQuote->setObjectName("ElencoQuote");
+    ElencoQuote->addItems(nomi);
+    riquadro->layout()->addWidget(ElencoQuote);
+    StampaOrdinata = new QCheckBox(Traduci("Stampa ordinata per strato/modello"), this);
+    StampaOrdinata->setObjectName("StampaOrdinata");
+    PrecAree = DecimaliStampaArchivio(this, "PrecAree");
+    PrecQuote = DecimaliStampaArchivio(this, "PrecQuote");
+    StampaInfo = new QCheckBox(Traduci("Includi le informazioni sul lavoro"), this);
+    StampaInfo->setObjectName("StampaInfo");
+    auto* forma = new QVBoxLayout(this);
+    forma->addWidget(riquadro);
+    forma->addWidget(StampaOrdinata);
+    auto* decimali = new QFormLayout;
+    decimali->addRow(Traduci("Decimali aree:"), PrecAree);
+    decimali->addRow(Traduci("Decimali quote:"), PrecQuote);
+    forma->addLayout(decimali);
+    forma->addWidget(StampaInfo);
+    PulsantiStampaArchivio(this, forma, OkButton, AnnullaButton, [this] { OkButtonClick(); });
+    // The lines have no numbers to print.
+    for (QSpinBox* campo : {PrecAree, PrecQuote}) {
+        campo->setVisible(!contDisc);
+        decimali->labelForField(campo)->setVisible(!contDisc);
+    }
+    connect(GruppoQuote, &QButtonGroup::idClicked, this, &TFinStampaTriangoli::GruppoQuoteClick);
+}
+
+QString TFinStampaTriangoli::ChiaveTutti() const {
+    return ContDisc ? QStringLiteral("ContTuttiStrati") : QStringLiteral("TriangoliTuttiStrati");
+}
+
+void TFinStampaTriangoli::FormShow() {
+    const FileIni ini(FileImpostazioniRilievo());
+    SelezionaScelta(GruppoQuote,
+                    ini.LeggiIntero(SezioneStampeTriangoli, ChiaveTutti(), 0) == 1 ? 1 : 0);
+    ElencoQuote->setCurrentIndex(ElencoQuote->count() > 0 ? 0 : -1);
+    StampaOrdinata->setChecked(ini.LeggiBooleano(SezioneStampeTriangoli, "Ordinata", false));
+    PrecAree->setValue(ini.LeggiIntero(SezioneStampeTriangoli, "DecAree", 5));
+    PrecQuote->setValue(ini.LeggiIntero(SezioneStampeTriangoli, "DecQuote", 3));
+    StampaInfo->setChecked(ini.LeggiBooleano(SezioneStampeTriangoli, "Info", false));
+    if (ContDisc) {
+        // The lines' dialog opens with the grouping offered and the list closed, whatever
+        // the stored choice, until the user clicks the group.
+        StampaOrdinata->setEnabled(true);
+        ElencoQuote->setEnabled(false);
+    } else {
+        GruppoQuoteClick();
+    }
+}
+
+void TFinStampaTriangoli::GruppoQuoteClick() {
+    const bool uno = GruppoQuote->checkedId() == 1;
+    ElencoQuote->setEnabled(uno);
+    StampaOrdinata->setEnabled(!uno);
+}
+
+SceltaStampaTriangoli TFinStampaTriangoli::Scelta() const {
+    return {GruppoQuote->checkedId() != 1, ElencoQuote->currentText(), StampaOrdinata->isChecked(),
+            StampaInfo->isChecked()};
+}
+
+void TFinStampaTriangoli::OkButtonClick() {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviIntero(SezioneStampeTriangoli, ChiaveTutti(), GruppoQuote->checkedId() == 1 ? 1 : 0);
+    ini.ScriviBooleano(SezioneStampeTriangoli, "Ordinata", StampaOrdinata->isChecked());
+    if (!ContDisc) {
+        ini.ScriviIntero(SezioneStampeTriangoli, "DecAree", PrecAree->value());
+        ini.ScriviIntero(SezioneStampeTriangoli, "DecQuote", PrecQuote->value());
+    }
+    ini.ScriviBooleano(SezioneStampeTriangoli, "Info", StampaInfo->isChecked());
+    accept();
+}
+
+namespace {
+
+bool MostraDialogoArchivio(const QStringList& nomi, bool contDisc, SceltaStampaTriangoli& scelta) {
+    TFinStampaTriangoli dialogo(nomi, contDisc, QApplication::activeWindow());
+    dialogo.FormShow();
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
+    scelta = dialogo.Scelta();
+    return true;
+}
+
+} // namespace
+
+bool MostraStampaTriangoli(const QStringList& nomi, SceltaStampaTriangoli& scelta) {
+    return MostraDialogoArchivio(nomi, false, scelta);
+}
+
+bool MostraStampaContDisc(const QStringList& nomi, SceltaStampaTriangoli& scelta) {
+    return MostraDialogoArchivio(nomi, true, scelta);
+}

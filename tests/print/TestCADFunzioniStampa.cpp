@@ -1,0 +1,269 @@
+// The drawing on a printed page, read back by programs nobody here wrote: the page rendered
+// by pdftoppm at 254 dpi (one pixel a tenth of a millimetre) and its words placed by
+// pdftotext -bbox. A window at 1:1000 lands where the hand computes it, the pen is as wide as
+// asked, the corrections stretch the page, white prints black, each segment of a polyline
+// takes the colour of its starting vertex, hidden entities are left out, and the screen view
+// and drawing image are as before.
+#include "print/CADFunzioniStampa.h"
+
+#include "support/DisegnoCompleto.h"
+#include "support/DisegnoVuoto.h"
+#include "support/ProgrammiEsterni.h"
+
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/files/CADBlocchi.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
+
+#include <QRegularExpression>
+
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace {
+
+class StampaDisegnoTest : public TestConDisegno {
+  protected:
+    void SetUp() override {
+        TestConDisegno::SetUp();
+        if (QProcess::execute("/usr/bin/pdftoppm", {"-v"}) != 0)
+            GTEST_SKIP() << "pdftoppm (poppler-utils) non installato: ./zov lo installa";
+        PreparaVista(200, 100, 0.5, 1000, 1000);
+    }
+
+    InfoEntita& Linea(double x1, double y1, double x2, double y2, qint64 colore = 0) {
+        InfoEntita& e = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L', 0, colore);
+        e.X1 = x1, e.Y1 = y1, e.X2 = x2, e.Y2 = y2;
+        e.TipoLinea = -1;
+        return e;
+    }
+
+    // The A4 page in a PDF with no margins, as a PDF printer has.
+    QString Stampa(const ImpostazioniStampaDisegno& impostazioni) {
+        const QString file = CartellaProgramma + "pagina.pdf";
+        QPdfWriter pdf(file);
+        pdf.setResolution(254);
+        pdf.setPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter pittore(&pdf);
+        StampaPaginaDisegno(pittore, PaginaStampaDisegno{}, impostazioni);
+        return file;
+    }
+
+    // The page as pdftoppm renders it at 254 dpi, in colour.
+    QImage Pixel(const QString& pdf) {
+        bool ok = false;
+        EseguiEsterno("pdftoppm",
+                      {"-r", "254", "-png", "-singlefile", pdf, CartellaProgramma + "pagina"}, &ok);
+        EXPECT_TRUE(ok);
+        return QImage(CartellaProgramma + "pagina.png").convertToFormat(QImage::Format_RGB32);
+    }
+
+    static ImpostazioniStampaDisegno Finestra1000() {
+        ImpostazioniStampaDisegno i;
+        i.Range = ImpostazioniStampaDisegno::Finestra;
+        i.X1 = 100, i.Y1 = 200, i.X2 = 300, i.Y2 = 400;
+        i.Scala = 1000;
+        i.OrigineX = 100, i.OrigineY = 50;
+        return i;
+    }
+
+    // The dark columns of a row, and the dark rows of a column.
+    static std::pair<int, int> Colonne(const QImage& img, int riga) {
+        int prima = -1, ultima = -1;
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, riga)) < 128) {
+                prima = prima < 0 ? x : prima;
+                ultima = x;
+            }
+        return {prima, ultima};
+    }
+    static int RigheScure(const QImage& img, int colonna) {
+        int scure = 0;
+        for (int y = 0; y < img.height(); ++y)
+            scure += qGray(img.pixel(colonna, y)) < 128;
+        return scure;
+    }
+};
+
+} // namespace
+
+TEST_F(StampaDisegnoTest, FinestraAlMillesimoDoveLaCalcolaLaMano) {
+    Linea(110, 220, 210, 220);
+    const QImage schermo = StatoCAD.ImmagineDisegno.copy();
+    const double scala = StatoCAD.ScalaVista, x = StatoCAD.OrigineVistaX;
+    QImage pagina = Pixel(Stampa(Finestra1000()));
+    ASSERT_NEAR(pagina.height(), 2970, 1);
+    // x = (110 - 90) / 0.1 = 200 to 1200; y = 2970 - (220 - 195) / 0.1 - 1 = 2719.
+    int riga = -1;
+    for (int y = 2715; y <= 2723; ++y)
+        if (qGray(pagina.pixel(700, y)) < 128)
+            riga = riga < 0 ? y : riga;
+    EXPECT_NEAR(riga, 2718, 1);
+    const auto [prima, ultima] = Colonne(pagina, riga + 1);
+    EXPECT_NEAR(prima, 200, 1);
+    EXPECT_NEAR(ultima, 1200, 1);
+    EXPECT_EQ(RigheScure(pagina, 700), 2); // DimLinee 2: two tenths of a millimetre
+    // The screen as it was.
+    EXPECT_EQ(StatoCAD.ScalaVista, scala);
+    EXPECT_EQ(StatoCAD.OrigineVistaX, x);
+    EXPECT_EQ(StatoCAD.AltezzaVista, 100);
+    EXPECT_EQ(StatoCAD.ImmagineDisegno, schermo);
+
+    // Half as wide with CorrezioneX 50.
+    ImpostazioniStampaDisegno mezza = Finestra1000();
+    mezza.CorrezioneX = 50;
+    pagina = Pixel(Stampa(mezza));
+    const auto [p2, u2] = Colonne(pagina, riga + 1);
+    EXPECT_NEAR(u2 - p2, 500, 2);
+}
+
+TEST_F(StampaDisegnoTest, BiancoNeroColoriDeiVerticiENascosti) {
+    Linea(110, 220, 210, 220, 0xFFFFFF);
+    // A polyline whose first vertex is red and second blue: the first segment red.
+    AggiungiRecord(StatoCAD.ListaEntita, 'E', 'O', 0, 0).TipoLinea = -1;
+    const std::pair<double, qint64> vertici[] = {{110, 0x0000FF}, {160, 0xFF0000}, {210, 0}};
+    for (const auto& [x, colore] : vertici) {
+        InfoEntita& v = AggiungiRecord(StatoCAD.ListaEntita, 'C', 'O', 0, colore);
+        v.X1 = x, v.Y1 = 300, v.TipoLinea = -1;
+    }
+    Linea(110, 350, 210, 350).Nascosto = 1;
+    const QImage pagina = Pixel(Stampa(Finestra1000()));
+    const auto scuro = [&](int x, int y0) {
+        for (int y = y0 - 2; y <= y0 + 2; ++y)
+            if (qGray(pagina.pixel(x, y)) < 200)
+                return QColor(pagina.pixel(x, y));
+        return QColor(Qt::white);
+    };
+    EXPECT_EQ(scuro(700, 2719), QColor(Qt::black));
+    // y = 2970 - (300 - 195) / 0.1 - 1 = 1919.
+    const QColor rosso = scuro(400, 1919), blu = scuro(1000, 1919);
+    EXPECT_GT(rosso.red(), 200);
+    EXPECT_LT(rosso.blue(), 60);
+    EXPECT_GT(blu.blue(), 200);
+    EXPECT_LT(blu.red(), 60);
+    // The hidden line at 350: y = 1419.
+    EXPECT_EQ(scuro(700, 1419), QColor(Qt::white));
+}
+
+TEST_F(StampaDisegnoTest, ScalaAdattataAlFoglio) {
+    const double vista[4] = {0, 0, 0, 0};
+    ImpostazioniStampaDisegno i;
+    i.Adatta = true;
+    i.Range = ImpostazioniStampaDisegno::Finestra;
+    const PaginaStampaDisegno a4;
+    const struct {
+        double X1, Y1, X2, Y2, Scala;
+    } casi[] = {{0, 0, 400, 100, 400.0 / 2100},
+                {0, 0, 0, 0, 1},
+                {5, 0, 5, 297, 0.1},
+                {0, 7, 210, 7, 0.1},
+                {0, 0, 210, 2970, 1},
+                {300, 400, 100, 200, 200.0 / 2100}};
+    for (const auto& c : casi) {
+        i.X1 = c.X1, i.Y1 = c.Y1, i.X2 = c.X2, i.Y2 = c.Y2;
+        EXPECT_DOUBLE_EQ(CalcolaScalaStampa(i, a4, vista), c.Scala) << c.X2 << " " << c.Y2;
+    }
+    // No scale chosen: the default 0.0001.
+    EXPECT_DOUBLE_EQ(CalcolaScalaStampa(ImpostazioniStampaDisegno{}, a4, vista), 0.0001);
+    // The margins move the origin.
+    PaginaStampaDisegno margini;
+    margini.Sinistro = 40, margini.Basso = 30;
+    const QPointF o = CalcolaOrigineStampa(Finestra1000(), margini, vista, 0.1);
+    EXPECT_DOUBLE_EQ(o.x(), 100 - 14);
+    EXPECT_DOUBLE_EQ(o.y(), 200 - 8);
+}
+
+TEST_F(StampaDisegnoTest, TestiAlCinquecentesimoEFattoreDiLarghezza) {
+    const int stile = AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
+    StatoCAD.DisegnaTestiPunti = false;
+    // Two equal texts 50 m apart; another word at half width and at full width; 4 m high.
+    const struct {
+        const char* Testo;
+        double X, Y, Fattore;
+    } testi[] = {{"PRIMOTESTO", 110, 300, 1},
+                 {"PRIMOTESTO", 160, 300, 1},
+                 {"STRETTO", 110, 250, 0.5},
+                 {"STRETTO", 110, 230, 1}};
+    for (const auto& t : testi)
+        AggiungiTesto(t.Testo, stile, 0, t.X, t.Y, 0, t.X, t.Y + 4, 0, 0, t.Fattore, 0, 0, 0, ' ',
+                      0, 0, 0);
+    ImpostazioniStampaDisegno i = Finestra1000();
+    i.Scala = 500;
+    const QString bbox = EseguiEsterno("pdftotext", {"-bbox", Stampa(i), "-"});
+    // Each word's xMin and xMax in points.
+    QMultiMap<QString, std::pair<double, double>> parole;
+    const QRegularExpression parola(
+        "<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]+)</word>");
+    for (auto m = parola.globalMatch(bbox); m.hasNext();) {
+        const auto trovata = m.next();
+        parole.insert(trovata.captured(3),
+                      {trovata.captured(1).toDouble(), trovata.captured(2).toDouble()});
+    }
+    const QList<std::pair<double, double>> primi = parole.values("PRIMOTESTO");
+    ASSERT_EQ(primi.size(), 2) << bbox.toStdString();
+    // 50 m at 1:500 is 100 mm, 283.46 points.
+    EXPECT_NEAR(std::abs(primi[0].first - primi[1].first), 283.46, 0.5);
+    // The text's own width factor prints as on the screen: half as wide as at 1.
+    const QList<std::pair<double, double>> stretti = parole.values("STRETTO");
+    ASSERT_EQ(stretti.size(), 2);
+    const double a = stretti[0].second - stretti[0].first, b = stretti[1].second - stretti[1].first;
+    EXPECT_NEAR(std::min(a, b) / std::max(a, b), 0.5, 0.05);
+}
+
+TEST_F(StampaDisegnoTest, LontanoDalFoglioNienteAttraversoIlFoglioSi) {
+    // A line whose two ends lie off the sheet but which crosses it prints; lines wholly off
+    // the sheet leave it as it was without them.
+    Linea(-5000, 300, 5000, 300);
+    const QImage senza = Pixel(Stampa(Finestra1000()));
+    for (int i = 0; i < 50; ++i)
+        Linea(5000 + i, 300, 6000 + i, 400);
+    const QImage con = Pixel(Stampa(Finestra1000()));
+    EXPECT_EQ(con, senza);
+    // y = 2970 - (300 - 195) / 0.1 - 1 = 1919, across the whole sheet.
+    const auto [prima, ultima] = Colonne(con, 1919);
+    EXPECT_EQ(prima, 0);
+    EXPECT_GE(ultima, 2098);
+}
+
+TEST_F(StampaDisegnoTest, PolilineaArrotondataSoloConIlSegnoCheArrotondaAUno) {
+    // A zigzag of four vertices; the head's width-factor real rounded to 1 marks it smoothed.
+    InfoEntita& testa = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'O', 0, 0);
+    testa.TipoLinea = -1;
+    const std::pair<double, double> vertici[] = {{110, 250}, {150, 330}, {190, 250}, {230, 330}};
+    for (const auto& [x, y] : vertici) {
+        InfoEntita& v = AggiungiRecord(StatoCAD.ListaEntita, 'C', 'O', 0, 0);
+        v.X1 = x, v.Y1 = y, v.TipoLinea = -1;
+    }
+    const auto pagina = [&](double segno) {
+        StatoCAD.ListaEntita.front()->Fattore = segno;
+        return Pixel(Stampa(Finestra1000()));
+    };
+    const QImage spezzata = pagina(0);
+    EXPECT_EQ(pagina(1.6), spezzata);
+    EXPECT_NE(pagina(1.4), spezzata);
+}
+
+TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
+    const int stile = AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
+    StatoCAD.DisegnaTestiPunti = false;
+    ASSERT_FALSE(CreaDefinizioneBlocco("SEGNO", "", 0, 0, 0, 0, -1));
+    PiazzamentoBlocco piazzamento;
+    piazzamento.X = 150, piazzamento.Y = 300;
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, "SEGNO", "0", piazzamento, 2, 0, 0, 0, 0, 0,
+                              ' ', 0, 0, 0);
+    const struct {
+        const char* Testo;
+        int Flag;
+        double Y;
+    } attributi[] = {{"VISIBILE", 0, 300}, {"NASCOSTO", 1, 280}};
+    for (const auto& a : attributi)
+        AggiungiTestoAttributo(-5, a.Flag, a.Testo, 150, a.Y, 0, 150, a.Y + 4, 0, "TAG", "?", 0, 1,
+                               stile, 0, 0, 0, 0, ' ', 0, 0, 0);
+    ASSERT_EQ(StatoCAD.ListaEntita.back()->Ruolo, 'C');
+    const QString testo = TestoPdf(Stampa(Finestra1000()));
+    EXPECT_TRUE(testo.contains("VISIBILE")) << testo.toStdString();
+    EXPECT_FALSE(testo.contains("NASCOSTO")) << testo.toStdString();
+}
