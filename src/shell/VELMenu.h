@@ -34,6 +34,7 @@
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 #include "survey/points/TFinPunto.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/sections/TFinEditaInputGruppoSez.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
@@ -414,7 +415,7 @@ inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
 
 // "&GRUPPO SEZIONI"
 // MostraEditaInputGruppoSez (0); 2500
-inline constexpr InoltroRilievo GruppoSezEditManualeClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezEditManualeClick = [] { MostraEditaInputGruppoSez(0); };
 // 2501
 inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = [] { CalcolaAreaVolumeGruppoSez(2); };
 // 2502
@@ -442,17 +443,35 @@ inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = [] {
 };
 inline constexpr InoltroRilievo GruppoSezStampeListaClick = [] { StampaListaGruppoSez(); };
 // "&OPZIONI AVANZATE": OpzioniAvanzateGruppoSez (operation).
-inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = nullptr;  // 1
-inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = nullptr; // 2
-inline constexpr InoltroRilievo GruppoSezOpzAvRovesciaClick = nullptr;       // 3
-inline constexpr InoltroRilievo GruppoSezOpzAvCancellaPuntiClick = nullptr;  // 4
-inline constexpr InoltroRilievo GruppoSezOpzAvAmplModQuoteClick = nullptr;   // 5
+inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = [] {
+    OpzioniAvanzateGruppoSez(1);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = [] {
+    OpzioniAvanzateGruppoSez(2);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvRovesciaClick = [] {
+    OpzioniAvanzateGruppoSez(3);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvCancellaPuntiClick = [] {
+    OpzioniAvanzateGruppoSez(4);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvAmplModQuoteClick = [] {
+    OpzioniAvanzateGruppoSez(5);
+};
 inline constexpr InoltroRilievo GruppoSezOpzAvSommaSezioniClick = nullptr;   // 6
 inline constexpr InoltroRilievo GruppoSezOpzAvImpVelmar8Click = nullptr;     // 7
-inline constexpr InoltroRilievo GruppoSezOpzAvRicercaQClick = nullptr;       // 8
-inline constexpr InoltroRilievo GruppoSezOpzAvTagliaPuntiClick = nullptr;    // 9
-inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = nullptr;    // 10
-inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = nullptr;            // 11
+inline constexpr InoltroRilievo GruppoSezOpzAvRicercaQClick = [] {
+    OpzioniAvanzateGruppoSez(8);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvTagliaPuntiClick = [] {
+    OpzioniAvanzateGruppoSez(9);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = [] {
+    OpzioniAvanzateGruppoSez(10);
+};
+inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = [] {
+    OpzioniAvanzateGruppoSez(11);
+};
 
 // "&UTILITY"
 // form TFinCalVettNP with Tag 1, CalibrazioneNPunti
