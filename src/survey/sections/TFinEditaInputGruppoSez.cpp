@@ -16,6 +16,7 @@
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/TFinImpostaEditaInputPunti.h"
+#include "survey/sections/ModificaQuoteQt.h"
 #include "survey/sections/VELEditaInputSezioni.h"
 
 #include <QApplication>
@@ -64,36 +65,6 @@ void AvvisoFinestraGruppo(const QString& testo) {
 
 QLabel* EtichettaGruppo(QWidget* genitore, const char* testo) {
     return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
-}
-
-// A group of radio buttons (ids from 0), the first checked.
-QGroupBox* ScelteGruppo(QWidget* genitore, const char* nome, const char* titolo,
-                        std::initializer_list<const char*> voci, QButtonGroup*& gruppo) {
-    auto* riquadro = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
-    riquadro->setObjectName(QString::fromLatin1(nome));
-    gruppo = new QButtonGroup(riquadro);
-    auto* forma = new QVBoxLayout(riquadro);
-    int id = 0;
-    for (const char* testo : voci) {
-        auto* voce = new QRadioButton(Traduci(QString::fromUtf8(testo)), riquadro);
-        voce->setObjectName(QString::fromLatin1(nome) + QString::number(id));
-        gruppo->addButton(voce, id++);
-        forma->addWidget(voce);
-    }
-    gruppo->button(0)->setChecked(true);
-    return riquadro;
-}
-
-QCheckBox* CasellaGruppo(QWidget* genitore, const char* nome, const char* testo) {
-    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
-    casella->setObjectName(QString::fromLatin1(nome));
-    return casella;
-}
-
-QComboBox* ElencoGruppo(QWidget* genitore, const char* nome) {
-    auto* elenco = new QComboBox(genitore);
-    elenco->setObjectName(QString::fromLatin1(nome));
-    return elenco;
 }
 
 QHBoxLayout* RigaPannello(QWidget* pannello) {
@@ -175,12 +146,8 @@ TFinEditaInputGruppoSez::~TFinEditaInputGruppoSez() {
 
 QLineEdit* TFinEditaInputGruppoSez::Numero(QWidget* genitore, const char* nome, const char* testo,
                                            const char* messaggio) {
-    auto* edit = new QLineEdit(QString::fromLatin1(testo), genitore);
-    edit->setObjectName(QString::fromLatin1(nome));
     // Checked when the focus leaves it (eventFilter).
-    edit->setProperty("MessaggioNumero", QString::fromUtf8(messaggio));
-    edit->installEventFilter(this);
-    return edit;
+    return EditNumerico(genitore, this, nome, testo, messaggio);
 }
 
 void TFinEditaInputGruppoSez::CostruisciPannelloManuale() {
@@ -208,9 +175,9 @@ void TFinEditaInputGruppoSez::CostruisciPannelloDuplica() {
     auto* scelta = new QHBoxLayout(lavoro);
     scelta->addWidget(DuplicaNomeLavoro, 1);
     scelta->addWidget(DuplicaSfoglia);
-    DuplicaAggiungi = ScelteGruppo(p, "DuplicaAggiungi",
-                                   "Il lavoro di destinazione contiene già un gruppo di sezioni:",
-                                   {"Aggiungi", "Sovrascrivi"}, GruppoDuplicaAggiungi);
+    DuplicaAggiungi = SceltaRadio(p, "DuplicaAggiungi",
+                                  "Il lavoro di destinazione contiene già un gruppo di sezioni:",
+                                  {"Aggiungi", "Sovrascrivi"}, GruppoDuplicaAggiungi);
     DuplicaButton = PulsanteLavori(p, "DuplicaButton", "Duplica");
     riga->addWidget(lavoro, 1);
     riga->addWidget(DuplicaAggiungi);
@@ -225,10 +192,10 @@ void TFinEditaInputGruppoSez::CostruisciPannelloCancellaGruppo() {
     QWidget* p = PannelloCancellaGruppo;
     QHBoxLayout* riga = RigaPannello(p);
     CancellaGruppoTipo =
-        ScelteGruppo(p, "CancellaGruppoTipo", "Tipo di cancellazione:",
-                     {"Svuota il gruppo di sezioni", "Svuota tutte le sezioni del gruppo",
-                      "Elimina tutte le sezioni del gruppo"},
-                     GruppoCancellaGruppoTipo);
+        SceltaRadio(p, "CancellaGruppoTipo", "Tipo di cancellazione:",
+                    {"Svuota il gruppo di sezioni", "Svuota tutte le sezioni del gruppo",
+                     "Elimina tutte le sezioni del gruppo"},
+                    GruppoCancellaGruppoTipo);
     CancellaGruppoButton = PulsanteLavori(p, "CancellaGruppoButton", "Cancella");
     riga->addWidget(CancellaGruppoTipo);
     riga->addStretch();
@@ -253,9 +220,9 @@ void TFinEditaInputGruppoSez::CostruisciPannelloRovesciaTaglia() {
 void TFinEditaInputGruppoSez::CostruisciPannelloCancellaPunti() {
     QWidget* p = PannelloCancellaPunti;
     QHBoxLayout* riga = RigaPannello(p);
-    CancCheckNord = CasellaGruppo(p, "CancCheckNord", "Coordinata Nord");
-    CancCheckEst = CasellaGruppo(p, "CancCheckEst", "Coordinata Est");
-    CancCheckQuota = CasellaGruppo(p, "CancCheckQuota", "Coordinata Quota");
+    CancCheckNord = CasellaNominata(p, "CancCheckNord", "Coordinata Nord");
+    CancCheckEst = CasellaNominata(p, "CancCheckEst", "Coordinata Est");
+    CancCheckQuota = CasellaNominata(p, "CancCheckQuota", "Coordinata Quota");
     CancNordMin = Numero(p, "CancNordMin", "0", "Attenzione: il Nord minore non è corretto");
     CancNordMax = Numero(p, "CancNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
     CancEstMin = Numero(p, "CancEstMin", "0", "Attenzione: l'Est minore non è corretto");
@@ -277,10 +244,10 @@ void TFinEditaInputGruppoSez::CostruisciPannelloCancellaPunti() {
         connect(casella, &QCheckBox::toggled, this, &TFinEditaInputGruppoSez::AbilitaCancellaPunti);
     }
     riga->addLayout(criteri);
-    CancConfrontaQuota = ScelteGruppo(
+    CancConfrontaQuota = SceltaRadio(
         p, "CancConfrontaQuota", "Confronta:", {"Tutti gli strati/modelli", "Uno strato/modello"},
         GruppoCancConfrontaQuota);
-    CancElencoQuote = ElencoGruppo(p, "CancElencoQuote");
+    CancElencoQuote = ElencoNominato(p, "CancElencoQuote");
     auto* quote = new QVBoxLayout;
     quote->addWidget(CancConfrontaQuota);
     quote->addWidget(CancElencoQuote);
@@ -309,22 +276,13 @@ void TFinEditaInputGruppoSez::AbilitaCancellaPunti() {
                                 GruppoCancConfrontaQuota->checkedId() == 1);
 }
 
-void TFinEditaInputGruppoSez::AbilitaIntervallo(QCheckBox* attiva, QGroupBox* applica,
-                                                QButtonGroup* gruppo, QLineEdit* minimo,
-                                                QLineEdit* massimo) {
-    applica->setEnabled(attiva->isChecked());
-    const bool intervallo = attiva->isChecked() && gruppo->checkedId() == 1;
-    minimo->setEnabled(intervallo);
-    massimo->setEnabled(intervallo);
-}
-
 void TFinEditaInputGruppoSez::CostruisciPannelloAmplModQuote() {
     QWidget* p = PannelloAmplModQuote;
     QHBoxLayout* riga = RigaPannello(p);
     AmplModQualiStrati =
-        ScelteGruppo(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
-                     {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
-    AmplModElencoStrati = ElencoGruppo(AmplModQualiStrati, "AmplModElencoStrati");
+        SceltaRadio(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
+                    {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
+    AmplModElencoStrati = ElencoNominato(AmplModQualiStrati, "AmplModElencoStrati");
     AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
     riga->addWidget(AmplModQualiStrati);
     connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
@@ -332,8 +290,8 @@ void TFinEditaInputGruppoSez::CostruisciPannelloAmplModQuote() {
 
     CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
     CopiaStrati->setObjectName("CopiaStrati");
-    ElencoStratiDA = ElencoGruppo(CopiaStrati, "ElencoStratiDA");
-    ElencoStratiA = ElencoGruppo(CopiaStrati, "ElencoStratiA");
+    ElencoStratiDA = ElencoNominato(CopiaStrati, "ElencoStratiDA");
+    ElencoStratiA = ElencoNominato(CopiaStrati, "ElencoStratiA");
     auto* copia = new QGridLayout(CopiaStrati);
     copia->addWidget(EtichettaGruppo(CopiaStrati, "DA:"), 0, 0);
     copia->addWidget(ElencoStratiDA, 0, 1);
@@ -341,40 +299,12 @@ void TFinEditaInputGruppoSez::CostruisciPannelloAmplModQuote() {
     copia->addWidget(ElencoStratiA, 1, 1);
     riga->addWidget(CopiaStrati);
 
-    const auto gruppo = [&](const char* casella, const char* testoCasella, const char* valore,
-                            const char* iniziale, const char* messaggio, const char* applica,
-                            const char* minimo, const char* massimo, QCheckBox*& c, QLineEdit*& v,
-                            QGroupBox*& a, QButtonGroup*& g, QLineEdit*& mi, QLineEdit*& ma) {
-        auto* riquadro = new QGroupBox(p);
-        auto* forma = new QGridLayout(riquadro);
-        c = CasellaGruppo(riquadro, casella, testoCasella);
-        v = Numero(riquadro, valore, iniziale, messaggio);
-        a = ScelteGruppo(riquadro, applica,
-                         "Applica a:", {"Tutti i valori", "Varlori compresi tra"}, g);
-        mi = Numero(riquadro, minimo, "0", "Attenzione: il valore minimo non è corretto");
-        ma = Numero(riquadro, massimo, "0", "Attenzione: il valore massimo non è corretto");
-        forma->addWidget(c, 0, 0);
-        forma->addWidget(v, 0, 1);
-        forma->addWidget(a, 1, 0, 1, 2);
-        forma->addWidget(mi, 2, 0);
-        forma->addWidget(ma, 2, 1);
-        riga->addWidget(riquadro);
-        const auto abilita = [=, this] { AbilitaIntervallo(c, a, g, mi, ma); };
-        connect(c, &QCheckBox::toggled, this, abilita);
-        connect(c, &QCheckBox::toggled, v, &QWidget::setEnabled);
-        connect(g, &QButtonGroup::idClicked, this, abilita);
-        v->setEnabled(false);
-        abilita();
-    };
-    gruppo("AmplModCheckFattore", "Fattore moltiplicativo", "AmplModFattore", "1.000",
-           "Attenzione: il fattore moltiplicativo non è corretto", "AmplModFattoreApplica",
-           "AmplModFattoreMin", "AmplModFattoreMax", AmplModCheckFattore, AmplModFattore,
-           AmplModFattoreApplica, GruppoAmplModFattoreApplica, AmplModFattoreMin,
-           AmplModFattoreMax);
-    gruppo("AmplModCheckQuota", "Quota da sommare alla base", "AmplModQuota", "0.000",
-           "Attenzione: la quota da aggiungere alla base non è corretta", "AmplModQuotaApplica",
-           "AmplModQuotaMin", "AmplModQuotaMax", AmplModCheckQuota, AmplModQuota,
-           AmplModQuotaApplica, GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax);
+    Fattore = CostruisciGruppoModificaQuote(p, this, riga, true);
+    Addendo = CostruisciGruppoModificaQuote(p, this, riga, false);
+    AmplModCheckFattore = Fattore.Attiva;
+    AmplModFattore = Fattore.Valore;
+    AmplModCheckQuota = Addendo.Attiva;
+    AmplModQuota = Addendo.Valore;
 
     riga->addStretch();
     AmplModButton = PulsanteLavori(p, "AmplModButton", "Applica");
@@ -393,10 +323,10 @@ void TFinEditaInputGruppoSez::CostruisciPannelloRicerca() {
     RicercaQuota =
         Numero(quota, "RicercaQuota", "0", "Attenzione: la quota da ricercare non è corretta");
     (new QHBoxLayout(quota))->addWidget(RicercaQuota);
-    RicercaTipo = ScelteGruppo(p, "RicercaTipo",
-                               "Ricerca in:", {"Tutti gli strati/modelli", "Uno strato/modello"},
-                               GruppoRicercaTipo);
-    RicercaElenco = ElencoGruppo(RicercaTipo, "RicercaElenco");
+    RicercaTipo = SceltaRadio(p, "RicercaTipo",
+                              "Ricerca in:", {"Tutti gli strati/modelli", "Uno strato/modello"},
+                              GruppoRicercaTipo);
+    RicercaElenco = ElencoNominato(RicercaTipo, "RicercaElenco");
     RicercaTipo->layout()->addWidget(RicercaElenco);
     RicercaButton = PulsanteLavori(p, "RicercaButton", "Ricerca");
     riga->addWidget(quota);
@@ -629,15 +559,7 @@ bool TFinEditaInputGruppoSez::ControllaNumero(QLineEdit* edit) {
 }
 
 bool TFinEditaInputGruppoSez::LeggiNumero(QLineEdit* edit, double& valore) {
-    bool numero = false;
-    valore = edit->text().trimmed().toDouble(&numero);
-    if (numero)
-        return true;
-    InVerifica = true;
-    AvvisoFinestraGruppo(Traduci(edit->property("MessaggioNumero").toString()));
-    edit->setFocus();
-    InVerifica = false;
-    return false;
+    return LeggiEditNumerico(edit, valore, InVerifica);
 }
 
 bool TFinEditaInputGruppoSez::Pronta() {
@@ -835,42 +757,8 @@ void TFinEditaInputGruppoSez::ImpDistButtonClick() {
 
 // ---- Operations 4, 5, 8, 11 -------------------------------------------------------------
 
-bool TFinEditaInputGruppoSez::LeggiIntervallo(QButtonGroup* applica, QLineEdit* minimo,
-                                              QLineEdit* massimo, IntervalloValori& intervallo) {
-    intervallo.Tutti = applica->checkedId() != 1;
-    return intervallo.Tutti ||
-           (LeggiNumero(minimo, intervallo.Min) && LeggiNumero(massimo, intervallo.Max));
-}
-
 bool TFinEditaInputGruppoSez::LeggiModifica(ModificaQuote& modifica) {
-    if (!AmplModCheckFattore->isChecked() && !AmplModCheckQuota->isChecked()) {
-        AvvisoFinestraGruppo(Traduci("ATTENZIONE: E' necessario specificare almeno una operazione "
-                                     "da eseguire (\"Fattore moltiplicativo\" o \"Quota da "
-                                     "sommare alla base\")"));
-        return false;
-    }
-    double valore = 0;
-    if (AmplModCheckFattore->isChecked()) {
-        if (!LeggiNumero(AmplModFattore, valore))
-            return false;
-        if (std::abs(valore) < TolleranzaGeometrica &&
-            MostraMessaggioDomanda(Traduci("ATTENZIONE: Il fattore moltiplicativo è uguale a 0! "
-                                           "Tutte le quote verranno azzerate!\nContinuare?"),
-                                   MB_YESNO) != IDYES)
-            return false;
-        if (!LeggiIntervallo(GruppoAmplModFattoreApplica, AmplModFattoreMin, AmplModFattoreMax,
-                             modifica.IntervalloFattore))
-            return false;
-        modifica.Fattore = valore;
-    }
-    if (AmplModCheckQuota->isChecked()) {
-        if (!LeggiNumero(AmplModQuota, valore) ||
-            !LeggiIntervallo(GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax,
-                             modifica.IntervalloAddendo))
-            return false;
-        modifica.Addendo = valore;
-    }
-    return true;
+    return LeggiModificaQuote(Fattore, Addendo, InVerifica, modifica);
 }
 
 void TFinEditaInputGruppoSez::CancellaPuntiButtonClick() {

@@ -8,6 +8,7 @@
 // themselves are VELEditaInputGruppoSez's.
 #include "platform/Tabella.h"
 
+#include "survey/sections/ModificaQuoteQt.h"
 #include "survey/sections/VELEditaInputGruppoSez.h"
 
 #include <QDialog>
@@ -107,16 +108,12 @@ class TFinEditaInputGruppoSez : public QDialog {
     QGroupBox* CopiaStrati;
     QComboBox* ElencoStratiDA;
     QComboBox* ElencoStratiA;
+    // The factor and offset groups (their range edits and choices inside).
+    GruppoModificaQuote Fattore, Addendo;
     QCheckBox* AmplModCheckFattore;
     QLineEdit* AmplModFattore;
-    QGroupBox* AmplModFattoreApplica;
-    QButtonGroup* GruppoAmplModFattoreApplica;
-    QLineEdit *AmplModFattoreMin, *AmplModFattoreMax;
     QCheckBox* AmplModCheckQuota;
     QLineEdit* AmplModQuota;
-    QGroupBox* AmplModQuotaApplica;
-    QButtonGroup* GruppoAmplModQuotaApplica;
-    QLineEdit *AmplModQuotaMin, *AmplModQuotaMax;
     QPushButton* AmplModButton;
     QPushButton* CopiaButton;
 
@@ -147,8 +144,6 @@ class TFinEditaInputGruppoSez : public QDialog {
     QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
                       const char* messaggio);
     void AbilitaCancellaPunti();
-    void AbilitaIntervallo(QCheckBox* attiva, QGroupBox* applica, QButtonGroup* gruppo,
-                           QLineEdit* minimo, QLineEdit* massimo);
 
     // The caption and panel of the Tag (false for an unknown one).
     bool PreparaOperazione();
@@ -161,8 +156,6 @@ class TFinEditaInputGruppoSez : public QDialog {
     void PrimaOperazione();
     void DopoOperazione();
     bool LeggiNumero(QLineEdit* edit, double& valore);
-    bool LeggiIntervallo(QButtonGroup* applica, QLineEdit* minimo, QLineEdit* massimo,
-                         IntervalloValori& intervallo);
     bool LeggiModifica(ModificaQuote& modifica);
     // Whether the window can act: the register open (else the refusal is told).
     bool Pronta();
