@@ -36,6 +36,8 @@
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputGruppoSez.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinSezioniCancella.h"
+#include "survey/sections/TFinSezioniDuplica.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
@@ -393,10 +395,11 @@ inline constexpr InoltroRilievo SezioniStampaListaOrdDimensClick = [] { StampaLi
 inline constexpr InoltroRilievo SezioniStampaListaOrdDataClick = [] { StampaListaSezioni(3); };
 // "O&PZIONI AVANZATE"
 // DuplicaSezione (empty, empty)
-inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = nullptr;
+inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = [] { DuplicaSezione({}, {}); };
 // CancellaSezione (empty, 0)
-inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = nullptr;
-inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = nullptr; // RovesciaSezione (empty)
+inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = [] { CancellaSezione({}, 0); };
+// RovesciaSezione (empty)
+inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = [] { RovesciaSezione({}); };
 inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = [] { OpzioniAvanzateSezione(254); };
 inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = [] { OpzioniAvanzateSezione(253); };
 inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = [] { OpzioniAvanzateSezione(252); };

@@ -58,12 +58,6 @@ QStringList AltreSezioniRegistro(const QString& nomeLavoro) {
     return altre;
 }
 
-bool ConCoordinate(const Tabella& t, int r) {
-    const double est = t.LeggiReale(r, "EST"), nord = t.LeggiReale(r, "NORD");
-    return QuotaConosciuta(est) && QuotaConosciuta(nord) &&
-           (std::abs(est) > TolleranzaGeometrica || std::abs(nord) > TolleranzaGeometrica);
-}
-
 // The column of a model's display name in job `nomeLavoro`, empty when it has none. A model
 // column only the sections hold shows its own name, which the job's lookup does not know.
 QString ColonnaModelloGruppo(const QString& nomeLavoro, const QString& modello) {
@@ -217,30 +211,6 @@ bool CancellaGruppoSez(Tabella& registro, int tipo) {
             if (!sezione.isEmpty())
                 QFile::remove(PercorsoNelleCartellaLavori(sezione));
     return registro.Azzera();
-}
-
-bool RovesciaSezioneAperta(Tabella& sezione, const QString& nomeLavoro) {
-    const int n = sezione.ContaRecord();
-    bool tutteConCoordinate = n > 0;
-    double lunghezza = 0;
-    for (int r = 0; r < n; ++r) {
-        tutteConCoordinate = tutteConCoordinate && ConCoordinate(sezione, r);
-        lunghezza = std::max(lunghezza, sezione.LeggiReale(r, "DPROG"));
-    }
-    QStringList errori;
-    if (tutteConCoordinate) {
-        if (OrdinaTabella(sezione, "DPROG", true) != 0)
-            return false;
-        return ControllaSezioni(2, nomeLavoro, sezione, errori, true) >= 0;
-    }
-    // Without plan coordinates the distances are all there is to keep: measured from the
-    // other end, then checked as typed progressives.
-    for (int r = 0; r < n; ++r)
-        if (!sezione.ScriviReale(r, "DPROG", lunghezza - sezione.LeggiReale(r, "DPROG")))
-            return false;
-    if (!sezione.Salva() || OrdinaTabella(sezione, "DPROG", false) != 0)
-        return false;
-    return ControllaSezioni(4, nomeLavoro, sezione, errori, true) >= 0;
 }
 
 void RovesciaGruppoSez(const Tabella& registro, const QString& nomeLavoro) {

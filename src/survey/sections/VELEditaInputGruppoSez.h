@@ -72,12 +72,6 @@ bool RegistroConRighe(const QString& registro);
 // removes every row. False when the register could not be packed.
 bool CancellaGruppoSez(Tabella& registro, int tipo);
 
-// Reverses the open section: the former last point becomes the first at progressive 0.
-// With plan coordinates on every point the rows are sorted by DPROG descending and measured
-// again from their coordinates; otherwise each DPROG becomes L - DPROG (L the largest),
-// so points never merge unless they already shared a progressive. False when the table
-// could not be sorted (its Errore() says why).
-bool RovesciaSezioneAperta(Tabella& sezione, const QString& nomeLavoro);
 // Every section of the register reversed.
 void RovesciaGruppoSez(const Tabella& registro, const QString& nomeLavoro);
 

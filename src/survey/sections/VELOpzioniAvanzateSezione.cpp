@@ -8,6 +8,8 @@
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloSezioni.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/VELEditaInputSezioni.h"
@@ -372,4 +374,85 @@ bool ImportaSezioneVelmar8(Tabella& sezione, const QString& nomeLavoro, const QS
     }
     scritte = {colonnaAttuale, colonnaProgetto};
     return Normalizza(sezione, nomeLavoro, false);
+}
+
+bool RovesciaSezioneAperta(Tabella& sezione, const QString& nomeLavoro) {
+    const int n = sezione.ContaRecord();
+    const auto conCoordinate = [&](int r) {
+        const double est = sezione.LeggiReale(r, "EST"), nord = sezione.LeggiReale(r, "NORD");
+        return QuotaConosciuta(est) && QuotaConosciuta(nord) &&
+               (std::abs(est) > TolleranzaGeometrica || std::abs(nord) > TolleranzaGeometrica);
+    };
+    bool tutteConCoordinate = n > 0;
+    double lunghezza = 0;
+    for (int r = 0; r < n; ++r) {
+        tutteConCoordinate = tutteConCoordinate && conCoordinate(r);
+        lunghezza = std::max(lunghezza, sezione.LeggiReale(r, "DPROG"));
+    }
+    QStringList errori;
+    if (tutteConCoordinate)
+        return OrdinaTabella(sezione, "DPROG", true) == 0 &&
+               ControllaSezioni(2, nomeLavoro, sezione, errori, true) >= 0;
+    // Without plan coordinates the distances are all there is to keep: measured from the
+    // other end, then checked as typed progressives.
+    for (int r = 0; r < n; ++r)
+        if (!sezione.ScriviReale(r, "DPROG", lunghezza - sezione.LeggiReale(r, "DPROG")))
+            return false;
+    return sezione.Salva() && OrdinaTabella(sezione, "DPROG", false) == 0 &&
+           ControllaSezioni(4, nomeLavoro, sezione, errori, true) >= 0;
+}
+
+bool SezioneConDati(const QString& nome) {
+    return EsisteFile(FileSezione(nome)) && !ControllaTabellaVuota(nullptr, FileSezione(nome));
+}
+
+int CopiaSezioneSu(const QString& origine, const QString& destinazione) {
+    if (EsisteFile(FileSezione(origine)) &&
+        CopiaFileSovrascrivi(RisolviPercorso(FileSezione(origine)), FileSezione(destinazione)))
+        return 0;
+    Avvisa(TraduciFormato("Attenzione: impossibile copiare la sezione %s sulla sezione %s",
+                          {origine, destinazione}));
+    return 2;
+}
+
+namespace {
+
+QString FileRegistroDi(const QString& nomeLavoro) {
+    return GlobaliLavoro.CartellaLavori + nomeLavoro + ".veg";
+}
+
+// The first register row of the section, -1 when none.
+int RigaSezioneNelGruppo(const Tabella& registro, const QString& nome) {
+    const QString cercato = nome.trimmed().toUpper() + ".VEZ";
+    for (int r = 0; r < registro.ContaRecord(); ++r)
+        if (!registro.Cancellato(r) &&
+            registro.LeggiTesto(r, "SEZIONE").trimmed().toUpper() == cercato)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+bool SezioneNelGruppo(const QString& nomeLavoro, const QString& nome) {
+    Tabella registro;
+    return registro.Apri(FileRegistroDi(nomeLavoro)) && RigaSezioneNelGruppo(registro, nome) >= 0;
+}
+
+bool SvuotaSezione(const QString& nome) {
+    Tabella sezione;
+    if (!sezione.Apri(FileSezione(nome)))
+        return Avvisa(Traduci("Attenzione: impossibile aprire la sezione"));
+    if (!sezione.Azzera())
+        return Avvisa(sezione.Errore());
+    return sezione.Chiudi();
+}
+
+bool TogliSezioneDalGruppo(const QString& nomeLavoro, const QString& nome) {
+    Tabella registro;
+    if (!registro.Apri(FileRegistroDi(nomeLavoro)))
+        return Avvisa(Traduci("Attenzione: impossibile aprire il gruppo di sezioni"));
+    const int riga = RigaSezioneNelGruppo(registro, nome);
+    if (riga >= 0 && (!registro.Cancella(riga) || !registro.Compatta()))
+        return Avvisa(registro.Errore());
+    return registro.Chiudi();
 }
