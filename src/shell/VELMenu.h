@@ -36,6 +36,7 @@
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinEditaInputGruppoSez.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinGruppoSezExpNuovoLav.h"
 #include "survey/sections/TFinSezioniCancella.h"
 #include "survey/sections/TFinSezioniDuplica.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
@@ -434,7 +435,9 @@ inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
     DisegnaPlanimetriaSezioni(0, false, true);
 };
 // EsportaGruppoSezNuovoLavoro
-inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = [] {
+    EsportaGruppoSezNuovoLavoro();
+};
 // "&STAMPE": StampaDatiGruppoSez (a variant list: empty, or PUNTO, EST, NORD and the group's
 // models, or PUNTO, DPROG, DPARZ and the models), StampaListaGruppoSez (0).
 inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = [] { StampaDatiGruppoSez({}); };

@@ -7,6 +7,8 @@
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/points/TFinImpostaEditaInputPunti.h"
 #include "survey/sections/SezioniSullaFinestraQt.h"
+#include "survey/sections/TFinGruppoSezExpNuovoLav.h"
+#include "survey/sections/VELGruppoSezExpNuovoLav.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -255,4 +257,26 @@ TEST_F(FinestraGruppoSez, AmplificaChiedeSulFattoreZeroECercaLeQuote) {
     // The changes confirmed by the first window's Ok stay.
     Gruppo->AnnullaButton->click();
     EXPECT_EQ(Colonna("QUOTA2", "CAVA_002"), (QStringList{"2.0", "4.0"}));
+}
+
+TEST_F(FinestraGruppoSez, EsportaSuUnNuovoLavoroDalMenu) {
+    DuePunti("CAVA_001");
+    Righe({"CAVA_001.vez"});
+    QuandoAppare<TFinGruppoSezExpNuovoLav>(
+        "FinGruppoSezExpNuovoLav", [this](TFinGruppoSezExpNuovoLav* d) {
+            EXPECT_EQ(d->NomeGruppo->text(), "CAVA");
+            EXPECT_EQ(d->GruppoNotaScelte->checkedId(), int(NotaNessuna));
+            d->OkButton->click();
+            Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + "nuovo.vew");
+            d->SfogliaButton->click();
+            d->GruppoNotaScelte->button(NotaNomePunto)->click();
+            d->OkButton->click();
+        });
+    Menu("GruppoSezEsportaNuovoLavoro");
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: il lavoro specificato non esiste!"});
+    EXPECT_EQ(ColonnaDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO.veg", "SEZIONE"),
+              QStringList{"NUOVO_001.vez"});
+    EXPECT_EQ(ColonnaDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO.vew", "NOTA1"),
+              (QStringList{"A", "B"}));
+    EXPECT_EQ(LeggiNomeModello("NUOVO", "QUOTA1"), "QUOTA1");
 }
