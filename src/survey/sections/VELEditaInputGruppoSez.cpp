@@ -288,12 +288,18 @@ void AmplificaQuoteGruppoSez(const Tabella& registro, const QString& modello,
 
 int NumeroModelloLiberoGruppoSez(const Tabella& registro) {
     int massimo = 0;
-    PerOgniSezioneGruppo(registro, [&](Tabella& sezione, const QString&) {
-        for (const DefinizioneCampo& campo : sezione.Struttura())
+    const auto conta = [&](const QList<DefinizioneCampo>& campi) {
+        for (const DefinizioneCampo& campo : campi)
             if (campo.Nome.startsWith("QUOTA"))
                 massimo = std::max(massimo, campo.Nome.mid(5).toInt());
-        return true;
-    });
+    };
+    for (const QString& nome : SezioniGruppo(registro)) {
+        QList<DefinizioneCampo> campi;
+        QString errore;
+        if (!nome.isEmpty() &&
+            LeggiStrutturaTabella(PercorsoNelleCartellaLavori(nome), campi, errore))
+            conta(campi);
+    }
     return massimo + 1;
 }
 
@@ -389,4 +395,155 @@ QStringList TitoliGrigliaGruppoSez() {
         titoli.append(ini.LeggiTesto("EDITAINPUTMANUALE", "GruppoSezTitoloC" + QString::number(c),
                                      Traduci(QString::fromLatin1(predefiniti[c]))));
     return titoli;
+}
+
+QString SezioneCompagna(const QString& sezione, const QString& nomeLavoro,
+                        const QString& altroLavoro) {
+    const QString nome = sezione.trimmed();
+    if (!nome.startsWith(nomeLavoro.trimmed(), Qt::CaseInsensitive))
+        return {};
+    return altroLavoro.trimmed() + nome.mid(nomeLavoro.trimmed().size());
+}
+
+void SommaGruppoSez(const Tabella& registro, const QString& altroLavoro, double scostamento,
+                    const QString& nomeLavoro) {
+    for (const QString& nome : SezioniGruppo(registro)) {
+        const QString compagna = SezioneCompagna(nome, nomeLavoro, altroLavoro);
+        if (compagna.isEmpty() || !EsisteFile(GlobaliLavoro.CartellaLavori + compagna))
+            continue;
+        Tabella sezione, prova;
+        if (!sezione.Apri(PercorsoNelleCartellaLavori(nome))) {
+            AvvisoGruppo(TraduciFormato("Attenzione: impossibile accedere alla sezione %s del "
+                                        "lavoro %s",
+                                        {nome, nomeLavoro}));
+            continue;
+        }
+        if (!prova.Apri(PercorsoNelleCartellaLavori(compagna))) {
+            AvvisoGruppo(TraduciFormato("Attenzione: impossibile accedere alla sezione %s del "
+                                        "lavoro %s",
+                                        {compagna, altroLavoro}));
+            continue;
+        }
+        prova.Abbandona();
+        SommaSezioneStesseColonne(sezione, nomeLavoro, NomeSezioneRegistro(nome),
+                                  PercorsoNelleCartellaLavori(compagna), scostamento);
+        if (!sezione.Chiudi())
+            AvvisoGruppo(sezione.Errore());
+    }
+}
+
+namespace {
+
+const char* const CampiRegistroVelmar8[] = {"DISTANZA", "AR_SCAVO", "AR_RIPORTO", "AREA",
+                                            "SCAVO",    "RIPORTO",  "VOLUME"};
+
+// The column of a model chosen for the import in a new section: the chosen model's own, or
+// QUOTA<libero> for "< Nuovo >", added to the section when it lacks it. Empty when it could
+// not be added (told by the service).
+QString ColonnaImportazione(Tabella& sezione, const QString& nomeSezione, const QString& modello,
+                            int libero, const QString& nomeLavoro) {
+    const QString colonna = modello.isEmpty() ? "QUOTA" + QString::number(libero)
+                                              : ColonnaModelloGruppo(nomeLavoro, modello);
+    if (colonna.isEmpty() || AggiungiModelloSezione(sezione, nomeLavoro, colonna.mid(5).toInt(),
+                                                    nomeSezione, QuotaSconosciuta) >= 0)
+        return {};
+    return colonna;
+}
+
+// One old section into the new section `nome`: false (the new file removed) after its
+// message.
+bool ImportaSezioneGruppoVelmar8(const QString& vecchia, const QString& fileGruppo,
+                                 const QString& nome, const QString& attuale,
+                                 const QString& progetto, int libero, const QString& nomeLavoro) {
+    const QString gruppo = QFileInfo(fileGruppo).fileName();
+    if (!EsisteFile(vecchia)) {
+        AvvisoGruppo(TraduciFormato("Attenzione: la sezione %s del gruppo %s non esiste",
+                                    {QFileInfo(vecchia).fileName(), gruppo}));
+        return false;
+    }
+    {
+        Tabella prova;
+        if (!prova.Apri(vecchia)) {
+            AvvisoGruppo(TraduciFormato("Attenzione: impossibile aprire la sezione %s del "
+                                        "gruppo %s",
+                                        {QFileInfo(vecchia).fileName(), gruppo}));
+            return false;
+        }
+    }
+    Tabella sezione;
+    if (CreaTabellaDaStruct("SINGOLA_SEZ", FileSezione(nome)) != 0 ||
+        !sezione.Apri(FileSezione(nome))) {
+        AvvisoGruppo(TraduciFormato("Attenzione: errore durante l'import della sezione %s del "
+                                    "gruppo %s",
+                                    {nome + ".vez", nomeLavoro}));
+        QFile::remove(FileSezione(nome));
+        return false;
+    }
+    const QString colonnaAttuale = ColonnaImportazione(sezione, nome, attuale, libero, nomeLavoro);
+    const QString colonnaProgetto =
+        ColonnaImportazione(sezione, nome, progetto, libero, nomeLavoro);
+    QStringList scritte;
+    const bool fatta = !colonnaAttuale.isEmpty() && !colonnaProgetto.isEmpty() &&
+                       ImportaSezioneVelmar8(sezione, nomeLavoro, nome, vecchia, colonnaAttuale,
+                                             colonnaProgetto, scritte) &&
+                       sezione.Chiudi();
+    if (!fatta) {
+        sezione.Abbandona();
+        QFile::remove(FileSezione(nome));
+    }
+    return fatta;
+}
+
+} // namespace
+
+bool ImportaGruppoSezVelmar8(Tabella& registro, const QString& fileGruppo, const QString& attuale,
+                             const QString& progetto, const QString& nomeLavoro) {
+    Tabella vecchio;
+    if (!vecchio.Apri(fileGruppo) || vecchio.PosizioneCampo("SEZIONE") < 0) {
+        AvvisoGruppo(Traduci("Errore durante l'import del gruppo (1)"));
+        return false;
+    }
+    const QString cartella = QFileInfo(RisolviPercorso(fileGruppo)).absolutePath() + "/";
+    // "< Nuovo >" is one model: the number no section of the group, nor a new section as
+    // made, holds yet.
+    QList<DefinizioneCampo> nuova;
+    LeggiDefinizioneStruct("SINGOLA_SEZ", FileSezione(nomeLavoro + "_000"), nuova);
+    int libero = NumeroModelloLiberoGruppoSez(registro);
+    for (const DefinizioneCampo& campo : nuova)
+        if (campo.Nome.startsWith("QUOTA"))
+            libero = std::max(libero, campo.Nome.mid(5).toInt() + 1);
+    const int righe = vecchio.ContaRecord();
+    AggiornaFinestraAttesa(AttesaApri, 0, Traduci("Import in corso..."));
+    AggiornaFinestraAttesa(AttesaMassimo, righe, QString());
+    for (int r = 0; r < righe; ++r) {
+        AggiornaFinestraAttesa(AttesaProgresso, r + 1, QString());
+        if (vecchio.Cancellato(r))
+            continue;
+        QString nome;
+        CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, nomeLavoro, nome, &registro);
+        if (nome.isEmpty())
+            break;
+        // The old SEZIONE is a file of the group's folder, whatever path it may hold.
+        const QString vecchia =
+            cartella +
+            QFileInfo(vecchio.LeggiTesto(r, "SEZIONE").trimmed().replace('\\', '/')).fileName();
+        if (!ImportaSezioneGruppoVelmar8(vecchia, fileGruppo, nome, attuale, progetto, libero,
+                                         nomeLavoro))
+            continue;
+        const int riga = registro.Aggiungi();
+        bool scritta = riga >= 0 && registro.ScriviTesto(riga, "SEZIONE", nome + ".vez");
+        if (vecchio.PosizioneCampo("ORIG") >= 0)
+            scritta =
+                scritta && registro.ScriviTesto(riga, "ORIGINE", vecchio.LeggiTesto(r, "ORIG"));
+        for (const char* campo : CampiRegistroVelmar8)
+            if (vecchio.PosizioneCampo(campo) >= 0 && !vecchio.LeggiTesto(r, campo).isEmpty())
+                scritta =
+                    scritta && registro.ScriviReale(riga, campo, vecchio.LeggiReale(r, campo));
+        if (!scritta || !registro.Salva()) {
+            AvvisoGruppo(registro.Errore());
+            break;
+        }
+    }
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    return true;
 }

@@ -118,3 +118,29 @@ inline constexpr int RigheTitoloRicercaQuota = 3;
 void TagliaPuntiGruppoSez(const Tabella& registro);
 // The same on one open section: the count deleted, -1 when it could not be packed.
 int TagliaPuntiNonQuotati(Tabella& sezione);
+
+// ---- Sum and previous-version import ----------------------------------------------------
+
+// The partner in job `altroLavoro` of the section file `sezione` of job `nomeLavoro`: the
+// other job's name followed by what follows the job's name in the file name (ROAD_A_004.vez
+// of job ROAD_A pairs with DESIGN_004.vez of DESIGN). Empty when the name does not begin
+// with the job's.
+QString SezioneCompagna(const QString& sezione, const QString& nomeLavoro,
+                        const QString& altroLavoro);
+// Every section of the register with a partner in job `altroLavoro` (jobs folder) takes the
+// partner's points at their progressive plus `scostamento`, its models into the columns of
+// the same names (a known value never replaced by an unknown one), then plan coordinates
+// along the section and the check in mode 2. A section without a partner file stays as it
+// was, silently; one that does not open is told.
+void SommaGruppoSez(const Tabella& registro, const QString& altroLavoro, double scostamento,
+                    const QString& nomeLavoro);
+// Imports the previous version's group `fileGruppo` (an rg*.dbf register whose SEZIONE names
+// section files of its own folder): each old section becomes a new section of the job under
+// its first free name, its current elevation QUOTA into the model `attuale` and its design
+// elevation QUOTA_PR into `progetto` (display names; empty: a new model, numbered alike in
+// every section of the group), and a row appended to the register with the old row's
+// distance, areas, volumes and origin. A section that is missing or does not open is told
+// and leaves nothing behind. False, after "Errore durante l'import del gruppo (1)", when the
+// file is no table with a SEZIONE field: nothing is written.
+bool ImportaGruppoSezVelmar8(Tabella& registro, const QString& fileGruppo, const QString& attuale,
+                             const QString& progetto, const QString& nomeLavoro);

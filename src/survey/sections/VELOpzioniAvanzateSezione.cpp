@@ -199,12 +199,16 @@ int RigaAllaProgressiva(const Tabella& sezione, double progressiva) {
     return -1;
 }
 
+// Each added row's models into the columns `nuove` of this section's row at its distance, or
+// of a new row (every model of `prima` unknown); an unknown added value never takes the
+// place of a known one.
 bool ScriviSomma(Tabella& sezione, const std::vector<RigaSomma>& righe, double scostamento,
                  const QStringList& prima, const QStringList& nuove) {
     for (const RigaSomma& aggiunta : righe) {
         const double progressiva = aggiunta.Dprog + scostamento;
         int r = RigaAllaProgressiva(sezione, progressiva);
-        if (r < 0) {
+        const bool nuova = r < 0;
+        if (nuova) {
             r = sezione.Aggiungi();
             bool scritta = r >= 0 && sezione.ScriviReale(r, "DPROG", progressiva) &&
                            sezione.ScriviReale(r, "EST", QuotaSconosciuta) &&
@@ -215,7 +219,8 @@ bool ScriviSomma(Tabella& sezione, const std::vector<RigaSomma>& righe, double s
                 return false;
         }
         for (int m = 0; m < nuove.size(); ++m)
-            if (!sezione.ScriviReale(r, nuove[m], aggiunta.Quote[size_t(m)]))
+            if ((nuova || QuotaConosciuta(aggiunta.Quote[size_t(m)])) &&
+                !sezione.ScriviReale(r, nuove[m], aggiunta.Quote[size_t(m)]))
                 return false;
     }
     return true;
@@ -316,28 +321,56 @@ bool CopiaQuoteSezione(Tabella& sezione, const QString& da, const QString& a,
     return ModificaColonne(sezione, {{da, a}}, modifica);
 }
 
-bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
-                  const QString& aggiunta, double scostamento, QStringList& nuove) {
-    nuove.clear();
-    const QString percorso = FileSezione(aggiunta);
-    if (!EsisteFile(percorso))
-        return Avvisa(Traduci("ATTENZIONE: La sezione specificata non esiste"));
+namespace {
+
+// The sum of the section at `percorso` into the open section: into new model columns, or
+// into the columns of the same names (added where this section lacks them).
+bool SommaInColonne(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
+                    const QString& percorso, double scostamento, bool stesseColonne,
+                    QStringList& scritte) {
     QStringList modelliAggiunta;
     std::vector<RigaSomma> righe;
     if (!LeggiSezioneSomma(percorso, modelliAggiunta, righe))
         return Avvisa(Traduci("Errore durante la somma della sezione (1)"));
-    const QStringList prima = LeggiModelliSezione(&sezione, QString());
-    if (!AggiungiColonne(sezione, nomeLavoro, nomeSezione, int(modelliAggiunta.size()), nuove))
+    if (!stesseColonne &&
+        !AggiungiColonne(sezione, nomeLavoro, nomeSezione, int(modelliAggiunta.size()), scritte))
         return false;
+    if (stesseColonne) {
+        for (const QString& modello : modelliAggiunta)
+            if (sezione.PosizioneCampo(modello) < 0 &&
+                AggiungiModelloSezione(sezione, nomeLavoro, modello.mid(5).toInt(), nomeSezione,
+                                       QuotaSconosciuta) >= 0)
+                return Avvisa(Traduci("Attenzione: impossibile aggiungere le nuove quote (2)"));
+        scritte = modelliAggiunta;
+    }
+    const QStringList tutte = LeggiModelliSezione(&sezione, QString());
     {
         ModificaRighe modifiche(sezione);
-        if (!ScriviSomma(sezione, righe, scostamento, prima, nuove))
+        if (!ScriviSomma(sezione, righe, scostamento, tutte, scritte))
             return Avvisa(TraduciFormato("Errore durante la somma della sezione (2): %s",
                                          {sezione.Errore()}));
         if (!modifiche.Conferma())
             return Avvisa(Traduci("Errore durante la somma della sezione (3)"));
     }
     return Normalizza(sezione, nomeLavoro, true);
+}
+
+} // namespace
+
+bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
+                  const QString& aggiunta, double scostamento, QStringList& nuove) {
+    nuove.clear();
+    const QString percorso = FileSezione(aggiunta);
+    if (!EsisteFile(percorso))
+        return Avvisa(Traduci("ATTENZIONE: La sezione specificata non esiste"));
+    return SommaInColonne(sezione, nomeLavoro, nomeSezione, percorso, scostamento, false, nuove);
+}
+
+bool SommaSezioneStesseColonne(Tabella& sezione, const QString& nomeLavoro,
+                               const QString& nomeSezione, const QString& percorso,
+                               double scostamento) {
+    QStringList scritte;
+    return SommaInColonne(sezione, nomeLavoro, nomeSezione, percorso, scostamento, true, scritte);
 }
 
 bool ImportaSezioneVelmar8(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,

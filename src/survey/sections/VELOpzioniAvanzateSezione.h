@@ -61,6 +61,12 @@ bool CopiaQuoteSezione(Tabella& sezione, const QString& da, const QString& a,
 // anything changes. The new columns in `nuove`; false when refused (the user was told).
 bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
                   const QString& aggiunta, double scostamento, QStringList& nuove);
+// The same with the added section's models written into the columns of the same names
+// (QUOTAn into QUOTAn, added where this section lacks them), the section file given by its
+// path: the sum of a group into another. A known value is never replaced by an unknown one.
+bool SommaSezioneStesseColonne(Tabella& sezione, const QString& nomeLavoro,
+                               const QString& nomeSezione, const QString& percorso,
+                               double scostamento);
 
 // "Importa" of the previous version's section `file`: its rows are appended with PUNTOBC,
 // PUNTO, EST, NORD, DW, DPARZ, DPROG, EXP_D_PROG, EXP_EST, EXP_NORD, VL, FS, CODLN, NOTA and

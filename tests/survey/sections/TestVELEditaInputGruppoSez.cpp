@@ -297,3 +297,171 @@ TEST_F(GruppoSezioniTest, CopiaSuUnNuovoModelloUgualeInOgniSezione) {
     EXPECT_EQ(Ui.Messaggi[0].Testo,
               "ATTENZIONE: Strato/modello mancante nella sezione CAVA_002.vez");
 }
+
+// ---- Sum and previous-version import ----------------------------------------------------
+
+TEST_F(GruppoSezioniTest, CompagnaDopoIlNomeDelLavoro) {
+    const struct {
+        QString Sezione, Lavoro, Altro, Compagna;
+    } casi[] = {
+        {"ROAD_004.vez", "ROAD", "DESIGN", "DESIGN_004.vez"},
+        {"ROAD_A_004.vez", "ROAD_A", "DESIGN", "DESIGN_004.vez"},
+        {"road_a_004.vez", "ROAD_A", "DESIGN_A", "DESIGN_A_004.vez"},
+        {"ALTRA_004.vez", "ROAD", "DESIGN", ""},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(SezioneCompagna(caso.Sezione, caso.Lavoro, caso.Altro), caso.Compagna);
+}
+
+TEST_F(GruppoSezioniTest, SommaDiUnAltroGruppo) {
+    const double u = QuotaSconosciuta;
+    ScriviSezione("CAVA_001", {{"A", 0, 0, 0, {1, 4}}, {"B", 20, 0, 20, {2, 5}}}, 2);
+    ScriviSezione("DESIGN_001", {{"P", 0, 0, 5, {7, u}}, {"Q", 0, 0, 10, {u, 9}}}, 2);
+    // Only one point with coordinates: the others along East through it.
+    ScriviSezione("CAVA_002", {{"A", 10, 0, 0, {1}}, {"B", u, u, 8, {u}}});
+    ScriviSezione("DESIGN_002", {{"P", 0, 0, 5, {3}}});
+    ScriviSezione("CAVA_003", {{"A", 0, 0, 0, {1}}});
+    Registro({{"CAVA_001.vez", "A1"}, {"CAVA_002.vez", "A1"}, {"CAVA_003.vez", "A1"}});
+    const QByteArray senzaCompagna = ContenutoFile(Sezione("CAVA_003"));
+    SulRegistro([](Tabella& registro) { SommaGruppoSez(registro, "DESIGN", 10, "CAVA"); });
+    EXPECT_EQ(Colonna("CAVA_001", "DPROG"), (QStringList{"0.0", "15.0", "20.0"}));
+    EXPECT_EQ(Colonna("CAVA_001", "EST"), (QStringList{"0.0", "15.0", "20.0"}));
+    EXPECT_EQ(Colonna("CAVA_001", "NORD"), (QStringList{"0.0", "0.0", "0.0"}));
+    // The partner's unknown value at 20 leaves the known 5 where it is.
+    EXPECT_EQ(Colonna("CAVA_001", "QUOTA1"), (QStringList{"1.0", "7.0", "2.0"}));
+    EXPECT_EQ(Colonna("CAVA_001", "QUOTA2"), (QStringList{"4.0", "999999.999", "9.0"}));
+    EXPECT_EQ(Colonna("CAVA_002", "EST"), (QStringList{"10.0", "15.0", "18.0"}));
+    EXPECT_EQ(Colonna("CAVA_002", "QUOTA1"), (QStringList{"1.0", "3.0", "999999.999"}));
+    EXPECT_EQ(ContenutoFile(Sezione("CAVA_003")), senzaCompagna);
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
+
+namespace {
+
+// A previous version's group in its own folder: the register and its section tables.
+class ImportaVelmar8Test : public GruppoSezioniTest {
+  protected:
+    void SetUp() override {
+        GruppoSezioniTest::SetUp();
+        Vecchia = Cartella.path() + "/vecchio/";
+        ASSERT_TRUE(QDir().mkpath(Vecchia));
+    }
+    void GruppoVecchio(const QStringList& sezioni) {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(Vecchia + "rgTEST.dbf", {{"SEZIONE", 'C', 60, 0},
+                                                    {"DISTANZA", 'N', 14, 3},
+                                                    {"AREA", 'N', 16, 3},
+                                                    {"ORIG", 'C', 10, 0}}));
+        for (int i = 0; i < sezioni.size(); ++i) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "SEZIONE", sezioni[i]);
+            t.ScriviReale(r, "DISTANZA", 10 * (i + 1));
+            t.ScriviTesto(r, "ORIG", "V8");
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    void SezioneVecchia(const QString& nome, double quota) {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(Vecchia + nome, {{"PUNTO", 'N', 6, 0},
+                                            {"PUNTOBC", 'C', 10, 0},
+                                            {"EST", 'N', 14, 3},
+                                            {"NORD", 'N', 14, 3},
+                                            {"DPROG", 'N', 12, 3},
+                                            {"QUOTA", 'N', 10, 3},
+                                            {"QUOTA_PR", 'N', 10, 3}}));
+        for (int i = 0; i < 2; ++i) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "PUNTOBC", "V" + QString::number(i + 1));
+            t.ScriviReale(r, "EST", 5 * i);
+            t.ScriviReale(r, "DPROG", 5 * i);
+            t.ScriviReale(r, "QUOTA", quota + i);
+            t.ScriviReale(r, "QUOTA_PR", quota - 10);
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    bool Importa(const QString& attuale, const QString& progetto) {
+        bool esito = false;
+        SulRegistro([&](Tabella& registro) {
+            esito = ImportaGruppoSezVelmar8(registro, Vecchia + "rgTEST.dbf", attuale, progetto,
+                                            "CAVA");
+        });
+        return esito;
+    }
+    QString Vecchia;
+};
+
+} // namespace
+
+TEST_F(ImportaVelmar8Test, TreSezioniDopoLeSette) {
+    QStringList registro;
+    for (int i = 1; i <= 7; ++i) {
+        ScriviSezione(QString("CAVA_00%1").arg(i), {{"A", 0, 0, 0, {1, 2}}}, 2);
+        registro.append(QString("CAVA_00%1.vez").arg(i));
+    }
+    Registro({});
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".veg")));
+        for (const QString& s : registro)
+            t.ScriviTesto(t.Aggiungi(), "SEZIONE", s);
+        ASSERT_TRUE(t.Chiudi());
+    }
+    SezioneVecchia("PS1.DBF", 100);
+    SezioneVecchia("PS2.DBF", 200);
+    SezioneVecchia("PS3.DBF", 300);
+    // A path of the old machine: the file is taken in the group's folder.
+    GruppoVecchio({"PS1.DBF", "C:\\VELMAR\\DATI\\PS2.DBF", "PS3.DBF"});
+    ASSERT_TRUE(Importa("QUOTA1", QString()));
+    const QStringList sezioni = ColonnaDaFuori(File(".veg"), "SEZIONE");
+    EXPECT_EQ(sezioni.mid(7), (QStringList{"CAVA_008.vez", "CAVA_009.vez", "CAVA_010.vez"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".veg"), "DISTANZA").mid(7),
+              (QStringList{"10.0", "20.0", "30.0"}));
+    EXPECT_EQ(ColonnaDaFuori(File(".veg"), "ORIGINE").mid(7), (QStringList{"V8", "V8", "V8"}));
+    EXPECT_EQ(Colonna("CAVA_009", "QUOTA1"), (QStringList{"200.0", "201.0"}));
+    // "< Nuovo >": the number no section of the group holds, the same in every new section.
+    EXPECT_EQ(Colonna("CAVA_009", "QUOTA3"), (QStringList{"190.0", "190.0"}));
+    EXPECT_EQ(Colonna("CAVA_010", "QUOTA3"), (QStringList{"290.0", "290.0"}));
+    EXPECT_EQ(Colonna("CAVA_008", "PUNTOBC"), (QStringList{"V1", "V2"}));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+}
+
+TEST_F(ImportaVelmar8Test, ProgettoNelModelloScelto) {
+    ASSERT_TRUE(ScriviNomeModello("CAVA", "Progetto", "QUOTA2"));
+    SezioneVecchia("PS1.DBF", 100);
+    GruppoVecchio({"PS1.DBF", "PS9.DBF"});
+    Registro({});
+    ASSERT_TRUE(Importa("QUOTA1", "Progetto"));
+    EXPECT_EQ(ColonnaDaFuori(File(".veg"), "SEZIONE"), QStringList{"CAVA_001.vez"});
+    EXPECT_EQ(Colonna("CAVA_001", "QUOTA2"), (QStringList{"90.0", "90.0"}));
+    EXPECT_EQ(Colonna("CAVA_001", "QUOTA1"), (QStringList{"100.0", "101.0"}));
+    // The missing old section is told and leaves no file behind.
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo,
+              "Attenzione: la sezione PS9.DBF del gruppo rgTEST.dbf non esiste");
+    EXPECT_FALSE(QFile::exists(Sezione("CAVA_002")));
+}
+
+TEST_F(ImportaVelmar8Test, UnFileCheNonEUnGruppoNonScriveNulla) {
+    Registro({{"CAVA_001.vez", "A1"}});
+    const QByteArray prima = ContenutoFile(File(".veg"));
+    const auto senzaSezione = [this] {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(Vecchia + "rgTEST.dbf", {{"NOME", 'C', 10, 0}}));
+        t.ScriviTesto(t.Aggiungi(), "NOME", "PS1.DBF");
+        ASSERT_TRUE(t.Chiudi());
+    };
+    const auto nonTabella = [this] {
+        QFile f(Vecchia + "rgTEST.dbf");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("non una tabella");
+    };
+    for (const auto& prepara :
+         {std::function<void()>(senzaSezione), std::function<void()>(nonTabella)}) {
+        prepara();
+        Ui.Messaggi.clear();
+        EXPECT_FALSE(Importa("QUOTA1", "QUOTA2"));
+        ASSERT_EQ(Ui.Messaggi.size(), 1);
+        EXPECT_EQ(Ui.Messaggi[0].Testo, "Errore durante l'import del gruppo (1)");
+        EXPECT_EQ(ContenutoFile(File(".veg")), prima);
+    }
+}
