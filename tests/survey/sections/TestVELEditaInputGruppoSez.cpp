@@ -330,8 +330,8 @@ TEST_F(GruppoSezioniTest, SommaDiUnAltroGruppo) {
     // The partner's unknown value at 20 leaves the known 5 where it is.
     EXPECT_EQ(Colonna("CAVA_001", "QUOTA1"), (QStringList{"1.0", "7.0", "2.0"}));
     EXPECT_EQ(Colonna("CAVA_001", "QUOTA2"), (QStringList{"4.0", "999999.999", "9.0"}));
-    EXPECT_EQ(Colonna("CAVA_002", "EST"), (QStringList{"10.0", "15.0", "18.0"}));
-    EXPECT_EQ(Colonna("CAVA_002", "QUOTA1"), (QStringList{"1.0", "3.0", "999999.999"}));
+    EXPECT_EQ(Colonna("CAVA_002", "EST"), (QStringList{"10.0", "18.0", "25.0"}));
+    EXPECT_EQ(Colonna("CAVA_002", "QUOTA1"), (QStringList{"1.0", "999999.999", "3.0"}));
     EXPECT_EQ(ContenutoFile(Sezione("CAVA_003")), senzaCompagna);
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
