@@ -464,8 +464,12 @@ inline constexpr InoltroRilievo GruppoSezOpzAvCancellaPuntiClick = [] {
 inline constexpr InoltroRilievo GruppoSezOpzAvAmplModQuoteClick = [] {
     OpzioniAvanzateGruppoSez(5);
 };
-inline constexpr InoltroRilievo GruppoSezOpzAvSommaSezioniClick = nullptr;   // 6
-inline constexpr InoltroRilievo GruppoSezOpzAvImpVelmar8Click = nullptr;     // 7
+inline constexpr InoltroRilievo GruppoSezOpzAvSommaSezioniClick = [] {
+    OpzioniAvanzateGruppoSez(6);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvImpVelmar8Click = [] {
+    OpzioniAvanzateGruppoSez(7);
+};
 inline constexpr InoltroRilievo GruppoSezOpzAvRicercaQClick = [] {
     OpzioniAvanzateGruppoSez(8);
 };

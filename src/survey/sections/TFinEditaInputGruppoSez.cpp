@@ -3,6 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
@@ -83,7 +84,9 @@ TFinEditaInputGruppoSez::TFinEditaInputGruppoSez(int tag, QWidget* genitore)
       PannelloInputManuale(new QWidget(this)), PannelloDuplicaGruppo(new QWidget(this)),
       PannelloCancellaGruppo(new QWidget(this)), PannelloRovesciaTaglia(new QWidget(this)),
       PannelloCancellaPunti(new QWidget(this)), PannelloAmplModQuote(new QWidget(this)),
-      PannelloRicercaQ(new QWidget(this)), PannelloImpDist(new QWidget(this)), Operazione(tag) {
+      PannelloRicercaQ(new QWidget(this)), PannelloSomma(new QWidget(this)),
+      PannelloImportaVelmar8(new QWidget(this)), PannelloImpDist(new QWidget(this)),
+      Operazione(tag) {
     setObjectName("FinEditaInputGruppoSez");
     // No close box: the window is left through Ok or Annulla (Esc).
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -106,6 +109,8 @@ TFinEditaInputGruppoSez::TFinEditaInputGruppoSez(int tag, QWidget* genitore)
         {PannelloCancellaPunti, "PannelloCancellaPunti"},
         {PannelloAmplModQuote, "PannelloAmplModQuote"},
         {PannelloRicercaQ, "PannelloRicercaQ"},
+        {PannelloSomma, "PannelloSomma"},
+        {PannelloImportaVelmar8, "PannelloImportaVelmar8"},
         {PannelloImpDist, "PannelloImpDist"}};
     CostruisciPannelloManuale();
     CostruisciPannelloDuplica();
@@ -115,6 +120,8 @@ TFinEditaInputGruppoSez::TFinEditaInputGruppoSez(int tag, QWidget* genitore)
     CostruisciPannelloAmplModQuote();
     CostruisciPannelloRicerca();
     CostruisciPannelloImpDist();
+    CostruisciPannelloSomma();
+    CostruisciPannelloImporta();
     for (const auto& [pannello, nome] : pannelli) {
         pannello->setObjectName(QString::fromLatin1(nome));
         pannello->hide();
@@ -354,6 +361,72 @@ void TFinEditaInputGruppoSez::CostruisciPannelloImpDist() {
             &TFinEditaInputGruppoSez::ImpDistButtonClick);
 }
 
+namespace {
+
+QLabel* NomeInGrassetto(QWidget* genitore, const char* nome) {
+    auto* etichetta = new QLabel(genitore);
+    etichetta->setObjectName(QString::fromLatin1(nome));
+    QFont font = etichetta->font();
+    font.setBold(true);
+    etichetta->setFont(font);
+    return etichetta;
+}
+
+} // namespace
+
+void TFinEditaInputGruppoSez::CostruisciPannelloSomma() {
+    QWidget* p = PannelloSomma;
+    QHBoxLayout* riga = RigaPannello(p);
+    auto* gruppo = new QGroupBox(Traduci("Gruppo di sezioni da sommare:"), p);
+    gruppo->setObjectName("SommaGruppoDaSommare");
+    SommaNomeGruppo = NomeInGrassetto(gruppo, "SommaNomeGruppo");
+    SommaScegliButton = PulsanteLavori(gruppo, "SommaScegliButton", "Scegli...");
+    auto* scelta = new QHBoxLayout(gruppo);
+    scelta->addWidget(SommaNomeGruppo, 1);
+    scelta->addWidget(SommaScegliButton);
+    auto* distanza = new QGroupBox(Traduci("Inserire la distanza da sommare alla progressiva:"), p);
+    distanza->setObjectName("SommaProgrDaSommare");
+    SommaProgr = Numero(distanza, "SommaProgr", "0",
+                        "Attenzione: la distanza da sommare alla progressiva non è corretta");
+    (new QHBoxLayout(distanza))->addWidget(SommaProgr);
+    SommaButton = PulsanteLavori(p, "SommaButton", "Somma");
+    riga->addWidget(gruppo, 1);
+    riga->addWidget(distanza);
+    riga->addWidget(SommaButton);
+    connect(SommaScegliButton, &QPushButton::clicked, this,
+            &TFinEditaInputGruppoSez::SommaScegliButtonClick);
+    connect(SommaButton, &QPushButton::clicked, this, &TFinEditaInputGruppoSez::SommaButtonClick);
+}
+
+void TFinEditaInputGruppoSez::CostruisciPannelloImporta() {
+    QWidget* p = PannelloImportaVelmar8;
+    QHBoxLayout* riga = RigaPannello(p);
+    auto* gruppo = new QGroupBox(Traduci("Gruppo di sezioni da importare:"), p);
+    gruppo->setObjectName("ImportaGruppoDaImportare");
+    ImportaNomeGruppo = NomeInGrassetto(gruppo, "ImportaNomeGruppo");
+    ImportaSfogliaButton = PulsanteLavori(gruppo, "ImportaSfogliaButton", "Sfoglia...");
+    auto* scelta = new QHBoxLayout(gruppo);
+    scelta->addWidget(ImportaNomeGruppo, 1);
+    scelta->addWidget(ImportaSfogliaButton);
+    auto* attuale = new QGroupBox(Traduci("Importa quota attuale in:"), p);
+    attuale->setObjectName("ImportaQuotaAtt");
+    ImportaElencoQAtt = ElencoNominato(attuale, "ImportaElencoQAtt");
+    (new QHBoxLayout(attuale))->addWidget(ImportaElencoQAtt);
+    auto* progetto = new QGroupBox(Traduci("Importa quota di progetto in:"), p);
+    progetto->setObjectName("ImportaQuotaProg");
+    ImportaElencoQProg = ElencoNominato(progetto, "ImportaElencoQProg");
+    (new QHBoxLayout(progetto))->addWidget(ImportaElencoQProg);
+    ImportaButton = PulsanteLavori(p, "ImportaButton", "Importa");
+    riga->addWidget(gruppo, 1);
+    riga->addWidget(attuale);
+    riga->addWidget(progetto);
+    riga->addWidget(ImportaButton);
+    connect(ImportaSfogliaButton, &QPushButton::clicked, this,
+            &TFinEditaInputGruppoSez::ImportaSfogliaButtonClick);
+    connect(ImportaButton, &QPushButton::clicked, this,
+            &TFinEditaInputGruppoSez::ImportaButtonClick);
+}
+
 // ---- Show, Ok, Annulla ------------------------------------------------------------------
 
 bool TFinEditaInputGruppoSez::FormShow() {
@@ -403,7 +476,7 @@ bool TFinEditaInputGruppoSez::FormShow() {
 }
 
 bool TFinEditaInputGruppoSez::PreparaOperazione() {
-    if (Operazione < 0 || Operazione > 11 || Operazione == 6 || Operazione == 7)
+    if (Operazione < 0 || Operazione > 11)
         return false;
     setWindowTitle(Traduci(QString::fromUtf8(TitoliGruppo[Operazione])));
     RiempiElenchiModelli();
@@ -437,6 +510,14 @@ bool TFinEditaInputGruppoSez::PreparaOperazione() {
         CopiaStrati->hide();
         CopiaButton->hide();
         break;
+    case 6:
+        MostraSoloPannello(PannelloSomma);
+        SommaButton->setEnabled(false);
+        break;
+    case 7:
+        MostraSoloPannello(PannelloImportaVelmar8);
+        ImportaButton->setEnabled(false);
+        break;
     case 8:
         MostraSoloPannello(PannelloRicercaQ);
         break;
@@ -457,7 +538,7 @@ bool TFinEditaInputGruppoSez::PreparaOperazione() {
 void TFinEditaInputGruppoSez::MostraSoloPannello(QWidget* pannello) {
     for (QWidget* p : {PannelloInputManuale, PannelloDuplicaGruppo, PannelloCancellaGruppo,
                        PannelloRovesciaTaglia, PannelloCancellaPunti, PannelloAmplModQuote,
-                       PannelloRicercaQ, PannelloImpDist}) {
+                       PannelloRicercaQ, PannelloSomma, PannelloImportaVelmar8, PannelloImpDist}) {
         p->setVisible(p == pannello);
         p->setEnabled(p == pannello);
     }
@@ -475,6 +556,9 @@ void TFinEditaInputGruppoSez::RiempiElenchiModelli() {
     riempi(ElencoStratiDA, Modelli, 0);
     const QStringList conNuovo = QStringList{VoceNuovoModello()} + Modelli;
     riempi(ElencoStratiA, conNuovo, conNuovo.size() > 1 ? 1 : 0);
+    const QStringList nuovoInFondo = Modelli + QStringList{VoceNuovoModello()};
+    riempi(ImportaElencoQAtt, nuovoInFondo, nuovoInFondo.size() > 1 ? 1 : 0);
+    riempi(ImportaElencoQProg, nuovoInFondo, nuovoInFondo.size() > 1 ? 1 : 0);
     AmplModElencoStrati->setEnabled(GruppoAmplModQualiStrati->checkedId() == 1);
     RicercaElenco->setEnabled(GruppoRicercaTipo->checkedId() == 1);
     AbilitaCancellaPunti();
@@ -877,6 +961,107 @@ void TFinEditaInputGruppoSez::RicercaButtonClick() {
     else
         UI().MostraFinestraTesto(Traduci("Ricerca quote"), righe, false,
                                  "ELEVFINDER_" + GlobaliLavoro.NomeLavoro.toUpper(), false);
+}
+
+// ---- Operations 6, 7 -------------------------------------------------------------------
+
+namespace {
+
+QString ControllaGruppoSomma(const QString& file) {
+    return ControllaFileLavoro(
+        file, ".VEG", GlobaliLavoro.NomeLavoro,
+        Traduci("Attenzione: il gruppo selezionato non esiste"),
+        Traduci("Attenzione: il gruppo selezionato non è corretto"),
+        Traduci("Attenzione: il gruppo selezionato appartiene al lavoro corrente"));
+}
+
+const QString SezioneOpzioniGruppo = QStringLiteral("SEZIONI_OPZAV");
+
+} // namespace
+
+void TFinEditaInputGruppoSez::SommaScegliButtonClick() {
+    if (Operazione != 6)
+        return GrigliaGruppo->setFocus();
+    const QString file =
+        UI().ScegliFileDaAprire(Traduci("Scegli gruppo"), GlobaliLavoro.CartellaLavori,
+                                Traduci("Gruppi di sezioni (*.veg)"));
+    if (file.trimmed().isEmpty())
+        return;
+    if (const QString errore = ControllaGruppoSomma(file); !errore.isEmpty()) {
+        AvvisoFinestraGruppo(errore);
+        return;
+    }
+    SommaNomeGruppo->setText(file);
+    SommaButton->setEnabled(true);
+}
+
+void TFinEditaInputGruppoSez::SommaButtonClick() {
+    if (Operazione != 6)
+        return GrigliaGruppo->setFocus();
+    if (!Pronta())
+        return;
+    if (const QString errore = ControllaGruppoSomma(SommaNomeGruppo->text()); !errore.isEmpty()) {
+        AvvisoFinestraGruppo(errore);
+        return;
+    }
+    double scostamento = 0;
+    if (!LeggiNumero(SommaProgr, scostamento))
+        return;
+    PrimaOperazione();
+    SommaGruppoSez(ApolloGruppo, QFileInfo(SommaNomeGruppo->text()).completeBaseName(), scostamento,
+                   GlobaliLavoro.NomeLavoro);
+    DopoOperazione();
+}
+
+void TFinEditaInputGruppoSez::ImportaSfogliaButtonClick() {
+    if (Operazione != 7)
+        return GrigliaGruppo->setFocus();
+    FileIni ini(FileImpostazioniRilievo());
+    const QString scelto = ImportaNomeGruppo->text();
+    const QString cartella = scelto.isEmpty() ? ini.LeggiTesto(SezioneOpzioniGruppo, "DirVelmar8")
+                                              : QFileInfo(scelto).absolutePath();
+    const QString file = UI().ScegliFileDaAprire(Traduci("Scegli gruppo di sezioni"), cartella,
+                                                 Traduci("Gruppi di sezioni velMAR 8.x (rg*.dbf)"));
+    if (file.trimmed().isEmpty())
+        return;
+    ImportaNomeGruppo->setText(file);
+    ini.ScriviTesto(SezioneOpzioniGruppo, "DirVelmar8", QFileInfo(file).absolutePath() + "/");
+    ImportaButton->setEnabled(true);
+}
+
+void TFinEditaInputGruppoSez::ImportaButtonClick() {
+    if (Operazione != 7)
+        return GrigliaGruppo->setFocus();
+    if (!Pronta())
+        return;
+    const QString file = ImportaNomeGruppo->text();
+    if (file.trimmed().isEmpty() || !EsisteFile(file)) {
+        AvvisoFinestraGruppo(Traduci("ATTENZIONE: Il gruppo specificato non esiste"));
+        return;
+    }
+    if (ImportaElencoQAtt->currentIndex() < 0) {
+        AvvisoFinestraGruppo(Traduci("ATTENZIONE: E' necessario specificare lo strato/modello su "
+                                     "cui importare la quota attuale"));
+        return;
+    }
+    if (ImportaElencoQProg->currentIndex() < 0) {
+        AvvisoFinestraGruppo(Traduci("ATTENZIONE: E' necessario specificare lo strato/modello su "
+                                     "cui importare la quota di progetto"));
+        return;
+    }
+    if (ImportaElencoQAtt->currentIndex() == ImportaElencoQProg->currentIndex()) {
+        AvvisoFinestraGruppo(Traduci("ATTENZIONE: Non è possibile importare la quota attuale e di "
+                                     "progetto sullo stesso strato/modello"));
+        return;
+    }
+    // The last item, "< Nuovo >", is a new model: no name.
+    const auto modello = [this](const QComboBox* elenco) {
+        return elenco->currentIndex() < Modelli.size() ? elenco->currentText() : QString();
+    };
+    PrimaOperazione();
+    ImportaGruppoSezVelmar8(ApolloGruppo, file, modello(ImportaElencoQAtt),
+                            modello(ImportaElencoQProg), GlobaliLavoro.NomeLavoro);
+    DopoOperazione();
 }
 
 // ---- Entry ------------------------------------------------------------------------------

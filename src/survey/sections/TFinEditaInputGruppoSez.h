@@ -58,6 +58,11 @@ class TFinEditaInputGruppoSez : public QDialog {
     void AmplModButtonClick();
     void CopiaButtonClick();
     void RicercaButtonClick();
+    // Operations 6, 7.
+    void SommaScegliButtonClick();
+    void SommaButtonClick();
+    void ImportaSfogliaButtonClick();
+    void ImportaButtonClick();
 
     // The check of a numeric edit as it loses the focus: its message and the focus back
     // when its text is no number.
@@ -124,6 +129,19 @@ class TFinEditaInputGruppoSez : public QDialog {
     QComboBox* RicercaElenco;
     QPushButton* RicercaButton;
 
+    QWidget* PannelloSomma;
+    QLabel* SommaNomeGruppo;
+    QPushButton* SommaScegliButton;
+    QLineEdit* SommaProgr;
+    QPushButton* SommaButton;
+
+    QWidget* PannelloImportaVelmar8;
+    QLabel* ImportaNomeGruppo;
+    QPushButton* ImportaSfogliaButton;
+    QComboBox* ImportaElencoQAtt;
+    QComboBox* ImportaElencoQProg;
+    QPushButton* ImportaButton;
+
     QWidget* PannelloImpDist;
     QLineEdit* ImpDistDistanza;
     QPushButton* ImpDistButton;
@@ -141,6 +159,8 @@ class TFinEditaInputGruppoSez : public QDialog {
     void CostruisciPannelloAmplModQuote();
     void CostruisciPannelloRicerca();
     void CostruisciPannelloImpDist();
+    void CostruisciPannelloSomma();
+    void CostruisciPannelloImporta();
     QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
                       const char* messaggio);
     void AbilitaCancellaPunti();

@@ -83,6 +83,7 @@ TEST_F(FinestraGruppoSez, OgniVoceApreLaSuaOperazione) {
          "PannelloCancellaPunti"},
         {"GruppoSezOpzAvAmplModQuote", "Opzioni avanzate - Amplificca/Modifica/Azzera quote",
          "PannelloAmplModQuote"},
+        {"GruppoSezOpzAvSommaSezioni", "Opzioni avanzate - Somma di sezioni", "PannelloSomma"},
         {"GruppoSezOpzAvRicercaQ", "Opzioni avanzate - Ricerca quote", "PannelloRicercaQ"},
         {"GruppoSezOpzAvTagliaPunti", "Opzioni avanzate - Taglia punti non quotati agli estremi",
          "PannelloRovesciaTaglia"},
@@ -279,4 +280,69 @@ TEST_F(FinestraGruppoSez, EsportaSuUnNuovoLavoroDalMenu) {
     EXPECT_EQ(ColonnaDaFuori(GlobaliLavoro.CartellaLavori + "NUOVO.vew", "NOTA1"),
               (QStringList{"A", "B"}));
     EXPECT_EQ(LeggiNomeModello("NUOVO", "QUOTA1"), "QUOTA1");
+}
+
+TEST_F(FinestraGruppoSez, SommaDiUnGruppoScelto) {
+    Sezione("CAVA_001", {{"A", 0, 0, 0, {1}}, {"B", 20, 0, 20, {2}}});
+    Righe({"CAVA_001.vez"});
+    Sezione("DESIGN_001", {{"P", 0, 0, 5, {7}}});
+    ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", GlobaliLavoro.CartellaLavori + "DESIGN.veg"), 0);
+    Apri(6);
+    EXPECT_FALSE(Gruppo->SommaButton->isEnabled());
+    QFile altro(GlobaliLavoro.CartellaLavori + "ALTRO.txt");
+    ASSERT_TRUE(altro.open(QIODevice::WriteOnly));
+    altro.close();
+    for (const char* file : {"CAVA.veg", "ALTRO.txt", "DESIGN.veg"})
+        Ui.FileScelti.enqueue(GlobaliLavoro.CartellaLavori + file);
+    for (int i = 0; i < 3; ++i)
+        Gruppo->SommaScegliButtonClick();
+    EXPECT_EQ(Testi(), (QStringList{"Attenzione: il gruppo selezionato appartiene al lavoro "
+                                    "corrente",
+                                    "Attenzione: il gruppo selezionato non è corretto"}));
+    EXPECT_TRUE(Gruppo->SommaButton->isEnabled());
+    Ui.Messaggi.clear();
+    Gruppo->SommaProgr->setText("dieci");
+    Gruppo->SommaButtonClick();
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: la distanza da sommare alla progressiva non è "
+                                   "corretta"});
+    Gruppo->SommaProgr->setText("10");
+    Gruppo->SommaButtonClick();
+    EXPECT_EQ(Colonna("DPROG"), (QStringList{"0.0", "15.0", "20.0"}));
+    EXPECT_EQ(Colonna("QUOTA1"), (QStringList{"1.0", "7.0", "2.0"}));
+    Gruppo->AnnullaButton->click();
+    EXPECT_EQ(Colonna("DPROG"), (QStringList{"0.0", "20.0"}));
+}
+
+TEST_F(FinestraGruppoSez, ImportaRifiutaLoStessoModello) {
+    Sezione("CAVA_001", {{"A", 0, 0, 0, {1}}}, 1);
+    Righe({"CAVA_001.vez"});
+    const QString vecchio = GlobaliLavoro.CartellaLavori + "rgVECCHIO.dbf";
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(vecchio, {{"SEZIONE", 'C', 40, 0}, {"ORIG", 'C', 10, 0}}));
+        ASSERT_TRUE(t.Chiudi());
+    }
+    Apri(7);
+    EXPECT_EQ(Gruppo->windowTitle(), "Opzioni avanzate - Importa da Velmar 8.x");
+    EXPECT_TRUE(Gruppo->PannelloImportaVelmar8->isVisible());
+    EXPECT_EQ(Gruppo->ImportaElencoQAtt->count(), 2);
+    EXPECT_EQ(Gruppo->ImportaElencoQAtt->currentIndex(), 1);
+    Ui.FileScelti.enqueue(vecchio);
+    Gruppo->ImportaSfogliaButtonClick();
+    EXPECT_TRUE(Gruppo->ImportaButton->isEnabled());
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("SEZIONI_OPZAV", "DirVelmar8", ""),
+              GlobaliLavoro.CartellaLavori);
+    for (int posizione : {1, 0}) {
+        Ui.Messaggi.clear();
+        Gruppo->ImportaElencoQAtt->setCurrentIndex(posizione);
+        Gruppo->ImportaElencoQProg->setCurrentIndex(posizione);
+        Gruppo->ImportaButtonClick();
+        EXPECT_EQ(Testi(), QStringList{"ATTENZIONE: Non è possibile importare la quota attuale e "
+                                       "di progetto sullo stesso strato/modello"});
+    }
+    Ui.Messaggi.clear();
+    Gruppo->ImportaElencoQProg->setCurrentIndex(1);
+    Gruppo->ImportaButtonClick();
+    EXPECT_TRUE(Testi().isEmpty());
+    EXPECT_EQ(Sezioni(), QStringList{"CAVA_001.vez"});
 }
