@@ -15,6 +15,7 @@
 #include "survey/sections/VELEditaInputSezioni.h"
 #include "survey/sections/VELSezioni.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -188,25 +189,44 @@ bool LeggiSezioneSomma(const QString& percorso, QStringList& modelli,
     return true;
 }
 
-// The row of the section at that distance (within the tolerance): the first, in table order,
-// at that distance or beyond, when it is at it; -1 otherwise.
-int RigaAllaProgressiva(const Tabella& sezione, double progressiva) {
-    for (int r = 0; r < sezione.ContaRecord(); ++r) {
-        const double d = sezione.LeggiReale(r, "DPROG");
-        if (d >= progressiva - TolleranzaGeometrica)
-            return std::abs(d - progressiva) <= TolleranzaGeometrica ? r : -1;
+// The row of the section at a distance (within the tolerance): the first row, in table
+// order, at that distance or beyond, when it is at it; -1 otherwise. The running maximum of
+// DPROG along the rows finds that first row by bisection, the same row a walk from the first
+// row finds, so that summing a long section costs no more than sorting it.
+class ProgressiveSezione {
+  public:
+    explicit ProgressiveSezione(const Tabella& sezione) : Sezione(sezione) {
+        for (int r = 0; r < sezione.ContaRecord(); ++r)
+            Aggiunta(sezione.LeggiReale(r, "DPROG"));
     }
-    return -1;
-}
+    int Riga(double progressiva) const {
+        const auto primo =
+            std::lower_bound(Massimi.begin(), Massimi.end(), progressiva - TolleranzaGeometrica);
+        if (primo == Massimi.end())
+            return -1;
+        const int r = int(primo - Massimi.begin());
+        return std::abs(Sezione.LeggiReale(r, "DPROG") - progressiva) <= TolleranzaGeometrica ? r
+                                                                                              : -1;
+    }
+    // A row appended at the end with this distance.
+    void Aggiunta(double progressiva) {
+        Massimi.push_back(Massimi.empty() ? progressiva : std::max(Massimi.back(), progressiva));
+    }
+
+  private:
+    const Tabella& Sezione;
+    std::vector<double> Massimi;
+};
 
 // Each added row's models into the columns `nuove` of this section's row at its distance, or
 // of a new row (every model of `prima` unknown); an unknown added value never takes the
 // place of a known one.
 bool ScriviSomma(Tabella& sezione, const std::vector<RigaSomma>& righe, double scostamento,
                  const QStringList& prima, const QStringList& nuove) {
+    ProgressiveSezione progressive(sezione);
     for (const RigaSomma& aggiunta : righe) {
         const double progressiva = aggiunta.Dprog + scostamento;
-        int r = RigaAllaProgressiva(sezione, progressiva);
+        int r = progressive.Riga(progressiva);
         const bool nuova = r < 0;
         if (nuova) {
             r = sezione.Aggiungi();
@@ -217,6 +237,8 @@ bool ScriviSomma(Tabella& sezione, const std::vector<RigaSomma>& righe, double s
                 scritta = scritta && sezione.ScriviReale(r, modello, QuotaSconosciuta);
             if (!scritta)
                 return false;
+            // As stored, the value the later rows are compared with.
+            progressive.Aggiunta(sezione.LeggiReale(r, "DPROG"));
         }
         for (int m = 0; m < nuove.size(); ++m)
             if ((nuova || QuotaConosciuta(aggiunta.Quote[size_t(m)])) &&
