@@ -159,6 +159,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     for (const int codice : CodiciAttesi) {
         if (codice == 2405 || codice == 2406 || codice == 2503)
             continue; // the section drawings in 2D, built
+        if (codice == 2500)
+            continue; // the section group editor, built
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
             (codice >= 2300 && codice <= 2306) || codice == 2006 || codice == 2101 ||
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
