@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/VELEditaInputGruppoSez.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -129,6 +131,42 @@ bool EsportaPunti(const Tabella& sorgente, const QString& nomeSorgente, const QS
     return true;
 }
 
+// The empty new section `nome` with the model columns `modelli`, open in `nuova`, the points
+// table given those it lacks: made by the services the first time a model list comes up,
+// then copied from that first one, kept empty in the temporary folder (`vuote`), since
+// every section of one list is made alike. 0, or the export's result after its message.
+int PreparaSezioneVuota(Tabella& nuova, const QString& nome, const QStringList& modelli,
+                        const QString& nuovoLavoro, Tabella& punti, QMap<QString, QString>& vuote) {
+    const QString chiave = modelli.join(',');
+    const QString file = FileSezione(nome);
+    if (vuote.contains(chiave)) {
+        if (CopiaFileSovrascrivi(vuote.value(chiave), file) && nuova.Apri(file))
+            return 0;
+        return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
+                                          "destinazione"),
+                                  3);
+    }
+    if (CreaTabellaDaStruct("SINGOLA_SEZ", file) != 0 || !nuova.Apri(file))
+        return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
+                                          "destinazione"),
+                                  3);
+    for (const QString& modello : modelli) {
+        const int numero = modello.mid(5).toInt();
+        if ((punti.PosizioneCampo(modello) < 0 &&
+             AggiungiModelloPunti(punti, nuovoLavoro, true, numero, QuotaSconosciuta) >= 0) ||
+            AggiungiModelloSezione(nuova, nuovoLavoro, numero, nome, QuotaSconosciuta) >= 0) {
+            nuova.Abbandona();
+            QFile::remove(file);
+            return AvvisoEsportazione(Traduci("Attenzione: impossibile esportare le sezioni"), 4);
+        }
+    }
+    const QString vuota = CartellaTemporaneaTabelle() + nuovoLavoro + "_VUOTA" +
+                          QString::number(vuote.size()) + ".vez";
+    if (nuova.Salva() && CopiaFileSovrascrivi(file, vuota))
+        vuote.insert(chiave, vuota);
+    return 0;
+}
+
 } // namespace
 
 int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota) {
@@ -146,6 +184,12 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
         return AvvisoEsportazione(
             TraduciFormato("Attenzione: impossibile aprire il lavoro %s", {nuovoLavoro}), 3);
     ArchivioEsportazione archivio(punti);
+    QMap<QString, QString> vuote;
+    // The empty sections kept as models go with the export, however it ends.
+    const auto togliVuote = qScopeGuard([&vuote] {
+        for (const QString& vuota : vuote)
+            QFile::remove(vuota);
+    });
     for (int riga = 0; riga < registro.ContaRecord(); ++riga) {
         if (registro.Cancellato(riga))
             continue;
@@ -162,22 +206,9 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
         if (nome.isEmpty())
             return 3;
         Tabella nuova;
-        if (CreaTabellaDaStruct("SINGOLA_SEZ", FileSezione(nome)) != 0 ||
-            !nuova.Apri(FileSezione(nome)))
-            return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
-                                              "destinazione"),
-                                      3);
-        for (const QString& modello : modelli) {
-            const int numero = modello.mid(5).toInt();
-            if ((punti.PosizioneCampo(modello) < 0 &&
-                 AggiungiModelloPunti(punti, nuovoLavoro, true, numero, QuotaSconosciuta) >= 0) ||
-                AggiungiModelloSezione(nuova, nuovoLavoro, numero, nome, QuotaSconosciuta) >= 0) {
-                nuova.Abbandona();
-                QFile::remove(FileSezione(nome));
-                return AvvisoEsportazione(Traduci("Attenzione: impossibile esportare le sezioni"),
-                                          4);
-            }
-        }
+        const int esito = PreparaSezioneVuota(nuova, nome, modelli, nuovoLavoro, punti, vuote);
+        if (esito != 0)
+            return esito;
         if (!EsportaPunti(sorgente, QFileInfo(sezione).completeBaseName(), modelli, nota, archivio,
                           punti, nuova) ||
             !punti.Salva() || !nuova.Chiudi()) {
