@@ -183,7 +183,7 @@ bool CancellaPerCriteri(const QString& nome) {
     Tabella punti;
     if (!punti.Apri(FileOpzioni("C" + nome, ".vew")))
         return false;
-    CriteriCancellazione c;
+    CriteriCancellazionePunti c;
     c.Est = true;
     c.IntervalloEst = {1500100, 1500199};
     c.Alternati = true;

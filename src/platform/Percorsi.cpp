@@ -7,6 +7,31 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <dirent.h>
+
+namespace {
+
+// The entry of `cartella` whose name is `nome` without regard to case, the least in name
+// order when several are; empty when none. The names are read straight from the folder, so
+// that a lookup in a folder of many files (a job's sections) costs little more than reading
+// their names.
+QString VoceSenzaMaiuscole(const QString& cartella, const QString& nome) {
+    DIR* voci = opendir(QFile::encodeName(cartella).constData());
+    if (!voci)
+        return {};
+    QString trovata;
+    while (const dirent* voce = readdir(voci)) {
+        const QString letta = QFile::decodeName(voce->d_name);
+        if (letta.compare(nome, Qt::CaseInsensitive) == 0 && letta != "." && letta != ".." &&
+            (trovata.isEmpty() || letta < trovata))
+            trovata = letta;
+    }
+    closedir(voci);
+    return trovata;
+}
+
+} // namespace
+
 QString RisolviPercorso(const QString& percorso) {
     if (percorso.isEmpty() || QFileInfo::exists(percorso))
         return percorso;
@@ -18,11 +43,8 @@ QString RisolviPercorso(const QString& percorso) {
     if (!dir.exists())
         return percorso;
     const QString nome = info.fileName();
-    const QStringList voci = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-    for (const QString& voce : voci)
-        if (voce.compare(nome, Qt::CaseInsensitive) == 0)
-            return dir.filePath(voce);
-    return dir.filePath(nome);
+    const QString voce = VoceSenzaMaiuscole(cartella, nome);
+    return dir.filePath(voce.isEmpty() ? nome : voce);
 }
 
 bool EsisteFile(const QString& percorso) {

@@ -41,7 +41,11 @@
 #include "survey/points/VELStampaContDisc.h"
 #include "survey/points/VELStampaPunti.h"
 #include "survey/points/VELStampaTriangoli.h"
+#include "survey/sections/TFinEditaInputGruppoSez.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
+#include "survey/sections/TFinGruppoSezExpNuovoLav.h"
+#include "survey/sections/TFinSezioniCancella.h"
+#include "survey/sections/TFinSezioniDuplica.h"
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELGruppoSezCalcAreaVolume.h"
@@ -463,10 +467,11 @@ inline constexpr InoltroRilievo SezioniStampaListaOrdDimensClick = [] { StampaLi
 inline constexpr InoltroRilievo SezioniStampaListaOrdDataClick = [] { StampaListaSezioni(3); };
 // "O&PZIONI AVANZATE"
 // DuplicaSezione (empty, empty)
-inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = nullptr;
+inline constexpr InoltroRilievo SezioniOpzAvDuplicaSezClick = [] { DuplicaSezione({}, {}); };
 // CancellaSezione (empty, 0)
-inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = nullptr;
-inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = nullptr; // RovesciaSezione (empty)
+inline constexpr InoltroRilievo SezioniOpzAvCancellaSezClick = [] { CancellaSezione({}, 0); };
+// RovesciaSezione (empty)
+inline constexpr InoltroRilievo SezioniOpzAvRovesciaSezClick = [] { RovesciaSezione({}); };
 inline constexpr InoltroRilievo SezioniOpzAvCancellaPunClick = [] { OpzioniAvanzateSezione(254); };
 inline constexpr InoltroRilievo SezioniOpzAvAmplModQuoteClick = [] { OpzioniAvanzateSezione(253); };
 inline constexpr InoltroRilievo SezioniOpzAvSommaSezClick = [] { OpzioniAvanzateSezione(252); };
@@ -485,7 +490,7 @@ inline constexpr InoltroRilievo CreaSezioneProfiloDallArchivioDeiPunti1Click =
 
 // "&GRUPPO SEZIONI"
 // MostraEditaInputGruppoSez (0); 2500
-inline constexpr InoltroRilievo GruppoSezEditManualeClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezEditManualeClick = [] { MostraEditaInputGruppoSez(0); };
 // 2501
 inline constexpr InoltroRilievo GruppoSezCalcolaAreaClick = [] { CalcolaAreaVolumeGruppoSez(2); };
 // 2502
@@ -501,7 +506,9 @@ inline constexpr InoltroRilievo GruppoSezDisegnaPlanimetriaClick = [] {
     DisegnaPlanimetriaSezioni(0, false, true);
 };
 // EsportaGruppoSezNuovoLavoro
-inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = nullptr;
+inline constexpr InoltroRilievo GruppoSezEsportaNuovoLavoroClick = [] {
+    EsportaGruppoSezNuovoLavoro();
+};
 // "&STAMPE": StampaDatiGruppoSez (a variant list: empty, or PUNTO, EST, NORD and the group's
 // models, or PUNTO, DPROG, DPARZ and the models), StampaListaGruppoSez (0).
 inline constexpr InoltroRilievo GruppoSezStampeProgrammabileClick = [] { StampaDatiGruppoSez({}); };
@@ -513,17 +520,31 @@ inline constexpr InoltroRilievo GruppoSezStampeFormato2Click = [] {
 };
 inline constexpr InoltroRilievo GruppoSezStampeListaClick = [] { StampaListaGruppoSez(); };
 // "&OPZIONI AVANZATE": OpzioniAvanzateGruppoSez (operation).
-inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = nullptr;  // 1
-inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = nullptr; // 2
-inline constexpr InoltroRilievo GruppoSezOpzAvRovesciaClick = nullptr;       // 3
-inline constexpr InoltroRilievo GruppoSezOpzAvCancellaPuntiClick = nullptr;  // 4
-inline constexpr InoltroRilievo GruppoSezOpzAvAmplModQuoteClick = nullptr;   // 5
-inline constexpr InoltroRilievo GruppoSezOpzAvSommaSezioniClick = nullptr;   // 6
-inline constexpr InoltroRilievo GruppoSezOpzAvImpVelmar8Click = nullptr;     // 7
-inline constexpr InoltroRilievo GruppoSezOpzAvRicercaQClick = nullptr;       // 8
-inline constexpr InoltroRilievo GruppoSezOpzAvTagliaPuntiClick = nullptr;    // 9
-inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = nullptr;    // 10
-inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = nullptr;            // 11
+inline constexpr InoltroRilievo GruppoSezOpzAvDuplicaGruppoClick = [] {
+    OpzioniAvanzateGruppoSez(1);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvCancellaGruppoClick = [] {
+    OpzioniAvanzateGruppoSez(2);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvRovesciaClick = [] { OpzioniAvanzateGruppoSez(3); };
+inline constexpr InoltroRilievo GruppoSezOpzAvCancellaPuntiClick = [] {
+    OpzioniAvanzateGruppoSez(4);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvAmplModQuoteClick = [] {
+    OpzioniAvanzateGruppoSez(5);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvSommaSezioniClick = [] {
+    OpzioniAvanzateGruppoSez(6);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvImpVelmar8Click = [] { OpzioniAvanzateGruppoSez(7); };
+inline constexpr InoltroRilievo GruppoSezOpzAvRicercaQClick = [] { OpzioniAvanzateGruppoSez(8); };
+inline constexpr InoltroRilievo GruppoSezOpzAvTagliaPuntiClick = [] {
+    OpzioniAvanzateGruppoSez(9);
+};
+inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = [] {
+    OpzioniAvanzateGruppoSez(10);
+};
+inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = [] { OpzioniAvanzateGruppoSez(11); };
 
 // "&UTILITY"
 // form TFinCalVettNP with Tag 1, CalibrazioneNPunti

@@ -160,6 +160,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             continue; // the section drawings in 2D, built
         if ((codice >= 2200 && codice <= 2205) || codice == 2608 || codice == 2609)
             continue; // the balancing searches and the design planes, built
+        if (codice == 2500)
+            continue; // the section group editor, built
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
             (codice >= 2300 && codice <= 2306) || codice == 2006 || codice == 2101 ||
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||

@@ -1022,7 +1022,7 @@ void TFinOpzioniAvanzatePunti::SpoStiButtonClick() {
 void TFinOpzioniAvanzatePunti::CancellaButtonClick() {
     if (Pagina != 5)
         return GrigliaPunti->setFocus();
-    CriteriCancellazione c;
+    CriteriCancellazionePunti c;
     c.Nord = CancCheckNord->isChecked();
     c.Est = CancCheckEst->isChecked();
     c.Quota = CancCheckQuota->isChecked();
@@ -1198,7 +1198,7 @@ void TFinOpzioniAvanzatePunti::DividiButtonClick() {
     if (confronto.isEmpty())
         return;
     Clessidra clessidra;
-    const IntervalloValori intervallo{Valore(DivQuotaMin), Valore(DivQuotaMax)};
+    const IntervalloPunti intervallo{Valore(DivQuotaMin), Valore(DivQuotaMax)};
     std::vector<bool> selezionati(size_t(ApolloPunti.ContaRecord())), rimanenti;
     for (int r = 0; r < ApolloPunti.ContaRecord(); ++r)
         selezionati[size_t(r)] = QualcheModelloNelIntervallo(ApolloPunti, r, confronto, intervallo);
@@ -1247,7 +1247,7 @@ void TFinOpzioniAvanzatePunti::CopiaButtonClick() {
             return;
     }
     Clessidra clessidra;
-    const IntervalloValori n{Valore(CopiaNordMin), Valore(CopiaNordMax)},
+    const IntervalloPunti n{Valore(CopiaNordMin), Valore(CopiaNordMax)},
         e{Valore(CopiaEstMin), Valore(CopiaEstMax)},
         q{Valore(CopiaQuotaMin), Valore(CopiaQuotaMax)};
     std::vector<bool> tieni(size_t(ApolloPunti.ContaRecord()));

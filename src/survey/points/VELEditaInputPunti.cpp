@@ -40,15 +40,15 @@ QString CartellaCopie(const CopiaSicurezzaEditor& copia) {
 // Every job table that exists now, with the section tables <job>_NNN.vez, and the other
 // tables asked for.
 QStringList TabelleDaCopiare(const QString& lavoro, const QStringList& altre,
-                             const QStringList& solo) {
+                             const QStringList& solo, bool sezioni) {
     QStringList tabelle;
     for (const QString& estensione : solo)
         if (EsisteFile(Tabella_(lavoro, estensione)))
             tabelle.append(RisolviPercorso(Tabella_(lavoro, estensione)));
-    if (!solo.isEmpty())
+    if (!solo.isEmpty() && !sezioni)
         return tabelle;
     for (const auto& [estensione, copia] : TabelleCopiate)
-        if (EsisteFile(Tabella_(lavoro, estensione)))
+        if (solo.isEmpty() && EsisteFile(Tabella_(lavoro, estensione)))
             tabelle.append(RisolviPercorso(Tabella_(lavoro, estensione)));
     for (const QString& file : FileTabelleLavoro(lavoro))
         if (EstensioneFile(file) == "VEZ")
@@ -63,15 +63,17 @@ QStringList TabelleDaCopiare(const QString& lavoro, const QStringList& altre,
 QList<QPair<QString, QString>> CopieEsistenti(const CopiaSicurezzaEditor& copiaEditor) {
     const QString& lavoro = copiaEditor.Lavoro;
     QList<QPair<QString, QString>> copie;
-    for (const auto& [estensione, copia] : TabelleCopiate) {
+    QStringList estensioni = copiaEditor.SoloEstensioni;
+    if (estensioni.isEmpty())
+        for (const auto& [estensione, copia] : TabelleCopiate)
+            estensioni.append(estensione);
+    for (const QString& estensione : estensioni) {
         const QString tabella = Tabella_(lavoro, estensione);
-        const bool compresa =
-            copiaEditor.SoloEstensioni.isEmpty() || copiaEditor.SoloEstensioni.contains(estensione);
-        if (compresa && QFile::exists(FileCopiaSicurezza(tabella, copiaEditor.Cartella)))
+        if (QFile::exists(FileCopiaSicurezza(tabella, copiaEditor.Cartella)))
             copie.append(
                 {FileCopiaSicurezza(tabella, copiaEditor.Cartella), RisolviPercorso(tabella)});
     }
-    if (!copiaEditor.SoloEstensioni.isEmpty())
+    if (!copiaEditor.SoloEstensioni.isEmpty() && !copiaEditor.ConSezioni)
         return copie;
     const QDir temporanea(CartellaCopie(copiaEditor));
     const QRegularExpression sezione("^" + QRegularExpression::escape(lavoro) + "_\\d{3}\\.olz$",
@@ -135,6 +137,8 @@ QString FileCopiaSicurezza(const QString& tabella, const QString& cartella) {
             estensione = copia;
     if (estensione == "vez")
         estensione = "olz";
+    else if (estensione == "veg")
+        estensione = "olg";
     return (cartella.isEmpty() ? CartellaTemporaneaTabelle() : cartella) + info.completeBaseName() +
            "." + estensione;
 }
@@ -147,7 +151,8 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaCopie(copia));
-    for (const QString& tabella : TabelleDaCopiare(copia.Lavoro, altre, copia.SoloEstensioni)) {
+    for (const QString& tabella :
+         TabelleDaCopiare(copia.Lavoro, altre, copia.SoloEstensioni, copia.ConSezioni)) {
         if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella, copia.Cartella)))
             continue;
         EliminaCopiaSicurezzaEditor(copia);

@@ -30,6 +30,8 @@ struct CopiaSicurezzaEditor {
     // not the display names: an editor of one table keeps its copy apart from the copies of
     // another editor open beside it.
     QStringList SoloEstensioni;
+    // With SoloEstensioni: the section tables <job>_NNN.vez and AltreTabelle as well.
+    bool ConSezioni = false;
     // Where the copies go: empty, the temporary folder; an editor that stays open beside the
     // table editors (the graphic section editor) keeps them in a folder of its own, so that
     // neither removes the other's.

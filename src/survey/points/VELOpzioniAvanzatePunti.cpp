@@ -218,7 +218,7 @@ bool ApplicaSpostaStira(Tabella& punti, Tabella* linee, Tabella* triangoli,
 
 // ---- Deletion by criteria ---------------------------------------------------------------
 
-bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazione& c,
+bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazionePunti& c,
                                 std::vector<bool>& elimina) {
     elimina.assign(size_t(punti.ContaRecord()), false);
     if (c.Vicini && !SegnaPuntiEntroTolleranza(punti, c.Distanza, elimina))
@@ -262,7 +262,7 @@ QString ElencoPuntiDaCancellare(const Tabella& punti, const std::vector<bool>& e
 // ---- Split and copy to new jobs ---------------------------------------------------------
 
 bool QualcheModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                                 const IntervalloValori& intervallo) {
+                                 const IntervalloPunti& intervallo) {
     for (const QString& colonna : confronto)
         if (intervallo.Contiene(punti.LeggiReale(riga, colonna)))
             return true;
@@ -270,7 +270,7 @@ bool QualcheModelloNelIntervallo(const Tabella& punti, int riga, const QStringLi
 }
 
 bool OgniModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                              const IntervalloValori& intervallo) {
+                              const IntervalloPunti& intervallo) {
     for (const QString& colonna : confronto)
         if (!intervallo.Contiene(punti.LeggiReale(riga, colonna)))
             return false;

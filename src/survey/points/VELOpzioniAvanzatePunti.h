@@ -18,7 +18,7 @@ class IndicePosizioniPunti;
 class Tabella;
 
 // A closed range: `Min` <= v <= `Max`.
-struct IntervalloValori {
+struct IntervalloPunti {
     double Min = 0, Max = 0;
     bool Contiene(double v) const { return Min <= v && v <= Max; }
 };
@@ -31,11 +31,11 @@ struct AmplificaModificaQuote {
     bool Fattore = false;
     double F = 1;
     bool FattoreNelIntervallo = false;
-    IntervalloValori IntervalloFattore;
+    IntervalloPunti IntervalloFattore;
     bool Addendo = false;
     double Q = 0;
     bool AddendoNelIntervallo = false;
-    IntervalloValori IntervalloAddendo;
+    IntervalloPunti IntervalloAddendo;
 
     double Applica(double v) const;
 };
@@ -78,9 +78,9 @@ bool ApplicaSpostaStira(Tabella& punti, Tabella* linee, Tabella* triangoli,
 
 // ---- Deletion by criteria ---------------------------------------------------------------
 
-struct CriteriCancellazione {
+struct CriteriCancellazionePunti {
     bool Nord = false, Est = false, Quota = false;
-    IntervalloValori IntervalloNord, IntervalloEst, IntervalloQuota;
+    IntervalloPunti IntervalloNord, IntervalloEst, IntervalloQuota;
     QStringList Confronto; // model columns compared with the elevation range
     bool Alternati = false;
     bool Vicini = false;
@@ -90,7 +90,7 @@ struct CriteriCancellazione {
 // then among the others: with ranges, those inside every ticked range (an elevation range
 // holds every compared model, unknown included), every second of them when alternate points
 // are asked; alternate points alone, every second row. False when the table lacks EST/NORD.
-bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazione& c,
+bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazionePunti& c,
                                 std::vector<bool>& elimina);
 // The names of the rows to delete as the question lists them: the first 30, then "......".
 QString ElencoPuntiDaCancellare(const Tabella& punti, const std::vector<bool>& elimina);
@@ -99,9 +99,9 @@ QString ElencoPuntiDaCancellare(const Tabella& punti, const std::vector<bool>& e
 
 // Whether at least one / every column of `confronto` holds a value in the range.
 bool QualcheModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                                 const IntervalloValori& intervallo);
+                                 const IntervalloPunti& intervallo);
 bool OgniModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                              const IntervalloValori& intervallo);
+                              const IntervalloPunti& intervallo);
 // Writes over `percorso` (a points table no one holds open) the rows of `punti` that `tieni`
 // marks, with every column of `punti`. False, with the reason in `errore`, when the file
 // could not be written whole; it is then left as it was.

@@ -185,8 +185,6 @@ class TFinEditaInputSezioni : public QDialog {
     void CostruisciPannelloImporta();
     QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
                       const char* messaggio);
-    void AbilitaIntervallo(QCheckBox* attiva, QGroupBox* applica, QButtonGroup* gruppo,
-                           QLineEdit* minimo, QLineEdit* massimo);
     void AbilitaCancellazione();
 
     void MostraSoloPannello(QWidget* pannello);
@@ -208,10 +206,7 @@ class TFinEditaInputSezioni : public QDialog {
     void RiempiElenchiModelli();
     // The numbers of the panels: false after the edit's message (the focus back on it).
     bool LeggiNumero(QLineEdit* edit, double& valore);
-    bool LeggiIntervallo(QButtonGroup* applica, QLineEdit* minimo, QLineEdit* massimo,
-                         IntervalloValori& intervallo);
     bool LeggiModifica(ModificaQuote& modifica);
-    bool ConfermaFattoreZero(const ModificaQuote& modifica);
     // After an operation changed the table: the lists read again, the grid rebuilt, the
     // columns it wrote painted teal.
     void DopoOperazione(const QStringList& cambiate);

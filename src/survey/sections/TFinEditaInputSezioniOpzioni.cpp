@@ -12,6 +12,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/ModelloSezione.h"
+#include "survey/sections/ModificaQuoteQt.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
 #include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/VELEditaInputSezioni.h"
@@ -41,36 +42,6 @@ QLabel* Etichetta(QWidget* genitore, const char* testo) {
     return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
 }
 
-// A group of two radio buttons (ids 0 and 1), the first checked.
-QGroupBox* DueScelte(QWidget* genitore, const char* nome, const char* titolo, const char* prima,
-                     const char* seconda, QButtonGroup*& gruppo) {
-    auto* riquadro = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
-    riquadro->setObjectName(QString::fromLatin1(nome));
-    gruppo = new QButtonGroup(riquadro);
-    auto* voci = new QHBoxLayout(riquadro);
-    const char* const testi[] = {prima, seconda};
-    for (int i = 0; i < 2; ++i) {
-        auto* voce = new QRadioButton(Traduci(QString::fromUtf8(testi[i])), riquadro);
-        voce->setObjectName(QString::fromLatin1(nome) + QString::number(i));
-        gruppo->addButton(voce, i);
-        voci->addWidget(voce);
-    }
-    gruppo->button(0)->setChecked(true);
-    return riquadro;
-}
-
-QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
-    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
-    casella->setObjectName(QString::fromLatin1(nome));
-    return casella;
-}
-
-QComboBox* Elenco(QWidget* genitore, const char* nome) {
-    auto* elenco = new QComboBox(genitore);
-    elenco->setObjectName(QString::fromLatin1(nome));
-    return elenco;
-}
-
 QLabel* Valore(QWidget* genitore, const char* nome) {
     auto* etichetta = new QLabel(genitore);
     etichetta->setObjectName(QString::fromLatin1(nome));
@@ -83,12 +54,8 @@ QLabel* Valore(QWidget* genitore, const char* nome) {
 
 QLineEdit* TFinEditaInputSezioni::Numero(QWidget* genitore, const char* nome, const char* testo,
                                          const char* messaggio) {
-    auto* edit = new QLineEdit(QString::fromLatin1(testo), genitore);
-    edit->setObjectName(QString::fromLatin1(nome));
     // Checked when the focus leaves it (eventFilter).
-    edit->setProperty("MessaggioNumero", QString::fromUtf8(messaggio));
-    edit->installEventFilter(this);
-    return edit;
+    return EditNumerico(genitore, this, nome, testo, messaggio);
 }
 
 void TFinEditaInputSezioni::CostruisciPannelloCancella() {
@@ -113,9 +80,9 @@ void TFinEditaInputSezioni::CostruisciPannelloCancella() {
     }
     riga->addWidget(CancGruppoDati);
 
-    CancCheckNord = Casella(p, "CancCheckNord", "Coordinata Nord");
-    CancCheckEst = Casella(p, "CancCheckEst", "Coordinata Est");
-    CancCheckQuota = Casella(p, "CancCheckQuota", "Coordinata Quota");
+    CancCheckNord = CasellaNominata(p, "CancCheckNord", "Coordinata Nord");
+    CancCheckEst = CasellaNominata(p, "CancCheckEst", "Coordinata Est");
+    CancCheckQuota = CasellaNominata(p, "CancCheckQuota", "Coordinata Quota");
     CancNordMin = Numero(p, "CancNordMin", "0", "Attenzione: il Nord minore non è corretto");
     CancNordMax = Numero(p, "CancNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
     CancEstMin = Numero(p, "CancEstMin", "0", "Attenzione: l'Est minore non è corretto");
@@ -138,10 +105,10 @@ void TFinEditaInputSezioni::CostruisciPannelloCancella() {
     }
     riga->addLayout(criteri);
 
-    CancConfrontaQuota =
-        DueScelte(p, "CancConfrontaQuota", "Confronta:", "Tutti gli strati/modelli",
-                  "Uno strato/modello", GruppoCancConfrontaQuota);
-    CancElencoQuote = Elenco(p, "CancElencoQuote");
+    CancConfrontaQuota = SceltaRadio(
+        p, "CancConfrontaQuota", "Confronta:", {"Tutti gli strati/modelli", "Uno strato/modello"},
+        GruppoCancConfrontaQuota);
+    CancElencoQuote = ElencoNominato(p, "CancElencoQuote");
     auto* quote = new QVBoxLayout;
     quote->addWidget(CancConfrontaQuota);
     quote->addWidget(CancElencoQuote);
@@ -161,9 +128,9 @@ void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
     riga->setContentsMargins(0, 0, 0, 0);
 
     AmplModQualiStrati =
-        DueScelte(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:", "Tutti gli strati/modelli",
-                  "Uno strato/modello", GruppoAmplModQualiStrati);
-    AmplModElencoStrati = Elenco(AmplModQualiStrati, "AmplModElencoStrati");
+        SceltaRadio(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
+                    {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
+    AmplModElencoStrati = ElencoNominato(AmplModQualiStrati, "AmplModElencoStrati");
     AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
     riga->addWidget(AmplModQualiStrati);
     connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
@@ -171,8 +138,8 @@ void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
 
     CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
     CopiaStrati->setObjectName("CopiaStrati");
-    ElencoStratiDa = Elenco(CopiaStrati, "ElencoStratiDa");
-    ElencoStratiA = Elenco(CopiaStrati, "ElencoStratiA");
+    ElencoStratiDa = ElencoNominato(CopiaStrati, "ElencoStratiDa");
+    ElencoStratiA = ElencoNominato(CopiaStrati, "ElencoStratiA");
     auto* copia = new QGridLayout(CopiaStrati);
     copia->addWidget(Etichetta(CopiaStrati, "DA:"), 0, 0);
     copia->addWidget(ElencoStratiDa, 0, 1);
@@ -180,40 +147,16 @@ void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
     copia->addWidget(ElencoStratiA, 1, 1);
     riga->addWidget(CopiaStrati);
 
-    const auto gruppo = [&](const char* casella, const char* testoCasella, const char* valore,
-                            const char* iniziale, const char* messaggio, const char* applica,
-                            const char* minimo, const char* massimo, QCheckBox*& c, QLineEdit*& v,
-                            QGroupBox*& a, QButtonGroup*& g, QLineEdit*& mi, QLineEdit*& ma) {
-        auto* riquadro = new QGroupBox(p);
-        auto* forma = new QGridLayout(riquadro);
-        c = Casella(riquadro, casella, testoCasella);
-        v = Numero(riquadro, valore, iniziale, messaggio);
-        a = DueScelte(riquadro, applica, "Applica a:", "Tutti i valori", "Varlori compresi tra", g);
-        mi = Numero(riquadro, minimo, "0", "Attenzione: il valore minimo non è corretto");
-        ma = Numero(riquadro, massimo, "0", "Attenzione: il valore massimo non è corretto");
-        forma->addWidget(c, 0, 0);
-        forma->addWidget(v, 0, 1);
-        forma->addWidget(a, 1, 0, 1, 2);
-        forma->addWidget(mi, 2, 0);
-        forma->addWidget(ma, 2, 1);
-        riga->addWidget(riquadro);
-        const auto abilita = [=, this] { AbilitaIntervallo(c, a, g, mi, ma); };
-        connect(c, &QCheckBox::toggled, this, abilita);
-        connect(g, &QButtonGroup::idClicked, this, abilita);
-        v->setEnabled(false);
-        abilita();
-    };
-    gruppo("AmplModCheckFattore", "Fattore moltiplicativo", "AmplModFattore", "1.000",
-           "Attenzione: il fattore moltiplicativo non è corretto", "AmplModFattoreApplica",
-           "AmplModFattoreMin", "AmplModFattoreMax", AmplModCheckFattore, AmplModFattore,
-           AmplModFattoreApplica, GruppoAmplModFattoreApplica, AmplModFattoreMin,
-           AmplModFattoreMax);
-    gruppo("AmplModCheckQuota", "Quota da sommare alla base", "AmplModQuota", "0.000",
-           "Attenzione: la quota da aggiungere alla base non è corretta", "AmplModQuotaApplica",
-           "AmplModQuotaMin", "AmplModQuotaMax", AmplModCheckQuota, AmplModQuota,
-           AmplModQuotaApplica, GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax);
-    connect(AmplModCheckFattore, &QCheckBox::toggled, AmplModFattore, &QWidget::setEnabled);
-    connect(AmplModCheckQuota, &QCheckBox::toggled, AmplModQuota, &QWidget::setEnabled);
+    const GruppoModificaQuote fattore = CostruisciGruppoModificaQuote(p, this, riga, true);
+    const GruppoModificaQuote quota = CostruisciGruppoModificaQuote(p, this, riga, false);
+    std::tie(AmplModCheckFattore, AmplModFattore, AmplModFattoreApplica,
+             GruppoAmplModFattoreApplica, AmplModFattoreMin, AmplModFattoreMax) =
+        std::tuple(fattore.Attiva, fattore.Valore, fattore.Applica, fattore.GruppoApplica,
+                   fattore.Minimo, fattore.Massimo);
+    std::tie(AmplModCheckQuota, AmplModQuota, AmplModQuotaApplica, GruppoAmplModQuotaApplica,
+             AmplModQuotaMin, AmplModQuotaMax) =
+        std::tuple(quota.Attiva, quota.Valore, quota.Applica, quota.GruppoApplica, quota.Minimo,
+                   quota.Massimo);
 
     riga->addStretch();
     AmplModButton = PulsanteLavori(p, "AmplModButton", "Applica");
@@ -258,8 +201,8 @@ void TFinEditaInputSezioni::CostruisciPannelloImporta() {
     auto* scelta = new QHBoxLayout(sezione);
     scelta->addWidget(ImportaNomeSezione, 1);
     scelta->addWidget(ImportaSfogliaButton);
-    ImportaElencoQAtt = Elenco(p, "ImportaElencoQAtt");
-    ImportaElencoQProg = Elenco(p, "ImportaElencoQProg");
+    ImportaElencoQAtt = ElencoNominato(p, "ImportaElencoQAtt");
+    ImportaElencoQProg = ElencoNominato(p, "ImportaElencoQProg");
     auto* quote = new QGridLayout;
     quote->addWidget(Etichetta(p, "Importa quota attuale in:"), 0, 0);
     quote->addWidget(ImportaElencoQAtt, 0, 1);
@@ -276,15 +219,6 @@ void TFinEditaInputSezioni::CostruisciPannelloImporta() {
 }
 
 // ---- Set-up and enabling ----------------------------------------------------------------
-
-void TFinEditaInputSezioni::AbilitaIntervallo(QCheckBox* attiva, QGroupBox* applica,
-                                              QButtonGroup* gruppo, QLineEdit* minimo,
-                                              QLineEdit* massimo) {
-    applica->setEnabled(attiva->isChecked());
-    const bool tra = attiva->isChecked() && gruppo->checkedId() == 1;
-    minimo->setEnabled(tra);
-    massimo->setEnabled(tra);
-}
 
 void TFinEditaInputSezioni::AbilitaCancellazione() {
     const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*> righe[] = {
@@ -362,56 +296,15 @@ void TFinEditaInputSezioni::RiempiElenchiModelli() {
 // ---- Values -----------------------------------------------------------------------------
 
 bool TFinEditaInputSezioni::LeggiNumero(QLineEdit* edit, double& valore) {
-    bool numero = false;
-    valore = edit->text().trimmed().toDouble(&numero);
-    if (numero)
-        return true;
-    InVerifica = true;
-    MostraMessaggio(Traduci(edit->property("MessaggioNumero").toString()), MB_OK | MB_ICONWARNING);
-    edit->setFocus();
-    InVerifica = false;
-    return false;
-}
-
-bool TFinEditaInputSezioni::LeggiIntervallo(QButtonGroup* applica, QLineEdit* minimo,
-                                            QLineEdit* massimo, IntervalloValori& intervallo) {
-    intervallo.Tutti = applica && applica->checkedId() != 1;
-    return intervallo.Tutti ||
-           (LeggiNumero(minimo, intervallo.Min) && LeggiNumero(massimo, intervallo.Max));
+    return LeggiEditNumerico(edit, valore, InVerifica);
 }
 
 bool TFinEditaInputSezioni::LeggiModifica(ModificaQuote& modifica) {
-    if (!AmplModCheckFattore->isChecked() && !AmplModCheckQuota->isChecked()) {
-        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare almeno una operazione da "
-                                "eseguire (\"Fattore moltiplicativo\" o \"Quota da sommare alla "
-                                "base\")"),
-                        MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    double valore = 0;
-    if (AmplModCheckFattore->isChecked()) {
-        if (!LeggiNumero(AmplModFattore, valore) ||
-            !LeggiIntervallo(GruppoAmplModFattoreApplica, AmplModFattoreMin, AmplModFattoreMax,
-                             modifica.IntervalloFattore))
-            return false;
-        modifica.Fattore = valore;
-    }
-    if (AmplModCheckQuota->isChecked()) {
-        if (!LeggiNumero(AmplModQuota, valore) ||
-            !LeggiIntervallo(GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax,
-                             modifica.IntervalloAddendo))
-            return false;
-        modifica.Addendo = valore;
-    }
-    return ConfermaFattoreZero(modifica);
-}
-
-bool TFinEditaInputSezioni::ConfermaFattoreZero(const ModificaQuote& modifica) {
-    if (!modifica.Fattore || std::abs(*modifica.Fattore) >= TolleranzaGeometrica)
-        return true;
-    return MostraMessaggioDomanda(Traduci("ATTENZIONE: Il fattore moltiplicativo è uguale a 0! "
-                                          "Tutte le quote verranno azzerate!\nContinuare?"),
-                                  MB_YESNO) == IDYES;
+    return LeggiModificaQuote({AmplModCheckFattore, AmplModFattore, AmplModFattoreApplica,
+                               GruppoAmplModFattoreApplica, AmplModFattoreMin, AmplModFattoreMax},
+                              {AmplModCheckQuota, AmplModQuota, AmplModQuotaApplica,
+                               GruppoAmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax},
+                              InVerifica, modifica);
 }
 
 void TFinEditaInputSezioni::DopoOperazione(const QStringList& cambiate) {

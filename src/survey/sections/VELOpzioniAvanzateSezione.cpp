@@ -8,11 +8,14 @@
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloSezioni.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/VELEditaInputSezioni.h"
 #include "survey/sections/VELSezioni.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -186,23 +189,46 @@ bool LeggiSezioneSomma(const QString& percorso, QStringList& modelli,
     return true;
 }
 
-// The row of the section at that distance (within the tolerance): the first, in table order,
-// at that distance or beyond, when it is at it; -1 otherwise.
-int RigaAllaProgressiva(const Tabella& sezione, double progressiva) {
-    for (int r = 0; r < sezione.ContaRecord(); ++r) {
-        const double d = sezione.LeggiReale(r, "DPROG");
-        if (d >= progressiva - TolleranzaGeometrica)
-            return std::abs(d - progressiva) <= TolleranzaGeometrica ? r : -1;
+// The row of the section at a distance (within the tolerance): the first row, in table
+// order, at that distance or beyond, when it is at it; -1 otherwise. The running maximum of
+// DPROG along the rows finds that first row by bisection, the same row a walk from the first
+// row finds, so that summing a long section costs no more than sorting it.
+class ProgressiveSezione {
+  public:
+    explicit ProgressiveSezione(const Tabella& sezione) : Sezione(sezione) {
+        for (int r = 0; r < sezione.ContaRecord(); ++r)
+            Aggiunta(sezione.LeggiReale(r, "DPROG"));
     }
-    return -1;
-}
+    int Riga(double progressiva) const {
+        const auto primo =
+            std::lower_bound(Massimi.begin(), Massimi.end(), progressiva - TolleranzaGeometrica);
+        if (primo == Massimi.end())
+            return -1;
+        const int r = int(primo - Massimi.begin());
+        return std::abs(Sezione.LeggiReale(r, "DPROG") - progressiva) <= TolleranzaGeometrica ? r
+                                                                                              : -1;
+    }
+    // A row appended at the end with this distance.
+    void Aggiunta(double progressiva) {
+        Massimi.push_back(Massimi.empty() ? progressiva : std::max(Massimi.back(), progressiva));
+    }
 
+  private:
+    const Tabella& Sezione;
+    std::vector<double> Massimi;
+};
+
+// Each added row's models into the columns `nuove` of this section's row at its distance, or
+// of a new row (every model of `prima` unknown); an unknown added value never takes the
+// place of a known one.
 bool ScriviSomma(Tabella& sezione, const std::vector<RigaSomma>& righe, double scostamento,
                  const QStringList& prima, const QStringList& nuove) {
+    ProgressiveSezione progressive(sezione);
     for (const RigaSomma& aggiunta : righe) {
         const double progressiva = aggiunta.Dprog + scostamento;
-        int r = RigaAllaProgressiva(sezione, progressiva);
-        if (r < 0) {
+        int r = progressive.Riga(progressiva);
+        const bool nuova = r < 0;
+        if (nuova) {
             r = sezione.Aggiungi();
             bool scritta = r >= 0 && sezione.ScriviReale(r, "DPROG", progressiva) &&
                            sezione.ScriviReale(r, "EST", QuotaSconosciuta) &&
@@ -211,9 +237,12 @@ bool ScriviSomma(Tabella& sezione, const std::vector<RigaSomma>& righe, double s
                 scritta = scritta && sezione.ScriviReale(r, modello, QuotaSconosciuta);
             if (!scritta)
                 return false;
+            // As stored, the value the later rows are compared with.
+            progressive.Aggiunta(sezione.LeggiReale(r, "DPROG"));
         }
         for (int m = 0; m < nuove.size(); ++m)
-            if (!sezione.ScriviReale(r, nuove[m], aggiunta.Quote[size_t(m)]))
+            if ((nuova || QuotaConosciuta(aggiunta.Quote[size_t(m)])) &&
+                !sezione.ScriviReale(r, nuove[m], aggiunta.Quote[size_t(m)]))
                 return false;
     }
     return true;
@@ -314,28 +343,56 @@ bool CopiaQuoteSezione(Tabella& sezione, const QString& da, const QString& a,
     return ModificaColonne(sezione, {{da, a}}, modifica);
 }
 
-bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
-                  const QString& aggiunta, double scostamento, QStringList& nuove) {
-    nuove.clear();
-    const QString percorso = FileSezione(aggiunta);
-    if (!EsisteFile(percorso))
-        return Avvisa(Traduci("ATTENZIONE: La sezione specificata non esiste"));
+namespace {
+
+// The sum of the section at `percorso` into the open section: into new model columns, or
+// into the columns of the same names (added where this section lacks them).
+bool SommaInColonne(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
+                    const QString& percorso, double scostamento, bool stesseColonne,
+                    QStringList& scritte) {
     QStringList modelliAggiunta;
     std::vector<RigaSomma> righe;
     if (!LeggiSezioneSomma(percorso, modelliAggiunta, righe))
         return Avvisa(Traduci("Errore durante la somma della sezione (1)"));
-    const QStringList prima = LeggiModelliSezione(&sezione, QString());
-    if (!AggiungiColonne(sezione, nomeLavoro, nomeSezione, int(modelliAggiunta.size()), nuove))
+    if (!stesseColonne &&
+        !AggiungiColonne(sezione, nomeLavoro, nomeSezione, int(modelliAggiunta.size()), scritte))
         return false;
+    if (stesseColonne) {
+        for (const QString& modello : modelliAggiunta)
+            if (sezione.PosizioneCampo(modello) < 0 &&
+                AggiungiModelloSezione(sezione, nomeLavoro, modello.mid(5).toInt(), nomeSezione,
+                                       QuotaSconosciuta) >= 0)
+                return Avvisa(Traduci("Attenzione: impossibile aggiungere le nuove quote (2)"));
+        scritte = modelliAggiunta;
+    }
+    const QStringList tutte = LeggiModelliSezione(&sezione, QString());
     {
         ModificaRighe modifiche(sezione);
-        if (!ScriviSomma(sezione, righe, scostamento, prima, nuove))
+        if (!ScriviSomma(sezione, righe, scostamento, tutte, scritte))
             return Avvisa(TraduciFormato("Errore durante la somma della sezione (2): %s",
                                          {sezione.Errore()}));
         if (!modifiche.Conferma())
             return Avvisa(Traduci("Errore durante la somma della sezione (3)"));
     }
     return Normalizza(sezione, nomeLavoro, true);
+}
+
+} // namespace
+
+bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
+                  const QString& aggiunta, double scostamento, QStringList& nuove) {
+    nuove.clear();
+    const QString percorso = FileSezione(aggiunta);
+    if (!EsisteFile(percorso))
+        return Avvisa(Traduci("ATTENZIONE: La sezione specificata non esiste"));
+    return SommaInColonne(sezione, nomeLavoro, nomeSezione, percorso, scostamento, false, nuove);
+}
+
+bool SommaSezioneStesseColonne(Tabella& sezione, const QString& nomeLavoro,
+                               const QString& nomeSezione, const QString& percorso,
+                               double scostamento) {
+    QStringList scritte;
+    return SommaInColonne(sezione, nomeLavoro, nomeSezione, percorso, scostamento, true, scritte);
 }
 
 bool ImportaSezioneVelmar8(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
@@ -372,4 +429,85 @@ bool ImportaSezioneVelmar8(Tabella& sezione, const QString& nomeLavoro, const QS
     }
     scritte = {colonnaAttuale, colonnaProgetto};
     return Normalizza(sezione, nomeLavoro, false);
+}
+
+bool RovesciaSezioneAperta(Tabella& sezione, const QString& nomeLavoro) {
+    const int n = sezione.ContaRecord();
+    const auto conCoordinate = [&](int r) {
+        const double est = sezione.LeggiReale(r, "EST"), nord = sezione.LeggiReale(r, "NORD");
+        return QuotaConosciuta(est) && QuotaConosciuta(nord) &&
+               (std::abs(est) > TolleranzaGeometrica || std::abs(nord) > TolleranzaGeometrica);
+    };
+    bool tutteConCoordinate = n > 0;
+    double lunghezza = 0;
+    for (int r = 0; r < n; ++r) {
+        tutteConCoordinate = tutteConCoordinate && conCoordinate(r);
+        lunghezza = std::max(lunghezza, sezione.LeggiReale(r, "DPROG"));
+    }
+    QStringList errori;
+    if (tutteConCoordinate)
+        return OrdinaTabella(sezione, "DPROG", true) == 0 &&
+               ControllaSezioni(2, nomeLavoro, sezione, errori, true) >= 0;
+    // Without plan coordinates the distances are all there is to keep: measured from the
+    // other end, then checked as typed progressives.
+    for (int r = 0; r < n; ++r)
+        if (!sezione.ScriviReale(r, "DPROG", lunghezza - sezione.LeggiReale(r, "DPROG")))
+            return false;
+    return sezione.Salva() && OrdinaTabella(sezione, "DPROG", false) == 0 &&
+           ControllaSezioni(4, nomeLavoro, sezione, errori, true) >= 0;
+}
+
+bool SezioneConDati(const QString& nome) {
+    return EsisteFile(FileSezione(nome)) && !ControllaTabellaVuota(nullptr, FileSezione(nome));
+}
+
+int CopiaSezioneSu(const QString& origine, const QString& destinazione) {
+    if (EsisteFile(FileSezione(origine)) &&
+        CopiaFileSovrascrivi(RisolviPercorso(FileSezione(origine)), FileSezione(destinazione)))
+        return 0;
+    Avvisa(TraduciFormato("Attenzione: impossibile copiare la sezione %s sulla sezione %s",
+                          {origine, destinazione}));
+    return 2;
+}
+
+namespace {
+
+QString FileRegistroDi(const QString& nomeLavoro) {
+    return GlobaliLavoro.CartellaLavori + nomeLavoro + ".veg";
+}
+
+// The first register row of the section, -1 when none.
+int RigaSezioneNelGruppo(const Tabella& registro, const QString& nome) {
+    const QString cercato = nome.trimmed().toUpper() + ".VEZ";
+    for (int r = 0; r < registro.ContaRecord(); ++r)
+        if (!registro.Cancellato(r) &&
+            registro.LeggiTesto(r, "SEZIONE").trimmed().toUpper() == cercato)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+bool SezioneNelGruppo(const QString& nomeLavoro, const QString& nome) {
+    Tabella registro;
+    return registro.Apri(FileRegistroDi(nomeLavoro)) && RigaSezioneNelGruppo(registro, nome) >= 0;
+}
+
+bool SvuotaSezione(const QString& nome) {
+    Tabella sezione;
+    if (!sezione.Apri(FileSezione(nome)))
+        return Avvisa(Traduci("Attenzione: impossibile aprire la sezione"));
+    if (!sezione.Azzera())
+        return Avvisa(sezione.Errore());
+    return sezione.Chiudi();
+}
+
+bool TogliSezioneDalGruppo(const QString& nomeLavoro, const QString& nome) {
+    Tabella registro;
+    if (!registro.Apri(FileRegistroDi(nomeLavoro)))
+        return Avvisa(Traduci("Attenzione: impossibile aprire il gruppo di sezioni"));
+    const int riga = RigaSezioneNelGruppo(registro, nome);
+    if (riga >= 0 && (!registro.Cancella(riga) || !registro.Compatta()))
+        return Avvisa(registro.Errore());
+    return registro.Chiudi();
 }

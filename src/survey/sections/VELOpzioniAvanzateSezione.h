@@ -61,6 +61,12 @@ bool CopiaQuoteSezione(Tabella& sezione, const QString& da, const QString& a,
 // anything changes. The new columns in `nuove`; false when refused (the user was told).
 bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
                   const QString& aggiunta, double scostamento, QStringList& nuove);
+// The same with the added section's models written into the columns of the same names
+// (QUOTAn into QUOTAn, added where this section lacks them), the section file given by its
+// path: the sum of a group into another. A known value is never replaced by an unknown one.
+bool SommaSezioneStesseColonne(Tabella& sezione, const QString& nomeLavoro,
+                               const QString& nomeSezione, const QString& percorso,
+                               double scostamento);
 
 // "Importa" of the previous version's section `file`: its rows are appended with PUNTOBC,
 // PUNTO, EST, NORD, DW, DPARZ, DPROG, EXP_D_PROG, EXP_EST, EXP_NORD, VL, FS, CODLN, NOTA and
@@ -72,3 +78,25 @@ bool SommaSezione(Tabella& sezione, const QString& nomeLavoro, const QString& no
 bool ImportaSezioneVelmar8(Tabella& sezione, const QString& nomeLavoro, const QString& nomeSezione,
                            const QString& file, const QString& attuale, const QString& progetto,
                            QStringList& scritte);
+
+// ---- Tools on a whole section file ------------------------------------------------------
+
+// Reverses the open section: the former last point becomes the first at progressive 0.
+// With plan coordinates on every point the rows are sorted by DPROG descending and measured
+// again from their coordinates; otherwise each DPROG becomes L - DPROG (L the largest), so
+// points never merge unless they already shared a progressive. False when the table could
+// not be sorted or checked.
+bool RovesciaSezioneAperta(Tabella& sezione, const QString& nomeLavoro);
+// Whether the section `nome` of the jobs folder holds at least one row.
+bool SezioneConDati(const QString& nome);
+// Copies section `origine` over section `destinazione` (names of the jobs folder): 0 copied,
+// 2 after telling the user it could not be (the destination stays as it was).
+int CopiaSezioneSu(const QString& origine, const QString& destinazione);
+// Whether job `nomeLavoro`'s register opens and has a row for section `nome`: SEZIONE is
+// exactly the name with the extension ".vez" (trimmed, case ignored).
+bool SezioneNelGruppo(const QString& nomeLavoro, const QString& nome);
+// Every row of the section removed; false after telling the user it could not be opened.
+bool SvuotaSezione(const QString& nome);
+// The register row of the section removed (none is nothing to do); false after telling the
+// user the register could not be opened or packed.
+bool TogliSezioneDalGruppo(const QString& nomeLavoro, const QString& nome);

@@ -93,7 +93,7 @@ TEST_F(OpzioniAvanzate, PuntiAlternatiContatiDopoIVicini) {
            {"5", 30, 0, {1}}});
     Tabella punti;
     ASSERT_TRUE(punti.Apri(File(".vew")));
-    CriteriCancellazione c;
+    CriteriCancellazionePunti c;
     c.Vicini = true;
     c.Distanza = 0.5;
     c.Alternati = true;

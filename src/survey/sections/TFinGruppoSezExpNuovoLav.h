@@ -1,0 +1,33 @@
+#pragma once
+// "Esporta sezioni su un nuovo lavoro": the current job's group, the new job (made at once
+// by "Sfoglia...") and what the note column of its points is to hold.
+#include <QDialog>
+
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+class TFinGruppoSezExpNuovoLav : public QDialog {
+  public:
+    explicit TFinGruppoSezExpNuovoLav(QWidget* genitore = nullptr);
+
+    void FormShow();
+    // The save dialog on the jobs folder; the job named is created at once (its own refusals
+    // told) and its model QUOTA1 named.
+    void SfogliaButtonClick();
+    // Refuses a job file that does not exist.
+    void OkButtonClick();
+
+    QLabel* NomeGruppo;
+    QLabel* NomeLavoro;
+    QPushButton* SfogliaButton;
+    QGroupBox* GruppoNota;
+    QButtonGroup* GruppoNotaScelte;
+    QPushButton* OkButton;
+    QPushButton* AnnullaButton;
+};
+
+// "ESPORTA SEZIONI SU UN &NUOVO LAVORO...": the dialog, then the export. 1 when cancelled,
+// else the export's result.
+int EsportaGruppoSezNuovoLavoro();
