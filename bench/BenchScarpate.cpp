@@ -259,8 +259,8 @@ void BM_ScarpataPassoPuliziaScansione(benchmark::State& stato) {
 
 // A flat edge notched every 3 m, 3 m deep and 1 m wide, turned off the axes: the offset of
 // each notch's two sides cross, so every notch leaves a loop on the offset side.
-std::vector<PuntoPiano> DentiSega(int vertici) {
-    std::vector<PuntoPiano> punti;
+std::vector<PuntoBordo> DentiSega(int vertici) {
+    std::vector<PuntoBordo> punti;
     const double c = std::cos(0.3), s = std::sin(0.3);
     for (int i = 0; i < vertici; ++i) {
         const int k = i / 3, fase = i % 3;
@@ -311,7 +311,7 @@ bool ControllaCappi(int vertici) {
 }
 
 void BM_OffsetCappi(benchmark::State& stato) {
-    const std::vector<PuntoPiano> s = DentiSega(int(stato.range(0)));
+    const std::vector<PuntoBordo> s = DentiSega(int(stato.range(0)));
     if (stato.range(0) <= 1000 && !ControllaCappi(int(stato.range(0))))
         stato.SkipWithError("the grid and the scan cut different loops");
     std::vector<VerticeParallelo> q;

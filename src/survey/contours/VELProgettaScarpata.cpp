@@ -71,7 +71,7 @@ bool FuoriDagliEstremi(double x, double y, const VerticeParallelo& a, const Vert
 }
 
 // The side of the offset: +pi/2 (left) when the point lies left of the segment nearest to it.
-double LatoSpostamento(const std::vector<PuntoPiano>& s, double xl, double yl) {
+double LatoSpostamento(const std::vector<PuntoBordo>& s, double xl, double yl) {
     size_t scelto = 1;
     double minima = LontanoScarpata;
     for (size_t k = 1; k < s.size(); ++k) {
@@ -507,7 +507,7 @@ void TagliaCappi(std::vector<VerticeParallelo>& q) {
     q = std::move(restanti);
 }
 
-std::vector<VerticeParallelo> UnisciSegmentiParalleli(const std::vector<PuntoPiano>& s, double h,
+std::vector<VerticeParallelo> UnisciSegmentiParalleli(const std::vector<PuntoBordo>& s, double h,
                                                       double xl, double yl) {
     if (s.size() < 2)
         return {};
@@ -541,7 +541,7 @@ std::vector<VerticeParallelo> UnisciSegmentiParalleli(const std::vector<PuntoPia
     return q;
 }
 
-std::vector<VerticeParallelo> CalcolaVerticiParalleli(const std::vector<PuntoPiano>& s, double h,
+std::vector<VerticeParallelo> CalcolaVerticiParalleli(const std::vector<PuntoBordo>& s, double h,
                                                       double xl, double yl) {
     std::vector<VerticeParallelo> q = UnisciSegmentiParalleli(s, h, xl, yl);
     TagliaCappi(q);
@@ -556,7 +556,7 @@ void ProgettaScarpata(double x, double y) {
         ScriviMessaggio(Traduci("Impossibile effettuare l'operazione sull'entità selezionata"));
         return;
     }
-    std::vector<PuntoPiano> piano;
+    std::vector<PuntoBordo> piano;
     for (size_t k = 0; k < s->x.size(); ++k)
         piano.push_back({s->x[k], s->y[k]});
     const std::vector<VerticeParallelo> q = CalcolaVerticiParalleli(piano, SpostamentoH, x, y);

@@ -48,16 +48,16 @@ struct VerticeParallelo {
     double x = 0, y = 0;
     int primo = 0, ultimo = 0;
 };
-struct PuntoPiano {
+struct PuntoBordo {
     double x = 0, y = 0;
 };
 // The edge offset by h towards the side of the point (xl, yl) seen from the segment nearest
 // to it, its joins on the meeting points of the offset lines and its loops cut away.
-std::vector<VerticeParallelo> CalcolaVerticiParalleli(const std::vector<PuntoPiano>& sorgente,
+std::vector<VerticeParallelo> CalcolaVerticiParalleli(const std::vector<PuntoBordo>& sorgente,
                                                       double h, double xl, double yl);
 // Its two steps: the offset segments joined, one vertex per source vertex; then the loops
 // cut away (where a segment crosses a later one not next to it, its end moves to the
 // crossing, the vertices up to the later segment's start go, and the scan starts again).
-std::vector<VerticeParallelo> UnisciSegmentiParalleli(const std::vector<PuntoPiano>& sorgente,
+std::vector<VerticeParallelo> UnisciSegmentiParalleli(const std::vector<PuntoBordo>& sorgente,
                                                       double h, double xl, double yl);
 void TagliaCappi(std::vector<VerticeParallelo>& q);

@@ -208,7 +208,7 @@ TEST_F(ProgettaScarpataTest, UnAngoloPiuStrettoDelloSpostamentoPerdeIlCappioETie
     // two sides cross and the loop between them goes. The figures come from the same steps
     // worked out apart, in double precision.
     const double c = std::cos(0.5), s = std::sin(0.5);
-    std::vector<PuntoPiano> sorgente;
+    std::vector<PuntoBordo> sorgente;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {11.0, -3.0}, {12.0, 0.5}, {22.0, 1.0}})
         sorgente.push_back({x * c - y * s, x * s + y * c});
     const std::vector<VerticeParallelo> q =
