@@ -258,12 +258,16 @@ class IndiceSegmenti {
 };
 
 // The points of the table by their plan cell, for the corner lookup of the faces: the first
-// row whose East, North and model value each lie within the tolerance of the corner's.
+// row whose East, North and model value each lie within the tolerance of the corner's. The
+// cells are eight tolerances wide and a search reads the one to four that meet the square of
+// two tolerances about the corner: a point within the tolerance lies in one of them whatever
+// the rounding of the cells' bounds, and a large drawing costs few lookups per corner.
 class IndiceVertici {
   public:
     IndiceVertici(const Tabella& punti, double tolleranza)
         : Punti(punti), Tolleranza(tolleranza), Est(punti.PosizioneCampo("EST")),
           Nord(punti.PosizioneCampo("NORD")) {
+        Celle.reserve(punti.ContaRecord());
         for (int r = 0; r < punti.ContaRecord(); ++r)
             Aggiungi(r);
     }
@@ -275,11 +279,13 @@ class IndiceVertici {
     int Cerca(double x, double y, double z, int modello) const {
         if (Est < 0 || Nord < 0 || modello < 0)
             return -1;
-        const auto [cx, cy] = CellaDi(x, y);
+        const double margine = 2 * Tolleranza;
+        const auto [x0, y0] = CellaDi(x - margine, y - margine);
+        const auto [x1, y1] = CellaDi(x + margine, y + margine);
         int migliore = -1;
-        for (qint64 dx = -2; dx <= 2; ++dx)
-            for (qint64 dy = -2; dy <= 2; ++dy) {
-                const auto c = Celle.constFind({cx + dx, cy + dy});
+        for (qint64 cx = x0; cx <= x1; ++cx)
+            for (qint64 cy = y0; cy <= y1; ++cy) {
+                const auto c = Celle.constFind({cx, cy});
                 if (c == Celle.cend())
                     continue;
                 for (const int r : *c) {
@@ -297,7 +303,7 @@ class IndiceVertici {
   private:
     bool Entro(double d) const { return d <= Tolleranza && d >= -Tolleranza; }
     std::pair<qint64, qint64> CellaDi(double x, double y) const {
-        return CellaGriglia(x, y, Tolleranza);
+        return CellaGriglia(x, y, 8 * Tolleranza);
     }
 
     const Tabella& Punti;
@@ -355,6 +361,10 @@ class NomiPresenti {
     int Num;
     PrimaRigaPerChiave<quint64> Righe;
 };
+
+// The fields of a row of the lines table, in the order Linea writes them.
+constexpr std::initializer_list<const char*> CampiLinee = {"PA", "XA", "YA", "ZA",  "PB",
+                                                           "XB", "YB", "ZB", "TPL", "QUOTA"};
 
 // One run of a pass.
 class Passata {
@@ -558,7 +568,10 @@ class Passata {
         return ricerca;
     }
 
-    bool ApriSeconda(const char* estensione, const QString& messaggio, EsitoEntita::Stato stato) {
+    // `campi`: the fields each row is written in, looked up here once rather than by name at
+    // every row; a field the table lacks stays named, for the table's own message.
+    bool ApriSeconda(const char* estensione, const QString& messaggio, EsitoEntita::Stato stato,
+                     std::initializer_list<const char*> campi) {
         const QString file = GlobaliLavoro.CartellaLavori + P.NomeLavoro + estensione;
         if (!Seconda.Apri(file) || (P.SvuotaSecondaTabella && !Seconda.Azzera())) {
             Seconda.Abbandona();
@@ -566,18 +579,23 @@ class Passata {
             Esito.Messaggio = messaggio;
             return false;
         }
+        for (const char* nome : campi) {
+            const int posizione = Seconda.PosizioneCampo(nome);
+            CampiSeconda.push_back(posizione >= 0 ? Campo(posizione) : Campo(nome));
+        }
         return true;
     }
 
     void Linea(const QString& pa, double xa, double ya, double za, const QString& pb, double xb,
                double yb, double zb, const QString& tipo, const QString& modello) {
         const int r = Seconda.Aggiungi();
-        const bool scritto = Seconda.ScriviTesto(r, "PA", pa) && Seconda.ScriviReale(r, "XA", xa) &&
-                             Seconda.ScriviReale(r, "YA", ya) && Seconda.ScriviReale(r, "ZA", za) &&
-                             Seconda.ScriviTesto(r, "PB", pb) && Seconda.ScriviReale(r, "XB", xb) &&
-                             Seconda.ScriviReale(r, "YB", yb) && Seconda.ScriviReale(r, "ZB", zb) &&
-                             Seconda.ScriviTesto(r, "TPL", tipo) &&
-                             Seconda.ScriviTesto(r, "QUOTA", modello);
+        const std::vector<Campo>& c = CampiSeconda;
+        const bool scritto = Seconda.ScriviTesto(r, c[0], pa) && Seconda.ScriviReale(r, c[1], xa) &&
+                             Seconda.ScriviReale(r, c[2], ya) && Seconda.ScriviReale(r, c[3], za) &&
+                             Seconda.ScriviTesto(r, c[4], pb) && Seconda.ScriviReale(r, c[5], xb) &&
+                             Seconda.ScriviReale(r, c[6], yb) && Seconda.ScriviReale(r, c[7], zb) &&
+                             Seconda.ScriviTesto(r, c[8], tipo) &&
+                             Seconda.ScriviTesto(r, c[9], modello);
         if (!scritto && Errore.isEmpty())
             Errore = Seconda.Errore();
         ++Esito.Linee;
@@ -620,7 +638,7 @@ class Passata {
 
     void PassaCurve() {
         if (!ApriSeconda(".vec", Traduci("Attenzione: impossibile aprire l'archivio dei contorni"),
-                         EsitoEntita::ErroreTabella))
+                         EsitoEntita::ErroreTabella, CampiLinee))
             return;
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& testa = *Lista[i];
@@ -719,7 +737,7 @@ class Passata {
         if (!ApriSeconda(".vec",
                          Traduci("Attenzione: impossibile aprire l'archivio dei contorni! Sono "
                                  "stati importati solo i punti"),
-                         EsitoEntita::ErroreContorni))
+                         EsitoEntita::ErroreContorni, CampiLinee))
             return;
         const bool perLayer = P.Variante->Passata == PE::PuntiNumContDisc;
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
@@ -833,8 +851,13 @@ class Passata {
 
     void PassaFacce() {
         if (!ApriSeconda(".vet", Traduci("Attenzione: impossibile aprire l'archivio dei triangoli"),
-                         EsitoEntita::ErroreTabella))
+                         EsitoEntita::ErroreTabella,
+                         {"VERTICE_A", "VERTICE_B", "VERTICE_C", "QUOTA", "XA", "YA", "ZA", "XB",
+                          "YB", "ZB", "XC", "YC", "ZC"}))
             return;
+        Seconda.Riserva(Seconda.ContaRecord() +
+                        int(std::count_if(Lista.begin(), Lista.end(),
+                                          [](const auto& r) { return Record(*r, 'E', 'F'); })));
         const double l = P.DistanzaLinee;
         std::optional<IndiceVertici> vertici;
         if (P.CercaVertici && std::abs(l) > 1e-7)
@@ -854,7 +877,7 @@ class Passata {
             const ModelloStrato* modello = ModelloDi(layer);
             if (!modello)
                 return;
-            const int colonna = Punti.PosizioneCampo(modello->Colonna);
+            const int colonna = Posizioni[size_t(modello - Modelli.data())].first;
             QString nomi[3];
             for (int k = 0; k < 3; ++k) {
                 const InfoEntita& a = *Lista[angoli[size_t(k)]];
@@ -871,15 +894,13 @@ class Passata {
             }
             const InfoEntita &a = *Lista[angoli[0]], &b = *Lista[angoli[1]], &c = *Lista[angoli[2]];
             const int r = Seconda.Aggiungi();
-            const std::pair<const char*, double> numeri[] = {
-                {"XA", a.X1}, {"YA", a.Y1}, {"ZA", a.Z1}, {"XB", b.X1}, {"YB", b.Y1},
-                {"ZB", b.Z1}, {"XC", c.X1}, {"YC", c.Y1}, {"ZC", c.Z1}};
-            bool scritto = Seconda.ScriviTesto(r, "VERTICE_A", nomi[0]) &&
-                           Seconda.ScriviTesto(r, "VERTICE_B", nomi[1]) &&
-                           Seconda.ScriviTesto(r, "VERTICE_C", nomi[2]) &&
-                           Seconda.ScriviTesto(r, "QUOTA", modello->Colonna);
-            for (const auto& [campo, valore] : numeri)
-                scritto = scritto && Seconda.ScriviReale(r, campo, valore);
+            const double numeri[] = {a.X1, a.Y1, a.Z1, b.X1, b.Y1, b.Z1, c.X1, c.Y1, c.Z1};
+            bool scritto = Seconda.ScriviTesto(r, CampiSeconda[0], nomi[0]) &&
+                           Seconda.ScriviTesto(r, CampiSeconda[1], nomi[1]) &&
+                           Seconda.ScriviTesto(r, CampiSeconda[2], nomi[2]) &&
+                           Seconda.ScriviTesto(r, CampiSeconda[3], modello->Colonna);
+            for (size_t k = 0; k < std::size(numeri); ++k)
+                scritto = scritto && Seconda.ScriviReale(r, CampiSeconda[4 + k], numeri[k]);
             if (!scritto && Errore.isEmpty())
                 Errore = Seconda.Errore();
             ++Esito.Triangoli;
@@ -898,7 +919,8 @@ class Passata {
     std::vector<const ModelloStrato*> ModelloPunto; // and the model
     std::optional<NomiPresenti> NomiTabella;
     int Contatore = 0;
-    Tabella Seconda; // lines or triangles
+    Tabella Seconda;                 // lines or triangles
+    std::vector<Campo> CampiSeconda; // the fields its rows are written in
     EsitoEntita Esito;
     QString Errore;
 };
