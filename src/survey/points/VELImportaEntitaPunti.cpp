@@ -2,6 +2,7 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -93,15 +94,6 @@ std::pair<qint64, qint64> CellaGriglia(double x, double y, double lato) {
 
 bool Record(const InfoEntita& r, char ruolo, char tipo) {
     return r.Ruolo == ruolo && r.Tipo == tipo;
-}
-
-// A text's string as an elevation.
-std::optional<double> NumeroTesto(const QString& testo) {
-    bool ok = false;
-    const double valore = QStringView(testo).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore))
-        return std::nullopt;
-    return valore;
 }
 
 QString Coordinate(double x, double y) {
@@ -378,7 +370,8 @@ class Passata {
             Posizioni.push_back({punti.PosizioneCampo(m.Colonna),
                                  m.Nota.isEmpty() ? -1 : punti.PosizioneCampo(m.Nota)});
         }
-        if (P.ConfrontaNomi && Num >= 0)
+        // Only names given by the counter are checked against the table's.
+        if (P.ConfrontaNomi && Num >= 0 && !PerNumeroRecord())
             NomiTabella.emplace(punti, Num);
     }
 
@@ -627,7 +620,7 @@ class Passata {
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& r = *Lista[i];
             if (Record(r, 'E', 'T')) {
-                if (const auto z = NumeroTesto(r.Testo))
+                if (const auto z = LeggiNumeroReale(r.Testo))
                     Metti({r.X1, r.Y1, *z, true, LayerPunto(r)});
                 else
                     Scarta(r, Traduci("non è una quota"));
@@ -695,7 +688,7 @@ class Passata {
             if (Record(r, 'E', 'P')) {
                 Posizione p{r.X1, r.Y1, 0, false, LayerPunto(r)};
                 if (const int t = testi.Cerca(r.X1, r.Y1); t >= 0) {
-                    if (const auto z = NumeroTesto(Lista[size_t(t)]->Testo)) {
+                    if (const auto z = LeggiNumeroReale(Lista[size_t(t)]->Testo)) {
                         p.Z = *z;
                         p.ScriviZ = true;
                     } else {
@@ -810,7 +803,7 @@ class Passata {
             const size_t posQuota = conNome ? 1 : 0;
             if (passata != PE::BloccoNum && testi.size() > posQuota) {
                 const InfoEntita& t = *Lista[testi[posQuota]];
-                if (const auto z = NumeroTesto(t.Testo))
+                if (const auto z = LeggiNumeroReale(t.Testo))
                     p.Z = *z;
                 else
                     Scarta(t, Traduci("non è una quota"));
@@ -835,7 +828,7 @@ class Passata {
                 Usa(nomi, n);
             }
             if (q >= 0) {
-                if (const auto z = NumeroTesto(Lista[size_t(q)]->Testo))
+                if (const auto z = LeggiNumeroReale(Lista[size_t(q)]->Testo))
                     p.Z = *z;
                 else
                     Scarta(*Lista[size_t(q)], Traduci("non è una quota"));
@@ -953,38 +946,44 @@ bool UsaDistanzaLinee(PassataEntita passata) {
     return passata == PE::PuntiNumDisc || passata == PE::PuntiNumContDisc || passata == PE::Facce3D;
 }
 
-// The cells are a little wider than the limit: an item strictly within the limit then lies in
-// a neighbouring cell, whatever the rounding of the cell's bounds, unless the coordinates are
-// so large against the cells that the rounding reaches a whole cell.
+// The cells are twice as wide as the reach, a little more than the limit: an item strictly
+// within the limit lies in one of the (at most) four cells that meet the square of the reach
+// about the search, whatever the rounding of the bounds, unless the coordinates are so large
+// against the cells that the rounding reaches the margin; the reach then doubles.
 RicercaVicino::RicercaVicino(double limite) : Limite(limite), Lato(limite * (1 + 1e-6)) {}
 
 RicercaVicino::Cella RicercaVicino::CellaDi(double x, double y) const {
-    return CellaGriglia(x, y, Lato);
+    return CellaGriglia(x, y, 2 * Lato);
 }
 
 void RicercaVicino::Riserva(int voci) {
     Celle.reserve(voci);
+    Voci.reserve(size_t(voci));
 }
 
 void RicercaVicino::Aggiungi(int indice, double x, double y) {
     if (!(Limite > 0))
         return;
-    Celle[CellaDi(x, y)].push_back({indice, x, y});
+    int& ultima = Celle[CellaDi(x, y)];
+    Voci.push_back({indice, x, y, ultima - 1});
+    ultima = int(Voci.size());
 }
 
 int RicercaVicino::Cerca(double x, double y) const {
     if (!(Limite > 0))
         return -1;
-    const auto [cx, cy] = CellaDi(x, y);
+    const double portata = std::max(std::abs(x), std::abs(y)) / Lato < 1e8 ? Lato : 2 * Lato;
+    const auto [x0, y0] = CellaDi(x - portata, y - portata);
+    const auto [x1, y1] = CellaDi(x + portata, y + portata);
     int migliore = -1;
     double distanza = Limite;
-    const qint64 anello = std::max(std::abs(x), std::abs(y)) / Lato < 1e8 ? 1 : 2;
-    for (qint64 dx = -anello; dx <= anello; ++dx)
-        for (qint64 dy = -anello; dy <= anello; ++dy) {
-            const auto c = Celle.constFind({cx + dx, cy + dy});
+    for (qint64 cx = x0; cx <= x1; ++cx)
+        for (qint64 cy = y0; cy <= y1; ++cy) {
+            const auto c = Celle.constFind({cx, cy});
             if (c == Celle.cend())
                 continue;
-            for (const Voce& v : *c) {
+            for (int k = *c - 1; k >= 0; k = Voci[size_t(k)].Precedente) {
+                const Voce& v = Voci[size_t(k)];
                 if (size_t(v.Indice) < Tolto.size() && Tolto[size_t(v.Indice)])
                     continue;
                 const double d = CalcolaDistanza2D(v.X, v.Y, x, y);
