@@ -251,9 +251,9 @@ class IndiceSegmenti {
 
 // The points of the table by their plan cell, for the corner lookup of the faces: the first
 // row whose East, North and model value each lie within the tolerance of the corner's. The
-// cells are eight tolerances wide and a search reads the one to four that meet the square of
-// two tolerances about the corner: a point within the tolerance lies in one of them whatever
-// the rounding of the cells' bounds, and a large drawing costs few lookups per corner.
+// cells are three tolerances wide and a search reads the (at most) four that meet the square
+// of one and a half tolerances about the corner: a point within the tolerance lies in one of
+// them whatever the rounding of the cells' bounds, and a corner costs few lookups.
 class IndiceVertici {
   public:
     IndiceVertici(const Tabella& punti, double tolleranza)
@@ -271,7 +271,7 @@ class IndiceVertici {
     int Cerca(double x, double y, double z, int modello) const {
         if (Est < 0 || Nord < 0 || modello < 0)
             return -1;
-        const double margine = 2 * Tolleranza;
+        const double margine = 1.5 * Tolleranza;
         const auto [x0, y0] = CellaDi(x - margine, y - margine);
         const auto [x1, y1] = CellaDi(x + margine, y + margine);
         int migliore = -1;
@@ -295,7 +295,7 @@ class IndiceVertici {
   private:
     bool Entro(double d) const { return d <= Tolleranza && d >= -Tolleranza; }
     std::pair<qint64, qint64> CellaDi(double x, double y) const {
-        return CellaGriglia(x, y, 8 * Tolleranza);
+        return CellaGriglia(x, y, 3 * Tolleranza);
     }
 
     const Tabella& Punti;
