@@ -1099,6 +1099,12 @@ bool Tabella::Riscrivi(QByteArray dati) {
 }
 
 bool Tabella::Compatta() {
+    int cancellati = 0;
+    for (int r = 0; r < ContaRecord(); ++r)
+        cancellati += Record(r)[0] == '*';
+    // Nothing to drop: the records are written as they stand, not copied first.
+    if (cancellati == 0)
+        return SalvaIntera();
     QByteArray dati;
     dati.reserve(Dati.size());
     for (int r = 0; r < ContaRecord(); ++r)

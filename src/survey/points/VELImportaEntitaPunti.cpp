@@ -2,6 +2,7 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FinestraAttesa.h"
+#include "foundation/stringhe.h"
 #include "platform/Codifica.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -93,15 +94,6 @@ std::pair<qint64, qint64> CellaGriglia(double x, double y, double lato) {
 
 bool Record(const InfoEntita& r, char ruolo, char tipo) {
     return r.Ruolo == ruolo && r.Tipo == tipo;
-}
-
-// A text's string as an elevation.
-std::optional<double> NumeroTesto(const QString& testo) {
-    bool ok = false;
-    const double valore = QStringView(testo).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(valore))
-        return std::nullopt;
-    return valore;
 }
 
 QString Coordinate(double x, double y) {
@@ -258,12 +250,16 @@ class IndiceSegmenti {
 };
 
 // The points of the table by their plan cell, for the corner lookup of the faces: the first
-// row whose East, North and model value each lie within the tolerance of the corner's.
+// row whose East, North and model value each lie within the tolerance of the corner's. The
+// cells are three tolerances wide and a search reads the (at most) four that meet the square
+// of one and a half tolerances about the corner: a point within the tolerance lies in one of
+// them whatever the rounding of the cells' bounds, and a corner costs few lookups.
 class IndiceVertici {
   public:
     IndiceVertici(const Tabella& punti, double tolleranza)
         : Punti(punti), Tolleranza(tolleranza), Est(punti.PosizioneCampo("EST")),
           Nord(punti.PosizioneCampo("NORD")) {
+        Celle.reserve(punti.ContaRecord());
         for (int r = 0; r < punti.ContaRecord(); ++r)
             Aggiungi(r);
     }
@@ -275,11 +271,13 @@ class IndiceVertici {
     int Cerca(double x, double y, double z, int modello) const {
         if (Est < 0 || Nord < 0 || modello < 0)
             return -1;
-        const auto [cx, cy] = CellaDi(x, y);
+        const double margine = 1.5 * Tolleranza;
+        const auto [x0, y0] = CellaDi(x - margine, y - margine);
+        const auto [x1, y1] = CellaDi(x + margine, y + margine);
         int migliore = -1;
-        for (qint64 dx = -2; dx <= 2; ++dx)
-            for (qint64 dy = -2; dy <= 2; ++dy) {
-                const auto c = Celle.constFind({cx + dx, cy + dy});
+        for (qint64 cx = x0; cx <= x1; ++cx)
+            for (qint64 cy = y0; cy <= y1; ++cy) {
+                const auto c = Celle.constFind({cx, cy});
                 if (c == Celle.cend())
                     continue;
                 for (const int r : *c) {
@@ -297,7 +295,7 @@ class IndiceVertici {
   private:
     bool Entro(double d) const { return d <= Tolleranza && d >= -Tolleranza; }
     std::pair<qint64, qint64> CellaDi(double x, double y) const {
-        return CellaGriglia(x, y, Tolleranza);
+        return CellaGriglia(x, y, 3 * Tolleranza);
     }
 
     const Tabella& Punti;
@@ -356,6 +354,10 @@ class NomiPresenti {
     PrimaRigaPerChiave<quint64> Righe;
 };
 
+// The fields of a row of the lines table, in the order Linea writes them.
+constexpr std::initializer_list<const char*> CampiLinee = {"PA", "XA", "YA", "ZA",  "PB",
+                                                           "XB", "YB", "ZB", "TPL", "QUOTA"};
+
 // One run of a pass.
 class Passata {
   public:
@@ -368,7 +370,8 @@ class Passata {
             Posizioni.push_back({punti.PosizioneCampo(m.Colonna),
                                  m.Nota.isEmpty() ? -1 : punti.PosizioneCampo(m.Nota)});
         }
-        if (P.ConfrontaNomi && Num >= 0)
+        // Only names given by the counter are checked against the table's.
+        if (P.ConfrontaNomi && Num >= 0 && !PerNumeroRecord())
             NomiTabella.emplace(punti, Num);
     }
 
@@ -558,7 +561,10 @@ class Passata {
         return ricerca;
     }
 
-    bool ApriSeconda(const char* estensione, const QString& messaggio, EsitoEntita::Stato stato) {
+    // `campi`: the fields each row is written in, looked up here once rather than by name at
+    // every row; a field the table lacks stays named, for the table's own message.
+    bool ApriSeconda(const char* estensione, const QString& messaggio, EsitoEntita::Stato stato,
+                     std::initializer_list<const char*> campi) {
         const QString file = GlobaliLavoro.CartellaLavori + P.NomeLavoro + estensione;
         if (!Seconda.Apri(file) || (P.SvuotaSecondaTabella && !Seconda.Azzera())) {
             Seconda.Abbandona();
@@ -566,18 +572,23 @@ class Passata {
             Esito.Messaggio = messaggio;
             return false;
         }
+        for (const char* nome : campi) {
+            const int posizione = Seconda.PosizioneCampo(nome);
+            CampiSeconda.push_back(posizione >= 0 ? Campo(posizione) : Campo(nome));
+        }
         return true;
     }
 
     void Linea(const QString& pa, double xa, double ya, double za, const QString& pb, double xb,
                double yb, double zb, const QString& tipo, const QString& modello) {
         const int r = Seconda.Aggiungi();
-        const bool scritto = Seconda.ScriviTesto(r, "PA", pa) && Seconda.ScriviReale(r, "XA", xa) &&
-                             Seconda.ScriviReale(r, "YA", ya) && Seconda.ScriviReale(r, "ZA", za) &&
-                             Seconda.ScriviTesto(r, "PB", pb) && Seconda.ScriviReale(r, "XB", xb) &&
-                             Seconda.ScriviReale(r, "YB", yb) && Seconda.ScriviReale(r, "ZB", zb) &&
-                             Seconda.ScriviTesto(r, "TPL", tipo) &&
-                             Seconda.ScriviTesto(r, "QUOTA", modello);
+        const std::vector<Campo>& c = CampiSeconda;
+        const bool scritto = Seconda.ScriviTesto(r, c[0], pa) && Seconda.ScriviReale(r, c[1], xa) &&
+                             Seconda.ScriviReale(r, c[2], ya) && Seconda.ScriviReale(r, c[3], za) &&
+                             Seconda.ScriviTesto(r, c[4], pb) && Seconda.ScriviReale(r, c[5], xb) &&
+                             Seconda.ScriviReale(r, c[6], yb) && Seconda.ScriviReale(r, c[7], zb) &&
+                             Seconda.ScriviTesto(r, c[8], tipo) &&
+                             Seconda.ScriviTesto(r, c[9], modello);
         if (!scritto && Errore.isEmpty())
             Errore = Seconda.Errore();
         ++Esito.Linee;
@@ -609,7 +620,7 @@ class Passata {
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& r = *Lista[i];
             if (Record(r, 'E', 'T')) {
-                if (const auto z = NumeroTesto(r.Testo))
+                if (const auto z = LeggiNumeroReale(r.Testo))
                     Metti({r.X1, r.Y1, *z, true, LayerPunto(r)});
                 else
                     Scarta(r, Traduci("non è una quota"));
@@ -620,7 +631,7 @@ class Passata {
 
     void PassaCurve() {
         if (!ApriSeconda(".vec", Traduci("Attenzione: impossibile aprire l'archivio dei contorni"),
-                         EsitoEntita::ErroreTabella))
+                         EsitoEntita::ErroreTabella, CampiLinee))
             return;
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
             const InfoEntita& testa = *Lista[i];
@@ -677,7 +688,7 @@ class Passata {
             if (Record(r, 'E', 'P')) {
                 Posizione p{r.X1, r.Y1, 0, false, LayerPunto(r)};
                 if (const int t = testi.Cerca(r.X1, r.Y1); t >= 0) {
-                    if (const auto z = NumeroTesto(Lista[size_t(t)]->Testo)) {
+                    if (const auto z = LeggiNumeroReale(Lista[size_t(t)]->Testo)) {
                         p.Z = *z;
                         p.ScriviZ = true;
                     } else {
@@ -719,7 +730,7 @@ class Passata {
         if (!ApriSeconda(".vec",
                          Traduci("Attenzione: impossibile aprire l'archivio dei contorni! Sono "
                                  "stati importati solo i punti"),
-                         EsitoEntita::ErroreContorni))
+                         EsitoEntita::ErroreContorni, CampiLinee))
             return;
         const bool perLayer = P.Variante->Passata == PE::PuntiNumContDisc;
         for (size_t i = 0; i < Lista.size() && !Fermo(); ++i) {
@@ -792,7 +803,7 @@ class Passata {
             const size_t posQuota = conNome ? 1 : 0;
             if (passata != PE::BloccoNum && testi.size() > posQuota) {
                 const InfoEntita& t = *Lista[testi[posQuota]];
-                if (const auto z = NumeroTesto(t.Testo))
+                if (const auto z = LeggiNumeroReale(t.Testo))
                     p.Z = *z;
                 else
                     Scarta(t, Traduci("non è una quota"));
@@ -817,7 +828,7 @@ class Passata {
                 Usa(nomi, n);
             }
             if (q >= 0) {
-                if (const auto z = NumeroTesto(Lista[size_t(q)]->Testo))
+                if (const auto z = LeggiNumeroReale(Lista[size_t(q)]->Testo))
                     p.Z = *z;
                 else
                     Scarta(*Lista[size_t(q)], Traduci("non è una quota"));
@@ -833,8 +844,13 @@ class Passata {
 
     void PassaFacce() {
         if (!ApriSeconda(".vet", Traduci("Attenzione: impossibile aprire l'archivio dei triangoli"),
-                         EsitoEntita::ErroreTabella))
+                         EsitoEntita::ErroreTabella,
+                         {"VERTICE_A", "VERTICE_B", "VERTICE_C", "QUOTA", "XA", "YA", "ZA", "XB",
+                          "YB", "ZB", "XC", "YC", "ZC"}))
             return;
+        Seconda.Riserva(Seconda.ContaRecord() +
+                        int(std::count_if(Lista.begin(), Lista.end(),
+                                          [](const auto& r) { return Record(*r, 'E', 'F'); })));
         const double l = P.DistanzaLinee;
         std::optional<IndiceVertici> vertici;
         if (P.CercaVertici && std::abs(l) > 1e-7)
@@ -854,7 +870,7 @@ class Passata {
             const ModelloStrato* modello = ModelloDi(layer);
             if (!modello)
                 return;
-            const int colonna = Punti.PosizioneCampo(modello->Colonna);
+            const int colonna = Posizioni[size_t(modello - Modelli.data())].first;
             QString nomi[3];
             for (int k = 0; k < 3; ++k) {
                 const InfoEntita& a = *Lista[angoli[size_t(k)]];
@@ -871,15 +887,13 @@ class Passata {
             }
             const InfoEntita &a = *Lista[angoli[0]], &b = *Lista[angoli[1]], &c = *Lista[angoli[2]];
             const int r = Seconda.Aggiungi();
-            const std::pair<const char*, double> numeri[] = {
-                {"XA", a.X1}, {"YA", a.Y1}, {"ZA", a.Z1}, {"XB", b.X1}, {"YB", b.Y1},
-                {"ZB", b.Z1}, {"XC", c.X1}, {"YC", c.Y1}, {"ZC", c.Z1}};
-            bool scritto = Seconda.ScriviTesto(r, "VERTICE_A", nomi[0]) &&
-                           Seconda.ScriviTesto(r, "VERTICE_B", nomi[1]) &&
-                           Seconda.ScriviTesto(r, "VERTICE_C", nomi[2]) &&
-                           Seconda.ScriviTesto(r, "QUOTA", modello->Colonna);
-            for (const auto& [campo, valore] : numeri)
-                scritto = scritto && Seconda.ScriviReale(r, campo, valore);
+            const double numeri[] = {a.X1, a.Y1, a.Z1, b.X1, b.Y1, b.Z1, c.X1, c.Y1, c.Z1};
+            bool scritto = Seconda.ScriviTesto(r, CampiSeconda[0], nomi[0]) &&
+                           Seconda.ScriviTesto(r, CampiSeconda[1], nomi[1]) &&
+                           Seconda.ScriviTesto(r, CampiSeconda[2], nomi[2]) &&
+                           Seconda.ScriviTesto(r, CampiSeconda[3], modello->Colonna);
+            for (size_t k = 0; k < std::size(numeri); ++k)
+                scritto = scritto && Seconda.ScriviReale(r, CampiSeconda[4 + k], numeri[k]);
             if (!scritto && Errore.isEmpty())
                 Errore = Seconda.Errore();
             ++Esito.Triangoli;
@@ -898,7 +912,8 @@ class Passata {
     std::vector<const ModelloStrato*> ModelloPunto; // and the model
     std::optional<NomiPresenti> NomiTabella;
     int Contatore = 0;
-    Tabella Seconda; // lines or triangles
+    Tabella Seconda;                 // lines or triangles
+    std::vector<Campo> CampiSeconda; // the fields its rows are written in
     EsitoEntita Esito;
     QString Errore;
 };
@@ -931,38 +946,44 @@ bool UsaDistanzaLinee(PassataEntita passata) {
     return passata == PE::PuntiNumDisc || passata == PE::PuntiNumContDisc || passata == PE::Facce3D;
 }
 
-// The cells are a little wider than the limit: an item strictly within the limit then lies in
-// a neighbouring cell, whatever the rounding of the cell's bounds, unless the coordinates are
-// so large against the cells that the rounding reaches a whole cell.
+// The cells are twice as wide as the reach, a little more than the limit: an item strictly
+// within the limit lies in one of the (at most) four cells that meet the square of the reach
+// about the search, whatever the rounding of the bounds, unless the coordinates are so large
+// against the cells that the rounding reaches the margin; the reach then doubles.
 RicercaVicino::RicercaVicino(double limite) : Limite(limite), Lato(limite * (1 + 1e-6)) {}
 
 RicercaVicino::Cella RicercaVicino::CellaDi(double x, double y) const {
-    return CellaGriglia(x, y, Lato);
+    return CellaGriglia(x, y, 2 * Lato);
 }
 
 void RicercaVicino::Riserva(int voci) {
     Celle.reserve(voci);
+    Voci.reserve(size_t(voci));
 }
 
 void RicercaVicino::Aggiungi(int indice, double x, double y) {
     if (!(Limite > 0))
         return;
-    Celle[CellaDi(x, y)].push_back({indice, x, y});
+    int& ultima = Celle[CellaDi(x, y)];
+    Voci.push_back({indice, x, y, ultima - 1});
+    ultima = int(Voci.size());
 }
 
 int RicercaVicino::Cerca(double x, double y) const {
     if (!(Limite > 0))
         return -1;
-    const auto [cx, cy] = CellaDi(x, y);
+    const double portata = std::max(std::abs(x), std::abs(y)) / Lato < 1e8 ? Lato : 2 * Lato;
+    const auto [x0, y0] = CellaDi(x - portata, y - portata);
+    const auto [x1, y1] = CellaDi(x + portata, y + portata);
     int migliore = -1;
     double distanza = Limite;
-    const qint64 anello = std::max(std::abs(x), std::abs(y)) / Lato < 1e8 ? 1 : 2;
-    for (qint64 dx = -anello; dx <= anello; ++dx)
-        for (qint64 dy = -anello; dy <= anello; ++dy) {
-            const auto c = Celle.constFind({cx + dx, cy + dy});
+    for (qint64 cx = x0; cx <= x1; ++cx)
+        for (qint64 cy = y0; cy <= y1; ++cy) {
+            const auto c = Celle.constFind({cx, cy});
             if (c == Celle.cend())
                 continue;
-            for (const Voce& v : *c) {
+            for (int k = *c - 1; k >= 0; k = Voci[size_t(k)].Precedente) {
+                const Voce& v = Voci[size_t(k)];
                 if (size_t(v.Indice) < Tolto.size() && Tolto[size_t(v.Indice)])
                     continue;
                 const double d = CalcolaDistanza2D(v.X, v.Y, x, y);

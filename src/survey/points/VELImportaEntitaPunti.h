@@ -63,7 +63,7 @@ bool UsaDistanzaLinee(PassataEntita passata);
 
 // The nearest of a set of items (list positions with a plan position) strictly closer than
 // a limit, the first in list order of equal distances: a scan's answer through a grid of
-// cells as wide as the limit. Items may be taken out.
+// cells twice as wide as the limit. Items may be taken out.
 class RicercaVicino {
   public:
     explicit RicercaVicino(double limite);
@@ -78,12 +78,15 @@ class RicercaVicino {
     struct Voce {
         int Indice;
         double X, Y;
+        int Precedente; // the item added before it to its cell, -1 for the first
     };
     using Cella = std::pair<qint64, qint64>;
     Cella CellaDi(double x, double y) const;
 
     double Limite, Lato;
-    QHash<Cella, std::vector<Voce>> Celle;
+    // The items in one array, each cell a chain through it: no allocation per cell.
+    QHash<Cella, int> Celle; // of each cell, its last item + 1
+    std::vector<Voce> Voci;
     std::vector<char> Tolto;
 };
 

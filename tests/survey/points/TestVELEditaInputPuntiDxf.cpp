@@ -277,8 +277,12 @@ TEST_F(InputDxf, PuntiNumEContorniIlLayerDecideIlTipo) {
 
 TEST(RicercaVicino, DaLaRispostaDellaScansione) {
     std::mt19937 caso(65);
-    std::uniform_real_distribution<double> coordinata(0, 50);
-    for (const double limite : {0.3, 1.0, 7.0}) {
+    // Near the origin, and at national grid coordinates, where a small limit makes the cells
+    // tiny against the coordinates.
+    for (const auto& [origine, limite] :
+         {std::pair{0.0, 0.3}, std::pair{0.0, 1.0}, std::pair{0.0, 7.0}, std::pair{4.9e6, 0.3},
+          std::pair{4.9e6, 0.01}}) {
+        std::uniform_real_distribution<double> coordinata(origine, origine + 50);
         std::vector<std::pair<double, double>> testi(2000);
         RicercaVicino ricerca(limite);
         for (size_t i = 0; i < testi.size(); ++i) {
@@ -290,8 +294,13 @@ TEST(RicercaVicino, DaLaRispostaDellaScansione) {
         }
         std::vector<char> usato(testi.size(), 0);
         for (int q = 0; q < 3000; ++q) {
-            const double x = q % 2 ? std::round(coordinata(caso)) + 0.5 : coordinata(caso);
-            const double y = q % 2 ? std::round(coordinata(caso)) : coordinata(caso);
+            double x = q % 2 ? std::round(coordinata(caso)) + 0.5 : coordinata(caso);
+            double y = q % 2 ? std::round(coordinata(caso)) : coordinata(caso);
+            // Some just within the limit of a text, whatever the limit.
+            if (q % 5 == 0) {
+                x = testi[size_t(q) % testi.size()].first + 0.6 * limite;
+                y = testi[size_t(q) % testi.size()].second - 0.7 * limite;
+            }
             // The scan: best from limit + 1000, taken when below the best and the limit.
             int atteso = -1;
             double migliore = limite + 1000;
@@ -304,7 +313,8 @@ TEST(RicercaVicino, DaLaRispostaDellaScansione) {
                     atteso = int(i);
                 }
             }
-            ASSERT_EQ(ricerca.Cerca(x, y), atteso) << limite << " " << x << " " << y;
+            ASSERT_EQ(ricerca.Cerca(x, y), atteso)
+                << origine << " " << limite << " " << x << " " << y;
             if (atteso >= 0 && q % 4 == 0) {
                 usato[size_t(atteso)] = 1;
                 ricerca.Togli(atteso);
@@ -490,6 +500,66 @@ TEST_F(InputDxf, GliIncrociSonoQuelliDellaScansione) {
                      QString::number(punti.LeggiReale(r, "NORD"), 'f', 3);
     ASSERT_TRUE(punti.Chiudi());
     EXPECT_GT(attesi.size(), 50);
+    EXPECT_EQ(letti, attesi);
+}
+
+TEST_F(InputDxf, GliAngoliDelleFacceSonoQuelliDellaScansione) {
+    // Corners a few thousandths off the points of a lattice, up to a little past the
+    // tolerance: the search meets corners at the limit and just beyond it. Whole thousandths,
+    // so that the table holds the coordinates as they are.
+    const double l = 0.01;
+    std::mt19937 caso(75);
+    std::uniform_int_distribution<int> vertice(0, 29), scarto(-13, 13);
+    const auto millesimi = [&](int base) { return (base + scarto(caso)) / 1000.0; };
+    ListaInfoEntita lista;
+    for (int f = 0; f < 400; ++f) {
+        lista.push_back(Ent('E', 'F', 0, 0));
+        for (int k = 0; k < 3; ++k) {
+            const int v = vertice(caso);
+            lista.push_back(Ent('C', 'F', millesimi(1000 * (v % 6)), millesimi(1000 * (v / 6)),
+                                millesimi(100000)));
+        }
+    }
+    // The scan: the first point, in the order placed, within the tolerance in East, North
+    // and elevation; a new point otherwise.
+    struct Punto {
+        double X, Y, Z;
+    };
+    std::vector<Punto> posati;
+    QStringList attesi;
+    int trovati = 0;
+    for (const auto& r : lista) {
+        if (r->Ruolo != 'C')
+            continue;
+        int trovato = -1;
+        for (size_t k = 0; k < posati.size() && trovato < 0; ++k) {
+            const double de = posati[k].X - r->X1, dn = posati[k].Y - r->Y1,
+                         dz = posati[k].Z - r->Z1;
+            if (de <= l && de >= -l && dn <= l && dn >= -l && dz <= l && dz >= -l)
+                trovato = int(k);
+        }
+        trovati += trovato >= 0;
+        if (trovato < 0) {
+            posati.push_back({r->X1, r->Y1, r->Z1});
+            trovato = int(posati.size()) - 1;
+        }
+        attesi << QString::number(trovato + 1);
+    }
+    ParametriEntita p;
+    p.Variante = CercaVarianteEntita(75);
+    p.DistanzaLinee = l;
+    p.CercaVertici = true;
+    p.NomeLavoro = "CAVA";
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    ASSERT_EQ(ImportaEntitaPunti(punti, lista, p, {{QString(), "QUOTA1", "NOTA1"}}).Esito,
+              EsitoEntita::Fatto);
+    ASSERT_TRUE(punti.Chiudi());
+    QStringList letti;
+    for (const auto& r : RecordDaFuori(File(".vet")))
+        letti << r["VERTICE_A"].trimmed() << r["VERTICE_B"].trimmed() << r["VERTICE_C"].trimmed();
+    EXPECT_GT(trovati, 300);
+    EXPECT_GT(int(posati.size()), 100);
     EXPECT_EQ(letti, attesi);
 }
 
