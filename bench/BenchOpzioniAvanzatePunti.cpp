@@ -20,6 +20,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <limits>
+#include <malloc.h>
 #include <map>
 
 namespace {
@@ -140,7 +142,17 @@ bool SommaGiusta(const QString& nome, int n, const EsitoSommaLinee& esito) {
            linee.LeggiTesto(0, "PA") == "C" + QString::number(n / 2);
 }
 
+// Freed memory stays with the process, so that every timed round, after the untimed one
+// that checks the results, finds its memory already mapped. Otherwise the sum, whose peak
+// is larger, has its memory given back to the system after each round and faulted in
+// afresh (the tables' reads included), while the smaller yardsticks reuse theirs.
+void MemoriaMappata() {
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_MAX, 0);
+}
+
 template <typename Operazione> void MisuraSomma(benchmark::State& stato, Operazione operazione) {
+    MemoriaMappata();
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
@@ -238,6 +250,7 @@ bool RisultatiPuntiGiusti(const QString& nome) {
 }
 
 template <typename Operazione> void MisuraPunti(benchmark::State& stato, Operazione operazione) {
+    MemoriaMappata();
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
