@@ -2,7 +2,9 @@
 // tables it involves: the least any such tool must do.
 // - The sum of a job of n points (half of them at positions of the current job's points) and
 //   5,000 lines into a current job of n points, the lines' ends found among the points; the
-//   current job's points and lines written together. n = 10,000 and 100,000.
+//   current job's points and lines written together. n = 10,000 and 100,000. Beside it the
+//   read and rewrite of the tables as the sum finds them, and as it leaves them (its write
+//   holds half as many points again, and the lines).
 // - The calibration of 100,000 points on a reference measured every 1,000 points, and the
 //   deletion by an East range, alternate points and near points of the same job.
 // Before anything is timed the results are checked.
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <benchmark/benchmark.h>
 
+#include <limits>
+#include <malloc.h>
 #include <map>
 
 namespace {
@@ -113,14 +117,17 @@ bool Somma(const QString& nome, EsitoSommaLinee* esito = nullptr) {
 }
 
 // The yardstick of the sum: the four tables read, the current job's two written together.
-bool LeggiERiscriviSomma(const QString& nome) {
+// `corrente` names the current job: "C", as the sum finds it, or "R", the same job as the
+// sum leaves it (half as many points again, and the 5,000 lines), so that the write is as
+// large as the one the sum must make.
+bool LeggiERiscriviSomma(const QString& nome, const QString& corrente = "C") {
     Tabella punti, linee, altra, altreLinee;
-    if (!punti.Apri(FileOpzioni("C" + nome, ".vew")) ||
-        !linee.Apri(FileOpzioni("C" + nome, ".vec")) ||
+    if (!punti.Apri(FileOpzioni(corrente + nome, ".vew")) ||
+        !linee.Apri(FileOpzioni(corrente + nome, ".vec")) ||
         !altra.Apri(FileOpzioni("S" + nome, ".vew")) ||
         !altreLinee.Apri(FileOpzioni("S" + nome, ".vec")))
         return false;
-    TransazioneLavoro transazione("C" + nome, "Somma di piani quotati");
+    TransazioneLavoro transazione(corrente + nome, "Somma di piani quotati");
     transazione.Aggiungi(punti);
     transazione.Aggiungi(linee);
     return transazione.Conferma();
@@ -135,7 +142,17 @@ bool SommaGiusta(const QString& nome, int n, const EsitoSommaLinee& esito) {
            linee.LeggiTesto(0, "PA") == "C" + QString::number(n / 2);
 }
 
+// Freed memory stays with the process, so that every timed round, after the untimed one
+// that checks the results, finds its memory already mapped. Otherwise the sum, whose peak
+// is larger, has its memory given back to the system after each round and faulted in
+// afresh (the tables' reads included), while the smaller yardsticks reuse theirs.
+void MemoriaMappata() {
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    mallopt(M_MMAP_MAX, 0);
+}
+
 template <typename Operazione> void MisuraSomma(benchmark::State& stato, Operazione operazione) {
+    MemoriaMappata();
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);
@@ -146,6 +163,11 @@ template <typename Operazione> void MisuraSomma(benchmark::State& stato, Operazi
     EsitoSommaLinee esito;
     if (!Somma(nome, &esito) || !SommaGiusta(nome, n, esito) || !ui.Messaggi.isEmpty())
         stato.SkipWithError("la somma non dà i punti e le linee attesi");
+    // The job as the sum left it, for the yardstick of the sum's write.
+    for (const char* e : {".vew", ".vec"}) {
+        QFile::remove(FileOpzioni("R" + nome, e));
+        QFile::copy(FileOpzioni("C" + nome, e), FileOpzioni("R" + nome, e));
+    }
     for (auto _ : stato) {
         stato.PauseTiming();
         RipristinaOpzioni("C" + nome);
@@ -163,9 +185,18 @@ void SommaPianiQuotati(benchmark::State& stato) {
 BENCHMARK(SommaPianiQuotati)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void LetturaERiscritturaSomma(benchmark::State& stato) {
-    MisuraSomma(stato, LeggiERiscriviSomma);
+    MisuraSomma(stato, [](const QString& nome) { return LeggiERiscriviSomma(nome); });
 }
 BENCHMARK(LetturaERiscritturaSomma)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+void LetturaERiscritturaRisultatoSomma(benchmark::State& stato) {
+    MisuraSomma(stato, [](const QString& nome) { return LeggiERiscriviSomma(nome, "R"); });
+}
+BENCHMARK(LetturaERiscritturaRisultatoSomma)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond)
@@ -219,6 +250,7 @@ bool RisultatiPuntiGiusti(const QString& nome) {
 }
 
 template <typename Operazione> void MisuraPunti(benchmark::State& stato, Operazione operazione) {
+    MemoriaMappata();
     InterfacciaScriptata ui;
     Interfaccia* prima = &UI();
     ImpostaInterfaccia(&ui);

@@ -1100,9 +1100,27 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     : Punti(punti), CampoEst(punti.PosizioneCampo("EST")), CampoNord(punti.PosizioneCampo("NORD")) {
-    Righe.Riserva(punti.ContaRecord() + attese);
-    for (int r = 0; r < punti.ContaRecord(); ++r)
-        Aggiorna(r);
+    const int righe = punti.ContaRecord();
+    Righe.Riserva(righe + attese);
+    if (CampoEst < 0 || CampoNord < 0)
+        return;
+    // Each row's key is read a few rows before it is entered, and its place fetched
+    // meanwhile: the places lie scattered over an array much larger than the caches.
+    constexpr int Anticipo = 16;
+    std::array<Chiave, Anticipo> prossime;
+    for (int r = 0; r < std::min(righe, Anticipo); ++r) {
+        prossime[size_t(r)] = ChiaveRiga(r);
+        Righe.Precarica(prossime[size_t(r)]);
+    }
+    for (int r = 0; r < righe; ++r) {
+        Chiave& prossima = prossime[size_t(r % Anticipo)];
+        const Chiave chiave = prossima;
+        if (r + Anticipo < righe) {
+            prossima = ChiaveRiga(r + Anticipo);
+            Righe.Precarica(prossima);
+        }
+        Righe.Imposta(r, chiave);
+    }
 }
 
 IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveDi(double est, double nord) {
@@ -1110,17 +1128,10 @@ IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveDi(double est, double n
     return {std::bit_cast<quint64>(est + 0.0), std::bit_cast<quint64>(nord + 0.0)};
 }
 
-QString IndicePosizioniPunti::Condizione(double est, double nord) {
-    std::array<char, 64> e, n;
-    return QStringLiteral("(EST == %1) .AND. (NORD == %2)")
-        .arg(QLatin1String(TreDecimali(est, e)), QLatin1String(TreDecimali(nord, n)));
-}
-
-int IndicePosizioniPunti::Cerca(double est, double nord) const {
-    if (CampoEst < 0 || CampoNord < 0)
-        return -1;
-    // The numbers the condition compares with: its texts, read back. Away from a rounding
-    // half the text is the nearest thousandth k / 1000, whose reading is the quotient itself.
+// The key of the numbers the condition compares with: its texts, read back. Away from a
+// rounding half the text is the nearest thousandth k / 1000, whose reading is the quotient
+// itself.
+IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveCercata(double est, double nord) {
     const auto letterale = [](double v) {
         const double millesimi = v * 1000;
         const double k = std::nearbyint(millesimi);
@@ -1132,13 +1143,32 @@ int IndicePosizioniPunti::Cerca(double est, double nord) const {
         std::from_chars(t.data(), t.data() + t.size(), valore);
         return valore;
     };
-    return Righe.Cerca(ChiaveDi(letterale(est), letterale(nord)));
+    return ChiaveDi(letterale(est), letterale(nord));
+}
+
+IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveRiga(int riga) const {
+    return ChiaveDi(Punti.LeggiReale(riga, CampoEst), Punti.LeggiReale(riga, CampoNord));
+}
+
+QString IndicePosizioniPunti::Condizione(double est, double nord) {
+    std::array<char, 64> e, n;
+    return QStringLiteral("(EST == %1) .AND. (NORD == %2)")
+        .arg(QLatin1String(TreDecimali(est, e)), QLatin1String(TreDecimali(nord, n)));
+}
+
+int IndicePosizioniPunti::Cerca(double est, double nord) const {
+    if (CampoEst < 0 || CampoNord < 0)
+        return -1;
+    return Righe.Cerca(ChiaveCercata(est, nord));
+}
+
+void IndicePosizioniPunti::Precarica(double est, double nord) const {
+    Righe.Precarica(ChiaveCercata(est, nord));
 }
 
 void IndicePosizioniPunti::Aggiorna(int riga) {
     if (CampoEst >= 0 && CampoNord >= 0)
-        Righe.Imposta(
-            riga, ChiaveDi(Punti.LeggiReale(riga, CampoEst), Punti.LeggiReale(riga, CampoNord)));
+        Righe.Imposta(riga, ChiaveRiga(riga));
 }
 
 // ---- The import -------------------------------------------------------------------------

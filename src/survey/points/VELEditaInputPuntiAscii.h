@@ -171,18 +171,31 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 // The first row holding each key, in a table whose rows are appended only at its end: the
 // answer of a search from the first record, kept as rows are appended or change their key.
-// The keys stand in one open-addressed array, so that a lookup among a million rows costs one
-// visit to memory; a key no row holds any more keeps its place, marked empty.
+// The places stand in one open-addressed array of 8 bytes each (part of the key's hash and
+// its first row; the keys themselves are the rows' own), small enough for the caches to hold
+// much of it: a lookup among a million rows costs at most one visit to memory for its place.
+// A key no row holds any more leaves its place marked empty until the array grows.
 template <class Chiave> class PrimaRigaPerChiave {
   public:
     void Riserva(int righe) {
         Chiavi.reserve(size_t(righe));
         Dimensiona(size_t(righe));
     }
+    // Starts fetching the key's place from memory without waiting for it: a walk that knows
+    // its next keys asks for them a few steps ahead, and their visits overlap.
+    void Precarica(const Chiave& chiave) const {
+        if (Posti.empty())
+            return;
+        const Posto* posto = Posti.data() + (Hash(chiave) & (Posti.size() - 1));
+        // GCC 12 drops such a prefetch as dead code; an empty asm that takes the address
+        // keeps it.
+        asm volatile("" : : "r"(posto));
+        __builtin_prefetch(posto);
+    }
     int Cerca(const Chiave& chiave) const {
         if (Posti.empty())
             return -1;
-        const Posto& posto = Posti[Trova(chiave)];
+        const Posto& posto = Posti[Trova(chiave, Hash(chiave))];
         return posto.Riga >= 0 ? posto.Riga : -1;
     }
     // The key of row `riga`, a row already held or the next one appended.
@@ -192,11 +205,12 @@ template <class Chiave> class PrimaRigaPerChiave {
             Primo(chiave, riga);
             return;
         }
-        const Chiave vecchia = std::exchange(Chiavi[size_t(riga)], chiave);
+        const Chiave& vecchia = Chiavi[size_t(riga)];
         if (vecchia == chiave)
             return;
         // The row leaves its old key: the next row holding it, if any, becomes the first.
-        Posto& lasciato = Posti[Trova(vecchia)];
+        // Its place is found while the row still holds the key.
+        Posto& lasciato = Posti[Trova(vecchia, Hash(vecchia))];
         if (lasciato.Riga == riga) {
             lasciato.Riga = Vuoto;
             for (size_t r = size_t(riga) + 1; r < Chiavi.size(); ++r)
@@ -205,45 +219,58 @@ template <class Chiave> class PrimaRigaPerChiave {
                     break;
                 }
         }
+        Chiavi[size_t(riga)] = chiave;
         Primo(chiave, riga);
     }
 
   private:
     static constexpr int Libero = -1; // a place no key took
-    static constexpr int Vuoto = -2;  // a key no row holds now
+    static constexpr int Vuoto = -2;  // a key no row holds now: passed over by lookups
     struct Posto {
-        Chiave K{};
+        quint32 Hash = 0; // the low bits of the key's hash, enough to place it again
         int Riga = Libero;
     };
 
-    // The place of the key, or the free place where it would go.
-    size_t Trova(const Chiave& chiave) const {
+    static quint32 Hash(const Chiave& chiave) { return quint32(qHash(chiave, size_t(0))); }
+    // The place of the key, or the free place where it would go. A place names its key
+    // through its first row, whose key is always the place's.
+    size_t Trova(const Chiave& chiave, quint32 hash) const {
         const size_t maschera = Posti.size() - 1;
-        for (size_t i = qHash(chiave, size_t(0)) & maschera;; i = (i + 1) & maschera)
-            if (Posti[i].Riga == Libero || Posti[i].K == chiave)
+        for (size_t i = hash & maschera;; i = (i + 1) & maschera) {
+            const Posto& posto = Posti[i];
+            if (posto.Riga == Libero ||
+                (posto.Riga >= 0 && posto.Hash == hash && Chiavi[size_t(posto.Riga)] == chiave))
                 return i;
+        }
     }
-    // Room for `chiavi` keys, the places at most three quarters taken.
+    // Room for `chiavi` keys, the places at most three quarters taken; the places of keys no
+    // row holds are dropped.
     void Dimensiona(size_t chiavi) {
         size_t posti = 16;
         while (3 * posti < 4 * chiavi)
             posti *= 2;
         if (posti <= Posti.size())
             return;
-        std::vector<Posto> vecchi = std::exchange(Posti, {});
-        Posti.reserve(posti);
-        Posti.resize(posti);
-        for (Posto& p : vecchi)
-            if (p.Riga != Libero)
-                Posti[Trova(p.K)] = std::move(p);
+        std::vector<Posto> vecchi = std::exchange(Posti, std::vector<Posto>(posti));
+        Occupati = 0;
+        const size_t maschera = posti - 1;
+        for (const Posto& p : vecchi)
+            if (p.Riga >= 0) {
+                size_t i = p.Hash & maschera;
+                while (Posti[i].Riga != Libero)
+                    i = (i + 1) & maschera;
+                Posti[i] = p;
+                ++Occupati;
+            }
     }
     // `riga` holds the key: it becomes the key's first row unless an earlier row holds it.
     void Primo(const Chiave& chiave, int riga) {
         if (4 * (Occupati + 1) > 3 * Posti.size())
             Dimensiona(2 * (Occupati + 1));
-        Posto& posto = Posti[Trova(chiave)];
+        const quint32 hash = Hash(chiave);
+        Posto& posto = Posti[Trova(chiave, hash)];
         if (posto.Riga == Libero) {
-            posto.K = chiave;
+            posto.Hash = hash;
             ++Occupati;
         }
         if (posto.Riga < 0 || posto.Riga > riga)
@@ -251,7 +278,7 @@ template <class Chiave> class PrimaRigaPerChiave {
     }
 
     std::vector<Posto> Posti;
-    size_t Occupati = 0;
+    size_t Occupati = 0;        // places not free, those of keys no row holds included
     std::vector<Chiave> Chiavi; // each row's key
 };
 
@@ -264,6 +291,9 @@ class IndicePosizioniPunti {
     // `attese`: the rows about to be appended, for which room is made at once.
     explicit IndicePosizioniPunti(const Tabella& punti, int attese = 0);
     int Cerca(double est, double nord) const;
+    // Starts fetching from memory what Cerca(est, nord) will visit: a walk over many
+    // positions calls it a few positions ahead of its lookups.
+    void Precarica(double est, double nord) const;
     // After the row was appended or its EST and NORD written.
     void Aggiorna(int riga);
     // The condition a search from the first record evaluates.
@@ -278,6 +308,8 @@ class IndicePosizioniPunti {
         return qHashMulti(seme, chiave.Est, chiave.Nord);
     }
     static Chiave ChiaveDi(double est, double nord);
+    static Chiave ChiaveCercata(double est, double nord);
+    Chiave ChiaveRiga(int riga) const;
 
     const Tabella& Punti;
     int CampoEst, CampoNord;

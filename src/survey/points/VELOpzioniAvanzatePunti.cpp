@@ -402,15 +402,25 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
     for (const QString& modello : LeggiModelliPunti(&punti, QString()))
         modelli.push_back(punti.PosizioneCampo(modello));
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
+    // The positions are read first, so that each lookup's place in the index can be fetched
+    // from memory a few points ahead of it.
+    constexpr int Anticipo = 16;
+    std::vector<std::pair<double, double>> posizioniAltra(size_t(altra.ContaRecord()));
+    for (int s = 0; s < altra.ContaRecord(); ++s)
+        posizioniAltra[size_t(s)] = {altra.LeggiReale(s, altraEst), altra.LeggiReale(s, altraNord)};
     const FaseAttesa attesa(Traduci("Copia dei punti"), altra.ContaRecord(), 1000);
     for (int s = 0; s < altra.ContaRecord(); ++s) {
         attesa.Avanza(s + 1);
         // Esc confirmed: the caller reads the points back as they were.
         if (s % 1000 == 999 && InterruzioneConfermata())
             return false;
+        if (s + Anticipo < altra.ContaRecord()) {
+            const auto [ea, na] = posizioniAltra[size_t(s + Anticipo)];
+            indice.Precarica(ea, na);
+        }
         if (altra.Cancellato(s))
             continue;
-        const double e = altra.LeggiReale(s, altraEst), n = altra.LeggiReale(s, altraNord);
+        const auto [e, n] = posizioniAltra[size_t(s)];
         int r = indice.Cerca(e, n);
         if (r < 0) {
             r = punti.Aggiungi();

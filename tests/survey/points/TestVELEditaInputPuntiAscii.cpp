@@ -671,26 +671,30 @@ TEST_F(InputAscii, LIndiceTrovaIlRecordDellaRicercaLineare) {
 }
 
 TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {
-    // Rows appended and rewritten at random over few keys, the index grown from nothing:
-    // every key's answer is the first row that holds it now.
-    std::mt19937 caso(3);
-    PrimaRigaPerChiave<int> indice;
-    std::vector<int> chiavi;
-    for (int passo = 0; passo < 5000; ++passo) {
-        const int chiave = int(caso() % 300);
-        if (chiavi.empty() || caso() % 3 != 0) {
-            chiavi.push_back(chiave);
-            indice.Imposta(int(chiavi.size()) - 1, chiave);
-        } else {
-            const int riga = int(caso() % chiavi.size());
-            chiavi[size_t(riga)] = chiave;
-            indice.Imposta(riga, chiave);
-        }
-        if (passo % 250 == 0)
-            for (int k = 0; k < 300; ++k) {
-                const auto primo = std::find(chiavi.begin(), chiavi.end(), k);
-                EXPECT_EQ(indice.Cerca(k), primo == chiavi.end() ? -1 : int(primo - chiavi.begin()))
-                    << passo << " " << k;
+    // Rows appended and rewritten at random, the index grown from nothing: every key's answer
+    // is the first row that holds it now. Over few keys most keys have many rows; over many,
+    // a rewritten row often leaves a key that no other row holds, and the key may come back.
+    for (const int numeroChiavi : {300, 2000}) {
+        std::mt19937 caso(3);
+        PrimaRigaPerChiave<int> indice;
+        std::vector<int> chiavi;
+        for (int passo = 0; passo < 5000; ++passo) {
+            const int chiave = int(caso() % unsigned(numeroChiavi));
+            if (chiavi.empty() || caso() % 3 != 0) {
+                chiavi.push_back(chiave);
+                indice.Imposta(int(chiavi.size()) - 1, chiave);
+            } else {
+                const int riga = int(caso() % chiavi.size());
+                chiavi[size_t(riga)] = chiave;
+                indice.Imposta(riga, chiave);
             }
+            if (passo % 250 == 0 || passo == 4999)
+                for (int k = 0; k < numeroChiavi; ++k) {
+                    const auto primo = std::find(chiavi.begin(), chiavi.end(), k);
+                    EXPECT_EQ(indice.Cerca(k),
+                              primo == chiavi.end() ? -1 : int(primo - chiavi.begin()))
+                        << numeroChiavi << " " << passo << " " << k;
+                }
+        }
     }
 }
