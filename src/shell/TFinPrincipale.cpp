@@ -53,6 +53,8 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/TFinCalcFalde.h"
+#include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/TFinCalcFiguraGeom.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
@@ -166,6 +168,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoVolumiRicerca(MostraVolumiRicerca);
     ImpostaDialogoVolumiCrea(MostraVolumiCrea);
     ImpostaDialogoFigura(MostraCalcFiguraGeom);
+    ImpostaDialogoFalde(MostraCalcFalde);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -214,6 +217,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoVolumiRicerca(nullptr);
     ImpostaDialogoVolumiCrea(nullptr);
     ImpostaDialogoFigura(nullptr);
+    ImpostaDialogoFalde(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

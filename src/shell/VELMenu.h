@@ -56,6 +56,7 @@
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
+#include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
@@ -323,8 +324,14 @@ inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = [] {
     PreparaModelliProgetto(2, 3, 1, 2);
     CalcolaFiguraGeometrica(1);
 };
-inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr; // CalcolaFalde (0)
-inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr; // CalcolaFalde (1)
+inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFalde(0);
+};
+inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFalde(1);
+};
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
 // ApriVolumiCalcola; 2206, 2610
 inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };

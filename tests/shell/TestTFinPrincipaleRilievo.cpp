@@ -214,6 +214,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "VolumiCreaPiano3Punti",
                                               "VolumiCreaPianoSferico",
                                               "VolumiCreaPianoConico",
+                                              "VolumiCreaPiano2Falde",
+                                              "VolumiCreaPiano4Falde",
                                               "SezioniEditaSingola",
                                               "SezioniOpzAvCancellaPun",
                                               "SezioniOpzAvAmplModQuote",

@@ -8,6 +8,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
 #include <QButtonGroup>
@@ -58,24 +59,6 @@ QPixmap DisegnoFigura(int tipo, bool versoIlBasso, bool inclinato) {
     }
     p.drawPath(curva);
     return immagine;
-}
-
-// Whether the reference model's measured points are not all at one elevation.
-bool RiferimentoInclinato(const QString& campo) {
-    Tabella punti;
-    if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew"))
-        return false;
-    const int colonna = punti.PosizioneCampo(campo);
-    QByteArray prima;
-    for (int r = 0; r < punti.ContaRecord() && colonna >= 0; ++r) {
-        if (punti.Cancellato(r) || !QuotaConosciuta(punti.LeggiReale(r, colonna)))
-            continue;
-        const QByteArray valore = punti.LeggiGrezzo(r, colonna);
-        if (!prima.isEmpty() && valore != prima)
-            return true;
-        prima = valore;
-    }
-    return false;
 }
 
 } // namespace
@@ -205,7 +188,7 @@ void TFinCalcFiguraGeom::DisegnoClick() {
         return;
     const QString campo = CbQuote->currentText().section(' ', 0, 0);
     ImgFigura->setPixmap(
-        DisegnoFigura(Tag, GruppoFigura->checkedId() == 1, RiferimentoInclinato(campo)));
+        DisegnoFigura(Tag, GruppoFigura->checkedId() == 1, Progetto::ModelloInclinato(campo)));
 }
 
 void TFinCalcFiguraGeom::EliminaButtonClick() {

@@ -1,0 +1,289 @@
+// Pitched-plane design surfaces and the shared design work set: the side of a line, list
+// removals, points in triangles through the plan index, the readers' refusals, the balancing
+// of a model raised by a constant, and the exact two-pitch surface over a flat square with
+// its balance and the volume engine's cut and fill.
+#include "survey/volumes/VELCalcoloFalde.h"
+
+#include "foundation/CADGlobali.h"
+#include "platform/InterfacciaScriptata.h"
+#include "support/TabelleLavoro.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/volumes/PezziVolume.h"
+#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
+#include "survey/volumes/VELVolumiCrea.h"
+
+#include <QDir>
+
+#include <random>
+
+namespace {
+
+Progetto::TPunto P(double e, double n, double z = 0) {
+    Progetto::TPunto p;
+    p.Est = e, p.Nord = n, p.Quota = z;
+    return p;
+}
+
+Progetto::TLinea L(double e1, double n1, double e2, double n2) {
+    Progetto::TLinea l;
+    l.A = P(e1, n1), l.B = P(e2, n2);
+    return l;
+}
+
+class FaldeTest : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+    }
+
+    // [0,100]^2, a 20 m grid of points named 1..36 at `quota` + pendenza x east, its sides
+    // the boundary of QUOTA1, triangulated.
+    void Quadrato(double quota = 100, double pendenza = 0) {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int j = 0; j <= 5; ++j)
+            for (int i = 0; i <= 5; ++i) {
+                const int r = punti.Aggiungi();
+                punti.ScriviTesto(r, "NUM", QString::number(j * 6 + i + 1));
+                punti.ScriviReale(r, "EST", 20.0 * i);
+                punti.ScriviReale(r, "NORD", 20.0 * j);
+                punti.ScriviReale(r, "QUOTA1", quota + pendenza * 20 * i);
+            }
+        ASSERT_TRUE(punti.Chiudi());
+        Tabella linee;
+        ASSERT_TRUE(linee.Apri(File(".vec")));
+        const auto nome = [](int i, int j) { return QString::number(j * 6 + i + 1); };
+        const auto lato = [&](const QString& a, const QString& b) {
+            const int r = linee.Aggiungi();
+            linee.ScriviTesto(r, "PA", a);
+            linee.ScriviTesto(r, "PB", b);
+            linee.ScriviTesto(r, "TPL", "C");
+            linee.ScriviTesto(r, "QUOTA", "QUOTA1");
+        };
+        for (int i = 0; i < 5; ++i) {
+            lato(nome(i, 0), nome(i + 1, 0));
+            lato(nome(5, i), nome(5, i + 1));
+            lato(nome(5 - i, 5), nome(4 - i, 5));
+            lato(nome(0, 5 - i), nome(0, 4 - i));
+        }
+        ASSERT_TRUE(linee.Chiudi());
+        Ui.Risposte.enqueue(IDYES);
+        ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+        Ui.Messaggi.clear();
+    }
+
+    static QMap<QString, double> Colonna(const QString& campo) {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(File(".vew")));
+        QMap<QString, double> valori;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            valori[t.LeggiTesto(r, "NUM").trimmed()] = t.LeggiReale(r, campo);
+        return valori;
+    }
+};
+
+} // namespace
+
+TEST(InsiemeProgetto, LatoDellaLineaEdEliminazioniDaElenco) {
+    const Progetto::TLinea verso = L(0, 0, 0, 10); // northwards: east is right
+    const struct {
+        double E, N;
+        bool Destra;
+    } casi[] = {{5, 5, true}, {-5, 5, false}, {0, 5, false}, {0, 20, false}, {1e-9, -3, true}};
+    for (const auto& c : casi)
+        EXPECT_EQ(Progetto::PuntoADestraLinea(P(c.E, c.N), verso), c.Destra) << c.E << " " << c.N;
+
+    Progetto::TArrayPunto elenco;
+    int ultimo = 4;
+    for (int k = 0; k < 3; ++k)
+        Progetto::AggiungiPuntoElenco(0, ultimo, elenco, 10.0 * k, 1, 2);
+    ASSERT_EQ(ultimo, 7);
+    Progetto::EliminaPuntoDaElenco(0, elenco);
+    ASSERT_EQ(elenco.size(), 2u);
+    EXPECT_EQ(elenco[0].Numero, 5);
+    EXPECT_EQ(elenco[1].Numero, 6);
+    EXPECT_EQ(elenco[0].Est, 10);
+    EXPECT_EQ(elenco[1].Est, 20);
+    // The list grows past any former capacity.
+    for (int k = 0; k < 20000; ++k)
+        Progetto::AggiungiPuntoElenco(1, ultimo, elenco, k, 0, 0);
+    EXPECT_EQ(elenco.size(), 20002u);
+    EXPECT_EQ(elenco.back().Numero, 20007);
+}
+
+TEST(InsiemeProgetto, LIndiceDaIlPrimoTriangoloComeLaScansione) {
+    std::mt19937 generatore(57);
+    std::uniform_real_distribution<double> caso(0, 100);
+    Progetto::TArrayTriangolo triangoli;
+    for (int k = 0; k < 3000; ++k) {
+        Progetto::TTriangolo t;
+        const double e = caso(generatore), n = caso(generatore);
+        t.A = P(e, n, caso(generatore));
+        t.B = P(e + caso(generatore) / 10, n, caso(generatore));
+        t.C = P(e, n + caso(generatore) / 10, caso(generatore));
+        triangoli.push_back(t);
+    }
+    const Progetto::IndicePiano indice(triangoli);
+    for (int k = 0; k < 3000; ++k) {
+        const Progetto::TPunto p = P(caso(generatore), caso(generatore));
+        int primo = -1;
+        for (size_t i = 0; i < triangoli.size() && primo < 0; ++i) {
+            const auto& t = triangoli[i];
+            if (ControllaPuntoInTriangolo(p.Est, p.Nord, 0, t.A.Est, t.A.Nord, 0, t.B.Est, t.B.Nord,
+                                          0, t.C.Est, t.C.Nord, 0))
+                primo = int(i);
+        }
+        ASSERT_EQ(indice.PrimoTriangolo(p.Est, p.Nord), primo);
+    }
+    // On a side: inside; outside every triangle: unknown, never 0.
+    Progetto::TArrayTriangolo uno(1);
+    uno[0].A = P(0, 0, 10), uno[0].B = P(10, 0, 20), uno[0].C = P(0, 10, 30);
+    const Progetto::IndicePiano piccolo(uno);
+    EXPECT_TRUE(Progetto::PuntoInTriangoli(P(5, 0), piccolo));
+    EXPECT_DOUBLE_EQ(Progetto::QuotaPuntoSuTIN(P(5, 0), piccolo), 15);
+    EXPECT_FALSE(Progetto::PuntoInTriangoli(P(8, 8), piccolo));
+    EXPECT_EQ(Progetto::QuotaPuntoSuTIN(P(8, 8), piccolo), QuotaSconosciuta);
+    EXPECT_EQ(Progetto::PrimaParola("QUOTA2 (Compenso orizzontale)"), "QUOTA2");
+}
+
+TEST_F(FaldeTest, ILettoriRifiutanoSenzaScrivere) {
+    Progetto::TArrayPunto punti;
+    int massimo = -1;
+    // Empty table: false, no message.
+    EXPECT_FALSE(Progetto::LeggiPuntiModello(punti, massimo, "QUOTA1"));
+    EXPECT_TRUE(Testi().isEmpty());
+    Punti({{"1", 0, 0, {QuotaSconosciuta - 5e-8}}, {"2", 1, 0, {100}}});
+    EXPECT_FALSE(Progetto::LeggiPuntiModello(punti, massimo, "QUOTA1"));
+    EXPECT_EQ(Testi(), QStringList{"Eliminare i punti con quota sconosciuta dal libretto prima "
+                                   "di proseguire"});
+    // A column differing only by case matches no line.
+    ScriviLineeProva(File(".vec"), {{"1", "2", "C", "QUOTA1"}});
+    Progetto::TArrayLinea linee;
+    EXPECT_TRUE(Progetto::LeggiLineeModello(linee, "QUOTA1"));
+    EXPECT_FALSE(Progetto::LeggiLineeModello(linee, "quota1"));
+    EXPECT_FALSE(Progetto::LeggiLineeModello(linee, "QUOTA2"));
+}
+
+TEST_F(FaldeTest, IlModelloRialzatoTornaSullaBase) {
+    Quadrato(100, 0.01);
+    // QUOTA2: the base raised by 2.5 on the same triangles and lines.
+    Modelli(2);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vew")));
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            t.ScriviReale(r, "QUOTA2", t.LeggiReale(r, "QUOTA1") + 2.5);
+        const int r = t.Aggiungi(); // a point outside the model, unknown in QUOTA2
+        t.ScriviTesto(r, "NUM", "99");
+        t.ScriviReale(r, "QUOTA1", 100);
+        t.ScriviReale(r, "QUOTA2", QuotaSconosciuta);
+        ASSERT_TRUE(t.Chiudi());
+        for (const char* e : {".vet", ".vec"}) {
+            ASSERT_TRUE(t.Apri(File(e)));
+            const int n = t.ContaRecord();
+            for (int k = 0; k < n; ++k) {
+                const int c = t.Duplica(k);
+                t.ScriviTesto(c, "QUOTA", "QUOTA2");
+                for (const char* z : {"ZA", "ZB", "ZC"})
+                    if (t.PosizioneCampo(z) >= 0)
+                        t.ScriviReale(c, z, t.LeggiReale(c, z) + 2.5);
+            }
+            // A third model far below, which must not count.
+            const int c = t.Duplica(0);
+            t.ScriviTesto(c, "QUOTA", "QUOTA3");
+            t.ScriviReale(c, "ZA", -500);
+            ASSERT_TRUE(t.Chiudi());
+        }
+    }
+    const std::optional<double> b = Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA2");
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(*b, -2.5, 1e-9);
+    // Steep triangles weigh by their footprint: the same against itself gives 0, and then
+    // nothing is written at all.
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(*Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA1"), 0);
+    EXPECT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA1"));
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    ASSERT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA2"));
+    const QMap<QString, double> base = Colonna("QUOTA1"), nuovo = Colonna("QUOTA2");
+    for (const QString& n : base.keys())
+        if (n != "99")
+            EXPECT_NEAR(nuovo[n], base[n], 1e-9) << n.toStdString();
+    EXPECT_EQ(nuovo["99"], QuotaSconosciuta);
+    for (const char* e : {".vet", ".vec"})
+        for (const QMap<QString, QString>& r : RecordDaFuori(File(e)))
+            if (r.value("QUOTA") == "QUOTA2")
+                for (const char* z : {"ZA", "ZB", "ZC"})
+                    if (r.contains(z)) {
+                        const double v = r.value(z).toDouble();
+                        EXPECT_NEAR(v - std::round(v * 5) / 5, 0, 1e-6) << e; // 100 + 0.2 i
+                        EXPECT_LT(v, 101.1) << e;
+                    }
+    // A model without triangles: no shift, the model named.
+    Ui.Messaggi.clear();
+    EXPECT_FALSE(Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA7"));
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].contains("QUOTA7"));
+}
+
+TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
+    Ui.Messaggi.clear();
+    const ImpostazioniFalde scelta{"40", "80", "", "QUOTA1", "QUOTA2"};
+    // In memory, before the balance: the law of the pitches.
+    Progetto::TArrayLinea linee;
+    ASSERT_TRUE(Progetto::LeggiLineeModello(linee, "QUOTA2"));
+    LineeFalde l;
+    ASSERT_EQ(CostruisciLineeFalde(0, L(50, -10, 50, 110), linee, l), FaldeCreate);
+    EXPECT_NEAR(QuotaFalda(0, P(100, 30), l, 0.004, 0.008), 99.80, 1e-9);
+    EXPECT_NEAR(QuotaFalda(0, P(0, 70), l, 0.004, 0.008), 99.60, 1e-9);
+    EXPECT_NEAR(QuotaFalda(0, P(50, 70), l, 0.004, 0.008), 100, 1e-9); // on the ridge: left
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaFalde(0, L(50, -10, 50, 110), scelta), FaldeCreate);
+    const QMap<QString, double> q = Colonna("QUOTA4");
+    for (int j = 0; j <= 5; ++j) {
+        EXPECT_NEAR(q[QString::number(j * 6 + 6)], 99.950, 1e-9) << j;
+        EXPECT_NEAR(q[QString::number(j * 6 + 1)], 99.750, 1e-9) << j;
+        EXPECT_NEAR(q[QString::number(j * 6 + 3)], 100.070, 1e-9) << j;
+    }
+    // The ridge: a point every 10 m along x = 50 at 100.150, chained by break lines.
+    std::vector<double> colmo;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (r.value("DESCRIZION") == "2 Falde QUOTA4") {
+            EXPECT_NEAR(r.value("EST").toDouble(), 50, 1e-9);
+            EXPECT_NEAR(r.value("QUOTA4").toDouble(), 100.150, 1e-9);
+            EXPECT_NEAR(r.value("QUOTA1").toDouble(), 100, 1e-9);
+            colmo.push_back(r.value("NORD").toDouble());
+        }
+    std::sort(colmo.begin(), colmo.end());
+    ASSERT_EQ(colmo.size(), 11u);
+    for (int k = 0; k <= 10; ++k)
+        EXPECT_NEAR(colmo[size_t(k)], 10 * k, 1e-9) << k;
+    int rottura = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        if (r.value("QUOTA") == "QUOTA4" && r.value("TPL") == "D") {
+            ++rottura;
+            EXPECT_NEAR(r.value("XA").toDouble(), 50, 1e-9);
+            EXPECT_NEAR(std::abs(r.value("YB").toDouble() - r.value("YA").toDouble()), 10, 1e-9);
+        }
+    EXPECT_EQ(rottura, 10);
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
+        if (r.value("CAMPO") == "QUOTA4")
+            EXPECT_EQ(r.value("DESCR"), "2 Falde");
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".vep")));
+    const int riga = registro.Aggiungi();
+    PezziVolume pezzi;
+    ASSERT_EQ(
+        CalcolaVolumiTraModelli("QUOTA1", "QUOTA4", "CAVA", nullptr, {}, {&registro, riga}, pezzi),
+        0);
+    EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), 421.875, 2e-3);
+    EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), -421.875, 2e-3);
+    EXPECT_NEAR(registro.LeggiReale(riga, "SCARTO"), 0, 2e-3);
+    registro.Abbandona();
+}
