@@ -4,12 +4,14 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,4 +64,22 @@ void ScriviStratoPiano(const QComboBox* elenco) {
         CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, elenco->currentText());
     FileIni(FileImpostazioniRilievo())
         .ScriviTesto(SezioneStrati, "Quota", campo.trimmed().toUpper());
+}
+
+void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichettaRiferimento,
+                           QComboBox* riferimento, QPushButton* conferma) {
+    QStringList voci = LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    Progetto::AggiungiDescrizioniModelli(voci);
+    riferimento->blockSignals(true);
+    riferimento->clear();
+    const bool conBase = !voci.isEmpty();
+    base->setText(conBase ? voci.takeFirst() : QString());
+    riferimento->addItems(voci);
+    riferimento->setCurrentIndex(voci.isEmpty() ? -1 : 0);
+    riferimento->blockSignals(false);
+    base->setVisible(conBase);
+    etichettaBase->setVisible(conBase);
+    riferimento->setVisible(!voci.isEmpty());
+    etichettaRiferimento->setVisible(!voci.isEmpty());
+    conferma->setEnabled(conBase && !voci.isEmpty());
 }

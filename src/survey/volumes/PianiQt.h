@@ -8,6 +8,7 @@ class QComboBox;
 class QDialog;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QPushButton;
 
 // The group "GruppoElencoStrati" with the pick-only list "ElencoStrati".
@@ -20,3 +21,9 @@ QHBoxLayout* CreaPulsantiPiano(QDialog* dialogo, QCheckBox*& salvaDati, QPushBut
 void MostraStratiPiano(QComboBox* elenco, QCheckBox* salvaDati);
 // The column of the model selected, upper case, written to "Quota".
 void ScriviStratoPiano(const QComboBox* elenco);
+
+// The models of the design surfaces: the job's first model, with its description, in `base`,
+// the others in `riferimento` (the first chosen); each shown with its label only when it has
+// content, `conferma` enabled only with both.
+void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichettaRiferimento,
+                           QComboBox* riferimento, QPushButton* conferma);

@@ -10,6 +10,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinRitornaDaGrafica.h"
+#include "survey/volumes/PianiQt.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
 
@@ -162,22 +163,9 @@ void TFinCalcFalde::FormShow() {
 }
 
 void TFinCalcFalde::RiempiModelli() {
-    QStringList voci = LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    if (voci.isEmpty())
+    if (LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro).isEmpty())
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-    Progetto::AggiungiDescrizioniModelli(voci);
-    CbQuote->blockSignals(true);
-    CbQuote->clear();
-    const bool base = !voci.isEmpty();
-    LbQuota->setText(base ? voci.takeFirst() : QString());
-    CbQuote->addItems(voci);
-    CbQuote->setCurrentIndex(voci.isEmpty() ? -1 : 0);
-    CbQuote->blockSignals(false);
-    LbQuota->setVisible(base);
-    LbPianoBase->setVisible(base);
-    CbQuote->setVisible(!voci.isEmpty());
-    LbPianoRife->setVisible(!voci.isEmpty());
-    BtConferma->setEnabled(base && !voci.isEmpty());
+    MostraModelliProgetto(LbPianoBase, LbQuota, LbPianoRife, CbQuote, BtConferma);
 }
 
 void TFinCalcFalde::DisegnoClick() {

@@ -8,6 +8,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/PianiQt.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
@@ -158,29 +159,7 @@ void TFinCalcFiguraGeom::FormShow() {
 }
 
 void TFinCalcFiguraGeom::RiempiModelli() {
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    QStringList voci = LeggiModelliPunti(nullptr, lavoro);
-    Tabella info;
-    const bool conInfo = ApriTabella(info, GlobaliLavoro.CartellaLavori + lavoro + ".vef") == 0;
-    for (QString& voce : voci) {
-        const int r = conInfo ? RigaInfoModello(info, voce) : -1;
-        const QString descrizione = r >= 0 ? info.LeggiTesto(r, "DESCR").trimmed() : QString();
-        if (!descrizione.isEmpty())
-            voce += " (" + descrizione + ')';
-    }
-    info.Abbandona();
-    CbQuote->blockSignals(true);
-    CbQuote->clear();
-    const bool base = !voci.isEmpty();
-    LbQuota->setText(base ? voci.takeFirst() : QString());
-    CbQuote->addItems(voci);
-    CbQuote->setCurrentIndex(voci.isEmpty() ? -1 : 0);
-    CbQuote->blockSignals(false);
-    LbQuota->setVisible(base);
-    LbPianoBase->setVisible(base);
-    CbQuote->setVisible(!voci.isEmpty());
-    LbPianoRife->setVisible(!voci.isEmpty());
-    BtConferma->setEnabled(base && !voci.isEmpty());
+    MostraModelliProgetto(LbPianoBase, LbQuota, LbPianoRife, CbQuote, BtConferma);
 }
 
 void TFinCalcFiguraGeom::DisegnoClick() {
