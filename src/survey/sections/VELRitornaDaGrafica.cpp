@@ -5,6 +5,7 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 
 #include <map>
 
@@ -19,6 +20,7 @@ std::map<int, ComandoRitorno>& Comandi() {
         {RitornoImportaSezione3D, [] { ImportaSezioneDxf(3, QString(), QString()); }},
         {RitornoFalde2, [] { CalcolaFalde(0); }},
         {RitornoFalde4, [] { CalcolaFalde(1); }},
+        {RitornoDividiAreaMultiplo, [] { DividiAreaMultiplo(); }},
     };
     return comandi;
 }

@@ -3,9 +3,12 @@
 // of a model raised by a constant, and the exact two-pitch surface over a flat square with
 // its balance and the volume engine's cut and fill.
 #include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 
+#include "foundation/CADEntita.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
+#include "support/Ambiente.h"
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -286,4 +289,186 @@ TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
     EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), -421.875, 2e-3);
     EXPECT_NEAR(registro.LeggiReale(riga, "SCARTO"), 0, 2e-3);
     registro.Abbandona();
+}
+
+namespace {
+
+void LineaNelDisegno(double x1, double y1, double x2, double y2) {
+    auto linea = std::make_unique<InfoEntita>();
+    linea->Ruolo = 'E';
+    linea->Tipo = 'L';
+    linea->X1 = x1, linea->Y1 = y1, linea->X2 = x2, linea->Y2 = y2;
+    StatoCAD.ListaEntita.push_back(std::move(linea));
+}
+
+// The plan area of a model's triangles in a job's triangle table.
+double AreaTriangoli(const QString& file, const QString& modello) {
+    double area = 0;
+    for (const QMap<QString, QString>& t : RecordDaFuori(file))
+        if (t.value("QUOTA") == modello) {
+            const auto v = [&](const char* c) { return t.value(c).toDouble(); };
+            area += std::abs((v("XB") - v("XA")) * (v("YC") - v("YA")) -
+                             (v("XC") - v("XA")) * (v("YB") - v("YA"))) /
+                    2;
+        }
+    return area;
+}
+
+} // namespace
+
+TEST_F(FaldeTest, LaDivisioneInNuoviLavoriDaDuePezziCheSiRicompongono) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    ASSERT_EQ(EseguiAreaMultiplo({2, "QUOTA1"}), AreaMultiploFatta);
+    ASSERT_EQ(Testi().size(), 1);
+    const QStringList righe = Testi()[0].split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith("Generato lavoro MULTI_CAVA_1 con ")) << righe[0].toStdString();
+    EXPECT_TRUE(righe[1].startsWith("Generato lavoro MULTI_CAVA_2 con ")) << righe[1].toStdString();
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    QMap<QString, QString> estremi[2];
+    const double aree[2] = {7000, 3000};
+    for (int k = 0; k < 2; ++k) {
+        const QString lavoro = QString("MULTI_CAVA_%1").arg(k + 1);
+        for (const QMap<QString, QString>& r :
+             RecordDaFuori(RisolviPercorso(cartella + lavoro + ".vew"))) {
+            const double e = r.value("EST").toDouble(), n = r.value("NORD").toDouble();
+            EXPECT_NEAR(r.value("QUOTA1").toDouble(), 100 + 0.05 * e, 1e-3);
+            EXPECT_TRUE(k == 0 ? e >= 30 - 1e-9 : e <= 30 + 1e-9) << e;
+            if (std::abs(e - 30) < 1e-9 && (n < 1e-9 || n > 100 - 1e-9))
+                estremi[k][r.value("NORD")] = r.value("NUM");
+        }
+        EXPECT_EQ(estremi[k].size(), 2);
+        GlobaliLavoro.NomeLavoro = lavoro;
+        Ui.Risposte.enqueue(IDYES);
+        ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita) << Testi().join("|").toStdString();
+        EXPECT_NEAR(AreaTriangoli(RisolviPercorso(cartella + lavoro + ".vet"), "QUOTA1"), aree[k],
+                    1e-6);
+    }
+    EXPECT_EQ(estremi[0], estremi[1]);
+    // Again: each existing job is replaced only after Yes; No keeps the second as it is.
+    GlobaliLavoro.NomeLavoro = "CAVA";
+    const QByteArray secondo = ContenutoFile(RisolviPercorso(cartella + "MULTI_CAVA_2.vew"));
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDYES);
+    Ui.Risposte.enqueue(IDNO);
+    ASSERT_EQ(EseguiAreaMultiplo({2, "QUOTA1"}), AreaMultiploFatta);
+    ASSERT_EQ(Testi().size(), 3);
+    EXPECT_EQ(Testi()[0], "Il lavoro MULTI_CAVA_1 esiste già: sostituirlo?");
+    EXPECT_EQ(ContenutoFile(RisolviPercorso(cartella + "MULTI_CAVA_2.vew")), secondo);
+}
+
+TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta)
+        << Testi().join("|").toStdString();
+    const QStringList modelli = LeggiModelliPunti(nullptr, "CAVA");
+    ASSERT_EQ(modelli.size(), 5) << modelli.join(",").toStdString();
+    std::vector<double> aree;
+    for (int m = 2; m <= 5; ++m)
+        aree.push_back(AreaTriangoli(File(".vet"), QString("QUOTA%1").arg(m)));
+    std::sort(aree.begin(), aree.end());
+    const std::vector<double> attese{900, 2100, 2100, 4900};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(aree[k], attese[k], 1e-6) << k;
+    // One crossing point shared by the four models.
+    int incrocio = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (std::abs(r.value("EST").toDouble() - 30) < 1e-9 &&
+            std::abs(r.value("NORD").toDouble() - 70) < 1e-9) {
+            ++incrocio;
+            for (int m = 2; m <= 5; ++m)
+                EXPECT_NEAR(r.value(QString("QUOTA%1").arg(m)).toDouble(), 101.5, 1e-9) << m;
+        }
+    EXPECT_EQ(incrocio, 1);
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
+        if (r.value("CAMPO") != "QUOTA1")
+            EXPECT_EQ(r.value("DESCR"), "Multi");
+}
+
+TEST_F(FaldeTest, LaDivisioneRifiutaLaLineaCheFinisceDentro) {
+    Quadrato();
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(50, 50, 50, 110);
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploContornoNonTagliato);
+    EXPECT_EQ(Testi(), QStringList{"Qualcuna delle linee selezionate non interseca il contorno in "
+                                   "almeno 2 punti"});
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    StatoCAD.ListaEntita.clear();
+    Ui.Messaggi.clear();
+    EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploSenzaLinee);
+    EXPECT_EQ(Testi(), QStringList{"E' necessario disegnare almeno una linea o polilinea per poter "
+                                   "proseguire"});
+}
+
+TEST_F(FaldeTest, LaDivisioneNelModelloTieneLeSueDiscontinuita) {
+    Quadrato(100, 0.05);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vec")));
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "PA", "8");
+        t.ScriviTesto(r, "PB", "9");
+        t.ScriviTesto(r, "TPL", "D");
+        t.ScriviTesto(r, "QUOTA", "QUOTA1");
+        t.ScriviReale(r, "XA", 20);
+        t.ScriviReale(r, "YA", 20);
+        t.ScriviReale(r, "ZA", 101);
+        t.ScriviReale(r, "XB", 40);
+        t.ScriviReale(r, "YB", 20);
+        t.ScriviReale(r, "ZB", 102);
+        ASSERT_TRUE(t.Chiudi());
+    }
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiAreaMultiplo({0, "QUOTA1"}), AreaMultiploFatta)
+        << Testi().join("|").toStdString();
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList{"QUOTA1"});
+    EXPECT_TRUE(Ui.FinestreTesto.isEmpty())
+        << (Ui.FinestreTesto.isEmpty() ? "" : Ui.FinestreTesto[0].Righe.join("\n").toStdString());
+    EXPECT_NEAR(AreaTriangoli(File(".vet"), "QUOTA1"), 10000, 1e-6);
+    int tagli = 0, proprie = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        if (r.value("TPL") == "D") {
+            if (r.value("PA") == "8" || r.value("PB") == "9")
+                ++proprie;
+            else
+                ++tagli;
+        }
+    EXPECT_EQ(proprie, 2); // split where x = 30 crosses it
+    EXPECT_GT(tagli, 2);
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (r.value("DESCRIZION").startsWith("Multi"))
+            EXPECT_EQ(r.value("DESCRIZION"), "Multi1 QUOTA1");
+}
+
+TEST_F(FaldeTest, LeLineeTrovateEUnaPolilineaConUnVerticeDentro) {
+    Quadrato();
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    auto testa = std::make_unique<InfoEntita>();
+    testa->Ruolo = 'E';
+    testa->Tipo = 'O';
+    StatoCAD.ListaEntita.push_back(std::move(testa));
+    for (const auto& [x, y] : {std::pair{-10.0, 50.0}, {50.0, 50.0}, {50.0, 80.0}, {60, 120}}) {
+        auto v = std::make_unique<InfoEntita>();
+        v->Ruolo = 'C';
+        v->Tipo = 'O';
+        v->X1 = x, v->Y1 = y;
+        StatoCAD.ListaEntita.push_back(std::move(v));
+    }
+    EXPECT_EQ(TestoLineeTrovate(), "Trovate 2 linee e 1 polilinea (5 linee totali)");
+    EXPECT_EQ(SegmentiDivisione().size(), 5u);
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploContornoNonTagliato);
+    EXPECT_EQ(Testi(), QStringList{"Qualcuna delle linee selezionate non interseca il contorno in "
+                                   "almeno 2 punti"});
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    StatoCAD.ListaEntita.clear();
+    EXPECT_EQ(TestoLineeTrovate(), "Trovate 0 linee");
 }
