@@ -54,10 +54,12 @@
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/volumes/TFinCalcFalde.h"
-#include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/TFinCalcFiguraGeom.h"
+#include "survey/volumes/TFinDividiAreaMultiplo.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
+#include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -169,6 +171,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoVolumiCrea(MostraVolumiCrea);
     ImpostaDialogoFigura(MostraCalcFiguraGeom);
     ImpostaDialogoFalde(MostraCalcFalde);
+    ImpostaDialogoAreaMultiplo(MostraDividiAreaMultiplo);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -218,6 +221,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoVolumiCrea(nullptr);
     ImpostaDialogoFigura(nullptr);
     ImpostaDialogoFalde(nullptr);
+    ImpostaDialogoAreaMultiplo(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

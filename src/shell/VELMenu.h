@@ -13,15 +13,13 @@
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/VELCambiaLayer.h"
+#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
-#include "survey/contours/VELProiettaPuntiTraModelli.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
-#include "survey/dtm/TFinInputGriglia.h"
-#include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
@@ -29,6 +27,8 @@
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
+#include "survey/dtm/TFinInputGriglia.h"
+#include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -88,11 +88,11 @@ inline constexpr InoltroRilievo INPUTDAM630POSTPROCESSING1Click = nullptr;
 inline constexpr InoltroRilievo INPUTAGRIGLIARizeClick = [] { ApriInputGriglia(10); };
 // ApriInputPuntiCatasto (1); 2002
 inline constexpr InoltroRilievo LavoriInputNorbaCatastoClick = nullptr;
-inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr; // ApriInputPuntiVersionePrec (0)
+inline constexpr InoltroRilievo LavoriInputVelmarClick = nullptr;  // ApriInputPuntiVersionePrec (0)
 // ApriInputGriglia (0); 2005
 inline constexpr InoltroRilievo LavoriInputGrigliaClick = [] { ApriInputGriglia(0); };
-inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr; // ApriInputPuntiExcel (0)
-inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr; // ApriInputPuntiGpsLog (0); 2602
+inline constexpr InoltroRilievo LavoriInputExcelClick = nullptr;   // ApriInputPuntiExcel (0)
+inline constexpr InoltroRilievo LavoriInputNbGpsClick = nullptr;   // ApriInputPuntiGpsLog (0); 2602
 inline constexpr InoltroRilievo LavoriListaCaposaldiClick = nullptr; // MostraListaRiferimenti (0)
 inline constexpr InoltroRilievo LavoriListaStazioniClick = nullptr;  // MostraListaRiferimenti (1)
 
@@ -498,9 +498,9 @@ inline constexpr InoltroRilievo Gestionecolori1Click = [] { MostraGestioneColori
 inline constexpr InoltroRilievo FileAggancioUltimoCADClick = nullptr; // CollegaUltimoCAD
 inline constexpr InoltroRilievo InviaDXF1Click = nullptr;             // InviaDisegnoEMail
 inline constexpr InoltroRilievo CAMBIALAYERCONTDISC1Click = MostraCambiaLayer;
-inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;     // MostraZoom (1)
-inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;  // MostraZoom (2)
-inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr; // MostraZoom (3)
+inline constexpr InoltroRilievo ZOOMPUNTO1Click = nullptr;              // MostraZoom (1)
+inline constexpr InoltroRilievo ZOOMCONTDISC1Click = nullptr;           // MostraZoom (2)
+inline constexpr InoltroRilievo ZOOMTRIANGOLO1Click = nullptr;          // MostraZoom (3)
 inline constexpr InoltroRilievo PROIETTAPOLILINEASUDTM1Click = MostraFinestraProiettaPol;
 inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiettaPunti;
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;

@@ -216,6 +216,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "VolumiCreaPianoConico",
                                               "VolumiCreaPiano2Falde",
                                               "VolumiCreaPiano4Falde",
+                                              "DividiAreaMultiplo",
                                               "SezioniEditaSingola",
                                               "SezioniOpzAvCancellaPun",
                                               "SezioniOpzAvAmplModQuote",

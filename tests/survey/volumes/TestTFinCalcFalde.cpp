@@ -2,6 +2,7 @@
 // road through the drawing (the ridge drawn with "&Linea" and typed points, the return
 // button), the refusals of the ridge, the slope check, and the removal of what a run made.
 #include "survey/volumes/TFinCalcFalde.h"
+#include "survey/volumes/TFinDividiAreaMultiplo.h"
 
 #include "foundation/CADEntita.h"
 #include "foundation/CADGlobali.h"
@@ -21,9 +22,11 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/TFinRitornaDaGrafica.h"
 #include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELVolumiCrea.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -213,4 +216,36 @@ TEST_F(FaldeSullaFinestra, IColmiSbagliatiSonoRifiutati) {
         EXPECT_EQ(Testi(), QStringList{c.Messaggio}) << Testi().join("|").toStdString();
         EXPECT_EQ(ContenutoFile(File(".vew")), vew);
     }
+}
+
+TEST_F(FaldeSullaFinestra, LaDivisioneMultiplaPassaPerIlDisegno) {
+    QString trovate;
+    QuandoAperto<TFinDividiAreaMultiplo>([&](TFinDividiAreaMultiplo& d) {
+        trovate = d.LbTrovaLinee->text();
+        EXPECT_EQ(d.windowTitle(), "Dividi area multiplo");
+        d.DefinisciButton->click();
+    });
+    Menu("DividiAreaMultiplo");
+    EXPECT_EQ(trovate, "Trovate 0 linee");
+    TFinRitornaDaGrafica* ritorno = FinestraRitornoDaGrafica();
+    ASSERT_NE(ritorno, nullptr);
+    EXPECT_EQ(ritorno->Codice, RitornoDividiAreaMultiplo);
+    Linea("30,-10", "30,110");
+    QuandoAperto<TFinDividiAreaMultiplo>([&](TFinDividiAreaMultiplo& d) {
+        trovate = d.LbTrovaLinee->text();
+        d.GruppoDividiArea->button(2)->click();
+        d.CbQuote->setCurrentIndex(0);
+        d.BtConferma->click();
+    });
+    ritorno->RitornaButton->click();
+    EXPECT_EQ(trovate, "Trovata 1 linea");
+    const FileIni ini(FileImpostazioniRilievo());
+    EXPECT_EQ(ini.LeggiTesto("SEZ", "AreaMultiplo_Modo"), "2");
+    EXPECT_EQ(ini.LeggiTesto("SEZ", "AreaMultiplo_Quota_Progetto"), "QUOTA1");
+    ASSERT_FALSE(Testi().isEmpty());
+    EXPECT_TRUE(Testi().last().startsWith("Generato lavoro MULTI_ESEMPIO_1 con "))
+        << Testi().last().toStdString();
+    for (const char* lavoro : {"MULTI_ESEMPIO_1", "MULTI_ESEMPIO_2"})
+        EXPECT_TRUE(QFile::exists(RisolviPercorso(GlobaliLavoro.CartellaLavori + lavoro + ".vec")))
+            << lavoro;
 }
