@@ -472,3 +472,28 @@ TEST_F(FaldeTest, LeLineeTrovateEUnaPolilineaConUnVerticeDentro) {
     StatoCAD.ListaEntita.clear();
     EXPECT_EQ(TestoLineeTrovate(), "Trovate 0 linee");
 }
+
+TEST_F(FaldeTest, QuattroFaldeOltreIlColmoPrendonoLaFaldaPiuBassa) {
+    Quadrato();
+    Progetto::TArrayLinea linee;
+    ASSERT_TRUE(Progetto::LeggiLineeModello(linee, "QUOTA1"));
+    LineeFalde l;
+    ASSERT_EQ(CostruisciLineeFalde(1, L(30, 50, 70, 50), linee, l), FaldeCreate);
+    const double fine = 70.001, inizio = 29.999; // the ridge ends moved a millimetre out
+    const struct {
+        double E, N, Quota;
+    } casi[] = {
+        {50, 80, 100 - 30 * 0.004},            // the long pitch
+        {50, 50, 100},                         // on the ridge
+        {90, 50, 100 - (90 - fine) * 0.004},   // beyond the end: the hip
+        {90, 60, 100 - (90 - fine) * 0.004},   // lower than the long pitch there
+        {10, 45, 100 - (inizio - 10) * 0.004}, // beyond the start
+        {75, 95, 100 - 45 * 0.004},            // the long pitch is the lower
+    };
+    for (const auto& c : casi)
+        EXPECT_NEAR(QuotaFalda(1, P(c.E, c.N), l, 0.004, 0.004), c.Quota, 1e-9)
+            << c.E << " " << c.N;
+    // Touching the boundary: refused.
+    EXPECT_EQ(CostruisciLineeFalde(1, L(30, 50, 100, 50), linee, l), FaldeColmoSulContorno);
+    EXPECT_EQ(Testi(), QStringList{"La linea selezionata interseca il contorno"});
+}
