@@ -652,6 +652,7 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
         if (l.Discontinuita)
             discontinuita.push_back(l);
     QString messaggio;
+    int scritti = 0;
     for (int c = 0; c < d.Pezzi; ++c) {
         const int pezzo = d.Pezzi - 1 - c;
         QString lavoro = GlobaliLavoro.NomeLavoro;
@@ -660,13 +661,14 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
             if (lavoro.isEmpty())
                 continue;
         }
-        ScriviArea(scelta.Modo, pezzo, lavoro, rif, d, discontinuita, messaggio);
+        scritti += ScriviArea(scelta.Modo, pezzo, lavoro, rif, d, discontinuita, messaggio);
         if (scelta.Modo == 0)
             break;
     }
     if (!messaggio.isEmpty())
         MostraMessaggio(messaggio, MB_OK | MB_ICONINFORMATION);
-    if (scelta.Modo != 2)
+    // Nothing written, nothing to triangulate again: the job stays as it was.
+    if (scelta.Modo != 2 && scritti > 0)
         EseguiTriangolazione(-2);
     return AreaMultiploFatta;
 }

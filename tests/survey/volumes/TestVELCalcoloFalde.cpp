@@ -9,6 +9,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
 #include "support/Ambiente.h"
+#include "support/LimiteFile.h"
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -18,6 +19,7 @@
 #include "survey/volumes/VELVolumiCrea.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <random>
 
@@ -496,4 +498,35 @@ TEST_F(FaldeTest, QuattroFaldeOltreIlColmoPrendonoLaFaldaPiuBassa) {
     // Touching the boundary: refused.
     EXPECT_EQ(CostruisciLineeFalde(1, L(30, 50, 100, 50), linee, l), FaldeColmoSulContorno);
     EXPECT_EQ(Testi(), QStringList{"La linea selezionata interseca il contorno"});
+}
+
+TEST_F(FaldeTest, IlDiscoPienoLasciaLeTabelleComeErano) {
+    Quadrato(100, 0.05);
+    PreparaModelliProgetto(2, 3, 1, 2);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3);
+    const auto tabelle = [&] {
+        QMap<QString, QByteArray> t = ContenutoTabellePunti(File(""));
+        t[".vef"] = ContenutoFile(RisolviPercorso(File(".vef")));
+        return t;
+    };
+    const QMap<QString, QByteArray> prima = tabelle();
+    const qint64 limite = QFileInfo(RisolviPercorso(File(".vew"))).size() + 16;
+    for (int caso = 0; caso < 2; ++caso) {
+        Ui.Messaggi.clear();
+        StatoCAD.ListaEntita.clear();
+        LineaNelDisegno(30, -10, 30, 110);
+        LineaNelDisegno(-10, 70, 110, 70);
+        {
+            LimiteFile pieno{rlim_t(limite)};
+            ASSERT_TRUE(pieno.Attivo);
+            if (caso == 0)
+                EXPECT_EQ(CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}),
+                          FaldeNonScritte);
+            else
+                EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA2"}), AreaMultiploFatta);
+        }
+        EXPECT_FALSE(Testi().isEmpty()) << caso;
+        EXPECT_EQ(tabelle(), prima) << caso;
+        EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3) << caso;
+    }
 }
