@@ -2,8 +2,15 @@
 // square: the multiple area division by 20 lines and the new points of a two-pitch ridge,
 // each beside one walk of every triangle (the unit both repeat): the growth from the smaller
 // to the larger should stay near ten. The point-in-triangles lookup through the plan index
-// beside the plain walk of the list, held to the same first triangle before timing.
+// beside the plain walk of the list, held to the same first triangle before timing. The
+// balancing of a model against another on a triangle table of 100,000 rows of each, beside
+// one read of every row of that table: it should stay within one and a half times it.
+#include "CartellaLavoriBench.h"
+#include "TabellaTriangoliBench.h"
+#include "foundation/CADGlobali.h"
+#include "platform/Tabella.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELFunzioni.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
@@ -141,8 +148,52 @@ void PuntiInTriangoli(benchmark::State& stato, bool conIndice) {
                                                : PrimoNellaLista(t.Triangoli, x, y));
 }
 
+// The triangle table of job CAVA: `conta` triangles of QUOTA1 and as many of QUOTA2, 2.5 up.
+void TabellaCompenso(CartellaLavoriBench& cartelle, int conta) {
+    cartelle.Attiva();
+    GlobaliLavoro.NomeLavoro = "CAVA";
+    const TerrenoProgetto t = Terreno(conta);
+    const int n = int(t.Triangoli.size());
+    ScriviTabellaTriangoli(cartelle.Lavori + "CAVA.vet", 2 * n, [&](int k) {
+        const TTriangolo& x = t.Triangoli[size_t(k % n)];
+        const double su = k < n ? 0 : 2.5;
+        ITri r;
+        r.XA = x.A.Est, r.YA = x.A.Nord, r.ZA = x.A.Quota + su;
+        r.XB = x.B.Est, r.YB = x.B.Nord, r.ZB = x.B.Quota + su;
+        r.XC = x.C.Est, r.YC = x.C.Nord, r.ZC = x.C.Quota + su;
+        r.QUOTA = k < n ? "QUOTA1" : "QUOTA2";
+        return r;
+    });
+}
+
+void LetturaTabellaTriangoli(benchmark::State& stato) {
+    CartellaLavoriBench cartelle;
+    TabellaCompenso(cartelle, int(stato.range(0)));
+    for (auto _ : stato) {
+        Tabella tabella;
+        tabella.Apri(cartelle.Lavori + "CAVA.vet");
+        double somma = 0;
+        for (int r = 0; r < tabella.ContaRecord(); ++r)
+            somma += tabella.LeggiReale(r, "ZA");
+        tabella.Abbandona();
+        benchmark::DoNotOptimize(somma);
+    }
+}
+
+void CompensoModello(benchmark::State& stato) {
+    CartellaLavoriBench cartelle;
+    TabellaCompenso(cartelle, int(stato.range(0)));
+    for (auto _ : stato) {
+        const std::optional<double> b = CalcolaQuotaCompensoModello("QUOTA1", "QUOTA2");
+        if (!b || std::abs(*b + 2.5) > 1e-6)
+            stato.SkipWithError("shift not -2.5");
+    }
+}
+
 } // namespace
 
+BENCHMARK(LetturaTabellaTriangoli)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(CompensoModello)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GiroTriangoli)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DivisioneVentiLinee)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PuntiColmo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

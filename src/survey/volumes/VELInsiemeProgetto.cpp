@@ -255,28 +255,35 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
     };
     std::vector<Voce> voci;
     {
+        // Positions once: the walk reads ten fields of every row.
+        const int quota = t.PosizioneCampo("QUOTA");
+        int p[9];
+        const char* const nomi[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+        for (int i = 0; i < 9; ++i)
+            p[i] = t.PosizioneCampo(nomi[i]);
+        const QByteArray cercati[2] = {base.toLatin1(), nuovo.toLatin1()};
         Clessidra clessidra;
         FaseAttesa attesa(Traduci("Compensazione in corso"), t.ContaRecord(), 1000);
         for (int r = 0; r < t.ContaRecord(); ++r) {
             attesa.Avanza(r);
             if (t.Cancellato(r))
                 continue;
-            const QString campo = t.LeggiTesto(r, "QUOTA").trimmed();
-            if (campo != base && campo != nuovo)
+            const QByteArray campo = t.LeggiGrezzo(r, quota).trimmed();
+            if (campo != cercati[0] && campo != cercati[1])
                 continue;
-            const double xa = t.LeggiReale(r, "XA"), ya = t.LeggiReale(r, "YA"),
-                         xb = t.LeggiReale(r, "XB"), yb = t.LeggiReale(r, "YB"),
-                         xc = t.LeggiReale(r, "XC"), yc = t.LeggiReale(r, "YC");
-            Voce v{0,
-                   CalcolaAreaTriangolo3D(xa, ya, 0, xb, yb, 0, xc, yc, 0),
-                   {t.LeggiReale(r, "ZA"), t.LeggiReale(r, "ZB"), t.LeggiReale(r, "ZC")}};
+            double v[9];
+            for (int i = 0; i < 9; ++i)
+                v[i] = t.LeggiReale(r, p[i]);
+            Voce voce{0,
+                      CalcolaAreaTriangolo3D(v[0], v[1], 0, v[3], v[4], 0, v[6], v[7], 0),
+                      {v[2], v[5], v[8]}};
             // A model balanced on itself counts on both sides.
             for (int m = 0; m < 2; ++m)
-                if (campo == (m == 0 ? base : nuovo)) {
-                    v.Modello = m;
+                if (campo == cercati[m]) {
+                    voce.Modello = m;
                     somme[m].Minima =
-                        std::min({somme[m].Minima, v.Quote[0], v.Quote[1], v.Quote[2]});
-                    voci.push_back(v);
+                        std::min({somme[m].Minima, voce.Quote[0], voce.Quote[1], voce.Quote[2]});
+                    voci.push_back(voce);
                 }
         }
     }
