@@ -389,6 +389,19 @@ TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
     for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
         if (r.value("CAMPO") != "QUOTA1")
             EXPECT_EQ(r.value("DESCR"), "Multi");
+    // Each piece lies on the reference: no cut, no fill in the volume engine.
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".vep")));
+    for (int m = 2; m <= 5; ++m) {
+        const int riga = registro.Aggiungi();
+        PezziVolume pezzi;
+        ASSERT_EQ(CalcolaVolumiTraModelli("QUOTA1", QString("QUOTA%1").arg(m), "CAVA", nullptr, {},
+                                          {&registro, riga}, pezzi),
+                  0);
+        EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), 0, 1e-3) << m;
+        EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), 0, 1e-3) << m;
+    }
+    registro.Abbandona();
 }
 
 TEST_F(FaldeTest, LaDivisioneRifiutaLaLineaCheFinisceDentro) {
@@ -529,4 +542,40 @@ TEST_F(FaldeTest, IlDiscoPienoLasciaLeTabelleComeErano) {
         EXPECT_EQ(tabelle(), prima) << caso;
         EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3) << caso;
     }
+}
+
+TEST_F(FaldeTest, QuattroFaldeSulQuadratoSiCompensano) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaFalde(1, L(30, 50, 70, 50), {"", "", "40", "QUOTA1", "QUOTA2"}), FaldeCreate)
+        << Testi().join("|").toStdString();
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").last(), "QUOTA4");
+    // Balanced: cut and fill against the terrain are equal, but for the shift kept to the
+    // millimetre of the tables (half a millimetre over 10,000 m2).
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".vep")));
+    const int riga = registro.Aggiungi();
+    PezziVolume pezzi;
+    ASSERT_EQ(
+        CalcolaVolumiTraModelli("QUOTA1", "QUOTA4", "CAVA", nullptr, {}, {&registro, riga}, pezzi),
+        0);
+    EXPECT_GT(registro.LeggiReale(riga, "RIPORTO"), 1);
+    EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), -registro.LeggiReale(riga, "STERRO"), 5);
+    registro.Abbandona();
+    // The ridge and the four hips, each chained from its end, all inside the square.
+    QSet<int> gruppi;
+    int nuovi = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (r.value("DESCRIZION") == "4 Falde QUOTA4") {
+            ++nuovi;
+            const double e = r.value("EST").toDouble(), n = r.value("NORD").toDouble();
+            EXPECT_TRUE(e >= -1e-9 && e <= 100 + 1e-9 && n >= -1e-9 && n <= 100 + 1e-9);
+        }
+    EXPECT_GT(nuovi, 10);
+    int rottura = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        rottura += r.value("QUOTA") == "QUOTA4" && r.value("TPL") == "D";
+    EXPECT_EQ(rottura, nuovi - 1);
 }
