@@ -588,60 +588,7 @@ int CreaFalde(int tipo, const TLinea& colmo, const ImpostazioniFalde& impostazio
 }
 
 bool CercaEliminaFalde(bool elimina) {
-    Tabella punti;
-    if (ApriTabella(punti, FileFalde(".vew")) != 0) {
-        RifiutaFalde(Traduci("Errore durante l'apertura del lavoro"), 0);
-        return false;
-    }
-    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
-    QStringList marcati;
-    bool trovati = false;
-    {
-        FaseAttesa attesa(Traduci("Elaborazione in corso"), punti.ContaRecord(), 1000);
-        for (int r = 0; r < punti.ContaRecord(); ++r) {
-            attesa.Avanza(r);
-            const QString d = punti.LeggiTesto(r, "DESCRIZION");
-            if (punti.Cancellato(r) || !d.contains("Falde") || !d.contains("QUOTA"))
-                continue;
-            const QString campo = d.section(' ', 2, 2, QString::SectionSkipEmpty).trimmed();
-            if (modelli.contains(campo) && !marcati.contains(campo))
-                marcati << campo;
-            trovati = true;
-            if (elimina)
-                punti.Cancella(r);
-        }
-    }
-    // A model whose ridge and hips run only through job points has no new point: its
-    // description says what it is.
-    Tabella info;
-    if (QFile::exists(RisolviPercorso(FileFalde(".vef"))) &&
-        ApriTabella(info, FileFalde(".vef")) == 0) {
-        for (int r = 0; r < info.ContaRecord(); ++r) {
-            const QString campo = info.LeggiTesto(r, "CAMPO").trimmed();
-            const QString d = info.LeggiTesto(r, "DESCR").trimmed();
-            if (!info.Cancellato(r) && (d == "2 Falde" || d == "4 Falde") &&
-                modelli.contains(campo)) {
-                trovati = true;
-                if (!marcati.contains(campo))
-                    marcati << campo;
-            }
-        }
-        ChiudiTabella(info);
-    }
-    if (elimina) {
-        punti.Salva();
-        for (const QString& m : marcati)
-            if (EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) < 0) {
-                EliminaContDiscModello(GlobaliLavoro.NomeLavoro, m);
-                EliminaTriangoliModello(GlobaliLavoro.NomeLavoro, m);
-            }
-        punti.Compatta();
-    }
-    ChiudiTabella(punti);
-    AggiornaInfoModelli(nullptr, nullptr);
-    if (elimina && trovati)
-        EseguiTriangolazione(-2);
-    return trovati;
+    return CercaEliminaModelliProgetto("Falde", 2, {"2 Falde", "4 Falde"}, elimina);
 }
 
 void DisegnaTestiFalde(int tipo) {

@@ -674,43 +674,8 @@ int EseguiAreaMultiplo(const SceltaAreaMultiplo& scelta) {
 }
 
 bool CercaEliminaAreaMultiplo(bool elimina) {
-    Tabella punti;
-    if (ApriTabella(punti, FileMultiplo(GlobaliLavoro.NomeLavoro, ".vew")) != 0) {
-        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
-    QStringList marcati;
-    bool trovati = false;
-    {
-        FaseAttesa attesa(Traduci("Elaborazione in corso"), punti.ContaRecord(), 1000);
-        for (int r = 0; r < punti.ContaRecord(); ++r) {
-            attesa.Avanza(r);
-            const QString d = punti.LeggiTesto(r, "DESCRIZION");
-            if (punti.Cancellato(r) || !d.contains("Multi2") || !d.contains("QUOTA"))
-                continue;
-            const QString campo = d.section(' ', 1, 1, QString::SectionSkipEmpty).trimmed();
-            if (modelli.contains(campo) && !marcati.contains(campo))
-                marcati << campo;
-            trovati = true;
-            if (elimina)
-                punti.Cancella(r);
-        }
-    }
-    if (elimina) {
-        punti.Salva();
-        for (const QString& m : marcati)
-            if (EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) < 0) {
-                EliminaContDiscModello(GlobaliLavoro.NomeLavoro, m);
-                EliminaTriangoliModello(GlobaliLavoro.NomeLavoro, m);
-            }
-        punti.Compatta();
-    }
-    ChiudiTabella(punti);
-    AggiornaInfoModelli(nullptr, nullptr);
-    if (elimina && trovati)
-        EseguiTriangolazione(-2);
-    return trovati;
+    // Divisions into the model itself mark their points Multi1: they are ordinary points now.
+    return CercaEliminaModelliProgetto("Multi2", 1, {"Multi"}, elimina);
 }
 
 void ImpostaDialogoAreaMultiplo(DialogoAreaMultiplo dialogo) {

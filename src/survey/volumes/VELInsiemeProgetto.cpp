@@ -4,8 +4,10 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -14,6 +16,8 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -356,6 +360,64 @@ bool CompensaModello(const QString& base, const QString& nuovo) {
         return false;
     // A surface already balanced is left byte for byte as it is.
     return *spostamento == 0 || SpostaQuoteModello(nuovo, *spostamento);
+}
+
+bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
+                                 bool elimina) {
+    Tabella punti;
+    if (ApriTabella(punti, FileInsieme(".vew")) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    QStringList marcati;
+    bool trovati = false;
+    {
+        FaseAttesa attesa(Traduci("Elaborazione in corso"), punti.ContaRecord(), 1000);
+        for (int r = 0; r < punti.ContaRecord(); ++r) {
+            attesa.Avanza(r);
+            const QString d = punti.LeggiTesto(r, "DESCRIZION");
+            if (punti.Cancellato(r) || !d.contains(marca) || !d.contains("QUOTA"))
+                continue;
+            const QString campo =
+                d.section(' ', parola, parola, QString::SectionSkipEmpty).trimmed();
+            if (modelli.contains(campo) && !marcati.contains(campo))
+                marcati << campo;
+            trovati = true;
+            if (elimina)
+                punti.Cancella(r);
+        }
+    }
+    // A model that added no point of its own (a ridge through job points only) is known by
+    // its description.
+    Tabella info;
+    if (QFile::exists(RisolviPercorso(FileInsieme(".vef"))) &&
+        ApriTabella(info, FileInsieme(".vef")) == 0) {
+        for (int r = 0; r < info.ContaRecord(); ++r) {
+            const QString campo = info.LeggiTesto(r, "CAMPO").trimmed();
+            const QString d = info.LeggiTesto(r, "DESCR").trimmed();
+            if (!info.Cancellato(r) && descrizioni.contains(d) && modelli.contains(campo)) {
+                trovati = true;
+                if (!marcati.contains(campo))
+                    marcati << campo;
+            }
+        }
+        ChiudiTabella(info);
+    }
+    if (elimina) {
+        punti.Salva();
+        for (const QString& m : marcati)
+            if (EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) < 0) {
+                EliminaContDiscModello(GlobaliLavoro.NomeLavoro, m);
+                EliminaTriangoliModello(GlobaliLavoro.NomeLavoro, m);
+            }
+        punti.Compatta();
+    }
+    ChiudiTabella(punti);
+    AggiornaInfoModelli(nullptr, nullptr);
+    if (elimina && trovati)
+        EseguiTriangolazione(-2);
+    return trovati;
 }
 
 } // namespace Progetto

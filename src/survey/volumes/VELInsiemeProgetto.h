@@ -105,4 +105,12 @@ bool SpostaQuoteModello(const QString& campo, double spostamento);
 // Both: the new model balanced on the base. False when it could not be.
 bool CompensaModello(const QString& base, const QString& nuovo);
 
+// The models a design command made: those named in the descriptions of the points it added
+// (`marca` and "QUOTA" in DESCRIZION, the column its word `parola`, counted from 0) and those
+// whose model-info description is one of `descrizioni`. With `elimina` they go with those
+// points, their lines and triangles, and every model is triangulated again. Whether any
+// was found.
+bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
+                                 bool elimina);
+
 } // namespace Progetto

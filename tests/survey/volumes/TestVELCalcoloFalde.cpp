@@ -215,8 +215,9 @@ TEST_F(FaldeTest, IlModelloRialzatoTornaSullaBase) {
     ASSERT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA2"));
     const QMap<QString, double> base = Colonna("QUOTA1"), nuovo = Colonna("QUOTA2");
     for (const QString& n : base.keys())
-        if (n != "99")
+        if (n != "99") {
             EXPECT_NEAR(nuovo[n], base[n], 1e-9) << n.toStdString();
+        }
     EXPECT_EQ(nuovo["99"], QuotaSconosciuta);
     for (const char* e : {".vet", ".vec"})
         for (const QMap<QString, QString>& r : RecordDaFuori(File(e)))
@@ -278,8 +279,9 @@ TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
         }
     EXPECT_EQ(rottura, 10);
     for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
-        if (r.value("CAMPO") == "QUOTA4")
+        if (r.value("CAMPO") == "QUOTA4") {
             EXPECT_EQ(r.value("DESCR"), "2 Falde");
+        }
     Tabella registro;
     ASSERT_TRUE(registro.Apri(File(".vep")));
     const int riga = registro.Aggiungi();
@@ -387,8 +389,9 @@ TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
         }
     EXPECT_EQ(incrocio, 1);
     for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
-        if (r.value("CAMPO") != "QUOTA1")
+        if (r.value("CAMPO") != "QUOTA1") {
             EXPECT_EQ(r.value("DESCR"), "Multi");
+        }
     // Each piece lies on the reference: no cut, no fill in the volume engine.
     Tabella registro;
     ASSERT_TRUE(registro.Apri(File(".vep")));
@@ -458,8 +461,9 @@ TEST_F(FaldeTest, LaDivisioneNelModelloTieneLeSueDiscontinuita) {
     EXPECT_EQ(proprie, 2); // split where x = 30 crosses it
     EXPECT_GT(tagli, 2);
     for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
-        if (r.value("DESCRIZION").startsWith("Multi"))
+        if (r.value("DESCRIZION").startsWith("Multi")) {
             EXPECT_EQ(r.value("DESCRIZION"), "Multi1 QUOTA1");
+        }
 }
 
 TEST_F(FaldeTest, LeLineeTrovateEUnaPolilineaConUnVerticeDentro) {
