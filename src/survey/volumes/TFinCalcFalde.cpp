@@ -100,6 +100,10 @@ TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : QDialog(genitore), T
     BtConferma = new QPushButton(Traduci("Conferma"), this);
     BtConferma->setObjectName("BtConferma");
     BtConferma->setEnabled(false);
+    // Enter confirms; it never sends the user to the drawing by surprise.
+    for (QPushButton* b : {DefinisciButton, EliminaButton, BtCancella})
+        b->setAutoDefault(false);
+    BtConferma->setDefault(true);
 
     auto* valori = new QGridLayout;
     valori->addWidget(LbIncl, 0, 0, 1, 3);
@@ -158,7 +162,7 @@ void TFinCalcFalde::FormShow() {
     EdInclSx->setText(i.InclSx);
     RiempiModelli();
     DisegnoClick();
-    EliminaButton->setEnabled(CercaEliminaFalde(false));
+    EliminaButton->setEnabled(CbQuote->count() > 0 && CercaEliminaFalde(false));
     DisegnaTestiFalde(Tag);
 }
 

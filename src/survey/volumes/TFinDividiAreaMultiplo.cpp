@@ -83,6 +83,10 @@ TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : QDialog(geni
     BtConferma = new QPushButton(Traduci("Conferma"), this);
     BtConferma->setObjectName("BtConferma");
     BtConferma->setEnabled(false);
+    // Enter confirms; it never sends the user to the drawing by surprise.
+    for (QPushButton* b : {DefinisciButton, EliminaButton, BtCancella})
+        b->setAutoDefault(false);
+    BtConferma->setDefault(true);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(LbTrovaLinee);
@@ -128,7 +132,7 @@ void TFinDividiAreaMultiplo::FormShow() {
     LbTrovaLinee->setText(TestoLineeTrovate());
     RiempiModelli();
     ImgFigura->setPixmap(DisegnoDivisione());
-    EliminaButton->setEnabled(CercaEliminaAreaMultiplo(false));
+    EliminaButton->setEnabled(CbQuote->count() > 0 && CercaEliminaAreaMultiplo(false));
 }
 
 void TFinDividiAreaMultiplo::RiempiModelli() {

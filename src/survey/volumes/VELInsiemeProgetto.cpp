@@ -223,8 +223,10 @@ bool ModelloInclinato(const QString& campo) {
 }
 
 void AggiungiDescrizioniModelli(QStringList& modelli) {
+    // A job without its model-info table simply has no descriptions.
     Tabella info;
-    if (ApriTabella(info, FileInsieme(".vef")) != 0)
+    if (modelli.isEmpty() || !QFile::exists(RisolviPercorso(FileInsieme(".vef"))) ||
+        ApriTabella(info, FileInsieme(".vef")) != 0)
         return;
     for (int r = 0; r < info.ContaRecord(); ++r) {
         if (info.Cancellato(r))
