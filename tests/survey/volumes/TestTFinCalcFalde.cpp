@@ -141,7 +141,16 @@ TEST_F(FaldeSullaFinestra, IlColmoDisegnatoTornaAlDialogoEPoiSiTogliePrecedenti)
         Digita(p);
         Digita("");
     }
+    // "Indietro" takes the temporary texts away.
     QStringList temporanei;
+    QuandoAperto<TFinCalcFalde>([&](TFinCalcFalde& d) {
+        temporanei = TestiTemporanei();
+        d.BtCancella->click();
+    });
+    Menu("VolumiCreaPiano2Falde");
+    EXPECT_EQ(temporanei, QStringList({"A", "B", "DX", "SX"}));
+    EXPECT_TRUE(TestiTemporanei().isEmpty());
+    EXPECT_EQ(ContenutoFile(File(".vew")), vew);
     QuandoAperto<TFinCalcFalde>([&](TFinCalcFalde& d) {
         temporanei = TestiTemporanei();
         d.EdInclDx->setText("quaranta");
