@@ -83,3 +83,14 @@ void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichett
     etichettaRiferimento->setVisible(!voci.isEmpty());
     conferma->setEnabled(conBase && !voci.isEmpty());
 }
+
+bool SospendiSalvataggi() {
+    FileIni ini(FileImpostazioniRilievo());
+    const bool valore = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    return valore;
+}
+
+void RipristinaSalvataggi(bool valore) {
+    FileIni(FileImpostazioniRilievo()).ScriviBooleano("Varie", "SalvataggiAutomatici", valore);
+}

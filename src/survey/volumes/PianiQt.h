@@ -27,3 +27,9 @@ void ScriviStratoPiano(const QComboBox* elenco);
 // content, `conferma` enabled only with both.
 void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichettaRiferimento,
                            QComboBox* riferimento, QPushButton* conferma);
+
+// No automatic save of the drawing while a design dialog is open: the setting ZOV.ini
+// [Varie] "SalvataggiAutomatici" goes off, its earlier value returned; Ripristina writes it
+// back when the dialog closes.
+bool SospendiSalvataggi();
+void RipristinaSalvataggi(bool valore);

@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -154,9 +153,7 @@ void TFinCalcFalde::FormShow() {
         w->setVisible(Tag == 0);
     LbInclDx->setVisible(Tag == 0);
     StatoCAD.DisegnoModificato = false;
-    FileIni ini(FileImpostazioniRilievo());
-    SalvataggiAutomatici = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    SalvataggiAutomatici = SospendiSalvataggi();
     const ImpostazioniFalde i = LeggiImpostazioniFalde(Tag);
     EdInclDx->setText(Tag == 1 ? i.Incl : i.InclDx);
     EdInclSx->setText(i.InclSx);
@@ -229,8 +226,7 @@ void TFinCalcFalde::BtConfermaClick() {
 
 void TFinCalcFalde::FormClose() {
     if (Aperta)
-        FileIni(FileImpostazioniRilievo())
-            .ScriviBooleano("Varie", "SalvataggiAutomatici", SalvataggiAutomatici);
+        RipristinaSalvataggi(SalvataggiAutomatici);
     Aperta = false;
 }
 

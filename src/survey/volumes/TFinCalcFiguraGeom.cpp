@@ -1,6 +1,5 @@
 #include "survey/volumes/TFinCalcFiguraGeom.h"
 
-#include "platform/FileIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -146,10 +145,7 @@ void TFinCalcFiguraGeom::showEvent(QShowEvent* evento) {
 void TFinCalcFiguraGeom::FormShow() {
     Aperta = true;
     setWindowTitle(TestoFigura("Volumi - Progetto a ") + NomeFigura(Tag));
-    // No automatic save of the drawing while the user decides.
-    FileIni ini(FileImpostazioniRilievo());
-    SalvataggiAutomatici = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    SalvataggiAutomatici = SospendiSalvataggi();
     const SceltaFigura scelta = LeggiSceltaFigura(Tag);
     GruppoFigura->button(scelta.Curva)->setChecked(true);
     SeSaetta->setValue(scelta.Saetta);
@@ -189,8 +185,7 @@ void TFinCalcFiguraGeom::BtConfermaClick() {
 
 void TFinCalcFiguraGeom::FormClose() {
     if (Aperta)
-        FileIni(FileImpostazioniRilievo())
-            .ScriviBooleano("Varie", "SalvataggiAutomatici", SalvataggiAutomatici);
+        RipristinaSalvataggi(SalvataggiAutomatici);
     Aperta = false;
 }
 

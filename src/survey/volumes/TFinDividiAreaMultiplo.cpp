@@ -2,13 +2,13 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/TFinRitornaDaGrafica.h"
+#include "survey/volumes/PianiQt.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
 
@@ -125,9 +125,7 @@ void TFinDividiAreaMultiplo::showEvent(QShowEvent* evento) {
 void TFinDividiAreaMultiplo::FormShow() {
     Aperta = true;
     StatoCAD.DisegnoModificato = false;
-    FileIni ini(FileImpostazioniRilievo());
-    SalvataggiAutomatici = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    SalvataggiAutomatici = SospendiSalvataggi();
     GruppoDividiArea->button(LeggiSceltaAreaMultiplo().Modo)->setChecked(true);
     LbTrovaLinee->setText(TestoLineeTrovate());
     RiempiModelli();
@@ -168,8 +166,7 @@ void TFinDividiAreaMultiplo::BtConfermaClick() {
 
 void TFinDividiAreaMultiplo::FormClose() {
     if (Aperta)
-        FileIni(FileImpostazioniRilievo())
-            .ScriviBooleano("Varie", "SalvataggiAutomatici", SalvataggiAutomatici);
+        RipristinaSalvataggi(SalvataggiAutomatici);
     Aperta = false;
 }
 
