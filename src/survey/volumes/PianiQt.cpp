@@ -94,3 +94,19 @@ bool SospendiSalvataggi() {
 void RipristinaSalvataggi(bool valore) {
     FileIni(FileImpostazioniRilievo()).ScriviBooleano("Varie", "SalvataggiAutomatici", valore);
 }
+
+void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine,
+                            QPushButton* elimina, QPushButton* conferma, QPushButton* indietro) {
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(scelte);
+    centro->addWidget(immagine);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(elimina);
+    pulsanti->addStretch();
+    pulsanti->addWidget(conferma);
+    pulsanti->addWidget(indietro);
+    auto* colonna = new QVBoxLayout(dialogo);
+    colonna->addLayout(centro);
+    colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+}

@@ -9,6 +9,8 @@ class QDialog;
 class QGroupBox;
 class QHBoxLayout;
 class QLabel;
+class QLayout;
+class QWidget;
 class QPushButton;
 
 // The group "GruppoElencoStrati" with the pick-only list "ElencoStrati".
@@ -33,3 +35,9 @@ void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichett
 // back when the dialog closes.
 bool SospendiSalvataggi();
 void RipristinaSalvataggi(bool valore);
+
+// The frame of the design-surface dialogs: the choices on the left, the sketch on the right,
+// below them the removal button on the left and "Conferma" and "Indietro" on the right; the
+// dialog as large as its content.
+void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine,
+                            QPushButton* elimina, QPushButton* conferma, QPushButton* indietro);

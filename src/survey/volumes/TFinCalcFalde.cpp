@@ -120,18 +120,7 @@ TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : QDialog(genitore), T
     sinistra->addWidget(DefinisciButton);
     sinistra->addLayout(valori);
     sinistra->addStretch();
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(sinistra);
-    centro->addWidget(ImgFigura);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(EliminaButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(BtConferma);
-    pulsanti->addWidget(BtCancella);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
 
     connect(DefinisciButton, &QPushButton::clicked, this, &TFinCalcFalde::DefinisciButtonClick);
     connect(BtConferma, &QPushButton::clicked, this, &TFinCalcFalde::BtConfermaClick);

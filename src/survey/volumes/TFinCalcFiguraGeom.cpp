@@ -116,18 +116,7 @@ TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(ge
     sinistra->addWidget(RgFigura);
     sinistra->addLayout(saetta);
     sinistra->addStretch();
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(sinistra);
-    centro->addWidget(ImgFigura);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(EliminaButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(BtConferma);
-    pulsanti->addWidget(BtCancella);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
 
     connect(BtConferma, &QPushButton::clicked, this, &TFinCalcFiguraGeom::BtConfermaClick);
     connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);

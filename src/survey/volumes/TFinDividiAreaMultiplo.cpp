@@ -95,18 +95,7 @@ TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : QDialog(geni
     sinistra->addWidget(LbPianoRife);
     sinistra->addWidget(CbQuote);
     sinistra->addStretch();
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(sinistra);
-    centro->addWidget(ImgFigura);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(EliminaButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(BtConferma);
-    pulsanti->addWidget(BtCancella);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
 
     connect(DefinisciButton, &QPushButton::clicked, this,
             &TFinDividiAreaMultiplo::DefinisciButtonClick);
