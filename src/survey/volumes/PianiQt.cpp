@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,4 +110,20 @@ void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine
     colonna->addLayout(centro);
     colonna->addLayout(pulsanti);
     colonna->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CreaPulsantiProgetto(QDialog* dialogo, const QString& testoElimina, QPushButton* definisci,
+                          QPushButton*& elimina, QPushButton*& conferma, QPushButton*& indietro) {
+    elimina = new QPushButton(testoElimina, dialogo);
+    elimina->setObjectName("EliminaButton");
+    elimina->setEnabled(false);
+    indietro = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_ArrowBack),
+                               Traduci("Indietro"), dialogo);
+    indietro->setObjectName("BtCancella");
+    conferma = new QPushButton(Traduci("Conferma"), dialogo);
+    conferma->setObjectName("BtConferma");
+    conferma->setEnabled(false);
+    for (QPushButton* b : {definisci, elimina, indietro})
+        b->setAutoDefault(false);
+    conferma->setDefault(true);
 }

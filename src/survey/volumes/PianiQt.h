@@ -41,3 +41,9 @@ void RipristinaSalvataggi(bool valore);
 // dialog as large as its content.
 void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine,
                             QPushButton* elimina, QPushButton* conferma, QPushButton* indietro);
+// Its buttons: the removal "EliminaButton" with its text, "BtConferma" and "BtCancella"
+// ("Indietro", with the glyph the floating return button takes), the first two disabled
+// until there is something to do. Enter confirms: it never sends the user to the drawing
+// (`definisci`) by surprise.
+void CreaPulsantiProgetto(QDialog* dialogo, const QString& testoElimina, QPushButton* definisci,
+                          QPushButton*& elimina, QPushButton*& conferma, QPushButton*& indietro);

@@ -90,19 +90,8 @@ TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : QDialog(genitore), T
     LbPianoRife = new QLabel(Traduci("Piano di riferimento:"), this);
     CbQuote = new QComboBox(this);
     CbQuote->setObjectName("CbQuote");
-    EliminaButton = new QPushButton(Traduci("Elimina precedenti falde"), this);
-    EliminaButton->setObjectName("EliminaButton");
-    EliminaButton->setEnabled(false);
-    BtCancella =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), Traduci("Indietro"), this);
-    BtCancella->setObjectName("BtCancella");
-    BtConferma = new QPushButton(Traduci("Conferma"), this);
-    BtConferma->setObjectName("BtConferma");
-    BtConferma->setEnabled(false);
-    // Enter confirms; it never sends the user to the drawing by surprise.
-    for (QPushButton* b : {DefinisciButton, EliminaButton, BtCancella})
-        b->setAutoDefault(false);
-    BtConferma->setDefault(true);
+    CreaPulsantiProgetto(this, Traduci("Elimina precedenti falde"), DefinisciButton, EliminaButton,
+                         BtConferma, BtCancella);
 
     auto* valori = new QGridLayout;
     valori->addWidget(LbIncl, 0, 0, 1, 3);

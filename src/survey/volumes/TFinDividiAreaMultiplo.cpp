@@ -74,19 +74,8 @@ TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : QDialog(geni
     LbPianoRife = new QLabel(Traduci("Piano di riferimento:"), this);
     CbQuote = new QComboBox(this);
     CbQuote->setObjectName("CbQuote");
-    EliminaButton = new QPushButton(Traduci("Elimina precedenti divisioni e aree"), this);
-    EliminaButton->setObjectName("EliminaButton");
-    EliminaButton->setEnabled(false);
-    BtCancella =
-        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), Traduci("Indietro"), this);
-    BtCancella->setObjectName("BtCancella");
-    BtConferma = new QPushButton(Traduci("Conferma"), this);
-    BtConferma->setObjectName("BtConferma");
-    BtConferma->setEnabled(false);
-    // Enter confirms; it never sends the user to the drawing by surprise.
-    for (QPushButton* b : {DefinisciButton, EliminaButton, BtCancella})
-        b->setAutoDefault(false);
-    BtConferma->setDefault(true);
+    CreaPulsantiProgetto(this, Traduci("Elimina precedenti divisioni e aree"), DefinisciButton,
+                         EliminaButton, BtConferma, BtCancella);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(LbTrovaLinee);
