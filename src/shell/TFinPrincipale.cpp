@@ -28,8 +28,8 @@
 #include "shell/TFinPrincipaleRilievo.h"
 #include "shell/VELCommand.h"
 #include "survey/dtm/TFinCancellaContDiscTri.h"
-#include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinClassi.h"
+#include "survey/dtm/TFinCopiaCont.h"
 #include "survey/dtm/TFinDisegnaFacce.h"
 #include "survey/dtm/TFinDisegnaModelloDigitale.h"
 #include "survey/dtm/TFinDisegnaTriangoli.h"
@@ -44,20 +44,24 @@
 #include "survey/sections/TFinDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/TFinSezioniCreaDaLinee.h"
 #include "survey/sections/TFinSezioniCreaGriglia.h"
-#include "survey/sections/TFinSezioniImportaDxf.h"
 #include "survey/sections/TFinSezioniDisegna2D.h"
 #include "survey/sections/TFinSezioniDisegna3D.h"
+#include "survey/sections/TFinSezioniImportaDxf.h"
 #include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/VELSezioniCreaDaLineePoly.h"
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniCreaGriglia.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/TFinCalcFalde.h"
 #include "survey/volumes/TFinCalcFiguraGeom.h"
+#include "survey/volumes/TFinDividiAreaMultiplo.h"
+#include "survey/volumes/TFinVolumiCancTri.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
-#include "survey/volumes/TFinVolumiCancTri.h"
 #include "survey/volumes/TFinVolumiScomponiTri.h"
+#include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -171,6 +175,8 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoScomponiTri(MostraVolumiScomponiTri);
     ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
     ImpostaDialogoCancTri(MostraVolumiCancTri);
+    ImpostaDialogoFalde(MostraCalcFalde);
+    ImpostaDialogoAreaMultiplo(MostraDividiAreaMultiplo);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -222,6 +228,8 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoScomponiTri(nullptr);
     ImpostaDialogoRigenModelli(nullptr);
     ImpostaDialogoCancTri(nullptr);
+    ImpostaDialogoFalde(nullptr);
+    ImpostaDialogoAreaMultiplo(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

@@ -65,6 +65,8 @@
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
+#include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
 #include "survey/volumes/VELVolumiCancTriang.h"
 #include "survey/volumes/VELVolumiCrea.h"
@@ -376,8 +378,14 @@ inline constexpr InoltroRilievo VolumiCreaPianoConicoClick = [] {
     PreparaModelliProgetto(2, 3, 1, 2);
     CalcolaFiguraGeometrica(1);
 };
-inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = nullptr;       // CalcolaFalde (0)
-inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = nullptr;       // CalcolaFalde (1)
+inline constexpr InoltroRilievo VolumiCreaPiano2FaldeClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFalde(0);
+};
+inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    CalcolaFalde(1);
+};
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
 // ApriVolumiCalcola; 2206, 2610
 inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
@@ -568,8 +576,10 @@ inline constexpr InoltroRilievo PROIETTAPUNTISUDTM1Click = MostraFinestraProiett
 inline constexpr InoltroRilievo PROIETTAPUNTITRAMODELLI1Click = ProiettaPuntiTraModelli;
 inline constexpr InoltroRilievo PROGETTASCARPATA1Click = ProgettaScarpataMenu;
 inline constexpr InoltroRilievo DividiAreaNormaleClick = MostraFinestraDividiArea;
-// PreparaModelliProgetto (2, 3, 1, 1), then DividiAreaMultiplo
-inline constexpr InoltroRilievo DividiAreaMultiploClick = nullptr;
+inline constexpr InoltroRilievo DividiAreaMultiploClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 1);
+    DividiAreaMultiplo();
+};
 inline constexpr InoltroRilievo PUNTO1Click = [] { MostraCreaPunto(1); };
 inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = [] { MostraCreaPunto(2); };
 inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = nullptr; // RuotaPianoOrizzontale

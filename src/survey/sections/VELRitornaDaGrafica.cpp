@@ -4,6 +4,8 @@
 #include "survey/sections/VELSezioniCreaDaPoly3D.h"
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELSezioniImportaDxf.h"
+#include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
 
 #include <map>
 
@@ -16,6 +18,9 @@ std::map<int, ComandoRitorno>& Comandi() {
         {RitornoSezioniDaLineePoly, [] { CreaSezioniDaLineeSuEntita(); }},
         {RitornoImportaSezione2D, [] { ImportaSezioneDxf(2, QString(), QString()); }},
         {RitornoImportaSezione3D, [] { ImportaSezioneDxf(3, QString(), QString()); }},
+        {RitornoFalde2, [] { CalcolaFalde(0); }},
+        {RitornoFalde4, [] { CalcolaFalde(1); }},
+        {RitornoDividiAreaMultiplo, [] { DividiAreaMultiplo(); }},
     };
     return comandi;
 }

@@ -4,13 +4,16 @@
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,4 +65,65 @@ void ScriviStratoPiano(const QComboBox* elenco) {
         CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, elenco->currentText());
     FileIni(FileImpostazioniRilievo())
         .ScriviTesto(SezioneStrati, "Quota", campo.trimmed().toUpper());
+}
+
+void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichettaRiferimento,
+                           QComboBox* riferimento, QPushButton* conferma) {
+    QStringList voci = LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    Progetto::AggiungiDescrizioniModelli(voci);
+    riferimento->blockSignals(true);
+    riferimento->clear();
+    const bool conBase = !voci.isEmpty();
+    base->setText(conBase ? voci.takeFirst() : QString());
+    riferimento->addItems(voci);
+    riferimento->setCurrentIndex(voci.isEmpty() ? -1 : 0);
+    riferimento->blockSignals(false);
+    base->setVisible(conBase);
+    etichettaBase->setVisible(conBase);
+    riferimento->setVisible(!voci.isEmpty());
+    etichettaRiferimento->setVisible(!voci.isEmpty());
+    conferma->setEnabled(conBase && !voci.isEmpty());
+}
+
+bool SospendiSalvataggi() {
+    FileIni ini(FileImpostazioniRilievo());
+    const bool valore = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    return valore;
+}
+
+void RipristinaSalvataggi(bool valore) {
+    FileIni(FileImpostazioniRilievo()).ScriviBooleano("Varie", "SalvataggiAutomatici", valore);
+}
+
+void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine,
+                            QPushButton* elimina, QPushButton* conferma, QPushButton* indietro) {
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(scelte);
+    centro->addWidget(immagine);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(elimina);
+    pulsanti->addStretch();
+    pulsanti->addWidget(conferma);
+    pulsanti->addWidget(indietro);
+    auto* colonna = new QVBoxLayout(dialogo);
+    colonna->addLayout(centro);
+    colonna->addLayout(pulsanti);
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void CreaPulsantiProgetto(QDialog* dialogo, const QString& testoElimina, QPushButton* definisci,
+                          QPushButton*& elimina, QPushButton*& conferma, QPushButton*& indietro) {
+    elimina = new QPushButton(testoElimina, dialogo);
+    elimina->setObjectName("EliminaButton");
+    elimina->setEnabled(false);
+    indietro = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_ArrowBack),
+                               Traduci("Indietro"), dialogo);
+    indietro->setObjectName("BtCancella");
+    conferma = new QPushButton(Traduci("Conferma"), dialogo);
+    conferma->setObjectName("BtConferma");
+    conferma->setEnabled(false);
+    for (QPushButton* b : {definisci, elimina, indietro})
+        b->setAutoDefault(false);
+    conferma->setDefault(true);
 }

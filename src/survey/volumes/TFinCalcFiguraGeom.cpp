@@ -1,6 +1,5 @@
 #include "survey/volumes/TFinCalcFiguraGeom.h"
 
-#include "platform/FileIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -8,6 +7,8 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/PianiQt.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
 #include <QButtonGroup>
@@ -58,24 +59,6 @@ QPixmap DisegnoFigura(int tipo, bool versoIlBasso, bool inclinato) {
     }
     p.drawPath(curva);
     return immagine;
-}
-
-// Whether the reference model's measured points are not all at one elevation.
-bool RiferimentoInclinato(const QString& campo) {
-    Tabella punti;
-    if (!punti.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew"))
-        return false;
-    const int colonna = punti.PosizioneCampo(campo);
-    QByteArray prima;
-    for (int r = 0; r < punti.ContaRecord() && colonna >= 0; ++r) {
-        if (punti.Cancellato(r) || !QuotaConosciuta(punti.LeggiReale(r, colonna)))
-            continue;
-        const QByteArray valore = punti.LeggiGrezzo(r, colonna);
-        if (!prima.isEmpty() && valore != prima)
-            return true;
-        prima = valore;
-    }
-    return false;
 }
 
 } // namespace
@@ -133,18 +116,7 @@ TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(ge
     sinistra->addWidget(RgFigura);
     sinistra->addLayout(saetta);
     sinistra->addStretch();
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(sinistra);
-    centro->addWidget(ImgFigura);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(EliminaButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(BtConferma);
-    pulsanti->addWidget(BtCancella);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
 
     connect(BtConferma, &QPushButton::clicked, this, &TFinCalcFiguraGeom::BtConfermaClick);
     connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
@@ -162,10 +134,7 @@ void TFinCalcFiguraGeom::showEvent(QShowEvent* evento) {
 void TFinCalcFiguraGeom::FormShow() {
     Aperta = true;
     setWindowTitle(TestoFigura("Volumi - Progetto a ") + NomeFigura(Tag));
-    // No automatic save of the drawing while the user decides.
-    FileIni ini(FileImpostazioniRilievo());
-    SalvataggiAutomatici = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    SalvataggiAutomatici = SospendiSalvataggi();
     const SceltaFigura scelta = LeggiSceltaFigura(Tag);
     GruppoFigura->button(scelta.Curva)->setChecked(true);
     SeSaetta->setValue(scelta.Saetta);
@@ -175,29 +144,7 @@ void TFinCalcFiguraGeom::FormShow() {
 }
 
 void TFinCalcFiguraGeom::RiempiModelli() {
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    QStringList voci = LeggiModelliPunti(nullptr, lavoro);
-    Tabella info;
-    const bool conInfo = ApriTabella(info, GlobaliLavoro.CartellaLavori + lavoro + ".vef") == 0;
-    for (QString& voce : voci) {
-        const int r = conInfo ? RigaInfoModello(info, voce) : -1;
-        const QString descrizione = r >= 0 ? info.LeggiTesto(r, "DESCR").trimmed() : QString();
-        if (!descrizione.isEmpty())
-            voce += " (" + descrizione + ')';
-    }
-    info.Abbandona();
-    CbQuote->blockSignals(true);
-    CbQuote->clear();
-    const bool base = !voci.isEmpty();
-    LbQuota->setText(base ? voci.takeFirst() : QString());
-    CbQuote->addItems(voci);
-    CbQuote->setCurrentIndex(voci.isEmpty() ? -1 : 0);
-    CbQuote->blockSignals(false);
-    LbQuota->setVisible(base);
-    LbPianoBase->setVisible(base);
-    CbQuote->setVisible(!voci.isEmpty());
-    LbPianoRife->setVisible(!voci.isEmpty());
-    BtConferma->setEnabled(base && !voci.isEmpty());
+    MostraModelliProgetto(LbPianoBase, LbQuota, LbPianoRife, CbQuote, BtConferma);
 }
 
 void TFinCalcFiguraGeom::DisegnoClick() {
@@ -205,7 +152,7 @@ void TFinCalcFiguraGeom::DisegnoClick() {
         return;
     const QString campo = CbQuote->currentText().section(' ', 0, 0);
     ImgFigura->setPixmap(
-        DisegnoFigura(Tag, GruppoFigura->checkedId() == 1, RiferimentoInclinato(campo)));
+        DisegnoFigura(Tag, GruppoFigura->checkedId() == 1, Progetto::ModelloInclinato(campo)));
 }
 
 void TFinCalcFiguraGeom::EliminaButtonClick() {
@@ -227,8 +174,7 @@ void TFinCalcFiguraGeom::BtConfermaClick() {
 
 void TFinCalcFiguraGeom::FormClose() {
     if (Aperta)
-        FileIni(FileImpostazioniRilievo())
-            .ScriviBooleano("Varie", "SalvataggiAutomatici", SalvataggiAutomatici);
+        RipristinaSalvataggi(SalvataggiAutomatici);
     Aperta = false;
 }
 

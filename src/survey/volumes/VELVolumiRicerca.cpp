@@ -360,6 +360,16 @@ int RigaInfoModello(const Tabella& info, const QString& campo) {
     return -1;
 }
 
+int RigaInfoNuovoModello(Tabella& info, const QString& campo) {
+    int r = RigaInfoModello(info, campo);
+    if (r < 0) {
+        r = info.Aggiungi();
+        info.ScriviTesto(r, "CAMPO", campo);
+        info.ScriviTesto(r, "NOME", LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo));
+    }
+    return r;
+}
+
 void BaricentroTriangoli(const std::vector<ITri>& triangoli, double& cx, double& cy) {
     double somma = 0, sommaX = 0, sommaY = 0;
     for (const ITri& t : triangoli) {

@@ -38,6 +38,8 @@ bool ApriTriangoliPiano(Tabella& triangoli, const QString& modello, int& esito);
 // The live row of the model-info table whose CAMPO (trimmed, upper case) is the column,
 // -1 when there is none.
 int RigaInfoModello(const Tabella& info, const QString& campo);
+// The same row, added with its column and the model's display name when missing.
+int RigaInfoNuovoModello(Tabella& info, const QString& campo);
 
 // The area-weighted mean of the triangles' plan centroids (by their AREA); (0, 0) when their
 // area is below the guard of a division.

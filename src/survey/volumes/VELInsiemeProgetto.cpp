@@ -1,0 +1,425 @@
+#include "survey/volumes/VELInsiemeProgetto.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELGrigliaPiana.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELRicerche.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace Progetto {
+
+namespace {
+
+QString FileInsieme(const char* estensione) {
+    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
+}
+
+TPunto Vertice(const Tabella& t, int r, const char* nome, const char* x, const char* y,
+               const char* z) {
+    TPunto p;
+    p.Nome = t.LeggiTesto(r, nome).trimmed();
+    p.Numero = p.Nome.toInt();
+    p.Est = t.LeggiReale(r, x);
+    p.Nord = t.LeggiReale(r, y);
+    p.Quota = t.LeggiReale(r, z);
+    return p;
+}
+
+// The live rows of the table whose QUOTA is exactly the column, in table order.
+std::vector<int> RigheModello(const Tabella& t, const QString& campo) {
+    std::vector<int> righe;
+    for (int r = 0; r < t.ContaRecord(); ++r)
+        if (!t.Cancellato(r) && t.LeggiTesto(r, "QUOTA").trimmed() == campo)
+            righe.push_back(r);
+    return righe;
+}
+
+bool TriangoloContiene(const TTriangolo& t, double est, double nord) {
+    return ControllaPuntoInTriangolo(est, nord, 0, t.A.Est, t.A.Nord, 0, t.B.Est, t.B.Nord, 0,
+                                     t.C.Est, t.C.Nord, 0);
+}
+
+} // namespace
+
+bool LeggiPuntiModello(TArrayPunto& punti, int& numeroMassimo, const QString& campo) {
+    punti.clear();
+    numeroMassimo = 0;
+    Tabella t;
+    if (ApriTabella(t, FileInsieme(".vew")) != 0)
+        return false;
+    for (int r = 0; r < t.ContaRecord(); ++r)
+        if (!t.Cancellato(r) && t.LeggiReale(r, campo) >= QuotaSconosciuta - TolleranzaGeometrica) {
+            ChiudiTabella(t);
+            MostraMessaggio(
+                Traduci("Eliminare i punti con quota sconosciuta dal libretto prima di proseguire"),
+                MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    Clessidra clessidra;
+    FaseAttesa attesa(Traduci("Lettura punti"), t.ContaRecord(), 1000);
+    for (int r = 0; r < t.ContaRecord(); ++r) {
+        attesa.Avanza(r);
+        if (t.Cancellato(r))
+            continue;
+        TPunto p;
+        p.Nome = t.LeggiTesto(r, "NUM").trimmed();
+        p.Numero = p.Nome.toInt();
+        p.Est = t.LeggiReale(r, "EST");
+        p.Nord = t.LeggiReale(r, "NORD");
+        p.Quota = t.LeggiReale(r, campo);
+        p.Riga = r;
+        numeroMassimo = std::max(numeroMassimo, p.Numero);
+        punti.push_back(std::move(p));
+    }
+    ChiudiTabella(t);
+    return !punti.empty();
+}
+
+bool LeggiLineeModello(TArrayLinea& linee, const QString& campo) {
+    linee.clear();
+    Tabella t;
+    if (ApriTabella(t, FileInsieme(".vec")) != 0)
+        return false;
+    const std::vector<int> righe = RigheModello(t, campo);
+    linee.reserve(righe.size());
+    {
+        Clessidra clessidra;
+        FaseAttesa attesa(Traduci("Lettura contorni"), int(righe.size()), 1000);
+        for (int r : righe) {
+            attesa.Avanza(int(linee.size()));
+            TLinea l;
+            l.A = Vertice(t, r, "PA", "XA", "YA", "ZA");
+            l.B = Vertice(t, r, "PB", "XB", "YB", "ZB");
+            l.Discontinuita = t.LeggiTesto(r, "TPL").trimmed() == "D";
+            linee.push_back(std::move(l));
+        }
+    }
+    ChiudiTabella(t);
+    return !linee.empty();
+}
+
+bool LeggiTriangoliModello(TArrayTriangolo& triangoli, const QString& campo) {
+    triangoli.clear();
+    Tabella t;
+    if (ApriTabella(t, FileInsieme(".vet")) != 0)
+        return false;
+    const std::vector<int> righe = RigheModello(t, campo);
+    triangoli.reserve(righe.size());
+    {
+        Clessidra clessidra;
+        FaseAttesa attesa(Traduci("Lettura triangoli"), int(righe.size()), 1000);
+        for (int r : righe) {
+            attesa.Avanza(int(triangoli.size()));
+            TTriangolo x;
+            x.A = Vertice(t, r, "VERTICE_A", "XA", "YA", "ZA");
+            x.B = Vertice(t, r, "VERTICE_B", "XB", "YB", "ZB");
+            x.C = Vertice(t, r, "VERTICE_C", "XC", "YC", "ZC");
+            triangoli.push_back(std::move(x));
+        }
+    }
+    ChiudiTabella(t);
+    return !triangoli.empty();
+}
+
+bool PuntoADestraLinea(const TPunto& p, const TLinea& linea) {
+    const TPunto &a = linea.A, &b = linea.B;
+    return (p.Est - b.Est) * a.Nord - (p.Est - a.Est) * b.Nord < (a.Est - b.Est) * p.Nord;
+}
+
+void EliminaPuntoDaElenco(int indice, TArrayPunto& elenco) {
+    if (indice < 0 || indice >= int(elenco.size()))
+        return;
+    for (size_t k = size_t(indice) + 1; k < elenco.size(); ++k) {
+        TPunto& prima = elenco[k - 1];
+        const TPunto& dopo = elenco[k];
+        prima.Est = dopo.Est;
+        prima.Nord = dopo.Nord;
+        prima.Quota = dopo.Quota;
+        prima.Tag = dopo.Tag;
+        prima.Riga = dopo.Riga;
+    }
+    elenco.pop_back();
+}
+
+void AggiungiPuntoElenco(int gruppo, int& ultimoNumero, TArrayPunto& elenco, double est,
+                         double nord, double quota) {
+    TPunto p;
+    p.Numero = ++ultimoNumero;
+    p.Nome = QString::number(p.Numero);
+    p.Est = est;
+    p.Nord = nord;
+    p.Quota = quota;
+    p.Tag = QString::number(gruppo);
+    elenco.push_back(std::move(p));
+}
+
+IndicePiano::IndicePiano(const TArrayTriangolo& triangoli) : Elenco(triangoli) {
+    std::vector<RettangoloPiano> scatole;
+    scatole.reserve(triangoli.size());
+    for (const TTriangolo& t : triangoli) {
+        RettangoloPiano r = RettangoloPiano::DaPunti(t.A.Est, t.A.Nord, t.B.Est, t.B.Nord);
+        r.Includi(t.C.Est, t.C.Nord);
+        // The point-in-triangle test accepts points within its tolerance of a side.
+        scatole.push_back(r.Allargato(1e-6));
+    }
+    Griglia = std::make_unique<GrigliaPiana>(std::move(scatole));
+}
+
+IndicePiano::~IndicePiano() = default;
+
+int IndicePiano::PrimoTriangolo(double est, double nord) const {
+    thread_local std::vector<int> trovati;
+    trovati.clear();
+    Griglia->Cerca(RettangoloPiano::DaPunti(est, nord, est, nord), trovati);
+    for (int i : trovati)
+        if (TriangoloContiene(Elenco[size_t(i)], est, nord))
+            return i;
+    return -1;
+}
+
+bool PuntoInTriangoli(const TPunto& p, const IndicePiano& indice) {
+    return indice.PrimoTriangolo(p.Est, p.Nord) >= 0;
+}
+
+double QuotaPuntoSuTIN(const TPunto& p, const IndicePiano& indice) {
+    const int i = indice.PrimoTriangolo(p.Est, p.Nord);
+    if (i < 0)
+        return QuotaSconosciuta;
+    const TTriangolo& t = indice.Triangoli()[size_t(i)];
+    return CalcolaQuotaPianoTrePunti(p.Est, p.Nord, t.A.Est, t.A.Nord, t.A.Quota, t.B.Est, t.B.Nord,
+                                     t.B.Quota, t.C.Est, t.C.Nord, t.C.Quota);
+}
+
+bool ModelloInclinato(const QString& campo) {
+    Tabella punti;
+    if (!punti.Apri(FileInsieme(".vew")))
+        return false;
+    const int colonna = punti.PosizioneCampo(campo);
+    QByteArray prima;
+    for (int r = 0; r < punti.ContaRecord() && colonna >= 0; ++r) {
+        if (punti.Cancellato(r) || !QuotaConosciuta(punti.LeggiReale(r, colonna)))
+            continue;
+        const QByteArray valore = punti.LeggiGrezzo(r, colonna);
+        if (!prima.isEmpty() && valore != prima)
+            return true;
+        prima = valore;
+    }
+    return false;
+}
+
+void AggiungiDescrizioniModelli(QStringList& modelli) {
+    // A job without its model-info table simply has no descriptions.
+    Tabella info;
+    if (modelli.isEmpty() || !QFile::exists(RisolviPercorso(FileInsieme(".vef"))) ||
+        ApriTabella(info, FileInsieme(".vef")) != 0)
+        return;
+    for (int r = 0; r < info.ContaRecord(); ++r) {
+        if (info.Cancellato(r))
+            continue;
+        const QString campo = info.LeggiTesto(r, "CAMPO").trimmed();
+        const QString descrizione = info.LeggiTesto(r, "DESCR").trimmed();
+        const auto trovato = std::find(modelli.begin(), modelli.end(), campo);
+        if (trovato != modelli.end() && !descrizione.isEmpty())
+            *trovato += " (" + descrizione + ")";
+    }
+    ChiudiTabella(info);
+}
+
+QString PrimaParola(const QString& testo) {
+    return testo.section(' ', 0, 0);
+}
+
+std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo) {
+    Tabella t;
+    if (ApriTabella(t, FileInsieme(".vet")) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return std::nullopt;
+    }
+    // Per model: lowest vertex, area and volume above the lowest vertex.
+    struct Somma {
+        double Minima = QuotaSconosciuta, Area = 0, Volume = 0;
+    };
+    Somma somme[2];
+    struct Voce {
+        int Modello;
+        double Area, Quote[3];
+    };
+    std::vector<Voce> voci;
+    {
+        // Positions once: the walk reads ten fields of every row.
+        const int quota = t.PosizioneCampo("QUOTA");
+        int p[9];
+        const char* const nomi[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
+        for (int i = 0; i < 9; ++i)
+            p[i] = t.PosizioneCampo(nomi[i]);
+        const QByteArray cercati[2] = {base.toLatin1(), nuovo.toLatin1()};
+        Clessidra clessidra;
+        FaseAttesa attesa(Traduci("Compensazione in corso"), t.ContaRecord(), 1000);
+        for (int r = 0; r < t.ContaRecord(); ++r) {
+            attesa.Avanza(r);
+            if (t.Cancellato(r))
+                continue;
+            const QByteArray campo = t.LeggiGrezzo(r, quota).trimmed();
+            if (campo != cercati[0] && campo != cercati[1])
+                continue;
+            double v[9];
+            for (int i = 0; i < 9; ++i)
+                v[i] = t.LeggiReale(r, p[i]);
+            Voce voce{0,
+                      CalcolaAreaTriangolo3D(v[0], v[1], 0, v[3], v[4], 0, v[6], v[7], 0),
+                      {v[2], v[5], v[8]}};
+            // A model balanced on itself counts on both sides.
+            for (int m = 0; m < 2; ++m)
+                if (campo == cercati[m]) {
+                    voce.Modello = m;
+                    somme[m].Minima =
+                        std::min({somme[m].Minima, voce.Quote[0], voce.Quote[1], voce.Quote[2]});
+                    voci.push_back(voce);
+                }
+        }
+    }
+    ChiudiTabella(t);
+    for (const Voce& v : voci) {
+        Somma& s = somme[v.Modello];
+        s.Area += v.Area;
+        s.Volume += v.Area *
+                    ((v.Quote[0] - s.Minima) + (v.Quote[1] - s.Minima) + (v.Quote[2] - s.Minima)) /
+                    3;
+    }
+    for (int m = 0; m < 2; ++m)
+        if (!(somme[m].Area >= 1e-10)) {
+            MostraMessaggio(
+                TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli: "
+                               "superficie non compensata",
+                               {LeggiNomeModello(GlobaliLavoro.NomeLavoro, m ? nuovo : base)}),
+                MB_OK | MB_ICONWARNING);
+            return std::nullopt;
+        }
+    return (somme[0].Minima + somme[0].Volume / somme[0].Area) -
+           (somme[1].Minima + somme[1].Volume / somme[1].Area);
+}
+
+bool SpostaQuoteModello(const QString& campo, double spostamento) {
+    Tabella punti, linee, triangoli;
+    const auto chiudi = [&] {
+        for (Tabella* t : {&punti, &linee, &triangoli})
+            t->Abbandona();
+    };
+    if (ApriTabella(punti, FileInsieme(".vew")) != 0 ||
+        ApriTabella(linee, FileInsieme(".vec")) != 0 ||
+        ApriTabella(triangoli, FileInsieme(".vet")) != 0) {
+        chiudi();
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    Clessidra clessidra;
+    FaseAttesa attesa(Traduci("Compensazione punti"), punti.ContaRecord(), 1000);
+    // An unknown elevation stays unknown: shifted it would read as a measured one.
+    for (int r = 0; r < punti.ContaRecord(); ++r) {
+        attesa.Avanza(r);
+        if (const double z = punti.LeggiReale(r, campo); QuotaConosciuta(z))
+            punti.ScriviReale(r, campo, z + spostamento);
+    }
+    const auto sposta = [&](Tabella& t, const QString& fase, std::initializer_list<const char*> z) {
+        attesa.Fase(fase, t.ContaRecord());
+        for (int r : RigheModello(t, campo)) {
+            attesa.Avanza(r);
+            for (const char* c : z)
+                t.ScriviReale(r, c, t.LeggiReale(r, c) + spostamento);
+        }
+    };
+    sposta(linee, Traduci("Compensazione contorni"), {"ZA", "ZB"});
+    sposta(triangoli, Traduci("Compensazione triangoli"), {"ZA", "ZB", "ZC"});
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro,
+                                  Traduci("Compensazione della superficie"));
+    for (Tabella* t : {&punti, &linee, &triangoli})
+        transazione.Aggiungi(*t);
+    const bool scritto = transazione.Conferma();
+    chiudi();
+    if (!scritto)
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+    return scritto;
+}
+
+bool CompensaModello(const QString& base, const QString& nuovo) {
+    const std::optional<double> spostamento = CalcolaQuotaCompensoModello(base, nuovo);
+    if (!spostamento)
+        return false;
+    // A surface already balanced is left byte for byte as it is.
+    return *spostamento == 0 || SpostaQuoteModello(nuovo, *spostamento);
+}
+
+bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
+                                 bool elimina) {
+    Tabella punti;
+    if (ApriTabella(punti, FileInsieme(".vew")) != 0) {
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    const QStringList modelli = LeggiModelliPunti(&punti, GlobaliLavoro.NomeLavoro);
+    QStringList marcati;
+    bool trovati = false;
+    {
+        FaseAttesa attesa(Traduci("Elaborazione in corso"), punti.ContaRecord(), 1000);
+        for (int r = 0; r < punti.ContaRecord(); ++r) {
+            attesa.Avanza(r);
+            const QString d = punti.LeggiTesto(r, "DESCRIZION");
+            if (punti.Cancellato(r) || !d.contains(marca) || !d.contains("QUOTA"))
+                continue;
+            const QString campo =
+                d.section(' ', parola, parola, QString::SectionSkipEmpty).trimmed();
+            if (modelli.contains(campo) && !marcati.contains(campo))
+                marcati << campo;
+            trovati = true;
+            if (elimina)
+                punti.Cancella(r);
+        }
+    }
+    // A model that added no point of its own (a ridge through job points only) is known by
+    // its description.
+    Tabella info;
+    if (QFile::exists(RisolviPercorso(FileInsieme(".vef"))) &&
+        ApriTabella(info, FileInsieme(".vef")) == 0) {
+        for (int r = 0; r < info.ContaRecord(); ++r) {
+            const QString campo = info.LeggiTesto(r, "CAMPO").trimmed();
+            const QString d = info.LeggiTesto(r, "DESCR").trimmed();
+            if (!info.Cancellato(r) && descrizioni.contains(d) && modelli.contains(campo)) {
+                trovati = true;
+                if (!marcati.contains(campo))
+                    marcati << campo;
+            }
+        }
+        ChiudiTabella(info);
+    }
+    if (elimina) {
+        punti.Salva();
+        for (const QString& m : marcati)
+            if (EliminaModelloPunti(punti, GlobaliLavoro.NomeLavoro, m) < 0) {
+                EliminaContDiscModello(GlobaliLavoro.NomeLavoro, m);
+                EliminaTriangoliModello(GlobaliLavoro.NomeLavoro, m);
+            }
+        punti.Compatta();
+    }
+    ChiudiTabella(punti);
+    AggiornaInfoModelli(nullptr, nullptr);
+    if (elimina && trovati)
+        EseguiTriangolazione(-2);
+    return trovati;
+}
+
+} // namespace Progetto

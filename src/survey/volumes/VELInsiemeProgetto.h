@@ -1,0 +1,116 @@
+#pragma once
+// The work set of the design surfaces drawn from lines (pitched planes, multiple area
+// division): one elevation model of the current job copied into memory (its points, its
+// boundary and break lines, its triangles), the small plan geometry these commands share,
+// and the balancing that raises or lowers a new model whole until its mean elevation over
+// its triangles equals a base model's, so that where the two cover the same plan their cut
+// and fill are equal.
+//
+// Lists grow as points are added: no command has a fixed capacity. A point outside every
+// triangle of a model has the unknown elevation 999999.999 there, never 0.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class GrigliaPiana;
+
+namespace Progetto {
+
+// One point: its name in the points table (new points are named by their number), plan
+// coordinates, elevation in the model worked on and a tag the commands use as a group
+// label. Riga is its row in the points table, -1 for a point not yet written.
+struct TPunto {
+    int Numero = 0;
+    QString Nome;
+    double Est = 0, Nord = 0, Quota = 0;
+    QString Tag;
+    int Riga = -1;
+};
+
+// A boundary line or, Discontinuita set, a break line.
+struct TLinea {
+    TPunto A, B;
+    bool Discontinuita = false;
+    QString Tag;
+};
+
+struct TTriangolo {
+    TPunto A, B, C;
+    QString Tag;
+};
+
+using TArrayPunto = std::vector<TPunto>;
+using TArrayLinea = std::vector<TLinea>;
+using TArrayTriangolo = std::vector<TTriangolo>;
+
+// The live points of the current job with their elevation in `campo`, in table order, and
+// the highest numeric point name. False without a message when the table does not open or
+// is empty; false after "Eliminare i punti con quota sconosciuta dal libretto prima di
+// proseguire" when a point has no elevation in the model.
+bool LeggiPuntiModello(TArrayPunto& punti, int& numeroMassimo, const QString& campo);
+// The model's lines (QUOTA exactly `campo`), in table order; false when there is none.
+bool LeggiLineeModello(TArrayLinea& linee, const QString& campo);
+// The model's triangles, in table order; false when there is none.
+bool LeggiTriangoliModello(TArrayTriangolo& triangoli, const QString& campo);
+
+// P lies strictly right of the directed line A to B (plan); a point on the line does not.
+bool PuntoADestraLinea(const TPunto& p, const TLinea& linea);
+// Removes element `indice`: the later ones move down one place with their coordinates,
+// elevation and tag, the numbers staying by position.
+void EliminaPuntoDaElenco(int indice, TArrayPunto& elenco);
+// Appends (++ultimoNumero, est, nord, quota) tagged with the group number.
+void AggiungiPuntoElenco(int gruppo, int& ultimoNumero, TArrayPunto& elenco, double est,
+                         double nord, double quota);
+
+// A grid over the plan of a list of triangles that answers, for a point, the first triangle
+// of the list holding it (a side or a vertex counts), as the walk of the list would.
+class IndicePiano {
+  public:
+    explicit IndicePiano(const TArrayTriangolo& triangoli);
+    ~IndicePiano();
+    IndicePiano(const IndicePiano&) = delete;
+    IndicePiano& operator=(const IndicePiano&) = delete;
+    // Position of the first triangle holding the point, -1 when none does.
+    int PrimoTriangolo(double est, double nord) const;
+    const TArrayTriangolo& Triangoli() const { return Elenco; }
+
+  private:
+    const TArrayTriangolo& Elenco;
+    std::unique_ptr<GrigliaPiana> Griglia;
+};
+
+// The point lies in or on one of the triangles.
+bool PuntoInTriangoli(const TPunto& p, const IndicePiano& indice);
+// The elevation on the first triangle holding the point; 999999.999 where none does.
+double QuotaPuntoSuTIN(const TPunto& p, const IndicePiano& indice);
+
+// Whether the model's measured points are not all at one elevation (compared as stored).
+bool ModelloInclinato(const QString& campo);
+// The model column list with " (description)" appended from the model-info table.
+void AggiungiDescrizioniModelli(QStringList& modelli);
+// The text up to its first blank.
+QString PrimaParola(const QString& testo);
+
+// The shift to add to model `nuovo` so that its mean elevation over its triangles equals
+// the base model's, from one read of the triangle table; nothing, after a message naming
+// the model, when either has no triangle, and after "Errore durante l'apertura del lavoro"
+// when the table does not open.
+std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo);
+// Adds the shift to the model's known elevations in the points table and to its lines and
+// triangles, the three tables written together or not at all.
+bool SpostaQuoteModello(const QString& campo, double spostamento);
+// Both: the new model balanced on the base. False when it could not be.
+bool CompensaModello(const QString& base, const QString& nuovo);
+
+// The models a design command made: those named in the descriptions of the points it added
+// (`marca` and "QUOTA" in DESCRIZION, the column its word `parola`, counted from 0) and those
+// whose model-info description is one of `descrizioni`. With `elimina` they go with those
+// points, their lines and triangles, and every model is triangulated again. Whether any
+// was found.
+bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
+                                 bool elimina);
+
+} // namespace Progetto

@@ -1,0 +1,585 @@
+// Pitched-plane design surfaces and the shared design work set: the side of a line, list
+// removals, points in triangles through the plan index, the readers' refusals, the balancing
+// of a model raised by a constant, and the exact two-pitch surface over a flat square with
+// its balance and the volume engine's cut and fill.
+#include "survey/volumes/VELCalcoloFalde.h"
+#include "survey/volumes/VELDividiAreaMultiplo.h"
+
+#include "foundation/CADEntita.h"
+#include "foundation/CADGlobali.h"
+#include "platform/InterfacciaScriptata.h"
+#include "support/Ambiente.h"
+#include "support/LimiteFile.h"
+#include "support/TabelleLavoro.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/volumes/PezziVolume.h"
+#include "survey/volumes/VELFunzioni.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
+#include "survey/volumes/VELVolumiCrea.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <random>
+
+namespace {
+
+Progetto::TPunto P(double e, double n, double z = 0) {
+    Progetto::TPunto p;
+    p.Est = e, p.Nord = n, p.Quota = z;
+    return p;
+}
+
+Progetto::TLinea L(double e1, double n1, double e2, double n2) {
+    Progetto::TLinea l;
+    l.A = P(e1, n1), l.B = P(e2, n2);
+    return l;
+}
+
+class FaldeTest : public TestConTabelleLavoro {
+  protected:
+    void SetUp() override {
+        TestConTabelleLavoro::SetUp();
+        IscriviLavoroInArchivio();
+    }
+
+    // [0,100]^2, a 20 m grid of points named 1..36 at `quota` + pendenza x east, its sides
+    // the boundary of QUOTA1, triangulated.
+    void Quadrato(double quota = 100, double pendenza = 0) {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int j = 0; j <= 5; ++j)
+            for (int i = 0; i <= 5; ++i) {
+                const int r = punti.Aggiungi();
+                punti.ScriviTesto(r, "NUM", QString::number(j * 6 + i + 1));
+                punti.ScriviReale(r, "EST", 20.0 * i);
+                punti.ScriviReale(r, "NORD", 20.0 * j);
+                punti.ScriviReale(r, "QUOTA1", quota + pendenza * 20 * i);
+            }
+        ASSERT_TRUE(punti.Chiudi());
+        Tabella linee;
+        ASSERT_TRUE(linee.Apri(File(".vec")));
+        const auto nome = [](int i, int j) { return QString::number(j * 6 + i + 1); };
+        const auto lato = [&](const QString& a, const QString& b) {
+            const int r = linee.Aggiungi();
+            linee.ScriviTesto(r, "PA", a);
+            linee.ScriviTesto(r, "PB", b);
+            linee.ScriviTesto(r, "TPL", "C");
+            linee.ScriviTesto(r, "QUOTA", "QUOTA1");
+        };
+        for (int i = 0; i < 5; ++i) {
+            lato(nome(i, 0), nome(i + 1, 0));
+            lato(nome(5, i), nome(5, i + 1));
+            lato(nome(5 - i, 5), nome(4 - i, 5));
+            lato(nome(0, 5 - i), nome(0, 4 - i));
+        }
+        ASSERT_TRUE(linee.Chiudi());
+        Ui.Risposte.enqueue(IDYES);
+        ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
+        Ui.Messaggi.clear();
+    }
+
+    static QMap<QString, double> Colonna(const QString& campo) {
+        Tabella t;
+        EXPECT_TRUE(t.Apri(File(".vew")));
+        QMap<QString, double> valori;
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            valori[t.LeggiTesto(r, "NUM").trimmed()] = t.LeggiReale(r, campo);
+        return valori;
+    }
+};
+
+} // namespace
+
+TEST(InsiemeProgetto, LatoDellaLineaEdEliminazioniDaElenco) {
+    const Progetto::TLinea verso = L(0, 0, 0, 10); // northwards: east is right
+    const struct {
+        double E, N;
+        bool Destra;
+    } casi[] = {{5, 5, true}, {-5, 5, false}, {0, 5, false}, {0, 20, false}, {1e-9, -3, true}};
+    for (const auto& c : casi)
+        EXPECT_EQ(Progetto::PuntoADestraLinea(P(c.E, c.N), verso), c.Destra) << c.E << " " << c.N;
+
+    Progetto::TArrayPunto elenco;
+    int ultimo = 4;
+    for (int k = 0; k < 3; ++k)
+        Progetto::AggiungiPuntoElenco(0, ultimo, elenco, 10.0 * k, 1, 2);
+    ASSERT_EQ(ultimo, 7);
+    Progetto::EliminaPuntoDaElenco(0, elenco);
+    ASSERT_EQ(elenco.size(), 2u);
+    EXPECT_EQ(elenco[0].Numero, 5);
+    EXPECT_EQ(elenco[1].Numero, 6);
+    EXPECT_EQ(elenco[0].Est, 10);
+    EXPECT_EQ(elenco[1].Est, 20);
+    // The list grows past any former capacity.
+    for (int k = 0; k < 20000; ++k)
+        Progetto::AggiungiPuntoElenco(1, ultimo, elenco, k, 0, 0);
+    EXPECT_EQ(elenco.size(), 20002u);
+    EXPECT_EQ(elenco.back().Numero, 20007);
+}
+
+TEST(InsiemeProgetto, LIndiceDaIlPrimoTriangoloComeLaScansione) {
+    std::mt19937 generatore(57);
+    std::uniform_real_distribution<double> caso(0, 100);
+    Progetto::TArrayTriangolo triangoli;
+    for (int k = 0; k < 3000; ++k) {
+        Progetto::TTriangolo t;
+        const double e = caso(generatore), n = caso(generatore);
+        t.A = P(e, n, caso(generatore));
+        t.B = P(e + caso(generatore) / 10, n, caso(generatore));
+        t.C = P(e, n + caso(generatore) / 10, caso(generatore));
+        triangoli.push_back(t);
+    }
+    const Progetto::IndicePiano indice(triangoli);
+    for (int k = 0; k < 3000; ++k) {
+        const Progetto::TPunto p = P(caso(generatore), caso(generatore));
+        int primo = -1;
+        for (size_t i = 0; i < triangoli.size() && primo < 0; ++i) {
+            const auto& t = triangoli[i];
+            if (ControllaPuntoInTriangolo(p.Est, p.Nord, 0, t.A.Est, t.A.Nord, 0, t.B.Est, t.B.Nord,
+                                          0, t.C.Est, t.C.Nord, 0))
+                primo = int(i);
+        }
+        ASSERT_EQ(indice.PrimoTriangolo(p.Est, p.Nord), primo);
+    }
+    // On a side: inside; outside every triangle: unknown, never 0.
+    Progetto::TArrayTriangolo uno(1);
+    uno[0].A = P(0, 0, 10), uno[0].B = P(10, 0, 20), uno[0].C = P(0, 10, 30);
+    const Progetto::IndicePiano piccolo(uno);
+    EXPECT_TRUE(Progetto::PuntoInTriangoli(P(5, 0), piccolo));
+    EXPECT_DOUBLE_EQ(Progetto::QuotaPuntoSuTIN(P(5, 0), piccolo), 15);
+    EXPECT_FALSE(Progetto::PuntoInTriangoli(P(8, 8), piccolo));
+    EXPECT_EQ(Progetto::QuotaPuntoSuTIN(P(8, 8), piccolo), QuotaSconosciuta);
+    EXPECT_EQ(Progetto::PrimaParola("QUOTA2 (Compenso orizzontale)"), "QUOTA2");
+}
+
+TEST_F(FaldeTest, ILettoriRifiutanoSenzaScrivere) {
+    Progetto::TArrayPunto punti;
+    int massimo = -1;
+    // Empty table: false, no message.
+    EXPECT_FALSE(Progetto::LeggiPuntiModello(punti, massimo, "QUOTA1"));
+    EXPECT_TRUE(Testi().isEmpty());
+    Punti({{"1", 0, 0, {QuotaSconosciuta - 5e-8}}, {"2", 1, 0, {100}}});
+    EXPECT_FALSE(Progetto::LeggiPuntiModello(punti, massimo, "QUOTA1"));
+    EXPECT_EQ(Testi(), QStringList{"Eliminare i punti con quota sconosciuta dal libretto prima "
+                                   "di proseguire"});
+    // A column differing only by case matches no line.
+    ScriviLineeProva(File(".vec"), {{"1", "2", "C", "QUOTA1"}});
+    Progetto::TArrayLinea linee;
+    EXPECT_TRUE(Progetto::LeggiLineeModello(linee, "QUOTA1"));
+    EXPECT_FALSE(Progetto::LeggiLineeModello(linee, "quota1"));
+    EXPECT_FALSE(Progetto::LeggiLineeModello(linee, "QUOTA2"));
+}
+
+TEST_F(FaldeTest, IlModelloRialzatoTornaSullaBase) {
+    Quadrato(100, 0.01);
+    // QUOTA2: the base raised by 2.5 on the same triangles and lines.
+    Modelli(2);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vew")));
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            t.ScriviReale(r, "QUOTA2", t.LeggiReale(r, "QUOTA1") + 2.5);
+        const int r = t.Aggiungi(); // a point outside the model, unknown in QUOTA2
+        t.ScriviTesto(r, "NUM", "99");
+        t.ScriviReale(r, "QUOTA1", 100);
+        t.ScriviReale(r, "QUOTA2", QuotaSconosciuta);
+        ASSERT_TRUE(t.Chiudi());
+        for (const char* e : {".vet", ".vec"}) {
+            ASSERT_TRUE(t.Apri(File(e)));
+            const int n = t.ContaRecord();
+            for (int k = 0; k < n; ++k) {
+                const int c = t.Duplica(k);
+                t.ScriviTesto(c, "QUOTA", "QUOTA2");
+                for (const char* z : {"ZA", "ZB", "ZC"})
+                    if (t.PosizioneCampo(z) >= 0)
+                        t.ScriviReale(c, z, t.LeggiReale(c, z) + 2.5);
+            }
+            // A third model far below, which must not count.
+            const int c = t.Duplica(0);
+            t.ScriviTesto(c, "QUOTA", "QUOTA3");
+            t.ScriviReale(c, "ZA", -500);
+            ASSERT_TRUE(t.Chiudi());
+        }
+    }
+    const std::optional<double> b = Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA2");
+    ASSERT_TRUE(b);
+    EXPECT_NEAR(*b, -2.5, 1e-9);
+    // Steep triangles weigh by their footprint: the same against itself gives 0, and then
+    // nothing is written at all.
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(*Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA1"), 0);
+    EXPECT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA1"));
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    ASSERT_TRUE(Progetto::CompensaModello("QUOTA1", "QUOTA2"));
+    const QMap<QString, double> base = Colonna("QUOTA1"), nuovo = Colonna("QUOTA2");
+    for (const QString& n : base.keys())
+        if (n != "99") {
+            EXPECT_NEAR(nuovo[n], base[n], 1e-9) << n.toStdString();
+        }
+    EXPECT_EQ(nuovo["99"], QuotaSconosciuta);
+    for (const char* e : {".vet", ".vec"})
+        for (const QMap<QString, QString>& r : RecordDaFuori(File(e)))
+            if (r.value("QUOTA") == "QUOTA2")
+                for (const char* z : {"ZA", "ZB", "ZC"})
+                    if (r.contains(z)) {
+                        const double v = r.value(z).toDouble();
+                        EXPECT_NEAR(v - std::round(v * 5) / 5, 0, 1e-6) << e; // 100 + 0.2 i
+                        EXPECT_LT(v, 101.1) << e;
+                    }
+    // A model without triangles: no shift, the model named.
+    Ui.Messaggi.clear();
+    EXPECT_FALSE(Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA7"));
+    ASSERT_EQ(Testi().size(), 1);
+    EXPECT_TRUE(Testi()[0].contains("QUOTA7"));
+}
+
+TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
+    Ui.Messaggi.clear();
+    const ImpostazioniFalde scelta{"40", "80", "", "QUOTA1", "QUOTA2"};
+    // In memory, before the balance: the law of the pitches.
+    Progetto::TArrayLinea linee;
+    ASSERT_TRUE(Progetto::LeggiLineeModello(linee, "QUOTA2"));
+    LineeFalde l;
+    ASSERT_EQ(CostruisciLineeFalde(0, L(50, -10, 50, 110), linee, l), FaldeCreate);
+    EXPECT_NEAR(QuotaFalda(0, P(100, 30), l, 0.004, 0.008), 99.80, 1e-9);
+    EXPECT_NEAR(QuotaFalda(0, P(0, 70), l, 0.004, 0.008), 99.60, 1e-9);
+    EXPECT_NEAR(QuotaFalda(0, P(50, 70), l, 0.004, 0.008), 100, 1e-9); // on the ridge: left
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaFalde(0, L(50, -10, 50, 110), scelta), FaldeCreate);
+    const QMap<QString, double> q = Colonna("QUOTA4");
+    for (int j = 0; j <= 5; ++j) {
+        EXPECT_NEAR(q[QString::number(j * 6 + 6)], 99.950, 1e-9) << j;
+        EXPECT_NEAR(q[QString::number(j * 6 + 1)], 99.750, 1e-9) << j;
+        EXPECT_NEAR(q[QString::number(j * 6 + 3)], 100.070, 1e-9) << j;
+    }
+    // The ridge: a point every 10 m along x = 50 at 100.150, chained by break lines.
+    std::vector<double> colmo;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (r.value("DESCRIZION") == "2 Falde QUOTA4") {
+            EXPECT_NEAR(r.value("EST").toDouble(), 50, 1e-9);
+            EXPECT_NEAR(r.value("QUOTA4").toDouble(), 100.150, 1e-9);
+            EXPECT_NEAR(r.value("QUOTA1").toDouble(), 100, 1e-9);
+            colmo.push_back(r.value("NORD").toDouble());
+        }
+    std::sort(colmo.begin(), colmo.end());
+    ASSERT_EQ(colmo.size(), 11u);
+    for (int k = 0; k <= 10; ++k)
+        EXPECT_NEAR(colmo[size_t(k)], 10 * k, 1e-9) << k;
+    int rottura = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        if (r.value("QUOTA") == "QUOTA4" && r.value("TPL") == "D") {
+            ++rottura;
+            EXPECT_NEAR(r.value("XA").toDouble(), 50, 1e-9);
+            EXPECT_NEAR(std::abs(r.value("YB").toDouble() - r.value("YA").toDouble()), 10, 1e-9);
+        }
+    EXPECT_EQ(rottura, 10);
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
+        if (r.value("CAMPO") == "QUOTA4") {
+            EXPECT_EQ(r.value("DESCR"), "2 Falde");
+        }
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".vep")));
+    const int riga = registro.Aggiungi();
+    PezziVolume pezzi;
+    ASSERT_EQ(
+        CalcolaVolumiTraModelli("QUOTA1", "QUOTA4", "CAVA", nullptr, {}, {&registro, riga}, pezzi),
+        0);
+    EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), 421.875, 2e-3);
+    EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), -421.875, 2e-3);
+    EXPECT_NEAR(registro.LeggiReale(riga, "SCARTO"), 0, 2e-3);
+    registro.Abbandona();
+}
+
+namespace {
+
+void LineaNelDisegno(double x1, double y1, double x2, double y2) {
+    auto linea = std::make_unique<InfoEntita>();
+    linea->Ruolo = 'E';
+    linea->Tipo = 'L';
+    linea->X1 = x1, linea->Y1 = y1, linea->X2 = x2, linea->Y2 = y2;
+    StatoCAD.ListaEntita.push_back(std::move(linea));
+}
+
+// The plan area of a model's triangles in a job's triangle table.
+double AreaTriangoli(const QString& file, const QString& modello) {
+    double area = 0;
+    for (const QMap<QString, QString>& t : RecordDaFuori(file))
+        if (t.value("QUOTA") == modello) {
+            const auto v = [&](const char* c) { return t.value(c).toDouble(); };
+            area += std::abs((v("XB") - v("XA")) * (v("YC") - v("YA")) -
+                             (v("XC") - v("XA")) * (v("YB") - v("YA"))) /
+                    2;
+        }
+    return area;
+}
+
+} // namespace
+
+TEST_F(FaldeTest, LaDivisioneInNuoviLavoriDaDuePezziCheSiRicompongono) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    ASSERT_EQ(EseguiAreaMultiplo({2, "QUOTA1"}), AreaMultiploFatta);
+    ASSERT_EQ(Testi().size(), 1);
+    const QStringList righe = Testi()[0].split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(righe.size(), 2);
+    EXPECT_TRUE(righe[0].startsWith("Generato lavoro MULTI_CAVA_1 con ")) << righe[0].toStdString();
+    EXPECT_TRUE(righe[1].startsWith("Generato lavoro MULTI_CAVA_2 con ")) << righe[1].toStdString();
+    const QString cartella = GlobaliLavoro.CartellaLavori;
+    QMap<QString, QString> estremi[2];
+    const double aree[2] = {7000, 3000};
+    for (int k = 0; k < 2; ++k) {
+        const QString lavoro = QString("MULTI_CAVA_%1").arg(k + 1);
+        for (const QMap<QString, QString>& r :
+             RecordDaFuori(RisolviPercorso(cartella + lavoro + ".vew"))) {
+            const double e = r.value("EST").toDouble(), n = r.value("NORD").toDouble();
+            EXPECT_NEAR(r.value("QUOTA1").toDouble(), 100 + 0.05 * e, 1e-3);
+            EXPECT_TRUE(k == 0 ? e >= 30 - 1e-9 : e <= 30 + 1e-9) << e;
+            if (std::abs(e - 30) < 1e-9 && (n < 1e-9 || n > 100 - 1e-9))
+                estremi[k][r.value("NORD")] = r.value("NUM");
+        }
+        EXPECT_EQ(estremi[k].size(), 2);
+        GlobaliLavoro.NomeLavoro = lavoro;
+        Ui.Risposte.enqueue(IDYES);
+        ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita) << Testi().join("|").toStdString();
+        EXPECT_NEAR(AreaTriangoli(RisolviPercorso(cartella + lavoro + ".vet"), "QUOTA1"), aree[k],
+                    1e-6);
+    }
+    EXPECT_EQ(estremi[0], estremi[1]);
+    // Again: each existing job is replaced only after Yes; No keeps the second as it is.
+    GlobaliLavoro.NomeLavoro = "CAVA";
+    const QByteArray secondo = ContenutoFile(RisolviPercorso(cartella + "MULTI_CAVA_2.vew"));
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDYES);
+    Ui.Risposte.enqueue(IDNO);
+    ASSERT_EQ(EseguiAreaMultiplo({2, "QUOTA1"}), AreaMultiploFatta);
+    ASSERT_EQ(Testi().size(), 3);
+    EXPECT_EQ(Testi()[0], "Il lavoro MULTI_CAVA_1 esiste già: sostituirlo?");
+    EXPECT_EQ(ContenutoFile(RisolviPercorso(cartella + "MULTI_CAVA_2.vew")), secondo);
+}
+
+TEST_F(FaldeTest, LaDivisioneInNuoviModelliConDueTagli) {
+    Quadrato(100, 0.05);
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploFatta)
+        << Testi().join("|").toStdString();
+    const QStringList modelli = LeggiModelliPunti(nullptr, "CAVA");
+    ASSERT_EQ(modelli.size(), 5) << modelli.join(",").toStdString();
+    std::vector<double> aree;
+    for (int m = 2; m <= 5; ++m)
+        aree.push_back(AreaTriangoli(File(".vet"), QString("QUOTA%1").arg(m)));
+    std::sort(aree.begin(), aree.end());
+    const std::vector<double> attese{900, 2100, 2100, 4900};
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_NEAR(aree[k], attese[k], 1e-6) << k;
+    // One crossing point shared by the four models.
+    int incrocio = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (std::abs(r.value("EST").toDouble() - 30) < 1e-9 &&
+            std::abs(r.value("NORD").toDouble() - 70) < 1e-9) {
+            ++incrocio;
+            for (int m = 2; m <= 5; ++m)
+                EXPECT_NEAR(r.value(QString("QUOTA%1").arg(m)).toDouble(), 101.5, 1e-9) << m;
+        }
+    EXPECT_EQ(incrocio, 1);
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
+        if (r.value("CAMPO") != "QUOTA1") {
+            EXPECT_EQ(r.value("DESCR"), "Multi");
+        }
+    // Each piece lies on the reference: no cut, no fill in the volume engine.
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".vep")));
+    for (int m = 2; m <= 5; ++m) {
+        const int riga = registro.Aggiungi();
+        PezziVolume pezzi;
+        ASSERT_EQ(CalcolaVolumiTraModelli("QUOTA1", QString("QUOTA%1").arg(m), "CAVA", nullptr, {},
+                                          {&registro, riga}, pezzi),
+                  0);
+        EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), 0, 1e-3) << m;
+        EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), 0, 1e-3) << m;
+    }
+    registro.Abbandona();
+}
+
+TEST_F(FaldeTest, LaDivisioneRifiutaLaLineaCheFinisceDentro) {
+    Quadrato();
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(50, 50, 50, 110);
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploContornoNonTagliato);
+    EXPECT_EQ(Testi(), QStringList{"Qualcuna delle linee selezionate non interseca il contorno in "
+                                   "almeno 2 punti"});
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    StatoCAD.ListaEntita.clear();
+    Ui.Messaggi.clear();
+    EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploSenzaLinee);
+    EXPECT_EQ(Testi(), QStringList{"E' necessario disegnare almeno una linea o polilinea per poter "
+                                   "proseguire"});
+}
+
+TEST_F(FaldeTest, LaDivisioneNelModelloTieneLeSueDiscontinuita) {
+    Quadrato(100, 0.05);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vec")));
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "PA", "8");
+        t.ScriviTesto(r, "PB", "9");
+        t.ScriviTesto(r, "TPL", "D");
+        t.ScriviTesto(r, "QUOTA", "QUOTA1");
+        t.ScriviReale(r, "XA", 20);
+        t.ScriviReale(r, "YA", 20);
+        t.ScriviReale(r, "ZA", 101);
+        t.ScriviReale(r, "XB", 40);
+        t.ScriviReale(r, "YB", 20);
+        t.ScriviReale(r, "ZB", 102);
+        ASSERT_TRUE(t.Chiudi());
+    }
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(EseguiAreaMultiplo({0, "QUOTA1"}), AreaMultiploFatta)
+        << Testi().join("|").toStdString();
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList{"QUOTA1"});
+    EXPECT_TRUE(Ui.FinestreTesto.isEmpty())
+        << (Ui.FinestreTesto.isEmpty() ? "" : Ui.FinestreTesto[0].Righe.join("\n").toStdString());
+    EXPECT_NEAR(AreaTriangoli(File(".vet"), "QUOTA1"), 10000, 1e-6);
+    int tagli = 0, proprie = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        if (r.value("TPL") == "D") {
+            if (r.value("PA") == "8" || r.value("PB") == "9")
+                ++proprie;
+            else
+                ++tagli;
+        }
+    EXPECT_EQ(proprie, 2); // split where x = 30 crosses it
+    EXPECT_GT(tagli, 2);
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (r.value("DESCRIZION").startsWith("Multi")) {
+            EXPECT_EQ(r.value("DESCRIZION"), "Multi1 QUOTA1");
+        }
+}
+
+TEST_F(FaldeTest, LeLineeTrovateEUnaPolilineaConUnVerticeDentro) {
+    Quadrato();
+    LineaNelDisegno(30, -10, 30, 110);
+    LineaNelDisegno(-10, 70, 110, 70);
+    auto testa = std::make_unique<InfoEntita>();
+    testa->Ruolo = 'E';
+    testa->Tipo = 'O';
+    StatoCAD.ListaEntita.push_back(std::move(testa));
+    for (const auto& [x, y] : {std::pair{-10.0, 50.0}, {50.0, 50.0}, {50.0, 80.0}, {60, 120}}) {
+        auto v = std::make_unique<InfoEntita>();
+        v->Ruolo = 'C';
+        v->Tipo = 'O';
+        v->X1 = x, v->Y1 = y;
+        StatoCAD.ListaEntita.push_back(std::move(v));
+    }
+    EXPECT_EQ(TestoLineeTrovate(), "Trovate 2 linee e 1 polilinea (5 linee totali)");
+    EXPECT_EQ(SegmentiDivisione().size(), 5u);
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA1"}), AreaMultiploContornoNonTagliato);
+    EXPECT_EQ(Testi(), QStringList{"Qualcuna delle linee selezionate non interseca il contorno in "
+                                   "almeno 2 punti"});
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+    StatoCAD.ListaEntita.clear();
+    EXPECT_EQ(TestoLineeTrovate(), "Trovate 0 linee");
+}
+
+TEST_F(FaldeTest, QuattroFaldeOltreIlColmoPrendonoLaFaldaPiuBassa) {
+    Quadrato();
+    Progetto::TArrayLinea linee;
+    ASSERT_TRUE(Progetto::LeggiLineeModello(linee, "QUOTA1"));
+    LineeFalde l;
+    ASSERT_EQ(CostruisciLineeFalde(1, L(30, 50, 70, 50), linee, l), FaldeCreate);
+    const double fine = 70.001, inizio = 29.999; // the ridge ends moved a millimetre out
+    const struct {
+        double E, N, Quota;
+    } casi[] = {
+        {50, 80, 100 - 30 * 0.004},            // the long pitch
+        {50, 50, 100},                         // on the ridge
+        {90, 50, 100 - (90 - fine) * 0.004},   // beyond the end: the hip
+        {90, 60, 100 - (90 - fine) * 0.004},   // lower than the long pitch there
+        {10, 45, 100 - (inizio - 10) * 0.004}, // beyond the start
+        {75, 95, 100 - 45 * 0.004},            // the long pitch is the lower
+    };
+    for (const auto& c : casi)
+        EXPECT_NEAR(QuotaFalda(1, P(c.E, c.N), l, 0.004, 0.004), c.Quota, 1e-9)
+            << c.E << " " << c.N;
+    // Touching the boundary: refused.
+    EXPECT_EQ(CostruisciLineeFalde(1, L(30, 50, 100, 50), linee, l), FaldeColmoSulContorno);
+    EXPECT_EQ(Testi(), QStringList{"La linea selezionata interseca il contorno"});
+}
+
+TEST_F(FaldeTest, IlDiscoPienoLasciaLeTabelleComeErano) {
+    Quadrato(100, 0.05);
+    PreparaModelliProgetto(2, 3, 1, 2);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3);
+    const auto tabelle = [&] {
+        QMap<QString, QByteArray> t = ContenutoTabellePunti(File(""));
+        t[".vef"] = ContenutoFile(RisolviPercorso(File(".vef")));
+        return t;
+    };
+    const QMap<QString, QByteArray> prima = tabelle();
+    const qint64 limite = QFileInfo(RisolviPercorso(File(".vew"))).size() + 16;
+    for (int caso = 0; caso < 2; ++caso) {
+        Ui.Messaggi.clear();
+        StatoCAD.ListaEntita.clear();
+        LineaNelDisegno(30, -10, 30, 110);
+        LineaNelDisegno(-10, 70, 110, 70);
+        {
+            LimiteFile pieno{rlim_t(limite)};
+            ASSERT_TRUE(pieno.Attivo);
+            if (caso == 0)
+                EXPECT_EQ(CreaFalde(0, L(50, -10, 50, 110), {"40", "80", "", "QUOTA1", "QUOTA2"}),
+                          FaldeNonScritte);
+            else
+                EXPECT_EQ(EseguiAreaMultiplo({1, "QUOTA2"}), AreaMultiploFatta);
+        }
+        EXPECT_FALSE(Testi().isEmpty()) << caso;
+        EXPECT_EQ(tabelle(), prima) << caso;
+        EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3) << caso;
+    }
+}
+
+TEST_F(FaldeTest, QuattroFaldeSulQuadratoSiCompensano) {
+    Quadrato();
+    PreparaModelliProgetto(2, 3, 1, 2);
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaFalde(1, L(30, 50, 70, 50), {"", "", "40", "QUOTA1", "QUOTA2"}), FaldeCreate)
+        << Testi().join("|").toStdString();
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").last(), "QUOTA4");
+    // Balanced: cut and fill against the terrain are equal, but for the shift kept to the
+    // millimetre of the tables (half a millimetre over 10,000 m2).
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".vep")));
+    const int riga = registro.Aggiungi();
+    PezziVolume pezzi;
+    ASSERT_EQ(
+        CalcolaVolumiTraModelli("QUOTA1", "QUOTA4", "CAVA", nullptr, {}, {&registro, riga}, pezzi),
+        0);
+    EXPECT_GT(registro.LeggiReale(riga, "RIPORTO"), 1);
+    EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), -registro.LeggiReale(riga, "STERRO"), 5);
+    registro.Abbandona();
+    // The ridge and the four hips, each chained from its end, all inside the square.
+    QSet<int> gruppi;
+    int nuovi = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        if (r.value("DESCRIZION") == "4 Falde QUOTA4") {
+            ++nuovi;
+            const double e = r.value("EST").toDouble(), n = r.value("NORD").toDouble();
+            EXPECT_TRUE(e >= -1e-9 && e <= 100 + 1e-9 && n >= -1e-9 && n <= 100 + 1e-9);
+        }
+    EXPECT_GT(nuovi, 10);
+    int rottura = 0;
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        rottura += r.value("QUOTA") == "QUOTA4" && r.value("TPL") == "D";
+    EXPECT_EQ(rottura, nuovi - 1);
+}
