@@ -35,6 +35,7 @@
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
+#include "survey/earthworks/TFinMomentiTrasporto.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -171,6 +172,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoScomponiTri(MostraVolumiScomponiTri);
     ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
     ImpostaDialogoCancTri(MostraVolumiCancTri);
+    ImpostaDialogoMomenti(MostraMomentiTrasporto);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -222,6 +224,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoScomponiTri(nullptr);
     ImpostaDialogoRigenModelli(nullptr);
     ImpostaDialogoCancTri(nullptr);
+    ImpostaDialogoMomenti(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

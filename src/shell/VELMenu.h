@@ -29,6 +29,7 @@
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 #include "survey/dtm/TFinInputGriglia.h"
 #include "survey/dtm/TFinTavolaGenerale.h"
+#include "survey/earthworks/VELMomentoTrasporto.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -349,7 +350,7 @@ inline constexpr InoltroRilievo VolumiOpzAvCancTriangRiportoClick = [] {
 };
 inline constexpr InoltroRilievo VolumiOpzAvRigenModelliClick = [] { RigeneraNuoviModelli(); };
 // CalcolaMomentiTrasporto; the item of "OPZIONI &AVANZATE" and the top-level one; 2614.
-inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = nullptr;
+inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = [] { CalcolaMomentiTrasporto(); };
 
 // "&CURVE LIVELLO"
 // 2300
