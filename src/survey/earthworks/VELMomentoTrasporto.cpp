@@ -9,6 +9,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
+#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
@@ -62,7 +63,7 @@ QString CartellaTemporaneaMomento() {
 // Replaces `copia` with a copy of `originale`; true when the copy exists afterwards.
 bool CopiaSopra(const QString& originale, const QString& copia) {
     QFile::remove(copia);
-    QFile::copy(originale, copia);
+    QFile::copy(RisolviPercorso(originale), copia);
     return QFile::exists(copia);
 }
 
@@ -81,7 +82,8 @@ class CopiaProiezione {
         if (!QDir().mkpath(Cartella))
             return false;
         for (const char* estensione : {".vew", ".vet", ".vec"}) {
-            const QString originale = GlobaliLavoro.CartellaLavori + Lavoro + estensione;
+            const QString originale =
+                RisolviPercorso(GlobaliLavoro.CartellaLavori + Lavoro + estensione);
             if (QFile::exists(originale) && !QFile::copy(originale, Cartella + Lavoro + estensione))
                 return false;
         }
