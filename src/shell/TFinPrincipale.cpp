@@ -36,6 +36,7 @@
 #include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
 #include "survey/earthworks/TFinMomentiTrasporto.h"
+#include "survey/earthworks/TFinPlanimSterriRiporti.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -173,6 +174,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
     ImpostaDialogoCancTri(MostraVolumiCancTri);
     ImpostaDialogoMomenti(MostraMomentiTrasporto);
+    ImpostaDialogoSterriRiporti(MostraPlanimSterriRiporti);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -225,6 +227,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoRigenModelli(nullptr);
     ImpostaDialogoCancTri(nullptr);
     ImpostaDialogoMomenti(nullptr);
+    ImpostaDialogoSterriRiporti(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

@@ -30,6 +30,7 @@
 #include "survey/dtm/TFinInputGriglia.h"
 #include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/earthworks/VELMomentoTrasporto.h"
+#include "survey/earthworks/VELPlanimSterriRiporti.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -333,10 +334,21 @@ inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // E
 // ApriVolumiCalcola; 2206, 2610
 inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
 // DisegnaPlanimSterriRiporti (kind)
-inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = nullptr;             // 1
-inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = nullptr;   // 2; 2611
-inline constexpr InoltroRilievo PLANIMETRIAQUOTATADISTERRIERIPORTI1Click = nullptr;   // 3; 2612
-inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nullptr; // 4; 2613
+inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = [] {
+    DisegnaPlanimSterriRiporti(1);
+};
+// 2611
+inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = [] {
+    DisegnaPlanimSterriRiporti(2);
+};
+// 2612
+inline constexpr InoltroRilievo PLANIMETRIAQUOTATADISTERRIERIPORTI1Click = [] {
+    DisegnaPlanimSterriRiporti(3);
+};
+// 2613
+inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = [] {
+    DisegnaPlanimSterriRiporti(4);
+};
 // "OPZIONI &AVANZATE"
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
