@@ -1,7 +1,10 @@
-// The haul moments as the user reaches them: "&MOMENTO DI TRASPORTO" on the real main window,
-// offscreen, the dialog's checks and settings, the moves drawn with the animation.
+// The haul moments and the cut/fill plans as the user reaches them: "&MOMENTO DI TRASPORTO"
+// and the "PLANIMETRIA ..." items on the real main window, offscreen, the dialogs' checks and
+// settings, the moves drawn with the animation.
 #include "survey/earthworks/TFinMomentiTrasporto.h"
+#include "survey/earthworks/TFinPlanimSterriRiporti.h"
 
+#include "cad/edit/BottoneColoreQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
@@ -150,4 +153,48 @@ TEST_F(FinMomentiTest, IlMenuApreIlDialogoEDisegnaIMovimenti) {
     QuandoAperto<TFinMomentiTrasporto>([](TFinMomentiTrasporto& d) { d.AnnullaButton->click(); });
     Menu("MOMENTODITRASPORTO1");
     EXPECT_EQ(Ui.Editor.size(), 1);
+}
+
+TEST_F(FinMomentiTest, IlPianoPerTriangoliSceglieIColoriESalvaIlDisegno) {
+    StatoCAD.CartellaDisegni = Cartella + "/Disegni/";
+    ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaDisegni));
+    QuandoAperto<TFinPlanimSterriRiporti>([&](TFinPlanimSterriRiporti& d) {
+        EXPECT_EQ(d.windowTitle(), "Planimetria sterri e riporti - Media dei triangoli");
+        EXPECT_FALSE(d.ImpClassi->isVisible());
+        EXPECT_FALSE(d.TestiPlan->isVisible());
+        EXPECT_EQ(d.ScalaTesti->currentText(), "1 : 2000");
+        EXPECT_EQ(d.Decimali->currentText(), "3");
+        EXPECT_EQ(ColoreBottone(d.Sterro), 65535);
+        Ui.ColoriScelti.enqueue(0x00FF00);
+        d.Sterro->click();
+        EXPECT_EQ(ColoreBottone(d.Sterro), 0x00FF00);
+        d.Strato2->setCurrentIndex(1);
+        // A height that is no number is refused on Ok: the dialog stays.
+        d.HTesto->setText("alto");
+        d.OkButton->click();
+        EXPECT_TRUE(d.isVisible());
+        d.HTesto->setText("1.8");
+        d.OkButton->click();
+        if (d.isVisible()) {
+            ADD_FAILURE() << Testi().join('\n').toStdString();
+            d.reject();
+        }
+    });
+    Menu("VolumiPlanimSterriRiporti");
+    EXPECT_TRUE(Testi().contains("Attenzione: L'altezza del testo non è corretta"));
+    EXPECT_TRUE(QFile::exists(StatoCAD.CartellaDisegni + "SRM_CAVA.dxf"));
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiIntero("Legenda", "ColSterro", 0), 0x00FF00);
+    int facce = 0;
+    for (const auto& e : StatoCAD.ListaEntita)
+        facce += e->Tipo == 'F' && e->Ruolo == 'E';
+    EXPECT_EQ(facce, 2);
+
+    // The class plan hides the zero-line colour and offers the classes.
+    QuandoAperto<TFinPlanimSterriRiporti>([](TFinPlanimSterriRiporti& d) {
+        EXPECT_EQ(d.windowTitle(), "Planimetria sterri e riporti - Classi");
+        EXPECT_FALSE(d.Passaggio->isVisible());
+        EXPECT_TRUE(d.ImpClassi->isVisible());
+        d.AnnullaButton->click();
+    });
+    Menu("PLANIMETRIASTERRIERIPORTIPERCLASSI1");
 }
