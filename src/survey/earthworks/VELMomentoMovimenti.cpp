@@ -256,21 +256,77 @@ std::vector<LineaVincolo> LeggiVincoli(const Tabella& vec, const QString& modell
     return linee;
 }
 
-// The path from the origin to a candidate crosses or touches a selected line. The boxes
-// are compared first, with the tolerance the crossing test allows at the ends.
-bool PercorsoBloccato(const std::vector<LineaVincolo>& linee, double xo, double yo, double xc,
-                      double yc) {
-    const double t = TolleranzaGeometrica;
-    const double minX = std::min(xo, xc) - t, maxX = std::max(xo, xc) + t;
-    const double minY = std::min(yo, yc) - t, maxY = std::max(yo, yc) + t;
-    for (const LineaVincolo& l : linee) {
-        if (l.MaxX < minX || l.MinX > maxX || l.MaxY < minY || l.MinY > maxY)
-            continue;
-        if (ControllaIntersezioneSegmenti(xo, yo, xc, yc, l.XA, l.YA, l.XB, l.YB))
-            return true;
+// The selected lines by the cells of a grid their boxes overlap, so that a path is tested
+// only against the lines of the cells it passes through. The boxes are widened by more than
+// the crossing test's tolerance: a line the test would find is always among them.
+class GrigliaVincoli {
+  public:
+    explicit GrigliaVincoli(const std::vector<LineaVincolo>& linee) : Linee(linee) {
+        if (linee.empty())
+            return;
+        double maxX = linee[0].MaxX, maxY = linee[0].MaxY;
+        X0 = linee[0].MinX, Y0 = linee[0].MinY;
+        for (const LineaVincolo& l : linee) {
+            X0 = std::min(X0, l.MinX), Y0 = std::min(Y0, l.MinY);
+            maxX = std::max(maxX, l.MaxX), maxY = std::max(maxY, l.MaxY);
+        }
+        X0 -= Margine, Y0 -= Margine;
+        const double estensione = std::max({maxX - X0, maxY - Y0, 1.0}) + Margine;
+        const int lato = std::clamp(int(std::sqrt(double(linee.size()))), 1, 1024);
+        Passo = estensione / lato;
+        NX = std::clamp(int((maxX + Margine - X0) / Passo) + 1, 1, 1024);
+        NY = std::clamp(int((maxY + Margine - Y0) / Passo) + 1, 1, 1024);
+        Celle.resize(size_t(NX) * size_t(NY));
+        Visto.assign(linee.size(), 0);
+        for (size_t i = 0; i < linee.size(); ++i) {
+            const LineaVincolo& l = linee[i];
+            for (int cx = Colonna(l.MinX - Margine); cx <= Colonna(l.MaxX + Margine); ++cx)
+                for (int cy = Riga(l.MinY - Margine); cy <= Riga(l.MaxY + Margine); ++cy)
+                    Celle[size_t(cy) * size_t(NX) + size_t(cx)].push_back(int(i));
+        }
     }
-    return false;
-}
+
+    // The path from (xo, yo) to (xc, yc) crosses or touches a line.
+    bool Bloccato(double xo, double yo, double xc, double yc) {
+        if (Linee.empty())
+            return false;
+        ++Giro;
+        const double minX = std::min(xo, xc), maxX = std::max(xo, xc);
+        for (int cx = Colonna(minX - Margine); cx <= Colonna(maxX + Margine); ++cx) {
+            // The stretch of the path over this column of cells, widened.
+            const double a = std::max(minX, X0 + cx * Passo),
+                         b = std::min(maxX, X0 + (cx + 1) * Passo);
+            double ya = yo, yb = yc;
+            if (std::abs(xc - xo) > 0) {
+                ya = yo + (yc - yo) * (std::clamp(a, minX, maxX) - xo) / (xc - xo);
+                yb = yo + (yc - yo) * (std::clamp(b, minX, maxX) - xo) / (xc - xo);
+            }
+            const double y0 = std::min(ya, yb) - Margine, y1 = std::max(ya, yb) + Margine;
+            for (int cy = Riga(y0); cy <= Riga(y1); ++cy)
+                for (int i : Celle[size_t(cy) * size_t(NX) + size_t(cx)]) {
+                    if (Visto[size_t(i)] == Giro)
+                        continue;
+                    Visto[size_t(i)] = Giro;
+                    const LineaVincolo& l = Linee[size_t(i)];
+                    if (ControllaIntersezioneSegmenti(xo, yo, xc, yc, l.XA, l.YA, l.XB, l.YB))
+                        return true;
+                }
+        }
+        return false;
+    }
+
+  private:
+    static constexpr double Margine = 1e-6;
+    int Colonna(double x) const { return std::clamp(int(std::floor((x - X0) / Passo)), 0, NX - 1); }
+    int Riga(double y) const { return std::clamp(int(std::floor((y - Y0) / Passo)), 0, NY - 1); }
+
+    const std::vector<LineaVincolo>& Linee;
+    double X0 = 0, Y0 = 0, Passo = 1;
+    int NX = 1, NY = 1;
+    std::vector<std::vector<int>> Celle;
+    std::vector<quint32> Visto;
+    quint32 Giro = 0;
+};
 
 // The move on the screen: the line inverted, then a green square of 0.5 m about the origin.
 void MostraMovimento(double xo, double yo, double xd, double yd, int layer, int ritardo) {
@@ -310,8 +366,8 @@ class Abbinamento {
   public:
     Abbinamento(std::vector<RigaMovimento>& righe, const std::vector<LineaVincolo>& linee,
                 int metodo, double spostMin, const ArrotondaCampo& residuo)
-        : Righe(righe), Linee(linee), Metodo(metodo), SpostMin(spostMin), Residuo(residuo),
-          Stato(righe.size(), 0) {}
+        : Righe(righe), Linee(linee), Griglia(linee), Metodo(metodo), SpostMin(spostMin),
+          Residuo(residuo), Stato(righe.size(), 0) {}
 
     // Every round of origin `o`; each move goes to `scrivi(origine, destinazione)`.
     template <class Scrivi> void Origine(size_t o, Scrivi&& scrivi) {
@@ -355,18 +411,19 @@ class Abbinamento {
             if (C.Esaurito || !(C.Sterro < 0))
                 continue;
             const double d = CalcolaDistanza2D(O.X, O.Y, C.X, C.Y);
-            if (!Linee.empty() && Bloccata(O, k))
-                continue;
+            // A blocked candidate is only skipped: its path matters only where it would
+            // become the best, and is tested there alone.
+            const auto libera = [&] { return Linee.empty() || !Bloccata(O, k); };
             if (Metodo == 0) {
-                if (d < vicina)
+                if (d < vicina && libera())
                     migliore = k, vicina = d;
                 continue;
             }
             const double cc = est ? C.X : C.Y;
             if (cc >= co) {
-                if (d < vicina && avantiAmmesso)
+                if (d < vicina && avantiAmmesso && libera())
                     migliore = k, vicina = d;
-            } else if (Metodo >= 3 || d > lontana) {
+            } else if ((Metodo >= 3 || d > lontana) && libera()) {
                 migliore = k, lontana = d, avantiAmmesso = false;
             }
         }
@@ -377,12 +434,13 @@ class Abbinamento {
     // tested once per origin.
     bool Bloccata(const RigaMovimento& O, size_t k) {
         if (Stato[k] == 0)
-            Stato[k] = PercorsoBloccato(Linee, O.X, O.Y, Righe[k].X, Righe[k].Y) ? 2 : 1;
+            Stato[k] = Griglia.Bloccato(O.X, O.Y, Righe[k].X, Righe[k].Y) ? 2 : 1;
         return Stato[k] == 2;
     }
 
     std::vector<RigaMovimento>& Righe;
     const std::vector<LineaVincolo>& Linee;
+    GrigliaVincoli Griglia;
     int Metodo;
     double SpostMin;
     const ArrotondaCampo& Residuo;

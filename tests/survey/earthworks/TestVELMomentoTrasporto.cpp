@@ -3,6 +3,7 @@
 // python3-dbfread, the report as the file holds it.
 #include "survey/earthworks/VELMomentoTrasporto.h"
 
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -487,4 +488,63 @@ TEST_F(Momento, IControlliDelDriverEIFallimentiLascianoIlLavoroComEra) {
     Ui.Messaggi.clear();
     EXPECT_EQ(EseguiMomentiTrasporto(persa), 7);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile accedere al secondo strato"});
+}
+
+TEST_F(Momento, NessunMovimentoAttraversaUnaLineaDelPrimoModello) {
+    // 300 short lines scattered over 100 m x 100 m, some vertical or horizontal; fills on
+    // the west, cuts on the east.
+    quint32 seme = 7;
+    const auto caso = [&] {
+        seme = seme * 1664525u + 1013904223u;
+        return double(seme >> 8) / double(1u << 24);
+    };
+    std::vector<std::array<double, 4>> linee;
+    Tabella vec;
+    ASSERT_TRUE(vec.Apri(File(".vec")));
+    for (int n = 0; n < 300; ++n) {
+        const double x = caso() * 100, y = caso() * 100, a = n % 10 == 0 ? 0 : caso() * 6.3;
+        const std::array<double, 4> l{x, y, x + 6 * std::cos(a),
+                                      y + (n % 7 == 0 ? 6 : 6 * std::sin(a))};
+        const int r = vec.Aggiungi();
+        ASSERT_TRUE(vec.ScriviReale(r, "XA", l[0]) && vec.ScriviReale(r, "YA", l[1]) &&
+                    vec.ScriviReale(r, "XB", l[2]) && vec.ScriviReale(r, "YB", l[3]) &&
+                    vec.ScriviTesto(r, "TPL", n % 2 ? "C" : "D") &&
+                    vec.ScriviTesto(r, "QUOTA", "QUOTA1"));
+        // Read back as stored.
+        linee.push_back({vec.LeggiReale(r, "XA"), vec.LeggiReale(r, "YA"), vec.LeggiReale(r, "XB"),
+                         vec.LeggiReale(r, "YB")});
+    }
+    ASSERT_TRUE(vec.Chiudi());
+    const QString vem = Tmp("CAVA.vem"), vel = Tmp("CAVA.vel");
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", vem), 0);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(vem));
+        for (int n = 0; n < 400; ++n) {
+            const int r = t.Aggiungi();
+            const double x = caso() * 100, y = caso() * 100;
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", r + 1) && t.ScriviReale(r, "XBA", x) &&
+                        t.ScriviReale(r, "YBA", y));
+            ASSERT_TRUE(x < 50 ? t.ScriviReale(r, "RIPORTO", 1 + caso())
+                               : t.ScriviReale(r, "STERRO", -1 - caso()));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    for (int metodo : {0, 3}) {
+        const QString copia = Tmp("copia.vem");
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(vem, copia));
+        ASSERT_EQ(AssegnaMovimenti(vel, copia, File(".vec"), "QUOTA1", 3, metodo, 1e-6, false, 0),
+                  0);
+        const auto movimenti = RecordDaFuori(vel);
+        EXPECT_GT(movimenti.size(), 20);
+        for (const auto& m : movimenti) {
+            const double xo = m.value("XBO").toDouble(), yo = m.value("YBO").toDouble();
+            const double xd = m.value("XBD").toDouble(), yd = m.value("YBD").toDouble();
+            for (const auto& l : linee)
+                ASSERT_FALSE(ControllaIntersezioneSegmenti(xo, yo, xd, yd, l[0], l[1], l[2], l[3]))
+                    << metodo;
+        }
+        BilancioRighe(copia, vel, 1e-6);
+    }
 }

@@ -1,0 +1,182 @@
+// Haul moments on one hectare (100 m x 100 m, fill on the west half, cut on the east half):
+// the subdivision at 2 m and 1 m beside one plain read and write of the table it leaves, and
+// the pairing at 2 m and 1 m without constraint and with 2,000 short lines of model 1 that
+// block paths ("Contorni e Discontinuità").
+#include "CartellaLavoriBench.h"
+#include "foundation/CADGlobali.h"
+#include "platform/Interfaccia.h"
+#include "platform/InterfacciaScriptata.h"
+#include "platform/Tabella.h"
+#include "survey/earthworks/VELMomentoTrasporto.h"
+#include "survey/jobs/FunzioniDBase.h"
+
+#include <QFile>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int LatoGriglia = 10, Celle = 10; // 10 m cells over 100 m
+
+struct LavoroMomento {
+    CartellaLavoriBench Cartelle;
+    QString Grezza, Linee, LineeVuote;
+    std::map<int, QString> Scomposte; // by side limit: split, with volumes, sorted
+};
+
+QString Tmp(const QString& nome) {
+    return StatoCAD.CartellaTemporanea + nome;
+}
+
+double Differenza(double x) {
+    return 0.5 * std::cos(M_PI * x / 100);
+}
+
+void Copia(const QString& da, const QString& a) {
+    QFile::remove(a);
+    QFile::copy(da, a);
+}
+
+LavoroMomento& Prepara() {
+    static std::unique_ptr<LavoroMomento> lavoro;
+    if (lavoro)
+        return *lavoro;
+    lavoro = std::make_unique<LavoroMomento>();
+    lavoro->Grezza = Tmp("grezza.vem");
+    CreaTabellaDaStruct("TRIANGOLISCOMP", lavoro->Grezza);
+    {
+        Tabella t;
+        t.Apri(lavoro->Grezza);
+        for (int i = 0; i < Celle; ++i)
+            for (int j = 0; j < Celle; ++j)
+                for (int meta = 0; meta < 2; ++meta) {
+                    const int r = t.Aggiungi();
+                    const int v[3][2] = {{i, j}, {i + 1, j + meta}, {i + meta, j + 1}};
+                    const char* l[3] = {"A", "B", "C"};
+                    for (int k = 0; k < 3; ++k) {
+                        const double x = v[k][0] * LatoGriglia, y = v[k][1] * LatoGriglia;
+                        t.ScriviReale(r, QStringLiteral("X") + l[k], x);
+                        t.ScriviReale(r, QStringLiteral("Y") + l[k], y);
+                        t.ScriviReale(r, QStringLiteral("Z") + l[k], 100);
+                        t.ScriviReale(r, QStringLiteral("NZ") + l[k], 100 + Differenza(x));
+                    }
+                    t.ScriviIntero(r, "NOME", r + 1);
+                    t.ScriviTesto(r, "QUOTA", "QUOTA1");
+                }
+        t.Chiudi();
+    }
+    // 2,000 lines 2 m long, scattered by a fixed sequence.
+    lavoro->Linee = Tmp("linee.vec");
+    lavoro->LineeVuote = Tmp("vuote.vec");
+    CreaTabellaDaStruct("CONTORNI", lavoro->LineeVuote);
+    CreaTabellaDaStruct("CONTORNI", lavoro->Linee);
+    {
+        Tabella t;
+        t.Apri(lavoro->Linee);
+        quint32 seme = 12345;
+        const auto caso = [&] {
+            seme = seme * 1664525u + 1013904223u;
+            return double(seme >> 8) / double(1u << 24);
+        };
+        for (int n = 0; n < 2000; ++n) {
+            const int r = t.Aggiungi();
+            const double x = caso() * 100, y = caso() * 100, a = caso() * 2 * M_PI;
+            t.ScriviReale(r, "XA", x);
+            t.ScriviReale(r, "YA", y);
+            t.ScriviReale(r, "XB", x + 2 * std::cos(a));
+            t.ScriviReale(r, "YB", y + 2 * std::sin(a));
+            t.ScriviTesto(r, "TPL", n % 2 ? "C" : "D");
+            t.ScriviTesto(r, "QUOTA", "QUOTA1");
+        }
+        t.Chiudi();
+    }
+    for (int lato : {1, 2}) {
+        const QString vem = Tmp(QStringLiteral("scomposta%1.vem").arg(lato));
+        Copia(lavoro->Grezza, vem);
+        ScomponiTriangoliLato(vem, lato);
+        double maxE = 0, minE = 0, maxN = 0, minN = 0;
+        CalcolaBaricentriVolumi(vem, maxE, minE, maxN, minN);
+        StatoCAD.ListaEntita.clear();
+        Tabella t;
+        t.Apri(vem);
+        OrdinaTabella(t, ChiaveOrdinamentoMomento(0, maxE - minE > maxN - minN), false);
+        t.Chiudi();
+        lavoro->Scomposte[lato] = vem;
+    }
+    return *lavoro;
+}
+
+struct InterfacciaMuta {
+    InterfacciaScriptata Ui;
+    Interfaccia* Prima = &UI();
+    InterfacciaMuta() { ImpostaInterfaccia(&Ui); }
+    ~InterfacciaMuta() { ImpostaInterfaccia(Prima); }
+};
+
+int Righe(const QString& file) {
+    Tabella t;
+    t.Apri(file);
+    return t.ContaRecord();
+}
+
+void Scomposizione(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroMomento& lavoro = Prepara();
+    lavoro.Cartelle.Attiva();
+    const QString vem = Tmp("lavoro.vem");
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        Copia(lavoro.Grezza, vem);
+        stato.ResumeTiming();
+        ScomponiTriangoliLato(vem, double(stato.range(0)));
+    }
+    stato.counters["righe"] = Righe(vem);
+}
+BENCHMARK(Scomposizione)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The yardstick: one read and one whole write of the table the subdivision leaves.
+void LetturaScritturaScomposta(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroMomento& lavoro = Prepara();
+    lavoro.Cartelle.Attiva();
+    const QString vem = Tmp("copia.vem");
+    Copia(lavoro.Scomposte[int(stato.range(0))], vem);
+    for (auto _ : stato) {
+        Tabella t;
+        t.Apri(vem);
+        t.SalvaIntera();
+        t.Chiudi();
+    }
+    stato.counters["righe"] = Righe(vem);
+}
+BENCHMARK(LetturaScritturaScomposta)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Args: side limit, constraint (0 none, 3 the 2,000 lines).
+void Abbinamento(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroMomento& lavoro = Prepara();
+    lavoro.Cartelle.Attiva();
+    const QString vem = Tmp("abbina.vem"), vel = Tmp("abbina.vel");
+    const int vincolo = int(stato.range(1));
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        Copia(lavoro.Scomposte[int(stato.range(0))], vem);
+        stato.ResumeTiming();
+        AssegnaMovimenti(vel, vem, vincolo ? lavoro.Linee : lavoro.LineeVuote, "QUOTA1", vincolo, 0,
+                         1e-6, false, 0);
+    }
+    stato.counters["righe"] = Righe(vem);
+    stato.counters["movimenti"] = Righe(vel);
+}
+BENCHMARK(Abbinamento)
+    ->Args({2, 0})
+    ->Args({1, 0})
+    ->Args({2, 3})
+    ->Args({1, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+} // namespace
