@@ -1,14 +1,21 @@
 // Haul moments on one hectare (100 m x 100 m, fill on the west half, cut on the east half):
 // the subdivision at 2 m and 1 m beside one plain read and write of the table it leaves, and
 // the pairing at 2 m and 1 m without constraint and with 2,000 short lines of model 1 that
-// block paths ("Contorni e Discontinuità").
+// block paths ("Contorni e Discontinuità"). Then the cut/fill plan by classes on 100,000
+// triangles beside the overlay of the two models it starts from.
 #include "CartellaLavoriBench.h"
+#include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Tabella.h"
+#include "survey/dtm/VELClassi.h"
 #include "survey/earthworks/VELMomentoTrasporto.h"
+#include "survey/earthworks/VELPlanimSterriRiporti.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/volumes/PezziVolume.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
@@ -178,5 +185,98 @@ BENCHMARK(Abbinamento)
     ->Args({1, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// ---- Cut/fill plan by classes ----
+
+// The job PIANO: 100,352 triangles of each of two models on one grid of 2 m cells, model 2
+// rolling about model 1 by up to 2 m, ten difference classes of 0.4 m. Made once.
+void LavoroPiano(CartellaLavoriBench& cartelle) {
+    static bool fatto = false;
+    cartelle.Attiva();
+    GlobaliLavoro.NomeLavoro = "PIANO";
+    if (fatto)
+        return;
+    fatto = true;
+    QString vew = GlobaliLavoro.CartellaLavori + "PIANO.vew";
+    CreaLavoro(nullptr, vew);
+    {
+        Tabella punti;
+        punti.Apri(vew);
+        AggiungiModelloPunti(punti, "PIANO", true, 0, QuotaSconosciuta);
+        AggiungiModelloPunti(punti, "PIANO", true, 0, QuotaSconosciuta);
+        punti.Chiudi();
+    }
+    constexpr int colonne = 224;
+    const int perModello = 2 * colonne * colonne;
+    const auto z = [](int modello, int i, int j) {
+        return modello == 1 ? 100.0 : 100 + 2 * std::sin(i * 0.07) * std::cos(j * 0.05);
+    };
+    ScriviTabellaTriangoli(GlobaliLavoro.CartellaLavori + "PIANO.vet", 2 * perModello, [&](int n) {
+        const int modello = n < perModello ? 1 : 2;
+        const int m = n % perModello, cella = m / 2, i = cella % colonne, j = cella / colonne;
+        const int meta = m % 2;
+        const int v[3][2] = {{i, j}, {i + 1, j + meta}, {i + 1 - meta, j + 1}};
+        ITri t;
+        t.QUOTA = QStringLiteral("QUOTA%1").arg(modello);
+        double* x[3] = {&t.XA, &t.XB, &t.XC};
+        double* y[3] = {&t.YA, &t.YB, &t.YC};
+        double* zz[3] = {&t.ZA, &t.ZB, &t.ZC};
+        QString* nome[3] = {&t.VERTICE_A, &t.VERTICE_B, &t.VERTICE_C};
+        for (int k = 0; k < 3; ++k) {
+            *x[k] = v[k][0] * 2.0, *y[k] = v[k][1] * 2.0;
+            *zz[k] = z(modello, v[k][0], v[k][1]);
+            *nome[k] = QStringLiteral("%1_%2").arg(v[k][0]).arg(v[k][1]);
+        }
+        return t;
+    });
+    const QString classi = CreaNomeFileClassi(ClassiDeltaQuota, 0);
+    CreaTabellaDaStruct("CLASSI", classi);
+    Tabella t;
+    t.Apri(classi);
+    for (int k = 0; k < 10; ++k) {
+        const int r = t.Aggiungi();
+        t.ScriviReale(r, "MINIMO", -2 + k * 0.4);
+        t.ScriviReale(r, "MASSIMO", -2 + (k + 1) * 0.4);
+        t.ScriviIntero(r, "COLORE", 1000 + k);
+    }
+    t.Chiudi();
+}
+
+CartellaLavoriBench& CartellePiano() {
+    static CartellaLavoriBench cartelle;
+    return cartelle;
+}
+
+void PianoPerClassi(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroPiano(CartellePiano());
+    StatoCAD.CartellaDisegni = CartellePiano().Programma;
+    ScelteSterriRiporti s;
+    s.Strato1 = "QUOTA1";
+    s.Strato2 = "QUOTA2";
+    s.NuovoDisegno = 1;
+    s.HTesto = "0";
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        StatoCAD.ListaEntita.clear();
+        QFile::remove(StatoCAD.CartellaDisegni + "SRC_PIANO.dxf");
+        stato.ResumeTiming();
+        EseguiPlanimSterriRiporti(2, s);
+    }
+    stato.counters["entita"] = double(StatoCAD.ListaEntita.size());
+}
+BENCHMARK(PianoPerClassi)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The yardstick: the overlay of the two models alone.
+void SovrapposizionePiano(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroPiano(CartellePiano());
+    for (auto _ : stato) {
+        PezziVolume pezzi;
+        CalcolaVolumiTraModelli("QUOTA1", "QUOTA2", "PIANO", nullptr, {}, {}, pezzi);
+        stato.counters["pezzi"] = double(pezzi.ContaPezzi());
+    }
+}
+BENCHMARK(SovrapposizionePiano)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
