@@ -274,7 +274,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "PROIETTAPUNTITRAMODELLI1",
                                               "DividiAreaNormale",
                                               "PUNTO1",
-                                              "PUNTISUPOLILINEA2"};
+                                              "PUNTISUPOLILINEA2",
+                                              "VolumiPlanimSterriRiporti",
+                                              "PLANIMETRIASTERRIERIPORTIPERCLASSI1",
+                                              "PLANIMETRIAQUOTATADISTERRIERIPORTI1",
+                                              "PLANIMETRIASTERRIERIPORTIPERSPESSORI1",
+                                              "MOMENTODITRASPORTO1",
+                                              "ZUZIVIRUDIVEDODIREDazu"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {

@@ -78,7 +78,7 @@ TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDiseg
         int Codice;
         const char* Riga;
     } casi[] = {
-        {2611, "Comando non ancora disponibile: Planimetria sterri e riporti per classi"},
+        {2002, "Comando non ancora disponibile: Input da norBa Catasto"},
     };
     for (const auto& caso : casi) {
         Ui.Righe.clear();
@@ -160,6 +160,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
             continue; // the section drawings in 2D, built
         if ((codice >= 2200 && codice <= 2205) || codice == 2608 || codice == 2609)
             continue; // the balancing searches and the design planes, built
+        if (codice >= 2611 && codice <= 2614)
+            continue; // the cut/fill plans and the haul moments, built
         if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
             (codice >= 2300 && codice <= 2306) || codice == 2006 || codice == 2101 ||
             codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||

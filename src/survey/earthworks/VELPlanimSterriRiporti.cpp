@@ -146,10 +146,7 @@ bool DisegnaPuntiSterriRiporti(const PianoPunti& p, const std::array<TestoPunti,
     if (ApriTabella(punti, GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew") != 0)
         return false;
     const QString nota1 = CercaCampoNota(punti, p.Col1), nota2 = CercaCampoNota(punti, p.Col2);
-    const FileIni cad(StatoCAD.CartellaProgramma + "CAD.INI");
-    const int decCoord = cad.LeggiIntero("COORDINATE", "Precisione", 4);
-    const int tipoCoord = cad.LeggiIntero("COORDINATE", "Tipo", 0);
-    const QString formato = cad.LeggiTesto("COORDINATE", "Formato", "%.4f , %.4f");
+    const int decCoord = StatoCAD.PrecisioneCoordinate;
     const int giallo = 0x00FFFF, verde = 0x00FF00, ciano = 0xFFFF00, rosso = 0x0000FF;
     const int layerP1 = LayerSterriRiporti(Traduci("P_") + p.Nome1, ciano);
     const int layerP2 = LayerSterriRiporti(Traduci("P_") + p.Nome2, giallo);
@@ -218,11 +215,9 @@ bool DisegnaPuntiSterriRiporti(const PianoPunti& p, const std::array<TestoPunti,
                 testo = avvolgi(k, testoNota);
                 break;
             }
-            case 4: {
-                const double a = tipoCoord == 0 ? e : n, b = tipoCoord == 0 ? n : e;
-                testo = avvolgi(4, QString::asprintf(formato.toLatin1().constData(), a, b));
+            case 4:
+                testo = avvolgi(4, TestoCoordinate(e, n));
                 break;
-            }
             case 7:
                 scritto = profondita < 0;
                 testo = avvolgi(7, QString::number(profondita, 'f', p.Decimali));

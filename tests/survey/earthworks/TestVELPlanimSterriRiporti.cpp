@@ -192,7 +192,7 @@ TEST_F(PianoSR, IPuntiQuotatiScrivonoIlorTestiComeImpostati) {
     Punti({{"X", 5, 5, {QuotaSconosciuta, 3}}});
     FileIni ini(FileImpostazioniRilievo());
     ini.ScriviTesto("TESTI-PLAN-DISLIVELLI", "8-Prefisso", "_m_");
-    FileIni(StatoCAD.CartellaProgramma + "CAD.INI").ScriviIntero("COORDINATE", "Tipo", 1);
+    StatoCAD.OrdineCoordinate = 1; // CAD.INI [COORDINATE] Tipo 1: north first
     ASSERT_EQ(EseguiPlanimSterriRiporti(3, Scelte()), 0) << Testi().join('\n').toStdString();
     // The point unknown in model 1 gets neither markers nor texts.
     EXPECT_EQ(Entita('P', "P_QUOTA1").size(), 3u);
