@@ -383,6 +383,14 @@ int CopiaTriangoliMomento(const QString& sezione, const QString& vem, const QStr
         return AvvisaMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
     if (scomposti.ContaRecord() > 0 && !scomposti.Azzera())
         return AvvisaMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
+    // A table-definition file older than the remaining volume cannot hold the pairing.
+    if (scomposti.PosizioneCampo("RESIDUO") < 0) {
+        MostraMessaggio(TraduciFormato("Attenzione: la struttura %s di STRUCT.INF non ha il campo "
+                                       "%s",
+                                       {sezione, QStringLiteral("RESIDUO")}),
+                        MB_OK | MB_ICONWARNING);
+        return 1;
+    }
     FaseAttesa attesa(Traduci("Elaborazione fase 1 di 5 in corso..."), triangoli.ContaRecord(),
                       1000);
     const QHash<ChiaveVertici, std::array<double, 3>> secondo =

@@ -411,6 +411,14 @@ TEST_F(Momento, IVolumiDelleTriangolazioniFiniSommanoQuelliDeiModelli) {
     EXPECT_EQ(con[2].value("RIPORTO").toDouble(), 0);
     EXPECT_TRUE(Ui.Righe.join('\n').contains("esclusi dal calcolo dei volumi: 1"))
         << Ui.Righe.join('\n').toStdString();
+
+    // A table-definition file of before the remaining volume: phase 1 says so and stops.
+    ASSERT_TRUE(
+        FileIni(CartellaProgramma + "STRUCT.INF").ScriviIntero("TRIANGOLISCOMP", "Lenght", 21));
+    Ui.Messaggi.clear();
+    EXPECT_EQ(CopiaTriangoliMomento("TRIANGOLISCOMP", vem, File(".vet"), "QUOTA1", "QUOTA2"), 1);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: la struttura TRIANGOLISCOMP di STRUCT.INF non ha "
+                                   "il campo RESIDUO"});
 }
 
 TEST_F(Momento, IControlliDelDriverEIFallimentiLascianoIlLavoroComEra) {
