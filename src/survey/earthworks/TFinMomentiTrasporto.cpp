@@ -1,5 +1,7 @@
 #include "survey/earthworks/TFinMomentiTrasporto.h"
 
+#include "survey/earthworks/PulsantiTerraQt.h"
+
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
@@ -128,17 +130,8 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore
                           {"Ignora Contorni e Discontinuità", "Solo Contorni", "Solo Discontinuità",
                            "Contorni e Discontinuità"});
 
-    OKButton = new QPushButton(Traduci("&OK"), this);
-    OKButton->setObjectName("OKButton");
-    AnnullaButton = new QPushButton(Traduci("&Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    FoglioButton = new QPushButton(Traduci("&Foglio"), this);
-    FoglioButton->setObjectName("FoglioButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OKButton);
-    pulsanti->addWidget(AnnullaButton);
-    pulsanti->addWidget(FoglioButton);
+    QHBoxLayout* pulsanti = PulsantiTerra(this, "OKButton", "&OK", "&Annulla", "&Foglio", OKButton,
+                                          AnnullaButton, FoglioButton);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(strati);
@@ -154,9 +147,8 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore
 
     LatoTriBox->installEventFilter(this);
     VolSpost->installEventFilter(this);
-    connect(OKButton, &QPushButton::clicked, this, &TFinMomentiTrasporto::OKButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FoglioButton, &QPushButton::clicked, this, &TFinMomentiTrasporto::FoglioButtonClick);
+    connect(OKButton, &QPushButton::clicked, this, &TFinMomentiTrasporto::OKButtonClick);
     connect(CheckGrafica, &QCheckBox::clicked, this, &TFinMomentiTrasporto::CheckGraficaClick);
     connect(CheckSta, &QCheckBox::clicked, this, &TFinMomentiTrasporto::CheckStaClick);
 }

@@ -1,5 +1,7 @@
 #include "survey/earthworks/TFinPlanimSterriRiporti.h"
 
+#include "survey/earthworks/PulsantiTerraQt.h"
+
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
 #include "foundation/FunzioniVarie.h"
@@ -127,17 +129,8 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
                                      "Elimina entità topografiche e sovrapponi"},
                                     1);
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    FoglioButton = new QPushButton(Traduci("Foglio"), this);
-    FoglioButton->setObjectName("FoglioButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    pulsanti->addWidget(FoglioButton);
+    QHBoxLayout* pulsanti = PulsantiTerra(this, "OkButton", "Ok", "Annulla", "Foglio", OkButton,
+                                          AnnullaButton, FoglioButton);
 
     auto* colonna = new QVBoxLayout(this);
     for (QWidget* w :
@@ -149,9 +142,8 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
     HTesto->installEventFilter(this);
     Rotazione->installEventFilter(this);
     Decimali->installEventFilter(this);
-    connect(OkButton, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FoglioButton, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::FoglioButtonClick);
+    connect(OkButton, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::OkButtonClick);
     connect(ImpClassi, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::ImpClassiClick);
     connect(TestiPlan, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::TestiPlanClick);
 }
