@@ -5,6 +5,7 @@
 // triangles beside the overlay of the two models it starts from.
 #include "CartellaLavoriBench.h"
 #include "TabellaTriangoliBench.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
@@ -185,6 +186,103 @@ BENCHMARK(Abbinamento)
     ->Args({1, 3})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// The yardstick of the pairing: the plain walk of the tables, method 0 without constraint,
+// every value read from and written to the table rows as the pairing goes.
+void AbbinaSullaTabella(const QString& vel, const QString& vem, double spostMin) {
+    CreaTabellaDaStruct("MOVIMENTI", vel);
+    Tabella t, m;
+    t.Apri(vem);
+    m.Apri(vel);
+    const int n = t.ContaRecord();
+    const auto vuoto = [&](int r) { return t.LeggiTesto(r, "RESIDUO").trimmed().isEmpty(); };
+    for (int o = 0; o < n; ++o) {
+        if (!(t.LeggiReale(o, "RIPORTO") > 0))
+            continue;
+        for (;;) {
+            const double xo = t.LeggiReale(o, "XBA"), yo = t.LeggiReale(o, "YBA");
+            int migliore = -1;
+            double vicina = 999999.999;
+            for (int c = 0; c < n; ++c) {
+                if (t.LeggiTesto(c, "TMP").trimmed() == "*" || !(t.LeggiReale(c, "STERRO") < 0))
+                    continue;
+                const double d =
+                    CalcolaDistanza2D(xo, yo, t.LeggiReale(c, "XBA"), t.LeggiReale(c, "YBA"));
+                if (d < vicina)
+                    migliore = c, vicina = d;
+            }
+            if (migliore < 0)
+                break;
+            const int c = migliore;
+            const double rO = vuoto(o) ? t.LeggiReale(o, "RIPORTO") : t.LeggiReale(o, "RESIDUO");
+            const double rC = vuoto(c) ? t.LeggiReale(c, "STERRO") : t.LeggiReale(c, "RESIDUO");
+            const double xc = t.LeggiReale(c, "XBA"), yc = t.LeggiReale(c, "YBA");
+            const double d = CalcolaDistanza2D(xo, yo, xc, yc);
+            const double volume = rO + rC >= 0 ? std::abs(rC) : std::abs(rO);
+            const int r = m.Aggiungi();
+            m.ScriviTesto(r, "NOMEORIG", QString::number(t.LeggiIntero(o, "NOME")));
+            m.ScriviReale(r, "XBO", xo);
+            m.ScriviReale(r, "YBO", yo);
+            m.ScriviTesto(r, "NOMEDEST", QString::number(t.LeggiIntero(c, "NOME")));
+            m.ScriviReale(r, "XBD", xc);
+            m.ScriviReale(r, "YBD", yc);
+            m.ScriviReale(r, "DISTANZA", d);
+            m.ScriviReale(r, "VOLUME", volume);
+            m.ScriviReale(r, "MOMENTO", volume * d);
+            const double s = rO + rC;
+            if (s > spostMin) {
+                t.ScriviReale(c, "RESIDUO", 0), t.ScriviTesto(c, "TMP", "*");
+                t.ScriviReale(o, "RESIDUO", s);
+            } else if (s < -spostMin) {
+                t.ScriviReale(o, "RESIDUO", 0), t.ScriviTesto(o, "TMP", "*");
+                t.ScriviReale(c, "RESIDUO", s);
+            } else {
+                t.ScriviReale(o, "RESIDUO", 0), t.ScriviTesto(o, "TMP", "*");
+                t.ScriviReale(c, "RESIDUO", 0), t.ScriviTesto(c, "TMP", "*");
+            }
+            if (t.LeggiReale(o, "RESIDUO") < spostMin)
+                break;
+        }
+    }
+    t.Chiudi();
+    m.Chiudi();
+}
+
+QByteArray ContenutoMomento(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Both ways give the same moves table, byte for byte, at 2 m.
+bool StessiMovimenti(LavoroMomento& lavoro) {
+    static const bool uguali = [&] {
+        const QString vem = Tmp("rif.vem"), vel = Tmp("rif.vel");
+        Copia(lavoro.Scomposte[2], vem);
+        AbbinaSullaTabella(vel, vem, 1e-6);
+        const QByteArray riferimento = ContenutoMomento(vel);
+        Copia(lavoro.Scomposte[2], vem);
+        AssegnaMovimenti(vel, vem, lavoro.LineeVuote, "QUOTA1", 0, 0, 1e-6, false, 0);
+        return !riferimento.isEmpty() && ContenutoMomento(vel) == riferimento;
+    }();
+    return uguali;
+}
+
+void AbbinamentoSullaTabella(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroMomento& lavoro = Prepara();
+    lavoro.Cartelle.Attiva();
+    if (!StessiMovimenti(lavoro))
+        stato.SkipWithError("la tabella percorsa e la memoria non danno gli stessi movimenti");
+    const QString vem = Tmp("abbina.vem"), vel = Tmp("abbina.vel");
+    for (auto _ : stato) {
+        stato.PauseTiming();
+        Copia(lavoro.Scomposte[2], vem);
+        stato.ResumeTiming();
+        AbbinaSullaTabella(vel, vem, 1e-6);
+    }
+    stato.counters["movimenti"] = Righe(vel);
+}
+BENCHMARK(AbbinamentoSullaTabella)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- Cut/fill plan by classes ----
 

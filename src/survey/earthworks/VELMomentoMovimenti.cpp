@@ -58,7 +58,9 @@ class ArrotondaCampo {
         const std::optional<QByteArray> testo = FormattaNumeroXBase(v, Larghezza, Decimali);
         if (!testo)
             return v;
-        return LeggiNumeroXBase(std::string_view(testo->constData(), size_t(testo->size())))
+        // Right-aligned in the field: the blanks go before it is read back.
+        const QByteArray cifre = testo->trimmed();
+        return LeggiNumeroXBase(std::string_view(cifre.constData(), size_t(cifre.size())))
             .value_or(v);
     }
 
@@ -382,14 +384,15 @@ class Abbinamento {
             const double rO = O.Residuo.value_or(O.Riporto);
             const double rC = C.Residuo.value_or(C.Sterro);
             scrivi(O, C, rO + rC >= 0 ? std::abs(rC) : std::abs(rO));
-            const double s = Residuo(rO + rC);
+            // The balance decides on the sum as computed; the row keeps it as stored.
+            const double s = rO + rC;
             O.Cambiato = C.Cambiato = true;
             if (s > SpostMin) {
                 C.Residuo = 0, C.Esaurito = true;
-                O.Residuo = s;
+                O.Residuo = Residuo(s);
             } else if (s < -SpostMin) {
                 O.Residuo = 0, O.Esaurito = true;
-                C.Residuo = s;
+                C.Residuo = Residuo(s);
             } else {
                 O.Residuo = 0, O.Esaurito = true;
                 C.Residuo = 0, C.Esaurito = true;
