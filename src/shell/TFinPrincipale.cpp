@@ -35,6 +35,8 @@
 #include "survey/dtm/TFinDisegnaTriangoli.h"
 #include "survey/dtm/TFinElaboraTriangoli.h"
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
+#include "survey/earthworks/TFinMomentiTrasporto.h"
+#include "survey/earthworks/TFinPlanimSterriRiporti.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -177,6 +179,8 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoCancTri(MostraVolumiCancTri);
     ImpostaDialogoFalde(MostraCalcFalde);
     ImpostaDialogoAreaMultiplo(MostraDividiAreaMultiplo);
+    ImpostaDialogoMomenti(MostraMomentiTrasporto);
+    ImpostaDialogoSterriRiporti(MostraPlanimSterriRiporti);
     ImpostaDialoghiSezioni(true);
     connect(&Timer, &QTimer::timeout, this, &TFinPrincipale::TimerTimer);
     connect(Disegno, &AreaDisegno::Ridimensionata, this, &TFinPrincipale::FormResize);
@@ -230,6 +234,8 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoCancTri(nullptr);
     ImpostaDialogoFalde(nullptr);
     ImpostaDialogoAreaMultiplo(nullptr);
+    ImpostaDialogoMomenti(nullptr);
+    ImpostaDialogoSterriRiporti(nullptr);
     ImpostaDialoghiSezioni(false);
     ImpostaInterfaccia(nullptr);
     InterfacciaFinestra.reset();

@@ -30,6 +30,8 @@
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 #include "survey/earthworks/TFinVolOpzAvaScomponi.h"
+#include "survey/earthworks/VELMomentoTrasporto.h"
+#include "survey/earthworks/VELPlanimSterriRiporti.h"
 #include "survey/jobs/TFinGestioneColori.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -390,10 +392,21 @@ inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // E
 // ApriVolumiCalcola; 2206, 2610
 inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
 // DisegnaPlanimSterriRiporti (kind)
-inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = nullptr;             // 1
-inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = nullptr;   // 2; 2611
-inline constexpr InoltroRilievo PLANIMETRIAQUOTATADISTERRIERIPORTI1Click = nullptr;   // 3; 2612
-inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nullptr; // 4; 2613
+inline constexpr InoltroRilievo VolumiPlanimSterriRiportiClick = [] {
+    DisegnaPlanimSterriRiporti(1);
+};
+// 2611
+inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERCLASSI1Click = [] {
+    DisegnaPlanimSterriRiporti(2);
+};
+// 2612
+inline constexpr InoltroRilievo PLANIMETRIAQUOTATADISTERRIERIPORTI1Click = [] {
+    DisegnaPlanimSterriRiporti(3);
+};
+// 2613
+inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = [] {
+    DisegnaPlanimSterriRiporti(4);
+};
 // "OPZIONI &AVANZATE"
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
@@ -407,7 +420,7 @@ inline constexpr InoltroRilievo VolumiOpzAvCancTriangRiportoClick = [] {
 };
 inline constexpr InoltroRilievo VolumiOpzAvRigenModelliClick = [] { RigeneraNuoviModelli(); };
 // CalcolaMomentiTrasporto; the item of "OPZIONI &AVANZATE" and the top-level one; 2614.
-inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = nullptr;
+inline constexpr InoltroRilievo MOMENTODITRASPORTO1Click = [] { CalcolaMomentiTrasporto(); };
 
 // "&CURVE LIVELLO"
 // 2300

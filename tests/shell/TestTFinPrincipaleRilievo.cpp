@@ -317,7 +317,13 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "PianoQuotatoStampaArchivioPuntiCL",
                                               "TriangoliElabAutoStampaContDisc",
                                               "TriangoliStampaArchivio",
-                                              "STAMPACOMPLETAARCHIVIOTRIANGOLI1"};
+                                              "STAMPACOMPLETAARCHIVIOTRIANGOLI1",
+                                              "VolumiPlanimSterriRiporti",
+                                              "PLANIMETRIASTERRIERIPORTIPERCLASSI1",
+                                              "PLANIMETRIAQUOTATADISTERRIERIPORTI1",
+                                              "PLANIMETRIASTERRIERIPORTIPERSPESSORI1",
+                                              "MOMENTODITRASPORTO1",
+                                              "ZUZIVIRUDIVEDODIREDazu"};
         // The section drawings in 2D and 3D and the graphic editor open their windows: their
         // own tests drive them.
         static const QStringList disegniSezioni = {

@@ -42,6 +42,13 @@ const std::vector<int> CodiciAttesi = {
     2305, 2306, 2400, 2401, 2402, 2403, 2404, 2405, 2406, 2500, 2501, 2502, 2503, 2504, 2600,
     2601, 2602, 2603, 2604, 2605, 2606, 2607, 2608, 2609, 2610, 2611, 2612, 2613, 2614};
 
+// The entry starts a feature of the survey: its procedure is the forwarder itself, not the
+// message of a feature not built yet.
+bool FunzioneCostruita(int codice) {
+    const InfoOper& voce = *StatoCAD.ElencoComandi[size_t(CercaIndiceComando(codice))];
+    return voce.Esegui.target<void (*)()>() != nullptr;
+}
+
 } // namespace
 
 TEST_F(ComandiRilievoTest, LeVociDelRilievoSeguonoQuelleCADUnaVoltaSola) {
@@ -71,23 +78,13 @@ TEST_F(ComandiRilievoTest, LeVociDelRilievoSeguonoQuelleCADUnaVoltaSola) {
     }
 }
 
-TEST_F(ComandiRilievoTest, UnaFunzioneNonAncoraPresenteLoDiceENonModificaIlDisegno) {
+TEST_F(ComandiRilievoTest, OgniCodiceDelRilievoAvviaLaSuaFunzione) {
     CreaListeDisegno();
     RegistraComandiRilievo();
-    const struct {
-        int Codice;
-        const char* Riga;
-    } casi[] = {
-        {2611, "Comando non ancora disponibile: Planimetria sterri e riporti per classi"},
-    };
-    for (const auto& caso : casi) {
-        Ui.Righe.clear();
-        StatoCAD.DisegnoModificato = false;
-        EseguiComando(caso.Codice);
-        EXPECT_EQ(Ui.Righe, QStringList{QString::fromUtf8(caso.Riga)}) << caso.Codice;
-        EXPECT_EQ(StatoCAD.UltimoComando, caso.Codice);
-        EXPECT_FALSE(StatoCAD.DisegnoModificato) << caso.Codice;
-    }
+    // An entry without its feature holds the message "Comando non ancora disponibile"
+    // instead of a function of the survey.
+    for (const int codice : CodiciAttesi)
+        EXPECT_TRUE(FunzioneCostruita(codice)) << codice;
 }
 
 TEST_F(ComandiRilievoTest, LaCancellazioneTopograficaPassaDalRegistroAlLavoro) {
@@ -156,24 +153,8 @@ TEST_F(ComandiRilievoTest, OgniCodiceNonAncoraCostruitoLoDiceENonToccaDisegnoNeL
     const StatoIntatto prima = StatoIntatto::Leggi();
     ASSERT_FALSE(prima.FileLavori.isEmpty());
     for (const int codice : CodiciAttesi) {
-        if (codice == 2405 || codice == 2406 || codice == 2503)
-            continue; // the section drawings in 2D, built
-        if ((codice >= 2200 && codice <= 2205) || codice == 2608 || codice == 2609)
-            continue; // the balancing searches and the design planes, built
-        if (codice == 2500)
-            continue; // the section group editor, built
-        if ((codice >= 2010 && codice <= 2014) || codice == 2000 || codice == 2600 ||
-            (codice >= 2300 && codice <= 2306) || codice == 2006 || codice == 2101 ||
-            codice == 2604 || codice == 2001 || codice == 2603 || codice == 2102 ||
-            codice == 2606 || codice == 2206 || codice == 2610 || codice == 2003 ||
-            codice == 2404 || (codice >= 2400 && codice <= 2403) || codice == 2504 ||
-            codice == 2103 || codice == 2607 || codice == 2501 || codice == 2502 ||
-            codice == 2104 || codice == 2100 || codice == 2605 || codice == 2005 ||
-            codice == 2007 || codice == 2601 || codice == 2002 || codice == 2004 || codice == 2602)
-            continue; // the survey erases, the job dialog, the contour tools, the plan, the
-                      // points editor, the point imports, the triangulation, the volume
-                      // register, the section editor, the section creators, the plan of
-                      // sections and the group's areas and volumes, built
+        if (FunzioneCostruita(codice))
+            continue;
         Ui.Righe.clear();
         EseguiComando(codice);
         const InfoOper& voce = *StatoCAD.ElencoComandi[CercaIndiceComando(codice)];

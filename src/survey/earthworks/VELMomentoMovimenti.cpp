@@ -1,0 +1,606 @@
+// The two phases of the haul moments that work on the split triangles as a whole: the
+// subdivision (phase 2) and the pairing of fill with cut (phase 4). Both read their table
+// once, work on its rows in memory exactly as they are stored (every value they compute is
+// rounded to its field as the table would keep it) and write each table once.
+#include "survey/earthworks/VELMomentoTrasporto.h"
+
+#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADInputPunti.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFoglio.h"
+#include "survey/jobs/VELRicerche.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int ColoreMomento = 0xFFFF00; // (0, 255, 255), red in the low byte
+constexpr int ContinuaMomento = 2;
+// Beyond this many split triangles the subdivision stops: the side limit is too small for
+// the area, and the rows would not fit in memory.
+constexpr size_t MassimoTriangoliScomposti = 20'000'000;
+
+int AvvisoMomento(const char* testo, int esito) {
+    MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
+    return esito;
+}
+
+// A value as the numeric field keeps it: rounded to its decimals the way the table writes it.
+class ArrotondaCampo {
+  public:
+    ArrotondaCampo(const Tabella& t, const char* campo) {
+        const int p = t.PosizioneCampo(QString::fromLatin1(campo));
+        if (p >= 0) {
+            Larghezza = t.Struttura()[p].Larghezza;
+            Decimali = t.Struttura()[p].Decimali;
+        }
+    }
+    double operator()(double v) const {
+        if (Larghezza == 0)
+            return v;
+        const std::optional<QByteArray> testo = FormattaNumeroXBase(v, Larghezza, Decimali);
+        if (!testo)
+            return v;
+        // Right-aligned in the field: the blanks go before it is read back.
+        const QByteArray cifre = testo->trimmed();
+        return LeggiNumeroXBase(std::string_view(cifre.constData(), size_t(cifre.size())))
+            .value_or(v);
+    }
+
+  private:
+    int Larghezza = 0, Decimali = 0;
+};
+
+bool CampoVuotoScomposto(const Tabella& t, int riga, int campo) {
+    if (campo < 0)
+        return true;
+    const std::string_view v = t.Grezzo(riga, campo);
+    return std::all_of(v.begin(), v.end(), [](char c) { return c == ' '; });
+}
+
+// ---- Phase 2 ----
+
+struct VerticeScomposto {
+    double X = 0, Y = 0, Z = 0, NZ = 0;
+};
+
+struct TriangoloScomposto {
+    qint64 Nome = 0;
+    std::array<VerticeScomposto, 3> V;
+    bool ConNZ = false; // the model-2 elevations are there (a twin was found)
+    QString Quota, Tmp;
+};
+
+const char* const CampiVertice[3][4] = {
+    {"XA", "YA", "ZA", "NZA"}, {"XB", "YB", "ZB", "NZB"}, {"XC", "YC", "ZC", "NZC"}};
+
+struct CampiScomposti {
+    int Nome, Quota, Tmp;
+    int V[3][4];
+    explicit CampiScomposti(const QList<DefinizioneCampo>& campi) {
+        const auto pos = [&](const char* n) {
+            for (int i = 0; i < campi.size(); ++i)
+                if (campi[i].Nome == QLatin1String(n))
+                    return i;
+            return -1;
+        };
+        Nome = pos("NOME"), Quota = pos("QUOTA"), Tmp = pos("TMP");
+        for (int k = 0; k < 3; ++k)
+            for (int j = 0; j < 4; ++j)
+                V[k][j] = pos(CampiVertice[k][j]);
+    }
+    bool Completi() const {
+        bool ok = Nome >= 0 && Quota >= 0 && Tmp >= 0;
+        for (const auto& v : V)
+            for (int c : v)
+                ok = ok && c >= 0;
+        return ok;
+    }
+};
+
+// The side to halve (0 AB, 1 AC, 2 BC) or -1: the longest above the limit, AB before AC
+// before BC among equals. A side whose midpoint, as stored, falls on one of its ends cannot
+// get any shorter and is left as it is, so that a limit below the stored precision ends.
+int LatoDaDividere(const TriangoloScomposto& t, double limite, const ArrotondaCampo& xy) {
+    const auto& [a, b, c] = t.V;
+    const double ab = CalcolaDistanza2D(a.X, a.Y, b.X, b.Y);
+    const double ac = CalcolaDistanza2D(a.X, a.Y, c.X, c.Y);
+    const double bc = CalcolaDistanza2D(b.X, b.Y, c.X, c.Y);
+    int lato = -1;
+    if (ab >= ac && ab >= bc && ab > limite)
+        lato = 0;
+    else if (ac >= ab && ac >= bc && ac > limite)
+        lato = 1;
+    else if (bc >= ab && bc >= ac && bc > limite)
+        lato = 2;
+    if (lato < 0)
+        return -1;
+    static constexpr int Estremi[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    const VerticeScomposto& p = t.V[size_t(Estremi[lato][0])];
+    const VerticeScomposto& q = t.V[size_t(Estremi[lato][1])];
+    const double mx = xy((p.X + q.X) / 2), my = xy((p.Y + q.Y) / 2);
+    const bool fermo = (mx == p.X && my == p.Y) || (mx == q.X && my == q.Y);
+    return fermo ? -1 : lato;
+}
+
+struct ArrotondatoriScomposti {
+    ArrotondaCampo XY, Z, NZ;
+};
+
+// The two halves of `t` split at `lato`, in the order the table receives them.
+std::array<TriangoloScomposto, 2> Dimezza(const TriangoloScomposto& t, int lato,
+                                          const ArrotondatoriScomposti& a) {
+    static constexpr int Estremi[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    const VerticeScomposto& p = t.V[size_t(Estremi[lato][0])];
+    const VerticeScomposto& q = t.V[size_t(Estremi[lato][1])];
+    VerticeScomposto m{a.XY((p.X + q.X) / 2), a.XY((p.Y + q.Y) / 2), a.Z((p.Z + q.Z) / 2),
+                       a.NZ((p.NZ + q.NZ) / 2)};
+    std::array<TriangoloScomposto, 2> meta{t, t};
+    // AB: (A, M, C) and (M, B, C); AC: (A, B, M) and (M, B, C); BC: (A, B, M) and (A, M, C).
+    static constexpr int Sostituito[3][2] = {{1, 0}, {2, 0}, {2, 1}};
+    meta[0].V[size_t(Sostituito[lato][0])] = m;
+    meta[1].V[size_t(Sostituito[lato][1])] = m;
+    return meta;
+}
+
+std::vector<TriangoloScomposto> LeggiScomposti(const Tabella& t, const CampiScomposti& c) {
+    std::vector<TriangoloScomposto> righe;
+    righe.reserve(size_t(t.ContaRecord()));
+    for (int r = 0; r < t.ContaRecord(); ++r) {
+        if (t.Cancellato(r))
+            continue;
+        TriangoloScomposto s;
+        s.Nome = t.LeggiIntero(r, c.Nome);
+        s.Quota = t.LeggiTesto(r, c.Quota);
+        s.Tmp = t.LeggiTesto(r, c.Tmp);
+        s.ConNZ = !CampoVuotoScomposto(t, r, c.V[0][3]);
+        for (size_t k = 0; k < 3; ++k) {
+            s.V[k].X = t.LeggiReale(r, c.V[k][0]);
+            s.V[k].Y = t.LeggiReale(r, c.V[k][1]);
+            s.V[k].Z = t.LeggiReale(r, c.V[k][2]);
+            s.V[k].NZ = t.LeggiReale(r, c.V[k][3]);
+        }
+        righe.push_back(std::move(s));
+    }
+    return righe;
+}
+
+// The new table, whole, under a temporary name, then put in place of the old one.
+bool ScriviScomposti(const QString& vem, const QList<DefinizioneCampo>& struttura,
+                     const std::vector<TriangoloScomposto>& righe) {
+    const QString temporaneo = vem + ".scomp";
+    ScritturaTabella w;
+    bool ok = w.Crea(temporaneo, struttura);
+    const CampiScomposti c(struttura);
+    for (const TriangoloScomposto& s : righe) {
+        if (!ok)
+            break;
+        ok = w.Aggiungi() && w.ScriviReale(c.Nome, double(s.Nome)) &&
+             w.ScriviTesto(c.Quota, s.Quota) && (s.Tmp.isEmpty() || w.ScriviTesto(c.Tmp, s.Tmp));
+        for (size_t k = 0; k < 3 && ok; ++k) {
+            ok = w.ScriviReale(c.V[k][0], s.V[k].X) && w.ScriviReale(c.V[k][1], s.V[k].Y) &&
+                 w.ScriviReale(c.V[k][2], s.V[k].Z) &&
+                 (!s.ConNZ || w.ScriviReale(c.V[k][3], s.V[k].NZ));
+        }
+    }
+    ok = w.Concludi() && ok;
+    if (ok) {
+        QFile::remove(vem);
+        ok = QFile::rename(temporaneo, vem);
+    }
+    if (!ok) {
+        QFile::remove(temporaneo);
+        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {vem}),
+                     MB_OK | MB_ICONERROR);
+    }
+    return ok;
+}
+
+// ---- Phase 4 ----
+
+struct RigaMovimento {
+    qint64 Nome = 0;
+    double X = 0, Y = 0; // barycentre
+    double Sterro = 0, Riporto = 0;
+    std::optional<double> Residuo;
+    bool Esaurito = false; // TMP "*"
+    bool Cambiato = false;
+};
+
+struct LineaVincolo {
+    double XA, YA, XB, YB;
+    double MinX, MinY, MaxX, MaxY;
+};
+
+std::vector<LineaVincolo> LeggiVincoli(const Tabella& vec, const QString& modello1, int vincolo) {
+    std::vector<LineaVincolo> linee;
+    if (vincolo == 0)
+        return linee;
+    const int tpl = vec.PosizioneCampo("TPL"), quota = vec.PosizioneCampo("QUOTA");
+    const QString modello = NomeNormalizzato(modello1);
+    for (int r = 0; r < vec.ContaRecord(); ++r) {
+        if (vec.Cancellato(r) || quota < 0 || tpl < 0)
+            continue;
+        if (NomeNormalizzato(vec.LeggiTesto(r, quota)) != modello)
+            continue;
+        const QString tipo = vec.LeggiTesto(r, tpl).trimmed().toUpper();
+        if ((vincolo == 1 && tipo != "C") || (vincolo == 2 && tipo != "D"))
+            continue;
+        LineaVincolo l{vec.LeggiReale(r, "XA"),
+                       vec.LeggiReale(r, "YA"),
+                       vec.LeggiReale(r, "XB"),
+                       vec.LeggiReale(r, "YB"),
+                       0,
+                       0,
+                       0,
+                       0};
+        l.MinX = std::min(l.XA, l.XB), l.MaxX = std::max(l.XA, l.XB);
+        l.MinY = std::min(l.YA, l.YB), l.MaxY = std::max(l.YA, l.YB);
+        linee.push_back(l);
+    }
+    return linee;
+}
+
+// The selected lines by the cells of a grid their boxes overlap, so that a path is tested
+// only against the lines of the cells it passes through. The boxes are widened by more than
+// the crossing test's tolerance: a line the test would find is always among them.
+class GrigliaVincoli {
+  public:
+    explicit GrigliaVincoli(const std::vector<LineaVincolo>& linee) : Linee(linee) {
+        if (linee.empty())
+            return;
+        double maxX = linee[0].MaxX, maxY = linee[0].MaxY;
+        X0 = linee[0].MinX, Y0 = linee[0].MinY;
+        for (const LineaVincolo& l : linee) {
+            X0 = std::min(X0, l.MinX), Y0 = std::min(Y0, l.MinY);
+            maxX = std::max(maxX, l.MaxX), maxY = std::max(maxY, l.MaxY);
+        }
+        X0 -= Margine, Y0 -= Margine;
+        const double estensione = std::max({maxX - X0, maxY - Y0, 1.0}) + Margine;
+        const int lato = std::clamp(int(std::sqrt(double(linee.size()))), 1, 1024);
+        Passo = estensione / lato;
+        NX = std::clamp(int((maxX + Margine - X0) / Passo) + 1, 1, 1024);
+        NY = std::clamp(int((maxY + Margine - Y0) / Passo) + 1, 1, 1024);
+        Celle.resize(size_t(NX) * size_t(NY));
+        Visto.assign(linee.size(), 0);
+        for (size_t i = 0; i < linee.size(); ++i) {
+            const LineaVincolo& l = linee[i];
+            for (int cx = Colonna(l.MinX - Margine); cx <= Colonna(l.MaxX + Margine); ++cx)
+                for (int cy = Riga(l.MinY - Margine); cy <= Riga(l.MaxY + Margine); ++cy)
+                    Celle[size_t(cy) * size_t(NX) + size_t(cx)].push_back(int(i));
+        }
+    }
+
+    // The path from (xo, yo) to (xc, yc) crosses or touches a line.
+    bool Bloccato(double xo, double yo, double xc, double yc) {
+        if (Linee.empty())
+            return false;
+        ++Giro;
+        const double minX = std::min(xo, xc), maxX = std::max(xo, xc);
+        for (int cx = Colonna(minX - Margine); cx <= Colonna(maxX + Margine); ++cx) {
+            // The stretch of the path over this column of cells, widened.
+            const double a = std::max(minX, X0 + cx * Passo),
+                         b = std::min(maxX, X0 + (cx + 1) * Passo);
+            double ya = yo, yb = yc;
+            if (std::abs(xc - xo) > 0) {
+                ya = yo + (yc - yo) * (std::clamp(a, minX, maxX) - xo) / (xc - xo);
+                yb = yo + (yc - yo) * (std::clamp(b, minX, maxX) - xo) / (xc - xo);
+            }
+            const double y0 = std::min(ya, yb) - Margine, y1 = std::max(ya, yb) + Margine;
+            for (int cy = Riga(y0); cy <= Riga(y1); ++cy)
+                for (int i : Celle[size_t(cy) * size_t(NX) + size_t(cx)]) {
+                    if (Visto[size_t(i)] == Giro)
+                        continue;
+                    Visto[size_t(i)] = Giro;
+                    const LineaVincolo& l = Linee[size_t(i)];
+                    if (ControllaIntersezioneSegmenti(xo, yo, xc, yc, l.XA, l.YA, l.XB, l.YB))
+                        return true;
+                }
+        }
+        return false;
+    }
+
+  private:
+    static constexpr double Margine = 1e-6;
+    int Colonna(double x) const { return std::clamp(int(std::floor((x - X0) / Passo)), 0, NX - 1); }
+    int Riga(double y) const { return std::clamp(int(std::floor((y - Y0) / Passo)), 0, NY - 1); }
+
+    const std::vector<LineaVincolo>& Linee;
+    double X0 = 0, Y0 = 0, Passo = 1;
+    int NX = 1, NY = 1;
+    std::vector<std::vector<int>> Celle;
+    std::vector<quint32> Visto;
+    quint32 Giro = 0;
+};
+
+// The move on the screen: the line inverted, then a green square of 0.5 m about the origin.
+void MostraMovimento(double xo, double yo, double xd, double yd, int layer, int ritardo) {
+    Tela& tela = TelaSchermo();
+    ImpostaColoreDisegno(ColoreDaLayer, layer);
+    DisegnaLineaTipo(PennaInverti, -2, layer, xo, yo, xd, yd, 0, tela);
+    tela.Rilascia();
+    {
+        QPainter& p = tela.Pittore();
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setPen(QPen(QColor(0, 255, 0), 5));
+        p.setBrush(Qt::NoBrush);
+        const int x1 = ConvertiXSchermo(xo - 0.25), y1 = ConvertiYSchermo(yo + 0.25);
+        const int x2 = ConvertiXSchermo(xo + 0.25), y2 = ConvertiYSchermo(yo - 0.25);
+        p.drawRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                         QPoint(std::max(x1, x2), std::max(y1, y2))));
+        p.restore();
+    }
+    MostraDisegno();
+    if (ritardo > 0)
+        QThread::msleep(ulong(ritardo));
+}
+
+struct CampiMovimenti {
+    int NomeOrig, XBO, YBO, NomeDest, XBD, YBD, Distanza, Volume, Momento;
+    explicit CampiMovimenti(const Tabella& t)
+        : NomeOrig(t.PosizioneCampo("NOMEORIG")), XBO(t.PosizioneCampo("XBO")),
+          YBO(t.PosizioneCampo("YBO")), NomeDest(t.PosizioneCampo("NOMEDEST")),
+          XBD(t.PosizioneCampo("XBD")), YBD(t.PosizioneCampo("YBD")),
+          Distanza(t.PosizioneCampo("DISTANZA")), Volume(t.PosizioneCampo("VOLUME")),
+          Momento(t.PosizioneCampo("MOMENTO")) {}
+};
+
+// The pairing itself, on the rows in table order.
+class Abbinamento {
+  public:
+    Abbinamento(std::vector<RigaMovimento>& righe, const std::vector<LineaVincolo>& linee,
+                int metodo, double spostMin, const ArrotondaCampo& residuo)
+        : Righe(righe), Linee(linee), Griglia(linee), Metodo(metodo), SpostMin(spostMin),
+          Residuo(residuo), Stato(righe.size(), 0) {}
+
+    // Every round of origin `o`; each move goes to `scrivi(origine, destinazione)`.
+    template <class Scrivi> void Origine(size_t o, Scrivi&& scrivi) {
+        if (!Linee.empty())
+            std::fill(Stato.begin(), Stato.end(), 0);
+        RigaMovimento& O = Righe[o];
+        for (;;) {
+            const std::optional<size_t> c = Destinazione(O);
+            if (!c)
+                return;
+            RigaMovimento& C = Righe[*c];
+            const double rO = O.Residuo.value_or(O.Riporto);
+            const double rC = C.Residuo.value_or(C.Sterro);
+            scrivi(O, C, rO + rC >= 0 ? std::abs(rC) : std::abs(rO));
+            // The balance decides on the sum as computed; the row keeps it as stored.
+            const double s = rO + rC;
+            O.Cambiato = C.Cambiato = true;
+            if (s > SpostMin) {
+                C.Residuo = 0, C.Esaurito = true;
+                O.Residuo = Residuo(s);
+            } else if (s < -SpostMin) {
+                O.Residuo = 0, O.Esaurito = true;
+                C.Residuo = Residuo(s);
+            } else {
+                O.Residuo = 0, O.Esaurito = true;
+                C.Residuo = 0, C.Esaurito = true;
+            }
+            if (*O.Residuo < SpostMin)
+                return;
+        }
+    }
+
+  private:
+    std::optional<size_t> Destinazione(const RigaMovimento& O) {
+        std::optional<size_t> migliore;
+        double vicina = 999999.999, lontana = 0;
+        bool avantiAmmesso = true;
+        const bool est = Metodo == 1 || Metodo == 3;
+        const double co = est ? O.X : O.Y;
+        for (size_t k = 0; k < Righe.size(); ++k) {
+            const RigaMovimento& C = Righe[k];
+            if (C.Esaurito || !(C.Sterro < 0))
+                continue;
+            const double d = CalcolaDistanza2D(O.X, O.Y, C.X, C.Y);
+            // A blocked candidate is only skipped: its path matters only where it would
+            // become the best, and is tested there alone.
+            const auto libera = [&] { return Linee.empty() || !Bloccata(O, k); };
+            if (Metodo == 0) {
+                if (d < vicina && libera())
+                    migliore = k, vicina = d;
+                continue;
+            }
+            const double cc = est ? C.X : C.Y;
+            if (cc >= co) {
+                if (d < vicina && avantiAmmesso && libera())
+                    migliore = k, vicina = d;
+            } else if ((Metodo >= 3 || d > lontana) && libera()) {
+                migliore = k, lontana = d, avantiAmmesso = false;
+            }
+        }
+        return migliore;
+    }
+
+    // The path from the origin to row k never changes during the origin's rounds: it is
+    // tested once per origin.
+    bool Bloccata(const RigaMovimento& O, size_t k) {
+        if (Stato[k] == 0)
+            Stato[k] = Griglia.Bloccato(O.X, O.Y, Righe[k].X, Righe[k].Y) ? 2 : 1;
+        return Stato[k] == 2;
+    }
+
+    std::vector<RigaMovimento>& Righe;
+    const std::vector<LineaVincolo>& Linee;
+    GrigliaVincoli Griglia;
+    int Metodo;
+    double SpostMin;
+    const ArrotondaCampo& Residuo;
+    std::vector<char> Stato; // per candidate: 0 not tested, 1 free, 2 blocked
+};
+
+} // namespace
+
+int ScomponiTriangoliLato(const QString& vem, double lato) {
+    Tabella t;
+    if (!t.Apri(vem))
+        return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
+    const QList<DefinizioneCampo> struttura = t.Struttura();
+    const CampiScomposti campi(struttura);
+    if (!campi.Completi()) {
+        t.Abbandona();
+        return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
+    }
+    std::vector<TriangoloScomposto> righe = LeggiScomposti(t, campi);
+    const ArrotondatoriScomposti arrotonda{ArrotondaCampo(t, "XA"), ArrotondaCampo(t, "ZA"),
+                                           ArrotondaCampo(t, "NZA")};
+    t.Abbandona();
+    if (righe.empty())
+        return AvvisoMomento("Attenzione: non sono stati elaborati i triangoli", 2);
+    const auto daDividere = [&](const TriangoloScomposto& s) {
+        return LatoDaDividere(s, lato, arrotonda.XY);
+    };
+    // A pass as the table walk makes it: a split row is deleted, so the row after it takes
+    // its number and is only visited in the next pass; the halves go to the end and are
+    // visited in the same pass.
+    while (std::any_of(righe.begin(), righe.end(),
+                       [&](const TriangoloScomposto& s) { return daDividere(s) >= 0; })) {
+        FaseAttesa attesa(Traduci("Elaborazione fase 2 di 5 in corso..."), int(righe.size()), 1000);
+        std::vector<char> viva(righe.size(), 1);
+        bool salta = false;
+        for (size_t u = 0; u < righe.size(); ++u) {
+            if (!viva[u])
+                continue;
+            if (salta) {
+                salta = false;
+                continue;
+            }
+            const int l = daDividere(righe[u]);
+            if (l < 0)
+                continue;
+            if (righe.size() >= MassimoTriangoliScomposti)
+                return AvvisoMomento("Attenzione: il lato del triangolo è troppo piccolo per "
+                                     "l'area del modello",
+                                     1);
+            const std::array<TriangoloScomposto, 2> meta = Dimezza(righe[u], l, arrotonda);
+            viva[u] = 0;
+            righe.push_back(meta[0]);
+            righe.push_back(meta[1]);
+            viva.push_back(1);
+            viva.push_back(1);
+            salta = true;
+            attesa.Avanza(int(u));
+        }
+        size_t scritte = 0;
+        for (size_t u = 0; u < righe.size(); ++u)
+            if (viva[u])
+                righe[scritte++] = std::move(righe[u]);
+        righe.resize(scritte);
+    }
+    return ScriviScomposti(vem, struttura, righe) ? 0 : 1;
+}
+
+int AssegnaMovimenti(const QString& vel, const QString& vem, const QString& vec,
+                     const QString& modello1, int vincolo, int metodo, double spostMin,
+                     bool grafica, int ritardo) {
+    if (CreaTabellaDaStruct("MOVIMENTI", vel) != 0)
+        return AvvisoMomento("Database non creato", 1);
+    Tabella triangoli, movimenti, linee;
+    if (!triangoli.Apri(vem))
+        return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
+    if (!movimenti.Apri(vel) || !linee.Apri(vec)) {
+        triangoli.Abbandona();
+        movimenti.Abbandona();
+        return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei movimenti", 1);
+    }
+    const std::vector<LineaVincolo> vincoli = LeggiVincoli(linee, modello1, vincolo);
+    linee.Abbandona();
+
+    const int nome = triangoli.PosizioneCampo("NOME"), xba = triangoli.PosizioneCampo("XBA"),
+              yba = triangoli.PosizioneCampo("YBA"), sterro = triangoli.PosizioneCampo("STERRO"),
+              riporto = triangoli.PosizioneCampo("RIPORTO"),
+              residuo = triangoli.PosizioneCampo("RESIDUO"), tmp = triangoli.PosizioneCampo("TMP");
+    const CampiMovimenti cm(movimenti);
+    if (std::min({nome, xba, yba, sterro, riporto, residuo, tmp}) < 0 ||
+        std::min({cm.NomeOrig, cm.XBO, cm.YBO, cm.NomeDest, cm.XBD, cm.YBD, cm.Distanza, cm.Volume,
+                  cm.Momento}) < 0) {
+        triangoli.Abbandona();
+        movimenti.Abbandona();
+        return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei movimenti", 1);
+    }
+    std::vector<RigaMovimento> righe(size_t(triangoli.ContaRecord()));
+    for (int r = 0; r < triangoli.ContaRecord(); ++r) {
+        RigaMovimento& m = righe[size_t(r)];
+        m.Nome = triangoli.LeggiIntero(r, nome);
+        m.X = triangoli.LeggiReale(r, xba), m.Y = triangoli.LeggiReale(r, yba);
+        m.Sterro = triangoli.LeggiReale(r, sterro), m.Riporto = triangoli.LeggiReale(r, riporto);
+        if (!CampoVuotoScomposto(triangoli, r, residuo))
+            m.Residuo = triangoli.LeggiReale(r, residuo);
+        m.Esaurito = triangoli.LeggiTesto(r, tmp).trimmed() == "*";
+    }
+
+    AggiornaFinestraAttesa(AttesaApri, int(righe.size()),
+                           Traduci("Elaborazione fase 4 di 5 in corso..."), grafica ? 'B' : ' ');
+    const int layer = grafica ? AggiungiLayer(Traduci("Momento"), ColoreMomento, ContinuaMomento,
+                                              StatoCAD.ListaLayer, 0)
+                              : -1;
+    const ArrotondaCampo arrotondaResiduo(triangoli, "RESIDUO");
+    Abbinamento abbina(righe, vincoli, metodo, spostMin, arrotondaResiduo);
+    bool scritto = true;
+    const auto scrivi = [&](const RigaMovimento& o, const RigaMovimento& d, double volume) {
+        const double distanza = CalcolaDistanza2D(o.X, o.Y, d.X, d.Y);
+        const int r = movimenti.Aggiungi();
+        scritto = scritto && r >= 0 &&
+                  movimenti.ScriviTesto(r, cm.NomeOrig, QString::number(o.Nome)) &&
+                  movimenti.ScriviReale(r, cm.XBO, o.X) && movimenti.ScriviReale(r, cm.YBO, o.Y) &&
+                  movimenti.ScriviTesto(r, cm.NomeDest, QString::number(d.Nome)) &&
+                  movimenti.ScriviReale(r, cm.XBD, d.X) && movimenti.ScriviReale(r, cm.YBD, d.Y) &&
+                  movimenti.ScriviReale(r, cm.Distanza, distanza) &&
+                  movimenti.ScriviReale(r, cm.Volume, volume) &&
+                  movimenti.ScriviReale(r, cm.Momento, volume * distanza);
+        if (grafica) {
+            CreaEntitaLinea(layer, ColoreDaLayer, TipoLineaDaLayer, o.X, o.Y, 0, d.X, d.Y, 0, 0, 0,
+                            CodiceDisegniRilievo, 0, 0, 0);
+            MostraMovimento(o.X, o.Y, d.X, d.Y, layer, ritardo);
+        }
+    };
+    for (size_t o = 0; o < righe.size() && scritto; ++o) {
+        if (righe[o].Riporto > 0)
+            abbina.Origine(o, scrivi);
+        if (o % 256 == 0)
+            AggiornaFinestraAttesa(AttesaProgresso, int(o), QString());
+    }
+    for (size_t r = 0; r < righe.size() && scritto; ++r) {
+        const RigaMovimento& m = righe[r];
+        if (!m.Cambiato)
+            continue;
+        scritto = triangoli.ScriviReale(int(r), residuo, m.Residuo.value_or(0)) &&
+                  triangoli.ScriviTesto(int(r), tmp, m.Esaurito ? "*" : "");
+    }
+    const QString errore = !triangoli.Errore().isEmpty() ? triangoli.Errore() : movimenti.Errore();
+    scritto = scritto && triangoli.Chiudi();
+    scritto = scritto && movimenti.Chiudi();
+    triangoli.Abbandona();
+    movimenti.Abbandona();
+    if (grafica)
+        MostraDisegnoRilievo();
+    AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
+    if (!scritto) {
+        MostraErrore(errore.isEmpty() ? TraduciFormato("Impossibile scrivere il file %s", {vem})
+                                      : errore,
+                     MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,558 @@
+// Haul moments: the subdivision, the pairing, the report and the whole run on small jobs
+// whose volumes, distances and moments are worked out by hand; tables read back by
+// python3-dbfread, the report as the file holds it.
+#include "survey/earthworks/VELMomentoTrasporto.h"
+
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "support/Ambiente.h"
+#include "survey/volumes/ModelliGriglia.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace {
+
+// dbfread gives None for a blank number.
+bool Vuoto(const QString& valore) {
+    return valore.isEmpty() || valore == "None";
+}
+
+struct RigaVem {
+    double X, Y, Sterro, Riporto;
+};
+
+class Momento : public ConModelliGriglia {
+  protected:
+    void SetUp() override {
+        ConModelliGriglia::SetUp();
+        StatoCAD.CartellaTesti = CartellaProgramma + "Testi/";
+        ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaTesti));
+    }
+
+    static QString Tmp(const QString& nome) { return StatoCAD.CartellaTemporanea + nome; }
+
+    // A split-triangle table of one row per triangle given by its three vertices.
+    static void VemTriangoli(const QString& vem,
+                             std::initializer_list<std::array<double, 6>> triangoli) {
+        ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", vem), 0);
+        Tabella t;
+        ASSERT_TRUE(t.Apri(vem));
+        int nome = 7;
+        for (const auto& v : triangoli) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", nome++));
+            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", "QUOTA1"));
+            const char* campi[6] = {"XA", "YA", "XB", "YB", "XC", "YC"};
+            for (int k = 0; k < 6; ++k)
+                ASSERT_TRUE(t.ScriviReale(r, campi[k], v[size_t(k)]));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    // A split-triangle table as phase 3 leaves it: barycentres and volumes, NOME from 1.
+    static void VemVolumi(const QString& vem, std::initializer_list<RigaVem> righe) {
+        ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", vem), 0);
+        Tabella t;
+        ASSERT_TRUE(t.Apri(vem));
+        for (const RigaVem& v : righe) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", r + 1));
+            ASSERT_TRUE(t.ScriviReale(r, "XBA", v.X));
+            ASSERT_TRUE(t.ScriviReale(r, "YBA", v.Y));
+            ASSERT_TRUE(t.ScriviReale(r, "STERRO", v.Sterro));
+            ASSERT_TRUE(t.ScriviReale(r, "RIPORTO", v.Riporto));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    static void LineeVec(
+        std::initializer_list<std::tuple<double, double, double, double, const char*, const char*>>
+            linee) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vec")));
+        for (const auto& [xa, ya, xb, yb, tipo, modello] : linee) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviReale(r, "XA", xa));
+            ASSERT_TRUE(t.ScriviReale(r, "YA", ya));
+            ASSERT_TRUE(t.ScriviReale(r, "XB", xb));
+            ASSERT_TRUE(t.ScriviReale(r, "YB", yb));
+            ASSERT_TRUE(t.ScriviTesto(r, "TPL", tipo));
+            ASSERT_TRUE(t.ScriviTesto(r, "QUOTA", modello));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+
+    static QStringList Rapporto() {
+        QFile f(StatoCAD.CartellaTesti + "CAVA_Momento.txt");
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringDecoder cp1252("Windows-1252");
+        return QString(cp1252(f.readAll())).split("\r\n").join('\n').split('\n');
+    }
+
+    // Each row that took part in a move: the volume of its moves and what is left make up
+    // its own volume.
+    static void BilancioRighe(const QString& vem, const QString& vel, double tolleranza) {
+        const auto triangoli = RecordDaFuori(vem);
+        const auto movimenti = RecordDaFuori(vel);
+        for (const auto& t : triangoli) {
+            if (Vuoto(t.value("RESIDUO")))
+                continue;
+            const QString nome = QString::number(t.value("NOME").toLongLong());
+            double spostato = 0;
+            for (const auto& m : movimenti)
+                if (m.value("NOMEORIG") == nome || m.value("NOMEDEST") == nome)
+                    spostato += m.value("VOLUME").toDouble();
+            const double proprio =
+                std::abs(t.value("STERRO").toDouble()) + t.value("RIPORTO").toDouble();
+            EXPECT_NEAR(spostato + std::abs(t.value("RESIDUO").toDouble()), proprio, tolleranza)
+                << nome.toStdString();
+        }
+    }
+
+    // Two triangles of both models: model 1 flat at 0, model 2 one metre above on the west
+    // one (fill 18 m³) and one metre below on the east one (cut 18 m³); barycentres 16 m
+    // apart.
+    void CoppiaSimmetrica() {
+        Punti({{"P1", 0, 0, {0, 1}},
+               {"P2", 6, 0, {0, 1}},
+               {"P3", 0, 6, {0, 1}},
+               {"P4", 16, 0, {0, -1}},
+               {"P5", 22, 0, {0, -1}},
+               {"P6", 16, 6, {0, -1}}});
+        std::vector<ITri> lista;
+        const auto triangolo = [&](const char* m, const char* a, const char* b, const char* c,
+                                   double x0, double z) {
+            ITri t;
+            t.QUOTA = m;
+            t.VERTICE_A = a, t.VERTICE_B = b, t.VERTICE_C = c;
+            t.XA = x0, t.YA = 0, t.ZA = z;
+            t.XB = x0 + 6, t.YB = 0, t.ZB = z;
+            t.XC = x0, t.YC = 6, t.ZC = z;
+            lista.push_back(t);
+        };
+        triangolo("QUOTA1", "P1", "P2", "P3", 0, 0);
+        triangolo("QUOTA1", "P4", "P5", "P6", 16, 0);
+        triangolo("QUOTA2", "P1", "P2", "P3", 0, 1);
+        triangolo("QUOTA2", "P4", "P5", "P6", 16, -1);
+        TriangoliCompleti(lista);
+    }
+
+    static SceltaMomento Scelta(const QString& lato) {
+        SceltaMomento s;
+        s.Strato1 = "QUOTA1";
+        s.Strato2 = "QUOTA2";
+        s.LatoTri = lato;
+        s.VolSpost = "0.000001";
+        s.Grafica = false;
+        s.Metodo = 0;
+        s.Vincoli = 0;
+        return s;
+    }
+};
+
+double AreaRiga(const QMap<QString, QString>& r) {
+    const double xa = r.value("XA").toDouble(), ya = r.value("YA").toDouble();
+    const double xb = r.value("XB").toDouble(), yb = r.value("YB").toDouble();
+    const double xc = r.value("XC").toDouble(), yc = r.value("YC").toDouble();
+    return std::abs((xb - xa) * (yc - ya) - (xc - xa) * (yb - ya)) / 2;
+}
+
+double LatoMassimo(const QMap<QString, QString>& r) {
+    const auto d = [&](const char* p, const char* q) {
+        return std::hypot(r.value(QStringLiteral("X") + p).toDouble() -
+                              r.value(QStringLiteral("X") + q).toDouble(),
+                          r.value(QStringLiteral("Y") + p).toDouble() -
+                              r.value(QStringLiteral("Y") + q).toDouble());
+    };
+    return std::max({d("A", "B"), d("A", "C"), d("B", "C")});
+}
+
+} // namespace
+
+TEST_F(Momento, LaScomposizioneDimezzaIlLatoPiuLungoFinoAlLimite) {
+    const QString vem = Tmp("S.vem");
+    VemTriangoli(vem, {{0, 0, 4, 0, 0, 4}});
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 2), 0);
+    const auto righe = RecordDaFuori(vem);
+    ASSERT_EQ(righe.size(), 8);
+    double area = 0;
+    for (const auto& r : righe) {
+        EXPECT_LE(LatoMassimo(r), 2 + 1e-9);
+        EXPECT_EQ(r.value("NOME"), "7");
+        EXPECT_EQ(r.value("QUOTA"), "QUOTA1");
+        // No model-2 triangle: its elevations stay empty in every half.
+        EXPECT_TRUE(Vuoto(r.value("NZA")));
+        area += AreaRiga(r);
+    }
+    EXPECT_NEAR(area, 8, 1e-9);
+
+    // Equal longest sides AB and AC: AB is halved first (at (2, 0.5)); its second half M, B,
+    // C is short enough and comes first once the first half has been split in the next pass.
+    VemTriangoli(vem, {{0, 0, 4, 1, 4, -1}});
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 4.1), 0);
+    const auto due = RecordDaFuori(vem);
+    ASSERT_EQ(due.size(), 3);
+    EXPECT_EQ(due[0].value("XA").toDouble(), 2);
+    EXPECT_EQ(due[0].value("YA").toDouble(), 0.5);
+    EXPECT_EQ(due[0].value("XB").toDouble(), 4);
+    EXPECT_EQ(due[0].value("YB").toDouble(), 1);
+
+    // A side exactly at the limit stays.
+    VemTriangoli(vem, {{0, 0, 2, 0, 1, 1}});
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 2), 0);
+    EXPECT_EQ(RecordDaFuori(vem).size(), 1);
+
+    // A limit finer than the stored coordinates ends instead of halving for ever.
+    VemTriangoli(vem, {{0, 0, 0.004, 0, 0, 0.004}});
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 0.0001), 0);
+    EXPECT_GT(RecordDaFuori(vem).size(), 1);
+
+    // An empty table, a missing one.
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", vem), 0);
+    Ui.Messaggi.clear();
+    EXPECT_EQ(ScomponiTriangoliLato(vem, 2), 2);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: non sono stati elaborati i triangoli"});
+    EXPECT_EQ(ScomponiTriangoliLato(Tmp("NESSUNO.vem"), 2), 1);
+}
+
+TEST_F(Momento, IlRiportoVaAlloSterroPiuVicinoFinoAEsaurirsi) {
+    const QString vem = Tmp("CAVA.vem"), vel = Tmp("CAVA.vel");
+    VemVolumi(vem, {{0, 0, 0, 10}, {10, 0, -4, 0}, {0, 20, -8, 0}});
+    ASSERT_EQ(AssegnaMovimenti(vel, vem, File(".vec"), "QUOTA1", 0, 0, 1e-6, false, 0), 0);
+    const auto movimenti = RecordDaFuori(vel);
+    ASSERT_EQ(movimenti.size(), 2);
+    const double attesi[2][3] = {{4, 10, 40}, {6, 20, 120}};
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(movimenti[k].value("NOMEORIG"), "1");
+        EXPECT_DOUBLE_EQ(movimenti[k].value("VOLUME").toDouble(), attesi[k][0]);
+        EXPECT_DOUBLE_EQ(movimenti[k].value("DISTANZA").toDouble(), attesi[k][1]);
+        EXPECT_DOUBLE_EQ(movimenti[k].value("MOMENTO").toDouble(), attesi[k][2]);
+    }
+    EXPECT_EQ(movimenti[0].value("NOMEDEST"), "2");
+    EXPECT_EQ(movimenti[1].value("NOMEDEST"), "3");
+    const auto triangoli = RecordDaFuori(vem);
+    EXPECT_DOUBLE_EQ(triangoli[2].value("RESIDUO").toDouble(), -2);
+    EXPECT_EQ(triangoli[2].value("TMP"), "");
+    EXPECT_EQ(triangoli[1].value("TMP"), "*");
+    EXPECT_EQ(triangoli[0].value("TMP"), "*");
+    BilancioRighe(vem, vel, 1e-6);
+
+    ScriviRapportoMomento(Tmp("CAVA"), 0, 0, 0, 0, false);
+    const QStringList rapporto = Rapporto();
+    EXPECT_TRUE(rapporto.contains("Il momento totale del progetto è di mc•m. 160.000"));
+    EXPECT_TRUE(rapporto.contains("Il numero degli spostamenti è di 2"));
+    EXPECT_TRUE(rapporto.contains("Lo sbilancio iniziale del progetto è di mc. -2.000000"));
+    EXPECT_TRUE(rapporto.contains("Il valore residuo finale del progetto è di mc. 2.000000"));
+    EXPECT_TRUE(rapporto.contains("Il volume minimo spostato è di mc. 4.000000"));
+    ASSERT_EQ(Ui.Editor.size(), 1);
+    EXPECT_EQ(Ui.Editor[0].Fonte, "Courier New");
+    EXPECT_FALSE(Ui.Editor[0].Editabile);
+
+    // A break line of model 1 between the fill and the near cut: the far one takes it all;
+    // a line of another model across the other path blocks nothing.
+    LineeVec({{5, -10, 5, 10, "D", "QUOTA1"}, {-5, 10, 5, 10, "D", "QUOTA2"}});
+    VemVolumi(vem, {{0, 0, 0, 10}, {10, 0, -4, 0}, {0, 20, -8, 0}});
+    ASSERT_EQ(AssegnaMovimenti(vel, vem, File(".vec"), "QUOTA1", 2, 0, 1e-6, false, 0), 0);
+    const auto vincolati = RecordDaFuori(vel);
+    ASSERT_EQ(vincolati.size(), 1);
+    EXPECT_DOUBLE_EQ(vincolati[0].value("VOLUME").toDouble(), 8);
+    EXPECT_DOUBLE_EQ(vincolati[0].value("DISTANZA").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(vincolati[0].value("MOMENTO").toDouble(), 160);
+    BilancioRighe(vem, vel, 1e-6);
+    // Only boundaries: the break line does not count.
+    VemVolumi(vem, {{0, 0, 0, 10}, {10, 0, -4, 0}, {0, 20, -8, 0}});
+    ASSERT_EQ(AssegnaMovimenti(vel, vem, File(".vec"), "QUOTA1", 1, 0, 1e-6, false, 0), 0);
+    EXPECT_EQ(RecordDaFuori(vel).size(), 2);
+}
+
+TEST_F(Momento, IMetodiScelgonoLaDestinazioneComeDescritto) {
+    const QString vem = Tmp("CAVA.vem"), vel = Tmp("CAVA.vel");
+    // Fill 1 at (10, 0); cuts ahead at (12, 0) and behind at (5, 0) and (0, 0).
+    struct Caso {
+        int Metodo;
+        const char* Destinazione;
+    } casi[] = {{0, "2"}, {1, "4"}, {3, "4"}};
+    for (const Caso& c : casi) {
+        VemVolumi(vem, {{10, 0, 0, 1}, {12, 0, -5, 0}, {0, 0, -5, 0}, {5, 0, -5, 0}});
+        ASSERT_EQ(AssegnaMovimenti(vel, vem, File(".vec"), "QUOTA1", 0, c.Metodo, 1e-6, false, 0),
+                  0);
+        const auto m = RecordDaFuori(vel);
+        ASSERT_EQ(m.size(), 1) << c.Metodo;
+        // Method 1: the farthest behind; method 3: the last behind in table order.
+        const char* atteso = c.Metodo == 1 ? "3" : c.Destinazione;
+        EXPECT_EQ(m[0].value("NOMEDEST"), atteso) << c.Metodo;
+    }
+    // Only fill: no move, every RESIDUO empty.
+    VemVolumi(vem, {{0, 0, 0, 3}, {5, 0, 0, 4}});
+    ASSERT_EQ(AssegnaMovimenti(vel, vem, File(".vec"), "QUOTA1", 0, 0, 1e-6, false, 0), 0);
+    EXPECT_TRUE(RecordDaFuori(vel).isEmpty());
+    for (const auto& r : RecordDaFuori(vem))
+        EXPECT_TRUE(Vuoto(r.value("RESIDUO")));
+    // The report of a fill-only job: minima 0, the whole fill left over.
+    ScriviRapportoMomento(Tmp("CAVA"), 0, 0, 0, 0, false);
+    const QStringList rapporto = Rapporto();
+    EXPECT_TRUE(rapporto.contains("Il momento minimo del progetto è di mc•m. 0.000000"));
+    EXPECT_TRUE(rapporto.contains("La distanza minima del progetto percorsa è di mt. 0.000000"));
+    EXPECT_TRUE(rapporto.contains("Il numero degli spostamenti è di 0"));
+    EXPECT_TRUE(rapporto.contains("Il valore residuo finale del progetto è di mc. 7.000000"));
+    EXPECT_TRUE(rapporto.contains("Lo sbilancio iniziale del progetto è di mc. 7.000000"));
+}
+
+TEST_F(Momento, LeClassiDelleStatisticheContanoIMovimenti) {
+    const QString vem = Tmp("CAVA.vem"), vel = Tmp("CAVA.vel");
+    VemVolumi(vem, {});
+    ASSERT_EQ(CreaTabellaDaStruct("MOVIMENTI", vel), 0);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(vel));
+        for (const auto& [d, v] : {std::pair{250.0, 4.0}, {100.0, 6.0}, {50.0, 2.0}}) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviReale(r, "DISTANZA", d));
+            ASSERT_TRUE(t.ScriviReale(r, "VOLUME", v));
+            ASSERT_TRUE(t.ScriviReale(r, "MOMENTO", d * v));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    ScriviRapportoMomento(Tmp("CAVA"), 100, 5, 1, 3, true);
+    const QStringList r = Rapporto();
+    ASSERT_GE(r.size(), 3);
+    EXPECT_EQ(r[0].trimmed(), "Lavoro CAVA");
+    EXPECT_EQ(r[0].indexOf("Lavoro"), (80 - 11) / 2);
+    EXPECT_EQ(r[2].trimmed(), "Maggior Est - Contorni e Discontinuità");
+    const int i = int(r.indexOf("Il numero dei movimenti compreso tra 0 - 100 mt. è di: 1"));
+    ASSERT_GE(i, 0) << r.join('\n').toStdString();
+    EXPECT_EQ(r[i + 1], "      per un volume medio spostato di mc. 2.000");
+    EXPECT_EQ(r[i + 2], "Il numero dei movimenti compreso tra 100 - 200 mt. è di: 1");
+    EXPECT_EQ(r[i + 3], "      per un volume medio spostato di mc. 6.000");
+    EXPECT_EQ(r[i + 4], "Il numero dei movimenti compreso tra 200 - 300 mt. è di: 1");
+    EXPECT_EQ(r[i + 6], "   ");
+    EXPECT_EQ(r[i + 7], "Il numero dei movimenti compreso tra 0 - 5 mc. è di: 2");
+    EXPECT_EQ(r[i + 8], "      per una distanza media di mt. 150.000");
+    EXPECT_EQ(r[i + 9], "Il numero dei movimenti compreso tra 5 - 10 mc. è di: 1");
+}
+
+TEST_F(Momento, LaCoppiaSimmetricaSpostaDiciottoMetriCubiSuSediciMetri) {
+    CoppiaSimmetrica();
+    const auto tabelle = ContenutoTabellePunti(File(""));
+    ASSERT_EQ(EseguiMomentiTrasporto(Scelta("1000")), 0) << Testi().join('\n').toStdString();
+    EXPECT_EQ(ContenutoTabellePunti(File("")), tabelle);
+    EXPECT_FALSE(QFile::exists(Tmp("CAVA.vem")));
+    EXPECT_FALSE(QFile::exists(Tmp("CAVA.vel")));
+    QStringList r = Rapporto();
+    EXPECT_TRUE(r.contains("Il momento totale del progetto è di mc•m. 288.000"))
+        << r.join('\n').toStdString();
+    EXPECT_TRUE(r.contains("Il numero degli spostamenti è di 1"));
+    EXPECT_TRUE(r.contains("Il volume totale spostato è di mc. 18.00"));
+    EXPECT_TRUE(r.contains("La distanza totale del progetto percorsa è di mt. 16.0"));
+    EXPECT_TRUE(r.contains("Il valore residuo finale del progetto è di mc. 0.000000"));
+    EXPECT_TRUE(r.contains("Lo sbilancio iniziale del progetto è di mc. 0.000000"));
+    // The drawing: the two triangles' sides on "Triangoli".
+    int lati = 0;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Tipo == 'L' && e->Layer == CercaLayer("Triangoli", StatoCAD.ListaLayer))
+            ++lati;
+    EXPECT_EQ(lati, 6);
+
+    // Split at 2 m: the moves still carry the whole 18 m³, and nothing is left.
+    StatoCAD.DisegnoModificato = false;
+    ASSERT_EQ(EseguiMomentiTrasporto(Scelta("2")), 0) << Testi().join('\n').toStdString();
+    EXPECT_EQ(ContenutoTabellePunti(File("")), tabelle);
+    r = Rapporto();
+    EXPECT_TRUE(r.contains("Il volume totale spostato è di mc. 18.00"))
+        << r.join('\n').toStdString();
+    EXPECT_TRUE(r.contains("Il valore residuo finale del progetto è di mc. 0.000000"));
+}
+
+TEST_F(Momento, IVolumiDelleTriangolazioniFiniSommanoQuelliDeiModelli) {
+    CoppiaSimmetrica();
+    const QString vem = Tmp("CAVA.vem");
+    ASSERT_EQ(CopiaTriangoliMomento("TRIANGOLISCOMP", vem, File(".vet"), "QUOTA1", "QUOTA2"), 0);
+    ASSERT_EQ(RecordDaFuori(vem).size(), 2);
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 2), 0);
+    double maxE = 0, minE = 0, maxN = 0, minN = 0;
+    ASSERT_FALSE(CalcolaBaricentriVolumi(vem, maxE, minE, maxN, minN));
+    double sterro = 0, riporto = 0, area = 0;
+    const auto righe = RecordDaFuori(vem);
+    for (const auto& t : righe) {
+        sterro += t.value("STERRO").toDouble();
+        riporto += t.value("RIPORTO").toDouble();
+        area += t.value("AREA").toDouble();
+        EXPECT_LE(LatoMassimo(t), 2 + 1e-9);
+    }
+    EXPECT_NEAR(riporto, 18, 18e-9);
+    EXPECT_NEAR(sterro, -18, 18e-9);
+    EXPECT_NEAR(area, 36, 1e-6);
+    EXPECT_GT(maxE, 16);
+    EXPECT_LT(minE, 6);
+
+    // A model-1 triangle without its model-2 twin has no volume, and the user is told.
+    Punti({{"Q1", 30, 0, {0}}, {"Q2", 36, 0, {0}}, {"Q3", 30, 6, {0}}});
+    Triangoli({{"Q1", "Q2", "Q3", "QUOTA1"}});
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vet")));
+        const int r = t.ContaRecord() - 1;
+        ASSERT_TRUE(t.ScriviReale(r, "XA", 30) && t.ScriviReale(r, "XB", 36) &&
+                    t.ScriviReale(r, "YC", 6) && t.ScriviReale(r, "XC", 30));
+        ASSERT_TRUE(t.Chiudi());
+    }
+    ASSERT_EQ(CopiaTriangoliMomento("TRIANGOLISCOMP", vem, File(".vet"), "QUOTA1", "QUOTA2"), 0);
+    ASSERT_FALSE(CalcolaBaricentriVolumi(vem, maxE, minE, maxN, minN));
+    const auto con = RecordDaFuori(vem);
+    ASSERT_EQ(con.size(), 3);
+    EXPECT_EQ(con[2].value("STERRO").toDouble(), 0);
+    EXPECT_EQ(con[2].value("RIPORTO").toDouble(), 0);
+    EXPECT_TRUE(Ui.Righe.join('\n').contains("esclusi dal calcolo dei volumi: 1"))
+        << Ui.Righe.join('\n').toStdString();
+
+    // A table-definition file of before the remaining volume: phase 1 says so and stops.
+    ASSERT_TRUE(
+        FileIni(CartellaProgramma + "STRUCT.INF").ScriviIntero("TRIANGOLISCOMP", "Lenght", 21));
+    Ui.Messaggi.clear();
+    EXPECT_EQ(CopiaTriangoliMomento("TRIANGOLISCOMP", vem, File(".vet"), "QUOTA1", "QUOTA2"), 1);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: la struttura TRIANGOLISCOMP di STRUCT.INF non ha "
+                                   "il campo RESIDUO"});
+}
+
+TEST_F(Momento, IControlliDelDriverEIFallimentiLascianoIlLavoroComEra) {
+    CoppiaSimmetrica();
+    const auto tabelle = ContenutoTabellePunti(File(""));
+    struct Caso {
+        const char* Lato;
+        const char* Distanza;
+        int Esito;
+        const char* Messaggio;
+    } casi[] = {
+        {"0.00000005", "", 1,
+         "Attenzione: è necessario specificare una lunghezza maggiore di zero!"},
+        {"", "", 2, "Attenzione: è necessario specificare la lunghezza del lato del triangolo"},
+        {"10", "100.5", 14, "Distanza non regolare!"},
+        {"10", "0", 5, "La distanza deve essere maggiore di 0!"},
+    };
+    for (const Caso& c : casi) {
+        Ui.Messaggi.clear();
+        SceltaMomento s = Scelta(c.Lato);
+        s.Statistiche = *c.Distanza != 0;
+        s.Distanza = c.Distanza;
+        s.Volume = "10";
+        EXPECT_EQ(EseguiMomentiTrasporto(s), c.Esito) << c.Lato;
+        EXPECT_EQ(Testi(), QStringList{QString::fromUtf8(c.Messaggio)}) << c.Lato;
+    }
+    // The dialog lets 100.5 through; its settings are stored.
+    SceltaMomento s = Scelta("10");
+    s.Statistiche = true;
+    s.Distanza = "100.5";
+    s.Volume = "10";
+    EXPECT_EQ(AccettaSceltaMomento(s, 0, 1), std::nullopt);
+    EXPECT_TRUE(QFile::exists(Tmp("CAVA.olt")));
+    EXPECT_EQ(ContenutoFile(Tmp("CAVA.olw")), ContenutoFile(File(".vew")));
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("Momento", "StatDist"), "100.5");
+    s.Distanza = "x";
+    EXPECT_EQ(AccettaSceltaMomento(s, 0, 1), "Attenzione: la distanza non è corretta");
+    EXPECT_EQ(AccettaSceltaMomento(s, 1, 1),
+              "Attenzione: è necessario specificare due strati/modelli diversi");
+
+    // Phase 1 cannot create its table: held open elsewhere.
+    StatoCAD.DisegnoModificato = false;
+    {
+        ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", Tmp("CAVA.vem")), 0);
+        Tabella occupata;
+        ASSERT_TRUE(occupata.Apri(Tmp("CAVA.vem")));
+        Ui.Messaggi.clear();
+        EXPECT_EQ(EseguiMomentiTrasporto(Scelta("10")), 8);
+        EXPECT_EQ(Testi().last(), "Errore nella creazione del DB dei Movimenti (8)");
+    }
+    EXPECT_EQ(ContenutoTabellePunti(File("")), tabelle);
+    // Phase 4 cannot create the moves table.
+    StatoCAD.DisegnoModificato = false;
+    {
+        ASSERT_EQ(CreaTabellaDaStruct("MOVIMENTI", Tmp("CAVA.vel")), 0);
+        Tabella occupata;
+        ASSERT_TRUE(occupata.Apri(Tmp("CAVA.vel")));
+        Ui.Messaggi.clear();
+        EXPECT_EQ(EseguiMomentiTrasporto(Scelta("10")), 12);
+        EXPECT_EQ(Testi().mid(Testi().size() - 2),
+                  (QStringList{"Database non creato", "Errore nel calcolo del momento (12)!"}));
+    }
+    EXPECT_EQ(ContenutoTabellePunti(File("")), tabelle);
+    // The user keeps the drawing at the save question of the new one: nothing happens.
+    StatoCAD.DisegnoModificato = true;
+    Ui.Messaggi.clear();
+    Ui.Risposte.enqueue(IDCANCEL);
+    const qsizetype entita = StatoCAD.ListaEntita.size();
+    EXPECT_EQ(EseguiMomentiTrasporto(Scelta("10")), 16);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), entita);
+    EXPECT_EQ(ContenutoTabellePunti(File("")), tabelle);
+    // A model that is not there.
+    SceltaMomento persa = Scelta("10");
+    persa.Strato2 = "NESSUNO";
+    Ui.Messaggi.clear();
+    EXPECT_EQ(EseguiMomentiTrasporto(persa), 7);
+    EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile accedere al secondo strato"});
+}
+
+TEST_F(Momento, NessunMovimentoAttraversaUnaLineaDelPrimoModello) {
+    // 300 short lines scattered over 100 m x 100 m, some vertical or horizontal; fills on
+    // the west, cuts on the east.
+    quint32 seme = 7;
+    const auto caso = [&] {
+        seme = seme * 1664525u + 1013904223u;
+        return double(seme >> 8) / double(1u << 24);
+    };
+    std::vector<std::array<double, 4>> linee;
+    Tabella vec;
+    ASSERT_TRUE(vec.Apri(File(".vec")));
+    for (int n = 0; n < 300; ++n) {
+        const double x = caso() * 100, y = caso() * 100, a = n % 10 == 0 ? 0 : caso() * 6.3;
+        const std::array<double, 4> l{x, y, x + 6 * std::cos(a),
+                                      y + (n % 7 == 0 ? 6 : 6 * std::sin(a))};
+        const int r = vec.Aggiungi();
+        ASSERT_TRUE(vec.ScriviReale(r, "XA", l[0]) && vec.ScriviReale(r, "YA", l[1]) &&
+                    vec.ScriviReale(r, "XB", l[2]) && vec.ScriviReale(r, "YB", l[3]) &&
+                    vec.ScriviTesto(r, "TPL", n % 2 ? "C" : "D") &&
+                    vec.ScriviTesto(r, "QUOTA", "QUOTA1"));
+        // Read back as stored.
+        linee.push_back({vec.LeggiReale(r, "XA"), vec.LeggiReale(r, "YA"), vec.LeggiReale(r, "XB"),
+                         vec.LeggiReale(r, "YB")});
+    }
+    ASSERT_TRUE(vec.Chiudi());
+    const QString vem = Tmp("CAVA.vem"), vel = Tmp("CAVA.vel");
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", vem), 0);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(vem));
+        for (int n = 0; n < 400; ++n) {
+            const int r = t.Aggiungi();
+            const double x = caso() * 100, y = caso() * 100;
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", r + 1) && t.ScriviReale(r, "XBA", x) &&
+                        t.ScriviReale(r, "YBA", y));
+            ASSERT_TRUE(x < 50 ? t.ScriviReale(r, "RIPORTO", 1 + caso())
+                               : t.ScriviReale(r, "STERRO", -1 - caso()));
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    for (int metodo : {0, 3}) {
+        const QString copia = Tmp("copia.vem");
+        QFile::remove(copia);
+        ASSERT_TRUE(QFile::copy(vem, copia));
+        ASSERT_EQ(AssegnaMovimenti(vel, copia, File(".vec"), "QUOTA1", 3, metodo, 1e-6, false, 0),
+                  0);
+        const auto movimenti = RecordDaFuori(vel);
+        EXPECT_GT(movimenti.size(), 20);
+        for (const auto& m : movimenti) {
+            const double xo = m.value("XBO").toDouble(), yo = m.value("YBO").toDouble();
+            const double xd = m.value("XBD").toDouble(), yd = m.value("YBD").toDouble();
+            for (const auto& l : linee)
+                ASSERT_FALSE(ControllaIntersezioneSegmenti(xo, yo, xd, yd, l[0], l[1], l[2], l[3]))
+                    << metodo;
+        }
+        BilancioRighe(copia, vel, 1e-6);
+    }
+}
