@@ -160,7 +160,15 @@ bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3
 }
 
 bool ScriviTriangolo(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
-                     const std::array<double, 3>& quote, const QString& modello, bool conVolumi) {
+                     const std::array<double, 3>& quote, const QString& modello, bool conVolumi,
+                     int gemella) {
+    if (gemella >= 0) {
+        const int r = tabella.Duplica(gemella);
+        return r >= 0 && tabella.ScriviTesto(r, campi.Quota, modello) &&
+               tabella.ScriviReale(r, campi.Coordinate[2], quote[0]) &&
+               tabella.ScriviReale(r, campi.Coordinate[5], quote[1]) &&
+               tabella.ScriviReale(r, campi.Coordinate[8], quote[2]);
+    }
     const int r = tabella.Aggiungi();
     const double numeri[] = {t.XA, t.YA, quote[0], t.XB, t.YB, quote[1], t.XC, t.YC, quote[2]};
     bool scritto = tabella.ScriviTesto(r, campi.Vertici[0], t.VERTICE_A) &&

@@ -72,9 +72,12 @@ struct CampiTriangoloVolumi {
     int Quota;
     std::array<int, 8> Volumi; // STERRO .. STERRO3, RIPORTO .. RIPORTO3
 };
+// `gemella`, when not -1, is a row this function wrote for the same triangle with the same
+// `conVolumi`: the new row starts as its copy and only the elevations and the model are
+// written, so that a triangle under two models has its numbers formatted once.
 bool ScriviTriangolo(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
                      const std::array<double, 3>& quote, const QString& modello,
-                     bool conVolumi = false);
+                     bool conVolumi = false, int gemella = -1);
 
 // The buttons of a computation, by tag: 1 "Calcola", 2 to 4 the reports.
 enum TagCalcoloVolumi { TagCalcola = 1 };

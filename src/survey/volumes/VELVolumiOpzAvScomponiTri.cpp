@@ -204,14 +204,18 @@ bool ScriviPuntiProiezione(Tabella& punti, const QString& m1, const QString& m2,
 }
 
 // A triangle of the two surfaces as rows of the table: under the first model where its first
-// surface is known, under the second where its second is, each with the cut and fill.
+// surface is known, under the second where its second is, each with the cut and fill; the
+// second row, where both are written, a copy of the first with its own elevations.
 bool ScriviTriangoloModelli(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
                             const QString& m1, const QString& m2) {
-    if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC) &&
-        !ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true))
-        return false;
+    int gemella = -1;
+    if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC)) {
+        if (!ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true))
+            return false;
+        gemella = tabella.ContaRecord() - 1;
+    }
     return !(QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3)) ||
-           ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+           ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true, gemella);
 }
 
 // The end of the writing of a run: the wait window closed, a failure told with its reason.
