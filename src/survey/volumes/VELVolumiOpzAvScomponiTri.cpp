@@ -351,14 +351,17 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
 // Corner points of one intersection closer than this in X and in Y are one.
 constexpr double VicinanzaPezzo = 0.002;
 
-// A model's triangles for the fusion: vertex A the one of smallest X (the earlier of equals),
-// in order of XA and, on equal XA, of YA.
-std::vector<ITri> TriangoliPerX(const Tabella& tabella, const QString& modello) {
-    std::vector<ITri> lista;
+// The two models' triangles for the fusion, read in one pass: vertex A the one of smallest X
+// (the earlier of equals), in order of XA and, on equal XA, of YA.
+void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
+                   std::vector<ITri>& t1, std::vector<ITri>& t2) {
     const CampiTriangoloVolumi campi(tabella);
     const std::array<int, 9>& c = campi.Coordinate;
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
-        if (tabella.Cancellato(r) || Normalizzato(tabella.LeggiTesto(r, campi.Quota)) != modello)
+        if (tabella.Cancellato(r))
+            continue;
+        const QString modello = Normalizzato(tabella.LeggiTesto(r, campi.Quota));
+        if (modello != m1 && modello != m2)
             continue;
         ITri t;
         t.VERTICE_A = tabella.LeggiTesto(r, campi.Vertici[0]);
@@ -378,12 +381,14 @@ std::vector<ITri> TriangoliPerX(const Tabella& tabella, const QString& modello) 
             std::swap(t.VERTICE_A, t.VERTICE_C);
             std::swap(t.XA, t.XC), std::swap(t.YA, t.YC), std::swap(t.ZA, t.ZC);
         }
-        lista.push_back(std::move(t));
+        if (modello == m1 && modello == m2)
+            t2.push_back(t);
+        (modello == m1 ? t1 : t2).push_back(std::move(t));
     }
-    std::stable_sort(lista.begin(), lista.end(), [](const ITri& a, const ITri& b) {
-        return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
-    });
-    return lista;
+    for (std::vector<ITri>* lista : {&t1, &t2})
+        std::stable_sort(lista->begin(), lista->end(), [](const ITri& a, const ITri& b) {
+            return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
+        });
 }
 
 RettangoloPiano Scatola(const ITri& t) {
@@ -581,8 +586,7 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         if (!triangoli.Apri(corrente.File(".vet")))
             return AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
                                     ProiezioneSenzaTabelle);
-        t1 = TriangoliPerX(triangoli, m1);
-        t2 = TriangoliPerX(triangoli, m2);
+        TriangoliPerX(triangoli, m1, m2, t1, t2);
     }
     Tabella punti, triangoli;
     if (!ApriTabelleProiezione(nuovo, punti, triangoli))
