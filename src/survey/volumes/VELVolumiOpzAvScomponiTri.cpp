@@ -403,9 +403,11 @@ bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b)
 // models, fanned into pieces whose vertices carry both elevations.
 class FusioneTriangoli {
   public:
-    // `punti` about how many corners will come, all inside `estensione`.
-    FusioneTriangoli(std::vector<ITri>& pezzi, size_t punti, const RettangoloPiano& estensione)
-        : Pezzi(pezzi) {
+    // `punti` about how many corners will come, all inside `estensione`; each piece made
+    // becomes volume triangles in `triangoli` at once.
+    FusioneTriangoli(TriangoliDaPezzi& volume, std::vector<ITri>& triangoli, size_t punti,
+                     const RettangoloPiano& estensione)
+        : Volume(volume), Triangoli(triangoli) {
         Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
                           estensione.MaxY);
         Creati.reserve(punti);
@@ -496,24 +498,26 @@ class FusioneTriangoli {
             t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1, t.ZR1 = a.Z2;
             t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1, t.ZR2 = b.Z2;
             t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1, t.ZR3 = c.Z2;
-            Pezzi.push_back(std::move(t));
+            Volume.Aggiungi(t, Triangoli);
         }
     }
 
-    std::vector<ITri>& Pezzi;
+    TriangoliDaPezzi& Volume;
+    std::vector<ITri>& Triangoli;
     std::vector<Volumi::IPunti> Angoli;
     std::vector<Volumi::IPunti> Creati;
     IndicePuntiVicini Vicini{VicinanzaPezzo};
 };
 
-// The pieces of the ground both models cover. Model 1's triangles are taken in order of their
+// The pieces of the ground both models cover, as volume triangles and their points in `fusi`
+// (made as the pieces come, never all held). Model 1's triangles are taken in order of their
 // smallest X from the first that reaches east of model 2's west edge, up to those that begin
 // at its east edge; each meets model 2's triangles whose boxes overlap its own strictly, in
 // model 2's order.
-std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2) {
-    std::vector<ITri> pezzi;
+void PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
+                  TriangoliProiettati& fusi) {
     if (t1.empty() || t2.empty())
-        return pezzi;
+        return;
     double minX2 = t2.front().XA, maxX2 = t2.front().XA;
     std::vector<RettangoloPiano> scatole;
     scatole.reserve(t2.size());
@@ -525,9 +529,11 @@ std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<IT
         estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
     }
     const GrigliaPiana griglia(scatole);
+    // About four pieces a triangle of a pair over one ground; the room only spares copies.
     const size_t triangoli = t1.size() + t2.size();
-    pezzi.reserve(2 * triangoli);
-    FusioneTriangoli fusione(pezzi, 2 * triangoli, estensione);
+    fusi.Triangoli.reserve(5 * triangoli);
+    TriangoliDaPezzi volume(fusi.Punti, 4 * triangoli);
+    FusioneTriangoli fusione(volume, fusi.Triangoli, 2 * triangoli, estensione);
     size_t primo = 0;
     while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
            t1[primo].XC <= minX2)
@@ -542,7 +548,6 @@ std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<IT
         if (i % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
-    return pezzi;
 }
 
 // The new job's triangle table with the fused triangles after its rows, two for most
@@ -595,10 +600,8 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         return ProiezioneSenzaTabelle;
     Clessidra clessidra;
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
-    const std::vector<ITri> pezzi = PezziFusione(t1, t2);
     TriangoliProiettati fusi;
-    fusi.Triangoli.reserve(pezzi.size() + pezzi.size() / 8);
-    CreaTriangoliVolume(pezzi, fusi.Punti, fusi.Triangoli);
+    PezziFusione(t1, t2, fusi);
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Calcolo volume"));
     CalcolaVolumiPrismi(fusi.Triangoli);
     AggiornaFinestraAttesa(
