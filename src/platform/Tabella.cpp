@@ -1400,6 +1400,18 @@ bool ScritturaTabella::Aggiungi() {
     return true;
 }
 
+bool ScritturaTabella::AggiungiCopia() {
+    if (Blocco.empty())
+        return Fallisce(
+            QStringLiteral("Nessun record da copiare nella tabella %1").arg(PercorsoFile));
+    // Kept aside first: beginning the record may send the block, the last record with it.
+    Ultimo.assign(Blocco.end() - LunghezzaRecord, Blocco.end());
+    if (!Aggiungi())
+        return false;
+    std::copy(Ultimo.begin(), Ultimo.end(), Blocco.end() - LunghezzaRecord);
+    return true;
+}
+
 char* ScritturaTabella::CampoCorrente(int campo, std::string_view tipi) {
     if (Blocco.empty()) {
         Fallisce(QStringLiteral("Nessun record da scrivere nella tabella %1").arg(PercorsoFile));

@@ -243,6 +243,9 @@ class ScritturaTabella {
     int PosizioneCampo(const QString& nome) const;
     // Begins a blank record, which the writes that follow fill.
     bool Aggiungi();
+    // Begins a record as a copy of the one begun last, for a record that differs from it in
+    // a few fields only; false, with nothing begun, when no record has been begun.
+    bool AggiungiCopia();
     // As the same functions of Tabella, on the record begun last.
     bool ScriviTesto(int campo, const QString& valore);
     bool ScriviReale(int campo, double valore);
@@ -277,6 +280,7 @@ class ScritturaTabella {
     std::vector<int> Inizi;
     int LunghezzaRecord = 0;
     std::vector<char> Blocco; // the records not yet written, LunghezzaRecord bytes each
+    std::vector<char> Ultimo; // the record begun last, kept across the writes of the block
     size_t RecordPerBlocco = 0;
     QString UltimoErrore;
 };

@@ -8,7 +8,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
-#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
@@ -20,8 +19,6 @@
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -105,33 +102,18 @@ QString FiltroAltriModelli(const QStringList& colonne) {
                                 : QStringLiteral(".NOT. (%1)").arg(condizioni.join(" .OR. "));
 }
 
-// The new triangle table: the kept rows, then the new triangles, written front to back under
-// a temporary name beside the table and renamed over it; the rows are never all held in
-// memory. The open table is closed on success; on failure it stays open and untouched and
-// `errore` says why.
+// The new triangle table: the kept rows, then the new triangles.
 bool SostituisciTriangoli(Tabella& triangoli, const QStringList& colonne,
                           const std::vector<ModelloTriangolato>& modelli, QString& errore) {
-    const QString percorso = triangoli.Percorso();
-    const QString temporaneo = CreaFileTemporaneo(percorso, errore);
-    if (temporaneo.isEmpty())
-        return false;
-    ScritturaTabella nuova;
-    bool riuscita = nuova.Crea(temporaneo, triangoli.Struttura()) &&
-                    nuova.CopiaDa(triangoli, FiltroAltriModelli(colonne));
-    for (size_t m = 0; riuscita && m < modelli.size(); ++m)
-        riuscita = ScriviTriangoli(nuova, modelli[m]);
-    if (!riuscita || !nuova.Concludi()) {
-        errore = nuova.Errore();
-        nuova.Concludi();
-        QFile::remove(temporaneo);
-        return false;
-    }
-    triangoli.Chiudi();
-    if (!SostituisciFile(temporaneo, percorso, errore)) {
-        QFile::remove(temporaneo);
-        return false;
-    }
-    return true;
+    return RiscriviTriangoliInBlocchi(
+        triangoli, FiltroAltriModelli(colonne),
+        [&](ScritturaTabella& nuova) {
+            for (const ModelloTriangolato& m : modelli)
+                if (!ScriviTriangoli(nuova, m))
+                    return false;
+            return true;
+        },
+        errore);
 }
 
 // The provisional picture of a model's lines while it is triangulated.

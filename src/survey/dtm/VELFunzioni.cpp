@@ -164,26 +164,43 @@ double CalcolaEsposizioneTriangolo(double xa, double ya, double za, double xb, d
                     : CalcolaAngoloDirezione(m.X, m.Y, p.X, p.Y);
 }
 
+namespace {
+
+// P lies so far outside the box of segment 1-2 that its distance from the segment, however
+// rounded, exceeds the tolerance: the measure, with its arc tangent and sine, can be spared.
+bool FuoriDalRiquadroSegmento(double xp, double yp, double x1, double y1, double x2, double y2) {
+    constexpr double Margine = 10 * Tol;
+    return xp < std::min(x1, x2) - Margine || xp > std::max(x1, x2) + Margine ||
+           yp < std::min(y1, y2) - Margine || yp > std::max(y1, y2) + Margine;
+}
+
+bool VicinoAlSegmento(double xp, double yp, double x1, double y1, double x2, double y2) {
+    return !FuoriDalRiquadroSegmento(xp, yp, x1, y1, x2, y2) &&
+           CalcolaDistanzaPuntoSegmento(xp, yp, x1, y1, x2, y2) < Tol;
+}
+
+} // namespace
+
 bool ControllaPuntoInTriangolo(double xp, double yp, double, double xa, double ya, double,
                                double xb, double yb, double, double xc, double yc, double) {
     if (PuntiCoincidenti(xp, yp, xa, ya) || PuntiCoincidenti(xp, yp, xb, yb) ||
         PuntiCoincidenti(xp, yp, xc, yc))
         return true;
-    if (CalcolaDistanzaPuntoSegmento(xp, yp, xa, ya, xb, yb) < Tol ||
-        CalcolaDistanzaPuntoSegmento(xp, yp, xb, yb, xc, yc) < Tol ||
-        CalcolaDistanzaPuntoSegmento(xp, yp, xc, yc, xa, ya) < Tol)
+    if (VicinoAlSegmento(xp, yp, xa, ya, xb, yb) || VicinoAlSegmento(xp, yp, xb, yb, xc, yc) ||
+        VicinoAlSegmento(xp, yp, xc, yc, xa, ya))
         return true;
+    // Inside when the line from each vertex through P meets the opposite side: the first
+    // line that misses decides.
     const double vx[3] = {xa, xb, xc}, vy[3] = {ya, yb, yc};
-    int conta = 0;
     for (int v = 0; v < 3; ++v) {
         const int i = (v + 1) % 3, j = (v + 2) % 3;
         double x = 0, y = 0;
-        if (CalcolaIntersezioneRettaSegmento(vx[v], vy[v],
-                                             CalcolaAngoloDirezione(xp, yp, vx[v], vy[v]), vx[i],
-                                             vy[i], vx[j], vy[j], x, y))
-            ++conta;
+        if (!CalcolaIntersezioneRettaSegmento(vx[v], vy[v],
+                                              CalcolaAngoloDirezione(xp, yp, vx[v], vy[v]), vx[i],
+                                              vy[i], vx[j], vy[j], x, y))
+            return false;
     }
-    return conta == 3;
+    return true;
 }
 
 bool SegmentiConEstremoComune(double x1, double y1, double x2, double y2, double x3, double y3,

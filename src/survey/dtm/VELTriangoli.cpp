@@ -4,11 +4,14 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -288,4 +291,28 @@ bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& mode
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita) {
     FileIni impostazioni(RisolviPercorso(GlobaliLavoro.CartellaLavori + nomeLavoro + ".VEN"));
     return impostazioni.ScriviTesto("ELABORAZIONE_TRIANGOLI", "Eseguita", eseguita ? "1" : "0");
+}
+
+bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
+                                const std::function<bool(ScritturaTabella&)>& aggiungi,
+                                QString& errore) {
+    const QString percorso = triangoli.Percorso();
+    const QString temporaneo = CreaFileTemporaneo(percorso, errore);
+    if (temporaneo.isEmpty())
+        return false;
+    ScritturaTabella nuova;
+    const bool riuscita = nuova.Crea(temporaneo, triangoli.Struttura()) &&
+                          nuova.CopiaDa(triangoli, condizione) && aggiungi(nuova);
+    if (!riuscita || !nuova.Concludi()) {
+        errore = nuova.Errore();
+        nuova.Concludi();
+        QFile::remove(temporaneo);
+        return false;
+    }
+    triangoli.Chiudi();
+    if (!SostituisciFile(temporaneo, percorso, errore)) {
+        QFile::remove(temporaneo);
+        return false;
+    }
+    return true;
 }

@@ -59,6 +59,14 @@ bool ScriviTriangolo(Tabella& triangoli, const VerticeFronte& a, const VerticeFr
 bool ScriviTriangoli(Tabella& triangoli, const ModelloTriangolato& modello);
 // The same on a table written front to back, for a large model: its rows are never all held.
 bool ScriviTriangoli(ScritturaTabella& triangoli, const ModelloTriangolato& modello);
+// A new triangle table in place of the open one: its rows that satisfy the xBase `condizione`
+// (all of them when it is empty), then the rows `aggiungi` writes, written front to back under
+// a temporary name beside the table and renamed over it; the rows are never all held in
+// memory. The open table is closed on success; on failure it stays open and untouched and
+// `errore` says why.
+bool RiscriviTriangoliInBlocchi(Tabella& triangoli, const QString& condizione,
+                                const std::function<bool(ScritturaTabella&)>& aggiungi,
+                                QString& errore);
 // Records in the job's settings file that its triangles were computed, or (`eseguita` false)
 // that they must be computed again.
 bool RegistraTriangolazioneEseguita(const QString& nomeLavoro, bool eseguita = true);

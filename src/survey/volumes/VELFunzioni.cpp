@@ -187,25 +187,13 @@ void OrdinaPuntiPerAngolo(std::vector<IPunti>& punti, int primo, int ultimo) {
               [](const IPunti& p, const IPunti& q) { return p.Angolo < q.Angolo; });
 }
 
-namespace {
-
-// The volume triangles of one piece after another, their points looked up by position
-// among those of `punti` and added there.
-class TriangoliDaPezzi {
-  public:
-    TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi) : Punti(punti) {
-        Indice.Riserva(punti.size() + 2 * pezzi);
-        for (const IPunti& p : punti)
-            Indice.Aggiungi(p.X, p.Y);
-    }
-    void Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli);
-
-  private:
-    std::vector<IPunti>& Punti;
-    IndicePuntiVicini Indice{Tol};
-    int Contatore = 1;
-    std::vector<IPunti> W;
-};
+TriangoliDaPezzi::TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi)
+    : Punti(punti), Indice(Tol) {
+    UI().CursoreAttesa(true);
+    Indice.Riserva(punti.size() + 2 * pezzi);
+    for (const IPunti& p : punti)
+        Indice.Aggiungi(p.X, p.Y);
+}
 
 void TriangoliDaPezzi::Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli) {
     W.clear();
@@ -260,11 +248,8 @@ void TriangoliDaPezzi::Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli)
         triangoli.push_back(TriangoloVolume(W[0], W[k + 1], W[k + 2]));
 }
 
-} // namespace
-
 void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<IPunti>& punti,
                          std::vector<ITri>& triangoli) {
-    UI().CursoreAttesa(true);
     TriangoliDaPezzi volume(punti, pezzi.size());
     for (const ITri& pezzo : pezzi)
         volume.Aggiungi(pezzo, triangoli);
@@ -272,7 +257,6 @@ void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<IPunti>& pu
 
 void CreaTriangoliVolume(const PezziVolume& pezzi, std::vector<IPunti>& punti,
                          std::vector<ITri>& triangoli) {
-    UI().CursoreAttesa(true);
     punti.clear();
     punti.reserve(size_t(pezzi.ContaPunti()));
     for (qsizetype i = 0; i < pezzi.ContaPunti(); ++i)

@@ -9,6 +9,7 @@
 // elevation within 1e-7 of 999999.999 (QuotaSconosciuta) is unknown: a triangle that has
 // one carries no volume.
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/volumes/IndiciVolumi.h"
 
 #include <QString>
 
@@ -93,6 +94,19 @@ void CreaTriangoliVolume(const std::vector<ITri>& pezzi, std::vector<Volumi::IPu
 // the new ones.
 void CreaTriangoliVolume(const PezziVolume& pezzi, std::vector<Volumi::IPunti>& punti,
                          std::vector<ITri>& triangoli);
+// The same one piece at a time, for pieces made one by one and never all held: `pezzi` about
+// how many will come. Shows the hourglass when made.
+class TriangoliDaPezzi {
+  public:
+    TriangoliDaPezzi(std::vector<Volumi::IPunti>& punti, size_t pezzi);
+    void Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli);
+
+  private:
+    std::vector<Volumi::IPunti>& Punti;
+    IndicePuntiVicini Indice;
+    int Contatore = 1;
+    std::vector<Volumi::IPunti> W;
+};
 
 // The volume engine's order of the vertices of a triangle given as A, B, C with these X:
 // the positions (0 A, 1 B, 2 C) of the new A, B and C. A is the vertex of smallest X (the

@@ -141,17 +141,66 @@ bool ScriviTriangoliNuovoLavoro(const QString& lavoro, const PezziVolume& pezzi)
 
 } // namespace
 
-CampiTriangoloVolumi::CampiTriangoloVolumi(const Tabella& tabella) {
+namespace {
+
+template <class Struttura>
+void PosizioniCampiVolumi(const Struttura& tabella, CampiTriangoloVolumi& campi) {
     const auto posizioni = [&](std::initializer_list<const char*> nomi, int* posizione) {
         for (const char* nome : nomi)
             *posizione++ = tabella.PosizioneCampo(QString::fromLatin1(nome));
     };
-    posizioni({"VERTICE_A", "VERTICE_B", "VERTICE_C"}, Vertici.data());
-    posizioni({"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"}, Coordinate.data());
-    Quota = tabella.PosizioneCampo(QStringLiteral("QUOTA"));
+    posizioni({"VERTICE_A", "VERTICE_B", "VERTICE_C"}, campi.Vertici.data());
+    posizioni({"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"}, campi.Coordinate.data());
+    campi.Quota = tabella.PosizioneCampo(QStringLiteral("QUOTA"));
     posizioni(
         {"STERRO", "STERRO1", "STERRO2", "STERRO3", "RIPORTO", "RIPORTO1", "RIPORTO2", "RIPORTO3"},
-        Volumi.data());
+        campi.Volumi.data());
+}
+
+// The row being written in a table held in memory, as a table written front to back offers
+// its last record.
+struct RigaInMemoria {
+    Tabella& T;
+    int R;
+    bool ScriviTesto(int campo, const QString& valore) { return T.ScriviTesto(R, campo, valore); }
+    bool ScriviReale(int campo, double valore) { return T.ScriviReale(R, campo, valore); }
+};
+
+// The fields of a triangle row in the row begun, or, in the copy of its twin, only those
+// that differ from it.
+template <class Riga>
+bool ScriviCampiTriangoloVolumi(Riga& riga, const CampiTriangoloVolumi& campi, const ITri& t,
+                                const std::array<double, 3>& quote, const QString& modello,
+                                bool conVolumi, bool gemella) {
+    if (gemella)
+        return riga.ScriviTesto(campi.Quota, modello) &&
+               riga.ScriviReale(campi.Coordinate[2], quote[0]) &&
+               riga.ScriviReale(campi.Coordinate[5], quote[1]) &&
+               riga.ScriviReale(campi.Coordinate[8], quote[2]);
+    const double numeri[] = {t.XA, t.YA, quote[0], t.XB, t.YB, quote[1], t.XC, t.YC, quote[2]};
+    bool scritto = riga.ScriviTesto(campi.Vertici[0], t.VERTICE_A) &&
+                   riga.ScriviTesto(campi.Vertici[1], t.VERTICE_B) &&
+                   riga.ScriviTesto(campi.Vertici[2], t.VERTICE_C) &&
+                   riga.ScriviTesto(campi.Quota, modello);
+    for (size_t k = 0; k < campi.Coordinate.size(); ++k)
+        scritto = scritto && riga.ScriviReale(campi.Coordinate[k], numeri[k]);
+    if (!conVolumi)
+        return scritto;
+    const double volumi[] = {t.STERRO,  t.STERRO1,  t.STERRO2,  t.STERRO3,
+                             t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3};
+    for (size_t k = 0; k < campi.Volumi.size(); ++k)
+        scritto = scritto && riga.ScriviReale(campi.Volumi[k], volumi[k]);
+    return scritto;
+}
+
+} // namespace
+
+CampiTriangoloVolumi::CampiTriangoloVolumi(const Tabella& tabella) {
+    PosizioniCampiVolumi(tabella, *this);
+}
+
+CampiTriangoloVolumi::CampiTriangoloVolumi(const ScritturaTabella& tabella) {
+    PosizioniCampiVolumi(tabella, *this);
 }
 
 bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3>& quote,
@@ -160,22 +209,18 @@ bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3
 }
 
 bool ScriviTriangolo(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
-                     const std::array<double, 3>& quote, const QString& modello, bool conVolumi) {
-    const int r = tabella.Aggiungi();
-    const double numeri[] = {t.XA, t.YA, quote[0], t.XB, t.YB, quote[1], t.XC, t.YC, quote[2]};
-    bool scritto = tabella.ScriviTesto(r, campi.Vertici[0], t.VERTICE_A) &&
-                   tabella.ScriviTesto(r, campi.Vertici[1], t.VERTICE_B) &&
-                   tabella.ScriviTesto(r, campi.Vertici[2], t.VERTICE_C) &&
-                   tabella.ScriviTesto(r, campi.Quota, modello);
-    for (size_t k = 0; k < campi.Coordinate.size(); ++k)
-        scritto = scritto && tabella.ScriviReale(r, campi.Coordinate[k], numeri[k]);
-    if (!conVolumi)
-        return scritto;
-    const double volumi[] = {t.STERRO,  t.STERRO1,  t.STERRO2,  t.STERRO3,
-                             t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3};
-    for (size_t k = 0; k < campi.Volumi.size(); ++k)
-        scritto = scritto && tabella.ScriviReale(r, campi.Volumi[k], volumi[k]);
-    return scritto;
+                     const std::array<double, 3>& quote, const QString& modello, bool conVolumi,
+                     int gemella) {
+    RigaInMemoria riga{tabella, gemella >= 0 ? tabella.Duplica(gemella) : tabella.Aggiungi()};
+    return riga.R >= 0 &&
+           ScriviCampiTriangoloVolumi(riga, campi, t, quote, modello, conVolumi, gemella >= 0);
+}
+
+bool ScriviTriangolo(ScritturaTabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+                     const std::array<double, 3>& quote, const QString& modello, bool conVolumi,
+                     bool gemella) {
+    return (gemella ? tabella.AggiungiCopia() : tabella.Aggiungi()) &&
+           ScriviCampiTriangoloVolumi(tabella, campi, t, quote, modello, conVolumi, gemella);
 }
 
 ModelliVolumi LeggiModelliVolumi(const QString& lavoro) {

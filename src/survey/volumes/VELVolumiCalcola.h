@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class ScritturaTabella;
 class Tabella;
 
 // The job's models in the points table's order: display names and columns.
@@ -67,14 +68,23 @@ bool ScriviTriangolo(Tabella& tabella, const ITri& t, const std::array<double, 3
 // The positions of the fields it writes in one table, for a writer of many rows.
 struct CampiTriangoloVolumi {
     explicit CampiTriangoloVolumi(const Tabella& tabella);
+    explicit CampiTriangoloVolumi(const ScritturaTabella& tabella);
     std::array<int, 3> Vertici;
     std::array<int, 9> Coordinate; // XA, YA, ZA, XB ... ZC
     int Quota;
     std::array<int, 8> Volumi; // STERRO .. STERRO3, RIPORTO .. RIPORTO3
 };
+// `gemella`, when not -1, is a row this function wrote for the same triangle with the same
+// `conVolumi`: the new row starts as its copy and only the elevations and the model are
+// written, so that a triangle under two models has its numbers formatted once.
 bool ScriviTriangolo(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
                      const std::array<double, 3>& quote, const QString& modello,
-                     bool conVolumi = false);
+                     bool conVolumi = false, int gemella = -1);
+// The same row appended to a table written front to back; `gemella` true when the record
+// begun last is the row of the same triangle under another model, with the same `conVolumi`.
+bool ScriviTriangolo(ScritturaTabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+                     const std::array<double, 3>& quote, const QString& modello,
+                     bool conVolumi = false, bool gemella = false);
 
 // The buttons of a computation, by tag: 1 "Calcola", 2 to 4 the reports.
 enum TagCalcoloVolumi { TagCalcola = 1 };

@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELGrigliaPiana.h"
@@ -30,8 +31,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-
-using Volumi::IPunti;
 
 namespace {
 
@@ -124,7 +123,7 @@ class PuntiPerEst {
 
 // The final triangles and their points.
 struct TriangoliProiettati {
-    std::vector<IPunti> Punti;
+    std::vector<Volumi::IPunti> Punti;
     std::vector<ITri> Triangoli;
 };
 
@@ -157,7 +156,7 @@ bool ScriviPuntiProiezione(Tabella& punti, const QString& m1, const QString& m2,
     bool scritto = true;
     QHash<QString, std::vector<int>> perNome;
     for (size_t i = 0; i < p.Punti.size() && scritto; ++i) {
-        IPunti& q = p.Punti[i];
+        Volumi::IPunti& q = p.Punti[i];
         perNome[Normalizzato(q.Nome)].push_back(int(i));
         int r = indice.Cerca(q.X, q.Y);
         if (r >= 0) {
@@ -203,15 +202,28 @@ bool ScriviPuntiProiezione(Tabella& punti, const QString& m1, const QString& m2,
     return true;
 }
 
+// The last row written as the twin a second row can copy: its number in a table held in
+// memory, whether there is one in a table written front to back.
+int Gemella(const Tabella& tabella, bool scritta) {
+    return scritta ? tabella.ContaRecord() - 1 : -1;
+}
+
+bool Gemella(const ScritturaTabella&, bool scritta) {
+    return scritta;
+}
+
 // A triangle of the two surfaces as rows of the table: under the first model where its first
-// surface is known, under the second where its second is, each with the cut and fill.
-bool ScriviTriangoloModelli(Tabella& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
+// surface is known, under the second where its second is, each with the cut and fill; the
+// second row, where both are written, a copy of the first with its own elevations.
+template <class Triangoli>
+bool ScriviTriangoloModelli(Triangoli& tabella, const CampiTriangoloVolumi& campi, const ITri& t,
                             const QString& m1, const QString& m2) {
-    if (QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC) &&
-        !ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true))
+    const bool primo = QuotaConosciuta(t.ZA) && QuotaConosciuta(t.ZB) && QuotaConosciuta(t.ZC);
+    if (primo && !ScriviTriangolo(tabella, campi, t, {t.ZA, t.ZB, t.ZC}, m1, true))
         return false;
     return !(QuotaConosciuta(t.ZR1) && QuotaConosciuta(t.ZR2) && QuotaConosciuta(t.ZR3)) ||
-           ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true);
+           ScriviTriangolo(tabella, campi, t, {t.ZR1, t.ZR2, t.ZR3}, m2, true,
+                           Gemella(tabella, primo));
 }
 
 // The end of the writing of a run: the wait window closed, a failure told with its reason.
@@ -339,23 +351,28 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
 // Corner points of one intersection closer than this in X and in Y are one.
 constexpr double VicinanzaPezzo = 0.002;
 
-// A model's triangles for the fusion: vertex A the one of smallest X (the earlier of equals),
-// in order of XA and, on equal XA, of YA.
-std::vector<ITri> TriangoliPerX(const Tabella& tabella, const QString& modello) {
-    std::vector<ITri> lista;
+// The two models' triangles for the fusion, read in one pass: vertex A the one of smallest X
+// (the earlier of equals), in order of XA and, on equal XA, of YA.
+void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
+                   std::vector<ITri>& t1, std::vector<ITri>& t2) {
+    const CampiTriangoloVolumi campi(tabella);
+    const std::array<int, 9>& c = campi.Coordinate;
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
-        if (tabella.Cancellato(r) || Normalizzato(tabella.LeggiTesto(r, "QUOTA")) != modello)
+        if (tabella.Cancellato(r))
+            continue;
+        const QString modello = Normalizzato(tabella.LeggiTesto(r, campi.Quota));
+        if (modello != m1 && modello != m2)
             continue;
         ITri t;
-        t.VERTICE_A = tabella.LeggiTesto(r, "VERTICE_A");
-        t.VERTICE_B = tabella.LeggiTesto(r, "VERTICE_B");
-        t.VERTICE_C = tabella.LeggiTesto(r, "VERTICE_C");
-        t.XA = tabella.LeggiReale(r, "XA"), t.YA = tabella.LeggiReale(r, "YA");
-        t.ZA = tabella.LeggiReale(r, "ZA");
-        t.XB = tabella.LeggiReale(r, "XB"), t.YB = tabella.LeggiReale(r, "YB");
-        t.ZB = tabella.LeggiReale(r, "ZB");
-        t.XC = tabella.LeggiReale(r, "XC"), t.YC = tabella.LeggiReale(r, "YC");
-        t.ZC = tabella.LeggiReale(r, "ZC");
+        t.VERTICE_A = tabella.LeggiTesto(r, campi.Vertici[0]);
+        t.VERTICE_B = tabella.LeggiTesto(r, campi.Vertici[1]);
+        t.VERTICE_C = tabella.LeggiTesto(r, campi.Vertici[2]);
+        t.XA = tabella.LeggiReale(r, c[0]), t.YA = tabella.LeggiReale(r, c[1]);
+        t.ZA = tabella.LeggiReale(r, c[2]);
+        t.XB = tabella.LeggiReale(r, c[3]), t.YB = tabella.LeggiReale(r, c[4]);
+        t.ZB = tabella.LeggiReale(r, c[5]);
+        t.XC = tabella.LeggiReale(r, c[6]), t.YC = tabella.LeggiReale(r, c[7]);
+        t.ZC = tabella.LeggiReale(r, c[8]);
         if (t.XA > t.XB) {
             std::swap(t.VERTICE_A, t.VERTICE_B);
             std::swap(t.XA, t.XB), std::swap(t.YA, t.YB), std::swap(t.ZA, t.ZB);
@@ -364,12 +381,14 @@ std::vector<ITri> TriangoliPerX(const Tabella& tabella, const QString& modello) 
             std::swap(t.VERTICE_A, t.VERTICE_C);
             std::swap(t.XA, t.XC), std::swap(t.YA, t.YC), std::swap(t.ZA, t.ZC);
         }
-        lista.push_back(std::move(t));
+        if (modello == m1 && modello == m2)
+            t2.push_back(t);
+        (modello == m1 ? t1 : t2).push_back(std::move(t));
     }
-    std::stable_sort(lista.begin(), lista.end(), [](const ITri& a, const ITri& b) {
-        return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
-    });
-    return lista;
+    for (std::vector<ITri>* lista : {&t1, &t2})
+        std::stable_sort(lista->begin(), lista->end(), [](const ITri& a, const ITri& b) {
+            return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
+        });
 }
 
 RettangoloPiano Scatola(const ITri& t) {
@@ -384,9 +403,11 @@ bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b)
 // models, fanned into pieces whose vertices carry both elevations.
 class FusioneTriangoli {
   public:
-    // `punti` about how many corners will come, all inside `estensione`.
-    FusioneTriangoli(std::vector<ITri>& pezzi, size_t punti, const RettangoloPiano& estensione)
-        : Pezzi(pezzi) {
+    // `punti` about how many corners will come, all inside `estensione`; each piece made
+    // becomes volume triangles in `triangoli` at once.
+    FusioneTriangoli(TriangoliDaPezzi& volume, std::vector<ITri>& triangoli, size_t punti,
+                     const RettangoloPiano& estensione)
+        : Volume(volume), Triangoli(triangoli) {
         Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
                           estensione.MaxY);
         Creati.reserve(punti);
@@ -433,7 +454,7 @@ class FusioneTriangoli {
 
   private:
     void Offri(double x, double y) {
-        for (const IPunti& p : Angoli)
+        for (const Volumi::IPunti& p : Angoli)
             if (std::abs(p.X - x) < VicinanzaPezzo && std::abs(p.Y - y) < VicinanzaPezzo)
                 return;
         Angoli.push_back({QString(), x, y, 0, 0, 0});
@@ -444,16 +465,16 @@ class FusioneTriangoli {
         if (n < 3)
             return;
         double cx = 0, cy = 0;
-        for (const IPunti& p : Angoli)
+        for (const Volumi::IPunti& p : Angoli)
             cx += p.X, cy += p.Y;
         cx /= double(n), cy /= double(n);
-        for (IPunti& p : Angoli)
+        for (Volumi::IPunti& p : Angoli)
             p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
         for (size_t i = 0; i + 1 < n; ++i)
             for (size_t j = i + 1; j < n; ++j)
                 if (Angoli[i].Angolo > Angoli[j].Angolo)
                     std::swap(Angoli[i], Angoli[j]);
-        for (IPunti& p : Angoli) {
+        for (Volumi::IPunti& p : Angoli) {
             // A corner met before in the run takes that point's elevations.
             int k = Vicini.Cerca(p.X, p.Y);
             if (k < 0) {
@@ -465,11 +486,11 @@ class FusioneTriangoli {
                                                             t2.YB, t2.ZB, t2.XC, t2.YC, t2.ZC),
                                   0});
             }
-            const IPunti& c = Creati[size_t(k)];
+            const Volumi::IPunti& c = Creati[size_t(k)];
             p.Nome = c.Nome, p.Z1 = c.Z1, p.Z2 = c.Z2;
         }
         for (size_t i = 0; i + 2 < n; ++i) {
-            const IPunti &a = Angoli[0], &b = Angoli[i + 1], &c = Angoli[i + 2];
+            const Volumi::IPunti &a = Angoli[0], &b = Angoli[i + 1], &c = Angoli[i + 2];
             // Corners in a line (triangles touching along a side) enclose nothing.
             if (std::abs(AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y)) < TolleranzaGeometrica)
                 continue;
@@ -477,24 +498,26 @@ class FusioneTriangoli {
             t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1, t.ZR1 = a.Z2;
             t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1, t.ZR2 = b.Z2;
             t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1, t.ZR3 = c.Z2;
-            Pezzi.push_back(std::move(t));
+            Volume.Aggiungi(t, Triangoli);
         }
     }
 
-    std::vector<ITri>& Pezzi;
-    std::vector<IPunti> Angoli;
-    std::vector<IPunti> Creati;
+    TriangoliDaPezzi& Volume;
+    std::vector<ITri>& Triangoli;
+    std::vector<Volumi::IPunti> Angoli;
+    std::vector<Volumi::IPunti> Creati;
     IndicePuntiVicini Vicini{VicinanzaPezzo};
 };
 
-// The pieces of the ground both models cover. Model 1's triangles are taken in order of their
+// The pieces of the ground both models cover, as volume triangles and their points in `fusi`
+// (made as the pieces come, never all held). Model 1's triangles are taken in order of their
 // smallest X from the first that reaches east of model 2's west edge, up to those that begin
 // at its east edge; each meets model 2's triangles whose boxes overlap its own strictly, in
 // model 2's order.
-std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2) {
-    std::vector<ITri> pezzi;
+void PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
+                  TriangoliProiettati& fusi) {
     if (t1.empty() || t2.empty())
-        return pezzi;
+        return;
     double minX2 = t2.front().XA, maxX2 = t2.front().XA;
     std::vector<RettangoloPiano> scatole;
     scatole.reserve(t2.size());
@@ -506,9 +529,11 @@ std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<IT
         estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
     }
     const GrigliaPiana griglia(scatole);
+    // About four pieces a triangle of a pair over one ground; the room only spares copies.
     const size_t triangoli = t1.size() + t2.size();
-    pezzi.reserve(2 * triangoli);
-    FusioneTriangoli fusione(pezzi, 2 * triangoli, estensione);
+    fusi.Triangoli.reserve(5 * triangoli);
+    TriangoliDaPezzi volume(fusi.Punti, 4 * triangoli);
+    FusioneTriangoli fusione(volume, fusi.Triangoli, 2 * triangoli, estensione);
     size_t primo = 0;
     while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
            t1[primo].XC <= minX2)
@@ -523,7 +548,22 @@ std::vector<ITri> PezziFusione(const std::vector<ITri>& t1, const std::vector<IT
         if (i % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
-    return pezzi;
+}
+
+// The new job's triangle table with the fused triangles after its rows, two for most
+// triangles, never all held in memory.
+bool ScriviTriangoliFusi(Tabella& triangoli, const std::vector<ITri>& fusi, const QString& m1,
+                         const QString& m2, QString& errore) {
+    return RiscriviTriangoliInBlocchi(
+        triangoli, QString(),
+        [&](ScritturaTabella& nuova) {
+            const CampiTriangoloVolumi campi(nuova);
+            for (const ITri& t : fusi)
+                if (!ScriviTriangoloModelli(nuova, campi, t, m1, m2))
+                    return false;
+            return true;
+        },
+        errore);
 }
 
 // The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
@@ -551,8 +591,7 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         if (!triangoli.Apri(corrente.File(".vet")))
             return AvvisaProiezione("Attenzione: impossibile accedere al lavoro (1)",
                                     ProiezioneSenzaTabelle);
-        t1 = TriangoliPerX(triangoli, m1);
-        t2 = TriangoliPerX(triangoli, m2);
+        TriangoliPerX(triangoli, m1, m2, t1, t2);
     }
     Tabella punti, triangoli;
     if (!ApriTabelleProiezione(nuovo, punti, triangoli))
@@ -561,10 +600,8 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         return ProiezioneSenzaTabelle;
     Clessidra clessidra;
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
-    const std::vector<ITri> pezzi = PezziFusione(t1, t2);
     TriangoliProiettati fusi;
-    fusi.Triangoli.reserve(pezzi.size() + pezzi.size() / 8);
-    CreaTriangoliVolume(pezzi, fusi.Punti, fusi.Triangoli);
+    PezziFusione(t1, t2, fusi);
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Calcolo volume"));
     CalcolaVolumiPrismi(fusi.Triangoli);
     AggiornaFinestraAttesa(
@@ -572,21 +609,22 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         TraduciFormato("Salvataggio %s punti", {QString::number(fusi.Punti.size())}));
     bool scritto = true;
     punti.Riserva(int(fusi.Punti.size()));
-    for (const IPunti& p : fusi.Punti) {
+    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
+              nord = punti.PosizioneCampo("NORD"), z1 = punti.PosizioneCampo(m1),
+              z2 = punti.PosizioneCampo(m2);
+    for (const Volumi::IPunti& p : fusi.Punti) {
         const int r = punti.Aggiungi();
-        scritto = scritto && punti.ScriviTesto(r, "NUM", Normalizzato(p.Nome)) &&
-                  punti.ScriviReale(r, "EST", p.X) && punti.ScriviReale(r, "NORD", p.Y) &&
-                  punti.ScriviReale(r, m1, p.Z1) && punti.ScriviReale(r, m2, p.Z2);
+        scritto = scritto && punti.ScriviTesto(r, num, Normalizzato(p.Nome)) &&
+                  punti.ScriviReale(r, est, p.X) && punti.ScriviReale(r, nord, p.Y) &&
+                  punti.ScriviReale(r, z1, p.Z1) && punti.ScriviReale(r, z2, p.Z2);
     }
     AggiornaFinestraAttesa(
         AttesaMessaggio, 0,
         TraduciFormato("Salvataggio %s triangoli", {QString::number(fusi.Triangoli.size())}));
-    triangoli.Riserva(2 * int(fusi.Triangoli.size()));
-    const CampiTriangoloVolumi campi(triangoli);
-    for (size_t i = 0; i < fusi.Triangoli.size() && scritto; ++i)
-        scritto = ScriviTriangoloModelli(triangoli, campi, fusi.Triangoli[i], m1, m2);
-    const QString errore = punti.Errore().isEmpty() ? triangoli.Errore() : punti.Errore();
-    scritto = punti.Chiudi() && triangoli.Chiudi() && scritto;
+    QString errore = punti.Errore();
+    scritto = punti.Chiudi() && scritto;
+    if (scritto)
+        scritto = ScriviTriangoliFusi(triangoli, fusi.Triangoli, m1, m2, errore);
     return EsitoScrittura(scritto, errore);
 }
 

@@ -968,3 +968,55 @@ TEST_F(MotoreVolumi, EscConfermatoFermaIlCalcoloDovunqueSia) {
         EXPECT_EQ(Campo("STERRO"), sterro);
     }
 }
+
+// A triangle under two models is written as two rows, the second a copy of the first with its
+// own elevations and model: in a table held in memory and in one written front to back (over
+// more than one of its blocks) the file is, byte for byte, the one the rows written field by
+// field make.
+TEST_F(MotoreVolumi, RigheGemelleComeScritteCampoPerCampo) {
+    std::vector<ITri> triangoli;
+    for (int i = 0; i < 2500; ++i) {
+        ITri t;
+        t.VERTICE_A = QString::number(i), t.VERTICE_B = QString::number(i + 1);
+        t.VERTICE_C = QStringLiteral("XX%1").arg(i);
+        t.XA = 1000 + i * 0.125, t.YA = 2000.5, t.ZA = 100 + i * 0.001;
+        t.XB = t.XA + 3.25, t.YB = 2001.75, t.ZB = 101;
+        t.XC = t.XA, t.YC = 2004, t.ZC = 99.5;
+        t.ZR1 = t.ZA + 1, t.ZR2 = t.ZB - 2, t.ZR3 = t.ZC + 0.25;
+        t.STERRO = -i * 0.5, t.STERRO2 = -1.25, t.RIPORTO = i * 0.75, t.RIPORTO3 = 2.5;
+        triangoli.push_back(t);
+    }
+    const auto crea = [&](const char* nome) {
+        return CreaTabellaDaStruct("TRIANGOLI", Lavori(nome)) == 0;
+    };
+    ASSERT_TRUE(crea("CAMPI.vet") && crea("GEMELLE.vet"));
+    Tabella campoPerCampo, gemelle;
+    ASSERT_TRUE(campoPerCampo.Apri(Lavori("CAMPI.vet")) && gemelle.Apri(Lavori("GEMELLE.vet")));
+    const CampiTriangoloVolumi campi(campoPerCampo);
+    ScritturaTabella inBlocchi;
+    ASSERT_TRUE(inBlocchi.Crea(Lavori("BLOCCHI.vet"), campoPerCampo.Struttura()));
+    EXPECT_FALSE(inBlocchi.AggiungiCopia()); // no record to copy yet
+    const CampiTriangoloVolumi campiBlocchi(inBlocchi);
+    for (const ITri& t : triangoli) {
+        const std::array<double, 3> sopra{t.ZA, t.ZB, t.ZC}, sotto{t.ZR1, t.ZR2, t.ZR3};
+        ASSERT_TRUE(ScriviTriangolo(campoPerCampo, campi, t, sopra, "QUOTA1", true));
+        ASSERT_TRUE(ScriviTriangolo(campoPerCampo, campi, t, sotto, "QUOTA2", true));
+        ASSERT_TRUE(ScriviTriangolo(gemelle, campi, t, sopra, "QUOTA1", true));
+        ASSERT_TRUE(
+            ScriviTriangolo(gemelle, campi, t, sotto, "QUOTA2", true, gemelle.ContaRecord() - 1));
+        ASSERT_TRUE(ScriviTriangolo(inBlocchi, campiBlocchi, t, sopra, "QUOTA1", true));
+        ASSERT_TRUE(ScriviTriangolo(inBlocchi, campiBlocchi, t, sotto, "QUOTA2", true, true));
+    }
+    ASSERT_TRUE(campoPerCampo.Chiudi() && gemelle.Chiudi());
+    ASSERT_TRUE(inBlocchi.Concludi()) << inBlocchi.Errore().toStdString();
+    const QByteArray attesi = ContenutoFile(Lavori("CAMPI.vet"));
+    ASSERT_GT(attesi.size(), 2 << 20); // more than one block of the writer
+    EXPECT_TRUE(ContenutoFile(Lavori("GEMELLE.vet")) == attesi);
+    EXPECT_TRUE(ContenutoFile(Lavori("BLOCCHI.vet")) == attesi);
+    Tabella letta;
+    ASSERT_TRUE(letta.Apri(Lavori("BLOCCHI.vet")));
+    ASSERT_EQ(letta.ContaRecord(), 5000);
+    EXPECT_EQ(letta.LeggiTesto(4999, "QUOTA").trimmed(), "QUOTA2");
+    EXPECT_EQ(letta.LeggiReale(4999, "ZB"), 99);
+    EXPECT_EQ(letta.LeggiReale(4999, "RIPORTO"), 2499 * 0.75);
+}
