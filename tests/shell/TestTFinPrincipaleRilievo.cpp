@@ -239,6 +239,8 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "VolumiCreaPiano2Falde",
                                               "VolumiCreaPiano4Falde",
                                               "DividiAreaMultiplo",
+                                              "VolumiCrea2PianiIncl",
+                                              "VolumiPianoPerimetro",
                                               "SezioniEditaSingola",
                                               "SezioniOpzAvCancellaPun",
                                               "SezioniOpzAvAmplModQuote",
