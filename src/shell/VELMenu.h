@@ -65,6 +65,7 @@
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
 #include "survey/volumes/TFinPianoPerimetro.h"
+#include "survey/volumes/TFinVolOpzRicomponi.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
 #include "survey/volumes/TFinVolumiCrea2PI.h"
 #include "survey/volumes/VELCalcoloFalde.h"
@@ -407,7 +408,7 @@ inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = nul
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
 inline constexpr InoltroRilievo ScomponiModelli1Click = [] { MostraScomponiModelli(); };
-inline constexpr InoltroRilievo RicomposizioneClick = nullptr; // ApriRicomponiModelli
+inline constexpr InoltroRilievo RicomposizioneClick = ApriRicomponiModelli;
 inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = [] {
     CancellaTriangoliSterroRiporto(-1);
 };

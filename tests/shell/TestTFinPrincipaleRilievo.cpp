@@ -241,6 +241,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "DividiAreaMultiplo",
                                               "VolumiCrea2PianiIncl",
                                               "VolumiPianoPerimetro",
+                                              "Ricomposizione",
                                               "SezioniEditaSingola",
                                               "SezioniOpzAvCancellaPun",
                                               "SezioniOpzAvAmplModQuote",
