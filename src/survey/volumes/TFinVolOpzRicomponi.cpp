@@ -8,6 +8,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/FinestraPuntiQt.h"
 #include "survey/volumes/VELVolOpzAvaRicomponi.h"
 
 #include <QFileInfo>
@@ -114,6 +115,8 @@ void TFinVolOpzRicomponi::OkClick() {
 }
 
 void ApriRicomponiModelli() {
+    if (!LavoroCorrentePresente())
+        return;
     if (!LavoroScomposto() &&
         MostraMessaggioAvviso(Traduci("ATTENZIONE: Si sta cercando di eseguire la "
                                       "ricomposizine su un lavoro\n non scomposto. Continuare?:"),

@@ -17,6 +17,7 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/volumes/PianiQt.h"
 
@@ -198,6 +199,9 @@ void ApriCreaDuePianiInclinati(unsigned char) {
         DialogoDuePiani->activateWindow();
         return;
     }
+    // Without a job there is neither a points plan to draw nor a point to pick.
+    if (!LavoroCorrentePresente())
+        return;
     auto* dialogo = new TFinVolumiCrea2PI;
     DialogoDuePiani = dialogo;
     {

@@ -226,3 +226,10 @@ TEST_F(DuePianiSullaFinestra, PianoDaPerimetroOffreLeSceltaENonCambiaNulla) {
         TabelleIntatte();
     }
 }
+
+TEST_F(DuePianiSullaFinestra, SenzaLavoroCorrenteNessunDialogo) {
+    GlobaliLavoro.NomeLavoro = "?";
+    Menu("VolumiCrea2PianiIncl");
+    EXPECT_EQ(FinestraCreaDuePiani(), nullptr);
+    EXPECT_EQ(Testi(), QStringList{"Nessun lavoro corrente"});
+}
