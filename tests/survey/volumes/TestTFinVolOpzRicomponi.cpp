@@ -217,3 +217,29 @@ TEST_F(RicomposizioneTest, UnGuastoDopoLaCreazioneTogliIlLavoro) {
     EXPECT_FALSE(Esiste("RIC"));
     EXPECT_FALSE(Testi().contains("Lavoro creato correttamente"));
 }
+
+TEST_F(RicomposizioneTest, UnModelloOltreIlSestoSiCopiaPerLaSuaColonna) {
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File("SCOMP", ".vew")));
+        ASSERT_LT(AggiungiModelloPunti(punti, "SCOMP", true, 0, QuotaSconosciuta), 0);
+        ASSERT_TRUE(punti.ScriviReale(2, "QUOTA7", 107));
+        ASSERT_TRUE(punti.Chiudi());
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File("SCOMP", ".vet")));
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "QUOTA", "QUOTA7");
+        t.ScriviTesto(r, "VERTICE_A", "P3");
+        t.ScriviReale(r, "AREA", 7);
+        ASSERT_TRUE(t.Chiudi());
+    }
+    EXPECT_EQ(RicomponiModelli("RIC", "0000001"), RicomposizioneFatta);
+    const auto triangoli = RecordDaFuori(Nuovo(".vet"));
+    ASSERT_EQ(triangoli.size(), 1);
+    EXPECT_EQ(triangoli[0].value("VERTICE_A"), "P3");
+    EXPECT_EQ(triangoli[0].value("AREA").toDouble(), 7);
+    const auto punti = RecordDaFuori(Nuovo(".vew"));
+    ASSERT_EQ(punti.size(), 1);
+    EXPECT_EQ(punti[0].value("NUM"), "P3");
+    EXPECT_EQ(punti[0].value("QUOTA1").toDouble(), 107);
+}
