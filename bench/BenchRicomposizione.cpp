@@ -4,10 +4,10 @@
 // current job's tables to the new job written, beside the plain copy of the same points
 // into a new points table in the same run (the yardstick: the reading and writing that no
 // recomposition can avoid). Counters: the ratio to the copy and the rows written.
+#include "CartellaLavoriBench.h"
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -16,9 +16,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/volumes/VELVolOpzAvaRicomponi.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -28,16 +26,10 @@
 namespace {
 
 struct LavoroRicomposizione {
-    QTemporaryDir Cartella;
+    CartellaLavoriBench Cartella;
     int Lato = 0;
     explicit LavoroRicomposizione(int punti) {
-        StatoCAD.CartellaProgramma = Cartella.path() + "/";
-        QFile::copy(CartellaDefaultProgramma() + "STRUCT.INF",
-                    StatoCAD.CartellaProgramma + "STRUCT.INF");
-        GlobaliLavoro.CartellaLavori = StatoCAD.CartellaProgramma + "Dati/";
-        StatoCAD.CartellaTemporanea = StatoCAD.CartellaProgramma + "Tmp/";
-        QDir().mkpath(GlobaliLavoro.CartellaLavori);
-        QDir().mkpath(StatoCAD.CartellaTemporanea);
+        Cartella.Attiva();
         QString percorso = GlobaliLavoro.CartellaLavori + "SCOMP.VEW";
         CreaLavoro(nullptr, percorso);
         GlobaliLavoro.NomeLavoro = "SCOMP";
