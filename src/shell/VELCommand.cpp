@@ -174,6 +174,8 @@ void RegistraComandiRilievo() {
     // The job points picked for the section that the input-from-points window holds.
     RegistraGestoriComando({ComandoInputSezioneDaPunti},
                            {InputSezioneDaPuntiMouseDown, nullptr, InputSezioneDaPuntiKeyDown});
+    // The two points of the design planes through two points.
+    RegistraGestoriComando({ComandoPuntiDuePiani}, {SelezionaPuntoDuePiani, nullptr, nullptr});
     // The group's areas and volumes: their dialog and the placing of their reports.
     ImpostaDialogoGruppoSezCalcola(MostraGruppoSezCalcAreaVolume);
     ImpostaDialogoCompensaSezioni(MostraFinSezioniCompensa);

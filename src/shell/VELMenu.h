@@ -66,7 +66,10 @@
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
 #include "survey/sections/VELSezioniStampa.h"
+#include "survey/volumes/TFinPianoPerimetro.h"
+#include "survey/volumes/TFinVolOpzRicomponi.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
+#include "survey/volumes/TFinVolumiCrea2PI.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
@@ -389,6 +392,13 @@ inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = [] {
     CalcolaFalde(1);
 };
 inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
+// ApriCreaDuePianiInclinati (0)
+inline constexpr InoltroRilievo VolumiCrea2PianiInclClick = [] { ApriCreaDuePianiInclinati(0); };
+// PreparaModelliProgetto (2, 3, 1, 1), then ApriPianoPerimetro
+inline constexpr InoltroRilievo VolumiPianoPerimetroClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 1);
+    ApriPianoPerimetro();
+};
 // ApriVolumiCalcola; 2206, 2610
 inline constexpr InoltroRilievo VolumiCalcolaClick = [] { ApriVolumiCalcola(); };
 // DisegnaPlanimSterriRiporti (kind)
@@ -411,7 +421,7 @@ inline constexpr InoltroRilievo PLANIMETRIASTERRIERIPORTIPERSPESSORI1Click = [] 
 inline constexpr InoltroRilievo VolumiOpzAvScomponiTriClick = [] { ProiettaModelli("", "", 0); };
 inline constexpr InoltroRilievo Fusionedeimodelli1Click = [] { ProiettaModelli("", "", 1); };
 inline constexpr InoltroRilievo ScomponiModelli1Click = [] { MostraScomponiModelli(); };
-inline constexpr InoltroRilievo RicomposizioneClick = nullptr; // ApriRicomponiModelli
+inline constexpr InoltroRilievo RicomposizioneClick = ApriRicomponiModelli;
 inline constexpr InoltroRilievo VolumiOpzAvCancTriangSterroClick = [] {
     CancellaTriangoliSterroRiporto(-1);
 };

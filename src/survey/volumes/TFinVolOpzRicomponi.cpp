@@ -1,0 +1,127 @@
+#include "survey/volumes/TFinVolOpzRicomponi.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VARFinG.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/FinestraPuntiQt.h"
+#include "survey/volumes/VELVolOpzAvaRicomponi.h"
+
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString SezioneRicomposizione = QStringLiteral("RICOMPOSIZIONE");
+
+} // namespace
+
+TFinVolOpzRicomponi::TFinVolOpzRicomponi(QWidget* genitore) : QDialog(genitore) {
+    setObjectName("FinVolOpzRicomponi");
+    setWindowTitle(Traduci("Ricomponi Modelli"));
+
+    auto* strati = new QGroupBox(Traduci("Strati modelllo"), this);
+    auto* testi = new QVBoxLayout;
+    for (const char* testo : {"Scegli gli strati", "che vuoi", "Ricomporre"})
+        testi->addWidget(new QLabel(Traduci(testo), strati));
+    testi->addStretch();
+    ElencoQuote = new QListWidget(strati);
+    ElencoQuote->setObjectName("ElencoQuote");
+    auto* rigaStrati = new QHBoxLayout(strati);
+    rigaStrati->addLayout(testi);
+    rigaStrati->addWidget(ElencoQuote);
+
+    auto* destinazione = new QGroupBox(Traduci("Lavoro di destinazione:"), this);
+    NomeLavoro = new QLineEdit(destinazione);
+    NomeLavoro->setObjectName("NomeLavoro");
+    Sfoglia = new QPushButton(Traduci("Sfoglia ..."), destinazione);
+    Sfoglia->setObjectName("Sfoglia");
+    auto* rigaLavoro = new QHBoxLayout(destinazione);
+    rigaLavoro->addWidget(NomeLavoro);
+    rigaLavoro->addWidget(Sfoglia);
+
+    Ok = new QPushButton(Traduci("OK"), this);
+    Ok->setObjectName("Ok");
+    Ok->setDefault(true);
+    Annulla = new QPushButton(Traduci("Annulla"), this);
+    Annulla->setObjectName("Annulla");
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addStretch();
+    pulsanti->addWidget(Ok);
+    pulsanti->addWidget(Annulla);
+
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addWidget(strati);
+    colonna->addWidget(destinazione);
+    colonna->addLayout(pulsanti);
+
+    connect(Sfoglia, &QPushButton::clicked, this, &TFinVolOpzRicomponi::SfogliaClick);
+    connect(Ok, &QPushButton::clicked, this, &TFinVolOpzRicomponi::OkClick);
+    connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinVolOpzRicomponi::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TFinVolOpzRicomponi::FormShow() {
+    ElencoQuote->clear();
+    const QString scelta =
+        FileIni(FileImpostazioniRilievo()).LeggiTesto(SezioneRicomposizione, "ElencoQuote");
+    const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        auto* voce = new QListWidgetItem(nomi[i], ElencoQuote);
+        voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
+        voce->setCheckState(i < scelta.size() && scelta[i] == '1' ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void TFinVolOpzRicomponi::SfogliaClick() {
+    const QString file =
+        UI().ScegliFileDaAprire(Traduci("Lavoro di destinazione:"), GlobaliLavoro.CartellaLavori,
+                                Traduci("Lavori (*.vew *.VEW)"));
+    if (!file.isEmpty())
+        NomeLavoro->setText(QFileInfo(file).fileName());
+}
+
+void TFinVolOpzRicomponi::OkClick() {
+    QString scelta;
+    for (int i = 0; i < ElencoQuote->count(); ++i)
+        scelta += ElencoQuote->item(i)->checkState() == Qt::Checked ? '1' : '0';
+    FileIni(FileImpostazioniRilievo()).ScriviTesto(SezioneRicomposizione, "ElencoQuote", scelta);
+    const QString nome = NomeLavoro->text().trimmed();
+    if (nome.isEmpty()) {
+        MostraMessaggio(Traduci("ATTENZIONE: è necessario specificare il nome del lavoro"),
+                        MB_OK | MB_ICONWARNING);
+        return;
+    }
+    if (!ControllaNomeLavoro((GlobaliLavoro.CartellaLavori + nome + ".vew").trimmed()))
+        return;
+    RicomponiModelli(nome, scelta);
+    accept();
+}
+
+void ApriRicomponiModelli() {
+    if (!LavoroCorrentePresente())
+        return;
+    if (!LavoroScomposto() &&
+        MostraMessaggioAvviso(Traduci("ATTENZIONE: Si sta cercando di eseguire la "
+                                      "ricomposizine su un lavoro\n non scomposto. Continuare?:"),
+                              MB_YESNO) != IDYES)
+        return;
+    TFinVolOpzRicomponi finestra;
+    finestra.exec();
+}

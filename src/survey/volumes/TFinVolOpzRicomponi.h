@@ -1,0 +1,30 @@
+#pragma once
+// "Ricomponi Modelli": the models of the current job to put together again and the name of
+// the new job that receives them. The choice is kept in ZOV.ini [RICOMPOSIZIONE].
+#include <QDialog>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+class TFinVolOpzRicomponi : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TFinVolOpzRicomponi(QWidget* genitore = nullptr);
+
+    void FormShow();
+    void SfogliaClick();
+    void OkClick();
+
+    QListWidget* ElencoQuote;
+    QLineEdit* NomeLavoro;
+    QPushButton* Sfoglia;
+    QPushButton* Ok;
+    QPushButton* Annulla;
+
+  protected:
+    void showEvent(QShowEvent* evento) override;
+};
+
+// On a job not marked as decomposed asks first (No ends); then shows the dialog modally.
+void ApriRicomponiModelli();
