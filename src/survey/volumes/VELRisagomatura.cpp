@@ -1,0 +1,321 @@
+#include "survey/volumes/VELRisagomatura.h"
+
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/FinestraAttesa.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "platform/Percorsi.h"
+#include "platform/Tabella.h"
+#include "platform/Traduzione.h"
+#include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELTriangolazione.h"
+#include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELInfoLavoro.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/volumes/VELVolumiRicerca.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+using namespace Progetto;
+
+namespace {
+
+DialogoRisagomatura DialogoRisagomaturaAttivo = nullptr;
+
+const QString SezioneRisag = QStringLiteral("VOLUMI");
+
+// A drawn line's end lies on a point, and two lines cross away from their ends, beyond this.
+constexpr double TolleranzaRisag = 1e-7;
+
+QString FileRisag(const char* estensione) {
+    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
+}
+
+int RifiutaRisag(const QString& testo, int esito) {
+    UI().CursoreAttesa(false);
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
+    return esito;
+}
+
+QString DescrizioneRisag(int modo) {
+    return QStringLiteral("Risag") + QString::number(modo + 1);
+}
+
+double DistanzaRisag(double e1, double n1, double e2, double n2) {
+    return std::hypot(e1 - e2, n1 - n2);
+}
+
+// The point of the list within the tolerance of (est, nord), or none.
+const TPunto* PuntoIn(const TArrayPunto& punti, double est, double nord) {
+    for (const TPunto& p : punti)
+        if (DistanzaRisag(p.Est, p.Nord, est, nord) <= TolleranzaRisag)
+            return &p;
+    return nullptr;
+}
+
+// The segment crosses the other at a point away from both of its own ends.
+bool TagliaLontanoDagliEstremi(const TLinea& l, const TLinea& altra) {
+    double x = 0, y = 0;
+    if (!CalcolaIntersezioneSegmenti(l.A.Est, l.A.Nord, l.B.Est, l.B.Nord, altra.A.Est,
+                                     altra.A.Nord, altra.B.Est, altra.B.Nord, x, y))
+        return false;
+    return DistanzaRisag(x, y, l.A.Est, l.A.Nord) > TolleranzaRisag &&
+           DistanzaRisag(x, y, l.B.Est, l.B.Nord) > TolleranzaRisag;
+}
+
+ICont Lato(const TPunto& a, const TPunto& b, const QString& campo, const char* tipo) {
+    ICont c;
+    c.NomeA = a.Nome, c.XA = a.Est, c.YA = a.Nord, c.ZA = a.Quota;
+    c.NomeB = b.Nome, c.XB = b.Est, c.YB = b.Nord, c.ZB = b.Quota;
+    c.Quota = campo;
+    c.Tipo = tipo;
+    return c;
+}
+
+// The new model written whole: its column with the new elevations, the reference boundary
+// at those elevations, its description. The users' point descriptions stay. The model
+// number, 0 when nothing was written.
+int ScriviModelloRisagomato(int modo, const TArrayPunto& punti, const TArrayLinea& linee) {
+    Tabella tabPunti, tabLinee, info, nuova;
+    const auto chiudi = [&] {
+        for (Tabella* t : {&tabPunti, &tabLinee, &info, &nuova})
+            t->Abbandona();
+    };
+    if (ApriTabella(tabPunti, FileRisag(".vew")) != 0 ||
+        ApriTabella(tabLinee, FileRisag(".vec")) != 0 ||
+        ApriTabella(info, FileRisag(".vef")) != 0) {
+        chiudi();
+        RifiutaRisag(Traduci("Errore durante l'apertura del lavoro"), 0);
+        return 0;
+    }
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("RISAG___.TMP");
+    const int aggiunto =
+        PreparaModelloPunti(tabPunti, true, 0, QuotaSconosciuta, temporaneo, nuova);
+    if (aggiunto >= 0) {
+        chiudi();
+        QFile::remove(temporaneo);
+        return 0;
+    }
+    const int numero = -aggiunto;
+    const QString campo = QStringLiteral("QUOTA") + QString::number(numero);
+    QHash<QString, double> quote;
+    {
+        FaseAttesa attesa(Traduci("Salvataggio punti"), int(punti.size()), 1000);
+        for (size_t i = 0; i < punti.size(); ++i) {
+            attesa.Avanza(int(i));
+            nuova.ScriviReale(punti[i].Riga, campo, punti[i].Quota);
+            quote.insert(punti[i].Nome, punti[i].Quota);
+        }
+    }
+    {
+        FaseAttesa attesa(Traduci("Salvataggio contorni"), int(linee.size()), 1000);
+        for (size_t i = 0; i < linee.size(); ++i) {
+            attesa.Avanza(int(i));
+            const TLinea& l = linee[i];
+            if (l.Discontinuita)
+                continue;
+            const int r = tabLinee.Aggiungi();
+            tabLinee.ScriviTesto(r, "PA", l.A.Nome);
+            tabLinee.ScriviTesto(r, "PB", l.B.Nome);
+            tabLinee.ScriviTesto(r, "TPL", "C");
+            tabLinee.ScriviTesto(r, "QUOTA", campo);
+            tabLinee.ScriviReale(r, "XA", l.A.Est);
+            tabLinee.ScriviReale(r, "YA", l.A.Nord);
+            tabLinee.ScriviReale(r, "ZA", quote.value(l.A.Nome, l.A.Quota));
+            tabLinee.ScriviReale(r, "XB", l.B.Est);
+            tabLinee.ScriviReale(r, "YB", l.B.Nord);
+            tabLinee.ScriviReale(r, "ZB", quote.value(l.B.Nome, l.B.Quota));
+        }
+    }
+    info.ScriviTesto(RigaInfoNuovoModello(info, campo), "DESCR", DescrizioneRisag(modo));
+    const QString filePunti = tabPunti.Percorso();
+    tabPunti.Abbandona();
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Risagomatura"));
+    transazione.AggiungiCopia(nuova, filePunti);
+    transazione.Aggiungi(tabLinee);
+    transazione.Aggiungi(info);
+    const bool scritto = transazione.Conferma();
+    chiudi();
+    QFile::remove(temporaneo);
+    if (!scritto) {
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    NominaNuovoModello(GlobaliLavoro.NomeLavoro, numero);
+    AggiornaInfoModelli(nullptr, nullptr);
+    return numero;
+}
+
+// The visible lines of the drawing.
+TArrayLinea LineeDisegnate() {
+    TArrayLinea linee;
+    for (const auto& e : StatoCAD.ListaEntita)
+        if (e->Ruolo == 'E' && e->Tipo == 'L' && e->Nascosto == 0 &&
+            e->Colore != GlobaliLavoro.ColoreContorni) {
+            TLinea l;
+            l.A.Est = e->X1, l.A.Nord = e->Y1;
+            l.B.Est = e->X2, l.B.Nord = e->Y2;
+            linee.push_back(l);
+        }
+    return linee;
+}
+
+} // namespace
+
+ImpostazioniRisagomatura LeggiImpostazioniRisagomatura() {
+    const FileIni ini(FileImpostazioniRilievo());
+    ImpostazioniRisagomatura i;
+    i.Modo = ini.LeggiIntero(SezioneRisag, "Risagomatura_Modo", 0);
+    i.CompensoLin = ini.LeggiBooleano(SezioneRisag, "Risagomatura_Modo_Lin", false);
+    i.CompensoRac = ini.LeggiBooleano(SezioneRisag, "Risagomatura_Modo_Rac", false);
+    i.Suddivisioni = ini.LeggiIntero(SezioneRisag, "Risagomatura_Sudd", 1);
+    i.QuotaIniziale = ini.LeggiTesto(SezioneRisag, "Risagomatura_Quota_Iniziale").trimmed();
+    i.QuotaProgetto = ini.LeggiTesto(SezioneRisag, "Risagomatura_Quota_Progetto").trimmed();
+    return i;
+}
+
+void ScriviImpostazioniRisagomatura(const ImpostazioniRisagomatura& i) {
+    FileIni ini(FileImpostazioniRilievo());
+    ini.ScriviIntero(SezioneRisag, "Risagomatura_Modo", i.Modo);
+    ini.ScriviBooleano(SezioneRisag, "Risagomatura_Modo_Lin", i.CompensoLin);
+    ini.ScriviBooleano(SezioneRisag, "Risagomatura_Modo_Rac", i.CompensoRac);
+    ini.ScriviIntero(SezioneRisag, "Risagomatura_Sudd", i.Suddivisioni);
+    ini.ScriviTesto(SezioneRisag, "Risagomatura_Quota_Iniziale", i.QuotaIniziale);
+    ini.ScriviTesto(SezioneRisag, "Risagomatura_Quota_Progetto", i.QuotaProgetto);
+}
+
+bool ModoRisagomaturaDisponibile(int modo) {
+    return modo == RisagProporzionale || modo == RisagDalContorno;
+}
+
+void QuoteProporzionali(TArrayPunto& punti, const TArrayPunto& base, double percentuale) {
+    for (size_t i = 0; i < punti.size() && i < base.size(); ++i) {
+        punti[i].Quota += (base[i].Quota - punti[i].Quota) * percentuale / 100;
+        punti[i].Tag = QStringLiteral("SI");
+    }
+}
+
+bool QuoteDalContorno(TArrayPunto& punti, const TArrayLinea& linee, const TArrayLinea& disegnate,
+                      const QString& campo) {
+    QSet<QString> vertici;
+    std::vector<ICont> aperto;
+    for (const TLinea& l : linee)
+        if (!l.Discontinuita) {
+            vertici.insert(l.A.Nome);
+            vertici.insert(l.B.Nome);
+            aperto.push_back(Lato(l.A, l.B, campo, "C"));
+        }
+    std::vector<ICont> lati = aperto;
+    QSet<QString> nodi = vertici;
+    for (size_t k = 0; k < disegnate.size(); ++k) {
+        const TLinea& d = disegnate[k];
+        const TPunto* a = PuntoIn(punti, d.A.Est, d.A.Nord);
+        const TPunto* b = PuntoIn(punti, d.B.Est, d.B.Nord);
+        if (!a || !b || a == b)
+            continue;
+        bool taglia = false;
+        for (const TLinea& l : linee)
+            taglia = taglia || TagliaLontanoDagliEstremi(d, l);
+        for (size_t j = k + 1; j < disegnate.size(); ++j)
+            taglia = taglia || TagliaLontanoDagliEstremi(d, disegnate[j]);
+        if (taglia)
+            continue;
+        lati.push_back(Lato(*a, *b, campo, "D"));
+        nodi.insert(a->Nome);
+        nodi.insert(b->Nome);
+    }
+    std::vector<IPunti> elementi;
+    for (const TPunto& p : punti)
+        if (nodi.contains(p.Nome))
+            elementi.push_back({p.Nome, p.Est, p.Nord, p.Quota, campo});
+    std::vector<ITri> superficie;
+    if (TriangolaPuntiStrato(elementi, aperto, lati, campo, superficie) != 0)
+        return false;
+    TArrayTriangolo triangoli;
+    for (const ITri& x : superficie) {
+        TTriangolo t;
+        t.A.Est = x.XA, t.A.Nord = x.YA, t.A.Quota = x.ZA;
+        t.B.Est = x.XB, t.B.Nord = x.YB, t.B.Quota = x.ZB;
+        t.C.Est = x.XC, t.C.Nord = x.YC, t.C.Quota = x.ZC;
+        triangoli.push_back(t);
+    }
+    const IndicePiano indice(triangoli);
+    for (TPunto& p : punti) {
+        if (vertici.contains(p.Nome)) {
+            p.Tag = QStringLiteral("NO");
+            continue;
+        }
+        p.Quota = QuotaPuntoSuTIN(p, indice);
+        p.Tag = QStringLiteral("SI");
+    }
+    return true;
+}
+
+int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayLinea& disegnate) {
+    const int modo = impostazioni.Modo;
+    const int suddivisioni = std::abs(impostazioni.Suddivisioni);
+    const QString rif = impostazioni.QuotaProgetto;
+    const QString base = modo == RisagProporzionale ? impostazioni.QuotaIniziale : rif;
+    if (rif.isEmpty() || base.isEmpty() || (modo < RisagDepressioni && suddivisioni <= 1))
+        return RisagomaturaAnnullata;
+    if (!ModoRisagomaturaDisponibile(modo))
+        return RifiutaRisag(TraduciFormato("Comando non ancora disponibile: %s",
+                                           {Traduci("PROGETTO CON RISAGOMATURA...")}),
+                            RisagomaturaNonDisponibile);
+    if (modo == RisagDalContorno && disegnate.empty())
+        return RifiutaRisag(
+            Traduci("E' necessario disegnare almeno una linea per poter proseguire"),
+            RisagomaturaSenzaLinee);
+    TArrayPunto punti;
+    TArrayLinea linee;
+    TArrayTriangolo triangoli;
+    int ultimoNumero = 0;
+    if (!LeggiPuntiModello(punti, ultimoNumero, rif))
+        return RifiutaRisag(Traduci("Errore durante l'apertura del lavoro"),
+                            RisagomaturaLavoroNonAperto);
+    if (!LeggiLineeModello(linee, rif))
+        return RifiutaRisag(TraduciFormato("Contorni in %s non presenti", {rif}),
+                            RisagomaturaSenzaContorni);
+    if (!LeggiTriangoliModello(triangoli, rif))
+        return RifiutaRisag(TraduciFormato("Triangoli in %s non presenti", {rif}),
+                            RisagomaturaSenzaTriangoli);
+    Clessidra clessidra;
+    if (modo == RisagProporzionale) {
+        TArrayPunto puntiBase;
+        int ultimoBase = 0;
+        if (!LeggiPuntiModello(puntiBase, ultimoBase, base))
+            return RisagomaturaLavoroNonAperto;
+        QuoteProporzionali(punti, puntiBase, suddivisioni);
+    } else if (!QuoteDalContorno(punti, linee, disegnate, rif)) {
+        return RifiutaRisag(Traduci("Errore: Impossibile continuare"), RisagomaturaNonScritta);
+    }
+    const int numero = ScriviModelloRisagomato(modo, punti, linee);
+    if (numero <= 0)
+        return RisagomaturaNonScritta;
+    EseguiTriangolazione(-2);
+    if (!CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
+        return RisagomaturaNonCompensata;
+    return RisagomaturaCreata;
+}
+
+void ImpostaDialogoRisagomatura(DialogoRisagomatura dialogo) {
+    DialogoRisagomaturaAttivo = dialogo;
+}
+
+int EseguiRisagomatura() {
+    if (!DialogoRisagomaturaAttivo || !DialogoRisagomaturaAttivo())
+        return RisagomaturaAnnullata;
+    const ImpostazioniRisagomatura impostazioni = LeggiImpostazioniRisagomatura();
+    return CreaRisagomatura(impostazioni, impostazioni.Modo == RisagDalContorno ? LineeDisegnate()
+                                                                                : TArrayLinea{});
+}
