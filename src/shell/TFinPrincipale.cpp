@@ -58,12 +58,14 @@
 #include "survey/volumes/TFinCalcFalde.h"
 #include "survey/volumes/TFinCalcFiguraGeom.h"
 #include "survey/volumes/TFinDividiAreaMultiplo.h"
+#include "survey/volumes/TFinRisagomatura.h"
 #include "survey/volumes/TFinVolumiCancTri.h"
 #include "survey/volumes/TFinVolumiCrea.h"
 #include "survey/volumes/TFinVolumiRicerca.h"
 #include "survey/volumes/TFinVolumiScomponiTri.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
+#include "survey/volumes/VELRisagomatura.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -178,6 +180,7 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
     ImpostaDialogoRigenModelli(MostraVolumiRigenModelli);
     ImpostaDialogoCancTri(MostraVolumiCancTri);
     ImpostaDialogoFalde(MostraCalcFalde);
+    ImpostaDialogoRisagomatura(MostraRisagomatura);
     ImpostaDialogoAreaMultiplo(MostraDividiAreaMultiplo);
     ImpostaDialogoMomenti(MostraMomentiTrasporto);
     ImpostaDialogoSterriRiporti(MostraPlanimSterriRiporti);
@@ -233,6 +236,7 @@ TFinPrincipale::~TFinPrincipale() {
     ImpostaDialogoRigenModelli(nullptr);
     ImpostaDialogoCancTri(nullptr);
     ImpostaDialogoFalde(nullptr);
+    ImpostaDialogoRisagomatura(nullptr);
     ImpostaDialogoAreaMultiplo(nullptr);
     ImpostaDialogoMomenti(nullptr);
     ImpostaDialogoSterriRiporti(nullptr);

@@ -73,6 +73,7 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
+#include "survey/volumes/VELRisagomatura.h"
 #include "survey/volumes/VELVolumiCancTriang.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiOpzAvRigenModelli.h"
@@ -391,7 +392,10 @@ inline constexpr InoltroRilievo VolumiCreaPiano4FaldeClick = [] {
     PreparaModelliProgetto(2, 3, 1, 2);
     CalcolaFalde(1);
 };
-inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = nullptr; // EseguiRisagomatura
+inline constexpr InoltroRilievo VolumiCreaPianoRisagomaturaClick = [] {
+    PreparaModelliProgetto(2, 3, 1, 2);
+    EseguiRisagomatura();
+};
 // ApriCreaDuePianiInclinati (0)
 inline constexpr InoltroRilievo VolumiCrea2PianiInclClick = [] { ApriCreaDuePianiInclinati(0); };
 // PreparaModelliProgetto (2, 3, 1, 1), then ApriPianoPerimetro

@@ -238,6 +238,7 @@ TEST_F(MenuRilievoTest, OgniVoceNonAncoraCostruitaLoDiceENonToccaNulla) {
                                               "VolumiOpzAvRigenModelli",
                                               "VolumiCreaPiano2Falde",
                                               "VolumiCreaPiano4Falde",
+                                              "VolumiCreaPianoRisagomatura",
                                               "DividiAreaMultiplo",
                                               "VolumiCrea2PianiIncl",
                                               "VolumiPianoPerimetro",

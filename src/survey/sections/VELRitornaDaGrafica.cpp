@@ -6,6 +6,7 @@
 #include "survey/sections/VELSezioniImportaDxf.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
+#include "survey/volumes/VELRisagomatura.h"
 
 #include <map>
 
@@ -21,6 +22,7 @@ std::map<int, ComandoRitorno>& Comandi() {
         {RitornoFalde2, [] { CalcolaFalde(0); }},
         {RitornoFalde4, [] { CalcolaFalde(1); }},
         {RitornoDividiAreaMultiplo, [] { DividiAreaMultiplo(); }},
+        {RitornoRisagomatura, [] { EseguiRisagomatura(); }},
     };
     return comandi;
 }

@@ -365,7 +365,7 @@ bool CompensaModello(const QString& base, const QString& nuovo) {
 }
 
 bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
-                                 bool elimina) {
+                                 bool elimina, const QStringList& daSvuotare) {
     Tabella punti;
     if (ApriTabella(punti, FileInsieme(".vew")) != 0) {
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
@@ -386,7 +386,11 @@ bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QString
             if (modelli.contains(campo) && !marcati.contains(campo))
                 marcati << campo;
             trovati = true;
-            if (elimina)
+            const bool delLavoro = std::any_of(daSvuotare.begin(), daSvuotare.end(),
+                                               [&](const QString& m) { return d.startsWith(m); });
+            if (elimina && delLavoro)
+                punti.ScriviTesto(r, "DESCRIZION", QString());
+            else if (elimina)
                 punti.Cancella(r);
         }
     }

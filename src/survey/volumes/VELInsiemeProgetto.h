@@ -109,8 +109,9 @@ bool CompensaModello(const QString& base, const QString& nuovo);
 // (`marca` and "QUOTA" in DESCRIZION, the column its word `parola`, counted from 0) and those
 // whose model-info description is one of `descrizioni`. With `elimina` they go with those
 // points, their lines and triangles, and every model is triangulated again. Whether any
-// was found.
+// was found. A point whose description begins with one of `daSvuotare` is one of the job's
+// own that the command re-elevated: it stays, its description emptied.
 bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,
-                                 bool elimina);
+                                 bool elimina, const QStringList& daSvuotare = {});
 
 } // namespace Progetto

@@ -1,7 +1,11 @@
 #include "survey/volumes/VELRisagomatura.h"
 
+#include "cad/create/CADFunzioniPunto.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADZoom.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
@@ -10,6 +14,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
+#include "survey/dtm/VELFunzioni.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -306,6 +311,32 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
     if (!CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
         return RisagomaturaNonCompensata;
     return RisagomaturaCreata;
+}
+
+bool CercaEliminaRisagomature(bool elimina) {
+    QStringList descrizioni;
+    for (int modo = RisagLineare; modo <= RisagDalContorno; ++modo)
+        descrizioni << DescrizioneRisag(modo);
+    return CercaEliminaModelliProgetto("Risag", 1, descrizioni, elimina,
+                                       descrizioni.mid(RisagDepressioni));
+}
+
+bool PreparaDisegnoLineeDividenti(const QString& campo) {
+    TArrayLinea linee;
+    if (!LeggiLineeModello(linee, campo) || CreaNuovoDisegno(3))
+        return false;
+    const int colore = GlobaliLavoro.ColoreContorni;
+    for (const TLinea& l : linee) {
+        if (l.Discontinuita)
+            continue;
+        DisegnaLineaProvvisoria(colore, -2, l.A.Est, l.A.Nord, l.A.Quota, l.B.Est, l.B.Nord,
+                                l.B.Quota);
+        for (const TPunto& p : {l.A, l.B})
+            AggiungiPunto(0, colore, 0, p.Est, p.Nord, p.Quota, 0, CodiceProvvisorio, 0, 0, 0);
+    }
+    EseguiZoomTutto();
+    RigeneraDisegno(true);
+    return true;
 }
 
 void ImpostaDialogoRisagomatura(DialogoRisagomatura dialogo) {

@@ -65,6 +65,18 @@ bool QuoteDalContorno(Progetto::TArrayPunto& punti, const Progetto::TArrayLinea&
 int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni,
                      const Progetto::TArrayLinea& disegnate);
 
+// Whether the job holds reshaped models (by their model description "Risag<k>", or the
+// point descriptions "Risag<k> QUOTA<n>" earlier versions wrote); with `elimina` they go
+// with their lines and triangles, the points earlier versions added along dividing lines
+// with them, while the job's own points stay, their descriptions emptied; every model is
+// then triangulated again.
+bool CercaEliminaRisagomature(bool elimina);
+
+// The drawing for the lines of "Dal contorno": a new drawing with the reference model's
+// boundary as temporary lines in the boundary colour and a point at each vertex to snap
+// to. False, nothing changed, when the model has no lines or the user kept the drawing.
+bool PreparaDisegnoLineeDividenti(const QString& campo);
+
 // The dialog "Volumi - Risagomatura" (TFinRisagomatura): true on "Conferma", its values
 // then in ZOV.ini. Installed by the window layer.
 using DialogoRisagomatura = bool (*)();

@@ -1,0 +1,183 @@
+#include "survey/volumes/TFinRisagomatura.h"
+
+#include "foundation/CADGlobali.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
+#include "platform/Traduzione.h"
+#include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELModelli.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/sections/TFinRitornaDaGrafica.h"
+#include "survey/volumes/PianiQt.h"
+#include "survey/volumes/VELInsiemeProgetto.h"
+#include "survey/volumes/VELRisagomatura.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
+    setObjectName("FinRisagomatura");
+    setWindowTitle(Traduci("Volumi - Risagomatura"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    RgRisagomatura = new QGroupBox(Traduci("Risagomatura"), this);
+    RgRisagomatura->setObjectName("RgRisagomatura");
+    Modi = new QButtonGroup(this);
+    auto* voci = new QVBoxLayout(RgRisagomatura);
+    const char* testi[] = {"Lineare", "Raccordata", "Elimina depressioni e dossi", "Proporzionale",
+                           "Dal contorno"};
+    for (int modo = 0; modo < 5; ++modo) {
+        auto* voce = new QRadioButton(Traduci(testi[modo]), RgRisagomatura);
+        voce->setObjectName(QStringLiteral("RgRisagomatura%1").arg(modo));
+        // A mode that cannot run here is shown, not offered.
+        voce->setEnabled(ModoRisagomaturaDisponibile(modo));
+        Modi->addButton(voce, modo);
+        voci->addWidget(voce);
+    }
+    ImgFigura = new QLabel(this);
+    ImgFigura->setObjectName("ImgFigura");
+    ImgFigura->setFixedSize(256, 256);
+    CbRisagLin = new QCheckBox(Traduci("con compenso"), this);
+    CbRisagLin->setObjectName("CbRisagLin");
+    CbRisagRac = new QCheckBox(Traduci("con compenso"), this);
+    CbRisagRac->setObjectName("CbRisagRac");
+    LbSudd = new QLabel(Traduci("N. suddivisioni:"), this);
+    LbSudd->setObjectName("LbSudd");
+    SeSudd = new QSpinBox(this);
+    SeSudd->setObjectName("SeSudd");
+    SeSudd->setRange(1, 100);
+    LbPianoBase = new QLabel(Traduci("Piano di base:"), this);
+    LbQuota = new QLabel("QUOTA", this);
+    LbQuota->setObjectName("LbQuota");
+    LbPianoRife = new QLabel(Traduci("Piano di riferimento:"), this);
+    CbQuote = new QComboBox(this);
+    CbQuote->setObjectName("CbQuote");
+    DefinisciButton = new QPushButton(Traduci("Disegna le linee dividenti"), this);
+    DefinisciButton->setObjectName("DefinisciButton");
+    CreaPulsantiProgetto(this, Traduci("Elimina precedenti risagomature"), DefinisciButton,
+                         EliminaButton, BtConferma, BtCancella);
+
+    auto* valori = new QGridLayout;
+    valori->addWidget(CbRisagLin, 0, 0, 1, 2);
+    valori->addWidget(CbRisagRac, 1, 0, 1, 2);
+    valori->addWidget(LbSudd, 2, 0);
+    valori->addWidget(SeSudd, 2, 1);
+    valori->addWidget(LbPianoBase, 3, 0);
+    valori->addWidget(LbQuota, 3, 1);
+    valori->addWidget(LbPianoRife, 4, 0);
+    valori->addWidget(CbQuote, 4, 1);
+    auto* sinistra = new QVBoxLayout;
+    sinistra->addWidget(RgRisagomatura);
+    sinistra->addLayout(valori);
+    sinistra->addWidget(DefinisciButton);
+    sinistra->addStretch();
+    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
+
+    connect(Modi, &QButtonGroup::idClicked, this, &TFinRisagomatura::DisegnoClick);
+    connect(DefinisciButton, &QPushButton::clicked, this, &TFinRisagomatura::DefinisciButtonClick);
+    connect(BtConferma, &QPushButton::clicked, this, &TFinRisagomatura::BtConfermaClick);
+    connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
+    connect(EliminaButton, &QPushButton::clicked, this, &TFinRisagomatura::EliminaButtonClick);
+}
+
+void TFinRisagomatura::showEvent(QShowEvent* evento) {
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous() && !Aperta)
+        FormShow();
+}
+
+int TFinRisagomatura::Modo() const {
+    return Modi->checkedId();
+}
+
+void TFinRisagomatura::FormShow() {
+    Aperta = true;
+    StatoCAD.DisegnoModificato = false;
+    SalvataggiAutomatici = SospendiSalvataggi();
+    const ImpostazioniRisagomatura i = LeggiImpostazioniRisagomatura();
+    const int modo = ModoRisagomaturaDisponibile(i.Modo) ? i.Modo : int(RisagProporzionale);
+    Modi->button(modo)->setChecked(true);
+    CbRisagLin->setChecked(i.CompensoLin);
+    CbRisagRac->setChecked(i.CompensoRac);
+    SeSudd->setValue(std::abs(i.Suddivisioni));
+    DisegnoClick();
+    EliminaButton->setEnabled(CbQuote->count() > 0 && CercaEliminaRisagomature(false));
+}
+
+void TFinRisagomatura::DisegnoClick() {
+    const int modo = Modo();
+    if (LeggiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro).isEmpty())
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
+    MostraModelliProgetto(LbPianoBase, LbQuota, LbPianoRife, CbQuote, BtConferma);
+    if (modo != RisagProporzionale) {
+        // Every model may be the reference: the first goes back to the top of the list.
+        if (!LbQuota->text().isEmpty())
+            CbQuote->insertItem(0, LbQuota->text());
+        CbQuote->setCurrentIndex(CbQuote->count() > 0 ? 0 : -1);
+        CbQuote->setVisible(CbQuote->count() > 0);
+        LbPianoRife->setVisible(CbQuote->count() > 0);
+        LbPianoBase->setVisible(false);
+        LbQuota->setVisible(false);
+        BtConferma->setEnabled(CbQuote->count() > 0);
+    }
+    CbRisagLin->setVisible(modo == RisagLineare);
+    CbRisagRac->setVisible(modo == RisagRaccordata);
+    LbSudd->setText(Traduci(modo == RisagProporzionale ? "%" : "N. suddivisioni:"));
+    LbSudd->setVisible(modo != RisagDalContorno);
+    SeSudd->setVisible(modo != RisagDalContorno);
+    DefinisciButton->setVisible(modo == RisagDalContorno);
+}
+
+void TFinRisagomatura::DefinisciButtonClick() {
+    ImpostazioniRisagomatura i = LeggiImpostazioniRisagomatura();
+    i.Modo = Modo();
+    i.QuotaProgetto = Progetto::PrimaParola(CbQuote->currentText());
+    ScriviImpostazioniRisagomatura(i);
+    if (!PreparaDisegnoLineeDividenti(i.QuotaProgetto))
+        return;
+    MostraRitornoDaGrafica(RitornoRisagomatura, QString(), BtCancella->icon());
+    reject();
+}
+
+void TFinRisagomatura::EliminaButtonClick() {
+    CercaEliminaRisagomature(true);
+    DisegnoClick();
+    EliminaButton->setEnabled(CercaEliminaRisagomature(false));
+    DisegnaPianoQuotato(1, 0, 0);
+}
+
+void TFinRisagomatura::BtConfermaClick() {
+    ImpostazioniRisagomatura i;
+    i.Modo = Modo();
+    i.CompensoLin = CbRisagLin->isChecked();
+    i.CompensoRac = CbRisagRac->isChecked();
+    i.Suddivisioni = SeSudd->value();
+    i.QuotaIniziale = Progetto::PrimaParola(LbQuota->text());
+    i.QuotaProgetto = Progetto::PrimaParola(CbQuote->currentText());
+    ScriviImpostazioniRisagomatura(i);
+    accept();
+}
+
+void TFinRisagomatura::FormClose() {
+    if (Aperta)
+        RipristinaSalvataggi(SalvataggiAutomatici);
+    Aperta = false;
+}
+
+void TFinRisagomatura::done(int risultato) {
+    FormClose();
+    QDialog::done(risultato);
+}
+
+bool MostraRisagomatura() {
+    TFinRisagomatura finestra;
+    return finestra.exec() == QDialog::Accepted;
+}
