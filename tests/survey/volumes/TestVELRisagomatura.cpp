@@ -221,3 +221,36 @@ TEST_F(RisagTest, IlDiscoPienoLasciaLeTabelleComeErano) {
     EXPECT_EQ(tabelle(), prima);
     EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3);
 }
+
+TEST_F(RisagTest, LeMarcheDiPrimaTolgonoIModelliETengonoIPuntiDelLavoro) {
+    Griglia(Piano, 1);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaRisagomatura({RisagDalContorno, false, false, 1, "", "QUOTA1"}, {}),
+              RisagomaturaSenzaLinee);
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaRisagomatura({RisagProporzionale, false, false, 30, "QUOTA1", "QUOTA1"}, {}),
+              RisagomaturaCreata);
+    // Marks as earlier versions wrote them into QUOTA2's points: a point of the job
+    // re-elevated ("Risag4") and one added along a dividing line ("Risag1").
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(File(".vew")));
+        t.ScriviTesto(0, "DESCRIZION", "Risag4 QUOTA2");
+        const int r = t.Duplica(1);
+        t.ScriviTesto(r, "NUM", "500");
+        t.ScriviTesto(r, "DESCRIZION", "Risag1 QUOTA2");
+        ASSERT_TRUE(t.Chiudi());
+    }
+    EXPECT_TRUE(CercaEliminaRisagomature(false));
+    Ui.Risposte.enqueue(IDYES);
+    EXPECT_TRUE(CercaEliminaRisagomature(true));
+    EXPECT_FALSE(CercaEliminaRisagomature(false));
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA"), QStringList{"QUOTA1"});
+    const auto righe = Righe();
+    EXPECT_EQ(righe.size(), 36);
+    EXPECT_FALSE(righe.contains("500"));
+    EXPECT_EQ(righe["1"].value("DESCRIZION"), "");
+    EXPECT_EQ(righe["2"].value("DESCRIZION"), "picchetto 2");
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vec")))
+        EXPECT_EQ(r.value("QUOTA"), "QUOTA1");
+}
