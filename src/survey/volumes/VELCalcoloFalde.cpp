@@ -10,20 +10,13 @@
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
-#include "survey/volumes/VELVolumiRicerca.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -182,25 +175,6 @@ QString DescrizioneFalde(int tipo) {
     return QString("%1 Falde").arg(Etichetta(tipo));
 }
 
-// The triangles of every model of the job, by model column, for the elevations of the new
-// points in the models that exist.
-std::map<QString, TArrayTriangolo> TriangoliPerModello() {
-    std::map<QString, TArrayTriangolo> modelli;
-    Tabella t;
-    if (ApriTabella(t, FileFalde(".vet")) != 0)
-        return modelli;
-    FaseAttesa attesa(Traduci("Salvataggio punti"), t.ContaRecord(), 1000);
-    for (const ITri& x : LeggiTriangoliModello(t, QString())) {
-        TTriangolo tr;
-        tr.A = Punto(x.XA, x.YA, x.ZA);
-        tr.B = Punto(x.XB, x.YB, x.ZB);
-        tr.C = Punto(x.XC, x.YC, x.ZC);
-        modelli[x.QUOTA].push_back(tr);
-    }
-    ChiudiTabella(t);
-    return modelli;
-}
-
 // A line from a point to itself (a ridge end on a job point of the boundary) is none.
 void ScriviLinea(Tabella& t, const TPunto& a, const TPunto& b, const char* tipo,
                  const QString& campo) {
@@ -262,77 +236,11 @@ void ScriviLineeFalde(Tabella& t, const TArrayLinea& linee, const TArrayPunto& n
 // lines and its description. The model number, 0 when nothing was written.
 int ScriviModelloFalde(int tipo, const TArrayPunto& punti, const TArrayPunto& nuovi,
                        const TArrayLinea& linee) {
-    const std::map<QString, TArrayTriangolo> triangoli = TriangoliPerModello();
-    Tabella tabPunti, tabLinee, info, nuova;
-    const auto chiudi = [&] {
-        for (Tabella* t : {&tabPunti, &tabLinee, &info, &nuova})
-            t->Abbandona();
-    };
-    if (ApriTabella(tabPunti, FileFalde(".vew")) != 0 ||
-        ApriTabella(tabLinee, FileFalde(".vec")) != 0 ||
-        ApriTabella(info, FileFalde(".vef")) != 0) {
-        chiudi();
-        RifiutaFalde(Traduci("Errore durante l'apertura del lavoro"), 0);
-        return 0;
-    }
-    const QStringList modelli = LeggiModelliPunti(&tabPunti, GlobaliLavoro.NomeLavoro);
-    QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("FALDE___.TMP");
-    const int aggiunto =
-        PreparaModelloPunti(tabPunti, true, 0, QuotaSconosciuta, temporaneo, nuova);
-    if (aggiunto >= 0) {
-        chiudi();
-        QFile::remove(temporaneo);
-        return 0;
-    }
-    const int numero = -aggiunto;
-    const QString campo = QStringLiteral("QUOTA") + QString::number(numero);
-    QHash<QString, double> quote;
-    {
-        FaseAttesa attesa(Traduci("Salvataggio punti"), int(punti.size() + nuovi.size()), 1000);
-        for (const TPunto& p : punti) {
-            nuova.ScriviReale(p.Riga, campo, p.Quota);
-            quote.insert(p.Nome, p.Quota);
-        }
-        std::map<QString, std::unique_ptr<IndicePiano>> indici;
-        for (const auto& [m, lista] : triangoli)
-            indici[m] = std::make_unique<IndicePiano>(lista);
-        const QString descrizione = DescrizioneFalde(tipo) + " " + campo;
-        for (const TPunto& p : nuovi) {
-            if (p.Riga >= 0)
-                continue; // a job point the ridge passes through
-            const int r = nuova.Aggiungi();
-            nuova.ScriviTesto(r, "NUM", p.Nome);
-            nuova.ScriviReale(r, "EST", p.Est);
-            nuova.ScriviReale(r, "NORD", p.Nord);
-            for (const QString& m : modelli) {
-                const auto indice = indici.find(m);
-                nuova.ScriviReale(r, m,
-                                  indice == indici.end() ? QuotaSconosciuta
-                                                         : QuotaPuntoSuTIN(p, *indice->second));
-            }
-            nuova.ScriviReale(r, campo, p.Quota);
-            nuova.ScriviTesto(r, "DESCRIZION", descrizione);
-        }
-    }
-    ScriviLineeFalde(tabLinee, linee, nuovi, quote, campo);
-    info.ScriviTesto(RigaInfoNuovoModello(info, campo), "DESCR", DescrizioneFalde(tipo));
-    const QString filePunti = tabPunti.Percorso();
-    tabPunti.Abbandona();
-    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Progetto a falde"));
-    transazione.AggiungiCopia(nuova, filePunti);
-    transazione.Aggiungi(tabLinee);
-    transazione.Aggiungi(info);
-    const bool scritto = transazione.Conferma();
-    chiudi();
-    QFile::remove(temporaneo);
-    if (!scritto) {
-        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
-        return 0;
-    }
-    NominaNuovoModello(GlobaliLavoro.NomeLavoro, numero);
-    AggiornaInfoModelli(nullptr, nullptr);
-    return numero;
+    return ScriviModelloProgetto(
+        punti, nuovi, DescrizioneFalde(tipo), Traduci("Progetto a falde"),
+        [&](Tabella& t, const QString& campo, const QHash<QString, double>& quote) {
+            ScriviLineeFalde(t, linee, nuovi, quote, campo);
+        });
 }
 
 // The ridge: the one visible line of the drawing.

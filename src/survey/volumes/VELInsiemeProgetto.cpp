@@ -16,10 +16,15 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/volumes/VELVolumiRicerca.h"
 
 #include <QFile>
 
+#include <QDir>
+#include <QHash>
+
 #include <algorithm>
+#include <map>
 
 namespace Progetto {
 
@@ -52,6 +57,31 @@ std::vector<int> RigheModello(const Tabella& t, const QString& campo) {
 bool TriangoloContiene(const TTriangolo& t, double est, double nord) {
     return ControllaPuntoInTriangolo(est, nord, 0, t.A.Est, t.A.Nord, 0, t.B.Est, t.B.Nord, 0,
                                      t.C.Est, t.C.Nord, 0);
+}
+
+TPunto Vertice(double est, double nord, double quota) {
+    TPunto p;
+    p.Est = est, p.Nord = nord, p.Quota = quota;
+    return p;
+}
+
+// The triangles of every model of the job, by model column, for the elevations of the new
+// points in the models that exist.
+std::map<QString, TArrayTriangolo> TriangoliPerModello() {
+    std::map<QString, TArrayTriangolo> modelli;
+    Tabella t;
+    if (ApriTabella(t, FileInsieme(".vet")) != 0)
+        return modelli;
+    FaseAttesa attesa(Traduci("Salvataggio punti"), t.ContaRecord(), 1000);
+    for (const ITri& x : ::LeggiTriangoliModello(t, QString())) {
+        TTriangolo tr;
+        tr.A = Vertice(x.XA, x.YA, x.ZA);
+        tr.B = Vertice(x.XB, x.YB, x.ZB);
+        tr.C = Vertice(x.XC, x.YC, x.ZC);
+        modelli[x.QUOTA].push_back(tr);
+    }
+    ChiudiTabella(t);
+    return modelli;
 }
 
 } // namespace
@@ -362,6 +392,82 @@ bool CompensaModello(const QString& base, const QString& nuovo) {
         return false;
     // A surface already balanced is left byte for byte as it is.
     return *spostamento == 0 || SpostaQuoteModello(nuovo, *spostamento);
+}
+
+int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
+                          const QString& descrizione, const QString& operazione,
+                          const ScrittoreLinee& scriviLinee) {
+    const std::map<QString, TArrayTriangolo> triangoli = TriangoliPerModello();
+    Tabella tabPunti, tabLinee, info, nuova;
+    const auto chiudi = [&] {
+        for (Tabella* t : {&tabPunti, &tabLinee, &info, &nuova})
+            t->Abbandona();
+    };
+    if (ApriTabella(tabPunti, FileInsieme(".vew")) != 0 ||
+        ApriTabella(tabLinee, FileInsieme(".vec")) != 0 ||
+        ApriTabella(info, FileInsieme(".vef")) != 0) {
+        chiudi();
+        MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    const QStringList modelli = LeggiModelliPunti(&tabPunti, GlobaliLavoro.NomeLavoro);
+    QDir().mkpath(CartellaTemporaneaTabelle());
+    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("PROGETTO.TMP");
+    const int aggiunto =
+        PreparaModelloPunti(tabPunti, true, 0, QuotaSconosciuta, temporaneo, nuova);
+    if (aggiunto >= 0) {
+        chiudi();
+        QFile::remove(temporaneo);
+        return 0;
+    }
+    const int numero = -aggiunto;
+    const QString campo = QStringLiteral("QUOTA") + QString::number(numero);
+    QHash<QString, double> quote;
+    {
+        FaseAttesa attesa(Traduci("Salvataggio punti"), int(punti.size() + nuovi.size()), 1000);
+        for (const TPunto& p : punti) {
+            nuova.ScriviReale(p.Riga, campo, p.Quota);
+            quote.insert(p.Nome, p.Quota);
+        }
+        std::map<QString, std::unique_ptr<IndicePiano>> indici;
+        for (const auto& [m, lista] : triangoli)
+            indici[m] = std::make_unique<IndicePiano>(lista);
+        const QString descrizionePunti = descrizione + " " + campo;
+        for (const TPunto& p : nuovi) {
+            if (p.Riga >= 0)
+                continue; // a job point the ridge passes through
+            const int r = nuova.Aggiungi();
+            nuova.ScriviTesto(r, "NUM", p.Nome);
+            nuova.ScriviReale(r, "EST", p.Est);
+            nuova.ScriviReale(r, "NORD", p.Nord);
+            for (const QString& m : modelli) {
+                const auto indice = indici.find(m);
+                nuova.ScriviReale(r, m,
+                                  indice == indici.end() ? QuotaSconosciuta
+                                                         : QuotaPuntoSuTIN(p, *indice->second));
+            }
+            nuova.ScriviReale(r, campo, p.Quota);
+            nuova.ScriviTesto(r, "DESCRIZION", descrizionePunti);
+        }
+    }
+    scriviLinee(tabLinee, campo, quote);
+    info.ScriviTesto(RigaInfoNuovoModello(info, campo), "DESCR", descrizione);
+    const QString filePunti = tabPunti.Percorso();
+    tabPunti.Abbandona();
+    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, operazione);
+    transazione.AggiungiCopia(nuova, filePunti);
+    transazione.Aggiungi(tabLinee);
+    transazione.Aggiungi(info);
+    const bool scritto = transazione.Conferma();
+    chiudi();
+    QFile::remove(temporaneo);
+    if (!scritto) {
+        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
+        return 0;
+    }
+    NominaNuovoModello(GlobaliLavoro.NomeLavoro, numero);
+    AggiornaInfoModelli(nullptr, nullptr);
+    return numero;
 }
 
 bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,

@@ -8,14 +8,17 @@
 //
 // Lists grow as points are added: no command has a fixed capacity. A point outside every
 // triangle of a model has the unknown elevation 999999.999 there, never 0.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class GrigliaPiana;
+class Tabella;
 
 namespace Progetto {
 
@@ -104,6 +107,19 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
 bool SpostaQuoteModello(const QString& campo, double spostamento);
 // Both: the new model balanced on the base. False when it could not be.
 bool CompensaModello(const QString& base, const QString& nuovo);
+
+// Writes a new design model whole, in one commit of the job's tables: a new column (with its
+// note) holding each job point's elevation by its row, the points of `nuovi` not in the
+// table (Riga -1) appended with their elevation in every existing model from its triangles
+// (999999.999 outside them) and the description `descrizione` + " " + the column, the lines
+// `scriviLinee` adds (given the lines table, the new column and the new elevations by point
+// name), and `descrizione` as the model's. The job's points keep their descriptions. The
+// model number; 0 when nothing was written, the user told why.
+using ScrittoreLinee =
+    std::function<void(Tabella& linee, const QString& campo, const QHash<QString, double>& quote)>;
+int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
+                          const QString& descrizione, const QString& operazione,
+                          const ScrittoreLinee& scriviLinee);
 
 // The models a design command made: those named in the descriptions of the points it added
 // (`marca` and "QUOTA" in DESCRIZION, the column its word `parola`, counted from 0) and those

@@ -10,7 +10,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
-#include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
@@ -18,13 +17,8 @@
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/jobs/VELTransazioneLavoro.h"
-#include "survey/volumes/VELVolumiRicerca.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -86,79 +80,33 @@ ICont Lato(const TPunto& a, const TPunto& b, const QString& campo, const char* t
     return c;
 }
 
-// The new model written whole: its column with the new elevations, the reference boundary
-// at those elevations, its description. The users' point descriptions stay. The model
-// number, 0 when nothing was written.
+// The new model: its column with the new elevations, the reference boundary at those
+// elevations (break lines not copied), its description. The model number, 0 when nothing
+// was written.
 int ScriviModelloRisagomato(int modo, const TArrayPunto& punti, const TArrayLinea& linee) {
-    Tabella tabPunti, tabLinee, info, nuova;
-    const auto chiudi = [&] {
-        for (Tabella* t : {&tabPunti, &tabLinee, &info, &nuova})
-            t->Abbandona();
-    };
-    if (ApriTabella(tabPunti, FileRisag(".vew")) != 0 ||
-        ApriTabella(tabLinee, FileRisag(".vec")) != 0 ||
-        ApriTabella(info, FileRisag(".vef")) != 0) {
-        chiudi();
-        RifiutaRisag(Traduci("Errore durante l'apertura del lavoro"), 0);
-        return 0;
-    }
-    QDir().mkpath(CartellaTemporaneaTabelle());
-    const QString temporaneo = CartellaTemporaneaTabelle() + QStringLiteral("RISAG___.TMP");
-    const int aggiunto =
-        PreparaModelloPunti(tabPunti, true, 0, QuotaSconosciuta, temporaneo, nuova);
-    if (aggiunto >= 0) {
-        chiudi();
-        QFile::remove(temporaneo);
-        return 0;
-    }
-    const int numero = -aggiunto;
-    const QString campo = QStringLiteral("QUOTA") + QString::number(numero);
-    QHash<QString, double> quote;
-    {
-        FaseAttesa attesa(Traduci("Salvataggio punti"), int(punti.size()), 1000);
-        for (size_t i = 0; i < punti.size(); ++i) {
-            attesa.Avanza(int(i));
-            nuova.ScriviReale(punti[i].Riga, campo, punti[i].Quota);
-            quote.insert(punti[i].Nome, punti[i].Quota);
-        }
-    }
-    {
+    const auto scriviLinee = [&](Tabella& t, const QString& campo,
+                                 const QHash<QString, double>& quote) {
         FaseAttesa attesa(Traduci("Salvataggio contorni"), int(linee.size()), 1000);
         for (size_t i = 0; i < linee.size(); ++i) {
             attesa.Avanza(int(i));
             const TLinea& l = linee[i];
             if (l.Discontinuita)
                 continue;
-            const int r = tabLinee.Aggiungi();
-            tabLinee.ScriviTesto(r, "PA", l.A.Nome);
-            tabLinee.ScriviTesto(r, "PB", l.B.Nome);
-            tabLinee.ScriviTesto(r, "TPL", "C");
-            tabLinee.ScriviTesto(r, "QUOTA", campo);
-            tabLinee.ScriviReale(r, "XA", l.A.Est);
-            tabLinee.ScriviReale(r, "YA", l.A.Nord);
-            tabLinee.ScriviReale(r, "ZA", quote.value(l.A.Nome, l.A.Quota));
-            tabLinee.ScriviReale(r, "XB", l.B.Est);
-            tabLinee.ScriviReale(r, "YB", l.B.Nord);
-            tabLinee.ScriviReale(r, "ZB", quote.value(l.B.Nome, l.B.Quota));
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "PA", l.A.Nome);
+            t.ScriviTesto(r, "PB", l.B.Nome);
+            t.ScriviTesto(r, "TPL", "C");
+            t.ScriviTesto(r, "QUOTA", campo);
+            t.ScriviReale(r, "XA", l.A.Est);
+            t.ScriviReale(r, "YA", l.A.Nord);
+            t.ScriviReale(r, "ZA", quote.value(l.A.Nome, l.A.Quota));
+            t.ScriviReale(r, "XB", l.B.Est);
+            t.ScriviReale(r, "YB", l.B.Nord);
+            t.ScriviReale(r, "ZB", quote.value(l.B.Nome, l.B.Quota));
         }
-    }
-    info.ScriviTesto(RigaInfoNuovoModello(info, campo), "DESCR", DescrizioneRisag(modo));
-    const QString filePunti = tabPunti.Percorso();
-    tabPunti.Abbandona();
-    TransazioneLavoro transazione(GlobaliLavoro.NomeLavoro, Traduci("Risagomatura"));
-    transazione.AggiungiCopia(nuova, filePunti);
-    transazione.Aggiungi(tabLinee);
-    transazione.Aggiungi(info);
-    const bool scritto = transazione.Conferma();
-    chiudi();
-    QFile::remove(temporaneo);
-    if (!scritto) {
-        MostraErrore(transazione.Errore(), MB_OK | MB_ICONERROR);
-        return 0;
-    }
-    NominaNuovoModello(GlobaliLavoro.NomeLavoro, numero);
-    AggiornaInfoModelli(nullptr, nullptr);
-    return numero;
+    };
+    return ScriviModelloProgetto(punti, {}, DescrizioneRisag(modo), Traduci("Risagomatura"),
+                                 scriviLinee);
 }
 
 // The visible lines of the drawing.

@@ -119,8 +119,9 @@ TEST_F(RisagTest, ProporzionaleVersoLaBase) {
             EXPECT_NEAR(s, *spostamento, 2e-3) << r.value("NUM").toStdString();
             EXPECT_EQ(r.value("DESCRIZION"), "picchetto " + r.value("NUM").trimmed());
         }
-        if (c.Percento == 100)
+        if (c.Percento == 100) {
             EXPECT_NEAR(*spostamento, 0, 2e-3);
+        }
         EXPECT_NEAR(*Progetto::CalcolaQuotaCompensoModello("QUOTA1", campo), 0, 2e-3);
     }
 }
