@@ -101,11 +101,16 @@ SAFile ApriFile(const char* nome, const char* accesso) {
     return reinterpret_cast<SAFile>(file);
 }
 
+// A seek writes out what the stream still holds: when that fails (a full disk, a file-size
+// limit) the data written before is lost even though a later read or write succeeds, so the
+// failure marks the file as a failed write, whichever access asked for the seek.
 bool Prepara(FileDbf& file, FileDbf::Operazione operazione) {
     const bool cambio = file.Ultima != operazione && file.Ultima != FileDbf::Operazione::Nessuna;
     if (file.Posizione != file.PosizioneFlusso || cambio) {
-        if (fseeko(file.Flusso, static_cast<off_t>(file.Posizione), SEEK_SET) != 0)
+        if (fseeko(file.Flusso, static_cast<off_t>(file.Posizione), SEEK_SET) != 0) {
+            SegnalaGuasto(file);
             return false;
+        }
         file.PosizioneFlusso = file.Posizione;
     }
     file.Ultima = operazione;
@@ -129,10 +134,8 @@ SAOffset LeggiFile(void* dove, SAOffset dimensione, SAOffset quanti, SAFile f) {
 
 SAOffset ScriviFile(void* cosa, SAOffset dimensione, SAOffset quanti, SAFile f) {
     FileDbf& file = Di(f);
-    if (!Prepara(file, FileDbf::Operazione::Scrittura)) {
-        SegnalaGuasto(file);
+    if (!Prepara(file, FileDbf::Operazione::Scrittura))
         return 0;
-    }
     const size_t scritti = std::fwrite(cosa, dimensione, quanti, file.Flusso);
     if (scritti != quanti)
         SegnalaGuasto(file);
@@ -150,8 +153,10 @@ SAOffset SpostaFile(SAFile f, SAOffset scostamento, int origine) {
         file.Posizione += scostamento;
         return 0;
     }
-    if (fseeko(file.Flusso, static_cast<off_t>(scostamento), origine) != 0)
+    if (fseeko(file.Flusso, static_cast<off_t>(scostamento), origine) != 0) {
+        SegnalaGuasto(file);
         return static_cast<SAOffset>(-1);
+    }
     file.Posizione = file.PosizioneFlusso = static_cast<SAOffset>(ftello(file.Flusso));
     file.Ultima = FileDbf::Operazione::Nessuna;
     return 0;

@@ -640,6 +640,32 @@ TEST_F(TabellaRiscritture, UnaRiscritturaFallitaLasciaIlFileComEra) {
     EXPECT_EQ(t.LeggiTesto(399, "NOTA1"), "non salvata");
 }
 
+// The new copy crosses the size limit within the stream's last block: that block goes out at
+// the seek before the header is written again, and its failure must fail the save.
+TEST_F(TabellaRiscritture, UnaCodaOltreIlLimiteFaFallireIlSalvataggio) {
+    QList<std::tuple<QString, double, double>> punti;
+    for (int i = 0; i < 400; ++i)
+        punti.append({QString("P%1").arg(i), double(i), 1});
+    const QString percorso = CreaPunti("CODA.vew", punti);
+    for (const int nuove : {1, 5, 20}) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(percorso));
+        for (int k = 0; k < nuove; ++k)
+            t.ScriviTesto(t.Aggiungi(), "NUM", QString("N%1").arg(k));
+        const QByteArray prima = ContenutoFile(percorso);
+        bool salvata = true;
+        {
+            const LimiteFile limite(rlim_t(prima.size() + 16));
+            ASSERT_TRUE(limite.Attivo);
+            salvata = t.SalvaIntera();
+        }
+        EXPECT_FALSE(salvata) << nuove;
+        t.Abbandona();
+        EXPECT_EQ(ContenutoFile(percorso), prima) << nuove;
+        EXPECT_EQ(FileNellaCartella(), QStringList{"CODA.vew"}) << nuove;
+    }
+}
+
 TEST_F(TabellaRiscritture, SalvataInteraOAbbandonataSenzaScrivere) {
     QList<std::tuple<QString, double, double>> punti;
     for (int i = 0; i < 400; ++i)

@@ -223,6 +223,30 @@ TEST_F(RisagTest, IlDiscoPienoLasciaLeTabelleComeErano) {
     EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 3);
 }
 
+// One model only: the new table crosses the size limit within the stream's last block, which
+// goes out at a seek before the header is written again.
+TEST_F(RisagTest, IlDiscoPienoSuUnLavoroDiUnSoloModelloNonPerdeIPunti) {
+    Griglia(Piano, 1);
+    Ui.Messaggi.clear();
+    const auto tabelle = [&] {
+        QMap<QString, QByteArray> t = ContenutoTabellePunti(File(""));
+        t[".vef"] = ContenutoFile(RisolviPercorso(File(".vef")));
+        return t;
+    };
+    const QMap<QString, QByteArray> prima = tabelle();
+    const qint64 limite = QFileInfo(RisolviPercorso(File(".vew"))).size() + 16;
+    {
+        LimiteFile pieno{rlim_t(limite)};
+        ASSERT_TRUE(pieno.Attivo);
+        EXPECT_EQ(CreaRisagomatura({RisagDalContorno, false, false, 1, "", "QUOTA1"},
+                                   {Tratto(0, 0, 100, 100)}),
+                  RisagomaturaNonScritta);
+    }
+    EXPECT_FALSE(Testi().isEmpty()) << Testi().join("|").toStdString();
+    EXPECT_EQ(tabelle(), prima);
+    EXPECT_EQ(LeggiModelliPunti(nullptr, "CAVA").size(), 1);
+}
+
 TEST_F(RisagTest, LeMarcheDiPrimaTolgonoIModelliETengonoIPuntiDelLavoro) {
     Griglia(Piano, 1);
     Ui.Risposte.enqueue(IDYES);
