@@ -26,8 +26,9 @@ constexpr int PosizioneBarraCentrale = 50;
 // The extents used when an empty drawing is zoomed to its extents.
 constexpr double EstensionePredefinita = 1000;
 
-// Where each command keeps its two points in PuntiComando: X, Y, Z of P1, then of P2.
-constexpr size_t P1X = 0, P1Y = 1, P1Z = 2, P2X = 3, P2Y = 4, P2Z = 5;
+// Where each command keeps its two points in PuntiComando: X, Y, Z of P1, then of P2 (the
+// elevations, at 2 and 5, are not read here).
+constexpr size_t P1X = 0, P1Y = 1, P2X = 3, P2Y = 4;
 
 int LarghezzaImmagine() {
     return StatoCAD.ImmagineDisegno.width();

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr double DuePi = 2 * Pi;
 // Every candidate pass gives at most 3 roots x 2 lines x 2 points.
 constexpr int MassimoCandidati = 12;
 constexpr double ScartoCentri = 0.001;

@@ -174,10 +174,11 @@ TEST_F(SpostaDuplicaRuotaTest, DuplicaCopieUgualiSpostate) {
         EXPECT_DOUBLE_EQ(c.X1, o.X1 + 100);
         EXPECT_DOUBLE_EQ(c.Y1, o.Y1 + 50);
         EXPECT_DOUBLE_EQ(c.Z1, o.Z1 + 2);
-        if (o.Tipo == 'E') // the axis is a vector: it does not move
+        if (o.Tipo == 'E') { // the axis is a vector: it does not move
             EXPECT_DOUBLE_EQ(c.X2, o.X2);
-        else if (o.Tipo != 'O')
+        } else if (o.Tipo != 'O') {
             EXPECT_DOUBLE_EQ(c.X2, o.X2 + 100);
+        }
     }
     // The hole came along.
     const InfoEntita* area = nullptr;

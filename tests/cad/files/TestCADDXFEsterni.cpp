@@ -265,11 +265,13 @@ TEST_F(LetturaEsterniTest, TestiDecodificatiPerVersioneECodePage) {
             const QJsonObject v = entita[static_cast<qsizetype>(i)].toObject();
             EXPECT_EQ(StatoCAD.ListaLayer[E(teste[i]).Layer]->Nome,
                       v["layer"].toString().toUpper());
-            if (v["tipo"] == "TEXT")
+            if (v["tipo"] == "TEXT") {
                 EXPECT_EQ(E(teste[i]).Testo, v["testo"].toString());
+            }
         }
-        if (QString(nome).contains("2018"))
+        if (QString(nome).contains("2018")) {
             EXPECT_EQ(E(teste[0]).Testo, QString::fromUtf8("Quota 12\u00b0 nord"));
+        }
     }
 }
 

@@ -568,9 +568,10 @@ TEST_F(ScritturaDXF, VersioneECodificaDeiTesti) {
         EXPECT_EQ(variabile("$DWGCODEPAGE"), caso.Versione ? "ANSI_1252" : "");
         EXPECT_TRUE(byte.contains(caso.Utf8 ? QString::fromUtf8("Città").toUtf8()
                                             : QByteArray("Citt\xE0")));
-        if (caso.Cirillico)
+        if (caso.Cirillico) {
             EXPECT_TRUE(byte.contains(caso.Utf8 ? QString::fromUtf8("улица Ж").toUtf8()
                                                 : QByteArray("\\U+0443\\U+043B")));
+        }
     }
 }
 

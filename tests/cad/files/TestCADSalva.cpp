@@ -225,10 +225,12 @@ void ConfrontaRecord(const ListaInfoEntita& attesi, const ListaInfoEntita& letti
         EXPECT_EQ(l.Ruolo, a.Ruolo) << lista << " " << i;
         EXPECT_EQ(l.Tipo, a.Tipo) << lista << " " << i;
         EXPECT_EQ(l.Layer, a.Layer) << lista << " " << i;
-        if (a.Ruolo == 'E')
+        if (a.Ruolo == 'E') {
             EXPECT_EQ(l.Colore, a.Colore) << lista << " " << i;
-        if (a.Handle > 0)
+        }
+        if (a.Handle > 0) {
             EXPECT_EQ(l.Handle, a.Handle) << lista << " " << i;
+        }
         EXPECT_NEAR(l.X1, a.X1, 1e-4) << lista << " " << i;
         EXPECT_NEAR(l.Y1, a.Y1, 1e-4) << lista << " " << i;
         EXPECT_NEAR(l.Z1, a.Z1, 1e-4) << lista << " " << i;

@@ -310,8 +310,9 @@ TEST_F(ModelloDigitaleTest, TabelleMancanti) {
             c.Esito);
         EXPECT_EQ(Testi().last(), c.Messaggio);
         EXPECT_EQ(x, 0);
-        if (c.Esito == 6)
+        if (c.Esito == 6) {
             EXPECT_EQ(DisegnaModelloDigitale(255, 0), 6);
+        }
         EXPECT_FALSE(QFile::exists(FileGR()));
         EXPECT_FALSE(QFile::exists(FileTmp()));
     }
@@ -442,8 +443,9 @@ TEST(NodoGriglia, SulLatoOvest) {
     for (const auto& c : casi) {
         const std::optional<double> z = CalcolaQuotaNodoGriglia(0, lista, c.X, c.Y);
         ASSERT_EQ(z.has_value(), c.Z.has_value()) << c.X << "," << c.Y;
-        if (z)
+        if (z) {
             EXPECT_NEAR(*z, *c.Z, 1e-9);
+        }
     }
 }
 

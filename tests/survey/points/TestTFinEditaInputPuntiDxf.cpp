@@ -103,8 +103,9 @@ TEST_F(PagineDxf, OgniVoceDelMenuApreLaSuaPagina) {
                     EXPECT_FALSE(e->DxfImportaButton->isEnabled());
                 else
                     EXPECT_TRUE(e->GraficaImportaButton->isEnabled());
-                if (QString(caso.Voce).endsWith("Facce3D"))
+                if (QString(caso.Voce).endsWith("Facce3D")) {
                     EXPECT_EQ((dxf ? e->DxfMaxDistCont : e->GraficaMaxDistCont)->text(), "0.01");
+                }
                 visto = true;
                 e->AnnullaButton->click();
             });

@@ -176,8 +176,9 @@ TEST_F(RicomposizioneTest, NomeVuotoOEsistenteTengonoApertoIlDialogo) {
         Ui.Messaggi.clear();
         EXPECT_TRUE(Esegui(caso.nome)) << caso.nome.toStdString();
         ASSERT_FALSE(Testi().isEmpty()) << caso.nome.toStdString();
-        if (!caso.messaggio.isEmpty())
+        if (!caso.messaggio.isEmpty()) {
             EXPECT_EQ(Testi(), QStringList{caso.messaggio});
+        }
     }
     // The choice was kept all the same.
     EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("RICOMPOSIZIONE", "ElencoQuote"),

@@ -190,8 +190,9 @@ TEST_F(FiguraTest, IlConoSulVentaglioSiCompensaSulTerreno) {
                         t.value("VERTICE_C") == "C";
     EXPECT_EQ(suCentro, 64);
     for (const QMap<QString, QString>& r : RecordDaFuori(File(".vef")))
-        if (r.value("CAMPO") == "QUOTA4")
+        if (r.value("CAMPO") == "QUOTA4") {
             EXPECT_EQ(r.value("DESCR"), "Geom_C");
+        }
     Tabella registro;
     ASSERT_TRUE(registro.Apri(File(".vep")));
     const int riga = registro.Aggiungi();
@@ -259,8 +260,9 @@ TEST_F(FiguraTest, IRifiutiLascianoLeTabelleComeErano) {
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vet")));
         for (int r = 0; r < t.ContaRecord(); ++r)
-            if (t.LeggiTesto(r, "QUOTA").trimmed() == "QUOTA1")
+            if (t.LeggiTesto(r, "QUOTA").trimmed() == "QUOTA1") {
                 ASSERT_TRUE(t.Cancella(r));
+            }
         ASSERT_TRUE(t.Chiudi());
         ASSERT_TRUE(t.Apri(File(".vew")));
         ASSERT_TRUE(t.ScriviReale(5, "QUOTA2", 100));
