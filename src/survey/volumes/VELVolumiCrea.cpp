@@ -56,7 +56,8 @@ struct Piano {
 
 // What the plane is made of and how the model-info row describes it.
 struct RichiestaPiano {
-    int Tipo = 0; // 0 horizontal, 1 barycentre, 2 point, 3 three points
+    int Costruzione =
+        0; // how the plane is given: 0 horizontal, 1 barycentre, 2 point, 3 three points
     int Numero = 0;
     QString Base;
     Piano P;
@@ -88,7 +89,7 @@ int CercaPuntoPiano(const Tabella& punti, const QString& base, const QString& no
 
 // Fixes the inclined plane of kinds 2 and 3 from the named points; 0 or the refusal.
 int FissaPianoPunti(const Tabella& punti, RichiestaPiano& r) {
-    if (r.Tipo == 2) {
+    if (r.Costruzione == 2) {
         PuntoPiano p;
         if (const int e = CercaPuntoPiano(punti, r.Base, r.NomePunto,
                                           "Attenzione: impossibile trovare il punto %s",
@@ -143,8 +144,9 @@ bool FattoDaPianoAutomatico(const Tabella* info, const QString& campo, const QSt
 QString DescrizionePiano(const RichiestaPiano& r) {
     const QString base = LeggiNomeModello(GlobaliLavoro.NomeLavoro, r.Base);
     if (r.Automatico())
-        return r.Tipo == 0 ? DescrizioneOrizzontaleAutomatica : DescrizioneInclinataAutomatica;
-    switch (r.Tipo) {
+        return r.Costruzione == 0 ? DescrizioneOrizzontaleAutomatica
+                                  : DescrizioneInclinataAutomatica;
+    switch (r.Costruzione) {
     case 0:
         return TraduciFormato("Piano di progetto orizzontale su Strato/Modello %s a quota %s",
                               {base, Generale(r.P.Zr)});
@@ -175,8 +177,8 @@ void ScriviInfoPiano(Tabella& info, const RichiestaPiano& r, const QString& camp
     info.ScriviTesto(riga, "DESCR", DescrizionePiano(r));
     info.ScriviTesto(riga, "DATA", TestoData(QDate::currentDate()));
     static const char* const origini[] = {"OR", "I1", "I2", "I3"};
-    info.ScriviTesto(riga, "ORIGINE", QString::fromLatin1(origini[r.Tipo]));
-    if (r.Tipo == 0)
+    info.ScriviTesto(riga, "ORIGINE", QString::fromLatin1(origini[r.Costruzione]));
+    if (r.Costruzione == 0)
         return;
     const std::pair<const char*, double> valori[] = {{"BAR_X", r.P.Xr},
                                                      {"BAR_Y", r.P.Yr},
@@ -228,7 +230,7 @@ void CopiaLineePiano(Tabella& linee, const Tabella& punti, const RichiestaPiano&
                      const QString& campo) {
     const int originali = linee.ContaRecord();
     const QHash<QString, std::vector<int>> indice =
-        r.Tipo == 0 ? QHash<QString, std::vector<int>>() : PuntiPerNome(punti);
+        r.Costruzione == 0 ? QHash<QString, std::vector<int>>() : PuntiPerNome(punti);
     for (int riga = 0; riga < originali; ++riga) {
         if (linee.Cancellato(riga) || linee.LeggiTesto(riga, "QUOTA").trimmed().toUpper() != r.Base)
             continue;
@@ -236,7 +238,7 @@ void CopiaLineePiano(Tabella& linee, const Tabella& punti, const RichiestaPiano&
         const double xa = linee.LeggiReale(riga, "XA"), ya = linee.LeggiReale(riga, "YA"),
                      xb = linee.LeggiReale(riga, "XB"), yb = linee.LeggiReale(riga, "YB");
         std::optional<double> za = r.P.Zr, zb = r.P.Zr;
-        if (r.Tipo != 0) {
+        if (r.Costruzione != 0) {
             za = QuotaEstremo(punti, indice, pa, xa, ya, campo);
             zb = QuotaEstremo(punti, indice, pb, xb, yb, campo);
             if (!za || !zb)
@@ -287,7 +289,7 @@ int NumeroDestinazione(const Tabella& punti, const Tabella* info, const Richiest
     if (punti.PosizioneCampo(campo) < 0)
         return 0;
     const QString descrizione =
-        r.Tipo == 0 ? DescrizioneOrizzontaleAutomatica : DescrizioneInclinataAutomatica;
+        r.Costruzione == 0 ? DescrizioneOrizzontaleAutomatica : DescrizioneInclinataAutomatica;
     return FattoDaPianoAutomatico(info, campo, descrizione) ? r.Numero : 0;
 }
 
@@ -355,12 +357,12 @@ int CreaPiano(RichiestaPiano r) {
     if (ApriTabella(t.Punti, FilePiano(".vew")) != 0)
         return Rifiuta(Traduci("Attenzione: impossibile aprire l'archivio dei punti"),
                        PianoPuntiInaccessibili);
-    if (r.Tipo == 1)
+    if (r.Costruzione == 1)
         BaricentroTriangoli(lista, r.P.Xr, r.P.Yr);
-    else if (r.Tipo >= 2)
+    else if (r.Costruzione >= 2)
         if (const int e = FissaPianoPunti(t.Punti, r))
             return e;
-    const bool orizzontale = r.Tipo == 0;
+    const bool orizzontale = r.Costruzione == 0;
     if (ApriTabella(t.Linee, FilePiano(".vec")) != 0)
         return Rifiuta(Traduci("Attenzione: impossibile aprire il lavoro"),
                        orizzontale ? PianoTriangoliVuoti : PianoLineeInaccessibili);
@@ -423,7 +425,7 @@ RichiestaPiano LeggiRichiesta(int numero, int tipo) {
         return ini.LeggiTesto(SezionePiani, chiave, QString::fromLatin1(predefinito)).trimmed();
     };
     RichiestaPiano r;
-    r.Tipo = tipo;
+    r.Costruzione = tipo;
     r.Numero = numero;
     r.Base = testo("Quota", tipo == 0 ? "" : "QUOTA1").toUpper();
     r.Info = ini.LeggiBooleano(SezionePiani, "Info", true);
