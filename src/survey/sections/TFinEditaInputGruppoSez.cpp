@@ -617,10 +617,11 @@ void TFinEditaInputGruppoSez::ImpostaButtonClick() {
     TFinImpostaEditaInputPunti dialogo(false, this);
     dialogo.ConfermaCancel->setChecked(ConfCanc);
     dialogo.ImpostaFont(GrigliaGruppo->font());
-    if (dialogo.exec() == QDialog::Accepted) {
-        ConfCanc = dialogo.ConfermaCancel->isChecked();
-        ApplicaFontGriglia(GrigliaGruppo, dialogo.FontScelto());
-    }
+    // The group window takes the settings back however the dialog is closed: its users expect
+    // the font they just chose even when they leave with Annulla.
+    dialogo.exec();
+    ConfCanc = dialogo.ConfermaCancel->isChecked();
+    ApplicaFontGriglia(GrigliaGruppo, dialogo.FontScelto());
     GrigliaGruppo->setFocus();
 }
 

@@ -145,24 +145,27 @@ TEST_F(FinestraGruppoSez, InserisciCancellaEAggiungiRighe) {
     EXPECT_EQ(Sezioni().size(), 6);
 }
 
-TEST_F(FinestraGruppoSez, OkScriveIlFontGrassettoCorsivo) {
-    Righe({"CAVA_001.vez"});
-    Apri(0);
-    QuandoAppare<TFinImpostaEditaInputPunti>("FinImpostaEditaInputPunti",
-                                             [](TFinImpostaEditaInputPunti* d) {
-                                                 QFont font("Courier New", 12);
-                                                 font.setBold(true);
-                                                 font.setItalic(true);
-                                                 d->ImpostaFont(font);
-                                                 d->ConfermaCancel->setChecked(false);
-                                                 d->OkButton->click();
-                                             });
-    Gruppo->ImpostaButtonClick();
-    Gruppo->OkButtonClick();
-    const FileIni ini(FileImpostazioniRilievo());
-    EXPECT_EQ(ini.LeggiIntero("EDITAINPUTMANUALE", "StileFont", 0), 3);
-    EXPECT_EQ(ini.LeggiIntero("EDITAINPUTMANUALE", "DimFont", 0), 12);
-    EXPECT_FALSE(ini.LeggiBooleano("EDITAINPUTMANUALE", "ConfCanc", true));
+TEST_F(FinestraGruppoSez, IlFontGrassettoCorsivoSiPrendeConOkEConAnnulla) {
+    for (const bool conOk : {true, false}) {
+        SCOPED_TRACE(conOk ? "Ok" : "Annulla");
+        Righe({"CAVA_001.vez"});
+        Apri(0);
+        QuandoAppare<TFinImpostaEditaInputPunti>(
+            "FinImpostaEditaInputPunti", [conOk](TFinImpostaEditaInputPunti* d) {
+                QFont font("Courier New", conOk ? 12 : 14);
+                font.setBold(true);
+                font.setItalic(true);
+                d->ImpostaFont(font);
+                d->ConfermaCancel->setChecked(false);
+                (conOk ? d->OkButton : d->AnnullaButton)->click();
+            });
+        Gruppo->ImpostaButtonClick();
+        Gruppo->OkButtonClick();
+        const FileIni ini(FileImpostazioniRilievo());
+        EXPECT_EQ(ini.LeggiIntero("EDITAINPUTMANUALE", "StileFont", 0), 3);
+        EXPECT_EQ(ini.LeggiIntero("EDITAINPUTMANUALE", "DimFont", 0), conOk ? 12 : 14);
+        EXPECT_FALSE(ini.LeggiBooleano("EDITAINPUTMANUALE", "ConfCanc", true));
+    }
 }
 
 TEST_F(FinestraGruppoSez, OperazioneSconosciuta) {
