@@ -56,7 +56,7 @@ enum EsitoRisagomatura {
     RisagomaturaNonScritta = 6,     // the tables could not be written: all left as they were
     RisagomaturaNonCompensata = 7,  // written and triangulated, not balanced
     RisagomaturaNonDisponibile = 8, // a mode not available yet
-    RisagomaturaContornoAperto = 9, // "Lineare", "Raccordata": the boundary is not closed
+    RisagomaturaContornoAperto = 9, // "Lineare", "Raccordata": no boundary line, or not closed
 };
 
 // "Proporzionale": each elevation moved towards the base by `percentuale` per cent of the

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Progetto;
 
@@ -53,24 +54,24 @@ std::vector<PassoGiro> Giro(const std::vector<const TLinea*>& contorno,
     std::vector<PassoGiro> passi;
     const TPunto* corrente = &basso;
     while (passi.size() <= contorno.size()) {
-        const PassoGiro* scelto = nullptr;
-        PassoGiro passo{};
-        for (int k : perVertice.value(corrente->Nome)) {
-            const TLinea* l = contorno[size_t(k)];
-            const TPunto* altro = l->A.Nome == corrente->Nome ? &l->B : &l->A;
-            if (altro->Nome == corrente->Nome)
-                continue;
-            if (altro->Nome == precedente && !(primoLibero && passi.empty()))
-                continue;
-            passo = {l, corrente, altro};
-            scelto = &passo;
-            break;
-        }
-        if (!scelto)
+        const auto prossimo = [&]() -> std::optional<PassoGiro> {
+            const auto presso = perVertice.constFind(corrente->Nome);
+            if (presso == perVertice.constEnd())
+                return std::nullopt;
+            for (int k : *presso) {
+                const TLinea* l = contorno[size_t(k)];
+                const TPunto* altro = l->A.Nome == corrente->Nome ? &l->B : &l->A;
+                const bool indietro = altro->Nome == precedente && !(primoLibero && passi.empty());
+                if (altro->Nome != corrente->Nome && !indietro)
+                    return PassoGiro{l, corrente, altro};
+            }
+            return std::nullopt;
+        }();
+        if (!prossimo)
             return {};
-        passi.push_back(passo);
+        passi.push_back(*prossimo);
         precedente = corrente->Nome;
-        corrente = passo.Verso;
+        corrente = prossimo->Verso;
         if (corrente->Nome == alto)
             return passi;
     }
@@ -280,6 +281,12 @@ bool QuoteRisagomaturaLinee(int modo, int suddivisioni, const QString& campo, TA
                             const TArrayLinea& linee, const TArrayTriangolo& triangoli,
                             int ultimoNumero, TArrayPunto& nuovi) {
     nuovi.clear();
+    if (std::all_of(linee.begin(), linee.end(), [](const TLinea& l) { return l.Discontinuita; })) {
+        UI().CursoreAttesa(false);
+        MostraMessaggio(TraduciFormato("Contorni in %s non presenti", {campo}),
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
     TArrayLinea dividenti;
     if (!LineeDividenti(suddivisioni, modo, linee, dividenti)) {
         UI().CursoreAttesa(false);

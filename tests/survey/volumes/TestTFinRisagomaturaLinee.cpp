@@ -12,6 +12,7 @@
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
+#include "support/ProgettoSullaFinestra.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -32,34 +33,17 @@
 
 namespace {
 
-class RisagFasceSullaFinestra : public TestComandiSulDisegno {
+class RisagFasceSullaFinestra : public TestProgettoSullaFinestra {
   protected:
     void SetUp() override {
-        TestComandiSulDisegno::SetUp();
-        ImpostaInterfaccia(&Ui);
-        ImpostaLavoroCorrente("ESEMPIO");
-        ImpostaDialogoDisegnaTriangoli(nullptr);
+        TestProgettoSullaFinestra::SetUp();
         Lavoro();
         Ui.Messaggi.clear();
-    }
-    void TearDown() override {
-        if (TFinRitornaDaGrafica* f = FinestraRitornoDaGrafica())
-            f->hide();
-        ImpostaInterfaccia(nullptr);
-        TestComandiSulDisegno::TearDown();
-    }
-    static QString File(const char* estensione) {
-        return RisolviPercorso(GlobaliLavoro.CartellaLavori + "ESEMPIO" + estensione);
     }
 
     // [0,40]x[0,20] on a 10 m grid: the boundary on z = 100 + (x + y)/15, the inner points at
     // 100, each described by the surveyor; the sides the boundary, triangulated.
     void Lavoro() {
-        for (const auto& [tabella, e] : {std::pair{"PUNTI", ".vew"},
-                                         {"TRIANGOLI", ".vet"},
-                                         {"CONTORNI", ".vec"},
-                                         {"INFO", ".vef"}})
-            ASSERT_EQ(CreaTabellaDaStruct(tabella, File(e)), 0);
         const auto nome = [](int i, int j) { return QString::number(j * 5 + i + 1); };
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vew")));
@@ -88,20 +72,12 @@ class RisagFasceSullaFinestra : public TestComandiSulDisegno {
         Ui.Risposte.enqueue(IDYES);
         ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
     }
-    QStringList Testi() const {
-        QStringList testi;
-        for (const auto& m : Ui.Messaggi)
-            testi.append(m.Testo);
-        return testi;
-    }
     static QString DescrizioneModello(const QString& campo) {
         for (const auto& r : RecordDaFuori(File(".vef")))
             if (r.value("CAMPO") == campo)
                 return r.value("DESCR");
         return {};
     }
-
-    InterfacciaScriptata Ui;
 };
 
 } // namespace

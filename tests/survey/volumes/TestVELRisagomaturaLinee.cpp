@@ -419,3 +419,19 @@ TEST_F(RisagLineeTest, IGiriSeguonoIlContornoSoltanto) {
     QuoteFasce(punti, dividenti);
     EXPECT_DOUBLE_EQ(punti[0].Quota, 100);
 }
+
+TEST_F(RisagLineeTest, SoltantoDiscontinuitaNessunContorno) {
+    Lavoro();
+    {
+        Tabella t; // every line of the model made a break line after the triangulation
+        ASSERT_TRUE(t.Apri(File(".vec")));
+        for (int r = 0; r < t.ContaRecord(); ++r)
+            ASSERT_TRUE(t.ScriviTesto(r, "TPL", "D"));
+        ASSERT_TRUE(t.Chiudi());
+    }
+    const auto prima = ContenutoTabellePunti(File(""));
+    EXPECT_EQ(CreaRisagomatura({RisagLineare, false, false, 4, "", "QUOTA1"}, {}),
+              RisagomaturaContornoAperto);
+    EXPECT_EQ(Testi(), QStringList{"Contorni in QUOTA1 non presenti"});
+    EXPECT_EQ(ContenutoTabellePunti(File("")), prima);
+}
