@@ -1,7 +1,8 @@
 // Design surfaces drawn from lines, in memory over 10,000 and 100,000 triangles of a 1 km
-// square: the multiple area division by 20 lines and the new points of a two-pitch ridge,
-// each beside one walk of every triangle (the unit both repeat): the growth from the smaller
-// to the larger should stay near ten. The point-in-triangles lookup through the plan index
+// square: the multiple area division by 20 lines, the new points of a two-pitch ridge and the
+// banded reshaping ("Lineare", "Raccordata") in 50 bands, each beside one walk of every
+// triangle (the unit all repeat): the growth from the smaller to the larger should stay near
+// ten. The point-in-triangles lookup through the plan index
 // beside the plain walk of the list, held to the same first triangle before timing. The
 // balancing of a model against another on a triangle table of 100,000 rows of each, beside
 // one read of every row of that table: it should stay within one and a half times it.
@@ -14,6 +15,7 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
+#include "survey/volumes/VELRisagomatura.h"
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +121,24 @@ void PuntiColmo(benchmark::State& stato) {
     }
 }
 
+// The whole computation of the banded modes: dividing lines, band elevations, new points
+// along the lines through the plan index, their boundary ends, and the merging of those on
+// job points. The elevations it writes do not enter it, so each pass does the same work.
+void RisagomaturaFasce(benchmark::State& stato, int modo) {
+    const TerrenoProgetto t = Terreno(int(stato.range(0)));
+    TArrayPunto punti = t.Punti;
+    TArrayPunto nuovi;
+    for (auto _ : stato) {
+        if (!QuoteRisagomaturaLinee(modo, 50, "QUOTA1", punti, t.Linee, t.Triangoli,
+                                    int(t.Punti.size()), nuovi)) {
+            stato.SkipWithError("open boundary");
+            return;
+        }
+        benchmark::DoNotOptimize(nuovi.size());
+    }
+    stato.counters["nuovi"] = double(nuovi.size());
+}
+
 int PrimoNellaLista(const TArrayTriangolo& lista, double x, double y) {
     for (size_t i = 0; i < lista.size(); ++i) {
         const TTriangolo& t = lista[i];
@@ -197,5 +217,13 @@ BENCHMARK(CompensoModello)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GiroTriangoli)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(DivisioneVentiLinee)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PuntiColmo)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RisagomaturaFasce, lineare, int(RisagLineare))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RisagomaturaFasce, raccordata, int(RisagRaccordata))
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PuntiInTriangoli, indice, true)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PuntiInTriangoli, lista, false)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -110,6 +110,13 @@ inline QMap<QString, QByteArray> ContenutoTabellePunti(const QString& base) {
     return tabelle;
 }
 
+// The same with the model-information table (.vef), for the commands that add a model.
+inline QMap<QString, QByteArray> ContenutoTabelleModelli(const QString& base) {
+    QMap<QString, QByteArray> tabelle = ContenutoTabellePunti(base);
+    tabelle[".vef"] = ContenutoFile(RisolviPercorso(base + ".vef"));
+    return tabelle;
+}
+
 class TestConTabelleLavoro : public TestConLavori {
   protected:
     void SetUp() override {

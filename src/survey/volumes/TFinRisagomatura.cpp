@@ -18,11 +18,59 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+// The sketch of the banded modes: an area whose boundary is flat at first and then rises,
+// cut into four bands by the very dividing lines the mode draws on it, the lowest vertex
+// blue, the highest red.
+QPixmap SchizzoRisagomatura(int modo) {
+    const struct {
+        double X, Y, Z;
+    } giro[] = {{30, 200, 0}, {110, 225, 0}, {225, 200, 2}, {230, 90, 6},
+                {160, 30, 9}, {70, 45, 4},   {25, 120, 1}};
+    const int n = int(std::size(giro));
+    Progetto::TArrayLinea contorno(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        Progetto::TLinea& l = contorno[size_t(k)];
+        for (auto [v, i] : {std::pair{&l.A, k}, {&l.B, (k + 1) % n}}) {
+            v->Nome = QString::number(i + 1);
+            v->Est = giro[i].X, v->Nord = giro[i].Y, v->Quota = giro[i].Z;
+        }
+    }
+    QPixmap immagine(256, 256);
+    immagine.fill(Qt::white);
+    QPainter p(&immagine);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::darkGreen, 3));
+    for (const Progetto::TLinea& l : contorno)
+        p.drawLine(QPointF(l.A.Est, l.A.Nord), QPointF(l.B.Est, l.B.Nord));
+    Progetto::TArrayLinea dividenti;
+    if (LineeDividenti(4, modo, contorno, dividenti)) {
+        p.setPen(QPen(Qt::red, 2, Qt::DashLine));
+        for (size_t j = 1; j < dividenti.size(); ++j)
+            p.drawLine(QPointF(dividenti[j].A.Est, dividenti[j].A.Nord),
+                       QPointF(dividenti[j].B.Est, dividenti[j].B.Nord));
+        p.setPen(Qt::NoPen);
+        for (const auto& [v, colore] :
+             {std::pair{&dividenti[0].A, Qt::blue}, std::pair{&dividenti[0].B, Qt::red}}) {
+            p.setBrush(colore);
+            p.drawEllipse(QPointF(v->Est, v->Nord), 6, 6);
+        }
+    }
+    return immagine;
+}
+
+} // namespace
 
 TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
     setObjectName("FinRisagomatura");
@@ -128,6 +176,10 @@ void TFinRisagomatura::DisegnoClick() {
         LbQuota->setVisible(false);
         BtConferma->setEnabled(CbQuote->count() > 0);
     }
+    if (modo == RisagLineare || modo == RisagRaccordata)
+        ImgFigura->setPixmap(SchizzoRisagomatura(modo));
+    else
+        ImgFigura->clear();
     CbRisagLin->setVisible(modo == RisagLineare);
     CbRisagRac->setVisible(modo == RisagRaccordata);
     LbSudd->setText(Traduci(modo == RisagProporzionale ? "%" : "N. suddivisioni:"));

@@ -139,21 +139,6 @@ void TogliDoppi(TArrayPunto& punti) {
     }
 }
 
-// The boundary line (break lines left out) nearest to the point.
-const TLinea* ContornoVicino(const TPunto& p, const TArrayLinea& linee) {
-    const TLinea* migliore = nullptr;
-    double minima = 0;
-    for (const TLinea& l : linee) {
-        if (l.Discontinuita)
-            continue;
-        const double d =
-            CalcolaDistanzaPuntoSegmento(p.Est, p.Nord, l.A.Est, l.A.Nord, l.B.Est, l.B.Nord);
-        if (!migliore || d < minima)
-            migliore = &l, minima = d;
-    }
-    return migliore;
-}
-
 void MarcaEstremiSulContorno(int tipo, TArrayPunto& punti, const TArrayLinea& linee) {
     std::vector<bool> sulContorno(punti.size(), false);
     if (!punti.empty()) {
@@ -175,60 +160,18 @@ QString DescrizioneFalde(int tipo) {
     return QString("%1 Falde").arg(Etichetta(tipo));
 }
 
-// A line from a point to itself (a ridge end on a job point of the boundary) is none.
-void ScriviLinea(Tabella& t, const TPunto& a, const TPunto& b, const char* tipo,
-                 const QString& campo) {
-    if (a.Nome == b.Nome || DistanzaPiana(a, b) <= StessoPunto)
-        return;
-    const int r = t.Aggiungi();
-    t.ScriviTesto(r, "PA", a.Nome);
-    t.ScriviTesto(r, "PB", b.Nome);
-    t.ScriviTesto(r, "TPL", tipo);
-    t.ScriviTesto(r, "QUOTA", campo);
-    t.ScriviReale(r, "XA", a.Est);
-    t.ScriviReale(r, "YA", a.Nord);
-    t.ScriviReale(r, "ZA", a.Quota);
-    t.ScriviReale(r, "XB", b.Est);
-    t.ScriviReale(r, "YB", b.Nord);
-    t.ScriviReale(r, "ZB", b.Quota);
-}
-
-// The reference boundary (break lines not copied), each line split at the new points that
-// lie on it, then the ridge and hips chained as break lines. `quote` gives the pitched
-// elevation of a job point by name.
+// The reference boundary split at the ridge ends, then the ridge and hips chained as break
+// lines. `quote` gives the pitched elevation of a job point by name.
 void ScriviLineeFalde(Tabella& t, const TArrayLinea& linee, const TArrayPunto& nuovi,
                       const QHash<QString, double>& quote, const QString& campo) {
-    FaseAttesa attesa(Traduci("Salvataggio contorni"), int(linee.size()), 1000);
-    const auto inQuota = [&](TPunto p) {
-        p.Quota = quote.value(p.Nome, p.Quota);
-        return p;
-    };
-    for (size_t i = 0; i < linee.size(); ++i) {
-        attesa.Avanza(int(i));
-        const TLinea& l = linee[i];
-        if (l.Discontinuita)
-            continue;
-        std::vector<const TPunto*> sopra;
-        for (const TPunto& p : nuovi)
-            if (p.Tag.section('_', 2) == l.A.Nome + "_" + l.B.Nome)
-                sopra.push_back(&p);
-        std::stable_sort(sopra.begin(), sopra.end(), [&](const TPunto* a, const TPunto* b) {
-            return DistanzaPiana(*a, l.A) < DistanzaPiana(*b, l.A);
-        });
-        TPunto da = inQuota(l.A);
-        for (const TPunto* p : sopra) {
-            ScriviLinea(t, da, *p, "C", campo);
-            da = *p;
-        }
-        ScriviLinea(t, da, inQuota(l.B), "C", campo);
-    }
+    ScriviContornoDiviso(t, linee, nuovi, quote, campo);
     size_t fineColmo = 0;
     while (fineColmo + 1 < nuovi.size() && Gruppo(nuovi[fineColmo + 1]) == 0)
         ++fineColmo;
     for (size_t i = 1; i < nuovi.size(); ++i) {
         const int g = Gruppo(nuovi[i]);
         const TPunto& da = g != Gruppo(nuovi[i - 1]) ? nuovi[g <= 2 ? 0 : fineColmo] : nuovi[i - 1];
-        ScriviLinea(t, da, nuovi[i], "D", campo);
+        ScriviLineaProgetto(t, da, nuovi[i], "D", campo);
     }
 }
 
@@ -461,31 +404,7 @@ int CreaFalde(int tipo, const TLinea& colmo, const ImpostazioniFalde& impostazio
     }
     const IndicePiano indice(triangoli);
     TArrayPunto nuovi = PuntiNuoviFalde(tipo, l, indice, linee, dx, ultimoNumero);
-    // Where the ridge or a hip passes through a job point that point serves: a second point
-    // in the same place would stop the triangulation.
-    QHash<QString, int> perPosizione;
-    const auto chiave = [](double e, double n) {
-        return QString::number(std::round(e / StessoPunto), 'f', 0) + "|" +
-               QString::number(std::round(n / StessoPunto), 'f', 0);
-    };
-    for (size_t i = 0; i < punti.size(); ++i)
-        perPosizione.insert(chiave(punti[i].Est, punti[i].Nord), int(i));
-    int liberi = ultimoNumero;
-    for (TPunto& p : nuovi) {
-        const auto trovato = perPosizione.constFind(chiave(p.Est, p.Nord));
-        if (trovato != perPosizione.constEnd()) {
-            const TPunto& esistente = punti[size_t(*trovato)];
-            p.Nome = esistente.Nome;
-            p.Numero = esistente.Numero;
-            p.Riga = esistente.Riga;
-            p.Est = esistente.Est;
-            p.Nord = esistente.Nord;
-            p.Quota = esistente.Quota;
-        } else {
-            p.Numero = ++liberi;
-            p.Nome = QString::number(p.Numero);
-        }
-    }
+    UsaPuntiDelLavoro(punti, nuovi, ultimoNumero);
     const int numero = ScriviModelloFalde(tipo, punti, nuovi, linee);
     if (numero <= 0)
         return FaldeNonScritte;

@@ -1,5 +1,6 @@
 #include "survey/volumes/VELInsiemeProgetto.h"
 
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
@@ -24,11 +25,19 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Progetto {
 
 namespace {
+
+// Points closer than this are one: the tables keep millimetres.
+constexpr double PuntoUnico = 1e-3;
+
+double DistanzaPiana(const TPunto& a, const TPunto& b) {
+    return std::hypot(b.Est - a.Est, b.Nord - a.Nord);
+}
 
 QString FileInsieme(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
@@ -207,7 +216,31 @@ IndicePiano::IndicePiano(const TArrayTriangolo& triangoli) : Elenco(triangoli) {
         // The point-in-triangle test accepts points within its tolerance of a side.
         scatole.push_back(r.Allargato(1e-6));
     }
+    double lati = 0;
+    for (const RettangoloPiano& r : scatole)
+        lati += std::max(r.MaxX - r.MinX, r.MaxY - r.MinY);
+    if (!scatole.empty() && lati > 0)
+        Passo = lati / double(scatole.size());
     Griglia = std::make_unique<GrigliaPiana>(std::move(scatole));
+}
+
+void IndicePiano::TriangoliLungo(double e1, double n1, double e2, double n2,
+                                 std::vector<int>& trovati) const {
+    trovati.clear();
+    // The segment in pieces about a triangle long: each piece's box holds few triangles
+    // where the whole segment's box may hold most of the model.
+    const double lunghezza = std::hypot(e2 - e1, n2 - n1);
+    const int pezzi = int(std::clamp(std::ceil(lunghezza / Passo), 1.0, 1e6));
+    std::vector<int> pezzo;
+    for (int k = 0; k < pezzi; ++k) {
+        const double t0 = double(k) / pezzi, t1 = double(k + 1) / pezzi;
+        Griglia->Cerca(RettangoloPiano::DaPunti(e1 + (e2 - e1) * t0, n1 + (n2 - n1) * t0,
+                                                e1 + (e2 - e1) * t1, n1 + (n2 - n1) * t1, 1e-6),
+                       pezzo);
+        trovati.insert(trovati.end(), pezzo.begin(), pezzo.end());
+    }
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
 }
 
 IndicePiano::~IndicePiano() = default;
@@ -233,6 +266,46 @@ double QuotaPuntoSuTIN(const TPunto& p, const IndicePiano& indice) {
     const TTriangolo& t = indice.Triangoli()[size_t(i)];
     return CalcolaQuotaPianoTrePunti(p.Est, p.Nord, t.A.Est, t.A.Nord, t.A.Quota, t.B.Est, t.B.Nord,
                                      t.B.Quota, t.C.Est, t.C.Nord, t.C.Quota);
+}
+
+const TLinea* ContornoVicino(const TPunto& p, const TArrayLinea& linee) {
+    const TLinea* migliore = nullptr;
+    double minima = 0;
+    for (const TLinea& l : linee) {
+        if (l.Discontinuita)
+            continue;
+        const double d =
+            CalcolaDistanzaPuntoSegmento(p.Est, p.Nord, l.A.Est, l.A.Nord, l.B.Est, l.B.Nord);
+        if (!migliore || d < minima)
+            migliore = &l, minima = d;
+    }
+    return migliore;
+}
+
+void UsaPuntiDelLavoro(const TArrayPunto& punti, TArrayPunto& nuovi, int ultimoNumero) {
+    QHash<QString, int> perPosizione;
+    const auto chiave = [](double e, double n) {
+        return QString::number(std::round(e / PuntoUnico), 'f', 0) + "|" +
+               QString::number(std::round(n / PuntoUnico), 'f', 0);
+    };
+    for (size_t i = 0; i < punti.size(); ++i)
+        perPosizione.insert(chiave(punti[i].Est, punti[i].Nord), int(i));
+    int liberi = ultimoNumero;
+    for (TPunto& p : nuovi) {
+        const auto trovato = perPosizione.constFind(chiave(p.Est, p.Nord));
+        if (trovato != perPosizione.constEnd()) {
+            const TPunto& esistente = punti[size_t(*trovato)];
+            p.Nome = esistente.Nome;
+            p.Numero = esistente.Numero;
+            p.Riga = esistente.Riga;
+            p.Est = esistente.Est;
+            p.Nord = esistente.Nord;
+            p.Quota = esistente.Quota;
+        } else {
+            p.Numero = ++liberi;
+            p.Nome = QString::number(p.Numero);
+        }
+    }
 }
 
 bool ModelloInclinato(const QString& campo) {
@@ -468,6 +541,53 @@ int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
     NominaNuovoModello(GlobaliLavoro.NomeLavoro, numero);
     AggiornaInfoModelli(nullptr, nullptr);
     return numero;
+}
+
+void ScriviLineaProgetto(Tabella& t, const TPunto& a, const TPunto& b, const char* tipo,
+                         const QString& campo) {
+    if (a.Nome == b.Nome || DistanzaPiana(a, b) <= PuntoUnico)
+        return;
+    const int r = t.Aggiungi();
+    t.ScriviTesto(r, "PA", a.Nome);
+    t.ScriviTesto(r, "PB", b.Nome);
+    t.ScriviTesto(r, "TPL", tipo);
+    t.ScriviTesto(r, "QUOTA", campo);
+    t.ScriviReale(r, "XA", a.Est);
+    t.ScriviReale(r, "YA", a.Nord);
+    t.ScriviReale(r, "ZA", a.Quota);
+    t.ScriviReale(r, "XB", b.Est);
+    t.ScriviReale(r, "YB", b.Nord);
+    t.ScriviReale(r, "ZB", b.Quota);
+}
+
+void ScriviContornoDiviso(Tabella& t, const TArrayLinea& linee, const TArrayPunto& nuovi,
+                          const QHash<QString, double>& quote, const QString& campo) {
+    FaseAttesa attesa(Traduci("Salvataggio contorni"), int(linee.size()), 1000);
+    const auto inQuota = [&](TPunto p) {
+        p.Quota = quote.value(p.Nome, p.Quota);
+        return p;
+    };
+    // The new points by the line they lie on, in list order.
+    QHash<QString, std::vector<const TPunto*>> perLinea;
+    for (const TPunto& p : nuovi)
+        if (p.Tag.section('_', 1, 1) == "C")
+            perLinea[p.Tag.section('_', 2)].push_back(&p);
+    for (size_t i = 0; i < linee.size(); ++i) {
+        attesa.Avanza(int(i));
+        const TLinea& l = linee[i];
+        if (l.Discontinuita)
+            continue;
+        std::vector<const TPunto*> sopra = perLinea.value(l.A.Nome + "_" + l.B.Nome);
+        std::stable_sort(sopra.begin(), sopra.end(), [&](const TPunto* a, const TPunto* b) {
+            return DistanzaPiana(*a, l.A) < DistanzaPiana(*b, l.A);
+        });
+        TPunto da = inQuota(l.A);
+        for (const TPunto* p : sopra) {
+            ScriviLineaProgetto(t, da, *p, "C", campo);
+            da = *p;
+        }
+        ScriviLineaProgetto(t, da, inQuota(l.B), "C", campo);
+    }
 }
 
 bool CercaEliminaModelliProgetto(const QString& marca, int parola, const QStringList& descrizioni,

@@ -79,16 +79,29 @@ class IndicePiano {
     // Position of the first triangle holding the point, -1 when none does.
     int PrimoTriangolo(double est, double nord) const;
     const TArrayTriangolo& Triangoli() const { return Elenco; }
+    // The positions, ascending, of the triangles whose plan box the segment may cross: every
+    // triangle the segment meets is among them.
+    void TriangoliLungo(double e1, double n1, double e2, double n2,
+                        std::vector<int>& trovati) const;
 
   private:
     const TArrayTriangolo& Elenco;
     std::unique_ptr<GrigliaPiana> Griglia;
+    double Passo = 1; // the mean side of the triangles' boxes
 };
 
 // The point lies in or on one of the triangles.
 bool PuntoInTriangoli(const TPunto& p, const IndicePiano& indice);
 // The elevation on the first triangle holding the point; 999999.999 where none does.
 double QuotaPuntoSuTIN(const TPunto& p, const IndicePiano& indice);
+
+// The boundary line (break lines left out) nearest to the point in plan, the first of equally
+// near ones; none when the model has no boundary line.
+const TLinea* ContornoVicino(const TPunto& p, const TArrayLinea& linee);
+// New points that fall on a job point (within a millimetre) become that point, with its name,
+// row and elevation: a second point in the same place would stop the triangulation. The
+// others are numbered again after `ultimoNumero`, in list order.
+void UsaPuntiDelLavoro(const TArrayPunto& punti, TArrayPunto& nuovi, int ultimoNumero);
 
 // Whether the model's measured points are not all at one elevation (compared as stored).
 bool ModelloInclinato(const QString& campo);
@@ -120,6 +133,16 @@ using ScrittoreLinee =
 int ScriviModelloProgetto(const TArrayPunto& punti, const TArrayPunto& nuovi,
                           const QString& descrizione, const QString& operazione,
                           const ScrittoreLinee& scriviLinee);
+
+// One row of the lines table: A to B of type `tipo` ("C" boundary, "D" break line) in the
+// model. A line from a point to itself (or within a millimetre) is none and is not written.
+void ScriviLineaProgetto(Tabella& t, const TPunto& a, const TPunto& b, const char* tipo,
+                         const QString& campo);
+// The reference boundary of a new model (break lines not copied), each line split at the new
+// points tagged "<group>_C_<PA>_<PB>" with its end names, nearest its A end first. `quote`
+// gives the new elevation of a job point by name.
+void ScriviContornoDiviso(Tabella& t, const TArrayLinea& linee, const TArrayPunto& nuovi,
+                          const QHash<QString, double>& quote, const QString& campo);
 
 // The models a design command made: those named in the descriptions of the points it added
 // (`marca` and "QUOTA" in DESCRIZION, the column its word `parola`, counted from 0) and those

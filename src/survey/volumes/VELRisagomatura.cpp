@@ -61,16 +61,6 @@ const TPunto* PuntoIn(const TArrayPunto& punti, double est, double nord) {
     return nullptr;
 }
 
-// The segment crosses the other at a point away from both of its own ends.
-bool TagliaLontanoDagliEstremi(const TLinea& l, const TLinea& altra) {
-    double x = 0, y = 0;
-    if (!CalcolaIntersezioneSegmenti(l.A.Est, l.A.Nord, l.B.Est, l.B.Nord, altra.A.Est,
-                                     altra.A.Nord, altra.B.Est, altra.B.Nord, x, y))
-        return false;
-    return DistanzaRisag(x, y, l.A.Est, l.A.Nord) > TolleranzaRisag &&
-           DistanzaRisag(x, y, l.B.Est, l.B.Nord) > TolleranzaRisag;
-}
-
 ICont Lato(const TPunto& a, const TPunto& b, const QString& campo, const char* tipo) {
     ICont c;
     c.NomeA = a.Nome, c.XA = a.Est, c.YA = a.Nord, c.ZA = a.Quota;
@@ -80,33 +70,24 @@ ICont Lato(const TPunto& a, const TPunto& b, const QString& campo, const char* t
     return c;
 }
 
-// The new model: its column with the new elevations, the reference boundary at those
-// elevations (break lines not copied), its description. The model number, 0 when nothing
-// was written.
-int ScriviModelloRisagomato(int modo, const TArrayPunto& punti, const TArrayLinea& linee) {
-    const auto scriviLinee = [&](Tabella& t, const QString& campo,
-                                 const QHash<QString, double>& quote) {
-        FaseAttesa attesa(Traduci("Salvataggio contorni"), int(linee.size()), 1000);
-        for (size_t i = 0; i < linee.size(); ++i) {
-            attesa.Avanza(int(i));
-            const TLinea& l = linee[i];
-            if (l.Discontinuita)
-                continue;
-            const int r = t.Aggiungi();
-            t.ScriviTesto(r, "PA", l.A.Nome);
-            t.ScriviTesto(r, "PB", l.B.Nome);
-            t.ScriviTesto(r, "TPL", "C");
-            t.ScriviTesto(r, "QUOTA", campo);
-            t.ScriviReale(r, "XA", l.A.Est);
-            t.ScriviReale(r, "YA", l.A.Nord);
-            t.ScriviReale(r, "ZA", quote.value(l.A.Nome, l.A.Quota));
-            t.ScriviReale(r, "XB", l.B.Est);
-            t.ScriviReale(r, "YB", l.B.Nord);
-            t.ScriviReale(r, "ZB", quote.value(l.B.Nome, l.B.Quota));
-        }
-    };
-    return ScriviModelloProgetto(punti, {}, DescrizioneRisag(modo), Traduci("Risagomatura"),
-                                 scriviLinee);
+// The new model: its column with the new elevations, the new points along the dividing
+// lines, the reference boundary at those elevations split at the dividing lines' ends (break
+// lines not copied), the dividing lines, its description. The model number, 0 when nothing was
+// written.
+int ScriviModelloRisagomato(int modo, const TArrayPunto& punti, const TArrayPunto& nuovi,
+                            const TArrayLinea& linee) {
+    return ScriviModelloProgetto(
+        punti, nuovi, DescrizioneRisag(modo), Traduci("Risagomatura"),
+        [&](Tabella& t, const QString& campo, const QHash<QString, double>& quote) {
+            ScriviContornoDiviso(t, linee, nuovi, quote, campo);
+            ScriviLineeDividenti(t, nuovi, campo);
+        });
+}
+
+// Modes 0 and 1 balance only when asked to.
+bool CompensoRisagomatura(const ImpostazioniRisagomatura& i) {
+    return (i.Modo == RisagLineare && i.CompensoLin) ||
+           (i.Modo == RisagRaccordata && i.CompensoRac) || i.Modo >= RisagDepressioni;
 }
 
 // The visible lines of the drawing.
@@ -124,6 +105,15 @@ TArrayLinea LineeDisegnate() {
 }
 
 } // namespace
+
+bool TagliaLontanoDagliEstremi(const TLinea& l, const TLinea& altra) {
+    double x = 0, y = 0;
+    if (!CalcolaIntersezioneSegmenti(l.A.Est, l.A.Nord, l.B.Est, l.B.Nord, altra.A.Est,
+                                     altra.A.Nord, altra.B.Est, altra.B.Nord, x, y))
+        return false;
+    return DistanzaRisag(x, y, l.A.Est, l.A.Nord) > TolleranzaRisag &&
+           DistanzaRisag(x, y, l.B.Est, l.B.Nord) > TolleranzaRisag;
+}
 
 ImpostazioniRisagomatura LeggiImpostazioniRisagomatura() {
     const FileIni ini(FileImpostazioniRilievo());
@@ -148,7 +138,7 @@ void ScriviImpostazioniRisagomatura(const ImpostazioniRisagomatura& i) {
 }
 
 bool ModoRisagomaturaDisponibile(int modo) {
-    return modo == RisagProporzionale || modo == RisagDalContorno;
+    return modo != RisagDepressioni;
 }
 
 void QuoteProporzionali(TArrayPunto& punti, const TArrayPunto& base, double percentuale) {
@@ -243,20 +233,26 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
         return RifiutaRisag(TraduciFormato("Triangoli in %s non presenti", {rif}),
                             RisagomaturaSenzaTriangoli);
     Clessidra clessidra;
+    TArrayPunto nuovi;
     if (modo == RisagProporzionale) {
         TArrayPunto puntiBase;
         int ultimoBase = 0;
         if (!LeggiPuntiModello(puntiBase, ultimoBase, base))
             return RisagomaturaLavoroNonAperto;
         QuoteProporzionali(punti, puntiBase, suddivisioni);
+    } else if (modo == RisagLineare || modo == RisagRaccordata) {
+        if (!QuoteRisagomaturaLinee(modo, suddivisioni, rif, punti, linee, triangoli, ultimoNumero,
+                                    nuovi))
+            return RisagomaturaContornoAperto;
     } else if (!QuoteDalContorno(punti, linee, disegnate, rif)) {
         return RifiutaRisag(Traduci("Errore: Impossibile continuare"), RisagomaturaNonScritta);
     }
-    const int numero = ScriviModelloRisagomato(modo, punti, linee);
+    const int numero = ScriviModelloRisagomato(modo, punti, nuovi, linee);
     if (numero <= 0)
         return RisagomaturaNonScritta;
     EseguiTriangolazione(-2);
-    if (!CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
+    if (CompensoRisagomatura(impostazioni) &&
+        !CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
         return RisagomaturaNonCompensata;
     return RisagomaturaCreata;
 }

@@ -5,13 +5,22 @@
 // lines the user draws between points, and lays every other point on it. The new model
 // keeps the reference boundary (break lines are not copied), is described "Risag<k>" (k
 // the mode plus one) in the model information, is triangulated and then balanced on its
-// base. The users' point descriptions are left as they are.
+// base ("Lineare" and "Raccordata" only "con compenso"). The users' point descriptions are
+// left as they are.
 //
-// The banded modes ("Lineare", "Raccordata") and the removal of depressions and humps are
-// not available yet: the dialog offers them disabled and the command refuses them.
+// "Lineare" and "Raccordata" give the area a surface rising in N bands from the lowest
+// boundary vertex to the highest, the bands cut by dividing lines between the two ways round
+// the boundary: new points along those lines, joined by break lines, and the boundary split at
+// their ends. Only these new points carry the mark "Risag<k> QUOTA<n>" in their description,
+// by which the removal finds them.
+//
+// The removal of depressions and humps is not available yet: the dialog offers it disabled
+// and the command refuses it.
 #include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QString>
+
+class Tabella;
 
 // The command code of the floating return button.
 constexpr int RitornoRisagomatura = 9;
@@ -47,6 +56,7 @@ enum EsitoRisagomatura {
     RisagomaturaNonScritta = 6,     // the tables could not be written: all left as they were
     RisagomaturaNonCompensata = 7,  // written and triangulated, not balanced
     RisagomaturaNonDisponibile = 8, // a mode not available yet
+    RisagomaturaContornoAperto = 9, // "Lineare", "Raccordata": no boundary line, or not closed
 };
 
 // "Proporzionale": each elevation moved towards the base by `percentuale` per cent of the
@@ -60,6 +70,40 @@ void QuoteProporzionali(Progetto::TArrayPunto& punti, const Progetto::TArrayPunt
 // away from its ends. False when the surface could not be triangulated.
 bool QuoteDalContorno(Progetto::TArrayPunto& punti, const Progetto::TArrayLinea& linee,
                       const Progetto::TArrayLinea& disegnate, const QString& campo);
+
+// The segment crosses the other at a point away from both of its own ends (1e-7).
+bool TagliaLontanoDagliEstremi(const Progetto::TLinea& l, const Progetto::TLinea& altra);
+
+// "Lineare" and "Raccordata", in the order the command runs them.
+// The N = |suddivisioni| dividing lines: element 0 from the lowest boundary vertex (A) to the
+// highest (B); element j from the point j/N of the way along the first way round (A) to the
+// point j/N along the second (B), at the level lowest + j/N of the rise, each end tagged with
+// the boundary line it lies on ("<PA>_<PB>"). "Lineare" measures the ways by plan length,
+// "Raccordata" by rise. A line that crosses another model line away from its ends is tagged
+// "NO". The ways follow the boundary lines only; false when the highest vertex cannot be
+// reached along them both ways (the boundary is open).
+bool LineeDividenti(int suddivisioni, int modo, const Progetto::TArrayLinea& linee,
+                    Progetto::TArrayLinea& dividenti);
+// Each point between two usable dividing lines takes the level interpolated between theirs by
+// its distances from them (from the lowest or highest vertex in the end bands); a band under
+// an unusable line joins the next.
+void QuoteFasce(Progetto::TArrayPunto& punti, const Progetto::TArrayLinea& dividenti);
+// The points along each usable dividing line at its level: its ends and its crossings with the
+// triangles' edges, tagged with the line's index, ordered from its A end, inside the triangles
+// and none within 0.1 of the one before; numbered after `ultimoNumero`, which advances.
+Progetto::TArrayPunto PuntiNuoviDividenti(int& ultimoNumero, const Progetto::TArrayLinea& dividenti,
+                                          const Progetto::IndicePiano& triangoli);
+// The first and last point of each line get "_C" and the boundary line nearest to them
+// ("<group>_C_<PA>_<PB>"), where the boundary is split.
+void MarcaEstremiDividenti(const Progetto::TArrayLinea& linee, Progetto::TArrayPunto& nuovi);
+// All four on the reference model `campo`; the new points that fall on job points become
+// those points. False, after a message naming the model, when its boundary is open.
+bool QuoteRisagomaturaLinee(int modo, int suddivisioni, const QString& campo,
+                            Progetto::TArrayPunto& punti, const Progetto::TArrayLinea& linee,
+                            const Progetto::TArrayTriangolo& triangoli, int ultimoNumero,
+                            Progetto::TArrayPunto& nuovi);
+// The points of each dividing line joined in list order by break lines ("D").
+void ScriviLineeDividenti(Tabella& t, const Progetto::TArrayPunto& nuovi, const QString& campo);
 
 // The whole computation without the dialog; `disegnate` are the lines of "Dal contorno".
 int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni,

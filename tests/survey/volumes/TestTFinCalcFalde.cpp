@@ -14,6 +14,7 @@
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
+#include "support/ProgettoSullaFinestra.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -35,34 +36,15 @@
 
 namespace {
 
-class FaldeSullaFinestra : public TestComandiSulDisegno {
+class FaldeSullaFinestra : public TestProgettoSullaFinestra {
   protected:
     void SetUp() override {
-        TestComandiSulDisegno::SetUp();
-        ImpostaInterfaccia(&Ui);
-        ImpostaLavoroCorrente("ESEMPIO");
-        // The triangulations of the command draw nothing here.
-        ImpostaDialogoDisegnaTriangoli(nullptr);
+        TestProgettoSullaFinestra::SetUp();
         Lavoro();
         Ui.Messaggi.clear();
     }
-    void TearDown() override {
-        if (TFinRitornaDaGrafica* f = FinestraRitornoDaGrafica())
-            f->hide();
-        ImpostaInterfaccia(nullptr);
-        TestComandiSulDisegno::TearDown();
-    }
-    static QString File(const char* estensione) {
-        return RisolviPercorso(GlobaliLavoro.CartellaLavori + "ESEMPIO" + estensione);
-    }
-
     // [0,100]^2 at 100: a 50 m grid of nine points, its sides the boundary, triangulated.
     void Lavoro() {
-        for (const auto& [tabella, e] : {std::pair{"PUNTI", ".vew"},
-                                         {"TRIANGOLI", ".vet"},
-                                         {"CONTORNI", ".vec"},
-                                         {"INFO", ".vef"}})
-            ASSERT_EQ(CreaTabellaDaStruct(tabella, File(e)), 0);
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vew")));
         for (int j = 0; j <= 2; ++j)
@@ -87,12 +69,6 @@ class FaldeSullaFinestra : public TestComandiSulDisegno {
         Ui.Risposte.enqueue(IDYES);
         ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
     }
-    QStringList Testi() const {
-        QStringList testi;
-        for (const auto& m : Ui.Messaggi)
-            testi.append(m.Testo);
-        return testi;
-    }
     void Linea(const QString& da, const QString& a) {
         Menu("DisegnaLinea");
         Digita(da);
@@ -106,8 +82,6 @@ class FaldeSullaFinestra : public TestComandiSulDisegno {
                 testi << e->Testo;
         return testi;
     }
-
-    InterfacciaScriptata Ui;
 };
 
 } // namespace

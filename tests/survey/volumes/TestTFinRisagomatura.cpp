@@ -14,6 +14,7 @@
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
+#include "support/ProgettoSullaFinestra.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -31,34 +32,16 @@
 
 namespace {
 
-class RisagSullaFinestra : public TestComandiSulDisegno {
+class RisagSullaFinestra : public TestProgettoSullaFinestra {
   protected:
     void SetUp() override {
-        TestComandiSulDisegno::SetUp();
-        ImpostaInterfaccia(&Ui);
-        ImpostaLavoroCorrente("ESEMPIO");
-        ImpostaDialogoDisegnaTriangoli(nullptr);
+        TestProgettoSullaFinestra::SetUp();
         Lavoro();
         Ui.Messaggi.clear();
     }
-    void TearDown() override {
-        if (TFinRitornaDaGrafica* f = FinestraRitornoDaGrafica())
-            f->hide();
-        ImpostaInterfaccia(nullptr);
-        TestComandiSulDisegno::TearDown();
-    }
-    static QString File(const char* estensione) {
-        return RisolviPercorso(GlobaliLavoro.CartellaLavori + "ESEMPIO" + estensione);
-    }
-
     // [0,100]^2: a 50 m grid of nine points, the boundary at 100, the middle point a hump at
     // 101, each point described by the surveyor; the sides the boundary, triangulated.
     void Lavoro() {
-        for (const auto& [tabella, e] : {std::pair{"PUNTI", ".vew"},
-                                         {"TRIANGOLI", ".vet"},
-                                         {"CONTORNI", ".vec"},
-                                         {"INFO", ".vef"}})
-            ASSERT_EQ(CreaTabellaDaStruct(tabella, File(e)), 0);
         Tabella t;
         ASSERT_TRUE(t.Apri(File(".vew")));
         for (int j = 0; j <= 2; ++j)
@@ -84,20 +67,12 @@ class RisagSullaFinestra : public TestComandiSulDisegno {
         Ui.Risposte.enqueue(IDYES);
         ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
     }
-    QStringList Testi() const {
-        QStringList testi;
-        for (const auto& m : Ui.Messaggi)
-            testi.append(m.Testo);
-        return testi;
-    }
     static QMap<QString, QMap<QString, QString>> Righe() {
         QMap<QString, QMap<QString, QString>> righe;
         for (const auto& r : RecordDaFuori(File(".vew")))
             righe[r.value("NUM")] = r;
         return righe;
     }
-
-    InterfacciaScriptata Ui;
 };
 
 } // namespace
@@ -108,10 +83,10 @@ TEST_F(RisagSullaFinestra, DalContornoPassaPerIlDisegnoEPoiSiTogliePrecedenti) {
         aperto = true;
         EXPECT_EQ(d.windowTitle(), "Volumi - Risagomatura");
         for (int modo = 0; modo < 5; ++modo)
-            EXPECT_EQ(d.Modi->button(modo)->isEnabled(), modo >= 3) << modo;
-        EXPECT_EQ(d.Modo(), RisagProporzionale); // the stored mode 0 is not offered
-        EXPECT_EQ(d.LbSudd->text(), "%");
-        EXPECT_TRUE(d.LbQuota->isVisible());
+            EXPECT_EQ(d.Modi->button(modo)->isEnabled(), modo != RisagDepressioni) << modo;
+        EXPECT_EQ(d.Modo(), RisagLineare);
+        EXPECT_EQ(d.LbSudd->text(), "N. suddivisioni:");
+        EXPECT_FALSE(d.LbQuota->isVisible());
         EXPECT_FALSE(d.DefinisciButton->isVisible());
         EXPECT_FALSE(d.EliminaButton->isEnabled());
         d.Modi->button(RisagDalContorno)->click();

@@ -185,7 +185,7 @@ TEST_F(RisagTest, RifiutiEImpostazioniCheNonPartono) {
         {{RisagProporzionale, false, false, 50, "QUOTA1", "QUOTA7"},
          RisagomaturaSenzaContorni,
          "Contorni in QUOTA7 non presenti"},
-        {{RisagLineare, false, false, 4, "", "QUOTA1"},
+        {{RisagDepressioni, false, false, 4, "", "QUOTA1"},
          RisagomaturaNonDisponibile,
          "Comando non ancora disponibile: PROGETTO CON RISAGOMATURA..."},
     };
