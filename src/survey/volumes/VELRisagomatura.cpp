@@ -148,7 +148,7 @@ void ScriviImpostazioniRisagomatura(const ImpostazioniRisagomatura& i) {
 }
 
 bool ModoRisagomaturaDisponibile(int modo) {
-    return modo == RisagProporzionale || modo == RisagDalContorno;
+    return modo == RisagProporzionale || modo == RisagDalContorno || modo == RisagDepressioni;
 }
 
 void QuoteProporzionali(TArrayPunto& punti, const TArrayPunto& base, double percentuale) {
@@ -249,6 +249,10 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
         if (!LeggiPuntiModello(puntiBase, ultimoBase, base))
             return RisagomaturaLavoroNonAperto;
         QuoteProporzionali(punti, puntiBase, suddivisioni);
+    } else if (modo == RisagDepressioni) {
+        const int esito = QuoteSenzaDepressioni(punti, linee, triangoli, suddivisioni, rif).Esito;
+        if (esito != RisagomaturaCreata)
+            return esito;
     } else if (!QuoteDalContorno(punti, linee, disegnate, rif)) {
         return RifiutaRisag(Traduci("Errore: Impossibile continuare"), RisagomaturaNonScritta);
     }
@@ -256,6 +260,8 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
     if (numero <= 0)
         return RisagomaturaNonScritta;
     EseguiTriangolazione(-2);
+    if (modo == RisagDepressioni)
+        DisegnaModelloSenzaDepressioni(numero);
     if (!CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
         return RisagomaturaNonCompensata;
     return RisagomaturaCreata;

@@ -7,8 +7,8 @@
 // the mode plus one) in the model information, is triangulated and then balanced on its
 // base. The users' point descriptions are left as they are.
 //
-// The banded modes ("Lineare", "Raccordata") and the removal of depressions and humps are
-// not available yet: the dialog offers them disabled and the command refuses them.
+// The banded modes ("Lineare", "Raccordata") are not available yet: the dialog offers them
+// disabled and the command refuses them.
 #include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QString>
@@ -60,6 +60,30 @@ void QuoteProporzionali(Progetto::TArrayPunto& punti, const Progetto::TArrayPunt
 // away from its ends. False when the surface could not be triangulated.
 bool QuoteDalContorno(Progetto::TArrayPunto& punti, const Progetto::TArrayLinea& linee,
                       const Progetto::TArrayLinea& disegnate, const QString& campo);
+
+// "Elimina depressioni e dossi": pass after pass, the contours of the surface are cut at the
+// interval and every point enclosed by a closed one (but the boundary vertices) takes the
+// elevation of the surface triangulated without the enclosed points (tag "SI"); the surface
+// for the next contours is then the one of all points, shifted to keep its mean elevation.
+// The passes end when no point is enclosed, or stop after `passateMassime` with a message (and
+// on a surface that cannot be triangulated, or Esc). Each pass is shown in a new drawing. The
+// job's tables are not touched.
+constexpr double EquidistanzaMinimaDepressioni = 0.01;
+constexpr int PassateMassimeDepressioni = 100;
+// The interval: the points' elevation range over the divisions (sign ignored), at least 0.01.
+double EquidistanzaDepressioni(const Progetto::TArrayPunto& punti, int suddivisioni);
+struct EsitoDepressioni {
+    int Esito = RisagomaturaCreata; // or RisagomaturaAnnullata, RisagomaturaNonScritta
+    int Passate = 0;                // the passes made, the last one finding nothing included
+};
+EsitoDepressioni QuoteSenzaDepressioni(Progetto::TArrayPunto& punti,
+                                       const Progetto::TArrayLinea& linee,
+                                       const Progetto::TArrayTriangolo& triangoli, int suddivisioni,
+                                       const QString& campo,
+                                       int passateMassime = PassateMassimeDepressioni);
+// The triangles of model QUOTA<numero> drawn alone in a new drawing, the TIN drawing's
+// settings otherwise kept.
+void DisegnaModelloSenzaDepressioni(int numero);
 
 // The whole computation without the dialog; `disegnate` are the lines of "Dal contorno".
 int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni,

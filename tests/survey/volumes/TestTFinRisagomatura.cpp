@@ -108,7 +108,7 @@ TEST_F(RisagSullaFinestra, DalContornoPassaPerIlDisegnoEPoiSiTogliePrecedenti) {
         aperto = true;
         EXPECT_EQ(d.windowTitle(), "Volumi - Risagomatura");
         for (int modo = 0; modo < 5; ++modo)
-            EXPECT_EQ(d.Modi->button(modo)->isEnabled(), modo >= 3) << modo;
+            EXPECT_EQ(d.Modi->button(modo)->isEnabled(), modo >= 2) << modo;
         EXPECT_EQ(d.Modo(), RisagProporzionale); // the stored mode 0 is not offered
         EXPECT_EQ(d.LbSudd->text(), "%");
         EXPECT_TRUE(d.LbQuota->isVisible());
