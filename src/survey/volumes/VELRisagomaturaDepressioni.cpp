@@ -196,18 +196,23 @@ void CompensaSuperficie(TArrayTriangolo& precedente, TArrayTriangolo&& nuova) {
 
 // Adds the segments as temporary lines, repainting the drawing after every k-th and after the
 // last (k the larger of 1 and a thousandth of their number) with a pause that spreads the
-// whole set over about a second.
-void MostraTratti(const std::vector<TrattoMostrato>& tratti, int colore) {
+// whole set over about a second. With the pauses off nobody watches: no repaint. False when
+// the user stopped the command with Esc.
+bool MostraTratti(const std::vector<TrattoMostrato>& tratti, int colore) {
     const int quanti = int(tratti.size());
     const int passo = std::max(quanti / 1000, 1);
     for (int i = 0; i < quanti; ++i) {
         const TrattoMostrato& t = tratti[size_t(i)];
         DisegnaLineaProvvisoria(colore, -2, t.X1, t.Y1, t.Z1, t.X2, t.Y2, t.Z2);
-        if ((i + 1) % passo == 0 || i + 1 == quanti) {
+        if (PauseAttive() && ((i + 1) % passo == 0 || i + 1 == quanti)) {
             UI().AggiornaAreaDisegno();
             Pausa(1000 / quanti);
+            // The poll lets the repaint through, too.
+            if (InterruzioneConfermata())
+                return false;
         }
     }
+    return true;
 }
 
 std::vector<TrattoMostrato> TrattiContorno(const TArrayLinea& linee) {
@@ -220,7 +225,8 @@ std::vector<TrattoMostrato> TrattiContorno(const TArrayLinea& linee) {
 
 // One pass in a new drawing: the boundary, framed; then the closed contours in the boundary
 // colour, the surface's triangles in the break-line colour and the boundary again on top.
-void MostraPassata(const TArrayLinea& linee, const std::vector<CurvaChiusa>& curve,
+// False when the user stopped the command with Esc.
+bool MostraPassata(const TArrayLinea& linee, const std::vector<CurvaChiusa>& curve,
                    const TArrayTriangolo& superficie) {
     // The drawing holds only the previous pass: nothing to save.
     StatoCAD.DisegnoModificato = false;
@@ -239,7 +245,8 @@ void MostraPassata(const TArrayLinea& linee, const std::vector<CurvaChiusa>& cur
         for (size_t k = 0; k + 1 < curva.size(); ++k)
             tratti.push_back(
                 {curva[k].first, curva[k].second, 0, curva[k + 1].first, curva[k + 1].second, 0});
-    MostraTratti(tratti, GlobaliLavoro.ColoreContorni);
+    if (!MostraTratti(tratti, GlobaliLavoro.ColoreContorni))
+        return false;
     tratti.clear();
     tratti.reserve(superficie.size() * 3);
     for (const TTriangolo& t : superficie) {
@@ -247,8 +254,8 @@ void MostraPassata(const TArrayLinea& linee, const std::vector<CurvaChiusa>& cur
         tratti.push_back({t.B.Est, t.B.Nord, t.B.Quota, t.C.Est, t.C.Nord, t.C.Quota});
         tratti.push_back({t.C.Est, t.C.Nord, t.C.Quota, t.A.Est, t.A.Nord, t.A.Quota});
     }
-    MostraTratti(tratti, GlobaliLavoro.ColoreDiscontinuita);
-    MostraTratti(contorno, GlobaliLavoro.ColoreContorni);
+    return MostraTratti(tratti, GlobaliLavoro.ColoreDiscontinuita) &&
+           MostraTratti(contorno, GlobaliLavoro.ColoreContorni);
 }
 
 int RifiutaDepressioni(const QString& testo, int esito) {
@@ -309,47 +316,43 @@ EsitoDepressioni QuoteSenzaDepressioni(TArrayPunto& punti, const TArrayLinea& li
     // model's own triangles.
     TArrayTriangolo superficie = triangoli, mostrata = triangoli;
     AggiornaFinestraAttesa2(AttesaApri, passateMassime, Traduci("Elimina depressioni e dossi"));
+    const auto fermato = [&] {
+        AggiornaFinestraAttesa2(AttesaChiudi, 0, QString());
+        esito.Esito = RisagomaturaAnnullata;
+        return esito;
+    };
+    const auto nonTriangolata = [&](const char* quale) {
+        esito.Esito =
+            RifiutaDepressioni(Traduci("Errore: Impossibile continuare") + "\n" +
+                                   TraduciFormato(quale, {QString::number(esito.Passate)}),
+                               RisagomaturaNonScritta);
+        return esito;
+    };
     for (esito.Passate = 1; esito.Passate <= passateMassime; ++esito.Passate) {
         AggiornaFinestraAttesa2(AttesaProgresso, esito.Passate - 1, QString());
         const std::optional<std::vector<CurvaChiusa>> curve =
             CurveChiuse(superficie, EquidistanzaDepressioni(punti, suddivisioni), campo);
-        if (!curve) {
-            AggiornaFinestraAttesa2(AttesaChiudi, 0, QString());
-            esito.Esito = RisagomaturaAnnullata;
-            return esito;
-        }
+        if (!curve)
+            return fermato();
         if (!MarcaPuntiRacchiusi(punti, *curve, vertici, campo)) {
             AggiornaFinestraAttesa2(AttesaChiudi, 0, QString());
             return esito;
         }
-        MostraPassata(linee, *curve, mostrata);
+        if (!MostraPassata(linee, *curve, mostrata))
+            return fermato();
         TArrayTriangolo senzaRacchiusi, tutti;
-        if (!TriangolaPunti(punti, linee, campo, senzaRacchiusi)) {
-            esito.Esito = RifiutaDepressioni(
-                Traduci("Errore: Impossibile continuare") + "\n" +
-                    TraduciFormato("Passata %s: la superficie senza le depressioni e i dossi "
-                                   "non si può triangolare.",
-                                   {QString::number(esito.Passate)}),
-                RisagomaturaNonScritta);
-            return esito;
-        }
-        MostraPassata(linee, *curve, senzaRacchiusi);
+        if (!TriangolaPunti(punti, linee, campo, senzaRacchiusi))
+            return nonTriangolata("Passata %s: la superficie senza le depressioni e i dossi non "
+                                  "si può triangolare.");
+        if (!MostraPassata(linee, *curve, senzaRacchiusi))
+            return fermato();
         Appiana(punti, senzaRacchiusi);
-        if (!TriangolaPunti(punti, linee, campo, tutti)) {
-            esito.Esito = RifiutaDepressioni(
-                Traduci("Errore: Impossibile continuare") + "\n" +
-                    TraduciFormato("Passata %s: la superficie appianata non si può triangolare.",
-                                   {QString::number(esito.Passate)}),
-                RisagomaturaNonScritta);
-            return esito;
-        }
+        if (!TriangolaPunti(punti, linee, campo, tutti))
+            return nonTriangolata("Passata %s: la superficie appianata non si può triangolare.");
         mostrata = tutti;
         CompensaSuperficie(superficie, std::move(tutti));
-        if (InterruzioneConfermata()) {
-            AggiornaFinestraAttesa2(AttesaChiudi, 0, QString());
-            esito.Esito = RisagomaturaAnnullata;
-            return esito;
-        }
+        if (InterruzioneConfermata())
+            return fermato();
     }
     esito.Passate = passateMassime;
     esito.Esito = RifiutaDepressioni(
