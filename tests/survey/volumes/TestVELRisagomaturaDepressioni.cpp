@@ -33,6 +33,11 @@ bool NellaFossa(double x, double y) {
     return x >= 40 && x <= 50 && y >= 40 && y <= 50;
 }
 
+// The hump: another such square, 1 m above the plane.
+bool NelDosso(double x, double y) {
+    return x >= 70 && x <= 80 && y >= 15 && y <= 25;
+}
+
 class DepressioniTest : public TestConTabelleLavoro {
   protected:
     void SetUp() override {
@@ -42,13 +47,14 @@ class DepressioniTest : public TestConTabelleLavoro {
         StatoCAD.ImmagineDisegno = QImage(800, 600, QImage::Format_RGB32);
     }
 
-    // [0,100]^2 on a 5 m grid, points 1..441 on the plane (`fossa`: the pit 1 m lower); the
-    // sides the boundary of QUOTA1; triangulated.
-    void Lavoro(bool fossa) {
+    // [0,100]^2 on a 5 m grid, points 1..441 on the plane (`fossa`: the pit 1 m lower,
+    // `dosso`: the hump 1 m higher); the sides the boundary of QUOTA1; triangulated.
+    void Lavoro(bool fossa, bool dosso = false) {
         QuadratoConContorno(
             File(".vew"), File(".vec"), 20, 5,
             [&](double x, double y) {
-                return PianoInclinato(x, y) - (fossa && NellaFossa(x, y) ? 1 : 0);
+                return PianoInclinato(x, y) - (fossa && NellaFossa(x, y) ? 1 : 0) +
+                       (dosso && NelDosso(x, y) ? 1 : 0);
             },
             [](const QString&) { return QStringLiteral("picchetto"); });
         Ui.Risposte.enqueue(IDYES);
@@ -186,6 +192,32 @@ TEST_F(DepressioniTest, UnaFossaSiRiempieSuUnPianoParalleloInPariColRiferimento)
     const VolumiRegistrati v = VolumiDelMotore("QUOTA1", "QUOTA4");
     EXPECT_NEAR(v.AreaA, 10000, 1e-3);
     EXPECT_NEAR(v.Riporto, 225, 25);
+    EXPECT_LT(std::abs(v.Scarto), 0.0005 * v.AreaA);
+}
+
+// Every closed contour counts, the last one found too: the pit and the hump go in one pass,
+// and their earth balances out.
+TEST_F(DepressioniTest, UnaFossaEUnDossoSparisconoInsieme) {
+    Lavoro(true, true);
+    Modello m = Leggi("QUOTA1");
+    const EsitoDepressioni esito =
+        QuoteSenzaDepressioni(m.Punti, m.Linee, m.Triangoli, 20, "QUOTA1");
+    EXPECT_EQ(esito.Esito, RisagomaturaCreata);
+    EXPECT_EQ(esito.Passate, 2);
+    for (const Progetto::TPunto& p : m.Punti)
+        EXPECT_NEAR(p.Quota, PianoInclinato(p.Est, p.Nord), 1e-9) << p.Nome.toStdString();
+
+    Ui.Risposte.enqueue(IDYES);
+    ASSERT_EQ(CreaRisagomatura({RisagDepressioni, false, false, 20, "", "QUOTA1"}, {}),
+              RisagomaturaCreata)
+        << Testi().join("|").toStdString();
+    for (const QMap<QString, QString>& r : RecordDaFuori(File(".vew")))
+        EXPECT_NEAR(r.value("QUOTA2").toDouble(),
+                    PianoInclinato(r.value("EST").toDouble(), r.value("NORD").toDouble()), 1.5e-3)
+            << r.value("NUM").toStdString();
+    const VolumiRegistrati v = VolumiDelMotore("QUOTA1", "QUOTA2");
+    EXPECT_NEAR(v.Riporto, 225, 25);
+    EXPECT_NEAR(v.Sterro, -225, 25);
     EXPECT_LT(std::abs(v.Scarto), 0.0005 * v.AreaA);
 }
 
