@@ -111,11 +111,12 @@ bool MarcaPuntiRacchiusi(TArrayPunto& punti, const std::vector<CurvaChiusa>& cur
         double minX = curva[0].first, maxX = minX, minY = curva[0].second, maxY = minY;
         std::vector<ICont> lati;
         lati.reserve(curva.size());
-        for (size_t k = 0; k < curva.size(); ++k) {
+        // The last vertex lies on the first: the sides close the ring.
+        for (size_t k = 0; k + 1 < curva.size(); ++k) {
             const auto [x, y] = curva[k];
             minX = std::min(minX, x), maxX = std::max(maxX, x);
             minY = std::min(minY, y), maxY = std::max(maxY, y);
-            const auto [xb, yb] = curva[(k + 1) % curva.size()];
+            const auto [xb, yb] = curva[k + 1];
             lati.push_back(LatoContorno(QString(), x, y, 0, QString(), xb, yb, 0, campo));
         }
         // Only the points of the contour's box can lie inside it.
