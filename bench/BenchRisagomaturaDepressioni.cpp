@@ -1,5 +1,6 @@
 // The removal of depressions and humps on a model of 50,176 points (a 224 x 224 grid of 5 m
-// on a gentle slope) with 20 pits of nine points a metre deep: the passes until no closed
+// on a gentle slope) with 20 pits of nine points a metre deep, and the same on rolling ground
+// (hills and hollows of 3 m, second argument 1): the passes until no closed
 // contour encloses a point, each shown in the drawing with the pauses off, beside one run of
 // the volume engine between the reference model and the new one on the same job (the
 // yardstick: one overlay of two such models). Counters: the passes, the seconds a pass, the
@@ -36,8 +37,9 @@ bool InUnaFossa(int i, int j, int lato) {
            dj <= 2;
 }
 
-// The job DEPR: QUOTA1 the slope with the pits, its sides the boundary, triangulated.
-void LavoroConFosse(int lato) {
+// The job DEPR: QUOTA1 the slope with the pits (on rolling ground with `colline`), its sides
+// the boundary, triangulated.
+void LavoroConFosse(int lato, bool colline) {
     QString percorso = GlobaliLavoro.CartellaLavori + "DEPR.VEW";
     CreaLavoro(nullptr, percorso);
     GlobaliLavoro.NomeLavoro = "DEPR";
@@ -52,8 +54,10 @@ void LavoroConFosse(int lato) {
             t.ScriviTesto(r, "NUM", nome(i, j));
             t.ScriviReale(r, "EST", x);
             t.ScriviReale(r, "NORD", y);
+            const double ondulazione = colline ? 3 * std::sin(x / 60) * std::cos(y / 45) : 0;
             t.ScriviReale(r, "QUOTA1",
-                          100 + 0.01 * x + 0.005 * y - (InUnaFossa(i, j, lato) ? 1 : 0));
+                          100 + 0.01 * x + 0.005 * y + ondulazione -
+                              (InUnaFossa(i, j, lato) ? 1 : 0));
         }
     t.Chiudi();
     t.Apri(GlobaliLavoro.CartellaLavori + "DEPR.vec");
@@ -91,7 +95,7 @@ void EliminaDepressioniEDossi(benchmark::State& stato) {
         const int lato = int(std::lround(std::sqrt(double(stato.range(0)))));
         for (int k = 0; k < 10; ++k)
             ui.Risposte.enqueue(IDYES);
-        LavoroConFosse(lato);
+        LavoroConFosse(lato, stato.range(1) != 0);
         Progetto::TArrayPunto punti;
         Progetto::TArrayLinea linee;
         Progetto::TArrayTriangolo triangoli;
@@ -135,6 +139,10 @@ void EliminaDepressioniEDossi(benchmark::State& stato) {
     GlobaliLavoro = TGlobaliLavoro{};
     ImpostaInterfaccia(prima);
 }
-BENCHMARK(EliminaDepressioniEDossi)->Arg(50000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(EliminaDepressioniEDossi)
+    ->Args({50000, 0})
+    ->Args({50000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

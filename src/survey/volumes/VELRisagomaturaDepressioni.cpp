@@ -313,9 +313,9 @@ EsitoDepressioni QuoteSenzaDepressioni(TArrayPunto& punti, const TArrayLinea& li
         return esito;
     }
     const QSet<QString> vertici = VerticiContorno(linee);
-    // The surface the contours are cut from, and the one shown with them: at first the
-    // model's own triangles.
-    TArrayTriangolo superficie = triangoli, mostrata = triangoli;
+    // The surface the contours are cut from, shown with them: at first the model's own
+    // triangles.
+    TArrayTriangolo superficie = triangoli;
     AggiornaFinestraAttesa2(AttesaApri, passateMassime, Traduci("Elimina depressioni e dossi"));
     const auto fermato = [&] {
         AggiornaFinestraAttesa2(AttesaChiudi, 0, QString());
@@ -339,7 +339,7 @@ EsitoDepressioni QuoteSenzaDepressioni(TArrayPunto& punti, const TArrayLinea& li
             AggiornaFinestraAttesa2(AttesaChiudi, 0, QString());
             return esito;
         }
-        if (!MostraPassata(linee, *curve, mostrata))
+        if (!MostraPassata(linee, *curve, superficie))
             return fermato();
         TArrayTriangolo senzaRacchiusi, tutti;
         if (!TriangolaPunti(punti, linee, campo, senzaRacchiusi))
@@ -350,7 +350,6 @@ EsitoDepressioni QuoteSenzaDepressioni(TArrayPunto& punti, const TArrayLinea& li
         Appiana(punti, senzaRacchiusi);
         if (!TriangolaPunti(punti, linee, campo, tutti))
             return nonTriangolata("Passata %s: la superficie appianata non si può triangolare.");
-        mostrata = tutti;
         CompensaSuperficie(superficie, std::move(tutti));
         if (InterruzioneConfermata())
             return fermato();
