@@ -85,8 +85,6 @@ TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
     for (int modo = 0; modo < 5; ++modo) {
         auto* voce = new QRadioButton(Traduci(testi[modo]), RgRisagomatura);
         voce->setObjectName(QStringLiteral("RgRisagomatura%1").arg(modo));
-        // A mode that cannot run here is shown, not offered.
-        voce->setEnabled(ModoRisagomaturaDisponibile(modo));
         Modi->addButton(voce, modo);
         voci->addWidget(voce);
     }
@@ -151,7 +149,7 @@ void TFinRisagomatura::FormShow() {
     StatoCAD.DisegnoModificato = false;
     SalvataggiAutomatici = SospendiSalvataggi();
     const ImpostazioniRisagomatura i = LeggiImpostazioniRisagomatura();
-    const int modo = ModoRisagomaturaDisponibile(i.Modo) ? i.Modo : int(RisagProporzionale);
+    const int modo = ModoRisagomaturaNoto(i.Modo) ? i.Modo : int(RisagProporzionale);
     Modi->button(modo)->setChecked(true);
     CbRisagLin->setChecked(i.CompensoLin);
     CbRisagRac->setChecked(i.CompensoRac);

@@ -34,10 +34,6 @@ const QString SezioneFalde = QStringLiteral("VOLUMI");
 // Points closer than this are the same point: the tables keep millimetres.
 constexpr double StessoPunto = 1e-3;
 
-QString FileFalde(const char* estensione) {
-    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
-}
-
 QString Etichetta(int tipo) {
     return tipo == 1 ? QStringLiteral("4") : QStringLiteral("2");
 }

@@ -347,22 +347,38 @@ QString PrimaParola(const QString& testo) {
     return testo.section(' ', 0, 0);
 }
 
+std::vector<PesoTriangolo> PesiTriangoli(const TArrayTriangolo& triangoli) {
+    std::vector<PesoTriangolo> pesi;
+    pesi.reserve(triangoli.size());
+    for (const TTriangolo& t : triangoli)
+        pesi.push_back({CalcolaAreaTriangolo3D(t.A.Est, t.A.Nord, 0, t.B.Est, t.B.Nord, 0, t.C.Est,
+                                               t.C.Nord, 0),
+                        {t.A.Quota, t.B.Quota, t.C.Quota}});
+    return pesi;
+}
+
+std::optional<double> QuotaMediaTriangoli(const std::vector<PesoTriangolo>& triangoli) {
+    // Heights above the lowest vertex keep the sums small on national-grid elevations.
+    double minima = QuotaSconosciuta, area = 0, volume = 0;
+    for (const PesoTriangolo& t : triangoli)
+        minima = std::min({minima, t.Quote[0], t.Quote[1], t.Quote[2]});
+    for (const PesoTriangolo& t : triangoli) {
+        area += t.Area;
+        volume +=
+            t.Area * ((t.Quote[0] - minima) + (t.Quote[1] - minima) + (t.Quote[2] - minima)) / 3;
+    }
+    if (!(area >= 1e-10))
+        return std::nullopt;
+    return minima + volume / area;
+}
+
 std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QString& nuovo) {
     Tabella t;
     if (ApriTabella(t, FileInsieme(".vet")) != 0) {
         MostraMessaggio(Traduci("Errore durante l'apertura del lavoro"), MB_OK | MB_ICONERROR);
         return std::nullopt;
     }
-    // Per model: lowest vertex, area and volume above the lowest vertex.
-    struct Somma {
-        double Minima = QuotaSconosciuta, Area = 0, Volume = 0;
-    };
-    Somma somme[2];
-    struct Voce {
-        int Modello;
-        double Area, Quote[3];
-    };
-    std::vector<Voce> voci;
+    std::vector<PesoTriangolo> modelli[2];
     {
         // Positions once: the walk reads ten fields of every row.
         const int quota = t.PosizioneCampo("QUOTA");
@@ -383,29 +399,20 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
             double v[9];
             for (int i = 0; i < 9; ++i)
                 v[i] = t.LeggiReale(r, p[i]);
-            Voce voce{0,
-                      CalcolaAreaTriangolo3D(v[0], v[1], 0, v[3], v[4], 0, v[6], v[7], 0),
-                      {v[2], v[5], v[8]}};
+            const PesoTriangolo peso{
+                CalcolaAreaTriangolo3D(v[0], v[1], 0, v[3], v[4], 0, v[6], v[7], 0),
+                {v[2], v[5], v[8]}};
             // A model balanced on itself counts on both sides.
             for (int m = 0; m < 2; ++m)
-                if (campo == cercati[m]) {
-                    voce.Modello = m;
-                    somme[m].Minima =
-                        std::min({somme[m].Minima, voce.Quote[0], voce.Quote[1], voce.Quote[2]});
-                    voci.push_back(voce);
-                }
+                if (campo == cercati[m])
+                    modelli[m].push_back(peso);
         }
     }
     ChiudiTabella(t);
-    for (const Voce& v : voci) {
-        Somma& s = somme[v.Modello];
-        s.Area += v.Area;
-        s.Volume += v.Area *
-                    ((v.Quote[0] - s.Minima) + (v.Quote[1] - s.Minima) + (v.Quote[2] - s.Minima)) /
-                    3;
-    }
-    for (int m = 0; m < 2; ++m)
-        if (!(somme[m].Area >= 1e-10)) {
+    std::optional<double> medie[2];
+    for (int m = 0; m < 2; ++m) {
+        medie[m] = QuotaMediaTriangoli(modelli[m]);
+        if (!medie[m]) {
             MostraMessaggio(
                 TraduciFormato("Attenzione: lo strato/modello %s non contiene triangoli: "
                                "superficie non compensata",
@@ -413,8 +420,8 @@ std::optional<double> CalcolaQuotaCompensoModello(const QString& base, const QSt
                 MB_OK | MB_ICONWARNING);
             return std::nullopt;
         }
-    return (somme[0].Minima + somme[0].Volume / somme[0].Area) -
-           (somme[1].Minima + somme[1].Volume / somme[1].Area);
+    }
+    return *medie[0] - *medie[1];
 }
 
 bool SpostaQuoteModello(const QString& campo, double spostamento) {

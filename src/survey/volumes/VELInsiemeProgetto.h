@@ -110,6 +110,17 @@ void AggiungiDescrizioniModelli(QStringList& modelli);
 // The text up to its first blank.
 QString PrimaParola(const QString& testo);
 
+// One triangle as the balancing weighs it: its plan area and its three elevations.
+struct PesoTriangolo {
+    double Area = 0;
+    double Quote[3] = {0, 0, 0};
+};
+// The triangles' plan areas and elevations.
+std::vector<PesoTriangolo> PesiTriangoli(const TArrayTriangolo& triangoli);
+// The mean elevation over the plan of the triangles: the lowest vertex plus the volume above
+// it over the area. Nothing when the area is below 1e-10.
+std::optional<double> QuotaMediaTriangoli(const std::vector<PesoTriangolo>& triangoli);
+
 // The shift to add to model `nuovo` so that its mean elevation over its triangles equals
 // the base model's, from one read of the triangle table; nothing, after a message naming
 // the model, when either has no triangle, and after "Errore durante l'apertura del lavoro"

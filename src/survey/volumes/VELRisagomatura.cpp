@@ -35,10 +35,6 @@ const QString SezioneRisag = QStringLiteral("VOLUMI");
 // A drawn line's end lies on a point, and two lines cross away from their ends, beyond this.
 constexpr double TolleranzaRisag = 1e-7;
 
-QString FileRisag(const char* estensione) {
-    return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
-}
-
 int RifiutaRisag(const QString& testo, int esito) {
     UI().CursoreAttesa(false);
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
@@ -137,8 +133,8 @@ void ScriviImpostazioniRisagomatura(const ImpostazioniRisagomatura& i) {
     ini.ScriviTesto(SezioneRisag, "Risagomatura_Quota_Progetto", i.QuotaProgetto);
 }
 
-bool ModoRisagomaturaDisponibile(int modo) {
-    return modo != RisagDepressioni;
+bool ModoRisagomaturaNoto(int modo) {
+    return modo >= RisagLineare && modo <= RisagDalContorno;
 }
 
 void QuoteProporzionali(TArrayPunto& punti, const TArrayPunto& base, double percentuale) {
@@ -209,12 +205,9 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
     const int suddivisioni = std::abs(impostazioni.Suddivisioni);
     const QString rif = impostazioni.QuotaProgetto;
     const QString base = modo == RisagProporzionale ? impostazioni.QuotaIniziale : rif;
-    if (rif.isEmpty() || base.isEmpty() || (modo < RisagDepressioni && suddivisioni <= 1))
+    if (!ModoRisagomaturaNoto(modo) || rif.isEmpty() || base.isEmpty() ||
+        (modo < RisagDepressioni && suddivisioni <= 1))
         return RisagomaturaAnnullata;
-    if (!ModoRisagomaturaDisponibile(modo))
-        return RifiutaRisag(TraduciFormato("Comando non ancora disponibile: %s",
-                                           {Traduci("PROGETTO CON RISAGOMATURA...")}),
-                            RisagomaturaNonDisponibile);
     if (modo == RisagDalContorno && disegnate.empty())
         return RifiutaRisag(
             Traduci("E' necessario disegnare almeno una linea per poter proseguire"),
@@ -244,6 +237,10 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
         if (!QuoteRisagomaturaLinee(modo, suddivisioni, rif, punti, linee, triangoli, ultimoNumero,
                                     nuovi))
             return RisagomaturaContornoAperto;
+    } else if (modo == RisagDepressioni) {
+        const int esito = QuoteSenzaDepressioni(punti, linee, triangoli, suddivisioni, rif).Esito;
+        if (esito != RisagomaturaCreata)
+            return esito;
     } else if (!QuoteDalContorno(punti, linee, disegnate, rif)) {
         return RifiutaRisag(Traduci("Errore: Impossibile continuare"), RisagomaturaNonScritta);
     }
@@ -251,6 +248,8 @@ int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni, const TArrayL
     if (numero <= 0)
         return RisagomaturaNonScritta;
     EseguiTriangolazione(-2);
+    if (modo == RisagDepressioni)
+        DisegnaModelloSenzaDepressioni(numero);
     if (CompensoRisagomatura(impostazioni) &&
         !CompensaModello(base, QStringLiteral("QUOTA") + QString::number(numero)))
         return RisagomaturaNonCompensata;

@@ -13,9 +13,6 @@
 // the boundary: new points along those lines, joined by break lines, and the boundary split at
 // their ends. Only these new points carry the mark "Risag<k> QUOTA<n>" in their description,
 // by which the removal finds them.
-//
-// The removal of depressions and humps is not available yet: the dialog offers it disabled
-// and the command refuses it.
 #include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QString>
@@ -43,8 +40,8 @@ struct ImpostazioniRisagomatura {
 ImpostazioniRisagomatura LeggiImpostazioniRisagomatura();
 void ScriviImpostazioniRisagomatura(const ImpostazioniRisagomatura& impostazioni);
 
-// Whether the mode can be run here.
-bool ModoRisagomaturaDisponibile(int modo);
+// One of the five modes (a settings file may hold anything).
+bool ModoRisagomaturaNoto(int modo);
 
 enum EsitoRisagomatura {
     RisagomaturaCreata = 0,
@@ -55,7 +52,6 @@ enum EsitoRisagomatura {
     RisagomaturaSenzaTriangoli = 5,
     RisagomaturaNonScritta = 6,     // the tables could not be written: all left as they were
     RisagomaturaNonCompensata = 7,  // written and triangulated, not balanced
-    RisagomaturaNonDisponibile = 8, // a mode not available yet
     RisagomaturaContornoAperto = 9, // "Lineare", "Raccordata": no boundary line, or not closed
 };
 
@@ -104,6 +100,29 @@ bool QuoteRisagomaturaLinee(int modo, int suddivisioni, const QString& campo,
                             Progetto::TArrayPunto& nuovi);
 // The points of each dividing line joined in list order by break lines ("D").
 void ScriviLineeDividenti(Tabella& t, const Progetto::TArrayPunto& nuovi, const QString& campo);
+// "Elimina depressioni e dossi": pass after pass, the contours of the surface are cut at the
+// interval and every point enclosed by a closed one (but the boundary vertices) takes the
+// elevation of the surface triangulated without the enclosed points (tag "SI"); the surface
+// for the next contours is then the one of all points, shifted to keep its mean elevation.
+// The passes end when no point is enclosed, or stop after `passateMassime` with a message (and
+// on a surface that cannot be triangulated, or Esc). Each pass is shown in a new drawing. The
+// job's tables are not touched.
+constexpr double EquidistanzaMinimaDepressioni = 0.01;
+constexpr int PassateMassimeDepressioni = 100;
+// The interval: the points' elevation range over the divisions (sign ignored), at least 0.01.
+double EquidistanzaDepressioni(const Progetto::TArrayPunto& punti, int suddivisioni);
+struct EsitoDepressioni {
+    int Esito = RisagomaturaCreata; // or RisagomaturaAnnullata, RisagomaturaNonScritta
+    int Passate = 0;                // the passes made, the last one finding nothing included
+};
+EsitoDepressioni QuoteSenzaDepressioni(Progetto::TArrayPunto& punti,
+                                       const Progetto::TArrayLinea& linee,
+                                       const Progetto::TArrayTriangolo& triangoli, int suddivisioni,
+                                       const QString& campo,
+                                       int passateMassime = PassateMassimeDepressioni);
+// The triangles of model QUOTA<numero> drawn alone in a new drawing, the TIN drawing's
+// settings otherwise kept.
+void DisegnaModelloSenzaDepressioni(int numero);
 
 // The whole computation without the dialog; `disegnate` are the lines of "Dal contorno".
 int CreaRisagomatura(const ImpostazioniRisagomatura& impostazioni,

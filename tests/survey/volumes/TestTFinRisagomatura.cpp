@@ -83,7 +83,7 @@ TEST_F(RisagSullaFinestra, DalContornoPassaPerIlDisegnoEPoiSiTogliePrecedenti) {
         aperto = true;
         EXPECT_EQ(d.windowTitle(), "Volumi - Risagomatura");
         for (int modo = 0; modo < 5; ++modo)
-            EXPECT_EQ(d.Modi->button(modo)->isEnabled(), modo != RisagDepressioni) << modo;
+            EXPECT_TRUE(d.Modi->button(modo)->isEnabled()) << modo;
         EXPECT_EQ(d.Modo(), RisagLineare);
         EXPECT_EQ(d.LbSudd->text(), "N. suddivisioni:");
         EXPECT_FALSE(d.LbQuota->isVisible());
@@ -161,4 +161,53 @@ TEST_F(RisagSullaFinestra, DalContornoPassaPerIlDisegnoEPoiSiTogliePrecedenti) {
     EXPECT_TRUE(tolto);
     EXPECT_EQ(ContenutoFile(File(".vew")), vew);
     EXPECT_EQ(LeggiModelliPunti(nullptr, "ESEMPIO"), QStringList({"QUOTA1", "QUOTA2", "QUOTA3"}));
+}
+
+TEST_F(RisagSullaFinestra, EliminaDepressioniEDossiSpianaLaGobbaEMostraIlNuovoModello) {
+    const FileIni ini(FileImpostazioniRilievo());
+    ASSERT_FALSE(ini.EsisteChiave("DISEGNATRIANGOLI", "TuttiStrati"));
+    bool aperto = false;
+    QuandoAperto<TFinRisagomatura>([&](TFinRisagomatura& d) {
+        aperto = true;
+        d.Modi->button(RisagDepressioni)->click();
+        EXPECT_EQ(d.LbSudd->text(), "N. suddivisioni:");
+        EXPECT_TRUE(d.SeSudd->isVisible());
+        EXPECT_FALSE(d.DefinisciButton->isVisible());
+        EXPECT_FALSE(d.LbQuota->isVisible());
+        EXPECT_TRUE(d.CbQuote->itemText(0).startsWith("QUOTA1"));
+        d.SeSudd->setValue(10);
+        d.BtConferma->click();
+    });
+    Ui.Risposte.enqueue(IDYES);
+    Menu("VolumiCreaPianoRisagomatura");
+    ASSERT_TRUE(aperto);
+    ASSERT_EQ(LeggiModelliPunti(nullptr, "ESEMPIO").last(), "QUOTA4")
+        << Testi().join("|").toStdString();
+    EXPECT_EQ(ini.LeggiIntero("VOLUMI", "Risagomatura_Modo", -1), RisagDepressioni);
+    EXPECT_EQ(ini.LeggiIntero("VOLUMI", "Risagomatura_Sudd", -1), 10);
+    // The hump is cut to the level of its surroundings, then the whole raised to keep the
+    // earthwork balanced.
+    const auto righe = Righe();
+    const double livello = righe["1"].value("QUOTA4").toDouble();
+    EXPECT_GT(livello, 100.2);
+    for (const auto& r : righe) {
+        EXPECT_NEAR(r.value("QUOTA4").toDouble(), livello, 1e-3) << r.value("NUM").toStdString();
+        EXPECT_EQ(r.value("DESCRIZION"), "picchetto");
+    }
+    EXPECT_NEAR(*Progetto::CalcolaQuotaCompensoModello("QUOTA1", "QUOTA4"), 0, 1e-3);
+    for (const auto& r : RecordDaFuori(File(".vef")))
+        if (r.value("CAMPO") == "QUOTA4") {
+            EXPECT_EQ(r.value("DESCR"), "Risag3");
+        }
+    // The drawing shows the new model's triangles, no longer the passes; the TIN drawing's
+    // settings are as they were.
+    int lati = 0, provvisori = 0;
+    for (const auto& e : StatoCAD.ListaEntita) {
+        lati += e->Ruolo == 'E' && e->Tipo == 'L' && e->Stato == '*';
+        provvisori += e->Stato == 'X';
+    }
+    EXPECT_EQ(lati, 16); // 8 triangles round the middle point
+    EXPECT_EQ(provvisori, 0);
+    EXPECT_FALSE(ini.EsisteChiave("DISEGNATRIANGOLI", "TuttiStrati"));
+    EXPECT_FALSE(ini.EsisteChiave("DISEGNATRIANGOLI", "NuovoDisegno"));
 }

@@ -106,9 +106,10 @@ TEST_F(RisagFasceSullaFinestra, LineareRaccordataPassandoPerIlDisegnoEPoiSiTolgo
         } else {
             EXPECT_EQ(r.value("DESCRIZION"), "picchetto");
         }
-        if (x + y > 15 && x + y < 45)
+        if (x + y > 15 && x + y < 45) {
             EXPECT_NEAR(r.value("QUOTA4").toDouble(), 100 + (x + y) / 15, 1e-3)
                 << r.value("NUM").toStdString();
+        }
     }
     EXPECT_GT(nuovi, 0);
 

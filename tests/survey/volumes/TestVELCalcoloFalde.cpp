@@ -5,6 +5,8 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 
+#include "QuadratoConContorno.h"
+#include "VolumiDelMotore.h"
 #include "foundation/CADEntita.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
@@ -47,34 +49,8 @@ class FaldeTest : public TestConTabelleLavoro {
     // [0,100]^2, a 20 m grid of points named 1..36 at `quota` + pendenza x east, its sides
     // the boundary of QUOTA1, triangulated.
     void Quadrato(double quota = 100, double pendenza = 0) {
-        Tabella punti;
-        ASSERT_TRUE(punti.Apri(File(".vew")));
-        for (int j = 0; j <= 5; ++j)
-            for (int i = 0; i <= 5; ++i) {
-                const int r = punti.Aggiungi();
-                punti.ScriviTesto(r, "NUM", QString::number(j * 6 + i + 1));
-                punti.ScriviReale(r, "EST", 20.0 * i);
-                punti.ScriviReale(r, "NORD", 20.0 * j);
-                punti.ScriviReale(r, "QUOTA1", quota + pendenza * 20 * i);
-            }
-        ASSERT_TRUE(punti.Chiudi());
-        Tabella linee;
-        ASSERT_TRUE(linee.Apri(File(".vec")));
-        const auto nome = [](int i, int j) { return QString::number(j * 6 + i + 1); };
-        const auto lato = [&](const QString& a, const QString& b) {
-            const int r = linee.Aggiungi();
-            linee.ScriviTesto(r, "PA", a);
-            linee.ScriviTesto(r, "PB", b);
-            linee.ScriviTesto(r, "TPL", "C");
-            linee.ScriviTesto(r, "QUOTA", "QUOTA1");
-        };
-        for (int i = 0; i < 5; ++i) {
-            lato(nome(i, 0), nome(i + 1, 0));
-            lato(nome(5, i), nome(5, i + 1));
-            lato(nome(5 - i, 5), nome(4 - i, 5));
-            lato(nome(0, 5 - i), nome(0, 4 - i));
-        }
-        ASSERT_TRUE(linee.Chiudi());
+        QuadratoConContorno(File(".vew"), File(".vec"), 5, 20,
+                            [&](double x, double) { return quota + pendenza * x; });
         Ui.Risposte.enqueue(IDYES);
         ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
         Ui.Messaggi.clear();
@@ -282,17 +258,10 @@ TEST_F(FaldeTest, DueFaldeEsatteSulQuadrato) {
         if (r.value("CAMPO") == "QUOTA4") {
             EXPECT_EQ(r.value("DESCR"), "2 Falde");
         }
-    Tabella registro;
-    ASSERT_TRUE(registro.Apri(File(".vep")));
-    const int riga = registro.Aggiungi();
-    PezziVolume pezzi;
-    ASSERT_EQ(
-        CalcolaVolumiTraModelli("QUOTA1", "QUOTA4", "CAVA", nullptr, {}, {&registro, riga}, pezzi),
-        0);
-    EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), 421.875, 2e-3);
-    EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), -421.875, 2e-3);
-    EXPECT_NEAR(registro.LeggiReale(riga, "SCARTO"), 0, 2e-3);
-    registro.Abbandona();
+    const VolumiRegistrati v = VolumiDelMotore("QUOTA1", "QUOTA4");
+    EXPECT_NEAR(v.Riporto, 421.875, 2e-3);
+    EXPECT_NEAR(v.Sterro, -421.875, 2e-3);
+    EXPECT_NEAR(v.Scarto, 0, 2e-3);
 }
 
 namespace {

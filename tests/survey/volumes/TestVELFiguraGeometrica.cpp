@@ -3,13 +3,13 @@
 // its balance and the volume engine's cut and fill.
 #include "survey/volumes/VELFiguraGeometrica.h"
 
+#include "VolumiDelMotore.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"
 #include "support/TabelleLavoro.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/VELInfoLavoro.h"
-#include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELFunzioni.h"
 #include "survey/volumes/VELVolumiCrea.h"
 #include "survey/volumes/VELVolumiRicerca.h"
@@ -193,17 +193,10 @@ TEST_F(FiguraTest, IlConoSulVentaglioSiCompensaSulTerreno) {
         if (r.value("CAMPO") == "QUOTA4") {
             EXPECT_EQ(r.value("DESCR"), "Geom_C");
         }
-    Tabella registro;
-    ASSERT_TRUE(registro.Apri(File(".vep")));
-    const int riga = registro.Aggiungi();
-    PezziVolume pezzi;
-    ASSERT_EQ(
-        CalcolaVolumiTraModelli("QUOTA1", "QUOTA4", "CAVA", nullptr, {}, {&registro, riga}, pezzi),
-        0);
+    const VolumiRegistrati v = VolumiDelMotore("QUOTA1", "QUOTA4");
     const double a = 115200 * std::sin(std::numbers::pi / 32);
-    EXPECT_NEAR(registro.LeggiReale(riga, "RIPORTO"), 8.0 / 81 * a * 0.03, 2e-3);
-    EXPECT_NEAR(registro.LeggiReale(riga, "STERRO"), -8.0 / 81 * a * 0.03, 2e-3);
-    registro.Abbandona();
+    EXPECT_NEAR(v.Riporto, 8.0 / 81 * a * 0.03, 2e-3);
+    EXPECT_NEAR(v.Sterro, -8.0 / 81 * a * 0.03, 2e-3);
 }
 
 TEST_F(FiguraTest, IlConoVersoIlBassoEPoiLaSferaSonoTolteInsieme) {

@@ -4,6 +4,7 @@
 // and a full disk that leaves the job's tables as they were.
 #include "survey/volumes/VELRisagomatura.h"
 
+#include "QuadratoConContorno.h"
 #include "foundation/CADEntita.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"
@@ -34,36 +35,13 @@ class RisagTest : public TestConTabelleLavoro {
     // [0,100]^2 on a 20 m grid, points 1..36; the sides (on `bordo`) are the boundary of
     // QUOTA1, the inner points at `bordo` + `dosso`; triangulated.
     template <typename Bordo> void Griglia(Bordo bordo, double dosso) {
-        Tabella punti;
-        ASSERT_TRUE(punti.Apri(File(".vew")));
-        for (int j = 0; j <= 5; ++j)
-            for (int i = 0; i <= 5; ++i) {
-                const int r = punti.Aggiungi();
-                const bool lato = i == 0 || j == 0 || i == 5 || j == 5;
-                punti.ScriviTesto(r, "NUM", QString::number(j * 6 + i + 1));
-                punti.ScriviReale(r, "EST", 20.0 * i);
-                punti.ScriviReale(r, "NORD", 20.0 * j);
-                punti.ScriviReale(r, "QUOTA1", bordo(20.0 * i, 20.0 * j) + (lato ? 0 : dosso));
-                punti.ScriviTesto(r, "DESCRIZION", "picchetto " + QString::number(j * 6 + i + 1));
-            }
-        ASSERT_TRUE(punti.Chiudi());
-        Tabella linee;
-        ASSERT_TRUE(linee.Apri(File(".vec")));
-        const auto nome = [](int i, int j) { return QString::number(j * 6 + i + 1); };
-        const auto lato = [&](const QString& a, const QString& b) {
-            const int r = linee.Aggiungi();
-            linee.ScriviTesto(r, "PA", a);
-            linee.ScriviTesto(r, "PB", b);
-            linee.ScriviTesto(r, "TPL", "C");
-            linee.ScriviTesto(r, "QUOTA", "QUOTA1");
-        };
-        for (int i = 0; i < 5; ++i) {
-            lato(nome(i, 0), nome(i + 1, 0));
-            lato(nome(5, i), nome(5, i + 1));
-            lato(nome(5 - i, 5), nome(4 - i, 5));
-            lato(nome(0, 5 - i), nome(0, 4 - i));
-        }
-        ASSERT_TRUE(linee.Chiudi());
+        QuadratoConContorno(
+            File(".vew"), File(".vec"), 5, 20,
+            [&](double x, double y) {
+                const bool lato = x == 0 || y == 0 || x == 100 || y == 100;
+                return bordo(x, y) + (lato ? 0 : dosso);
+            },
+            [](const QString& nome) { return "picchetto " + nome; });
         Ui.Risposte.enqueue(IDYES);
         ASSERT_EQ(EseguiTriangolazione(-2), ElaborazioneFinita);
         Ui.Messaggi.clear();
@@ -185,9 +163,7 @@ TEST_F(RisagTest, RifiutiEImpostazioniCheNonPartono) {
         {{RisagProporzionale, false, false, 50, "QUOTA1", "QUOTA7"},
          RisagomaturaSenzaContorni,
          "Contorni in QUOTA7 non presenti"},
-        {{RisagDepressioni, false, false, 4, "", "QUOTA1"},
-         RisagomaturaNonDisponibile,
-         "Comando non ancora disponibile: PROGETTO CON RISAGOMATURA..."},
+        {{5, false, false, 4, "", "QUOTA1"}, RisagomaturaAnnullata, nullptr},
     };
     for (const auto& c : casi) {
         Ui.Messaggi.clear();

@@ -232,8 +232,9 @@ TEST_F(RisagLineeTest, UnaDiscontinuitaAttraversoUnaLineaNeFondeLaFascia) {
         }
     }
     for (const QMap<QString, QString>& r : Righe(".vec"))
-        if (r.value("QUOTA") == "QUOTA2" && r.value("TPL") == "D")
+        if (r.value("QUOTA") == "QUOTA2" && r.value("TPL") == "D") {
             EXPECT_GT(Num(r, "XA") + Num(r, "YA"), 20);
+        }
 }
 
 TEST_F(RisagLineeTest, LeLineeDividentiNelleDueMisure) {
