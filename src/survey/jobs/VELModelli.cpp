@@ -111,10 +111,11 @@ DefinizioneCampo CampoDaModello(const QString& sezione, const QString& chiave, c
 enum class Esito { Fatto, NonCreata, NonCopiata, NonSostituita };
 
 // Builds in `nuova` the table with the new fields under the temporary name, copies every
-// record into it and lets `completa` fill it.
+// record into it and lets `completa` fill it. A scratch table, not synced to disk: its records
+// reach the job only through a copy of them that is.
 Esito Costruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi, const QString& temporaneo,
                  const std::function<bool(Tabella&)>& completa, Tabella& nuova) {
-    if (tabella.Percorso().isEmpty() || !nuova.Crea(temporaneo, campi))
+    if (tabella.Percorso().isEmpty() || !nuova.Crea(temporaneo, campi, false))
         return Esito::NonCreata;
     const int record = tabella.ContaRecord();
     return nuova.AggiungiDa(tabella) && nuova.ContaRecord() == record && completa(nuova)
@@ -138,7 +139,8 @@ Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
         esito = sostituita ? Esito::Fatto : Esito::NonSostituita;
         tabella.Apri(percorso);
     }
-    nuova.Chiudi();
+    // Its records went into the job's file: the scratch file is not written again.
+    nuova.Abbandona();
     QFile::remove(temporaneo);
     return esito;
 }
