@@ -10,6 +10,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QFile>
@@ -70,8 +71,8 @@ QStringList NomiDi(const QStringList& modelli, const QString& nomeLavoro) {
 }
 
 // The jobs archive open on the job's record; Riga is -1 when either is missing.
-struct ArchivioLavori {
-    explicit ArchivioLavori(const QString& nomeLavoro) {
+struct ArchivioDelLavoro {
+    explicit ArchivioDelLavoro(const QString& nomeLavoro) {
         if (!Archivio.Apri(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW"))
             return;
         const QString cercato = nomeLavoro.trimmed().toUpper();
@@ -134,8 +135,9 @@ Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
     Esito esito = Costruisci(tabella, campi, temporaneo, completa, nuova);
     if (esito == Esito::Fatto) {
         tabella.Chiudi();
-        QFile::remove(copia);
-        const bool sostituita = QFile::copy(percorso, copia) && nuova.CopiaIn(percorso);
+        // The copy of the old table is a scratch file too; the new table is synced.
+        const bool sostituita =
+            CopiaFileSovrascrivi(percorso, copia, false) && nuova.CopiaIn(percorso);
         esito = sostituita ? Esito::Fatto : Esito::NonSostituita;
         tabella.Apri(percorso);
     }
@@ -315,13 +317,13 @@ QStringList LeggiNomiModelliSezione(const Tabella* sezione, const QString& nomeS
 }
 
 QString LeggiNomeModello(const QString& nomeLavoro, const QString& campo) {
-    const ArchivioLavori archivio(nomeLavoro);
+    const ArchivioDelLavoro archivio(nomeLavoro);
     const QString nome = archivio.Ha(campo) ? archivio.Testo(campo) : QString();
     return nome.isEmpty() ? campo : nome;
 }
 
 bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QString& campo) {
-    ArchivioLavori archivio(nomeLavoro);
+    ArchivioDelLavoro archivio(nomeLavoro);
     if (!archivio.Ha(campo) ||
         !archivio.Archivio.ScriviTesto(archivio.Riga, campo.trimmed(), nome.trimmed()))
         return false;
@@ -331,7 +333,7 @@ bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QSt
 QString CercaCampoModello(const Tabella* punti, const QString& nomeLavoro, const QString& nome) {
     const QString cercato = nome.trimmed().toUpper();
     {
-        const ArchivioLavori archivio(nomeLavoro);
+        const ArchivioDelLavoro archivio(nomeLavoro);
         if (archivio.Riga < 0)
             return QString();
         for (int n = 1; archivio.Ha(NomeModello(n)); ++n)
@@ -401,7 +403,7 @@ void NominaNuovoModello(const QString& nomeLavoro, int numero) {
     const QString campo = NomeModello(numero);
     bool senzaNome = false;
     {
-        const ArchivioLavori archivio(nomeLavoro);
+        const ArchivioDelLavoro archivio(nomeLavoro);
         senzaNome = archivio.Ha(campo) && archivio.Testo(campo).isEmpty();
     }
     if (senzaNome)
@@ -512,7 +514,7 @@ int EliminaTriangoliModello(const QString& nomeLavoro, const QString& campo) {
 }
 
 QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {
-    const ArchivioLavori archivio(nomeLavoro);
+    const ArchivioDelLavoro archivio(nomeLavoro);
     QMap<QString, QString> nomi;
     if (archivio.Riga < 0)
         return nomi;
@@ -523,7 +525,7 @@ QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {
 }
 
 bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi) {
-    ArchivioLavori archivio(nomeLavoro);
+    ArchivioDelLavoro archivio(nomeLavoro);
     if (archivio.Riga < 0)
         return nomi.isEmpty();
     for (auto voce = nomi.begin(); voce != nomi.end(); ++voce)
