@@ -34,7 +34,10 @@ FileIni::Riga FileIni::AnalizzaRiga(const QString& testo) {
 
 void FileIni::AggiornaSeCambiato() const {
     // Other programs and other FileIni objects may change the file: reread it when
-    // its time or size moved, as the profile functions read the disk each time.
+    // its time or size moved, as the profile functions read the disk each time. Writes still
+    // to go out are newer than what the disk holds.
+    if (InSospeso)
+        return;
     const QString reale = RisolviPercorso(Percorso);
     const QFileInfo info(reale);
     if (!info.exists()) {
@@ -158,13 +161,32 @@ bool FileIni::Salva() {
     return true;
 }
 
+bool FileIni::Cambiato() {
+    if (!Raggruppato)
+        return Salva();
+    InSospeso = true;
+    return true;
+}
+
+void FileIni::Raggruppa() {
+    Raggruppato = true;
+}
+
+bool FileIni::Conferma() {
+    Raggruppato = false;
+    if (!InSospeso)
+        return true;
+    InSospeso = false;
+    return Salva();
+}
+
 bool FileIni::ScriviTesto(const QString& sezione, const QString& chiave, const QString& valore) {
     AggiornaSeCambiato();
     const QString riga = chiave.trimmed() + '=' + valore;
     const qsizetype voce = CercaVoce(sezione, chiave);
     if (voce >= 0) {
         Righe[voce] = AnalizzaRiga(riga);
-        return Salva();
+        return Cambiato();
     }
     qsizetype inizio = CercaSezione(sezione);
     if (inizio < 0) {
@@ -172,14 +194,14 @@ bool FileIni::ScriviTesto(const QString& sezione, const QString& chiave, const Q
             Righe.append(AnalizzaRiga(QString()));
         Righe.append(AnalizzaRiga('[' + sezione.trimmed() + ']'));
         Righe.append(AnalizzaRiga(riga));
-        return Salva();
+        return Cambiato();
     }
     // New keys go after the last non-empty line of their section.
     qsizetype dopo = FineSezione(inizio);
     while (dopo - 1 > inizio && Righe[dopo - 1].Testo.trimmed().isEmpty())
         --dopo;
     Righe.insert(dopo, AnalizzaRiga(riga));
-    return Salva();
+    return Cambiato();
 }
 
 bool FileIni::ScriviIntero(const QString& sezione, const QString& chiave, int valore) {
@@ -232,7 +254,7 @@ bool FileIni::EliminaChiave(const QString& sezione, const QString& chiave) {
     if (voce < 0)
         return true;
     Righe.removeAt(voce);
-    return Salva();
+    return Cambiato();
 }
 
 bool FileIni::EliminaSezione(const QString& sezione) {
@@ -241,5 +263,5 @@ bool FileIni::EliminaSezione(const QString& sezione) {
     if (inizio < 0)
         return true;
     Righe.remove(inizio, FineSezione(inizio) - inizio);
-    return Salva();
+    return Cambiato();
 }

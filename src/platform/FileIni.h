@@ -35,6 +35,13 @@ class FileIni {
     bool EliminaChiave(const QString& sezione, const QString& chiave);
     bool EliminaSezione(const QString& sezione);
 
+    // The writes that follow stay in memory until Conferma(), which writes the file once:
+    // for a page that changes several keys together, so that the file is not replaced (and
+    // synced to disk) once per key. Reads meanwhile see the pending values.
+    void Raggruppa();
+    // Writes what was changed since Raggruppa(), if anything; later writes go out at once.
+    bool Conferma();
+
   private:
     struct Riga {
         QString Testo;   // the line as it stands in the file
@@ -50,6 +57,8 @@ class FileIni {
     qsizetype FineSezione(qsizetype intestazione) const;
     qsizetype CercaVoce(const QString& sezione, const QString& chiave) const;
     bool Salva();
+    // After a change of the lines: written now, or kept for Conferma() when grouped.
+    bool Cambiato();
     static Riga AnalizzaRiga(const QString& testo);
 
     QString Percorso;
@@ -57,6 +66,8 @@ class FileIni {
     mutable QDateTime UltimaModifica;
     mutable qint64 UltimaDimensione = -1;
     mutable bool Caricato = false;
+    bool Raggruppato = false;
+    bool InSospeso = false; // lines changed and not yet written (grouped writes only)
 };
 
 // Integer text as the Windows edition reads it: decimal, or hexadecimal after "$" or "0x".

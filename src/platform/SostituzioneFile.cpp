@@ -150,7 +150,8 @@ bool SincronizzaCartella(const QString& cartella, QString& errore) {
     return sincronizzata;
 }
 
-QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore) {
+QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore,
+                          bool sincronizza) {
     const QString temporaneo = CreaFileTemporaneo(destinazione, errore);
     if (temporaneo.isEmpty())
         return QString();
@@ -158,7 +159,7 @@ QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, 
     const int a = ::open(Nome(temporaneo).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     bool copiato = da >= 0 && a >= 0 && PassoFile(temporaneo) && CopiaDescrittore(da, a);
     const int motivo = errno;
-    copiato = copiato && SincronizzaDescrittore(a, errore);
+    copiato = copiato && (!sincronizza || SincronizzaDescrittore(a, errore));
     if (da >= 0)
         ::close(da);
     if (a >= 0)

@@ -48,8 +48,10 @@ QString CreaFileTemporaneo(const QString& destinazione, QString& errore);
 // stands for; empty when `nomeFile` is not such a temporary.
 QString DestinazioneTemporaneo(const QString& nomeFile);
 // A copy of `sorgente`, synced, in a new temporary beside `destinazione` (which is not
-// touched); its path, or empty with nothing left behind. A step.
-QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore);
+// touched); its path, or empty with nothing left behind. A step. Without `sincronizza` the
+// copy is not synced: for scratch copies that only this run of the program reads back.
+QString CopiaInTemporaneo(const QString& sorgente, const QString& destinazione, QString& errore,
+                          bool sincronizza = true);
 // The temporary takes the place of `destinazione`, with the permissions `destinazione` had.
 // With `sincronizza` the folder is synced at once; a caller renaming several files syncs it
 // once after the last (SincronizzaCartella). On failure both files stay as they were. A step.

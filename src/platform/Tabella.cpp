@@ -325,7 +325,8 @@ int LunghezzaRecordDi(const QList<DefinizioneCampo>& campi) {
 
 std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
                                               const QList<DefinizioneCampo>& campi,
-                                              const QByteArray& dati, QString& errore) {
+                                              const QByteArray& dati, QString& errore,
+                                              bool sincronizza = true) {
     if (!PassoFile(temporaneo)) {
         errore = QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno));
         return nullptr;
@@ -349,7 +350,7 @@ std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
         errore = MotivoScrittura(FileDi(*maniglia));
         return nullptr;
     }
-    if (!SincronizzaDescrittore(fileno(FileDi(*maniglia).Flusso), errore))
+    if (sincronizza && !SincronizzaDescrittore(fileno(FileDi(*maniglia).Flusso), errore))
         return nullptr;
     return maniglia;
 }
@@ -360,11 +361,11 @@ std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
 std::unique_ptr<ManigliaDbf> PreparaTabella(const QString& destinazione,
                                             const QList<DefinizioneCampo>& campi,
                                             const QByteArray& dati, QString& temporaneo,
-                                            QString& errore) {
+                                            QString& errore, bool sincronizza = true) {
     temporaneo = CreaFileTemporaneo(destinazione, errore);
     if (temporaneo.isEmpty())
         return nullptr;
-    auto maniglia = RiempiTemporaneo(temporaneo, campi, dati, errore);
+    auto maniglia = RiempiTemporaneo(temporaneo, campi, dati, errore, sincronizza);
     if (!maniglia) {
         QFile::remove(temporaneo);
         temporaneo.clear();
@@ -377,10 +378,11 @@ std::unique_ptr<ManigliaDbf> PreparaTabella(const QString& destinazione,
 // behind and `destinazione` is untouched.
 std::unique_ptr<ManigliaDbf> ScriviTabella(const QString& destinazione,
                                            const QList<DefinizioneCampo>& campi,
-                                           const QByteArray& dati, QString& errore) {
+                                           const QByteArray& dati, QString& errore,
+                                           bool sincronizza = true) {
     QString temporaneo;
-    auto maniglia = PreparaTabella(destinazione, campi, dati, temporaneo, errore);
-    if (maniglia && !SostituisciFile(temporaneo, destinazione, errore)) {
+    auto maniglia = PreparaTabella(destinazione, campi, dati, temporaneo, errore, sincronizza);
+    if (maniglia && !SostituisciFile(temporaneo, destinazione, errore, sincronizza)) {
         maniglia.reset();
         QFile::remove(temporaneo);
     }
@@ -624,6 +626,40 @@ void CodificaTesto(char* destinazione, qsizetype larghezza, const QString& valor
         destinazione[i] = i < valore.size() ? CarattereWindows1252(valore[i].unicode()) : ' ';
 }
 
+// Whether a numeric field's bytes are those CodificaReale writes for the number they hold,
+// told from their shape alone: blanks, then an optional "-", an integer part without leading
+// zeros, and exactly `decimali` decimals, 15 digits at most (so that the number reads back
+// exactly, as DecimaleBreve reads it, and is written from the same integer); never a "-"
+// before a zero, which is written without it.
+bool ComeScritto(std::string_view grezzo, int decimali) {
+    size_t i = 0;
+    const size_t n = grezzo.size();
+    while (i < n && grezzo[i] == ' ')
+        ++i;
+    const bool negativo = i < n && grezzo[i] == '-';
+    if (negativo)
+        ++i;
+    const size_t inizio = i;
+    bool zero = true;
+    const auto cifre = [&] {
+        const size_t da = i;
+        for (; i < n && grezzo[i] >= '0' && grezzo[i] <= '9'; ++i)
+            zero = zero && grezzo[i] == '0';
+        return i - da;
+    };
+    const size_t intere = cifre();
+    if (intere == 0 || (intere > 1 && grezzo[inizio] == '0'))
+        return false;
+    if (decimali > 0) {
+        if (i >= n || grezzo[i] != '.')
+            return false;
+        ++i;
+        if (cifre() != size_t(decimali))
+            return false;
+    }
+    return i == n && intere + size_t(std::max(decimali, 0)) <= 15 && !(negativo && zero);
+}
+
 // A numeric field's bytes, aligned right; false, with the field untouched, when the number
 // does not fit.
 bool CodificaReale(char* destinazione, const DefinizioneCampo& c, double valore) {
@@ -772,7 +808,8 @@ void Tabella::Adotta(std::unique_ptr<ManigliaDbf> file, const QString& percorso,
     Modificata();
 }
 
-bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi) {
+bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi,
+                   bool sincronizza) {
     Chiudi();
     QList<DefinizioneCampo> definizioni;
     QString errore;
@@ -783,7 +820,7 @@ bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi
     if (FileBloccato(destinazione))
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
-    auto file = ScriviTabella(destinazione, definizioni, QByteArray(), errore);
+    auto file = ScriviTabella(destinazione, definizioni, QByteArray(), errore, sincronizza);
     if (!file)
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
@@ -996,6 +1033,24 @@ bool Tabella::ScriviReale(int riga, const Campo& campo, double valore) {
     Modificate[riga] = true;
     Modificata();
     return true;
+}
+
+bool Tabella::CopiaReale(int riga, int campo, const Tabella& sorgente, int rigaSorgente,
+                         int campoSorgente) {
+    const bool campiValidi = campo >= 0 && campo < Campi.size() && campoSorgente >= 0 &&
+                             campoSorgente < sorgente.Campi.size();
+    if (campiValidi && RigaValida(riga) && sorgente.RigaValida(rigaSorgente) &&
+        Tra(Campi[campo].Tipo, "NF") && Tra(sorgente.Campi[campoSorgente].Tipo, "NF") &&
+        Campi[campo].Larghezza == sorgente.Campi[campoSorgente].Larghezza) {
+        const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
+        if (ComeScritto(grezzo, Campi[campo].Decimali)) {
+            std::memcpy(InizioCampo(riga, campo), grezzo.data(), grezzo.size());
+            Modificate[riga] = true;
+            Modificata();
+            return true;
+        }
+    }
+    return ScriviReale(riga, campo, sorgente.LeggiReale(rigaSorgente, campoSorgente));
 }
 
 bool Tabella::ScriviIntero(int riga, const Campo& campo, qint64 valore) {

@@ -64,8 +64,10 @@ class Tabella {
     bool Apri(const QString& percorso);
     // Creates an empty table with these fields, replacing a file of that name that no one
     // has open, and leaves it open. D fields are always 8 wide and L fields 1, as the
-    // format fixes them. Field names are stored upper case.
-    bool Crea(const QString& percorso, const QList<DefinizioneCampo>& campi);
+    // format fixes them. Field names are stored upper case. Without `sincronizza` the file is
+    // not synced to disk: for scratch tables that only this run of the program reads back.
+    bool Crea(const QString& percorso, const QList<DefinizioneCampo>& campi,
+              bool sincronizza = true);
     // Writes back the records changed or appended since opening or the last save.
     bool Salva();
     // Writes every record, changed or not, as a whole new file under a temporary name that
@@ -134,6 +136,13 @@ class Tabella {
     // field's decimals and aligned to the right; a number that does not fit the width is
     // refused and the field keeps its value.
     bool ScriviReale(int riga, const Campo& campo, double valore);
+    // ScriviReale(riga, campo, sorgente.LeggiReale(rigaSorgente, campoSorgente)), fields by
+    // position: the same bytes and the same refusal, but where the source's bytes already are
+    // the ones that would be written (same width and decimals, the number as this table writes
+    // it) they are copied without being read and written again. For walks that copy many
+    // numbers between tables of the same fields.
+    bool CopiaReale(int riga, int campo, const Tabella& sorgente, int rigaSorgente,
+                    int campoSorgente);
     bool ScriviIntero(int riga, const Campo& campo, qint64 valore);
     // An invalid date writes a blank date.
     bool ScriviData(int riga, const Campo& campo, const QDate& valore);

@@ -58,6 +58,34 @@ TEST_F(FileIniTest, ScritturaConservaOrdineEAltreRighe) {
     EXPECT_FALSE(FileIni(file).EsisteSezione("DIR"));
 }
 
+// Grouped writes reach the file once, at Conferma, byte for byte as the same writes made one
+// by one; meanwhile the object reads its own pending values and the file is as it was.
+TEST_F(FileIniTest, ScrittureRaggruppateUnaSolaVolta) {
+    const QString prima = "; intestazione\r\n[Dir]\r\nDirTmp=C:\\Tmp\\\r\n";
+    const QString uno = ScriviFile("UNO.ini", prima), due = ScriviFile("DUE.ini", prima);
+    const auto scrivi = [](FileIni& ini) {
+        return ini.ScriviTesto("dir", "DirLavori", "/dati/") &&
+               ini.ScriviBooleano("Nuova", "B", true) && ini.ScriviIntero("Nuova", "N", 3) &&
+               ini.ScriviTesto("DIR", "dirtmp", "/tmp/") && ini.EliminaChiave("Nuova", "B");
+    };
+    FileIni unoAllaVolta(uno), raggruppato(due);
+    ASSERT_TRUE(scrivi(unoAllaVolta));
+    raggruppato.Raggruppa();
+    ASSERT_TRUE(scrivi(raggruppato));
+    EXPECT_EQ(raggruppato.LeggiIntero("nuova", "n", 0), 3);
+    const auto contenuto = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?");
+    };
+    EXPECT_EQ(QString::fromLatin1(contenuto(due)), prima);
+    ASSERT_TRUE(raggruppato.Conferma());
+    EXPECT_EQ(contenuto(due), contenuto(uno));
+    EXPECT_EQ(FileIni(due).LeggiTesto("Dir", "DirTmp"), "/tmp/");
+    // After Conferma writes go out at once again.
+    ASSERT_TRUE(raggruppato.ScriviIntero("Nuova", "N", 4));
+    EXPECT_EQ(FileIni(due).LeggiIntero("Nuova", "N", 0), 4);
+}
+
 TEST_F(FileIniTest, FileMancanteDaiPredefinitiEScritturaLoCrea) {
     FileIni ini(CartellaProgramma + "nuovo.ini");
     EXPECT_EQ(ini.LeggiIntero("S", "K", 5), 5);

@@ -376,6 +376,77 @@ TEST_F(TabellaCampi, NumeriConPuntoAllineatiERifiutatiQuandoNonEntrano) {
     QLocale::setDefault(prima);
 }
 
+// A number copied between tables is written as reading and writing it would write it, bytes
+// and refusals alike, whatever shape the source's bytes have (a table written by another
+// program): hand-picked shapes and random ones, into fields of equal and other widths,
+// decimals and types.
+TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
+    QList<QByteArray> testi = {"     1.500", "    -1.500", "     0.000",  "    -0.000",
+                               "    00.500", "   123.45 ", "1.500     ",  "          ",
+                               "   1e3    ", "    +1.000", "   123.4567", "9999999999",
+                               "999999.999", "-99999.999", "         7",  "        -0",
+                               "        07", "     12.  ", "       .50",  "  1 2.000 "};
+    std::mt19937 caso(76);
+    std::uniform_int_distribution<int> carattere(0, 12), lunghezza(1, 10), decimali(0, 4);
+    std::uniform_real_distribution<double> valore(-1e6, 1e6);
+    for (int i = 0; i < 3000; ++i) {
+        QByteArray t;
+        if (i % 2) {
+            for (int k = lunghezza(caso); k > 0; --k)
+                t += " -.0123456789"[carattere(caso)];
+        } else {
+            t = QByteArray::number(valore(caso), 'f', decimali(caso));
+        }
+        testi.append(t.rightJustified(10, ' ', true));
+    }
+    // The source, byte by byte, as another program may write it: every text in three fields.
+    QByteArray file(32, '\0');
+    file[0] = 0x03;
+    const qint32 record = qint32(testi.size());
+    std::memcpy(file.data() + 4, &record, 4);
+    file[8] = char(32 + 3 * 32 + 1);
+    file[10] = 1 + 3 * 10;
+    const auto campo = [](const char* nome, char tipo, char decimali) {
+        QByteArray descrittore(32, '\0');
+        descrittore.replace(0, qsizetype(std::strlen(nome)), nome);
+        descrittore[11] = tipo;
+        descrittore[16] = 10;
+        descrittore[17] = decimali;
+        return descrittore;
+    };
+    file += campo("A", 'N', 3) + campo("B", 'N', 0) + campo("C", 'F', 2) + '\x0D';
+    for (const QByteArray& t : testi)
+        file += " " + t + t + t;
+    file += '\x1A';
+    QFile scritto(Dati("FORME.DBF"));
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    scritto.write(file);
+    scritto.close();
+    Tabella sorgente, copiata, riscritta;
+    ASSERT_TRUE(sorgente.Apri(Dati("FORME.DBF"))) << sorgente.Errore().toStdString();
+    ASSERT_EQ(sorgente.ContaRecord(), testi.size());
+    const QList<DefinizioneCampo> campi = {{"A", 'N', 10, 3}, {"B", 'N', 10, 0}, {"C", 'F', 10, 2},
+                                           {"D", 'N', 12, 3}, {"E", 'N', 10, 1}, {"T", 'C', 10, 0}};
+    ASSERT_TRUE(copiata.Crea(Dati("COPIATA.vew"), campi));
+    ASSERT_TRUE(riscritta.Crea(Dati("RISCRITTA.vew"), campi));
+    int veloci = 0;
+    for (int r = 0; r < sorgente.ContaRecord(); ++r) {
+        const int c = copiata.Aggiungi(), w = riscritta.Aggiungi();
+        for (int da = 0; da < 3; ++da)
+            for (int a = 0; a < campi.size(); ++a) {
+                const bool copiato = copiata.CopiaReale(c, a, sorgente, r, da);
+                const bool scritto = riscritta.ScriviReale(w, a, sorgente.LeggiReale(r, da));
+                ASSERT_EQ(copiato, scritto) << testi[r].constData() << " " << da << " " << a;
+                ASSERT_EQ(copiata.LeggiGrezzo(c, a), riscritta.LeggiGrezzo(w, a))
+                    << "\"" << testi[r].constData() << "\" " << da << " " << a;
+                veloci += copiato && copiata.LeggiGrezzo(c, a) == testi[r];
+            }
+    }
+    // Many numbers were written as they stood in the source.
+    EXPECT_GT(veloci, testi.size() / 10);
+    EXPECT_FALSE(copiata.CopiaReale(0, 9, sorgente, 0, 0));
+}
+
 // The written number against printf's exact decimal expansion of the same rounded value
 // (a "-" before nothing but zeros dropped): edges of sign, rounding, width and magnitude, and
 // random coordinates in every decimal count.

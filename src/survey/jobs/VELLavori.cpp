@@ -295,18 +295,18 @@ int CercaOCreaLayer(const QString& nome) {
     return AggiungiLayer(nome, Bianco, Continua, StatoCAD.ListaLayer, 0);
 }
 
-bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione) {
+bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione, bool sincronizza) {
     // Copied next to the destination first and renamed over it: a failed copy never
     // leaves the destination half written.
     QString errore;
-    const QString provvisorio = CopiaInTemporaneo(sorgente, destinazione, errore);
+    const QString provvisorio = CopiaInTemporaneo(sorgente, destinazione, errore, sincronizza);
     // A copy shorter than its source (a full disk the copy did not notice) is no copy.
     if (provvisorio.isEmpty() || QFileInfo(provvisorio).size() != QFileInfo(sorgente).size()) {
         QFile::remove(provvisorio);
         return false;
     }
     // rename() replaces the destination in one step, read-only or not.
-    if (SostituisciFile(provvisorio, destinazione, errore))
+    if (SostituisciFile(provvisorio, destinazione, errore, sincronizza))
         return true;
     QFile::remove(provvisorio);
     return false;

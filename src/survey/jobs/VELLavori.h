@@ -54,8 +54,11 @@ int CercaOCreaLayer(const QString& nome);
 
 // Copies a file over another, even a read-only one: the copy is made beside the destination
 // under a temporary name, checked against the source's size and only then renamed over the
-// old one, which therefore stays as it was whenever the copy fails.
-bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione);
+// old one, which therefore stays as it was whenever the copy fails. Without `sincronizza`
+// neither the copy nor its folder is synced to disk: for scratch copies that only this run of
+// the program reads back, which a power cut makes useless anyway.
+bool CopiaFileSovrascrivi(const QString& sorgente, const QString& destinazione,
+                          bool sincronizza = true);
 
 // The files of a job that exist in `cartella` (the jobs folder when empty): its seven
 // tables (.vew .vec .vet .vep .ver .veg .vef) and then its single sections <JOB>_nnn.vez,

@@ -10,6 +10,7 @@
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
 
 #include <QFile>
@@ -70,8 +71,8 @@ QStringList NomiDi(const QStringList& modelli, const QString& nomeLavoro) {
 }
 
 // The jobs archive open on the job's record; Riga is -1 when either is missing.
-struct ArchivioLavori {
-    explicit ArchivioLavori(const QString& nomeLavoro) {
+struct ArchivioDelLavoro {
+    explicit ArchivioDelLavoro(const QString& nomeLavoro) {
         if (!Archivio.Apri(GlobaliLavoro.CartellaLavori + "DTMWORK.DBW"))
             return;
         const QString cercato = nomeLavoro.trimmed().toUpper();
@@ -111,10 +112,11 @@ DefinizioneCampo CampoDaModello(const QString& sezione, const QString& chiave, c
 enum class Esito { Fatto, NonCreata, NonCopiata, NonSostituita };
 
 // Builds in `nuova` the table with the new fields under the temporary name, copies every
-// record into it and lets `completa` fill it.
+// record into it and lets `completa` fill it. A scratch table, not synced to disk: its records
+// reach the job only through a copy of them that is.
 Esito Costruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi, const QString& temporaneo,
                  const std::function<bool(Tabella&)>& completa, Tabella& nuova) {
-    if (tabella.Percorso().isEmpty() || !nuova.Crea(temporaneo, campi))
+    if (tabella.Percorso().isEmpty() || !nuova.Crea(temporaneo, campi, false))
         return Esito::NonCreata;
     const int record = tabella.ContaRecord();
     return nuova.AggiungiDa(tabella) && nuova.ContaRecord() == record && completa(nuova)
@@ -133,12 +135,14 @@ Esito Ricostruisci(Tabella& tabella, const QList<DefinizioneCampo>& campi,
     Esito esito = Costruisci(tabella, campi, temporaneo, completa, nuova);
     if (esito == Esito::Fatto) {
         tabella.Chiudi();
-        QFile::remove(copia);
-        const bool sostituita = QFile::copy(percorso, copia) && nuova.CopiaIn(percorso);
+        // The copy of the old table is a scratch file too; the new table is synced.
+        const bool sostituita =
+            CopiaFileSovrascrivi(percorso, copia, false) && nuova.CopiaIn(percorso);
         esito = sostituita ? Esito::Fatto : Esito::NonSostituita;
         tabella.Apri(percorso);
     }
-    nuova.Chiudi();
+    // Its records went into the job's file: the scratch file is not written again.
+    nuova.Abbandona();
     QFile::remove(temporaneo);
     return esito;
 }
@@ -313,13 +317,13 @@ QStringList LeggiNomiModelliSezione(const Tabella* sezione, const QString& nomeS
 }
 
 QString LeggiNomeModello(const QString& nomeLavoro, const QString& campo) {
-    const ArchivioLavori archivio(nomeLavoro);
+    const ArchivioDelLavoro archivio(nomeLavoro);
     const QString nome = archivio.Ha(campo) ? archivio.Testo(campo) : QString();
     return nome.isEmpty() ? campo : nome;
 }
 
 bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QString& campo) {
-    ArchivioLavori archivio(nomeLavoro);
+    ArchivioDelLavoro archivio(nomeLavoro);
     if (!archivio.Ha(campo) ||
         !archivio.Archivio.ScriviTesto(archivio.Riga, campo.trimmed(), nome.trimmed()))
         return false;
@@ -329,7 +333,7 @@ bool ScriviNomeModello(const QString& nomeLavoro, const QString& nome, const QSt
 QString CercaCampoModello(const Tabella* punti, const QString& nomeLavoro, const QString& nome) {
     const QString cercato = nome.trimmed().toUpper();
     {
-        const ArchivioLavori archivio(nomeLavoro);
+        const ArchivioDelLavoro archivio(nomeLavoro);
         if (archivio.Riga < 0)
             return QString();
         for (int n = 1; archivio.Ha(NomeModello(n)); ++n)
@@ -399,7 +403,7 @@ void NominaNuovoModello(const QString& nomeLavoro, int numero) {
     const QString campo = NomeModello(numero);
     bool senzaNome = false;
     {
-        const ArchivioLavori archivio(nomeLavoro);
+        const ArchivioDelLavoro archivio(nomeLavoro);
         senzaNome = archivio.Ha(campo) && archivio.Testo(campo).isEmpty();
     }
     if (senzaNome)
@@ -510,7 +514,7 @@ int EliminaTriangoliModello(const QString& nomeLavoro, const QString& campo) {
 }
 
 QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {
-    const ArchivioLavori archivio(nomeLavoro);
+    const ArchivioDelLavoro archivio(nomeLavoro);
     QMap<QString, QString> nomi;
     if (archivio.Riga < 0)
         return nomi;
@@ -521,7 +525,7 @@ QMap<QString, QString> LeggiNomiModelliArchivio(const QString& nomeLavoro) {
 }
 
 bool ScriviNomiModelliArchivio(const QString& nomeLavoro, const QMap<QString, QString>& nomi) {
-    ArchivioLavori archivio(nomeLavoro);
+    ArchivioDelLavoro archivio(nomeLavoro);
     if (archivio.Riga < 0)
         return nomi.isEmpty();
     for (auto voce = nomi.begin(); voce != nomi.end(); ++voce)

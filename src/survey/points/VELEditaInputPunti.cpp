@@ -151,9 +151,11 @@ bool PrendiCopiaSicurezzaEditor(CopiaSicurezzaEditor& copia, const QStringList& 
     // Copies left by an editor that did not close are not this opening's backups.
     EliminaCopiaSicurezzaEditor(copia);
     QDir().mkpath(CartellaCopie(copia));
+    // The copies are not synced to disk: only this run reads them back (the next opening
+    // removes what a stopped one left), and a restore syncs the job's tables it writes.
     for (const QString& tabella :
          TabelleDaCopiare(copia.Lavoro, altre, copia.SoloEstensioni, copia.ConSezioni)) {
-        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella, copia.Cartella)))
+        if (CopiaFileSovrascrivi(tabella, FileCopiaSicurezza(tabella, copia.Cartella), false))
             continue;
         EliminaCopiaSicurezzaEditor(copia);
         MostraErrore(

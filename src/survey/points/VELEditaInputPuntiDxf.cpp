@@ -162,11 +162,13 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     ApriAttesaImportazione();
     {
         FileIni ini(FileImpostazioniRilievo());
+        ini.Raggruppa();
         ini.ScriviTesto("INPUTDXF", "DirDxf", richiesta.Cartella);
         ini.ScriviBooleano("INPUTDXF", "ImportaLayer", richiesta.ImportaLayer);
         ScriviDistanze(ini, *variante, richiesta);
         ini.ScriviBooleano("INPUTDXF", "SalvaPunti", richiesta.PuntoSenzaNum);
         ini.ScriviBooleano("INPUTDXF", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
+        ini.Conferma();
     }
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento dxf..."));
     ListaInfoEntita lista;
@@ -284,9 +286,11 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
     parametri.NomeLavoro = GlobaliLavoro.NomeLavoro;
     if (!nascosta) {
         FileIni ini(FileImpostazioniRilievo());
+        ini.Raggruppa();
         ini.ScriviIntero("INPUTGRAFICA", "Importa", richiesta.Ambito);
         ini.ScriviBooleano("INPUTGRAFICA", "SalvaPunti", richiesta.PuntoSenzaNum);
         ScriviDistanze(ini, *variante, richiesta);
+        ini.Conferma();
     }
 
     ApriAttesaImportazione();

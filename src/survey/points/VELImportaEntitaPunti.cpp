@@ -304,54 +304,82 @@ class IndiceVertici {
     QHash<std::pair<qint64, qint64>, std::vector<int>> Celle;
 };
 
-// The names of the table's live points, trimmed, as a comparison with every record from the
-// first finds them: hashes of the stored bytes in a flat table, a hit confirmed on the record.
-class NomiPresenti {
+// The names of the table's live points that the counter can give, the prefix and then a
+// number without leading zeros, as a comparison of the trimmed names of every record from the
+// first finds them: how many rows hold each number, in an array read at the number, so that
+// the counter's checks, one after the other, read memory one after the other too. Numbers far
+// beyond what the counter can reach (it passes at most one number per row) go to a hash.
+class NumeriPresenti {
   public:
-    NomiPresenti(const Tabella& punti, int num) : Punti(punti), Num(num) {
-        Righe.Riserva(punti.ContaRecord());
+    NumeriPresenti(const Tabella& punti, int num, const QString& prefisso, size_t attesi)
+        : Punti(punti), Num(num), Prefisso(AWindows1252(prefisso)),
+          Limite(2 * (size_t(punti.ContaRecord()) + attesi) + 1024) {
+        Righe.reserve(size_t(punti.ContaRecord()) + attesi);
         for (int r = 0; r < punti.ContaRecord(); ++r)
             Aggiorna(r);
     }
     // After the row was appended or its name written.
     void Aggiorna(int riga) {
-        Righe.Imposta(riga, Punti.Cancellato(riga) ? 0 : Chiave(Nome(riga)));
+        if (size_t(riga) >= Righe.size())
+            Righe.resize(size_t(riga) + 1, Nessuno);
+        Conta(Righe[size_t(riga)], -1);
+        Righe[size_t(riga)] = Punti.Cancellato(riga) ? Nessuno : Numero(riga);
+        Conta(Righe[size_t(riga)], +1);
     }
-    bool Contiene(const QString& nome) const {
-        const QByteArray cercato = AWindows1252(nome.trimmed());
-        const int riga = Righe.Cerca(Chiave(cercato));
-        if (riga < 0)
+    // Whether a live row is named the prefix followed by the number.
+    bool Contiene(qint64 numero) const {
+        if (numero < 0)
             return false;
-        if (Nome(riga) == std::string_view(cercato.constData(), size_t(cercato.size())))
-            return true;
-        // Another name of the same hash stands first: the records decide.
-        for (int r = 0; r < Punti.ContaRecord(); ++r)
-            if (!Punti.Cancellato(r) &&
-                Nome(r) == std::string_view(cercato.constData(), size_t(cercato.size())))
-                return true;
-        return false;
+        if (size_t(numero) < Limite)
+            return size_t(numero) < Conti.size() && Conti[size_t(numero)] > 0;
+        return Oltre.contains(numero);
     }
 
   private:
-    std::string_view Nome(int riga) const {
+    static constexpr qint64 Nessuno = -1;
+
+    // The number the row's trimmed name is made of after the prefix, or Nessuno.
+    qint64 Numero(int riga) const {
         std::string_view v = Punti.Grezzo(riga, Num);
         while (!v.empty() && v.front() == ' ')
             v.remove_prefix(1);
         while (!v.empty() && v.back() == ' ')
             v.remove_suffix(1);
-        return v;
+        const std::string_view prefisso(Prefisso.constData(), size_t(Prefisso.size()));
+        if (!v.starts_with(prefisso))
+            return Nessuno;
+        v.remove_prefix(prefisso.size());
+        // QString::number writes no leading zero, and at most 18 digits fit the count.
+        if (v.empty() || v.size() > 18 || (v.size() > 1 && v.front() == '0'))
+            return Nessuno;
+        qint64 numero = 0;
+        for (const char c : v) {
+            if (c < '0' || c > '9')
+                return Nessuno;
+            numero = numero * 10 + (c - '0');
+        }
+        return numero;
     }
-    static quint64 Chiave(std::string_view v) {
-        const quint64 h = qHashBits(v.data(), v.size(), 0x9e3779b97f4a7c15ULL);
-        return h == 0 ? 1 : h; // 0 marks a deleted row
-    }
-    static quint64 Chiave(const QByteArray& v) {
-        return Chiave(std::string_view(v.constData(), size_t(v.size())));
+    void Conta(qint64 numero, int passo) {
+        if (numero == Nessuno)
+            return;
+        if (size_t(numero) >= Limite) {
+            if ((Oltre[numero] += passo) == 0)
+                Oltre.remove(numero);
+            return;
+        }
+        if (size_t(numero) >= Conti.size())
+            Conti.resize(size_t(numero) + 1, 0);
+        Conti[size_t(numero)] += passo;
     }
 
     const Tabella& Punti;
     int Num;
-    PrimaRigaPerChiave<quint64> Righe;
+    QByteArray Prefisso;
+    size_t Limite;
+    std::vector<qint64> Righe; // by row: the number its name holds, or Nessuno
+    std::vector<int> Conti;    // by number below Limite: the live rows named with it
+    QHash<qint64, int> Oltre;  // the same for the numbers from Limite on
 };
 
 // The fields of a row of the lines table, in the order Linea writes them.
@@ -372,7 +400,7 @@ class Passata {
         }
         // Only names given by the counter are checked against the table's.
         if (P.ConfrontaNomi && Num >= 0 && !PerNumeroRecord())
-            NomiTabella.emplace(punti, Num);
+            NomiTabella.emplace(punti, Num, PrefissoContatore(), lista.size());
     }
 
     EsitoEntita Esegui() {
@@ -462,12 +490,13 @@ class Passata {
         return m;
     }
 
+    QString PrefissoContatore() const { return P.PuntoSenzaNum ? "X" : ""; }
+
     QString NomeContatore() {
-        const QString prefisso = P.PuntoSenzaNum ? "X" : "";
-        QString nome = prefisso + QString::number(++Contatore);
-        while (NomiTabella && NomiTabella->Contiene(nome))
-            nome = prefisso + QString::number(++Contatore);
-        return nome;
+        ++Contatore;
+        while (NomiTabella && NomiTabella->Contiene(Contatore))
+            ++Contatore;
+        return PrefissoContatore() + QString::number(Contatore);
     }
 
     bool PerNumeroRecord() const {
@@ -910,7 +939,7 @@ class Passata {
     int Num, Descrizione;
     std::vector<QString> NomePunto;                 // by list position: the name placed there
     std::vector<const ModelloStrato*> ModelloPunto; // and the model
-    std::optional<NomiPresenti> NomiTabella;
+    std::optional<NumeriPresenti> NomiTabella;
     int Contatore = 0;
     Tabella Seconda;                 // lines or triangles
     std::vector<Campo> CampiSeconda; // the fields its rows are written in

@@ -12,6 +12,7 @@
 #include "survey/points/VELEditaInputPuntiAscii.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -398,9 +399,15 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
                 return false;
             }
     }
+    // A new point is unknown in the models the sum does not write; those it writes get the
+    // unknown value only where the source's does not fit.
     std::vector<int> modelli;
-    for (const QString& modello : LeggiModelliPunti(&punti, QString()))
-        modelli.push_back(punti.PosizioneCampo(modello));
+    for (const QString& modello : LeggiModelliPunti(&punti, QString())) {
+        const int colonna = punti.PosizioneCampo(modello);
+        if (std::none_of(posizioni.begin(), posizioni.end(),
+                         [&](const Posizioni& p) { return p.Destinazione == colonna; }))
+            modelli.push_back(colonna);
+    }
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
     // The positions are read first, so that each lookup's place in the index can be fetched
     // from memory a few points ahead of it.
@@ -422,17 +429,20 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             continue;
         const auto [e, n] = posizioniAltra[size_t(s)];
         int r = indice.Cerca(e, n);
-        if (r < 0) {
+        const bool nuovo = r < 0;
+        if (nuovo) {
             r = punti.Aggiungi();
             for (int modello : modelli)
                 punti.ScriviReale(r, modello, QuotaSconosciuta);
             punti.ScriviGrezzo(r, num, altra.Grezzo(s, altroNum));
-            punti.ScriviReale(r, est, e);
-            punti.ScriviReale(r, nord, n);
+            // The numbers as they are: most need no reading and writing again.
+            punti.CopiaReale(r, est, altra, s, altraEst);
+            punti.CopiaReale(r, nord, altra, s, altraNord);
             indice.Aggiorna(r);
         }
         for (const Posizioni& p : posizioni) {
-            punti.ScriviReale(r, p.Destinazione, altra.LeggiReale(s, p.Sorgente));
+            if (!punti.CopiaReale(r, p.Destinazione, altra, s, p.Sorgente) && nuovo)
+                punti.ScriviReale(r, p.Destinazione, QuotaSconosciuta);
             if (p.NotaDestinazione >= 0)
                 punti.ScriviGrezzo(r, p.NotaDestinazione,
                                    p.NotaSorgente < 0 ? std::string_view()
@@ -481,7 +491,7 @@ EsitoSommaLinee SommaLinee(Tabella& linee, const Tabella& punti, const Tabella& 
             linee.ScriviGrezzo(nuova, pa, punti.Grezzo(inizio, num));
             linee.ScriviGrezzo(nuova, pb, punti.Grezzo(fine, num));
             for (int c = 0; c < 6; ++c)
-                linee.ScriviReale(nuova, a[c], altreLinee.LeggiReale(l, da[c]));
+                linee.CopiaReale(nuova, a[c], altreLinee, l, da[c]);
             linee.ScriviGrezzo(nuova, tpl, altreLinee.Grezzo(l, altroTpl));
             linee.ScriviTesto(nuova, destinazione, riga.Destinazione);
             ++esito.Copiate;

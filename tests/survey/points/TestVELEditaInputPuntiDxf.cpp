@@ -275,6 +275,64 @@ TEST_F(InputDxf, PuntiNumEContorniIlLayerDecideIlTipo) {
     }
 }
 
+// The counter's names skip exactly the names of live points, as a comparison of the trimmed
+// names of every record from the first finds them at each naming: blanks round a number,
+// leading zeros, the other prefix, a deleted row, a name a text gives during the pass.
+TEST_F(InputDxf, INomiDelContatoreSonoQuelliDellaScansione) {
+    const QStringList presenti = {"1",  " 2", "03",  "X4", "5  ", "6",  "X7",
+                                  "8x", "10", "X10", "X1", " X3", "X5", "99999999999"};
+    for (const bool senzaNum : {false, true}) {
+        SCOPED_TRACE(senzaNum);
+        Ricomincia();
+        Modelli(1);
+        const QString prefisso = senzaNum ? "X" : "";
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        for (int i = 0; i < presenti.size(); ++i) {
+            const int r = punti.Aggiungi();
+            punti.ScriviTesto(r, "NUM", presenti[i]);
+            punti.ScriviReale(r, "EST", 1000 + i);
+        }
+        punti.Cancella(int(presenti.indexOf("6")));
+        // Twelve new points; the fifth named by a text that the counter reaches later.
+        ListaInfoEntita lista;
+        for (int i = 0; i < 12; ++i)
+            lista.push_back(Ent('E', 'P', i, 0, 1));
+        lista.push_back(Ent('E', 'T', 4, 0.1, 0, prefisso + "13", "NUMERI"));
+        ParametriEntita p;
+        p.Variante = CercaVarianteEntita(67);
+        p.DistanzaTesto = 0.5;
+        p.DistanzaLinee = 0.001;
+        p.ConfrontaNomi = true;
+        p.PuntoSenzaNum = senzaNum;
+        p.NomeLavoro = "CAVA";
+        ASSERT_EQ(ImportaEntitaPunti(punti, lista, p, {{QString(), "QUOTA1", "NOTA1"}}).Esito,
+                  EsitoEntita::Fatto);
+        // The scan: the names held at each naming, the counter's candidates one by one.
+        QStringList tenuti;
+        for (int r = 0; r < presenti.size(); ++r)
+            if (!punti.Cancellato(r))
+                tenuti << presenti[r].trimmed();
+        QStringList attesi;
+        int contatore = 0;
+        for (int i = 0; i < 12; ++i) {
+            QString nome = prefisso + "13";
+            if (i != 4) {
+                do
+                    nome = prefisso + QString::number(++contatore);
+                while (tenuti.contains(nome));
+            }
+            tenuti << nome;
+            attesi << nome;
+        }
+        QStringList dati;
+        for (int r = int(presenti.size()); r < punti.ContaRecord(); ++r)
+            dati << punti.LeggiTesto(r, "NUM").trimmed();
+        EXPECT_EQ(dati, attesi);
+        punti.Abbandona();
+    }
+}
+
 TEST(RicercaVicino, DaLaRispostaDellaScansione) {
     std::mt19937 caso(65);
     // Near the origin, and at national grid coordinates, where a small limit makes the cells
