@@ -616,6 +616,14 @@ std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int 
     return QByteArray(larghezza - lunghezza, ' ') + QByteArray(testo, lunghezza);
 }
 
+std::optional<double> ArrotondaNumeroXBase(double valore, int larghezza, int decimali) {
+    char testo[64];
+    const int lunghezza = TestoNumeroXBase(valore, larghezza, decimali, testo);
+    if (lunghezza < 0)
+        return std::nullopt;
+    return LeggiNumeroXBase(std::string_view(testo, size_t(lunghezza)));
+}
+
 namespace {
 
 // A character field's bytes: the text in Windows-1252, cut at the width or padded with blanks.
