@@ -14,6 +14,7 @@
 #include "foundation/CADTipoLinea.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
@@ -28,6 +29,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -75,17 +77,17 @@ struct VerticeScomposto {
     double X = 0, Y = 0, Z = 0, NZ = 0;
 };
 
-// A triangle being split: its vertices and the row it was read from, whose NOME, QUOTA, TMP
-// and model-2 presence every piece of it keeps.
-struct TriangoloScomposto {
-    std::array<VerticeScomposto, 3> V;
-    size_t Riga = 0;
-};
-
 struct RigaScomposta {
     qint64 Nome = 0;
     bool ConNZ = false; // the model-2 elevations are there (a twin was found)
     QString Quota, Tmp;
+};
+
+// A triangle being split: its vertices and the row it was read from, whose NOME, QUOTA, TMP
+// and model-2 presence every piece of it keeps.
+struct TriangoloScomposto {
+    std::array<quint32, 3> V{};
+    quint32 Riga = 0;
 };
 
 const char* const CampiVertice[3][4] = {
@@ -119,6 +121,55 @@ struct ArrotondatoriScomposti {
     ArrotondaCampo XY, Z, NZ;
 };
 
+// The vertices of the split triangles, each with the bytes its four fields get in the new
+// table, made once however many triangles share it: the table is then written by copying
+// bytes. Where the three vertex positions have fields of the same widths and decimals, one
+// set of bytes serves all three; otherwise each position has its own.
+class VerticiScomposti {
+  public:
+    VerticiScomposti(const ScritturaTabella& w, const CampiScomposti& c) : W(w), C(c) {
+        const auto& campi = w.Struttura();
+        bool uguali = true;
+        for (int k = 1; k < 3; ++k)
+            for (int j = 0; j < 4; ++j)
+                uguali = uguali && campi[C.V[k][j]] == campi[C.V[0][j]];
+        Posizioni = uguali ? 1 : 3;
+        for (int k = 0; k < Posizioni; ++k)
+            for (int j = 0; j < 4; ++j) {
+                Inizio[k][j] = BytePerVertice;
+                BytePerVertice += size_t(w.LarghezzaCampo(C.V[k][j]));
+            }
+    }
+
+    // False when a value does not fit its field.
+    bool Aggiungi(const VerticeScomposto& v) {
+        Valori.push_back(v);
+        Testi.resize(Testi.size() + BytePerVertice);
+        char* testo = Testi.data() + Testi.size() - BytePerVertice;
+        const double valori[4] = {v.X, v.Y, v.Z, v.NZ};
+        for (int k = 0; k < Posizioni; ++k)
+            for (int j = 0; j < 4; ++j)
+                if (!W.Codifica(C.V[k][j], valori[j], testo + Inizio[k][j]))
+                    return false;
+        return true;
+    }
+    quint32 Conta() const { return quint32(Valori.size()); }
+    const VerticeScomposto& operator[](quint32 i) const { return Valori[i]; }
+    // The bytes of vertex `i`, and where among them those of field `j` (X, Y, Z, NZ) in
+    // position `k` (A, B, C) start.
+    const char* Testo(quint32 i) const { return Testi.data() + size_t(i) * BytePerVertice; }
+    size_t InizioTesto(int k, int j) const { return Inizio[Posizioni == 1 ? 0 : k][j]; }
+
+  private:
+    const ScritturaTabella& W;
+    const CampiScomposti& C;
+    int Posizioni = 1;
+    size_t Inizio[3][4] = {};
+    size_t BytePerVertice = 0;
+    std::vector<VerticeScomposto> Valori;
+    std::vector<char> Testi;
+};
+
 constexpr int EstremiLato[3][2] = {{0, 1}, {0, 2}, {1, 2}};
 
 struct Divisione {
@@ -129,9 +180,9 @@ struct Divisione {
 // The side to halve: the longest above the limit, AB before AC before BC among equals. A
 // side whose midpoint, as stored, falls on one of its ends cannot get any shorter and is
 // left as it is, so that a limit below the stored precision ends.
-Divisione DaDividere(const TriangoloScomposto& t, double limite,
+Divisione DaDividere(const TriangoloScomposto& t, const VerticiScomposti& vertici, double limite,
                      const ArrotondatoriScomposti& arrotonda) {
-    const auto& [a, b, c] = t.V;
+    const VerticeScomposto &a = vertici[t.V[0]], &b = vertici[t.V[1]], &c = vertici[t.V[2]];
     const double ab = CalcolaDistanza2D(a.X, a.Y, b.X, b.Y);
     const double ac = CalcolaDistanza2D(a.X, a.Y, c.X, c.Y);
     const double bc = CalcolaDistanza2D(b.X, b.Y, c.X, c.Y);
@@ -144,8 +195,8 @@ Divisione DaDividere(const TriangoloScomposto& t, double limite,
         d.Lato = 2;
     if (d.Lato < 0)
         return d;
-    const VerticeScomposto& p = t.V[size_t(EstremiLato[d.Lato][0])];
-    const VerticeScomposto& q = t.V[size_t(EstremiLato[d.Lato][1])];
+    const VerticeScomposto& p = vertici[t.V[size_t(EstremiLato[d.Lato][0])]];
+    const VerticeScomposto& q = vertici[t.V[size_t(EstremiLato[d.Lato][1])]];
     d.M = {arrotonda.XY((p.X + q.X) / 2), arrotonda.XY((p.Y + q.Y) / 2),
            arrotonda.Z((p.Z + q.Z) / 2), arrotonda.NZ((p.NZ + q.NZ) / 2)};
     if ((d.M.X == p.X && d.M.Y == p.Y) || (d.M.X == q.X && d.M.Y == q.Y))
@@ -153,20 +204,20 @@ Divisione DaDividere(const TriangoloScomposto& t, double limite,
     return d;
 }
 
-// The two halves of `t`, in the order the table receives them.
-std::array<TriangoloScomposto, 2> Dimezza(const TriangoloScomposto& t, const Divisione& d) {
+// The two halves of `t` split at `lato` on the vertex `m`, in the order the table receives
+// them.
+std::array<TriangoloScomposto, 2> Dimezza(const TriangoloScomposto& t, int lato, quint32 m) {
     std::array<TriangoloScomposto, 2> meta{t, t};
     // AB: (A, M, C) and (M, B, C); AC: (A, B, M) and (M, B, C); BC: (A, B, M) and (A, M, C).
     static constexpr int Sostituito[3][2] = {{1, 0}, {2, 0}, {2, 1}};
-    meta[0].V[size_t(Sostituito[d.Lato][0])] = d.M;
-    meta[1].V[size_t(Sostituito[d.Lato][1])] = d.M;
+    meta[0].V[size_t(Sostituito[lato][0])] = m;
+    meta[1].V[size_t(Sostituito[lato][1])] = m;
     return meta;
 }
 
-void LeggiScomposti(const Tabella& t, const CampiScomposti& c, std::vector<RigaScomposta>& lette,
-                    std::vector<TriangoloScomposto>& triangoli) {
-    lette.reserve(size_t(t.ContaRecord()));
-    triangoli.reserve(size_t(t.ContaRecord()));
+// False when a value does not fit its field.
+bool LeggiScomposti(const Tabella& t, const CampiScomposti& c, std::vector<RigaScomposta>& lette,
+                    VerticiScomposti& vertici, std::vector<TriangoloScomposto>& triangoli) {
     for (int r = 0; r < t.ContaRecord(); ++r) {
         if (t.Cancellato(r))
             continue;
@@ -176,49 +227,75 @@ void LeggiScomposti(const Tabella& t, const CampiScomposti& c, std::vector<RigaS
         s.Tmp = t.LeggiTesto(r, c.Tmp);
         s.ConNZ = !CampoVuotoScomposto(t, r, c.V[0][3]);
         TriangoloScomposto v;
-        v.Riga = lette.size();
+        v.Riga = quint32(lette.size());
         for (size_t k = 0; k < 3; ++k) {
-            v.V[k].X = t.LeggiReale(r, c.V[k][0]);
-            v.V[k].Y = t.LeggiReale(r, c.V[k][1]);
-            v.V[k].Z = t.LeggiReale(r, c.V[k][2]);
-            v.V[k].NZ = t.LeggiReale(r, c.V[k][3]);
+            v.V[k] = vertici.Conta();
+            if (!vertici.Aggiungi({t.LeggiReale(r, c.V[k][0]), t.LeggiReale(r, c.V[k][1]),
+                                   t.LeggiReale(r, c.V[k][2]), t.LeggiReale(r, c.V[k][3])}))
+                return false;
         }
         lette.push_back(std::move(s));
         triangoli.push_back(v);
     }
+    return true;
 }
 
-// The new table, whole, under a temporary name, then put in place of the old one.
-bool ScriviScomposti(const QString& vem, const QList<DefinizioneCampo>& struttura,
-                     const std::vector<RigaScomposta>& lette,
+// A stretch of bytes copied from a vertex into a record.
+struct TrattoVertice {
+    size_t Record, Testo, Lunghezza;
+};
+
+// The fields of a vertex in position `k`, the model-2 elevation too or not, as stretches: the
+// fields that follow one another both in the record and among the vertex's bytes go as one.
+std::vector<TrattoVertice> TrattiVertice(const ScritturaTabella& w, const CampiScomposti& c,
+                                         const VerticiScomposti& vertici, int k, bool conNZ) {
+    std::vector<TrattoVertice> tratti;
+    for (int j = 0; j < (conNZ ? 4 : 3); ++j) {
+        const TrattoVertice t{size_t(w.InizioCampo(c.V[k][j])), vertici.InizioTesto(k, j),
+                              size_t(w.LarghezzaCampo(c.V[k][j]))};
+        if (!tratti.empty() && tratti.back().Record + tratti.back().Lunghezza == t.Record &&
+            tratti.back().Testo + tratti.back().Lunghezza == t.Testo)
+            tratti.back().Lunghezza += t.Lunghezza;
+        else
+            tratti.push_back(t);
+    }
+    return tratti;
+}
+
+// The split triangles into the new table, record by record: the read row's own fields, then
+// the bytes of the vertices (the model-2 elevations only where the row had them).
+bool ScriviScomposti(ScritturaTabella& w, const CampiScomposti& c,
+                     const std::vector<RigaScomposta>& lette, const VerticiScomposti& vertici,
                      const std::vector<TriangoloScomposto>& triangoli) {
-    const QString temporaneo = vem + ".scomp";
-    ScritturaTabella w;
-    bool ok = w.Crea(temporaneo, struttura);
-    const CampiScomposti c(struttura);
+    size_t lunghezza = 1;
+    for (const DefinizioneCampo& campo : w.Struttura())
+        lunghezza += size_t(campo.Larghezza);
+    std::vector<char> modelli(lette.size() * lunghezza, ' ');
+    for (size_t r = 0; r < lette.size(); ++r) {
+        char* m = modelli.data() + r * lunghezza;
+        const RigaScomposta& s = lette[r];
+        if (!w.Codifica(c.Nome, double(s.Nome), m + w.InizioCampo(c.Nome)) ||
+            !w.Codifica(c.Quota, s.Quota, m + w.InizioCampo(c.Quota)) ||
+            !w.Codifica(c.Tmp, s.Tmp, m + w.InizioCampo(c.Tmp)))
+            return false;
+    }
+    std::vector<TrattoVertice> tratti[2][3];
+    for (int nz = 0; nz < 2; ++nz)
+        for (int k = 0; k < 3; ++k)
+            tratti[nz][k] = TrattiVertice(w, c, vertici, k, nz == 1);
     for (const TriangoloScomposto& t : triangoli) {
-        if (!ok)
-            break;
-        const RigaScomposta& s = lette[t.Riga];
-        ok = w.Aggiungi() && w.ScriviReale(c.Nome, double(s.Nome)) &&
-             w.ScriviTesto(c.Quota, s.Quota) && (s.Tmp.isEmpty() || w.ScriviTesto(c.Tmp, s.Tmp));
-        for (size_t k = 0; k < 3 && ok; ++k) {
-            ok = w.ScriviReale(c.V[k][0], t.V[k].X) && w.ScriviReale(c.V[k][1], t.V[k].Y) &&
-                 w.ScriviReale(c.V[k][2], t.V[k].Z) &&
-                 (!s.ConNZ || w.ScriviReale(c.V[k][3], t.V[k].NZ));
+        char* record = w.AggiungiRecord();
+        if (record == nullptr)
+            return false;
+        std::memcpy(record, modelli.data() + t.Riga * lunghezza, lunghezza);
+        const auto& conNZ = tratti[lette[t.Riga].ConNZ ? 1 : 0];
+        for (size_t k = 0; k < 3; ++k) {
+            const char* testo = vertici.Testo(t.V[k]);
+            for (const TrattoVertice& tratto : conNZ[k])
+                std::memcpy(record + tratto.Record, testo + tratto.Testo, tratto.Lunghezza);
         }
     }
-    ok = w.Concludi() && ok;
-    if (ok) {
-        QFile::remove(vem);
-        ok = QFile::rename(temporaneo, vem);
-    }
-    if (!ok) {
-        QFile::remove(temporaneo);
-        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {vem}),
-                     MB_OK | MB_ICONERROR);
-    }
-    return ok;
+    return true;
 }
 
 // ---- Phase 4 ----
@@ -695,21 +772,43 @@ int ScomponiTriangoliLato(const QString& vem, double lato) {
         t.Abbandona();
         return AvvisoMomento("Attenzione: impossibile accedere all'archivio dei triangoli (1)", 1);
     }
+    if (t.ContaRecord() == 0) {
+        t.Abbandona();
+        return AvvisoMomento("Attenzione: non sono stati elaborati i triangoli", 2);
+    }
+    // The new table, whole, under a temporary name, then put in place of the old one.
+    const QString temporaneo = vem + ".scomp";
+    ScritturaTabella w;
+    const auto nonScritta = [&] {
+        QFile::remove(temporaneo);
+        MostraErrore(TraduciFormato("Impossibile scrivere il file %s", {vem}),
+                     MB_OK | MB_ICONERROR);
+        return 1;
+    };
+    if (!w.Crea(temporaneo, struttura)) {
+        t.Abbandona();
+        return nonScritta();
+    }
     std::vector<RigaScomposta> lette;
+    VerticiScomposti vertici(w, campi);
     std::vector<TriangoloScomposto> righe;
-    LeggiScomposti(t, campi, lette, righe);
+    const bool letto = LeggiScomposti(t, campi, lette, vertici, righe);
     const ArrotondatoriScomposti arrotonda{ArrotondaCampo(t, "XA"), ArrotondaCampo(t, "ZA"),
                                            ArrotondaCampo(t, "NZA")};
     t.Abbandona();
-    if (righe.empty())
+    if (!letto)
+        return nonScritta();
+    if (righe.empty()) {
+        QFile::remove(temporaneo);
         return AvvisoMomento("Attenzione: non sono stati elaborati i triangoli", 2);
+    }
     // A triangle found short enough never changes again: it is not looked at twice.
     enum Stato : char { DaGuardare, Finito, Diviso };
     std::vector<char> stato(righe.size(), DaGuardare);
     const auto daDividere = [&](size_t u) {
         Divisione d;
         if (stato[u] == DaGuardare)
-            d = DaDividere(righe[u], lato, arrotonda);
+            d = DaDividere(righe[u], vertici, lato, arrotonda);
         if (d.Lato < 0)
             stato[u] = Finito;
         return d;
@@ -736,11 +835,16 @@ int ScomponiTriangoliLato(const QString& vem, double lato) {
             const Divisione d = daDividere(u);
             if (d.Lato < 0)
                 continue;
-            if (righe.size() >= MassimoTriangoliScomposti)
+            if (righe.size() >= MassimoTriangoliScomposti) {
+                QFile::remove(temporaneo);
                 return AvvisoMomento("Attenzione: il lato del triangolo è troppo piccolo per "
                                      "l'area del modello",
                                      1);
-            const std::array<TriangoloScomposto, 2> meta = Dimezza(righe[u], d);
+            }
+            const quint32 m = vertici.Conta();
+            if (!vertici.Aggiungi(d.M))
+                return nonScritta();
+            const std::array<TriangoloScomposto, 2> meta = Dimezza(righe[u], d.Lato, m);
             stato[u] = Diviso;
             righe.push_back(meta[0]);
             righe.push_back(meta[1]);
@@ -758,7 +862,12 @@ int ScomponiTriangoliLato(const QString& vem, double lato) {
         righe.resize(scritte);
         stato.resize(scritte);
     }
-    return ScriviScomposti(vem, struttura, lette, righe) ? 0 : 1;
+    bool ok = ScriviScomposti(w, campi, lette, vertici, righe);
+    ok = w.Concludi() && ok;
+    // In one step: the old table stays whole until the new one takes its place.
+    QString errore;
+    ok = ok && SostituisciFile(temporaneo, vem, errore, false);
+    return ok ? 0 : nonScritta();
 }
 
 int AssegnaMovimenti(const QString& vel, const QString& vem, const QString& vec,

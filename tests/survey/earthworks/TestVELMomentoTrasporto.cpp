@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -220,6 +221,60 @@ TEST_F(Momento, LaScomposizioneDimezzaIlLatoPiuLungoFinoAlLimite) {
     EXPECT_EQ(ScomponiTriangoliLato(vem, 2), 2);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: non sono stati elaborati i triangoli"});
     EXPECT_EQ(ScomponiTriangoliLato(Tmp("NESSUNO.vem"), 2), 1);
+}
+
+// A table whose vertex fields differ from position to position: each vertex is written with
+// the decimals of the field it lands in, the elevations stay on the plane of the triangle and
+// the model-2 ones are there only in the halves of the row that had them.
+TEST_F(Momento, LaScomposizioneScriveOgniVerticeCoiDecimaliDelSuoCampo) {
+    const QString vem = Tmp("S.vem");
+    QList<DefinizioneCampo> campi = {
+        {"NOME", 'N', 10, 0}, {"QUOTA", 'C', 10, 0}, {"TMP", 'C', 1, 0}};
+    for (const char* v : {"A", "B", "C"})
+        for (const char* f : {"X", "Y", "Z", "NZ"}) {
+            const int decimali = QLatin1String(v) == QLatin1String("A") ? 3 : 4;
+            campi.append({QStringLiteral("%1%2").arg(f, v), 'N', 17, decimali});
+        }
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(vem, campi));
+        for (int n = 0; n < 2; ++n) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", r + 1) && t.ScriviTesto(r, "QUOTA", "QUOTA1"));
+            const double vertici[3][2] = {{0, 0}, {4, 0}, {0, 4}};
+            for (int k = 0; k < 3; ++k) {
+                const QString v = QString(QChar('A' + k));
+                const double x = vertici[k][0] + 10 * n, y = vertici[k][1];
+                ASSERT_TRUE(t.ScriviReale(r, "X" + v, x) && t.ScriviReale(r, "Y" + v, y) &&
+                            t.ScriviReale(r, "Z" + v, 1 + vertici[k][0] / 4 + y / 2));
+                if (n == 0)
+                    ASSERT_TRUE(t.ScriviReale(r, "NZ" + v, 5));
+            }
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 2), 0);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(vem));
+    ASSERT_EQ(t.ContaRecord(), 16);
+    const QRegularExpression tre("^-?\\d+\\.\\d{3}$"), quattro("^-?\\d+\\.\\d{4}$");
+    for (int r = 0; r < 16; ++r) {
+        const bool primo = t.LeggiIntero(r, "NOME") == 1;
+        for (const char* v : {"A", "B", "C"}) {
+            const QRegularExpression& decimali =
+                QLatin1String(v) == QLatin1String("A") ? tre : quattro;
+            for (const char* f : {"X", "Y", "Z"})
+                EXPECT_TRUE(decimali.match(t.LeggiTesto(r, QString(f) + v).trimmed()).hasMatch())
+                    << r << f << v;
+            const double x = t.LeggiReale(r, QStringLiteral("X") + v) - (primo ? 0 : 10);
+            const double y = t.LeggiReale(r, QStringLiteral("Y") + v);
+            EXPECT_DOUBLE_EQ(t.LeggiReale(r, QStringLiteral("Z") + v), 1 + x / 4 + y / 2) << r << v;
+            const QString nz = t.LeggiTesto(r, QStringLiteral("NZ") + v);
+            EXPECT_EQ(nz, primo ? "5.000" + QString(v == QLatin1String("A") ? "" : "0") : "")
+                << r << v;
+        }
+    }
+    t.Abbandona();
 }
 
 TEST_F(Momento, IlRiportoVaAlloSterroPiuVicinoFinoAEsaurirsi) {
