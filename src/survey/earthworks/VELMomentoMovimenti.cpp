@@ -494,7 +494,7 @@ class OmbreVincoli {
     // thousandth of a radian or more and passes it a centimetre or more from the origin.
     static constexpr double MargineCammino = 1e-3, MargineLinea = 1e-3, SenoMinimo = 1e-3,
                             DistanzaMinima = 1e-2;
-    static constexpr int RaggioInCelle = 8;
+    static constexpr int RaggioInCelle = 10;
 
     static size_t Settore(double p) {
         return size_t(std::clamp(int(p / LarghezzaSettore), 0, Settori - 1));
