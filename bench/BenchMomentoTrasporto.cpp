@@ -1,5 +1,6 @@
 // Haul moments on one hectare (100 m x 100 m, fill on the west half, cut on the east half):
-// the subdivision at 2 m and 1 m beside one plain read and write of the table it leaves, and
+// the subdivision at 2 m and 1 m beside one plain read and write of the table it leaves (as
+// bytes, and through the values of its fields), checked against the walk of the table, and
 // the pairing at 2 m and 1 m without constraint and with 2,000 short lines of model 1 that
 // block paths ("Contorni e Discontinuità"). Then the cut/fill plan by classes on 100,000
 // triangles beside the overlay of the two models it starts from.
@@ -9,6 +10,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/earthworks/VELMomentoTrasporto.h"
@@ -130,10 +132,79 @@ int Righe(const QString& file) {
     return t.ContaRecord();
 }
 
+QByteArray ContenutoMomento(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The subdivision as the table walk makes it, on the table itself: a split row deleted and
+// its two halves appended as copies of it with the midpoint written over one vertex, the
+// deleted rows packed away after each pass.
+void ScomponiSullaTabella(const QString& vem, double limite) {
+    Tabella t;
+    t.Apri(vem);
+    const char* const campi[3][4] = {
+        {"XA", "YA", "ZA", "NZA"}, {"XB", "YB", "ZB", "NZB"}, {"XC", "YC", "ZC", "NZC"}};
+    for (bool divisa = true; divisa; t.Compatta()) {
+        divisa = false;
+        bool salta = false;
+        for (int u = 0; u < t.ContaRecord(); ++u) {
+            if (t.Cancellato(u))
+                continue;
+            if (salta) {
+                salta = false;
+                continue;
+            }
+            double v[3][4];
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < 4; ++j)
+                    v[k][j] = t.LeggiReale(u, campi[k][j]);
+            const auto lato = [&](int p, int q) {
+                return CalcolaDistanza2D(v[p][0], v[p][1], v[q][0], v[q][1]);
+            };
+            const double ab = lato(0, 1), ac = lato(0, 2), bc = lato(1, 2);
+            int p = -1, q = -1, prima = -1, seconda = -1; // ends; where M goes in each half
+            if (ab >= ac && ab >= bc && ab > limite)
+                p = 0, q = 1, prima = 1, seconda = 0;
+            else if (ac >= ab && ac >= bc && ac > limite)
+                p = 0, q = 2, prima = 2, seconda = 0;
+            else if (bc >= ab && bc >= ac && bc > limite)
+                p = 1, q = 2, prima = 2, seconda = 1;
+            if (p < 0)
+                continue;
+            const bool conNZ = !t.LeggiTesto(u, "NZA").isEmpty();
+            for (const int posto : {prima, seconda}) {
+                const int r = t.Duplica(u);
+                for (int j = 0; j < (conNZ ? 4 : 3); ++j)
+                    t.ScriviReale(r, campi[posto][j], (v[p][j] + v[q][j]) / 2);
+            }
+            t.Cancella(u);
+            divisa = salta = true;
+        }
+    }
+    t.Chiudi();
+}
+
+// The subdivision in memory leaves, byte for byte, the table of the walk, at 2 m.
+bool StessaScomposizione(const QString& grezza) {
+    static const bool uguali = [&] {
+        const QString rif = Tmp("rifscomp.vem"), vem = Tmp("scomp.vem");
+        Copia(grezza, rif);
+        ScomponiSullaTabella(rif, 2);
+        Copia(grezza, vem);
+        ScomponiTriangoliLato(vem, 2);
+        const QByteArray riferimento = ContenutoMomento(rif);
+        return riferimento.size() > 1'000'000 && ContenutoMomento(vem) == riferimento;
+    }();
+    return uguali;
+}
+
 void Scomposizione(benchmark::State& stato) {
     InterfacciaMuta muta;
     LavoroMomento& lavoro = Prepara();
     lavoro.Cartelle.Attiva();
+    if (!StessaScomposizione(lavoro.Grezza))
+        stato.SkipWithError("la tabella percorsa e la memoria non danno la stessa scomposizione");
     const QString vem = Tmp("lavoro.vem");
     for (auto _ : stato) {
         stato.PauseTiming();
@@ -143,7 +214,7 @@ void Scomposizione(benchmark::State& stato) {
     }
     stato.counters["righe"] = Righe(vem);
 }
-BENCHMARK(Scomposizione)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Scomposizione)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // The yardstick: one read and one whole write of the table the subdivision leaves.
 void LetturaScritturaScomposta(benchmark::State& stato) {
@@ -160,7 +231,45 @@ void LetturaScritturaScomposta(benchmark::State& stato) {
     }
     stato.counters["righe"] = Righe(vem);
 }
-BENCHMARK(LetturaScritturaScomposta)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LetturaScritturaScomposta)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The same through the values: every field read as a number or a text and written back as
+// one, so that the numbers are parsed and formatted as any computation of the table must.
+void RiscriviValori(const QString& vem) {
+    Tabella t;
+    t.Apri(vem);
+    const QList<DefinizioneCampo> campi = t.Struttura();
+    ScritturaTabella w;
+    w.Crea(vem + ".tmp", campi);
+    for (int r = 0; r < t.ContaRecord(); ++r) {
+        w.Aggiungi();
+        for (int c = 0; c < campi.size(); ++c) {
+            const std::string_view grezzo = t.Grezzo(r, c);
+            if (grezzo.find_first_not_of(' ') == std::string_view::npos)
+                continue;
+            if (campi[c].Tipo == 'C')
+                w.ScriviTesto(c, t.LeggiTesto(r, c));
+            else
+                w.ScriviReale(c, t.LeggiReale(r, c));
+        }
+    }
+    w.Concludi();
+    t.Abbandona();
+    QString errore;
+    SostituisciFile(vem + ".tmp", vem, errore, false);
+}
+
+void LetturaScritturaValori(benchmark::State& stato) {
+    InterfacciaMuta muta;
+    LavoroMomento& lavoro = Prepara();
+    lavoro.Cartelle.Attiva();
+    const QString vem = Tmp("valori.vem");
+    Copia(lavoro.Scomposte[int(stato.range(0))], vem);
+    for (auto _ : stato)
+        RiscriviValori(vem);
+    stato.counters["righe"] = Righe(vem);
+}
+BENCHMARK(LetturaScritturaValori)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // Args: side limit, constraint (0 none, 3 the 2,000 lines).
 void Abbinamento(benchmark::State& stato) {
@@ -246,11 +355,6 @@ void AbbinaSullaTabella(const QString& vel, const QString& vem, double spostMin)
     }
     t.Chiudi();
     m.Chiudi();
-}
-
-QByteArray ContenutoMomento(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Both ways give the same moves table, byte for byte, at 2 m.

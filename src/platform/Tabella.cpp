@@ -548,47 +548,73 @@ bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore) {
 
 namespace {
 
-// The digits of `intero` / 10^decimali, a point before the last `decimali` of them: written
-// from the last digit back in one pass, as many numbers are written for every table row.
-int TestoInteroConDecimali(long long intero, int decimali, char* testo) {
-    unsigned long long resto = intero < 0 ? 0ULL - static_cast<unsigned long long>(intero)
-                                          : static_cast<unsigned long long>(intero);
-    char cifre[48];
-    char* const fine = cifre + sizeof cifre;
-    char* inizio = fine;
+constexpr double PotenzeDieci[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// round(valore * 10^decimali), when it is below 10^15 and `decimali` below 16: then the double
+// nearest it over 10^decimali prints, to `decimali` places, as its own digits with a point
+// before the last `decimali` of them, written straight from the integer, much faster than
+// to_chars. Nothing for the other numbers.
+std::optional<long long> InteroXBase(double valore, int decimali) {
+    if (decimali < 0 || decimali >= 16)
+        return std::nullopt;
+    const double intero = std::round(valore * PotenzeDieci[decimali]);
+    if (!(std::fabs(intero) < 1e15))
+        return std::nullopt;
+    return static_cast<long long>(intero);
+}
+
+unsigned long long Modulo(long long intero) {
+    return intero < 0 ? 0ULL - static_cast<unsigned long long>(intero)
+                      : static_cast<unsigned long long>(intero);
+}
+
+// The length of the text of InteroXBase's integer: its digits counted by comparisons, which
+// cost far less than the divisions that write them.
+int LunghezzaInteroXBase(long long intero, int decimali) {
+    static constexpr unsigned long long Soglie[] = {
+        10ULL,           100ULL,           1000ULL,           10000ULL,          100000ULL,
+        1000000ULL,      10000000ULL,      100000000ULL,      1000000000ULL,     10000000000ULL,
+        100000000000ULL, 1000000000000ULL, 10000000000000ULL, 100000000000000ULL};
+    const unsigned long long modulo = Modulo(intero);
+    int cifre = 1;
+    while (cifre <= int(std::size(Soglie)) && modulo >= Soglie[cifre - 1])
+        ++cifre;
+    return std::max(cifre, decimali + 1) + (decimali > 0 ? 1 : 0) + (intero < 0 ? 1 : 0);
+}
+
+// That text, from the last digit back in one pass so that it ends just before `fine`: as many
+// numbers are written for every table row.
+void ScriviInteroXBase(long long intero, int decimali, char* fine) {
+    unsigned long long resto = Modulo(intero);
     for (int k = 0; k < decimali; ++k) {
-        *--inizio = char('0' + resto % 10);
+        *--fine = char('0' + resto % 10);
         resto /= 10;
     }
     if (decimali > 0)
-        *--inizio = '.';
+        *--fine = '.';
     do {
-        *--inizio = char('0' + resto % 10);
+        *--fine = char('0' + resto % 10);
         resto /= 10;
     } while (resto != 0);
     if (intero < 0)
-        *--inizio = '-';
-    const auto lunghezza = int(fine - inizio);
-    std::memcpy(testo, inizio, size_t(lunghezza));
-    return lunghezza;
+        *--fine = '-';
 }
 
 // The digits of the number as an xBase engine stores it, without the blanks that align it,
 // into `testo` (64 characters); their count, or -1 when the number is not finite or does
 // not fit `larghezza`.
 int TestoNumeroXBase(double valore, int larghezza, int decimali, char* testo) {
-    static constexpr double Potenze[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool conTabella = decimali >= 0 && decimali < 16;
-    const double scala = conTabella ? Potenze[decimali] : std::pow(10.0, decimali);
-    const double intero = std::round(valore * scala);
-    // Below 2^52 the double nearest intero / scala prints, to `decimali` places, as the digits
-    // of intero themselves: written straight from the integer, much faster than to_chars.
-    if (conTabella && std::fabs(intero) < 1e15) {
-        const int lunghezza =
-            TestoInteroConDecimali(static_cast<long long>(intero), decimali, testo);
-        return lunghezza > larghezza ? -1 : lunghezza;
+    if (const std::optional<long long> intero = InteroXBase(valore, decimali)) {
+        const int lunghezza = LunghezzaInteroXBase(*intero, decimali);
+        if (lunghezza > larghezza)
+            return -1;
+        ScriviInteroXBase(*intero, decimali, testo + lunghezza);
+        return lunghezza;
     }
+    const bool conTabella = decimali >= 0 && decimali < 16;
+    const double scala = conTabella ? PotenzeDieci[decimali] : std::pow(10.0, decimali);
+    const double intero = std::round(valore * scala);
     const double arrotondato = intero / scala;
     if (!std::isfinite(arrotondato))
         return -1;
@@ -616,6 +642,21 @@ std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int 
     if (lunghezza < 0)
         return std::nullopt;
     return QByteArray(larghezza - lunghezza, ' ') + QByteArray(testo, lunghezza);
+}
+
+std::optional<double> ArrotondaNumeroXBase(double valore, int larghezza, int decimali) {
+    // Reading the text back divides its integer by the power of ten: one exact division gives
+    // the same double without the text, whose length alone decides whether the number fits.
+    if (const std::optional<long long> intero = InteroXBase(valore, decimali)) {
+        if (LunghezzaInteroXBase(*intero, decimali) > larghezza)
+            return std::nullopt;
+        return *intero == 0 ? 0.0 : double(*intero) / PotenzeDieci[decimali];
+    }
+    char testo[64];
+    const int lunghezza = TestoNumeroXBase(valore, larghezza, decimali, testo);
+    if (lunghezza < 0)
+        return std::nullopt;
+    return LeggiNumeroXBase(std::string_view(testo, size_t(lunghezza)));
 }
 
 namespace {
@@ -663,6 +704,14 @@ bool ComeScritto(std::string_view grezzo, int decimali) {
 // A numeric field's bytes, aligned right; false, with the field untouched, when the number
 // does not fit.
 bool CodificaReale(char* destinazione, const DefinizioneCampo& c, double valore) {
+    if (const std::optional<long long> intero = InteroXBase(valore, c.Decimali)) {
+        const int lunghezza = LunghezzaInteroXBase(*intero, c.Decimali);
+        if (lunghezza > c.Larghezza)
+            return false;
+        std::memset(destinazione, ' ', size_t(c.Larghezza - lunghezza));
+        ScriviInteroXBase(*intero, c.Decimali, destinazione + c.Larghezza);
+        return true;
+    }
     char testo[64];
     const int lunghezza = TestoNumeroXBase(valore, c.Larghezza, c.Decimali, testo);
     if (lunghezza < 0)

@@ -307,6 +307,10 @@ bool ControllaDefinizioneCampo(const DefinizioneCampo& campo, QString& errore);
 // The text an xBase engine stores for a number: "." as separator, rounded half away from
 // zero to `decimali`, aligned right in `larghezza`; nothing when it does not fit.
 std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int decimali);
+// The number a numeric field of that width and decimals keeps for `valore`: what reading back
+// the text FormattaNumeroXBase gives returns, without building the text; nothing when it does
+// not fit. For computations that must go on with the values as the table will hold them.
+std::optional<double> ArrotondaNumeroXBase(double valore, int larghezza, int decimali);
 // The number that a field's text, its blanks taken off, holds, as from_chars reads it; nothing
 // when the text is not wholly a number.
 std::optional<double> LeggiNumeroXBase(std::string_view testo);

@@ -482,6 +482,65 @@ TEST(FormattaNumeroXBase, StesseCifreDiPrintfSuBordiECasuali) {
                     << v << " " << larghezza << " " << decimali;
 }
 
+// Numbers to write into fields: the edges of sign, rounding half away from zero, magnitude,
+// width and finiteness, and random coordinates and small values.
+std::vector<double> NumeriDaScrivere() {
+    std::vector<double> valori = {0.0,
+                                  -0.0,
+                                  0.0005,
+                                  -0.0005,
+                                  0.0015,
+                                  -0.0004999,
+                                  1.0005,
+                                  2.675,
+                                  -2.675,
+                                  9.5,
+                                  -9.5,
+                                  0.5,
+                                  -0.5,
+                                  999999.9995,
+                                  -999999.9995,
+                                  1e14,
+                                  -1e14,
+                                  4.4e15,
+                                  1e15,
+                                  999999999999999.4,
+                                  123456789012.3456,
+                                  1e300,
+                                  5e-324,
+                                  std::nan(""),
+                                  INFINITY,
+                                  -INFINITY};
+    std::mt19937_64 caso(57);
+    std::uniform_real_distribution<double> coordinata(-5e6, 5e6), piccolo(-2, 2);
+    for (int i = 0; i < 2000; ++i) {
+        valori.push_back(coordinata(caso));
+        valori.push_back(piccolo(caso));
+    }
+    return valori;
+}
+
+// The rounding without the text gives, bit for bit, the number that reading back the written
+// text gives, and refuses what does not fit: the edges of the writing and random coordinates.
+TEST(ArrotondaNumeroXBase, ComeScrivereERileggere) {
+    const std::vector<double> valori = NumeriDaScrivere();
+    for (const double v : valori)
+        for (const int decimali : {0, 1, 2, 3, 4, 6, 15, 17})
+            for (const int larghezza : {1, 2, 5, 8, 10, 14, 17, 20, 40}) {
+                const std::optional<QByteArray> testo = FormattaNumeroXBase(v, larghezza, decimali);
+                const std::optional<double> atteso =
+                    testo ? LeggiNumeroXBase(testo->trimmed().toStdString()) : std::nullopt;
+                const std::optional<double> arrotondato =
+                    ArrotondaNumeroXBase(v, larghezza, decimali);
+                ASSERT_EQ(arrotondato.has_value(), atteso.has_value())
+                    << v << " " << larghezza << " " << decimali;
+                if (atteso) {
+                    EXPECT_EQ(std::memcmp(&*arrotondato, &*atteso, sizeof(double)), 0)
+                        << v << " " << larghezza << " " << decimali;
+                }
+            }
+}
+
 // The numbers of the tables are read from their digits where that gives the very double
 // from_chars gives: written numbers of every decimal count, edges of length, sign and form, and
 // texts that are no number.
@@ -531,6 +590,26 @@ TEST(LeggiNumeroXBase, StessiNumeriDiFromChars) {
             EXPECT_EQ(std::memcmp(&*letto, &*atteso, sizeof(double)), 0) << t; // -0 too
         }
     }
+}
+
+// The bytes a writer puts in a numeric field are the written text, aligned right; a number
+// that does not fit leaves the field as it was.
+TEST_F(TabellaCampi, UnNumeroCodificatoNelCampoComeIlTestoScritto) {
+    const QList<DefinizioneCampo> campi = {{"A", 'N', 1, 0},  {"B", 'N', 5, 0},  {"C", 'N', 5, 2},
+                                           {"D", 'N', 10, 3}, {"E", 'N', 14, 6}, {"F", 'N', 17, 3},
+                                           {"G", 'N', 20, 6}, {"H", 'N', 20, 12}};
+    ScritturaTabella w;
+    ASSERT_TRUE(w.Crea(Dati("CODIFICA.vew"), campi));
+    const std::vector<double> valori = NumeriDaScrivere();
+    for (const double v : valori)
+        for (int c = 0; c < campi.size(); ++c) {
+            QByteArray byte(campi[c].Larghezza, 'x');
+            const std::optional<QByteArray> testo =
+                FormattaNumeroXBase(v, campi[c].Larghezza, campi[c].Decimali);
+            EXPECT_EQ(w.Codifica(c, v, byte.data()), testo.has_value()) << v << " " << c;
+            EXPECT_EQ(byte, testo.value_or(QByteArray(campi[c].Larghezza, 'x'))) << v << " " << c;
+        }
+    EXPECT_TRUE(w.Concludi());
 }
 
 TEST_F(TabellaCampi, TestiDateLogiciEErroriDiAccesso) {

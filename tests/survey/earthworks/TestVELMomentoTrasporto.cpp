@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -220,6 +221,60 @@ TEST_F(Momento, LaScomposizioneDimezzaIlLatoPiuLungoFinoAlLimite) {
     EXPECT_EQ(ScomponiTriangoliLato(vem, 2), 2);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: non sono stati elaborati i triangoli"});
     EXPECT_EQ(ScomponiTriangoliLato(Tmp("NESSUNO.vem"), 2), 1);
+}
+
+// A table whose vertex fields differ from position to position: each vertex is written with
+// the decimals of the field it lands in, the elevations stay on the plane of the triangle and
+// the model-2 ones are there only in the halves of the row that had them.
+TEST_F(Momento, LaScomposizioneScriveOgniVerticeCoiDecimaliDelSuoCampo) {
+    const QString vem = Tmp("S.vem");
+    QList<DefinizioneCampo> campi = {
+        {"NOME", 'N', 10, 0}, {"QUOTA", 'C', 10, 0}, {"TMP", 'C', 1, 0}};
+    for (const char* v : {"A", "B", "C"})
+        for (const char* f : {"X", "Y", "Z", "NZ"}) {
+            const int decimali = QLatin1String(v) == QLatin1String("A") ? 3 : 4;
+            campi.append({QStringLiteral("%1%2").arg(f, v), 'N', 17, decimali});
+        }
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Crea(vem, campi));
+        for (int n = 0; n < 2; ++n) {
+            const int r = t.Aggiungi();
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", r + 1) && t.ScriviTesto(r, "QUOTA", "QUOTA1"));
+            const double vertici[3][2] = {{0, 0}, {4, 0}, {0, 4}};
+            for (int k = 0; k < 3; ++k) {
+                const QString v = QString(QChar('A' + k));
+                const double x = vertici[k][0] + 10 * n, y = vertici[k][1];
+                ASSERT_TRUE(t.ScriviReale(r, "X" + v, x) && t.ScriviReale(r, "Y" + v, y) &&
+                            t.ScriviReale(r, "Z" + v, 1 + vertici[k][0] / 4 + y / 2));
+                if (n == 0)
+                    ASSERT_TRUE(t.ScriviReale(r, "NZ" + v, 5));
+            }
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    ASSERT_EQ(ScomponiTriangoliLato(vem, 2), 0);
+    Tabella t;
+    ASSERT_TRUE(t.Apri(vem));
+    ASSERT_EQ(t.ContaRecord(), 16);
+    const QRegularExpression tre("^-?\\d+\\.\\d{3}$"), quattro("^-?\\d+\\.\\d{4}$");
+    for (int r = 0; r < 16; ++r) {
+        const bool primo = t.LeggiIntero(r, "NOME") == 1;
+        for (const char* v : {"A", "B", "C"}) {
+            const QRegularExpression& decimali =
+                QLatin1String(v) == QLatin1String("A") ? tre : quattro;
+            for (const char* f : {"X", "Y", "Z"})
+                EXPECT_TRUE(decimali.match(t.LeggiTesto(r, QString(f) + v).trimmed()).hasMatch())
+                    << r << f << v;
+            const double x = t.LeggiReale(r, QStringLiteral("X") + v) - (primo ? 0 : 10);
+            const double y = t.LeggiReale(r, QStringLiteral("Y") + v);
+            EXPECT_DOUBLE_EQ(t.LeggiReale(r, QStringLiteral("Z") + v), 1 + x / 4 + y / 2) << r << v;
+            const QString nz = t.LeggiTesto(r, QStringLiteral("NZ") + v);
+            EXPECT_EQ(nz, primo ? "5.000" + QString(v == QLatin1String("A") ? "" : "0") : "")
+                << r << v;
+        }
+    }
+    t.Abbandona();
 }
 
 TEST_F(Momento, IlRiportoVaAlloSterroPiuVicinoFinoAEsaurirsi) {
@@ -554,5 +609,176 @@ TEST_F(Momento, NessunMovimentoAttraversaUnaLineaDelPrimoModello) {
                     << metodo;
         }
         BilancioRighe(copia, vel, 1e-6);
+    }
+}
+
+namespace {
+
+// The pairing as the table walk makes it, read and written row by row in the tables, every
+// path tested against every selected line in list order: what the pairing in memory must
+// give byte for byte.
+void AbbinaSullaTabella(const QString& vel, const QString& vem, const QString& vec, int vincolo,
+                        int metodo, double spostMin) {
+    std::vector<std::array<double, 4>> linee;
+    {
+        Tabella l;
+        ASSERT_TRUE(l.Apri(vec));
+        for (int r = 0; r < l.ContaRecord(); ++r) {
+            const QString tipo = l.LeggiTesto(r, "TPL").trimmed().toUpper();
+            if (l.LeggiTesto(r, "QUOTA") != "QUOTA1" || vincolo == 0 ||
+                (vincolo == 1 && tipo != "C") || (vincolo == 2 && tipo != "D"))
+                continue;
+            linee.push_back({l.LeggiReale(r, "XA"), l.LeggiReale(r, "YA"), l.LeggiReale(r, "XB"),
+                             l.LeggiReale(r, "YB")});
+        }
+        l.Abbandona();
+    }
+    ASSERT_EQ(CreaTabellaDaStruct("MOVIMENTI", vel), 0);
+    Tabella t, m;
+    ASSERT_TRUE(t.Apri(vem));
+    ASSERT_TRUE(m.Apri(vel));
+    const int n = t.ContaRecord();
+    const auto vuoto = [&](int r) { return t.LeggiTesto(r, "RESIDUO").trimmed().isEmpty(); };
+    const auto x = [&](int r) { return t.LeggiReale(r, "XBA"); };
+    const auto y = [&](int r) { return t.LeggiReale(r, "YBA"); };
+    const auto bloccato = [&](int o, int c) {
+        const double xo = x(o), yo = y(o), xc = x(c), yc = y(c);
+        for (const auto& l : linee)
+            if (ControllaIntersezioneSegmenti(xo, yo, xc, yc, l[0], l[1], l[2], l[3]))
+                return true;
+        return false;
+    };
+    const bool est = metodo == 1 || metodo == 3;
+    for (int o = 0; o < n; ++o) {
+        if (!(t.LeggiReale(o, "RIPORTO") > 0))
+            continue;
+        for (;;) {
+            int migliore = -1;
+            double vicina = 999999.999, lontana = 0;
+            bool avanti = true;
+            for (int c = 0; c < n; ++c) {
+                if (t.LeggiTesto(c, "TMP").trimmed() == "*" || !(t.LeggiReale(c, "STERRO") < 0))
+                    continue;
+                const double d = CalcolaDistanza2D(x(o), y(o), x(c), y(c));
+                if (metodo == 0) {
+                    if (d < vicina && !bloccato(o, c))
+                        migliore = c, vicina = d;
+                } else if ((est ? x(c) >= x(o) : y(c) >= y(o))) {
+                    if (d < vicina && avanti && !bloccato(o, c))
+                        migliore = c, vicina = d;
+                } else if ((metodo >= 3 || d > lontana) && !bloccato(o, c)) {
+                    migliore = c, lontana = d, avanti = false;
+                }
+            }
+            if (migliore < 0)
+                break;
+            const int c = migliore;
+            const double rO = vuoto(o) ? t.LeggiReale(o, "RIPORTO") : t.LeggiReale(o, "RESIDUO");
+            const double rC = vuoto(c) ? t.LeggiReale(c, "STERRO") : t.LeggiReale(c, "RESIDUO");
+            const double d = CalcolaDistanza2D(x(o), y(o), x(c), y(c));
+            const double volume = rO + rC >= 0 ? std::abs(rC) : std::abs(rO);
+            const int r = m.Aggiungi();
+            m.ScriviTesto(r, "NOMEORIG", QString::number(t.LeggiIntero(o, "NOME")));
+            m.ScriviReale(r, "XBO", x(o));
+            m.ScriviReale(r, "YBO", y(o));
+            m.ScriviTesto(r, "NOMEDEST", QString::number(t.LeggiIntero(c, "NOME")));
+            m.ScriviReale(r, "XBD", x(c));
+            m.ScriviReale(r, "YBD", y(c));
+            m.ScriviReale(r, "DISTANZA", d);
+            m.ScriviReale(r, "VOLUME", volume);
+            m.ScriviReale(r, "MOMENTO", volume * d);
+            const double s = rO + rC;
+            for (const auto& [riga, residuo, esaurita] :
+                 {std::tuple{c,
+                             s > spostMin    ? 0
+                             : s < -spostMin ? s
+                                             : 0,
+                             s >= -spostMin},
+                  std::tuple{o, s > spostMin ? s : 0, s <= spostMin}}) {
+                t.ScriviReale(riga, "RESIDUO", residuo);
+                if (esaurita)
+                    t.ScriviTesto(riga, "TMP", "*");
+            }
+            if (t.LeggiReale(o, "RESIDUO") < spostMin)
+                break;
+        }
+    }
+    ASSERT_TRUE(t.Chiudi());
+    ASSERT_TRUE(m.Chiudi());
+}
+
+} // namespace
+
+TEST_F(Momento, IlPercorsoVincolatoSceglieComeLaTabellaPercorsaRigaPerRiga) {
+    // 400 rows over 40 m x 40 m, fill on the west, cut on the east, and 300 lines dense enough
+    // to hide most cuts from most fills: short ones at random, some horizontal or vertical,
+    // some ending on a barycentre or passing through one, a few long ones, some of model 2.
+    quint32 seme = 11;
+    const auto caso = [&] {
+        seme = seme * 1664525u + 1013904223u;
+        return double(seme >> 8) / double(1u << 24);
+    };
+    const QString vem = Tmp("CAVA.vem");
+    std::vector<std::array<double, 2>> baricentri;
+    ASSERT_EQ(CreaTabellaDaStruct("TRIANGOLISCOMP", vem), 0);
+    {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(vem));
+        for (int n = 0; n < 400; ++n) {
+            const int r = t.Aggiungi();
+            const double x = caso() * 40, y = caso() * 40;
+            ASSERT_TRUE(t.ScriviIntero(r, "NOME", r + 1) && t.ScriviReale(r, "XBA", x) &&
+                        t.ScriviReale(r, "YBA", y));
+            ASSERT_TRUE(x < 20 ? t.ScriviReale(r, "RIPORTO", 0.5 + caso())
+                               : t.ScriviReale(r, "STERRO", -0.5 - caso()));
+            baricentri.push_back({t.LeggiReale(r, "XBA"), t.LeggiReale(r, "YBA")});
+        }
+        ASSERT_TRUE(t.Chiudi());
+    }
+    {
+        Tabella vec;
+        ASSERT_TRUE(vec.Apri(File(".vec")));
+        for (int n = 0; n < 300; ++n) {
+            const auto& b = baricentri[size_t(caso() * 399)];
+            double x = caso() * 40, y = caso() * 40, a = caso() * 6.3, l = 1 + caso() * 2;
+            if (n % 19 == 0)
+                l = 30;
+            if (n % 13 == 0)
+                x = b[0], y = b[1];
+            if (n % 17 == 0)
+                x = b[0] - l / 2 * std::cos(a), y = b[1] - l / 2 * std::sin(a);
+            double xb = x + l * std::cos(a), yb = y + l * std::sin(a);
+            if (n % 10 == 0)
+                yb = y;
+            if (n % 7 == 0)
+                xb = x;
+            const int r = vec.Aggiungi();
+            ASSERT_TRUE(vec.ScriviReale(r, "XA", x) && vec.ScriviReale(r, "YA", y) &&
+                        vec.ScriviReale(r, "XB", xb) && vec.ScriviReale(r, "YB", yb) &&
+                        vec.ScriviTesto(r, "TPL", n % 2 ? "C" : "d") &&
+                        vec.ScriviTesto(r, "QUOTA", n % 11 == 0 ? "QUOTA2" : "QUOTA1"));
+        }
+        ASSERT_TRUE(vec.Chiudi());
+    }
+    const QString originale = Tmp("originale.vem");
+    QFile::remove(originale);
+    ASSERT_TRUE(QFile::copy(vem, originale));
+    const auto rifai = [&](const QString& copia) {
+        QFile::remove(copia);
+        return QFile::copy(originale, copia);
+    };
+    const std::pair<int, int> casi[] = {{3, 0}, {3, 1}, {3, 2}, {3, 3}, {3, 4},
+                                        {1, 0}, {2, 0}, {2, 2}, {0, 0}};
+    for (const auto& [vincolo, metodo] : casi) {
+        const QString velAtteso = Tmp("atteso.vel"), vemAtteso = Tmp("atteso.vem");
+        const QString vel = Tmp("CAVA.vel");
+        ASSERT_TRUE(rifai(vemAtteso) && rifai(vem));
+        AbbinaSullaTabella(velAtteso, vemAtteso, File(".vec"), vincolo, metodo, 1e-6);
+        ASSERT_EQ(
+            AssegnaMovimenti(vel, vem, File(".vec"), "QUOTA1", vincolo, metodo, 1e-6, false, 0), 0);
+        const QByteArray attesi = ContenutoFile(velAtteso);
+        EXPECT_GT(attesi.size(), 1000) << vincolo << metodo;
+        EXPECT_EQ(ContenutoFile(vel), attesi) << vincolo << metodo;
+        EXPECT_EQ(ContenutoFile(vem), ContenutoFile(vemAtteso)) << vincolo << metodo;
     }
 }
