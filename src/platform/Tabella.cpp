@@ -1315,6 +1315,9 @@ namespace {
 // What a writer keeps in memory before a write: large enough that a write costs little
 // beside the bytes it moves, small enough to stay in the processor's cache.
 constexpr size_t ByteBloccoScrittura = size_t(1) << 20;
+// How much is sent to the file before its writing to disk is started: the disk then writes
+// while the records are made, and the sync at the end waits only for the last of them.
+constexpr qint64 ByteAvvioSuDisco = qint64(1) << 24;
 
 } // namespace
 
@@ -1351,6 +1354,7 @@ bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCamp
     }
     LunghezzaRecord = inizio;
     RecordPerBlocco = std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord));
+    Scritti = Avviati = 0;
     Blocco.reserve(RecordPerBlocco * size_t(LunghezzaRecord));
     FileDi(*File).Guasto = false;
     FileDi(*File).Errno = 0;
@@ -1393,6 +1397,11 @@ bool ScritturaTabella::Svuota() {
         return Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
                             .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
     Blocco.clear();
+    Scritti += qint64(quanti) * LunghezzaRecord;
+    if (Scritti - Avviati >= ByteAvvioSuDisco) {
+        AvviaScritturaSuDisco(fileno(FileDi(*File).Flusso), File->H->nHeaderLength + Avviati);
+        Avviati = Scritti;
+    }
     return true;
 }
 
