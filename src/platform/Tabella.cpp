@@ -619,9 +619,15 @@ std::optional<QByteArray> FormattaNumeroXBase(double valore, int larghezza, int 
 namespace {
 
 // A character field's bytes: the text in Windows-1252, cut at the width or padded with blanks.
+// ASCII, what names and codes mostly are, is its own byte: no look-up for it.
 void CodificaTesto(char* destinazione, qsizetype larghezza, const QString& valore) {
-    for (qsizetype i = 0; i < larghezza; ++i)
-        destinazione[i] = i < valore.size() ? CarattereWindows1252(valore[i].unicode()) : ' ';
+    const qsizetype n = std::min(larghezza, valore.size());
+    const QChar* testo = valore.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = testo[i].unicode();
+        destinazione[i] = c < 0x80 ? char(c) : CarattereWindows1252(c);
+    }
+    std::memset(destinazione + n, ' ', size_t(larghezza - n));
 }
 
 // A numeric field's bytes, aligned right; false, with the field untouched, when the number
@@ -1418,7 +1424,15 @@ bool ScritturaTabella::AggiungiCopia() {
     if (Blocco.empty())
         return Fallisce(
             QStringLiteral("Nessun record da copiare nella tabella %1").arg(PercorsoFile));
-    // Kept aside first: beginning the record may send the block, the last record with it.
+    const size_t lunghezza = size_t(LunghezzaRecord);
+    if (Blocco.size() < RecordPerBlocco * lunghezza) {
+        // The block has room: the copy is made within it.
+        const size_t fine = Blocco.size();
+        Blocco.resize(fine + lunghezza);
+        std::memcpy(Blocco.data() + fine, Blocco.data() + fine - lunghezza, lunghezza);
+        return true;
+    }
+    // Kept aside first: beginning the record sends the block, the last record with it.
     Ultimo.assign(Blocco.end() - LunghezzaRecord, Blocco.end());
     if (!Aggiungi())
         return false;

@@ -357,6 +357,29 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
 // Corner points of one intersection closer than this in X and in Y are one.
 constexpr double VicinanzaPezzo = 0.002;
 
+// The triangles in order of XA and, on equal XA, of YA, equals in the order they come: the
+// order a stable sort gives, found on the keys alone, each triangle then moved once.
+void OrdinaPerVerticeA(std::vector<ITri>& triangoli) {
+    struct Chiave {
+        double X, Y;
+        size_t Posizione;
+    };
+    std::vector<Chiave> chiavi;
+    chiavi.reserve(triangoli.size());
+    for (size_t i = 0; i < triangoli.size(); ++i)
+        chiavi.push_back({triangoli[i].XA, triangoli[i].YA, i});
+    std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& a, const Chiave& b) {
+        if (a.X != b.X)
+            return a.X < b.X;
+        return a.Y != b.Y ? a.Y < b.Y : a.Posizione < b.Posizione;
+    });
+    std::vector<ITri> ordinati;
+    ordinati.reserve(triangoli.size());
+    for (const Chiave& c : chiavi)
+        ordinati.push_back(std::move(triangoli[c.Posizione]));
+    triangoli = std::move(ordinati);
+}
+
 // The two models' triangles for the fusion, read in one pass: vertex A the one of smallest X
 // (the earlier of equals), in order of XA and, on equal XA, of YA.
 void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
@@ -392,9 +415,7 @@ void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
         (modello == m1 ? t1 : t2).push_back(std::move(t));
     }
     for (std::vector<ITri>* lista : {&t1, &t2})
-        std::stable_sort(lista->begin(), lista->end(), [](const ITri& a, const ITri& b) {
-            return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
-        });
+        OrdinaPerVerticeA(*lista);
 }
 
 RettangoloPiano Scatola(const ITri& t) {
