@@ -138,6 +138,11 @@ bool SincronizzaDescrittore(int descrittore, QString& errore) {
     return Fallisce(errore, QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno)));
 }
 
+void AvviaScritturaSuDisco(int descrittore, qint64 da) {
+    if (Sincronizzazione)
+        ::sync_file_range(descrittore, off64_t(da), 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool SincronizzaCartella(const QString& cartella, QString& errore) {
     if (!Sincronizzazione)
         return true;

@@ -61,6 +61,10 @@ bool SostituisciFile(const QString& temporaneo, const QString& destinazione, QSt
 bool SincronizzaCartella(const QString& cartella, QString& errore);
 // Syncs the data of an open file descriptor to disk.
 bool SincronizzaDescrittore(int descrittore, QString& errore);
+// Starts the writing to disk of what the file holds from byte `da` on, without waiting for it:
+// for a large file written front to back, whose sync at the end then finds little left to
+// wait for. Only a hint: what it cannot do the sync does.
+void AvviaScritturaSuDisco(int descrittore, qint64 da);
 // True when another open (of this program or another) holds the file's lock: tables and
 // record files are locked for as long as they are in use.
 bool FileBloccato(const QString& percorso);

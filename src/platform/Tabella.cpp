@@ -662,9 +662,15 @@ std::optional<double> ArrotondaNumeroXBase(double valore, int larghezza, int dec
 namespace {
 
 // A character field's bytes: the text in Windows-1252, cut at the width or padded with blanks.
+// ASCII, what names and codes mostly are, is its own byte: no look-up for it.
 void CodificaTesto(char* destinazione, qsizetype larghezza, const QString& valore) {
-    for (qsizetype i = 0; i < larghezza; ++i)
-        destinazione[i] = i < valore.size() ? CarattereWindows1252(valore[i].unicode()) : ' ';
+    const qsizetype n = std::min(larghezza, valore.size());
+    const QChar* testo = valore.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = testo[i].unicode();
+        destinazione[i] = c < 0x80 ? char(c) : CarattereWindows1252(c);
+    }
+    std::memset(destinazione + n, ' ', size_t(larghezza - n));
 }
 
 // Whether a numeric field's bytes are those CodificaReale writes for the number they hold,
@@ -1419,6 +1425,9 @@ namespace {
 // What a writer keeps in memory before a write: large enough that a write costs little
 // beside the bytes it moves, small enough to stay in the processor's cache.
 constexpr size_t ByteBloccoScrittura = size_t(1) << 20;
+// How much is sent to the file before its writing to disk is started: the disk then writes
+// while the records are made, and the sync at the end waits only for the last of them.
+constexpr qint64 ByteAvvioSuDisco = qint64(1) << 24;
 
 } // namespace
 
@@ -1455,6 +1464,7 @@ bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCamp
     }
     LunghezzaRecord = inizio;
     RecordPerBlocco = std::max<size_t>(1, ByteBloccoScrittura / size_t(LunghezzaRecord));
+    Scritti = Avviati = 0;
     Blocco.reserve(RecordPerBlocco * size_t(LunghezzaRecord));
     FileDi(*File).Guasto = false;
     FileDi(*File).Errno = 0;
@@ -1497,6 +1507,11 @@ bool ScritturaTabella::Svuota() {
         return Fallisce(QStringLiteral("Impossibile scrivere la tabella %1: %2")
                             .arg(PercorsoFile, MotivoScrittura(FileDi(*File))));
     Blocco.clear();
+    Scritti += qint64(quanti) * LunghezzaRecord;
+    if (Scritti - Avviati >= ByteAvvioSuDisco) {
+        AvviaScritturaSuDisco(fileno(FileDi(*File).Flusso), File->H->nHeaderLength + Avviati);
+        Avviati = Scritti;
+    }
     return true;
 }
 
@@ -1513,7 +1528,15 @@ bool ScritturaTabella::AggiungiCopia() {
     if (Blocco.empty())
         return Fallisce(
             QStringLiteral("Nessun record da copiare nella tabella %1").arg(PercorsoFile));
-    // Kept aside first: beginning the record may send the block, the last record with it.
+    const size_t lunghezza = size_t(LunghezzaRecord);
+    if (Blocco.size() < RecordPerBlocco * lunghezza) {
+        // The block has room: the copy is made within it.
+        const size_t fine = Blocco.size();
+        Blocco.resize(fine + lunghezza);
+        std::memcpy(Blocco.data() + fine, Blocco.data() + fine - lunghezza, lunghezza);
+        return true;
+    }
+    // Kept aside first: beginning the record sends the block, the last record with it.
     Ultimo.assign(Blocco.end() - LunghezzaRecord, Blocco.end());
     if (!Aggiungi())
         return false;

@@ -291,6 +291,8 @@ class ScritturaTabella {
     std::vector<char> Blocco; // the records not yet written, LunghezzaRecord bytes each
     std::vector<char> Ultimo; // the record begun last, kept across the writes of the block
     size_t RecordPerBlocco = 0;
+    qint64 Scritti = 0; // bytes of records sent to the file
+    qint64 Avviati = 0; // those whose writing to disk has been started
     QString UltimoErrore;
 };
 

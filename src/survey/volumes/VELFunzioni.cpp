@@ -195,6 +195,15 @@ TriangoliDaPezzi::TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi)
         Indice.Aggiungi(p.X, p.Y);
 }
 
+TriangoliDaPezzi::TriangoliDaPezzi(std::vector<IPunti>& punti, size_t pezzi, double x0, double y0,
+                                   double x1, double y1)
+    : Punti(punti), Indice(Tol) {
+    UI().CursoreAttesa(true);
+    Indice.Dimensiona(punti.size() + 2 * pezzi, x0, y0, x1, y1);
+    for (const IPunti& p : punti)
+        Indice.Aggiungi(p.X, p.Y);
+}
+
 void TriangoliDaPezzi::Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli) {
     W.clear();
     const QString* nomi[3] = {&pezzo.VERTICE_A, &pezzo.VERTICE_B, &pezzo.VERTICE_C};

@@ -99,6 +99,10 @@ void CreaTriangoliVolume(const PezziVolume& pezzi, std::vector<Volumi::IPunti>& 
 class TriangoliDaPezzi {
   public:
     TriangoliDaPezzi(std::vector<Volumi::IPunti>& punti, size_t pezzi);
+    // The same for pieces that all lie within the extent [x0, x1] x [y0, y1]: the points are
+    // found by a grid over it, the same points as without it, sooner.
+    TriangoliDaPezzi(std::vector<Volumi::IPunti>& punti, size_t pezzi, double x0, double y0,
+                     double x1, double y1);
     void Aggiungi(const ITri& pezzo, std::vector<ITri>& triangoli);
 
   private:

@@ -30,7 +30,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -351,6 +357,29 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
 // Corner points of one intersection closer than this in X and in Y are one.
 constexpr double VicinanzaPezzo = 0.002;
 
+// The triangles in order of XA and, on equal XA, of YA, equals in the order they come: the
+// order a stable sort gives, found on the keys alone, each triangle then moved once.
+void OrdinaPerVerticeA(std::vector<ITri>& triangoli) {
+    struct Chiave {
+        double X, Y;
+        size_t Posizione;
+    };
+    std::vector<Chiave> chiavi;
+    chiavi.reserve(triangoli.size());
+    for (size_t i = 0; i < triangoli.size(); ++i)
+        chiavi.push_back({triangoli[i].XA, triangoli[i].YA, i});
+    std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& a, const Chiave& b) {
+        if (a.X != b.X)
+            return a.X < b.X;
+        return a.Y != b.Y ? a.Y < b.Y : a.Posizione < b.Posizione;
+    });
+    std::vector<ITri> ordinati;
+    ordinati.reserve(triangoli.size());
+    for (const Chiave& c : chiavi)
+        ordinati.push_back(std::move(triangoli[c.Posizione]));
+    triangoli = std::move(ordinati);
+}
+
 // The two models' triangles for the fusion, read in one pass: vertex A the one of smallest X
 // (the earlier of equals), in order of XA and, on equal XA, of YA.
 void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
@@ -386,9 +415,7 @@ void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
         (modello == m1 ? t1 : t2).push_back(std::move(t));
     }
     for (std::vector<ITri>* lista : {&t1, &t2})
-        std::stable_sort(lista->begin(), lista->end(), [](const ITri& a, const ITri& b) {
-            return a.XA < b.XA || (a.XA == b.XA && a.YA < b.YA);
-        });
+        OrdinaPerVerticeA(*lista);
 }
 
 RettangoloPiano Scatola(const ITri& t) {
@@ -509,15 +536,20 @@ class FusioneTriangoli {
     IndicePuntiVicini Vicini{VicinanzaPezzo};
 };
 
+// Fused triangles handed on at a time: enough that the handing costs nothing beside them.
+constexpr size_t TriangoliPerBlocco = 4096;
+
 // The pieces of the ground both models cover, as volume triangles and their points in `fusi`
-// (made as the pieces come, never all held). Model 1's triangles are taken in order of their
-// smallest X from the first that reaches east of model 2's west edge, up to those that begin
-// at its east edge; each meets model 2's triangles whose boxes overlap its own strictly, in
-// model 2's order.
-void PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
-                  TriangoliProiettati& fusi) {
+// (made as the pieces come, never all held): the triangles go to `consegna` in blocks, in the
+// order they are made, and the run stops when it answers false. Model 1's triangles are taken
+// in order of their smallest X from the first that reaches east of model 2's west edge, up to
+// those that begin at its east edge; each meets model 2's triangles whose boxes overlap its
+// own strictly, in model 2's order. False when `consegna` stopped the run.
+bool PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
+                  std::vector<Volumi::IPunti>& fusi,
+                  const std::function<bool(std::vector<ITri>&)>& consegna) {
     if (t1.empty() || t2.empty())
-        return;
+        return true;
     double minX2 = t2.front().XA, maxX2 = t2.front().XA;
     std::vector<RettangoloPiano> scatole;
     scatole.reserve(t2.size());
@@ -529,11 +561,13 @@ void PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
         estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
     }
     const GrigliaPiana griglia(scatole);
-    // About four pieces a triangle of a pair over one ground; the room only spares copies.
+    // About four pieces a triangle of a pair over one ground.
     const size_t triangoli = t1.size() + t2.size();
-    fusi.Triangoli.reserve(5 * triangoli);
-    TriangoliDaPezzi volume(fusi.Punti, 4 * triangoli);
-    FusioneTriangoli fusione(volume, fusi.Triangoli, 2 * triangoli, estensione);
+    std::vector<ITri> blocco;
+    blocco.reserve(2 * TriangoliPerBlocco);
+    TriangoliDaPezzi volume(fusi, 4 * triangoli, estensione.MinX, estensione.MinY, estensione.MaxX,
+                            estensione.MaxY);
+    FusioneTriangoli fusione(volume, blocco, 2 * triangoli, estensione);
     size_t primo = 0;
     while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
            t1[primo].XC <= minX2)
@@ -545,26 +579,130 @@ void PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
         for (int j : candidati)
             if (SovrapposteStrettamente(scatola, scatole[size_t(j)]))
                 fusione.Interseca(t1[i], t2[size_t(j)]);
+        if (blocco.size() >= TriangoliPerBlocco && !consegna(blocco))
+            return false;
         if (i % 1000 == 0)
             AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
     }
+    return blocco.empty() || consegna(blocco);
 }
 
-// The new job's triangle table with the fused triangles after its rows, two for most
-// triangles, never all held in memory.
-bool ScriviTriangoliFusi(Tabella& triangoli, const std::vector<ITri>& fusi, const QString& m1,
-                         const QString& m2, QString& errore) {
-    return RiscriviTriangoliInBlocchi(
-        triangoli, QString(),
-        [&](ScritturaTabella& nuova) {
-            const CampiTriangoloVolumi campi(nuova);
-            for (const ITri& t : fusi)
-                if (!ScriviTriangoloModelli(nuova, campi, t, m1, m2))
-                    return false;
-            return true;
-        },
-        errore);
-}
+// The rows of the fused triangles written into the new job's triangle table by a thread of its
+// own while the overlay goes on: at 100,000 triangles a model they are about a gigabyte, whose
+// writing costs as much as the overlay. The two threads share only the blocks of triangles
+// handed over, in their order, and the file is the one written on a single thread: the work
+// file beside the table replaces it only when complete and confirmed.
+class ScritturaTriangoliFusi {
+  public:
+    ScritturaTriangoliFusi(Tabella& triangoli, const QString& m1, const QString& m2)
+        : Triangoli(triangoli), M1(m1), M2(m2), Filo([this] { Scrivi(); }) {}
+    // A run given up (an exception, a failure before the end): the work file is removed.
+    ~ScritturaTriangoliFusi() {
+        if (Filo.joinable()) {
+            Termina(false);
+            Filo.join();
+        }
+    }
+    ScritturaTriangoliFusi(const ScritturaTriangoliFusi&) = delete;
+    ScritturaTriangoliFusi& operator=(const ScritturaTriangoliFusi&) = delete;
+
+    // Hands the triangles of `blocco` on, leaving it empty; false once the writing has failed
+    // (there is no use making more).
+    bool Consegna(std::vector<ITri>& blocco) {
+        std::vector<ITri> libero;
+        {
+            std::unique_lock blocca(Mutex);
+            Cambio.wait(blocca, [&] { return Pronti.size() < BlocchiInAttesa || Terminata; });
+            if (Terminata)
+                return false;
+            Pronti.push_back(std::move(blocco));
+            if (!Liberi.empty()) {
+                libero = std::move(Liberi.back());
+                Liberi.pop_back();
+            }
+            Cambio.notify_all();
+        }
+        // Emptied here, not in the lock: a block's names are thousands of strings to release.
+        libero.clear();
+        blocco = std::move(libero);
+        return true;
+    }
+    // Waits for the last rows: with `conferma` the table is replaced by the work file, without
+    // it the work file is removed. True when the table holds every row; else `errore` says why
+    // (empty when the run was not confirmed). An exception of the writing is thrown here.
+    bool Concludi(bool conferma, QString& errore) {
+        Termina(conferma);
+        Filo.join();
+        if (Eccezione)
+            std::rethrow_exception(Eccezione);
+        errore = Errore;
+        return Riuscita;
+    }
+
+  private:
+    static constexpr size_t BlocchiInAttesa = 4;
+
+    void Termina(bool conferma) {
+        const std::lock_guard blocca(Mutex);
+        Finite = true;
+        Confermata = conferma;
+        Cambio.notify_all();
+    }
+    // The next block to write into `blocco` (the one written before given back); false at the
+    // end, with whether the run was confirmed in `conferma`.
+    bool Prendi(std::vector<ITri>& blocco, bool& conferma) {
+        std::unique_lock blocca(Mutex);
+        if (!blocco.empty())
+            Liberi.push_back(std::move(blocco));
+        blocco.clear();
+        Cambio.wait(blocca, [&] { return !Pronti.empty() || Finite; });
+        // A run given up writes no more of what it handed over.
+        if (Pronti.empty() || (Finite && !Confermata)) {
+            conferma = Confermata;
+            return false;
+        }
+        blocco = std::move(Pronti.front());
+        Pronti.pop_front();
+        Cambio.notify_all();
+        return true;
+    }
+    void Scrivi() {
+        bool riuscita = false;
+        try {
+            riuscita = RiscriviTriangoliInBlocchi(
+                Triangoli, QString(),
+                [&](ScritturaTabella& nuova) {
+                    const CampiTriangoloVolumi campi(nuova);
+                    std::vector<ITri> blocco;
+                    bool conferma = false;
+                    while (Prendi(blocco, conferma))
+                        for (const ITri& t : blocco)
+                            if (!ScriviTriangoloModelli(nuova, campi, t, M1, M2))
+                                return false;
+                    return conferma;
+                },
+                Errore);
+        } catch (...) {
+            Eccezione = std::current_exception();
+        }
+        const std::lock_guard blocca(Mutex);
+        Riuscita = riuscita;
+        Terminata = true;
+        Pronti.clear();
+        Cambio.notify_all();
+    }
+
+    Tabella& Triangoli;
+    const QString M1, M2;
+    std::mutex Mutex;
+    std::condition_variable Cambio;
+    std::deque<std::vector<ITri>> Pronti;  // handed over, not yet written
+    std::vector<std::vector<ITri>> Liberi; // written, for the overlay to fill again
+    bool Finite = false, Confermata = false, Terminata = false, Riuscita = false;
+    QString Errore;
+    std::exception_ptr Eccezione;
+    std::thread Filo; // last: it starts once the rest is made
+};
 
 // The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
 // both shown under their column names.
@@ -580,6 +718,24 @@ bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1
         ScriviNomeModello(nuovo, QString(), m);
     }
     return true;
+}
+
+// The fused points as rows of the new job's points table, closed after them.
+bool ScriviPuntiFusi(Tabella& punti, const std::vector<Volumi::IPunti>& fusi, const QString& m1,
+                     const QString& m2, QString& errore) {
+    bool scritto = true;
+    punti.Riserva(int(fusi.size()));
+    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
+              nord = punti.PosizioneCampo("NORD"), z1 = punti.PosizioneCampo(m1),
+              z2 = punti.PosizioneCampo(m2);
+    for (const Volumi::IPunti& p : fusi) {
+        const int r = punti.Aggiungi();
+        scritto = scritto && punti.ScriviTesto(r, num, Normalizzato(p.Nome)) &&
+                  punti.ScriviReale(r, est, p.X) && punti.ScriviReale(r, nord, p.Y) &&
+                  punti.ScriviReale(r, z1, p.Z1) && punti.ScriviReale(r, z2, p.Z2);
+    }
+    errore = punti.Errore();
+    return punti.Chiudi() && scritto;
 }
 
 // Fusion of the models of the job `corrente` into the new job `nuovo`, just created.
@@ -600,32 +756,24 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
         return ProiezioneSenzaTabelle;
     Clessidra clessidra;
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
-    TriangoliProiettati fusi;
-    PezziFusione(t1, t2, fusi);
-    AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Calcolo volume"));
-    CalcolaVolumiPrismi(fusi.Triangoli);
-    AggiornaFinestraAttesa(
-        AttesaMessaggio, 0,
-        TraduciFormato("Salvataggio %s punti", {QString::number(fusi.Punti.size())}));
-    bool scritto = true;
-    punti.Riserva(int(fusi.Punti.size()));
-    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
-              nord = punti.PosizioneCampo("NORD"), z1 = punti.PosizioneCampo(m1),
-              z2 = punti.PosizioneCampo(m2);
-    for (const Volumi::IPunti& p : fusi.Punti) {
-        const int r = punti.Aggiungi();
-        scritto = scritto && punti.ScriviTesto(r, num, Normalizzato(p.Nome)) &&
-                  punti.ScriviReale(r, est, p.X) && punti.ScriviReale(r, nord, p.Y) &&
-                  punti.ScriviReale(r, z1, p.Z1) && punti.ScriviReale(r, z2, p.Z2);
-    }
-    AggiornaFinestraAttesa(
-        AttesaMessaggio, 0,
-        TraduciFormato("Salvataggio %s triangoli", {QString::number(fusi.Triangoli.size())}));
-    QString errore = punti.Errore();
-    scritto = punti.Chiudi() && scritto;
-    if (scritto)
-        scritto = ScriviTriangoliFusi(triangoli, fusi.Triangoli, m1, m2, errore);
-    return EsitoScrittura(scritto, errore);
+    std::vector<Volumi::IPunti> fusi;
+    size_t quanti = 0;
+    ScritturaTriangoliFusi scrittura(triangoli, m1, m2);
+    const bool fatti = PezziFusione(t1, t2, fusi, [&](std::vector<ITri>& blocco) {
+        CalcolaVolumiPrismi(blocco);
+        quanti += blocco.size();
+        return scrittura.Consegna(blocco);
+    });
+    AggiornaFinestraAttesa(AttesaMessaggio, 0,
+                           TraduciFormato("Salvataggio %s punti", {QString::number(fusi.size())}));
+    QString errore;
+    const bool puntiScritti = fatti && ScriviPuntiFusi(punti, fusi, m1, m2, errore);
+    AggiornaFinestraAttesa(AttesaMessaggio, 0,
+                           TraduciFormato("Salvataggio %s triangoli", {QString::number(quanti)}));
+    // A failure of the points is told before one of the triangles, which it stops.
+    QString erroreTriangoli;
+    const bool scritto = scrittura.Concludi(puntiScritti, erroreTriangoli) && puntiScritti;
+    return EsitoScrittura(scritto, fatti && !puntiScritti ? errore : erroreTriangoli);
 }
 
 } // namespace

@@ -21,7 +21,19 @@
 
 namespace {
 
-class ScomponiTri : public ConModelliGriglia {};
+class ScomponiTri : public ConModelliGriglia {
+  protected:
+    // Fine grids whose fusion gives some ten thousand triangles, more than the overlay hands to
+    // the writing at a time: 1,700 of fill over the 200 square metres they share.
+    static void ModelliFitti() {
+        std::vector<ITri> lista;
+        Griglia(
+            "A", 1, 0, 0, 20, 20, 0.5, [](double x, double) { return 100 + 0.1 * x; }, lista);
+        Griglia(
+            "B", 2, 10, 0, 30, 20, 0.4, [](double, double) { return 110.0; }, lista);
+        TriangoliCompleti(lista);
+    }
+};
 
 } // namespace
 
@@ -117,6 +129,56 @@ TEST_F(ScomponiTri, LaFusioneDiModelliDisgiuntiLasciaIlLavoroVuoto) {
     EXPECT_EQ(GlobaliLavoro.NomeLavoro, "CAVA");
     EXPECT_TRUE(RecordDaFuori(RisolviPercorso(Lavori("FUS.vet"))).isEmpty());
     EXPECT_TRUE(RecordDaFuori(RisolviPercorso(Lavori("FUS.vew"))).isEmpty());
+}
+
+TEST_F(ScomponiTri, UnaFusioneGrandeScriveOgniTriangoloNelSuoOrdine) {
+    ModelliFitti();
+    Ui.Risposte.enqueue(IDNO);
+    ASSERT_EQ(ProiettaModelliScelti({"FUS", "QUOTA1", "QUOTA2"}, 1), ProiezioneFatta)
+        << Testi().join('\n').toStdString();
+    const auto righe = RecordDaFuori(RisolviPercorso(Lavori("FUS.vet")));
+    ASSERT_GT(righe.size(), 4 * 4096);
+    for (const char* m : {"QUOTA1", "QUOTA2"}) {
+        EXPECT_NEAR(AreaModello(righe, m), 200, 1e-3);
+        EXPECT_NEAR(Somma(righe, m, "RIPORTO") + Somma(righe, m, "RIPORTO1") +
+                        Somma(righe, m, "RIPORTO2") + Somma(righe, m, "RIPORTO3"),
+                    1700, 0.1);
+        EXPECT_NEAR(Somma(righe, m, "STERRO") + Somma(righe, m, "STERRO1") +
+                        Somma(righe, m, "STERRO2") + Somma(righe, m, "STERRO3"),
+                    0, 1e-9);
+    }
+    // In the order they were made: each triangle under the first model, then its twin under
+    // the second.
+    ASSERT_EQ(righe.size() % 2, 0);
+    for (qsizetype i = 0; i < righe.size(); i += 2) {
+        ASSERT_EQ(righe[i].value("QUOTA"), "QUOTA1") << i;
+        ASSERT_EQ(righe[i + 1].value("QUOTA"), "QUOTA2") << i;
+        for (const char* c : {"VERTICE_A", "VERTICE_B", "VERTICE_C", "XA", "YB", "XC", "STERRO"})
+            ASSERT_EQ(righe[i].value(c), righe[i + 1].value(c)) << i << ' ' << c;
+    }
+    VerticiSonoPunti(
+        "FUS", [](double x, double) { return 100 + 0.1 * x; },
+        [](double, double) { return 110.0; });
+}
+
+TEST_F(ScomponiTri, UnDiscoPienoDuranteLaFusioneTogLieIlNuovoLavoro) {
+    ModelliFitti();
+    int esito = ProiezioneFatta;
+    {
+        // Room for the job's small tables, not for its triangles.
+        const LimiteFile limite(rlim_t(2) << 20);
+        esito = ProiettaModelliScelti({"FUS", "QUOTA1", "QUOTA2"}, 1);
+    }
+    EXPECT_EQ(esito, ProiezioneSenzaTabelle);
+    ASSERT_GE(Testi().size(), 2);
+    EXPECT_TRUE(Testi()[Testi().size() - 2].contains("FUS.vet"))
+        << Testi().join('\n').toStdString();
+    EXPECT_EQ(Testi().last(), "Il lavoro FUS non è stato creato");
+    EXPECT_TRUE(FileDelLavoro("FUS").isEmpty());
+    EXPECT_TRUE(QDir(GlobaliLavoro.CartellaLavori)
+                    .entryList({"*.tmp"}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    EXPECT_FALSE(ColonnaDaFuori(ArchivioLavori(), "NOME").contains("FUS"));
 }
 
 TEST_F(ScomponiTri, LaProiezioneNelLavoroSostituisceSoloIDueModelli) {
