@@ -10,17 +10,21 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <span>
 #include <string>
 
 #include <shapefil.h>
 #include <sys/file.h>
+#include <sys/uio.h>
 
 // shapelib creates the tables, reads their header and records, appends records and keeps
 // the header up to date. Field values are encoded here rather than with its attribute
@@ -166,6 +170,43 @@ SAOffset PosizioneFile(SAFile f) {
     return Di(f).Posizione;
 }
 
+// Writes runs of bytes where shapelib means to write next, straight from where they are and
+// with as few system calls as the runs allow: through the stream, each run shorter than its
+// buffer would be copied into it, and the file written in pieces of the buffer's size. pwritev
+// leaves the descriptor's offset, and with it the stream, where it stood.
+bool ScriviTrattiFile(FileDbf& file, std::span<const std::string_view> tratti) {
+    if (std::fflush(file.Flusso) != 0) {
+        SegnalaGuasto(file);
+        return false;
+    }
+    std::vector<iovec> pezzi;
+    pezzi.reserve(tratti.size());
+    for (const std::string_view tratto : tratti)
+        if (!tratto.empty())
+            pezzi.push_back({const_cast<char*>(tratto.data()), tratto.size()});
+    for (size_t i = 0; i < pezzi.size();) {
+        const int quanti = static_cast<int>(std::min<size_t>(pezzi.size() - i, IOV_MAX));
+        const ssize_t scritti =
+            ::pwritev(fileno(file.Flusso), &pezzi[i], quanti, static_cast<off_t>(file.Posizione));
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0) {
+            SegnalaGuasto(file);
+            return false;
+        }
+        file.Posizione += static_cast<SAOffset>(scritti);
+        for (size_t resto = size_t(scritti); resto > 0;) {
+            const size_t parte = std::min(resto, pezzi[i].iov_len);
+            pezzi[i].iov_base = static_cast<char*>(pezzi[i].iov_base) + parte;
+            pezzi[i].iov_len -= parte;
+            resto -= parte;
+            if (pezzi[i].iov_len == 0)
+                ++i;
+        }
+    }
+    return true;
+}
+
 int SvuotaFile(SAFile f) {
     FileDbf& file = Di(f);
     if (std::fflush(file.Flusso) == 0)
@@ -272,22 +313,34 @@ bool RiscriviInPosto(DBFHandle h, const QByteArray& dati, int lunghezza,
     return true;
 }
 
-// Appends `quanti` records after those the file holds, in one write, then the end-of-file
-// mark (which the next records appended overwrite).
-bool ScriviDopoUltimo(DBFHandle h, const char* record, int quanti, int lunghezza) {
+// Appends, after the records the file holds, runs of whole records written from where they
+// are, then the end-of-file mark (which the next records appended overwrite).
+bool ScriviDopoUltimo(DBFHandle h, std::span<const std::string_view> tratti, int lunghezza) {
     const int nelFile = DBFGetRecordCount(h);
     const SAOffset inizio = h->nHeaderLength + static_cast<SAOffset>(nelFile) * lunghezza;
-    const auto n = static_cast<SAOffset>(quanti);
+    if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 || !ScriviTrattiFile(Di(h->fp), tratti))
+        return false;
+    int quanti = 0;
+    for (const std::string_view tratto : tratti)
+        quanti += static_cast<int>(tratto.size() / size_t(lunghezza));
     char fineFile = 0x1A;
-    if (h->sHooks.FSeek(h->fp, inizio, SEEK_SET) != 0 ||
-        h->sHooks.FWrite(const_cast<char*>(record), lunghezza, n, h->fp) != n ||
-        (h->bWriteEndOfFileChar && h->sHooks.FWrite(&fineFile, 1, 1, h->fp) != 1))
+    if (h->bWriteEndOfFileChar && h->sHooks.FWrite(&fineFile, 1, 1, h->fp) != 1)
         return false;
     h->nRecords = nelFile + quanti;
     h->nCurrentRecord = -1;
     h->bCurrentRecordModified = 0;
     h->bUpdated = 1;
     return true;
+}
+
+bool ScriviDopoUltimo(DBFHandle h, const char* record, int quanti, int lunghezza) {
+    const std::string_view tratto(record, size_t(quanti) * size_t(lunghezza));
+    return ScriviDopoUltimo(h, std::span(&tratto, 1), lunghezza);
+}
+
+// A table's records in memory as one run.
+std::array<std::string_view, 1> InUnTratto(const QByteArray& dati) {
+    return {std::string_view(dati.constData(), size_t(dati.size()))};
 }
 
 // Appends the records that follow those in the file in one write, then the end-of-file
@@ -304,17 +357,33 @@ bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
                             righe - nelFile, lunghezza);
 }
 
-// Writes the changed and the new records, then the header that dates and counts them.
-bool ScriviRecord(const ManigliaDbf& maniglia, const QByteArray& dati, int lunghezza,
-                  const std::vector<bool>& modificate) {
+// Writes records through `scrivi`, then the header that dates and counts them.
+template <class Scrivi> bool ScriviConIntestazione(const ManigliaDbf& maniglia, Scrivi scrivi) {
     DBFHandle h = maniglia.H;
     FileDi(maniglia).Guasto = false;
     FileDi(maniglia).Errno = 0;
     DataDiOggiNellIntestazione(h);
-    const bool scritti =
-        RiscriviInPosto(h, dati, lunghezza, modificate) && AggiungiInCoda(h, dati, lunghezza);
+    const bool scritti = scrivi(h);
     DBFUpdateHeader(h);
     return scritti && !FileDi(maniglia).Guasto;
+}
+
+// Writes the changed and the new records, then the header.
+bool ScriviRecord(const ManigliaDbf& maniglia, const QByteArray& dati, int lunghezza,
+                  const std::vector<bool>& modificate) {
+    return ScriviConIntestazione(maniglia, [&](DBFHandle h) {
+        return RiscriviInPosto(h, dati, lunghezza, modificate) &&
+               AggiungiInCoda(h, dati, lunghezza);
+    });
+}
+
+// The records of a new file, given as runs, then the header; a new file gets its header first.
+bool ScriviTratti(const ManigliaDbf& maniglia, std::span<const std::string_view> tratti,
+                  int lunghezza) {
+    return ScriviConIntestazione(maniglia, [&](DBFHandle h) {
+        DBFUpdateHeader(h);
+        return ScriviDopoUltimo(h, tratti, lunghezza);
+    });
 }
 
 int LunghezzaRecordDi(const QList<DefinizioneCampo>& campi) {
@@ -325,8 +394,8 @@ int LunghezzaRecordDi(const QList<DefinizioneCampo>& campi) {
 
 std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
                                               const QList<DefinizioneCampo>& campi,
-                                              const QByteArray& dati, QString& errore,
-                                              bool sincronizza = true) {
+                                              std::span<const std::string_view> tratti,
+                                              QString& errore, bool sincronizza = true) {
     if (!PassoFile(temporaneo)) {
         errore = QStringLiteral("errore di scrittura (%1)").arg(TestoErrno(errno));
         return nullptr;
@@ -346,7 +415,7 @@ std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
             return nullptr;
         }
     }
-    if (!ScriviRecord(*maniglia, dati, LunghezzaRecordDi(campi), {})) {
+    if (!ScriviTratti(*maniglia, tratti, LunghezzaRecordDi(campi))) {
         errore = MotivoScrittura(FileDi(*maniglia));
         return nullptr;
     }
@@ -355,17 +424,18 @@ std::unique_ptr<ManigliaDbf> RiempiTemporaneo(const QString& temporaneo,
     return maniglia;
 }
 
-// Writes a whole table under a new temporary name beside `destinazione`, which is not
-// touched; the new table is returned open and locked, its path in `temporaneo`. On failure
-// nothing is left behind.
+// Writes a whole table, its records given as runs, under a new temporary name beside
+// `destinazione`, which is not touched; the new table is returned open and locked, its path in
+// `temporaneo`. On failure nothing is left behind.
 std::unique_ptr<ManigliaDbf> PreparaTabella(const QString& destinazione,
                                             const QList<DefinizioneCampo>& campi,
-                                            const QByteArray& dati, QString& temporaneo,
-                                            QString& errore, bool sincronizza = true) {
+                                            std::span<const std::string_view> tratti,
+                                            QString& temporaneo, QString& errore,
+                                            bool sincronizza = true) {
     temporaneo = CreaFileTemporaneo(destinazione, errore);
     if (temporaneo.isEmpty())
         return nullptr;
-    auto maniglia = RiempiTemporaneo(temporaneo, campi, dati, errore, sincronizza);
+    auto maniglia = RiempiTemporaneo(temporaneo, campi, tratti, errore, sincronizza);
     if (!maniglia) {
         QFile::remove(temporaneo);
         temporaneo.clear();
@@ -378,10 +448,10 @@ std::unique_ptr<ManigliaDbf> PreparaTabella(const QString& destinazione,
 // behind and `destinazione` is untouched.
 std::unique_ptr<ManigliaDbf> ScriviTabella(const QString& destinazione,
                                            const QList<DefinizioneCampo>& campi,
-                                           const QByteArray& dati, QString& errore,
-                                           bool sincronizza = true) {
+                                           std::span<const std::string_view> tratti,
+                                           QString& errore, bool sincronizza = true) {
     QString temporaneo;
-    auto maniglia = PreparaTabella(destinazione, campi, dati, temporaneo, errore, sincronizza);
+    auto maniglia = PreparaTabella(destinazione, campi, tratti, temporaneo, errore, sincronizza);
     if (maniglia && !SostituisciFile(temporaneo, destinazione, errore, sincronizza)) {
         maniglia.reset();
         QFile::remove(temporaneo);
@@ -875,7 +945,7 @@ bool Tabella::Crea(const QString& percorso, const QList<DefinizioneCampo>& campi
     if (FileBloccato(destinazione))
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
-    auto file = ScriviTabella(destinazione, definizioni, QByteArray(), errore, sincronizza);
+    auto file = ScriviTabella(destinazione, definizioni, {}, errore, sincronizza);
     if (!file)
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: %2").arg(percorso, errore));
@@ -909,7 +979,7 @@ QString Tabella::Prepara() {
     }
     ScartaPreparata();
     QString errore;
-    Preparata = PreparaTabella(PercorsoFile, Campi, Dati, TemporaneoPreparato, errore);
+    Preparata = PreparaTabella(PercorsoFile, Campi, InUnTratto(Dati), TemporaneoPreparato, errore);
     if (!Preparata)
         Fallisce(
             QStringLiteral("Impossibile riscrivere la tabella %1: %2").arg(PercorsoFile, errore));
@@ -1203,7 +1273,7 @@ bool Tabella::Riscrivi(QByteArray dati) {
     if (!File)
         return Fallisce(QStringLiteral("Nessuna tabella aperta"));
     QString errore;
-    auto file = ScriviTabella(PercorsoFile, Campi, dati, errore);
+    auto file = ScriviTabella(PercorsoFile, Campi, InUnTratto(dati), errore);
     if (!file)
         return Fallisce(
             QStringLiteral("Impossibile riscrivere la tabella %1: %2").arg(PercorsoFile, errore));
@@ -1214,18 +1284,44 @@ bool Tabella::Riscrivi(QByteArray dati) {
 }
 
 bool Tabella::Compatta() {
-    int cancellati = 0;
-    for (int r = 0; r < ContaRecord(); ++r)
-        cancellati += Record(r)[0] == '*';
-    // Nothing to drop: the records are written as they stand, not copied first.
-    if (cancellati == 0)
+    if (!File)
+        return Fallisce(QStringLiteral("Nessuna tabella aperta"));
+    // The new file is written from the runs of live records where they stand, and the memory
+    // packed in place once that file has replaced the old one: a packed copy of a large table
+    // would cost fresh memory as large as the table, and on failure nothing has moved.
+    std::vector<std::string_view> vivi;
+    size_t restano = 0;
+    for (int r = 0; r < ContaRecord();) {
+        const int inizio = r;
+        while (r < ContaRecord() && Record(r)[0] != '*')
+            ++r;
+        if (r > inizio)
+            restano +=
+                vivi.emplace_back(Record(inizio), size_t(r - inizio) * LunghezzaRecord).size();
+        while (r < ContaRecord() && Record(r)[0] == '*')
+            ++r;
+    }
+    if (restano == size_t(Dati.size()))
         return SalvaIntera();
-    QByteArray dati;
-    dati.reserve(Dati.size());
-    for (int r = 0; r < ContaRecord(); ++r)
-        if (Record(r)[0] != '*')
-            dati.append(Record(r), LunghezzaRecord);
-    return Riscrivi(std::move(dati));
+    QString errore;
+    auto file = ScriviTabella(PercorsoFile, Campi, vivi, errore);
+    if (!file)
+        return Fallisce(
+            QStringLiteral("Impossibile riscrivere la tabella %1: %2").arg(PercorsoFile, errore));
+    const char* prima = Dati.constData();
+    char* const inizio = Dati.data(); // bytes of its own, should they have been shared
+    char* dove = inizio;
+    for (const std::string_view tratto : vivi) {
+        const char* da = inizio + (tratto.data() - prima);
+        if (da != dove)
+            std::memmove(dove, da, tratto.size());
+        dove += tratto.size();
+    }
+    Dati.resize(qsizetype(restano));
+    File = std::move(file);
+    Modificate.assign(ContaRecord(), false);
+    Modificata();
+    return true;
 }
 
 bool Tabella::Azzera() {
@@ -1278,7 +1374,7 @@ bool Tabella::CopiaIn(const QString& percorso, const QString& condizione) {
         return Fallisce(
             QStringLiteral("Impossibile copiare la tabella in %1: il file è aperto").arg(percorso));
     QString errore;
-    if (!ScriviTabella(destinazione, Campi, dati, errore))
+    if (!ScriviTabella(destinazione, Campi, InUnTratto(dati), errore))
         return Fallisce(
             QStringLiteral("Impossibile copiare la tabella in %1: %2").arg(percorso, errore));
     return true;
@@ -1295,7 +1391,7 @@ QString Tabella::CopiaInTemporaneo(const QString& percorso, const QString& condi
         return QString();
     }
     QString temporaneo, errore;
-    if (!PreparaTabella(destinazione, Campi, dati, temporaneo, errore))
+    if (!PreparaTabella(destinazione, Campi, InUnTratto(dati), temporaneo, errore))
         Fallisce(QStringLiteral("Impossibile copiare la tabella in %1: %2").arg(percorso, errore));
     return temporaneo;
 }
@@ -1448,7 +1544,7 @@ bool ScritturaTabella::Crea(const QString& percorso, const QList<DefinizioneCamp
         return Fallisce(
             QStringLiteral("Impossibile creare la tabella %1: il file è aperto").arg(percorso));
     QString errore;
-    File = RiempiTemporaneo(destinazione, campi, QByteArray(), errore);
+    File = RiempiTemporaneo(destinazione, campi, {}, errore);
     if (!File) {
         QFile::remove(destinazione);
         return Fallisce(

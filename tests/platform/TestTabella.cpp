@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
@@ -702,6 +703,101 @@ TEST_F(TabellaRiscritture, CancellaRipristinaCompattaAzzera) {
     EXPECT_EQ(LeggiDbase(percorso).Record, 0);
     t.Chiudi();
     EXPECT_EQ(FileNellaCartella(), QStringList{"CANC.vew"});
+}
+
+// Packing drops the deleted records wherever they are and leaves the file that a table
+// holding only the others has, byte for byte; the rows in memory follow, so that a later
+// write reaches the right record.
+TEST_F(TabellaRiscritture, CompattaInTestaInMezzoInCodaNessunaOTutte) {
+    constexpr int Righe = 3000; // several blocks of the file's buffer
+    QList<std::tuple<QString, double, double>> punti;
+    for (int i = 0; i < Righe; ++i)
+        punti.append({QString("P%1").arg(i), i * 0.5, i % 97});
+    struct Caso {
+        const char* Nome;
+        std::function<bool(int)> Cancellata;
+    };
+    const QList<Caso> casi = {
+        {"nessuna", [](int) { return false; }},
+        {"in testa", [](int r) { return r < 3; }},
+        {"in mezzo", [](int r) { return r == 1500 || r == 1501 || r == 2000; }},
+        {"in coda", [](int r) { return r >= Righe - 3; }},
+        {"sparse", [](int r) { return r % 7 == 3; }},
+        {"tutte", [](int) { return true; }},
+    };
+    for (const Caso& c : casi) {
+        const QString percorso = CreaPunti("PACK.vew", punti);
+        QList<std::tuple<QString, double, double>> restano;
+        for (int i = 0; i < Righe; ++i)
+            if (!c.Cancellata(i))
+                restano.append(punti[i]);
+        const QByteArray atteso = ContenutoFile(CreaPunti("ATTESO.vew", restano));
+        QFile::remove(Dati("ATTESO.vew"));
+
+        Tabella t;
+        ASSERT_TRUE(t.Apri(percorso));
+        for (int r = 0; r < Righe; ++r)
+            if (c.Cancellata(r))
+                t.Cancella(r);
+        ASSERT_TRUE(t.Compatta()) << c.Nome << ": " << t.Errore().toStdString();
+        EXPECT_EQ(t.ContaRecord(), restano.size()) << c.Nome;
+        EXPECT_EQ(ContenutoFile(percorso), atteso) << c.Nome;
+        EXPECT_EQ(FileNellaCartella(), QStringList{"PACK.vew"}) << c.Nome;
+        if (t.ContaRecord() > 0) {
+            const int ultima = t.ContaRecord() - 1;
+            EXPECT_EQ(t.LeggiTesto(ultima, "NUM"), std::get<0>(restano.back())) << c.Nome;
+            ASSERT_TRUE(t.ScriviTesto(ultima, "NOTA1", "dopo"));
+        }
+        ASSERT_TRUE(t.Chiudi());
+        const FileDbase f = LeggiDbase(percorso);
+        EXPECT_EQ(f.Record, restano.size()) << c.Nome;
+        if (!f.Righe.isEmpty()) {
+            EXPECT_TRUE(f.Righe.back().endsWith("dopo           ")) << c.Nome;
+        }
+        QFile::remove(percorso);
+    }
+}
+
+// A pack whose new file cannot be written whole, whether the limit is met early or in the
+// last block: failure reported, the file and the rows in memory as they were, and a pack
+// once the room is back drops the same records.
+TEST_F(TabellaRiscritture, UnaCompattazioneFallitaLasciaTabellaERigheComErano) {
+    QList<std::tuple<QString, double, double>> punti, restano;
+    for (int i = 0; i < 3000; ++i) {
+        punti.append({QString("P%1").arg(i), double(i), 1});
+        if (i % 3 != 0)
+            restano.append(punti.back());
+    }
+    const qint64 dimensione = ContenutoFile(CreaPunti("ATTESO.vew", restano)).size();
+    QFile::remove(Dati("ATTESO.vew"));
+    const QString percorso = CreaPunti("GUASTO.vew", punti);
+    for (const rlim_t limite : {rlim_t(8192), rlim_t(dimensione - 1)}) {
+        Tabella t;
+        ASSERT_TRUE(t.Apri(percorso));
+        for (int r = 0; r < t.ContaRecord(); r += 3)
+            t.Cancella(r);
+        const QByteArray prima = ContenutoFile(percorso);
+        bool compattata = true;
+        {
+            const LimiteFile limitato(limite);
+            ASSERT_TRUE(limitato.Attivo);
+            compattata = t.Compatta();
+        }
+        EXPECT_FALSE(compattata) << limite;
+        EXPECT_TRUE(t.Errore().contains("Impossibile riscrivere")) << t.Errore().toStdString();
+        EXPECT_EQ(ContenutoFile(percorso), prima) << limite;
+        EXPECT_EQ(FileNellaCartella(), QStringList{"GUASTO.vew"}) << limite;
+        EXPECT_EQ(t.ContaRecord(), 3000);
+        EXPECT_TRUE(t.Cancellato(2997));
+        EXPECT_EQ(t.LeggiTesto(2999, "NUM"), "P2999");
+        ASSERT_TRUE(t.Compatta()) << t.Errore().toStdString();
+        EXPECT_EQ(t.ContaRecord(), 2000);
+        EXPECT_EQ(t.LeggiTesto(0, "NUM"), "P1");
+        EXPECT_EQ(t.LeggiTesto(1999, "NUM"), "P2999");
+        t.Abbandona();
+        EXPECT_EQ(LeggiDbase(percorso).Record, 2000);
+        CreaPunti("GUASTO.vew", punti);
+    }
 }
 
 TEST_F(TabellaRiscritture, InserireSpostaIRecordInteriDiUnPosto) {
