@@ -139,14 +139,13 @@ void ReticoloCelle::Dimensiona(int n, double x0, double y0, double x1, double y1
 }
 
 // The items of the cells of one row from column c0 to c1 not met before in this query.
-void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati,
-                            Segni& segni) const {
+void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const {
     for (int c = c0; c <= c1; ++c) {
         const size_t cella = Reticolo.Cella(riga, c);
         for (int k = Inizio[cella]; k < Inizio[cella + 1]; ++k) {
             const int voce = Voci[size_t(k)];
-            if (segni.Visto[size_t(voce)] != segni.Timbro) {
-                segni.Visto[size_t(voce)] = segni.Timbro;
+            if (Visto[size_t(voce)] != Timbro) {
+                Visto[size_t(voce)] = Timbro;
                 trovati.push_back(voce);
             }
         }
@@ -155,25 +154,31 @@ void GrigliaForme::Raccogli(int riga, int c0, int c1, std::vector<int>& trovati,
 
 void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
                          std::vector<int>& trovati) const {
-    Cerca(x, y, margine, trovati, Propri);
-}
-
-void GrigliaForme::Cerca(const double x[3], const double y[3], double margine,
-                         std::vector<int>& trovati, Segni& segni) const {
     trovati.clear();
     if (Voci.empty())
         return;
-    if (segni.Visto.size() != size_t(Conta)) {
-        segni.Visto.assign(size_t(Conta), 0);
-        segni.Timbro = 0;
+    if (++Timbro == 0) {
+        std::fill(Visto.begin(), Visto.end(), 0);
+        Timbro = 1;
     }
-    if (++segni.Timbro == 0) {
-        std::fill(segni.Visto.begin(), segni.Visto.end(), 0);
-        segni.Timbro = 1;
-    }
-    Reticolo.Percorri(x, y, margine,
-                      [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati, segni); });
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) { Raccogli(r, c0, c1, trovati); });
     std::sort(trovati.begin(), trovati.end());
+}
+
+void GrigliaForme::CercaInParallelo(const double x[3], const double y[3], double margine,
+                                    std::vector<int>& trovati) const {
+    trovati.clear();
+    if (Voci.empty())
+        return;
+    Reticolo.Percorri(x, y, margine, [&](int r, int c0, int c1) {
+        for (int c = c0; c <= c1; ++c) {
+            const size_t cella = Reticolo.Cella(r, c);
+            trovati.insert(trovati.end(), Voci.begin() + Inizio[cella],
+                           Voci.begin() + Inizio[cella + 1]);
+        }
+    });
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
 }
 
 void GrigliaMobile::Prepara(int celle, double x0, double y0, double x1, double y1) {

@@ -139,20 +139,15 @@ class IndicePuntiVicini {
 // them.
 class GrigliaForme {
   public:
-    // The queries' marks of the items met: the grid's own, or a caller's, so that several
-    // threads can query one grid at once, each with marks of its own.
-    struct Segni {
-        std::vector<quint32> Visto; // the query in which each item was last met
-        quint32 Timbro = 0;
-    };
     // `n` items, vertices given by the function: vertici(i, x[3], y[3]).
     template <class Vertici> void Prepara(int n, double margine, Vertici vertici);
     // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
-    // The same with the caller's marks.
-    void Cerca(const double x[3], const double y[3], double margine, std::vector<int>& trovati,
-               Segni& segni) const;
+    // The same, without the grid's marks of the items met: several threads may query the
+    // grid at once.
+    void CercaInParallelo(const double x[3], const double y[3], double margine,
+                          std::vector<int>& trovati) const;
     // visita(item) for every item filed in the cells that the box meets, cell after cell,
     // in no order: an item filed in several of them comes as often.
     template <class Visita>
@@ -168,15 +163,15 @@ class GrigliaForme {
     }
 
   private:
-    void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati, Segni& segni) const;
+    void Raccogli(int riga, int c0, int c1, std::vector<int>& trovati) const;
 
     ReticoloCelle Reticolo;
     std::vector<int> Inizio; // items of cell c: Voci[Inizio[c] .. Inizio[c + 1])
     std::vector<int> Voci;
-    int Conta = 0;
-    // An item filed in several of the cells met is taken once, so that only the items found,
-    // not every entry, need sorting.
-    mutable Segni Propri;
+    // The query in which each item was last met: an item filed in several of the cells met
+    // is taken once, so that only the items found, not every entry, need sorting.
+    mutable std::vector<quint32> Visto;
+    mutable quint32 Timbro = 0;
 };
 
 // visita(id) for each item of the list that `vivo` calls living, in list order, while it
@@ -361,9 +356,8 @@ template <class Vertici> void GrigliaForme::Prepara(int n, double margine, Verti
     for (size_t c = Inizio.size() - 1; c > 0; --c)
         Inizio[c] = Inizio[c - 1];
     Inizio[0] = 0;
-    Conta = std::max(n, 0);
-    Propri.Visto.assign(size_t(Conta), 0);
-    Propri.Timbro = 0;
+    Visto.assign(size_t(std::max(n, 0)), 0);
+    Timbro = 0;
 }
 
 template <class Visita>

@@ -17,6 +17,8 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 #include "survey/volumes/VELSovrapposizione.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -171,6 +173,13 @@ int Fallisci(int esito, const QString& messaggio) {
     return esito;
 }
 
+// What the engine's other threads free stays in heaps of their own, where this thread's
+// later work cannot reuse it: it goes back to the system once they are done, or the
+// process would hold it twice (at a million triangles, some hundred megabytes).
+void RestituisciMemoriaLibera() {
+    malloc_trim(0);
+}
+
 // The wait window of the computation, its caption telling that Esc stops it (the window
 // is narrow: the program's name would leave no room for it).
 void ApriAttesa() {
@@ -182,17 +191,19 @@ void ApriAttesa() {
 // one), in the order of its triangles.
 class VerticiModello {
   public:
-    explicit VerticiModello(double fusione) : Vicini(fusione) {}
+    explicit VerticiModello(double fusione) : Fusione(fusione) {}
     void Costruisci(const std::vector<TriangoloModello>& triangoli, AvanzamentoAttesa& gauge,
                     int& passo) {
-        Vicini.Svuota();
+        // Only the building asks for the vertices by position: the index goes back when it
+        // is done, as the two models' vertices are held at once.
+        IndicePuntiVicini vicini(Fusione);
         // A triangulation has about half as many vertices as triangles.
-        Vicini.Riserva(triangoli.size());
+        vicini.Riserva(triangoli.size());
         X.clear(), Y.clear();
         for (const TriangoloModello& t : triangoli) {
             for (int k = 0; k < 3; ++k)
-                if (Vicini.Cerca(t.X[k], t.Y[k]) < 0) {
-                    Vicini.Aggiungi(t.X[k], t.Y[k]);
+                if (vicini.Cerca(t.X[k], t.Y[k]) < 0) {
+                    vicini.Aggiungi(t.X[k], t.Y[k]);
                     X.push_back(t.X[k]), Y.push_back(t.Y[k]);
                 }
             gauge.Posizione(++passo);
@@ -214,7 +225,7 @@ class VerticiModello {
     std::vector<double> X, Y;
 
   private:
-    IndicePuntiVicini Vicini;
+    double Fusione;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
 };
@@ -243,13 +254,16 @@ class MotoreVolumi {
         Ordina();
         NumeraCaricati();
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Elaborazione in corso..."));
-        if (const int esito = Affina(); esito != 0)
-            return esito;
+        const int affinati = Affina();
+        RestituisciMemoriaLibera();
+        if (affinati != 0)
+            return affinati;
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
         // Each piece gets its prisms and joins the sums as it is made, in the order made.
         const int tralasciati = SovrapponiModelli(
             {A.Triangoli, A.Piani, A.Falde}, {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge, Regole);
+        RestituisciMemoriaLibera();
         if (tralasciati > 0)
             ScriviMessaggio(TraduciFormato(
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "

@@ -114,13 +114,14 @@ class IndiceTriangoli {
     }
     // The positions in [da, a) of the triangles that may meet the given one, ascending.
     const std::vector<int>& Cerca(const TriangoloModello& t, int da, int a) {
-        Cerca(t, da, a, Trovati, Segni);
+        Griglia.Cerca(t.X, t.Y, MargineForme, Trovati);
+        std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
         return Trovati;
     }
-    // The same into `trovati`, with the caller's marks: for a thread of its own.
-    void Cerca(const TriangoloModello& t, int da, int a, std::vector<int>& trovati,
-               GrigliaForme::Segni& segni) const {
-        Griglia.Cerca(t.X, t.Y, MargineForme, trovati, segni);
+    // The same into `trovati`, for several threads at once.
+    void CercaInParallelo(const TriangoloModello& t, int da, int a,
+                          std::vector<int>& trovati) const {
+        Griglia.CercaInParallelo(t.X, t.Y, MargineForme, trovati);
         std::erase_if(trovati, [&](int i) { return i < da || i >= a; });
     }
 
@@ -138,7 +139,6 @@ class IndiceTriangoli {
     bool ConXC = false;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
-    GrigliaForme::Segni Segni;
     int NessunoDa = -1;
     double NessunoPer = 0;
 };
@@ -274,7 +274,7 @@ class TaglioCoppie {
         const double yMin = MinimoY(ta), yMax = MassimoY(ta);
         const SagomaTriangolo sa(ta);
         const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
-        Indice.Cerca(ta, da, a, Candidati, Segni);
+        Indice.CercaInParallelo(ta, da, a, Candidati);
         // At a million triangles a strip of B no longer fits the cache: the candidates'
         // memory is asked for at once, not one miss after another.
         for (int j : Candidati) {
@@ -356,7 +356,6 @@ class TaglioCoppie {
     const IndiceTriangoli& Indice;
     const double Fusione;
     SagomeRecenti SagomeB;
-    GrigliaForme::Segni Segni;
     std::vector<int> Candidati;
     std::vector<IPunti> W;
 };
