@@ -144,6 +144,10 @@ class GrigliaForme {
     // The items found replace what `trovati` held.
     void Cerca(const double x[3], const double y[3], double margine,
                std::vector<int>& trovati) const;
+    // The same, without the grid's marks of the items met: several threads may query the
+    // grid at once.
+    void CercaInParallelo(const double x[3], const double y[3], double margine,
+                          std::vector<int>& trovati) const;
     // visita(item) for every item filed in the cells that the box meets, cell after cell,
     // in no order: an item filed in several of them comes as often.
     template <class Visita>

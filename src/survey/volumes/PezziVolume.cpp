@@ -6,38 +6,48 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 using Volumi::IPunti;
 
-void TotaliVolumi::Aggiungi(const ITri& t) {
-    Sterro += t.STERRO + t.STERRO1 + t.STERRO2 + t.STERRO3;
-    Riporto += t.RIPORTO + t.RIPORTO1 + t.RIPORTO2 + t.RIPORTO3;
-    const double sterri[4] = {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3};
-    const double aree[4] = {t.AREA, t.AREA1, t.AREA2, t.AREA3};
-    const double aree1[4] = {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3};
-    const double aree2[4] = {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3};
+void TotaliVolumi::Aggiungi(const PrismaPezzo& t) {
+    Sterro += t.Sterro[0] + t.Sterro[1] + t.Sterro[2] + t.Sterro[3];
+    Riporto += t.Riporto[0] + t.Riporto[1] + t.Riporto[2] + t.Riporto[3];
     for (int k = 0; k < 4; ++k) {
         // A part without cut counts on the fill side, also when it has no volume.
-        if (sterri[k] == 0) {
-            Area2DRiporto += aree[k];
-            Area1Riporto += aree1[k];
-            Area2Riporto += aree2[k];
+        if (t.Sterro[k] == 0) {
+            Area2DRiporto += t.Area[k];
+            Area1Riporto += t.Area1[k];
+            Area2Riporto += t.Area2[k];
         } else {
-            Area2DSterro -= aree[k];
-            Area1Sterro -= aree1[k];
-            Area2Sterro -= aree2[k];
+            Area2DSterro -= t.Area[k];
+            Area1Sterro -= t.Area1[k];
+            Area2Sterro -= t.Area2[k];
         }
     }
+}
+
+void TotaliVolumi::Aggiungi(const ITri& t) {
+    Aggiungi(PrismaPezzo{{t.NZA, t.NZB, t.NZC},
+                         {t.AREA, t.AREA1, t.AREA2, t.AREA3},
+                         {t.A3DQ1, t.A3DQ1_1, t.A3DQ1_2, t.A3DQ1_3},
+                         {t.A3DQ2, t.A3DQ2_1, t.A3DQ2_2, t.A3DQ2_3},
+                         {t.STERRO, t.STERRO1, t.STERRO2, t.STERRO3},
+                         {t.RIPORTO, t.RIPORTO1, t.RIPORTO2, t.RIPORTO3}});
 }
 
 namespace {
 
 constexpr double Tol = TolleranzaGeometrica;
+// The summing thread is told of new pieces a few hundred at a time.
+constexpr size_t PezziPerPubblicazione = 512;
 
 // A list that grows by blocks of a fixed size: it never moves what it holds, so it never
 // needs twice its size while growing, as a vector that doubles would at the moment it
@@ -45,6 +55,10 @@ constexpr double Tol = TolleranzaGeometrica;
 template <class T> class Blocchi {
   public:
     void Aggiungi(const T& v) {
+        // The list of blocks never moves either: a thread may read the items already there
+        // while more are added.
+        if (Parti.empty())
+            Parti.reserve(MassimoParti);
         if ((N & Maschera) == 0 && (N >> Bit) == Parti.size())
             Parti.push_back(std::make_unique_for_overwrite<T[]>(Misura));
         Parti[N >> Bit][N & Maschera] = v;
@@ -64,6 +78,8 @@ template <class T> class Blocchi {
   private:
     static constexpr int Bit = 16;
     static constexpr size_t Misura = size_t(1) << Bit, Maschera = Misura - 1;
+    // Items are counted by 32-bit numbers.
+    static constexpr size_t MassimoParti = size_t(1) << (32 - Bit);
     std::vector<std::unique_ptr<T[]>> Parti;
     size_t N = 0;
 };
@@ -201,12 +217,68 @@ struct PezziVolume::Dati {
     RicordoVarianti Ricordo;
     Blocchi<Terna> Terne;
     Blocchi<qint32> FaldeMotore; // the triangle each piece lies in
-    // Where the pieces of one model begin, then those of the other.
-    size_t InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
+    // Where the pieces of one model begin, then those of the other (read by the summing
+    // thread too).
+    std::atomic<size_t> InizioSoloA = SIZE_MAX, InizioSoloB = SIZE_MAX;
     Passo Corrente = Passo::Comune;
     TotaliVolumi Totali;
     PosizioniPunti Posizioni;
-    ITri Prisma; // the piece whose prisms join the totals, reused
+
+    // The totals are summed by a thread of their own that follows the pieces as the overlay
+    // makes them, in their order: the prisms cost the overlay's thread nothing. Pubblicati
+    // is how many pieces it may read, with the flags of the end (sum them all, then stop) or
+    // of giving up (stop now). Without that thread the pieces are summed as they come.
+    static constexpr size_t Fine = size_t(1) << 62, Abbandona = size_t(1) << 63;
+    std::atomic<size_t> Pubblicati = 0;
+    std::thread Sommatore;
+    size_t Sommati = 0;
+
+    ~Dati() { FermaSomma(Abbandona); }
+
+    void AvviaSomma() {
+        Sommati = 0;
+        Pubblicati = 0;
+        try {
+            Sommatore = std::thread([this] { Somma(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    // `segno` Fine or Abbandona; the totals are whole only after Fine.
+    void FermaSomma(size_t segno) {
+        if (!Sommatore.joinable())
+            return;
+        Pubblicati.store(Terne.Conta() | segno, std::memory_order_release);
+        Pubblicati.notify_one();
+        Sommatore.join();
+    }
+    void Pubblica() {
+        Pubblicati.store(Terne.Conta(), std::memory_order_release);
+        Pubblicati.notify_one();
+    }
+    void Somma() {
+        for (;;) {
+            const size_t stato = Pubblicati.load(std::memory_order_acquire);
+            if (stato & Abbandona)
+                return;
+            const size_t fino = stato & (Fine - 1);
+            for (; Sommati < fino; ++Sommati)
+                SommaPezzo(Sommati, PassoDi(Sommati));
+            if (stato & Fine)
+                return;
+            Pubblicati.wait(stato, std::memory_order_acquire);
+        }
+    }
+    // The prisms of piece k join the totals.
+    void SommaPezzo(size_t k, Passo passo) {
+        double x[3], y[3], z1[3], z2[3];
+        for (int i = 0; i < 3; ++i) {
+            int punto = 0;
+            ValoriVertice(Terne[k].V[i], passo, punto, x[i], y[i], z1[i], z2[i]);
+        }
+        PrismaPezzo prisma;
+        CalcolaPrisma(x, y, z1, z2, prisma);
+        Totali.Aggiungi(prisma);
+    }
 
     // Records made elsewhere.
     bool DaRecord = false;
@@ -218,6 +290,7 @@ struct PezziVolume::Dati {
     // Empty, the blocks kept to be filled again: a second computation in a session needs
     // no memory the process has not already had.
     void Ricomincia() {
+        FermaSomma(Abbandona);
         Punti.Ricomincia(), VariantiComuni.Ricomincia(), VariantiProprie.Ricomincia();
         Terne.Ricomincia(), FaldeMotore.Ricomincia();
         InizioSoloA = InizioSoloB = SIZE_MAX;
@@ -232,6 +305,7 @@ struct PezziVolume::Dati {
 
     // Everything given back, with no allocation on the way: it runs where memory ran out.
     void Svuota() {
+        FermaSomma(Abbandona);
         Punti.Svuota(), VariantiComuni.Svuota(), VariantiProprie.Svuota(), Terne.Svuota();
         FaldeMotore.Svuota();
         InizioSoloA = InizioSoloB = SIZE_MAX;
@@ -377,6 +451,7 @@ void PezziVolume::Ricomincia() {
 void PezziVolume::Inizia(size_t punti, double x0, double y0, double x1, double y1) {
     D->Ricomincia();
     D->Posizioni.Dimensiona(punti, x0, y0, x1, y1);
+    D->AvviaSomma();
 }
 
 int PezziVolume::CercaPunto(double x, double y) const {
@@ -425,17 +500,21 @@ void PezziVolume::IniziaPasso(Passo passo) {
         D->InizioSoloA = D->Terne.Conta();
     if (passo == Passo::SoloB)
         D->InizioSoloB = D->Terne.Conta(),
-        D->InizioSoloA = std::min(D->InizioSoloA, D->InizioSoloB);
+        D->InizioSoloA = std::min(D->InizioSoloA.load(), D->InizioSoloB.load());
 }
 
 void PezziVolume::AggiungiPezzo(qint32 a, qint32 b, qint32 c, qint32 falda) {
     D->Terne.Aggiungi({{a, b, c}});
     D->FaldeMotore.Aggiungi(falda);
-    D->Componi(D->Terne.Conta() - 1, D->Prisma, false);
-    D->Totali.Aggiungi(D->Prisma);
+    const size_t n = D->Terne.Conta();
+    if (!D->Sommatore.joinable())
+        D->SommaPezzo(n - 1, D->Corrente);
+    else if (n % PezziPerPubblicazione == 0)
+        D->Pubblica();
 }
 
 void PezziVolume::Concludi() {
     D->Posizioni.Libera();
     D->Ricordo.Svuota();
+    D->FermaSomma(Dati::Fine);
 }

@@ -36,6 +36,8 @@
 #include <memory>
 #include <vector>
 
+struct PrismaPezzo;
+
 // The sums of a volume register row over pieces whose prisms are computed, in the order
 // the pieces come: cut and fill, and the plan area, first-surface 3D area and
 // second-surface 3D area of the cut parts (subtracted, so zero or negative) and of every
@@ -45,6 +47,8 @@ struct TotaliVolumi {
     double Area2DSterro = 0, Area2DRiporto = 0;
     double Area1Sterro = 0, Area1Riporto = 0;
     double Area2Sterro = 0, Area2Riporto = 0;
+    void Aggiungi(const PrismaPezzo& t);
+    // The same from a record's results.
     void Aggiungi(const ITri& t);
 };
 

@@ -53,23 +53,18 @@ PuntoZero ZeroSulLato(const Vertice& s, const Vertice& f) {
 }
 
 // One piece of a split prism: its three points and the sum of their differences.
-void ScriviPezzo(ITri& t, int k, const Vertice& p, const Vertice& q, const Vertice& r,
+void ScriviPezzo(PrismaPezzo& t, int k, const Vertice& p, const Vertice& q, const Vertice& r,
                  double sommaDifferenze) {
-    double* aree[3] = {&t.AREA1, &t.AREA2, &t.AREA3};
-    double* aree1[3] = {&t.A3DQ1_1, &t.A3DQ1_2, &t.A3DQ1_3};
-    double* aree2[3] = {&t.A3DQ2_1, &t.A3DQ2_2, &t.A3DQ2_3};
-    double* sterri[3] = {&t.STERRO1, &t.STERRO2, &t.STERRO3};
-    double* riporti[3] = {&t.RIPORTO1, &t.RIPORTO2, &t.RIPORTO3};
     const double area = AreaPianaTriangolo(p.X, p.Y, q.X, q.Y, r.X, r.Y);
-    *aree[k] = area;
-    *aree1[k] = AreaSpazioTriangolo(p.X, p.Y, p.Z1, q.X, q.Y, q.Z1, r.X, r.Y, r.Z1);
-    *aree2[k] = AreaSpazioTriangolo(p.X, p.Y, p.Z2, q.X, q.Y, q.Z2, r.X, r.Y, r.Z2);
-    *sterri[k] = *riporti[k] = 0;
+    t.Area[k] = area;
+    t.Area1[k] = AreaSpazioTriangolo(p.X, p.Y, p.Z1, q.X, q.Y, q.Z1, r.X, r.Y, r.Z1);
+    t.Area2[k] = AreaSpazioTriangolo(p.X, p.Y, p.Z2, q.X, q.Y, q.Z2, r.X, r.Y, r.Z2);
+    t.Sterro[k] = t.Riporto[k] = 0;
     const double volume = sommaDifferenze / 3 * area;
     if (volume > 0)
-        *riporti[k] = volume;
+        t.Riporto[k] = volume;
     else if (volume < 0)
-        *sterri[k] = volume;
+        t.Sterro[k] = volume;
 }
 
 // --- volume triangles ---
@@ -137,48 +132,66 @@ void CalcolaVolumiPrismi(std::vector<ITri>& triangoli) {
 }
 
 void CalcolaPrisma(ITri& t) {
-    double d[3] = {t.ZR1 - t.ZA, t.ZR2 - t.ZB, t.ZR3 - t.ZC};
+    const double x[3] = {t.XA, t.XB, t.XC}, y[3] = {t.YA, t.YB, t.YC};
+    const double z1[3] = {t.ZA, t.ZB, t.ZC}, z2[3] = {t.ZR1, t.ZR2, t.ZR3};
+    PrismaPezzo p;
+    CalcolaPrisma(x, y, z1, z2, p);
+    t.NZA = p.NZ[0], t.NZB = p.NZ[1], t.NZC = p.NZ[2];
+    double* aree[4] = {&t.AREA, &t.AREA1, &t.AREA2, &t.AREA3};
+    double* aree1[4] = {&t.A3DQ1, &t.A3DQ1_1, &t.A3DQ1_2, &t.A3DQ1_3};
+    double* aree2[4] = {&t.A3DQ2, &t.A3DQ2_1, &t.A3DQ2_2, &t.A3DQ2_3};
+    double* sterri[4] = {&t.STERRO, &t.STERRO1, &t.STERRO2, &t.STERRO3};
+    double* riporti[4] = {&t.RIPORTO, &t.RIPORTO1, &t.RIPORTO2, &t.RIPORTO3};
+    for (int k = 0; k < 4; ++k) {
+        *aree[k] = p.Area[k], *aree1[k] = p.Area1[k], *aree2[k] = p.Area2[k];
+        *sterri[k] = p.Sterro[k], *riporti[k] = p.Riporto[k];
+    }
+}
+
+void CalcolaPrisma(const double x[3], const double y[3], const double z1[3], const double z2[3],
+                   PrismaPezzo& t) {
+    t = {};
+    double d[3] = {z2[0] - z1[0], z2[1] - z1[1], z2[2] - z1[2]};
     for (double& v : d)
         if (std::abs(v) < Tol)
             v = 0;
-    AzzeraRisultati(t);
-    if (QuotaIgnota(t.ZA) || QuotaIgnota(t.ZB) || QuotaIgnota(t.ZC) || QuotaIgnota(t.ZR1) ||
-        QuotaIgnota(t.ZR2) || QuotaIgnota(t.ZR3))
+    if (QuotaIgnota(z1[0]) || QuotaIgnota(z1[1]) || QuotaIgnota(z1[2]) || QuotaIgnota(z2[0]) ||
+        QuotaIgnota(z2[1]) || QuotaIgnota(z2[2]))
         return;
-    t.NZA = d[0], t.NZB = d[1], t.NZC = d[2];
-    const Vertice a{t.XA, t.YA, t.ZA, t.ZR1, d[0]};
-    const Vertice b{t.XB, t.YB, t.ZB, t.ZR2, d[1]};
-    const Vertice c{t.XC, t.YC, t.ZC, t.ZR3, d[2]};
+    t.NZ[0] = d[0], t.NZ[1] = d[1], t.NZ[2] = d[2];
+    const Vertice a{x[0], y[0], z1[0], z2[0], d[0]};
+    const Vertice b{x[1], y[1], z1[1], z2[1], d[1]};
+    const Vertice c{x[2], y[2], z1[2], z2[2], d[2]};
     const bool sotto = std::min({d[0], d[1], d[2]}) < -SogliaTaglio;
     const bool sopra = std::max({d[0], d[1], d[2]}) > SogliaTaglio;
     if (!(sotto && sopra)) {
-        t.AREA = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
-        t.A3DQ1 = AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1);
-        t.A3DQ2 = AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2);
-        const double volume = (d[0] + d[1] + d[2]) / 3 * t.AREA;
+        t.Area[0] = AreaPianaTriangolo(a.X, a.Y, b.X, b.Y, c.X, c.Y);
+        t.Area1[0] = AreaSpazioTriangolo(a.X, a.Y, a.Z1, b.X, b.Y, b.Z1, c.X, c.Y, c.Z1);
+        t.Area2[0] = AreaSpazioTriangolo(a.X, a.Y, a.Z2, b.X, b.Y, b.Z2, c.X, c.Y, c.Z2);
+        const double volume = (d[0] + d[1] + d[2]) / 3 * t.Area[0];
         if (volume > 0)
-            t.RIPORTO = volume;
+            t.Riporto[0] = volume;
         else if (volume < 0)
-            t.STERRO = volume;
+            t.Sterro[0] = volume;
         return;
     }
     const PuntoZero ab = ZeroSulLato(a, b), bc = ZeroSulLato(b, c), ca = ZeroSulLato(c, a);
     // The edge whose differences keep their sign isolates the opposite vertex; the
     // zero points count 0 in the mean difference of a piece.
     if (std::abs(ab.Distanza) < Tol) {
-        ScriviPezzo(t, 0, c, bc.P, ca.P, c.D);
-        ScriviPezzo(t, 1, a, bc.P, ca.P, a.D);
-        ScriviPezzo(t, 2, a, b, bc.P, a.D + b.D);
+        ScriviPezzo(t, 1, c, bc.P, ca.P, c.D);
+        ScriviPezzo(t, 2, a, bc.P, ca.P, a.D);
+        ScriviPezzo(t, 3, a, b, bc.P, a.D + b.D);
     }
     if (std::abs(bc.Distanza) < Tol) {
-        ScriviPezzo(t, 0, a, ab.P, ca.P, a.D);
-        ScriviPezzo(t, 1, b, ab.P, ca.P, b.D);
-        ScriviPezzo(t, 2, b, c, ca.P, b.D + c.D);
+        ScriviPezzo(t, 1, a, ab.P, ca.P, a.D);
+        ScriviPezzo(t, 2, b, ab.P, ca.P, b.D);
+        ScriviPezzo(t, 3, b, c, ca.P, b.D + c.D);
     }
     if (std::abs(ca.Distanza) < Tol) {
-        ScriviPezzo(t, 0, b, ab.P, bc.P, b.D);
-        ScriviPezzo(t, 1, c, ab.P, bc.P, c.D);
-        ScriviPezzo(t, 2, a, c, ab.P, c.D + a.D);
+        ScriviPezzo(t, 1, b, ab.P, bc.P, b.D);
+        ScriviPezzo(t, 2, c, ab.P, bc.P, c.D);
+        ScriviPezzo(t, 3, a, c, ab.P, c.D + a.D);
     }
 }
 

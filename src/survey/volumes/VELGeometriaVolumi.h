@@ -95,9 +95,21 @@ bool PuntoSulSegmento(double px, double py, double x1, double y1, double x2, dou
 // whole and of its three parts.
 void AzzeraRisultati(ITri& t);
 
+// The prisms of a piece: the differences at its vertices (second surface less first, 0
+// within the tolerance), and, of the whole piece (0) and of its three parts where the
+// surfaces cross (1 to 3), the plan area, the 3D areas on each surface, cut and fill.
+struct PrismaPezzo {
+    double NZ[3] = {};
+    double Area[4] = {}, Area1[4] = {}, Area2[4] = {}, Sterro[4] = {}, Riporto[4] = {};
+};
+
 // CalcolaVolumiPrismi on one record: a caller that sums the records as it goes reads each
 // once.
 void CalcolaPrisma(ITri& t);
+// The same on a piece's vertices, plan positions and both elevations, for a caller that
+// needs no record.
+void CalcolaPrisma(const double x[3], const double y[3], const double z1[3], const double z2[3],
+                   PrismaPezzo& prisma);
 
 // A volume triangle from three points: names, plan positions, both elevations and their
 // differences; every other field 0.

@@ -17,10 +17,17 @@
 #include "survey/volumes/VELGeometriaVolumi.h"
 #include "survey/volumes/VELSovrapposizione.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <new>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -166,6 +173,13 @@ int Fallisci(int esito, const QString& messaggio) {
     return esito;
 }
 
+// What the engine's other threads free stays in heaps of their own, where this thread's
+// later work cannot reuse it: it goes back to the system once they are done, or the
+// process would hold it twice (at a million triangles, some hundred megabytes).
+void RestituisciMemoriaLibera() {
+    malloc_trim(0);
+}
+
 // The wait window of the computation, its caption telling that Esc stops it (the window
 // is narrow: the program's name would leave no room for it).
 void ApriAttesa() {
@@ -177,17 +191,19 @@ void ApriAttesa() {
 // one), in the order of its triangles.
 class VerticiModello {
   public:
-    explicit VerticiModello(double fusione) : Vicini(fusione) {}
+    explicit VerticiModello(double fusione) : Fusione(fusione) {}
     void Costruisci(const std::vector<TriangoloModello>& triangoli, AvanzamentoAttesa& gauge,
                     int& passo) {
-        Vicini.Svuota();
+        // Only the building asks for the vertices by position: the index goes back when it
+        // is done, as the two models' vertices are held at once.
+        IndicePuntiVicini vicini(Fusione);
         // A triangulation has about half as many vertices as triangles.
-        Vicini.Riserva(triangoli.size());
+        vicini.Riserva(triangoli.size());
         X.clear(), Y.clear();
         for (const TriangoloModello& t : triangoli) {
             for (int k = 0; k < 3; ++k)
-                if (Vicini.Cerca(t.X[k], t.Y[k]) < 0) {
-                    Vicini.Aggiungi(t.X[k], t.Y[k]);
+                if (vicini.Cerca(t.X[k], t.Y[k]) < 0) {
+                    vicini.Aggiungi(t.X[k], t.Y[k]);
                     X.push_back(t.X[k]), Y.push_back(t.Y[k]);
                 }
             gauge.Posizione(++passo);
@@ -209,7 +225,7 @@ class VerticiModello {
     std::vector<double> X, Y;
 
   private:
-    IndicePuntiVicini Vicini;
+    double Fusione;
     GrigliaForme Griglia;
     std::vector<int> Trovati;
 };
@@ -238,13 +254,16 @@ class MotoreVolumi {
         Ordina();
         NumeraCaricati();
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Elaborazione in corso..."));
-        if (const int esito = Affina(); esito != 0)
-            return esito;
+        const int affinati = Affina();
+        RestituisciMemoriaLibera();
+        if (affinati != 0)
+            return affinati;
         AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Ordinamento triangoli in corso..."));
         Ordina();
         // Each piece gets its prisms and joins the sums as it is made, in the order made.
         const int tralasciati = SovrapponiModelli(
             {A.Triangoli, A.Piani, A.Falde}, {B.Triangoli, B.Piani, B.Falde}, pezzi, Gauge, Regole);
+        RestituisciMemoriaLibera();
         if (tralasciati > 0)
             ScriviMessaggio(TraduciFormato(
                 "Attenzione: %s parti esterne all'altro modello non calcolate: nessun incrocio "
@@ -379,28 +398,65 @@ class MotoreVolumi {
     // --- refinement ---
 
     // Every triangle of each model is cut by the vertices of the other model that lie in
-    // it, so that no vertex of either lies strictly inside a triangle of the other.
+    // it, so that no vertex of either lies strictly inside a triangle of the other. The
+    // models are cut at once, B by a thread of its own where the system gives one; this
+    // thread keeps the gauge and the polls of Esc, and a failure of A is told before one of
+    // B, as when they were cut one after the other.
     int Affina() {
         Gauge.Massimo(int(2 * (A.Triangoli.size() + B.Triangoli.size())));
         int passo = 0;
-        VerticiModello vertici(Regole.FusioneAffinamento);
-        vertici.Costruisci(B.Triangoli, Gauge, passo);
-        std::vector<TriangoloModello> nuoviA;
-        if (!AffinaModello(A, vertici, nuoviA, passo))
-            return Fallisci(4, ErroreCella);
-        vertici.Costruisci(A.Triangoli, Gauge, passo);
+        VerticiModello diB(Regole.FusioneAffinamento), diA(Regole.FusioneAffinamento);
+        diB.Costruisci(B.Triangoli, Gauge, passo);
+        diA.Costruisci(A.Triangoli, Gauge, passo);
+        std::vector<TriangoloModello> nuoviA, nuoviB;
+        std::atomic<bool> fermo{false};
+        TriangolazioneCella cellaB;
+        cellaB.Controllo = [&] {
+            if (fermo.load(std::memory_order_relaxed))
+                throw InterruzioneVolumi{};
+        };
+        int erroreB = -1;
+        const auto affinaB = [&] {
+            erroreB = AffinaModello(B, diA, nuoviB, cellaB, cellaB.Controllo);
+        };
+        std::future<void> b;
+        try {
+            b = std::async(std::launch::async, affinaB);
+        } catch (const std::system_error&) {
+        }
+        // Leaving, on an error too, the thread is stopped at its next triangle and waited for.
+        const struct Ferma {
+            std::atomic<bool>& Fermo;
+            std::future<void>& B;
+            ~Ferma() {
+                Fermo = true;
+                if (B.valid())
+                    B.wait();
+            }
+        } ferma{fermo, b};
+        const int erroreA = AffinaModello(A, diB, nuoviA, Cella, [&] { Gauge.Posizione(++passo); });
+        if (erroreA >= 0)
+            return Fallisci(4, MessaggioCella(A, erroreA));
+        if (b.valid()) {
+            while (b.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                Gauge.ControllaEsc();
+            b.get();
+        } else {
+            affinaB();
+        }
+        if (erroreB >= 0)
+            return Fallisci(5, MessaggioCella(B, erroreB));
         A.Piani = std::move(A.Triangoli);
         A.Triangoli = std::move(nuoviA);
-        std::vector<TriangoloModello> nuoviB;
-        if (!AffinaModello(B, vertici, nuoviB, passo))
-            return Fallisci(5, ErroreCella);
         B.Piani = std::move(B.Triangoli);
         B.Triangoli = std::move(nuoviB);
         return 0;
     }
 
-    bool AffinaModello(const Modello& m, VerticiModello& altri,
-                       std::vector<TriangoloModello>& nuovi, int& passo) {
+    // The refined triangles of the model into `nuovi`, `avanza` called after each of its
+    // triangles: -1, or the loaded triangle whose cell failed.
+    int AffinaModello(const Modello& m, VerticiModello& altri, std::vector<TriangoloModello>& nuovi,
+                      TriangolazioneCella& cella, const std::function<void()>& avanza) const {
         nuovi.reserve(m.Triangoli.size() * 2);
         std::vector<TriangolazioneCella::Punto> lavoro;
         IndicePuntiVicini vicini(Regole.FusioneAffinamento);
@@ -422,20 +478,12 @@ class MotoreVolumi {
             // micrometre thick, where its search for a third vertex finds none and fails.
             if (lavoro.size() == 3) {
                 nuovi.push_back(t);
-                Gauge.Posizione(++passo);
+                avanza();
                 continue;
             }
-            if (Cella.Esegui(lavoro) != 0) {
-                const std::array<QString, 3> n =
-                    NomiNormalizzati(m.Sorgente[size_t(t.Origine)], true);
-                ErroreCella =
-                    Traduci("Attenzione: errore durante la creazione dei nuovi triangoli") +
-                    QStringLiteral("\n") +
-                    TraduciFormato("Strato/modello %s, triangolo %s - %s - %s",
-                                   {m.Colonna, n[0], n[1], n[2]});
-                return false;
-            }
-            for (const std::array<int, 3>& v : Cella.Triangoli()) {
+            if (cella.Esegui(lavoro) != 0)
+                return t.Origine;
+            for (const std::array<int, 3>& v : cella.Triangoli()) {
                 double x[3], y[3], z[3];
                 for (int k = 0; k < 3; ++k) {
                     const TriangolazioneCella::Punto& p = lavoro[size_t(v[size_t(k)])];
@@ -443,15 +491,23 @@ class MotoreVolumi {
                 }
                 nuovi.push_back(CreaTriangolo(x, y, z, t.Origine));
             }
-            Gauge.Posizione(++passo);
+            avanza();
         }
-        return true;
+        return -1;
+    }
+
+    QString MessaggioCella(const Modello& m, int triangolo) const {
+        const std::array<QString, 3> n = NomiNormalizzati(m.Sorgente[size_t(triangolo)], true);
+        return Traduci("Attenzione: errore durante la creazione dei nuovi triangoli") +
+               QStringLiteral("\n") +
+               TraduciFormato("Strato/modello %s, triangolo %s - %s - %s",
+                              {m.Colonna, n[0], n[1], n[2]});
     }
 
     // Whether a point within the merge distance in X and Y is already in the work list:
     // walked while the list is short, through the index once it grows.
     bool PresenteNelLavoro(const std::vector<TriangolazioneCella::Punto>& lavoro,
-                           IndicePuntiVicini& vicini, double x, double y) {
+                           IndicePuntiVicini& vicini, double x, double y) const {
         if (vicini.Conta() == 0 && int(lavoro.size()) >= LavoroSenzaIndice)
             for (const TriangolazioneCella::Punto& p : lavoro)
                 vicini.Aggiungi(p.X, p.Y);
@@ -468,7 +524,6 @@ class MotoreVolumi {
     const TriangoliDaCaricare* Sorgente = nullptr;
     AvanzamentoAttesa Gauge;
     TriangolazioneCella Cella;
-    QString ErroreCella;
 };
 
 } // namespace

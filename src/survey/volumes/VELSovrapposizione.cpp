@@ -13,10 +13,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <limits>
+#include <mutex>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 using Volumi::IPunti;
 
@@ -111,6 +117,12 @@ class IndiceTriangoli {
         Griglia.Cerca(t.X, t.Y, MargineForme, Trovati);
         std::erase_if(Trovati, [&](int i) { return i < da || i >= a; });
         return Trovati;
+    }
+    // The same into `trovati`, for several threads at once.
+    void CercaInParallelo(const TriangoloModello& t, int da, int a,
+                          std::vector<int>& trovati) const {
+        Griglia.CercaInParallelo(t.X, t.Y, MargineForme, trovati);
+        std::erase_if(trovati, [&](int i) { return i < da || i >= a; });
     }
 
   private:
@@ -218,6 +230,304 @@ class SagomeRecenti {
     std::vector<int> Di; // the triangle whose sides each entry holds
 };
 
+// A point joins a polygon's work list unless one already there lies within the merge
+// distance of it in X and in Y.
+void AggiungiDistinto(std::vector<IPunti>& w, double fusione, double x, double y, double z) {
+    for (const IPunti& p : w)
+        if (std::abs(p.X - x) < fusione && std::abs(p.Y - y) < fusione)
+            return;
+    w.push_back({QString(), x, y, z, 0, 0});
+}
+
+// The boxes of a triangle's sides, side k from vertex k to the next.
+std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
+    return {RiquadroSegmento(t.X[0], t.Y[0], t.X[1], t.Y[1]),
+            RiquadroSegmento(t.X[1], t.Y[1], t.X[2], t.Y[2]),
+            RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
+}
+
+// The polygons common to triangles of A and of B, each with its points in the order
+// around its centre, as the cut of a run of triangles of A leaves them for registration.
+struct PoligoniComuni {
+    struct Poligono {
+        int A, B;          // the two triangles' positions in their lists
+        int Inizio, Conta; // its points in Punti
+    };
+    std::vector<Poligono> Poligoni; // by triangle of A, then as its cut met them
+    std::vector<Vertice> Punti;
+};
+
+// The cut of triangles of A against the triangles of B that may meet them: everything of
+// the common pieces but their registration. What it reads is left as it is, save the
+// Maschera bits, which it only sets (those of B atomically, as another thread may set
+// others of the same triangle at once). One per thread: it keeps its work lists.
+class TaglioCoppie {
+  public:
+    TaglioCoppie(std::vector<TriangoloModello>& a, std::vector<TriangoloModello>& b,
+                 const IndiceTriangoli& indice, double fusione)
+        : A(a), B(b), Indice(indice), Fusione(fusione), SagomeB(b) {}
+
+    // The polygons of triangle i of A with the triangles of B at positions [da, a) that
+    // meet it, added to `uscita`.
+    void Triangolo(int i, int da, int a, PoligoniComuni& uscita) {
+        TriangoloModello& ta = A[size_t(i)];
+        const double yMin = MinimoY(ta), yMax = MassimoY(ta);
+        const SagomaTriangolo sa(ta);
+        const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
+        Indice.CercaInParallelo(ta, da, a, Candidati);
+        // At a million triangles a strip of B no longer fits the cache: the candidates'
+        // memory is asked for at once, not one miss after another.
+        for (int j : Candidati) {
+            __builtin_prefetch(&B[size_t(j)].X[2]);
+            __builtin_prefetch(&B[size_t(j)].Y[2]);
+        }
+        for (int j : Candidati) {
+            TriangoloModello& tb = B[size_t(j)];
+            if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
+                continue;
+            if (Coppia(ta, sa, ra, tb, SagomeB(j))) {
+                uscita.Poligoni.push_back({i, j, int(uscita.Punti.size()), int(W.size())});
+                for (const IPunti& p : W)
+                    uscita.Punti.push_back({p.X, p.Y, p.Z1});
+            }
+        }
+    }
+
+  private:
+    // The points of the polygon common to the two triangles into W, in order around its
+    // centre: false when they make none.
+    bool Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
+                const std::array<RiquadroSegmento, 3>& ra, TriangoloModello& tb,
+                const SagomaTriangolo& sb) {
+        const LatiTriangolo& la = sa.Lati;
+        const LatiTriangolo& lb = sb.Lati;
+        // The distances of each one's vertices from the other's sides, (side, vertex); most
+        // pairs that lie apart are told by the sides of A alone.
+        double daA[3][3], daB[3][3];
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 3; ++v)
+                daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
+        if (LatoSeparante(daA))
+            return false;
+        for (int k = 0; k < 3; ++k)
+            for (int v = 0; v < 3; ++v)
+                daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
+        if (LatoSeparante(daB))
+            return false;
+        W.clear();
+        const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
+        static constexpr int Fine[3] = {1, 2, 0};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) {
+                if (RiquadriSeparati(ra[size_t(i)], rb[size_t(j)]))
+                    continue;
+                const int i2 = Fine[i], j2 = Fine[j];
+                double xp = 0, yp = 0, xq = 0, yq = 0;
+                const int n = IncrocioSegmentiConRette(
+                    xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j], tb.Y[j], tb.X[j2],
+                    tb.Y[j2], yq, sa.Rette[size_t(i)], sb.Rette[size_t(j)]);
+                if (n >= 1)
+                    AggiungiDistinto(W, Fusione, xp, yp, 0);
+                if (n == 2)
+                    AggiungiDistinto(W, Fusione, xq, yq, 0);
+            }
+        for (int v = 0; v < 3; ++v) {
+            const double distanze[3] = {daB[0][v], daB[1][v], daB[2][v]};
+            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X, tb.Y, lb, distanze)) {
+                AggiungiDistinto(W, Fusione, ta.X[v], ta.Y[v], ta.Z[v]);
+                ta.Maschera |= 1 << v;
+            }
+        }
+        for (int v = 0; v < 3; ++v) {
+            const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
+            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
+                AggiungiDistinto(W, Fusione, tb.X[v], tb.Y[v], tb.Z[v]);
+                std::atomic_ref<qint32>(tb.Maschera).fetch_or(1 << v, std::memory_order_relaxed);
+            }
+        }
+        if (W.size() < 3)
+            return false;
+        OrdinaAttornoAlCentro(W);
+        return true;
+    }
+
+    std::vector<TriangoloModello>& A;
+    std::vector<TriangoloModello>& B;
+    const IndiceTriangoli& Indice;
+    const double Fusione;
+    SagomeRecenti SagomeB;
+    std::vector<int> Candidati;
+    std::vector<IPunti> W;
+};
+
+// The triangles of A at positions [primo, primo + conta) cut against B in blocks, by up to
+// a few threads besides the calling one, which waits for the blocks in order (Attendi) and
+// says when it has registered each (Registrato); it cuts a block itself when no thread has
+// taken it yet. The sweep that gives each triangle of A its run of B runs block after block
+// in the order they are taken, which is their order. Leaving the scope, on an error too,
+// stops the threads.
+class CantiereComune {
+  public:
+    CantiereComune(std::vector<TriangoloModello>& a, std::vector<TriangoloModello>& b,
+                   IndiceTriangoli& indice, double fusione, int primo, int conta)
+        : A(a), B(b), Indice(indice), Fusione(fusione), Inizio(primo), Conta(conta),
+          Proprio(a, b, indice, fusione) {
+        for (Posto& p : Posti)
+            p.Finestre.reserve(TriangoliPerBlocco);
+        const int operai =
+            std::min({int(std::thread::hardware_concurrency()) - 1, MassimoOperai, Blocchi() - 1});
+        Operai.reserve(size_t(std::max(operai, 0)));
+        // A thread the system does not give leaves its share to the others.
+        try {
+            for (int k = 0; k < operai; ++k)
+                Operai.emplace_back([this] { Lavora(); });
+        } catch (const std::system_error&) {
+        } catch (...) {
+            Ferma();
+            throw;
+        }
+    }
+    ~CantiereComune() { Ferma(); }
+
+    int Blocchi() const { return (Conta + TriangoliPerBlocco - 1) / TriangoliPerBlocco; }
+    // The first triangle of block b (one past the last one for b = Blocchi()).
+    int Primo(int b) const { return Inizio + std::min(b * TriangoliPerBlocco, Conta); }
+
+    // Block b, cut; an error met cutting it is thrown here.
+    const PoligoniComuni& Attendi(int b) {
+        Posto& p = Posti[size_t(b) % Posti.size()];
+        std::unique_lock<std::mutex> chiave(Guardia);
+        while (p.Fase != Stato::Fatto) {
+            if (ErroreOperaio)
+                std::rethrow_exception(ErroreOperaio);
+            if (Prossimo == b) {
+                Prendi(b);
+                chiave.unlock();
+                Taglia(b, Proprio);
+                chiave.lock();
+                p.Fase = Stato::Fatto;
+                break;
+            }
+            Segnale.wait(chiave);
+        }
+        if (p.Errore)
+            std::rethrow_exception(p.Errore);
+        return p.Poligoni;
+    }
+
+    void Registrato(int b) {
+        {
+            const std::lock_guard<std::mutex> chiave(Guardia);
+            Posti[size_t(b) % Posti.size()].Fase = Stato::Libero;
+            Registrati = b + 1;
+        }
+        Segnale.notify_all();
+    }
+
+  private:
+    // A block of about a millisecond's work.
+    static constexpr int TriangoliPerBlocco = 256;
+    // Two threads cutting keep pace with the registration; a third covers a busy machine.
+    static constexpr int MassimoOperai = 3;
+    enum class Stato { Libero, InCorso, Fatto };
+    struct Posto {
+        Stato Fase = Stato::Libero;
+        std::vector<std::array<int, 2>> Finestre; // each triangle's run of B, [da, a)
+        PoligoniComuni Poligoni;
+        std::exception_ptr Errore;
+    };
+
+    void Ferma() {
+        {
+            const std::lock_guard<std::mutex> chiave(Guardia);
+            Fermo = true;
+        }
+        Segnale.notify_all();
+        for (std::thread& t : Operai)
+            t.join();
+    }
+
+    // Block b taken, its triangles given their runs of B: under the guard, in block order.
+    void Prendi(int b) {
+        ++Prossimo;
+        Posto& p = Posti[size_t(b) % Posti.size()];
+        p.Fase = Stato::InCorso;
+        p.Errore = nullptr;
+        p.Poligoni.Poligoni.clear();
+        p.Poligoni.Punti.clear();
+        p.Finestre.clear();
+        for (int i = Primo(b); i < Primo(b + 1); ++i) {
+            const TriangoloModello& ta = A[size_t(i)];
+            // The sweep moves to the first triangle of B that reaches the triangle's West
+            // end; the walk would stop at the first one beginning East of it.
+            const int s = Indice.PrimoXCNonMinoreAvanzando(Spazzata, ta.X[0]);
+            if (s < 0) {
+                p.Finestre.push_back({0, 0});
+                continue;
+            }
+            Spazzata = s;
+            p.Finestre.push_back({Spazzata, Indice.PrimoXAMaggiore(Spazzata, ta.X[2])});
+        }
+    }
+
+    void Taglia(int b, TaglioCoppie& taglio) {
+        Posto& p = Posti[size_t(b) % Posti.size()];
+        try {
+            for (int i = Primo(b); i < Primo(b + 1); ++i) {
+                const std::array<int, 2>& f = p.Finestre[size_t(i - Primo(b))];
+                if (f[0] < f[1])
+                    taglio.Triangolo(i, f[0], f[1], p.Poligoni);
+            }
+        } catch (...) {
+            p.Errore = std::current_exception();
+        }
+    }
+
+    void Lavora() {
+        std::optional<TaglioCoppie> taglio;
+        try {
+            taglio.emplace(A, B, Indice, Fusione);
+        } catch (...) {
+            // Memory that runs out here is told by the calling thread, as anywhere else.
+            {
+                const std::lock_guard<std::mutex> chiave(Guardia);
+                ErroreOperaio = std::current_exception();
+            }
+            Segnale.notify_all();
+            return;
+        }
+        std::unique_lock<std::mutex> chiave(Guardia);
+        for (;;) {
+            Segnale.wait(chiave, [&] {
+                return Fermo || Prossimo >= Blocchi() || Prossimo < Registrati + int(Posti.size());
+            });
+            if (Fermo || Prossimo >= Blocchi())
+                return;
+            const int b = Prossimo;
+            Prendi(b);
+            chiave.unlock();
+            Taglia(b, *taglio);
+            chiave.lock();
+            Posti[size_t(b) % Posti.size()].Fase = Stato::Fatto;
+            Segnale.notify_all();
+        }
+    }
+
+    std::vector<TriangoloModello>& A;
+    std::vector<TriangoloModello>& B;
+    IndiceTriangoli& Indice;
+    const double Fusione;
+    const int Inizio, Conta;
+    TaglioCoppie Proprio;
+    std::array<Posto, 16> Posti;
+    std::mutex Guardia;
+    std::condition_variable Segnale;
+    int Prossimo = 0, Registrati = 0, Spazzata = 0;
+    bool Fermo = false;
+    std::exception_ptr ErroreOperaio;
+    std::vector<std::thread> Operai;
+};
+
 class Sovrapposizione {
   public:
     Sovrapposizione(ModelloSovrapposto a, ModelloSovrapposto b, PezziVolume& pezzi,
@@ -250,12 +560,7 @@ class Sovrapposizione {
 
   private:
     // --- work list ---
-    void Aggiungi(double x, double y, double z) {
-        for (const IPunti& p : W)
-            if (std::abs(p.X - x) < Fusione && std::abs(p.Y - y) < Fusione)
-                return;
-        W.push_back({QString(), x, y, z, 0, 0});
-    }
+    void Aggiungi(double x, double y, double z) { AggiungiDistinto(W, Fusione, x, y, z); }
 
     // A point of the pieces common to both models takes the name and both elevations of
     // the point already listed there, or enters the list with the elevations of the two
@@ -331,6 +636,11 @@ class Sovrapposizione {
     }
 
     // --- common pieces ---
+
+    // The triangles of A are cut against B in blocks by a few threads, while this one
+    // registers the blocks' polygons in the order of A: their pieces, points and names are
+    // those one thread alone would make, only sooner. A block is taken only while few are
+    // waiting to be registered, so that the polygons held at once stay a few megabytes.
     void PassoComune() {
         const int nA = int(A.size());
         double minimoB = std::numeric_limits<double>::infinity();
@@ -352,97 +662,28 @@ class Sovrapposizione {
             ++inizio;
         Avanzamento.Massimo(std::max(fine - 1, 1));
         IndiceTriangoli indice(B);
-        SagomeRecenti sagomeB(B);
-        int spazzata = 0;
-        for (int i = inizio; i < nA && i <= fine; ++i) {
-            TriangoloModello& ta = A[size_t(i)];
-            // The sweep moves to the first triangle of B that reaches the triangle's West
-            // end; the walk would stop at the first one beginning East of it.
-            const int s = indice.PrimoXCNonMinoreAvanzando(spazzata, ta.X[0]);
-            if (s >= 0) {
-                spazzata = s;
-                const int dopo = indice.PrimoXAMaggiore(spazzata, ta.X[2]);
-                const double yMin = MinimoY(ta), yMax = MassimoY(ta);
-                const SagomaTriangolo sa(ta);
-                const std::array<RiquadroSegmento, 3> ra = Riquadri(ta);
-                const std::vector<int>& candidati = indice.Cerca(ta, spazzata, dopo);
-                // At a million triangles a strip of B no longer fits the cache: the
-                // candidates' memory is asked for at once, not one miss after another.
-                for (int j : candidati) {
-                    __builtin_prefetch(&B[size_t(j)].X[2]);
-                    __builtin_prefetch(&B[size_t(j)].Y[2]);
-                }
-                for (int j : candidati) {
-                    TriangoloModello& tb = B[size_t(j)];
-                    if (tb.X[2] < ta.X[0] || MinimoY(tb) > yMax || MassimoY(tb) < yMin)
-                        continue;
-                    Coppia(ta, sa, ra, tb, sagomeB(j));
-                }
+        CantiereComune cantiere(A, B, indice, Fusione, inizio, std::max(fine + 1 - inizio, 0));
+        for (int b = 0; b < cantiere.Blocchi(); ++b) {
+            const PoligoniComuni& blocco = cantiere.Attendi(b);
+            size_t p = 0;
+            for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1); ++i) {
+                for (; p < blocco.Poligoni.size() && blocco.Poligoni[p].A == i; ++p)
+                    Registra(blocco, blocco.Poligoni[p]);
+                Avanzamento.Posizione(i + 1);
             }
-            Avanzamento.Posizione(i + 1);
+            cantiere.Registrato(b);
         }
     }
 
-    // The boxes of the sides, side k from vertex k to the next.
-    static std::array<RiquadroSegmento, 3> Riquadri(const TriangoloModello& t) {
-        return {RiquadroSegmento(t.X[0], t.Y[0], t.X[1], t.Y[1]),
-                RiquadroSegmento(t.X[1], t.Y[1], t.X[2], t.Y[2]),
-                RiquadroSegmento(t.X[2], t.Y[2], t.X[0], t.Y[0])};
-    }
-
-    void Coppia(TriangoloModello& ta, const SagomaTriangolo& sa,
-                const std::array<RiquadroSegmento, 3>& ra, TriangoloModello& tb,
-                const SagomaTriangolo& sb) {
-        const LatiTriangolo& la = sa.Lati;
-        const LatiTriangolo& lb = sb.Lati;
-        // The distances of each one's vertices from the other's sides, (side, vertex); most
-        // pairs that lie apart are told by the sides of A alone.
-        double daA[3][3], daB[3][3];
-        for (int k = 0; k < 3; ++k)
-            for (int v = 0; v < 3; ++v)
-                daA[k][v] = la.Distanza(ta.X, ta.Y, k, tb.X[v], tb.Y[v]);
-        if (LatoSeparante(daA))
-            return;
-        for (int k = 0; k < 3; ++k)
-            for (int v = 0; v < 3; ++v)
-                daB[k][v] = lb.Distanza(tb.X, tb.Y, k, ta.X[v], ta.Y[v]);
-        if (LatoSeparante(daB))
-            return;
-        W.clear();
-        const std::array<RiquadroSegmento, 3> rb = Riquadri(tb);
-        static constexpr int Fine[3] = {1, 2, 0};
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j) {
-                if (RiquadriSeparati(ra[size_t(i)], rb[size_t(j)]))
-                    continue;
-                const int i2 = Fine[i], j2 = Fine[j];
-                double xp = 0, yp = 0, xq = 0, yq = 0;
-                const int n = IncrocioSegmentiConRette(
-                    xp, yp, xq, ta.X[i], ta.Y[i], ta.X[i2], ta.Y[i2], tb.X[j], tb.Y[j], tb.X[j2],
-                    tb.Y[j2], yq, sa.Rette[size_t(i)], sb.Rette[size_t(j)]);
-                if (n >= 1)
-                    Aggiungi(xp, yp, 0);
-                if (n == 2)
-                    Aggiungi(xq, yq, 0);
-            }
-        for (int v = 0; v < 3; ++v) {
-            const double distanze[3] = {daB[0][v], daB[1][v], daB[2][v]};
-            if (PuntoInTriangolo(ta.X[v], ta.Y[v], tb.X, tb.Y, lb, distanze)) {
-                Aggiungi(ta.X[v], ta.Y[v], ta.Z[v]);
-                ta.Maschera |= 1 << v;
-            }
+    // The pieces of a polygon common to a triangle of each model.
+    void Registra(const PoligoniComuni& blocco, const PoligoniComuni::Poligono& poligono) {
+        W.resize(size_t(poligono.Conta));
+        for (int k = 0; k < poligono.Conta; ++k) {
+            const Vertice& v = blocco.Punti[size_t(poligono.Inizio + k)];
+            W[size_t(k)] = {QString(), v.X, v.Y, v.Z, 0, 0};
         }
-        for (int v = 0; v < 3; ++v) {
-            const double distanze[3] = {daA[0][v], daA[1][v], daA[2][v]};
-            if (PuntoInTriangolo(tb.X[v], tb.Y[v], ta.X, ta.Y, la, distanze)) {
-                Aggiungi(tb.X[v], tb.Y[v], tb.Z[v]);
-                tb.Maschera |= 1 << v;
-            }
-        }
-        if (W.size() < 3)
-            return;
-        OrdinaAttornoAlCentro(W);
-        RegistraComune(PianiA[size_t(ta.Origine)], PianiB[size_t(tb.Origine)]);
+        const TriangoloModello& ta = A[size_t(poligono.A)];
+        RegistraComune(PianiA[size_t(ta.Origine)], PianiB[size_t(B[size_t(poligono.B)].Origine)]);
         Falda = FaldeA[size_t(ta.Origine)];
         Ventaglio();
     }

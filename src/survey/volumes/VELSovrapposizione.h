@@ -7,6 +7,9 @@
 // The walks of the lists (the other model's triangles that may meet a triangle, the points
 // already listed) run on indexes that give the same triangles in the same order and the
 // same first point, so the pieces and their names come out as the plain walks make them.
+// The cut of the common pieces runs on a few threads where the machine has them, while the
+// calling thread registers their polygons in the order of A: the store is the same, bit for
+// bit, as one thread alone fills it. The gauge and the polls of Esc stay on the calling thread.
 #include "survey/volumes/VELFunzioni.h"
 
 #include <vector>
