@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,6 +89,12 @@ QComboBox* ElencoNominato(QWidget* genitore, const char* nome) {
     auto* elenco = new QComboBox(genitore);
     elenco->setObjectName(QString::fromLatin1(nome));
     return elenco;
+}
+
+void RiempiElenco(QComboBox* elenco, const QStringList& voci, int scelta) {
+    elenco->clear();
+    elenco->addItems(voci);
+    elenco->setCurrentIndex(voci.isEmpty() ? -1 : std::clamp(scelta, 0, int(voci.size()) - 1));
 }
 
 GruppoModificaQuote CostruisciGruppoModificaQuote(QWidget* genitore, QObject* filtro,

@@ -3,6 +3,8 @@
 // as they lose the focus, radio groups and named boxes, and the two groups of an elevation
 // change ("Fattore moltiplicativo", "Quota da sommare alla base", each with its "Applica a:"
 // range) with the reading of what they say.
+#include <QStringList>
+
 #include <initializer_list>
 
 class QBoxLayout;
@@ -29,6 +31,8 @@ QGroupBox* SceltaRadio(QWidget* genitore, const char* nome, const char* titolo,
                        std::initializer_list<const char*> voci, QButtonGroup*& gruppo);
 QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo);
 QComboBox* ElencoNominato(QWidget* genitore, const char* nome);
+// The list holds `voci`, the item `scelta` (brought within them) chosen; none when empty.
+void RiempiElenco(QComboBox* elenco, const QStringList& voci, int scelta);
 
 // One group of an elevation change: the check box, its value and its range.
 struct GruppoModificaQuote {
