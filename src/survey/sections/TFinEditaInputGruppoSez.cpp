@@ -65,10 +65,6 @@ void AvvisoFinestraGruppo(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
-QLabel* EtichettaGruppo(QWidget* genitore, const char* testo) {
-    return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
-}
-
 QHBoxLayout* RigaPannello(QWidget* pannello) {
     auto* riga = new QHBoxLayout(pannello);
     riga->setContentsMargins(0, 0, 0, 0);
@@ -240,25 +236,11 @@ void TFinEditaInputGruppoSez::CostruisciPannelloCancellaPunti() {
 void TFinEditaInputGruppoSez::CostruisciPannelloAmplModQuote() {
     QWidget* p = PannelloAmplModQuote;
     QHBoxLayout* riga = RigaPannello(p);
-    AmplModQualiStrati =
-        SceltaRadio(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
-                    {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
-    AmplModElencoStrati = ElencoNominato(AmplModQualiStrati, "AmplModElencoStrati");
-    AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
-    riga->addWidget(AmplModQualiStrati);
-    connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
-            [this](int id) { AmplModElencoStrati->setEnabled(id == 1); });
-
-    CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
-    CopiaStrati->setObjectName("CopiaStrati");
-    ElencoStratiDA = ElencoNominato(CopiaStrati, "ElencoStratiDA");
-    ElencoStratiA = ElencoNominato(CopiaStrati, "ElencoStratiA");
-    auto* copia = new QGridLayout(CopiaStrati);
-    copia->addWidget(EtichettaGruppo(CopiaStrati, "DA:"), 0, 0);
-    copia->addWidget(ElencoStratiDA, 0, 1);
-    copia->addWidget(EtichettaGruppo(CopiaStrati, "A:"), 1, 0);
-    copia->addWidget(ElencoStratiA, 1, 1);
-    riga->addWidget(CopiaStrati);
+    const ModelliModificaQuote modelli = CostruisciModelliModificaQuote(p, riga, "ElencoStratiDA");
+    std::tie(AmplModQualiStrati, GruppoAmplModQualiStrati, AmplModElencoStrati, CopiaStrati,
+             ElencoStratiDA, ElencoStratiA) =
+        std::tuple(modelli.QualiStrati, modelli.GruppoQualiStrati, modelli.ElencoStrati,
+                   modelli.Copia, modelli.Da, modelli.A);
 
     Fattore = CostruisciGruppoModificaQuote(p, this, riga, true);
     Addendo = CostruisciGruppoModificaQuote(p, this, riga, false);

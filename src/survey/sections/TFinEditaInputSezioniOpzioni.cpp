@@ -101,25 +101,11 @@ void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
     auto* riga = new QHBoxLayout(p);
     riga->setContentsMargins(0, 0, 0, 0);
 
-    AmplModQualiStrati =
-        SceltaRadio(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
-                    {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
-    AmplModElencoStrati = ElencoNominato(AmplModQualiStrati, "AmplModElencoStrati");
-    AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
-    riga->addWidget(AmplModQualiStrati);
-    connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
-            [this](int id) { AmplModElencoStrati->setEnabled(id == 1); });
-
-    CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
-    CopiaStrati->setObjectName("CopiaStrati");
-    ElencoStratiDa = ElencoNominato(CopiaStrati, "ElencoStratiDa");
-    ElencoStratiA = ElencoNominato(CopiaStrati, "ElencoStratiA");
-    auto* copia = new QGridLayout(CopiaStrati);
-    copia->addWidget(Etichetta(CopiaStrati, "DA:"), 0, 0);
-    copia->addWidget(ElencoStratiDa, 0, 1);
-    copia->addWidget(Etichetta(CopiaStrati, "A:"), 1, 0);
-    copia->addWidget(ElencoStratiA, 1, 1);
-    riga->addWidget(CopiaStrati);
+    const ModelliModificaQuote modelli = CostruisciModelliModificaQuote(p, riga, "ElencoStratiDa");
+    std::tie(AmplModQualiStrati, GruppoAmplModQualiStrati, AmplModElencoStrati, CopiaStrati,
+             ElencoStratiDa, ElencoStratiA) =
+        std::tuple(modelli.QualiStrati, modelli.GruppoQualiStrati, modelli.ElencoStrati,
+                   modelli.Copia, modelli.Da, modelli.A);
 
     const GruppoModificaQuote fattore = CostruisciGruppoModificaQuote(p, this, riga, true);
     const GruppoModificaQuote quota = CostruisciGruppoModificaQuote(p, this, riga, false);
