@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -206,22 +207,37 @@ bool ArchivioComeLaRicercaPiana(const QString& cartella, const QString& lavoro, 
     return true;
 }
 
+// A jobs folder of its own below the group's, holding a copy of job "GE"'s tables and
+// sections and the new job `nuovo`, made the jobs folder: what a user's folder holds when
+// the export begins, however many runs went before.
+QString CartellaEsportazione(const CartellaLavoriBench& lavoro, const QString& nuovo) {
+    const QString cartella = lavoro.Lavori + nuovo + "/";
+    QDir().mkpath(cartella);
+    for (const QString& file : FileTabelleLavoro("GE", lavoro.Lavori))
+        QFile::copy(file, cartella + QFileInfo(file).fileName());
+    GlobaliLavoro.CartellaLavori = cartella;
+    QString percorso = cartella + nuovo + ".vew";
+    CreaLavoro(nullptr, percorso);
+    return percorso;
+}
+
 void GruppoEsporta(benchmark::State& stato) {
     const int sezioni = int(stato.range(0));
     CartellaLavoriBench& lavoro = LavoroGruppo(sezioni, 100);
-    // A new job each run, none removed while the runs go on: a folder just emptied of the
-    // files about to be made again slows their creation down in the file system, not here.
     static int lavori = 0;
-    QString nuovo;
+    QString nuovo, cartella;
     for (auto _ : stato) {
         stato.PauseTiming();
         nuovo = "EXP" + QString::number(++lavori);
-        QString percorso = lavoro.Lavori + nuovo + ".vew";
-        CreaLavoro(nullptr, percorso);
+        const QString percorso = CartellaEsportazione(lavoro, nuovo);
+        cartella = GlobaliLavoro.CartellaLavori;
         stato.ResumeTiming();
         EsportaGruppoSezNuovoLavoro(percorso, NotaNomeSezione);
+        stato.PauseTiming();
+        lavoro.Attiva();
+        stato.ResumeTiming();
     }
-    if (!ArchivioComeLaRicercaPiana(lavoro.Lavori, nuovo, sezioni))
+    if (!ArchivioComeLaRicercaPiana(cartella, nuovo, sezioni))
         stato.SkipWithError("l'archivio esportato non è quello della ricerca piana");
     stato.counters["sezioni"] = sezioni;
 }

@@ -14,6 +14,7 @@
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELGrigliaPiana.h"
+#include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <QFileInfo>
@@ -661,10 +662,15 @@ QString NomeSezioneRegistro(const QString& sezione) {
 
 void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome,
                             const Tabella* registro) {
+    nome = NomiSezioniLibere(cartella, nomeLavoro, registro).Prossimo();
+}
+
+NomiSezioniLibere::NomiSezioniLibere(const QString& cartella, const QString& nomeLavoro,
+                                     const Tabella* registro)
+    : Lavoro(nomeLavoro) {
     const QString lavori = AggiungiBarraFinalePercorso(cartella);
     // A register row whose file is gone still names its section: a creator registering
     // the same name again would make two rows of one section.
-    QSet<QString> registrate;
     Tabella proprio;
     if (!registro && EsisteFile(lavori + nomeLavoro + ".veg") &&
         proprio.Apri(lavori + nomeLavoro + ".veg"))
@@ -672,21 +678,27 @@ void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, 
     if (registro)
         for (int r = 0; r < registro->ContaRecord(); ++r)
             if (!registro->Cancellato(r))
-                registrate.insert(NomeSezioneRegistro(registro->LeggiTesto(r, "SEZIONE")));
+                Prese.insert(NomeSezioneRegistro(registro->LeggiTesto(r, "SEZIONE")));
     proprio.Chiudi();
-    for (int n = 1; n <= 999; ++n) {
-        const QString candidato = nomeLavoro + "_" + QString::number(n).rightJustified(3, '0');
-        if (!registrate.contains(candidato.toUpper()) && !EsisteFile(lavori + candidato + ".vez")) {
-            nome = candidato;
-            return;
+    for (const QString& file : FileTabelleLavoro(nomeLavoro, lavori))
+        if (EstensioneFile(file) == "VEZ")
+            Prese.insert(QFileInfo(file).completeBaseName().toUpper());
+}
+
+QString NomiSezioniLibere::Prossimo() {
+    while (Ultimo < 999) {
+        const QString candidato = Lavoro + "_" + QString::number(++Ultimo).rightJustified(3, '0');
+        if (!Prese.contains(candidato.toUpper())) {
+            Prese.insert(candidato.toUpper());
+            return candidato;
         }
     }
-    nome.clear();
     MostraMessaggioAvviso(TraduciFormato("Attenzione: il lavoro %s ha già tutte le sezioni da "
                                          "%s_001 a %s_999.\nNon è possibile creare una nuova "
                                          "sezione.",
-                                         {nomeLavoro, nomeLavoro, nomeLavoro}),
+                                         {Lavoro, Lavoro, Lavoro}),
                           0);
+    return QString();
 }
 
 int ControllaCoordinateLocAss(const Tabella* punti, const QString& percorso) {

@@ -11,6 +11,7 @@
 // deleted are never found. An elevation that cannot be found is 999999.999
 // (QuotaSconosciuta). Operations given a job name open the job's points table <job>.vew of
 // the jobs folder themselves (a missing file is reported by ApriTabella) and close it.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -122,6 +123,21 @@ QString NomeSezioneRegistro(const QString& sezione);
 // the register open gives it as `registro`: its live rows, written or not, are those read.
 void CercaNomeSezioneLibero(const QString& cartella, const QString& nomeLavoro, QString& nome,
                             const Tabella* registro = nullptr);
+// The same for a creator of many sections: the folder and the register are read once, and
+// each name given is taken from then on, so that every name costs a look-up, not a read of
+// the folder. Valid while only its owner adds sections to the job.
+class NomiSezioniLibere {
+  public:
+    NomiSezioniLibere(const QString& cartella, const QString& nomeLavoro,
+                      const Tabella* registro = nullptr);
+    // The next free name; empty, the user told, when all 999 are taken.
+    QString Prossimo();
+
+  private:
+    QString Lavoro;
+    QSet<QString> Prese; // upper case, without extension
+    int Ultimo = 0;
+};
 
 // Which coordinate sets the points table holds: 0 neither, -1 local (some EST_LOC not 0),
 // -2 absolute (some EST_ASS not 0), -3 both; 1 when the table cannot be read or lacks

@@ -13,9 +13,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -90,6 +92,12 @@ QComboBox* ElencoNominato(QWidget* genitore, const char* nome) {
     return elenco;
 }
 
+void RiempiElenco(QComboBox* elenco, const QStringList& voci, int scelta) {
+    elenco->clear();
+    elenco->addItems(voci);
+    elenco->setCurrentIndex(voci.isEmpty() ? -1 : std::clamp(scelta, 0, int(voci.size()) - 1));
+}
+
 GruppoModificaQuote CostruisciGruppoModificaQuote(QWidget* genitore, QObject* filtro,
                                                   QBoxLayout* riga, bool fattore) {
     auto* riquadro = new QGroupBox(genitore);
@@ -122,6 +130,31 @@ GruppoModificaQuote CostruisciGruppoModificaQuote(QWidget* genitore, QObject* fi
                      [g] { AbilitaGruppoModifica(g); });
     AbilitaGruppoModifica(g);
     return g;
+}
+
+ModelliModificaQuote CostruisciModelliModificaQuote(QWidget* genitore, QBoxLayout* riga,
+                                                    const char* nomeDa) {
+    ModelliModificaQuote m;
+    m.QualiStrati =
+        SceltaRadio(genitore, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
+                    {"Tutti gli strati/modelli", "Uno strato/modello"}, m.GruppoQualiStrati);
+    m.ElencoStrati = ElencoNominato(m.QualiStrati, "AmplModElencoStrati");
+    m.QualiStrati->layout()->addWidget(m.ElencoStrati);
+    riga->addWidget(m.QualiStrati);
+    QObject::connect(m.GruppoQualiStrati, &QButtonGroup::idClicked, m.QualiStrati,
+                     [elenco = m.ElencoStrati](int id) { elenco->setEnabled(id == 1); });
+
+    m.Copia = new QGroupBox(Traduci("Copia Strato/Modello"), genitore);
+    m.Copia->setObjectName("CopiaStrati");
+    m.Da = ElencoNominato(m.Copia, nomeDa);
+    m.A = ElencoNominato(m.Copia, "ElencoStratiA");
+    auto* copia = new QGridLayout(m.Copia);
+    copia->addWidget(new QLabel(Traduci("DA:"), m.Copia), 0, 0);
+    copia->addWidget(m.Da, 0, 1);
+    copia->addWidget(new QLabel(Traduci("A:"), m.Copia), 1, 0);
+    copia->addWidget(m.A, 1, 1);
+    riga->addWidget(m.Copia);
+    return m;
 }
 
 bool LeggiModificaQuote(const GruppoModificaQuote& fattore, const GruppoModificaQuote& quota,

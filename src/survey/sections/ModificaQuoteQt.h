@@ -3,6 +3,8 @@
 // as they lose the focus, radio groups and named boxes, and the two groups of an elevation
 // change ("Fattore moltiplicativo", "Quota da sommare alla base", each with its "Applica a:"
 // range) with the reading of what they say.
+#include <QStringList>
+
 #include <initializer_list>
 
 class QBoxLayout;
@@ -29,6 +31,8 @@ QGroupBox* SceltaRadio(QWidget* genitore, const char* nome, const char* titolo,
                        std::initializer_list<const char*> voci, QButtonGroup*& gruppo);
 QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo);
 QComboBox* ElencoNominato(QWidget* genitore, const char* nome);
+// The list holds `voci`, the item `scelta` (brought within them) chosen; none when empty.
+void RiempiElenco(QComboBox* elenco, const QStringList& voci, int scelta);
 
 // One group of an elevation change: the check box, its value and its range.
 struct GruppoModificaQuote {
@@ -43,6 +47,19 @@ struct GruppoModificaQuote {
 // `riga`: the check enables the value and the "Applica a:" choice, its second item the range.
 GruppoModificaQuote CostruisciGruppoModificaQuote(QWidget* genitore, QObject* filtro,
                                                   QBoxLayout* riga, bool fattore);
+// The choices of the elevation panel beside the change itself, added to `riga`: which models
+// "Applica" changes ("AmplModQualiStrati" "Amplifica-Modifica-Azzera:", every one or the one
+// of "AmplModElencoStrati", enabled on that choice) and the pair "Copia" copies
+// ("CopiaStrati" "Copia Strato/Modello": "DA:" the list named `nomeDa`, "A:" "ElencoStratiA").
+struct ModelliModificaQuote {
+    QGroupBox* QualiStrati = nullptr;
+    QButtonGroup* GruppoQualiStrati = nullptr;
+    QComboBox* ElencoStrati = nullptr;
+    QGroupBox* Copia = nullptr;
+    QComboBox *Da = nullptr, *A = nullptr;
+};
+ModelliModificaQuote CostruisciModelliModificaQuote(QWidget* genitore, QBoxLayout* riga,
+                                                    const char* nomeDa);
 // The change the two groups say: refused, after its message, with neither on or a wrong
 // number; a factor 0 asks first ("Continuare?", No refuses).
 bool LeggiModificaQuote(const GruppoModificaQuote& fattore, const GruppoModificaQuote& quota,

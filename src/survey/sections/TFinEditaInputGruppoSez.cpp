@@ -17,6 +17,7 @@
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/TFinImpostaEditaInputPunti.h"
+#include "survey/sections/CriteriCancellaPuntiQt.h"
 #include "survey/sections/ModificaQuoteQt.h"
 #include "survey/sections/VELEditaInputSezioni.h"
 
@@ -62,10 +63,6 @@ const char* const TitoliGruppo[] = {"Edita - Input manuale",
 
 void AvvisoFinestraGruppo(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
-}
-
-QLabel* EtichettaGruppo(QWidget* genitore, const char* testo) {
-    return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
 }
 
 QHBoxLayout* RigaPannello(QWidget* pannello) {
@@ -227,84 +224,23 @@ void TFinEditaInputGruppoSez::CostruisciPannelloRovesciaTaglia() {
 void TFinEditaInputGruppoSez::CostruisciPannelloCancellaPunti() {
     QWidget* p = PannelloCancellaPunti;
     QHBoxLayout* riga = RigaPannello(p);
-    CancCheckNord = CasellaNominata(p, "CancCheckNord", "Coordinata Nord");
-    CancCheckEst = CasellaNominata(p, "CancCheckEst", "Coordinata Est");
-    CancCheckQuota = CasellaNominata(p, "CancCheckQuota", "Coordinata Quota");
-    CancNordMin = Numero(p, "CancNordMin", "0", "Attenzione: il Nord minore non è corretto");
-    CancNordMax = Numero(p, "CancNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
-    CancEstMin = Numero(p, "CancEstMin", "0", "Attenzione: l'Est minore non è corretto");
-    CancEstMax = Numero(p, "CancEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
-    CancQuotaMin = Numero(p, "CancQuotaMin", "0", "Attenzione: la Quota minore non è corretta");
-    CancQuotaMax = Numero(p, "CancQuotaMax", "0", "Attenzione: la Quota maggiore non è corretta");
-    auto* criteri = new QGridLayout;
-    const std::tuple<QCheckBox*, const char*, QLineEdit*, const char*, QLineEdit*> righe[] = {
-        {CancCheckNord, "Nord minore:", CancNordMin, "Nord maggiore:", CancNordMax},
-        {CancCheckEst, "Est minore:", CancEstMin, "Est maggiore:", CancEstMax},
-        {CancCheckQuota, "Quota minore:", CancQuotaMin, "Quota maggiore:", CancQuotaMax}};
-    for (int i = 0; i < 3; ++i) {
-        const auto& [casella, testoMinimo, minimo, testoMassimo, massimo] = righe[i];
-        criteri->addWidget(casella, i, 0);
-        criteri->addWidget(EtichettaGruppo(p, testoMinimo), i, 1);
-        criteri->addWidget(minimo, i, 2);
-        criteri->addWidget(EtichettaGruppo(p, testoMassimo), i, 3);
-        criteri->addWidget(massimo, i, 4);
-        connect(casella, &QCheckBox::toggled, this, &TFinEditaInputGruppoSez::AbilitaCancellaPunti);
-    }
-    riga->addLayout(criteri);
-    CancConfrontaQuota = SceltaRadio(
-        p, "CancConfrontaQuota", "Confronta:", {"Tutti gli strati/modelli", "Uno strato/modello"},
-        GruppoCancConfrontaQuota);
-    CancElencoQuote = ElencoNominato(p, "CancElencoQuote");
-    auto* quote = new QVBoxLayout;
-    quote->addWidget(CancConfrontaQuota);
-    quote->addWidget(CancElencoQuote);
-    riga->addLayout(quote);
+    CancCriteri = new CriteriCancellaPuntiQt(p, this);
+    riga->addWidget(CancCriteri);
     riga->addStretch();
     CancellaPuntiButton = PulsanteLavori(p, "CancellaPuntiButton", "Cancella");
     riga->addWidget(CancellaPuntiButton);
-    connect(GruppoCancConfrontaQuota, &QButtonGroup::idClicked, this,
-            &TFinEditaInputGruppoSez::AbilitaCancellaPunti);
     connect(CancellaPuntiButton, &QPushButton::clicked, this,
             &TFinEditaInputGruppoSez::CancellaPuntiButtonClick);
-    AbilitaCancellaPunti();
-}
-
-void TFinEditaInputGruppoSez::AbilitaCancellaPunti() {
-    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*> righe[] = {
-        {CancCheckNord, CancNordMin, CancNordMax},
-        {CancCheckEst, CancEstMin, CancEstMax},
-        {CancCheckQuota, CancQuotaMin, CancQuotaMax}};
-    for (const auto& [casella, minimo, massimo] : righe) {
-        minimo->setEnabled(casella->isChecked());
-        massimo->setEnabled(casella->isChecked());
-    }
-    CancConfrontaQuota->setEnabled(CancCheckQuota->isChecked());
-    CancElencoQuote->setEnabled(CancCheckQuota->isChecked() &&
-                                GruppoCancConfrontaQuota->checkedId() == 1);
 }
 
 void TFinEditaInputGruppoSez::CostruisciPannelloAmplModQuote() {
     QWidget* p = PannelloAmplModQuote;
     QHBoxLayout* riga = RigaPannello(p);
-    AmplModQualiStrati =
-        SceltaRadio(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
-                    {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
-    AmplModElencoStrati = ElencoNominato(AmplModQualiStrati, "AmplModElencoStrati");
-    AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
-    riga->addWidget(AmplModQualiStrati);
-    connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
-            [this](int id) { AmplModElencoStrati->setEnabled(id == 1); });
-
-    CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
-    CopiaStrati->setObjectName("CopiaStrati");
-    ElencoStratiDA = ElencoNominato(CopiaStrati, "ElencoStratiDA");
-    ElencoStratiA = ElencoNominato(CopiaStrati, "ElencoStratiA");
-    auto* copia = new QGridLayout(CopiaStrati);
-    copia->addWidget(EtichettaGruppo(CopiaStrati, "DA:"), 0, 0);
-    copia->addWidget(ElencoStratiDA, 0, 1);
-    copia->addWidget(EtichettaGruppo(CopiaStrati, "A:"), 1, 0);
-    copia->addWidget(ElencoStratiA, 1, 1);
-    riga->addWidget(CopiaStrati);
+    const ModelliModificaQuote modelli = CostruisciModelliModificaQuote(p, riga, "ElencoStratiDA");
+    std::tie(AmplModQualiStrati, GruppoAmplModQualiStrati, AmplModElencoStrati, CopiaStrati,
+             ElencoStratiDA, ElencoStratiA) =
+        std::tuple(modelli.QualiStrati, modelli.GruppoQualiStrati, modelli.ElencoStrati,
+                   modelli.Copia, modelli.Da, modelli.A);
 
     Fattore = CostruisciGruppoModificaQuote(p, this, riga, true);
     Addendo = CostruisciGruppoModificaQuote(p, this, riga, false);
@@ -545,23 +481,18 @@ void TFinEditaInputGruppoSez::MostraSoloPannello(QWidget* pannello) {
 }
 
 void TFinEditaInputGruppoSez::RiempiElenchiModelli() {
-    const auto riempi = [](QComboBox* elenco, const QStringList& voci, int scelta) {
-        elenco->clear();
-        elenco->addItems(voci);
-        elenco->setCurrentIndex(voci.isEmpty() ? -1 : std::clamp(scelta, 0, int(voci.size()) - 1));
-    };
-    riempi(CancElencoQuote, Modelli, 0);
-    riempi(AmplModElencoStrati, Modelli, 0);
-    riempi(RicercaElenco, Modelli, 0);
-    riempi(ElencoStratiDA, Modelli, 0);
+    RiempiElenco(CancCriteri->ElencoQuote, Modelli, 0);
+    RiempiElenco(AmplModElencoStrati, Modelli, 0);
+    RiempiElenco(RicercaElenco, Modelli, 0);
+    RiempiElenco(ElencoStratiDA, Modelli, 0);
     const QStringList conNuovo = QStringList{VoceNuovoModello()} + Modelli;
-    riempi(ElencoStratiA, conNuovo, conNuovo.size() > 1 ? 1 : 0);
+    RiempiElenco(ElencoStratiA, conNuovo, conNuovo.size() > 1 ? 1 : 0);
     const QStringList nuovoInFondo = Modelli + QStringList{VoceNuovoModello()};
-    riempi(ImportaElencoQAtt, nuovoInFondo, nuovoInFondo.size() > 1 ? 1 : 0);
-    riempi(ImportaElencoQProg, nuovoInFondo, nuovoInFondo.size() > 1 ? 1 : 0);
+    RiempiElenco(ImportaElencoQAtt, nuovoInFondo, nuovoInFondo.size() > 1 ? 1 : 0);
+    RiempiElenco(ImportaElencoQProg, nuovoInFondo, nuovoInFondo.size() > 1 ? 1 : 0);
     AmplModElencoStrati->setEnabled(GruppoAmplModQualiStrati->checkedId() == 1);
     RicercaElenco->setEnabled(GruppoRicercaTipo->checkedId() == 1);
-    AbilitaCancellaPunti();
+    CancCriteri->Abilita();
 }
 
 void TFinEditaInputGruppoSez::ImpostaColoreGriglia() {
@@ -851,36 +782,13 @@ void TFinEditaInputGruppoSez::CancellaPuntiButtonClick() {
         return GrigliaGruppo->setFocus();
     if (!Pronta())
         return;
-    if (!CancCheckNord->isChecked() && !CancCheckEst->isChecked() && !CancCheckQuota->isChecked()) {
-        AvvisoFinestraGruppo(Traduci("ATTENZIONE: E' necessario specificare almeno un criterio "
-                                     "per il confronto (\"Coordinata Nord\", \"Coordinata Est\" "
-                                     "o \"Coordinata Quota\")"));
+    CriteriCancellazione letti;
+    int modello = -1;
+    if (!CancCriteri->Leggi(InVerifica, letti, modello))
         return;
-    }
-    const bool unoStrato = GruppoCancConfrontaQuota->checkedId() == 1;
-    if (CancCheckQuota->isChecked() && unoStrato && CancElencoQuote->currentIndex() < 0) {
-        AvvisoFinestraGruppo(Traduci("ATTENZIONE: E' necessario specificare uno strato/modello "
-                                     "per il confronto"));
-        return;
-    }
-    CriteriGruppo criteri;
-    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*, std::optional<IntervalloValori>*> righe[] =
-        {{CancCheckNord, CancNordMin, CancNordMax, &criteri.Nord},
-         {CancCheckEst, CancEstMin, CancEstMax, &criteri.Est},
-         {CancCheckQuota, CancQuotaMin, CancQuotaMax, &criteri.Quota}};
-    for (const auto& [casella, minimo, massimo, intervallo] : righe) {
-        if (!casella->isChecked())
-            continue;
-        IntervalloValori valori{false};
-        if (!LeggiNumero(minimo, valori.Min) || !LeggiNumero(massimo, valori.Max))
-            return;
-        *intervallo = valori;
-    }
-    if (MostraMessaggioDomanda(Traduci("Procedere con la cancellazione dei punti?"), MB_YESNO) !=
-        IDYES)
-        return;
-    if (CancCheckQuota->isChecked() && unoStrato)
-        criteri.Modello = CancElencoQuote->currentText();
+    CriteriGruppo criteri{letti.Est, letti.Nord, letti.Quota, QString()};
+    if (modello >= 0)
+        criteri.Modello = CancCriteri->ElencoQuote->itemText(modello);
     PrimaOperazione();
     CancellaPuntiGruppoSez(ApolloGruppo, criteri, GlobaliLavoro.NomeLavoro);
     DopoOperazione();

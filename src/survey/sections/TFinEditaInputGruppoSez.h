@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <memory>
 
+class CriteriCancellaPuntiQt;
 class ModelloTabella;
 class QButtonGroup;
 class QCheckBox;
@@ -99,11 +100,7 @@ class TFinEditaInputGruppoSez : public QDialog {
     QPushButton* TagliaButton;
 
     QWidget* PannelloCancellaPunti;
-    QCheckBox *CancCheckNord, *CancCheckEst, *CancCheckQuota;
-    QLineEdit *CancNordMin, *CancNordMax, *CancEstMin, *CancEstMax, *CancQuotaMin, *CancQuotaMax;
-    QGroupBox* CancConfrontaQuota;
-    QButtonGroup* GruppoCancConfrontaQuota;
-    QComboBox* CancElencoQuote;
+    CriteriCancellaPuntiQt* CancCriteri;
     QPushButton* CancellaPuntiButton;
 
     QWidget* PannelloAmplModQuote;
@@ -163,7 +160,6 @@ class TFinEditaInputGruppoSez : public QDialog {
     void CostruisciPannelloImporta();
     QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
                       const char* messaggio);
-    void AbilitaCancellaPunti();
 
     // The caption and panel of the Tag (false for an unknown one).
     bool PreparaOperazione();

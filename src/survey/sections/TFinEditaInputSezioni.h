@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <memory>
 
+class CriteriCancellaPuntiQt;
 class ModelloSezione;
 struct IntervalloValori;
 struct ModificaQuote;
@@ -123,10 +124,11 @@ class TFinEditaInputSezioni : public QDialog {
     QWidget* PannelloCancella;
     QGroupBox* CancGruppoDati;
     QLabel *CancDatiNordMin, *CancDatiNordMax, *CancDatiEstMin, *CancDatiEstMax;
+    CriteriCancellaPuntiQt* CancCriteri;
+    // The criteria's controls, as the window names them.
     QCheckBox *CancCheckNord, *CancCheckEst, *CancCheckQuota;
     QLineEdit *CancNordMin, *CancNordMax, *CancEstMin, *CancEstMax, *CancQuotaMin, *CancQuotaMax;
     QGroupBox* CancConfrontaQuota;
-    QButtonGroup* GruppoCancConfrontaQuota;
     QComboBox* CancElencoQuote;
     QPushButton* CancellaButton;
 
@@ -185,7 +187,6 @@ class TFinEditaInputSezioni : public QDialog {
     void CostruisciPannelloImporta();
     QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
                       const char* messaggio);
-    void AbilitaCancellazione();
 
     void MostraSoloPannello(QWidget* pannello);
     // The data page whose columns the grid shows: the current one while editing, the

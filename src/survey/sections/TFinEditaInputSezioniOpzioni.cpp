@@ -11,6 +11,7 @@
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/sections/CriteriCancellaPuntiQt.h"
 #include "survey/sections/ModelloSezione.h"
 #include "survey/sections/ModificaQuoteQt.h"
 #include "survey/sections/TFinEditaInputSezioni.h"
@@ -80,44 +81,17 @@ void TFinEditaInputSezioni::CostruisciPannelloCancella() {
     }
     riga->addWidget(CancGruppoDati);
 
-    CancCheckNord = CasellaNominata(p, "CancCheckNord", "Coordinata Nord");
-    CancCheckEst = CasellaNominata(p, "CancCheckEst", "Coordinata Est");
-    CancCheckQuota = CasellaNominata(p, "CancCheckQuota", "Coordinata Quota");
-    CancNordMin = Numero(p, "CancNordMin", "0", "Attenzione: il Nord minore non è corretto");
-    CancNordMax = Numero(p, "CancNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
-    CancEstMin = Numero(p, "CancEstMin", "0", "Attenzione: l'Est minore non è corretto");
-    CancEstMax = Numero(p, "CancEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
-    CancQuotaMin = Numero(p, "CancQuotaMin", "0", "Attenzione: la Quota minore non è corretta");
-    CancQuotaMax = Numero(p, "CancQuotaMax", "0", "Attenzione: la Quota maggiore non è corretta");
-    auto* criteri = new QGridLayout;
-    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*> righe[] = {
-        {CancCheckNord, CancNordMin, CancNordMax},
-        {CancCheckEst, CancEstMin, CancEstMax},
-        {CancCheckQuota, CancQuotaMin, CancQuotaMax}};
-    for (int i = 0; i < 3; ++i) {
-        const auto& [casella, minimo, massimo] = righe[i];
-        criteri->addWidget(casella, i, 0);
-        criteri->addWidget(Etichetta(p, "minore:"), i, 1);
-        criteri->addWidget(minimo, i, 2);
-        criteri->addWidget(Etichetta(p, "maggiore:"), i, 3);
-        criteri->addWidget(massimo, i, 4);
-        connect(casella, &QCheckBox::toggled, this, &TFinEditaInputSezioni::AbilitaCancellazione);
-    }
-    riga->addLayout(criteri);
-
-    CancConfrontaQuota = SceltaRadio(
-        p, "CancConfrontaQuota", "Confronta:", {"Tutti gli strati/modelli", "Uno strato/modello"},
-        GruppoCancConfrontaQuota);
-    CancElencoQuote = ElencoNominato(p, "CancElencoQuote");
-    auto* quote = new QVBoxLayout;
-    quote->addWidget(CancConfrontaQuota);
-    quote->addWidget(CancElencoQuote);
-    riga->addLayout(quote);
+    CancCriteri = new CriteriCancellaPuntiQt(p, this);
+    std::tie(CancCheckNord, CancCheckEst, CancCheckQuota, CancNordMin, CancNordMax, CancEstMin,
+             CancEstMax, CancQuotaMin, CancQuotaMax, CancConfrontaQuota, CancElencoQuote) =
+        std::tuple(CancCriteri->CheckNord, CancCriteri->CheckEst, CancCriteri->CheckQuota,
+                   CancCriteri->NordMin, CancCriteri->NordMax, CancCriteri->EstMin,
+                   CancCriteri->EstMax, CancCriteri->QuotaMin, CancCriteri->QuotaMax,
+                   CancCriteri->ConfrontaQuota, CancCriteri->ElencoQuote);
+    riga->addWidget(CancCriteri);
     riga->addStretch();
     CancellaButton = PulsanteLavori(p, "CancellaButton", "Cancella");
     riga->addWidget(CancellaButton);
-    connect(GruppoCancConfrontaQuota, &QButtonGroup::idClicked, this,
-            &TFinEditaInputSezioni::AbilitaCancellazione);
     connect(CancellaButton, &QPushButton::clicked, this,
             &TFinEditaInputSezioni::CancellaButtonClick);
 }
@@ -127,25 +101,11 @@ void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
     auto* riga = new QHBoxLayout(p);
     riga->setContentsMargins(0, 0, 0, 0);
 
-    AmplModQualiStrati =
-        SceltaRadio(p, "AmplModQualiStrati", "Amplifica-Modifica-Azzera:",
-                    {"Tutti gli strati/modelli", "Uno strato/modello"}, GruppoAmplModQualiStrati);
-    AmplModElencoStrati = ElencoNominato(AmplModQualiStrati, "AmplModElencoStrati");
-    AmplModQualiStrati->layout()->addWidget(AmplModElencoStrati);
-    riga->addWidget(AmplModQualiStrati);
-    connect(GruppoAmplModQualiStrati, &QButtonGroup::idClicked, this,
-            [this](int id) { AmplModElencoStrati->setEnabled(id == 1); });
-
-    CopiaStrati = new QGroupBox(Traduci("Copia Strato/Modello"), p);
-    CopiaStrati->setObjectName("CopiaStrati");
-    ElencoStratiDa = ElencoNominato(CopiaStrati, "ElencoStratiDa");
-    ElencoStratiA = ElencoNominato(CopiaStrati, "ElencoStratiA");
-    auto* copia = new QGridLayout(CopiaStrati);
-    copia->addWidget(Etichetta(CopiaStrati, "DA:"), 0, 0);
-    copia->addWidget(ElencoStratiDa, 0, 1);
-    copia->addWidget(Etichetta(CopiaStrati, "A:"), 1, 0);
-    copia->addWidget(ElencoStratiA, 1, 1);
-    riga->addWidget(CopiaStrati);
+    const ModelliModificaQuote modelli = CostruisciModelliModificaQuote(p, riga, "ElencoStratiDa");
+    std::tie(AmplModQualiStrati, GruppoAmplModQualiStrati, AmplModElencoStrati, CopiaStrati,
+             ElencoStratiDa, ElencoStratiA) =
+        std::tuple(modelli.QualiStrati, modelli.GruppoQualiStrati, modelli.ElencoStrati,
+                   modelli.Copia, modelli.Da, modelli.A);
 
     const GruppoModificaQuote fattore = CostruisciGruppoModificaQuote(p, this, riga, true);
     const GruppoModificaQuote quota = CostruisciGruppoModificaQuote(p, this, riga, false);
@@ -220,20 +180,6 @@ void TFinEditaInputSezioni::CostruisciPannelloImporta() {
 
 // ---- Set-up and enabling ----------------------------------------------------------------
 
-void TFinEditaInputSezioni::AbilitaCancellazione() {
-    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*> righe[] = {
-        {CancCheckNord, CancNordMin, CancNordMax},
-        {CancCheckEst, CancEstMin, CancEstMax},
-        {CancCheckQuota, CancQuotaMin, CancQuotaMax}};
-    for (const auto& [casella, minimo, massimo] : righe) {
-        minimo->setEnabled(casella->isChecked());
-        massimo->setEnabled(casella->isChecked());
-    }
-    CancConfrontaQuota->setEnabled(CancCheckQuota->isChecked());
-    CancElencoQuote->setEnabled(CancCheckQuota->isChecked() &&
-                                GruppoCancConfrontaQuota->checkedId() == 1);
-}
-
 void TFinEditaInputSezioni::ImpostaCancella() {
     MostraSoloPannello(PannelloCancella);
     double maxEst = 0, maxNord = 0, minEst = 0, minNord = 0;
@@ -246,7 +192,7 @@ void TFinEditaInputSezioni::ImpostaCancella() {
     CancDatiEstMin->setText(testo(minEst));
     CancDatiEstMax->setText(testo(maxEst));
     RiempiElenchiModelli();
-    AbilitaCancellazione();
+    CancCriteri->Abilita();
 }
 
 void TFinEditaInputSezioni::ImpostaAmplModQuote() {
@@ -277,20 +223,15 @@ void TFinEditaInputSezioni::ImpostaImporta() {
 
 void TFinEditaInputSezioni::RiempiElenchiModelli() {
     const bool vuota = ApolloSezione.ContaRecord() == 0;
-    const auto riempi = [](QComboBox* elenco, const QStringList& voci, int scelta) {
-        elenco->clear();
-        elenco->addItems(voci);
-        elenco->setCurrentIndex(voci.isEmpty() ? -1 : std::clamp(scelta, 0, int(voci.size()) - 1));
-    };
-    riempi(CancElencoQuote, NomiModelli, 0);
-    riempi(AmplModElencoStrati, NomiModelli, 0);
-    riempi(ElencoStratiDa, NomiModelli, 0);
+    RiempiElenco(CancElencoQuote, NomiModelli, 0);
+    RiempiElenco(AmplModElencoStrati, NomiModelli, 0);
+    RiempiElenco(ElencoStratiDa, NomiModelli, 0);
     const QStringList conNuovo = QStringList{VoceNuovoModello()} + NomiModelli;
-    riempi(ElencoStratiA, conNuovo, vuota && conNuovo.size() > 1 ? 1 : 0);
+    RiempiElenco(ElencoStratiA, conNuovo, vuota && conNuovo.size() > 1 ? 1 : 0);
     const QStringList nuovoInFondo = NomiModelli + QStringList{VoceNuovoModello()};
     const int iniziale = vuota && nuovoInFondo.size() > 1 ? 0 : 1;
-    riempi(ImportaElencoQAtt, nuovoInFondo, iniziale);
-    riempi(ImportaElencoQProg, nuovoInFondo, iniziale);
+    RiempiElenco(ImportaElencoQAtt, nuovoInFondo, iniziale);
+    RiempiElenco(ImportaElencoQProg, nuovoInFondo, iniziale);
 }
 
 // ---- Values -----------------------------------------------------------------------------
@@ -321,39 +262,12 @@ void TFinEditaInputSezioni::DopoOperazione(const QStringList& cambiate) {
 void TFinEditaInputSezioni::CancellaButtonClick() {
     if (!Aperta)
         return;
-    if (!CancCheckNord->isChecked() && !CancCheckEst->isChecked() && !CancCheckQuota->isChecked()) {
-        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare almeno un criterio per il "
-                                "confronto (\"Coordinata Nord\", \"Coordinata Est\" o "
-                                "\"Coordinata Quota\")"),
-                        MB_OK | MB_ICONWARNING);
-        return;
-    }
-    const bool unoStrato = GruppoCancConfrontaQuota->checkedId() == 1;
-    if (CancCheckQuota->isChecked() && unoStrato && CancElencoQuote->currentIndex() < 0) {
-        MostraMessaggio(Traduci("ATTENZIONE: E' necessario specificare uno strato/modello per il "
-                                "confronto"),
-                        MB_OK | MB_ICONWARNING);
-        return;
-    }
     CriteriCancellazione criteri;
-    const std::tuple<QCheckBox*, QLineEdit*, QLineEdit*, std::optional<IntervalloValori>*> righe[] =
-        {{CancCheckNord, CancNordMin, CancNordMax, &criteri.Nord},
-         {CancCheckEst, CancEstMin, CancEstMax, &criteri.Est},
-         {CancCheckQuota, CancQuotaMin, CancQuotaMax, &criteri.Quota}};
-    for (const auto& [casella, minimo, massimo, intervallo] : righe) {
-        if (!casella->isChecked())
-            continue;
-        IntervalloValori valori{false};
-        if (!LeggiNumero(minimo, valori.Min) || !LeggiNumero(massimo, valori.Max))
-            return;
-        *intervallo = valori;
-    }
-    if (MostraMessaggioDomanda(Traduci("Procedere con la cancellazione dei punti?"), MB_YESNO) !=
-        IDYES)
+    int modello = -1;
+    if (!CancCriteri->Leggi(InVerifica, criteri, modello))
         return;
     if (CancCheckQuota->isChecked()) {
-        criteri.Modelli =
-            unoStrato ? QStringList{Modelli.value(CancElencoQuote->currentIndex())} : Modelli;
+        criteri.Modelli = modello >= 0 ? QStringList{Modelli.value(modello)} : Modelli;
         if (criteri.Modelli.isEmpty() || criteri.Modelli.contains(QString())) {
             MostraMessaggio(Traduci("ATTENZIONE: Impossibile accedere allo strato/modello "
                                     "specificato"),

@@ -3,6 +3,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
+#include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QScopeGuard>
 #include <QSet>
 
 namespace {
@@ -131,25 +131,37 @@ bool EsportaPunti(const Tabella& sorgente, const QString& nomeSorgente, const QS
     return true;
 }
 
+// A new file holding `contenuto`. Its name is free, so nothing is replaced: there is no old
+// file to keep whole, nor anything to write aside first. False, with nothing left, when the
+// name is taken after all or the file cannot be written.
+bool ScriviFileNuovo(const QString& percorso, const QByteArray& contenuto) {
+    QFile file(percorso);
+    if (!PassoFile(percorso) || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    if (file.write(contenuto) == contenuto.size() && file.flush())
+        return true;
+    file.remove();
+    return false;
+}
+
 // The empty new section `nome` with the model columns `modelli`, open in `nuova`, the points
 // table given those it lacks: made by the services the first time a model list comes up,
-// then copied from that first one, kept empty in the temporary folder (`vuote`), since
-// every section of one list is made alike. 0, or the export's result after its message.
+// then written from the bytes of that first one (`vuote`, by model list), since every
+// section of one list is made alike. 0, or the export's result after its message.
 int PreparaSezioneVuota(Tabella& nuova, const QString& nome, const QStringList& modelli,
-                        const QString& nuovoLavoro, Tabella& punti, QMap<QString, QString>& vuote) {
+                        const QString& nuovoLavoro, Tabella& punti,
+                        QHash<QString, QByteArray>& vuote) {
     const QString chiave = modelli.join(',');
     const QString file = FileSezione(nome);
-    if (vuote.contains(chiave)) {
-        if (CopiaFileSovrascrivi(vuote.value(chiave), file) && nuova.Apri(file))
-            return 0;
+    const auto nonAperta = [] {
         return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
                                           "destinazione"),
                                   3);
-    }
+    };
+    if (const auto vuota = vuote.constFind(chiave); vuota != vuote.cend())
+        return ScriviFileNuovo(file, *vuota) && nuova.Apri(file) ? 0 : nonAperta();
     if (CreaTabellaDaStruct("SINGOLA_SEZ", file) != 0 || !nuova.Apri(file))
-        return AvvisoEsportazione(Traduci("Attenzione: impossibile aprire il lavoro di "
-                                          "destinazione"),
-                                  3);
+        return nonAperta();
     for (const QString& modello : modelli) {
         const int numero = modello.mid(5).toInt();
         if ((punti.PosizioneCampo(modello) < 0 &&
@@ -160,10 +172,8 @@ int PreparaSezioneVuota(Tabella& nuova, const QString& nome, const QStringList& 
             return AvvisoEsportazione(Traduci("Attenzione: impossibile esportare le sezioni"), 4);
         }
     }
-    const QString vuota = CartellaTemporaneaTabelle() + nuovoLavoro + "_VUOTA" +
-                          QString::number(vuote.size()) + ".vez";
-    if (nuova.Salva() && CopiaFileSovrascrivi(file, vuota))
-        vuote.insert(chiave, vuota);
+    if (QFile letta(file); nuova.Salva() && letta.open(QIODevice::ReadOnly))
+        vuote.insert(chiave, letta.readAll());
     return 0;
 }
 
@@ -184,12 +194,9 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
         return AvvisoEsportazione(
             TraduciFormato("Attenzione: impossibile aprire il lavoro %s", {nuovoLavoro}), 3);
     ArchivioEsportazione archivio(punti);
-    QMap<QString, QString> vuote;
-    // The empty sections kept as models go with the export, however it ends.
-    const auto togliVuote = qScopeGuard([&vuote] {
-        for (const QString& vuota : vuote)
-            QFile::remove(vuota);
-    });
+    QHash<QString, QByteArray> vuote;
+    // The folder read once for the whole export, not once for every section made.
+    NomiSezioniLibere nomi(GlobaliLavoro.CartellaLavori, nuovoLavoro, &nuovoRegistro);
     for (int riga = 0; riga < registro.ContaRecord(); ++riga) {
         if (registro.Cancellato(riga))
             continue;
@@ -201,8 +208,7 @@ int EsportaGruppoSezNuovoLavoro(const QString& filePunti, NotaEsportazione nota)
             continue;
         }
         const QStringList modelli = LeggiModelliSezione(&sorgente, QString());
-        QString nome;
-        CercaNomeSezioneLibero(GlobaliLavoro.CartellaLavori, nuovoLavoro, nome, &nuovoRegistro);
+        const QString nome = nomi.Prossimo();
         if (nome.isEmpty())
             return 3;
         Tabella nuova;

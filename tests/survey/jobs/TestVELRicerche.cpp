@@ -279,6 +279,27 @@ TEST_F(RicercheTest, UnaNuovaSezioneNonPrendeIlNomeDiUnaRigaDelRegistro) {
     EXPECT_EQ(NomeSezioneRegistro("CAVA_X"), "CAVA_X");
 }
 
+TEST_F(RicercheTest, NomiDiMolteNuoveSezioniInTurno) {
+    // One read of the folder and of the register gives every name in turn: none twice, none
+    // of a file in another case nor of a registered row.
+    ASSERT_EQ(CreaTabellaDaStruct("GRUPPO_SEZ", File(".veg")), 0);
+    Tabella registro;
+    ASSERT_TRUE(registro.Apri(File(".veg")));
+    ASSERT_TRUE(registro.ScriviTesto(registro.Aggiungi(), "SEZIONE", "CAVA_002.vez"));
+    ScriviFile("Dati/cava_004.VEZ", "x");
+    NomiSezioniLibere nomi(GlobaliLavoro.CartellaLavori, "CAVA", &registro);
+    QStringList dati;
+    for (int i = 0; i < 4; ++i)
+        dati.append(nomi.Prossimo());
+    EXPECT_EQ(dati, (QStringList{"CAVA_001", "CAVA_003", "CAVA_005", "CAVA_006"}));
+    EXPECT_TRUE(Ui.Messaggi.isEmpty());
+    for (int i = 0; i < 993; ++i)
+        ASSERT_FALSE(nomi.Prossimo().isEmpty());
+    EXPECT_TRUE(nomi.Prossimo().isEmpty());
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.contains("CAVA_999"));
+}
+
 TEST_F(RicercheTest, InsiemiDiCoordinate) {
     const QString percorso = Lavori("LOCASS.vew");
     const struct {
