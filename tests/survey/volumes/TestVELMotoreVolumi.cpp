@@ -845,11 +845,13 @@ std::vector<ITri> TerrenoSottoUnPiano() {
 } // namespace
 
 void* operator new(std::size_t byte) {
-    if (const long n = AllocazioniPrimaDelGuasto.load(std::memory_order_relaxed); n >= 0) {
-        AllocazioniPrimaDelGuasto = n - 1;
-        if (n == 0)
-            throw std::bad_alloc();
-    }
+    // One decrement per allocation even when the engine's threads allocate together, so
+    // exactly one allocation fails.
+    long n = AllocazioniPrimaDelGuasto.load(std::memory_order_relaxed);
+    while (n >= 0 && !AllocazioniPrimaDelGuasto.compare_exchange_weak(n, n - 1))
+        ;
+    if (n == 0)
+        throw std::bad_alloc();
     if (void* p = std::malloc(byte > 0 ? byte : 1))
         return p;
     throw std::bad_alloc();
