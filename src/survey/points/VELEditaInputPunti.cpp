@@ -100,16 +100,6 @@ QString CampoOVuoto(const Tabella& punti, const QString& nome) {
     return punti.PosizioneCampo(nome) >= 0 ? nome : QString();
 }
 
-// The value a numeric field stores for `valore`, read back; nothing when it does not fit.
-std::optional<double> ValoreNelCampo(const DefinizioneCampo& campo, double valore) {
-    const auto testo = FormattaNumeroXBase(valore, campo.Larghezza, campo.Decimali);
-    if (!testo)
-        return std::nullopt;
-    std::string_view numero(testo->constData(), size_t(testo->size()));
-    numero.remove_prefix(std::min(numero.find_first_not_of(' '), numero.size()));
-    return LeggiNumeroXBase(numero);
-}
-
 QString Quattro(double valore) {
     return RiempiADestra(QString::number(valore, 'f', 4), 30, ' ');
 }
@@ -221,48 +211,85 @@ void SegnaPuntoScritto(Tabella& punti, int riga) {
     punti.ScriviTesto(riga, "TMP", punti.LeggiTesto(riga, "NUM").trimmed().isEmpty() ? "1" : " ");
 }
 
+namespace {
+
+struct QuotaTrasformata {
+    int Riga;
+    int Colonna;
+    double Valore;
+};
+
+// The new value of every known elevation of one column, `leggi(riga)` giving its value, as the
+// field will hold it, into `scritture`; false, the user told, at the first one refused.
+template <typename Lettura>
+bool ControllaQuoteTrasformate(const Tabella& punti, const QString& colonna, int posizione,
+                               Lettura leggi,
+                               const std::function<double(int riga, double z)>& trasforma,
+                               std::vector<QuotaTrasformata>& scritture) {
+    const DefinizioneCampo& campo = punti.Struttura()[posizione];
+    for (int r = 0; r < punti.ContaRecord(); ++r) {
+        const double z = leggi(r);
+        if (!QuotaNota(z))
+            continue;
+        // The value the field will hold, without building its text: that is done once, when
+        // it is written.
+        const auto nuovo = ArrotondaNumeroXBase(trasforma(r, z), campo.Larghezza, campo.Decimali);
+        if (nuovo && QuotaNota(*nuovo)) {
+            scritture.push_back({r, posizione, *nuovo});
+            continue;
+        }
+        const QString punto = punti.LeggiTesto(r, "NUM").trimmed();
+        if (!nuovo) {
+            MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s non entra "
+                                        "nella colonna %s! Nessuna quota è stata modificata",
+                                        {punto, colonna}),
+                         MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s nella colonna "
+                                    "%s coinciderebbe con la quota sconosciuta "
+                                    "999999.999! Nessuna quota è stata modificata",
+                                    {punto, colonna}),
+                     MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+void ScriviQuoteTrasformate(Tabella& punti, const std::vector<QuotaTrasformata>& scritture) {
+    for (const QuotaTrasformata& s : scritture)
+        punti.ScriviReale(s.Riga, s.Colonna, s.Valore);
+}
+
+} // namespace
+
 bool TrasformaQuoteModelli(Tabella& punti, const QStringList& colonne,
                            const std::function<double(int riga, double z)>& trasforma) {
-    struct Scrittura {
-        int Riga;
-        int Colonna;
-        double Valore;
-    };
-    std::vector<Scrittura> scritture;
+    std::vector<QuotaTrasformata> scritture;
     for (const QString& colonna : colonne) {
         const int posizione = punti.PosizioneCampo(colonna);
-        if (posizione < 0)
-            continue;
-        const DefinizioneCampo& campo = punti.Struttura()[posizione];
-        for (int r = 0; r < punti.ContaRecord(); ++r) {
-            const double z = punti.LeggiReale(r, posizione);
-            if (!QuotaNota(z))
-                continue;
-            const auto nuovo = ValoreNelCampo(campo, trasforma(r, z));
-            if (nuovo && QuotaNota(*nuovo)) {
-                scritture.push_back({r, posizione, *nuovo});
-                continue;
-            }
-            const QString punto = punti.LeggiTesto(r, "NUM").trimmed();
-            if (!nuovo) {
-                MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s non entra "
-                                            "nella colonna %s! Nessuna quota è stata modificata",
-                                            {punto, colonna}),
-                             MB_OK | MB_ICONWARNING);
-                return false;
-            }
-            if (!QuotaNota(*nuovo)) {
-                MostraErrore(TraduciFormato("Attenzione: il risultato del punto %s nella colonna "
-                                            "%s coinciderebbe con la quota sconosciuta "
-                                            "999999.999! Nessuna quota è stata modificata",
-                                            {punto, colonna}),
-                             MB_OK | MB_ICONWARNING);
-                return false;
-            }
-        }
+        if (posizione >= 0 &&
+            !ControllaQuoteTrasformate(
+                punti, colonna, posizione,
+                [&](int riga) { return punti.LeggiReale(riga, posizione); }, trasforma, scritture))
+            return false;
     }
-    for (const Scrittura& s : scritture)
-        punti.ScriviReale(s.Riga, s.Colonna, s.Valore);
+    ScriviQuoteTrasformate(punti, scritture);
+    return true;
+}
+
+bool TrasformaQuoteColonna(Tabella& punti, const QString& colonna,
+                           const std::vector<double>& valori,
+                           const std::function<double(int riga, double z)>& trasforma) {
+    std::vector<QuotaTrasformata> scritture;
+    const int posizione = punti.PosizioneCampo(colonna);
+    if (posizione < 0)
+        return true;
+    if (!ControllaQuoteTrasformate(
+            punti, colonna, posizione, [&](int riga) { return valori[size_t(riga)]; }, trasforma,
+            scritture))
+        return false;
+    ScriviQuoteTrasformate(punti, scritture);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class Tabella;
 
@@ -80,6 +81,11 @@ bool ModificaQuoteModelli(Tabella& punti, const QStringList& colonne, int operaz
 // The same with any change of a known elevation (`trasforma` gets the row and the value),
 // made in the table's records only: the caller saves them.
 bool TrasformaQuoteModelli(Tabella& punti, const QStringList& colonne,
+                           const std::function<double(int riga, double z)>& trasforma);
+// The same on one column whose values the caller has read already (`valori[riga]`, as
+// LeggiReale gives them): for a tool that studies a column before changing it.
+bool TrasformaQuoteColonna(Tabella& punti, const QString& colonna,
+                           const std::vector<double>& valori,
                            const std::function<double(int riga, double z)>& trasforma);
 // The lines of the range report (Quote.txt): overall minimum and maximum, then each model's
 // maximum and minimum. A model, or a table, without any known elevation shows no number.

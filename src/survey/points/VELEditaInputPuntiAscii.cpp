@@ -1171,6 +1171,17 @@ void IndicePosizioniPunti::Aggiorna(int riga) {
         Righe.Imposta(riga, ChiaveRiga(riga));
 }
 
+void IndicePosizioniPunti::Aggiorna(int riga, double est, double nord) {
+    if (CampoEst < 0 || CampoNord < 0)
+        return;
+    // A number that does not fit leaves its field blank, which reads as 0.
+    const auto scritto = [&](int campo, double valore) {
+        const DefinizioneCampo& c = Punti.Struttura()[campo];
+        return ArrotondaNumeroXBase(valore, c.Larghezza, c.Decimali).value_or(0.0);
+    };
+    Righe.Imposta(riga, ChiaveDi(scritto(CampoEst, est), scritto(CampoNord, nord)));
+}
+
 // ---- The import -------------------------------------------------------------------------
 
 RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& richiesta) {

@@ -296,6 +296,9 @@ class IndicePosizioniPunti {
     void Precarica(double est, double nord) const;
     // After the row was appended or its EST and NORD written.
     void Aggiorna(int riga);
+    // The same, for a row whose EST and NORD were just written with `est` and `nord`: the key
+    // is what the row reads back, taken from the numbers instead of reading the row.
+    void Aggiorna(int riga, double est, double nord);
     // The condition a search from the first record evaluates.
     static QString Condizione(double est, double nord);
 

@@ -310,11 +310,11 @@ bool ScriviPuntiScelti(const Tabella& punti, const std::vector<bool>& tieni,
 
 // ---- Calibration ------------------------------------------------------------------------
 
-std::vector<double> CorrezioniCalibrazione(const Tabella& punti, const QString& colonna) {
-    const int descrizione = punti.PosizioneCampo("DESCRIZION");
-    const int campo = punti.PosizioneCampo(colonna);
-    if (descrizione < 0 || campo < 0)
-        return {};
+namespace {
+
+// The corrections of CorrezioniCalibrazione from the column's values, read once by the caller.
+std::vector<double> CorrezioniDaValori(const Tabella& punti, int descrizione,
+                                       const std::vector<double>& valori) {
     QString chiave;
     for (int r = 0; r < punti.ContaRecord() && chiave.isEmpty(); ++r)
         chiave = DescrizioneChiave(punti, r, descrizione);
@@ -324,7 +324,7 @@ std::vector<double> CorrezioniCalibrazione(const Tabella& punti, const QString& 
     std::vector<double> misure;
     double somma = 0;
     for (int r = 0; r < punti.ContaRecord(); ++r) {
-        const double v = punti.LeggiReale(r, campo);
+        const double v = valori[size_t(r)];
         if (QuotaNota(v) && DescrizioneUguale(punti, r, descrizione, chiave)) {
             righe.push_back(r);
             misure.push_back(v);
@@ -347,13 +347,40 @@ std::vector<double> CorrezioniCalibrazione(const Tabella& punti, const QString& 
     return correzioni;
 }
 
+// The values of a numeric column by row; empty when the column or the descriptions are
+// missing.
+std::vector<double> ValoriCalibrazione(const Tabella& punti, const QString& colonna) {
+    const int campo = punti.PosizioneCampo(colonna);
+    if (punti.PosizioneCampo("DESCRIZION") < 0 || campo < 0)
+        return {};
+    std::vector<double> valori(size_t(punti.ContaRecord()));
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        valori[size_t(r)] = punti.LeggiReale(r, campo);
+    return valori;
+}
+
+} // namespace
+
+std::vector<double> CorrezioniCalibrazione(const Tabella& punti, const QString& colonna) {
+    const std::vector<double> valori = ValoriCalibrazione(punti, colonna);
+    if (valori.empty())
+        return {};
+    return CorrezioniDaValori(punti, punti.PosizioneCampo("DESCRIZION"), valori);
+}
+
 bool CalibraPunti(Tabella& punti, const QStringList& colonne) {
     for (const QString& colonna : colonne) {
-        const std::vector<double> correzioni = CorrezioniCalibrazione(punti, colonna);
+        // The values are read once, for the corrections and for their sums.
+        const std::vector<double> valori = ValoriCalibrazione(punti, colonna);
+        if (valori.empty())
+            continue;
+        const std::vector<double> correzioni =
+            CorrezioniDaValori(punti, punti.PosizioneCampo("DESCRIZION"), valori);
         if (correzioni.empty())
             continue;
-        if (!TrasformaQuoteModelli(
-                punti, {colonna}, [&](int riga, double z) { return z + correzioni[size_t(riga)]; }))
+        if (!TrasformaQuoteColonna(punti, colonna, valori, [&](int riga, double z) {
+                return z + correzioni[size_t(riga)];
+            }))
             return false;
     }
     return true;
@@ -438,7 +465,7 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             // The numbers as they are: most need no reading and writing again.
             punti.CopiaReale(r, est, altra, s, altraEst);
             punti.CopiaReale(r, nord, altra, s, altraNord);
-            indice.Aggiorna(r);
+            indice.Aggiorna(r, e, n);
         }
         for (const Posizioni& p : posizioni) {
             if (!punti.CopiaReale(r, p.Destinazione, altra, s, p.Sorgente) && nuovo)
