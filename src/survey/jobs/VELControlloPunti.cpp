@@ -292,16 +292,23 @@ int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza) {
 
 bool SegnaPuntiEntroTolleranza(const Tabella& punti, double tolleranza, std::vector<bool>& vicini) {
     vicini.assign(size_t(punti.ContaRecord()), false);
-    QStringList nessuno;
-    ControlloDati attesa(nessuno);
-    attesa.ApriAttesa(Traduci("Ricerca punti vicini"));
     std::vector<double> est, nord;
     if (!LeggiCoordinatePunti(punti, est, nord))
         return false;
+    SegnaPuntiEntroTolleranza(punti, est, nord, tolleranza, vicini);
+    return true;
+}
+
+void SegnaPuntiEntroTolleranza(const Tabella& punti, const std::vector<double>& est,
+                               const std::vector<double>& nord, double tolleranza,
+                               std::vector<bool>& vicini) {
+    vicini.assign(size_t(punti.ContaRecord()), false);
+    QStringList nessuno;
+    ControlloDati attesa(nessuno);
+    attesa.ApriAttesa(Traduci("Ricerca punti vicini"));
     const PuntiOrdinati p(punti, est, nord);
     attesa.Misura(int(p.Ordine.size()));
     MarcaPuntiEntroTolleranza(p, tolleranza, attesa, vicini);
-    return true;
 }
 
 bool ModelloConQuote(const Tabella& punti, const QString& modello) {

@@ -45,6 +45,10 @@ int EliminaPuntiEntroTolleranza(Tabella& punti, double tolleranza);
 // The points EliminaPuntiEntroTolleranza would delete, by row, without deleting them. False
 // when the table lacks EST or NORD.
 bool SegnaPuntiEntroTolleranza(const Tabella& punti, double tolleranza, std::vector<bool>& vicini);
+// The same from the coordinates LeggiCoordinatePunti read, for a caller that needs them too.
+void SegnaPuntiEntroTolleranza(const Tabella& punti, const std::vector<double>& est,
+                               const std::vector<double>& nord, double tolleranza,
+                               std::vector<bool>& vicini);
 
 // True when a live point holds a known elevation in the model column: an import into it may
 // overwrite data.

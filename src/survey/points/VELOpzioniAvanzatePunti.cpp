@@ -6,6 +6,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELEditaInputPunti.h"
@@ -222,20 +223,23 @@ bool ApplicaSpostaStira(Tabella& punti, Tabella* linee, Tabella* triangoli,
 bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazionePunti& c,
                                 std::vector<bool>& elimina) {
     elimina.assign(size_t(punti.ContaRecord()), false);
-    if (c.Vicini && !SegnaPuntiEntroTolleranza(punti, c.Distanza, elimina))
-        return false;
     const bool intervalli = c.Est || c.Nord || c.Quota;
+    if (!c.Vicini && !intervalli && !c.Alternati)
+        return true;
+    // The coordinates are read once, for the near points and for the ranges.
+    std::vector<double> est, nord;
+    if (!LeggiCoordinatePunti(punti, est, nord))
+        return false;
+    if (c.Vicini)
+        SegnaPuntiEntroTolleranza(punti, est, nord, c.Distanza, elimina);
     if (!intervalli && !c.Alternati)
         return true;
-    const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
-    if (est < 0 || nord < 0)
-        return false;
     int candidati = 0;
     for (int r = 0; r < punti.ContaRecord(); ++r) {
         if (elimina[size_t(r)] || punti.Cancellato(r))
             continue;
-        if ((c.Est && !c.IntervalloEst.Contiene(punti.LeggiReale(r, est))) ||
-            (c.Nord && !c.IntervalloNord.Contiene(punti.LeggiReale(r, nord))) ||
+        if ((c.Est && !c.IntervalloEst.Contiene(est[size_t(r)])) ||
+            (c.Nord && !c.IntervalloNord.Contiene(nord[size_t(r)])) ||
             (c.Quota && !OgniModelloNelIntervallo(punti, r, c.Confronto, c.IntervalloQuota)))
             continue;
         // Alternate points are every second one of those the ranges keep.
