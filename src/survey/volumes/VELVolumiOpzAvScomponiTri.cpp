@@ -705,18 +705,14 @@ class ScritturaTriangoliFusi {
 };
 
 // The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
-// both shown under their column names.
+// both shown under their column names. The table has no rows yet: it is made once with its
+// final columns rather than rebuilt for each.
 bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1,
                          const QString& m2) {
-    if (EliminaModelloPunti(punti, nuovo, QStringLiteral("QUOTA1")) > 0)
+    if (RicreaPuntiConModelli(punti, QStringLiteral("QUOTA1"), {m1, m2}) != 0)
         return false;
-    for (const QString& m : {m1, m2}) {
-        if (punti.PosizioneCampo(m) < 0 &&
-            AggiungiModelloPunti(punti, nuovo, false, m.mid(5, 3).trimmed().toInt(),
-                                 QuotaSconosciuta) > 0)
-            return false;
+    for (const QString& m : {m1, m2})
         ScriviNomeModello(nuovo, QString(), m);
-    }
     return true;
 }
 
