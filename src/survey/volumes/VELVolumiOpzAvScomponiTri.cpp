@@ -480,6 +480,17 @@ class FusioneTriangoli {
     }
 
   private:
+    // The exchange sort of the angles, whose order among equal angles is its own.
+    void OrdinaPerAngoli(double cx, double cy) {
+        const size_t n = Angoli.size();
+        for (Volumi::IPunti& p : Angoli)
+            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (Angoli[i].Angolo > Angoli[j].Angolo)
+                    std::swap(Angoli[i], Angoli[j]);
+    }
+
     void Offri(double x, double y) {
         for (const Volumi::IPunti& p : Angoli)
             if (std::abs(p.X - x) < VicinanzaPezzo && std::abs(p.Y - y) < VicinanzaPezzo)
@@ -495,12 +506,8 @@ class FusioneTriangoli {
         for (const Volumi::IPunti& p : Angoli)
             cx += p.X, cy += p.Y;
         cx /= double(n), cy /= double(n);
-        for (Volumi::IPunti& p : Angoli)
-            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
-        for (size_t i = 0; i + 1 < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (Angoli[i].Angolo > Angoli[j].Angolo)
-                    std::swap(Angoli[i], Angoli[j]);
+        if (!OrdinaPerChiaviDirezione(Angoli, cx, cy))
+            OrdinaPerAngoli(cx, cy);
         for (Volumi::IPunti& p : Angoli) {
             // A corner met before in the run takes that point's elevations.
             int k = Vicini.Cerca(p.X, p.Y);
