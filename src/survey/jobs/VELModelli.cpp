@@ -15,6 +15,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -154,18 +155,29 @@ bool Riempi(Tabella& tabella, const QString& campo, double valore) {
     return true;
 }
 
+bool HaCampo(const QList<DefinizioneCampo>& campi, const QString& nome) {
+    const QString cercato = nome.trimmed().toUpper();
+    return std::any_of(campi.begin(), campi.end(), [&](const DefinizioneCampo& campo) {
+        return campo.Nome.trimmed().toUpper() == cercato;
+    });
+}
+
 // The smallest free model number (0) or the number asked for; a model that exists already
 // is moved past the last field, which the caller refuses.
-int NumeroNuovoModello(const Tabella& tabella, int numero) {
-    const int campi = int(tabella.Struttura().size());
+int NumeroNuovoModello(const QList<DefinizioneCampo>& struttura, int numero) {
+    const int campi = int(struttura.size());
     if (numero == 0) {
         numero = 1;
-        while (numero <= campi && HaCampo(tabella, NomeModello(numero)))
+        while (numero <= campi && HaCampo(struttura, NomeModello(numero)))
             ++numero;
-    } else if (HaCampo(tabella, NomeModello(numero))) {
+    } else if (HaCampo(struttura, NomeModello(numero))) {
         numero = campi + 1;
     }
     return numero;
+}
+
+int NumeroNuovoModello(const Tabella& tabella, int numero) {
+    return NumeroNuovoModello(tabella.Struttura(), numero);
 }
 
 struct MessaggiRicostruzione {
@@ -201,6 +213,13 @@ const MessaggiRicostruzione MessaggiEliminazione = {
     "Errore (2) durante l'eliminazione della quota",
     "Errore (3) durante l'eliminazione della quota",
     "Errore (1) durante l'eliminazione della quota"};
+
+const MessaggiRicostruzione MessaggiAggiunta = {3,
+                                                4,
+                                                2,
+                                                "Errore (3) durante l'agiunta della nuova quota",
+                                                "Errore (4) durante l'aggiunta della nuova quota",
+                                                "Errore (2) durante l'aggiunta della nuova quota"};
 
 int ModelloNonAggiungibile() {
     MostraMessaggio(Traduci("Si è verificato un errore (1) imprevisto! Impossibile aggiungere "
@@ -372,10 +391,7 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
                                         FileTemporaneo(nomeLavoro + ".bak"), riempimento);
     if (esito == Esito::Fatto)
         NominaNuovoModello(nomeLavoro, numero);
-    return Segnala(esito, numero,
-                   {3, 4, 2, "Errore (3) durante l'agiunta della nuova quota",
-                    "Errore (4) durante l'aggiunta della nuova quota",
-                    "Errore (2) durante l'aggiunta della nuova quota"});
+    return Segnala(esito, numero, MessaggiAggiunta);
 }
 
 int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempimento,
@@ -392,10 +408,26 @@ int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempim
     const Esito esito = Costruisci(
         punti, campi, temporaneo, [&](Tabella& t) { return Riempi(t, "QUOTA" + n, riempimento); },
         nuova);
-    return Segnala(esito, numero,
-                   {3, 4, 2, "Errore (3) durante l'agiunta della nuova quota",
-                    "Errore (4) durante l'aggiunta della nuova quota",
-                    "Errore (2) durante l'aggiunta della nuova quota"});
+    return Segnala(esito, numero, MessaggiAggiunta);
+}
+
+int RicreaPuntiConModelli(Tabella& punti, const QString& togli, const QStringList& modelli) {
+    if (punti.ContaRecord() != 0)
+        return Segnala(Esito::NonCopiata, 0, MessaggiAggiunta);
+    QList<DefinizioneCampo> campi = CampiSenza(punti, ColonneModelloPunti(togli));
+    for (const QString& modello : modelli) {
+        if (HaCampo(campi, modello))
+            continue;
+        const int numero = NumeroNuovoModello(campi, NumeroModello(modello));
+        if (numero > campi.size())
+            return ModelloNonAggiungibile();
+        campi.append(CampoDaModello("PUNTI", "C5", NomeModello(numero), {"QUOTA1", 'N', 10, 3}));
+    }
+    // A copy: creating closes the table, which forgets its path.
+    const QString percorso = punti.Percorso();
+    Clessidra clessidra;
+    return Segnala(punti.Crea(percorso, campi) ? Esito::Fatto : Esito::NonCreata, 0,
+                   MessaggiAggiunta, punti.Errore());
 }
 
 void NominaNuovoModello(const QString& nomeLavoro, int numero) {

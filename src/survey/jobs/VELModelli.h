@@ -50,6 +50,11 @@ int AggiungiModelloPunti(Tabella& punti, const QString& nomeLavoro, bool conNota
 // (TransazioneLavoro), then names the model (NominaNuovoModello). Results as above.
 int PreparaModelloPunti(Tabella& punti, bool conNota, int numero, double riempimento,
                         const QString& temporaneo, Tabella& nuova);
+// The points table of a job just made, still without rows, created again with its final
+// columns in one write: model `togli` and its note left out, then `modelli` appended without
+// notes, each numbered as AggiungiModelloPunti numbers it (a column already there is kept).
+// 0 on success; otherwise AggiungiModelloPunti's failures (the user is told).
+int RicreaPuntiConModelli(Tabella& punti, const QString& togli, const QStringList& modelli);
 // A model added without a display name in the jobs archive is named after its column.
 void NominaNuovoModello(const QString& nomeLavoro, int numero);
 // As above for a single-section table, always with the companion column E_QUOTAn; a model

@@ -325,14 +325,10 @@ void OrdinaPerAngoli(std::vector<IPunti>& punti, double cx, double cy) {
 // two keys lie well apart the angles can only come in the same order, whatever their
 // rounding, and the sort of the angles, with no two equal, has but one result: the order of
 // the keys. Near or equal keys are left to the angles and their sort.
-void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
-    double cx = 0, cy = 0;
-    for (const IPunti& p : punti)
-        cx += p.X, cy += p.Y;
-    cx /= double(punti.size()), cy /= double(punti.size());
+bool OrdinaPerChiaviDirezione(std::vector<IPunti>& punti, double cx, double cy) {
     const size_t n = punti.size();
     if (n > PuntiOrdinePerChiave)
-        return OrdinaPerAngoli(punti, cx, cy);
+        return false;
     std::array<double, PuntiOrdinePerChiave> chiavi;
     std::array<size_t, PuntiOrdinePerChiave> ordine;
     for (size_t i = 0; i < n; ++i) {
@@ -347,7 +343,7 @@ void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
     // the keys are known to decide.
     for (size_t i = 1; i < n; ++i)
         if (!(chiavi[ordine[i]] - chiavi[ordine[i - 1]] > ScartoMinimoChiavi))
-            return OrdinaPerAngoli(punti, cx, cy);
+            return false;
     // Position i takes the point at ordine[i]: the points move along the cycles of that
     // exchange, one held aside per cycle, with no array of points to build and pull down.
     std::array<bool, PuntiOrdinePerChiave> posto{};
@@ -363,4 +359,14 @@ void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
         punti[i] = std::move(primo);
         posto[i] = true;
     }
+    return true;
+}
+
+void OrdinaAttornoAlCentro(std::vector<IPunti>& punti) {
+    double cx = 0, cy = 0;
+    for (const IPunti& p : punti)
+        cx += p.X, cy += p.Y;
+    cx /= double(punti.size()), cy /= double(punti.size());
+    if (!OrdinaPerChiaviDirezione(punti, cx, cy))
+        OrdinaPerAngoli(punti, cx, cy);
 }

@@ -120,6 +120,11 @@ ITri TriangoloVolume(const Volumi::IPunti& a, const Volumi::IPunti& b, const Vol
 // gon counter-clockwise from East. Angolo is a work field: what it holds afterwards means
 // nothing.
 void OrdinaAttornoAlCentro(std::vector<Volumi::IPunti>& punti);
+// The same from the centre (cx, cy), without an arc tangent, where the keys of the directions
+// decide: every two well apart, so that the angles can come in no other order and no two are
+// equal, whatever sort of them is used. False, the points left as they came, where they do
+// not: only a sort of the angles then gives the order.
+bool OrdinaPerChiaviDirezione(std::vector<Volumi::IPunti>& punti, double cx, double cy);
 
 // A stable sort of the positions [da, a): short ranges by insertion, with no buffer to
 // take and give back.

@@ -480,6 +480,17 @@ class FusioneTriangoli {
     }
 
   private:
+    // The exchange sort of the angles, whose order among equal angles is its own.
+    void OrdinaPerAngoli(double cx, double cy) {
+        const size_t n = Angoli.size();
+        for (Volumi::IPunti& p : Angoli)
+            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (Angoli[i].Angolo > Angoli[j].Angolo)
+                    std::swap(Angoli[i], Angoli[j]);
+    }
+
     void Offri(double x, double y) {
         for (const Volumi::IPunti& p : Angoli)
             if (std::abs(p.X - x) < VicinanzaPezzo && std::abs(p.Y - y) < VicinanzaPezzo)
@@ -495,12 +506,8 @@ class FusioneTriangoli {
         for (const Volumi::IPunti& p : Angoli)
             cx += p.X, cy += p.Y;
         cx /= double(n), cy /= double(n);
-        for (Volumi::IPunti& p : Angoli)
-            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
-        for (size_t i = 0; i + 1 < n; ++i)
-            for (size_t j = i + 1; j < n; ++j)
-                if (Angoli[i].Angolo > Angoli[j].Angolo)
-                    std::swap(Angoli[i], Angoli[j]);
+        if (!OrdinaPerChiaviDirezione(Angoli, cx, cy))
+            OrdinaPerAngoli(cx, cy);
         for (Volumi::IPunti& p : Angoli) {
             // A corner met before in the run takes that point's elevations.
             int k = Vicini.Cerca(p.X, p.Y);
@@ -705,18 +712,14 @@ class ScritturaTriangoliFusi {
 };
 
 // The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
-// both shown under their column names.
+// both shown under their column names. The table has no rows yet: it is made once with its
+// final columns rather than rebuilt for each.
 bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1,
                          const QString& m2) {
-    if (EliminaModelloPunti(punti, nuovo, QStringLiteral("QUOTA1")) > 0)
+    if (RicreaPuntiConModelli(punti, QStringLiteral("QUOTA1"), {m1, m2}) != 0)
         return false;
-    for (const QString& m : {m1, m2}) {
-        if (punti.PosizioneCampo(m) < 0 &&
-            AggiungiModelloPunti(punti, nuovo, false, m.mid(5, 3).trimmed().toInt(),
-                                 QuotaSconosciuta) > 0)
-            return false;
+    for (const QString& m : {m1, m2})
         ScriviNomeModello(nuovo, QString(), m);
-    }
     return true;
 }
 

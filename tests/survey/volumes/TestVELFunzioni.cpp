@@ -208,39 +208,55 @@ TEST(TriangoliVolume, QuotaSconosciutaUnTriangoloNelSuoOrdine) {
     EXPECT_EQ(punti.size(), 3u);
 }
 
-// The order round the centre against the angles themselves, sorted as the steps sort them:
-// pieces of every shape, points straight above or below the centre (within the tolerance
-// of the vertical), and points in one line with the centre, whose angles tie.
+namespace {
+
+// The points of one random piece round a centre: pieces of every shape, points straight above
+// or below the centre (within the tolerance of the vertical), and points in one line with the
+// centre, whose angles tie.
+std::vector<Volumi::IPunti> PuntiDelCaso(int caso, std::mt19937& g) {
+    std::uniform_real_distribution<double> u(-1, 1);
+    const int n = 1 + int(g() % 9);
+    const double x0 = caso % 2 ? 1512345.678 : 0, y0 = caso % 3 ? 5034567.891 : 0;
+    std::vector<Volumi::IPunti> punti;
+    for (int k = 0; k < n; ++k) {
+        double x = x0 + 10 * u(g), y = y0 + 10 * u(g);
+        if (caso % 5 == 1 && k > 0)
+            // In line with the first point: through the centre, or beside it.
+            x = punti[0].X + (punti[0].X - x0) * (k % 2 ? 2 : -1),
+            y = punti[0].Y + (punti[0].Y - y0) * (k % 2 ? 2 : -1);
+        punti.push_back({QString::number(k), x, y, 0, 0, 0});
+    }
+    if (caso % 7 == 2 && n > 1) {
+        // The first point straight North or South of the centre of all, but for a few
+        // hundredths of the tolerance, or just the tolerance, East or West.
+        double altri = 0;
+        for (int k = 1; k < n; ++k)
+            altri += punti[size_t(k)].X;
+        const double scarto = (caso % 4 == 2 ? 3e-9 : 1.2e-7) * (caso % 3 ? 1 : -1);
+        punti[0].X = (n * scarto + altri) / (n - 1);
+        punti[0].Y += caso % 2 ? 20 : -20;
+    }
+    return punti;
+}
+
+void CentroDi(const std::vector<Volumi::IPunti>& punti, double& cx, double& cy) {
+    cx = 0, cy = 0;
+    for (const Volumi::IPunti& p : punti)
+        cx += p.X, cy += p.Y;
+    cx /= double(punti.size()), cy /= double(punti.size());
+}
+
+} // namespace
+
+// The order round the centre against the angles themselves, sorted as the steps sort them.
 TEST(TriangoliVolume, OrdineAttornoAlCentroComeGliAngoli) {
     std::mt19937 g(11);
-    std::uniform_real_distribution<double> u(-1, 1);
     for (int caso = 0; caso < 20000; ++caso) {
-        const int n = 1 + int(g() % 9);
-        const double x0 = caso % 2 ? 1512345.678 : 0, y0 = caso % 3 ? 5034567.891 : 0;
-        std::vector<Volumi::IPunti> punti;
-        for (int k = 0; k < n; ++k) {
-            double x = x0 + 10 * u(g), y = y0 + 10 * u(g);
-            if (caso % 5 == 1 && k > 0)
-                // In line with the first point: through the centre, or beside it.
-                x = punti[0].X + (punti[0].X - x0) * (k % 2 ? 2 : -1),
-                y = punti[0].Y + (punti[0].Y - y0) * (k % 2 ? 2 : -1);
-            punti.push_back({QString::number(k), x, y, 0, 0, 0});
-        }
-        if (caso % 7 == 2 && n > 1) {
-            // The first point straight North or South of the centre of all, but for a few
-            // hundredths of the tolerance, or just the tolerance, East or West.
-            double altri = 0;
-            for (int k = 1; k < n; ++k)
-                altri += punti[size_t(k)].X;
-            const double scarto = (caso % 4 == 2 ? 3e-9 : 1.2e-7) * (caso % 3 ? 1 : -1);
-            punti[0].X = (n * scarto + altri) / (n - 1);
-            punti[0].Y += caso % 2 ? 20 : -20;
-        }
+        std::vector<Volumi::IPunti> punti = PuntiDelCaso(caso, g);
+        const int n = int(punti.size());
         std::vector<Volumi::IPunti> attesi = punti;
         double cx = 0, cy = 0;
-        for (const Volumi::IPunti& p : attesi)
-            cx += p.X, cy += p.Y;
-        cx /= n, cy /= n;
+        CentroDi(attesi, cx, cy);
         for (Volumi::IPunti& p : attesi)
             p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y) * 200 / std::numbers::pi;
         OrdinaPuntiPerAngolo(attesi, 0, n - 1);
@@ -248,4 +264,33 @@ TEST(TriangoliVolume, OrdineAttornoAlCentroComeGliAngoli) {
         for (int k = 0; k < n; ++k)
             ASSERT_EQ(punti[size_t(k)].Nome, attesi[size_t(k)].Nome) << caso << " " << k;
     }
+}
+
+// The keys alone against an exchange sort of the angles in radians, whose order among equal
+// angles is its own: where the keys decide they give that sort's order; where they do not, the
+// points are left as they came.
+TEST(TriangoliVolume, OrdinePerChiaviComeLoScambioDegliAngoli) {
+    std::mt19937 g(23);
+    int decisi = 0;
+    for (int caso = 0; caso < 20000; ++caso) {
+        std::vector<Volumi::IPunti> punti = PuntiDelCaso(caso, g);
+        const size_t n = punti.size();
+        const std::vector<Volumi::IPunti> dati = punti;
+        double cx = 0, cy = 0;
+        CentroDi(punti, cx, cy);
+        std::vector<Volumi::IPunti> attesi = punti;
+        for (Volumi::IPunti& p : attesi)
+            p.Angolo = CalcolaAngoloDirezione(cx, cy, p.X, p.Y);
+        for (size_t i = 0; i + 1 < n; ++i)
+            for (size_t j = i + 1; j < n; ++j)
+                if (attesi[i].Angolo > attesi[j].Angolo)
+                    std::swap(attesi[i], attesi[j]);
+        const bool deciso = OrdinaPerChiaviDirezione(punti, cx, cy);
+        decisi += deciso;
+        for (size_t k = 0; k < n; ++k)
+            ASSERT_EQ(punti[k].Nome, (deciso ? attesi : dati)[k].Nome) << caso << " " << k;
+    }
+    // Both ways are taken.
+    EXPECT_GT(decisi, 10000);
+    EXPECT_LT(decisi, 20000);
 }
