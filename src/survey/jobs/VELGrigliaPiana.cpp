@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -14,10 +15,34 @@ bool Finito(const RettangoloPiano& r) {
            std::isfinite(r.MaxY);
 }
 
-// The cell of a coordinate, clipped to 0 .. celle - 1.
-qint64 Cella(double v, double origine, double lato, qint64 celle) {
-    const double c = std::floor((v - origine) / lato);
-    return static_cast<qint64>(std::clamp(c, 0.0, static_cast<double>(celle - 1)));
+// The cell of a coordinate, clipped to 0 .. celle - 1. Any rule that never gives a smaller
+// cell to a larger coordinate finds every rectangle a search meets: a multiplication by the
+// inverse of the side, cheaper than a division, will do.
+qint64 Cella(double v, double origine, double inverso, qint64 celle) {
+    const double c = (v - origine) * inverso;
+    if (!(c > 0))
+        return 0;
+    return c < static_cast<double>(celle - 1) ? static_cast<qint64>(c) : celle - 1;
+}
+
+// A cell a rectangle covers.
+struct Coppia {
+    quint32 X, Y;
+    int Rettangolo;
+};
+
+// `da` into `a` in the order of `valore` (0 .. valori - 1), stable: a counting sort.
+template <typename Valore>
+void Distribuisci(const std::vector<Coppia>& da, std::vector<Coppia>& a, qint64 valori,
+                  Valore valore) {
+    std::vector<int> inizi(size_t(valori) + 1, 0);
+    for (const Coppia& c : da)
+        ++inizi[size_t(valore(c)) + 1];
+    for (size_t v = 1; v < inizi.size(); ++v)
+        inizi[v] += inizi[v - 1];
+    a.resize(da.size());
+    for (const Coppia& c : da)
+        a[size_t(inizi[size_t(valore(c))]++)] = c;
 }
 
 } // namespace
@@ -65,13 +90,14 @@ GrigliaPiana::GrigliaPiana(std::vector<RettangoloPiano> rettangoli, double lato)
     if (!(lato > 0))
         lato = somma / finiti;
     Lato = std::max(lato, ampiezza / 1e6);
-    if (!(Lato > 0) || !std::isfinite(Lato))
+    if (!(Lato > 0) || !std::isfinite(Lato) || !std::isfinite(1 / Lato))
         Lato = 1;
+    Inverso = 1 / Lato;
     OrigineX = estensione.MinX, OrigineY = estensione.MinY;
     CelleX = static_cast<qint64>(std::floor((estensione.MaxX - OrigineX) / Lato)) + 1;
     CelleY = static_cast<qint64>(std::floor((estensione.MaxY - OrigineY) / Lato)) + 1;
 
-    std::vector<std::pair<quint64, int>> coppie; // cell, rectangle: rectangles ascending
+    std::vector<Coppia> coppie; // the cells of each rectangle, rectangles ascending
     for (int i = 0; i < int(Rettangoli.size()); ++i) {
         qint64 x0, y0, x1, y1;
         if (!Finito(Rettangoli[i]) || !Intervallo(Rettangoli[i], x0, y0, x1, y1))
@@ -82,20 +108,38 @@ GrigliaPiana::GrigliaPiana(std::vector<RettangoloPiano> rettangoli, double lato)
         }
         for (qint64 cx = x0; cx <= x1; ++cx)
             for (qint64 cy = y0; cy <= y1; ++cy)
-                coppie.emplace_back(Chiave(cx, cy), i);
+                coppie.push_back({quint32(cx), quint32(cy), i});
     }
     std::sort(Grandi.begin(), Grandi.end());
-    std::stable_sort(coppie.begin(), coppie.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Counting needs arrays as long as the grid's sides: where those are far more than the
+    // cells filled, a sort gives the same order.
+    const bool contati = CelleX + CelleY <= 4 * qint64(coppie.size()) + 4096;
+    if (contati) {
+        std::vector<Coppia> perRiga;
+        Distribuisci(coppie, perRiga, CelleY, [](const Coppia& c) { return c.Y; });
+        Distribuisci(perRiga, coppie, CelleX, [](const Coppia& c) { return c.X; });
+    } else {
+        std::sort(coppie.begin(), coppie.end(), [](const Coppia& a, const Coppia& b) {
+            return std::tie(a.X, a.Y, a.Rettangolo) < std::tie(b.X, b.Y, b.Rettangolo);
+        });
+    }
     Voci.reserve(coppie.size());
     for (size_t k = 0; k < coppie.size(); ++k) {
-        if (k == 0 || coppie[k].first != coppie[k - 1].first) {
-            Celle.emplace(coppie[k].first, int(Inizi.size()));
+        const quint64 chiave = Chiave(coppie[k].X, coppie[k].Y);
+        if (k == 0 || chiave != Chiavi.back()) {
+            Chiavi.push_back(chiave);
             Inizi.push_back(int(Voci.size()));
         }
-        Voci.push_back(coppie[k].second);
+        Voci.push_back(coppie[k].Rettangolo);
     }
     Inizi.push_back(int(Voci.size()));
+    if (contati) {
+        Colonne.assign(size_t(CelleX) + 1, 0);
+        for (const quint64 chiave : Chiavi)
+            ++Colonne[size_t(chiave >> 32) + 1];
+        for (size_t c = 1; c < Colonne.size(); ++c)
+            Colonne[c] += Colonne[c - 1];
+    }
 }
 
 bool GrigliaPiana::Intervallo(const RettangoloPiano& r, qint64& x0, qint64& y0, qint64& x1,
@@ -103,8 +147,8 @@ bool GrigliaPiana::Intervallo(const RettangoloPiano& r, qint64& x0, qint64& y0, 
     if (CelleX == 0 || !(r.MaxX >= OrigineX) || !(r.MaxY >= OrigineY) ||
         !(r.MinX <= OrigineX + CelleX * Lato) || !(r.MinY <= OrigineY + CelleY * Lato))
         return false;
-    x0 = Cella(r.MinX, OrigineX, Lato, CelleX), x1 = Cella(r.MaxX, OrigineX, Lato, CelleX);
-    y0 = Cella(r.MinY, OrigineY, Lato, CelleY), y1 = Cella(r.MaxY, OrigineY, Lato, CelleY);
+    x0 = Cella(r.MinX, OrigineX, Inverso, CelleX), x1 = Cella(r.MaxX, OrigineX, Inverso, CelleX);
+    y0 = Cella(r.MinY, OrigineY, Inverso, CelleY), y1 = Cella(r.MaxY, OrigineY, Inverso, CelleY);
     return true;
 }
 
@@ -120,6 +164,19 @@ void GrigliaPiana::Raccogli(int cella, const RettangoloPiano& cercato,
     }
 }
 
+void GrigliaPiana::CelleColonna(qint64 cx, qint64 cy, int& inizio, int& fine) const {
+    const auto primaChiave = Chiavi.begin();
+    if (Colonne.empty()) {
+        inizio = int(std::lower_bound(primaChiave, Chiavi.end(), Chiave(cx, cy)) - primaChiave);
+        fine = int(Chiavi.size());
+        return;
+    }
+    fine = Colonne[size_t(cx) + 1];
+    inizio = int(
+        std::lower_bound(primaChiave + Colonne[size_t(cx)], primaChiave + fine, Chiave(cx, cy)) -
+        primaChiave);
+}
+
 void GrigliaPiana::Cerca(const RettangoloPiano& cercato, std::vector<int>& trovati) const {
     trovati.clear();
     if (++Giro == 0) {
@@ -128,20 +185,21 @@ void GrigliaPiana::Cerca(const RettangoloPiano& cercato, std::vector<int>& trova
     }
     qint64 x0, y0, x1, y1;
     if (Intervallo(cercato, x0, y0, x1, y1)) {
-        const double celle = double(x1 - x0 + 1) * double(y1 - y0 + 1);
-        if (celle > double(Celle.size())) {
-            // Fewer cells hold rectangles than the search covers: walk those.
-            for (const auto& [chiave, cella] : Celle) {
-                const auto cx = static_cast<qint64>(chiave >> 32);
-                const auto cy = static_cast<qint64>(chiave & 0xFFFFFFFFu);
+        if (double(x1 - x0 + 1) > double(Chiavi.size())) {
+            // Fewer cells hold rectangles than the search covers columns: walk those.
+            for (int k = 0; k < int(Chiavi.size()); ++k) {
+                const auto cx = static_cast<qint64>(Chiavi[k] >> 32);
+                const auto cy = static_cast<qint64>(Chiavi[k] & 0xFFFFFFFFu);
                 if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
-                    Raccogli(cella, cercato, trovati);
+                    Raccogli(k, cercato, trovati);
             }
         } else {
-            for (qint64 cx = x0; cx <= x1; ++cx)
-                for (qint64 cy = y0; cy <= y1; ++cy)
-                    if (const auto trovata = Celle.find(Chiave(cx, cy)); trovata != Celle.end())
-                        Raccogli(trovata->second, cercato, trovati);
+            for (qint64 cx = x0; cx <= x1; ++cx) {
+                int k, fine;
+                CelleColonna(cx, y0, k, fine);
+                for (const quint64 ultima = Chiave(cx, y1); k < fine && Chiavi[k] <= ultima; ++k)
+                    Raccogli(k, cercato, trovati);
+            }
         }
     }
     for (int i : Grandi)

@@ -10,7 +10,6 @@
 // apart and offered to every search.
 #include <QtGlobal>
 
-#include <unordered_map>
 #include <vector>
 
 struct RettangoloPiano {
@@ -40,13 +39,22 @@ class GrigliaPiana {
         return (static_cast<quint64>(cx) << 32) | static_cast<quint64>(cy);
     }
     void Raccogli(int cella, const RettangoloPiano& cercato, std::vector<int>& trovati) const;
+    // The cells of column `cx` from row `cy` on: [inizio, fine) in Chiavi, the end not yet
+    // limited to the column where the columns are not listed.
+    void CelleColonna(qint64 cx, qint64 cy, int& inizio, int& fine) const;
 
     std::vector<RettangoloPiano> Rettangoli;
-    double Lato = 1, OrigineX = 0, OrigineY = 0;
+    double Lato = 1, Inverso = 1, OrigineX = 0, OrigineY = 0;
     qint64 CelleX = 0, CelleY = 0;
-    std::unordered_map<quint64, int> Celle; // cell -> its position in Inizi
-    std::vector<int> Inizi;                 // cell k holds Voci[Inizi[k] .. Inizi[k + 1])
+    // The cells that hold rectangles, ascending by column and then row: cell k holds
+    // Voci[Inizi[k] .. Inizi[k + 1]). All in three arrays, built by counting, not one
+    // allocation per cell.
+    std::vector<quint64> Chiavi;
+    std::vector<int> Inizi;
     std::vector<int> Voci;
+    // Where each column's cells begin in Chiavi (CelleX + 1 entries), when the columns are
+    // not many more than the rectangles' cells; otherwise a column is found by bisection.
+    std::vector<int> Colonne;
     std::vector<int> Grandi; // rectangles over too many cells, offered to every search
     mutable std::vector<quint32> Visti;
     mutable quint32 Giro = 0;

@@ -236,10 +236,9 @@ bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazione
         return true;
     int candidati = 0;
     for (int r = 0; r < punti.ContaRecord(); ++r) {
-        if (elimina[size_t(r)] || punti.Cancellato(r))
-            continue;
-        if ((c.Est && !c.IntervalloEst.Contiene(est[size_t(r)])) ||
-            (c.Nord && !c.IntervalloNord.Contiene(nord[size_t(r)])) ||
+        // The coordinates first: they are at hand, the delete flag is in the record.
+        if (elimina[size_t(r)] || (c.Est && !c.IntervalloEst.Contiene(est[size_t(r)])) ||
+            (c.Nord && !c.IntervalloNord.Contiene(nord[size_t(r)])) || punti.Cancellato(r) ||
             (c.Quota && !OgniModelloNelIntervallo(punti, r, c.Confronto, c.IntervalloQuota)))
             continue;
         // Alternate points are every second one of those the ranges keep.

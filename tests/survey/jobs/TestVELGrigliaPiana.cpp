@@ -50,6 +50,29 @@ TEST(GrigliaPiana, TrovaCioCheTrovaLaScansione) {
     }
 }
 
+// Small boxes along a long diagonal: the grid's sides far exceed the cells it fills, and the
+// searches along it, some over everything, meet many boxes.
+TEST(GrigliaPiana, LungoUnaDiagonaleTrovaCioCheTrovaLaScansione) {
+    QRandomGenerator g(7);
+    std::vector<RettangoloPiano> scatole;
+    for (int i = 0; i < 2000; ++i) {
+        const double t = g.bounded(1e5);
+        scatole.push_back(RettangoloPiano::DaPunti(t, t, t + g.bounded(3.0), t + g.bounded(3.0)));
+    }
+    const GrigliaPiana griglia(scatole, 1);
+    std::vector<int> trovati;
+    int conRisultati = 0;
+    for (int q = 0; q < 2000; ++q) {
+        const double t = g.bounded(1e5), lato = q % 100 == 0 ? 1e5 : 200;
+        const RettangoloPiano r =
+            RettangoloPiano::DaPunti(t, t, t + g.bounded(lato), t + g.bounded(lato));
+        griglia.Cerca(r, trovati);
+        ASSERT_EQ(trovati, Scansione(scatole, r)) << q;
+        conRisultati += trovati.empty() ? 0 : 1;
+    }
+    EXPECT_GT(conRisultati, 1000);
+}
+
 TEST(GrigliaPiana, SenzaRettangoliNonTrovaNulla) {
     const GrigliaPiana griglia({});
     std::vector<int> trovati{1};
