@@ -743,12 +743,9 @@ void CodificaTesto(char* destinazione, qsizetype larghezza, const QString& valor
     std::memset(destinazione + n, ' ', size_t(larghezza - n));
 }
 
-// Whether a numeric field's bytes are those CodificaReale writes for the number they hold,
-// told from their shape alone: blanks, then an optional "-", an integer part without leading
-// zeros, and exactly `decimali` decimals, 15 digits at most (so that the number reads back
-// exactly, as DecimaleBreve reads it, and is written from the same integer); never a "-"
-// before a zero, which is written without it.
-bool ComeScritto(std::string_view grezzo, int decimali) {
+} // namespace
+
+bool CifreNumeroXBase(std::string_view grezzo, int decimali, qint64& cifre) {
     size_t i = 0;
     const size_t n = grezzo.size();
     while (i < n && grezzo[i] == ' ')
@@ -757,25 +754,31 @@ bool ComeScritto(std::string_view grezzo, int decimali) {
     if (negativo)
         ++i;
     const size_t inizio = i;
-    bool zero = true;
-    const auto cifre = [&] {
+    qint64 letto = 0;
+    // Past 15 digits the loop stops: the form allows no more, and the integer cannot overflow.
+    const auto leggi = [&] {
         const size_t da = i;
-        for (; i < n && grezzo[i] >= '0' && grezzo[i] <= '9'; ++i)
-            zero = zero && grezzo[i] == '0';
+        for (; i < n && i - inizio <= 16 && grezzo[i] >= '0' && grezzo[i] <= '9'; ++i)
+            letto = letto * 10 + (grezzo[i] - '0');
         return i - da;
     };
-    const size_t intere = cifre();
+    const size_t intere = leggi();
     if (intere == 0 || (intere > 1 && grezzo[inizio] == '0'))
         return false;
     if (decimali > 0) {
         if (i >= n || grezzo[i] != '.')
             return false;
         ++i;
-        if (cifre() != size_t(decimali))
+        if (leggi() != size_t(decimali))
             return false;
     }
-    return i == n && intere + size_t(std::max(decimali, 0)) <= 15 && !(negativo && zero);
+    if (i != n || intere + size_t(std::max(decimali, 0)) > 15 || (negativo && letto == 0))
+        return false;
+    cifre = negativo ? -letto : letto;
+    return true;
 }
+
+namespace {
 
 // A numeric field's bytes, aligned right; false, with the field untouched, when the number
 // does not fit.
@@ -1168,7 +1171,7 @@ bool Tabella::CopiaReale(int riga, int campo, const Tabella& sorgente, int rigaS
         Tra(Campi[campo].Tipo, "NF") && Tra(sorgente.Campi[campoSorgente].Tipo, "NF") &&
         Campi[campo].Larghezza == sorgente.Campi[campoSorgente].Larghezza) {
         const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
-        if (ComeScritto(grezzo, Campi[campo].Decimali)) {
+        if (qint64 cifre; CifreNumeroXBase(grezzo, Campi[campo].Decimali, cifre)) {
             std::memcpy(InizioCampo(riga, campo), grezzo.data(), grezzo.size());
             Modificate[riga] = true;
             Modificata();
