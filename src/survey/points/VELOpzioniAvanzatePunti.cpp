@@ -440,23 +440,30 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             modelli.push_back(colonna);
     }
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
-    // The positions' keys are taken first, so that each lookup's place in the index can be
-    // fetched from memory a few points ahead of it.
+    // Each position's key is taken a few points before its lookup, and the lookup's place in
+    // the index fetched from memory meanwhile: one walk over the other job's records.
     constexpr int Anticipo = 16;
-    std::vector<IndicePosizioniPunti::Chiave> chiaviAltra(size_t(altra.ContaRecord()));
-    for (int s = 0; s < altra.ContaRecord(); ++s)
-        chiaviAltra[size_t(s)] = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
-    const FaseAttesa attesa(Traduci("Copia dei punti"), altra.ContaRecord(), 1000);
-    for (int s = 0; s < altra.ContaRecord(); ++s) {
+    const int righeAltra = altra.ContaRecord();
+    std::array<IndicePosizioniPunti::Chiave, Anticipo> prossime;
+    const auto prendi = [&](int s) {
+        IndicePosizioniPunti::Chiave& chiave = prossime[size_t(s % Anticipo)];
+        chiave = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
+        indice.Precarica(chiave);
+    };
+    for (int s = 0; s < std::min(righeAltra, Anticipo); ++s)
+        prendi(s);
+    const FaseAttesa attesa(Traduci("Copia dei punti"), righeAltra, 1000);
+    for (int s = 0; s < righeAltra; ++s) {
+        const IndicePosizioniPunti::Chiave chiave = prossime[size_t(s % Anticipo)];
+        if (s + Anticipo < righeAltra)
+            prendi(s + Anticipo);
         attesa.Avanza(s + 1);
         // Esc confirmed: the caller reads the points back as they were.
         if (s % 1000 == 999 && InterruzioneConfermata())
             return false;
-        if (s + Anticipo < altra.ContaRecord())
-            indice.Precarica(chiaviAltra[size_t(s + Anticipo)]);
         if (altra.Cancellato(s))
             continue;
-        int r = indice.Cerca(chiaviAltra[size_t(s)]);
+        int r = indice.Cerca(chiave);
         const bool nuovo = r < 0;
         if (nuovo) {
             r = punti.Aggiungi();
