@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -25,6 +26,10 @@
 #include <shapefil.h>
 #include <sys/file.h>
 #include <sys/uio.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // shapelib creates the tables, reads their header and records, appends records and keeps
 // the header up to date. Field values are encoded here rather than with its attribute
@@ -743,12 +748,65 @@ void CodificaTesto(char* destinazione, qsizetype larghezza, const QString& valor
     std::memset(destinazione + n, ' ', size_t(larghezza - n));
 }
 
-// Whether a numeric field's bytes are those CodificaReale writes for the number they hold,
-// told from their shape alone: blanks, then an optional "-", an integer part without leading
-// zeros, and exactly `decimali` decimals, 15 digits at most (so that the number reads back
-// exactly, as DecimaleBreve reads it, and is written from the same integer); never a "-"
-// before a zero, which is written without it.
-bool ComeScritto(std::string_view grezzo, int decimali) {
+#if defined(__SSE2__)
+// CifreNumeroXBase on the last 16 bytes of a field whose earlier bytes are blanks (what a
+// coordinate's field holds), all 16 classified and turned into digits at once.
+bool CifreInSedici(const char* byte, int decimali, qint64& cifre) {
+    const __m128i testo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(byte));
+    const __m128i valori = _mm_sub_epi8(testo, _mm_set1_epi8('0'));
+    const auto maschera = [](__m128i vero) { return unsigned(_mm_movemask_epi8(vero)); };
+    const unsigned nonBianchi = ~maschera(_mm_cmpeq_epi8(testo, _mm_set1_epi8(' '))) & 0xFFFF;
+    const unsigned cifra = maschera(_mm_cmpeq_epi8(_mm_min_epu8(valori, _mm_set1_epi8(9)), valori));
+    if (nonBianchi == 0)
+        return false;
+    const int primo = std::countr_zero(nonBianchi);
+    const bool negativo = byte[primo] == '-';
+    const int prima = primo + (negativo ? 1 : 0); // the first digit
+    const int punto = decimali > 0 ? 15 - decimali : 16;
+    if (punto <= prima || (decimali > 0 && byte[punto] != '.'))
+        return false;
+    const unsigned richieste = (0xFFFFU >> prima << prima) & ~(1U << punto);
+    const int intere = punto - prima;
+    if ((cifra & richieste) != richieste || (intere > 1 && byte[prima] == '0') ||
+        intere + decimali > 15)
+        return false;
+    // The integer part moved one byte on over the point, the bytes before it made zeros.
+    const __m128i indici = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m128i cifre16 = valori;
+    int daCifra = prima;
+    if (decimali > 0) {
+        const __m128i dopoPunto = _mm_cmpgt_epi8(indici, _mm_set1_epi8(char(punto)));
+        cifre16 = _mm_or_si128(_mm_and_si128(dopoPunto, valori),
+                               _mm_andnot_si128(dopoPunto, _mm_slli_si128(valori, 1)));
+        daCifra = prima + 1;
+    }
+    cifre16 = _mm_and_si128(cifre16, _mm_cmpgt_epi8(indici, _mm_set1_epi8(char(daCifra - 1))));
+    // Sixteen digits into pairs, fours and eights, then the two eights into the number.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i dieci = _mm_setr_epi16(10, 1, 10, 1, 10, 1, 10, 1);
+    const __m128i coppie = _mm_packs_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(cifre16, zero), dieci),
+                                           _mm_madd_epi16(_mm_unpackhi_epi8(cifre16, zero), dieci));
+    __m128i quattro = _mm_madd_epi16(coppie, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+    quattro = _mm_packs_epi32(quattro, quattro);
+    const __m128i otto =
+        _mm_madd_epi16(quattro, _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+    const qint64 valore = qint64(unsigned(_mm_cvtsi128_si32(otto))) * 100000000 +
+                          qint64(unsigned(_mm_cvtsi128_si32(_mm_srli_si128(otto, 4))));
+    if (negativo && valore == 0)
+        return false;
+    cifre = negativo ? -valore : valore;
+    return true;
+}
+#endif
+
+} // namespace
+
+bool CifreNumeroXBase(std::string_view grezzo, int decimali, qint64& cifre) {
+#if defined(__SSE2__)
+    if (grezzo.size() >= 16 && decimali <= 14 &&
+        std::all_of(grezzo.begin(), grezzo.end() - 16, [](char c) { return c == ' '; }))
+        return CifreInSedici(grezzo.data() + grezzo.size() - 16, decimali, cifre);
+#endif
     size_t i = 0;
     const size_t n = grezzo.size();
     while (i < n && grezzo[i] == ' ')
@@ -757,25 +815,31 @@ bool ComeScritto(std::string_view grezzo, int decimali) {
     if (negativo)
         ++i;
     const size_t inizio = i;
-    bool zero = true;
-    const auto cifre = [&] {
+    qint64 letto = 0;
+    // Past 15 digits the loop stops: the form allows no more, and the integer cannot overflow.
+    const auto leggi = [&] {
         const size_t da = i;
-        for (; i < n && grezzo[i] >= '0' && grezzo[i] <= '9'; ++i)
-            zero = zero && grezzo[i] == '0';
+        for (; i < n && i - inizio <= 16 && grezzo[i] >= '0' && grezzo[i] <= '9'; ++i)
+            letto = letto * 10 + (grezzo[i] - '0');
         return i - da;
     };
-    const size_t intere = cifre();
+    const size_t intere = leggi();
     if (intere == 0 || (intere > 1 && grezzo[inizio] == '0'))
         return false;
     if (decimali > 0) {
         if (i >= n || grezzo[i] != '.')
             return false;
         ++i;
-        if (cifre() != size_t(decimali))
+        if (leggi() != size_t(decimali))
             return false;
     }
-    return i == n && intere + size_t(std::max(decimali, 0)) <= 15 && !(negativo && zero);
+    if (i != n || intere + size_t(std::max(decimali, 0)) > 15 || (negativo && letto == 0))
+        return false;
+    cifre = negativo ? -letto : letto;
+    return true;
 }
+
+namespace {
 
 // A numeric field's bytes, aligned right; false, with the field untouched, when the number
 // does not fit.
@@ -1168,7 +1232,7 @@ bool Tabella::CopiaReale(int riga, int campo, const Tabella& sorgente, int rigaS
         Tra(Campi[campo].Tipo, "NF") && Tra(sorgente.Campi[campoSorgente].Tipo, "NF") &&
         Campi[campo].Larghezza == sorgente.Campi[campoSorgente].Larghezza) {
         const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
-        if (ComeScritto(grezzo, Campi[campo].Decimali)) {
+        if (qint64 cifre; CifreNumeroXBase(grezzo, Campi[campo].Decimali, cifre)) {
             std::memcpy(InizioCampo(riga, campo), grezzo.data(), grezzo.size());
             Modificate[riga] = true;
             Modificata();

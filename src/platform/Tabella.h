@@ -316,3 +316,10 @@ std::optional<double> ArrotondaNumeroXBase(double valore, int larghezza, int dec
 // The number that a field's text, its blanks taken off, holds, as from_chars reads it; nothing
 // when the text is not wholly a number.
 std::optional<double> LeggiNumeroXBase(std::string_view testo);
+// Whether a numeric field's bytes are those this layer writes for the number they hold, told
+// from their shape alone: blanks, then an optional "-" (never before a zero), an integer part
+// without leading zeros and exactly `decimali` decimals, 15 digits at most. If so `cifre` gets
+// the digits without the point as one integer: "   -12.340" with 3 decimals gives -12340, and
+// the field reads as that integer over 10^decimali, exactly as one division of the two as
+// doubles gives it. For walks that copy or key many numbers without reading them.
+bool CifreNumeroXBase(std::string_view grezzo, int decimali, qint64& cifre);

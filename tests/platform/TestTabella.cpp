@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -381,25 +382,34 @@ TEST_F(TabellaCampi, NumeriConPuntoAllineatiERifiutatiQuandoNonEntrano) {
 // and refusals alike, whatever shape the source's bytes have (a table written by another
 // program): hand-picked shapes and random ones, into fields of equal and other widths,
 // decimals and types.
+// Random texts for numeric fields: every other one a run of blanks, signs, points and digits
+// from 1 to `lunghezza` long, the rest numbers up to `ampiezza` written with 0 to 4 decimals.
+QList<QByteArray> TestiNumericiCasuali(int quanti, int lunghezza, double ampiezza, unsigned seme) {
+    std::mt19937 caso(seme);
+    std::uniform_int_distribution<int> carattere(0, 12), lunghezze(1, lunghezza), decimali(0, 4);
+    std::uniform_real_distribution<double> valore(-ampiezza, ampiezza);
+    QList<QByteArray> testi;
+    for (int i = 0; i < quanti; ++i) {
+        QByteArray t;
+        if (i % 2) {
+            for (int k = lunghezze(caso); k > 0; --k)
+                t += " -.0123456789"[carattere(caso)];
+        } else {
+            t = QByteArray::number(valore(caso), 'f', decimali(caso));
+        }
+        testi.append(t);
+    }
+    return testi;
+}
+
 TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
     QList<QByteArray> testi = {"     1.500", "    -1.500", "     0.000",  "    -0.000",
                                "    00.500", "   123.45 ", "1.500     ",  "          ",
                                "   1e3    ", "    +1.000", "   123.4567", "9999999999",
                                "999999.999", "-99999.999", "         7",  "        -0",
                                "        07", "     12.  ", "       .50",  "  1 2.000 "};
-    std::mt19937 caso(76);
-    std::uniform_int_distribution<int> carattere(0, 12), lunghezza(1, 10), decimali(0, 4);
-    std::uniform_real_distribution<double> valore(-1e6, 1e6);
-    for (int i = 0; i < 3000; ++i) {
-        QByteArray t;
-        if (i % 2) {
-            for (int k = lunghezza(caso); k > 0; --k)
-                t += " -.0123456789"[carattere(caso)];
-        } else {
-            t = QByteArray::number(valore(caso), 'f', decimali(caso));
-        }
+    for (const QByteArray& t : TestiNumericiCasuali(3000, 10, 1e6, 76))
         testi.append(t.rightJustified(10, ' ', true));
-    }
     // The source, byte by byte, as another program may write it: every text in three fields.
     QByteArray file(32, '\0');
     file[0] = 0x03;
@@ -446,6 +456,62 @@ TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
     // Many numbers were written as they stood in the source.
     EXPECT_GT(veloci, testi.size() / 10);
     EXPECT_FALSE(copiata.CopiaReale(0, 9, sorgente, 0, 0));
+}
+
+// The digits taken from a field's bytes against reading the bytes and writing the number
+// back: they are in the written form exactly when that gives them again (15 digits at most),
+// and then the digits over the power of ten are the number read. Hand-made and random bytes
+// of every width up to 24, in each decimal count up to 4.
+TEST(CifreNumeroXBase, FormaScrittaEValoreComeLetturaEScrittura) {
+    QList<QByteArray> testi = {"1.500",
+                               "-1.500",
+                               "0.000",
+                               "-0.000",
+                               "00.500",
+                               "123.45 ",
+                               "1.500 ",
+                               "",
+                               "1e3",
+                               "+1.000",
+                               "123.4567",
+                               "-",
+                               "7",
+                               "-0",
+                               "07",
+                               "12.",
+                               ".50",
+                               "1 2.000",
+                               "-.5",
+                               "--1.0",
+                               "1500000.000",
+                               "-5000000.125",
+                               "999999999999.999",
+                               "9999999999999.999",
+                               "999999999999999",
+                               "1000000000000000",
+                               "-99999999999999.9"};
+    testi.append(TestiNumericiCasuali(4000, 24, 1e7, 142));
+    for (const QByteArray& testo : testi)
+        for (int larghezza = std::max<int>(1, int(testo.size())); larghezza <= 24; larghezza += 7)
+            for (int d = 0; d <= 4; ++d) {
+                const QByteArray t = testo.rightJustified(larghezza, ' ');
+                const std::string_view grezzo(t.constData(), size_t(t.size()));
+                const std::optional<double> letto = LeggiNumeroXBase(
+                    std::string_view(t.trimmed().constData(), size_t(t.trimmed().size())));
+                const bool atteso =
+                    letto &&
+                    std::count_if(t.begin(), t.end(),
+                                  [](char c) { return c >= '0' && c <= '9'; }) <= 15 &&
+                    FormattaNumeroXBase(*letto, larghezza, d) == t;
+                qint64 cifre = 12345;
+                ASSERT_EQ(CifreNumeroXBase(grezzo, d, cifre), atteso)
+                    << "\"" << t.constData() << "\" " << d;
+                if (atteso)
+                    EXPECT_EQ(double(cifre) / std::pow(10.0, d), *letto)
+                        << t.constData() << " " << d;
+                else
+                    EXPECT_EQ(cifre, 12345);
+            }
 }
 
 // The written number against printf's exact decimal expansion of the same rounded value

@@ -1123,31 +1123,80 @@ IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     }
 }
 
-IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveDi(double est, double nord) {
-    // -0 and 0 are one position, as the comparison sees them.
-    return {std::bit_cast<quint64>(est + 0.0), std::bit_cast<quint64>(nord + 0.0)};
+namespace {
+
+// A coordinate's part of a position key, one for each number a field may read as. A whole
+// number k of thousandths (|k| up to 10^15), what positions are, is keyed by k itself, so that
+// a field's digits give the key without reading the number; any other number by its bits.
+// The keys of thousandths are quiet-NaN bit patterns that carry k and every NaN takes one
+// signalling-NaN pattern: no number's bits are either, so two numbers share a key only when
+// they are equal (-0 and 0 too, as the comparison sees them).
+constexpr qint64 MassimiMillesimi = 1'000'000'000'000'000;
+
+quint64 CodiceMillesimi(qint64 millesimi) {
+    return 0x7FF8'0000'0000'0000ULL | quint64(millesimi + (qint64(1) << 50));
 }
 
-// The key of the numbers the condition compares with: its texts, read back. Away from a
-// rounding half the text is the nearest thousandth k / 1000, whose reading is the quotient
-// itself.
+quint64 CodiceNumero(double valore) {
+    if (std::isnan(valore))
+        return 0x7FF0'0000'0000'0001ULL;
+    // k / 1000, with k exact, is the number that reading k's text with three decimals gives.
+    const double millesimi = std::nearbyint(valore * 1000);
+    if (std::abs(millesimi) <= double(MassimiMillesimi) && millesimi / 1000 == valore)
+        return CodiceMillesimi(qint64(millesimi));
+    return std::bit_cast<quint64>(valore);
+}
+
+// The key of the number a condition compares with: its text with three decimals, read back.
+// Away from a rounding half the text is the nearest thousandth.
+quint64 CodiceCercato(double valore) {
+    const double millesimi = valore * 1000;
+    const double k = std::nearbyint(millesimi);
+    if (std::abs(millesimi) < 1e15 && std::abs(millesimi - k) < 0.25)
+        return CodiceMillesimi(qint64(k));
+    std::array<char, 64> testo;
+    const std::string_view t = TreDecimali(valore, testo);
+    double letto = 0;
+    std::from_chars(t.data(), t.data() + t.size(), letto);
+    return CodiceNumero(letto);
+}
+
+// The key of a numeric field's number taken from its digits, when its bytes are in the form
+// the tables write with at most three decimals: the number is then a whole count of
+// thousandths, and the key both that of the number (CodiceNumero) and of its lookup
+// (CodiceCercato). 0, no key, for any other field.
+quint64 CodiceCifre(const Tabella& tabella, int riga, int campo) {
+    const DefinizioneCampo& definizione = tabella.Struttura()[campo];
+    qint64 cifre = 0;
+    if (definizione.Decimali > 3 || (definizione.Tipo != 'N' && definizione.Tipo != 'F') ||
+        !CifreNumeroXBase(tabella.Grezzo(riga, campo), definizione.Decimali, cifre))
+        return 0;
+    static constexpr qint64 Scala[] = {1000, 100, 10, 1};
+    const qint64 millesimi = cifre * Scala[definizione.Decimali];
+    return std::abs(millesimi) <= MassimiMillesimi ? CodiceMillesimi(millesimi) : 0;
+}
+
+} // namespace
+
 IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveCercata(double est, double nord) {
-    const auto letterale = [](double v) {
-        const double millesimi = v * 1000;
-        const double k = std::nearbyint(millesimi);
-        if (std::abs(millesimi) < 1e15 && std::abs(millesimi - k) < 0.25)
-            return k / 1000;
-        std::array<char, 64> testo;
-        const std::string_view t = TreDecimali(v, testo);
-        double valore = 0;
-        std::from_chars(t.data(), t.data() + t.size(), valore);
-        return valore;
+    return {CodiceCercato(est), CodiceCercato(nord)};
+}
+
+IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveCercata(const Tabella& tabella, int riga,
+                                                                 int campoEst, int campoNord) {
+    const auto codice = [&](int campo) {
+        const quint64 cifre = CodiceCifre(tabella, riga, campo);
+        return cifre != 0 ? cifre : CodiceCercato(tabella.LeggiReale(riga, campo));
     };
-    return ChiaveDi(letterale(est), letterale(nord));
+    return {codice(campoEst), codice(campoNord)};
 }
 
 IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveRiga(int riga) const {
-    return ChiaveDi(Punti.LeggiReale(riga, CampoEst), Punti.LeggiReale(riga, CampoNord));
+    const auto codice = [&](int campo) {
+        const quint64 cifre = CodiceCifre(Punti, riga, campo);
+        return cifre != 0 ? cifre : CodiceNumero(Punti.LeggiReale(riga, campo));
+    };
+    return {codice(CampoEst), codice(CampoNord)};
 }
 
 QString IndicePosizioniPunti::Condizione(double est, double nord) {
@@ -1157,29 +1206,22 @@ QString IndicePosizioniPunti::Condizione(double est, double nord) {
 }
 
 int IndicePosizioniPunti::Cerca(double est, double nord) const {
-    if (CampoEst < 0 || CampoNord < 0)
-        return -1;
-    return Righe.Cerca(ChiaveCercata(est, nord));
+    return Cerca(ChiaveCercata(est, nord));
 }
 
-void IndicePosizioniPunti::Precarica(double est, double nord) const {
-    Righe.Precarica(ChiaveCercata(est, nord));
+int IndicePosizioniPunti::Cerca(const Chiave& chiave) const {
+    if (CampoEst < 0 || CampoNord < 0)
+        return -1;
+    return Righe.Cerca(chiave);
+}
+
+void IndicePosizioniPunti::Precarica(const Chiave& chiave) const {
+    Righe.Precarica(chiave);
 }
 
 void IndicePosizioniPunti::Aggiorna(int riga) {
     if (CampoEst >= 0 && CampoNord >= 0)
         Righe.Imposta(riga, ChiaveRiga(riga));
-}
-
-void IndicePosizioniPunti::Aggiorna(int riga, double est, double nord) {
-    if (CampoEst < 0 || CampoNord < 0)
-        return;
-    // A number that does not fit leaves its field blank, which reads as 0.
-    const auto scritto = [&](int campo, double valore) {
-        const DefinizioneCampo& c = Punti.Struttura()[campo];
-        return ArrotondaNumeroXBase(valore, c.Larghezza, c.Decimali).value_or(0.0);
-    };
-    Righe.Imposta(riga, ChiaveDi(scritto(CampoEst, est), scritto(CampoNord, nord)));
 }
 
 // ---- The import -------------------------------------------------------------------------

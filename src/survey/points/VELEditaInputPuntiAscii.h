@@ -288,29 +288,32 @@ template <class Chiave> class PrimaRigaPerChiave {
 // appended only at the end; a row whose EST or NORD is rewritten must be told.
 class IndicePosizioniPunti {
   public:
-    // `attese`: the rows about to be appended, for which room is made at once.
-    explicit IndicePosizioniPunti(const Tabella& punti, int attese = 0);
-    int Cerca(double est, double nord) const;
-    // Starts fetching from memory what Cerca(est, nord) will visit: a walk over many
-    // positions calls it a few positions ahead of its lookups.
-    void Precarica(double est, double nord) const;
-    // After the row was appended or its EST and NORD written.
-    void Aggiorna(int riga);
-    // The same, for a row whose EST and NORD were just written with `est` and `nord`: the key
-    // is what the row reads back, taken from the numbers instead of reading the row.
-    void Aggiorna(int riga, double est, double nord);
-    // The condition a search from the first record evaluates.
-    static QString Condizione(double est, double nord);
-
-  private:
+    // A position as the index keys it: two numbers are one key exactly when they are equal.
     struct Chiave {
         quint64 Est, Nord;
         bool operator==(const Chiave&) const = default;
     };
+
+    // `attese`: the rows about to be appended, for which room is made at once.
+    explicit IndicePosizioniPunti(const Tabella& punti, int attese = 0);
+    int Cerca(double est, double nord) const;
+    // The key Cerca(tabella.LeggiReale(riga, campoEst), tabella.LeggiReale(riga, campoNord))
+    // looks up, for a walk over the positions of another table (a job's points or line ends),
+    // mostly taken from the fields' bytes without reading them as numbers.
+    static Chiave ChiaveCercata(const Tabella& tabella, int riga, int campoEst, int campoNord);
+    int Cerca(const Chiave& chiave) const;
+    // Starts fetching from memory what Cerca(chiave) will visit: a walk over many positions
+    // calls it a few positions ahead of its lookups.
+    void Precarica(const Chiave& chiave) const;
+    // After the row was appended or its EST and NORD written.
+    void Aggiorna(int riga);
+    // The condition a search from the first record evaluates.
+    static QString Condizione(double est, double nord);
+
+  private:
     friend size_t qHash(const Chiave& chiave, size_t seme) {
         return qHashMulti(seme, chiave.Est, chiave.Nord);
     }
-    static Chiave ChiaveDi(double est, double nord);
     static Chiave ChiaveCercata(double est, double nord);
     Chiave ChiaveRiga(int riga) const;
 

@@ -439,26 +439,30 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             modelli.push_back(colonna);
     }
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
-    // The positions are read first, so that each lookup's place in the index can be fetched
-    // from memory a few points ahead of it.
+    // Each position's key is taken a few points before its lookup, and the lookup's place in
+    // the index fetched from memory meanwhile: one walk over the other job's records.
     constexpr int Anticipo = 16;
-    std::vector<std::pair<double, double>> posizioniAltra(size_t(altra.ContaRecord()));
-    for (int s = 0; s < altra.ContaRecord(); ++s)
-        posizioniAltra[size_t(s)] = {altra.LeggiReale(s, altraEst), altra.LeggiReale(s, altraNord)};
-    const FaseAttesa attesa(Traduci("Copia dei punti"), altra.ContaRecord(), 1000);
-    for (int s = 0; s < altra.ContaRecord(); ++s) {
+    const int righeAltra = altra.ContaRecord();
+    std::array<IndicePosizioniPunti::Chiave, Anticipo> prossime;
+    const auto prendi = [&](int s) {
+        IndicePosizioniPunti::Chiave& chiave = prossime[size_t(s % Anticipo)];
+        chiave = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
+        indice.Precarica(chiave);
+    };
+    for (int s = 0; s < std::min(righeAltra, Anticipo); ++s)
+        prendi(s);
+    const FaseAttesa attesa(Traduci("Copia dei punti"), righeAltra, 1000);
+    for (int s = 0; s < righeAltra; ++s) {
+        const IndicePosizioniPunti::Chiave chiave = prossime[size_t(s % Anticipo)];
+        if (s + Anticipo < righeAltra)
+            prendi(s + Anticipo);
         attesa.Avanza(s + 1);
         // Esc confirmed: the caller reads the points back as they were.
         if (s % 1000 == 999 && InterruzioneConfermata())
             return false;
-        if (s + Anticipo < altra.ContaRecord()) {
-            const auto [ea, na] = posizioniAltra[size_t(s + Anticipo)];
-            indice.Precarica(ea, na);
-        }
         if (altra.Cancellato(s))
             continue;
-        const auto [e, n] = posizioniAltra[size_t(s)];
-        int r = indice.Cerca(e, n);
+        int r = indice.Cerca(chiave);
         const bool nuovo = r < 0;
         if (nuovo) {
             r = punti.Aggiungi();
@@ -468,7 +472,7 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             // The numbers as they are: most need no reading and writing again.
             punti.CopiaReale(r, est, altra, s, altraEst);
             punti.CopiaReale(r, nord, altra, s, altraNord);
-            indice.Aggiorna(r, e, n);
+            indice.Aggiorna(r);
         }
         for (const Posizioni& p : posizioni) {
             if (!punti.CopiaReale(r, p.Destinazione, altra, s, p.Sorgente) && nuovo)
@@ -507,9 +511,9 @@ EsitoSommaLinee SommaLinee(Tabella& linee, const Tabella& punti, const Tabella& 
                 altreLinee.LeggiTesto(l, quota).trimmed().toUpper() != riga.Sorgente)
                 continue;
             const int inizio =
-                indice.Cerca(altreLinee.LeggiReale(l, da[0]), altreLinee.LeggiReale(l, da[1]));
+                indice.Cerca(IndicePosizioniPunti::ChiaveCercata(altreLinee, l, da[0], da[1]));
             const int fine =
-                indice.Cerca(altreLinee.LeggiReale(l, da[3]), altreLinee.LeggiReale(l, da[4]));
+                indice.Cerca(IndicePosizioniPunti::ChiaveCercata(altreLinee, l, da[3], da[4]));
             if (inizio < 0 || fine < 0) {
                 esito.Saltate.append(
                     TraduciFormato("Linea %s - %s dello strato/modello %s: estremo senza punto",

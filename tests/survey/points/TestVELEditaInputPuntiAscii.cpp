@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <random>
 
 namespace {
@@ -668,6 +669,103 @@ TEST_F(InputAscii, LIndiceTrovaIlRecordDellaRicercaLineare) {
     indice.Aggiorna(nuova);
     confronta();
     EXPECT_EQ(indice.Cerca(1.001, 2), 3);
+}
+
+namespace {
+
+// A table written byte by byte, as another program may write it: numeric fields 17 wide with
+// the decimals given, every text right-justified in its field.
+void TabellaGrezza(const QString& percorso, const QList<std::pair<const char*, int>>& campi,
+                   const QList<QList<QByteArray>>& righe) {
+    QByteArray file(32, '\0');
+    file[0] = 0x03;
+    const qint32 record = qint32(righe.size());
+    std::memcpy(file.data() + 4, &record, 4);
+    const quint16 intestazione = quint16(32 + 32 * campi.size() + 1),
+                  lunghezza = quint16(1 + 17 * campi.size());
+    std::memcpy(file.data() + 8, &intestazione, 2);
+    std::memcpy(file.data() + 10, &lunghezza, 2);
+    for (const auto& [nome, decimali] : campi) {
+        QByteArray descrittore(32, '\0');
+        descrittore.replace(0, qsizetype(std::strlen(nome)), nome);
+        descrittore[11] = 'N';
+        descrittore[16] = 17;
+        descrittore[17] = char(decimali);
+        file += descrittore;
+    }
+    file += '\x0D';
+    for (const QList<QByteArray>& riga : righe) {
+        file += ' ';
+        for (const QByteArray& testo : riga)
+            file += testo.rightJustified(17, ' ', true);
+    }
+    file += '\x1A';
+    QFile scritto(percorso);
+    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
+    scritto.write(file);
+}
+
+} // namespace
+
+TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
+    // Positions as the tables write them and as another program may: other decimal counts,
+    // blanks, "-0.000", leading zeros, more than 15 digits, numbers no field's width holds.
+    const QList<QByteArray> testi = {"1.000",
+                                     "1",
+                                     "1.0",
+                                     "1.0000",
+                                     "1.0004",
+                                     "1.0005",
+                                     "-0.000",
+                                     "0.000",
+                                     "0",
+                                     "",
+                                     "-1.500",
+                                     "-1.5",
+                                     "01.500",
+                                     "1500000.123",
+                                     "1500000.1234",
+                                     "9999999999999.999",
+                                     "9999999999999.99",
+                                     "999999999999.999",
+                                     "-999999999999.999",
+                                     "1000000000000",
+                                     "0.001",
+                                     "0.0014",
+                                     "-0.0005",
+                                     "2.675"};
+    QList<QList<QByteArray>> punti, altre;
+    for (int i = 0; i < testi.size() * 3; ++i) {
+        punti.append({testi[i % testi.size()], testi[(i * 7) % testi.size()]});
+        altre.append({testi[(i * 5) % testi.size()], testi[(i * 11) % testi.size()],
+                      testi[i % testi.size()], testi[(i * 13) % testi.size()]});
+    }
+    TabellaGrezza(Cartella() + "PUNTI.vew", {{"EST", 3}, {"NORD", 3}}, punti);
+    TabellaGrezza(Cartella() + "ALTRE.vew", {{"A", 3}, {"B", 2}, {"C", 4}, {"D", 0}}, altre);
+    Tabella tabella, altra;
+    ASSERT_TRUE(tabella.Apri(Cartella() + "PUNTI.vew")) << tabella.Errore().toStdString();
+    ASSERT_TRUE(altra.Apri(Cartella() + "ALTRE.vew")) << altra.Errore().toStdString();
+    IndicePosizioniPunti indice(tabella);
+    for (int s = 0; s < altra.ContaRecord(); ++s)
+        for (const auto& [e, n] : {std::pair{0, 0}, {1, 2}, {2, 3}, {3, 1}, {0, 2}}) {
+            const double est = altra.LeggiReale(s, e), nord = altra.LeggiReale(s, n);
+            EspressioneXBase condizione;
+            ASSERT_TRUE(condizione.Analizza(IndicePosizioniPunti::Condizione(est, nord), tabella));
+            const int lineare = tabella.Trova(condizione);
+            EXPECT_EQ(indice.Cerca(IndicePosizioniPunti::ChiaveCercata(altra, s, e, n)), lineare)
+                << s << " " << e << " " << n;
+            EXPECT_EQ(indice.Cerca(est, nord), lineare) << s << " " << e << " " << n;
+        }
+    // Every row of the table finds the first row at its own position.
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        EspressioneXBase condizione;
+        ASSERT_TRUE(condizione.Analizza(
+            IndicePosizioniPunti::Condizione(tabella.LeggiReale(r, 0), tabella.LeggiReale(r, 1)),
+            tabella));
+        EXPECT_EQ(indice.Cerca(IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1)),
+                  tabella.Trova(condizione))
+            << r;
+    }
 }
 
 TEST(PrimaRigaPerChiave, ComeLaRicercaDalPrimoRecordAncheCrescendo) {
