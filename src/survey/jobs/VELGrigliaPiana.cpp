@@ -120,32 +120,53 @@ void GrigliaPiana::Raccogli(int cella, const RettangoloPiano& cercato,
     }
 }
 
+template <class Visita>
+void GrigliaPiana::PercorriCelle(const RettangoloPiano& cercato, Visita visita) const {
+    qint64 x0, y0, x1, y1;
+    if (!Intervallo(cercato, x0, y0, x1, y1))
+        return;
+    const double celle = double(x1 - x0 + 1) * double(y1 - y0 + 1);
+    if (celle > double(Celle.size())) {
+        // Fewer cells hold rectangles than the search covers: walk those.
+        for (const auto& [chiave, cella] : Celle) {
+            const auto cx = static_cast<qint64>(chiave >> 32);
+            const auto cy = static_cast<qint64>(chiave & 0xFFFFFFFFu);
+            if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
+                visita(cella);
+        }
+    } else {
+        for (qint64 cx = x0; cx <= x1; ++cx)
+            for (qint64 cy = y0; cy <= y1; ++cy)
+                if (const auto trovata = Celle.find(Chiave(cx, cy)); trovata != Celle.end())
+                    visita(trovata->second);
+    }
+}
+
 void GrigliaPiana::Cerca(const RettangoloPiano& cercato, std::vector<int>& trovati) const {
     trovati.clear();
     if (++Giro == 0) {
         std::fill(Visti.begin(), Visti.end(), 0);
         Giro = 1;
     }
-    qint64 x0, y0, x1, y1;
-    if (Intervallo(cercato, x0, y0, x1, y1)) {
-        const double celle = double(x1 - x0 + 1) * double(y1 - y0 + 1);
-        if (celle > double(Celle.size())) {
-            // Fewer cells hold rectangles than the search covers: walk those.
-            for (const auto& [chiave, cella] : Celle) {
-                const auto cx = static_cast<qint64>(chiave >> 32);
-                const auto cy = static_cast<qint64>(chiave & 0xFFFFFFFFu);
-                if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
-                    Raccogli(cella, cercato, trovati);
-            }
-        } else {
-            for (qint64 cx = x0; cx <= x1; ++cx)
-                for (qint64 cy = y0; cy <= y1; ++cy)
-                    if (const auto trovata = Celle.find(Chiave(cx, cy)); trovata != Celle.end())
-                        Raccogli(trovata->second, cercato, trovati);
-        }
-    }
+    PercorriCelle(cercato, [&](int cella) { Raccogli(cella, cercato, trovati); });
     for (int i : Grandi)
         if (Visti[i] != Giro && Rettangoli[i].Incontra(cercato))
             trovati.push_back(i);
     std::sort(trovati.begin(), trovati.end());
+}
+
+void GrigliaPiana::CercaInParallelo(const RettangoloPiano& cercato,
+                                    std::vector<int>& trovati) const {
+    trovati.clear();
+    PercorriCelle(cercato, [&](int cella) {
+        for (int k = Inizi[cella]; k < Inizi[cella + 1]; ++k)
+            if (Rettangoli[Voci[k]].Incontra(cercato))
+                trovati.push_back(Voci[k]);
+    });
+    for (int i : Grandi)
+        if (Rettangoli[i].Incontra(cercato))
+            trovati.push_back(i);
+    // A rectangle filed in several of the cells met comes as often.
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
 }

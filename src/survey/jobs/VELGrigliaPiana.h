@@ -32,6 +32,9 @@ class GrigliaPiana {
 
     // The indexes, ascending, of the rectangles that meet `cercato` (edges included).
     void Cerca(const RettangoloPiano& cercato, std::vector<int>& trovati) const;
+    // The same, without the grid's marks of the rectangles met: several threads may search
+    // at once.
+    void CercaInParallelo(const RettangoloPiano& cercato, std::vector<int>& trovati) const;
 
   private:
     // The cells a rectangle covers, clipped to the grid; false when it misses the grid.
@@ -39,6 +42,8 @@ class GrigliaPiana {
     static quint64 Chiave(qint64 cx, qint64 cy) {
         return (static_cast<quint64>(cx) << 32) | static_cast<quint64>(cy);
     }
+    // visita(cella) for each cell holding rectangles that `cercato` covers.
+    template <class Visita> void PercorriCelle(const RettangoloPiano& cercato, Visita visita) const;
     void Raccogli(int cella, const RettangoloPiano& cercato, std::vector<int>& trovati) const;
 
     std::vector<RettangoloPiano> Rettangoli;

@@ -17,6 +17,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/volumes/CantiereBlocchi.h"
 #include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
@@ -426,21 +427,13 @@ bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b)
     return b.MinX < a.MaxX && b.MaxX > a.MinX && b.MinY < a.MaxY && b.MaxY > a.MinY;
 }
 
-// The overlay of the fusion: the plan intersection of every pair of triangles of the two
-// models, fanned into pieces whose vertices carry both elevations.
-class FusioneTriangoli {
+// The plan intersection of a pair of triangles of the two models: its corners, within the
+// merge distance once, in order around their centre. What it reads is left as it is; one per
+// thread, as it keeps its work lists.
+class AngoliFusione {
   public:
-    // `punti` about how many corners will come, all inside `estensione`; each piece made
-    // becomes volume triangles in `triangoli` at once.
-    FusioneTriangoli(TriangoliDaPezzi& volume, std::vector<ITri>& triangoli, size_t punti,
-                     const RettangoloPiano& estensione)
-        : Volume(volume), Triangoli(triangoli) {
-        Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
-                          estensione.MaxY);
-        Creati.reserve(punti);
-    }
-
-    void Interseca(const ITri& t1, const ITri& t2) {
+    // The corners of the intersection of t1 and t2, none when they are fewer than three.
+    const std::vector<Volumi::IPunti>& Interseca(const ITri& t1, const ITri& t2) {
         Angoli.clear();
         const std::array<std::array<double, 2>, 3> v1{
             {{t1.XA, t1.YA}, {t1.XB, t1.YB}, {t1.XC, t1.YC}}};
@@ -476,7 +469,17 @@ class FusioneTriangoli {
             if (ControllaPuntoInTriangolo(p[0], p[1], 0, t1.XA, t1.YA, 0, t1.XB, t1.YB, 0, t1.XC,
                                           t1.YC, 0))
                 Offri(p[0], p[1]);
-        CreaTriangoliPezzo(t1, t2);
+        if (Angoli.size() < 3) {
+            Angoli.clear();
+            return Angoli;
+        }
+        double cx = 0, cy = 0;
+        for (const Volumi::IPunti& p : Angoli)
+            cx += p.X, cy += p.Y;
+        cx /= double(Angoli.size()), cy /= double(Angoli.size());
+        if (!OrdinaPerChiaviDirezione(Angoli, cx, cy))
+            OrdinaPerAngoli(cx, cy);
+        return Angoli;
     }
 
   private:
@@ -498,16 +501,84 @@ class FusioneTriangoli {
         Angoli.push_back({QString(), x, y, 0, 0, 0});
     }
 
+    std::vector<Volumi::IPunti> Angoli;
+};
+
+// The intersections of a block of model 1's triangles with model 2's, as the threads of the
+// overlay leave them: the pairs in the order they are met, each with its corners in order.
+struct IntersezioniBlocco {
+    struct Coppia {
+        int T1, T2;        // the two triangles' positions in their lists
+        int Inizio, Conta; // its corners in Angoli
+    };
+    std::vector<Coppia> Coppie;
+    std::vector<std::array<double, 2>> Angoli;
+};
+
+// The intersections of a block of model 1's triangles with the triangles of model 2 whose
+// boxes overlap their own strictly, in model 2's order. One for each thread.
+class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
+  public:
+    OperaioFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
+                   const std::vector<RettangoloPiano>& scatole, const GrigliaPiana& griglia)
+        : T1(t1), T2(t2), Scatole(scatole), Griglia(griglia) {}
+    void Lavora(int primo, int fine, IntersezioniBlocco& blocco) override {
+        blocco.Coppie.clear();
+        blocco.Angoli.clear();
+        for (int i = primo; i < fine; ++i) {
+            const RettangoloPiano scatola = Scatola(T1[size_t(i)]);
+            Griglia.CercaInParallelo(scatola, Candidati);
+            for (int j : Candidati) {
+                if (!SovrapposteStrettamente(scatola, Scatole[size_t(j)]))
+                    continue;
+                const std::vector<Volumi::IPunti>& angoli =
+                    Taglio.Interseca(T1[size_t(i)], T2[size_t(j)]);
+                if (angoli.empty())
+                    continue;
+                blocco.Coppie.push_back({i, j, int(blocco.Angoli.size()), int(angoli.size())});
+                for (const Volumi::IPunti& p : angoli)
+                    blocco.Angoli.push_back({p.X, p.Y});
+            }
+        }
+    }
+
+  private:
+    const std::vector<ITri>& T1;
+    const std::vector<ITri>& T2;
+    const std::vector<RettangoloPiano>& Scatole;
+    const GrigliaPiana& Griglia;
+    AngoliFusione Taglio;
+    std::vector<int> Candidati;
+};
+
+// The pieces of the fusion: each intersection, in the order they are met, fanned into pieces
+// whose corners carry both elevations and become volume triangles at once.
+class FusioneTriangoli {
+  public:
+    // `punti` about how many corners will come, all inside `estensione`; each piece made
+    // becomes volume triangles in `triangoli` at once.
+    FusioneTriangoli(TriangoliDaPezzi& volume, std::vector<ITri>& triangoli, size_t punti,
+                     const RettangoloPiano& estensione)
+        : Volume(volume), Triangoli(triangoli) {
+        Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
+                          estensione.MaxY);
+        Creati.reserve(punti);
+    }
+
+    // The pieces of the intersection `coppia` of the block, of t1 and t2.
+    void Registra(const IntersezioniBlocco& blocco, const IntersezioniBlocco::Coppia& coppia,
+                  const ITri& t1, const ITri& t2) {
+        Angoli.resize(size_t(coppia.Conta));
+        for (int k = 0; k < coppia.Conta; ++k) {
+            const std::array<double, 2>& a = blocco.Angoli[size_t(coppia.Inizio + k)];
+            Angoli[size_t(k)] = {QString(), a[0], a[1], 0, 0, 0};
+        }
+        CreaTriangoliPezzo(t1, t2);
+    }
+
+  private:
     void CreaTriangoliPezzo(const ITri& t1, const ITri& t2) {
         const size_t n = Angoli.size();
-        if (n < 3)
-            return;
-        double cx = 0, cy = 0;
-        for (const Volumi::IPunti& p : Angoli)
-            cx += p.X, cy += p.Y;
-        cx /= double(n), cy /= double(n);
-        if (!OrdinaPerChiaviDirezione(Angoli, cx, cy))
-            OrdinaPerAngoli(cx, cy);
         for (Volumi::IPunti& p : Angoli) {
             // A corner met before in the run takes that point's elevations.
             int k = Vicini.Cerca(p.X, p.Y);
@@ -538,7 +609,7 @@ class FusioneTriangoli {
 
     TriangoliDaPezzi& Volume;
     std::vector<ITri>& Triangoli;
-    std::vector<Volumi::IPunti> Angoli;
+    std::vector<Volumi::IPunti> Angoli; // of the intersection being fanned
     std::vector<Volumi::IPunti> Creati;
     IndicePuntiVicini Vicini{VicinanzaPezzo};
 };
@@ -551,7 +622,9 @@ constexpr size_t TriangoliPerBlocco = 4096;
 // order they are made, and the run stops when it answers false. Model 1's triangles are taken
 // in order of their smallest X from the first that reaches east of model 2's west edge, up to
 // those that begin at its east edge; each meets model 2's triangles whose boxes overlap its
-// own strictly, in model 2's order. False when `consegna` stopped the run.
+// own strictly, in model 2's order. The intersections are worked out by a few threads in
+// blocks of model 1's triangles, while this one makes their pieces, points and names in
+// that order, as one thread alone would. False when `consegna` stopped the run.
 bool PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
                   std::vector<Volumi::IPunti>& fusi,
                   const std::function<bool(std::vector<ITri>&)>& consegna) {
@@ -579,17 +652,26 @@ bool PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
     while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
            t1[primo].XC <= minX2)
         ++primo;
-    std::vector<int> candidati;
-    for (size_t i = primo; i < t1.size() && t1[i].XA < maxX2; ++i) {
-        const RettangoloPiano scatola = Scatola(t1[i]);
-        griglia.Cerca(scatola, candidati);
-        for (int j : candidati)
-            if (SovrapposteStrettamente(scatola, scatole[size_t(j)]))
-                fusione.Interseca(t1[i], t2[size_t(j)]);
-        if (blocco.size() >= TriangoliPerBlocco && !consegna(blocco))
-            return false;
-        if (i % 1000 == 0)
-            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
+    size_t fine = primo;
+    while (fine < t1.size() && t1[fine].XA < maxX2)
+        ++fine;
+    CantiereBlocchi<IntersezioniBlocco> cantiere(int(primo), int(fine - primo), [&] {
+        return std::make_unique<OperaioFusione>(t1, t2, scatole, griglia);
+    });
+    for (int b = 0; b < cantiere.Blocchi(); ++b) {
+        const IntersezioniBlocco& intersezioni = cantiere.Attendi(b);
+        size_t c = 0;
+        for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1); ++i) {
+            for (; c < intersezioni.Coppie.size() && intersezioni.Coppie[c].T1 == i; ++c) {
+                const IntersezioniBlocco::Coppia& coppia = intersezioni.Coppie[c];
+                fusione.Registra(intersezioni, coppia, t1[size_t(i)], t2[size_t(coppia.T2)]);
+            }
+            if (blocco.size() >= TriangoliPerBlocco && !consegna(blocco))
+                return false;
+            if (i % 1000 == 0)
+                AggiornaFinestraAttesa(AttesaProgresso, i, QString());
+        }
+        cantiere.Registrato(b);
     }
     return blocco.empty() || consegna(blocco);
 }
