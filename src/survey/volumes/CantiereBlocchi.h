@@ -57,8 +57,9 @@ template <class Blocco> class CantiereBlocchi {
     // The first item of block b (one past the last one for b = Blocchi()).
     int Primo(int b) const { return Inizio + std::min(b * ItemPerBlocco, Conta); }
 
-    // Block b, worked; an error met working it is thrown here.
-    const Blocco& Attendi(int b) {
+    // Block b, worked, for the calling thread to use (and take from) until Registrato(b); an
+    // error met working it is thrown here.
+    Blocco& Attendi(int b) {
         Posto& p = Posti[size_t(b) % Posti.size()];
         std::unique_lock<std::mutex> chiave(Guardia);
         while (p.Fase != Stato::Fatto) {

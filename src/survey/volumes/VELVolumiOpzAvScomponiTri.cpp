@@ -381,13 +381,13 @@ void OrdinaPerVerticeA(std::vector<ITri>& triangoli) {
     triangoli = std::move(ordinati);
 }
 
-// The two models' triangles for the fusion, read in one pass: vertex A the one of smallest X
-// (the earlier of equals), in order of XA and, on equal XA, of YA.
-void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
-                   std::vector<ITri>& t1, std::vector<ITri>& t2) {
-    const CampiTriangoloVolumi campi(tabella);
+// The triangles of the two models among the rows [da, a), appended to t1 and t2 in row order,
+// vertex A the one of smallest X (the earlier of equals).
+void TriangoliModelliRighe(const Tabella& tabella, const CampiTriangoloVolumi& campi,
+                           const QString& m1, const QString& m2, int da, int a,
+                           std::vector<ITri>& t1, std::vector<ITri>& t2) {
     const std::array<int, 9>& c = campi.Coordinate;
-    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+    for (int r = da; r < a; ++r) {
         if (tabella.Cancellato(r))
             continue;
         const QString modello = Normalizzato(tabella.LeggiTesto(r, campi.Quota));
@@ -414,6 +414,58 @@ void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
         if (modello == m1 && modello == m2)
             t2.push_back(t);
         (modello == m1 ? t1 : t2).push_back(std::move(t));
+    }
+}
+
+// The triangles of a block of rows, for each model.
+struct TriangoliRighe {
+    std::vector<ITri> T1, T2;
+};
+
+// The rows of the table read in blocks, one for each thread: reading a row only reads.
+class OperaioRighe : public CantiereBlocchi<TriangoliRighe>::Operaio {
+  public:
+    OperaioRighe(const Tabella& tabella, const CampiTriangoloVolumi& campi, const QString& m1,
+                 const QString& m2)
+        : T(tabella), Campi(campi), M1(m1), M2(m2) {}
+    void Lavora(int primo, int fine, TriangoliRighe& blocco) override {
+        blocco.T1.clear();
+        blocco.T2.clear();
+        TriangoliModelliRighe(T, Campi, M1, M2, primo, fine, blocco.T1, blocco.T2);
+    }
+
+  private:
+    const Tabella& T;
+    const CampiTriangoloVolumi& Campi;
+    const QString M1, M2;
+};
+
+// The two models' triangles for the fusion: vertex A the one of smallest X (the earlier of
+// equals), in order of XA and, on equal XA, of YA. The rows are decoded by a few threads in
+// blocks, taken in their order; a table without every field as it should be is read on this
+// thread alone, which tells what is wrong.
+void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
+                   std::vector<ITri>& t1, std::vector<ITri>& t2) {
+    const CampiTriangoloVolumi campi(tabella);
+    const auto numerico = [&](int c) {
+        return c >= 0 && (tabella.Struttura()[c].Tipo == 'N' || tabella.Struttura()[c].Tipo == 'F');
+    };
+    const bool completa = campi.Quota >= 0 &&
+                          std::ranges::all_of(campi.Vertici, [](int c) { return c >= 0; }) &&
+                          std::ranges::all_of(campi.Coordinate, numerico);
+    if (completa) {
+        CantiereBlocchi<TriangoliRighe> cantiere(0, tabella.ContaRecord(), [&] {
+            return std::make_unique<OperaioRighe>(tabella, campi, m1, m2);
+        });
+        for (int b = 0; b < cantiere.Blocchi(); ++b) {
+            TriangoliRighe& blocco = cantiere.Attendi(b);
+            for (auto [da, a] : {std::pair(&blocco.T1, &t1), std::pair(&blocco.T2, &t2)})
+                a->insert(a->end(), std::make_move_iterator(da->begin()),
+                          std::make_move_iterator(da->end()));
+            cantiere.Registrato(b);
+        }
+    } else {
+        TriangoliModelliRighe(tabella, campi, m1, m2, 0, tabella.ContaRecord(), t1, t2);
     }
     for (std::vector<ITri>* lista : {&t1, &t2})
         OrdinaPerVerticeA(*lista);
