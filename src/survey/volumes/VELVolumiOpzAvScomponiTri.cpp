@@ -21,6 +21,7 @@
 #include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
+#include "survey/volumes/VELSovrapposizione.h"
 #include "survey/volumes/VELVolumiCalcola.h"
 
 #include <QFile>
@@ -358,34 +359,21 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
 // Corner points of one intersection closer than this in X and in Y are one.
 constexpr double VicinanzaPezzo = 0.002;
 
-// The triangles in order of XA and, on equal XA, of YA, equals in the order they come: the
-// order a stable sort gives, found on the keys alone, each triangle then moved once.
-void OrdinaPerVerticeA(std::vector<ITri>& triangoli) {
-    struct Chiave {
-        double X, Y;
-        size_t Posizione;
-    };
-    std::vector<Chiave> chiavi;
-    chiavi.reserve(triangoli.size());
-    for (size_t i = 0; i < triangoli.size(); ++i)
-        chiavi.push_back({triangoli[i].XA, triangoli[i].YA, i});
-    std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& a, const Chiave& b) {
-        if (a.X != b.X)
-            return a.X < b.X;
-        return a.Y != b.Y ? a.Y < b.Y : a.Posizione < b.Posizione;
-    });
-    std::vector<ITri> ordinati;
-    ordinati.reserve(triangoli.size());
-    for (const Chiave& c : chiavi)
-        ordinati.push_back(std::move(triangoli[c.Posizione]));
-    triangoli = std::move(ordinati);
+// The triangles in order of their first vertex's X and, on equal X, Y; equals in the order
+// they come.
+void OrdinaPerVerticeA(std::vector<TriangoloModello>& triangoli) {
+    std::stable_sort(triangoli.begin(), triangoli.end(),
+                     [](const TriangoloModello& a, const TriangoloModello& b) {
+                         return a.X[0] != b.X[0] ? a.X[0] < b.X[0] : a.Y[0] < b.Y[0];
+                     });
 }
 
 // The triangles of the two models among the rows [da, a), appended to t1 and t2 in row order,
-// vertex A the one of smallest X (the earlier of equals).
+// vertex A the one of smallest X (the earlier of equals). The fusion names its own points:
+// only the vertices' coordinates are read.
 void TriangoliModelliRighe(const Tabella& tabella, const CampiTriangoloVolumi& campi,
                            const QString& m1, const QString& m2, int da, int a,
-                           std::vector<ITri>& t1, std::vector<ITri>& t2) {
+                           std::vector<TriangoloModello>& t1, std::vector<TriangoloModello>& t2) {
     const std::array<int, 9>& c = campi.Coordinate;
     for (int r = da; r < a; ++r) {
         if (tabella.Cancellato(r))
@@ -393,33 +381,26 @@ void TriangoliModelliRighe(const Tabella& tabella, const CampiTriangoloVolumi& c
         const QString modello = Normalizzato(tabella.LeggiTesto(r, campi.Quota));
         if (modello != m1 && modello != m2)
             continue;
-        ITri t;
-        t.VERTICE_A = tabella.LeggiTesto(r, campi.Vertici[0]);
-        t.VERTICE_B = tabella.LeggiTesto(r, campi.Vertici[1]);
-        t.VERTICE_C = tabella.LeggiTesto(r, campi.Vertici[2]);
-        t.XA = tabella.LeggiReale(r, c[0]), t.YA = tabella.LeggiReale(r, c[1]);
-        t.ZA = tabella.LeggiReale(r, c[2]);
-        t.XB = tabella.LeggiReale(r, c[3]), t.YB = tabella.LeggiReale(r, c[4]);
-        t.ZB = tabella.LeggiReale(r, c[5]);
-        t.XC = tabella.LeggiReale(r, c[6]), t.YC = tabella.LeggiReale(r, c[7]);
-        t.ZC = tabella.LeggiReale(r, c[8]);
-        if (t.XA > t.XB) {
-            std::swap(t.VERTICE_A, t.VERTICE_B);
-            std::swap(t.XA, t.XB), std::swap(t.YA, t.YB), std::swap(t.ZA, t.ZB);
+        TriangoloModello t;
+        for (size_t k = 0; k < 3; ++k) {
+            t.X[k] = tabella.LeggiReale(r, c[3 * k]);
+            t.Y[k] = tabella.LeggiReale(r, c[3 * k + 1]);
+            t.Z[k] = tabella.LeggiReale(r, c[3 * k + 2]);
         }
-        if (t.XA > t.XC) {
-            std::swap(t.VERTICE_A, t.VERTICE_C);
-            std::swap(t.XA, t.XC), std::swap(t.YA, t.YC), std::swap(t.ZA, t.ZC);
-        }
+        for (size_t k : {1, 2})
+            if (t.X[0] > t.X[k]) {
+                std::swap(t.X[0], t.X[k]), std::swap(t.Y[0], t.Y[k]);
+                std::swap(t.Z[0], t.Z[k]);
+            }
         if (modello == m1 && modello == m2)
             t2.push_back(t);
-        (modello == m1 ? t1 : t2).push_back(std::move(t));
+        (modello == m1 ? t1 : t2).push_back(t);
     }
 }
 
 // The triangles of a block of rows, for each model.
 struct TriangoliRighe {
-    std::vector<ITri> T1, T2;
+    std::vector<TriangoloModello> T1, T2;
 };
 
 // The rows of the table read in blocks, one for each thread: reading a row only reads.
@@ -445,7 +426,7 @@ class OperaioRighe : public CantiereBlocchi<TriangoliRighe>::Operaio {
 // blocks, taken in their order; a table without every field as it should be is read on this
 // thread alone, which tells what is wrong.
 void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
-                   std::vector<ITri>& t1, std::vector<ITri>& t2) {
+                   std::vector<TriangoloModello>& t1, std::vector<TriangoloModello>& t2) {
     const CampiTriangoloVolumi campi(tabella);
     const auto numerico = [&](int c) {
         return c >= 0 && (tabella.Struttura()[c].Tipo == 'N' || tabella.Struttura()[c].Tipo == 'F');
@@ -459,20 +440,20 @@ void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
         });
         for (int b = 0; b < cantiere.Blocchi(); ++b) {
             TriangoliRighe& blocco = cantiere.Attendi(b);
-            for (auto [da, a] : {std::pair(&blocco.T1, &t1), std::pair(&blocco.T2, &t2)})
-                a->insert(a->end(), std::make_move_iterator(da->begin()),
-                          std::make_move_iterator(da->end()));
+            t1.insert(t1.end(), blocco.T1.begin(), blocco.T1.end());
+            t2.insert(t2.end(), blocco.T2.begin(), blocco.T2.end());
             cantiere.Registrato(b);
         }
     } else {
         TriangoliModelliRighe(tabella, campi, m1, m2, 0, tabella.ContaRecord(), t1, t2);
     }
-    for (std::vector<ITri>* lista : {&t1, &t2})
+    for (std::vector<TriangoloModello>* lista : {&t1, &t2})
         OrdinaPerVerticeA(*lista);
 }
 
-RettangoloPiano Scatola(const ITri& t) {
-    return {t.XA, std::min({t.YA, t.YB, t.YC}), std::max(t.XB, t.XC), std::max({t.YA, t.YB, t.YC})};
+RettangoloPiano Scatola(const TriangoloModello& t) {
+    return {t.X[0], std::min({t.Y[0], t.Y[1], t.Y[2]}), std::max(t.X[1], t.X[2]),
+            std::max({t.Y[0], t.Y[1], t.Y[2]})};
 }
 
 bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b) {
@@ -485,12 +466,13 @@ bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b)
 class AngoliFusione {
   public:
     // The corners of the intersection of t1 and t2, none when they are fewer than three.
-    const std::vector<Volumi::IPunti>& Interseca(const ITri& t1, const ITri& t2) {
+    const std::vector<Volumi::IPunti>& Interseca(const TriangoloModello& t1,
+                                                 const TriangoloModello& t2) {
         Angoli.clear();
         const std::array<std::array<double, 2>, 3> v1{
-            {{t1.XA, t1.YA}, {t1.XB, t1.YB}, {t1.XC, t1.YC}}};
+            {{t1.X[0], t1.Y[0]}, {t1.X[1], t1.Y[1]}, {t1.X[2], t1.Y[2]}}};
         const std::array<std::array<double, 2>, 3> v2{
-            {{t2.XA, t2.YA}, {t2.XB, t2.YB}, {t2.XC, t2.YC}}};
+            {{t2.X[0], t2.Y[0]}, {t2.X[1], t2.Y[1]}, {t2.X[2], t2.Y[2]}}};
         // Each side's line once, as CalcolaIncrocioSegmentiDTM would take it for every pair.
         const auto rette = [](const std::array<std::array<double, 2>, 3>& v) {
             return std::array<RettaSegmentoDTM, 3>{
@@ -514,12 +496,12 @@ class AngoliFusione {
             }
         // Vertices on a side count as inside: a ray through a vertex would miss them.
         for (const auto& p : v1)
-            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t2.XA, t2.YA, 0, t2.XB, t2.YB, 0, t2.XC,
-                                          t2.YC, 0))
+            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t2.X[0], t2.Y[0], 0, t2.X[1], t2.Y[1], 0,
+                                          t2.X[2], t2.Y[2], 0))
                 Offri(p[0], p[1]);
         for (const auto& p : v2)
-            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t1.XA, t1.YA, 0, t1.XB, t1.YB, 0, t1.XC,
-                                          t1.YC, 0))
+            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t1.X[0], t1.Y[0], 0, t1.X[1], t1.Y[1], 0,
+                                          t1.X[2], t1.Y[2], 0))
                 Offri(p[0], p[1]);
         if (Angoli.size() < 3) {
             Angoli.clear();
@@ -571,7 +553,7 @@ struct IntersezioniBlocco {
 // boxes overlap their own strictly, in model 2's order. One for each thread.
 class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
   public:
-    OperaioFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
+    OperaioFusione(const std::vector<TriangoloModello>& t1, const std::vector<TriangoloModello>& t2,
                    const std::vector<RettangoloPiano>& scatole, const GrigliaPiana& griglia)
         : T1(t1), T2(t2), Scatole(scatole), Griglia(griglia) {}
     void Lavora(int primo, int fine, IntersezioniBlocco& blocco) override {
@@ -595,8 +577,8 @@ class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
     }
 
   private:
-    const std::vector<ITri>& T1;
-    const std::vector<ITri>& T2;
+    const std::vector<TriangoloModello>& T1;
+    const std::vector<TriangoloModello>& T2;
     const std::vector<RettangoloPiano>& Scatole;
     const GrigliaPiana& Griglia;
     AngoliFusione Taglio;
@@ -619,7 +601,7 @@ class FusioneTriangoli {
 
     // The pieces of the intersection `coppia` of the block, of t1 and t2.
     void Registra(const IntersezioniBlocco& blocco, const IntersezioniBlocco::Coppia& coppia,
-                  const ITri& t1, const ITri& t2) {
+                  const TriangoloModello& t1, const TriangoloModello& t2) {
         Angoli.resize(size_t(coppia.Conta));
         for (int k = 0; k < coppia.Conta; ++k) {
             const std::array<double, 2>& a = blocco.Angoli[size_t(coppia.Inizio + k)];
@@ -629,19 +611,15 @@ class FusioneTriangoli {
     }
 
   private:
-    void CreaTriangoliPezzo(const ITri& t1, const ITri& t2) {
+    void CreaTriangoliPezzo(const TriangoloModello& t1, const TriangoloModello& t2) {
         const size_t n = Angoli.size();
         for (Volumi::IPunti& p : Angoli) {
             // A corner met before in the run takes that point's elevations.
             int k = Vicini.Cerca(p.X, p.Y);
             if (k < 0) {
                 k = Vicini.Aggiungi(p.X, p.Y);
-                Creati.push_back({QString::number(k + 1), p.X, p.Y,
-                                  CalcolaQuotaPianoTrePunti(p.X, p.Y, t1.XA, t1.YA, t1.ZA, t1.XB,
-                                                            t1.YB, t1.ZB, t1.XC, t1.YC, t1.ZC),
-                                  CalcolaQuotaPianoTrePunti(p.X, p.Y, t2.XA, t2.YA, t2.ZA, t2.XB,
-                                                            t2.YB, t2.ZB, t2.XC, t2.YC, t2.ZC),
-                                  0});
+                Creati.push_back(
+                    {QString::number(k + 1), p.X, p.Y, t1.Quota(p.X, p.Y), t2.Quota(p.X, p.Y), 0});
             }
             const Volumi::IPunti& c = Creati[size_t(k)];
             p.Nome = c.Nome, p.Z1 = c.Z1, p.Z2 = c.Z2;
@@ -677,17 +655,17 @@ constexpr size_t TriangoliPerBlocco = 4096;
 // own strictly, in model 2's order. The intersections are worked out by a few threads in
 // blocks of model 1's triangles, while this one makes their pieces, points and names in
 // that order, as one thread alone would. False when `consegna` stopped the run.
-bool PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
+bool PezziFusione(const std::vector<TriangoloModello>& t1, const std::vector<TriangoloModello>& t2,
                   std::vector<Volumi::IPunti>& fusi,
                   const std::function<bool(std::vector<ITri>&)>& consegna) {
     if (t1.empty() || t2.empty())
         return true;
-    double minX2 = t2.front().XA, maxX2 = t2.front().XA;
+    double minX2 = t2.front().X[0], maxX2 = t2.front().X[0];
     std::vector<RettangoloPiano> scatole;
     scatole.reserve(t2.size());
     RettangoloPiano estensione = Scatola(t2.front());
-    for (const ITri& t : t2) {
-        maxX2 = std::max({maxX2, t.XA, t.XB, t.XC});
+    for (const TriangoloModello& t : t2) {
+        maxX2 = std::max({maxX2, t.X[0], t.X[1], t.X[2]});
         scatole.push_back(Scatola(t));
         estensione.Includi(scatole.back().MinX, scatole.back().MinY);
         estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
@@ -701,11 +679,11 @@ bool PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
                             estensione.MaxY);
     FusioneTriangoli fusione(volume, blocco, 2 * triangoli, estensione);
     size_t primo = 0;
-    while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
-           t1[primo].XC <= minX2)
+    while (primo < t1.size() && t1[primo].X[0] <= minX2 && t1[primo].X[1] <= minX2 &&
+           t1[primo].X[2] <= minX2)
         ++primo;
     size_t fine = primo;
-    while (fine < t1.size() && t1[fine].XA < maxX2)
+    while (fine < t1.size() && t1[fine].X[0] < maxX2)
         ++fine;
     CantiereBlocchi<IntersezioniBlocco> cantiere(int(primo), int(fine - primo), [&] {
         return std::make_unique<OperaioFusione>(t1, t2, scatole, griglia);
@@ -878,7 +856,7 @@ bool ScriviPuntiFusi(Tabella& punti, const std::vector<Volumi::IPunti>& fusi, co
 // Fusion of the models of the job `corrente` into the new job `nuovo`, just created.
 int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& corrente,
                  const LavoroProiezione& nuovo) {
-    std::vector<ITri> t1, t2;
+    std::vector<TriangoloModello> t1, t2;
     {
         Tabella triangoli;
         if (!triangoli.Apri(corrente.File(".vet")))
