@@ -586,14 +586,13 @@ class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
 };
 
 // The pieces of the fusion: each intersection, in the order they are met, fanned into pieces
-// whose corners carry both elevations and become volume triangles at once.
+// whose corners carry both elevations.
 class FusioneTriangoli {
   public:
-    // `punti` about how many corners will come, all inside `estensione`; each piece made
-    // becomes volume triangles in `triangoli` at once.
-    FusioneTriangoli(TriangoliDaPezzi& volume, std::vector<ITri>& triangoli, size_t punti,
-                     const RettangoloPiano& estensione)
-        : Volume(volume), Triangoli(triangoli) {
+    // `punti` about how many corners will come, all inside `estensione`; the pieces are
+    // appended to `pezzi`.
+    FusioneTriangoli(std::vector<ITri>& pezzi, size_t punti, const RettangoloPiano& estensione)
+        : Pezzi(pezzi) {
         Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
                           estensione.MaxY);
         Creati.reserve(punti);
@@ -633,99 +632,35 @@ class FusioneTriangoli {
             t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1, t.ZR1 = a.Z2;
             t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1, t.ZR2 = b.Z2;
             t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1, t.ZR3 = c.Z2;
-            Volume.Aggiungi(t, Triangoli);
+            Pezzi.push_back(std::move(t));
         }
     }
 
-    TriangoliDaPezzi& Volume;
-    std::vector<ITri>& Triangoli;
+    std::vector<ITri>& Pezzi;
     std::vector<Volumi::IPunti> Angoli; // of the intersection being fanned
     std::vector<Volumi::IPunti> Creati;
     IndicePuntiVicini Vicini{VicinanzaPezzo};
 };
 
-// Fused triangles handed on at a time: enough that the handing costs nothing beside them.
-constexpr size_t TriangoliPerBlocco = 4096;
-
-// The pieces of the ground both models cover, as volume triangles and their points in `fusi`
-// (made as the pieces come, never all held): the triangles go to `consegna` in blocks, in the
-// order they are made, and the run stops when it answers false. Model 1's triangles are taken
-// in order of their smallest X from the first that reaches east of model 2's west edge, up to
-// those that begin at its east edge; each meets model 2's triangles whose boxes overlap its
-// own strictly, in model 2's order. The intersections are worked out by a few threads in
-// blocks of model 1's triangles, while this one makes their pieces, points and names in
-// that order, as one thread alone would. False when `consegna` stopped the run.
-bool PezziFusione(const std::vector<TriangoloModello>& t1, const std::vector<TriangoloModello>& t2,
-                  std::vector<Volumi::IPunti>& fusi,
-                  const std::function<bool(std::vector<ITri>&)>& consegna) {
-    if (t1.empty() || t2.empty())
-        return true;
-    double minX2 = t2.front().X[0], maxX2 = t2.front().X[0];
-    std::vector<RettangoloPiano> scatole;
-    scatole.reserve(t2.size());
-    RettangoloPiano estensione = Scatola(t2.front());
-    for (const TriangoloModello& t : t2) {
-        maxX2 = std::max({maxX2, t.X[0], t.X[1], t.X[2]});
-        scatole.push_back(Scatola(t));
-        estensione.Includi(scatole.back().MinX, scatole.back().MinY);
-        estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
-    }
-    const GrigliaPiana griglia(scatole);
-    // About four pieces a triangle of a pair over one ground.
-    const size_t triangoli = t1.size() + t2.size();
-    std::vector<ITri> blocco;
-    blocco.reserve(2 * TriangoliPerBlocco);
-    TriangoliDaPezzi volume(fusi, 4 * triangoli, estensione.MinX, estensione.MinY, estensione.MaxX,
-                            estensione.MaxY);
-    FusioneTriangoli fusione(volume, blocco, 2 * triangoli, estensione);
-    size_t primo = 0;
-    while (primo < t1.size() && t1[primo].X[0] <= minX2 && t1[primo].X[1] <= minX2 &&
-           t1[primo].X[2] <= minX2)
-        ++primo;
-    size_t fine = primo;
-    while (fine < t1.size() && t1[fine].X[0] < maxX2)
-        ++fine;
-    CantiereBlocchi<IntersezioniBlocco> cantiere(int(primo), int(fine - primo), [&] {
-        return std::make_unique<OperaioFusione>(t1, t2, scatole, griglia);
-    });
-    for (int b = 0; b < cantiere.Blocchi(); ++b) {
-        const IntersezioniBlocco& intersezioni = cantiere.Attendi(b);
-        size_t c = 0;
-        for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1); ++i) {
-            for (; c < intersezioni.Coppie.size() && intersezioni.Coppie[c].T1 == i; ++c) {
-                const IntersezioniBlocco::Coppia& coppia = intersezioni.Coppie[c];
-                fusione.Registra(intersezioni, coppia, t1[size_t(i)], t2[size_t(coppia.T2)]);
-            }
-            if (blocco.size() >= TriangoliPerBlocco && !consegna(blocco))
-                return false;
-            if (i % 1000 == 0)
-                AggiornaFinestraAttesa(AttesaProgresso, i, QString());
-        }
-        cantiere.Registrato(b);
-    }
-    return blocco.empty() || consegna(blocco);
-}
-
-// The rows of the fused triangles written into the new job's triangle table by a thread of its
-// own while the overlay goes on: at 100,000 triangles a model they are about a gigabyte, whose
-// writing costs as much as the overlay. The two threads share only the blocks of triangles
-// handed over, in their order, and the file is the one written on a single thread: the work
-// file beside the table replaces it only when complete and confirmed.
-class ScritturaTriangoliFusi {
+// Blocks of triangles handed over, in their order, to a work on a thread of its own, which
+// takes them one after the other (Prendi): the two threads share only the blocks, a few of them
+// waiting at most. A run given up (an exception, a failure before the end) stops the work.
+class FiloTriangoli {
   public:
-    ScritturaTriangoliFusi(Tabella& triangoli, const QString& m1, const QString& m2)
-        : Triangoli(triangoli), M1(m1), M2(m2), Filo([this] { Scrivi(); }) {}
-    // A run given up (an exception, a failure before the end): the work file is removed.
-    ~ScritturaTriangoliFusi() {
+    // The work, on the thread: true when it succeeded.
+    using Lavoro = std::function<bool(FiloTriangoli&)>;
+    explicit FiloTriangoli(Lavoro lavoro)
+        : Compito(std::move(lavoro)), Filo([this] { Esegui(); }) {}
+    ~FiloTriangoli() {
         if (Filo.joinable()) {
             Termina(false);
             Filo.join();
         }
     }
-    ScritturaTriangoliFusi(const ScritturaTriangoliFusi&) = delete;
-    ScritturaTriangoliFusi& operator=(const ScritturaTriangoliFusi&) = delete;
+    FiloTriangoli(const FiloTriangoli&) = delete;
+    FiloTriangoli& operator=(const FiloTriangoli&) = delete;
 
-    // Hands the triangles of `blocco` on, leaving it empty; false once the writing has failed
+    // Hands the triangles of `blocco` on, leaving it empty; false once the work has ended
     // (there is no use making more).
     bool Consegna(std::vector<ITri>& blocco) {
         std::vector<ITri> libero;
@@ -746,16 +681,32 @@ class ScritturaTriangoliFusi {
         blocco = std::move(libero);
         return true;
     }
-    // Waits for the last rows: with `conferma` the table is replaced by the work file, without
-    // it the work file is removed. True when the table holds every row; else `errore` says why
-    // (empty when the run was not confirmed). An exception of the writing is thrown here.
-    bool Concludi(bool conferma, QString& errore) {
+    // Waits for the work to end, `conferma` telling it whether every block was handed over.
+    // Whether it succeeded; an exception of the work is thrown here.
+    bool Concludi(bool conferma) {
         Termina(conferma);
         Filo.join();
         if (Eccezione)
             std::rethrow_exception(Eccezione);
-        errore = Errore;
         return Riuscita;
+    }
+    // On the thread: the next block into `blocco` (the one used before given back); false at
+    // the end, with whether the run was confirmed in `conferma`.
+    bool Prendi(std::vector<ITri>& blocco, bool& conferma) {
+        std::unique_lock blocca(Mutex);
+        if (!blocco.empty())
+            Liberi.push_back(std::move(blocco));
+        blocco.clear();
+        Cambio.wait(blocca, [&] { return !Pronti.empty() || Finite; });
+        // A run given up takes no more of what it handed over.
+        if (Pronti.empty() || (Finite && !Confermata)) {
+            conferma = Confermata;
+            return false;
+        }
+        blocco = std::move(Pronti.front());
+        Pronti.pop_front();
+        Cambio.notify_all();
+        return true;
     }
 
   private:
@@ -767,40 +718,10 @@ class ScritturaTriangoliFusi {
         Confermata = conferma;
         Cambio.notify_all();
     }
-    // The next block to write into `blocco` (the one written before given back); false at the
-    // end, with whether the run was confirmed in `conferma`.
-    bool Prendi(std::vector<ITri>& blocco, bool& conferma) {
-        std::unique_lock blocca(Mutex);
-        if (!blocco.empty())
-            Liberi.push_back(std::move(blocco));
-        blocco.clear();
-        Cambio.wait(blocca, [&] { return !Pronti.empty() || Finite; });
-        // A run given up writes no more of what it handed over.
-        if (Pronti.empty() || (Finite && !Confermata)) {
-            conferma = Confermata;
-            return false;
-        }
-        blocco = std::move(Pronti.front());
-        Pronti.pop_front();
-        Cambio.notify_all();
-        return true;
-    }
-    void Scrivi() {
+    void Esegui() {
         bool riuscita = false;
         try {
-            riuscita = RiscriviTriangoliInBlocchi(
-                Triangoli, QString(),
-                [&](ScritturaTabella& nuova) {
-                    const CampiTriangoloVolumi campi(nuova);
-                    std::vector<ITri> blocco;
-                    bool conferma = false;
-                    while (Prendi(blocco, conferma))
-                        for (const ITri& t : blocco)
-                            if (!ScriviTriangoloModelli(nuova, campi, t, M1, M2))
-                                return false;
-                    return conferma;
-                },
-                Errore);
+            riuscita = Compito(*this);
         } catch (...) {
             Eccezione = std::current_exception();
         }
@@ -811,16 +732,140 @@ class ScritturaTriangoliFusi {
         Cambio.notify_all();
     }
 
-    Tabella& Triangoli;
-    const QString M1, M2;
+    const Lavoro Compito;
     std::mutex Mutex;
     std::condition_variable Cambio;
-    std::deque<std::vector<ITri>> Pronti;  // handed over, not yet written
-    std::vector<std::vector<ITri>> Liberi; // written, for the overlay to fill again
+    std::deque<std::vector<ITri>> Pronti;  // handed over, not yet taken
+    std::vector<std::vector<ITri>> Liberi; // used, for the other thread to fill again
     bool Finite = false, Confermata = false, Terminata = false, Riuscita = false;
-    QString Errore;
     std::exception_ptr Eccezione;
     std::thread Filo; // last: it starts once the rest is made
+};
+
+// Fused triangles and pieces handed on at a time: enough that the handing costs nothing beside
+// them.
+constexpr size_t TriangoliPerBlocco = 4096;
+constexpr size_t PezziPerBlocco = 2048;
+
+// The pieces of the fusion made volume triangles, with their points in `volume`'s list, on a
+// thread of their own while the overlay goes on; the triangles go to `consegna` in blocks, in
+// the order they are made, until it answers false.
+bool VolumiDeiPezzi(FiloTriangoli& filo, TriangoliDaPezzi& volume,
+                    const std::function<bool(std::vector<ITri>&)>& consegna) {
+    std::vector<ITri> pezzi, triangoli;
+    triangoli.reserve(2 * TriangoliPerBlocco);
+    bool conferma = false;
+    while (filo.Prendi(pezzi, conferma))
+        for (const ITri& pezzo : pezzi) {
+            volume.Aggiungi(pezzo, triangoli);
+            if (triangoli.size() >= TriangoliPerBlocco && !consegna(triangoli))
+                return false;
+        }
+    return conferma && (triangoli.empty() || consegna(triangoli));
+}
+
+// The pieces of the ground both models cover, as volume triangles and their points in `fusi`
+// (made as the pieces come, never all held): the triangles go to `consegna` in blocks, in the
+// order they are made, and the run stops when it answers false. Model 1's triangles are taken
+// in order of their smallest X from the first that reaches east of model 2's west edge, up to
+// those that begin at its east edge; each meets model 2's triangles whose boxes overlap its
+// own strictly, in model 2's order. The work runs in stages on threads of their own, each
+// taking what the one before made in its order, so that everything comes out as one thread
+// alone makes it: the intersections, by a few threads in blocks of model 1's triangles; their
+// pieces, points and names on this thread; the volume triangles made of the pieces; then, by
+// `consegna`, their rows. False when `consegna` stopped the run.
+bool PezziFusione(const std::vector<TriangoloModello>& t1, const std::vector<TriangoloModello>& t2,
+                  std::vector<Volumi::IPunti>& fusi,
+                  const std::function<bool(std::vector<ITri>&)>& consegna) {
+    if (t1.empty() || t2.empty())
+        return true;
+    double minX2 = t2.front().X[0], maxX2 = t2.front().X[0];
+    std::vector<RettangoloPiano> scatole;
+    scatole.reserve(t2.size());
+    RettangoloPiano estensione = Scatola(t2.front());
+    for (const TriangoloModello& t : t2) {
+        maxX2 = std::max({maxX2, t.X[0], t.X[1], t.X[2]});
+        scatole.push_back(Scatola(t));
+        estensione.Includi(scatole.back().MinX, scatole.back().MinY);
+        estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
+    }
+    const GrigliaPiana griglia(scatole);
+    // About four pieces a triangle of a pair over one ground.
+    const size_t triangoli = t1.size() + t2.size();
+    TriangoliDaPezzi volume(fusi, 4 * triangoli, estensione.MinX, estensione.MinY, estensione.MaxX,
+                            estensione.MaxY);
+    FiloTriangoli volumi(
+        [&](FiloTriangoli& filo) { return VolumiDeiPezzi(filo, volume, consegna); });
+    std::vector<ITri> pezzi;
+    pezzi.reserve(2 * PezziPerBlocco);
+    FusioneTriangoli fusione(pezzi, 2 * triangoli, estensione);
+    size_t primo = 0;
+    while (primo < t1.size() && t1[primo].X[0] <= minX2 && t1[primo].X[1] <= minX2 &&
+           t1[primo].X[2] <= minX2)
+        ++primo;
+    size_t fine = primo;
+    while (fine < t1.size() && t1[fine].X[0] < maxX2)
+        ++fine;
+    CantiereBlocchi<IntersezioniBlocco> cantiere(int(primo), int(fine - primo), [&] {
+        return std::make_unique<OperaioFusione>(t1, t2, scatole, griglia);
+    });
+    bool consegnati = true;
+    for (int b = 0; b < cantiere.Blocchi() && consegnati; ++b) {
+        const IntersezioniBlocco& intersezioni = cantiere.Attendi(b);
+        size_t c = 0;
+        for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1) && consegnati; ++i) {
+            for (; c < intersezioni.Coppie.size() && intersezioni.Coppie[c].T1 == i; ++c) {
+                const IntersezioniBlocco::Coppia& coppia = intersezioni.Coppie[c];
+                fusione.Registra(intersezioni, coppia, t1[size_t(i)], t2[size_t(coppia.T2)]);
+            }
+            if (pezzi.size() >= PezziPerBlocco)
+                consegnati = volumi.Consegna(pezzi);
+            if (i % 1000 == 0)
+                AggiornaFinestraAttesa(AttesaProgresso, i, QString());
+        }
+        cantiere.Registrato(b);
+    }
+    consegnati = consegnati && (pezzi.empty() || volumi.Consegna(pezzi));
+    return volumi.Concludi(consegnati) && consegnati;
+}
+
+// The rows of the fused triangles written into the new job's triangle table by a thread of its
+// own while the overlay goes on: at 100,000 triangles a model they are about a gigabyte, whose
+// writing costs as much as the overlay. The file is the one written on a single thread: the
+// work file beside the table replaces it only when complete and confirmed.
+class ScritturaTriangoliFusi {
+  public:
+    ScritturaTriangoliFusi(Tabella& triangoli, const QString& m1, const QString& m2)
+        : Filo([this, &triangoli, m1, m2](FiloTriangoli& filo) {
+              return RiscriviTriangoliInBlocchi(
+                  triangoli, QString(),
+                  [&](ScritturaTabella& nuova) {
+                      const CampiTriangoloVolumi campi(nuova);
+                      std::vector<ITri> blocco;
+                      bool conferma = false;
+                      while (filo.Prendi(blocco, conferma))
+                          for (const ITri& t : blocco)
+                              if (!ScriviTriangoloModelli(nuova, campi, t, m1, m2))
+                                  return false;
+                      return conferma;
+                  },
+                  Errore);
+          }) {}
+
+    // Hands the triangles of `blocco` on, leaving it empty; false once the writing has failed.
+    bool Consegna(std::vector<ITri>& blocco) { return Filo.Consegna(blocco); }
+    // Waits for the last rows: with `conferma` the table is replaced by the work file, without
+    // it the work file is removed. True when the table holds every row; else `errore` says why
+    // (empty when the run was not confirmed). An exception of the writing is thrown here.
+    bool Concludi(bool conferma, QString& errore) {
+        const bool riuscita = Filo.Concludi(conferma);
+        errore = Errore;
+        return riuscita;
+    }
+
+  private:
+    QString Errore;
+    FiloTriangoli Filo; // last: its thread starts once the rest is made
 };
 
 // The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
