@@ -880,23 +880,39 @@ bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1
     return true;
 }
 
-// The fused points as rows of the new job's points table, closed after them.
-bool ScriviPuntiFusi(Tabella& punti, const std::vector<Volumi::IPunti>& fusi, const QString& m1,
-                     const QString& m2, QString& errore) {
-    bool scritto = true;
-    punti.Riserva(int(fusi.size()));
-    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
-              nord = punti.PosizioneCampo("NORD"), z1 = punti.PosizioneCampo(m1),
-              z2 = punti.PosizioneCampo(m2);
-    for (const Volumi::IPunti& p : fusi) {
-        const int r = punti.Aggiungi();
-        scritto = scritto && punti.ScriviTesto(r, num, Normalizzato(p.Nome)) &&
-                  punti.ScriviReale(r, est, p.X) && punti.ScriviReale(r, nord, p.Y) &&
-                  punti.ScriviReale(r, z1, p.Z1) && punti.ScriviReale(r, z2, p.Z2);
+// The fused points as rows of the new job's points table, added as they are made: each call
+// of Aggiungi adds those made since the call before, on the thread that makes them.
+class PuntiFusiInTabella {
+  public:
+    PuntiFusiInTabella(Tabella& punti, const std::vector<Volumi::IPunti>& fusi, const QString& m1,
+                       const QString& m2)
+        : Punti(punti), Fusi(fusi), Num(punti.PosizioneCampo("NUM")),
+          Est(punti.PosizioneCampo("EST")), Nord(punti.PosizioneCampo("NORD")),
+          Z1(punti.PosizioneCampo(m1)), Z2(punti.PosizioneCampo(m2)) {}
+    void Aggiungi() {
+        for (; Scritti < Fusi.size(); ++Scritti) {
+            const Volumi::IPunti& p = Fusi[Scritti];
+            const int r = Punti.Aggiungi();
+            Riuscita = Riuscita && Punti.ScriviTesto(r, Num, Normalizzato(p.Nome)) &&
+                       Punti.ScriviReale(r, Est, p.X) && Punti.ScriviReale(r, Nord, p.Y) &&
+                       Punti.ScriviReale(r, Z1, p.Z1) && Punti.ScriviReale(r, Z2, p.Z2);
+        }
     }
-    errore = punti.Errore();
-    return punti.Chiudi() && scritto;
-}
+    // The last points added and the table closed; false, with the reason in `errore`, when
+    // a row could not be written.
+    bool Concludi(QString& errore) {
+        Aggiungi();
+        errore = Punti.Errore();
+        return Punti.Chiudi() && Riuscita;
+    }
+
+  private:
+    Tabella& Punti;
+    const std::vector<Volumi::IPunti>& Fusi;
+    const int Num, Est, Nord, Z1, Z2;
+    size_t Scritti = 0;
+    bool Riuscita = true;
+};
 
 // Fusion of the models of the job `corrente` into the new job `nuovo`, just created.
 int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& corrente,
@@ -917,17 +933,23 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
     Clessidra clessidra;
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
     std::vector<Volumi::IPunti> fusi;
+    PuntiFusiInTabella righePunti(punti, fusi, m1, m2);
     size_t quanti = 0;
     ScritturaTriangoliFusi scrittura(triangoli, m1, m2);
     const bool fatti = PezziFusione(t1, t2, fusi, [&](std::vector<ITri>& blocco) {
         CalcolaVolumiPrismi(blocco);
         quanti += blocco.size();
+        // The points made so far become rows meanwhile, on the thread that made them.
+        righePunti.Aggiungi();
         return scrittura.Consegna(blocco);
     });
     AggiornaFinestraAttesa(AttesaMessaggio, 0,
                            TraduciFormato("Salvataggio %s punti", {QString::number(fusi.size())}));
     QString errore;
-    const bool puntiScritti = fatti && ScriviPuntiFusi(punti, fusi, m1, m2, errore);
+    const bool puntiScritti = fatti && righePunti.Concludi(errore);
+    // A run given up leaves the table as it was made.
+    if (!fatti)
+        punti.Abbandona();
     AggiornaFinestraAttesa(AttesaMessaggio, 0,
                            TraduciFormato("Salvataggio %s triangoli", {QString::number(quanti)}));
     // A failure of the points is told before one of the triangles, which it stops.
