@@ -431,9 +431,7 @@ void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
     const auto numerico = [&](int c) {
         return c >= 0 && (tabella.Struttura()[c].Tipo == 'N' || tabella.Struttura()[c].Tipo == 'F');
     };
-    const bool completa = campi.Quota >= 0 &&
-                          std::ranges::all_of(campi.Vertici, [](int c) { return c >= 0; }) &&
-                          std::ranges::all_of(campi.Coordinate, numerico);
+    const bool completa = campi.Quota >= 0 && std::ranges::all_of(campi.Coordinate, numerico);
     if (completa) {
         CantiereBlocchi<TriangoliRighe> cantiere(0, tabella.ContaRecord(), [&] {
             return std::make_unique<OperaioRighe>(tabella, campi, m1, m2);
