@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -458,14 +459,49 @@ bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b)
     return b.MinX < a.MaxX && b.MaxX > a.MinX && b.MinY < a.MaxY && b.MaxY > a.MinY;
 }
 
+// Whether a vertex lies in (or on) a triangle of the other model, as ControllaPuntoInTriangolo
+// answers, for the vertex and triangle asked about last at the same place: a vertex is shared
+// by several triangles of its model, each of which may meet the same triangle of the other.
+class RicordoDentro {
+  public:
+    // `triangolo` is the triangle's position in its list, `modello` its model (0 or 1).
+    template <class Calcola>
+    bool operator()(double x, double y, int triangolo, int modello, Calcola calcola) {
+        // The coordinates by their bits: -0 and 0 are not taken for one another.
+        const Voce chiave{std::bit_cast<quint64>(x), std::bit_cast<quint64>(y),
+                          quint64(quint32(triangolo)) << 1 | quint64(modello)};
+        Voce& v = Voci[Posto(chiave)];
+        if (v.X != chiave.X || v.Y != chiave.Y || v.Triangolo != chiave.Triangolo) {
+            v = chiave;
+            v.Dentro = calcola();
+        }
+        return v.Dentro;
+    }
+
+  private:
+    struct Voce {
+        quint64 X = 0, Y = 0;
+        quint64 Triangolo = ~quint64(0); // no triangle: an empty entry
+        bool Dentro = false;
+    };
+    static size_t Posto(const Voce& v) {
+        const quint64 k = v.X * 0x9E3779B97F4A7C15ULL ^ v.Y * 0xC2B2AE3D27D4EB4FULL ^
+                          v.Triangolo * 0x165667B19E3779F9ULL;
+        return size_t(k >> (64 - Bit));
+    }
+    static constexpr int Bit = 12;
+    std::array<Voce, size_t(1) << Bit> Voci;
+};
+
 // The plan intersection of a pair of triangles of the two models: its corners, within the
 // merge distance once, in order around their centre. What it reads is left as it is; one per
 // thread, as it keeps its work lists.
 class AngoliFusione {
   public:
-    // The corners of the intersection of t1 and t2, none when they are fewer than three.
-    const std::vector<Volumi::IPunti>& Interseca(const TriangoloModello& t1,
-                                                 const TriangoloModello& t2) {
+    // The corners of the intersection of t1 and t2, at positions i1 and i2 of their lists;
+    // none when they are fewer than three.
+    const std::vector<Volumi::IPunti>& Interseca(const TriangoloModello& t1, int i1,
+                                                 const TriangoloModello& t2, int i2) {
         Angoli.clear();
         const std::array<std::array<double, 2>, 3> v1{
             {{t1.X[0], t1.Y[0]}, {t1.X[1], t1.Y[1]}, {t1.X[2], t1.Y[2]}}};
@@ -493,13 +529,18 @@ class AngoliFusione {
                     Offri(xq, yq);
             }
         // Vertices on a side count as inside: a ray through a vertex would miss them.
+        const auto dentro = [&](const std::array<double, 2>& p, const TriangoloModello& t, int i,
+                                int modello) {
+            return Dentro(p[0], p[1], i, modello, [&] {
+                return ControllaPuntoInTriangolo(p[0], p[1], 0, t.X[0], t.Y[0], 0, t.X[1], t.Y[1],
+                                                 0, t.X[2], t.Y[2], 0);
+            });
+        };
         for (const auto& p : v1)
-            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t2.X[0], t2.Y[0], 0, t2.X[1], t2.Y[1], 0,
-                                          t2.X[2], t2.Y[2], 0))
+            if (dentro(p, t2, i2, 1))
                 Offri(p[0], p[1]);
         for (const auto& p : v2)
-            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t1.X[0], t1.Y[0], 0, t1.X[1], t1.Y[1], 0,
-                                          t1.X[2], t1.Y[2], 0))
+            if (dentro(p, t1, i1, 0))
                 Offri(p[0], p[1]);
         if (Angoli.size() < 3) {
             Angoli.clear();
@@ -534,6 +575,7 @@ class AngoliFusione {
     }
 
     std::vector<Volumi::IPunti> Angoli;
+    RicordoDentro Dentro;
 };
 
 // The intersections of a block of model 1's triangles with model 2's, as the threads of the
@@ -564,7 +606,7 @@ class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
                 if (!SovrapposteStrettamente(scatola, Scatole[size_t(j)]))
                     continue;
                 const std::vector<Volumi::IPunti>& angoli =
-                    Taglio.Interseca(T1[size_t(i)], T2[size_t(j)]);
+                    Taglio.Interseca(T1[size_t(i)], i, T2[size_t(j)], j);
                 if (angoli.empty())
                     continue;
                 blocco.Coppie.push_back({i, j, int(blocco.Angoli.size()), int(angoli.size())});
