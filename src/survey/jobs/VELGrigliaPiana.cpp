@@ -177,33 +177,54 @@ void GrigliaPiana::CelleColonna(qint64 cx, qint64 cy, int& inizio, int& fine) co
         primaChiave);
 }
 
+template <class Visita>
+void GrigliaPiana::PercorriCelle(const RettangoloPiano& cercato, Visita visita) const {
+    qint64 x0, y0, x1, y1;
+    if (!Intervallo(cercato, x0, y0, x1, y1))
+        return;
+    if (double(x1 - x0 + 1) > double(Chiavi.size())) {
+        // Fewer cells hold rectangles than the search covers columns: walk those.
+        for (int k = 0; k < int(Chiavi.size()); ++k) {
+            const auto cx = static_cast<qint64>(Chiavi[k] >> 32);
+            const auto cy = static_cast<qint64>(Chiavi[k] & 0xFFFFFFFFu);
+            if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
+                visita(k);
+        }
+    } else {
+        for (qint64 cx = x0; cx <= x1; ++cx) {
+            int k, fine;
+            CelleColonna(cx, y0, k, fine);
+            for (const quint64 ultima = Chiave(cx, y1); k < fine && Chiavi[k] <= ultima; ++k)
+                visita(k);
+        }
+    }
+}
+
 void GrigliaPiana::Cerca(const RettangoloPiano& cercato, std::vector<int>& trovati) const {
     trovati.clear();
     if (++Giro == 0) {
         std::fill(Visti.begin(), Visti.end(), 0);
         Giro = 1;
     }
-    qint64 x0, y0, x1, y1;
-    if (Intervallo(cercato, x0, y0, x1, y1)) {
-        if (double(x1 - x0 + 1) > double(Chiavi.size())) {
-            // Fewer cells hold rectangles than the search covers columns: walk those.
-            for (int k = 0; k < int(Chiavi.size()); ++k) {
-                const auto cx = static_cast<qint64>(Chiavi[k] >> 32);
-                const auto cy = static_cast<qint64>(Chiavi[k] & 0xFFFFFFFFu);
-                if (cx >= x0 && cx <= x1 && cy >= y0 && cy <= y1)
-                    Raccogli(k, cercato, trovati);
-            }
-        } else {
-            for (qint64 cx = x0; cx <= x1; ++cx) {
-                int k, fine;
-                CelleColonna(cx, y0, k, fine);
-                for (const quint64 ultima = Chiave(cx, y1); k < fine && Chiavi[k] <= ultima; ++k)
-                    Raccogli(k, cercato, trovati);
-            }
-        }
-    }
+    PercorriCelle(cercato, [&](int cella) { Raccogli(cella, cercato, trovati); });
     for (int i : Grandi)
         if (Visti[i] != Giro && Rettangoli[i].Incontra(cercato))
             trovati.push_back(i);
     std::sort(trovati.begin(), trovati.end());
+}
+
+void GrigliaPiana::CercaInParallelo(const RettangoloPiano& cercato,
+                                    std::vector<int>& trovati) const {
+    trovati.clear();
+    PercorriCelle(cercato, [&](int cella) {
+        for (int k = Inizi[cella]; k < Inizi[cella + 1]; ++k)
+            if (Rettangoli[Voci[k]].Incontra(cercato))
+                trovati.push_back(Voci[k]);
+    });
+    for (int i : Grandi)
+        if (Rettangoli[i].Incontra(cercato))
+            trovati.push_back(i);
+    // A rectangle filed in several of the cells met comes as often.
+    std::sort(trovati.begin(), trovati.end());
+    trovati.erase(std::unique(trovati.begin(), trovati.end()), trovati.end());
 }

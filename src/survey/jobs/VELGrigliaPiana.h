@@ -31,6 +31,9 @@ class GrigliaPiana {
 
     // The indexes, ascending, of the rectangles that meet `cercato` (edges included).
     void Cerca(const RettangoloPiano& cercato, std::vector<int>& trovati) const;
+    // The same, without the grid's marks of the rectangles met: several threads may search
+    // at once.
+    void CercaInParallelo(const RettangoloPiano& cercato, std::vector<int>& trovati) const;
 
   private:
     // The cells a rectangle covers, clipped to the grid; false when it misses the grid.
@@ -38,6 +41,8 @@ class GrigliaPiana {
     static quint64 Chiave(qint64 cx, qint64 cy) {
         return (static_cast<quint64>(cx) << 32) | static_cast<quint64>(cy);
     }
+    // visita(cella) for each cell holding rectangles that `cercato` covers.
+    template <class Visita> void PercorriCelle(const RettangoloPiano& cercato, Visita visita) const;
     void Raccogli(int cella, const RettangoloPiano& cercato, std::vector<int>& trovati) const;
     // The cells of column `cx` from row `cy` on: [inizio, fine) in Chiavi, the end not yet
     // limited to the column where the columns are not listed.

@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/CantiereBlocchi.h"
 #include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
@@ -16,13 +17,9 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 
 using Volumi::IPunti;
 
@@ -360,172 +357,28 @@ class TaglioCoppie {
     std::vector<IPunti> W;
 };
 
-// The triangles of A at positions [primo, primo + conta) cut against B in blocks, by up to
-// a few threads besides the calling one, which waits for the blocks in order (Attendi) and
-// says when it has registered each (Registrato); it cuts a block itself when no thread has
-// taken it yet. The sweep that gives each triangle of A its run of B runs block after block
-// in the order they are taken, which is their order. Leaving the scope, on an error too,
-// stops the threads.
-class CantiereComune {
+// A block of triangles of A: each one's run of B, [da, a), then the polygons of its cut.
+struct BloccoComune {
+    std::vector<std::array<int, 2>> Finestre;
+    PoligoniComuni Poligoni;
+};
+
+// The cut of the blocks of A against B, one for each thread.
+class OperaioComune : public CantiereBlocchi<BloccoComune>::Operaio {
   public:
-    CantiereComune(std::vector<TriangoloModello>& a, std::vector<TriangoloModello>& b,
-                   IndiceTriangoli& indice, double fusione, int primo, int conta)
-        : A(a), B(b), Indice(indice), Fusione(fusione), Inizio(primo), Conta(conta),
-          Proprio(a, b, indice, fusione) {
-        for (Posto& p : Posti)
-            p.Finestre.reserve(TriangoliPerBlocco);
-        const int operai =
-            std::min({int(std::thread::hardware_concurrency()) - 1, MassimoOperai, Blocchi() - 1});
-        Operai.reserve(size_t(std::max(operai, 0)));
-        // A thread the system does not give leaves its share to the others.
-        try {
-            for (int k = 0; k < operai; ++k)
-                Operai.emplace_back([this] { Lavora(); });
-        } catch (const std::system_error&) {
-        } catch (...) {
-            Ferma();
-            throw;
+    OperaioComune(std::vector<TriangoloModello>& a, std::vector<TriangoloModello>& b,
+                  const IndiceTriangoli& indice, double fusione)
+        : Taglio(a, b, indice, fusione) {}
+    void Lavora(int primo, int fine, BloccoComune& blocco) override {
+        for (int i = primo; i < fine; ++i) {
+            const std::array<int, 2>& f = blocco.Finestre[size_t(i - primo)];
+            if (f[0] < f[1])
+                Taglio.Triangolo(i, f[0], f[1], blocco.Poligoni);
         }
-    }
-    ~CantiereComune() { Ferma(); }
-
-    int Blocchi() const { return (Conta + TriangoliPerBlocco - 1) / TriangoliPerBlocco; }
-    // The first triangle of block b (one past the last one for b = Blocchi()).
-    int Primo(int b) const { return Inizio + std::min(b * TriangoliPerBlocco, Conta); }
-
-    // Block b, cut; an error met cutting it is thrown here.
-    const PoligoniComuni& Attendi(int b) {
-        Posto& p = Posti[size_t(b) % Posti.size()];
-        std::unique_lock<std::mutex> chiave(Guardia);
-        while (p.Fase != Stato::Fatto) {
-            if (ErroreOperaio)
-                std::rethrow_exception(ErroreOperaio);
-            if (Prossimo == b) {
-                Prendi(b);
-                chiave.unlock();
-                Taglia(b, Proprio);
-                chiave.lock();
-                p.Fase = Stato::Fatto;
-                break;
-            }
-            Segnale.wait(chiave);
-        }
-        if (p.Errore)
-            std::rethrow_exception(p.Errore);
-        return p.Poligoni;
-    }
-
-    void Registrato(int b) {
-        {
-            const std::lock_guard<std::mutex> chiave(Guardia);
-            Posti[size_t(b) % Posti.size()].Fase = Stato::Libero;
-            Registrati = b + 1;
-        }
-        Segnale.notify_all();
     }
 
   private:
-    // A block of about a millisecond's work.
-    static constexpr int TriangoliPerBlocco = 256;
-    // Two threads cutting keep pace with the registration; a third covers a busy machine.
-    static constexpr int MassimoOperai = 3;
-    enum class Stato { Libero, InCorso, Fatto };
-    struct Posto {
-        Stato Fase = Stato::Libero;
-        std::vector<std::array<int, 2>> Finestre; // each triangle's run of B, [da, a)
-        PoligoniComuni Poligoni;
-        std::exception_ptr Errore;
-    };
-
-    void Ferma() {
-        {
-            const std::lock_guard<std::mutex> chiave(Guardia);
-            Fermo = true;
-        }
-        Segnale.notify_all();
-        for (std::thread& t : Operai)
-            t.join();
-    }
-
-    // Block b taken, its triangles given their runs of B: under the guard, in block order.
-    void Prendi(int b) {
-        ++Prossimo;
-        Posto& p = Posti[size_t(b) % Posti.size()];
-        p.Fase = Stato::InCorso;
-        p.Errore = nullptr;
-        p.Poligoni.Poligoni.clear();
-        p.Poligoni.Punti.clear();
-        p.Finestre.clear();
-        for (int i = Primo(b); i < Primo(b + 1); ++i) {
-            const TriangoloModello& ta = A[size_t(i)];
-            // The sweep moves to the first triangle of B that reaches the triangle's West
-            // end; the walk would stop at the first one beginning East of it.
-            const int s = Indice.PrimoXCNonMinoreAvanzando(Spazzata, ta.X[0]);
-            if (s < 0) {
-                p.Finestre.push_back({0, 0});
-                continue;
-            }
-            Spazzata = s;
-            p.Finestre.push_back({Spazzata, Indice.PrimoXAMaggiore(Spazzata, ta.X[2])});
-        }
-    }
-
-    void Taglia(int b, TaglioCoppie& taglio) {
-        Posto& p = Posti[size_t(b) % Posti.size()];
-        try {
-            for (int i = Primo(b); i < Primo(b + 1); ++i) {
-                const std::array<int, 2>& f = p.Finestre[size_t(i - Primo(b))];
-                if (f[0] < f[1])
-                    taglio.Triangolo(i, f[0], f[1], p.Poligoni);
-            }
-        } catch (...) {
-            p.Errore = std::current_exception();
-        }
-    }
-
-    void Lavora() {
-        std::optional<TaglioCoppie> taglio;
-        try {
-            taglio.emplace(A, B, Indice, Fusione);
-        } catch (...) {
-            // Memory that runs out here is told by the calling thread, as anywhere else.
-            {
-                const std::lock_guard<std::mutex> chiave(Guardia);
-                ErroreOperaio = std::current_exception();
-            }
-            Segnale.notify_all();
-            return;
-        }
-        std::unique_lock<std::mutex> chiave(Guardia);
-        for (;;) {
-            Segnale.wait(chiave, [&] {
-                return Fermo || Prossimo >= Blocchi() || Prossimo < Registrati + int(Posti.size());
-            });
-            if (Fermo || Prossimo >= Blocchi())
-                return;
-            const int b = Prossimo;
-            Prendi(b);
-            chiave.unlock();
-            Taglia(b, *taglio);
-            chiave.lock();
-            Posti[size_t(b) % Posti.size()].Fase = Stato::Fatto;
-            Segnale.notify_all();
-        }
-    }
-
-    std::vector<TriangoloModello>& A;
-    std::vector<TriangoloModello>& B;
-    IndiceTriangoli& Indice;
-    const double Fusione;
-    const int Inizio, Conta;
-    TaglioCoppie Proprio;
-    std::array<Posto, 16> Posti;
-    std::mutex Guardia;
-    std::condition_variable Segnale;
-    int Prossimo = 0, Registrati = 0, Spazzata = 0;
-    bool Fermo = false;
-    std::exception_ptr ErroreOperaio;
-    std::vector<std::thread> Operai;
+    TaglioCoppie Taglio;
 };
 
 class Sovrapposizione {
@@ -662,9 +515,31 @@ class Sovrapposizione {
             ++inizio;
         Avanzamento.Massimo(std::max(fine - 1, 1));
         IndiceTriangoli indice(B);
-        CantiereComune cantiere(A, B, indice, Fusione, inizio, std::max(fine + 1 - inizio, 0));
+        // The sweep that gives each triangle of A its run of B runs block after block in the
+        // order they are taken, which is their order.
+        int spazzata = 0;
+        const auto finestre = [&](int primo, int ultimo, BloccoComune& blocco) {
+            blocco.Poligoni.Poligoni.clear();
+            blocco.Poligoni.Punti.clear();
+            blocco.Finestre.clear();
+            for (int i = primo; i < ultimo; ++i) {
+                const TriangoloModello& ta = A[size_t(i)];
+                // The sweep moves to the first triangle of B that reaches the triangle's West
+                // end; the walk would stop at the first one beginning East of it.
+                const int s = indice.PrimoXCNonMinoreAvanzando(spazzata, ta.X[0]);
+                if (s < 0) {
+                    blocco.Finestre.push_back({0, 0});
+                    continue;
+                }
+                spazzata = s;
+                blocco.Finestre.push_back({spazzata, indice.PrimoXAMaggiore(spazzata, ta.X[2])});
+            }
+        };
+        CantiereBlocchi<BloccoComune> cantiere(
+            inizio, std::max(fine + 1 - inizio, 0),
+            [&] { return std::make_unique<OperaioComune>(A, B, indice, Fusione); }, finestre);
         for (int b = 0; b < cantiere.Blocchi(); ++b) {
-            const PoligoniComuni& blocco = cantiere.Attendi(b);
+            const PoligoniComuni& blocco = cantiere.Attendi(b).Poligoni;
             size_t p = 0;
             for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1); ++i) {
                 for (; p < blocco.Poligoni.size() && blocco.Poligoni[p].A == i; ++p)

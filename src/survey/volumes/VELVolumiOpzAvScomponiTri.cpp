@@ -17,9 +17,11 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/volumes/CantiereBlocchi.h"
 #include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
+#include "survey/volumes/VELSovrapposizione.h"
 #include "survey/volumes/VELVolumiCalcola.h"
 
 #include <QFile>
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -357,95 +360,153 @@ bool PreparaLavoroProiezione(const LavoroProiezione& nuovo, const QString& m1, c
 // Corner points of one intersection closer than this in X and in Y are one.
 constexpr double VicinanzaPezzo = 0.002;
 
-// The triangles in order of XA and, on equal XA, of YA, equals in the order they come: the
-// order a stable sort gives, found on the keys alone, each triangle then moved once.
-void OrdinaPerVerticeA(std::vector<ITri>& triangoli) {
-    struct Chiave {
-        double X, Y;
-        size_t Posizione;
-    };
-    std::vector<Chiave> chiavi;
-    chiavi.reserve(triangoli.size());
-    for (size_t i = 0; i < triangoli.size(); ++i)
-        chiavi.push_back({triangoli[i].XA, triangoli[i].YA, i});
-    std::sort(chiavi.begin(), chiavi.end(), [](const Chiave& a, const Chiave& b) {
-        if (a.X != b.X)
-            return a.X < b.X;
-        return a.Y != b.Y ? a.Y < b.Y : a.Posizione < b.Posizione;
-    });
-    std::vector<ITri> ordinati;
-    ordinati.reserve(triangoli.size());
-    for (const Chiave& c : chiavi)
-        ordinati.push_back(std::move(triangoli[c.Posizione]));
-    triangoli = std::move(ordinati);
+// The triangles in order of their first vertex's X and, on equal X, Y; equals in the order
+// they come.
+void OrdinaPerVerticeA(std::vector<TriangoloModello>& triangoli) {
+    std::stable_sort(triangoli.begin(), triangoli.end(),
+                     [](const TriangoloModello& a, const TriangoloModello& b) {
+                         return a.X[0] != b.X[0] ? a.X[0] < b.X[0] : a.Y[0] < b.Y[0];
+                     });
 }
 
-// The two models' triangles for the fusion, read in one pass: vertex A the one of smallest X
-// (the earlier of equals), in order of XA and, on equal XA, of YA.
-void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
-                   std::vector<ITri>& t1, std::vector<ITri>& t2) {
-    const CampiTriangoloVolumi campi(tabella);
+// The triangles of the two models among the rows [da, a), appended to t1 and t2 in row order,
+// vertex A the one of smallest X (the earlier of equals). The fusion names its own points:
+// only the vertices' coordinates are read.
+void TriangoliModelliRighe(const Tabella& tabella, const CampiTriangoloVolumi& campi,
+                           const QString& m1, const QString& m2, int da, int a,
+                           std::vector<TriangoloModello>& t1, std::vector<TriangoloModello>& t2) {
     const std::array<int, 9>& c = campi.Coordinate;
-    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+    for (int r = da; r < a; ++r) {
         if (tabella.Cancellato(r))
             continue;
         const QString modello = Normalizzato(tabella.LeggiTesto(r, campi.Quota));
         if (modello != m1 && modello != m2)
             continue;
-        ITri t;
-        t.VERTICE_A = tabella.LeggiTesto(r, campi.Vertici[0]);
-        t.VERTICE_B = tabella.LeggiTesto(r, campi.Vertici[1]);
-        t.VERTICE_C = tabella.LeggiTesto(r, campi.Vertici[2]);
-        t.XA = tabella.LeggiReale(r, c[0]), t.YA = tabella.LeggiReale(r, c[1]);
-        t.ZA = tabella.LeggiReale(r, c[2]);
-        t.XB = tabella.LeggiReale(r, c[3]), t.YB = tabella.LeggiReale(r, c[4]);
-        t.ZB = tabella.LeggiReale(r, c[5]);
-        t.XC = tabella.LeggiReale(r, c[6]), t.YC = tabella.LeggiReale(r, c[7]);
-        t.ZC = tabella.LeggiReale(r, c[8]);
-        if (t.XA > t.XB) {
-            std::swap(t.VERTICE_A, t.VERTICE_B);
-            std::swap(t.XA, t.XB), std::swap(t.YA, t.YB), std::swap(t.ZA, t.ZB);
+        TriangoloModello t;
+        for (size_t k = 0; k < 3; ++k) {
+            t.X[k] = tabella.LeggiReale(r, c[3 * k]);
+            t.Y[k] = tabella.LeggiReale(r, c[3 * k + 1]);
+            t.Z[k] = tabella.LeggiReale(r, c[3 * k + 2]);
         }
-        if (t.XA > t.XC) {
-            std::swap(t.VERTICE_A, t.VERTICE_C);
-            std::swap(t.XA, t.XC), std::swap(t.YA, t.YC), std::swap(t.ZA, t.ZC);
-        }
+        for (size_t k : {1, 2})
+            if (t.X[0] > t.X[k]) {
+                std::swap(t.X[0], t.X[k]), std::swap(t.Y[0], t.Y[k]);
+                std::swap(t.Z[0], t.Z[k]);
+            }
         if (modello == m1 && modello == m2)
             t2.push_back(t);
-        (modello == m1 ? t1 : t2).push_back(std::move(t));
+        (modello == m1 ? t1 : t2).push_back(t);
     }
-    for (std::vector<ITri>* lista : {&t1, &t2})
+}
+
+// The triangles of a block of rows, for each model.
+struct TriangoliRighe {
+    std::vector<TriangoloModello> T1, T2;
+};
+
+// The rows of the table read in blocks, one for each thread: reading a row only reads.
+class OperaioRighe : public CantiereBlocchi<TriangoliRighe>::Operaio {
+  public:
+    OperaioRighe(const Tabella& tabella, const CampiTriangoloVolumi& campi, const QString& m1,
+                 const QString& m2)
+        : T(tabella), Campi(campi), M1(m1), M2(m2) {}
+    void Lavora(int primo, int fine, TriangoliRighe& blocco) override {
+        blocco.T1.clear();
+        blocco.T2.clear();
+        TriangoliModelliRighe(T, Campi, M1, M2, primo, fine, blocco.T1, blocco.T2);
+    }
+
+  private:
+    const Tabella& T;
+    const CampiTriangoloVolumi& Campi;
+    const QString M1, M2;
+};
+
+// The two models' triangles for the fusion: vertex A the one of smallest X (the earlier of
+// equals), in order of XA and, on equal XA, of YA. The rows are decoded by a few threads in
+// blocks, taken in their order; a table without every field as it should be is read on this
+// thread alone, which tells what is wrong.
+void TriangoliPerX(const Tabella& tabella, const QString& m1, const QString& m2,
+                   std::vector<TriangoloModello>& t1, std::vector<TriangoloModello>& t2) {
+    const CampiTriangoloVolumi campi(tabella);
+    const auto numerico = [&](int c) {
+        return c >= 0 && (tabella.Struttura()[c].Tipo == 'N' || tabella.Struttura()[c].Tipo == 'F');
+    };
+    const bool completa = campi.Quota >= 0 && std::ranges::all_of(campi.Coordinate, numerico);
+    if (completa) {
+        CantiereBlocchi<TriangoliRighe> cantiere(0, tabella.ContaRecord(), [&] {
+            return std::make_unique<OperaioRighe>(tabella, campi, m1, m2);
+        });
+        for (int b = 0; b < cantiere.Blocchi(); ++b) {
+            TriangoliRighe& blocco = cantiere.Attendi(b);
+            t1.insert(t1.end(), blocco.T1.begin(), blocco.T1.end());
+            t2.insert(t2.end(), blocco.T2.begin(), blocco.T2.end());
+            cantiere.Registrato(b);
+        }
+    } else {
+        TriangoliModelliRighe(tabella, campi, m1, m2, 0, tabella.ContaRecord(), t1, t2);
+    }
+    for (std::vector<TriangoloModello>* lista : {&t1, &t2})
         OrdinaPerVerticeA(*lista);
 }
 
-RettangoloPiano Scatola(const ITri& t) {
-    return {t.XA, std::min({t.YA, t.YB, t.YC}), std::max(t.XB, t.XC), std::max({t.YA, t.YB, t.YC})};
+RettangoloPiano Scatola(const TriangoloModello& t) {
+    return {t.X[0], std::min({t.Y[0], t.Y[1], t.Y[2]}), std::max(t.X[1], t.X[2]),
+            std::max({t.Y[0], t.Y[1], t.Y[2]})};
 }
 
 bool SovrapposteStrettamente(const RettangoloPiano& a, const RettangoloPiano& b) {
     return b.MinX < a.MaxX && b.MaxX > a.MinX && b.MinY < a.MaxY && b.MaxY > a.MinY;
 }
 
-// The overlay of the fusion: the plan intersection of every pair of triangles of the two
-// models, fanned into pieces whose vertices carry both elevations.
-class FusioneTriangoli {
+// Whether a vertex lies in (or on) a triangle of the other model, as ControllaPuntoInTriangolo
+// answers, for the vertex and triangle asked about last at the same place: a vertex is shared
+// by several triangles of its model, each of which may meet the same triangle of the other.
+class RicordoDentro {
   public:
-    // `punti` about how many corners will come, all inside `estensione`; each piece made
-    // becomes volume triangles in `triangoli` at once.
-    FusioneTriangoli(TriangoliDaPezzi& volume, std::vector<ITri>& triangoli, size_t punti,
-                     const RettangoloPiano& estensione)
-        : Volume(volume), Triangoli(triangoli) {
-        Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
-                          estensione.MaxY);
-        Creati.reserve(punti);
+    // `triangolo` is the triangle's position in its list, `modello` its model (0 or 1).
+    template <class Calcola>
+    bool operator()(double x, double y, int triangolo, int modello, Calcola calcola) {
+        // The coordinates by their bits: -0 and 0 are not taken for one another.
+        const Voce chiave{std::bit_cast<quint64>(x), std::bit_cast<quint64>(y),
+                          quint64(quint32(triangolo)) << 1 | quint64(modello)};
+        Voce& v = Voci[Posto(chiave)];
+        if (v.X != chiave.X || v.Y != chiave.Y || v.Triangolo != chiave.Triangolo) {
+            v = chiave;
+            v.Dentro = calcola();
+        }
+        return v.Dentro;
     }
 
-    void Interseca(const ITri& t1, const ITri& t2) {
+  private:
+    struct Voce {
+        quint64 X = 0, Y = 0;
+        quint64 Triangolo = ~quint64(0); // no triangle: an empty entry
+        bool Dentro = false;
+    };
+    static size_t Posto(const Voce& v) {
+        const quint64 k = v.X * 0x9E3779B97F4A7C15ULL ^ v.Y * 0xC2B2AE3D27D4EB4FULL ^
+                          v.Triangolo * 0x165667B19E3779F9ULL;
+        return size_t(k >> (64 - Bit));
+    }
+    static constexpr int Bit = 12;
+    std::array<Voce, size_t(1) << Bit> Voci;
+};
+
+// The plan intersection of a pair of triangles of the two models: its corners, within the
+// merge distance once, in order around their centre. What it reads is left as it is; one per
+// thread, as it keeps its work lists.
+class AngoliFusione {
+  public:
+    // The corners of the intersection of t1 and t2, at positions i1 and i2 of their lists;
+    // none when they are fewer than three.
+    const std::vector<Volumi::IPunti>& Interseca(const TriangoloModello& t1, int i1,
+                                                 const TriangoloModello& t2, int i2) {
         Angoli.clear();
         const std::array<std::array<double, 2>, 3> v1{
-            {{t1.XA, t1.YA}, {t1.XB, t1.YB}, {t1.XC, t1.YC}}};
+            {{t1.X[0], t1.Y[0]}, {t1.X[1], t1.Y[1]}, {t1.X[2], t1.Y[2]}}};
         const std::array<std::array<double, 2>, 3> v2{
-            {{t2.XA, t2.YA}, {t2.XB, t2.YB}, {t2.XC, t2.YC}}};
+            {{t2.X[0], t2.Y[0]}, {t2.X[1], t2.Y[1]}, {t2.X[2], t2.Y[2]}}};
         // Each side's line once, as CalcolaIncrocioSegmentiDTM would take it for every pair.
         const auto rette = [](const std::array<std::array<double, 2>, 3>& v) {
             return std::array<RettaSegmentoDTM, 3>{
@@ -468,15 +529,30 @@ class FusioneTriangoli {
                     Offri(xq, yq);
             }
         // Vertices on a side count as inside: a ray through a vertex would miss them.
+        const auto dentro = [&](const std::array<double, 2>& p, const TriangoloModello& t, int i,
+                                int modello) {
+            return Dentro(p[0], p[1], i, modello, [&] {
+                return ControllaPuntoInTriangolo(p[0], p[1], 0, t.X[0], t.Y[0], 0, t.X[1], t.Y[1],
+                                                 0, t.X[2], t.Y[2], 0);
+            });
+        };
         for (const auto& p : v1)
-            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t2.XA, t2.YA, 0, t2.XB, t2.YB, 0, t2.XC,
-                                          t2.YC, 0))
+            if (dentro(p, t2, i2, 1))
                 Offri(p[0], p[1]);
         for (const auto& p : v2)
-            if (ControllaPuntoInTriangolo(p[0], p[1], 0, t1.XA, t1.YA, 0, t1.XB, t1.YB, 0, t1.XC,
-                                          t1.YC, 0))
+            if (dentro(p, t1, i1, 0))
                 Offri(p[0], p[1]);
-        CreaTriangoliPezzo(t1, t2);
+        if (Angoli.size() < 3) {
+            Angoli.clear();
+            return Angoli;
+        }
+        double cx = 0, cy = 0;
+        for (const Volumi::IPunti& p : Angoli)
+            cx += p.X, cy += p.Y;
+        cx /= double(Angoli.size()), cy /= double(Angoli.size());
+        if (!OrdinaPerChiaviDirezione(Angoli, cx, cy))
+            OrdinaPerAngoli(cx, cy);
+        return Angoli;
     }
 
   private:
@@ -498,27 +574,91 @@ class FusioneTriangoli {
         Angoli.push_back({QString(), x, y, 0, 0, 0});
     }
 
-    void CreaTriangoliPezzo(const ITri& t1, const ITri& t2) {
+    std::vector<Volumi::IPunti> Angoli;
+    RicordoDentro Dentro;
+};
+
+// The intersections of a block of model 1's triangles with model 2's, as the threads of the
+// overlay leave them: the pairs in the order they are met, each with its corners in order.
+struct IntersezioniBlocco {
+    struct Coppia {
+        int T1, T2;        // the two triangles' positions in their lists
+        int Inizio, Conta; // its corners in Angoli
+    };
+    std::vector<Coppia> Coppie;
+    std::vector<std::array<double, 2>> Angoli;
+};
+
+// The intersections of a block of model 1's triangles with the triangles of model 2 whose
+// boxes overlap their own strictly, in model 2's order. One for each thread.
+class OperaioFusione : public CantiereBlocchi<IntersezioniBlocco>::Operaio {
+  public:
+    OperaioFusione(const std::vector<TriangoloModello>& t1, const std::vector<TriangoloModello>& t2,
+                   const std::vector<RettangoloPiano>& scatole, const GrigliaPiana& griglia)
+        : T1(t1), T2(t2), Scatole(scatole), Griglia(griglia) {}
+    void Lavora(int primo, int fine, IntersezioniBlocco& blocco) override {
+        blocco.Coppie.clear();
+        blocco.Angoli.clear();
+        for (int i = primo; i < fine; ++i) {
+            const RettangoloPiano scatola = Scatola(T1[size_t(i)]);
+            Griglia.CercaInParallelo(scatola, Candidati);
+            for (int j : Candidati) {
+                if (!SovrapposteStrettamente(scatola, Scatole[size_t(j)]))
+                    continue;
+                const std::vector<Volumi::IPunti>& angoli =
+                    Taglio.Interseca(T1[size_t(i)], i, T2[size_t(j)], j);
+                if (angoli.empty())
+                    continue;
+                blocco.Coppie.push_back({i, j, int(blocco.Angoli.size()), int(angoli.size())});
+                for (const Volumi::IPunti& p : angoli)
+                    blocco.Angoli.push_back({p.X, p.Y});
+            }
+        }
+    }
+
+  private:
+    const std::vector<TriangoloModello>& T1;
+    const std::vector<TriangoloModello>& T2;
+    const std::vector<RettangoloPiano>& Scatole;
+    const GrigliaPiana& Griglia;
+    AngoliFusione Taglio;
+    std::vector<int> Candidati;
+};
+
+// The pieces of the fusion: each intersection, in the order they are met, fanned into pieces
+// whose corners carry both elevations.
+class FusioneTriangoli {
+  public:
+    // `punti` about how many corners will come, all inside `estensione`; the pieces are
+    // appended to `pezzi`.
+    FusioneTriangoli(std::vector<ITri>& pezzi, size_t punti, const RettangoloPiano& estensione)
+        : Pezzi(pezzi) {
+        Vicini.Dimensiona(punti, estensione.MinX, estensione.MinY, estensione.MaxX,
+                          estensione.MaxY);
+        Creati.reserve(punti);
+    }
+
+    // The pieces of the intersection `coppia` of the block, of t1 and t2.
+    void Registra(const IntersezioniBlocco& blocco, const IntersezioniBlocco::Coppia& coppia,
+                  const TriangoloModello& t1, const TriangoloModello& t2) {
+        Angoli.resize(size_t(coppia.Conta));
+        for (int k = 0; k < coppia.Conta; ++k) {
+            const std::array<double, 2>& a = blocco.Angoli[size_t(coppia.Inizio + k)];
+            Angoli[size_t(k)] = {QString(), a[0], a[1], 0, 0, 0};
+        }
+        CreaTriangoliPezzo(t1, t2);
+    }
+
+  private:
+    void CreaTriangoliPezzo(const TriangoloModello& t1, const TriangoloModello& t2) {
         const size_t n = Angoli.size();
-        if (n < 3)
-            return;
-        double cx = 0, cy = 0;
-        for (const Volumi::IPunti& p : Angoli)
-            cx += p.X, cy += p.Y;
-        cx /= double(n), cy /= double(n);
-        if (!OrdinaPerChiaviDirezione(Angoli, cx, cy))
-            OrdinaPerAngoli(cx, cy);
         for (Volumi::IPunti& p : Angoli) {
             // A corner met before in the run takes that point's elevations.
             int k = Vicini.Cerca(p.X, p.Y);
             if (k < 0) {
                 k = Vicini.Aggiungi(p.X, p.Y);
-                Creati.push_back({QString::number(k + 1), p.X, p.Y,
-                                  CalcolaQuotaPianoTrePunti(p.X, p.Y, t1.XA, t1.YA, t1.ZA, t1.XB,
-                                                            t1.YB, t1.ZB, t1.XC, t1.YC, t1.ZC),
-                                  CalcolaQuotaPianoTrePunti(p.X, p.Y, t2.XA, t2.YA, t2.ZA, t2.XB,
-                                                            t2.YB, t2.ZB, t2.XC, t2.YC, t2.ZC),
-                                  0});
+                Creati.push_back(
+                    {QString::number(k + 1), p.X, p.Y, t1.Quota(p.X, p.Y), t2.Quota(p.X, p.Y), 0});
             }
             const Volumi::IPunti& c = Creati[size_t(k)];
             p.Nome = c.Nome, p.Z1 = c.Z1, p.Z2 = c.Z2;
@@ -532,88 +672,35 @@ class FusioneTriangoli {
             t.VERTICE_A = a.Nome, t.XA = a.X, t.YA = a.Y, t.ZA = a.Z1, t.ZR1 = a.Z2;
             t.VERTICE_B = b.Nome, t.XB = b.X, t.YB = b.Y, t.ZB = b.Z1, t.ZR2 = b.Z2;
             t.VERTICE_C = c.Nome, t.XC = c.X, t.YC = c.Y, t.ZC = c.Z1, t.ZR3 = c.Z2;
-            Volume.Aggiungi(t, Triangoli);
+            Pezzi.push_back(std::move(t));
         }
     }
 
-    TriangoliDaPezzi& Volume;
-    std::vector<ITri>& Triangoli;
-    std::vector<Volumi::IPunti> Angoli;
+    std::vector<ITri>& Pezzi;
+    std::vector<Volumi::IPunti> Angoli; // of the intersection being fanned
     std::vector<Volumi::IPunti> Creati;
     IndicePuntiVicini Vicini{VicinanzaPezzo};
 };
 
-// Fused triangles handed on at a time: enough that the handing costs nothing beside them.
-constexpr size_t TriangoliPerBlocco = 4096;
-
-// The pieces of the ground both models cover, as volume triangles and their points in `fusi`
-// (made as the pieces come, never all held): the triangles go to `consegna` in blocks, in the
-// order they are made, and the run stops when it answers false. Model 1's triangles are taken
-// in order of their smallest X from the first that reaches east of model 2's west edge, up to
-// those that begin at its east edge; each meets model 2's triangles whose boxes overlap its
-// own strictly, in model 2's order. False when `consegna` stopped the run.
-bool PezziFusione(const std::vector<ITri>& t1, const std::vector<ITri>& t2,
-                  std::vector<Volumi::IPunti>& fusi,
-                  const std::function<bool(std::vector<ITri>&)>& consegna) {
-    if (t1.empty() || t2.empty())
-        return true;
-    double minX2 = t2.front().XA, maxX2 = t2.front().XA;
-    std::vector<RettangoloPiano> scatole;
-    scatole.reserve(t2.size());
-    RettangoloPiano estensione = Scatola(t2.front());
-    for (const ITri& t : t2) {
-        maxX2 = std::max({maxX2, t.XA, t.XB, t.XC});
-        scatole.push_back(Scatola(t));
-        estensione.Includi(scatole.back().MinX, scatole.back().MinY);
-        estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
-    }
-    const GrigliaPiana griglia(scatole);
-    // About four pieces a triangle of a pair over one ground.
-    const size_t triangoli = t1.size() + t2.size();
-    std::vector<ITri> blocco;
-    blocco.reserve(2 * TriangoliPerBlocco);
-    TriangoliDaPezzi volume(fusi, 4 * triangoli, estensione.MinX, estensione.MinY, estensione.MaxX,
-                            estensione.MaxY);
-    FusioneTriangoli fusione(volume, blocco, 2 * triangoli, estensione);
-    size_t primo = 0;
-    while (primo < t1.size() && t1[primo].XA <= minX2 && t1[primo].XB <= minX2 &&
-           t1[primo].XC <= minX2)
-        ++primo;
-    std::vector<int> candidati;
-    for (size_t i = primo; i < t1.size() && t1[i].XA < maxX2; ++i) {
-        const RettangoloPiano scatola = Scatola(t1[i]);
-        griglia.Cerca(scatola, candidati);
-        for (int j : candidati)
-            if (SovrapposteStrettamente(scatola, scatole[size_t(j)]))
-                fusione.Interseca(t1[i], t2[size_t(j)]);
-        if (blocco.size() >= TriangoliPerBlocco && !consegna(blocco))
-            return false;
-        if (i % 1000 == 0)
-            AggiornaFinestraAttesa(AttesaProgresso, int(i), QString());
-    }
-    return blocco.empty() || consegna(blocco);
-}
-
-// The rows of the fused triangles written into the new job's triangle table by a thread of its
-// own while the overlay goes on: at 100,000 triangles a model they are about a gigabyte, whose
-// writing costs as much as the overlay. The two threads share only the blocks of triangles
-// handed over, in their order, and the file is the one written on a single thread: the work
-// file beside the table replaces it only when complete and confirmed.
-class ScritturaTriangoliFusi {
+// Blocks of triangles handed over, in their order, to a work on a thread of its own, which
+// takes them one after the other (Prendi): the two threads share only the blocks, a few of them
+// waiting at most. A run given up (an exception, a failure before the end) stops the work.
+class FiloTriangoli {
   public:
-    ScritturaTriangoliFusi(Tabella& triangoli, const QString& m1, const QString& m2)
-        : Triangoli(triangoli), M1(m1), M2(m2), Filo([this] { Scrivi(); }) {}
-    // A run given up (an exception, a failure before the end): the work file is removed.
-    ~ScritturaTriangoliFusi() {
+    // The work, on the thread: true when it succeeded.
+    using Lavoro = std::function<bool(FiloTriangoli&)>;
+    explicit FiloTriangoli(Lavoro lavoro)
+        : Compito(std::move(lavoro)), Filo([this] { Esegui(); }) {}
+    ~FiloTriangoli() {
         if (Filo.joinable()) {
             Termina(false);
             Filo.join();
         }
     }
-    ScritturaTriangoliFusi(const ScritturaTriangoliFusi&) = delete;
-    ScritturaTriangoliFusi& operator=(const ScritturaTriangoliFusi&) = delete;
+    FiloTriangoli(const FiloTriangoli&) = delete;
+    FiloTriangoli& operator=(const FiloTriangoli&) = delete;
 
-    // Hands the triangles of `blocco` on, leaving it empty; false once the writing has failed
+    // Hands the triangles of `blocco` on, leaving it empty; false once the work has ended
     // (there is no use making more).
     bool Consegna(std::vector<ITri>& blocco) {
         std::vector<ITri> libero;
@@ -634,16 +721,32 @@ class ScritturaTriangoliFusi {
         blocco = std::move(libero);
         return true;
     }
-    // Waits for the last rows: with `conferma` the table is replaced by the work file, without
-    // it the work file is removed. True when the table holds every row; else `errore` says why
-    // (empty when the run was not confirmed). An exception of the writing is thrown here.
-    bool Concludi(bool conferma, QString& errore) {
+    // Waits for the work to end, `conferma` telling it whether every block was handed over.
+    // Whether it succeeded; an exception of the work is thrown here.
+    bool Concludi(bool conferma) {
         Termina(conferma);
         Filo.join();
         if (Eccezione)
             std::rethrow_exception(Eccezione);
-        errore = Errore;
         return Riuscita;
+    }
+    // On the thread: the next block into `blocco` (the one used before given back); false at
+    // the end, with whether the run was confirmed in `conferma`.
+    bool Prendi(std::vector<ITri>& blocco, bool& conferma) {
+        std::unique_lock blocca(Mutex);
+        if (!blocco.empty())
+            Liberi.push_back(std::move(blocco));
+        blocco.clear();
+        Cambio.wait(blocca, [&] { return !Pronti.empty() || Finite; });
+        // A run given up takes no more of what it handed over.
+        if (Pronti.empty() || (Finite && !Confermata)) {
+            conferma = Confermata;
+            return false;
+        }
+        blocco = std::move(Pronti.front());
+        Pronti.pop_front();
+        Cambio.notify_all();
+        return true;
     }
 
   private:
@@ -655,40 +758,10 @@ class ScritturaTriangoliFusi {
         Confermata = conferma;
         Cambio.notify_all();
     }
-    // The next block to write into `blocco` (the one written before given back); false at the
-    // end, with whether the run was confirmed in `conferma`.
-    bool Prendi(std::vector<ITri>& blocco, bool& conferma) {
-        std::unique_lock blocca(Mutex);
-        if (!blocco.empty())
-            Liberi.push_back(std::move(blocco));
-        blocco.clear();
-        Cambio.wait(blocca, [&] { return !Pronti.empty() || Finite; });
-        // A run given up writes no more of what it handed over.
-        if (Pronti.empty() || (Finite && !Confermata)) {
-            conferma = Confermata;
-            return false;
-        }
-        blocco = std::move(Pronti.front());
-        Pronti.pop_front();
-        Cambio.notify_all();
-        return true;
-    }
-    void Scrivi() {
+    void Esegui() {
         bool riuscita = false;
         try {
-            riuscita = RiscriviTriangoliInBlocchi(
-                Triangoli, QString(),
-                [&](ScritturaTabella& nuova) {
-                    const CampiTriangoloVolumi campi(nuova);
-                    std::vector<ITri> blocco;
-                    bool conferma = false;
-                    while (Prendi(blocco, conferma))
-                        for (const ITri& t : blocco)
-                            if (!ScriviTriangoloModelli(nuova, campi, t, M1, M2))
-                                return false;
-                    return conferma;
-                },
-                Errore);
+            riuscita = Compito(*this);
         } catch (...) {
             Eccezione = std::current_exception();
         }
@@ -699,16 +772,140 @@ class ScritturaTriangoliFusi {
         Cambio.notify_all();
     }
 
-    Tabella& Triangoli;
-    const QString M1, M2;
+    const Lavoro Compito;
     std::mutex Mutex;
     std::condition_variable Cambio;
-    std::deque<std::vector<ITri>> Pronti;  // handed over, not yet written
-    std::vector<std::vector<ITri>> Liberi; // written, for the overlay to fill again
+    std::deque<std::vector<ITri>> Pronti;  // handed over, not yet taken
+    std::vector<std::vector<ITri>> Liberi; // used, for the other thread to fill again
     bool Finite = false, Confermata = false, Terminata = false, Riuscita = false;
-    QString Errore;
     std::exception_ptr Eccezione;
     std::thread Filo; // last: it starts once the rest is made
+};
+
+// Fused triangles and pieces handed on at a time: enough that the handing costs nothing beside
+// them.
+constexpr size_t TriangoliPerBlocco = 4096;
+constexpr size_t PezziPerBlocco = 2048;
+
+// The pieces of the fusion made volume triangles, with their points in `volume`'s list, on a
+// thread of their own while the overlay goes on; the triangles go to `consegna` in blocks, in
+// the order they are made, until it answers false.
+bool VolumiDeiPezzi(FiloTriangoli& filo, TriangoliDaPezzi& volume,
+                    const std::function<bool(std::vector<ITri>&)>& consegna) {
+    std::vector<ITri> pezzi, triangoli;
+    triangoli.reserve(2 * TriangoliPerBlocco);
+    bool conferma = false;
+    while (filo.Prendi(pezzi, conferma))
+        for (const ITri& pezzo : pezzi) {
+            volume.Aggiungi(pezzo, triangoli);
+            if (triangoli.size() >= TriangoliPerBlocco && !consegna(triangoli))
+                return false;
+        }
+    return conferma && (triangoli.empty() || consegna(triangoli));
+}
+
+// The pieces of the ground both models cover, as volume triangles and their points in `fusi`
+// (made as the pieces come, never all held): the triangles go to `consegna` in blocks, in the
+// order they are made, and the run stops when it answers false. Model 1's triangles are taken
+// in order of their smallest X from the first that reaches east of model 2's west edge, up to
+// those that begin at its east edge; each meets model 2's triangles whose boxes overlap its
+// own strictly, in model 2's order. The work runs in stages on threads of their own, each
+// taking what the one before made in its order, so that everything comes out as one thread
+// alone makes it: the intersections, by a few threads in blocks of model 1's triangles; their
+// pieces, points and names on this thread; the volume triangles made of the pieces; then, by
+// `consegna`, their rows. False when `consegna` stopped the run.
+bool PezziFusione(const std::vector<TriangoloModello>& t1, const std::vector<TriangoloModello>& t2,
+                  std::vector<Volumi::IPunti>& fusi,
+                  const std::function<bool(std::vector<ITri>&)>& consegna) {
+    if (t1.empty() || t2.empty())
+        return true;
+    double minX2 = t2.front().X[0], maxX2 = t2.front().X[0];
+    std::vector<RettangoloPiano> scatole;
+    scatole.reserve(t2.size());
+    RettangoloPiano estensione = Scatola(t2.front());
+    for (const TriangoloModello& t : t2) {
+        maxX2 = std::max({maxX2, t.X[0], t.X[1], t.X[2]});
+        scatole.push_back(Scatola(t));
+        estensione.Includi(scatole.back().MinX, scatole.back().MinY);
+        estensione.Includi(scatole.back().MaxX, scatole.back().MaxY);
+    }
+    const GrigliaPiana griglia(scatole);
+    // About four pieces a triangle of a pair over one ground.
+    const size_t triangoli = t1.size() + t2.size();
+    TriangoliDaPezzi volume(fusi, 4 * triangoli, estensione.MinX, estensione.MinY, estensione.MaxX,
+                            estensione.MaxY);
+    FiloTriangoli volumi(
+        [&](FiloTriangoli& filo) { return VolumiDeiPezzi(filo, volume, consegna); });
+    std::vector<ITri> pezzi;
+    pezzi.reserve(2 * PezziPerBlocco);
+    FusioneTriangoli fusione(pezzi, 2 * triangoli, estensione);
+    size_t primo = 0;
+    while (primo < t1.size() && t1[primo].X[0] <= minX2 && t1[primo].X[1] <= minX2 &&
+           t1[primo].X[2] <= minX2)
+        ++primo;
+    size_t fine = primo;
+    while (fine < t1.size() && t1[fine].X[0] < maxX2)
+        ++fine;
+    CantiereBlocchi<IntersezioniBlocco> cantiere(int(primo), int(fine - primo), [&] {
+        return std::make_unique<OperaioFusione>(t1, t2, scatole, griglia);
+    });
+    bool consegnati = true;
+    for (int b = 0; b < cantiere.Blocchi() && consegnati; ++b) {
+        const IntersezioniBlocco& intersezioni = cantiere.Attendi(b);
+        size_t c = 0;
+        for (int i = cantiere.Primo(b); i < cantiere.Primo(b + 1) && consegnati; ++i) {
+            for (; c < intersezioni.Coppie.size() && intersezioni.Coppie[c].T1 == i; ++c) {
+                const IntersezioniBlocco::Coppia& coppia = intersezioni.Coppie[c];
+                fusione.Registra(intersezioni, coppia, t1[size_t(i)], t2[size_t(coppia.T2)]);
+            }
+            if (pezzi.size() >= PezziPerBlocco)
+                consegnati = volumi.Consegna(pezzi);
+            if (i % 1000 == 0)
+                AggiornaFinestraAttesa(AttesaProgresso, i, QString());
+        }
+        cantiere.Registrato(b);
+    }
+    consegnati = consegnati && (pezzi.empty() || volumi.Consegna(pezzi));
+    return volumi.Concludi(consegnati) && consegnati;
+}
+
+// The rows of the fused triangles written into the new job's triangle table by a thread of its
+// own while the overlay goes on: at 100,000 triangles a model they are about a gigabyte, whose
+// writing costs as much as the overlay. The file is the one written on a single thread: the
+// work file beside the table replaces it only when complete and confirmed.
+class ScritturaTriangoliFusi {
+  public:
+    ScritturaTriangoliFusi(Tabella& triangoli, const QString& m1, const QString& m2)
+        : Filo([this, &triangoli, m1, m2](FiloTriangoli& filo) {
+              return RiscriviTriangoliInBlocchi(
+                  triangoli, QString(),
+                  [&](ScritturaTabella& nuova) {
+                      const CampiTriangoloVolumi campi(nuova);
+                      std::vector<ITri> blocco;
+                      bool conferma = false;
+                      while (filo.Prendi(blocco, conferma))
+                          for (const ITri& t : blocco)
+                              if (!ScriviTriangoloModelli(nuova, campi, t, m1, m2))
+                                  return false;
+                      return conferma;
+                  },
+                  Errore);
+          }) {}
+
+    // Hands the triangles of `blocco` on, leaving it empty; false once the writing has failed.
+    bool Consegna(std::vector<ITri>& blocco) { return Filo.Consegna(blocco); }
+    // Waits for the last rows: with `conferma` the table is replaced by the work file, without
+    // it the work file is removed. True when the table holds every row; else `errore` says why
+    // (empty when the run was not confirmed). An exception of the writing is thrown here.
+    bool Concludi(bool conferma, QString& errore) {
+        const bool riuscita = Filo.Concludi(conferma);
+        errore = Errore;
+        return riuscita;
+    }
+
+  private:
+    QString Errore;
+    FiloTriangoli Filo; // last: its thread starts once the rest is made
 };
 
 // The new job's points table with the two model columns (QUOTA1 of the new job dropped first),
@@ -723,28 +920,44 @@ bool PreparaPuntiFusione(Tabella& punti, const QString& nuovo, const QString& m1
     return true;
 }
 
-// The fused points as rows of the new job's points table, closed after them.
-bool ScriviPuntiFusi(Tabella& punti, const std::vector<Volumi::IPunti>& fusi, const QString& m1,
-                     const QString& m2, QString& errore) {
-    bool scritto = true;
-    punti.Riserva(int(fusi.size()));
-    const int num = punti.PosizioneCampo("NUM"), est = punti.PosizioneCampo("EST"),
-              nord = punti.PosizioneCampo("NORD"), z1 = punti.PosizioneCampo(m1),
-              z2 = punti.PosizioneCampo(m2);
-    for (const Volumi::IPunti& p : fusi) {
-        const int r = punti.Aggiungi();
-        scritto = scritto && punti.ScriviTesto(r, num, Normalizzato(p.Nome)) &&
-                  punti.ScriviReale(r, est, p.X) && punti.ScriviReale(r, nord, p.Y) &&
-                  punti.ScriviReale(r, z1, p.Z1) && punti.ScriviReale(r, z2, p.Z2);
+// The fused points as rows of the new job's points table, added as they are made: each call
+// of Aggiungi adds those made since the call before, on the thread that makes them.
+class PuntiFusiInTabella {
+  public:
+    PuntiFusiInTabella(Tabella& punti, const std::vector<Volumi::IPunti>& fusi, const QString& m1,
+                       const QString& m2)
+        : Punti(punti), Fusi(fusi), Num(punti.PosizioneCampo("NUM")),
+          Est(punti.PosizioneCampo("EST")), Nord(punti.PosizioneCampo("NORD")),
+          Z1(punti.PosizioneCampo(m1)), Z2(punti.PosizioneCampo(m2)) {}
+    void Aggiungi() {
+        for (; Scritti < Fusi.size(); ++Scritti) {
+            const Volumi::IPunti& p = Fusi[Scritti];
+            const int r = Punti.Aggiungi();
+            Riuscita = Riuscita && Punti.ScriviTesto(r, Num, Normalizzato(p.Nome)) &&
+                       Punti.ScriviReale(r, Est, p.X) && Punti.ScriviReale(r, Nord, p.Y) &&
+                       Punti.ScriviReale(r, Z1, p.Z1) && Punti.ScriviReale(r, Z2, p.Z2);
+        }
     }
-    errore = punti.Errore();
-    return punti.Chiudi() && scritto;
-}
+    // The last points added and the table closed; false, with the reason in `errore`, when
+    // a row could not be written.
+    bool Concludi(QString& errore) {
+        Aggiungi();
+        errore = Punti.Errore();
+        return Punti.Chiudi() && Riuscita;
+    }
+
+  private:
+    Tabella& Punti;
+    const std::vector<Volumi::IPunti>& Fusi;
+    const int Num, Est, Nord, Z1, Z2;
+    size_t Scritti = 0;
+    bool Riuscita = true;
+};
 
 // Fusion of the models of the job `corrente` into the new job `nuovo`, just created.
 int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& corrente,
                  const LavoroProiezione& nuovo) {
-    std::vector<ITri> t1, t2;
+    std::vector<TriangoloModello> t1, t2;
     {
         Tabella triangoli;
         if (!triangoli.Apri(corrente.File(".vet")))
@@ -760,17 +973,23 @@ int FondiModelli(const QString& m1, const QString& m2, const LavoroProiezione& c
     Clessidra clessidra;
     AggiornaFinestraAttesa(AttesaApri, int(t1.size()), Traduci("Elaborazione in corso..."));
     std::vector<Volumi::IPunti> fusi;
+    PuntiFusiInTabella righePunti(punti, fusi, m1, m2);
     size_t quanti = 0;
     ScritturaTriangoliFusi scrittura(triangoli, m1, m2);
     const bool fatti = PezziFusione(t1, t2, fusi, [&](std::vector<ITri>& blocco) {
         CalcolaVolumiPrismi(blocco);
         quanti += blocco.size();
+        // The points made so far become rows meanwhile, on the thread that made them.
+        righePunti.Aggiungi();
         return scrittura.Consegna(blocco);
     });
     AggiornaFinestraAttesa(AttesaMessaggio, 0,
                            TraduciFormato("Salvataggio %s punti", {QString::number(fusi.size())}));
     QString errore;
-    const bool puntiScritti = fatti && ScriviPuntiFusi(punti, fusi, m1, m2, errore);
+    const bool puntiScritti = fatti && righePunti.Concludi(errore);
+    // A run given up leaves the table as it was made.
+    if (!fatti)
+        punti.Abbandona();
     AggiornaFinestraAttesa(AttesaMessaggio, 0,
                            TraduciFormato("Salvataggio %s triangoli", {QString::number(quanti)}));
     // A failure of the points is told before one of the triangles, which it stops.

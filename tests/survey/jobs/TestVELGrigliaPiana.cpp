@@ -46,6 +46,9 @@ TEST(GrigliaPiana, TrovaCioCheTrovaLaScansione) {
                        : Casuale(g, caso.Estensione * 1.5, caso.Lato * 3);
             griglia.Cerca(r, trovati);
             ASSERT_EQ(trovati, Scansione(scatole, r)) << caso.Estensione << " " << q;
+            // Without the grid's marks, as several threads search at once.
+            griglia.CercaInParallelo(r, trovati);
+            ASSERT_EQ(trovati, Scansione(scatole, r)) << caso.Estensione << " " << q;
         }
     }
 }
@@ -77,5 +80,8 @@ TEST(GrigliaPiana, SenzaRettangoliNonTrovaNulla) {
     const GrigliaPiana griglia({});
     std::vector<int> trovati{1};
     griglia.Cerca({0, 0, 1, 1}, trovati);
+    EXPECT_TRUE(trovati.empty());
+    trovati = {1};
+    griglia.CercaInParallelo({0, 0, 1, 1}, trovati);
     EXPECT_TRUE(trovati.empty());
 }
