@@ -1345,6 +1345,26 @@ bool Tabella::CopiaRealeNelRecord(QByteArray& record, int campo, const Tabella& 
     return ScriviRealeNelRecord(record, campo, sorgente.LeggiReale(rigaSorgente, campoSorgente));
 }
 
+bool Tabella::CopiaCampoNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
+                                  int rigaSorgente, int campoSorgente) const {
+    if (campoSorgente < 0 || campoSorgente >= sorgente.Campi.size() ||
+        !sorgente.RigaValida(rigaSorgente))
+        return false;
+    const DefinizioneCampo& definizione = sorgente.Campi[campoSorgente];
+    char* destinazione = CampoNelRecord(record, campo, std::string_view(&definizione.Tipo, 1));
+    if (!destinazione)
+        return false;
+    const DefinizioneCampo& destinato = Campi[campo];
+    if (destinato.Larghezza != definizione.Larghezza || destinato.Decimali != definizione.Decimali)
+        return Fallisce(
+            QStringLiteral("Il campo %1 della tabella %2 non è definito come il "
+                           "campo %3 della tabella %4")
+                .arg(destinato.Nome, PercorsoFile, definizione.Nome, sorgente.PercorsoFile));
+    const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
+    std::memcpy(destinazione, grezzo.data(), grezzo.size());
+    return true;
+}
+
 int Tabella::AggiungiRecord(const QByteArray& record) {
     if (record.size() != LunghezzaRecord || LunghezzaRecord == 0) {
         Fallisce(QStringLiteral("Il record non è della tabella %1").arg(PercorsoFile));

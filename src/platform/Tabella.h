@@ -162,6 +162,9 @@ class Tabella {
     bool ScriviRealeNelRecord(QByteArray& record, int campo, double valore) const;
     bool CopiaRealeNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
                              int rigaSorgente, int campoSorgente) const;
+    // The source field's bytes as they are, into a field of the same type, width and decimals.
+    bool CopiaCampoNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
+                             int rigaSorgente, int campoSorgente) const;
     int AggiungiRecord(const QByteArray& record);
     // Appends a live record holding the bytes of every field of `riga`; its row, or -1.
     int Duplica(int riga);

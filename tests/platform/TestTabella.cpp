@@ -501,6 +501,15 @@ TEST_F(TabellaCampi, RecordCostruitoComeRigaScrittaCampoPerCampo) {
         ASSERT_TRUE(costruita.ScriviGrezzoNelRecord(record, 4, testi[r].trimmed().toStdString()));
         ASSERT_TRUE(scritta.ScriviGrezzo(w, 4, testi[r].trimmed().toStdString()));
         ASSERT_EQ(costruita.AggiungiRecord(record), w);
+        // Bytes as they are between fields of the same type, width and decimals only.
+        QByteArray copiato = costruita.RecordVuoto();
+        EXPECT_TRUE(costruita.CopiaCampoNelRecord(copiato, 0, sorgente, r, 0));
+        EXPECT_EQ(copiato.mid(1, 10), sorgente.LeggiGrezzo(r, 0));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 1, sorgente, r, 0));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 2, sorgente, r, 1));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 3, sorgente, r, 0));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 4, sorgente, r, 0));
+        EXPECT_EQ(copiato.mid(11), costruita.RecordVuoto().mid(11));
         ASSERT_EQ(costruita.LeggiGrezzo(w, 0) + costruita.LeggiGrezzo(w, 1) +
                       costruita.LeggiGrezzo(w, 2) + costruita.LeggiGrezzo(w, 3) +
                       costruita.LeggiGrezzo(w, 4),

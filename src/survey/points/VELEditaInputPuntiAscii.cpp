@@ -1191,6 +1191,12 @@ IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveCercata(const Tabella& 
     return {codice(campoEst), codice(campoNord)};
 }
 
+bool IndicePosizioniPunti::ChiaveDalleCifre(const Tabella& tabella, int riga, int campoEst,
+                                            int campoNord, Chiave& chiave) {
+    chiave = {CodiceCifre(tabella, riga, campoEst), CodiceCifre(tabella, riga, campoNord)};
+    return chiave.Est != 0 && chiave.Nord != 0;
+}
+
 IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveRiga(int riga) const {
     const auto codice = [&](int campo) {
         const quint64 cifre = CodiceCifre(Punti, riga, campo);
@@ -1222,6 +1228,11 @@ void IndicePosizioniPunti::Precarica(const Chiave& chiave) const {
 void IndicePosizioniPunti::Aggiorna(int riga) {
     if (CampoEst >= 0 && CampoNord >= 0)
         Righe.Imposta(riga, ChiaveRiga(riga));
+}
+
+void IndicePosizioniPunti::Aggiorna(int riga, const Chiave& chiave) {
+    if (CampoEst >= 0 && CampoNord >= 0)
+        Righe.Imposta(riga, chiave);
 }
 
 // ---- The import -------------------------------------------------------------------------

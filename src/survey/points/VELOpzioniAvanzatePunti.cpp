@@ -415,14 +415,21 @@ void ScriviRigheSomma(Tabella& punti, int r, const Tabella& altra, int s,
 
 // The other job's point `s` appended as a new point: its record built in `record` from
 // `vuoto` (blank, unknown in the models the sum does not write) and appended whole. Its row.
+// `scritte`: its coordinates' bytes are known to be in the written form, for fields of the
+// same definition, and are copied as they are.
 int AggiungiPuntoSomma(Tabella& punti, QByteArray& record, const QByteArray& vuoto,
-                       const Tabella& altra, int s, const CampiPuntoSomma& campi,
+                       const Tabella& altra, int s, bool scritte, const CampiPuntoSomma& campi,
                        const std::vector<PosizioniSomma>& posizioni) {
     std::memcpy(record.data(), vuoto.constData(), size_t(vuoto.size()));
     punti.ScriviGrezzoNelRecord(record, campi.Num, altra.Grezzo(s, campi.AltroNum));
-    // The numbers as they are: most need no reading and writing again.
-    punti.CopiaRealeNelRecord(record, campi.Est, altra, s, campi.AltraEst);
-    punti.CopiaRealeNelRecord(record, campi.Nord, altra, s, campi.AltraNord);
+    if (scritte) {
+        punti.CopiaCampoNelRecord(record, campi.Est, altra, s, campi.AltraEst);
+        punti.CopiaCampoNelRecord(record, campi.Nord, altra, s, campi.AltraNord);
+    } else {
+        // The numbers as they are: most need no reading and writing again.
+        punti.CopiaRealeNelRecord(record, campi.Est, altra, s, campi.AltraEst);
+        punti.CopiaRealeNelRecord(record, campi.Nord, altra, s, campi.AltraNord);
+    }
     for (const PosizioniSomma& p : posizioni) {
         if (!punti.CopiaRealeNelRecord(record, p.Destinazione, altra, s, p.Sorgente))
             punti.ScriviRealeNelRecord(record, p.Destinazione, QuotaSconosciuta);
@@ -486,19 +493,34 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
     // Each position's key is taken a few points before its lookup, and the lookup's place in
     // the index fetched from memory meanwhile: one walk over the other job's records.
+    // A key taken from the digits of coordinates defined as the current job's is also the
+    // key of the new point they are copied into.
     constexpr int Anticipo = 16;
     const int righeAltra = altra.ContaRecord();
-    std::array<IndicePosizioniPunti::Chiave, Anticipo> prossime;
+    const auto definiteCome = [&](int campo, int altro) {
+        const DefinizioneCampo &a = punti.Struttura()[campo], &b = altra.Struttura()[altro];
+        return a.Tipo == b.Tipo && a.Larghezza == b.Larghezza && a.Decimali == b.Decimali;
+    };
+    const bool coordinateCome =
+        definiteCome(campi.Est, altraEst) && definiteCome(campi.Nord, altraNord);
+    struct Prossima {
+        IndicePosizioniPunti::Chiave Chiave;
+        bool DalleCifre;
+    };
+    std::array<Prossima, Anticipo> prossime;
     const auto prendi = [&](int s) {
-        IndicePosizioniPunti::Chiave& chiave = prossime[size_t(s % Anticipo)];
-        chiave = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
-        indice.Precarica(chiave);
+        Prossima& p = prossime[size_t(s % Anticipo)];
+        p.DalleCifre = coordinateCome && IndicePosizioniPunti::ChiaveDalleCifre(
+                                             altra, s, altraEst, altraNord, p.Chiave);
+        if (!p.DalleCifre)
+            p.Chiave = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
+        indice.Precarica(p.Chiave);
     };
     for (int s = 0; s < std::min(righeAltra, Anticipo); ++s)
         prendi(s);
     const FaseAttesa attesa(Traduci("Copia dei punti"), righeAltra, 1000);
     for (int s = 0; s < righeAltra; ++s) {
-        const IndicePosizioniPunti::Chiave chiave = prossime[size_t(s % Anticipo)];
+        const Prossima prossima = prossime[size_t(s % Anticipo)];
         if (s + Anticipo < righeAltra)
             prendi(s + Anticipo);
         attesa.Avanza(s + 1);
@@ -507,10 +529,16 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             return false;
         if (altra.Cancellato(s))
             continue;
-        if (const int r = indice.Cerca(chiave); r >= 0)
+        if (const int r = indice.Cerca(prossima.Chiave); r >= 0) {
             ScriviRigheSomma(punti, r, altra, s, posizioni);
+            continue;
+        }
+        const int nuova = AggiungiPuntoSomma(punti, record, vuoto, altra, s, prossima.DalleCifre,
+                                             campi, posizioni);
+        if (prossima.DalleCifre)
+            indice.Aggiorna(nuova, prossima.Chiave);
         else
-            indice.Aggiorna(AggiungiPuntoSomma(punti, record, vuoto, altra, s, campi, posizioni));
+            indice.Aggiorna(nuova);
     }
     return true;
 }

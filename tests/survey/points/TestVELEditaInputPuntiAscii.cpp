@@ -755,6 +755,11 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
             EXPECT_EQ(indice.Cerca(IndicePosizioniPunti::ChiaveCercata(altra, s, e, n)), lineare)
                 << s << " " << e << " " << n;
             EXPECT_EQ(indice.Cerca(est, nord), lineare) << s << " " << e << " " << n;
+            // Taken from the digits alone, where it can be, the key is the same.
+            IndicePosizioniPunti::Chiave dalleCifre;
+            if (IndicePosizioniPunti::ChiaveDalleCifre(altra, s, e, n, dalleCifre))
+                EXPECT_TRUE(dalleCifre == IndicePosizioniPunti::ChiaveCercata(altra, s, e, n))
+                    << s << " " << e << " " << n;
         }
     // Every row of the table finds the first row at its own position.
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
@@ -765,6 +770,31 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
         EXPECT_EQ(indice.Cerca(IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1)),
                   tabella.Trova(condizione))
             << r;
+    }
+    // Rows appended with the bytes of fields defined as theirs (A) are entered under the key
+    // taken from those bytes' digits as under the key read back from the row.
+    const int prima = tabella.ContaRecord();
+    IndicePosizioniPunti rilette(tabella, altra.ContaRecord()),
+        copiate(tabella, altra.ContaRecord());
+    int dalleCifre = 0;
+    for (int s = 0; s < altra.ContaRecord(); ++s) {
+        QByteArray record = tabella.RecordVuoto();
+        ASSERT_TRUE(tabella.CopiaCampoNelRecord(record, 0, altra, s, 0));
+        ASSERT_TRUE(tabella.CopiaCampoNelRecord(record, 1, altra, s, 0));
+        const int nuova = tabella.AggiungiRecord(record);
+        rilette.Aggiorna(nuova);
+        if (IndicePosizioniPunti::Chiave chiave;
+            IndicePosizioniPunti::ChiaveDalleCifre(altra, s, 0, 0, chiave)) {
+            copiate.Aggiorna(nuova, chiave);
+            ++dalleCifre;
+        } else {
+            copiate.Aggiorna(nuova);
+        }
+    }
+    EXPECT_GT(dalleCifre, 0);
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        const auto chiave = IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1);
+        EXPECT_EQ(copiate.Cerca(chiave), rilette.Cerca(chiave)) << r << " " << prima;
     }
 }
 
