@@ -33,6 +33,8 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -1104,22 +1106,35 @@ IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     Righe.Riserva(righe + attese);
     if (CampoEst < 0 || CampoNord < 0)
         return;
-    // Each row's key is read a few rows before it is entered, and its place fetched
-    // meanwhile: the places lie scattered over an array much larger than the caches.
-    constexpr int Anticipo = 16;
-    std::array<Chiave, Anticipo> prossime;
-    for (int r = 0; r < std::min(righe, Anticipo); ++r) {
-        prossime[size_t(r)] = ChiaveRiga(r);
-        Righe.Precarica(prossime[size_t(r)]);
-    }
-    for (int r = 0; r < righe; ++r) {
-        Chiave& prossima = prossime[size_t(r % Anticipo)];
-        const Chiave chiave = prossima;
-        if (r + Anticipo < righe) {
-            prossima = ChiaveRiga(r + Anticipo);
-            Righe.Precarica(prossima);
+    // The keys first, on a few threads for a large table: reading the digits of every
+    // coordinate is most of the building. Then each row entered, its place fetched a few
+    // rows before: the places lie scattered over an array much larger than the caches.
+    std::vector<Chiave> chiavi(static_cast<size_t>(righe));
+    const auto leggi = [&](int parte, int parti) {
+        for (int r = righe * parte / parti; r < righe * (parte + 1) / parti; ++r)
+            chiavi[size_t(r)] = ChiaveRiga(r);
+    };
+    const int parti =
+        righe >= 20000 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+    std::vector<std::thread> fili;
+    // A thread the system does not give leaves its part to this one.
+    for (int parte = 1; parte < parti; ++parte) {
+        try {
+            fili.emplace_back(leggi, parte, parti);
+        } catch (const std::system_error&) {
+            leggi(parte, parti);
         }
-        Righe.Imposta(r, chiave);
+    }
+    leggi(0, parti);
+    for (std::thread& filo : fili)
+        filo.join();
+    constexpr int Anticipo = 16;
+    for (int r = 0; r < std::min(righe, Anticipo); ++r)
+        Righe.Precarica(chiavi[size_t(r)]);
+    for (int r = 0; r < righe; ++r) {
+        if (r + Anticipo < righe)
+            Righe.Precarica(chiavi[size_t(r + Anticipo)]);
+        Righe.Imposta(r, chiavi[size_t(r)]);
     }
 }
 

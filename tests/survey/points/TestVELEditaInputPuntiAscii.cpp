@@ -771,6 +771,20 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
                   tabella.Trova(condizione))
             << r;
     }
+    // A table large enough for its keys to be read on several threads: the same rows over
+    // and over find the first of theirs, as in the table above.
+    QList<QList<QByteArray>> ripetute;
+    while (ripetute.size() < 25000)
+        ripetute += punti;
+    TabellaGrezza(Cartella() + "GRANDE.vew", {{"EST", 3}, {"NORD", 3}}, ripetute);
+    Tabella grande;
+    ASSERT_TRUE(grande.Apri(Cartella() + "GRANDE.vew")) << grande.Errore().toStdString();
+    const IndicePosizioniPunti indiceGrande(grande);
+    for (int r = 0; r < grande.ContaRecord(); ++r)
+        ASSERT_EQ(
+            indiceGrande.Cerca(IndicePosizioniPunti::ChiaveCercata(grande, r, 0, 1)),
+            indice.Cerca(IndicePosizioniPunti::ChiaveCercata(tabella, r % punti.size(), 0, 1)))
+            << r;
     // Rows appended with the bytes of fields defined as theirs (A) are entered under the key
     // taken from those bytes' digits as under the key read back from the row.
     const int prima = tabella.ContaRecord();
