@@ -32,6 +32,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -1100,6 +1101,30 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 // ---- Duplicate lookup -------------------------------------------------------------------
 
+namespace {
+
+// `lavora(da, a)` on every row from 0 to `righe`, in parts on a few threads for a large
+// table; each part writes only its own rows' results.
+void PerPartiSuFili(int righe, const std::function<void(int, int)>& lavora) {
+    const int parti =
+        righe >= 20000 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+    const auto parte = [&](int k) { lavora(righe * k / parti, righe * (k + 1) / parti); };
+    std::vector<std::thread> fili;
+    // A thread the system does not give leaves its part to this one.
+    for (int k = 1; k < parti; ++k) {
+        try {
+            fili.emplace_back(parte, k);
+        } catch (const std::system_error&) {
+            parte(k);
+        }
+    }
+    parte(0);
+    for (std::thread& filo : fili)
+        filo.join();
+}
+
+} // namespace
+
 IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     : Punti(punti), CampoEst(punti.PosizioneCampo("EST")), CampoNord(punti.PosizioneCampo("NORD")) {
     const int righe = punti.ContaRecord();
@@ -1110,24 +1135,10 @@ IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     // coordinate is most of the building. Then each row entered, its place fetched a few
     // rows before: the places lie scattered over an array much larger than the caches.
     std::vector<Chiave> chiavi(static_cast<size_t>(righe));
-    const auto leggi = [&](int parte, int parti) {
-        for (int r = righe * parte / parti; r < righe * (parte + 1) / parti; ++r)
+    PerPartiSuFili(righe, [&](int da, int a) {
+        for (int r = da; r < a; ++r)
             chiavi[size_t(r)] = ChiaveRiga(r);
-    };
-    const int parti =
-        righe >= 20000 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
-    std::vector<std::thread> fili;
-    // A thread the system does not give leaves its part to this one.
-    for (int parte = 1; parte < parti; ++parte) {
-        try {
-            fili.emplace_back(leggi, parte, parti);
-        } catch (const std::system_error&) {
-            leggi(parte, parti);
-        }
-    }
-    leggi(0, parti);
-    for (std::thread& filo : fili)
-        filo.join();
+    });
     constexpr int Anticipo = 16;
     for (int r = 0; r < std::min(righe, Anticipo); ++r)
         Righe.Precarica(chiavi[size_t(r)]);
@@ -1210,6 +1221,23 @@ bool IndicePosizioniPunti::ChiaveDalleCifre(const Tabella& tabella, int riga, in
                                             int campoNord, Chiave& chiave) {
     chiave = {CodiceCifre(tabella, riga, campoEst), CodiceCifre(tabella, riga, campoNord)};
     return chiave.Est != 0 && chiave.Nord != 0;
+}
+
+std::vector<IndicePosizioniPunti::Chiave>
+IndicePosizioniPunti::ChiaviCercate(const Tabella& tabella, int campoEst, int campoNord,
+                                    std::vector<char>& dalleCifre) {
+    const int righe = tabella.ContaRecord();
+    std::vector<Chiave> chiavi(static_cast<size_t>(righe));
+    dalleCifre.assign(size_t(righe), false);
+    PerPartiSuFili(righe, [&](int da, int a) {
+        for (int r = da; r < a; ++r) {
+            Chiave& chiave = chiavi[size_t(r)];
+            dalleCifre[size_t(r)] = ChiaveDalleCifre(tabella, r, campoEst, campoNord, chiave);
+            if (!dalleCifre[size_t(r)])
+                chiave = ChiaveCercata(tabella, r, campoEst, campoNord);
+        }
+    });
+    return chiavi;
 }
 
 IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveRiga(int riga) const {

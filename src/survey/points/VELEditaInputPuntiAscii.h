@@ -306,6 +306,10 @@ class IndicePosizioniPunti {
     // it again wherever they are copied into fields of the same definition. False otherwise.
     static bool ChiaveDalleCifre(const Tabella& tabella, int riga, int campoEst, int campoNord,
                                  Chiave& chiave);
+    // ChiaveCercata for every row of the table, on a few threads for a large one; in
+    // `dalleCifre`, for each row, whether ChiaveDalleCifre gave it.
+    static std::vector<Chiave> ChiaviCercate(const Tabella& tabella, int campoEst, int campoNord,
+                                             std::vector<char>& dalleCifre);
     int Cerca(const Chiave& chiave) const;
     // Starts fetching from memory what Cerca(chiave) will visit: a walk over many positions
     // calls it a few positions ahead of its lookups.

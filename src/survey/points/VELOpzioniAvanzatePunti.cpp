@@ -491,10 +491,9 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
     }
     QByteArray record = vuoto;
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
-    // Each position's key is taken a few points before its lookup, and the lookup's place in
-    // the index fetched from memory meanwhile: one walk over the other job's records.
-    // A key taken from the digits of coordinates defined as the current job's is also the
-    // key of the new point they are copied into.
+    // The other job's keys first, then each position's place in the index fetched from
+    // memory a few points before its lookup. A key taken from the digits of coordinates
+    // defined as the current job's is also the key of the new point they are copied into.
     constexpr int Anticipo = 16;
     const int righeAltra = altra.ContaRecord();
     const auto definiteCome = [&](int campo, int altro) {
@@ -503,40 +502,31 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
     };
     const bool coordinateCome =
         definiteCome(campi.Est, altraEst) && definiteCome(campi.Nord, altraNord);
-    struct Prossima {
-        IndicePosizioniPunti::Chiave Chiave;
-        bool DalleCifre;
-    };
-    std::array<Prossima, Anticipo> prossime;
-    const auto prendi = [&](int s) {
-        Prossima& p = prossime[size_t(s % Anticipo)];
-        p.DalleCifre = coordinateCome && IndicePosizioniPunti::ChiaveDalleCifre(
-                                             altra, s, altraEst, altraNord, p.Chiave);
-        if (!p.DalleCifre)
-            p.Chiave = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
-        indice.Precarica(p.Chiave);
-    };
+    std::vector<char> dalleCifre;
+    const std::vector<IndicePosizioniPunti::Chiave> chiavi =
+        IndicePosizioniPunti::ChiaviCercate(altra, altraEst, altraNord, dalleCifre);
     for (int s = 0; s < std::min(righeAltra, Anticipo); ++s)
-        prendi(s);
+        indice.Precarica(chiavi[size_t(s)]);
     const FaseAttesa attesa(Traduci("Copia dei punti"), righeAltra, 1000);
     for (int s = 0; s < righeAltra; ++s) {
-        const Prossima prossima = prossime[size_t(s % Anticipo)];
         if (s + Anticipo < righeAltra)
-            prendi(s + Anticipo);
+            indice.Precarica(chiavi[size_t(s + Anticipo)]);
+        const IndicePosizioniPunti::Chiave& chiave = chiavi[size_t(s)];
+        const bool scritte = coordinateCome && dalleCifre[size_t(s)];
         attesa.Avanza(s + 1);
         // Esc confirmed: the caller reads the points back as they were.
         if (s % 1000 == 999 && InterruzioneConfermata())
             return false;
         if (altra.Cancellato(s))
             continue;
-        if (const int r = indice.Cerca(prossima.Chiave); r >= 0) {
+        if (const int r = indice.Cerca(chiave); r >= 0) {
             ScriviRigheSomma(punti, r, altra, s, posizioni);
             continue;
         }
-        const int nuova = AggiungiPuntoSomma(punti, record, vuoto, altra, s, prossima.DalleCifre,
-                                             campi, posizioni);
-        if (prossima.DalleCifre)
-            indice.Aggiorna(nuova, prossima.Chiave);
+        const int nuova =
+            AggiungiPuntoSomma(punti, record, vuoto, altra, s, scritte, campi, posizioni);
+        if (scritte)
+            indice.Aggiorna(nuova, chiave);
         else
             indice.Aggiorna(nuova);
     }

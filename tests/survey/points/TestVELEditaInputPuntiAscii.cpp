@@ -785,6 +785,18 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
             indiceGrande.Cerca(IndicePosizioniPunti::ChiaveCercata(grande, r, 0, 1)),
             indice.Cerca(IndicePosizioniPunti::ChiaveCercata(tabella, r % punti.size(), 0, 1)))
             << r;
+    // Its keys all read at once, on several threads, are those read one by one.
+    std::vector<char> lette;
+    const auto chiavi = IndicePosizioniPunti::ChiaviCercate(grande, 0, 1, lette);
+    ASSERT_EQ(chiavi.size(), size_t(grande.ContaRecord()));
+    ASSERT_EQ(lette.size(), chiavi.size());
+    for (int r = 0; r < grande.ContaRecord(); ++r) {
+        IndicePosizioniPunti::Chiave cifre;
+        ASSERT_EQ(bool(lette[size_t(r)]),
+                  IndicePosizioniPunti::ChiaveDalleCifre(grande, r, 0, 1, cifre))
+            << r;
+        ASSERT_TRUE(chiavi[size_t(r)] == IndicePosizioniPunti::ChiaveCercata(grande, r, 0, 1)) << r;
+    }
     // Rows appended with the bytes of fields defined as theirs (A) are entered under the key
     // taken from those bytes' digits as under the key read back from the row.
     const int prima = tabella.ContaRecord();
