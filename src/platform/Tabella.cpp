@@ -1192,15 +1192,22 @@ bool Tabella::ScriviTesto(int riga, const Campo& campo, const QString& valore) {
     return true;
 }
 
+namespace {
+
+// Text bytes as they are, cut or padded with blanks to the field's width.
+void CopiaGrezzo(char* destinazione, size_t larghezza, std::string_view valore) {
+    const size_t copiati = std::min(larghezza, valore.size());
+    std::memcpy(destinazione, valore.data(), copiati);
+    std::memset(destinazione + copiati, ' ', larghezza - copiati);
+}
+
+} // namespace
+
 bool Tabella::ScriviGrezzo(int riga, const Campo& campo, std::string_view valore) {
     const int posizione = PosizioneDiTipo(riga, campo, "C");
     if (posizione < 0)
         return false;
-    char* destinazione = InizioCampo(riga, posizione);
-    const size_t larghezza = size_t(Campi[posizione].Larghezza);
-    const size_t copiati = std::min(larghezza, valore.size());
-    std::memcpy(destinazione, valore.data(), copiati);
-    std::memset(destinazione + copiati, ' ', larghezza - copiati);
+    CopiaGrezzo(InizioCampo(riga, posizione), size_t(Campi[posizione].Larghezza), valore);
     Modificate[riga] = true;
     Modificata();
     return true;
@@ -1224,20 +1231,28 @@ bool Tabella::ScriviReale(int riga, const Campo& campo, double valore) {
     return true;
 }
 
+bool Tabella::CopiaCifre(char* destinazione, int campo, const Tabella& sorgente, int rigaSorgente,
+                         int campoSorgente) const {
+    if (!Tra(sorgente.Campi[campoSorgente].Tipo, "NF") ||
+        Campi[campo].Larghezza != sorgente.Campi[campoSorgente].Larghezza)
+        return false;
+    const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
+    if (qint64 cifre; !CifreNumeroXBase(grezzo, Campi[campo].Decimali, cifre))
+        return false;
+    std::memcpy(destinazione, grezzo.data(), grezzo.size());
+    return true;
+}
+
 bool Tabella::CopiaReale(int riga, int campo, const Tabella& sorgente, int rigaSorgente,
                          int campoSorgente) {
     const bool campiValidi = campo >= 0 && campo < Campi.size() && campoSorgente >= 0 &&
                              campoSorgente < sorgente.Campi.size();
     if (campiValidi && RigaValida(riga) && sorgente.RigaValida(rigaSorgente) &&
-        Tra(Campi[campo].Tipo, "NF") && Tra(sorgente.Campi[campoSorgente].Tipo, "NF") &&
-        Campi[campo].Larghezza == sorgente.Campi[campoSorgente].Larghezza) {
-        const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
-        if (qint64 cifre; CifreNumeroXBase(grezzo, Campi[campo].Decimali, cifre)) {
-            std::memcpy(InizioCampo(riga, campo), grezzo.data(), grezzo.size());
-            Modificate[riga] = true;
-            Modificata();
-            return true;
-        }
+        Tra(Campi[campo].Tipo, "NF") &&
+        CopiaCifre(InizioCampo(riga, campo), campo, sorgente, rigaSorgente, campoSorgente)) {
+        Modificate[riga] = true;
+        Modificata();
+        return true;
     }
     return ScriviReale(riga, campo, sorgente.LeggiReale(rigaSorgente, campoSorgente));
 }
@@ -1278,6 +1293,88 @@ int Tabella::Aggiungi() {
     const qsizetype inizio = Dati.size();
     Dati.resize(inizio + LunghezzaRecord);
     std::fill(Dati.begin() + inizio, Dati.end(), ' ');
+    Modificate.push_back(true);
+    Modificata();
+    return ContaRecord() - 1;
+}
+
+QByteArray Tabella::RecordVuoto() const {
+    return QByteArray(LunghezzaRecord, ' ');
+}
+
+char* Tabella::CampoNelRecord(QByteArray& record, int campo, std::string_view tipi) const {
+    if (record.size() != LunghezzaRecord || LunghezzaRecord == 0) {
+        Fallisce(QStringLiteral("Il record non è della tabella %1").arg(PercorsoFile));
+        return nullptr;
+    }
+    if (campo < 0 || campo >= Campi.size()) {
+        CampoInesistente(campo);
+        return nullptr;
+    }
+    if (!Tra(Campi[campo].Tipo, tipi)) {
+        TipoDiverso(campo);
+        return nullptr;
+    }
+    return record.data() + Inizi[size_t(campo)];
+}
+
+bool Tabella::ScriviGrezzoNelRecord(QByteArray& record, int campo, std::string_view valore) const {
+    char* destinazione = CampoNelRecord(record, campo, "C");
+    if (destinazione)
+        CopiaGrezzo(destinazione, size_t(Campi[campo].Larghezza), valore);
+    return destinazione != nullptr;
+}
+
+bool Tabella::ScriviRealeNelRecord(QByteArray& record, int campo, double valore) const {
+    char* destinazione = CampoNelRecord(record, campo, "NF");
+    if (!destinazione)
+        return false;
+    if (!CodificaReale(destinazione, Campi[campo], valore))
+        return Fallisce(TestoNonEntra(Campi[campo], PercorsoFile));
+    return true;
+}
+
+bool Tabella::CopiaRealeNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
+                                  int rigaSorgente, int campoSorgente) const {
+    if (campoSorgente >= 0 && campoSorgente < sorgente.Campi.size() &&
+        sorgente.RigaValida(rigaSorgente)) {
+        char* destinazione = CampoNelRecord(record, campo, "NF");
+        if (destinazione && CopiaCifre(destinazione, campo, sorgente, rigaSorgente, campoSorgente))
+            return true;
+    }
+    return ScriviRealeNelRecord(record, campo, sorgente.LeggiReale(rigaSorgente, campoSorgente));
+}
+
+bool Tabella::CopiaCampoNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
+                                  int rigaSorgente, int campoSorgente) const {
+    if (campoSorgente < 0 || campoSorgente >= sorgente.Campi.size() ||
+        !sorgente.RigaValida(rigaSorgente))
+        return false;
+    const DefinizioneCampo& definizione = sorgente.Campi[campoSorgente];
+    char* destinazione = CampoNelRecord(record, campo, std::string_view(&definizione.Tipo, 1));
+    if (!destinazione)
+        return false;
+    const DefinizioneCampo& destinato = Campi[campo];
+    if (destinato.Larghezza != definizione.Larghezza || destinato.Decimali != definizione.Decimali)
+        return Fallisce(
+            QStringLiteral("Il campo %1 della tabella %2 non è definito come il "
+                           "campo %3 della tabella %4")
+                .arg(destinato.Nome, PercorsoFile, definizione.Nome, sorgente.PercorsoFile));
+    const std::string_view grezzo = sorgente.Valore(rigaSorgente, campoSorgente);
+    std::memcpy(destinazione, grezzo.data(), grezzo.size());
+    return true;
+}
+
+int Tabella::AggiungiRecord(const QByteArray& record) {
+    if (record.size() != LunghezzaRecord || LunghezzaRecord == 0) {
+        Fallisce(QStringLiteral("Il record non è della tabella %1").arg(PercorsoFile));
+        return -1;
+    }
+    if (!File) {
+        Fallisce(QStringLiteral("Nessuna tabella aperta"));
+        return -1;
+    }
+    Dati.append(record.constData(), record.size());
     Modificate.push_back(true);
     Modificata();
     return ContaRecord() - 1;

@@ -150,6 +150,22 @@ class Tabella {
 
     // Appends a blank record; its row, or -1 when no table is open.
     int Aggiungi();
+    // A record built away from the table and appended whole, for walks that append many
+    // records alike: one copy of prepared bytes instead of a blank record filled field by
+    // field. RecordVuoto() gives a blank record's bytes (delete flag first); the NelRecord
+    // functions put into such bytes, fields by position, exactly what ScriviGrezzo, ScriviReale
+    // and CopiaReale put into a row, and refuse (bytes as they were) where those refuse;
+    // AggiungiRecord appends the record as it stands: its row, or -1 when no table is open or
+    // the bytes are not one record of this table.
+    QByteArray RecordVuoto() const;
+    bool ScriviGrezzoNelRecord(QByteArray& record, int campo, std::string_view valore) const;
+    bool ScriviRealeNelRecord(QByteArray& record, int campo, double valore) const;
+    bool CopiaRealeNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
+                             int rigaSorgente, int campoSorgente) const;
+    // The source field's bytes as they are, into a field of the same type, width and decimals.
+    bool CopiaCampoNelRecord(QByteArray& record, int campo, const Tabella& sorgente,
+                             int rigaSorgente, int campoSorgente) const;
+    int AggiungiRecord(const QByteArray& record);
     // Appends a live record holding the bytes of every field of `riga`; its row, or -1.
     int Duplica(int riga);
     // Makes room for `righe` records in all, so that appending that many copies nothing.
@@ -212,6 +228,13 @@ class Tabella {
     bool Segna(int riga, char segno);
     void Modificata();
     bool ScriviNumero(int riga, int campo, const std::optional<QByteArray>& testo);
+    // The field of a record's bytes by position, of one of the types given; null, with the
+    // reason, when the bytes are not a record or there is no such field.
+    char* CampoNelRecord(QByteArray& record, int campo, std::string_view tipi) const;
+    // CopiaReale's copy as bytes: the source field's bytes into `destinazione` (the start of
+    // field `campo` of a record) when they are those writing their number would give.
+    bool CopiaCifre(char* destinazione, int campo, const Tabella& sorgente, int rigaSorgente,
+                    int campoSorgente) const;
     std::optional<QByteArray> Converti(const Tabella& sorgente, int riga, int campoSorgente,
                                        int campo) const;
 

@@ -402,15 +402,9 @@ QList<QByteArray> TestiNumericiCasuali(int quanti, int lunghezza, double ampiezz
     return testi;
 }
 
-TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
-    QList<QByteArray> testi = {"     1.500", "    -1.500", "     0.000",  "    -0.000",
-                               "    00.500", "   123.45 ", "1.500     ",  "          ",
-                               "   1e3    ", "    +1.000", "   123.4567", "9999999999",
-                               "999999.999", "-99999.999", "         7",  "        -0",
-                               "        07", "     12.  ", "       .50",  "  1 2.000 "};
-    for (const QByteArray& t : TestiNumericiCasuali(3000, 10, 1e6, 76))
-        testi.append(t.rightJustified(10, ' ', true));
-    // The source, byte by byte, as another program may write it: every text in three fields.
+// The source, byte by byte, as another program may write it: every text in three fields
+// 10 wide, A numeric with 3 decimals, B numeric with none, C float with 2.
+bool ScriviForme(const QString& percorso, const QList<QByteArray>& testi) {
     QByteArray file(32, '\0');
     file[0] = 0x03;
     const qint32 record = qint32(testi.size());
@@ -429,10 +423,21 @@ TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
     for (const QByteArray& t : testi)
         file += " " + t + t + t;
     file += '\x1A';
-    QFile scritto(Dati("FORME.DBF"));
-    ASSERT_TRUE(scritto.open(QIODevice::WriteOnly));
-    scritto.write(file);
-    scritto.close();
+    QFile scritto(percorso);
+    if (!scritto.open(QIODevice::WriteOnly))
+        return false;
+    return scritto.write(file) == file.size();
+}
+
+TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
+    QList<QByteArray> testi = {"     1.500", "    -1.500", "     0.000",  "    -0.000",
+                               "    00.500", "   123.45 ", "1.500     ",  "          ",
+                               "   1e3    ", "    +1.000", "   123.4567", "9999999999",
+                               "999999.999", "-99999.999", "         7",  "        -0",
+                               "        07", "     12.  ", "       .50",  "  1 2.000 "};
+    for (const QByteArray& t : TestiNumericiCasuali(3000, 10, 1e6, 76))
+        testi.append(t.rightJustified(10, ' ', true));
+    ASSERT_TRUE(ScriviForme(Dati("FORME.DBF"), testi));
     Tabella sorgente, copiata, riscritta;
     ASSERT_TRUE(sorgente.Apri(Dati("FORME.DBF"))) << sorgente.Errore().toStdString();
     ASSERT_EQ(sorgente.ContaRecord(), testi.size());
@@ -456,6 +461,78 @@ TEST_F(TabellaCampi, CopiaRealeScriveComeLetturaEScrittura) {
     // Many numbers were written as they stood in the source.
     EXPECT_GT(veloci, testi.size() / 10);
     EXPECT_FALSE(copiata.CopiaReale(0, 9, sorgente, 0, 0));
+}
+
+// Records built as bytes and appended whole against rows appended blank and written field
+// by field: the same bytes and the same refusals for numbers in every form (copied into
+// fields of the same and of other widths and decimals, the unknown value where refused), text
+// cut or padded into a character field; records that are not the table's refused.
+TEST_F(TabellaCampi, RecordCostruitoComeRigaScrittaCampoPerCampo) {
+    const QList<DefinizioneCampo> campi = {{"A", 'N', 10, 3},
+                                           {"B", 'N', 10, 0},
+                                           {"C", 'F', 10, 2},
+                                           {"D", 'N', 12, 3},
+                                           {"T", 'C', 4, 0}};
+    QList<QByteArray> testi = {"     1.500", "    -0.000", "   1e3    ", "  123.4567",
+                               "9999999999", "          ", "         7", "  x       "};
+    for (const QByteArray& t : TestiNumericiCasuali(500, 10, 1e6, 77))
+        testi.append(t.rightJustified(10, ' ', true));
+    ASSERT_TRUE(ScriviForme(Dati("FORME.DBF"), testi));
+    Tabella sorgente, costruita, scritta;
+    ASSERT_TRUE(sorgente.Apri(Dati("FORME.DBF"))) << sorgente.Errore().toStdString();
+    ASSERT_TRUE(costruita.Crea(Dati("COSTRUITA.vew"), campi));
+    ASSERT_TRUE(scritta.Crea(Dati("SCRITTA.vew"), campi));
+    QByteArray record = costruita.RecordVuoto();
+    ASSERT_EQ(record.size(), 1 + 10 + 10 + 10 + 12 + 4);
+    for (int r = 0; r < sorgente.ContaRecord(); ++r) {
+        record = costruita.RecordVuoto();
+        const int w = scritta.Aggiungi();
+        for (int a = 0; a < 4; ++a) {
+            const QByteArray prima = record;
+            const int da = (r + a) % 3;
+            const bool copiato = costruita.CopiaRealeNelRecord(record, a, sorgente, r, da);
+            ASSERT_EQ(copiato, scritta.CopiaReale(w, a, sorgente, r, da)) << testi[r].constData();
+            if (!copiato) {
+                EXPECT_EQ(record, prima);
+                ASSERT_EQ(costruita.ScriviRealeNelRecord(record, a, 999999.999),
+                          scritta.ScriviReale(w, a, 999999.999));
+            }
+        }
+        ASSERT_TRUE(costruita.ScriviGrezzoNelRecord(record, 4, testi[r].trimmed().toStdString()));
+        ASSERT_TRUE(scritta.ScriviGrezzo(w, 4, testi[r].trimmed().toStdString()));
+        ASSERT_EQ(costruita.AggiungiRecord(record), w);
+        // Bytes as they are between fields of the same type, width and decimals only.
+        QByteArray copiato = costruita.RecordVuoto();
+        EXPECT_TRUE(costruita.CopiaCampoNelRecord(copiato, 0, sorgente, r, 0));
+        EXPECT_EQ(copiato.mid(1, 10), sorgente.LeggiGrezzo(r, 0));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 1, sorgente, r, 0));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 2, sorgente, r, 1));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 3, sorgente, r, 0));
+        EXPECT_FALSE(costruita.CopiaCampoNelRecord(copiato, 4, sorgente, r, 0));
+        EXPECT_EQ(copiato.mid(11), costruita.RecordVuoto().mid(11));
+        ASSERT_EQ(costruita.LeggiGrezzo(w, 0) + costruita.LeggiGrezzo(w, 1) +
+                      costruita.LeggiGrezzo(w, 2) + costruita.LeggiGrezzo(w, 3) +
+                      costruita.LeggiGrezzo(w, 4),
+                  scritta.LeggiGrezzo(w, 0) + scritta.LeggiGrezzo(w, 1) +
+                      scritta.LeggiGrezzo(w, 2) + scritta.LeggiGrezzo(w, 3) +
+                      scritta.LeggiGrezzo(w, 4))
+            << testi[r].constData();
+    }
+    // Fields of another type, fields and records that are not the table's.
+    record = costruita.RecordVuoto();
+    EXPECT_FALSE(costruita.ScriviRealeNelRecord(record, 4, 1));
+    EXPECT_FALSE(costruita.ScriviGrezzoNelRecord(record, 0, "1"));
+    EXPECT_FALSE(costruita.CopiaRealeNelRecord(record, 9, sorgente, 0, 0));
+    EXPECT_EQ(record, costruita.RecordVuoto());
+    QByteArray corto(5, ' ');
+    EXPECT_FALSE(costruita.ScriviRealeNelRecord(corto, 0, 1));
+    EXPECT_EQ(costruita.AggiungiRecord(corto), -1);
+    // Saved and read back, the two files are one.
+    ASSERT_TRUE(costruita.Chiudi());
+    ASSERT_TRUE(scritta.Chiudi());
+    QFile a(Dati("COSTRUITA.vew")), b(Dati("SCRITTA.vew"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
 }
 
 // The digits taken from a field's bytes against reading the bytes and writing the number

@@ -32,7 +32,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -1098,28 +1101,51 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 // ---- Duplicate lookup -------------------------------------------------------------------
 
+namespace {
+
+// `lavora(da, a)` on every row from 0 to `righe`, in parts on a few threads for a large
+// table; each part writes only its own rows' results.
+void PerPartiSuFili(int righe, const std::function<void(int, int)>& lavora) {
+    const int parti =
+        righe >= 20000 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
+    const auto parte = [&](int k) { lavora(righe * k / parti, righe * (k + 1) / parti); };
+    std::vector<std::thread> fili;
+    // A thread the system does not give leaves its part to this one.
+    for (int k = 1; k < parti; ++k) {
+        try {
+            fili.emplace_back(parte, k);
+        } catch (const std::system_error&) {
+            parte(k);
+        }
+    }
+    parte(0);
+    for (std::thread& filo : fili)
+        filo.join();
+}
+
+} // namespace
+
 IndicePosizioniPunti::IndicePosizioniPunti(const Tabella& punti, int attese)
     : Punti(punti), CampoEst(punti.PosizioneCampo("EST")), CampoNord(punti.PosizioneCampo("NORD")) {
     const int righe = punti.ContaRecord();
     Righe.Riserva(righe + attese);
     if (CampoEst < 0 || CampoNord < 0)
         return;
-    // Each row's key is read a few rows before it is entered, and its place fetched
-    // meanwhile: the places lie scattered over an array much larger than the caches.
+    // The keys first, on a few threads for a large table: reading the digits of every
+    // coordinate is most of the building. Then each row entered, its place fetched a few
+    // rows before: the places lie scattered over an array much larger than the caches.
+    std::vector<Chiave> chiavi(static_cast<size_t>(righe));
+    PerPartiSuFili(righe, [&](int da, int a) {
+        for (int r = da; r < a; ++r)
+            chiavi[size_t(r)] = ChiaveRiga(r);
+    });
     constexpr int Anticipo = 16;
-    std::array<Chiave, Anticipo> prossime;
-    for (int r = 0; r < std::min(righe, Anticipo); ++r) {
-        prossime[size_t(r)] = ChiaveRiga(r);
-        Righe.Precarica(prossime[size_t(r)]);
-    }
+    for (int r = 0; r < std::min(righe, Anticipo); ++r)
+        Righe.Precarica(chiavi[size_t(r)]);
     for (int r = 0; r < righe; ++r) {
-        Chiave& prossima = prossime[size_t(r % Anticipo)];
-        const Chiave chiave = prossima;
-        if (r + Anticipo < righe) {
-            prossima = ChiaveRiga(r + Anticipo);
-            Righe.Precarica(prossima);
-        }
-        Righe.Imposta(r, chiave);
+        if (r + Anticipo < righe)
+            Righe.Precarica(chiavi[size_t(r + Anticipo)]);
+        Righe.Imposta(r, chiavi[size_t(r)]);
     }
 }
 
@@ -1191,6 +1217,29 @@ IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveCercata(const Tabella& 
     return {codice(campoEst), codice(campoNord)};
 }
 
+bool IndicePosizioniPunti::ChiaveDalleCifre(const Tabella& tabella, int riga, int campoEst,
+                                            int campoNord, Chiave& chiave) {
+    chiave = {CodiceCifre(tabella, riga, campoEst), CodiceCifre(tabella, riga, campoNord)};
+    return chiave.Est != 0 && chiave.Nord != 0;
+}
+
+std::vector<IndicePosizioniPunti::Chiave>
+IndicePosizioniPunti::ChiaviCercate(const Tabella& tabella, int campoEst, int campoNord,
+                                    std::vector<char>& dalleCifre) {
+    const int righe = tabella.ContaRecord();
+    std::vector<Chiave> chiavi(static_cast<size_t>(righe));
+    dalleCifre.assign(size_t(righe), false);
+    PerPartiSuFili(righe, [&](int da, int a) {
+        for (int r = da; r < a; ++r) {
+            Chiave& chiave = chiavi[size_t(r)];
+            dalleCifre[size_t(r)] = ChiaveDalleCifre(tabella, r, campoEst, campoNord, chiave);
+            if (!dalleCifre[size_t(r)])
+                chiave = ChiaveCercata(tabella, r, campoEst, campoNord);
+        }
+    });
+    return chiavi;
+}
+
 IndicePosizioniPunti::Chiave IndicePosizioniPunti::ChiaveRiga(int riga) const {
     const auto codice = [&](int campo) {
         const quint64 cifre = CodiceCifre(Punti, riga, campo);
@@ -1222,6 +1271,11 @@ void IndicePosizioniPunti::Precarica(const Chiave& chiave) const {
 void IndicePosizioniPunti::Aggiorna(int riga) {
     if (CampoEst >= 0 && CampoNord >= 0)
         Righe.Imposta(riga, ChiaveRiga(riga));
+}
+
+void IndicePosizioniPunti::Aggiorna(int riga, const Chiave& chiave) {
+    if (CampoEst >= 0 && CampoNord >= 0)
+        Righe.Imposta(riga, chiave);
 }
 
 // ---- The import -------------------------------------------------------------------------

@@ -301,12 +301,24 @@ class IndicePosizioniPunti {
     // looks up, for a walk over the positions of another table (a job's points or line ends),
     // mostly taken from the fields' bytes without reading them as numbers.
     static Chiave ChiaveCercata(const Tabella& tabella, int riga, int campoEst, int campoNord);
+    // The same key when both fields' bytes are in the form the tables write, with three
+    // decimals at most: the key is then taken from their digits alone, and those bytes give
+    // it again wherever they are copied into fields of the same definition. False otherwise.
+    static bool ChiaveDalleCifre(const Tabella& tabella, int riga, int campoEst, int campoNord,
+                                 Chiave& chiave);
+    // ChiaveCercata for every row of the table, on a few threads for a large one; in
+    // `dalleCifre`, for each row, whether ChiaveDalleCifre gave it.
+    static std::vector<Chiave> ChiaviCercate(const Tabella& tabella, int campoEst, int campoNord,
+                                             std::vector<char>& dalleCifre);
     int Cerca(const Chiave& chiave) const;
     // Starts fetching from memory what Cerca(chiave) will visit: a walk over many positions
     // calls it a few positions ahead of its lookups.
     void Precarica(const Chiave& chiave) const;
     // After the row was appended or its EST and NORD written.
     void Aggiorna(int riga);
+    // The same, for a row whose EST and NORD were copied from fields of the same definition
+    // that ChiaveDalleCifre gave `chiave` for.
+    void Aggiorna(int riga, const Chiave& chiave);
     // The condition a search from the first record evaluates.
     static QString Condizione(double est, double nord);
 

@@ -391,18 +391,68 @@ bool CalibraPunti(Tabella& punti, const QStringList& colonne) {
 
 // ---- Sum of models ----------------------------------------------------------------------
 
+namespace {
+
+// Fields by position: the walk reads and writes every point.
+struct PosizioniSomma {
+    int Sorgente, NotaSorgente, Destinazione, NotaDestinazione;
+};
+struct CampiPuntoSomma {
+    int Num, Est, Nord, AltroNum, AltraEst, AltraNord;
+};
+
+// The rows' values and notes of the other job's point `s` written into the current point `r`.
+void ScriviRigheSomma(Tabella& punti, int r, const Tabella& altra, int s,
+                      const std::vector<PosizioniSomma>& posizioni) {
+    for (const PosizioniSomma& p : posizioni) {
+        punti.CopiaReale(r, p.Destinazione, altra, s, p.Sorgente);
+        if (p.NotaDestinazione >= 0)
+            punti.ScriviGrezzo(r, p.NotaDestinazione,
+                               p.NotaSorgente < 0 ? std::string_view()
+                                                  : altra.Grezzo(s, p.NotaSorgente));
+    }
+}
+
+// The other job's point `s` appended as a new point: its record built in `record` from
+// `vuoto` (blank, unknown in the models the sum does not write) and appended whole. Its row.
+// `scritte`: its coordinates' bytes are known to be in the written form, for fields of the
+// same definition, and are copied as they are.
+int AggiungiPuntoSomma(Tabella& punti, QByteArray& record, const QByteArray& vuoto,
+                       const Tabella& altra, int s, bool scritte, const CampiPuntoSomma& campi,
+                       const std::vector<PosizioniSomma>& posizioni) {
+    std::memcpy(record.data(), vuoto.constData(), size_t(vuoto.size()));
+    punti.ScriviGrezzoNelRecord(record, campi.Num, altra.Grezzo(s, campi.AltroNum));
+    if (scritte) {
+        punti.CopiaCampoNelRecord(record, campi.Est, altra, s, campi.AltraEst);
+        punti.CopiaCampoNelRecord(record, campi.Nord, altra, s, campi.AltraNord);
+    } else {
+        // The numbers as they are: most need no reading and writing again.
+        punti.CopiaRealeNelRecord(record, campi.Est, altra, s, campi.AltraEst);
+        punti.CopiaRealeNelRecord(record, campi.Nord, altra, s, campi.AltraNord);
+    }
+    for (const PosizioniSomma& p : posizioni) {
+        if (!punti.CopiaRealeNelRecord(record, p.Destinazione, altra, s, p.Sorgente))
+            punti.ScriviRealeNelRecord(record, p.Destinazione, QuotaSconosciuta);
+        if (p.NotaDestinazione >= 0)
+            punti.ScriviGrezzoNelRecord(record, p.NotaDestinazione,
+                                        p.NotaSorgente < 0 ? std::string_view()
+                                                           : altra.Grezzo(s, p.NotaSorgente));
+    }
+    return punti.AggiungiRecord(record);
+}
+
+} // namespace
+
 bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomma>& righe,
                 IndicePosizioniPunti& indice) {
-    const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
-    const int altraEst = altra.PosizioneCampo("EST"), altraNord = altra.PosizioneCampo("NORD");
-    const int num = punti.PosizioneCampo("NUM"), altroNum = altra.PosizioneCampo("NUM");
-    if (est < 0 || nord < 0 || altraEst < 0 || altraNord < 0 || num < 0 || altroNum < 0)
+    const CampiPuntoSomma campi = {punti.PosizioneCampo("NUM"),  punti.PosizioneCampo("EST"),
+                                   punti.PosizioneCampo("NORD"), altra.PosizioneCampo("NUM"),
+                                   altra.PosizioneCampo("EST"),  altra.PosizioneCampo("NORD")};
+    const int altraEst = campi.AltraEst, altraNord = campi.AltraNord, altroNum = campi.AltroNum;
+    if (campi.Est < 0 || campi.Nord < 0 || altraEst < 0 || altraNord < 0 || campi.Num < 0 ||
+        altroNum < 0)
         return false;
-    // Fields by position: the walk reads and writes every point.
-    struct Posizioni {
-        int Sorgente, NotaSorgente, Destinazione, NotaDestinazione;
-    };
-    std::vector<Posizioni> posizioni;
+    std::vector<PosizioniSomma> posizioni;
     for (const RigaSomma& riga : righe) {
         const auto posizione = [](const Tabella& t, const QString& campo) {
             return campo.isEmpty() ? -1 : t.PosizioneCampo(campo);
@@ -415,7 +465,7 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
     }
     // Every value must fit its target column before the first point is written; a column
     // defined as its source holds every value the source does.
-    for (const Posizioni& p : posizioni) {
+    for (const PosizioniSomma& p : posizioni) {
         const DefinizioneCampo& campo = punti.Struttura()[p.Destinazione];
         if (campo == altra.Struttura()[p.Sorgente])
             continue;
@@ -430,58 +480,55 @@ bool SommaPunti(Tabella& punti, const Tabella& altra, const std::vector<RigaSomm
             }
     }
     // A new point is unknown in the models the sum does not write; those it writes get the
-    // unknown value only where the source's does not fit.
-    std::vector<int> modelli;
+    // unknown value only where the source's does not fit. Its record starts as a copy of
+    // one made blank and unknown in those models once.
+    QByteArray vuoto = punti.RecordVuoto();
     for (const QString& modello : LeggiModelliPunti(&punti, QString())) {
         const int colonna = punti.PosizioneCampo(modello);
         if (std::none_of(posizioni.begin(), posizioni.end(),
-                         [&](const Posizioni& p) { return p.Destinazione == colonna; }))
-            modelli.push_back(colonna);
+                         [&](const PosizioniSomma& p) { return p.Destinazione == colonna; }))
+            punti.ScriviRealeNelRecord(vuoto, colonna, QuotaSconosciuta);
     }
+    QByteArray record = vuoto;
     punti.Riserva(punti.ContaRecord() + altra.ContaRecord());
-    // Each position's key is taken a few points before its lookup, and the lookup's place in
-    // the index fetched from memory meanwhile: one walk over the other job's records.
+    // The other job's keys first, then each position's place in the index fetched from
+    // memory a few points before its lookup. A key taken from the digits of coordinates
+    // defined as the current job's is also the key of the new point they are copied into.
     constexpr int Anticipo = 16;
     const int righeAltra = altra.ContaRecord();
-    std::array<IndicePosizioniPunti::Chiave, Anticipo> prossime;
-    const auto prendi = [&](int s) {
-        IndicePosizioniPunti::Chiave& chiave = prossime[size_t(s % Anticipo)];
-        chiave = IndicePosizioniPunti::ChiaveCercata(altra, s, altraEst, altraNord);
-        indice.Precarica(chiave);
+    const auto definiteCome = [&](int campo, int altro) {
+        const DefinizioneCampo &a = punti.Struttura()[campo], &b = altra.Struttura()[altro];
+        return a.Tipo == b.Tipo && a.Larghezza == b.Larghezza && a.Decimali == b.Decimali;
     };
+    const bool coordinateCome =
+        definiteCome(campi.Est, altraEst) && definiteCome(campi.Nord, altraNord);
+    std::vector<char> dalleCifre;
+    const std::vector<IndicePosizioniPunti::Chiave> chiavi =
+        IndicePosizioniPunti::ChiaviCercate(altra, altraEst, altraNord, dalleCifre);
     for (int s = 0; s < std::min(righeAltra, Anticipo); ++s)
-        prendi(s);
+        indice.Precarica(chiavi[size_t(s)]);
     const FaseAttesa attesa(Traduci("Copia dei punti"), righeAltra, 1000);
     for (int s = 0; s < righeAltra; ++s) {
-        const IndicePosizioniPunti::Chiave chiave = prossime[size_t(s % Anticipo)];
         if (s + Anticipo < righeAltra)
-            prendi(s + Anticipo);
+            indice.Precarica(chiavi[size_t(s + Anticipo)]);
+        const IndicePosizioniPunti::Chiave& chiave = chiavi[size_t(s)];
+        const bool scritte = coordinateCome && dalleCifre[size_t(s)];
         attesa.Avanza(s + 1);
         // Esc confirmed: the caller reads the points back as they were.
         if (s % 1000 == 999 && InterruzioneConfermata())
             return false;
         if (altra.Cancellato(s))
             continue;
-        int r = indice.Cerca(chiave);
-        const bool nuovo = r < 0;
-        if (nuovo) {
-            r = punti.Aggiungi();
-            for (int modello : modelli)
-                punti.ScriviReale(r, modello, QuotaSconosciuta);
-            punti.ScriviGrezzo(r, num, altra.Grezzo(s, altroNum));
-            // The numbers as they are: most need no reading and writing again.
-            punti.CopiaReale(r, est, altra, s, altraEst);
-            punti.CopiaReale(r, nord, altra, s, altraNord);
-            indice.Aggiorna(r);
+        if (const int r = indice.Cerca(chiave); r >= 0) {
+            ScriviRigheSomma(punti, r, altra, s, posizioni);
+            continue;
         }
-        for (const Posizioni& p : posizioni) {
-            if (!punti.CopiaReale(r, p.Destinazione, altra, s, p.Sorgente) && nuovo)
-                punti.ScriviReale(r, p.Destinazione, QuotaSconosciuta);
-            if (p.NotaDestinazione >= 0)
-                punti.ScriviGrezzo(r, p.NotaDestinazione,
-                                   p.NotaSorgente < 0 ? std::string_view()
-                                                      : altra.Grezzo(s, p.NotaSorgente));
-        }
+        const int nuova =
+            AggiungiPuntoSomma(punti, record, vuoto, altra, s, scritte, campi, posizioni);
+        if (scritte)
+            indice.Aggiorna(nuova, chiave);
+        else
+            indice.Aggiorna(nuova);
     }
     return true;
 }

@@ -755,6 +755,11 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
             EXPECT_EQ(indice.Cerca(IndicePosizioniPunti::ChiaveCercata(altra, s, e, n)), lineare)
                 << s << " " << e << " " << n;
             EXPECT_EQ(indice.Cerca(est, nord), lineare) << s << " " << e << " " << n;
+            // Taken from the digits alone, where it can be, the key is the same.
+            IndicePosizioniPunti::Chiave dalleCifre;
+            if (IndicePosizioniPunti::ChiaveDalleCifre(altra, s, e, n, dalleCifre))
+                EXPECT_TRUE(dalleCifre == IndicePosizioniPunti::ChiaveCercata(altra, s, e, n))
+                    << s << " " << e << " " << n;
         }
     // Every row of the table finds the first row at its own position.
     for (int r = 0; r < tabella.ContaRecord(); ++r) {
@@ -765,6 +770,57 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
         EXPECT_EQ(indice.Cerca(IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1)),
                   tabella.Trova(condizione))
             << r;
+    }
+    // A table large enough for its keys to be read on several threads: the same rows over
+    // and over find the first of theirs, as in the table above.
+    QList<QList<QByteArray>> ripetute;
+    while (ripetute.size() < 25000)
+        ripetute += punti;
+    TabellaGrezza(Cartella() + "GRANDE.vew", {{"EST", 3}, {"NORD", 3}}, ripetute);
+    Tabella grande;
+    ASSERT_TRUE(grande.Apri(Cartella() + "GRANDE.vew")) << grande.Errore().toStdString();
+    const IndicePosizioniPunti indiceGrande(grande);
+    for (int r = 0; r < grande.ContaRecord(); ++r)
+        ASSERT_EQ(
+            indiceGrande.Cerca(IndicePosizioniPunti::ChiaveCercata(grande, r, 0, 1)),
+            indice.Cerca(IndicePosizioniPunti::ChiaveCercata(tabella, r % punti.size(), 0, 1)))
+            << r;
+    // Its keys all read at once, on several threads, are those read one by one.
+    std::vector<char> lette;
+    const auto chiavi = IndicePosizioniPunti::ChiaviCercate(grande, 0, 1, lette);
+    ASSERT_EQ(chiavi.size(), size_t(grande.ContaRecord()));
+    ASSERT_EQ(lette.size(), chiavi.size());
+    for (int r = 0; r < grande.ContaRecord(); ++r) {
+        IndicePosizioniPunti::Chiave cifre;
+        ASSERT_EQ(bool(lette[size_t(r)]),
+                  IndicePosizioniPunti::ChiaveDalleCifre(grande, r, 0, 1, cifre))
+            << r;
+        ASSERT_TRUE(chiavi[size_t(r)] == IndicePosizioniPunti::ChiaveCercata(grande, r, 0, 1)) << r;
+    }
+    // Rows appended with the bytes of fields defined as theirs (A) are entered under the key
+    // taken from those bytes' digits as under the key read back from the row.
+    const int prima = tabella.ContaRecord();
+    IndicePosizioniPunti rilette(tabella, altra.ContaRecord()),
+        copiate(tabella, altra.ContaRecord());
+    int dalleCifre = 0;
+    for (int s = 0; s < altra.ContaRecord(); ++s) {
+        QByteArray record = tabella.RecordVuoto();
+        ASSERT_TRUE(tabella.CopiaCampoNelRecord(record, 0, altra, s, 0));
+        ASSERT_TRUE(tabella.CopiaCampoNelRecord(record, 1, altra, s, 0));
+        const int nuova = tabella.AggiungiRecord(record);
+        rilette.Aggiorna(nuova);
+        if (IndicePosizioniPunti::Chiave chiave;
+            IndicePosizioniPunti::ChiaveDalleCifre(altra, s, 0, 0, chiave)) {
+            copiate.Aggiorna(nuova, chiave);
+            ++dalleCifre;
+        } else {
+            copiate.Aggiorna(nuova);
+        }
+    }
+    EXPECT_GT(dalleCifre, 0);
+    for (int r = 0; r < tabella.ContaRecord(); ++r) {
+        const auto chiave = IndicePosizioniPunti::ChiaveCercata(tabella, r, 0, 1);
+        EXPECT_EQ(copiate.Cerca(chiave), rilette.Cerca(chiave)) << r << " " << prima;
     }
 }
 
