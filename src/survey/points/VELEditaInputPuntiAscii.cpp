@@ -6,6 +6,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "gnss/NBDatumGlobali.h"
+#include "platform/CantiereBlocchi.h"
 #include "platform/Codifica.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -34,8 +35,6 @@
 #include <cmath>
 #include <functional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -1103,24 +1102,14 @@ bool LeggiPuntiAscii(int codice, const StagingAscii& staging,
 
 namespace {
 
-// `lavora(da, a)` on every row from 0 to `righe`, in parts on a few threads for a large
-// table; each part writes only its own rows' results.
+// `lavora(da, a)` on every row from 0 to `righe`, shared with a few threads for a large
+// table (below that size a thread costs more than it saves); each part writes only its own
+// rows' results.
 void PerPartiSuFili(int righe, const std::function<void(int, int)>& lavora) {
-    const int parti =
-        righe >= 20000 ? std::clamp(int(std::thread::hardware_concurrency()), 1, 4) : 1;
-    const auto parte = [&](int k) { lavora(righe * k / parti, righe * (k + 1) / parti); };
-    std::vector<std::thread> fili;
-    // A thread the system does not give leaves its part to this one.
-    for (int k = 1; k < parti; ++k) {
-        try {
-            fili.emplace_back(parte, k);
-        } catch (const std::system_error&) {
-            parte(k);
-        }
-    }
-    parte(0);
-    for (std::thread& filo : fili)
-        filo.join();
+    if (righe < 20000)
+        lavora(0, righe);
+    else
+        LavoraABlocchi(righe, lavora);
 }
 
 } // namespace

@@ -33,9 +33,11 @@ template <class Blocco> class CantiereBlocchi {
     // place for a sweep whose state passes from block to block. None is needed.
     using Prepara = std::function<void(int primo, int fine, Blocco& blocco)>;
 
-    CantiereBlocchi(int primo, int conta, CreaOperaio crea, Prepara prepara = {})
-        : Inizio(primo), Conta(conta), Crea(std::move(crea)), Preparazione(std::move(prepara)),
-          Proprio(Crea()) {
+    // `perBlocco` items make a block: by default about a millisecond of an overlay's work.
+    CantiereBlocchi(int primo, int conta, CreaOperaio crea, Prepara prepara = {},
+                    int perBlocco = 256)
+        : Inizio(primo), Conta(conta), ItemPerBlocco(std::max(perBlocco, 1)), Crea(std::move(crea)),
+          Preparazione(std::move(prepara)), Proprio(Crea()) {
         const int operai =
             std::min({int(std::thread::hardware_concurrency()) - 1, MassimoOperai, Blocchi() - 1});
         Operai.reserve(size_t(std::max(operai, 0)));
@@ -90,8 +92,6 @@ template <class Blocco> class CantiereBlocchi {
     }
 
   private:
-    // A block of about a millisecond's work.
-    static constexpr int ItemPerBlocco = 256;
     // Two threads working keep pace with the calling one; a third covers a busy machine.
     static constexpr int MassimoOperai = 3;
     enum class Stato { Libero, InCorso, Fatto };
@@ -167,7 +167,7 @@ template <class Blocco> class CantiereBlocchi {
         }
     }
 
-    const int Inizio, Conta;
+    const int Inizio, Conta, ItemPerBlocco;
     const CreaOperaio Crea;
     const Prepara Preparazione;
     std::unique_ptr<Operaio> Proprio;
@@ -179,3 +179,25 @@ template <class Blocco> class CantiereBlocchi {
     std::exception_ptr ErroreOperaio;
     std::vector<std::thread> Operai;
 };
+
+// lavora(primo, fine) on the items [0, conta) in blocks, the blocks shared between this thread
+// and the scheduler's: for work where each block writes only its own items' results. Sixteen
+// blocks at most, so that for work as light as reading a field the handing over costs nothing.
+inline void LavoraABlocchi(int conta, const std::function<void(int, int)>& lavora) {
+    struct Nessuno {};
+    class Parte : public CantiereBlocchi<Nessuno>::Operaio {
+      public:
+        explicit Parte(const std::function<void(int, int)>& lavora) : Lavoro(lavora) {}
+        void Lavora(int primo, int fine, Nessuno&) override { Lavoro(primo, fine); }
+
+      private:
+        const std::function<void(int, int)>& Lavoro;
+    };
+    CantiereBlocchi<Nessuno> cantiere(
+        0, conta, [&] { return std::make_unique<Parte>(lavora); }, {},
+        std::max(256, (conta + 15) / 16));
+    for (int b = 0; b < cantiere.Blocchi(); ++b) {
+        cantiere.Attendi(b);
+        cantiere.Registrato(b);
+    }
+}

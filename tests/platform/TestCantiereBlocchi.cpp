@@ -1,9 +1,10 @@
-// The block scheduler of the overlays: the calling thread takes every block's results in
-// order, as one thread alone would make them, and an error met in a block reaches it there.
-#include "survey/volumes/CantiereBlocchi.h"
+// The block scheduler: the calling thread takes every block's results in order, as one
+// thread alone would make them, and an error met in a block reaches it there.
+#include "platform/CantiereBlocchi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <thread>
 
@@ -90,5 +91,17 @@ TEST(CantiereBlocchi, UnErroreNelBloccoArrivaDoveLoSiAttende) {
             EXPECT_THROW(cantiere.Attendi(b), std::bad_alloc);
         else
             EXPECT_THROW(cantiere.Attendi(b), std::runtime_error);
+    }
+}
+
+// Work shared in blocks reaches every item exactly once, whatever the count against the block.
+TEST(CantiereBlocchi, LavoraABlocchiToccaOgniElementoUnaVolta) {
+    for (const int conta : {0, 1, 255, 256, 257, 100000}) {
+        std::vector<int> visite(size_t(conta), 0);
+        LavoraABlocchi(conta, [&](int primo, int fine) {
+            for (int i = primo; i < fine; ++i)
+                ++visite[size_t(i)];
+        });
+        EXPECT_EQ(std::count(visite.begin(), visite.end(), 1), conta) << conta;
     }
 }
