@@ -4,12 +4,13 @@
 # Forms (TF*.cpp/.h) and Qt implementations (*Qt.cpp/.h) belong to the top layer wherever
 # they stand; so do their tests (TestTF*.cpp, Test*Qt.cpp). The tests of a layer stand in
 # tests/<layer>/ and the fixtures of tests/support/ sit at the layer of the library they
-# link. Prints every include that climbs and exits 1 when there is one.
+# link. Inside a layer the rooms of tools/stanze.txt look only down as well. Prints every
+# include that climbs and exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t FILE < <(find src tests \( -name '*.cpp' -o -name '*.h' \) | sort)
-awk '
+awk -v STANZE=tools/stanze.txt '
 function livello_cartella(c) {
   if (c == "platform") return 1
   if (c == "foundation") return 2
@@ -38,7 +39,32 @@ function livello_incluso(incluso,    parti, n) {
   if (parti[n] ~ /^TF/ || parti[n] ~ /Qt\.h$/) return 5
   return livello_cartella(parti[1])
 }
-FNR == 1 { livello = livello_file(FILENAME) }
+# The room of a path below src/ (or of an include, written from src/): the longest listed
+# folder holding it, with its floor on the line of its layer.
+function stanza(percorso,    migliore, s) {
+  migliore = ""
+  for (s in piano)
+    if (index(percorso, s "/") == 1 && length(s) > length(migliore)) migliore = s
+  return migliore
+}
+BEGIN {
+  while ((getline riga < STANZE) > 0) {
+    if (riga ~ /^[ \t]*(#|$)/) continue
+    strato = riga
+    sub(/:.*$/, "", strato)
+    sub(/^[^:]*:/, "", riga)
+    n = split(riga, nomi, /[ \t]+/)
+    k = 0
+    for (i = 1; i <= n; i++)
+      if (nomi[i] != "") { piano[nomi[i]] = ++k; strato_di[nomi[i]] = strato }
+  }
+}
+FNR == 1 {
+  livello = livello_file(FILENAME)
+  proprio = FILENAME
+  if (sub(/^src\//, "", proprio)) mia = stanza(proprio)
+  else mia = ""
+}
 /^[ \t]*#[ \t]*include[ \t]*"/ {
   incluso = $0
   sub(/^[^"]*"/, "", incluso)
@@ -47,10 +73,17 @@ FNR == 1 { livello = livello_file(FILENAME) }
     print FILENAME ":" FNR ": " incluso
     trovati = 1
   }
+  if (mia != "") {
+    sua = stanza(incluso)
+    if (sua != "" && strato_di[sua] == strato_di[mia] && piano[sua] > piano[mia]) {
+      print FILENAME ":" FNR ": " incluso " (stanza " sua " sopra " mia ")"
+      trovati = 1
+    }
+  }
 }
 END {
   if (trovati) {
-    print "Questi include salgono di livello: il livello inferiore offra un aggancio che quello superiore riempie." > "/dev/stderr"
+    print "Questi include salgono di livello o di stanza: il piano inferiore offra un aggancio che quello superiore riempie." > "/dev/stderr"
     exit 1
   }
 }' "${FILE[@]}"
