@@ -1,11 +1,9 @@
 #include "survey/sections/VELSezioniEditorGrafico.h"
 
-#include "survey/sections/VELSezioni.h"
-#include "survey/sections/VELSezioniDisegna2D.h"
-
 #include "cad/create/CADFunzioniLinea.h"
 #include "cad/create/CADFunzioniPunto.h"
 #include "cad/create/CADInputPunti.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -21,6 +19,8 @@
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/sections/VELSezioni.h"
+#include "survey/sections/VELSezioniDisegna2D.h"
 
 #include <QDir>
 
@@ -514,6 +514,5 @@ void EditorGraficoOrigineGrigliaMouseDown(int x, int y, int pulsante) {
 }
 
 void EditorGraficoOrigineGrigliaKeyDown(int tasto, const QString&) {
-    if (tasto == 27)
-        ChiudiComandoDisegno();
+    InvioOTermina(tasto, ChiudiComandoDisegno);
 }
