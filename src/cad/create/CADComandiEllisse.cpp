@@ -3,6 +3,7 @@
 #include "cad/create/CADFunzioniCerchio.h"
 #include "cad/create/CADFunzioniEllisse.h"
 #include "cad/create/CADInputPunti.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"

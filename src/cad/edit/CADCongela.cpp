@@ -3,6 +3,7 @@
 #include "cad/create/CADInputPunti.h"
 #include "cad/create/CADSelezione.h"
 #include "cad/edit/CADTaglia.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
