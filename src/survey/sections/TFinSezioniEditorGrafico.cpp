@@ -1,14 +1,14 @@
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 
-#include "survey/sections/TFinSceltaSezione.h"
-#include "survey/sections/TFinSezioniEditGrafPropGriglia.h"
-#include "survey/sections/VELSezioniEditorGrafico.h"
-
 #include "cad/create/CADFunzioniLinea.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/sections/TFinSceltaSezione.h"
+#include "survey/sections/TFinSezioniEditGrafPropGriglia.h"
+#include "survey/sections/VELSezioniEditorGrafico.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,12 +25,6 @@ namespace {
 
 QPointer<TFinSezioniEditorGrafico> Aperto;
 
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* b = new QPushButton(Traduci(testo), padre);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 TFinSezioniEditorGrafico::TFinSezioniEditorGrafico(QWidget* padre)
@@ -38,14 +32,11 @@ TFinSezioniEditorGrafico::TFinSezioniEditorGrafico(QWidget* padre)
     setObjectName("FinSezioniEditorGrafico");
     setWindowTitle(Traduci("Editor grafico singola sezione"));
     setAttribute(Qt::WA_DeleteOnClose);
-    SezOrigine = new QLabel(this);
-    SezOrigine->setObjectName("SezOrigine");
-    SezDestinazione = new QLabel(this);
-    SezDestinazione->setObjectName("SezDestinazione");
+    SezOrigine = EtichettaNominata(this, "SezOrigine");
+    SezDestinazione = EtichettaNominata(this, "SezDestinazione");
     ImpostaSezioneButton = Pulsante(this, "ImpostaSezioneButton", "Imposta sezione");
     ScegliSezioneButton = Pulsante(this, "ScegliSezioneButton", "Scegli sezione");
-    NomeStrato = new QComboBox(this);
-    NomeStrato->setObjectName("NomeStrato");
+    NomeStrato = ElencoNominato(this, "NomeStrato");
     AggiungiProfiloButton = Pulsante(this, "AggiungiProfiloButton", "Aggiungi profilo");
     AttivaGrigliaButton = Pulsante(this, "AttivaGrigliaButton", "Attiva griglia");
     DisattivaGrigliaButton = Pulsante(this, "DisattivaGrigliaButton", "Disattiva griglia");
@@ -56,11 +47,9 @@ TFinSezioniEditorGrafico::TFinSezioniEditorGrafico(QWidget* padre)
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
 
     auto* griglia = new QGridLayout(this);
-    griglia->addWidget(new QLabel(Traduci("Sezione:"), this), 0, 0);
-    griglia->addWidget(SezOrigine, 0, 1);
+    RigaEtichettata(griglia, 0, "Sezione:", SezOrigine);
     griglia->addWidget(ImpostaSezioneButton, 0, 2);
-    griglia->addWidget(new QLabel(Traduci("Salva su:"), this), 1, 0);
-    griglia->addWidget(SezDestinazione, 1, 1);
+    RigaEtichettata(griglia, 1, "Salva su:", SezDestinazione);
     griglia->addWidget(ScegliSezioneButton, 1, 2);
     griglia->addWidget(new QLabel(Traduci("Imposta lo strato/modello:"), this), 2, 0, 1, 3);
     griglia->addWidget(NomeStrato, 3, 0, 1, 2);
