@@ -1,12 +1,12 @@
 #include "survey/jobs/TFinBrowse.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/ModelloTabella.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,9 +26,9 @@ TFinBrowse* FinBrowse = nullptr;
 
 TFinBrowse::TFinBrowse(QWidget* genitore)
     : QDialog(genitore), GrigliaDBF(new QTableView(this)), BarraStato(new QWidget(this)),
-      ChiudiButton(PulsanteLavori(BarraStato, "ChiudiButton", "Chiudi")),
-      StampaButton(PulsanteLavori(BarraStato, "StampaButton", "Stampa")),
-      BtPDF(PulsanteLavori(BarraStato, "BtPDF", "PDF")), StatusBar1(new QLabel(this)),
+      ChiudiButton(Pulsante(BarraStato, "ChiudiButton", "Chiudi")),
+      StampaButton(Pulsante(BarraStato, "StampaButton", "Stampa")),
+      BtPDF(Pulsante(BarraStato, "BtPDF", "PDF")), StatusBar1(new QLabel(this)),
       PMOpzioniAv(new QMenu(this)) {
     setObjectName("FinBrowse");
     setWindowTitle(QStringLiteral("Browse "));
