@@ -3,12 +3,12 @@
 // as the dialog asks for them, and the row at the foot in its order.
 #include "forms/FinestraModuloQt.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalSpy>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -33,8 +33,10 @@ class ModuloDiProva : public FinestraModulo {
 
     // A show that comes from the window system, as after a minimise.
     void MostraDalSistema() {
+        // sendEvent would clear the mark: the event goes to the window's own handler.
         QShowEvent evento;
-        QApplication::sendSpontaneousEvent(this, &evento);
+        QSpontaneKeyEvent::setSpontaneous(&evento);
+        event(&evento);
     }
 
     void RiapriAllaProssima() { FormAperta = false; }

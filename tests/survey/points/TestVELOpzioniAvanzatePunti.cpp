@@ -124,15 +124,13 @@ TEST_F(OpzioniAvanzate, PuntiSceltiPerIntervalliDiCoordinateEQuote) {
     ASSERT_TRUE(punti.Apri(File(".vew")));
     const auto intervalli = [](bool nord, IntervalloPunti n, bool est, IntervalloPunti e,
                                bool quota, IntervalloPunti q, QStringList confronto) {
-        IntervalliPunti i;
-        i.Nord = nord;
-        i.IntervalloNord = n;
-        i.Est = est;
-        i.IntervalloEst = e;
-        i.Quota = quota;
-        i.IntervalloQuota = q;
-        i.Confronto = confronto;
-        return i;
+        return IntervalliPunti{.Nord = nord,
+                               .Est = est,
+                               .Quota = quota,
+                               .IntervalloNord = n,
+                               .IntervalloEst = e,
+                               .IntervalloQuota = q,
+                               .Confronto = confronto};
     };
     const QStringList uno{"QUOTA1"}, entrambi{"QUOTA1", "QUOTA2"};
     struct Caso {
