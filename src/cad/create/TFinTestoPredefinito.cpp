@@ -5,6 +5,7 @@
 #include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
@@ -39,7 +40,7 @@ TFinTestoPredefinito* Finestra = nullptr;
 const QString SezioneParametri = QStringLiteral("ParamTesti");
 
 FileIni ImpostazioniCAD() {
-    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    return FileIni(FileImpostazioniCAD());
 }
 
 QToolButton* PulsanteIcona(QWidget* padre, const char* nome, const char* suggerimento,

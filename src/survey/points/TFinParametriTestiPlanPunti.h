@@ -12,6 +12,7 @@
 #include <QString>
 
 class QListWidgetItem;
+struct TestiSlotPlanimetria;
 
 class TFinParametriTestiPlanPunti : public FinestraModulo {
     Q_OBJECT
@@ -21,6 +22,8 @@ class TFinParametriTestiPlanPunti : public FinestraModulo {
     void FormShow() override;
     void LeggiParametriTesto(int slot);
     void SalvaParametriTesto(int slot);
+    // The slot's stored texts with this mode's defaults.
+    TestiSlotPlanimetria TestiSlot(int slot) const;
     void AbilitaParametriTesto(QListWidgetItem* voce);
     void ElencoTestiClick(int riga);
     void GruppoModoClick(int modo);

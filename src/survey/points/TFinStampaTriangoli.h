@@ -26,9 +26,6 @@ class TFinStampaTriangoli : public FinestraModulo {
     QSpinBox* PrecAree;
     QSpinBox* PrecQuote;
     QCheckBox* StampaInfo;
-
-  private:
-    QString ChiaveTutti() const;
 };
 
 // The dialogs of StampaArchivioTriangoli and StampaArchivioContDisc: true when Ok.

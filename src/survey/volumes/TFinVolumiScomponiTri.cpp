@@ -2,8 +2,8 @@
 
 #include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -24,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SezioneScomponi = QStringLiteral("VOLUMI");
 
 void RifiutaScomponi(const char* testo) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
@@ -66,11 +64,12 @@ TFinVolumiScomponiTri::TFinVolumiScomponiTri(const QString& titolo, QWidget* gen
 void TFinVolumiScomponiTri::FormShow() {
     NomeLavoro->clear();
     const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    const FileIni ini(FileImpostazioniRilievo());
-    for (QComboBox* elenco : {Strato1, Strato2}) {
+    const std::pair<QComboBox*, const Impostazione<QString>*> elenchi[] = {
+        {Strato1, &ZovIni::PrimoModello}, {Strato2, &ZovIni::SecondoModello}};
+    for (const auto& [elenco, modello] : elenchi) {
         elenco->clear();
         elenco->addItems(nomi);
-        SelezionaStrato(elenco, ini.LeggiTesto(SezioneScomponi, elenco->objectName(), QString()));
+        SelezionaStrato(elenco, modello->Valore());
     }
 }
 
@@ -88,9 +87,8 @@ void TFinVolumiScomponiTri::OkButtonClick() {
         return RifiutaScomponi("Attenzione: è necessario specificare due strati/modelli diversi");
     if (!ControllaAltro())
         return;
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneScomponi, "Strato1", Strato1->currentText());
-    ini.ScriviTesto(SezioneScomponi, "Strato2", Strato2->currentText());
+    ZovIni::PrimoModello.Scrivi(Strato1->currentText());
+    ZovIni::SecondoModello.Scrivi(Strato2->currentText());
     accept();
 }
 
