@@ -239,35 +239,41 @@ constexpr Impostazione<bool> OsnapPredefinito{FileImpostazioniCAD, "OSNAP", "Def
 constexpr Impostazione<QString> FontePredefinita{FileImpostazioniCAD, "TESTO", "Default", "ARIAL"};
 constexpr Impostazione<QString> PrototipoPlanimetrie{FileImpostazioniCAD, "PROTOTIPI", "Planimetrie",
                                                  ""};
-const Impostazione<int> ColoreEvidenziazione{FileImpostazioniCAD, "PUNTO_CONTROLLO", "Colore",
-                                             16711680};
-const Impostazione<bool> CursoreACAD{FileImpostazioniCAD, "CURSOREACAD", "Attivare", false};
-const Impostazione<QString> FormatoCoordinate{FileImpostazioniCAD, "COORDINATE", "Formato", "",
-                                              PredefinitoDalRecord};
-const Impostazione<int> OrdineCoordinate{FileImpostazioniCAD, "COORDINATE", "Tipo", 0};
-const Impostazione<bool> AutosalvataggioAttivo{FileImpostazioniCAD, "AUTOSAVE", "Abilitato", false};
-const Impostazione<int> MinutiAutosalvataggio{FileImpostazioniCAD, "AUTOSAVE", "Intervallo", 1};
-const Impostazione<bool> AutosalvataggioProgressivo{FileImpostazioniCAD, "AUTOSAVE", "Progressivo",
-                                                    false};
-const Impostazione<double> IncrementoZoom{FileImpostazioniCAD, "ZOOM", "Incremento", 2};
-const Impostazione<int> LimiteTratteggio{FileImpostazioniCAD, "TRATTEGGIO", "Limite", 1000};
-const Impostazione<int> LimiteTipoLinea{FileImpostazioniCAD, "TIPOLINEA", "Limite", 50000};
-const Impostazione<double> QuotaDefault{FileImpostazioniCAD, "QUOTA", "Default", 0};
-const Impostazione<int> PrecisioneAngoli{FileImpostazioniCAD, "ANGOLI", "Precisione", 3};
-const Impostazione<double> PrecisioneCerchio{FileImpostazioniCAD, "CERCHIO", "Precisione", 100};
-const Impostazione<bool> DisegnaTestiPunti{FileImpostazioniCAD, "PUNTOTESTI", "Disegnare", true};
-const Impostazione<int> PrecisionePolilinea{FileImpostazioniCAD, "ARROTONDAPOLY", "PolyPrecis", 4};
-const Impostazione<double> ArrotondamentoPolilinea{FileImpostazioniCAD, "ARROTONDAPOLY",
-                                                   "PolyArrotond", 0.5};
-const Impostazione<int> ColoreSfondo3D{FileImpostazioniCAD, "3D", "ColSfondo3D", 16777215};
-const Impostazione<QString> Prototipi[3] = {{FileImpostazioniCAD, "PROTOTIPI", "Prototipo1", ""},
-                                            {FileImpostazioniCAD, "PROTOTIPI", "Prototipo2", ""},
-                                            {FileImpostazioniCAD, "PROTOTIPI", "Prototipo3", ""}};
-const Impostazione<QString> PrototipoCad{FileImpostazioniCAD, "PROTOTIPI", "Cad", ""};
-const Impostazione<bool> ChiedereProtCad{FileImpostazioniCAD, "PROTOTIPI", "ChiedereProtCad", true};
-const Impostazione<int> Lingua{FileImpostazioniCAD, "INTERNAZIONALE", "Lingua", 0};
-const Impostazione<int> TipoEditor{FileImpostazioniCAD, "Editor", "Tipo", 0};
-const Impostazione<QString> AltroEditor{FileImpostazioniCAD, "Editor", "AltroEdit", "WordPad.exe"};
+constexpr Impostazione<int> ColoreEvidenziazione{FileImpostazioniCAD, "PUNTO_CONTROLLO", "Colore",
+                                                 16711680};
+constexpr Impostazione<bool> CursoreACAD{FileImpostazioniCAD, "CURSOREACAD", "Attivare", false};
+constexpr Impostazione<QString> FormatoCoordinate{FileImpostazioniCAD, "COORDINATE", "Formato", "",
+                                                  PredefinitoDalRecord};
+constexpr Impostazione<int> OrdineCoordinate{FileImpostazioniCAD, "COORDINATE", "Tipo", 0};
+constexpr Impostazione<bool> AutosalvataggioAttivo{FileImpostazioniCAD, "AUTOSAVE", "Abilitato",
+                                                   false};
+constexpr Impostazione<int> MinutiAutosalvataggio{FileImpostazioniCAD, "AUTOSAVE", "Intervallo", 1};
+constexpr Impostazione<bool> AutosalvataggioProgressivo{FileImpostazioniCAD, "AUTOSAVE",
+                                                        "Progressivo", false};
+constexpr Impostazione<double> IncrementoZoom{FileImpostazioniCAD, "ZOOM", "Incremento", 2};
+constexpr Impostazione<int> LimiteTratteggio{FileImpostazioniCAD, "TRATTEGGIO", "Limite", 1000};
+constexpr Impostazione<int> LimiteTipoLinea{FileImpostazioniCAD, "TIPOLINEA", "Limite", 50000};
+constexpr Impostazione<double> QuotaDefault{FileImpostazioniCAD, "QUOTA", "Default", 0};
+constexpr Impostazione<int> PrecisioneAngoli{FileImpostazioniCAD, "ANGOLI", "Precisione", 3};
+constexpr Impostazione<double> PrecisioneCerchio{FileImpostazioniCAD, "CERCHIO", "Precisione", 100};
+constexpr Impostazione<bool> DisegnaTestiPunti{FileImpostazioniCAD, "PUNTOTESTI", "Disegnare",
+                                               true};
+constexpr Impostazione<int> PrecisionePolilinea{FileImpostazioniCAD, "ARROTONDAPOLY", "PolyPrecis",
+                                                4};
+constexpr Impostazione<double> ArrotondamentoPolilinea{FileImpostazioniCAD, "ARROTONDAPOLY",
+                                                       "PolyArrotond", 0.5};
+constexpr Impostazione<int> ColoreSfondo3D{FileImpostazioniCAD, "3D", "ColSfondo3D", 16777215};
+constexpr Impostazione<QString> Prototipi[3] = {
+    {FileImpostazioniCAD, "PROTOTIPI", "Prototipo1", ""},
+    {FileImpostazioniCAD, "PROTOTIPI", "Prototipo2", ""},
+    {FileImpostazioniCAD, "PROTOTIPI", "Prototipo3", ""}};
+constexpr Impostazione<QString> PrototipoCad{FileImpostazioniCAD, "PROTOTIPI", "Cad", ""};
+constexpr Impostazione<bool> ChiedereProtCad{FileImpostazioniCAD, "PROTOTIPI", "ChiedereProtCad",
+                                             true};
+constexpr Impostazione<int> Lingua{FileImpostazioniCAD, "INTERNAZIONALE", "Lingua", 0};
+constexpr Impostazione<int> TipoEditor{FileImpostazioniCAD, "Editor", "Tipo", 0};
+constexpr Impostazione<QString> AltroEditor{FileImpostazioniCAD, "Editor", "AltroEdit",
+                                            "WordPad.exe"};
 } // namespace CadIni
 
 namespace {
