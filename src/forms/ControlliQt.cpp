@@ -101,8 +101,8 @@ QGroupBox* RiquadroDueModelli(QWidget* genitore, QComboBox*& primo, QComboBox*& 
     return riquadro;
 }
 
-QHBoxLayout* BarraPulsanti(std::initializer_list<QWidget*> sinistra,
-                           std::initializer_list<QWidget*> destra) {
+QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
+                               std::initializer_list<QWidget*> destra) {
     auto* riga = new QHBoxLayout;
     for (QWidget* pulsante : sinistra)
         riga->addWidget(pulsante);

@@ -75,5 +75,5 @@ QFormLayout* ModuloRighe(QWidget* riquadro,
 
 // The row of push buttons at the foot of a dialog: `sinistra` on the left, `destra` aligned on
 // the right, each in the order given.
-QHBoxLayout* BarraPulsanti(std::initializer_list<QWidget*> sinistra,
-                           std::initializer_list<QWidget*> destra);
+QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
+                               std::initializer_list<QWidget*> destra);

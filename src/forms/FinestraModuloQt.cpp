@@ -17,7 +17,7 @@ void FinestraModulo::CreaOkAnnulla(const SceltaOkAnnulla& scelta) {
 
 QHBoxLayout* FinestraModulo::RigaPulsanti(std::initializer_list<QWidget*> sinistra,
                                           std::initializer_list<QWidget*> prima) const {
-    QHBoxLayout* riga = BarraPulsanti(sinistra, prima);
+    QHBoxLayout* riga = RigaPulsantiPiede(sinistra, prima);
     riga->addWidget(OkButton);
     riga->addWidget(AnnullaButton);
     return riga;

@@ -41,9 +41,9 @@ TFinAnteprimaTesto::TFinAnteprimaTesto(const QStringList& righe,
     ZoomPaginaButton = Pulsante(this, "ZoomPaginaButton", "Zoom Pag.");
     PaginaPrecButton = Pulsante(this, "PaginaPrecButton", "Pag. Prec.");
     PaginaSuccButton = Pulsante(this, "PaginaSuccButton", "Pag. Succ.");
-    layout->addLayout(BarraPulsanti({ChiudiButton, ZoomInButton, ZoomOutButton, ZoomPaginaButton,
-                                     PaginaPrecButton, PaginaSuccButton},
-                                    {}));
+    layout->addLayout(RigaPulsantiPiede({ChiudiButton, ZoomInButton, ZoomOutButton,
+                                         ZoomPaginaButton, PaginaPrecButton, PaginaSuccButton},
+                                        {}));
     connect(ChiudiButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ZoomInButton, &QPushButton::clicked, this, &TFinAnteprimaTesto::ZoomInButtonClick);
     connect(ZoomOutButton, &QPushButton::clicked, this, &TFinAnteprimaTesto::ZoomOutButtonClick);

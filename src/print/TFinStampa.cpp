@@ -205,7 +205,8 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     forma->addWidget(scala, 1, 0, 1, 2);
     forma->addWidget(gbint, 2, 0);
     forma->addWidget(GruppoFile, 2, 1);
-    forma->addLayout(BarraPulsanti({}, {StampaButton, AnteprimaButton, AnnullaButton}), 3, 0, 1, 2);
+    forma->addLayout(RigaPulsantiPiede({}, {StampaButton, AnteprimaButton, AnnullaButton}), 3, 0, 1,
+                     2);
 
     connect(SceltaPrint, &QPushButton::clicked, this, &TFinStampa::SceltaPrintClick);
     connect(CBPrint, &QComboBox::activated, this, &TFinStampa::CBPrintChange);

@@ -123,7 +123,7 @@ TFinStampaTesto::TFinStampaTesto(const RichiestaStampaTesto& richiesta, QWidget*
     AnteprimaButton =
         Pulsante(this, "AnteprimaButton", "Anteprima", nullptr, InvioPulsante::AncheAttivo);
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
-    layout->addLayout(BarraPulsanti({}, {StampaButton, AnteprimaButton, AnnullaButton}));
+    layout->addLayout(RigaPulsantiPiede({}, {StampaButton, AnteprimaButton, AnnullaButton}));
     connect(StampaButton, &QPushButton::clicked, this, &TFinStampaTesto::StampaButtonClick);
     connect(AnteprimaButton, &QPushButton::clicked, this, &TFinStampaTesto::AnteprimaButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -35,7 +35,7 @@ TFinestraDiTesto::TFinestraDiTesto(QWidget* padre) : QDialog(padre) {
     StampaButton = Pulsante(this, "StampaButton", "Stampa...");
     OkButton = Pulsante(this, "OkButton", "Ok");
     OkButton->setDefault(true);
-    layout->addLayout(BarraPulsanti({}, {BtCreaPDF, Edita, Salva, StampaButton, OkButton}));
+    layout->addLayout(RigaPulsantiPiede({}, {BtCreaPDF, Edita, Salva, StampaButton, OkButton}));
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StampaButton, &QPushButton::clicked, this, &TFinestraDiTesto::StampaButtonClick);
     connect(Salva, &QPushButton::clicked, this, &TFinestraDiTesto::SalvaClick);

@@ -19,7 +19,7 @@ TFinChiusura::TFinChiusura(QWidget* padre) : QDialog(padre) {
     SiButton->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Testo);
-    layout->addLayout(BarraPulsanti({}, {SiButton, NoButton, AnnullaButton}));
+    layout->addLayout(RigaPulsantiPiede({}, {SiButton, NoButton, AnnullaButton}));
     connect(SiButton, &QPushButton::clicked, this, [this] { done(IDYES); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(IDNO); });
     connect(AnnullaButton, &QPushButton::clicked, this, [this] { done(IDCANCEL); });

@@ -55,7 +55,7 @@ TFinCongelaScongela::TFinCongelaScongela(QWidget* padre) : FinestraModulo(padre)
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(gruppo);
     colonna->addLayout(
-        BarraPulsanti({TuttiButton}, {CongelaButton, ScongelaButton, AnnullaButton}));
+        RigaPulsantiPiede({TuttiButton}, {CongelaButton, ScongelaButton, AnnullaButton}));
     connect(TuttiButton, &QPushButton::clicked, this, &TFinCongelaScongela::TuttiButtonClick);
     connect(CongelaButton, &QPushButton::clicked, this, &TFinCongelaScongela::CongelaButtonClick);
     connect(ScongelaButton, &QPushButton::clicked, this, &TFinCongelaScongela::ScongelaButtonClick);

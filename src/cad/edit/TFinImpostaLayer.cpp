@@ -170,7 +170,7 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : FinestraModulo(padre) {
     colonna->addLayout(corrente);
     colonna->addLayout(comandi);
     colonna->addWidget(LV_Layer, 1);
-    colonna->addLayout(BarraPulsanti({}, {OkButton, Button1, AnnullaButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton, Button1, AnnullaButton}));
 
     connect(LV_Layer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* voce, int c) {
         LV_LayerClick(LV_Layer->indexOfTopLevelItem(voce), c);

@@ -161,7 +161,7 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     rigaGruppi->addWidget(GrOpzioni);
     layout->addLayout(rigaGruppi);
     layout->addWidget(GrComp);
-    layout->addLayout(BarraPulsanti({}, {SalvaButton, AnnullaButton}));
+    layout->addLayout(RigaPulsantiPiede({}, {SalvaButton, AnnullaButton}));
 
     connect(NomeF, &QLineEdit::textChanged, this, &TFinSalva::NomeFChange);
     connect(SfogliaButton, &QPushButton::clicked, this, &TFinSalva::SfogliaButtonClick);

@@ -57,7 +57,7 @@ TFinPianoQuotNuoviPunti::TFinPianoQuotNuoviPunti(QWidget* genitore) : FinestraMo
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Messaggio);
     colonna->addLayout(griglia);
-    colonna->addLayout(BarraPulsanti({}, {SalvaButton, ChiudiButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {SalvaButton, ChiudiButton}));
     setMinimumWidth(517);
     connect(SalvaButton, &QPushButton::clicked, this, &TFinPianoQuotNuoviPunti::SalvaButtonClick);
     connect(ChiudiButton, &QPushButton::clicked, this, &TFinPianoQuotNuoviPunti::ChiudiButtonClick);

@@ -170,7 +170,7 @@ FondoProiezione CreaFondoProiezione(QDialog* dialogo, QWidget* opzioni, const ch
     auto* colonna = new QVBoxLayout(dialogo);
     colonna->addWidget(opzioni);
     colonna->addLayout(fondo);
-    colonna->addLayout(BarraPulsanti({}, {f.OkButton, f.AnnullaButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {f.OkButton, f.AnnullaButton}));
     colonna->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(f.AnnullaButton, &QPushButton::clicked, dialogo, &QDialog::reject);
     return f;

@@ -49,7 +49,7 @@ TFinProiettaPuntiTraModelli::TFinProiettaPuntiTraModelli(QWidget* genitore)
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(modulo);
     colonna->addWidget(CbQuotaScon);
-    colonna->addLayout(BarraPulsanti({EliminaButton}, {BtCancella, BtConferma}));
+    colonna->addLayout(RigaPulsantiPiede({EliminaButton}, {BtCancella, BtConferma}));
 
     for (QComboBox* elenco : {CbQuoteBase, CbQuoteRife})
         connect(elenco, &QComboBox::currentTextChanged, this,

@@ -38,7 +38,7 @@ TFinCancellaContDiscTri::TFinCancellaContDiscTri(int tag, QWidget* genitore)
     AnnullaBotton = Pulsante(this, "AnnullaBotton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
 
     auto* colonna = Impila(this, {modello, elimina});
-    colonna->addLayout(BarraPulsanti({}, {EliminaBotton, AnnullaBotton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {EliminaBotton, AnnullaBotton}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(EliminaBotton, &QPushButton::clicked, this,
             &TFinCancellaContDiscTri::EliminaBottonClick);

@@ -64,7 +64,7 @@ TFinImportaDTMdaCurveLiv::TFinImportaDTMdaCurveLiv(QWidget* genitore) : QDialog(
     Triangola = Pulsante(this, "Triangola", "&Triangola", nullptr, InvioPulsante::AncheAttivo);
 
     auto* colonna = Impila(this, {GraficaMessaggio, triangola, dxf});
-    colonna->addLayout(BarraPulsanti({}, {Annulla, Triangola}));
+    colonna->addLayout(RigaPulsantiPiede({}, {Annulla, Triangola}));
     connect(DxfSfoglia, &QPushButton::clicked, this,
             &TFinImportaDTMdaCurveLiv::DxfSfogliaButtonClick);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);

@@ -160,7 +160,7 @@ TFinInputGrigliaDefinisci::TFinInputGrigliaDefinisci(QWidget* genitore) : QDialo
     Annulla = PulsanteGriglia(this, "Annulla", "Annulla");
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(gruppo);
-    colonna->addLayout(BarraPulsanti({}, {Ok, Annulla}));
+    colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
     for (QLineEdit* c : {PassoX, PassoY, CapoS, OrigX, OrigY})
         connect(c, &QLineEdit::editingFinished, this, [this, c] {
             if (!Annulla->hasFocus())
@@ -365,7 +365,8 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
     colonna->addWidget(Pagine);
     colonna->addWidget(GrigliaDati, 1);
     colonna->addWidget(pannello);
-    colonna->addLayout(BarraPulsanti({PannelloGenerale}, {ImpostaButton, OkButton, AnnullaButton}));
+    colonna->addLayout(
+        RigaPulsantiPiede({PannelloGenerale}, {ImpostaButton, OkButton, AnnullaButton}));
 
     GruppoEsportaSuBC->setVisible(tag == 0);
     GruppoImporta->setVisible(tag == 0);

@@ -128,7 +128,7 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : FinestraModulo(g
     corpo->addLayout(metodi);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(corpo);
-    colonna->addLayout(BarraPulsanti({}, {OKButton, AnnullaButton, FoglioButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OKButton, AnnullaButton, FoglioButton}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     LatoTriBox->installEventFilter(this);

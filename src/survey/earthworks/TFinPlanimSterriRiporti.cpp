@@ -117,7 +117,7 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
     for (QWidget* w :
          std::initializer_list<QWidget*>{strati, colori, numeri, unita, precisione, nuovo})
         colonna->addWidget(w);
-    colonna->addLayout(BarraPulsanti({}, {OkButton, AnnullaButton, FoglioButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton, AnnullaButton, FoglioButton}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     HTesto->installEventFilter(this);

@@ -123,7 +123,7 @@ TFinVolOpzAvaScomponi::TFinVolOpzAvaScomponi(QWidget* genitore) : QDialog(genito
     auto* colonna = new QVBoxLayout(this);
     for (QWidget* gruppo : {GruppoStrati, GruppoLavoro, GruppoNuoviLavori, GroupBox1})
         colonna->addWidget(gruppo);
-    colonna->addLayout(BarraPulsanti({}, {Ok, Annulla}));
+    colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
 
     connect(Strato1, &QComboBox::currentIndexChanged, this, &TFinVolOpzAvaScomponi::Strato1Change);
     connect(Strato2, &QComboBox::currentIndexChanged, this, &TFinVolOpzAvaScomponi::Strato2Change);

@@ -121,7 +121,7 @@ TFinDatiGenerali::TFinDatiGenerali(QWidget* genitore)
     PagSuccButton = Pulsante(this, "PagSuccButton", "Pag. succ.");
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(Pagine);
-    forma->addLayout(BarraPulsanti({}, {ChiudiButton, AnnullaButton, PagSuccButton}));
+    forma->addLayout(RigaPulsantiPiede({}, {ChiudiButton, AnnullaButton, PagSuccButton}));
     // Wide enough for a whole description of the archive's 60 characters.
     Controlli[0]->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     setSizeGripEnabled(false);

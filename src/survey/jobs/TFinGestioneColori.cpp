@@ -90,7 +90,7 @@ TFinGestioneColori::TFinGestioneColori(QWidget* genitore)
 
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(PC_Colore);
-    colonna->addLayout(BarraPulsanti({}, {B_Ok, B_Anulla}));
+    colonna->addLayout(RigaPulsantiPiede({}, {B_Ok, B_Anulla}));
     B_Ok->setDefault(true);
     connect(B_Ok, &QPushButton::clicked, this, &TFinGestioneColori::B_OkClick);
     connect(B_Anulla, &QPushButton::clicked, this, &QDialog::reject);

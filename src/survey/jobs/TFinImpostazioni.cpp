@@ -91,7 +91,7 @@ TFinImpostazioni::TFinImpostazioni(QWidget* genitore)
 
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(Pagine, 1);
-    forma->addLayout(BarraPulsanti({}, {OkButton, AnnullaButton}));
+    forma->addLayout(RigaPulsantiPiede({}, {OkButton, AnnullaButton}));
     connect(OkButton, &QPushButton::clicked, this, &TFinImpostazioni::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinImpostazioni::AnnullaButtonClick);
     FormShow();

@@ -78,7 +78,7 @@ TFinInfoLavoro::TFinInfoLavoro(const Tabella* punti, const Tabella* triangoli, Q
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(GrigliaInfo, 1);
     forma->addLayout(pannelloStampe);
-    forma->addLayout(BarraPulsanti({ImpostaButton}, {OkButton, AnnullaButton}));
+    forma->addLayout(RigaPulsantiPiede({ImpostaButton}, {OkButton, AnnullaButton}));
     resize(820, 360);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinInfoLavoro::OkButtonClick);

@@ -46,7 +46,7 @@ TFinImpostaLeica::TFinImpostaLeica(QWidget* genitore)
     campi->addRow(Traduci("Decimali in quote:"), QuotaDecimali);
     auto* forma = new QVBoxLayout(this);
     forma->addLayout(campi);
-    forma->addLayout(BarraPulsanti({}, {Ok, AnnullaButton}));
+    forma->addLayout(RigaPulsantiPiede({}, {Ok, AnnullaButton}));
     connect(Ok, &QPushButton::clicked, this, &TFinImpostaLeica::OkClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinImpostaLeica::AnnullaButtonClick);
 }

@@ -96,7 +96,7 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     centro->addLayout(destra);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(centro);
-    colonna->addLayout(BarraPulsanti({}, {OkButton}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton}));
 
     connect(ElencoTesti, &QListWidget::currentRowChanged, this,
             &TFinParametriTestiPlanPunti::ElencoTestiClick);

@@ -115,7 +115,7 @@ TFinPunto::TFinPunto(QWidget* genitore) : FinestraModulo(genitore) {
     colonna->addLayout(caselle);
     colonna->addLayout(rigaQuote);
     colonna->addWidget(GruppoContDisc);
-    colonna->addLayout(BarraPulsanti({}, {OK, Annulla}));
+    colonna->addLayout(RigaPulsantiPiede({}, {OK, Annulla}));
     colonna->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(RadioQuote, &QButtonGroup::idClicked, this, &TFinPunto::RadioQuoteClick);

@@ -34,7 +34,7 @@ QHBoxLayout* CreaPulsantiPiano(QDialog* dialogo, QCheckBox*& salvaDati, QPushBut
     ok->setDefault(true);
     annulla = Pulsante(dialogo, "AnnullaButton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
     QObject::connect(annulla, &QPushButton::clicked, dialogo, &QDialog::reject);
-    return BarraPulsanti({salvaDati}, {ok, annulla});
+    return RigaPulsantiPiede({salvaDati}, {ok, annulla});
 }
 
 void MostraStratiPiano(QComboBox* elenco, QCheckBox* salvaDati) {
@@ -112,7 +112,7 @@ void FinestraProgetto::DisponiProgetto(QLayout* scelte) {
     centro->addWidget(ImgFigura);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(centro);
-    colonna->addLayout(BarraPulsanti({EliminaButton}, {BtConferma, BtCancella}));
+    colonna->addLayout(RigaPulsantiPiede({EliminaButton}, {BtConferma, BtCancella}));
     colonna->setSizeConstraint(QLayout::SetFixedSize);
     connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
     connect(BtCancella, &QPushButton::clicked, this, [this] { BtCancellaClick(); });

@@ -82,7 +82,7 @@ TFinPianoPerimetro::TFinPianoPerimetro(QWidget* genitore) : FinestraModulo(genit
     sopra->addWidget(pannello);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(sopra);
-    colonna->addLayout(BarraPulsanti({}, {BtConferma, BtCancella}));
+    colonna->addLayout(RigaPulsantiPiede({}, {BtConferma, BtCancella}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 

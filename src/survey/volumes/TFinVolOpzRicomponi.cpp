@@ -54,7 +54,7 @@ TFinVolOpzRicomponi::TFinVolOpzRicomponi(QWidget* genitore) : FinestraModulo(gen
     Annulla = Pulsante(this, "Annulla", "Annulla", nullptr, InvioPulsante::AncheAttivo);
 
     auto* colonna = Impila(this, {strati, destinazione});
-    colonna->addLayout(BarraPulsanti({}, {Ok, Annulla}));
+    colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
 
     connect(Sfoglia, &QPushButton::clicked, this, &TFinVolOpzRicomponi::SfogliaClick);
     connect(Ok, &QPushButton::clicked, this, &TFinVolOpzRicomponi::OkClick);
