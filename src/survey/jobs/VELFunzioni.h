@@ -66,5 +66,5 @@ struct ITri {
     double A3DQ2 = 0, A3DQ2_1 = 0, A3DQ2_2 = 0, A3DQ2_3 = 0;
     double STERRO = 0, STERRO1 = 0, STERRO2 = 0, STERRO3 = 0;
     double RIPORTO = 0, RIPORTO1 = 0, RIPORTO2 = 0, RIPORTO3 = 0;
-    QString QUOTA{};
+    QString QUOTA;
 };
