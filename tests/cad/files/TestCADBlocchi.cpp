@@ -1,4 +1,5 @@
-#include "cad/create/CADTratteggio.h"
+#include "cad/create/CADFunzioniTesto.h"
+#include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/files/CADBlocchi.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -17,6 +18,14 @@ constexpr int Rosso = 0x0000FF, Verde = 0x00FF00, Blu = 0xFF0000, Giallo = 0x00F
 
 class BlocchiTest : public TestConDisegno {
   protected:
+    // A test may stand in for a kind's drawer: the kinds' own registrations come back, as the
+    // program makes them, for the tests after it.
+    void TearDown() override {
+        RegistraTipoTesto();
+        RegistraTipoTratteggio();
+        TestConDisegno::TearDown();
+    }
+
     // Appends a record to the block list and returns it for the caller to fill.
     static InfoEntita& Parte(char ruolo, char tipo, int layer = 0, int colore = ColoreDaLayer) {
         auto record = std::make_unique<InfoEntita>();
@@ -184,7 +193,6 @@ TEST_F(BlocchiTest, TipiRegistratiDopoDisegnatiNeiBlocchi) {
     PreparaVista(100, 80, 1);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
-    RegistraTipoEntita('H', DisegnaEntitaTratteggio, nullptr, nullptr);
     ASSERT_EQ(disegnati.size(), 1u);
     EXPECT_NEAR(disegnati[0].first, 10, 1e-12);
     EXPECT_NEAR(disegnati[0].second, 22, 1e-12);
@@ -349,6 +357,5 @@ TEST_F(BlocchiTest, TestiInvisibiliEAttributiVariabiliNonDisegnati) {
     PreparaVista(100, 80, 1);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
-    RegistraTipoEntita('T', nullptr, nullptr, nullptr);
     EXPECT_EQ(disegnati, (QStringList{"testo", "attributo", "definizione costante"}));
 }

@@ -202,7 +202,7 @@ TEST_F(FinestraGruppoSez, DistanzaControllataEScritta) {
     Gruppo->ImpDistDistanza->setText("x");
     Gruppo->ImpDistButtonClick();
     EXPECT_EQ(Testi(), QStringList{"Attenzione: la distanza non è corretta"});
-    EXPECT_TRUE(Gruppo->ImpDistDistanza->hasFocus());
+    EXPECT_EQ(Gruppo->ImpDistDistanza->window()->focusWidget(), Gruppo->ImpDistDistanza);
     Gruppo->ImpDistDistanza->setText(" 25 ");
     Gruppo->ImpDistButtonClick();
     EXPECT_EQ(ColonnaDaFuori(Registro(), "DISTANZA"), (QStringList{"25.0", "25.0"}));

@@ -516,12 +516,15 @@ TEST_F(EditorSezioni, UnNumeroSbagliatoSiDiceLasciandoLaCasella) {
     Sezione("CAVA_001", {{"A", 0, 0, 0, {15}}});
     Apri(TagCancellaPunti);
     Editor->CancCheckEst->click();
+    // Leaving a box needs the focus, which only an active window gives.
+    Editor->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Editor->window()));
     Editor->CancEstMin->setFocus();
     Editor->CancEstMin->setText("dieci");
     Editor->CancEstMax->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(Testi(), QStringList{"Attenzione: l'Est minore non è corretto"});
-    EXPECT_TRUE(Editor->CancEstMin->hasFocus());
+    EXPECT_EQ(Editor->CancEstMin->window()->focusWidget(), Editor->CancEstMin);
     // Pressed anyway, the button says it again and deletes nothing.
     Ui.Messaggi.clear();
     Editor->CancellaButton->click();

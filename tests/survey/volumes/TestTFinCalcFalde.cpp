@@ -130,7 +130,7 @@ TEST_F(FaldeSullaFinestra, IlColmoDisegnatoTornaAlDialogoEPoiSiTogliePrecedenti)
         d.EdInclDx->setText("quaranta");
         d.BtConferma->click();
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.EdInclDx->hasFocus() || !d.isActiveWindow());
+        EXPECT_EQ(d.focusWidget(), d.EdInclDx);
         d.EdInclDx->setText("40");
         d.EdInclSx->setText("80");
         d.BtConferma->click();
