@@ -4,7 +4,7 @@
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/VELEditaInputPunti.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QApplication>
