@@ -19,6 +19,7 @@
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/computations/VELGruppoSezCalcAreaVolume.h"
 #include "survey/sections/creators/VELImportaProfiloMultiplo.h"
+#include "survey/sections/group/VELGruppoSezRelazioni.h"
 #include "survey/sections/group/VELGruppoSezStampa.h"
 
 #include "cad/create/CADFunzioniLinea.h"

@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"

@@ -56,6 +56,7 @@
 #include "survey/sections/creators/VELSezioniDaPunti.h"
 #include "survey/sections/creators/VELSezioniImportaDxf.h"
 #include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/drawing/VELSezioniAreaDisegno.h"
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 #include "survey/sections/drawing/VELSezioniDisegna3D.h"
 #include "survey/sections/forms/TFinEditaInputGruppoSez.h"
@@ -64,6 +65,7 @@
 #include "survey/sections/forms/TFinSezioniCancella.h"
 #include "survey/sections/forms/TFinSezioniDuplica.h"
 #include "survey/sections/forms/TFinSezioniEditorGrafico.h"
+#include "survey/sections/group/VELGruppoSezRelazioni.h"
 #include "survey/sections/group/VELGruppoSezStampa.h"
 #include "survey/sections/store/VELSezioniStampa.h"
 #include "survey/volumes/TFinPianoPerimetro.h"
@@ -475,8 +477,11 @@ inline constexpr InoltroRilievo SezioniEditaSingolaClick = [] { EditaSingolaSezi
 inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = [] {
     CalcolaNuoviPuntiSezione({}, {}, {}, true, true);
 };
+// The area computation, then its report in the drawing when it was chosen and confirmed.
 inline constexpr InoltroRilievo Sezioni1AreaClick = [] {
-    CalcolaAreaSezioneTrapezi({}, {}, {}, 1);
+    bool relazione = false;
+    if (CalcolaAreaSezioneTrapezi({}, {}, {}, 1, &relazione) == AreaEseguita && relazione)
+        AvviaRelazioneAreaSezione();
 };
 // 2406
 inline constexpr InoltroRilievo Sezioni1DisegnaContClick = [] { DisegnaSezione2D(1); };
@@ -484,7 +489,9 @@ inline constexpr InoltroRilievo Sezioni1DisegnaContClick = [] { DisegnaSezione2D
 inline constexpr InoltroRilievo Sezioni1Disegna2DClick = [] { DisegnaSezione2D(2); };
 inline constexpr InoltroRilievo Sezioni1Disegna3DClick = [] { DisegnaSezione3D(1); };
 inline constexpr InoltroRilievo Sezioni2AreaClick = [] {
-    CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0);
+    bool relazione = false;
+    if (CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0, &relazione) == AreaEseguita && relazione)
+        AvviaRelazioneAreaSezione();
 };
 inline constexpr InoltroRilievo Sezioni2DisegnaContClick = [] { DisegnaSezione2D(3); };
 inline constexpr InoltroRilievo Sezioni2Disegna2DClick = [] { DisegnaSezione2D(4); };

@@ -3,8 +3,6 @@
 #include "cad/files/CADDXF.h"
 #include "foundation/CADEntita.h"
 #include "foundation/CADGlobali.h"
-#include "foundation/FunzioniVarie.h"
-#include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
 #include <cmath>
@@ -111,12 +109,4 @@ std::vector<PolilineaLetta> PolilineeDisegno(const SceltaDisegno& scelta,
 
 QString MessaggioErroreDxf(const QString& errore) {
     return Traduci("Attenzione: errore durante l'import del dxf") + "\n(" + errore + ")";
-}
-
-bool ControllaMaxDistPunti(double valore) {
-    if (std::isfinite(valore) && valore >= 0)
-        return true;
-    MostraMessaggio(Traduci("Attenzione: la distanza massima tra i punti non è corretta"),
-                    MB_OK | MB_ICONWARNING);
-    return false;
 }

@@ -48,7 +48,3 @@ std::function<bool(const QString&)> LayerDiNome(const QString& nome);
 // "Attenzione: errore durante l'import del dxf", a line break and the reader's reason in
 // round brackets: what every section command says of a DXF it cannot read.
 QString MessaggioErroreDxf(const QString& errore);
-
-// A tolerance of points as the dialogs type it: a finite number, 0 or more. Otherwise false
-// after "Attenzione: la distanza massima tra i punti non è corretta".
-bool ControllaMaxDistPunti(double valore);

@@ -1,29 +1,11 @@
 #include "survey/base/VELRitornaDaGrafica.h"
 
-#include "survey/sections/creators/VELSezioniCreaDaLineePoly.h"
-#include "survey/sections/creators/VELSezioniCreaDaPoly3D.h"
-#include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
-#include "survey/sections/creators/VELSezioniImportaDxf.h"
-#include "survey/volumes/VELCalcoloFalde.h"
-#include "survey/volumes/VELDividiAreaMultiplo.h"
-#include "survey/volumes/VELRisagomatura.h"
-
 #include <map>
 
 namespace {
 
 std::map<int, ComandoRitorno>& Comandi() {
-    static std::map<int, ComandoRitorno> comandi{
-        {RitornoSezioniDaTriangoli, [] { CreaSezioniDaTriangoli(); }},
-        {RitornoSezioniDaPoly3D, [] { CreaSezioniDaPoly3D(); }},
-        {RitornoSezioniDaLineePoly, [] { CreaSezioniDaLineeSuEntita(); }},
-        {RitornoImportaSezione2D, [] { ImportaSezioneDxf(2, QString(), QString()); }},
-        {RitornoImportaSezione3D, [] { ImportaSezioneDxf(3, QString(), QString()); }},
-        {RitornoFalde2, [] { CalcolaFalde(0); }},
-        {RitornoFalde4, [] { CalcolaFalde(1); }},
-        {RitornoDividiAreaMultiplo, [] { DividiAreaMultiplo(); }},
-        {RitornoRisagomatura, [] { EseguiRisagomatura(); }},
-    };
+    static std::map<int, ComandoRitorno> comandi;
     return comandi;
 }
 

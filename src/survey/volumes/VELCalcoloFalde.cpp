@@ -13,6 +13,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -467,4 +468,9 @@ int CalcolaFalde(int tipo) {
         return RifiutaFalde(Traduci("E' necessario disegnare una sola linea per poter proseguire"),
                             FaldeLineaNonUnica);
     return CreaFalde(tipo, colmo, impostazioni);
+}
+
+void RegistraRitornoFalde() {
+    RegistraComandoRitorno(RitornoFalde2, [] { CalcolaFalde(0); });
+    RegistraComandoRitorno(RitornoFalde4, [] { CalcolaFalde(1); });
 }

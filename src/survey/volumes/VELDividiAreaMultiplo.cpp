@@ -11,6 +11,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -686,4 +687,8 @@ int DividiAreaMultiplo() {
     if (!DialogoMultiplo || !DialogoMultiplo())
         return AreaMultiploAnnullata;
     return EseguiAreaMultiplo(LeggiSceltaAreaMultiplo());
+}
+
+void RegistraRitornoDividiAreaMultiplo() {
+    RegistraComandoRitorno(RitornoDividiAreaMultiplo, [] { DividiAreaMultiplo(); });
 }

@@ -13,6 +13,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
@@ -292,4 +293,8 @@ int EseguiRisagomatura() {
     const ImpostazioniRisagomatura impostazioni = LeggiImpostazioniRisagomatura();
     return CreaRisagomatura(impostazioni, impostazioni.Modo == RisagDalContorno ? LineeDisegnate()
                                                                                 : TArrayLinea{});
+}
+
+void RegistraRitornoRisagomatura() {
+    RegistraComandoRitorno(RitornoRisagomatura, [] { EseguiRisagomatura(); });
 }

@@ -9,14 +9,12 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
-#include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/computations/VELSezioniArea.h"
 #include "survey/sections/computations/VELSezioniCalcola.h"
-#include "survey/sections/group/VELGruppoSezRelazioni.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,16 +26,9 @@
 
 namespace {
 
-DialogoGruppoSezCalcola Dialogo = nullptr;
-
 const QString SezioneImpostazioni = QStringLiteral("GRUPPOSEZ_CALCOLA");
 constexpr int DenominatoriScala[] = {50,   100,  200,  250,  500,  1000, 1440,
                                      1500, 2000, 2500, 2880, 4000, 5000, 10000};
-
-int Rifiuta(const QString& messaggio, int esito) {
-    MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
-    return esito;
-}
 
 bool Nota(double quota) {
     return QuotaConosciuta(quota);
@@ -236,21 +227,20 @@ class CopiaLavoro {
     const QString Percorso;
 };
 
-// The completed profile of one register section, from its working copy. 0, or the code of
-// the failure, told (the completion tells its own).
-int ProfiloSezione(const QString& sezione, const QString& campo1, const QString& campo2, bool prima,
-                   ProfiloGruppo& profilo) {
-    const int nonAperta = prima ? GruppoSezCopiaPrimaNonAperta : GruppoSezCopiaSecondaNonAperta;
-    const QString messaggio =
-        TraduciFormato("Attenzione: impossibile aprire la sezione %s", {sezione});
+// The completed profile of one register section, from its working copy; what failed
+// otherwise (the completion tells its own).
+RisultatoGruppoSez ProfiloSezione(const QString& sezione, const QString& campo1,
+                                  const QString& campo2, bool prima, ProfiloGruppo& profilo) {
+    const RisultatoGruppoSez nonAperta{
+        prima ? GruppoSezCopiaPrimaNonAperta : GruppoSezCopiaSecondaNonAperta, sezione};
     CopiaLavoro copia(sezione);
     if (!copia.Copia(GlobaliLavoro.CartellaLavori + sezione))
-        return Rifiuta(messaggio, nonAperta);
+        return nonAperta;
     if (CalcolaNuoviPuntiSezione(copia.Percorso, campo1, campo2, true, true) != NuoviPuntiEseguito)
-        return prima ? GruppoSezNuoviPuntiPrima : GruppoSezNuoviPuntiSeconda;
+        return {prima ? GruppoSezNuoviPuntiPrima : GruppoSezNuoviPuntiSeconda, sezione};
     Tabella t;
     if (!t.Apri(copia.Percorso))
-        return Rifiuta(messaggio, nonAperta);
+        return nonAperta;
     const int est = t.PosizioneCampo("EST"), nord = t.PosizioneCampo("NORD"),
               dprog = t.PosizioneCampo("DPROG"), q1 = t.PosizioneCampo(campo1),
               q2 = t.PosizioneCampo(campo2);
@@ -261,7 +251,7 @@ int ProfiloSezione(const QString& sezione, const QString& campo1, const QString&
             profilo.push_back({t.LeggiReale(r, est), t.LeggiReale(r, nord), t.LeggiReale(r, dprog),
                                t.LeggiReale(r, q1), t.LeggiReale(r, q2), false});
     t.Abbandona();
-    return GruppoSezEseguito;
+    return {};
 }
 
 // One live register row.
@@ -273,8 +263,9 @@ struct RigaRegistro {
 
 // Mode 1 over the register's rows into the work table; the register rows' values are
 // written into `registro` (not saved) only when every pair succeeded.
-int CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe, const QString& campo1,
-                  const QString& campo2, TabellaGruppo& tabella) {
+RisultatoGruppoSez CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe,
+                                 const QString& campo1, const QString& campo2,
+                                 TabellaGruppo& tabella) {
     PrecisioneTemporanea precisione;
     struct Valori {
         double ArScavo = 0, ArRiporto = 0, Area = 0, Scavo = 0, Riporto = 0, Volume = 0;
@@ -286,22 +277,19 @@ int CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe, const QSt
     double totaleScavo = 0, totaleRiporto = 0;
     for (int k = 0; k < righe.size(); ++k) {
         ProfiloGruppo profilo;
-        if (const int esito = ProfiloSezione(righe[k].Sezione, campo1, campo2, k == 0, profilo);
-            esito != GruppoSezEseguito)
+        if (RisultatoGruppoSez esito =
+                ProfiloSezione(righe[k].Sezione, campo1, campo2, k == 0, profilo);
+            esito.Esito != GruppoSezEseguito)
             return esito;
         if (k > 0) {
             const RigaRegistro& prima = righe[k - 1];
             RisultatoCoppia c;
             const EsitoCoppia esito = CalcolaCoppiaSezioni(precedente, profilo, prima.Distanza, c);
             if (esito == EsitoCoppia::RigheDiverse)
-                return Rifiuta(Traduci("Attenzione: errore non previsto (<>)"),
-                               GruppoSezErroreNonPrevisto);
+                return {GruppoSezErroreNonPrevisto};
             if (esito != EsitoCoppia::Eseguita)
-                return Rifiuta(
-                    TraduciFormato(
-                        "Attenzione: la sezione %s non ha una lunghezza utile",
-                        {esito == EsitoCoppia::LunghezzaNullaA ? prima.Sezione : righe[k].Sezione}),
-                    GruppoSezLunghezzaNulla);
+                return {GruppoSezLunghezzaNulla,
+                        esito == EsitoCoppia::LunghezzaNullaA ? prima.Sezione : righe[k].Sezione};
             valori[size_t(k - 1)] = {c.ScavoA,   c.RiportoA,   c.AreaA,
                                      c.VolScavo, c.VolRiporto, c.Volume};
             valori[size_t(k)] = {c.ScavoB, c.RiportoB, c.AreaB, 0, 0, 0};
@@ -319,7 +307,7 @@ int CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe, const QSt
         precedente = std::move(profilo);
         AggiornaFinestraAttesa2(3, Tabella::Recno(righe[k].Riga), QString());
         if (InterruzioneConfermata())
-            return GruppoSezInterrotto;
+            return {GruppoSezInterrotto};
     }
     tabella.Riga({{"NOMESEZ", nomeUltimo},
                   {"AR_SCAVO", tabella.Numero(ultimo.ScavoB, "AR_SCAVO")},
@@ -331,7 +319,7 @@ int CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe, const QSt
          {"VOL_SCAVO", tabella.Numero(totaleScavo, "VOL_SCAVO")},
          {"VOL_RIP", tabella.Numero(totaleRiporto, "VOL_RIP")}});
     if (righe.size() < 2)
-        return GruppoSezEseguito;
+        return {};
     for (int k = 0; k < righe.size(); ++k) {
         const Valori& v = valori[size_t(k)];
         const int r = righe[k].Riga;
@@ -341,13 +329,13 @@ int CalcolaVolumi(Tabella& registro, const QList<RigaRegistro>& righe, const QSt
               std::pair{"RIPORTO", v.Riporto}, std::pair{"VOLUME", v.Volume}})
             registro.ScriviReale(r, campo, valore);
     }
-    return GruppoSezEseguito;
+    return {};
 }
 
 // Mode 2: every section completed in place and its trapezoids copied under its header. A
 // section whose completion or area fails gets its header only.
-int CalcolaAree(const QList<RigaRegistro>& righe, const QString& campo1, const QString& campo2,
-                TabellaGruppo& tabella) {
+RisultatoGruppoSez CalcolaAree(const QList<RigaRegistro>& righe, const QString& campo1,
+                               const QString& campo2, TabellaGruppo& tabella) {
     for (const RigaRegistro& riga : righe) {
         const QString nome = NomeSezioneRegistro(riga.Sezione);
         tabella.Riga(
@@ -358,9 +346,7 @@ int CalcolaAree(const QList<RigaRegistro>& righe, const QString& campo1, const Q
             CalcolaAreaSezioneTrapezi(nome, campo1, campo2, 0) == AreaEseguita) {
             Tabella area;
             if (!area.Apri(FileAreaSezione()))
-                return Rifiuta(
-                    Traduci("Attenzione: errore durante il calcolo dell'area di una sezione"),
-                    GruppoSezAreaNonAperta);
+                return {GruppoSezAreaNonAperta, riga.Sezione};
             for (int r = 0; r < area.ContaRecord(); ++r)
                 tabella.Riga({{"EXP", area.LeggiTesto(r, "EXP")},
                               {"SCAVO", area.LeggiTesto(r, "SCAVO")},
@@ -371,9 +357,9 @@ int CalcolaAree(const QList<RigaRegistro>& righe, const QString& campo1, const Q
         tabella.Riga({{"EXP", QString(17, u' ')}});
         AggiornaFinestraAttesa2(3, Tabella::Recno(riga.Riga), QString());
         if (InterruzioneConfermata())
-            return GruppoSezInterrotto;
+            return {GruppoSezInterrotto};
     }
-    return GruppoSezEseguito;
+    return {};
 }
 
 // The second wait window closed whatever way the run ends.
@@ -409,10 +395,6 @@ QStringList ScaleTestiGruppoSez() {
 int DenominatoreScalaGruppoSez(int indice) {
     return indice >= 0 && indice < int(std::size(DenominatoriScala)) ? DenominatoriScala[indice]
                                                                      : 1000;
-}
-
-void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo) {
-    Dialogo = dialogo;
 }
 
 QString FileVolumeGruppoSez() {
@@ -474,64 +456,65 @@ EsitoCoppia CalcolaCoppiaSezioni(ProfiloGruppo a, ProfiloGruppo b, double distan
     return EsitoCoppia::Eseguita;
 }
 
-int CalcolaAreaVolumeGruppoSez(int modo) {
-    ImpostazioniGruppoSezCalcola scelta = LeggiImpostazioniGruppoSezCalcola();
-    if (!Dialogo || !Dialogo(modo, scelta))
-        return GruppoSezAnnullato;
-    const QString lavoro = GlobaliLavoro.NomeLavoro;
-    const QString campo1 = CercaCampoModello(nullptr, lavoro, scelta.Q1.trimmed().toUpper());
-    if (campo1.isEmpty())
-        return Rifiuta(Traduci("Attenzione: il primo strato/modello non esiste"),
-                       GruppoSezModello1Inesistente);
-    const QString campo2 = CercaCampoModello(nullptr, lavoro, scelta.Q2.trimmed().toUpper());
-    if (campo2.isEmpty())
-        return Rifiuta(Traduci("Attenzione: il secondo strato/modello non esiste"),
-                       GruppoSezModello2Inesistente);
+QString MessaggioGruppoSez(const RisultatoGruppoSez& risultato) {
+    switch (risultato.Esito) {
+    case GruppoSezModello1Inesistente:
+        return Traduci("Attenzione: il primo strato/modello non esiste");
+    case GruppoSezModello2Inesistente:
+        return Traduci("Attenzione: il secondo strato/modello non esiste");
+    case GruppoSezRegistroNonAperto:
+        return Traduci("Attenzione: impossibile aprire il lavoro");
+    case GruppoSezCopiaPrimaNonAperta:
+    case GruppoSezCopiaSecondaNonAperta:
+        return TraduciFormato("Attenzione: impossibile aprire la sezione %s", {risultato.Sezione});
+    case GruppoSezTabellaNonCreata:
+        return Traduci("Attenzione: impossibile continuare");
+    case GruppoSezAreaNonAperta:
+        return Traduci("Attenzione: errore durante il calcolo dell'area di una sezione");
+    case GruppoSezErroreNonPrevisto:
+        return Traduci("Attenzione: errore non previsto (<>)");
+    case GruppoSezLunghezzaNulla:
+        return TraduciFormato("Attenzione: la sezione %s non ha una lunghezza utile",
+                              {risultato.Sezione});
+    case GruppoSezRegistroNonScritto:
+        return Traduci("Attenzione: impossibile aggiornare il gruppo di sezioni");
+    default:
+        return {};
+    }
+}
+
+RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, const QString& campo2) {
     Tabella registro;
-    if (!registro.Apri(GlobaliLavoro.CartellaLavori + lavoro + ".veg"))
-        return Rifiuta(Traduci("Attenzione: impossibile aprire il lavoro"),
-                       GruppoSezRegistroNonAperto);
+    if (!registro.Apri(GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".veg"))
+        return {GruppoSezRegistroNonAperto};
     QList<RigaRegistro> righe;
     for (int r = 0; r < registro.ContaRecord(); ++r)
         if (!registro.Cancellato(r))
             righe.append({r, registro.LeggiTesto(r, "SEZIONE").trimmed(),
                           registro.LeggiReale(r, "DISTANZA")});
-    int esito = GruppoSezEseguito;
-    {
-        Clessidra clessidra;
-        TabellaGruppo tabella;
-        if (!tabella.Crea(modo == 1 ? "GRUPPOSEZ_RELAZIONE" : "SEZIONI_RELAZIONE1")) {
-            registro.Abbandona();
-            return Rifiuta(Traduci("Attenzione: impossibile continuare"),
-                           GruppoSezTabellaNonCreata);
-        }
-        AttesaGruppo attesa(registro.ContaRecord());
-        esito = modo == 1 ? CalcolaVolumi(registro, righe, campo1, campo2, tabella)
-                          : CalcolaAree(righe, campo1, campo2, tabella);
-        if (esito != GruppoSezEseguito) {
-            tabella.Scarta();
-            registro.Abbandona();
-            return esito;
-        }
-        if (!tabella.Chiudi()) {
-            registro.Abbandona();
-            return Rifiuta(Traduci("Attenzione: impossibile continuare"),
-                           GruppoSezTabellaNonCreata);
-        }
-        // The register is rewritten whole, so that it holds all of the new values or none.
-        const bool scritto = modo != 1 || righe.size() < 2 || registro.SalvaIntera();
+    Clessidra clessidra;
+    TabellaGruppo tabella;
+    if (!tabella.Crea(modo == 1 ? "GRUPPOSEZ_RELAZIONE" : "SEZIONI_RELAZIONE1")) {
         registro.Abbandona();
-        if (!scritto)
-            return Rifiuta(Traduci("Attenzione: impossibile aggiornare il gruppo di sezioni"),
-                           GruppoSezRegistroNonScritto);
+        return {GruppoSezTabellaNonCreata};
     }
-    const QString nome1 = LeggiNomeModello(lavoro, campo1),
-                  nome2 = LeggiNomeModello(lavoro, campo2);
-    VisualizzaTabella(FileVolumeGruppoSez(),
-                      TraduciFormato(modo == 1
-                                         ? "Gruppo di sezioni del lavoro %s - Calcolo volumi"
-                                         : "Gruppo di sezioni del lavoro %s - Calcolo aree sezioni",
-                                     {lavoro}));
-    EseguiUsciteGruppoSez(modo, scelta, nome1, nome2);
-    return GruppoSezEseguito;
+    AttesaGruppo attesa(registro.ContaRecord());
+    const RisultatoGruppoSez esito = modo == 1
+                                         ? CalcolaVolumi(registro, righe, campo1, campo2, tabella)
+                                         : CalcolaAree(righe, campo1, campo2, tabella);
+    if (esito.Esito != GruppoSezEseguito) {
+        tabella.Scarta();
+        registro.Abbandona();
+        return esito;
+    }
+    if (!tabella.Chiudi()) {
+        registro.Abbandona();
+        return {GruppoSezTabellaNonCreata};
+    }
+    // The register is rewritten whole, so that it holds all of the new values or none.
+    const bool scritto = modo != 1 || righe.size() < 2 || registro.SalvaIntera();
+    registro.Abbandona();
+    if (!scritto)
+        return {GruppoSezRegistroNonScritto};
+    return {};
 }

@@ -22,9 +22,9 @@
 // register.
 //
 // Both modes fill the work table VOLUME_SEZ.TMP of the temporary folder (character fields,
-// numbers as absolute values with 3 decimals, right-aligned), show it in the table viewer and
-// deliver it, as the dialog chose, to a text file, to the printer and into the drawing
-// (VELGruppoSezRelazioni.h).
+// numbers as absolute values with 3 decimals, right-aligned). The command that asks for the
+// models, shows the table in the viewer and delivers it to a text file, to the printer and
+// into the drawing is CalcolaAreaVolumeGruppoSez (VELGruppoSezRelazioni.h).
 #include "survey/sections/computations/VELSezioniArea.h"
 
 #include <QString>
@@ -43,12 +43,6 @@ void ScriviImpostazioniGruppoSezCalcola(const ImpostazioniGruppoSezCalcola& impo
 // of an index (1000 for an index outside the list).
 QStringList ScaleTestiGruppoSez();
 int DenominatoreScalaGruppoSez(int indice);
-
-// The dialog "Calcolo volumi per sezioni ragguagliate" (mode 1) or "Calcolo area sezioni"
-// (mode 2); it reads and, on Ok, writes the settings. False when cancelled. The window layer
-// installs it; without one every call is cancelled.
-using DialogoGruppoSezCalcola = bool (*)(int modo, ImpostazioniGruppoSezCalcola& scelta);
-void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo);
 
 enum EsitoGruppoSez {
     GruppoSezEseguito = 0,
@@ -76,9 +70,23 @@ enum EsitoGruppoSez {
     GruppoSezInterrotto = 14,
 };
 
-// The whole feature: dialog, computation, viewer and outputs. Every failure is one message
-// and its code; the register keeps what it had, and no working copy stays behind.
-int CalcolaAreaVolumeGruppoSez(int modo);
+// What a computation of the group ended with: its code and, for a code about one section,
+// that section's register name.
+struct RisultatoGruppoSez {
+    RisultatoGruppoSez(int esito = GruppoSezEseguito, const QString& sezione = QString())
+        : Esito(esito), Sezione(sezione) {}
+    int Esito;
+    QString Sezione;
+};
+// The message that tells the user what failed; empty for success, a cancel, an interruption
+// and a completion that failed (the completion tells its own).
+QString MessaggioGruppoSez(const RisultatoGruppoSez& risultato);
+
+// The computation of mode `modo` between the model columns of the current job: the work table
+// written and, in mode 1, the register's rows rewritten. It tells nothing itself but the
+// failures of the completion and of the single sections' areas in mode 2; on any failure the
+// register keeps what it had, and no working copy stays behind.
+RisultatoGruppoSez CompilaTabellaGruppoSez(int modo, const QString& campo1, const QString& campo2);
 
 // One strip of the pair: `a` and `b` its signed areas in the earlier and later section,
 // `distanza` the distance between the sections.

@@ -18,7 +18,6 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/computations/VELSezioniCalcola.h"
-#include "survey/sections/drawing/VELSezioniAreaDisegno.h"
 #include "survey/sections/store/VELSezioni.h"
 
 #include <QDir>
@@ -292,11 +291,12 @@ struct TitoliArea {
     QString Sezione, Lavoro, Nome1, Nome2;
 };
 
-// The outputs chosen in the dialog, in the order file, printer, drawing.
-void EseguiUscite(const ImpostazioniCalcoloArea& scelta, const QString& sezione,
+// The outputs chosen in the dialog, the file and the printer; true when the report in the
+// drawing is to follow.
+bool EseguiUscite(const ImpostazioniCalcoloArea& scelta, const QString& sezione,
                   const QString& nome1, const QString& nome2) {
     const TitoliArea titoli{sezione, GlobaliLavoro.NomeLavoro, nome1, nome2};
-    EseguiUsciteRelazione(
+    return EseguiUsciteRelazione(
         scelta, FileAreaSezione(), FileRelazioneAreaSezione(sezione), true,
         [](const Tabella& area, const void* contesto) {
             const auto& t = *static_cast<const TitoliArea*>(contesto);
@@ -306,7 +306,7 @@ void EseguiUscite(const ImpostazioniCalcoloArea& scelta, const QString& sezione,
             const auto& t = *static_cast<const TitoliArea*>(contesto);
             return RigheStampaArea(area, t.Sezione, t.Lavoro, t.Nome1, t.Nome2);
         },
-        &titoli, AvviaRelazioneAreaSezione);
+        &titoli);
 }
 
 // The section and the two model columns of one computation, with the dialog's choices (its
@@ -330,10 +330,11 @@ bool ChiediCalcoloArea(int tag, CalcoloArea& c) {
     return true;
 }
 
-// The work table filled by `calcola` from the open section, then shown and delivered.
+// The work table filled by `calcola` from the open section, then shown and delivered;
+// `relazioneDisegno`, when given, says whether the report in the drawing is to follow.
 template <class Calcolo>
 int CompilaTabellaArea(CalcoloArea& c, SezioneArea& s, const char* definizione, int dialogo,
-                       Calcolo calcola) {
+                       bool* relazioneDisegno, Calcolo calcola) {
     TabellaArea area;
     if (!area.Crea(definizione)) {
         s.Sezione.Abbandona();
@@ -355,7 +356,9 @@ int CompilaTabellaArea(CalcoloArea& c, SezioneArea& s, const char* definizione, 
         return AreaEseguita;
     VisualizzaTabella(FileAreaSezione(), TraduciFormato("Sezione %s - Calcolo area tra %s e %s",
                                                         {c.Sezione, nome1, nome2}));
-    EseguiUscite(c.Scelta, c.Sezione, nome1, nome2);
+    const bool disegno = EseguiUscite(c.Scelta, c.Sezione, nome1, nome2);
+    if (relazioneDisegno)
+        *relazioneDisegno = disegno;
     return AreaEseguita;
 }
 
@@ -405,19 +408,19 @@ void ScriviUsciteRelazione(const QString& s, const UsciteRelazione& i) {
     ini.ScriviIntero(s, "Scala", i.Scala);
 }
 
-void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
+bool EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
                            const QString& fileTesto, bool apriTesto, RigheRelazione file,
-                           RigheRelazione carta, const void* contesto, void (*disegno)()) {
+                           RigheRelazione carta, const void* contesto) {
     if (!scelta.StampaFile && !scelta.StampaCarta && !scelta.GeneraDxf)
-        return;
+        return false;
     if (MostraMessaggioDomanda(Traduci("Procedere con le stampe e/o generazione del file dxf?"),
                                MB_YESNO) != IDYES)
-        return;
+        return false;
     Tabella t;
     if (!t.Apri(tabella)) {
         MostraMessaggio(Traduci("Attenzione: errore durante la stampa dei dati"),
                         MB_OK | MB_ICONWARNING);
-        return;
+        return false;
     }
     if (scelta.StampaFile) {
         QStringList righe;
@@ -445,8 +448,7 @@ void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella
         StampaRapportoTesto(righe);
     }
     t.Abbandona();
-    if (scelta.GeneraDxf)
-        disegno();
+    return scelta.GeneraDxf;
 }
 
 ImpostazioniCalcoloArea LeggiImpostazioniCalcoloArea() {
@@ -494,7 +496,7 @@ QString FileRelazioneAreaSezione(const QString& sezione) {
 }
 
 int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
-                              const QString& modello2, int dialogo) {
+                              const QString& modello2, int dialogo, bool* relazioneDisegno) {
     CalcoloArea c{sezione, modello1.trimmed().toUpper(), modello2.trimmed().toUpper(), {}};
     if (!ChiediCalcoloArea(1, c))
         return AreaAnnullata;
@@ -502,12 +504,13 @@ int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
     if (const int esito = ApriSezioneArea(c.Sezione, c.Campo1, c.Campo2, s); esito != AreaEseguita)
         return esito;
     return CompilaTabellaArea(
-        c, s, "SEZIONI_RELAZIONE1", dialogo,
+        c, s, "SEZIONI_RELAZIONE1", dialogo, relazioneDisegno,
         [&](TabellaArea& area, const QString&, const QString&) { CalcolaTrapezi(s, area); });
 }
 
 int CalcolaAreaSezioneQuotaRif(const QString& sezione, const QString& modello1,
-                               const QString& modello2, int dialogo, double quotaRiferimento) {
+                               const QString& modello2, int dialogo, double quotaRiferimento,
+                               bool* relazioneDisegno) {
     CalcoloArea c{sezione, modello1.trimmed().toUpper(), modello2.trimmed().toUpper(), {}};
     const bool daDialogo = c.Sezione.trimmed().isEmpty();
     if (!ChiediCalcoloArea(2, c))
@@ -527,7 +530,7 @@ int CalcolaAreaSezioneQuotaRif(const QString& sezione, const QString& modello1,
     SezioneArea s;
     if (const int esito = ApriSezioneArea(c.Sezione, c.Campo1, c.Campo2, s); esito != AreaEseguita)
         return esito;
-    return CompilaTabellaArea(c, s, "SEZIONI_RELAZIONE2", dialogo,
+    return CompilaTabellaArea(c, s, "SEZIONI_RELAZIONE2", dialogo, relazioneDisegno,
                               [&](TabellaArea& area, const QString& nome1, const QString& nome2) {
                                   CalcolaQuotaRiferimento(s, quotaRiferimento, nome1, nome2, area);
                               });

@@ -2,8 +2,8 @@
 // The area between two profiles of one section, by two methods, into the work table
 // AREA_SEZ.TMP of the temporary folder (rewritten by every computation, read by the area
 // report in the drawing and the 2D section drawing), shown in the table viewer and
-// delivered, as the dialog "Calcolo area" chose, to a text file, to the printer and to the
-// drawing (VELSezioniAreaDisegno.h).
+// delivered, as the dialog "Calcolo area" chose, to a text file and to the printer; the
+// report in the drawing (VELSezioniAreaDisegno.h) is the caller's to start.
 //
 // Areas are in square metres (plan distances from EST and NORD times elevation
 // differences), written fixed-point with 3 decimals and "." into character fields whose
@@ -51,11 +51,12 @@ void ScriviUsciteRelazione(const QString& sezione, const UsciteRelazione& uscite
 // generazione del file dxf?": the work table `tabella` opened again ("Attenzione: errore
 // durante la stampa dei dati" when it does not open, and no output), the lines `file` gives
 // written to `fileTesto` (opened in the text viewer with `apriTesto`; a file that cannot be
-// written is told), the lines `carta` gives printed, then `disegno` started.
+// written is told), the lines `carta` gives printed. True when the report in the drawing was
+// chosen too and is to follow: the caller then starts it.
 using RigheRelazione = QStringList (*)(const Tabella& tabella, const void* contesto);
-void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
+bool EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
                            const QString& fileTesto, bool apriTesto, RigheRelazione file,
-                           RigheRelazione carta, const void* contesto, void (*disegno)());
+                           RigheRelazione carta, const void* contesto);
 
 // ZOV.ini [SEZIONI_CALCOLA] as the dialog "Calcolo area" keeps it, with the defaults.
 struct ImpostazioniCalcoloArea : UsciteRelazione {
@@ -98,8 +99,11 @@ enum EsitoArea {
 // "Procedere con le stampe e/o generazione del file dxf?"; with 0 the table is only written
 // (for the callers that read it: the group computations and the 2D drawing). Each failure
 // shows its message and writes no row; the section and the register are never changed.
+// `relazioneDisegno`, when given, is set true when the report in the drawing was chosen and
+// confirmed: the caller then places it (AvviaRelazioneAreaSezione).
 int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
-                              const QString& modello2, int dialogo);
+                              const QString& modello2, int dialogo,
+                              bool* relazioneDisegno = nullptr);
 
 // The reference-elevation method, the same way (dialog tag 2, whose "Quota di riferimento"
 // replaces `quotaRiferimento`, in metres). The completion of the section comes first and
@@ -107,7 +111,8 @@ int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
 // code is given in this method's terms (4 the section, 5 and 6 the models, 9 no common
 // points).
 int CalcolaAreaSezioneQuotaRif(const QString& sezione, const QString& modello1,
-                               const QString& modello2, int dialogo, double quotaRiferimento);
+                               const QString& modello2, int dialogo, double quotaRiferimento,
+                               bool* relazioneDisegno = nullptr);
 
 // <temporary folder>AREA_SEZ.TMP.
 QString FileAreaSezione();

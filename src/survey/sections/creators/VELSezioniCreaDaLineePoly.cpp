@@ -7,6 +7,7 @@
 #include "platform/Traduzione.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/base/VELLineeSezioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -216,4 +217,8 @@ int EseguiSezioniDaLineeSuEntita(const ScelteSezioniDaLineePoly& scelte) {
             [&primo](Tabella& s) { return CompletaPrimoModello(s, primo); });
     }
     return scrittura.Concludi() ? 0 : 6;
+}
+
+void RegistraRitornoSezioniDaLineePoly() {
+    RegistraComandoRitorno(RitornoSezioniDaLineePoly, [] { CreaSezioniDaLineeSuEntita(); });
 }

@@ -27,6 +27,10 @@ void ImpostaDialogoSezioniDaLineePoly(DialogoSezioniDaLineePoly dialogo);
 // 0 done, 1 cancelled, 2 waiting, 3 DXF not readable, 4 no section lines, 5 no entities to
 // cut, 6 register not openable.
 int CreaSezioniDaLineeSuEntita();
+// The return button's code that enters CreaSezioniDaLineeSuEntita again; its entry is registered at
+// start-up.
+constexpr int RitornoSezioniDaLineePoly = 3;
+void RegistraRitornoSezioniDaLineePoly();
 int EseguiSezioniDaLineeSuEntita(const ScelteSezioniDaLineePoly& scelte);
 
 // An entity to cut: its vertices with their elevations.

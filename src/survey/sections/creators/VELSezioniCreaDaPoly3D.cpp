@@ -5,6 +5,7 @@
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -89,4 +90,8 @@ int EseguiSezioniDaPoly3D(const ScelteSezioniDaPoly3D& scelte) {
         scrittura.Aggiungi(righe, "A0", 0, 2);
     }
     return scrittura.Concludi() ? 0 : 5;
+}
+
+void RegistraRitornoSezioniDaPoly3D() {
+    RegistraComandoRitorno(RitornoSezioniDaPoly3D, [] { CreaSezioniDaPoly3D(); });
 }

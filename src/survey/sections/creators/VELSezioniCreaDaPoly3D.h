@@ -22,4 +22,8 @@ void ImpostaDialogoSezioniDaPoly3D(DialogoSezioniDaPoly3D dialogo);
 // 0 done, 1 cancelled, 2 waiting, 3 DXF not readable, 4 no polylines, 5 register not
 // openable.
 int CreaSezioniDaPoly3D();
+// The return button's code that enters CreaSezioniDaPoly3D again; its entry is registered at
+// start-up.
+constexpr int RitornoSezioniDaPoly3D = 2;
+void RegistraRitornoSezioniDaPoly3D();
 int EseguiSezioniDaPoly3D(const ScelteSezioniDaPoly3D& scelte);

@@ -6,9 +6,11 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
+#include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
 
 namespace {
 
@@ -73,9 +75,34 @@ int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte) {
     if (const int esito = ApriTriangoliTaglio(lavoro, triangoli))
         return esito;
     UI().CursoreAttesa(true);
-    const bool senzaRegistro = CreaSezioniDaTriangoliConLinee(
+    const EsitoTaglio esito = CreaSezioniDaTriangoliConLinee(
         lavoro, linee, triangoli, scelte.MaxDistPunti, true, scelte.Aggiungi, true);
     triangoli.Abbandona();
     UI().CursoreAttesa(false);
-    return senzaRegistro ? 5 : CreazioneEseguita;
+    return ConcludiTaglioSezioni(esito, lavoro, true);
+}
+
+int ConcludiTaglioSezioni(EsitoTaglio esito, const QString& nomeLavoro, bool mantieni) {
+    switch (esito) {
+    case EsitoTaglio::RegistroNonAperto:
+        return 5;
+    case EsitoTaglio::Interrotto:
+        ScriviMessaggio(Traduci("Elaborazione interrotta: sezioni non modificate"));
+        return CreazioneEseguita;
+    case EsitoTaglio::NonScritte:
+        return CreazioneEseguita;
+    case EsitoTaglio::Scritte:
+        break;
+    }
+    if (mantieni) {
+        DisegnaPlanimetriaSezioni(0, false, true);
+    } else {
+        DisegnaPlanimetriaSezioni(1, true, false);
+        EliminaSezioniTemporanee(nomeLavoro);
+    }
+    return CreazioneEseguita;
+}
+
+void RegistraRitornoSezioniDaTriangoli() {
+    RegistraComandoRitorno(RitornoSezioniDaTriangoli, [] { CreaSezioniDaTriangoli(); });
 }

@@ -31,5 +31,17 @@ void ImpostaDialogoSezioniDaTriangoli(DialogoSezioniDaTriangoli dialogo);
 // drawing, 3 DXF not readable, 4 no section lines, 5 triangle table (or register) not openable, 6
 // no triangles.
 int CreaSezioniDaTriangoli();
+// The return button's code that enters CreaSezioniDaTriangoli again; its entry is registered at
+// start-up.
+constexpr int RitornoSezioniDaTriangoli = 1;
+void RegistraRitornoSezioniDaTriangoli();
 // The creation with the choices given.
 int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte);
+
+// What the creators that cut section lines across the TIN (this one and the grid) show of a
+// cut (CreaSezioniDaTriangoliConLinee): kept sections drawn in plan with its dialog;
+// temporary ones drawn silently for QUOTA1 without names, then removed with every other
+// temporary row and its file; an interrupted cut told on the message line. 5 when the
+// register did not open, else 0.
+enum class EsitoTaglio;
+int ConcludiTaglioSezioni(EsitoTaglio esito, const QString& nomeLavoro, bool mantieni);

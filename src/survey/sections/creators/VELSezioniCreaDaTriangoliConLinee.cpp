@@ -12,7 +12,6 @@
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
 #include "survey/sections/store/VELSezioni.h"
 #include "survey/sections/store/VELSezioniNuove.h"
 
@@ -134,15 +133,15 @@ bool EliminaSezioniTemporanee(const QString& nomeLavoro) {
     return scritto;
 }
 
-bool CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
-                                    const std::vector<LineaSezione>& linee,
-                                    const Tabella& triangoli, double tolleranza, bool mantieni,
-                                    bool aggiungi, bool vertici) {
+EsitoTaglio CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
+                                           const std::vector<LineaSezione>& linee,
+                                           const Tabella& triangoli, double tolleranza,
+                                           bool mantieni, bool aggiungi, bool vertici) {
     const QStringList modelli = LeggiModelliPunti(nullptr, nomeLavoro);
     ScritturaSezioniNuove scrittura;
     if (!scrittura.Apri(nomeLavoro, modelli)) {
         UI().CursoreAttesa(false);
-        return true;
+        return EsitoTaglio::RegistroNonAperto;
     }
     const std::vector<TriangoloTaglio> tin = LeggiTriangoliTaglio(triangoli, modelli);
     std::vector<ISez> punti;
@@ -150,12 +149,10 @@ bool CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
         FaseAttesa attesa(Traduci("Elaborazione in corso..."), int(tin.size()), 1);
         if (!TagliaTriangoliConLinee(
                 linee, tin, int(modelli.size()), tolleranza, punti,
-                [&](int e) { attesa.Avanza(e); }, InterruzioneConfermata)) {
-            ScriviMessaggio(Traduci("Elaborazione interrotta: sezioni non modificate"));
-            return false;
-        }
+                [&](int e) { attesa.Avanza(e); }, InterruzioneConfermata))
+            return EsitoTaglio::Interrotto;
         if (mantieni && !aggiungi && !scrittura.TogliSezioniEsistenti())
-            return false;
+            return EsitoTaglio::NonScritte;
         attesa.Fase(Traduci("Creazione sezioni..."), int(linee.size()));
         for (size_t k = 0; k < linee.size() && !scrittura.NomiFiniti(); ++k) {
             attesa.Avanza(int(k));
@@ -169,15 +166,9 @@ bool CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
                                });
         }
         if (!scrittura.Concludi())
-            return false;
+            return EsitoTaglio::NonScritte;
     }
-    if (mantieni) {
-        DisegnaPlanimetriaSezioni(0, false, true);
-    } else {
-        DisegnaPlanimetriaSezioni(1, true, false);
-        EliminaSezioniTemporanee(nomeLavoro);
-    }
-    return false;
+    return EsitoTaglio::Scritte;
 }
 
 int ApriTriangoliTaglio(const QString& nomeLavoro, Tabella& triangoli) {

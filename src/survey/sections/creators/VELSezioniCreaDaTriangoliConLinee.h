@@ -35,19 +35,25 @@ bool TagliaTriangoliConLinee(const std::vector<LineaSezione>& linee,
                              const std::function<void(int)>& avanza = nullptr,
                              const std::function<bool()>& fermati = nullptr);
 
+// What a cut ended with.
+enum class EsitoTaglio {
+    Scritte,           // the new sections written, all of them
+    RegistroNonAperto, // "Attenzione: impossibile aprire il lavoro" told; nothing touched
+    Interrotto,        // Esc during the cut: nothing written
+    NonScritte,        // the register could not be written (told): every table as it was
+};
 // CreaSezioniDaTriangoliConLinee: job `nomeLavoro`, the section lines, the job's open triangle
-// table, the merge tolerance; `mantieni` keeps the sections (else they are drawn in plan and
-// deleted: the grid without "Crea archivio numerico"); `aggiungi` adds them to those of the
-// register (else those go); `vertici` writes the lines' vertices too. The sections are
-// written all together after the cut (ScritturaSezioniNuove): Esc during the cut, or a register
-// that cannot be written, leaves every table as it was. Kept sections are then drawn in plan
-// with its dialog; temporary ones silently for QUOTA1 without names, and then removed with
-// every other temporary row ("**", DISTANZA -1) and its file. True only when the register does
-// not open ("Attenzione: impossibile aprire il lavoro"; nothing touched).
-bool CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
-                                    const std::vector<LineaSezione>& linee,
-                                    const Tabella& triangoli, double tolleranza, bool mantieni,
-                                    bool aggiungi, bool vertici);
+// table, the merge tolerance; `mantieni` keeps the sections (else they are written as
+// temporary rows, "**" with DISTANZA -1, for the caller to draw in plan and delete: the grid
+// without "Crea archivio numerico"); `aggiungi` adds them to those of the register (else those
+// go); `vertici` writes the lines' vertices too. The sections are written all together after
+// the cut (ScritturaSezioniNuove): Esc during the cut, or a register that cannot be written,
+// leaves every table as it was. It draws nothing: the creators' commands show the result
+// (ConcludiTaglioSezioni).
+EsitoTaglio CreaSezioniDaTriangoliConLinee(const QString& nomeLavoro,
+                                           const std::vector<LineaSezione>& linee,
+                                           const Tabella& triangoli, double tolleranza,
+                                           bool mantieni, bool aggiungi, bool vertici);
 
 // The rows of the register marked temporary ("**" with DISTANZA -1) removed with their files,
 // the register packed. False when it does not open.

@@ -141,9 +141,9 @@ int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
         return 4;
     }
     UI().CursoreAttesa(true);
-    const bool senzaRegistro = CreaSezioniDaTriangoliConLinee(
+    const EsitoTaglio esito = CreaSezioniDaTriangoliConLinee(
         lavoro, linee, triangoli, scelte.MaxDistPunti, scelte.CreaArchivio, scelte.Aggiungi, false);
     triangoli.Abbandona();
     UI().CursoreAttesa(false);
-    return senzaRegistro ? 5 : CreazioneEseguita;
+    return ConcludiTaglioSezioni(esito, lavoro, scelte.CreaArchivio);
 }

@@ -7,6 +7,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/base/VELLineeSezioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"
@@ -185,4 +186,11 @@ int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte) {
         }
     }
     return esito;
+}
+
+void RegistraRitornoImportaSezione() {
+    RegistraComandoRitorno(RitornoImportaSezione2D,
+                           [] { ImportaSezioneDxf(2, QString(), QString()); });
+    RegistraComandoRitorno(RitornoImportaSezione3D,
+                           [] { ImportaSezioneDxf(3, QString(), QString()); });
 }

@@ -28,4 +28,9 @@ void ImpostaDialogoImportaSezione(DialogoImportaSezione dialogo);
 // rewritten only once the polylines are read and its columns made: every failure leaves it
 // as it was.
 int ImportaSezioneDxf(int dimensione, const QString& sezione, const QString& fileDxf);
+// The return button's codes that enter the 2D and the 3D import again; their entries are
+// registered at start-up.
+constexpr int RitornoImportaSezione2D = 4;
+constexpr int RitornoImportaSezione3D = 5;
+void RegistraRitornoImportaSezione();
 int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte);

@@ -1,7 +1,10 @@
 #include "survey/sections/creators/VELTaglioSezioni.h"
 
 #include "foundation/CADGeometria.h"
+#include "foundation/FunzioniVarie.h"
+#include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
+#include "platform/Traduzione.h"
 #include "survey/jobs/VELModelli.h"
 
 #include <algorithm>
@@ -293,4 +296,12 @@ bool ProgressiveSuLinea(Tabella& sezione, const LineaSezione& linea) {
         lunghezza += CalcolaDistanza2D(p.X, p.Y, q.X, q.Y);
     }
     return true;
+}
+
+bool ControllaMaxDistPunti(double valore) {
+    if (std::isfinite(valore) && valore >= 0)
+        return true;
+    MostraMessaggio(Traduci("Attenzione: la distanza massima tra i punti non è corretta"),
+                    MB_OK | MB_ICONWARNING);
+    return false;
 }

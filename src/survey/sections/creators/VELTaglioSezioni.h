@@ -101,3 +101,7 @@ std::vector<const ISez*> PuntiDellaLinea(const std::vector<ISez>& punti, int lin
 // so that a row near two segments keeps the later one's value. False when a value could not be
 // written.
 bool ProgressiveSuLinea(Tabella& sezione, const LineaSezione& linea);
+
+// A tolerance of points as the dialogs type it: a finite number, 0 or more. Otherwise false
+// after "Attenzione: la distanza massima tra i punti non è corretta".
+bool ControllaMaxDistPunti(double valore);

@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
+#include "survey/jobs/BrowseDB.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/computations/VELGruppoSezCalcAreaVolume.h"
@@ -15,6 +16,15 @@
 #include "survey/sections/drawing/VELSezioniAreaDisegno.h"
 
 namespace {
+
+DialogoGruppoSezCalcola Dialogo = nullptr;
+
+// Tells what failed, when there is anything to tell; the code.
+int Rifiuta(const RisultatoGruppoSez& esito) {
+    if (const QString messaggio = MessaggioGruppoSez(esito); !messaggio.isEmpty())
+        MostraMessaggio(messaggio, MB_OK | MB_ICONWARNING);
+    return esito.Esito;
+}
 
 // The fields of each layout, in the order of the columns.
 const QStringList CampiVolumi{"NOMESEZ", "DISTANZA", "AR_SCAVO", "AR_RIP", "VOL_SCAVO", "VOL_RIP"};
@@ -177,17 +187,18 @@ QStringList RigheStampaGruppoSez(const Tabella& t, int modo, const QString& lavo
 void EseguiUsciteGruppoSez(int modo, const ImpostazioniGruppoSezCalcola& scelta,
                            const QString& nome1, const QString& nome2) {
     const TitoliGruppo titoli{modo, GlobaliLavoro.NomeLavoro, nome1, nome2};
-    EseguiUsciteRelazione(
-        scelta, FileVolumeGruppoSez(), FileRelazioneGruppoSez(modo), false,
-        [](const Tabella& t, const void* contesto) {
-            const auto& c = *static_cast<const TitoliGruppo*>(contesto);
-            return RigheFileGruppoSez(t, c.Modo, c.Lavoro, c.Nome1, c.Nome2);
-        },
-        [](const Tabella& t, const void* contesto) {
-            const auto& c = *static_cast<const TitoliGruppo*>(contesto);
-            return RigheStampaGruppoSez(t, c.Modo, c.Lavoro, c.Nome1, c.Nome2);
-        },
-        &titoli, modo == 1 ? AvviaRelazioneVolumi : AvviaRelazioneAree);
+    if (EseguiUsciteRelazione(
+            scelta, FileVolumeGruppoSez(), FileRelazioneGruppoSez(modo), false,
+            [](const Tabella& t, const void* contesto) {
+                const auto& c = *static_cast<const TitoliGruppo*>(contesto);
+                return RigheFileGruppoSez(t, c.Modo, c.Lavoro, c.Nome1, c.Nome2);
+            },
+            [](const Tabella& t, const void* contesto) {
+                const auto& c = *static_cast<const TitoliGruppo*>(contesto);
+                return RigheStampaGruppoSez(t, c.Modo, c.Lavoro, c.Nome1, c.Nome2);
+            },
+            &titoli))
+        (modo == 1 ? AvviaRelazioneVolumi : AvviaRelazioneAree)();
 }
 
 void DisegnaRelazioneVolumiGruppoSez(double x, double y) {
@@ -204,4 +215,33 @@ void AreaVolumeGruppoSezMouseDown(int x, int y, int pulsante) {
 
 void AreaVolumeGruppoSezKeyDown(int tasto, const QString& rigaComando) {
     PassoRelazioneKeyDown(tasto, rigaComando, ScrittoreCorrente());
+}
+
+void ImpostaDialogoGruppoSezCalcola(DialogoGruppoSezCalcola dialogo) {
+    Dialogo = dialogo;
+}
+
+int CalcolaAreaVolumeGruppoSez(int modo) {
+    ImpostazioniGruppoSezCalcola scelta = LeggiImpostazioniGruppoSezCalcola();
+    if (!Dialogo || !Dialogo(modo, scelta))
+        return GruppoSezAnnullato;
+    const QString lavoro = GlobaliLavoro.NomeLavoro;
+    const QString campo1 = CercaCampoModello(nullptr, lavoro, scelta.Q1.trimmed().toUpper());
+    if (campo1.isEmpty())
+        return Rifiuta({GruppoSezModello1Inesistente});
+    const QString campo2 = CercaCampoModello(nullptr, lavoro, scelta.Q2.trimmed().toUpper());
+    if (campo2.isEmpty())
+        return Rifiuta({GruppoSezModello2Inesistente});
+    if (const RisultatoGruppoSez esito = CompilaTabellaGruppoSez(modo, campo1, campo2);
+        esito.Esito != GruppoSezEseguito)
+        return Rifiuta(esito);
+    const QString nome1 = LeggiNomeModello(lavoro, campo1),
+                  nome2 = LeggiNomeModello(lavoro, campo2);
+    VisualizzaTabella(FileVolumeGruppoSez(),
+                      TraduciFormato(modo == 1
+                                         ? "Gruppo di sezioni del lavoro %s - Calcolo volumi"
+                                         : "Gruppo di sezioni del lavoro %s - Calcolo aree sezioni",
+                                     {lavoro}));
+    EseguiUsciteGruppoSez(modo, scelta, nome1, nome2);
+    return GruppoSezEseguito;
 }
