@@ -1,6 +1,5 @@
 #include "shell/CADMain.h"
 
-#include "cad/CADServizi.h"
 #include "cad/edit/CADInfoEntita.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
@@ -12,6 +11,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"
+#include "survey/VELServizi.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaDirectory.h"
@@ -21,7 +21,7 @@
 #include <QRegularExpression>
 
 void RegistraServiziProgramma() {
-    RegistraServiziCAD();
+    RegistraServiziRilievo();
     ServiziInfo.MostraInfoEntita.Registra(MostraDialogoInfoEntita);
     ServiziProprieta.MostraProprieta.Registra(MostraDialogoProprieta);
     AggiungiDopoCreazioneListe(RegistraComandiCAD);

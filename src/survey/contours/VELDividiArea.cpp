@@ -10,6 +10,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"

@@ -15,10 +15,10 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/IndiciVolumi.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/volumes/IndiciVolumi.h"
 
 #include <cmath>
 #include <numbers>

@@ -13,7 +13,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/volumes/IndiciVolumi.h"
+#include "survey/base/IndiciVolumi.h"
 
 #include <algorithm>
 #include <cmath>

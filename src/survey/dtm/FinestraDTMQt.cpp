@@ -13,14 +13,14 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "survey/base/PulsantiLavoriQt.h"
+#include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "survey/dtm/FinestraTavolaQt.h"
 
 #include "platform/Traduzione.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/TFinFoglio.h"
 
 #include <QApplication>

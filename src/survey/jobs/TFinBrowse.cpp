@@ -5,8 +5,8 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/ModelloTabella.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
 
 #include <QApplication>
 #include <QFile>

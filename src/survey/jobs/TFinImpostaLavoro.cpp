@@ -2,7 +2,7 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/TFinDatiGenerali.h"
 #include "survey/jobs/TFinImpostaDirectory.h"
 #include "survey/jobs/TFinImpostazioni.h"

@@ -2,11 +2,11 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
+#include "survey/base/CampoNumericoQt.h"
+#include "survey/base/GruppoScelteQt.h"
 #include "survey/jobs/TFinFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/points/CampoNumericoQt.h"
-#include "survey/points/GruppoScelteQt.h"
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"

@@ -9,7 +9,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/ModelloPunti.h"

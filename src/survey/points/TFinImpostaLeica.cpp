@@ -3,7 +3,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/points/VELImpostaLeica.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Codifica.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/ModelloPunti.h"

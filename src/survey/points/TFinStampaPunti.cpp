@@ -1,7 +1,7 @@
 #include "survey/points/TFinStampaPunti.h"
 
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QApplication>

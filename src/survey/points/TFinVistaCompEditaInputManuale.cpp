@@ -1,10 +1,9 @@
 #include "survey/points/TFinVistaCompEditaInputManuale.h"
 
 #include "foundation/CADGlobali.h"
-#include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/ModelloPunti.h"

@@ -16,7 +16,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
