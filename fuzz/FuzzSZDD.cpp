@@ -4,6 +4,7 @@
 // file unchanged).
 #include "Supporto.h"
 #include "gnss/varie.h"
+#include "platform/SostituzioneFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -11,6 +12,8 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     static QCoreApplication applicazione(*argc, *argv);
     InizializzaFuzz();
+    // What survives a power cut does not matter here; the syncs would only slow every input.
+    ImpostaSincronizzazione(false);
     return 0;
 }
 

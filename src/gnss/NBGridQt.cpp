@@ -123,12 +123,13 @@ void TNBGrid::showEvent(QShowEvent* evento) {
     QTableWidget::showEvent(evento);
     if (!PrimoDisegno)
         return;
-    PrimoDisegno = false;
-    if (!Colonne.isEmpty())
-        ApplicaColonne();
+    // The owner's caption before the grid writes its own there.
     if (Titolo.isEmpty())
         Titolo = window()->windowTitle();
     Titolo = Titolo.section(u'-', 0, 0).trimmed();
+    PrimoDisegno = false;
+    if (!Colonne.isEmpty())
+        ApplicaColonne();
     setCurrentCell(0, 1);
     Ancora = FineTrascinamento = QPoint(1, 0);
     ModoCellaSingola();

@@ -124,6 +124,62 @@ namespace {
 
 constexpr qsizetype BloccoLettura = 1 << 20;
 
+// From `p`, the first block of two vectors' bytes where the bytes `a`, `b` may follow one
+// another (the pair looked for at every place of the block at once), or the last bytes, fewer
+// than that, which a block cannot hold. Inlined into the callers below, each compiled for its
+// own vector registers.
+using Vettore16 = char __attribute__((vector_size(16)));
+using Vettore32 = char __attribute__((vector_size(32)));
+
+template <class Vettore>
+[[gnu::always_inline]] inline const char* BloccoConCoppia(const char* p, const char* fine, char a,
+                                                          char b) {
+    constexpr int Larghezza = sizeof(Vettore);
+    const Vettore primo = Vettore{} + a, secondo = Vettore{} + b;
+    for (; fine - p > 2 * Larghezza; p += 2 * Larghezza) {
+        Vettore qui1, dopo1, qui2, dopo2;
+        std::memcpy(&qui1, p, Larghezza);
+        std::memcpy(&dopo1, p + 1, Larghezza);
+        std::memcpy(&qui2, p + Larghezza, Larghezza);
+        std::memcpy(&dopo2, p + Larghezza + 1, Larghezza);
+        const Vettore uguali =
+            ((qui1 == primo) & (dopo1 == secondo)) | ((qui2 == primo) & (dopo2 == secondo));
+        uint64_t parole[Larghezza / 8];
+        std::memcpy(parole, &uguali, Larghezza);
+        uint64_t tutte = 0;
+        for (const uint64_t parola : parole)
+            tutte |= parola;
+        if (tutte != 0)
+            break;
+    }
+    return p;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] const char* BloccoConCoppiaAvx2(const char* p, const char* fine, char a,
+                                                        char b) {
+    return BloccoConCoppia<Vettore32>(p, fine, a, b);
+}
+#endif
+
+// The first place in [inizio, fine) where the bytes `a`, `b` follow one another, or nullptr.
+// Raw recordings are mostly binary noise where any one byte turns up every few hundred bytes,
+// but a given pair only every few tens of thousands: the pair is looked for in whole blocks
+// at a time, and the places of a block are looked at one by one only when it holds the pair.
+const char* CercaCoppia(const char* inizio, const char* fine, char a, char b) {
+#if defined(__x86_64__)
+    static const bool Avx2 = __builtin_cpu_supports("avx2");
+    const char* p = Avx2 ? BloccoConCoppiaAvx2(inizio, fine, a, b)
+                         : BloccoConCoppia<Vettore16>(inizio, fine, a, b);
+#else
+    const char* p = BloccoConCoppia<Vettore16>(inizio, fine, a, b);
+#endif
+    for (; fine - p > 1; ++p)
+        if (p[0] == a && p[1] == b)
+            return p;
+    return nullptr;
+}
+
 } // namespace
 
 RegistrazioneAperta::RegistrazioneAperta(const QString& percorso) : File(percorso) {
@@ -135,10 +191,15 @@ bool RegistrazioneAperta::Disponibili(qsizetype quanti) {
         return true;
     if (!Aperto)
         return false;
-    // What is unread moves to the front, and the file fills the rest of the buffer.
+    // What is unread moves to the front, and the file fills the rest of the buffer: a block,
+    // or less for a short file.
     const qsizetype resto = Fine - Inizio;
-    if (Buffer.size() < std::max(quanti, BloccoLettura))
-        Buffer.resize(std::max(quanti, BloccoLettura));
+    const qint64 dimensione = File.size();
+    const qint64 daLeggere =
+        dimensione > 0 ? std::max<qint64>(0, dimensione - File.pos()) + resto : BloccoLettura;
+    const qsizetype capacita = std::max(quanti, std::min(BloccoLettura, daLeggere));
+    if (Buffer.size() < capacita)
+        Buffer.resize(capacita);
     std::memmove(Buffer.data(), Buffer.constData() + Inizio, static_cast<size_t>(resto));
     Inizio = 0;
     Fine = resto;
@@ -168,17 +229,22 @@ QByteArray LeggiByteRegistrazione(RegistrazioneAperta& registrazione, qsizetype 
 bool CercaSequenzaByte(RegistrazioneAperta& registrazione, QByteArrayView sequenza) {
     if (sequenza.isEmpty())
         return true;
-    const auto primo = static_cast<unsigned char>(sequenza[0]);
+    const char primo = sequenza[0];
     for (;;) {
         if (!registrazione.Disponibili(sequenza.size())) {
             registrazione.Avanza(registrazione.NonLetti().size());
             return false;
         }
         const QByteArrayView buffer = registrazione.NonLetti();
-        const auto* trovato = static_cast<const char*>(
-            std::memchr(buffer.data(), primo, static_cast<size_t>(buffer.size())));
+        const char* fine = buffer.data() + buffer.size();
+        const char* trovato = sequenza.size() == 1
+                                  ? static_cast<const char*>(std::memchr(
+                                        buffer.data(), primo, static_cast<size_t>(buffer.size())))
+                                  : CercaCoppia(buffer.data(), fine, primo, sequenza[1]);
         if (!trovato) {
-            registrazione.Avanza(buffer.size());
+            // A first byte at the very end may begin the sequence: it stays for the next read.
+            const bool inSospeso = sequenza.size() > 1 && fine[-1] == primo;
+            registrazione.Avanza(buffer.size() - (inSospeso ? 1 : 0));
             continue;
         }
         registrazione.Avanza(trovato - buffer.data());

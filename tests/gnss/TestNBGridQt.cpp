@@ -261,11 +261,25 @@ TEST_F(GrigliaNB, CopiaEIncollaRighe) {
     EXPECT_EQ(Riga(2), QStringList({"3", "r4c1", "r4c2", "r4c3", "r4c4"}));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith("r1c1§r1c2§r1c3§r1c4§r2c1§"));
 
+    // Rows deleted from the menu, after the question: Annulla keeps them, OK deletes them.
+    Griglia->ConfCanc = true;
+    Ui.Risposte.enqueue(IDCANCEL);
+    ScegliNelMenu(TNBGrid::CancellaRighe);
+    TrascinaRighe(0, 1);
+    EXPECT_EQ(Ui.Messaggi.last().Testo, "Cancellare le linee selezionate?");
+    EXPECT_EQ(Griglia->rowCount(), 6);
+    Ui.Risposte.enqueue(IDOK);
+    ScegliNelMenu(TNBGrid::CancellaRighe);
+    TrascinaRighe(0, 1);
+    ASSERT_EQ(Griglia->rowCount(), 4);
+    EXPECT_EQ(Riga(0), QStringList({"1", "r4c1", "r4c2", "r4c3", "r4c4"}));
+    Griglia->ConfCanc = false;
+
     // A drag released where it began opens no menu.
     Griglia->setCurrentCell(1, 1);
     QWidget* vista = Griglia->viewport();
     QTest::mousePress(vista, Qt::RightButton, {}, Centro(1, 1));
     QTest::mouseRelease(vista, Qt::RightButton, {}, Centro(1, 1));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(Griglia->rowCount(), 6);
+    EXPECT_EQ(Griglia->rowCount(), 4);
 }

@@ -53,15 +53,19 @@ TEST_F(PaginaUtility, ElencoEDestinazione) {
     EXPECT_EQ(Elenco().size(), 4);
 
     // A double click replaces the file; a cancelled chooser keeps it.
-    QListWidgetItem* quarta = Pagina.ListaFileSom->item(3);
-    const QPoint centro = Pagina.ListaFileSom->visualItemRect(quarta).center();
-    Pagina.ListaFileSom->setCurrentItem(quarta);
+    const QPoint quarta =
+        Pagina.ListaFileSom->visualItemRect(Pagina.ListaFileSom->item(3)).center();
+    const auto doppioClic = [&] {
+        QTest::mouseClick(Pagina.ListaFileSom->viewport(), Qt::LeftButton, {}, quarta);
+        QTest::mouseDClick(Pagina.ListaFileSom->viewport(), Qt::LeftButton, {}, quarta);
+    };
     Ui.FileScelti.enqueue(b);
-    QTest::mouseDClick(Pagina.ListaFileSom->viewport(), Qt::LeftButton, {}, centro);
+    doppioClic();
+    EXPECT_EQ(Elenco(), QStringList({a, b, c, b}));
+    EXPECT_EQ(Ui.FileChiesti.last()[1], a);
+    doppioClic();
     EXPECT_EQ(Elenco(), QStringList({a, b, c, b}));
     EXPECT_EQ(Ui.FileChiesti.last()[1], b);
-    QTest::mouseDClick(Pagina.ListaFileSom->viewport(), Qt::LeftButton, {}, centro);
-    EXPECT_EQ(Elenco(), QStringList({a, b, c, b}));
 
     // The selected file removed; without a selection nothing.
     Pagina.ListaFileSom->setCurrentRow(3);
