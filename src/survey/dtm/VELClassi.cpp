@@ -279,11 +279,11 @@ QString SezioneLegenda(int indice) {
                                       : QStringLiteral("Legenda");
 }
 
-const Impostazione<bool> ScomponiLegenda{FileImpostazioniRilievo, "Legenda", "Scomponi", true};
-const Impostazione<int> ColoreSterroLegenda{FileImpostazioniRilievo, "%1", "ColSterro", 65535};
-const Impostazione<int> ColorePassaggioLegenda{FileImpostazioniRilievo, "%1", "ColPassaggio",
+constexpr Impostazione<bool> ScomponiLegenda{FileImpostazioniRilievo, "Legenda", "Scomponi", true};
+constexpr Impostazione<int> ColoreSterroLegenda{FileImpostazioniRilievo, "%1", "ColSterro", 65535};
+constexpr Impostazione<int> ColorePassaggioLegenda{FileImpostazioniRilievo, "%1", "ColPassaggio",
                                                BiancoClassi};
-const Impostazione<int> ColoreRiportoLegenda{FileImpostazioniRilievo, "%1", "ColRiporto", 255};
+constexpr Impostazione<int> ColoreRiportoLegenda{FileImpostazioniRilievo, "%1", "ColRiporto", 255};
 
 namespace {
 

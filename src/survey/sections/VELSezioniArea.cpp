@@ -381,11 +381,11 @@ QString Intestazione(const QString& testo, int larghezza) {
 
 } // namespace
 
-const Impostazione<QString> PrimoModelloUscite{FileImpostazioniRilievo, "%1", "Q1", "",
+constexpr Impostazione<QString> PrimoModelloUscite{FileImpostazioniRilievo, "%1", "Q1", "",
                                                PredefinitoDalRecord};
-const Impostazione<QString> SecondoModelloUscite{FileImpostazioniRilievo, "%1", "Q2", "",
+constexpr Impostazione<QString> SecondoModelloUscite{FileImpostazioniRilievo, "%1", "Q2", "",
                                                  PredefinitoDalRecord};
-const Impostazione<QString> SezioneCalcolata{FileImpostazioniRilievo, "SEZIONI_CALCOLA", "NomeSez",
+constexpr Impostazione<QString> SezioneCalcolata{FileImpostazioniRilievo, "SEZIONI_CALCOLA", "NomeSez",
                                              "", PredefinitoDalRecord};
 
 namespace {
