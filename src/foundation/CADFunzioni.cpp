@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -94,19 +95,20 @@ void AccodaMessaggio(const QString& testo) {
 }
 
 QString TestoCoordinate(double est, double nord) {
+    const bool nordPrima = StatoCAD.OrdineCoordinate != 0;
+    return TestoCoppiaCoordinate(StatoCAD.FormatoCoordinate, StatoCAD.PrecisioneCoordinate,
+                                 nordPrima ? nord : est, nordPrima ? est : nord);
+}
+
+QString TestoCoppiaCoordinate(const QString& formato, int decimali, double primo, double secondo) {
     // The format comes from a settings file: only two real conversions may reach the
     // formatter, whatever the file says.
     static const QRegularExpression dueReali(
         QStringLiteral("^[^%]*%[-+ 0#]?\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*"
                        "%[-+ 0#]?\\d{0,2}(\\.\\d{1,2})?[fFeEgG][^%]*$"));
-    QString formato = StatoCAD.FormatoCoordinate;
-    if (!dueReali.match(formato).hasMatch()) {
-        const QString p = QString::number(StatoCAD.PrecisioneCoordinate);
-        formato = "%." + p + "f , %." + p + "f";
-    }
-    const bool nordPrima = StatoCAD.OrdineCoordinate != 0;
-    return QString::asprintf(formato.toLatin1().constData(), nordPrima ? nord : est,
-                             nordPrima ? est : nord);
+    const QString usato =
+        dueReali.match(formato).hasMatch() ? formato : FormatoCoordinatePredefinito(decimali);
+    return QString::asprintf(usato.toLatin1().constData(), primo, secondo);
 }
 
 int ConvertiXSchermo(double x) {

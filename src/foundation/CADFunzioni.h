@@ -19,6 +19,9 @@ int ConvertiYSchermo(double y);
 // (two real conversions) filled with east and north, or north and east with Tipo 1. A
 // format that is not two real conversions is not used: the default of the precision is.
 QString TestoCoordinate(double est, double nord);
+// The two values in a coordinate format of that kind, or in the default of `decimali` when
+// the format is not two real conversions.
+QString TestoCoppiaCoordinate(const QString& formato, int decimali, double primo, double secondo);
 
 // World X of a pixel column and world Y of a pixel row of the current target.
 double ConvertiXMondo(int colonna);

@@ -53,44 +53,24 @@ void CaricaPuntiETipiLinea(const FileIni& ini) {
     StatoCAD.FileTipiLinea =
         ini.LeggiTesto("TIPOLINEA", "Nome", StatoCAD.CartellaTipi + QStringLiteral("LINEE.LIN"));
     StatoCAD.ScalaTipoLinea = ini.LeggiReale("TIPOLINEA", "Scala", 1);
-    StatoCAD.LimiteTipoLinea = ini.LeggiIntero("TIPOLINEA", "Limite", 50000);
-    StatoCAD.PrecisioneCerchio = ini.LeggiReale("CERCHIO", "Precisione", 100);
 }
 
 void CaricaUnita(const FileIni& ini) {
-    StatoCAD.PrecisioneAngoli = ini.LeggiIntero("ANGOLI", "Precisione", 3);
     StatoCAD.FattoreAngoli = FattoreDaFormatoAngoli(
         ini.LeggiIntero("UNITAMISURA", "FormatoAngoli", 1), StatoCAD.FattoreAngoli);
     StatoCAD.DirezioneAngoli = ini.LeggiIntero("UNITAMISURA", "DirezioneAngoli", 0);
     StatoCAD.SensoAngoli = ini.LeggiIntero("UNITAMISURA", "SensoAngoli", 0);
-    const int precisione = CadIni::PrecisioneCoordinate.Valore();
-    const QString decimali = QString::number(precisione);
-    StatoCAD.PrecisioneCoordinate = precisione;
-    StatoCAD.FormatoCoordinate =
-        ini.LeggiTesto("COORDINATE", "Formato", "%." + decimali + "f , %." + decimali + "f");
-    StatoCAD.OrdineCoordinate = ini.LeggiIntero("COORDINATE", "Tipo", 0);
-    StatoCAD.QuotaDefault = ini.LeggiReale("QUOTA", "Default", 0);
+    StatoCAD.FormatoCoordinate = CadIni::FormatoCoordinate.ValoreOppure(
+        FormatoCoordinatePredefinito(StatoCAD.PrecisioneCoordinate));
 }
 
 void CaricaTratteggiEVarie(const FileIni& ini) {
-    StatoCAD.LimiteTratteggio = ini.LeggiIntero("TRATTEGGIO", "Limite", 1000);
     StatoCAD.FileTratteggi =
         ini.LeggiTesto("TRATTEGGIO", "Nome", StatoCAD.CartellaTipi + QStringLiteral("TRATTI.PAT"));
     StatoCAD.ScalaTratteggio = ini.LeggiReale("TRATTEGGIO", "Scala", 1);
     StatoCAD.FileFonte =
         ini.LeggiTesto("FONTE", "Nome", StatoCAD.CartellaTipi + QStringLiteral("TXT.FNT"));
-    StatoCAD.AutosalvataggioAttivo = ini.LeggiBooleano("AUTOSAVE", "Abilitato", false);
-    StatoCAD.MinutiAutosalvataggio = ini.LeggiIntero("AUTOSAVE", "Intervallo", 1);
-    StatoCAD.AutosalvataggioProgressivo = ini.LeggiBooleano("AUTOSAVE", "Progressivo", false);
-    StatoCAD.IncrementoZoom = ini.LeggiReale("ZOOM", "Incremento", 2);
-    StatoCAD.ColoreSfondo = CadIni::ColoreSfondo.Valore();
-    StatoCAD.ColoreEvidenziazione = ini.LeggiIntero("PUNTO_CONTROLLO", "Colore", 16711680);
-    StatoCAD.DisegnaTestiPunti = ini.LeggiBooleano("PUNTOTESTI", "Disegnare", true);
-    StatoCAD.ModoVisualizzazione = CadIni::Rigenera.Valore();
-    StatoCAD.CursoreACAD = ini.LeggiBooleano("CURSOREACAD", "Attivare", false);
     StatoCAD.ModalitaBozza = ini.LeggiBooleano("BOZZA", "Attivata", false);
-    StatoCAD.PrecisionePolilinea = ini.LeggiIntero("ARROTONDAPOLY", "PolyPrecis", 4);
-    StatoCAD.ArrotondamentoPolilinea = ini.LeggiReale("ARROTONDAPOLY", "PolyArrotond", 0.5);
 }
 
 void CaricaModiEGriglia(const FileIni& ini) {
@@ -119,7 +99,6 @@ void CaricaVista3D(const FileIni& ini) {
     for (size_t i = 0; i < StatoCAD.Vista3D.size(); ++i)
         StatoCAD.Vista3D[i] = ini.LeggiReale("3D", Chiavi[i], 0);
     StatoCAD.Intervallo3D = ini.LeggiIntero("3D", "Intervallo3D", 1) * 1000;
-    StatoCAD.ColoreSfondo3D = ini.LeggiIntero("3D", "ColSfondo3D", 16777215);
 }
 
 struct FonteInstallata {
@@ -167,13 +146,12 @@ QString ChiaveFonte(const QString& nome) {
 
 // The prototype of a new drawing; empty for none.
 QString ScegliPrototipo(int modo) {
-    const FileIni ini = ImpostazioniCAD();
     if (modo >= 3 && modo <= 5)
-        return ini.LeggiTesto("PROTOTIPI", "Prototipo" + QString::number(modo - 2));
+        return CadIni::Prototipi[modo - 3].Valore();
     if (modo != 0 && modo != 1)
         return QString();
-    if (!ini.LeggiBooleano("PROTOTIPI", "ChiedereProtCad", true))
-        return ini.LeggiTesto("PROTOTIPI", "Cad");
+    if (!CadIni::ChiedereProtCad.Valore())
+        return CadIni::PrototipoCad.Valore();
     if (modo == 0)
         return QString();
     return UI().ScegliFileDaAprire(Traduci("Prototipo CAD"), StatoCAD.CartellaDisegni,
@@ -252,16 +230,84 @@ QString FileImpostazioniCAD() {
 }
 
 namespace CadIni {
-const Impostazione<int> PrecisioneCoordinate{FileImpostazioniCAD, "COORDINATE", "Precisione", 4};
-const Impostazione<int> ColoreSfondo{FileImpostazioniCAD, "SFONDO", "Colore", 0};
-const Impostazione<int> Rigenera{FileImpostazioniCAD, "VARIE", "Rigenera", 1};
-const Impostazione<bool> SelezioneTrasparente{FileImpostazioniCAD, "VARIE", "TraspSel", true};
-const Impostazione<bool> UcsAttivo{FileImpostazioniCAD, "UCS", "Attivata", false};
-const Impostazione<bool> OsnapPredefinito{FileImpostazioniCAD, "OSNAP", "DefaultOsnap", false};
-const Impostazione<QString> FontePredefinita{FileImpostazioniCAD, "TESTO", "Default", "ARIAL"};
-const Impostazione<QString> PrototipoPlanimetrie{FileImpostazioniCAD, "PROTOTIPI", "Planimetrie",
+constexpr Impostazione<int> PrecisioneCoordinate{FileImpostazioniCAD, "COORDINATE", "Precisione", 4};
+constexpr Impostazione<int> ColoreSfondo{FileImpostazioniCAD, "SFONDO", "Colore", 0};
+constexpr Impostazione<int> Rigenera{FileImpostazioniCAD, "VARIE", "Rigenera", 1};
+constexpr Impostazione<bool> SelezioneTrasparente{FileImpostazioniCAD, "VARIE", "TraspSel", true};
+constexpr Impostazione<bool> UcsAttivo{FileImpostazioniCAD, "UCS", "Attivata", false};
+constexpr Impostazione<bool> OsnapPredefinito{FileImpostazioniCAD, "OSNAP", "DefaultOsnap", false};
+constexpr Impostazione<QString> FontePredefinita{FileImpostazioniCAD, "TESTO", "Default", "ARIAL"};
+constexpr Impostazione<QString> PrototipoPlanimetrie{FileImpostazioniCAD, "PROTOTIPI", "Planimetrie",
                                                  ""};
+constexpr Impostazione<int> ColoreEvidenziazione{FileImpostazioniCAD, "PUNTO_CONTROLLO", "Colore",
+                                                 16711680};
+constexpr Impostazione<bool> CursoreACAD{FileImpostazioniCAD, "CURSOREACAD", "Attivare", false};
+constexpr Impostazione<QString> FormatoCoordinate{FileImpostazioniCAD, "COORDINATE", "Formato", "",
+                                                  PredefinitoDalRecord};
+constexpr Impostazione<int> OrdineCoordinate{FileImpostazioniCAD, "COORDINATE", "Tipo", 0};
+constexpr Impostazione<bool> AutosalvataggioAttivo{FileImpostazioniCAD, "AUTOSAVE", "Abilitato",
+                                                   false};
+constexpr Impostazione<int> MinutiAutosalvataggio{FileImpostazioniCAD, "AUTOSAVE", "Intervallo", 1};
+constexpr Impostazione<bool> AutosalvataggioProgressivo{FileImpostazioniCAD, "AUTOSAVE",
+                                                        "Progressivo", false};
+constexpr Impostazione<double> IncrementoZoom{FileImpostazioniCAD, "ZOOM", "Incremento", 2};
+constexpr Impostazione<int> LimiteTratteggio{FileImpostazioniCAD, "TRATTEGGIO", "Limite", 1000};
+constexpr Impostazione<int> LimiteTipoLinea{FileImpostazioniCAD, "TIPOLINEA", "Limite", 50000};
+constexpr Impostazione<double> QuotaDefault{FileImpostazioniCAD, "QUOTA", "Default", 0};
+constexpr Impostazione<int> PrecisioneAngoli{FileImpostazioniCAD, "ANGOLI", "Precisione", 3};
+constexpr Impostazione<double> PrecisioneCerchio{FileImpostazioniCAD, "CERCHIO", "Precisione", 100};
+constexpr Impostazione<bool> DisegnaTestiPunti{FileImpostazioniCAD, "PUNTOTESTI", "Disegnare",
+                                               true};
+constexpr Impostazione<int> PrecisionePolilinea{FileImpostazioniCAD, "ARROTONDAPOLY", "PolyPrecis",
+                                                4};
+constexpr Impostazione<double> ArrotondamentoPolilinea{FileImpostazioniCAD, "ARROTONDAPOLY",
+                                                       "PolyArrotond", 0.5};
+constexpr Impostazione<int> ColoreSfondo3D{FileImpostazioniCAD, "3D", "ColSfondo3D", 16777215};
+constexpr Impostazione<QString> Prototipi[3] = {
+    {FileImpostazioniCAD, "PROTOTIPI", "Prototipo1", ""},
+    {FileImpostazioniCAD, "PROTOTIPI", "Prototipo2", ""},
+    {FileImpostazioniCAD, "PROTOTIPI", "Prototipo3", ""}};
+constexpr Impostazione<QString> PrototipoCad{FileImpostazioniCAD, "PROTOTIPI", "Cad", ""};
+constexpr Impostazione<bool> ChiedereProtCad{FileImpostazioniCAD, "PROTOTIPI", "ChiedereProtCad",
+                                             true};
+constexpr Impostazione<int> Lingua{FileImpostazioniCAD, "INTERNAZIONALE", "Lingua", 0};
+constexpr Impostazione<int> TipoEditor{FileImpostazioniCAD, "Editor", "Tipo", 0};
+constexpr Impostazione<QString> AltroEditor{FileImpostazioniCAD, "Editor", "AltroEdit",
+                                            "WordPad.exe"};
 } // namespace CadIni
+
+namespace {
+
+// The settings of the engine state that a new drawing takes from CAD.INI, read in one pass.
+const CampoImpostazioni<StatoGeneraleCAD> CampiDisegno[] = {
+    {CadIni::LimiteTipoLinea, &StatoGeneraleCAD::LimiteTipoLinea},
+    {CadIni::PrecisioneCerchio, &StatoGeneraleCAD::PrecisioneCerchio},
+    {CadIni::PrecisioneAngoli, &StatoGeneraleCAD::PrecisioneAngoli},
+    {CadIni::PrecisioneCoordinate, &StatoGeneraleCAD::PrecisioneCoordinate},
+    {CadIni::OrdineCoordinate, &StatoGeneraleCAD::OrdineCoordinate},
+    {CadIni::QuotaDefault, &StatoGeneraleCAD::QuotaDefault},
+    {CadIni::LimiteTratteggio, &StatoGeneraleCAD::LimiteTratteggio},
+    {CadIni::AutosalvataggioAttivo, &StatoGeneraleCAD::AutosalvataggioAttivo},
+    {CadIni::MinutiAutosalvataggio, &StatoGeneraleCAD::MinutiAutosalvataggio},
+    {CadIni::AutosalvataggioProgressivo, &StatoGeneraleCAD::AutosalvataggioProgressivo},
+    {CadIni::IncrementoZoom, &StatoGeneraleCAD::IncrementoZoom},
+    {CadIni::ColoreSfondo, &StatoGeneraleCAD::ColoreSfondo},
+    {CadIni::ColoreEvidenziazione, &StatoGeneraleCAD::ColoreEvidenziazione},
+    {CadIni::DisegnaTestiPunti, &StatoGeneraleCAD::DisegnaTestiPunti},
+    {CadIni::Rigenera, &StatoGeneraleCAD::ModoVisualizzazione},
+    {CadIni::CursoreACAD, &StatoGeneraleCAD::CursoreACAD},
+    {CadIni::PrecisionePolilinea, &StatoGeneraleCAD::PrecisionePolilinea},
+    {CadIni::ArrotondamentoPolilinea, &StatoGeneraleCAD::ArrotondamentoPolilinea},
+    {CadIni::ColoreSfondo3D, &StatoGeneraleCAD::ColoreSfondo3D},
+};
+const GruppoImpostazioni<StatoGeneraleCAD> ImpostazioniDisegno{FileImpostazioniCAD, CampiDisegno};
+
+} // namespace
+
+QString FormatoCoordinatePredefinito(int decimali) {
+    const QString d = QString::number(decimali);
+    return "%." + d + "f , %." + d + "f";
+}
 
 double FattoreDaFormatoAngoli(int formato, double precedente) {
     switch (formato) {
@@ -298,6 +344,7 @@ void AggiornaFileRecenti(const QString& nomeFile) {
 
 void CaricaImpostazioniDisegno() {
     const FileIni ini = ImpostazioniCAD();
+    ImpostazioniDisegno.Leggi(StatoCAD);
     CaricaPuntiETipiLinea(ini);
     CaricaUnita(ini);
     CaricaTratteggiEVarie(ini);

@@ -24,7 +24,41 @@ extern const Impostazione<bool> OsnapPredefinito;
 extern const Impostazione<QString> FontePredefinita; // [TESTO] Default, the standard style's
 // The drawing the plans of a job start from when it has none, [PROTOTIPI] Planimetrie.
 extern const Impostazione<QString> PrototipoPlanimetrie;
+
+// What the preferences edit, read again at every new drawing (the engine state's fields of
+// the same names) and written by the preferences' Ok.
+extern const Impostazione<int> ColoreEvidenziazione;        // [PUNTO_CONTROLLO] Colore
+extern const Impostazione<bool> CursoreACAD;                // [CURSOREACAD] Attivare
+extern const Impostazione<QString> FormatoCoordinate;       // [COORDINATE] Formato
+extern const Impostazione<int> OrdineCoordinate;            // [COORDINATE] Tipo, 1 north first
+extern const Impostazione<bool> AutosalvataggioAttivo;      // [AUTOSAVE] Abilitato
+extern const Impostazione<int> MinutiAutosalvataggio;       // [AUTOSAVE] Intervallo
+extern const Impostazione<bool> AutosalvataggioProgressivo; // [AUTOSAVE] Progressivo
+extern const Impostazione<double> IncrementoZoom;           // [ZOOM] Incremento
+extern const Impostazione<int> LimiteTratteggio;            // [TRATTEGGIO] Limite
+extern const Impostazione<int> LimiteTipoLinea;             // [TIPOLINEA] Limite
+extern const Impostazione<double> QuotaDefault;             // [QUOTA] Default
+extern const Impostazione<int> PrecisioneAngoli;            // [ANGOLI] Precisione
+extern const Impostazione<double> PrecisioneCerchio;        // [CERCHIO] Precisione, 1 to 100
+extern const Impostazione<bool> DisegnaTestiPunti;          // [PUNTOTESTI] Disegnare
+extern const Impostazione<int> PrecisionePolilinea;         // [ARROTONDAPOLY] PolyPrecis
+extern const Impostazione<double> ArrotondamentoPolilinea;  // [ARROTONDAPOLY] PolyArrotond
+extern const Impostazione<int> ColoreSfondo3D;              // [3D] ColSfondo3D
+// The prototypes of a new drawing: the three slots ([PROTOTIPI] Prototipo1..3), the CAD one
+// and whether a new drawing asks for it instead.
+extern const Impostazione<QString> Prototipi[3];
+extern const Impostazione<QString> PrototipoCad;
+extern const Impostazione<bool> ChiedereProtCad;
+// [INTERNAZIONALE] Lingua: the interface language's index, the dictionary's language + 1.
+extern const Impostazione<int> Lingua;
+// [Editor] Tipo (0 the program's own text editor, 1 another program) and AltroEdit, that
+// program.
+extern const Impostazione<int> TipoEditor;
+extern const Impostazione<QString> AltroEditor;
 } // namespace CadIni
+
+// [COORDINATE] Formato when the file has none: both coordinates with `decimali` decimals.
+QString FormatoCoordinatePredefinito(int decimali);
 
 // The interface state of the last session: recent drawings, object-snap marker and modes
 // (the last modes come back unless [OSNAP] DefaultOsnap asks to start without any).

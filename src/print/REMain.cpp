@@ -1,9 +1,9 @@
 #include "print/REMain.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Codifica.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "print/RERtf.h"
@@ -28,9 +28,8 @@ void AvviaEditorEsterno(const QString& altroEdit, const QString& file) {
 } // namespace
 
 void ApriFileEditor(const QString& file, const QString& fonte, bool editabile, bool massimizzato) {
-    const FileIni cad(RisolviPercorso(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI")));
-    const int tipo = cad.LeggiIntero("Editor", "Tipo", 0);
-    const QString altroEdit = cad.LeggiTesto("Editor", "AltroEdit", "WordPad.exe");
+    const int tipo = CadIni::TipoEditor.Valore();
+    const QString altroEdit = CadIni::AltroEditor.Valore();
     if (tipo != 0) {
         AvviaEditorEsterno(altroEdit, file);
         return;

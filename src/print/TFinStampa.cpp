@@ -4,6 +4,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUcs.h"
@@ -375,7 +376,7 @@ void TFinStampa::FormShow() {
     if (Tag != 1)
         return;
     const FileIni cad(FileCad());
-    Lingua = cad.LeggiIntero(QStringLiteral("INTERNAZIONALE"), QStringLiteral("Lingua"), 0);
+    Lingua = CadIni::Lingua.Valore();
     Scale->button(6)->setText(QStringLiteral("1 : %1").arg(ScalaPreset(6)));
     Scale->button(10)->setText(QStringLiteral("1 : %1").arg(ScalaPreset(10)));
     // Printers: the stored one when the system has it; PDF mode writes a PDF of its own.

@@ -46,6 +46,7 @@
 #include "platform/Traduzione.h"
 #include "print/TFinStampa.h"
 #include "shell/CADEventi.h"
+#include "shell/TFinPreferenze.h"
 #include "shell/VociComando.h"
 
 #include <iterator>
@@ -148,7 +149,7 @@ const VoceComando ComandiCAD[] = {
     {504, "Imposta unita'", 1, 61, MostraUnitaMisura},
     {505, "Imposta stile testo", 1, 62, MostraStileTesto},
     {506, "Imposta tratteggio", 1, 63, MostraStileTratteggio},
-    {508, "Imposta preferenze CAD", 1, 66},
+    {508, "Imposta preferenze CAD", 1, 66, MostraPreferenze},
     {509, "Imposta UCS", 0, 68, MostraDialogoUcs},
     {510, "Imposta griglia", 0, 69, AvviaGriglia},
     {600, "Nuovo disegno", 1, 0, NuovoDisegno},

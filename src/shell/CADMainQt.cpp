@@ -4,6 +4,7 @@
 #include "platform/IstanzaSingolaQt.h"
 #include "platform/Percorsi.h"
 #include "shell/CADMain.h"
+#include "shell/TFinPresent2.h"
 #include "shell/TFinPrincipale.h"
 
 #include <QApplication>
@@ -51,6 +52,7 @@ int EseguiProgramma(int argc, char* argv[]) {
             QStringLiteral("Impossibile creare la cartella del programma %1").arg(cartella));
         return 1;
     }
+    ImpostaPresentazioneAvvio(MostraPresentazione);
     TFinPrincipale principale(cartella, argomenti);
     QObject::connect(&istanza, &IstanzaSingola::AttivazioneRichiesta, &principale,
                      &TFinPrincipale::AttivazioneRichiesta);

@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -397,6 +398,13 @@ void InterfacciaQt::MostraMenuRapido(int x, int y, bool proprieta) {
 }
 
 bool InterfacciaQt::ApriConProgrammaAssociato(const QString& file) {
+    // A web address goes to the browser as it stands; anything else is a file.
+    const QUrl indirizzo(file.trimmed());
+    const QString schema = indirizzo.scheme().toLower();
+    // A platform without a browser of its own (no desktop session) leaves it to xdg-open.
+    if (schema == QLatin1String("http") || schema == QLatin1String("https"))
+        return QDesktopServices::openUrl(indirizzo) ||
+               QProcess::startDetached(QStringLiteral("xdg-open"), {indirizzo.toString()});
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 

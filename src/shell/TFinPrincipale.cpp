@@ -24,8 +24,13 @@
 #include "shell/CADCommandi.h"
 #include "shell/CADEventi.h"
 #include "shell/CADMain.h"
+#include "shell/CADPreferenze.h"
+#include "shell/CADTraduzioni.h"
+#include "shell/ImpostazioniProgramma.h"
 #include "shell/InterfacciaQt.h"
+#include "shell/TFinPresent2.h"
 #include "shell/TFinPrincipaleRilievo.h"
+#include "shell/TFinStrumenti.h"
 #include "shell/VELCommand.h"
 #include "survey/dtm/TFinCancellaContDiscTri.h"
 #include "survey/dtm/TFinClassi.h"
@@ -135,6 +140,8 @@ class OsservatoreInputQt : public QObject {
 };
 } // namespace
 
+TFinPrincipale* FinPrincipale = nullptr;
+
 AreaDisegno::AreaDisegno(QWidget* padre) : QWidget(padre) {
     setObjectName("Disegno");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -158,9 +165,11 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
                                QWidget* padre)
     : QMainWindow(padre), Argomenti(argomenti) {
     setObjectName("FinPrincipale");
+    FinPrincipale = this;
     StatoCAD.CartellaProgramma = cartellaProgramma;
     CreaComponenti();
     CreaMenu();
+    FinStrumenti = new TFinStrumenti(this);
     OsservaModifiche();
     InterfacciaFinestra = std::make_unique<InterfacciaQt>(this);
     ImpostaInterfaccia(InterfacciaFinestra.get());
@@ -219,6 +228,9 @@ TFinPrincipale::TFinPrincipale(const QString& cartellaProgramma, const QStringLi
 
 TFinPrincipale::~TFinPrincipale() {
     OsservatoreInput.reset();
+    FinStrumenti = nullptr;
+    if (FinPrincipale == this)
+        FinPrincipale = nullptr;
     // What the window installed goes with it: no later save asks through a window gone.
     ImpostaDialogoSalvaConNome(nullptr);
     ImpostaDialogoPianoQuotato(nullptr);
@@ -329,10 +341,12 @@ void TFinPrincipale::FormShow() {
     const FileIni cad(cartella + "CAD.INI");
     StatoCAD.SelezioneTrasparente = CadIni::SelezioneTrasparente.Valore();
     StatoCAD.SelezioneTrasparenteDimensioni = cad.LeggiBooleano("VARIE", "TraspSelTxtDim", true);
-    StatoCAD.IndiceLingua = cad.LeggiIntero("INTERNAZIONALE", "Lingua", 0);
+    StatoCAD.IndiceLingua = CadIni::Lingua.Valore();
     StatoCAD.GancioRigenera = ProceduraVuota;
     Dizionario().Carica(RisolviPercorso(cartella + "ZOV.mld"));
-    Dizionario().ImpostaLingua(StatoCAD.IndiceLingua + 1);
+    // The menus were made before the dictionary was there: they take its language now.
+    ImpostaLingua(StatoCAD.IndiceLingua);
+    MostraPresentazioneAvvio();
 
     if (!PreparaImpostazioniRilievo()) {
         MostraErrore(TraduciFormato("File %s non trovato in %s", {"ZOV.ini", cartella}),
@@ -360,7 +374,7 @@ void TFinPrincipale::FormShow() {
         MostraMessaggioDomanda(TestoVersione(), MB_OK);
 
     CaricaImpostazioniAvvio();
-    const bool barreScorrimento = cad.LeggiIntero("STRUMENTI", "Scroll", 1) == 1;
+    const bool barreScorrimento = ProgrammaIni::BarreScorrimento.Valore() == 1;
     ScrollBarVerticale->setVisible(barreScorrimento);
     ScrollBarOrizzontale->setVisible(barreScorrimento);
     UI().ImpostaCursoreDisegno(1);
@@ -429,6 +443,13 @@ void TFinPrincipale::FormResize() {
     const QSize dimensione = Disegno->size();
     if (dimensione.isEmpty() || dimensione == StatoCAD.ImmagineDisegno.size())
         return;
+    RidisponiDisegno();
+}
+
+void TFinPrincipale::RidisponiDisegno() {
+    const QSize dimensione = Disegno->size();
+    if (dimensione.isEmpty())
+        return;
     TelaSchermo().Rilascia();
     QImage immagine(dimensione, QImage::Format_RGB32);
     immagine.fill(ColoreQt(StatoCAD.ColoreSfondo));
@@ -457,7 +478,25 @@ void TFinPrincipale::closeEvent(QCloseEvent* evento) {
     evento->accept();
 }
 
+void TFinPrincipale::PreferenzeCambiate(const Preferenze& preferenze, bool linguaCambiata) {
+    BarraMenu->setProperty("Tag", preferenze.BarraStrumenti);
+    BarraMenu->setVisible(preferenze.BarraStrumenti == 1);
+    const bool scorrimento = preferenze.BarreScorrimento == 1;
+    ScrollBarVerticale->setVisible(scorrimento);
+    ScrollBarVerticale->setProperty("Tag", scorrimento ? 1 : 0);
+    ScrollBarOrizzontale->setVisible(scorrimento);
+    UI().ImpostaCursoreDisegno(1);
+    AvviaAutosalvataggio();
+    ImpostaLingua(preferenze.Lingua);
+    // The registry's captions and the toolbars' buttons speak the new language.
+    if (linguaCambiata)
+        AggiornaMenuUcs();
+    centralWidget()->layout()->activate();
+    RidisponiDisegno();
+}
+
 void TFinPrincipale::FormClose() {
+    SalvaPosizioneBarreStrumenti();
     Timer.stop();
     Chiusura = true;
     SalvaImpostazioniChiusura();

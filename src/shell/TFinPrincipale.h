@@ -21,6 +21,7 @@ class QMenu;
 class QMouseEvent;
 class QKeyEvent;
 class QWheelEvent;
+struct Preferenze;
 
 // The drawing surface: shows the drawing image that the engine paints.
 class AreaDisegno : public QWidget {
@@ -68,6 +69,12 @@ class TFinPrincipale : public QMainWindow {
     void RichiediContatori() { TimerContatori.start(); }
     // The start-up found the survey settings missing: the program ends after it.
     bool TerminazioneRichiesta() const { return TerminaDopoAvvio; }
+    // The preferences confirmed: the toolbar, scroll bars, cursor, autosave timer and
+    // language as they say, the drawing laid out again on its new background.
+    void PreferenzeCambiate(const Preferenze& preferenze, bool linguaCambiata);
+    // A new drawing image of the surface's size, filled with the background, and the drawing
+    // regenerated on it.
+    void RidisponiDisegno();
 
     AreaDisegno* Disegno;
     QListWidget* Messaggio;
@@ -201,3 +208,6 @@ class TFinPrincipale : public QMainWindow {
     // to it.
     int IndiceColoreAperto = 0;
 };
+
+// The program's main window while it exists.
+extern TFinPrincipale* FinPrincipale;

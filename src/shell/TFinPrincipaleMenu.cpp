@@ -22,7 +22,10 @@
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
 #include "shell/CADCommandi.h"
+#include "shell/CADTraduzioni.h"
+#include "shell/TFinPresent2.h"
 #include "shell/TFinPrincipaleRilievo.h"
+#include "shell/TFinStrumenti.h"
 #include "shell/VELCommand.h"
 #include "survey/jobs/TFinBrowse.h"
 
@@ -49,9 +52,16 @@ void NonDisponibile(const QString& titolo) {
 
 // A command item: it carries its command code as its tag and runs it through the registry,
 // which records it as the command to repeat.
+// An item whose caption follows the language.
+QAction* VoceTradotta(QMenu* menu, const char* titolo) {
+    QAction* azione = menu->addAction(QString());
+    ImpostaTestoTradotto(azione, QString::fromUtf8(titolo));
+    return azione;
+}
+
 QAction* VoceComando(QMenu* menu, const char* nome, const char* titolo, int codice,
                      const QKeySequence& tasto = {}) {
-    QAction* azione = menu->addAction(Traduci(QString::fromUtf8(titolo)));
+    QAction* azione = VoceTradotta(menu, titolo);
     azione->setObjectName(QString::fromLatin1(nome));
     azione->setData(codice);
     azione->setShortcut(tasto);
@@ -62,7 +72,7 @@ QAction* VoceComando(QMenu* menu, const char* nome, const char* titolo, int codi
 // An item with its own handler.
 template <class Gestore>
 QAction* Voce(QMenu* menu, const char* nome, const char* titolo, Gestore gestore) {
-    QAction* azione = menu->addAction(Traduci(QString::fromUtf8(titolo)));
+    QAction* azione = VoceTradotta(menu, titolo);
     azione->setObjectName(QString::fromLatin1(nome));
     QObject::connect(azione, &QAction::triggered, menu, gestore);
     return azione;
@@ -81,9 +91,16 @@ void Nascondi(QAction* azione, bool disabilita = false) {
 }
 
 QMenu* Sottomenu(QMenu* menu, const char* nome, const char* titolo) {
-    QMenu* sotto = menu->addMenu(Traduci(QString::fromUtf8(titolo)));
+    QMenu* sotto = menu->addMenu(QString());
     sotto->menuAction()->setObjectName(QString::fromLatin1(nome));
+    ImpostaTestoTradotto(sotto->menuAction(), QString::fromUtf8(titolo));
     return sotto;
+}
+
+QMenu* MenuBarra(QMenuBar* barra, const char* titolo) {
+    QMenu* menu = barra->addMenu(QString());
+    ImpostaTestoTradotto(menu->menuAction(), QString::fromUtf8(titolo));
+    return menu;
 }
 
 // The mode switches: a menu item of "&Vista" and a button of the panel each, both showing
@@ -134,38 +151,40 @@ void TFinPrincipale::CreaBarraMenu() {
     // The buttons call their routines directly: they do not become the command to repeat.
     // Printing, the layer manager and the entity list start as their commands do, and say
     // so while those are not built.
-    auto pulsante = [this](const char* nome, const char* suggerimento, const QString& testo,
+    auto pulsante = [this](const char* nome, const char* suggerimento, const char* testo,
                            auto gestore) {
-        QAction* azione = BarraMenu->addAction(testo);
+        QAction* azione = BarraMenu->addAction(QString());
         azione->setObjectName(QString::fromLatin1(nome));
-        azione->setToolTip(Traduci(suggerimento));
+        ImpostaTestoTradotto(azione, QString::fromUtf8(testo));
+        ImpostaSuggerimentoTradotto(azione, QString::fromUtf8(suggerimento));
         connect(azione, &QAction::triggered, this, gestore);
         return azione;
     };
-    pulsante("SpeedNuovo", "Nuovo", Traduci("Nuovo"), [] { CreaNuovoDisegno(1); });
-    pulsante("SpeedApri", "Apri", Traduci("Apri"), [] { CaricaFileDisegno(QString(), true); });
-    pulsante("SpeedSalva", "Salva", Traduci("Salva"), [] { SalvaDisegno(); });
-    pulsante("SpeedStampa", "Stampa", Traduci("Stampa"), [] { AvviaComandoDiretto(605); });
+    pulsante("SpeedNuovo", "Nuovo", "Nuovo", [] { CreaNuovoDisegno(1); });
+    pulsante("SpeedApri", "Apri", "Apri", [] { CaricaFileDisegno(QString(), true); });
+    pulsante("SpeedSalva", "Salva", "Salva", [] { SalvaDisegno(); });
+    pulsante("SpeedStampa", "Stampa", "Stampa", [] { AvviaComandoDiretto(605); });
     BarraMenu->addSeparator();
-    pulsante("SpeedZoomIn", "Zoom In", QStringLiteral("Z+"), [] { EseguiZoomIn(); });
-    pulsante("SpeedZoomOut", "Zoom Out", QStringLiteral("Z-"), [] { EseguiZoomOut(); });
-    pulsante("SpeedZoomFinestra", "Zoom Finestra", QStringLiteral("ZF"),
-             [] { AvviaZoomFinestra(); });
-    pulsante("SpeedZoomEstensione", "Zoom Estensione", QStringLiteral("ZE"),
-             [] { EseguiZoomEstensione(); });
-    pulsante("SpeedZoomPrecedente", "Zoom Precedente", QStringLiteral("ZP"),
-             [] { EseguiZoomPrecedente(); });
+    pulsante("SpeedZoomIn", "Zoom In", "Z+", [] { EseguiZoomIn(); });
+    pulsante("SpeedZoomOut", "Zoom Out", "Z-", [] { EseguiZoomOut(); });
+    pulsante("SpeedZoomFinestra", "Zoom Finestra", "ZF", [] { AvviaZoomFinestra(); });
+    pulsante("SpeedZoomEstensione", "Zoom Estensione", "ZE", [] { EseguiZoomEstensione(); });
+    pulsante("SpeedZoomPrecedente", "Zoom Precedente", "ZP", [] { EseguiZoomPrecedente(); });
     BarraMenu->addSeparator();
-    pulsante("SpeedLayer", "Layer", Traduci("Layer"), [] { AvviaComandoDiretto(500); });
+    pulsante("SpeedLayer", "Layer", "Layer", [] { AvviaComandoDiretto(500); });
     CreaElenchi();
     BarraMenu->addSeparator();
-    pulsante("SpeedLista", "Lista", Traduci("Lista"), [this] { EditaListaClick(); });
-    pulsante("SpeedPan", "Pan Spostamento", Traduci("Pan"), [] { AvviaPan(); });
-    QAction* immagine = pulsante("ProprietaImmagineButton", "Proprieta' immagine",
-                                 Traduci("Immagine"), [] { EseguiComando(99); });
+    pulsante("SpeedLista", "Lista", "Lista", [this] { EditaListaClick(); });
+    pulsante("SpeedPan", "Pan Spostamento", "Pan", [] { AvviaPan(); });
+    QAction* immagine = pulsante("ProprietaImmagineButton", "Proprieta' immagine", "Immagine",
+                                 [] { EseguiComando(99); });
     immagine->setData(99);
-    pulsante("SpeedAttiva", "AutoCAD OLE", QStringLiteral("OLE"),
-             [] { NonDisponibile(Traduci("AutoCAD OLE")); });
+    pulsante("SpeedAttiva", "AutoCAD OLE", "OLE", [] { NonDisponibile(Traduci("AutoCAD OLE")); });
+    // A right click on it opens the toolbars' popup, aimed at none.
+    BarraMenu->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(BarraMenu, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+        FinStrumenti->MostraMenuFS(BarraMenu->mapToGlobal(punto), 0);
+    });
 }
 
 void TFinPrincipale::CreaPannelloComandi(QLayout* contenitore) {
@@ -202,7 +221,7 @@ void TFinPrincipale::CreaMenu() {
 }
 
 void TFinPrincipale::CreaMenuFile() {
-    QMenu* file = menuBar()->addMenu(Traduci("&File"));
+    QMenu* file = MenuBarra(menuBar(), "&File");
     VoceComando(file, "FileNuovo", "&Nuovo", 600);
     VoceComando(file, "FileApri", "&Apri...", 601, Qt::Key_F3);
     VoceComando(file, "FileSalva", "Sal&va", 602, Qt::Key_F2);
@@ -216,7 +235,7 @@ void TFinPrincipale::CreaMenuFile() {
     // Ctrl+P prints; the previous view has no shortcut of its own.
     VoceComando(file, "FileStampa", "Sta&mpa...", 605, QKeySequence(Qt::CTRL | Qt::Key_P));
     // The printer set-up of the Windows edition: kept out of sight, as there.
-    QAction* stampante = file->addAction(Traduci("Imposta stampante"));
+    QAction* stampante = VoceTradotta(file, "Imposta stampante");
     stampante->setObjectName("FileImpostaStampante");
     Nascondi(stampante);
     Nascondi(VoceComando(file, "EseguiTag", "EseguiTag", 0));
@@ -230,7 +249,7 @@ void TFinPrincipale::CreaMenuFile() {
                 [recente] { CaricaFileDisegno(recente->text().mid(3).trimmed().left(200), true); });
         FileRiapri.append(recente);
     }
-    MI_Disegniprecedenti = file->addAction(Traduci("Disegni precedenti"));
+    MI_Disegniprecedenti = VoceTradotta(file, "Disegni precedenti");
     MI_Disegniprecedenti->setObjectName("MI_Disegniprecedenti");
     MI_Disegniprecedenti->setEnabled(false);
     connect(file, &QMenu::aboutToShow, this, &TFinPrincipale::AggiornaMenuFileRecenti);
@@ -240,7 +259,7 @@ void TFinPrincipale::CreaMenuFile() {
 }
 
 void TFinPrincipale::CreaMenuModifica() {
-    QMenu* modifica = menuBar()->addMenu(Traduci("&Modifica"));
+    QMenu* modifica = MenuBarra(menuBar(), "&Modifica");
     ModificaAnnulla = VoceComando(modifica, "ModificaAnnulla", "&Annulla", 120,
                                   QKeySequence(Qt::CTRL | Qt::Key_Z));
     ModificaAnnulla->setEnabled(false);
@@ -270,7 +289,7 @@ void TFinPrincipale::CreaMenuModifica() {
 }
 
 void TFinPrincipale::CreaMenuVista() {
-    QMenu* vista = menuBar()->addMenu(Traduci("&Vista"));
+    QMenu* vista = MenuBarra(menuBar(), "&Vista");
     Voce(vista, "VistaRigenera", "&Rigenera", [] { ComandoRigenera(); });
     Voce(vista, "VistaRidisegna", "Ri&disegna", [] { ComandoRidisegna(); });
     vista->addSeparator();
@@ -319,7 +338,9 @@ void TFinPrincipale::CreaMenuVista() {
         UI().MostraFinestraTesto(Traduci("Finestra di testo"), righe, false,
                                  QStringLiteral("MESSAGES_LOG"), true);
     });
-    VoceNonDisponibile(vista, "Barrestrumenti1", "Barre strumenti...");
+    // The toolbars' popup, aimed at none, at a fixed place of the screen.
+    Voce(vista, "Barrestrumenti1", "Barre strumenti...",
+         [] { FinStrumenti->MostraMenuFS(QPoint(100, 100), 0); });
     CreaModalitaVista(vista);
 }
 
@@ -328,7 +349,7 @@ void TFinPrincipale::CreaMenuVista() {
 void TFinPrincipale::CreaModalitaVista(QMenu* vista) {
     vista->addSeparator();
     for (const Modalita& m : Modi) {
-        QAction* voce = vista->addAction(Traduci(QString::fromUtf8(m.Titolo)));
+        QAction* voce = VoceTradotta(vista, m.Titolo);
         voce->setObjectName(QString::fromLatin1(m.Nome));
         voce->setCheckable(true);
         auto* pulsante = PannelloComandi->findChild<QToolButton*>(QString::fromLatin1(m.Pulsante));
@@ -369,10 +390,12 @@ void TFinPrincipale::AggiornaMenuUcs() {
     LiberaElementiLista(StatoCAD.ElencoComandi);
     RegistraComandiCAD();
     RegistraComandiRilievo();
+    // The toolbars' buttons follow the registry: a command it lost loses its button.
+    CaricaBarreStrumenti();
 }
 
 void TFinPrincipale::CreaMenuDisegna() {
-    QMenu* disegna = menuBar()->addMenu(Traduci("&Disegna"));
+    QMenu* disegna = MenuBarra(menuBar(), "&Disegna");
     VoceComando(disegna, "DisegnaPunto", "&Punto", 2);
     VoceComando(disegna, "DisegnaPuntiPolilinea", "Pun&ti su polilinea", 230);
     VoceComando(disegna, "DisegnaLinea", "&Linea", 1);
@@ -397,7 +420,7 @@ void TFinPrincipale::CreaMenuDisegna() {
 }
 
 void TFinPrincipale::CreaMenuImposta() {
-    QMenu* imposta = menuBar()->addMenu(Traduci("Impo&sta"));
+    QMenu* imposta = MenuBarra(menuBar(), "Impo&sta");
     VoceComando(imposta, "ImpostaLayer", "&Layer...", 500);
     VoceComando(imposta, "ImpostaColore", "&Colore...", 501);
     VoceComando(imposta, "ImpostaTipoLinea", "&Tipo Linea...", 502);
@@ -416,7 +439,7 @@ void TFinPrincipale::CreaMenuImposta() {
 
 // The edits, and among them the erases of survey points and triangles.
 void TFinPrincipale::CreaMenuEdita() {
-    QMenu* edita = menuBar()->addMenu(Traduci("&Edita"));
+    QMenu* edita = MenuBarra(menuBar(), "&Edita");
     VoceComando(edita, "EditaLista", "&Lista", 121);
     QMenu* interroga = Sottomenu(edita, "EditaInterroga", "&Interroga");
     VoceComando(interroga, "InterrogaCoordinate", "Coordinate", 400);
@@ -447,7 +470,7 @@ void TFinPrincipale::CreaMenuEdita() {
 }
 
 void TFinPrincipale::CreaMenuUtility() {
-    QMenu* utility = menuBar()->addMenu(Traduci("&UTILITY"));
+    QMenu* utility = MenuBarra(menuBar(), "&UTILITY");
     Voce(utility, "UtilityEditaNuovoFile", "Edita &nuovo file...",
          [] { ApriFileEditor(QString(), QString(), true, true); });
     Voce(utility, "UtilityEditaFileEsistente", "Edita file &esistente...", [] {
@@ -479,8 +502,11 @@ void TFinPrincipale::CreaMenuUtility() {
 
 // The help items of the Windows edition stay out of sight: there is no help file here yet.
 void TFinPrincipale::CreaMenuInfo() {
-    QMenu* info = menuBar()->addMenu(Traduci("&Info"));
+    QMenu* info = MenuBarra(menuBar(), "&Info");
     info->menuAction()->setObjectName("Info");
+    // The splash window, staying until clicked, with the system report and the web site.
+    Voce(info, "HelpInformazioni", "&Informazioni...",
+         [] { MostraPresentazione(2, 2, QString()); });
     Nascondi(Voce(info, "HelpGuida", "Guida", [] {
         UI().ApriConProgrammaAssociato(StatoCAD.CartellaProgramma +
                                        QStringLiteral("Help/Guida di Velmar.chm"));
@@ -494,12 +520,12 @@ void TFinPrincipale::CreaMenuInfo() {
 void TFinPrincipale::CreaMenuRapido() {
     MenuRapido = new QMenu(this);
     MenuRapido->setObjectName("MenuRapido");
-    Ripeticomando1 = MenuRapido->addAction(Traduci("Ripeti comando"));
+    Ripeticomando1 = VoceTradotta(MenuRapido, "Ripeti comando");
     Ripeticomando1->setObjectName("Ripeticomando1");
     Ripeticomando1->setVisible(false);
     connect(Ripeticomando1, &QAction::triggered, this,
             [] { EseguiComando(StatoCAD.UltimoComando); });
-    QAction* deseleziona = MenuRapido->addAction(Traduci("Deseleziona Tutto"));
+    QAction* deseleziona = VoceTradotta(MenuRapido, "Deseleziona Tutto");
     connect(deseleziona, &QAction::triggered, this, [] {
         DeselezionaTutto(true);
         RigeneraDisegno(true);
@@ -512,10 +538,9 @@ void TFinPrincipale::CreaMenuRapido() {
                                                         {"Zoom Estensione", EseguiZoomEstensione},
                                                         {"Zoom Precedente", EseguiZoomPrecedente}};
     for (const auto& [titolo, esegui] : vista)
-        connect(MenuRapido->addAction(Traduci(QString::fromLatin1(titolo))), &QAction::triggered,
-                this, esegui);
+        connect(VoceTradotta(MenuRapido, titolo), &QAction::triggered, this, esegui);
     Voce(MenuRapido, "MenuRapidoImpostaOsnap", "Imposta Osnap", [] { MostraImpostaOsnap(); });
-    MenuRapidoProprieta = MenuRapido->addAction(Traduci("Proprietà"));
+    MenuRapidoProprieta = VoceTradotta(MenuRapido, "Proprietà");
     MenuRapidoProprieta->setObjectName("MenuRapidoProprieta");
     connect(MenuRapidoProprieta, &QAction::triggered, this, [this] {
         if (StatoCAD.ContatoreSelezionati == 1)
@@ -524,7 +549,7 @@ void TFinPrincipale::CreaMenuRapido() {
             ModificaProprietaMultiploClick();
     });
     // Choosing it only closes the menu.
-    MenuRapido->addAction(Traduci("Esci"))->setObjectName("MenuRapidoEsci");
+    VoceTradotta(MenuRapido, "Esci")->setObjectName("MenuRapidoEsci");
 }
 
 void TFinPrincipale::MostraMenuRapido(const QPoint& schermo, bool proprieta) {

@@ -1,6 +1,7 @@
 #include "shell/TFinPrincipaleRilievo.h"
 
 #include "platform/Traduzione.h"
+#include "shell/CADTraduzioni.h"
 #include "shell/VELMenu.h"
 
 #include <QAction>
@@ -399,16 +400,19 @@ void Costruisci(QMenuBar* barra, QMenu* menu, std::span<const VoceRilievo> voci)
     QMenu* contenitori[3] = {nullptr, menu, nullptr};
     for (size_t i = 0; i < voci.size(); ++i) {
         const VoceRilievo& voce = voci[i];
-        const QString testo = Traduci(QString::fromUtf8(voce.Testo));
+        const QString italiano = QString::fromUtf8(voce.Testo);
+        const QString testo = Traduci(italiano);
         if (i + 1 < voci.size() && voci[i + 1].Livello > voce.Livello) {
             QMenu* sotto = voce.Livello == 0 ? barra->addMenu(testo)
                                              : contenitori[voce.Livello]->addMenu(testo);
             sotto->menuAction()->setObjectName(QString::fromLatin1(voce.Nome));
+            ImpostaTestoTradotto(sotto->menuAction(), italiano);
             contenitori[voce.Livello + 1] = sotto;
             continue;
         }
         QAction* azione = contenitori[voce.Livello]->addAction(testo);
         azione->setObjectName(QString::fromLatin1(voce.Nome));
+        ImpostaTestoTradotto(azione, italiano);
         if (voce.Nascosta) {
             azione->setVisible(false);
             azione->setEnabled(false);

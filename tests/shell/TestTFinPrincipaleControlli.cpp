@@ -220,7 +220,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
         {"FileCollega", "Collega..."},
         {"ModificaEliminaLayerVuoti", "Elimina Layer Vuoti..."},
         {"ModificaControllaEntita", "Controlla Entità..."},
-        {"Barrestrumenti1", "Barre strumenti..."},
         {"OpzioniSetDiCaratteri", "Set Di Caratteri..."},
         {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
         {"SpeedAttiva", "AutoCAD OLE"},
@@ -240,9 +239,9 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     Azione("SpeedLista")->trigger();
     EXPECT_EQ(Righe().last(), "LISTA: Selezionare le entita'");
     // A command item whose command is not built says so through the registry.
-    Azione("ImpostaPreferenze")->trigger();
-    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Imposta preferenze CAD");
-    EXPECT_EQ(StatoCAD.UltimoComando, 508);
+    Azione("DisegnaBlocco")->trigger();
+    EXPECT_EQ(Righe().last(), "Comando non ancora disponibile: Disegna blocco");
+    EXPECT_EQ(StatoCAD.UltimoComando, 20);
 }
 
 // The toolbar's zooms call the zoom at once; the same zooms of "&Vista" go through the

@@ -226,9 +226,9 @@ const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoConPrefisso{
     FileImpostazioniRilievo, CampiSlotTesto};
 const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoSenzaDistanza{
     FileImpostazioniRilievo, CampiSlotTestoSenzaDistanza};
-const Impostazione<int> ModoTestiPlanimetria{FileImpostazioniRilievo, "%1", "Modo-Testi",
+constexpr Impostazione<int> ModoTestiPlanimetria{FileImpostazioniRilievo, "%1", "Modo-Testi",
                                              ModoTestiEspansi};
-const Impostazione<bool> Testi3DPlanimetria{FileImpostazioniRilievo, "%1", "Testi3D", true};
+constexpr Impostazione<bool> Testi3DPlanimetria{FileImpostazioniRilievo, "%1", "Testi3D", true};
 
 bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri, const QString& sezione) {
     ParametriTestiPlanimetria letti;
