@@ -21,7 +21,7 @@
 #include "survey/sections/VELGruppoSezStampa.h"
 #include "survey/sections/VELImportaProfiloMultiplo.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"

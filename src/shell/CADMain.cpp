@@ -1,10 +1,10 @@
 #include "shell/CADMain.h"
 
 #include "cad/CADServizi.h"
-#include "cad/edit/CADInfoEntita.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADServizi.h"

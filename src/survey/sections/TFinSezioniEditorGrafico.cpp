@@ -4,7 +4,7 @@
 #include "survey/sections/TFinSezioniEditGrafPropGriglia.h"
 #include "survey/sections/VELSezioniEditorGrafico.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADComandiLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"

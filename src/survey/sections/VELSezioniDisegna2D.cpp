@@ -5,8 +5,8 @@
 #include "survey/sections/VELSezioniAreaDisegno.h"
 #include "survey/sections/VELSezioniDisegnoComune.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

@@ -3,7 +3,7 @@
 #include "survey/sections/VELSezioni.h"
 #include "survey/sections/VELSezioniDisegnoComune.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
