@@ -153,8 +153,7 @@ void CreaStileStandard() {
     const int fonte = StatoCAD.FontiSistema.isEmpty() ? 1 : -1;
     AggiungiStileTesto(QStringLiteral("STANDARD"), fonte, StatoCAD.ListaStili, 0, 1);
     StatoCAD.StileTestoCorrente = 0;
-    const FileIni ini(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
-    if (AssegnaFonteStile(ini.LeggiTesto("TESTO", "Default", "ARIAL"), 0))
+    if (AssegnaFonteStile(CadIni::FontePredefinita.Valore(), 0))
         return;
     for (const char* ripiego : {"Arial", "Verdana", "Tahoma", "SansSerif", "Courier"})
         if (AssegnaFonteStile(QString::fromLatin1(ripiego), 0))

@@ -43,7 +43,7 @@ bool EseguiComandoScorciatoia(const QString& nome) {
 }
 
 FileIni ImpostazioniCAD() {
-    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    return FileIni(FileImpostazioniCAD());
 }
 
 void CaricaPuntiETipiLinea(const FileIni& ini) {
@@ -63,7 +63,7 @@ void CaricaUnita(const FileIni& ini) {
         ini.LeggiIntero("UNITAMISURA", "FormatoAngoli", 1), StatoCAD.FattoreAngoli);
     StatoCAD.DirezioneAngoli = ini.LeggiIntero("UNITAMISURA", "DirezioneAngoli", 0);
     StatoCAD.SensoAngoli = ini.LeggiIntero("UNITAMISURA", "SensoAngoli", 0);
-    const int precisione = ini.LeggiIntero("COORDINATE", "Precisione", 4);
+    const int precisione = CadIni::PrecisioneCoordinate.Valore();
     const QString decimali = QString::number(precisione);
     StatoCAD.PrecisioneCoordinate = precisione;
     StatoCAD.FormatoCoordinate =
@@ -83,10 +83,10 @@ void CaricaTratteggiEVarie(const FileIni& ini) {
     StatoCAD.MinutiAutosalvataggio = ini.LeggiIntero("AUTOSAVE", "Intervallo", 1);
     StatoCAD.AutosalvataggioProgressivo = ini.LeggiBooleano("AUTOSAVE", "Progressivo", false);
     StatoCAD.IncrementoZoom = ini.LeggiReale("ZOOM", "Incremento", 2);
-    StatoCAD.ColoreSfondo = ini.LeggiIntero("SFONDO", "Colore", 0);
+    StatoCAD.ColoreSfondo = CadIni::ColoreSfondo.Valore();
     StatoCAD.ColoreEvidenziazione = ini.LeggiIntero("PUNTO_CONTROLLO", "Colore", 16711680);
     StatoCAD.DisegnaTestiPunti = ini.LeggiBooleano("PUNTOTESTI", "Disegnare", true);
-    StatoCAD.ModoVisualizzazione = ini.LeggiIntero("VARIE", "Rigenera", 1);
+    StatoCAD.ModoVisualizzazione = CadIni::Rigenera.Valore();
     StatoCAD.CursoreACAD = ini.LeggiBooleano("CURSOREACAD", "Attivare", false);
     StatoCAD.ModalitaBozza = ini.LeggiBooleano("BOZZA", "Attivata", false);
     StatoCAD.PrecisionePolilinea = ini.LeggiIntero("ARROTONDAPOLY", "PolyPrecis", 4);
@@ -102,7 +102,7 @@ void CaricaModiEGriglia(const FileIni& ini) {
     StatoCAD.GrigliaYMax = ini.LeggiReale("GRIGLIA", "yMax", 0);
     StatoCAD.GrigliaPasso = ini.LeggiReale("GRIGLIA", "Passo", 0);
     StatoCAD.SnapGriglia = ini.LeggiBooleano("SNAP", "Attivata", false);
-    StatoCAD.UcsAttivo = ini.LeggiBooleano("UCS", "Attivata", false);
+    StatoCAD.UcsAttivo = CadIni::UcsAttivo.Valore();
     StatoCAD.UcsRotazione = ini.LeggiReale("UCS", "Rotazione", 0);
     StatoCAD.UcsOrigineX = ini.LeggiReale("UCS", "xOrigine", 0);
     StatoCAD.UcsOrigineY = ini.LeggiReale("UCS", "yOrigine", 0);
@@ -241,11 +241,27 @@ void CaricaOsnap(const FileIni& ini) {
     s.CoordinateMarcatoreOsnap = ini.LeggiBooleano("OSNAP", "CoordPointer", true);
     s.DescrizioneMarcatoreOsnap = ini.LeggiBooleano("OSNAP", "DescrPointer", false);
     s.ModiOsnap = 0;
-    if (!ini.LeggiBooleano("OSNAP", "DefaultOsnap", false))
+    if (!CadIni::OsnapPredefinito.Valore())
         s.ModiOsnap = ModiOsnapDaCampi(ini.LeggiTesto("OSNAP", "LastOsnap", QString()));
 }
 
 } // namespace
+
+QString FileImpostazioniCAD() {
+    return StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI");
+}
+
+namespace CadIni {
+constexpr Impostazione<int> PrecisioneCoordinate{FileImpostazioniCAD, "COORDINATE", "Precisione", 4};
+constexpr Impostazione<int> ColoreSfondo{FileImpostazioniCAD, "SFONDO", "Colore", 0};
+constexpr Impostazione<int> Rigenera{FileImpostazioniCAD, "VARIE", "Rigenera", 1};
+constexpr Impostazione<bool> SelezioneTrasparente{FileImpostazioniCAD, "VARIE", "TraspSel", true};
+constexpr Impostazione<bool> UcsAttivo{FileImpostazioniCAD, "UCS", "Attivata", false};
+constexpr Impostazione<bool> OsnapPredefinito{FileImpostazioniCAD, "OSNAP", "DefaultOsnap", false};
+constexpr Impostazione<QString> FontePredefinita{FileImpostazioniCAD, "TESTO", "Default", "ARIAL"};
+constexpr Impostazione<QString> PrototipoPlanimetrie{FileImpostazioniCAD, "PROTOTIPI", "Planimetrie",
+                                                 ""};
+} // namespace CadIni
 
 double FattoreDaFormatoAngoli(int formato, double precedente) {
     switch (formato) {

@@ -1,10 +1,30 @@
 #pragma once
 // The drawing engine's settings file CAD.INI, the installed fonts and the new drawing.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 
 #include <functional>
 
 constexpr int MassimoFileRecenti = 9;
+
+// CAD.INI of the program folder.
+QString FileImpostazioniCAD();
+
+// The settings of CAD.INI that several units read or write, each declared once.
+namespace CadIni {
+extern const Impostazione<int> PrecisioneCoordinate; // [COORDINATE] Precisione, decimals
+extern const Impostazione<int> ColoreSfondo;         // [SFONDO] Colore
+// [VARIE] Rigenera: 1 the quick display that regenerates only on request.
+extern const Impostazione<int> Rigenera;
+extern const Impostazione<bool> SelezioneTrasparente; // [VARIE] TraspSel
+extern const Impostazione<bool> UcsAttivo;            // [UCS] Attivata
+// [OSNAP] DefaultOsnap: start without the last session's object snap modes.
+extern const Impostazione<bool> OsnapPredefinito;
+extern const Impostazione<QString> FontePredefinita; // [TESTO] Default, the standard style's
+// The drawing the plans of a job start from when it has none, [PROTOTIPI] Planimetrie.
+extern const Impostazione<QString> PrototipoPlanimetrie;
+} // namespace CadIni
 
 // The interface state of the last session: recent drawings, object-snap marker and modes
 // (the last modes come back unless [OSNAP] DefaultOsnap asks to start without any).

@@ -135,10 +135,12 @@ double FileIni::LeggiReale(const QString& sezione, const QString& chiave,
                            double predefinito) const {
     AggiornaSeCambiato();
     const qsizetype i = CercaVoce(sezione, chiave);
-    if (i < 0)
-        return predefinito;
+    return i < 0 ? predefinito : ConvertiRealeIni(Righe[i].Valore, predefinito);
+}
+
+double ConvertiRealeIni(const QString& testo, double predefinito) {
     bool ok = false;
-    const double valore = Righe[i].Valore.toDouble(&ok);
+    const double valore = testo.toDouble(&ok);
     return ok ? valore : predefinito;
 }
 

@@ -72,3 +72,5 @@ class FileIni {
 
 // Integer text as the Windows edition reads it: decimal, or hexadecimal after "$" or "0x".
 bool ConvertiInteroIni(const QString& testo, qint64& valore);
+// A real as the file holds it ("." whatever the locale); `predefinito` when the text is none.
+double ConvertiRealeIni(const QString& testo, double predefinito);

@@ -42,7 +42,6 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/CADUndo.h"
 #include "foundation/CADZoom.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/TFinStampa.h"
@@ -209,8 +208,7 @@ void AggiungiComando(const VoceComando& voce) {
 
 void RegistraComandiCAD() {
     AzzeraGanci();
-    const FileIni ini(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
-    StatoCAD.UcsAttivo = ini.LeggiBooleano("UCS", "Attivata", false);
+    StatoCAD.UcsAttivo = CadIni::UcsAttivo.Valore();
     for (const VoceComando& voce : ComandiCAD)
         if (!(voce.SoloSenzaUcs && StatoCAD.UcsAttivo))
             AggiungiComando(voce);

@@ -32,7 +32,6 @@
 #include "foundation/CADGriglia.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADZoom.h"
-#include "platform/FileIni.h"
 #include "print/TFinStampa.h"
 #include "shell/CADCommandi.h"
 #include "survey/dtm/FinestraDTMQt.h"
@@ -68,8 +67,7 @@ bool SelezioneColorata(const QString& rigaComando) {
         StatoCAD.SelezioneTrasparente = false;
     ScriviMessaggio(QStringLiteral("SELCOLORENABLE status: ") +
                     (StatoCAD.SelezioneTrasparente ? "ON" : "OFF"));
-    FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
-        .ScriviBooleano("VARIE", "TraspSel", StatoCAD.SelezioneTrasparente);
+    CadIni::SelezioneTrasparente.Scrivi(StatoCAD.SelezioneTrasparente);
     return true;
 }
 

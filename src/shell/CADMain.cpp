@@ -8,11 +8,11 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADServizi.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaDirectory.h"
 
@@ -70,8 +70,7 @@ bool PreparaImpostazioniRilievo() {
 }
 
 ImpostazioniVarie LeggiImpostazioniRilievo() {
-    const FileIni ini(FileImpostazioniRilievo());
-    GlobaliLavoro.NomeLavoro = ini.LeggiTesto("General", "Lavoro", "?");
+    GlobaliLavoro.NomeLavoro = ZovIni::Lavoro.Valore();
     const CartelleLavoro cartelle = LeggiCartelleLavoro();
     StatoCAD.CartellaTemporanea = cartelle.Temp;
     StatoCAD.CartellaSupporto = cartelle.Support;
@@ -82,9 +81,9 @@ ImpostazioniVarie LeggiImpostazioniRilievo() {
     GlobaliLavoro.CartellaProgramma = StatoCAD.CartellaProgramma;
 
     ImpostazioniVarie varie;
-    varie.AggiornaDisegno = ini.LeggiBooleano("Varie", "AggDis", true);
-    GlobaliLavoro.CaricaBitmapStampe = ini.LeggiBooleano("Varie", "CarBmpStampe", false);
-    varie.MessaggioInstallazione = ini.LeggiTesto("Varie", "InstMsg").trimmed().toUpper();
+    varie.AggiornaDisegno = ZovIni::AggDis.Valore();
+    GlobaliLavoro.CaricaBitmapStampe = ZovIni::CarBmpStampe.Valore();
+    varie.MessaggioInstallazione = ZovIni::InstMsg.Valore().toUpper();
     return varie;
 }
 

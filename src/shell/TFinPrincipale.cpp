@@ -37,6 +37,7 @@
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
 #include "survey/earthworks/TFinMomentiTrasporto.h"
 #include "survey/earthworks/TFinPlanimSterriRiporti.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/TFinImpostaLavoro.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -326,7 +327,7 @@ void TFinPrincipale::FormShow() {
     const QString cartella = StatoCAD.CartellaProgramma;
     StatoCAD.FileImpostazioniRilievo = "ZOV.ini";
     const FileIni cad(cartella + "CAD.INI");
-    StatoCAD.SelezioneTrasparente = cad.LeggiBooleano("VARIE", "TraspSel", true);
+    StatoCAD.SelezioneTrasparente = CadIni::SelezioneTrasparente.Valore();
     StatoCAD.SelezioneTrasparenteDimensioni = cad.LeggiBooleano("VARIE", "TraspSelTxtDim", true);
     StatoCAD.IndiceLingua = cad.LeggiIntero("INTERNAZIONALE", "Lingua", 0);
     StatoCAD.GancioRigenera = ProceduraVuota;
@@ -402,7 +403,7 @@ void TFinPrincipale::ChiediControlloLavori(const QString& messaggioInstallazione
     if (risposta != IDYES)
         return;
     VerificaLavoriDopoInstallazione();
-    FileIni(FileImpostazioniRilievo()).ScriviTesto("Varie", "InstMsg", QString());
+    ZovIni::InstMsg.Scrivi(QString());
 }
 
 void TFinPrincipale::AggiornaEtichettaLavoro() {

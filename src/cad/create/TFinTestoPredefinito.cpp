@@ -4,6 +4,7 @@
 #include "cad/edit/TFinImpostaStileFonte.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/FileIni.h"
@@ -38,7 +39,7 @@ TFinTestoPredefinito* Finestra = nullptr;
 const QString SezioneParametri = QStringLiteral("ParamTesti");
 
 FileIni ImpostazioniCAD() {
-    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    return FileIni(FileImpostazioniCAD());
 }
 
 QToolButton* Pulsante(QWidget* padre, const char* nome, const char* suggerimento,

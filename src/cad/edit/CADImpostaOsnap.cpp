@@ -1,6 +1,7 @@
 #include "cad/edit/CADImpostaOsnap.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADUndo.h"
 #include "platform/FileIni.h"
 #include "platform/Percorsi.h"
@@ -22,7 +23,7 @@ const QString Estensione = QStringLiteral(".CUR");
 const QString Provvisorio = QStringLiteral(".zovnuovo");
 
 FileIni ImpostazioniCAD() {
-    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    return FileIni(FileImpostazioniCAD());
 }
 
 QString FileSupporto(const QString& nome) {
@@ -48,7 +49,7 @@ ImpostazioniOsnap LeggiImpostazioniOsnap() {
     i.DimensioneContrassegno = s.DimensioneMarcatoreOsnap;
     i.Coordinate = s.CoordinateMarcatoreOsnap;
     i.Descrizione = s.DescrizioneMarcatoreOsnap;
-    i.OsnapDefault = ImpostazioniCAD().LeggiBooleano("OSNAP", "DefaultOsnap", false);
+    i.OsnapDefault = CadIni::OsnapPredefinito.Valore();
     return i;
 }
 
@@ -69,7 +70,7 @@ void ScriviImpostazioniOsnap(int id, const ImpostazioniOsnap& i) {
     ini.ScriviIntero("OSNAP", "DimPointer", i.DimensioneContrassegno);
     ini.ScriviBooleano("OSNAP", "CoordPointer", i.Coordinate);
     ini.ScriviBooleano("OSNAP", "DescrPointer", i.Descrizione);
-    ini.ScriviBooleano("OSNAP", "DefaultOsnap", i.OsnapDefault);
+    CadIni::OsnapPredefinito.Scrivi(i.OsnapDefault);
 }
 
 bool InsiemiCursoriPresenti() {

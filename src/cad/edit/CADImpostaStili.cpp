@@ -18,7 +18,7 @@ constexpr int TratteggioPieno = -2;
 constexpr int FormatoGon = 0, FormatoRadianti = 1, FormatoGradi = 2;
 
 FileIni ImpostazioniCAD() {
-    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    return FileIni(FileImpostazioniCAD());
 }
 
 std::optional<double> Numero(const QString& testo) {

@@ -3,11 +3,11 @@
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -43,10 +43,6 @@ QString NomeFonteStile(int fonte) {
                    ? QFileInfo(StatoCAD.ListaFonti[fonte - 1]->Nome).fileName()
                    : QString();
     return StatoCAD.FontiSistema.value(-(fonte + 1));
-}
-
-QString FileIniCad() {
-    return StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI");
 }
 
 QPushButton* Pulsante(const QString& testo, const char* nome, QWidget* padre) {
@@ -334,9 +330,7 @@ void TFinImpostaStileFonte::ModificaButtonClick() {
     NuovoModifica->SelezionaFonte(stile.Fonte);
     NuovoModifica->Altezza->setText(QString::number(stile.Altezza));
     NuovoModifica->Larghezza->setText(QString::number(stile.FattoreLarghezza));
-    const FileIni letto(FileIniCad());
-    NuovoModifica->CBFontPredefinito->setCurrentText(
-        letto.LeggiTesto("TESTO", "Default", QStringLiteral("ARIAL")));
+    NuovoModifica->CBFontPredefinito->setCurrentText(CadIni::FontePredefinita.Valore());
     if (NuovoModifica->exec() != QDialog::Accepted)
         return;
     stile.Nome = TogliSpazi(NuovoModifica->Nome->text()).toUpper();
@@ -344,8 +338,7 @@ void TFinImpostaStileFonte::ModificaButtonClick() {
     stile.Altezza = ConvertiTestoReale(NuovoModifica->Altezza->text());
     stile.FattoreLarghezza = ConvertiTestoReale(NuovoModifica->Larghezza->text());
     ElencoStili->item(Tag)->setText(RigaStileTesto(Tag));
-    FileIni ini(FileIniCad());
-    ini.ScriviTesto("TESTO", "Default", NuovoModifica->CBFontPredefinito->currentText());
+    CadIni::FontePredefinita.Scrivi(NuovoModifica->CBFontPredefinito->currentText());
 }
 
 bool ScegliStileTesto(int& stile) {

@@ -3,9 +3,9 @@
 #include "cad/edit/CADImpostaStili.h"
 #include "cad/edit/PulsantiQt.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 
 #include <QGridLayout>
@@ -62,8 +62,7 @@ QPixmap FiguraStile(int codice) {
 }
 
 int DecimaliCoordinate() {
-    return FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
-        .LeggiIntero("COORDINATE", "Precisione", 4);
+    return CadIni::PrecisioneCoordinate.Valore();
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "cad/edit/PulsantiQt.h"
 #include "foundation/CADFileStili.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -90,8 +90,7 @@ void TFinStileTratteggio::FormShow() {
     const bool automatico = StatoCAD.ScalaTratteggio == ScalaAutomatica;
     Automatico->setChecked(automatico);
     Scala->setEnabled(!automatico);
-    const int decimali =
-        FileIni(StatoCAD.CartellaProgramma + "CAD.INI").LeggiIntero("COORDINATE", "Precisione", 4);
+    const int decimali = CadIni::PrecisioneCoordinate.Valore();
     Scala->setText(automatico ? QString()
                               : QString::number(StatoCAD.ScalaTratteggio, 'f', decimali));
     RiempiElenco(StatoCAD.ListaTratteggi);

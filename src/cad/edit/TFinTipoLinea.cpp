@@ -2,6 +2,7 @@
 
 #include "cad/edit/PulsantiQt.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/CADUndo.h"
@@ -146,8 +147,7 @@ void TFinTipoLinea::FormShow() {
     Stato.NomeScelto = TipoLineaSelezionato->text();
     Stato.Apri();
     RiempiRighe();
-    const int decimali =
-        FileIni(StatoCAD.CartellaProgramma + "CAD.INI").LeggiIntero("COORDINATE", "Precisione", 4);
+    const int decimali = CadIni::PrecisioneCoordinate.Valore();
     E_Scala->setText(QString::number(StatoCAD.ScalaTipoLinea, 'f', decimali).trimmed());
     for (QWidget* w : {static_cast<QWidget*>(E_Scala), static_cast<QWidget*>(EtichettaScala),
                        static_cast<QWidget*>(CorrenteButton), static_cast<QWidget*>(CaricaButton),

@@ -27,7 +27,7 @@ const QString SezioneProfili = QStringLiteral("COMPATIBILITA");
 const QString SeparatoreProfilo = QStringLiteral("\u00A7");
 
 FileIni ImpostazioniCAD() {
-    return FileIni(StatoCAD.CartellaProgramma + QStringLiteral("CAD.INI"));
+    return FileIni(FileImpostazioniCAD());
 }
 
 void MostraTitoloDisegno() {

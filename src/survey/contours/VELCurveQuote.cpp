@@ -9,7 +9,7 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELCurveLivello.h"
@@ -22,7 +22,22 @@ namespace {
 
 DialogoElevaAssegnaQuote Dialogo = nullptr;
 
-const QString Sezione = QStringLiteral("ELEVA_ASSEGNA_QUOTE");
+constexpr Impostazione<int> ScalaTesti{FileImpostazioniRilievo, "ELEVA_ASSEGNA_QUOTE", "ScalaTesti",
+                                       2000};
+constexpr Impostazione<QString> NuovaQuota{FileImpostazioniRilievo, "ELEVA_ASSEGNA_QUOTE",
+                                           "NuovaQuota", "0"};
+constexpr Impostazione<QString> QuotaPartenza{FileImpostazioniRilievo, "ELEVA_ASSEGNA_QUOTE",
+                                              "QuotaPartenza", "0"};
+constexpr Impostazione<QString> Equidistanza{FileImpostazioniRilievo, "ELEVA_ASSEGNA_QUOTE",
+                                             "Equidistanza", "1"};
+using Eleva = ImpostazioniElevaQuote;
+constexpr CampoImpostazioni<Eleva> CampiEleva[] = {
+    {ScalaTesti, &Eleva::ScalaTesti},
+    {NuovaQuota, &Eleva::NuovaQuota},
+    {QuotaPartenza, &Eleva::QuotaPartenza},
+    {Equidistanza, &Eleva::Equidistanza},
+};
+constexpr GruppoImpostazioni<Eleva> ImpostazioniEleva{FileImpostazioniRilievo, CampiEleva};
 
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
@@ -126,25 +141,19 @@ void ImpostaDialogoElevaAssegnaQuote(DialogoElevaAssegnaQuote dialogo) {
 }
 
 ImpostazioniElevaQuote LeggiImpostazioniElevaQuote() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniElevaQuote i;
-    i.ScalaTesti = ini.LeggiIntero(Sezione, "ScalaTesti", 2000);
-    i.NuovaQuota = ini.LeggiTesto(Sezione, "NuovaQuota", "0");
-    i.QuotaPartenza = ini.LeggiTesto(Sezione, "QuotaPartenza", "0");
-    i.Equidistanza = ini.LeggiTesto(Sezione, "Equidistanza", "1");
+    ImpostazioniElevaQuote i = ImpostazioniEleva.Leggi();
     i.Testi = LeggiTestiCurve();
     return i;
 }
 
 void ScriviImpostazioniElevaQuote(int assegna, const ImpostazioniElevaQuote& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(Sezione, "ScalaTesti", i.ScalaTesti);
+    ScalaTesti.Scrivi(i.ScalaTesti);
     ScriviTestiCurve(i.Testi);
-    ini.ScriviTesto(Sezione, "Equidistanza", i.Equidistanza);
+    Equidistanza.Scrivi(i.Equidistanza);
     if (assegna == 1)
-        ini.ScriviTesto(Sezione, "QuotaPartenza", i.QuotaPartenza);
+        QuotaPartenza.Scrivi(i.QuotaPartenza);
     else
-        ini.ScriviTesto(Sezione, "NuovaQuota", i.NuovaQuota);
+        NuovaQuota.Scrivi(i.NuovaQuota);
 }
 
 bool ElevaAssegnaQuoteCurve(int assegna, bool conDialogo) {
@@ -224,8 +233,7 @@ void ElevaCurveSelezionate(int codice, int idOperazione) {
 
 void AssegnaQuoteCurveSelezionate(int k, int codice, int idOperazione) {
     // The assignment reads a missing interval as 0: every group then takes the start.
-    const FileIni ini(FileImpostazioniRilievo());
-    const double equidistanza = Numero(ini.LeggiTesto(Sezione, "Equidistanza", "0"));
+    const double equidistanza = Numero(Equidistanza.ValoreOppure(QStringLiteral("0")));
     const double partenza = Numero(LeggiImpostazioniElevaQuote().QuotaPartenza);
     QuotaCurveSelezionate(k * equidistanza + partenza, codice, idOperazione);
     ScriviMessaggio(

@@ -7,7 +7,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELCurveLivello.h"
 #include "survey/dtm/VELFunzioni.h"
@@ -27,7 +27,65 @@ DialogoCurveLivello Dialogo = nullptr;
 QString Sezione(int modo) {
     return modo == CurveTavola ? QStringLiteral("TAVOLACURVE") : QStringLiteral("DISEGNACURVE");
 }
-const QString SezioneTesti = QStringLiteral("TESTI-CURVE");
+constexpr CampoImpostazioni<TestiCurve> CampiTestiCurve[] = {
+    {"TESTI-CURVE", "QuotaHTesto", &TestiCurve::QuotaHTesto, "1.8"},
+    {"TESTI-CURVE", "QuotaPrecis", &TestiCurve::QuotaPrecis, 3},
+    {"TESTI-CURVE", "QuotaDist", &TestiCurve::QuotaDist, "0"},
+    {"TESTI-CURVE", "QuotaPosiz", &TestiCurve::QuotaPosiz, 0},
+};
+constexpr GruppoImpostazioni<TestiCurve> ImpostazioniTestiCurve{FileImpostazioniRilievo,
+                                                                CampiTestiCurve};
+
+// The section of the mode is the part. The plain drawing keeps its model, the sheet its
+// layout; the texts are written between the colours and the drawing's destination.
+using Curve = ImpostazioniCurve;
+constexpr CampoImpostazioni<Curve> ScalaTesti{"%1", "ScalaTesti", &Curve::ScalaTesti, 2000};
+constexpr CampoImpostazioni<Curve> TuttiStrati{"%1", "TuttiStrati", &Curve::TuttiStrati, 0};
+constexpr CampoImpostazioni<Curve> UltimoStrato{"%1", "UltimoStrato", &Curve::UltimoStrato, ""};
+constexpr CampoImpostazioni<Curve> CampiTracciato[] = {
+    {"%1", "Layer", &Curve::Layer, 1},
+    {"%1", "Entita", &Curve::Entita, 0},
+    {"%1", "Equidistanza", &Curve::Equidistanza, "1"},
+    {"%1", "Colorazione", &Curve::Colorazione, 0},
+    {"%1", "ColDaLay", &Curve::ColDaLay, 65280},
+    {"%1", "ColQMin", &Curve::ColQMin, 65280},
+    {"%1", "ColQMax", &Curve::ColQMax, 16776960, PredefinitoDalRecord},
+    {"%1", "EvidCurve", &Curve::EvidCurve, true},
+    {"%1", "NumCurve", &Curve::NumCurve, 5},
+    {"%1", "ColEvid", &Curve::ColEvid, 16777215},
+};
+constexpr CampoImpostazioni<Curve> NuovoDisegno{"%1", "NuovoDisegno", &Curve::NuovoDisegno, 0};
+constexpr CampoImpostazioni<Curve> CampiDisegno[] = {
+    ScalaTesti,        TuttiStrati,       UltimoStrato,      CampiTracciato[0], CampiTracciato[1],
+    CampiTracciato[2], CampiTracciato[3], CampiTracciato[4], CampiTracciato[5], CampiTracciato[6],
+    CampiTracciato[7], CampiTracciato[8], CampiTracciato[9],
+};
+constexpr CampoImpostazioni<Curve> CampiTavola[] = {
+    ScalaTesti,        CampiTracciato[0], CampiTracciato[1], CampiTracciato[2],
+    CampiTracciato[3], CampiTracciato[4], CampiTracciato[5], CampiTracciato[6],
+    CampiTracciato[7], CampiTracciato[8], CampiTracciato[9],
+};
+constexpr CampoImpostazioni<Curve> CampiFineDisegno[] = {NuovoDisegno};
+constexpr CampoImpostazioni<Curve> CampiFineTavola[] = {
+    NuovoDisegno,
+    {"%1", "Gestione", &Curve::Gestione, 0},
+    {"%1", "DistRighe", &Curve::DistRighe, 50.0},
+    {"%1", "NumRighe", &Curve::NumRighe, 99},
+    {"%1", "HTitolo", &Curve::HTitolo, 1.8},
+    {"%1", "ElencoQuote", &Curve::ElencoQuote, ""},
+};
+// Read, never written.
+constexpr CampoImpostazioni<Curve> CampiCorrezione[] = {
+    {"%1", "Correzione", &Curve::Correzione, "0.0001"},
+};
+constexpr GruppoImpostazioni<Curve> ImpostazioniDisegno{FileImpostazioniRilievo, CampiDisegno};
+constexpr GruppoImpostazioni<Curve> ImpostazioniTavola{FileImpostazioniRilievo, CampiTavola};
+constexpr GruppoImpostazioni<Curve> ImpostazioniFineDisegno{FileImpostazioniRilievo,
+                                                            CampiFineDisegno};
+constexpr GruppoImpostazioni<Curve> ImpostazioniFineTavola{FileImpostazioniRilievo,
+                                                           CampiFineTavola};
+constexpr GruppoImpostazioni<Curve> ImpostazioniCorrezione{FileImpostazioniRilievo,
+                                                           CampiCorrezione};
 
 // A number as typed, "." as separator; `predefinito` when the text holds none.
 double Numero(const QString& testo, double predefinito) {
@@ -218,82 +276,31 @@ int ScalaTestiDaIndice(int indice) {
 }
 
 TestiCurve LeggiTestiCurve() {
-    const FileIni ini(FileImpostazioniRilievo());
-    TestiCurve t;
-    t.QuotaHTesto = ini.LeggiTesto(SezioneTesti, "QuotaHTesto", "1.8");
-    t.QuotaPrecis = ini.LeggiIntero(SezioneTesti, "QuotaPrecis", 3);
-    t.QuotaDist = ini.LeggiTesto(SezioneTesti, "QuotaDist", "0");
-    t.QuotaPosiz = ini.LeggiIntero(SezioneTesti, "QuotaPosiz", 0);
-    return t;
+    return ImpostazioniTestiCurve.Leggi();
 }
 
 void ScriviTestiCurve(const TestiCurve& t) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneTesti, "QuotaHTesto", t.QuotaHTesto);
-    ini.ScriviIntero(SezioneTesti, "QuotaPrecis", t.QuotaPrecis);
-    ini.ScriviTesto(SezioneTesti, "QuotaDist", t.QuotaDist);
-    ini.ScriviIntero(SezioneTesti, "QuotaPosiz", t.QuotaPosiz);
+    ImpostazioniTestiCurve.Scrivi(t);
 }
 
 ImpostazioniCurve LeggiImpostazioniCurve(int modo, bool perDialogo) {
-    const FileIni ini(FileImpostazioniRilievo());
     const QString s = Sezione(modo);
+    const bool tavola = modo == CurveTavola;
     ImpostazioniCurve i;
-    i.ScalaTesti = ini.LeggiIntero(s, "ScalaTesti", 2000);
-    if (modo == CurveDisegno) {
-        i.TuttiStrati = ini.LeggiIntero(s, "TuttiStrati", 0);
-        i.UltimoStrato = ini.LeggiTesto(s, "UltimoStrato");
-    }
-    i.Layer = ini.LeggiIntero(s, "Layer", 1);
-    i.Entita = ini.LeggiIntero(s, "Entita", 0);
-    i.Equidistanza = ini.LeggiTesto(s, "Equidistanza", "1");
-    i.Colorazione = ini.LeggiIntero(s, "Colorazione", 0);
-    i.ColDaLay = ini.LeggiIntero(s, "ColDaLay", 65280);
-    i.ColQMin = ini.LeggiIntero(s, "ColQMin", 65280);
-    i.ColQMax = ini.LeggiIntero(s, "ColQMax", perDialogo ? 255 : 16776960);
-    i.EvidCurve = ini.LeggiBooleano(s, "EvidCurve", true);
-    i.NumCurve = ini.LeggiIntero(s, "NumCurve", 5);
-    i.ColEvid = ini.LeggiIntero(s, "ColEvid", 16777215);
-    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
-    i.Correzione = ini.LeggiTesto(s, "Correzione", "0.0001");
-    if (modo == CurveTavola) {
-        i.Gestione = ini.LeggiIntero(s, "Gestione", 0);
-        i.DistRighe = ini.LeggiReale(s, "DistRighe", 50);
-        i.NumRighe = ini.LeggiIntero(s, "NumRighe", 99);
-        i.HTitolo = ini.LeggiReale(s, "HTitolo", 1.8);
-        i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote");
-    }
+    i.ColQMax = perDialogo ? 255 : 16776960;
+    (tavola ? ImpostazioniTavola : ImpostazioniDisegno).Leggi(i, s);
+    (tavola ? ImpostazioniFineTavola : ImpostazioniFineDisegno).Leggi(i, s);
+    ImpostazioniCorrezione.Leggi(i, s);
     i.Testi = LeggiTestiCurve();
     return i;
 }
 
 void ScriviImpostazioniCurve(int modo, const ImpostazioniCurve& i) {
-    FileIni ini(FileImpostazioniRilievo());
     const QString s = Sezione(modo);
-    ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti);
-    if (modo == CurveDisegno) {
-        ini.ScriviIntero(s, "TuttiStrati", i.TuttiStrati);
-        ini.ScriviTesto(s, "UltimoStrato", i.UltimoStrato);
-    }
-    ini.ScriviIntero(s, "Layer", i.Layer);
-    ini.ScriviIntero(s, "Entita", i.Entita);
-    ini.ScriviTesto(s, "Equidistanza", i.Equidistanza);
-    ini.ScriviIntero(s, "Colorazione", i.Colorazione);
-    ini.ScriviIntero(s, "ColDaLay", i.ColDaLay);
-    ini.ScriviIntero(s, "ColQMin", i.ColQMin);
-    ini.ScriviIntero(s, "ColQMax", i.ColQMax);
-    ini.ScriviBooleano(s, "EvidCurve", i.EvidCurve);
-    ini.ScriviIntero(s, "NumCurve", i.NumCurve);
-    ini.ScriviIntero(s, "ColEvid", i.ColEvid);
+    const bool tavola = modo == CurveTavola;
+    (tavola ? ImpostazioniTavola : ImpostazioniDisegno).Scrivi(i, s);
     ScriviTestiCurve(i.Testi);
-    ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno);
-    if (modo == CurveTavola) {
-        ini.ScriviIntero(s, "Gestione", i.Gestione);
-        ini.ScriviReale(s, "DistRighe", i.DistRighe);
-        ini.ScriviIntero(s, "NumRighe", i.NumRighe);
-        ini.ScriviReale(s, "HTitolo", i.HTitolo);
-        ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
-    }
+    (tavola ? ImpostazioniFineTavola : ImpostazioniFineDisegno).Scrivi(i, s);
 }
 
 ParametriCurve ParametriDaImpostazioni(const ImpostazioniCurve& impostazioni) {

@@ -11,7 +11,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -31,7 +31,21 @@ DialogoProgettaScarpata Dialogo = nullptr;
 // The offsets of the last confirmed dialog.
 double SpostamentoH = 0, SpostamentoV = 0;
 
-const QString Sezione = QStringLiteral("PROGETTA_SCARPATA");
+// The model of the new points: written on its own when the command makes a new model.
+constexpr Impostazione<QString> ComboQuota{FileImpostazioniRilievo, "PROGETTA_SCARPATA",
+                                           "ComboQuota", ""};
+using Scarpata = ImpostazioniProgettaScarpata;
+constexpr CampoImpostazioni<Scarpata> CampiScarpata[] = {
+    {"PROGETTA_SCARPATA", "Orizz", &Scarpata::Orizz, 0.0},
+    {"PROGETTA_SCARPATA", "Vert", &Scarpata::Vert, 0.0},
+    {"PROGETTA_SCARPATA", "Pend", &Scarpata::Pend, 0.0},
+    {"PROGETTA_SCARPATA", "Pend2", &Scarpata::Pend2, 0.0},
+    {"PROGETTA_SCARPATA", "Tipo", &Scarpata::Tipo, 0},
+    {"PROGETTA_SCARPATA", "TipoPend", &Scarpata::TipoPend, 0},
+    {ComboQuota, &Scarpata::ComboQuota},
+    {"PROGETTA_SCARPATA", "SalvaLinee", &Scarpata::SalvaLinee, 0},
+};
+constexpr GruppoImpostazioni<Scarpata> GruppoScarpata{FileImpostazioniRilievo, CampiScarpata};
 constexpr double Pi = std::numbers::pi;
 constexpr double LontanoScarpata = 9999999999.999;
 constexpr double TolleranzaTabella = 0.001;
@@ -264,7 +278,7 @@ QString ApriModello(Tabella& punti, QString colonna) {
         if (esito >= 0)
             return QString();
         colonna = QStringLiteral("QUOTA%1").arg(-esito);
-        FileIni(FileImpostazioniRilievo()).ScriviTesto(Sezione, "ComboQuota", colonna);
+        ComboQuota.Scrivi(colonna);
     }
     if (punti.PosizioneCampo(colonna) < 0) {
         MostraMessaggio(TraduciFormato("Attenzione: lo strato/modello %s non esiste", {colonna}),
@@ -292,29 +306,11 @@ void Annulla() {
 } // namespace
 
 ImpostazioniProgettaScarpata LeggiImpostazioniProgettaScarpata() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniProgettaScarpata i;
-    i.Orizz = ini.LeggiReale(Sezione, "Orizz", 0);
-    i.Vert = ini.LeggiReale(Sezione, "Vert", 0);
-    i.Pend = ini.LeggiReale(Sezione, "Pend", 0);
-    i.Pend2 = ini.LeggiReale(Sezione, "Pend2", 0);
-    i.Tipo = ini.LeggiIntero(Sezione, "Tipo", 0);
-    i.TipoPend = ini.LeggiIntero(Sezione, "TipoPend", 0);
-    i.ComboQuota = ini.LeggiTesto(Sezione, "ComboQuota");
-    i.SalvaLinee = ini.LeggiIntero(Sezione, "SalvaLinee", 0);
-    return i;
+    return GruppoScarpata.Leggi();
 }
 
 void ScriviImpostazioniProgettaScarpata(const ImpostazioniProgettaScarpata& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviReale(Sezione, "Orizz", i.Orizz);
-    ini.ScriviReale(Sezione, "Vert", i.Vert);
-    ini.ScriviReale(Sezione, "Pend", i.Pend);
-    ini.ScriviReale(Sezione, "Pend2", i.Pend2);
-    ini.ScriviIntero(Sezione, "Tipo", i.Tipo);
-    ini.ScriviIntero(Sezione, "TipoPend", i.TipoPend);
-    ini.ScriviTesto(Sezione, "ComboQuota", i.ComboQuota);
-    ini.ScriviIntero(Sezione, "SalvaLinee", i.SalvaLinee);
+    GruppoScarpata.Scrivi(i);
 }
 
 bool CalcolaSpostamentiScarpata(const ImpostazioniProgettaScarpata& i, double& h, double& v) {

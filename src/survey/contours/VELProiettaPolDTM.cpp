@@ -11,7 +11,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -31,7 +31,18 @@ constexpr int MarcaDaCancellare = 7;
 constexpr int PerLayer = -1;
 constexpr int LineaContinua = 2;
 constexpr int BiancoLayer = 0xFFFFFF;
-constexpr const char* SezioneProietta = "PROIETTA_POL_SU_DTM";
+using Proietta = ImpostazioniProiettaPol;
+constexpr CampoImpostazioni<Proietta> CampiProietta[] = {
+    {"PROIETTA_POL_SU_DTM", "CancPolIniz", &Proietta::CancPolIniz, false},
+    {"PROIETTA_POL_SU_DTM", "RidPol3D", &Proietta::RidPol3D, false},
+    {"PROIETTA_POL_SU_DTM", "RidPunti3D", &Proietta::RidPunti3D, false},
+    {"PROIETTA_POL_SU_DTM", "TrasformaCD", &Proietta::TrasformaCD, false},
+    {"PROIETTA_POL_SU_DTM", "Cont_Disc", &Proietta::Cont_Disc, 0},
+    {"PROIETTA_POL_SU_DTM", "AggPunti", &Proietta::AggPunti, false},
+    {"PROIETTA_POL_SU_DTM", "AggCD", &Proietta::AggCD, false},
+    {"PROIETTA_POL_SU_DTM", "Arch_Cont_Disc", &Proietta::Arch_Cont_Disc, 0},
+};
+constexpr GruppoImpostazioni<Proietta> ImpostazioniProietta{FileImpostazioniRilievo, CampiProietta};
 
 // A position as the xBase search "EST == x .AND. NORD == y" compares it: three decimals.
 QString ChiavePosizione(double x, double y) {
@@ -255,29 +266,11 @@ int ArchivioLinee::Scrivi(const QString& a, const QString& b, const QString& q,
 }
 
 ImpostazioniProiettaPol LeggiImpostazioniProiettaPol() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniProiettaPol i;
-    i.CancPolIniz = ini.LeggiBooleano(SezioneProietta, "CancPolIniz", false);
-    i.RidPol3D = ini.LeggiBooleano(SezioneProietta, "RidPol3D", false);
-    i.RidPunti3D = ini.LeggiBooleano(SezioneProietta, "RidPunti3D", false);
-    i.TrasformaCD = ini.LeggiBooleano(SezioneProietta, "TrasformaCD", false);
-    i.Cont_Disc = ini.LeggiIntero(SezioneProietta, "Cont_Disc", 0);
-    i.AggPunti = ini.LeggiBooleano(SezioneProietta, "AggPunti", false);
-    i.AggCD = ini.LeggiBooleano(SezioneProietta, "AggCD", false);
-    i.Arch_Cont_Disc = ini.LeggiIntero(SezioneProietta, "Arch_Cont_Disc", 0);
-    return i;
+    return ImpostazioniProietta.Leggi();
 }
 
 void ScriviImpostazioniProiettaPol(const ImpostazioniProiettaPol& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezioneProietta, "CancPolIniz", i.CancPolIniz);
-    ini.ScriviBooleano(SezioneProietta, "RidPol3D", i.RidPol3D);
-    ini.ScriviBooleano(SezioneProietta, "RidPunti3D", i.RidPunti3D);
-    ini.ScriviBooleano(SezioneProietta, "TrasformaCD", i.TrasformaCD);
-    ini.ScriviIntero(SezioneProietta, "Cont_Disc", i.Cont_Disc);
-    ini.ScriviBooleano(SezioneProietta, "AggPunti", i.AggPunti);
-    ini.ScriviBooleano(SezioneProietta, "AggCD", i.AggCD);
-    ini.ScriviIntero(SezioneProietta, "Arch_Cont_Disc", i.Arch_Cont_Disc);
+    ImpostazioniProietta.Scrivi(i);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -14,7 +14,13 @@
 
 namespace {
 
-constexpr const char* SezionePunti = "PROIETTA_PUNTI_SU_DTM";
+using Proietta = ImpostazioniProiettaPunti;
+constexpr CampoImpostazioni<Proietta> CampiProietta[] = {
+    {"PROIETTA_PUNTI_SU_DTM", "CancPuntiIniz", &Proietta::CancPuntiIniz, false},
+    {"PROIETTA_PUNTI_SU_DTM", "RidPunti3D", &Proietta::RidPunti3D, false},
+    {"PROIETTA_PUNTI_SU_DTM", "AggPunti", &Proietta::AggPunti, false},
+};
+constexpr GruppoImpostazioni<Proietta> ImpostazioniProietta{FileImpostazioniRilievo, CampiProietta};
 constexpr int MarcaSelezionata = 1;
 
 OpzioniProiettaPunti OpzioniPunti;
@@ -63,17 +69,11 @@ std::vector<PuntoProiezione> ProiettaPunto(double x, double y, const IndiceTrian
 }
 
 ImpostazioniProiettaPunti LeggiImpostazioniProiettaPunti() {
-    const FileIni ini(FileImpostazioniRilievo());
-    return {ini.LeggiBooleano(SezionePunti, "CancPuntiIniz", false),
-            ini.LeggiBooleano(SezionePunti, "RidPunti3D", false),
-            ini.LeggiBooleano(SezionePunti, "AggPunti", false)};
+    return ImpostazioniProietta.Leggi();
 }
 
 void ScriviImpostazioniProiettaPunti(const ImpostazioniProiettaPunti& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezionePunti, "CancPuntiIniz", i.CancPuntiIniz);
-    ini.ScriviBooleano(SezionePunti, "RidPunti3D", i.RidPunti3D);
-    ini.ScriviBooleano(SezionePunti, "AggPunti", i.AggPunti);
+    ImpostazioniProietta.Scrivi(i);
 }
 
 bool ProiettaPuntiSuDTM(const OpzioniProiettaPunti& o) {

@@ -3,6 +3,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -18,7 +19,14 @@
 namespace {
 
 constexpr const char* SezioneProiezioni = "PROIEZIONI";
-constexpr const char* SezioneVolumi = "VOLUMI";
+using Proiezione = ImpostazioniProiezione;
+constexpr CampoImpostazioni<Proiezione> CampiProiezione[] = {
+    {"VOLUMI", "Proiez_QuotaScon", &Proiezione::QuotaScon, false},
+    {"VOLUMI", "Proiez_Quota_Iniziale", &Proiezione::QuotaIniziale, ""},
+    {"VOLUMI", "Proiez_Quota_Progetto", &Proiezione::QuotaProgetto, ""},
+};
+constexpr GruppoImpostazioni<Proiezione> ImpostazioniProiezioneTraModelli{FileImpostazioniRilievo,
+                                                                          CampiProiezione};
 constexpr int TriangolaTuttiModelli = -2;
 
 DialogoProiezione Dialogo = nullptr;
@@ -170,17 +178,11 @@ bool CercaEliminaProiezioni(bool elimina) {
 }
 
 ImpostazioniProiezione LeggiImpostazioniProiezione() {
-    const FileIni ini(FileImpostazioniRilievo());
-    return {ini.LeggiBooleano(SezioneVolumi, "Proiez_QuotaScon", false),
-            ini.LeggiTesto(SezioneVolumi, "Proiez_Quota_Iniziale", QString()),
-            ini.LeggiTesto(SezioneVolumi, "Proiez_Quota_Progetto", QString())};
+    return ImpostazioniProiezioneTraModelli.Leggi();
 }
 
 void ScriviImpostazioniProiezione(const ImpostazioniProiezione& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezioneVolumi, "Proiez_QuotaScon", i.QuotaScon);
-    ini.ScriviTesto(SezioneVolumi, "Proiez_Quota_Iniziale", i.QuotaIniziale);
-    ini.ScriviTesto(SezioneVolumi, "Proiez_Quota_Progetto", i.QuotaProgetto);
+    ImpostazioniProiezioneTraModelli.Scrivi(i);
 }
 
 int EseguiProiezioneTraModelli() {

@@ -1,8 +1,8 @@
 #include "survey/dtm/TFinCopiaCont.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -18,7 +18,20 @@
 
 namespace {
 
-const QString SezioneCopia = QStringLiteral("VOLUMI");
+// The copy's last choices.
+struct SceltaCopia {
+    QString Strato1, Strato2;
+    bool CopiaCont = true, CopiaDisc = true, CancCont = false, CancDisc = false;
+};
+constexpr CampoImpostazioni<SceltaCopia> CampiCopia[] = {
+    {ZovIni::PrimoModello, &SceltaCopia::Strato1},
+    {ZovIni::SecondoModello, &SceltaCopia::Strato2},
+    {"VOLUMI", "CopiaCont", &SceltaCopia::CopiaCont, true},
+    {"VOLUMI", "CopiaDisc", &SceltaCopia::CopiaDisc, true},
+    {"VOLUMI", "CancCont", &SceltaCopia::CancCont, false},
+    {"VOLUMI", "CancDisc", &SceltaCopia::CancDisc, false},
+};
+constexpr GruppoImpostazioni<SceltaCopia> ImpostazioniCopia{FileImpostazioniRilievo, CampiCopia};
 
 QCheckBox* CasellaCopia(QWidget* genitore, const char* nome, const char* testo) {
     auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
@@ -129,13 +142,13 @@ void TFinCopiaCont::FormShow() {
     Strato2->setCurrentIndex(0);
     if (Tipo != 0)
         return;
-    const FileIni ini(FileImpostazioniRilievo());
-    SelezionaCopia(Strato1, ini.LeggiTesto(SezioneCopia, "Strato1", QString()));
-    SelezionaCopia(Strato2, ini.LeggiTesto(SezioneCopia, "Strato2", QString()));
-    CopiaCont->setChecked(ini.LeggiBooleano(SezioneCopia, "CopiaCont", true));
-    CopiaDisc->setChecked(ini.LeggiBooleano(SezioneCopia, "CopiaDisc", true));
-    ElimC->setChecked(ini.LeggiBooleano(SezioneCopia, "CancCont", false));
-    ElimD->setChecked(ini.LeggiBooleano(SezioneCopia, "CancDisc", false));
+    const SceltaCopia scelta = ImpostazioniCopia.Leggi();
+    SelezionaCopia(Strato1, scelta.Strato1);
+    SelezionaCopia(Strato2, scelta.Strato2);
+    CopiaCont->setChecked(scelta.CopiaCont);
+    CopiaDisc->setChecked(scelta.CopiaDisc);
+    ElimC->setChecked(scelta.CancCont);
+    ElimD->setChecked(scelta.CancDisc);
 }
 
 void TFinCopiaCont::OkButtonClick() {
@@ -148,13 +161,9 @@ void TFinCopiaCont::OkButtonClick() {
         return rifiuta("Attenzione: è necessario specificare il secondo strato/modello");
     if (Strato1->currentText().trimmed().toUpper() == Strato2->currentText().trimmed().toUpper())
         return rifiuta("Attenzione: Utilizzare due strati/modelli diversi");
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneCopia, "Strato1", Strato1->currentText());
-    ini.ScriviTesto(SezioneCopia, "Strato2", Strato2->currentText());
-    ini.ScriviBooleano(SezioneCopia, "CopiaCont", CopiaCont->isChecked());
-    ini.ScriviBooleano(SezioneCopia, "CopiaDisc", CopiaDisc->isChecked());
-    ini.ScriviBooleano(SezioneCopia, "CancCont", ElimC->isChecked());
-    ini.ScriviBooleano(SezioneCopia, "CancDisc", ElimD->isChecked());
+    ImpostazioniCopia.Scrivi({Strato1->currentText(), Strato2->currentText(),
+                              CopiaCont->isChecked(), CopiaDisc->isChecked(), ElimC->isChecked(),
+                              ElimD->isChecked()});
     accept();
 }
 

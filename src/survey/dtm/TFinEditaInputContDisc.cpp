@@ -8,7 +8,6 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/TFinInputContDiscDaNota.h"
@@ -16,6 +15,7 @@
 #include "survey/dtm/TFinOpzAvanzateContDisc.h"
 #include "survey/dtm/VELEditaInputContDisc.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloContDisc.h"
@@ -60,7 +60,11 @@ int ColoreTipo(const QString& tipo) {
     return tipo == "D" ? GlobaliLavoro.ColoreDiscontinuita : GlobaliLavoro.ColoreContorni;
 }
 
-const char* const ChiaviColonne[4] = {"DimCol0", "DimCol4", "DimCol8", "DimCol9"};
+// The graphic editor's window and the widths of its four columns (by their old numbers).
+const char* const SezioneEditor = "EDITCONTORNI";
+constexpr Impostazione<int> LarghezzaColonna{FileImpostazioniRilievo, "EDITCONTORNI", "DimCol%1", 0,
+                                             PredefinitoDalRecord};
+const char* const NumeriColonne[4] = {"0", "4", "8", "9"};
 const int LarghezzeColonne[4] = {45, 45, 70, 60};
 
 void Segmento(const PuntoComando3D& a, const PuntoComando3D& b) {
@@ -217,28 +221,26 @@ void TFinEditaInputContDisc::ImpostaModo() {
         pulsante->setIcon(GlifoLingua(nome));
         pulsante->setIconSize(QSize(24, 24));
     }
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString s = "EDITCONTORNI";
     for (int k = 0; k < 4; ++k)
-        Griglia->setColumnWidth(k, ini.LeggiIntero(s, ChiaviColonne[k], LarghezzeColonne[k]));
+        Griglia->setColumnWidth(
+            k, LarghezzaColonna.ValoreOppure(LarghezzeColonne[k], NumeriColonne[k]));
     const QWidget* principale = parentWidget() ? parentWidget()->window() : nullptr;
-    const int larghezza = principale ? principale->width() : 1024;
-    resize(ini.LeggiIntero(s, "W", larghezza - 10), ini.LeggiIntero(s, "H", 250));
+    ZovIni::PosizioneFinestra p;
+    p.W = (principale ? principale->width() : 1024) - 10;
+    p.H = 250;
+    ZovIni::ImpostazioniPosizioneFinestra.Leggi(p, SezioneEditor);
+    resize(p.W, p.H);
     AggiornaButtonClick();
 }
 
 void TFinEditaInputContDisc::SalvaPosizione() {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString s = "EDITCONTORNI";
-    ini.ScriviIntero(s, "X", x());
-    ini.ScriviIntero(s, "W", width());
-    ini.ScriviIntero(s, "Y", y());
-    ini.ScriviIntero(s, "H", height());
     const QScreen* schermo = screen() ? screen() : QGuiApplication::primaryScreen();
-    ini.ScriviIntero(s, "ScreenX", schermo ? schermo->size().width() : 0);
-    ini.ScriviIntero(s, "ScreenY", schermo ? schermo->size().height() : 0);
+    ZovIni::ImpostazioniPosizioneFinestraSchermo.Scrivi({x(), width(), y(), height(),
+                                                         schermo ? schermo->size().width() : 0,
+                                                         schermo ? schermo->size().height() : 0},
+                                                        SezioneEditor);
     for (int k = 0; k < 4; ++k)
-        ini.ScriviIntero(s, ChiaviColonne[k], Griglia->columnWidth(k));
+        LarghezzaColonna.Scrivi(Griglia->columnWidth(k), NumeriColonne[k]);
 }
 
 void TFinEditaInputContDisc::ChiudiGrafico() {
@@ -345,14 +347,17 @@ int ApriEditGraficoContDisc(int n) {
 }
 
 int ApriEditGraficoContDiscPosizionato(int n) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString s = "EDITCONTORNI";
     const QScreen* schermo = QGuiApplication::primaryScreen();
-    const bool stesso = schermo && ini.LeggiIntero(s, "ScreenX", 800) == schermo->size().width() &&
-                        ini.LeggiIntero(s, "ScreenY", 600) == schermo->size().height();
     const QWidget* principale = QApplication::activeWindow();
-    const QPoint posizione(ini.LeggiIntero(s, "X", principale ? principale->x() + 5 : 5),
-                           ini.LeggiIntero(s, "Y", principale ? principale->height() - 260 : 0));
+    ZovIni::PosizioneFinestra p;
+    p.X = principale ? principale->x() + 5 : 5;
+    p.Y = principale ? principale->height() - 260 : 0;
+    p.ScreenX = 800;
+    p.ScreenY = 600;
+    ZovIni::ImpostazioniPosizioneFinestraSchermo.Leggi(p, SezioneEditor);
+    const bool stesso =
+        schermo && p.ScreenX == schermo->size().width() && p.ScreenY == schermo->size().height();
+    const QPoint posizione(p.X, p.Y);
     ApriGrafico(n, stesso ? &posizione : nullptr);
     return 0;
 }

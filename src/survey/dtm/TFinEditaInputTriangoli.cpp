@@ -8,10 +8,10 @@
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/TFinInfoLavoro.h"
 #include "survey/jobs/VARFinG.h"
@@ -150,11 +150,10 @@ void TFinEditaInputTriangoli::ImpostaModo() {
             Modello->ImpostaModificabile(false);
         return;
     }
-    const FileIni ini(FileImpostazioniRilievo());
     QStringList titoli;
     for (int k = 0; k < 6; ++k)
-        titoli << ini.LeggiTesto("EDITAINPUTMANUALE", QStringLiteral("TriangoliTitoloC%1").arg(k),
-                                 Traduci(TitoliPredefiniti[k]));
+        titoli << ZovIni::TitoloColonna(QStringLiteral("TriangoliTitoloC%1").arg(k),
+                                        TitoliPredefiniti[k]);
     if (Modello)
         Modello->ImpostaTitoli(titoli);
     if (!Grafico()) {
@@ -170,21 +169,14 @@ void TFinEditaInputTriangoli::ImpostaModo() {
         Modello->ImpostaColoreUltima(DaColore(ColoreCorrente));
     const QWidget* principale = parentWidget() ? parentWidget()->window() : nullptr;
     const QRect area = principale ? principale->geometry() : QRect(0, 0, 1024, 768);
-    const FileIni ini2(FileImpostazioniRilievo());
-    const QString s = "EDITTRIANGOLI";
-    setGeometry(ini2.LeggiIntero(s, "X", area.left() + 5),
-                ini2.LeggiIntero(s, "Y", area.height() - 260),
-                ini2.LeggiIntero(s, "W", area.width() - 10), ini2.LeggiIntero(s, "H", 250));
+    ZovIni::PosizioneFinestra p{area.left() + 5, area.width() - 10, area.height() - 260, 250};
+    ZovIni::ImpostazioniPosizioneFinestra.Leggi(p, "EDITTRIANGOLI");
+    setGeometry(p.X, p.Y, p.W, p.H);
     AggiornaButtonClick();
 }
 
 void TFinEditaInputTriangoli::SalvaPosizione() {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString s = "EDITTRIANGOLI";
-    ini.ScriviIntero(s, "X", x());
-    ini.ScriviIntero(s, "W", width());
-    ini.ScriviIntero(s, "Y", y());
-    ini.ScriviIntero(s, "H", height());
+    ZovIni::ImpostazioniPosizioneFinestra.Scrivi({x(), width(), y(), height()}, "EDITTRIANGOLI");
 }
 
 void TFinEditaInputTriangoli::ChiudiGrafico() {

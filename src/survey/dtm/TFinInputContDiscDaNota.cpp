@@ -1,7 +1,7 @@
 #include "survey/dtm/TFinInputContDiscDaNota.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
@@ -23,7 +23,11 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("INPUT_CONTDISC_DA_NOTA");
+// The model and the kind of line last chosen, by their rows in the lists.
+constexpr Impostazione<int> IndiceQuote{FileImpostazioniRilievo, "INPUT_CONTDISC_DA_NOTA",
+                                        "Indice_quote", 0};
+constexpr Impostazione<int> IndiceContDisc{FileImpostazioniRilievo, "INPUT_CONTDISC_DA_NOTA",
+                                           "Indice_ContDisc", 0};
 const QColor Grigio(128, 128, 128);
 const QColor Evidenziata(254, 163, 150);
 
@@ -92,19 +96,15 @@ bool TFinInputContDiscDaNota::FormShow() {
                               GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew",
                               Traduci("Attenzione: impossibile accedere all'archivio dei punti")))
         return false;
-    const FileIni ini(FileImpostazioniRilievo());
     const QSignalBlocker blocco(SceltaQuote);
     SceltaQuote->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
-    SceltaQuote->setCurrentIndex(
-        std::clamp(ini.LeggiIntero(Sezione, "Indice_quote", 0), 0, SceltaQuote->count() - 1));
+    SceltaQuote->setCurrentIndex(std::clamp(IndiceQuote.Valore(), 0, SceltaQuote->count() - 1));
     SceltaQuoteChange();
     return true;
 }
 
 void TFinInputContDiscDaNota::SceltaQuoteChange() {
-    const FileIni ini(FileImpostazioniRilievo());
-    SceltaContDisc->setCurrentIndex(
-        std::clamp(ini.LeggiIntero(Sezione, "Indice_ContDisc", 0), 0, 1));
+    SceltaContDisc->setCurrentIndex(std::clamp(IndiceContDisc.Valore(), 0, 1));
     Colonna = CercaCampoModello(&ApolloPunti, GlobaliLavoro.NomeLavoro, SceltaQuote->currentText())
                   .toUpper();
     ColonnaNota = Colonna.isEmpty() ? QString() : CercaCampoNota(ApolloPunti, Colonna);
@@ -173,9 +173,8 @@ void TFinInputContDiscDaNota::SelezionaTuttoClick() {
 }
 
 void TFinInputContDiscDaNota::EseguiClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(Sezione, "Indice_quote", SceltaQuote->currentIndex());
-    ini.ScriviIntero(Sezione, "Indice_ContDisc", SceltaContDisc->currentIndex());
+    IndiceQuote.Scrivi(SceltaQuote->currentIndex());
+    IndiceContDisc.Scrivi(SceltaContDisc->currentIndex());
     TFinEditaInputContDisc* editor = EditorGraficoContDisc();
     if (!editor || ColonnaNota.isEmpty())
         return;

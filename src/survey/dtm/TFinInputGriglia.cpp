@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -104,7 +104,13 @@ class ModelloGriglia : public QAbstractTableModel {
 
 namespace {
 
-const QString SezioneOpzioniGriglia = QStringLiteral("EDITAINPUTMANUALE");
+// The grid's options beside the points editor's.
+constexpr Impostazione<bool> AggiornaContDisc{FileImpostazioniRilievo, "EDITAINPUTMANUALE", "AggCD",
+                                              true};
+constexpr Impostazione<int> MetodoContDisc{FileImpostazioniRilievo, "EDITAINPUTMANUALE", "TipoCD",
+                                           0};
+constexpr Impostazione<bool> PuntoSenzaNumero{FileImpostazioniRilievo, "EDITAINPUTMANUALE",
+                                              "SalvaPunti", false};
 
 QString CopiaPunti(const QString& lavoro) {
     return StatoCAD.CartellaTemporanea + lavoro + ".olw";
@@ -424,16 +430,15 @@ void TFinInputGriglia::showEvent(QShowEvent* evento) {
 }
 
 void TFinInputGriglia::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
     const OpzioniEditaInputPunti opzioni = LeggiOpzioniEditaInputPunti();
     InfoModelli = opzioni.AggDBInfo;
     ConfermaCancella = opzioni.ConfCanc;
     GrigliaDati->setFont(FontGrigliaPunti(opzioni));
-    AggCD->setChecked(ini.LeggiBooleano(SezioneOpzioniGriglia, "AggCD", true));
+    AggCD->setChecked(AggiornaContDisc.Valore());
     RadioCD->setEnabled(AggCD->isChecked());
-    if (QAbstractButton* b = MetodoCD->button(ini.LeggiIntero(SezioneOpzioniGriglia, "TipoCD", 0)))
+    if (QAbstractButton* b = MetodoCD->button(MetodoContDisc.Valore()))
         b->setChecked(true);
-    GrigliaPuntoSenzaNum->setChecked(ini.LeggiBooleano(SezioneOpzioniGriglia, "SalvaPunti", false));
+    GrigliaPuntoSenzaNum->setChecked(PuntoSenzaNumero.Valore());
     for (QWidget* w : std::initializer_list<QWidget*>{
              ExpElencoQuote, Esporta, ExpAppendi, ExpSovrascrivi, GrigliaPuntoSenzaNum,
              ImpElencoQuote, Importa, ImpAppendi, ImpSovrascrivi})
@@ -638,14 +643,13 @@ void TFinInputGriglia::ImpostaClick() {
 
 void TFinInputGriglia::OkClick() {
     ChiudiModificaGriglia(GrigliaDati, true);
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezioneOpzioniGriglia, "AggCD", AggCD->isChecked());
-    ini.ScriviIntero(SezioneOpzioniGriglia, "TipoCD", MetodoCD->checkedId());
+    AggiornaContDisc.Scrivi(AggCD->isChecked());
+    MetodoContDisc.Scrivi(MetodoCD->checkedId());
     OpzioniEditaInputPunti opzioni = LeggiOpzioniEditaInputPunti();
     opzioni.ConfCanc = ConfermaCancella;
     ImpostaFontGrigliaPunti(opzioni, GrigliaDati->font());
     ScriviOpzioniEditaInputPunti(opzioni);
-    ini.ScriviBooleano(SezioneOpzioniGriglia, "SalvaPunti", GrigliaPuntoSenzaNum->isChecked());
+    PuntoSenzaNumero.Scrivi(GrigliaPuntoSenzaNum->isChecked());
     if (Tag == 10 && Griglia->Aperta()) {
         if (!LeggiDefinizioneGriglia(Lavoro, Definizione))
             return;

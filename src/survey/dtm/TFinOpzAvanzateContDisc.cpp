@@ -3,7 +3,7 @@
 #include "cad/input/CADInputPunti.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -29,7 +29,26 @@ constexpr int ComandoPuntiSequenza = 813;
 constexpr int PulsanteSinistro = 0;
 constexpr int PulsanteDestro = 1;
 constexpr int SlotPrimo = 3;
-const QString Sezione = QStringLiteral("OPZIONIAVANZATE_CONTDISC");
+// The tool's last choices, and the two points last picked in the drawing, for the insertion
+// and for the removal.
+struct ScelteContDisc {
+    int IndiceContDisc = 0;
+    int Operazione = 0; // 0 insert, 1 remove
+    QString PuntoIniziale, PuntoFinale, PuntoInizialeCanc, PuntoFinaleCanc;
+};
+constexpr CampoImpostazioni<ScelteContDisc> CampiScelte[] = {
+    {"OPZIONIAVANZATE_CONTDISC", "INDICE_CONTDISC", &ScelteContDisc::IndiceContDisc, 0},
+    {"OPZIONIAVANZATE_CONTDISC", "INSERIMENTO_ELIMINAZIONE", &ScelteContDisc::Operazione, 0},
+};
+constexpr CampoImpostazioni<ScelteContDisc> CampiPunti[] = {
+    {"OPZIONIAVANZATE_CONTDISC", "PuntoIniziale", &ScelteContDisc::PuntoIniziale, ""},
+    {"OPZIONIAVANZATE_CONTDISC", "PuntoFinale", &ScelteContDisc::PuntoFinale, ""},
+    {"OPZIONIAVANZATE_CONTDISC", "PuntoInizialeCanc", &ScelteContDisc::PuntoInizialeCanc, ""},
+    {"OPZIONIAVANZATE_CONTDISC", "PuntoFinaleCanc", &ScelteContDisc::PuntoFinaleCanc, ""},
+};
+constexpr GruppoImpostazioni<ScelteContDisc> ImpostazioniScelte{FileImpostazioniRilievo,
+                                                                CampiScelte};
+constexpr GruppoImpostazioni<ScelteContDisc> ImpostazioniPunti{FileImpostazioniRilievo, CampiPunti};
 
 QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
     auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
@@ -121,20 +140,20 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
 }
 
 void TFinOpzAvanzateContDisc::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
+    ScelteContDisc scelte;
+    ImpostazioniScelte.Leggi(scelte);
+    ImpostazioniPunti.Leggi(scelte);
     if (const TFinEditaInputContDisc* editor = EditorGraficoContDisc()) {
         for (int k = 0; k < editor->ElencoStrati->count(); ++k)
             StratoModello->addItem(editor->ElencoStrati->itemText(k));
         StratoModello->setCurrentIndex(editor->ElencoStrati->currentIndex());
     }
-    SceltaContDisc->setCurrentIndex(
-        std::clamp(ini.LeggiIntero(Sezione, "INDICE_CONTDISC", 0), 0, 1));
-    PuntoIniziale->setText(ini.LeggiTesto(Sezione, "PuntoIniziale", ""));
-    PuntoFinale->setText(ini.LeggiTesto(Sezione, "PuntoFinale", ""));
-    PunInizCanc->setText(ini.LeggiTesto(Sezione, "PuntoInizialeCanc", ""));
-    PunFinCanc->setText(ini.LeggiTesto(Sezione, "PuntoFinaleCanc", ""));
-    const int operazione =
-        std::clamp(ini.LeggiIntero(Sezione, "INSERIMENTO_ELIMINAZIONE", 0), 0, 1);
+    SceltaContDisc->setCurrentIndex(std::clamp(scelte.IndiceContDisc, 0, 1));
+    PuntoIniziale->setText(scelte.PuntoIniziale);
+    PuntoFinale->setText(scelte.PuntoFinale);
+    PunInizCanc->setText(scelte.PuntoInizialeCanc);
+    PunFinCanc->setText(scelte.PuntoFinaleCanc);
+    const int operazione = std::clamp(scelte.Operazione, 0, 1);
     RadioGroup1->button(operazione)->setChecked(true);
     RadioGroup1Click();
 }
@@ -196,9 +215,10 @@ void TFinOpzAvanzateContDisc::EliminaClick() {
 }
 
 void TFinOpzAvanzateContDisc::ContClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(Sezione, "INDICE_CONTDISC", SceltaContDisc->currentIndex());
-    ini.ScriviIntero(Sezione, "INSERIMENTO_ELIMINAZIONE", RadioGroup1->checkedId() == 1 ? 1 : 0);
+    ScelteContDisc scelte;
+    scelte.IndiceContDisc = SceltaContDisc->currentIndex();
+    scelte.Operazione = RadioGroup1->checkedId() == 1 ? 1 : 0;
+    ImpostazioniScelte.Scrivi(scelte);
     Grafica = true;
     accept();
 }
@@ -263,10 +283,6 @@ void SelezionaPuntoOpzioniContDisc(int x, int y, int pulsante) {
             return;
         }
     punti.Abbandona();
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "PuntoIniziale", nomi[0]);
-    ini.ScriviTesto(Sezione, "PuntoFinale", nomi[1]);
-    ini.ScriviTesto(Sezione, "PuntoInizialeCanc", nomi[0]);
-    ini.ScriviTesto(Sezione, "PuntoFinaleCanc", nomi[1]);
+    ImpostazioniPunti.Scrivi({0, 0, nomi[0], nomi[1], nomi[0], nomi[1]});
     RiapriStrumento();
 }

@@ -5,7 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
@@ -28,10 +28,6 @@ constexpr int BiancoClassi = 16777215;
 constexpr int LineaContinuaClassi = 2;
 
 EditorClassi Editor = nullptr;
-
-QString SuffissoChiave(const char* chiave, int tipo) {
-    return QLatin1String(chiave) + QString::number(tipo);
-}
 
 int CanaleColore(int colore, int spostamento) {
     return (colore >> spostamento) & 255;
@@ -283,52 +279,59 @@ QString SezioneLegenda(int indice) {
                                       : QStringLiteral("Legenda");
 }
 
+constexpr Impostazione<bool> ScomponiLegenda{FileImpostazioniRilievo, "Legenda", "Scomponi", true};
+constexpr Impostazione<int> ColoreSterroLegenda{FileImpostazioniRilievo, "%1", "ColSterro", 65535};
+constexpr Impostazione<int> ColorePassaggioLegenda{FileImpostazioniRilievo, "%1", "ColPassaggio",
+                                               BiancoClassi};
+constexpr Impostazione<int> ColoreRiportoLegenda{FileImpostazioniRilievo, "%1", "ColRiporto", 255};
+
+namespace {
+
+// The section is the first part, the kind's number the second (keys marked (k)).
+using Legenda = ImpostazioniLegenda;
+constexpr CampoImpostazioni<Legenda> CampiLegenda[] = {
+    {"%1", "UsaLegenda", &Legenda::UsaLegenda, true},
+    {"%1", "DisPendenze", &Legenda::DisPendenze, true},
+    {"%1", "HTesti", &Legenda::HTesti, "1.8"},
+    {"%1", "Titolo%2", &Legenda::Titolo, "", PredefinitoDalRecord},
+    {"%1", "UnitaPendenze", &Legenda::UnitaPendenze, 2},
+    {"%1", "Decimali%2", &Legenda::Decimali, 3},
+    {ScomponiLegenda, &Legenda::Scomponi},
+    {"%1", "TitPend%2", &Legenda::TitPend, "Pendenze", TestoTradotto},
+    {"%1", "Minimo", &Legenda::Minimo, ""},
+    {"%1", "Massimo", &Legenda::Massimo, ""},
+    {"%1", "Divisioni", &Legenda::Divisioni, 10},
+    {ColoreSterroLegenda, &Legenda::ColSterro},
+    {ColorePassaggioLegenda, &Legenda::ColPassaggio},
+    {ColoreRiportoLegenda, &Legenda::ColRiporto},
+};
+constexpr GruppoImpostazioni<Legenda> ImpostazioniLegendaComuni{FileImpostazioniRilievo,
+                                                                CampiLegenda};
+// Only the subdivision the editor shows for the kind is written.
+constexpr Impostazione<int> DivisionType{FileImpostazioniRilievo, "%1", "DivisionType",
+                                         PerDivisioni};
+constexpr Impostazione<int> DivisionSpess{FileImpostazioniRilievo, "%1", "DivisionSpess", 1};
+
+} // namespace
+
 ImpostazioniLegenda LeggiImpostazioniLegenda(int tipo, int indice, bool perEditore) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString s = SezioneLegenda(indice);
+    const ParteIni parte{SezioneLegenda(indice), QString::number(tipo)};
     ImpostazioniLegenda i;
-    i.UsaLegenda = ini.LeggiBooleano(s, "UsaLegenda", true);
-    i.DisPendenze = ini.LeggiBooleano(s, "DisPendenze", true);
-    i.HTesti = ini.LeggiTesto(s, "HTesti", "1.8");
-    i.Titolo = ini.LeggiTesto(s, SuffissoChiave("Titolo", tipo),
-                              perEditore ? Traduci("Legenda ") + NomeTipoClassi(tipo).toLower()
-                                         : Traduci("Legenda"));
-    i.UnitaPendenze = ini.LeggiIntero(s, "UnitaPendenze", 2);
-    i.Decimali = std::clamp(ini.LeggiIntero(s, SuffissoChiave("Decimali", tipo), 3), 0, 10);
-    i.Scomponi = ini.LeggiBooleano(SezioneLegenda(0), "Scomponi", true);
-    i.TitPend = ini.LeggiTesto(s, SuffissoChiave("TitPend", tipo), Traduci("Pendenze"));
-    i.Minimo = ini.LeggiTesto(s, "Minimo", QString());
-    i.Massimo = ini.LeggiTesto(s, "Massimo", QString());
-    i.Divisioni = ini.LeggiIntero(s, "Divisioni", 10);
-    i.DivisionType = ini.LeggiIntero(s, "DivisionType", PerDivisioni);
-    i.DivisionSpess = ini.LeggiIntero(s, "DivisionSpess", 1);
-    i.ColSterro = ini.LeggiIntero(s, "ColSterro", 65535);
-    i.ColPassaggio = ini.LeggiIntero(s, "ColPassaggio", BiancoClassi);
-    i.ColRiporto = ini.LeggiIntero(s, "ColRiporto", 255);
+    i.Titolo =
+        perEditore ? Traduci("Legenda ") + NomeTipoClassi(tipo).toLower() : Traduci("Legenda");
+    ImpostazioniLegendaComuni.Leggi(i, parte);
+    i.Decimali = std::clamp(i.Decimali, 0, 10);
+    i.DivisionType = DivisionType.Valore(parte);
+    i.DivisionSpess = DivisionSpess.Valore(parte);
     return i;
 }
 
 bool ScriviImpostazioniLegenda(int tipo, int indice, const ImpostazioniLegenda& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString s = SezioneLegenda(indice);
-    bool ok = ini.ScriviBooleano(s, "UsaLegenda", i.UsaLegenda) &&
-              ini.ScriviBooleano(s, "DisPendenze", i.DisPendenze) &&
-              ini.ScriviTesto(s, "HTesti", i.HTesti) &&
-              ini.ScriviTesto(s, SuffissoChiave("Titolo", tipo), i.Titolo) &&
-              ini.ScriviIntero(s, "UnitaPendenze", i.UnitaPendenze) &&
-              ini.ScriviIntero(s, SuffissoChiave("Decimali", tipo), i.Decimali) &&
-              ini.ScriviBooleano(SezioneLegenda(0), "Scomponi", i.Scomponi) &&
-              ini.ScriviTesto(s, SuffissoChiave("TitPend", tipo), i.TitPend) &&
-              ini.ScriviTesto(s, "Minimo", i.Minimo) && ini.ScriviTesto(s, "Massimo", i.Massimo) &&
-              ini.ScriviIntero(s, "Divisioni", i.Divisioni) &&
-              ini.ScriviIntero(s, "ColSterro", i.ColSterro) &&
-              ini.ScriviIntero(s, "ColPassaggio", i.ColPassaggio) &&
-              ini.ScriviIntero(s, "ColRiporto", i.ColRiporto);
+    const ParteIni parte{SezioneLegenda(indice), QString::number(tipo)};
+    const bool ok = ImpostazioniLegendaComuni.Scrivi(i, parte);
     if (tipo == ClassiSpessore)
-        ok = ok && ini.ScriviIntero(s, "DivisionSpess", i.DivisionSpess);
-    else
-        ok = ok && ini.ScriviIntero(s, "DivisionType", i.DivisionType);
-    return ok;
+        return ok && DivisionSpess.Scrivi(i.DivisionSpess, parte);
+    return ok && DivisionType.Scrivi(i.DivisionType, parte);
 }
 
 std::optional<std::vector<ClasseTematica>> LeggiClassi(const QString& file) {

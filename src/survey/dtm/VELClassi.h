@@ -9,6 +9,8 @@
 // number of divisions), the legend drawn into the drawing, and the settings of section
 // "Legenda" + index of ZOV.ini. The editor (TFinClassi) is reached through ApriClassi.
 // Slopes reach these routines as angles in radians.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 
 #include <optional>
@@ -101,6 +103,12 @@ struct ImpostazioniLegenda {
     int ColSterro = 65535, ColPassaggio = 16777215, ColRiporto = 255;
 };
 QString SezioneLegenda(int indice);
+// Whether a legend's classes are drawn each on a layer of its own, [Legenda] Scomponi.
+extern const Impostazione<bool> ScomponiLegenda;
+// The cut, transition and fill colours of the legend whose section is the part.
+extern const Impostazione<int> ColoreSterroLegenda;
+extern const Impostazione<int> ColorePassaggioLegenda;
+extern const Impostazione<int> ColoreRiportoLegenda;
 // `perEditore`: the editor's default title is "Legenda " + the kind's name, the legend's
 // "Legenda". "Scomponi" is always read from section "Legenda", where the faces read it.
 ImpostazioniLegenda LeggiImpostazioniLegenda(int tipo, int indice, bool perEditore);

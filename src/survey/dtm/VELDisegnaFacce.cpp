@@ -8,7 +8,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELClassi.h"
@@ -42,6 +42,28 @@ constexpr double NessunMassimoX = -999999.999, NessunMinimoY = 999999.999;
 
 DialogoDisegnaFacce Dialogo = nullptr;
 IntervalliFacce UltimiIntervalli;
+
+// The parts are the TIN drawing's section of the variant, whose keys the faces share, and the
+// faces' own.
+using Facce = ImpostazioniDisegnoFacce;
+constexpr CampoImpostazioni<Facce> CampiFacce[] = {
+    {TriangoliIni::ScalaTesti, &Facce::ScalaTesti},
+    {TriangoliIni::Layer, &Facce::Layer},
+    {TriangoliIni::NuovoDisegno, &Facce::NuovoDisegno},
+    {TriangoliIni::Bordo, &Facce::Bordo},
+    {TriangoliIni::NumHTesto, &Facce::NumHTesto},
+    {TriangoliIni::NumRotazione, &Facce::NumRotazione},
+    {"%2", "Colorazione", &Facce::Colorazione, FacceColoreSingolo},
+};
+constexpr CampoImpostazioni<Facce> CampiStratoFacce[] = {
+    {TriangoliIni::TuttiStrati, &Facce::TuttiStrati},
+    {TriangoliIni::UltimoStrato, &Facce::UltimoStrato},
+};
+constexpr GruppoImpostazioni<Facce> ImpostazioniFacce{FileImpostazioniRilievo, CampiFacce};
+constexpr GruppoImpostazioni<Facce> ImpostazioniStratoFacce{FileImpostazioniRilievo,
+                                                            CampiStratoFacce};
+// One of the colours by its key (ChiaviColoriFacce) in the faces' section: the parts.
+constexpr Impostazione<int> ColoreDelleFacce{FileImpostazioniRilievo, "%1", "%2", 0};
 
 QString SezioneFacce(bool tavola) {
     return tavola ? QStringLiteral("TAVOLAFACCE") : QStringLiteral("DISEGNAFACCE");
@@ -446,46 +468,26 @@ int DisegnaTavola(const ImpostazioniDisegnoFacce& i, double rotazione, double al
 } // namespace
 
 ImpostazioniDisegnoFacce LeggiImpostazioniDisegnoFacce(bool tavola, bool dialogo) {
-    const FileIni ini(FileImpostazioniRilievo());
     const QString generale = SezioneTriangoli(tavola), facce = SezioneFacce(tavola);
-    // The keys shared with the TIN drawing, read as it reads them.
-    const ImpostazioniDisegnoTriangoli t = LeggiImpostazioniDisegnoTriangoli(tavola, dialogo);
     ImpostazioniDisegnoFacce i;
-    i.ScalaTesti = t.ScalaTesti;
-    i.TuttiStrati = t.TuttiStrati;
-    i.UltimoStrato = t.UltimoStrato;
-    i.Layer = t.Layer;
-    i.NuovoDisegno = t.NuovoDisegno;
-    i.NumHTesto = t.NumHTesto;
-    i.NumRotazione = t.NumRotazione;
-    i.Bordo = ini.LeggiBooleano(generale, "Bordo", true);
-    i.Colorazione = ini.LeggiIntero(facce, "Colorazione", FacceColoreSingolo);
+    i.NumRotazione = dialogo ? QStringLiteral("100") : QStringLiteral("0");
+    ImpostazioniFacce.Leggi(i, {generale, facce});
+    ImpostazioniStratoFacce.Leggi(i, generale);
     for (int c = 0; c < NumeroColoriFacce; ++c)
-        i.Colori[c] = ini.LeggiIntero(facce, ChiaviColoriFacce[c], i.Colori[c]);
+        i.Colori[c] = ColoreDelleFacce.ValoreOppure(i.Colori[c], {facce, ChiaviColoriFacce[c]});
     if (tavola)
-        LeggiRigheTavola(ini, facce, i);
+        LeggiRigheTavola(facce, i);
     return i;
 }
 
 bool ScriviImpostazioniDisegnoFacce(bool tavola, const ImpostazioniDisegnoFacce& i) {
-    FileIni ini(FileImpostazioniRilievo());
     const QString generale = SezioneTriangoli(tavola), facce = SezioneFacce(tavola);
-    const QString testi = QStringLiteral("TESTI-TRIANGOLI");
-    bool ok = ini.ScriviIntero(generale, "ScalaTesti", i.ScalaTesti) &&
-              ini.ScriviIntero(generale, "Layer", i.Layer) &&
-              ini.ScriviIntero(generale, "NuovoDisegno", i.NuovoDisegno) &&
-              ini.ScriviBooleano(generale, "Bordo", i.Bordo) &&
-              ini.ScriviTesto(testi, "NumHTesto", i.NumHTesto) &&
-              ini.ScriviTesto(testi, "NumRotazione", i.NumRotazione) &&
-              ini.ScriviIntero(facce, "Colorazione", i.Colorazione);
+    bool ok = ImpostazioniFacce.Scrivi(i, {generale, facce});
     for (int c = 0; c < NumeroColoriFacce; ++c)
-        ok = ok && ini.ScriviIntero(facce, ChiaviColoriFacce[c], i.Colori[c]);
+        ok = ok && ColoreDelleFacce.Scrivi(i.Colori[c], {facce, ChiaviColoriFacce[c]});
     if (tavola)
-        ok = ok && ScriviRigheTavola(ini, facce, i);
-    else
-        ok = ok && ini.ScriviIntero(generale, "TuttiStrati", i.TuttiStrati) &&
-             ini.ScriviTesto(generale, "UltimoStrato", i.UltimoStrato);
-    return ok;
+        return ok && ScriviRigheTavola(facce, i);
+    return ok && ImpostazioniStratoFacce.Scrivi(i, generale);
 }
 
 void ImpostaDialogoDisegnaFacce(DialogoDisegnaFacce dialogo) {
@@ -677,12 +679,9 @@ int DisegnaModelloFacce(int, int tavola, int) {
     if (!scelta)
         return 1;
     Clessidra clessidra;
-    const FileIni ini(FileImpostazioniRilievo());
-    const double altezza =
-        LeggiRealeDaTesto(ini.LeggiTesto("TESTI-TRIANGOLI", "NumHTesto", "1.8"), 0);
+    const double altezza = LeggiRealeDaTesto(TriangoliIni::NumHTesto.Valore(), 0);
     const double rotazione = ConvertiAngolo(
-        AngoloUtenteAInterno,
-        LeggiRealeDaTesto(ini.LeggiTesto("TESTI-TRIANGOLI", "NumRotazione", "0"), 0));
+        AngoloUtenteAInterno, LeggiRealeDaTesto(TriangoliIni::NumRotazione.Valore(), 0));
     const ImpostazioniLegenda legenda = LeggiImpostazioniLegenda(ClassiPendenza, 0, false);
     if (foglio)
         return DisegnaTavola(*scelta, rotazione, altezza, legenda.UnitaPendenze, legenda.Scomponi);

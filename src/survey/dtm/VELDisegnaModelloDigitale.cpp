@@ -5,7 +5,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -42,6 +42,18 @@ constexpr double MargineIndice = 1e-4;
 constexpr double MassimoNodiLato = 1e6;
 
 DialogoModelloDigitale Dialogo = nullptr;
+
+// The section of the variant is the part.
+using Modello = ImpostazioniModelloDigitale;
+constexpr CampoImpostazioni<Modello> CampiModello[] = {
+    {"%1", "QBase", &Modello::QBase, "0"},
+    {"%1", "Passo", &Modello::Passo, "0"},
+    {"%1", "TipoFacce", &Modello::TipoFacce, 0},
+    {"%1", "TipoLayer", &Modello::TipoLayer, 0},
+    {"%1", "NuovoDisegno", &Modello::NuovoDisegno, 0},
+    {"%1", "ElencoQuote", &Modello::ElencoQuote, ""},
+};
+constexpr GruppoImpostazioni<Modello> ImpostazioniModello{FileImpostazioniRilievo, CampiModello};
 
 QString SezioneModello(bool tavola) {
     return tavola ? QStringLiteral("TAVOLAMODELLO_DIGITALE") : QStringLiteral("MODELLO_DIGITALE");
@@ -430,31 +442,17 @@ int DisegnaPianta(const ImpostazioniModelloDigitale& i, const ParametriModello& 
 } // namespace
 
 ImpostazioniModelloDigitale LeggiImpostazioniModelloDigitale(bool tavola) {
-    const FileIni ini(FileImpostazioniRilievo());
     const QString s = SezioneModello(tavola);
-    ImpostazioniModelloDigitale i;
-    i.QBase = ini.LeggiTesto(s, "QBase", "0");
-    i.Passo = ini.LeggiTesto(s, "Passo", "0");
-    i.TipoFacce = ini.LeggiIntero(s, "TipoFacce", 0);
-    i.TipoLayer = ini.LeggiIntero(s, "TipoLayer", 0);
-    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
-    i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote", QString());
+    ImpostazioniModelloDigitale i = ImpostazioniModello.Leggi(s);
     if (tavola)
-        LeggiRigheTavola(ini, s, i);
+        LeggiRigheTavola(s, i);
     return i;
 }
 
 bool ScriviImpostazioniModelloDigitale(bool tavola, const ImpostazioniModelloDigitale& i) {
-    FileIni ini(FileImpostazioniRilievo());
     const QString s = SezioneModello(tavola);
-    bool ok = ini.ScriviTesto(s, "QBase", i.QBase) && ini.ScriviTesto(s, "Passo", i.Passo) &&
-              ini.ScriviIntero(s, "TipoFacce", i.TipoFacce) &&
-              ini.ScriviIntero(s, "TipoLayer", i.TipoLayer) &&
-              ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno) &&
-              ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
-    if (tavola)
-        ok = ok && ScriviRigheTavola(ini, s, i);
-    return ok;
+    const bool ok = ImpostazioniModello.Scrivi(i, s);
+    return tavola ? ok && ScriviRigheTavola(s, i) : ok;
 }
 
 QString ControllaQuotaBase(const QString& testo) {
@@ -566,11 +564,7 @@ int DisegnaModelloDigitaleStrati(bool spostamento, int tipoLayer, int tipoFacce,
 
 int DisegnaModelloDigitale(int modello, int tavola) {
     const bool foglio = tavola == 1;
-    const FileIni ini(FileImpostazioniRilievo());
-    bool intero = false;
-    int scala = ini.LeggiTesto("TAVOLATRIANGOLI", "ScalaTesti", "2000").trimmed().toInt(&intero);
-    if (!intero)
-        scala = 2000;
+    const int scala = TriangoliIni::ScalaTesti.Valore(QStringLiteral("TAVOLATRIANGOLI"));
     ImpostazioniModelloDigitale i;
     QStringList colonne, nomi;
     if (modello == 255) {
@@ -584,7 +578,7 @@ int DisegnaModelloDigitale(int modello, int tavola) {
         i.Deforma = QStringLiteral("1");
         if (foglio) {
             // The silent sheet takes its rows from the plan of points' sheet.
-            LeggiRigheTavola(ini, QStringLiteral("TAVOLAPLANIMETRIE"), i);
+            LeggiRigheTavola(QStringLiteral("TAVOLAPLANIMETRIE"), i);
         }
         const QString colonna = QStringLiteral("QUOTA") + QString::number(modello);
         i.Modelli = {colonna};

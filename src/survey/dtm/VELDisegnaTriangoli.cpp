@@ -9,6 +9,7 @@
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -37,7 +38,31 @@ DialogoDisegnaTriangoli Dialogo = nullptr;
 QString SezioneVariante(bool tavola) {
     return tavola ? QStringLiteral("TAVOLATRIANGOLI") : QStringLiteral("DISEGNATRIANGOLI");
 }
-const QString SezioneTesti = QStringLiteral("TESTI-TRIANGOLI");
+using Triangoli = ImpostazioniDisegnoTriangoli;
+constexpr CampoImpostazioni<Triangoli> CampiTriangoli[] = {
+    {TriangoliIni::ScalaTesti, &Triangoli::ScalaTesti},
+    {TriangoliIni::Layer, &Triangoli::Layer},
+    {TriangoliIni::Entita, &Triangoli::Entita},
+    {TriangoliIni::NuovoDisegno, &Triangoli::NuovoDisegno},
+    {TriangoliIni::NumHTesto, &Triangoli::NumHTesto},
+    {TriangoliIni::NumRotazione, &Triangoli::NumRotazione},
+};
+// The plain drawing's model.
+constexpr CampoImpostazioni<Triangoli> CampiStrato[] = {
+    {TriangoliIni::TuttiStrati, &Triangoli::TuttiStrati},
+    {TriangoliIni::UltimoStrato, &Triangoli::UltimoStrato},
+};
+constexpr GruppoImpostazioni<Triangoli> ImpostazioniTriangoli{FileImpostazioniRilievo,
+                                                              CampiTriangoli};
+constexpr GruppoImpostazioni<Triangoli> ImpostazioniStrato{FileImpostazioniRilievo, CampiStrato};
+
+constexpr CampoImpostazioni<RigheTavola> CampiRigheTavola[] = {
+    {"%1", "Gestione", &RigheTavola::Gestione, 0},
+    {"%1", "DistRighe", &RigheTavola::DistRighe, 50.0},
+    {"%1", "HTitolo", &RigheTavola::HTitolo, 1.8},
+    {"%1", "NumRighe", &RigheTavola::NumRighe, 99},
+    {"%1", "ElencoQuote", &RigheTavola::ElencoQuote, ""},
+};
 
 int Layer(const QString& nome, int colore) {
     return AggiungiLayer(Traduci(nome), colore, Continua, StatoCAD.ListaLayer, 0);
@@ -254,37 +279,26 @@ int DisegnaPianta(const ImpostazioniDisegnoTriangoli& i, bool unModello, const Q
 
 } // namespace
 
+const GruppoImpostazioni<RigheTavola> ImpostazioniRigheTavola{FileImpostazioniRilievo,
+                                                              CampiRigheTavola};
+
 ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool dialogo) {
-    const FileIni ini(FileImpostazioniRilievo());
     const QString s = SezioneVariante(tavola);
     ImpostazioniDisegnoTriangoli i;
-    i.ScalaTesti = ini.LeggiIntero(s, "ScalaTesti", 2000);
-    i.TuttiStrati = ini.LeggiIntero(s, "TuttiStrati", 0);
-    i.UltimoStrato = ini.LeggiTesto(s, "UltimoStrato", QString());
-    i.Layer = ini.LeggiIntero(s, "Layer", 1);
-    i.Entita = ini.LeggiIntero(s, "Entita", 0);
-    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
-    i.NumHTesto = ini.LeggiTesto(SezioneTesti, "NumHTesto", "1.8");
-    i.NumRotazione = ini.LeggiTesto(SezioneTesti, "NumRotazione", dialogo ? "100" : "0");
+    i.NumRotazione = dialogo ? QStringLiteral("100") : QStringLiteral("0");
+    ImpostazioniTriangoli.Leggi(i, s);
+    ImpostazioniStrato.Leggi(i, s);
     if (tavola)
-        LeggiRigheTavola(ini, s, i);
+        LeggiRigheTavola(s, i);
     return i;
 }
 
 bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTriangoli& i) {
-    FileIni ini(FileImpostazioniRilievo());
     const QString s = SezioneVariante(tavola);
-    bool ok = ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti) &&
-              ini.ScriviIntero(s, "Layer", i.Layer) && ini.ScriviIntero(s, "Entita", i.Entita) &&
-              ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno) &&
-              ini.ScriviTesto(SezioneTesti, "NumHTesto", i.NumHTesto) &&
-              ini.ScriviTesto(SezioneTesti, "NumRotazione", i.NumRotazione);
+    const bool ok = ImpostazioniTriangoli.Scrivi(i, s);
     if (tavola)
-        ok = ok && ScriviRigheTavola(ini, s, i);
-    else
-        ok = ok && ini.ScriviIntero(s, "TuttiStrati", i.TuttiStrati) &&
-             ini.ScriviTesto(s, "UltimoStrato", i.UltimoStrato);
-    return ok;
+        return ok && ScriviRigheTavola(s, i);
+    return ok && ImpostazioniStrato.Scrivi(i, s);
 }
 
 void ImpostaDialogoDisegnaTriangoli(DialogoDisegnaTriangoli dialogo) {

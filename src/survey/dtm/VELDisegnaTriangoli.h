@@ -8,7 +8,8 @@
 // that the next drawing of the job can erase it. Settings: ZOV.ini [DISEGNATRIANGOLI]
 // (plain), [TAVOLATRIANGOLI] (sheet) and [TESTI-TRIANGOLI] (numbers, both), edited in the
 // dialog "Disegna triangoli" (TFinDisegnaTriangoli).
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
+#include "survey/jobs/VELFunzioni.h"
 
 #include <QString>
 #include <QStringList>
@@ -46,22 +47,48 @@ struct ImpostazioniDisegnoTriangoli {
 ImpostazioniDisegnoTriangoli LeggiImpostazioniDisegnoTriangoli(bool tavola, bool dialogo);
 bool ScriviImpostazioniDisegnoTriangoli(bool tavola, const ImpostazioniDisegnoTriangoli& i);
 
-// The layout of a sheet of models in its section, for any settings holding it (the TIN and the
-// faces sheets): "Gestione", "DistRighe", "NumRighe", "HTitolo" and "ElencoQuote".
-template <class T> void LeggiRigheTavola(const FileIni& ini, const QString& s, T& i) {
-    i.Gestione = ini.LeggiIntero(s, "Gestione", 0);
-    i.DistRighe = ini.LeggiReale(s, "DistRighe", 50);
+// The settings the TIN drawing shares with the faces and the general sheet; the section of the
+// variant ("DISEGNATRIANGOLI" plain, "TAVOLATRIANGOLI" sheet) is the part.
+namespace TriangoliIni {
+inline constexpr Impostazione<int> ScalaTesti{FileImpostazioniRilievo, "%1", "ScalaTesti", 2000};
+inline constexpr Impostazione<int> TuttiStrati{FileImpostazioniRilievo, "%1", "TuttiStrati", 0};
+inline constexpr Impostazione<QString> UltimoStrato{FileImpostazioniRilievo, "%1", "UltimoStrato",
+                                                    ""};
+inline constexpr Impostazione<int> Layer{FileImpostazioniRilievo, "%1", "Layer", 1};
+inline constexpr Impostazione<int> Entita{FileImpostazioniRilievo, "%1", "Entita", 0};
+inline constexpr Impostazione<int> NuovoDisegno{FileImpostazioniRilievo, "%1", "NuovoDisegno", 0};
+inline constexpr Impostazione<bool> Bordo{FileImpostazioniRilievo, "%1", "Bordo", true};
+// The numbers' texts: millimetres at the text scale, and the angle in the user's unit (whose
+// default a dialog may give instead).
+inline constexpr Impostazione<QString> NumHTesto{FileImpostazioniRilievo, "TESTI-TRIANGOLI",
+                                                 "NumHTesto", "1.8"};
+inline constexpr Impostazione<QString> NumRotazione{FileImpostazioniRilievo, "TESTI-TRIANGOLI",
+                                                    "NumRotazione", "0", PredefinitoDalRecord};
+} // namespace TriangoliIni
+
+// The layout of a sheet of models, in the section given as part: "Gestione", "DistRighe",
+// "NumRighe", "HTitolo" and "ElencoQuote".
+struct RigheTavola {
+    int Gestione = 0;
+    double DistRighe = 50;
+    int NumRighe = 99;
+    double HTitolo = 1.8;
+    QString ElencoQuote;
+};
+extern const GruppoImpostazioni<RigheTavola> ImpostazioniRigheTavola;
+// For any settings holding the layout (the TIN, faces and general sheets).
+template <class T> void LeggiRigheTavola(const QString& s, T& i) {
+    const RigheTavola r = ImpostazioniRigheTavola.Leggi(s);
+    i.Gestione = r.Gestione;
+    i.DistRighe = r.DistRighe;
     // The row computation divides by it: a stored value below 1 counts as 1.
-    i.NumRighe = std::max(1, ini.LeggiIntero(s, "NumRighe", 99));
-    i.HTitolo = ini.LeggiReale(s, "HTitolo", 1.8);
-    i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote", QString());
+    i.NumRighe = std::max(1, r.NumRighe);
+    i.HTitolo = r.HTitolo;
+    i.ElencoQuote = r.ElencoQuote;
 }
-template <class T> bool ScriviRigheTavola(FileIni& ini, const QString& s, const T& i) {
-    return ini.ScriviIntero(s, "Gestione", i.Gestione) &&
-           ini.ScriviReale(s, "DistRighe", i.DistRighe) &&
-           ini.ScriviReale(s, "HTitolo", i.HTitolo) &&
-           ini.ScriviIntero(s, "NumRighe", i.NumRighe) &&
-           ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
+template <class T> bool ScriviRigheTavola(const QString& s, const T& i) {
+    return ImpostazioniRigheTavola.Scrivi(
+        {i.Gestione, i.DistRighe, i.NumRighe, i.HTitolo, i.ElencoQuote}, s);
 }
 
 // The thirteen text scales of the dialog.

@@ -6,7 +6,7 @@
 #include "foundation/CADZoom.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -27,8 +27,6 @@
 #include <vector>
 
 namespace {
-
-const QString Sezione = QStringLiteral("ELABORA_TRIANGOLI");
 
 DialogoElaboraTriangoli Dialogo = nullptr;
 
@@ -383,26 +381,27 @@ class Elaborazione {
 
 } // namespace
 
+namespace {
+
+using Elabora = ImpostazioniElaboraTriangoli;
+constexpr CampoImpostazioni<Elabora> CampiElabora[] = {
+    {"ELABORA_TRIANGOLI", "ElencoQuote", &Elabora::ElencoQuote, ""},
+    {"ELABORA_TRIANGOLI", "TuttiStrati", &Elabora::TuttiStrati, 0},
+    {"ELABORA_TRIANGOLI", "AggiornaGrafica", &Elabora::AggiornaGrafica, false},
+    {"ELABORA_TRIANGOLI", "Optimizer", &Elabora::Optimizer, true},
+    {"ELABORA_TRIANGOLI", "OptimTriangleFactor", &Elabora::OptimTriangleFactor, "2.00"},
+    {"ELABORA_TRIANGOLI", "OptimIteration", &Elabora::OptimIteration, "0"},
+};
+constexpr GruppoImpostazioni<Elabora> ImpostazioniElabora{FileImpostazioniRilievo, CampiElabora};
+
+} // namespace
+
 ImpostazioniElaboraTriangoli LeggiImpostazioniElaboraTriangoli() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniElaboraTriangoli i;
-    i.TuttiStrati = ini.LeggiIntero(Sezione, "TuttiStrati", 0);
-    i.ElencoQuote = ini.LeggiTesto(Sezione, "ElencoQuote", QString());
-    i.AggiornaGrafica = ini.LeggiBooleano(Sezione, "AggiornaGrafica", false);
-    i.Optimizer = ini.LeggiBooleano(Sezione, "Optimizer", true);
-    i.OptimTriangleFactor = ini.LeggiTesto(Sezione, "OptimTriangleFactor", "2.00");
-    i.OptimIteration = ini.LeggiTesto(Sezione, "OptimIteration", "0");
-    return i;
+    return ImpostazioniElabora.Leggi();
 }
 
 bool ScriviImpostazioniElaboraTriangoli(const ImpostazioniElaboraTriangoli& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    return ini.ScriviTesto(Sezione, "ElencoQuote", i.ElencoQuote) &&
-           ini.ScriviIntero(Sezione, "TuttiStrati", i.TuttiStrati) &&
-           ini.ScriviBooleano(Sezione, "AggiornaGrafica", i.AggiornaGrafica) &&
-           ini.ScriviBooleano(Sezione, "Optimizer", i.Optimizer) &&
-           ini.ScriviTesto(Sezione, "OptimTriangleFactor", i.OptimTriangleFactor) &&
-           ini.ScriviTesto(Sezione, "OptimIteration", i.OptimIteration);
+    return ImpostazioniElabora.Scrivi(i);
 }
 
 double FattoreOttimizzazione(const QString& testo) {

@@ -4,10 +4,11 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELCurveLivello.h"
 #include "survey/contours/VELDisegnaCurve.h"
+#include "survey/dtm/VELClassi.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELDisegnaModelloDigitale.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
@@ -16,19 +17,41 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"
 
 #include <array>
 
 namespace {
 
-const QString SezioneTavolaGenerale = QStringLiteral("TAVOLAGENERALE");
 constexpr const char* CodiciTavola[] = {"PQ", "PCD", "TR", "CL", "FC", "MD"};
 
-double RealeTesto(const FileIni& ini, const char* sezione, const char* chiave,
-                  const char* predefinito) {
-    return LeggiRealeDaTesto(ini.LeggiTesto(sezione, chiave, predefinito).trimmed(), 0);
-}
+// The sheet's settings as stored: the layer and drawing choices are read as numbers of any
+// form.
+struct TavolaGeneraleIni {
+    int ScalaTesti = 2000;
+    QString Layer = QStringLiteral("1");
+    QString NuovoDisegno = QStringLiteral("0");
+    int Gestione = 0;
+    double DistRighe = 50;
+    int NumRighe = 99;
+    double HTitolo = 1.8;
+    QString ElencoQuote, Colonne;
+};
+using Tavola = TavolaGeneraleIni;
+constexpr CampoImpostazioni<Tavola> CampiTavolaGenerale[] = {
+    {"TAVOLAGENERALE", "ScalaTesti", &Tavola::ScalaTesti, 2000},
+    {"TAVOLAGENERALE", "Layer", &Tavola::Layer, "1"},
+    {"TAVOLAGENERALE", "NuovoDisegno", &Tavola::NuovoDisegno, "0"},
+    {"TAVOLAGENERALE", "Gestione", &Tavola::Gestione, 0},
+    {"TAVOLAGENERALE", "DistRighe", &Tavola::DistRighe, 50.0},
+    {"TAVOLAGENERALE", "NumRighe", &Tavola::NumRighe, 99},
+    {"TAVOLAGENERALE", "HTitolo", &Tavola::HTitolo, 1.8},
+    {"TAVOLAGENERALE", "ElencoQuote", &Tavola::ElencoQuote, ""},
+    {"TAVOLAGENERALE", "Colonne", &Tavola::Colonne, ""},
+};
+constexpr GruppoImpostazioni<Tavola> ImpostazioniTavola{FileImpostazioniRilievo,
+                                                        CampiTavolaGenerale};
 
 // What every pass of the sheet takes from the settings of its own feature, read once.
 struct PassaggiTavola {
@@ -45,23 +68,22 @@ struct PassaggiTavola {
     int TipoFacce = 0;
 };
 
-std::array<int, 4> ColoriFacceTavola(const FileIni& ini, int& colorazione) {
-    const auto colore = [&ini](const char* chiave, int predefinito) {
-        return ini.LeggiIntero("DISEGNAFACCE", chiave, predefinito);
-    };
+// The colours of the plain faces drawing's settings (in the order of ChiaviColoriFacce) that
+// its colouring uses.
+std::array<int, 4> ColoriFacceTavola(const ImpostazioniDisegnoFacce& facce, int& colorazione) {
+    const int* colore = facce.Colori;
     switch (colorazione) {
     case FacceColoreSingolo:
-        return {colore("0-Colore", 65280), -1, -1, -1};
+        return {colore[0], -1, -1, -1};
     case FacceOrografia:
-        return {colore("1-ColoreMin", 65280), colore("1-ColoreMax", 16777215), -1, -1};
+        return {colore[1], colore[2], -1, -1};
     case FacceClassiQuota:
     case FacceClassiPendenza:
         return {0, 0, 0, 0};
     case FaccePendenze:
-        return {colore("2-ColoreMin", 65280), colore("2-ColoreMax", 16777215), -1, -1};
+        return {colore[3], colore[4], -1, -1};
     case FacceEsposizioni:
-        return {colore("3-ColoreSud", 16776960), colore("3-ColoreEst", 65280),
-                colore("3-ColoreNord", 255), colore("3-ColoreOvest", 65535)};
+        return {colore[5], colore[6], colore[7], colore[8]};
     case FacceColoreCasuale:
         return {65280, -1, -1, -1};
     default:
@@ -71,24 +93,28 @@ std::array<int, 4> ColoriFacceTavola(const FileIni& ini, int& colorazione) {
 }
 
 PassaggiTavola LeggiPassaggi() {
-    const FileIni ini(FileImpostazioniRilievo());
+    // Each pass as its own plain drawing would draw it.
+    const ScelteDisegnoPianoQuotato piano = LeggiScelteDisegnoPianoQuotato(0);
+    const ImpostazioniDisegnoTriangoli triangoli = LeggiImpostazioniDisegnoTriangoli(false, false);
+    const ImpostazioniDisegnoFacce facce = LeggiImpostazioniDisegnoFacce(false, false);
+    const ImpostazioniModelloDigitale modello = LeggiImpostazioniModelloDigitale(false);
     PassaggiTavola p;
-    p.QuotaScon = ini.LeggiBooleano("DISEGNAPLANIMETRIA", "DisQuotaScon", false);
-    p.QuotaZero = ini.LeggiBooleano("DISEGNAPLANIMETRIA", "DisPuntiQuotaZero", false);
-    p.AltezzaNumeri = RealeTesto(ini, "TESTI-TRIANGOLI", "NumHTesto", "1.8");
-    p.Rotazione = ConvertiAngolo(AngoloUtenteAInterno,
-                                 RealeTesto(ini, "TESTI-TRIANGOLI", "NumRotazione", "0"));
-    p.EntitaTriangoli = int(RealeTesto(ini, "DISEGNATRIANGOLI", "Entita", "0"));
-    p.Bordo = ini.LeggiBooleano("DISEGNATRIANGOLI", "Bordo", true);
+    p.QuotaScon = piano.DisQuotaScon;
+    p.QuotaZero = piano.DisPuntiQuotaZero;
+    p.AltezzaNumeri = LeggiRealeDaTesto(triangoli.NumHTesto, 0);
+    p.Rotazione =
+        ConvertiAngolo(AngoloUtenteAInterno, LeggiRealeDaTesto(triangoli.NumRotazione, 0));
+    p.EntitaTriangoli = triangoli.Entita;
+    p.Bordo = facce.Bordo;
     p.Curve = LeggiImpostazioniCurve(CurveDisegno, false);
     p.Curve.Equidistanza = p.Curve.Equidistanza.trimmed();
-    p.UnitaPendenze = ini.LeggiIntero("Legenda", "UnitaPendenze", 2);
-    p.Scomponi = ini.LeggiBooleano("Legenda", "Scomponi", true);
-    p.Colorazione = int(RealeTesto(ini, "DISEGNAFACCE", "Colorazione", "0"));
-    p.Colori = ColoriFacceTavola(ini, p.Colorazione);
-    p.QBase = ini.LeggiTesto("MODELLO_DIGITALE", "QBase", "0").trimmed();
-    p.Passo = ini.LeggiTesto("MODELLO_DIGITALE", "Passo", "0").trimmed();
-    p.TipoFacce = ini.LeggiIntero("MODELLO_DIGITALE", "TipoFacce", 0);
+    p.UnitaPendenze = LeggiImpostazioniLegenda(ClassiPendenza, 0, false).UnitaPendenze;
+    p.Scomponi = ScomponiLegenda.Valore();
+    p.Colorazione = facce.Colorazione;
+    p.Colori = ColoriFacceTavola(facce, p.Colorazione);
+    p.QBase = modello.QBase;
+    p.Passo = modello.Passo;
+    p.TipoFacce = modello.TipoFacce;
     return p;
 }
 
@@ -145,29 +171,25 @@ QStringList VociTavolaGenerale() {
 }
 
 ImpostazioniTavolaGenerale LeggiImpostazioniTavolaGenerale() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneTavolaGenerale;
+    const TavolaGeneraleIni t = ImpostazioniTavola.Leggi();
     ImpostazioniTavolaGenerale i;
-    i.ScalaTesti = ini.LeggiIntero(s, "ScalaTesti", 2000);
-    i.Layer = int(LeggiRealeDaTesto(ini.LeggiTesto(s, "Layer", "1"), 1));
-    i.NuovoDisegno = int(LeggiRealeDaTesto(ini.LeggiTesto(s, "NuovoDisegno", "0"), 0));
-    LeggiRigheTavola(ini, s, i);
-    i.Colonne = ini.LeggiTesto(s, "Colonne", QString());
+    i.ScalaTesti = t.ScalaTesti;
+    i.Layer = int(LeggiRealeDaTesto(t.Layer, 1));
+    i.NuovoDisegno = int(LeggiRealeDaTesto(t.NuovoDisegno, 0));
+    i.Gestione = t.Gestione;
+    i.DistRighe = t.DistRighe;
+    // The row computation divides by it: a stored value below 1 counts as 1.
+    i.NumRighe = std::max(1, t.NumRighe);
+    i.HTitolo = t.HTitolo;
+    i.ElencoQuote = t.ElencoQuote;
+    i.Colonne = t.Colonne;
     return i;
 }
 
 bool ScriviImpostazioniTavolaGenerale(const ImpostazioniTavolaGenerale& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneTavolaGenerale;
-    return ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti) &&
-           ini.ScriviIntero(s, "Layer", i.Layer) &&
-           ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno) &&
-           ini.ScriviIntero(s, "Gestione", i.Gestione) &&
-           ini.ScriviReale(s, "DistRighe", i.DistRighe) &&
-           ini.ScriviIntero(s, "NumRighe", i.NumRighe) &&
-           ini.ScriviReale(s, "HTitolo", i.HTitolo) &&
-           ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote) &&
-           ini.ScriviTesto(s, "Colonne", i.Colonne);
+    return ImpostazioniTavola.Scrivi({i.ScalaTesti, QString::number(i.Layer),
+                                      QString::number(i.NuovoDisegno), i.Gestione, i.DistRighe,
+                                      i.NumRighe, i.HTitolo, i.ElencoQuote, i.Colonne});
 }
 
 QString SpunteTavolaGenerale(const QStringList& spuntate) {

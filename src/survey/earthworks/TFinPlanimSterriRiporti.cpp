@@ -6,7 +6,6 @@
 #include "cad/edit/CADScegliColore.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/jobs/TFinFoglio.h"
@@ -205,10 +204,10 @@ void TFinPlanimSterriRiporti::ColoreClick(QPushButton* bottone) {
 }
 
 void TFinPlanimSterriRiporti::ImpClassiClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero("Legenda", "ColSterro", ColoreBottone(Sterro));
-    ini.ScriviIntero("Legenda", "ColPassaggio", ColoreBottone(Passaggio));
-    ini.ScriviIntero("Legenda", "ColRiporto", ColoreBottone(Riporto));
+    const QString legenda = SezioneLegenda(0);
+    ColoreSterroLegenda.Scrivi(ColoreBottone(Sterro), legenda);
+    ColorePassaggioLegenda.Scrivi(ColoreBottone(Passaggio), legenda);
+    ColoreRiportoLegenda.Scrivi(ColoreBottone(Riporto), legenda);
     double minimo = 0, massimo = 0;
     if (CalcolaIntervalloDislivelli(Strato1->currentText(), Strato2->currentText(), minimo,
                                     massimo) == 0) {

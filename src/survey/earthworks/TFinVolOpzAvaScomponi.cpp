@@ -1,10 +1,11 @@
 #include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/earthworks/VELScomponiModelli.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/TFinModale.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -24,6 +25,12 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The rows of the two models the dialog opens with; nothing writes them.
+constexpr Impostazione<int> IndicePrimoModello{FileImpostazioniRilievo, "SCOMPONIMODELLO",
+                                               "INDICE_STRATOMODELLO1", 0};
+constexpr Impostazione<int> IndiceSecondoModello{FileImpostazioniRilievo, "SCOMPONIMODELLO",
+                                                 "INDICE_STRATOMODELLO2", 1};
 
 // The names a new model may have before the user is asked to shorten them.
 constexpr int LunghezzaNomeStrato = 10;
@@ -148,9 +155,8 @@ std::array<QLineEdit*, 6> TFinVolOpzAvaScomponi::NomiModelli() const {
 
 void TFinVolOpzAvaScomponi::FormCreate() {
     const QStringList modelli = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    const FileIni ini(FileImpostazioniRilievo());
-    const int primo = ini.LeggiIntero("SCOMPONIMODELLO", "INDICE_STRATOMODELLO1", 0);
-    const int secondo = ini.LeggiIntero("SCOMPONIMODELLO", "INDICE_STRATOMODELLO2", 1);
+    const int primo = IndicePrimoModello.Valore();
+    const int secondo = IndiceSecondoModello.Valore();
     for (QComboBox* elenco : {Strato1, Strato2}) {
         const QSignalBlocker blocco(elenco);
         elenco->clear();
@@ -236,11 +242,8 @@ void TFinVolOpzAvaScomponi::OkClick() {
     if (!Controlla())
         return;
     const QString lavoro = GlobaliLavoro.NomeLavoro;
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviTesto("VOLUMI", "Strato1", Strato1->currentText());
-        ini.ScriviTesto("VOLUMI", "Strato2", Strato2->currentText());
-    }
+    ZovIni::PrimoModello.Scrivi(Strato1->currentText());
+    ZovIni::SecondoModello.Scrivi(Strato2->currentText());
     NuovoLavoroScomposto nuovo;
     nuovo.Nome = NomeLavoro->text().trimmed();
     const std::array<QLineEdit*, 6> nomi = NomiModelli();

@@ -8,7 +8,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -32,7 +32,26 @@
 
 namespace {
 
-const QString SezioneMomento = QStringLiteral("Momento");
+// The last run's choices; the numbers as the run read them.
+namespace MomentoIni {
+constexpr Impostazione<QString> PrimaQuota{FileImpostazioniRilievo, "Momento", "PrimaQuota", ""};
+constexpr Impostazione<QString> SecondaQuota{FileImpostazioniRilievo, "Momento", "SecondaQuota",
+                                             ""};
+constexpr Impostazione<QString> LatoTri{FileImpostazioniRilievo, "Momento", "LatoTri", "100"};
+constexpr Impostazione<QString> SpostMin{FileImpostazioniRilievo, "Momento", "SpostMin",
+                                         "0.000001"};
+constexpr Impostazione<bool> Grafica{FileImpostazioniRilievo, "Momento", "Grafica", true};
+constexpr Impostazione<int> Ritardo{FileImpostazioniRilievo, "Momento", "Ritardo", 0};
+constexpr Impostazione<bool> Statistiche{FileImpostazioniRilievo, "Momento", "Statistiche", false};
+constexpr Impostazione<QString> StatDist{FileImpostazioniRilievo, "Momento", "StatDist", "100"};
+constexpr Impostazione<QString> StatVol{FileImpostazioniRilievo, "Momento", "StatVol", "100"};
+constexpr Impostazione<int> Metodo{FileImpostazioniRilievo, "Momento", "Metodo", 1};
+constexpr Impostazione<int> Vincoli{FileImpostazioniRilievo, "Momento", "Vincoli", 0};
+} // namespace MomentoIni
+
+QString TestoNumero(double valore) {
+    return QString::number(valore, 'g', 15);
+}
 constexpr int ColoreTriangoliMomento = 0x00FFFF; // (255, 255, 0), red in the low byte
 constexpr int ContinuaTriangoli = 2;
 constexpr double NessunMassimoMomento = -999999.999, NessunMinimoMomento = 999999.999;
@@ -190,22 +209,21 @@ void RigheClassi(QStringList& righe, const ClassiMomento& c, int larghezza, cons
 } // namespace
 
 SceltaMomento LeggiImpostazioniMomento() {
-    const FileIni ini(FileImpostazioniRilievo());
     SceltaMomento s;
-    s.Strato1 = ini.LeggiTesto(SezioneMomento, "PrimaQuota").toUpper();
-    s.Strato2 = ini.LeggiTesto(SezioneMomento, "SecondaQuota").toUpper();
-    s.LatoTri = ini.LeggiTesto(SezioneMomento, "LatoTri", "100");
-    s.VolSpost = ini.LeggiTesto(SezioneMomento, "SpostMin", "0.000001");
-    s.Grafica = ini.LeggiBooleano(SezioneMomento, "Grafica", true);
+    s.Strato1 = MomentoIni::PrimaQuota.Valore().toUpper();
+    s.Strato2 = MomentoIni::SecondaQuota.Valore().toUpper();
+    s.LatoTri = MomentoIni::LatoTri.Valore();
+    s.VolSpost = MomentoIni::SpostMin.Valore();
+    s.Grafica = MomentoIni::Grafica.Valore();
     if (s.Grafica)
-        s.Ritardo = QString::number(ini.LeggiIntero(SezioneMomento, "Ritardo", 0));
-    s.Statistiche = ini.LeggiBooleano(SezioneMomento, "Statistiche", false);
+        s.Ritardo = QString::number(MomentoIni::Ritardo.Valore());
+    s.Statistiche = MomentoIni::Statistiche.Valore();
     if (s.Statistiche) {
-        s.Distanza = ini.LeggiTesto(SezioneMomento, "StatDist", "100");
-        s.Volume = ini.LeggiTesto(SezioneMomento, "StatVol", "100");
+        s.Distanza = MomentoIni::StatDist.Valore();
+        s.Volume = MomentoIni::StatVol.Valore();
     }
-    s.Metodo = ini.LeggiIntero(SezioneMomento, "Metodo", 1);
-    s.Vincoli = ini.LeggiIntero(SezioneMomento, "Vincoli", 0);
+    s.Metodo = MomentoIni::Metodo.Valore();
+    s.Vincoli = MomentoIni::Vincoli.Valore();
     return s;
 }
 
@@ -258,21 +276,20 @@ std::optional<QString> AccettaSceltaMomento(const SceltaMomento& s, int indice1,
         if (*r < 0)
             return rifiuta("il ritardo non deve essere minore di 0!");
     }
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneMomento, "PrimaQuota", s.Strato1);
-    ini.ScriviTesto(SezioneMomento, "SecondaQuota", s.Strato2);
-    ini.ScriviReale(SezioneMomento, "LatoTri", *lato);
-    ini.ScriviReale(SezioneMomento, "SpostMin", *vol);
-    ini.ScriviBooleano(SezioneMomento, "Grafica", s.Grafica);
+    MomentoIni::PrimaQuota.Scrivi(s.Strato1);
+    MomentoIni::SecondaQuota.Scrivi(s.Strato2);
+    MomentoIni::LatoTri.Scrivi(TestoNumero(*lato));
+    MomentoIni::SpostMin.Scrivi(TestoNumero(*vol));
+    MomentoIni::Grafica.Scrivi(s.Grafica);
     if (s.Grafica)
-        ini.ScriviIntero(SezioneMomento, "Ritardo", *InteroDi(s.Ritardo));
-    ini.ScriviBooleano(SezioneMomento, "Statistiche", s.Statistiche);
+        MomentoIni::Ritardo.Scrivi(*InteroDi(s.Ritardo));
+    MomentoIni::Statistiche.Scrivi(s.Statistiche);
     if (s.Statistiche) {
-        ini.ScriviReale(SezioneMomento, "StatDist", *NumeroDi(s.Distanza));
-        ini.ScriviReale(SezioneMomento, "StatVol", *NumeroDi(s.Volume));
+        MomentoIni::StatDist.Scrivi(TestoNumero(*NumeroDi(s.Distanza)));
+        MomentoIni::StatVol.Scrivi(TestoNumero(*NumeroDi(s.Volume)));
     }
-    ini.ScriviIntero(SezioneMomento, "Metodo", s.Metodo);
-    ini.ScriviIntero(SezioneMomento, "Vincoli", s.Vincoli);
+    MomentoIni::Metodo.Scrivi(s.Metodo);
+    MomentoIni::Vincoli.Scrivi(s.Vincoli);
     return std::nullopt;
 }
 

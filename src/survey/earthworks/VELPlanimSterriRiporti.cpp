@@ -8,13 +8,14 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELClassi.h"
 #include "survey/dtm/VELDisegnaFacce.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELColoriLayer.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -30,8 +31,15 @@ namespace {
 
 DialogoSterriRiporti DialogoPiano = nullptr;
 
-const QString SezioneVolumiPiano = QStringLiteral("VOLUMI");
-const QString SezioneLegendaPiano = QStringLiteral("Legenda");
+// The plan's choices; the models are the pair last chosen.
+namespace PianoIni {
+constexpr Impostazione<int> Precisione{FileImpostazioniRilievo, "VOLUMI", "Precisione", 2};
+constexpr Impostazione<int> Unita{FileImpostazioniRilievo, "VOLUMI", "Unita", 0};
+constexpr Impostazione<int> ScalaTesti{FileImpostazioniRilievo, "VOLUMI", "ScalaTesti", 2000};
+constexpr Impostazione<QString> HTesto{FileImpostazioniRilievo, "VOLUMI", "HTesto", "1.8"};
+constexpr Impostazione<QString> Rotazione{FileImpostazioniRilievo, "VOLUMI", "Rotazione", "100"};
+constexpr Impostazione<int> NuovoDisegno{FileImpostazioniRilievo, "VOLUMI", "NuovoDisegno", 0};
+} // namespace PianoIni
 const QString SezioneTestiDislivelli = QStringLiteral("TESTI-PLAN-DISLIVELLI");
 constexpr int BiancoPiano = 0xFFFFFF, ContinuaPiano = 2;
 const char* const PrefissiPiano[5] = {"", "SRM_", "SRC_", "SRP_", "SRS_"};
@@ -99,17 +107,13 @@ QString BlanchiDaSottolineature(QString testo) {
 // The nine text kinds of [TESTI-PLAN-DISLIVELLI] and the joining mode; false after the
 // dialog's field message when a value is no number.
 bool LeggiTestiPunti(std::array<TestoPunti, 9>& tipi, int& modo) {
-    const FileIni ini(FileImpostazioniRilievo());
-    modo = ini.LeggiIntero(SezioneTestiDislivelli, "Modo-Testi", 0);
-    const char* chiavi[5] = {"-HTesto", "-SpostEst", "-SpostNord", "-Rotazione", "-Distanza"};
-    const char* predefiniti[5] = {"1.8", "0", "0", "0", "2"};
+    modo = ModoTestiPlanimetria.Valore(SezioneTestiDislivelli);
     for (int n = 0; n < 9; ++n) {
+        const TestiSlotPlanimetria testi =
+            ImpostazioniSlotTestoConPrefisso.Leggi({SezioneTestiDislivelli, QString::number(n)});
         double valori[5];
         for (int c = 0; c < 5; ++c) {
-            const QString testo =
-                ini.LeggiTesto(SezioneTestiDislivelli, QString::number(n) + chiavi[c],
-                               QString::fromLatin1(predefiniti[c]));
-            const std::optional<double> v = NumeroPiano(testo);
+            const std::optional<double> v = NumeroPiano(testi.Numero(c));
             if (!v) {
                 MostraMessaggio(MessaggioCampoTesto(c), MB_OK | MB_ICONWARNING);
                 return false;
@@ -117,16 +121,12 @@ bool LeggiTestiPunti(std::array<TestoPunti, 9>& tipi, int& modo) {
             valori[c] = *v;
         }
         TestoPunti& t = tipi[size_t(n)];
-        t.HTesto = ini.LeggiBooleano(SezioneTestiDislivelli, QString::number(n) + "-Abilita", true)
-                       ? valori[0]
-                       : 0;
+        t.HTesto = testi.Abilita ? valori[0] : 0;
         t.SpostEst = valori[1], t.SpostNord = valori[2];
         t.Rotazione = ConvertiAngolo(AngoloUtenteAInterno, valori[3]);
         t.Distanza = valori[4];
-        t.Prefisso = BlanchiDaSottolineature(
-            ini.LeggiTesto(SezioneTestiDislivelli, QString::number(n) + "-Prefisso"));
-        t.Suffisso = BlanchiDaSottolineature(
-            ini.LeggiTesto(SezioneTestiDislivelli, QString::number(n) + "-Suffisso"));
+        t.Prefisso = BlanchiDaSottolineature(testi.Prefisso);
+        t.Suffisso = BlanchiDaSottolineature(testi.Suffisso);
     }
     return true;
 }
@@ -339,22 +339,22 @@ int ColoreMediaTriangolo(double media, double minimo, double massimo, int sterro
 }
 
 ScelteSterriRiporti LeggiScelteSterriRiporti() {
-    const FileIni ini(FileImpostazioniRilievo());
     ScelteSterriRiporti s;
-    s.Decimali = QString::number(ini.LeggiIntero(SezioneVolumiPiano, "Precisione", 2) + 1);
-    s.Unita = ini.LeggiIntero(SezioneVolumiPiano, "Unita", 0);
-    s.Strato1 = ini.LeggiTesto(SezioneVolumiPiano, "Strato1");
-    s.Strato2 = ini.LeggiTesto(SezioneVolumiPiano, "Strato2");
-    s.Scala = ini.LeggiIntero(SezioneVolumiPiano, "ScalaTesti", 2000);
+    s.Decimali = QString::number(PianoIni::Precisione.Valore() + 1);
+    s.Unita = PianoIni::Unita.Valore();
+    s.Strato1 = ZovIni::PrimoModello.Valore();
+    s.Strato2 = ZovIni::SecondoModello.Valore();
+    s.Scala = PianoIni::ScalaTesti.Valore();
     if (std::find(ScaleTestiSterriRiporti.begin(), ScaleTestiSterriRiporti.end(), s.Scala) ==
         ScaleTestiSterriRiporti.end())
         s.Scala = 2000;
-    s.HTesto = ini.LeggiTesto(SezioneVolumiPiano, "HTesto", "1.8");
-    s.Rotazione = ini.LeggiTesto(SezioneVolumiPiano, "Rotazione", "100");
-    s.NuovoDisegno = ini.LeggiIntero(SezioneVolumiPiano, "NuovoDisegno", 0);
-    s.ColSterro = ini.LeggiIntero(SezioneLegendaPiano, "ColSterro", 65535);
-    s.ColPassaggio = ini.LeggiIntero(SezioneLegendaPiano, "ColPassaggio", 16777215);
-    s.ColRiporto = ini.LeggiIntero(SezioneLegendaPiano, "ColRiporto", 255);
+    s.HTesto = PianoIni::HTesto.Valore();
+    s.Rotazione = PianoIni::Rotazione.Valore();
+    s.NuovoDisegno = PianoIni::NuovoDisegno.Valore();
+    const QString legenda = SezioneLegenda(0);
+    s.ColSterro = ColoreSterroLegenda.Valore(legenda);
+    s.ColPassaggio = ColorePassaggioLegenda.Valore(legenda);
+    s.ColRiporto = ColoreRiportoLegenda.Valore(legenda);
     return s;
 }
 
@@ -409,15 +409,14 @@ std::optional<QString> AccettaSterriRiporti(int modo, const ScelteSterriRiporti&
         return rifiuta("Attenzione: La rotazione del testo non è corretta");
     if (!ControllaIntero(s.Decimali.trimmed()))
         return rifiuta("La precisione dei decimali non è corretta");
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(SezioneVolumiPiano, "Precisione",
-                     ConvertiTestoIntero(s.Decimali.trimmed()) - 1);
-    ini.ScriviIntero(SezioneVolumiPiano, "Unita", s.Unita);
-    ini.ScriviTesto(SezioneVolumiPiano, "Strato1", s.Strato1);
-    ini.ScriviTesto(SezioneVolumiPiano, "Strato2", s.Strato2);
-    ini.ScriviIntero(SezioneLegendaPiano, "ColSterro", s.ColSterro);
-    ini.ScriviIntero(SezioneLegendaPiano, "ColPassaggio", s.ColPassaggio);
-    ini.ScriviIntero(SezioneLegendaPiano, "ColRiporto", s.ColRiporto);
+    PianoIni::Precisione.Scrivi(ConvertiTestoIntero(s.Decimali.trimmed()) - 1);
+    PianoIni::Unita.Scrivi(s.Unita);
+    ZovIni::PrimoModello.Scrivi(s.Strato1);
+    ZovIni::SecondoModello.Scrivi(s.Strato2);
+    const QString legenda = SezioneLegenda(0);
+    ColoreSterroLegenda.Scrivi(s.ColSterro, legenda);
+    ColorePassaggioLegenda.Scrivi(s.ColPassaggio, legenda);
+    ColoreRiportoLegenda.Scrivi(s.ColRiporto, legenda);
     if (modo == 2 || modo == 4) {
         double minimo = 0, massimo = 0;
         if (CalcolaIntervalloDislivelli(s.Strato1, s.Strato2, minimo, massimo) == 0) {
@@ -425,10 +424,10 @@ std::optional<QString> AccettaSterriRiporti(int modo, const ScelteSterriRiporti&
             PreparaClassi(modo == 2 ? ClassiDeltaQuota : ClassiSpessore, 0, nome, minimo, massimo);
         }
     }
-    ini.ScriviIntero(SezioneVolumiPiano, "ScalaTesti", s.Scala);
-    ini.ScriviTesto(SezioneVolumiPiano, "HTesto", s.HTesto);
-    ini.ScriviTesto(SezioneVolumiPiano, "Rotazione", s.Rotazione);
-    ini.ScriviIntero(SezioneVolumiPiano, "NuovoDisegno", s.NuovoDisegno);
+    PianoIni::ScalaTesti.Scrivi(s.Scala);
+    PianoIni::HTesto.Scrivi(s.HTesto);
+    PianoIni::Rotazione.Scrivi(s.Rotazione);
+    PianoIni::NuovoDisegno.Scrivi(s.NuovoDisegno);
     return std::nullopt;
 }
 
@@ -454,8 +453,7 @@ int EseguiPlanimSterriRiporti(int modo, const ScelteSterriRiporti& s) {
     const double rotazione = ConvertiAngolo(AngoloUtenteAInterno, rotUtente.value_or(0));
     const double fattore = std::pow(10.0, std::clamp(s.Unita, 0, 3));
     const int decimali = std::max(0, ConvertiTestoIntero(s.Decimali.trimmed()));
-    const bool scomponi =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano(SezioneLegendaPiano, "Scomponi", true);
+    const bool scomponi = ScomponiLegenda.Valore();
     const double h = scala * hTesto.value_or(0) / 1000;
 
     const QString lavoro = GlobaliLavoro.NomeLavoro;

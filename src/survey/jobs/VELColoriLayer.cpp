@@ -1,6 +1,7 @@
 #include "survey/jobs/VELColoriLayer.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -195,7 +196,7 @@ QString SezioneColori(int sfondo) {
 }
 
 int SfondoPreferito() {
-    return FileIni(StatoCAD.CartellaProgramma + "CAD.INI").LeggiIntero("SFONDO", "Colore", 0);
+    return CadIni::ColoreSfondo.Valore();
 }
 
 QList<int> LeggiColoriDialogo(int sfondo) {

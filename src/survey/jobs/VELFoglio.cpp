@@ -16,6 +16,7 @@
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("FOGLIO");
+constexpr char SezioneFoglio[] = "FOGLIO";
 
 // ---- Entities ----------------------------------------------------------------------------
 
@@ -308,16 +309,22 @@ bool ApriLavoro(Tabella& tabella, const QString& percorso, const QString& lavoro
 
 // ---- Settings -----------------------------------------------------------------------------
 
-const char* const ChiaviTesti[] = {"DistBordo", "HTxPar", "EstPar", "CrocePar", "LineaPar"};
 const char* const NomiCampi[] = {"Distanza dal bordo", "Altezza testi", "Parametri esterni",
                                  "Parametri a croce", "Parametri a linea"};
 
-// The three check boxes, the same for the drawing and for the dialog.
-template <class Impostazioni> void LeggiCaselle(const FileIni& ini, Impostazioni& impostazioni) {
-    impostazioni.DatTec = ini.LeggiBooleano(Sezione, "DatTec", false);
-    impostazioni.DatStat = ini.LeggiBooleano(Sezione, "DatStat", false);
-    impostazioni.Squad = ini.LeggiBooleano(Sezione, "Squad", false);
-}
+// The sheet's settings as stored, the numbers as texts: the dialog shows them as they stand,
+// the drawing reads their numbers.
+constexpr CampoImpostazioni<TestiFoglio> CampiFoglio[] = {
+    {SezioneFoglio, "DatTec", &TestiFoglio::DatTec, false},
+    {SezioneFoglio, "DatStat", &TestiFoglio::DatStat, false},
+    {SezioneFoglio, "Squad", &TestiFoglio::Squad, false},
+    {SezioneFoglio, "DistBordo", &TestiFoglio::DistBordo, "0"},
+    {SezioneFoglio, "HTxPar", &TestiFoglio::HTxPar, "0"},
+    {SezioneFoglio, "EstPar", &TestiFoglio::EstPar, "0"},
+    {SezioneFoglio, "CrocePar", &TestiFoglio::CrocePar, "0"},
+    {SezioneFoglio, "LineaPar", &TestiFoglio::LineaPar, "0"},
+};
+constexpr GruppoImpostazioni<TestiFoglio> GruppoFoglio{FileImpostazioniRilievo, CampiFoglio};
 
 QString* TestoCampo(TestiFoglio& testi, int campo) {
     QString* campi[] = {&testi.DistBordo, &testi.HTxPar, &testi.EstPar, &testi.CrocePar,
@@ -328,14 +335,16 @@ QString* TestoCampo(TestiFoglio& testi, int campo) {
 } // namespace
 
 ImpostazioniFoglio LeggiImpostazioniFoglio() {
-    const FileIni ini(FileImpostazioniRilievo());
+    const TestiFoglio testi = GruppoFoglio.Leggi();
     ImpostazioniFoglio f;
-    LeggiCaselle(ini, f);
-    f.DistBordo = ini.LeggiReale(Sezione, "DistBordo", 0);
-    f.HTxPar = ini.LeggiReale(Sezione, "HTxPar", 0);
-    f.EstPar = ini.LeggiReale(Sezione, "EstPar", 0);
-    f.CrocePar = ini.LeggiReale(Sezione, "CrocePar", 0);
-    f.LineaPar = ini.LeggiReale(Sezione, "LineaPar", 0);
+    f.DatTec = testi.DatTec;
+    f.DatStat = testi.DatStat;
+    f.Squad = testi.Squad;
+    f.DistBordo = ConvertiRealeIni(testi.DistBordo, 0);
+    f.HTxPar = ConvertiRealeIni(testi.HTxPar, 0);
+    f.EstPar = ConvertiRealeIni(testi.EstPar, 0);
+    f.CrocePar = ConvertiRealeIni(testi.CrocePar, 0);
+    f.LineaPar = ConvertiRealeIni(testi.LineaPar, 0);
     return f;
 }
 
@@ -376,12 +385,7 @@ void DisegnaFoglio(double maxE, double minE, double maxN, double minN) {
 }
 
 TestiFoglio LeggiTestiFoglio() {
-    const FileIni ini(FileImpostazioniRilievo());
-    TestiFoglio testi;
-    LeggiCaselle(ini, testi);
-    for (int campo = CampoDistBordo; campo <= CampoLineaPar; ++campo)
-        *TestoCampo(testi, campo) = ini.LeggiTesto(Sezione, ChiaviTesti[campo], "0");
-    return testi;
+    return GruppoFoglio.Leggi();
 }
 
 QString TestoAltezzaTesti(const QString& testo) {
@@ -413,20 +417,15 @@ bool SalvaTestiFoglio(TestiFoglio& testi, std::optional<CampoFoglio>& errato) {
                         MB_OK | MB_ICONWARNING);
         return false;
     }
-    FileIni ini(FileImpostazioniRilievo());
-    const bool scritto =
-        ini.ScriviBooleano(Sezione, "DatTec", testi.DatTec) &&
-        ini.ScriviBooleano(Sezione, "DatStat", testi.DatStat) &&
-        ini.ScriviBooleano(Sezione, "Squad", testi.Squad) &&
-        ini.ScriviReale(Sezione, "DistBordo", ConvertiTestoReale(testi.DistBordo)) &&
-        ini.ScriviReale(Sezione, "HTxPar", ConvertiTestoReale(testi.HTxPar)) &&
-        ini.ScriviTesto(Sezione, "EstPar", testi.EstPar) &&
-        ini.ScriviTesto(Sezione, "CrocePar", testi.CrocePar) &&
-        ini.ScriviTesto(Sezione, "LineaPar", testi.LineaPar);
+    // The margin and the label height are stored as numbers, the spacings as typed.
+    TestiFoglio memorizzati = testi;
+    for (QString* numero : {&memorizzati.DistBordo, &memorizzati.HTxPar})
+        *numero = QString::number(ConvertiTestoReale(*numero), 'g', 15);
+    const bool scritto = GruppoFoglio.Scrivi(memorizzati);
     if (!scritto)
-        MostraErrore(
-            TraduciFormato("Attenzione: impossibile scrivere il file %s.", {ini.NomeFile()}),
-            MB_OK | MB_ICONERROR);
+        MostraErrore(TraduciFormato("Attenzione: impossibile scrivere il file %s.",
+                                    {FileImpostazioniRilievo()}),
+                     MB_OK | MB_ICONERROR);
     return scritto;
 }
 
@@ -456,8 +455,7 @@ bool SalvaDisegnoRilievo(const QString& prefisso, const QString& nome,
                          (nome.isEmpty() ? GlobaliLavoro.NomeLavoro : nome) + ".dxf";
     const bool chiedi =
         domanda == DomandaSovrascrittura::Sempre ||
-        (domanda == DomandaSovrascrittura::SeImpostata &&
-         FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true));
+        (domanda == DomandaSovrascrittura::SeImpostata && ZovIni::SalvataggiAutomatici.Valore());
     if (chiedi && EsisteFile(file)) {
         switch (MostraMessaggio(
             TraduciFormato("Attenzione: Il dxf %s esiste già! Sovrascriverlo?", {file}),

@@ -1,11 +1,11 @@
 #include "survey/jobs/VELFunzioni.h"
 
 #include "foundation/CADGlobali.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELLavori.h"
 
 #include <QDir>
@@ -66,9 +66,8 @@ QString FileImpostazioniRilievo() {
 }
 
 void CaricaColoriContDisc() {
-    const FileIni ini(FileImpostazioniRilievo());
-    GlobaliLavoro.ColoreContorni = ini.LeggiIntero("COLORI", "Contorn", 255);
-    GlobaliLavoro.ColoreDiscontinuita = ini.LeggiIntero("COLORI", "Discont", 65280);
+    GlobaliLavoro.ColoreContorni = ZovIni::ColoreContorni.Valore();
+    GlobaliLavoro.ColoreDiscontinuita = ZovIni::ColoreDiscontinuita.Valore();
 }
 
 QString DisegnoDelLavoro(const QString& nomeLavoro) {

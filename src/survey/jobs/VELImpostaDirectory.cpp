@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 #include "survey/jobs/VELLavori.h"
@@ -33,6 +34,10 @@ constexpr VoceCartella VociCartelle[] = {
     // Never the jobs folder: fixed work-table names would overwrite jobs there.
     {"DirTmp", "Tmp/", "La directory dei file temporanei (%s) non esiste!"},
 };
+
+// The jobs folders the user made, numbered from 1.
+constexpr Impostazione<int> CartelleCreate{FileImpostazioniRilievo, "USERWORKDIR", "Num", 0};
+constexpr Impostazione<QString> CartellaCreata{FileImpostazioniRilievo, "USERWORKDIR", "Dir%1", ""};
 
 QString ConBarra(const QString& cartella) {
     return cartella.endsWith('/') ? cartella : cartella + '/';
@@ -114,7 +119,7 @@ QString CartellaImpostata(const QString& chiave) {
 
 // A key left empty means the default folder, never the root of the disk.
 QString CartellaImpostata(const QString& chiave, const QString& predefinita) {
-    QString valore = FileIni(FileImpostazioniRilievo()).LeggiTesto("Dir", chiave).trimmed();
+    QString valore = ZovIni::Cartella.Valore(chiave);
     if (valore.isEmpty())
         valore = StatoCAD.CartellaProgramma + predefinita;
     return ConBarra(valore);
@@ -158,9 +163,8 @@ bool ApplicaCartelleLavoro(const CartelleLavoro& cartelle, const QString& lavori
     StatoCAD.CartellaSupporto = c.Support;
     StatoCAD.CartellaTemporanea = c.Temp;
     StatoCAD.CartellaTesti = c.Testo;
-    FileIni ini(FileImpostazioniRilievo());
     for (int i = 0; i < 6; ++i)
-        ini.ScriviTesto("Dir", QString::fromLatin1(VociCartelle[i].Chiave), *Voce(c, i));
+        ZovIni::Cartella.Scrivi(*Voce(c, i), QString::fromLatin1(VociCartelle[i].Chiave));
     if (c.Lavori.trimmed().toUpper() == lavoriPrima.trimmed().toUpper())
         return false;
     // A job the new folder cannot give leaves no job current.
@@ -202,10 +206,9 @@ int CreaNuovaDirectoryLavori(QString& cartella) {
         break;
     }
     if (esito == 0) {
-        FileIni ini(FileImpostazioniRilievo());
-        const int numero = ini.LeggiIntero("USERWORKDIR", "Num", 0) + 1;
-        ini.ScriviIntero("USERWORKDIR", "Num", numero);
-        ini.ScriviTesto("USERWORKDIR", "Dir" + QString::number(numero), cartella);
+        const int numero = CartelleCreate.Valore() + 1;
+        CartelleCreate.Scrivi(numero);
+        CartellaCreata.Scrivi(cartella, QString::number(numero));
     }
     MostraMessaggio(TraduciFormato("Creazione directory dei lavori: %s", {cartella}) + "\n\n" +
                         testo,

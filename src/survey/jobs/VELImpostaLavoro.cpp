@@ -15,6 +15,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELColoriLayer.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -41,9 +42,10 @@ QString Maiuscolo(const QString& testo) {
     return testo.trimmed().toUpper();
 }
 
-FileIni ImpostazioniRilievo() {
-    return FileIni(FileImpostazioniRilievo());
-}
+// The job list window: maximised or not, and each column's width (-1 when not saved).
+constexpr Impostazione<bool> ElencoMassimizzato{FileImpostazioniRilievo, "SetWork", "WindMax",
+                                                false};
+constexpr Impostazione<int> LarghezzaColonna{FileImpostazioniRilievo, "SetWork", "Col%1", -1};
 
 QString FiltroLavori() {
     return Traduci("Lavori Velmar") + " (*.vew *.VEW);;" + Traduci("Tutti i files") + " (*)";
@@ -126,7 +128,7 @@ void RiempiElenco(const Tabella& archivio) {
 }
 
 bool CaricamentoDisegnoAttivo() {
-    return ImpostazioniRilievo().LeggiBooleano("Varie", "AggDis", true);
+    return ZovIni::AggDis.Valore();
 }
 
 bool StessoDisegno(const QString& a, const QString& b) {
@@ -180,9 +182,7 @@ bool CaricaDisegno() {
         CaricaFileDisegno(disegno, true);
         return StessoDisegno(StatoCAD.FileDisegno, disegno);
     }
-    const QString prototipo = FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
-                                  .LeggiTesto("PROTOTIPI", "Planimetrie")
-                                  .trimmed();
+    const QString prototipo = CadIni::PrototipoPlanimetrie.Valore();
     UI().SvuotaMessaggi();
     ScriviMessaggio(Traduci("Nuovo"));
     if (CreaNuovoDisegno(2))
@@ -312,14 +312,13 @@ QString LavoroSelezionato() {
 bool PreparaImpostaLavoro() {
     StatoImpostaLavoro.Tag = 0;
     ImpostaColonneElencoLavori();
-    const FileIni ini = ImpostazioniRilievo();
-    const QString disegni = ini.LeggiTesto("DIR", "DirDisegni").trimmed();
+    const QString disegni = ZovIni::Cartella.Valore("DirDisegni");
     if (!disegni.isEmpty())
         StatoCAD.CartellaDisegni = AggiungiBarraFinale(disegni);
-    StatoImpostaLavoro.Discendente = ini.LeggiBooleano("VARIE", "TipoOrd", false);
-    StatoImpostaLavoro.Ordine = ini.LeggiIntero("VARIE", "ModoOrdinaLav", 0);
+    StatoImpostaLavoro.Discendente = ZovIni::TipoOrd.Valore() != 0;
+    StatoImpostaLavoro.Ordine = ZovIni::ModoOrdinaLav.Valore();
     for (int c = 0; c < TElencoLavori::Colonne; ++c) {
-        const int larghezza = ini.LeggiIntero("SetWork", "Col" + QString::number(c), -1);
+        const int larghezza = LarghezzaColonna.Valore(QString::number(c));
         if (larghezza != -1)
             Elenco().Larghezze[c] = larghezza;
     }
@@ -360,14 +359,13 @@ bool PreparaImpostaLavoro() {
 }
 
 bool ImpostaLavoroMassimizzata() {
-    return ImpostazioniRilievo().LeggiBooleano("SetWork", "WindMax", false);
+    return ElencoMassimizzato.Valore();
 }
 
 void SalvaImpostazioniElenco(bool massimizzata, const QList<int>& larghezze) {
-    FileIni ini = ImpostazioniRilievo();
-    ini.ScriviBooleano("SetWork", "WindMax", massimizzata);
+    ElencoMassimizzato.Scrivi(massimizzata);
     for (int c = 0; c < larghezze.size(); ++c)
-        ini.ScriviIntero("SetWork", "Col" + QString::number(c), larghezze[c]);
+        LarghezzaColonna.Scrivi(larghezze[c], QString::number(c));
 }
 
 bool ImpostaLavoroSelezionato() {
@@ -412,7 +410,7 @@ bool NuovoLavoro() {
     Elenco().Riga = RigaDelLavoro(nuovo);
     const bool corrente = ImpostaLavoroSelezionato();
     ScriviNomeModello(nuovo, Traduci("QUOTA1"), "QUOTA1");
-    if (ImpostazioniRilievo().LeggiBooleano("Varie", "CopiaDatiGen", false))
+    if (ZovIni::CopiaDatiGen.Valore())
         CopiaDatiLavoro(precedente, nuovo);
     return corrente;
 }
@@ -540,9 +538,7 @@ bool ControllaDatiGeneraliLavoro() {
 
 void InviaMailLavoro() {
     const QString lavoro = GlobaliLavoro.NomeLavoro.trimmed();
-    const QString destinatario = ImpostazioniRilievo()
-                                     .LeggiTesto("Varie", "EMailAssistenza", "assistenza@velmar.it")
-                                     .trimmed();
+    const QString destinatario = ZovIni::EMailAssistenza.Valore();
     const QStringList corpo = {
         Traduci("Spett.le Assistenza Tecnica,"),
         TraduciFormato("  invio files di %s relativi al lavoro %s.",

@@ -7,6 +7,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
 
@@ -38,17 +39,21 @@ void AggiornaTabellaLavoro(const char* sezione, const char* estensione, const ch
                      MB_OK | MB_ICONERROR);
 }
 
+using G = ImpostazioniGestioneLavori;
+constexpr CampoImpostazioni<G> CampiGestioneLavori[] = {
+    {ZovIni::AggDis, &G::AggDis},
+    {ZovIni::ModoOrdinaLav, &G::ModoOrdinaLav},
+    {ZovIni::TipoOrd, &G::TipoOrd},
+    {ZovIni::CarBmpStampe, &G::CarBmpStampe},
+    {ZovIni::CopiaDatiGen, &G::CopiaDatiGen},
+    {ZovIni::SalvataggiAutomatici, &G::SalvataggiAutomatici},
+};
+constexpr GruppoImpostazioni<G> GruppoGestioneLavori{FileImpostazioniRilievo, CampiGestioneLavori};
+
 } // namespace
 
 ImpostazioniGestioneLavori LeggiImpostazioniGestioneLavori() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniGestioneLavori i;
-    i.AggDis = ini.LeggiBooleano("Varie", "Aggdis", true);
-    i.ModoOrdinaLav = ini.LeggiIntero("Varie", "ModoOrdinaLav", 0);
-    i.TipoOrd = ini.LeggiIntero("Varie", "TipoOrd", 0);
-    i.CarBmpStampe = ini.LeggiBooleano("Varie", "CarBmpStampe", false);
-    i.CopiaDatiGen = ini.LeggiBooleano("Varie", "CopiaDatiGen", false);
-    i.SalvataggiAutomatici = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    ImpostazioniGestioneLavori i = GruppoGestioneLavori.Leggi();
     const ChiaveAree& info = ChiaviAree[0];
     const QString decimali =
         Struttura().LeggiTesto(info.Sezione, info.Chiave, info.Predefinito).section(',', 3, 3);
@@ -57,13 +62,7 @@ ImpostazioniGestioneLavori LeggiImpostazioniGestioneLavori() {
 }
 
 void SalvaImpostazioni(const ImpostazioniGestioneLavori& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano("Varie", "Aggdis", i.AggDis);
-    ini.ScriviIntero("Varie", "ModoOrdinaLav", i.ModoOrdinaLav);
-    ini.ScriviIntero("Varie", "TipoOrd", i.TipoOrd);
-    ini.ScriviBooleano("Varie", "CarBmpStampe", i.CarBmpStampe);
-    ini.ScriviBooleano("Varie", "CopiaDatiGen", i.CopiaDatiGen);
-    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", i.SalvataggiAutomatici);
+    GruppoGestioneLavori.Scrivi(i);
     StatoImpostaLavoro.Ordine = i.ModoOrdinaLav;
     StatoImpostaLavoro.Discendente = i.TipoOrd == 1;
     GlobaliLavoro.CaricaBitmapStampe = i.CarBmpStampe;

@@ -4,6 +4,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/EspressioneXBase.h"
 #include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -223,13 +224,15 @@ QString EtichettaModello(const QString& campo) {
     return etichetta;
 }
 
+// The report of the model information last chosen.
+constexpr Impostazione<int> TipoStampaInfo{FileImpostazioniRilievo, "INFO", "TipoStampa", 0};
+
 int LeggiTipoStampaInfo() {
-    return std::clamp(FileIni(FileImpostazioniRilievo()).LeggiIntero("INFO", "TipoStampa", 0), 0,
-                      2);
+    return std::clamp(TipoStampaInfo.Valore(), 0, 2);
 }
 
 void ScriviTipoStampaInfo(int tipo) {
-    FileIni(FileImpostazioniRilievo()).ScriviIntero("INFO", "TipoStampa", tipo);
+    TipoStampaInfo.Scrivi(tipo);
 }
 
 QString TitoloStampaInfo() {

@@ -10,6 +10,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -168,7 +169,7 @@ bool ImpostaLavoroCorrente(const QString& nome) {
     if (!RecuperaLavoro(nome))
         return false;
     GlobaliLavoro.NomeLavoro = nome;
-    FileIni(FileImpostazioniRilievo()).ScriviTesto("General", "Lavoro", nome);
+    ZovIni::Lavoro.Scrivi(nome);
     UI().ImpostaEtichettaLavoro(nome);
     if (StatoImpostaLavoro.Visibile)
         CaricaElencoLavori(true);

@@ -2,7 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -19,6 +19,10 @@
 #include <QFileInfo>
 
 namespace {
+
+// The job file a load takes without asking, when set.
+constexpr Impostazione<QString> PercorsoServer{FileImpostazioniRilievo, "IMPORTCARTELLA",
+                                               "PercServer", ""};
 
 QString Maiuscolo(const QString& testo) {
     return testo.trimmed().toUpper();
@@ -135,8 +139,7 @@ void SalvaLavoro(const QString& nomeLavoro) {
 }
 
 void CaricaLavoro() {
-    FileIni zov(FileImpostazioniRilievo());
-    QString percorso = zov.LeggiTesto("IMPORTCARTELLA", "PercServer").trimmed();
+    QString percorso = PercorsoServer.Valore();
     if (percorso.isEmpty())
         percorso = UI().ScegliFileDaAprire(Traduci("Carica lavoro"), GlobaliLavoro.CartellaLavori,
                                            Traduci("Info su lavoro Velmar") + " (*.ves *.VES);;" +

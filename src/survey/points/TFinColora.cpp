@@ -1,7 +1,6 @@
 #include "survey/points/TFinColora.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
@@ -20,7 +19,6 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("COLORA_INPUT_PUNTI");
 const char* const Nomi[3] = {"NORD", "EST", "QUOTA"};
 const char* const Suffissi[3] = {"Nord", "Est", "Quota"};
 
@@ -86,14 +84,13 @@ void TFinColora::MostraCampione(Gruppo& gruppo) {
 }
 
 void TFinColora::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
     for (int i = 0; i < 3; ++i) {
-        const QString nome = QString::fromLatin1(Nomi[i]);
+        const ColoraColonna c = ImpostazioniColoraColonna.Leggi(QString::fromLatin1(Nomi[i]));
         Gruppo& g = Gruppi[i];
-        g.Check->setChecked(ini.LeggiBooleano(Sezione, nome, false));
-        g.Valore = ini.LeggiIntero(Sezione, "COLORE_" + nome, ColoreFacciaPulsante);
-        g.Da->setText(ini.LeggiTesto(Sezione, "DA_" + nome, "0"));
-        g.A->setText(ini.LeggiTesto(Sezione, "A_" + nome, "0"));
+        g.Check->setChecked(c.Attiva);
+        g.Valore = c.Colore;
+        g.Da->setText(c.Da);
+        g.A->setText(c.A);
         MostraCampione(g);
     }
     FormPaint();
@@ -130,14 +127,11 @@ void TFinColora::OkButtonClick() {
         for (QLineEdit* limite : {g.Da, g.A})
             if (!LimiteExit(limite))
                 return;
-    FileIni ini(FileImpostazioniRilievo());
     for (int i = 0; i < 3; ++i) {
-        const QString nome = QString::fromLatin1(Nomi[i]);
         const Gruppo& g = Gruppi[i];
-        ini.ScriviBooleano(Sezione, nome, g.Check->isChecked());
-        ini.ScriviIntero(Sezione, "COLORE_" + nome, g.Valore);
-        ini.ScriviTesto(Sezione, "DA_" + nome, g.Da->text());
-        ini.ScriviTesto(Sezione, "A_" + nome, g.A->text());
+        ImpostazioniColoraColonna.Scrivi(
+            {g.Check->isChecked(), g.Valore, g.Da->text(), g.A->text()},
+            QString::fromLatin1(Nomi[i]));
     }
     accept();
 }

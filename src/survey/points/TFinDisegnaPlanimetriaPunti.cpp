@@ -1,7 +1,6 @@
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -161,43 +160,40 @@ void TFinDisegnaPlanimetriaPunti::showEvent(QShowEvent* evento) {
 }
 
 void TFinDisegnaPlanimetriaPunti::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = Tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
+    const ScelteDisegnoPianoQuotato scelte = LeggiScelteDisegnoPianoQuotato(Tavola);
     const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
     RiquadroDisegna->setVisible(Tavola == 0);
     RiquadroTavola->setVisible(Tavola != 0);
     if (Tavola == 0) {
         ElencoQuote->clear();
         ElencoQuote->addItems(nomi);
-        const qsizetype scelto = nomi.indexOf(ini.LeggiTesto(sezione, "UltimoStrato"));
+        const qsizetype scelto = nomi.indexOf(scelte.UltimoStrato);
         ElencoQuote->setCurrentIndex(scelto >= 0 ? int(scelto) : (nomi.isEmpty() ? -1 : 0));
-        ScegliNelGruppo(GruppoDisegna, ini.LeggiIntero(sezione, "TuttiStrati", 0) == 1 ? 1 : 0);
+        ScegliNelGruppo(GruppoDisegna, scelte.TuttiStrati == 1 ? 1 : 0);
         ElencoQuote->setEnabled(GruppoDisegna->checkedId() == 1);
     } else {
         ElencoQuoteTav->clear();
-        const QString elenco = ini.LeggiTesto(sezione, "ElencoQuote");
+        const QString& elenco = scelte.ElencoQuote;
         for (qsizetype i = 0; i < nomi.size(); ++i) {
             auto* voce = new QListWidgetItem(nomi[i], ElencoQuoteTav);
             voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
             voce->setCheckState(elenco.mid(i, 1) == QLatin1String("1") ? Qt::Checked
                                                                        : Qt::Unchecked);
         }
-        ScegliNelGruppo(GruppoGestione,
-                        ini.LeggiIntero(sezione, "Gestione", GestioneAffianca) == GestioneSovrapponi
-                            ? GestioneSovrapponi
-                            : GestioneAffianca);
-        DistRighe->setText(ini.LeggiTesto(sezione, "DistRighe", "25"));
-        NumRighe->setValue(ini.LeggiIntero(sezione, "NumRighe", 99));
-        HTitolo->setText(ini.LeggiTesto(sezione, "HTitolo", "1.8"));
+        ScegliNelGruppo(GruppoGestione, scelte.Gestione == GestioneSovrapponi ? GestioneSovrapponi
+                                                                              : GestioneAffianca);
+        DistRighe->setText(scelte.DistRighe);
+        NumRighe->setValue(scelte.NumRighe);
+        HTitolo->setText(scelte.HTitolo);
     }
     GruppoGestioneClick();
-    DisegnarePuntiQuotaSconosciuta->setChecked(ini.LeggiBooleano(sezione, "DisQuotaScon", false));
-    DisegnaPuntiQuotaZero->setChecked(ini.LeggiBooleano(sezione, "DisPuntiQuotaZero", false));
-    ScegliNelGruppo(GruppoLayer, ini.LeggiIntero(sezione, "Layer", 1));
-    ScegliNelGruppo(GruppoNuovoDisegno, ini.LeggiIntero(sezione, "NuovoDisegno", 0));
+    DisegnarePuntiQuotaSconosciuta->setChecked(scelte.DisQuotaScon);
+    DisegnaPuntiQuotaZero->setChecked(scelte.DisPuntiQuotaZero);
+    ScegliNelGruppo(GruppoLayer, scelte.Layer);
+    ScegliNelGruppo(GruppoNuovoDisegno, scelte.NuovoDisegno);
     // A scale the list does not offer shows as the default one.
     bool numero = false;
-    const int scala = ini.LeggiTesto(sezione, "ScalaTesti", "2000").trimmed().toInt(&numero);
+    const int scala = scelte.ScalaTesti.toInt(&numero);
     ScegliNelGruppo(GruppoScalaTesti,
                     numero && GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
     adjustSize();
@@ -254,26 +250,25 @@ bool TFinDisegnaPlanimetriaPunti::ControllaScelte() {
 }
 
 void TFinDisegnaPlanimetriaPunti::SalvaImpostazioni() {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = Tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
-    ini.ScriviBooleano(sezione, "DisQuotaScon", DisegnarePuntiQuotaSconosciuta->isChecked());
-    ini.ScriviBooleano(sezione, "DisPuntiQuotaZero", DisegnaPuntiQuotaZero->isChecked());
-    ini.ScriviIntero(sezione, "ScalaTesti", GruppoScalaTesti->checkedId());
-    ini.ScriviIntero(sezione, "Layer", GruppoLayer->checkedId());
-    ini.ScriviIntero(sezione, "NuovoDisegno", GruppoNuovoDisegno->checkedId());
+    ScelteDisegnoPianoQuotato scelte;
+    scelte.DisQuotaScon = DisegnarePuntiQuotaSconosciuta->isChecked();
+    scelte.DisPuntiQuotaZero = DisegnaPuntiQuotaZero->isChecked();
+    scelte.ScalaTesti = QString::number(GruppoScalaTesti->checkedId());
+    scelte.Layer = GruppoLayer->checkedId();
+    scelte.NuovoDisegno = GruppoNuovoDisegno->checkedId();
     if (Tavola == 0) {
-        ini.ScriviIntero(sezione, "TuttiStrati", GruppoDisegna->checkedId());
-        ini.ScriviTesto(sezione, "UltimoStrato", ElencoQuote->currentText());
-        return;
+        scelte.TuttiStrati = GruppoDisegna->checkedId();
+        scelte.UltimoStrato = ElencoQuote->currentText();
+    } else {
+        scelte.Gestione = GruppoGestione->checkedId();
+        scelte.DistRighe = DistRighe->text().trimmed();
+        scelte.NumRighe = NumRighe->value();
+        scelte.HTitolo = HTitolo->text().trimmed();
+        scelte.ElencoQuote.clear();
+        for (int i = 0; i < ElencoQuoteTav->count(); ++i)
+            scelte.ElencoQuote += ElencoQuoteTav->item(i)->checkState() == Qt::Checked ? '1' : '0';
     }
-    ini.ScriviIntero(sezione, "Gestione", GruppoGestione->checkedId());
-    ini.ScriviTesto(sezione, "DistRighe", DistRighe->text().trimmed());
-    ini.ScriviIntero(sezione, "NumRighe", NumRighe->value());
-    ini.ScriviTesto(sezione, "HTitolo", HTitolo->text().trimmed());
-    QString elenco;
-    for (int i = 0; i < ElencoQuoteTav->count(); ++i)
-        elenco += ElencoQuoteTav->item(i)->checkState() == Qt::Checked ? '1' : '0';
-    ini.ScriviTesto(sezione, "ElencoQuote", elenco);
+    ScriviScelteDisegnoPianoQuotato(Tavola, scelte);
 }
 
 void TFinDisegnaPlanimetriaPunti::OkButtonClick() {

@@ -1,8 +1,9 @@
 #include "survey/points/TFinEditaInputPunti.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
@@ -40,6 +41,18 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The change of elevations the manual page offers: how, and by what value as typed.
+struct SceltaModificaQuote {
+    int Tipo = 0;
+    QString Valore;
+};
+constexpr CampoImpostazioni<SceltaModificaQuote> CampiModificaQuote[] = {
+    {"MODIFICAQUOTE", "Tipo", &SceltaModificaQuote::Tipo, 0},
+    {"MODIFICAQUOTE", "Valore", &SceltaModificaQuote::Valore, "0"},
+};
+constexpr GruppoImpostazioni<SceltaModificaQuote> ImpostazioniModificaQuote{FileImpostazioniRilievo,
+                                                                            CampiModificaQuote};
 
 const QColor VerdeManuale(205, 255, 202);
 const QColor RossoImportazione(255, 192, 192);
@@ -257,17 +270,16 @@ void TFinEditaInputPunti::ImpostaPaginaManuale() {
                                   QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::SelectedClicked);
     DisattivaComandiModello();
-    const FileIni ini(FileImpostazioniRilievo());
-    const int tipo = ini.LeggiIntero("MODIFICAQUOTE", "Tipo", 0);
+    const SceltaModificaQuote scelta = ImpostazioniModificaQuote.Leggi();
+    const int tipo = scelta.Tipo;
     if (QAbstractButton* voce = GruppoModificaQuote->button(tipo))
         voce->setChecked(true);
-    Valore->setText(ini.LeggiTesto("MODIFICAQUOTE", "Valore", "0"));
+    Valore->setText(scelta.Valore);
     ElencoStrati->clear();
     ElencoStrati->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
     ElencoStrati->setCurrentIndex(ElencoStrati->count() > 0 ? 0 : -1);
     ElencoStrati->setEnabled(tipo == 1);
-    CbElabVeloce->setChecked(
-        FileIni(StatoCAD.CartellaProgramma + "CAD.INI").LeggiIntero("VARIE", "Rigenera", 0) == 1);
+    CbElabVeloce->setChecked(CadIni::Rigenera.ValoreOppure(0) == 1);
 }
 
 void TFinEditaInputPunti::ChiudiModifica(bool salva) {
@@ -282,11 +294,9 @@ void TFinEditaInputPunti::OkButtonClick() {
     if (!ConfermaArchivio())
         return;
     if (Manuale()) {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviIntero("MODIFICAQUOTE", "Tipo", std::max(GruppoModificaQuote->checkedId(), 0));
-        ini.ScriviTesto("MODIFICAQUOTE", "Valore", Valore->text());
-        FileIni(StatoCAD.CartellaProgramma + "CAD.INI")
-            .ScriviIntero("VARIE", "Rigenera", CbElabVeloce->isChecked() ? 1 : 0);
+        ImpostazioniModificaQuote.Scrivi(
+            {std::max(GruppoModificaQuote->checkedId(), 0), Valore->text()});
+        CadIni::Rigenera.Scrivi(CbElabVeloce->isChecked() ? 1 : 0);
     }
     accept();
 }

@@ -7,7 +7,6 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
@@ -259,44 +258,41 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
 
 void TFinEditaInputPunti::ImpostaPaginaNorba() {
     PannelloInputNorba->show();
-    const FileIni ini(FileImpostazioniRilievo());
     const char* chiave = ModoEditor == 10   ? "DirCatasto71"
                          : ModoEditor == 11 ? "DirCatasto8"
                                             : "DirKimora1W";
     NorbaNomeProg->setText(Traduci(ModoEditor == 10   ? "Directory di norBA CATASTO DOS:"
                                    : ModoEditor == 11 ? "Directory di norBA CATASTO:"
                                                       : "Directory di norBA Kimora 1.x Win:"));
-    NorbaNomeDirectory->setText(ini.LeggiTesto("INPUTNORBA", chiave));
+    const RichiestaInputCatasto scelte = ImpostazioniInputCatasto.Leggi(chiave);
+    NorbaNomeDirectory->setText(scelte.Cartella);
     NorbaNomeLavoro->clear();
     NorbaMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     ScegliNelGruppo(GruppoNorbaMantieniDati, 0);
     ImpostaElencoStrati(NorbaNomeStrato);
     ScegliNelGruppo(GruppoNorbaCoordinate, 0);
     NorbaCoordinate->setEnabled(false);
-    NorbaImportareLinee7->setChecked(ini.LeggiBooleano("INPUTNORBA", "ImportareLinee7", false));
+    NorbaImportareLinee7->setChecked(scelte.Linee7);
     NorbaImportareLinee7->setEnabled(false);
     NorbaContorni->setEnabled(false);
     ScegliNelGruppo(GruppoNorbaContorni, 0);
-    NorbaImportareNotaInQuota->setChecked(
-        ini.LeggiBooleano("INPUTNORBA", "ImportareNotaInQuota", true));
+    NorbaImportareNotaInQuota->setChecked(scelte.NotaInQuota);
     NorbaImportareNotaInQuota->setEnabled(ModoEditor == 15);
-    NorbaImportarePuntiStazione->setChecked(
-        ini.LeggiBooleano("INPUTNORBA", "ImportarePuntiStazione", true));
-    NorbaEliminaDoppi->setChecked(ini.LeggiBooleano("INPUTNORBA", "EliminarePuntiDoppi", true));
+    NorbaImportarePuntiStazione->setChecked(scelte.PuntiStazione);
+    NorbaEliminaDoppi->setChecked(scelte.EliminaDoppi);
     NorbaImportaButton->setEnabled(false);
 }
 
 void TFinEditaInputPunti::ImpostaPaginaVelmar() {
     PannelloInputVelmar->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    VelmarNomeDirectory->setText(ini.LeggiTesto("INPUTVELMAR", "DirVelmar81"));
+    const RichiestaInputVersionePrec scelte = ImpostazioniInputVersionePrec.Leggi();
+    VelmarNomeDirectory->setText(scelte.Cartella);
     VelmarNomeLavoro->clear();
     VelmarMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     ScegliNelGruppo(GruppoVelmarMantieniDati, 0);
-    VelmarImportareQAtt->setChecked(ini.LeggiBooleano("INPUTVELMAR", "ImportareQAtt", true));
-    VelmarImportareQProg->setChecked(ini.LeggiBooleano("INPUTVELMAR", "ImportareQProg", false));
-    VelmarImportareContorni->setChecked(
-        ini.LeggiBooleano("INPUTVELMAR", "ImportareContorni", false));
+    VelmarImportareQAtt->setChecked(scelte.QuotaAttuale);
+    VelmarImportareQProg->setChecked(scelte.QuotaProgetto);
+    VelmarImportareContorni->setChecked(scelte.Contorni);
     ImpostaElencoStrati(VelmarNomeStratoQAtt);
     ImpostaElencoStrati(VelmarNomeStratoQProg);
     for (QWidget* w : std::initializer_list<QWidget*>{VelmarImportareQAtt, VelmarNomeStratoQAtt,
@@ -309,29 +305,29 @@ void TFinEditaInputPunti::ImpostaPaginaVelmar() {
 
 void TFinEditaInputPunti::ImpostaPaginaXls() {
     PannelloInputXls->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    XlsNomeDirectory->setText(ini.LeggiTesto("INPUTXLS", "DirXls"));
+    const RichiestaInputXls scelte = ImpostazioniInputXls.Leggi();
+    XlsNomeDirectory->setText(scelte.Cartella);
     XlsNomeLavoro->clear();
     XlsMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     ScegliNelGruppo(GruppoXlsMantieniDati, 0);
-    XlsPuntoSenzaNum->setChecked(ini.LeggiBooleano("INPUTXLS", "SalvaPunti", false));
+    XlsPuntoSenzaNum->setChecked(scelte.PuntoSenzaNum);
     XlsImportaButton->setEnabled(false);
 }
 
 void TFinEditaInputPunti::ImpostaPaginaNbGps() {
     PannelloInputNbGps->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    NbGpsNomeDirectory->setText(ini.LeggiTesto("INPUTNBGPS", "DirNbGps"));
+    const ScelteInputGpsLog scelte = ImpostazioniInputGpsLog.Leggi();
+    NbGpsNomeDirectory->setText(scelte.Cartella);
     NbGpsNomeLavoro->clear();
     NbGpsMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     ScegliNelGruppo(GruppoNbGpsMantieniDati, 0);
     ImpostaElencoStrati(NbGpsNomeStrato);
-    NbGpsImportaCD->setChecked(ini.LeggiBooleano("INPUTNBGPS", "ImportaCD", false));
-    NbGpsImportaLocali->setChecked(ini.LeggiBooleano("INPUTNBGPS", "ImportaLocali", false));
+    NbGpsImportaCD->setChecked(scelte.ImportaCD);
+    NbGpsImportaLocali->setChecked(scelte.ImportaLocali);
     NbGpsSeparatore->setCurrentIndex(0);
-    CBCaposaldo->setChecked(ini.LeggiBooleano("INPUTNBGPS", "CBCaposaldo", false));
-    Caposaldo->setText(QString::number(ini.LeggiReale("INPUTNBGPS", "Caposaldo", 0)));
-    NbGpsEliminaDoppi->setChecked(ini.LeggiBooleano("INPUTNBGPS", "EliminarePuntiDoppi", true));
+    CBCaposaldo->setChecked(scelte.CBCaposaldo);
+    Caposaldo->setText(QString::number(scelte.Caposaldo));
+    NbGpsEliminaDoppi->setChecked(scelte.EliminaDoppi);
     CBCaposaldoClick();
     // East and North of GNSS points hold many digits.
     if (Griglia)

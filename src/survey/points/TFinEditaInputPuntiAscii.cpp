@@ -6,7 +6,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
@@ -31,8 +30,6 @@
 #include <QTableView>
 
 namespace {
-
-const QString Sezione = QStringLiteral("INPUTASCII");
 
 int CodiceAscii(int tag) {
     return tag - 30;
@@ -124,8 +121,8 @@ void TFinEditaInputPunti::ImpostaPaginaAscii() {
         return;
     setWindowTitle(Traduci("Input da file ASCII - ") + Traduci(QString::fromLatin1(formato->Nome)));
     PannelloInputAscii->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    AsciiNomeDirectory->setText(ini.LeggiTesto(Sezione, "DirAscii"));
+    const RichiestaInputAscii scelte = GruppoInputAscii.Leggi();
+    AsciiNomeDirectory->setText(scelte.Cartella);
     AsciiNomeLavoro->clear();
     AsciiMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     GruppoAsciiMantieniDati->button(0)->setChecked(true);
@@ -134,8 +131,8 @@ void TFinEditaInputPunti::ImpostaPaginaAscii() {
     const bool colonne = codice <= 7 || codice == 20 || codice == 21;
     AsciiImpostazioniButton->setEnabled(!colonne);
     AsciiPuntoSenzaNum->setVisible(colonne);
-    AsciiPuntoSenzaNum->setChecked(colonne && ini.LeggiBooleano(Sezione, "SalvaPunti", false));
-    AsciiEliminaDoppi->setChecked(ini.LeggiBooleano(Sezione, "EliminarePuntiDoppi", true));
+    AsciiPuntoSenzaNum->setChecked(colonne && scelte.PuntoSenzaNum);
+    AsciiEliminaDoppi->setChecked(scelte.EliminaDoppi);
     EsempioBtn->setVisible(codice == 20 || codice == 21);
     AsciiImportaButton->setEnabled(false);
 }

@@ -4,7 +4,6 @@
 #include "survey/points/TFinEditaInputPunti.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
@@ -197,25 +196,25 @@ void TFinEditaInputPunti::ImpostaPaginaDxf() {
         return;
     setWindowTitle(Traduci("Input da file DXF con ") + Traduci(QString::fromUtf8(variante->Nome)));
     PannelloInputDxf->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    DxfNomeDirectory->setText(ini.LeggiTesto("INPUTDXF", "DirDxf"));
+    const PassataEntita passata = variante->Passata;
+    const bool facce = passata == PassataEntita::Facce3D;
+    RichiestaInputEntita scelte = ImpostazioniInputDxf.Leggi();
+    LeggiDistanzeInput(facce, scelte);
+    DxfNomeDirectory->setText(scelte.Cartella);
     DxfNomeLavoro->clear();
     DxfMantieniDati->setEnabled(ApolloPunti.ContaRecord() > 0);
     ScegliNelGruppo(GruppoDxfMantieniDati, 0);
     ImpostaElencoStrati(DxfNomeStrato);
-    DxfImportaLayer->setChecked(ini.LeggiBooleano("INPUTDXF", "ImportaLayer", false));
-    const PassataEntita passata = variante->Passata;
-    const bool facce = passata == PassataEntita::Facce3D;
-    DxfMaxDistTxt->setText(ini.LeggiTesto("DISTANZE", "MaxDistTesto", "1"));
-    DxfMaxDistCont->setText(facce ? ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01")
-                                  : ini.LeggiTesto("DISTANZE", "MaxDistCont", "0.001"));
+    DxfImportaLayer->setChecked(scelte.ImportaLayer);
+    DxfMaxDistTxt->setText(scelte.MaxDistTesto);
+    DxfMaxDistCont->setText(scelte.MaxDistCont);
     if (facce) {
         DxfTitMaxDistCont->setText(Traduci("Massima distanza tra i punti:"));
         DxfContorni->setTitle(Traduci("Triangoli:"));
     }
     ScegliNelGruppo(GruppoDxfContorni, 0);
-    DxfPuntoSenzaNum->setChecked(ini.LeggiBooleano("INPUTDXF", "SalvaPunti", false));
-    DxfEliminaDoppi->setChecked(ini.LeggiBooleano("INPUTDXF", "EliminarePuntiDoppi", true));
+    DxfPuntoSenzaNum->setChecked(scelte.PuntoSenzaNum);
+    DxfEliminaDoppi->setChecked(scelte.EliminaDoppi);
     const bool testo = UsaDistanzaTesto(passata);
     const bool linee = UsaDistanzaLinee(passata);
     DxfTitMaxDistTxt->setEnabled(testo);
@@ -233,15 +232,15 @@ void TFinEditaInputPunti::ImpostaPaginaGrafica() {
         return;
     setWindowTitle(Traduci("Aggiorna da GRAFICA - ") + Traduci(QString::fromUtf8(variante->Nome)));
     PannelloInputGrafica->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    ScegliNelGruppo(GruppoGraficaImporta, ini.LeggiIntero("INPUTGRAFICA", "Importa", 1));
-    GraficaImportaLayer->setChecked(false);
-    GraficaPuntoSenzaNum->setChecked(ini.LeggiBooleano("INPUTGRAFICA", "SalvaPunti", false));
     const PassataEntita passata = variante->Passata;
     const bool facce = passata == PassataEntita::Facce3D;
-    GraficaMaxDistTxt->setText(ini.LeggiTesto("DISTANZE", "MaxDistTesto", "1"));
-    GraficaMaxDistCont->setText(facce ? ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01")
-                                      : ini.LeggiTesto("DISTANZE", "MaxDistCont", "0.001"));
+    RichiestaInputEntita scelte = ImpostazioniInputGrafica.Leggi();
+    LeggiDistanzeInput(facce, scelte);
+    ScegliNelGruppo(GruppoGraficaImporta, scelte.Ambito);
+    GraficaImportaLayer->setChecked(false);
+    GraficaPuntoSenzaNum->setChecked(scelte.PuntoSenzaNum);
+    GraficaMaxDistTxt->setText(scelte.MaxDistTesto);
+    GraficaMaxDistCont->setText(scelte.MaxDistCont);
     if (facce)
         GraficaTitMaxDistCont->setText(Traduci("Massima distanza tra i punti:"));
     const bool testo = UsaDistanzaTesto(passata);

@@ -2,7 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
@@ -12,6 +12,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/ModelloPunti.h"
+#include "survey/points/VELStampaPunti.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -28,6 +29,23 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The model choice the renumbering page opens with; nothing writes it.
+constexpr Impostazione<int> StratoRinumera{FileImpostazioniRilievo, "RINUMERA", "Strato", 0};
+
+// The text-file export's last choices; the folder is the texts folder until one is chosen.
+struct SceltaGeneraAscii {
+    QString Cartella;
+    int EsportaCome = 1;
+    int FormatoFile = 0;
+};
+constexpr CampoImpostazioni<SceltaGeneraAscii> CampiGeneraAscii[] = {
+    {"GENERAASCII", "DirAscii", &SceltaGeneraAscii::Cartella, "", PredefinitoDalRecord},
+    {"GENERAASCII", "EsportaCome", &SceltaGeneraAscii::EsportaCome, 1},
+    {"GENERAASCII", "FormatoFile", &SceltaGeneraAscii::FormatoFile, 0},
+};
+constexpr GruppoImpostazioni<SceltaGeneraAscii> ImpostazioniGeneraAscii{FileImpostazioniRilievo,
+                                                                        CampiGeneraAscii};
 
 const QColor Verdeacqua(0, 128, 128);
 
@@ -173,13 +191,7 @@ bool TFinIndicizzaGeneraAsciiPunti::FormShow() {
     Clessidra clessidra;
     if (!ApriArchivio())
         return false;
-    const FileIni ini(FileImpostazioniRilievo());
-    TitoliFissi.clear();
-    const char* const titoli[] = {"Punto", "Descrizione", "Est", "Nord"};
-    for (int i = 0; i < 4; ++i)
-        TitoliFissi.append(ini.LeggiTesto("EDITAINPUTMANUALE",
-                                          QStringLiteral("PuntiTitoloC%1").arg(i),
-                                          Traduci(QString::fromLatin1(titoli[i]))));
+    TitoliFissi = TitoliFissiPunti();
     Modelli = LeggiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro);
     Ordinamento.clear();
     RicreaGriglia();
@@ -204,7 +216,7 @@ void TFinIndicizzaGeneraAsciiPunti::ImpostaIndicizzaRinumera() {
     setWindowTitle(Traduci("Indicizzazione/Rinumerazione Punti"));
     PannelloIndicizzaRinumera->show();
     RiempiTipoIndice();
-    const int strato = FileIni(FileImpostazioniRilievo()).LeggiIntero("RINUMERA", "Strato", 0);
+    const int strato = StratoRinumera.Valore();
     SelezionaScelta(RGStratoRin, strato);
     NomeModelloRin->clear();
     NomeModelloRin->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
@@ -230,11 +242,13 @@ void TFinIndicizzaGeneraAsciiPunti::RiempiTipoIndice() {
 void TFinIndicizzaGeneraAsciiPunti::ImpostaGeneraAscii() {
     setWindowTitle(Traduci("Genera File Ascii"));
     PannelloGeneraAscii->show();
-    const FileIni ini(FileImpostazioniRilievo());
-    NomeDirectory->setText(ini.LeggiTesto("GENERAASCII", "DirAscii", StatoCAD.CartellaTesti));
+    SceltaGeneraAscii scelta;
+    scelta.Cartella = StatoCAD.CartellaTesti;
+    ImpostazioniGeneraAscii.Leggi(scelta);
+    NomeDirectory->setText(scelta.Cartella);
     NomeLavoro->clear();
-    SelezionaScelta(EsportaCome, ini.LeggiIntero("GENERAASCII", "EsportaCome", 1));
-    SelezionaScelta(FormatoFile, ini.LeggiIntero("GENERAASCII", "FormatoFile", 0));
+    SelezionaScelta(EsportaCome, scelta.EsportaCome);
+    SelezionaScelta(FormatoFile, scelta.FormatoFile);
     NomeModello->clear();
     NomeModello->addItems(LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro));
     NomeModello->setCurrentIndex(NomeModello->count() > 0 ? 0 : -1);
@@ -366,10 +380,8 @@ void TFinIndicizzaGeneraAsciiPunti::GeneraButtonClick() {
     if (FormatoFile->checkedId() < 0)
         return Avvisa(Traduci("ATTENZIONE: E' necessario indicare il formato del file da "
                               "generare"));
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto("GENERAASCII", "DirAscii", NomeDirectory->text());
-    ini.ScriviIntero("GENERAASCII", "EsportaCome", EsportaCome->checkedId());
-    ini.ScriviIntero("GENERAASCII", "FormatoFile", FormatoFile->checkedId());
+    ImpostazioniGeneraAscii.Scrivi(
+        {NomeDirectory->text(), EsportaCome->checkedId(), FormatoFile->checkedId()});
     const QStringList modelli = perModello ? QStringList{ModelloScelto(NomeModello)} : Modelli;
     const QString file = AggiungiBarraFinalePercorso(cartella) + NomeLavoro->text().trimmed();
     if (!GeneraFileAsciiPunti(ApolloPunti, modelli, FormatoFile->checkedId(), file)) {

@@ -2,7 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
@@ -20,6 +20,7 @@
 #include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/ModelloPunti.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
+#include "survey/points/VELStampaPunti.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,6 +41,10 @@
 #include <iterator>
 
 namespace {
+
+// The folder of the job last summed; the jobs folder until one is chosen.
+constexpr Impostazione<QString> CartellaSomma{FileImpostazioniRilievo, "OPZIONIAVANZATE",
+                                              "DirLavori", "", PredefinitoDalRecord};
 
 const QColor ColoreColonneModificate(0, 128, 128);
 
@@ -657,13 +662,7 @@ bool TFinOpzioniAvanzatePunti::FormShow() {
     Clessidra clessidra;
     if (!ApriArchivio())
         return false;
-    const FileIni ini(FileImpostazioniRilievo());
-    TitoliFissi.clear();
-    const char* const titoli[] = {"Punto", "Descrizione", "Est", "Nord"};
-    for (int i = 0; i < 4; ++i)
-        TitoliFissi.append(ini.LeggiTesto("EDITAINPUTMANUALE",
-                                          QStringLiteral("PuntiTitoloC%1").arg(i),
-                                          Traduci(QString::fromLatin1(titoli[i]))));
+    TitoliFissi = TitoliFissiPunti();
     Modelli = LeggiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro);
     NomiModelli = LeggiNomiModelliPunti(&ApolloPunti, GlobaliLavoro.NomeLavoro);
     Modificate.clear();
@@ -688,7 +687,7 @@ bool TFinOpzioniAvanzatePunti::FormShow() {
     const QString lavori = GlobaliLavoro.CartellaLavori;
     switch (Pagina) {
     case 0:
-        SommaNomeDirectory->setText(ini.LeggiTesto("OPZIONIAVANZATE", "DirLavori", lavori));
+        SommaNomeDirectory->setText(CartellaSomma.ValoreOppure(lavori));
         RiempiElencoSomma();
         for (QWidget* w :
              {static_cast<QWidget*>(SommaTabellaStrati), static_cast<QWidget*>(SommaElencoStrati),
@@ -1349,8 +1348,7 @@ void TFinOpzioniAvanzatePunti::SommaButtonClick() {
     if (!spuntata)
         return AvvisaStrumento(
             "ATTENZIONE: E' necessario indicare almeno uno strato/modello da sommare");
-    FileIni(FileImpostazioniRilievo())
-        .ScriviTesto("OPZIONIAVANZATE", "DirLavori", SommaNomeDirectory->text());
+    CartellaSomma.Scrivi(SommaNomeDirectory->text());
     const QString altroLavoro = QFileInfo(file).completeBaseName().trimmed().toUpper();
     Tabella altra;
     if (!altra.Apri(file)) {

@@ -1,7 +1,7 @@
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/CampoNumericoQt.h"
@@ -36,10 +36,6 @@ QLineEdit* Campo(QWidget* genitore, const char* nome) {
     auto* campo = new QLineEdit(genitore);
     campo->setObjectName(QString::fromLatin1(nome));
     return campo;
-}
-
-QString Chiave(int slot, const char* nome) {
-    return QString::number(slot) + '-' + QString::fromLatin1(nome);
 }
 
 } // namespace
@@ -138,10 +134,6 @@ void TFinParametriTestiPlanPunti::showEvent(QShowEvent* evento) {
 }
 
 void TFinParametriTestiPlanPunti::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
-    // The plans of points and of sections draw a slot whose keys are missing, upright, and
-    // every slot: modes 1 and 3 show so.
-    const bool pianoPunti = Modo == 1 || Modo == ModoTestiSezioni;
     Caricamento = true;
     ElencoTesti->clear();
     const int slot = Modo == 2 ? SlotModo2 : SlotModo1;
@@ -149,12 +141,9 @@ void TFinParametriTestiPlanPunti::FormShow() {
         const char* nome = Modo == ModoTestiSezioni ? VociTestiSezioni[n] : VociTesti[n];
         auto* voce = new QListWidgetItem(Traduci(QString::fromLatin1(nome)), ElencoTesti);
         voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
-        const bool predefinito = pianoPunti || n >= 7;
-        voce->setCheckState(ini.LeggiBooleano(Sezione, Chiave(n, "Abilita"), predefinito)
-                                ? Qt::Checked
-                                : Qt::Unchecked);
+        voce->setCheckState(TestiSlot(n).Abilita ? Qt::Checked : Qt::Unchecked);
     }
-    const int modo = ini.LeggiIntero(Sezione, "Modo-Testi", 0);
+    const int modo = ModoTestiPlanimetria.Valore(Sezione);
     if (QAbstractButton* scelto = GruppoModo->button(modo))
         scelto->setChecked(true);
     FiguraModo->setPixmap(QPixmap::fromImage(FiguraModoTesti(modo)));
@@ -163,7 +152,7 @@ void TFinParametriTestiPlanPunti::FormShow() {
     Caricamento = false;
     LeggiParametriTesto(0);
     AbilitaParametriTesto(ElencoTesti->item(0));
-    InsTesti3D->setChecked(ini.LeggiBooleano(Sezione, "Testi3D", true));
+    InsTesti3D->setChecked(Testi3DPlanimetria.Valore(Sezione));
     Distanza->setVisible(Modo != ModoTestiSezioni);
     EtichettaDistanza->setVisible(Modo != ModoTestiSezioni);
     const bool stringhe = Modo == 2;
@@ -173,38 +162,49 @@ void TFinParametriTestiPlanPunti::FormShow() {
     adjustSize();
 }
 
-void TFinParametriTestiPlanPunti::LeggiParametriTesto(int slot) {
-    const FileIni ini(FileImpostazioniRilievo());
+TestiSlotPlanimetria TFinParametriTestiPlanPunti::TestiSlot(int slot) const {
+    // The plans of points and of sections draw a slot whose keys are missing, upright, and
+    // every slot: modes 1 and 3 show so.
     const bool pianoPunti = Modo == 1 || Modo == ModoTestiSezioni;
-    HTesto->setText(ini.LeggiTesto(Sezione, Chiave(slot, "HTesto"), "1.8"));
-    SpostEst->setText(ini.LeggiTesto(Sezione, Chiave(slot, "SpostEst"), "0"));
-    SpostNord->setText(ini.LeggiTesto(Sezione, Chiave(slot, "SpostNord"), "0"));
-    Rotazione->setText(
-        ini.LeggiTesto(Sezione, Chiave(slot, "Rotazione"), pianoPunti ? "0" : "100"));
-    Distanza->setText(ini.LeggiTesto(Sezione, Chiave(slot, "Distanza"), "2"));
+    TestiSlotPlanimetria testi;
+    testi.Abilita = pianoPunti || slot >= 7;
+    testi.Rotazione = pianoPunti ? QStringLiteral("0") : QStringLiteral("100");
+    ImpostazioniSlotTestoConPrefisso.Leggi(testi, {Sezione, QString::number(slot)});
+    return testi;
+}
+
+void TFinParametriTestiPlanPunti::LeggiParametriTesto(int slot) {
+    const TestiSlotPlanimetria testi = TestiSlot(slot);
+    HTesto->setText(testi.HTesto);
+    SpostEst->setText(testi.SpostEst);
+    SpostNord->setText(testi.SpostNord);
+    Rotazione->setText(testi.Rotazione);
+    Distanza->setText(testi.Distanza);
     if (Modo == 2) {
-        Prefisso->setText(ini.LeggiTesto(Sezione, Chiave(slot, "Prefisso")));
-        Suffisso->setText(ini.LeggiTesto(Sezione, Chiave(slot, "Suffisso")));
+        Prefisso->setText(testi.Prefisso);
+        Suffisso->setText(testi.Suffisso);
     }
 }
 
 void TFinParametriTestiPlanPunti::SalvaParametriTesto(int slot) {
-    FileIni ini(FileImpostazioniRilievo());
     const QListWidgetItem* voce = ElencoTesti->item(slot);
     if (!voce)
         return;
-    ini.ScriviBooleano(Sezione, Chiave(slot, "Abilita"), voce->checkState() == Qt::Checked);
-    ini.ScriviTesto(Sezione, Chiave(slot, "HTesto"), HTesto->text());
-    ini.ScriviTesto(Sezione, Chiave(slot, "SpostEst"), SpostEst->text());
-    ini.ScriviTesto(Sezione, Chiave(slot, "SpostNord"), SpostNord->text());
-    ini.ScriviTesto(Sezione, Chiave(slot, "Rotazione"), Rotazione->text());
-    if (Modo == ModoTestiSezioni)
-        ini.ScriviBooleano(Sezione, "Testi3D", InsTesti3D->isChecked());
-    else
-        ini.ScriviTesto(Sezione, Chiave(slot, "Distanza"), Distanza->text());
-    if (Modo == 2) {
-        ini.ScriviTesto(Sezione, Chiave(slot, "Prefisso"), Prefisso->text());
-        ini.ScriviTesto(Sezione, Chiave(slot, "Suffisso"), Suffisso->text());
+    TestiSlotPlanimetria testi;
+    testi.Abilita = voce->checkState() == Qt::Checked;
+    testi.HTesto = HTesto->text();
+    testi.SpostEst = SpostEst->text();
+    testi.SpostNord = SpostNord->text();
+    testi.Rotazione = Rotazione->text();
+    testi.Distanza = Distanza->text();
+    testi.Prefisso = Prefisso->text();
+    testi.Suffisso = Suffisso->text();
+    const ParteIni parte{Sezione, QString::number(slot)};
+    if (Modo == ModoTestiSezioni) {
+        ImpostazioniSlotTestoSenzaDistanza.Scrivi(testi, parte);
+        Testi3DPlanimetria.Scrivi(InsTesti3D->isChecked(), Sezione);
+    } else {
+        (Modo == 2 ? ImpostazioniSlotTestoConPrefisso : ImpostazioniSlotTesto).Scrivi(testi, parte);
     }
 }
 
@@ -236,7 +236,7 @@ void TFinParametriTestiPlanPunti::ElencoTestiClick(int riga) {
 }
 
 void TFinParametriTestiPlanPunti::GruppoModoClick(int modo) {
-    FileIni(FileImpostazioniRilievo()).ScriviIntero(Sezione, "Modo-Testi", modo);
+    ModoTestiPlanimetria.Scrivi(modo, Sezione);
     FiguraModo->setPixmap(QPixmap::fromImage(FiguraModoTesti(modo)));
 }
 

@@ -20,6 +20,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
+struct TestiSlotPlanimetria;
 
 class TFinParametriTestiPlanPunti : public QDialog {
     Q_OBJECT
@@ -29,6 +30,8 @@ class TFinParametriTestiPlanPunti : public QDialog {
     void FormShow();
     void LeggiParametriTesto(int slot);
     void SalvaParametriTesto(int slot);
+    // The slot's stored texts with this mode's defaults.
+    TestiSlotPlanimetria TestiSlot(int slot) const;
     void AbilitaParametriTesto(QListWidgetItem* voce);
     void ElencoTestiClick(int riga);
     void GruppoModoClick(int modo);

@@ -1,11 +1,11 @@
 #include "survey/points/TFinPunto.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 
@@ -143,8 +143,7 @@ void TFinPunto::showEvent(QShowEvent* evento) {
 void TFinPunto::FormShow() {
     Clessidra clessidra;
     const ImpostazioniPunto i = LeggiImpostazioniPunto();
-    const QString ultimo = FileIni(FileImpostazioniRilievo())
-                               .LeggiTesto("DISEGNAPLANIMETRIA", "UltimoStrato", QString());
+    const QString ultimo = ZovIni::UltimoStratoPlanimetria.Valore();
     Descrizion->setEditText(i.Descrizione);
     Note->setEditText(i.Nota);
     Quota->setText(i.Quota.isEmpty() ? QStringLiteral("0") : i.Quota);

@@ -1,6 +1,5 @@
 #include "survey/points/TFinStampaPunti.h"
 
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -14,11 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString SezioneStampePunti = QStringLiteral("STAMPE");
-
-} // namespace
+namespace {} // namespace
 
 QSpinBox* DecimaliStampaArchivio(QWidget* genitore, const char* nome) {
     auto* campo = new QSpinBox(genitore);
@@ -66,12 +61,12 @@ TFinStampaPunti::TFinStampaPunti(const QStringList& nomi, QWidget* genitore) : Q
 }
 
 void TFinStampaPunti::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
+    const ScelteStampaPunti scelte = ImpostazioniStampaPunti.Leggi();
     ElencoQuote->setCurrentIndex(ElencoQuote->count() > 0 ? 0 : -1);
-    PrecCoord->setValue(ini.LeggiIntero(SezioneStampePunti, "DecCoord", 3));
-    PrecQuote->setValue(ini.LeggiIntero(SezioneStampePunti, "DecQuote", 3));
-    PuntiQuotaScon->setChecked(ini.LeggiBooleano(SezioneStampePunti, "PuntiQuotaScon", false));
-    StampaInfo->setChecked(ini.LeggiBooleano(SezioneStampePunti, "StampaInfo", false));
+    PrecCoord->setValue(scelte.DecCoord);
+    PrecQuote->setValue(scelte.DecQuote);
+    PuntiQuotaScon->setChecked(scelte.PuntiQuotaScon);
+    StampaInfo->setChecked(scelte.StampaInfo);
 }
 
 SceltaStampaPunti TFinStampaPunti::Scelta() const {
@@ -79,11 +74,8 @@ SceltaStampaPunti TFinStampaPunti::Scelta() const {
 }
 
 void TFinStampaPunti::OkButtonClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(SezioneStampePunti, "DecCoord", PrecCoord->value());
-    ini.ScriviIntero(SezioneStampePunti, "DecQuote", PrecQuote->value());
-    ini.ScriviBooleano(SezioneStampePunti, "PuntiQuotaScon", PuntiQuotaScon->isChecked());
-    ini.ScriviBooleano(SezioneStampePunti, "StampaInfo", StampaInfo->isChecked());
+    ImpostazioniStampaPunti.Scrivi({PrecCoord->value(), PrecQuote->value(),
+                                    PuntiQuotaScon->isChecked(), StampaInfo->isChecked()});
     accept();
 }
 

@@ -1,11 +1,11 @@
 #include "survey/points/TFinStampaTriangoli.h"
 
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/TFinStampaPunti.h"
+#include "survey/points/VELStampaPunti.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,7 +20,12 @@
 
 namespace {
 
-const QString SezioneStampeTriangoli = QStringLiteral("STAMPE");
+const GruppoImpostazioni<ScelteStampaTriangoli>& ImpostazioniScelte(bool contDisc) {
+    return contDisc ? ImpostazioniStampaContDisc : ImpostazioniStampaTriangoli;
+}
+const char* ParteScelte(bool contDisc) {
+    return contDisc ? "Cont" : "Triangoli";
+}
 
 } // namespace
 
@@ -61,19 +66,16 @@ TFinStampaTriangoli::TFinStampaTriangoli(const QStringList& nomi, bool contDisc,
     connect(GruppoQuote, &QButtonGroup::idClicked, this, &TFinStampaTriangoli::GruppoQuoteClick);
 }
 
-QString TFinStampaTriangoli::ChiaveTutti() const {
-    return ContDisc ? QStringLiteral("ContTuttiStrati") : QStringLiteral("TriangoliTuttiStrati");
-}
-
 void TFinStampaTriangoli::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
-    SelezionaScelta(GruppoQuote,
-                    ini.LeggiIntero(SezioneStampeTriangoli, ChiaveTutti(), 0) == 1 ? 1 : 0);
+    // The lines' listing keeps no decimals: the triangles' stored ones are shown.
+    ScelteStampaTriangoli scelte = ImpostazioniStampaTriangoli.Leggi("Triangoli");
+    ImpostazioniScelte(ContDisc).Leggi(scelte, ParteScelte(ContDisc));
+    SelezionaScelta(GruppoQuote, scelte.TuttiStrati == 1 ? 1 : 0);
     ElencoQuote->setCurrentIndex(ElencoQuote->count() > 0 ? 0 : -1);
-    StampaOrdinata->setChecked(ini.LeggiBooleano(SezioneStampeTriangoli, "Ordinata", false));
-    PrecAree->setValue(ini.LeggiIntero(SezioneStampeTriangoli, "DecAree", 5));
-    PrecQuote->setValue(ini.LeggiIntero(SezioneStampeTriangoli, "DecQuote", 3));
-    StampaInfo->setChecked(ini.LeggiBooleano(SezioneStampeTriangoli, "Info", false));
+    StampaOrdinata->setChecked(scelte.Ordinata);
+    PrecAree->setValue(scelte.DecAree);
+    PrecQuote->setValue(scelte.DecQuote);
+    StampaInfo->setChecked(scelte.Info);
     if (ContDisc) {
         // The lines' dialog opens with the grouping offered and the list closed, whatever
         // the stored choice, until the user clicks the group.
@@ -96,14 +98,10 @@ SceltaStampaTriangoli TFinStampaTriangoli::Scelta() const {
 }
 
 void TFinStampaTriangoli::OkButtonClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(SezioneStampeTriangoli, ChiaveTutti(), GruppoQuote->checkedId() == 1 ? 1 : 0);
-    ini.ScriviBooleano(SezioneStampeTriangoli, "Ordinata", StampaOrdinata->isChecked());
-    if (!ContDisc) {
-        ini.ScriviIntero(SezioneStampeTriangoli, "DecAree", PrecAree->value());
-        ini.ScriviIntero(SezioneStampeTriangoli, "DecQuote", PrecQuote->value());
-    }
-    ini.ScriviBooleano(SezioneStampeTriangoli, "Info", StampaInfo->isChecked());
+    const ScelteStampaTriangoli scelte{GruppoQuote->checkedId() == 1 ? 1 : 0,
+                                       StampaOrdinata->isChecked(), PrecAree->value(),
+                                       PrecQuote->value(), StampaInfo->isChecked()};
+    ImpostazioniScelte(ContDisc).Scrivi(scelte, ParteScelte(ContDisc));
     accept();
 }
 

@@ -35,9 +35,6 @@ class TFinStampaTriangoli : public QDialog {
     QCheckBox* StampaInfo;
     QPushButton* OkButton;
     QPushButton* AnnullaButton;
-
-  private:
-    QString ChiaveTutti() const;
 };
 
 // The dialogs of StampaArchivioTriangoli and StampaArchivioContDisc: true when Ok.

@@ -8,10 +8,11 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADZoom.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELColoriLayer.h"
 #include "survey/jobs/VELFoglio.h"
@@ -34,13 +35,43 @@ bool DialogoMancante(int, int) {
 DialogoPianoQuotato DialogoInstallato = DialogoMancante;
 
 // A number stored as text; false when it is none.
-bool LeggiNumero(const FileIni& ini, const QString& sezione, const char* chiave, double predefinito,
-                 double& valore) {
+bool LeggiNumero(const QString& testo, double& valore) {
     bool numero = false;
-    valore = ini.LeggiTesto(sezione, QString::fromLatin1(chiave), QString::number(predefinito))
-                 .trimmed()
-                 .toDouble(&numero);
+    valore = testo.toDouble(&numero);
     return numero && std::isfinite(valore);
+}
+
+// The section is the part: the plan's or the sheet's.
+using Scelte = ScelteDisegnoPianoQuotato;
+constexpr CampoImpostazioni<Scelte> CampiPianta[] = {
+    {"%1", "DisQuotaScon", &Scelte::DisQuotaScon, false},
+    {"%1", "DisPuntiQuotaZero", &Scelte::DisPuntiQuotaZero, false},
+    {"%1", "ScalaTesti", &Scelte::ScalaTesti, "2000"},
+    {"%1", "Layer", &Scelte::Layer, 1},
+    {"%1", "NuovoDisegno", &Scelte::NuovoDisegno, 0},
+    {"%1", "TuttiStrati", &Scelte::TuttiStrati, 0},
+    {ZovIni::UltimoStratoPlanimetria, &Scelte::UltimoStrato},
+};
+constexpr CampoImpostazioni<Scelte> CampiTavola[] = {
+    CampiPianta[0],
+    CampiPianta[1],
+    CampiPianta[2],
+    CampiPianta[3],
+    CampiPianta[4],
+    {"%1", "Gestione", &Scelte::Gestione, GestioneAffianca},
+    {"%1", "DistRighe", &Scelte::DistRighe, "25"},
+    {"%1", "NumRighe", &Scelte::NumRighe, 99},
+    {"%1", "HTitolo", &Scelte::HTitolo, "1.8"},
+    {"%1", "ElencoQuote", &Scelte::ElencoQuote, ""},
+};
+constexpr GruppoImpostazioni<Scelte> ImpostazioniPianta{FileImpostazioniRilievo, CampiPianta};
+constexpr GruppoImpostazioni<Scelte> ImpostazioniTavola{FileImpostazioniRilievo, CampiTavola};
+
+const GruppoImpostazioni<Scelte>& GruppoPianoQuotato(int tavola) {
+    return tavola == 0 ? ImpostazioniPianta : ImpostazioniTavola;
+}
+const QString& SezionePianoQuotato(int tavola) {
+    return tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
 }
 
 QString NomeModelloN(int modello) {
@@ -201,32 +232,39 @@ const QList<int>& ScaleTestiPlanimetria() {
     return scale;
 }
 
+ScelteDisegnoPianoQuotato LeggiScelteDisegnoPianoQuotato(int tavola) {
+    return GruppoPianoQuotato(tavola).Leggi(SezionePianoQuotato(tavola));
+}
+
+void ScriviScelteDisegnoPianoQuotato(int tavola, const ScelteDisegnoPianoQuotato& scelte) {
+    GruppoPianoQuotato(tavola).Scrivi(scelte, SezionePianoQuotato(tavola));
+}
+
 bool LeggiImpostazioniPianoQuotato(int tavola, ImpostazioniPianoQuotato& impostazioni) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = tavola == 0 ? SezionePlanimetria : SezioneTavolaPlanimetrie;
+    const ScelteDisegnoPianoQuotato scelte = LeggiScelteDisegnoPianoQuotato(tavola);
     ImpostazioniPianoQuotato imp;
-    imp.DisQuotaScon = ini.LeggiBooleano(sezione, "DisQuotaScon", false);
-    imp.DisPuntiQuotaZero = ini.LeggiBooleano(sezione, "DisPuntiQuotaZero", false);
+    imp.DisQuotaScon = scelte.DisQuotaScon;
+    imp.DisPuntiQuotaZero = scelte.DisPuntiQuotaZero;
     bool numero = false;
-    const int scala = ini.LeggiTesto(sezione, "ScalaTesti", "2000").trimmed().toInt(&numero);
+    const int scala = scelte.ScalaTesti.toInt(&numero);
     imp.ScalaTesti = numero ? scala : ScalaTestiPredefinita;
-    imp.Layer = ini.LeggiIntero(sezione, "Layer", 1);
-    imp.NuovoDisegno = ini.LeggiIntero(sezione, "NuovoDisegno", 0);
+    imp.Layer = scelte.Layer;
+    imp.NuovoDisegno = scelte.NuovoDisegno;
     if (tavola == 0) {
-        imp.TuttiStrati = ini.LeggiIntero(sezione, "TuttiStrati", 0);
-        imp.UltimoStrato = ini.LeggiTesto(sezione, "UltimoStrato");
+        imp.TuttiStrati = scelte.TuttiStrati;
+        imp.UltimoStrato = scelte.UltimoStrato;
     } else {
-        imp.Gestione = ini.LeggiIntero(sezione, "Gestione", GestioneAffianca);
-        imp.NumRighe = ini.LeggiIntero(sezione, "NumRighe", 99);
-        imp.ElencoQuote = ini.LeggiTesto(sezione, "ElencoQuote");
+        imp.Gestione = scelte.Gestione;
+        imp.NumRighe = scelte.NumRighe;
+        imp.ElencoQuote = scelte.ElencoQuote;
         // Only plans side by side use the distance and the title height.
         const bool affianca = imp.Gestione != GestioneSovrapponi;
-        if (!LeggiNumero(ini, sezione, "DistRighe", 25.0, imp.DistRighe) && affianca) {
+        if (!LeggiNumero(scelte.DistRighe, imp.DistRighe) && affianca) {
             MostraMessaggio(Traduci("Attenzione: la distanza tra le righe non è corretta"),
                             MB_OK | MB_ICONWARNING);
             return false;
         }
-        if (!LeggiNumero(ini, sezione, "HTitolo", 1.8, imp.HTitolo) && affianca) {
+        if (!LeggiNumero(scelte.HTitolo, imp.HTitolo) && affianca) {
             MostraMessaggio(Traduci("Attenzione: l'altezza del titolo non è corretta"),
                             MB_OK | MB_ICONWARNING);
             return false;

@@ -34,6 +34,25 @@ struct ImpostazioniPianoQuotato {
 constexpr int GestioneAffianca = 0;
 constexpr int GestioneSovrapponi = 1;
 
+// The settings as stored and as the dialog shows them, the numbers as typed; the single plan
+// keeps the first seven, the sheet the first five and the last five.
+struct ScelteDisegnoPianoQuotato {
+    bool DisQuotaScon = false;
+    bool DisPuntiQuotaZero = false;
+    QString ScalaTesti = QStringLiteral("2000");
+    int Layer = 1;
+    int NuovoDisegno = 0;
+    int TuttiStrati = 0;
+    QString UltimoStrato;
+    int Gestione = GestioneAffianca;
+    QString DistRighe = QStringLiteral("25");
+    int NumRighe = 99;
+    QString HTitolo = QStringLiteral("1.8");
+    QString ElencoQuote;
+};
+ScelteDisegnoPianoQuotato LeggiScelteDisegnoPianoQuotato(int tavola);
+void ScriviScelteDisegnoPianoQuotato(int tavola, const ScelteDisegnoPianoQuotato& scelte);
+
 // The stored settings; a scale that is not a number reads as 2000. The distance or title
 // height of plans side by side that is not a number (a hand-edited file) is refused with the
 // dialog's message for that field: false then.

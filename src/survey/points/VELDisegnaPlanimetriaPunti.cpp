@@ -6,7 +6,7 @@
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -31,8 +31,24 @@ constexpr int Giallo = 0x00FFFF, Verde = 0x00FF00, Ciano = 0xFFFF00, Magenta = 0
 
 enum Slot { SlotNumero, SlotDescrizione, SlotQuota, SlotNota, SlotCoordinate };
 
-const char* const ChiaviCampi[] = {"HTesto", "SpostEst", "SpostNord", "Rotazione", "Distanza"};
-const char* const PredefinitiCampi[] = {"1.8", "0", "0", "0", "2"};
+using TestiSlot = TestiSlotPlanimetria;
+constexpr CampoImpostazioni<TestiSlot> CampiSlotTesto[] = {
+    {"%1", "%2-Abilita", &TestiSlot::Abilita, true, PredefinitoDalRecord},
+    {"%1", "%2-HTesto", &TestiSlot::HTesto, "1.8"},
+    {"%1", "%2-SpostEst", &TestiSlot::SpostEst, "0"},
+    {"%1", "%2-SpostNord", &TestiSlot::SpostNord, "0"},
+    {"%1", "%2-Rotazione", &TestiSlot::Rotazione, "0", PredefinitoDalRecord},
+    {"%1", "%2-Distanza", &TestiSlot::Distanza, "2"},
+    {"%1", "%2-Prefisso", &TestiSlot::Prefisso, ""},
+    {"%1", "%2-Suffisso", &TestiSlot::Suffisso, ""},
+};
+constexpr CampoImpostazioni<TestiSlot> CampiSlotTestoSenzaPrefisso[] = {
+    CampiSlotTesto[0], CampiSlotTesto[1], CampiSlotTesto[2],
+    CampiSlotTesto[3], CampiSlotTesto[4], CampiSlotTesto[5],
+};
+constexpr CampoImpostazioni<TestiSlot> CampiSlotTestoSenzaDistanza[] = {
+    CampiSlotTesto[0], CampiSlotTesto[1], CampiSlotTesto[2], CampiSlotTesto[3], CampiSlotTesto[4],
+};
 const char* const MessaggiCampi[] = {
     "ATTENZIONE: L'altezza testo non è corretta!",
     "ATTENZIONE: Lo spostamento in est non è corretto!",
@@ -204,25 +220,31 @@ int LayerPiano::operator()() {
     return Indice;
 }
 
+const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTesto{FileImpostazioniRilievo,
+                                                                     CampiSlotTestoSenzaPrefisso};
+const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoConPrefisso{
+    FileImpostazioniRilievo, CampiSlotTesto};
+const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoSenzaDistanza{
+    FileImpostazioniRilievo, CampiSlotTestoSenzaDistanza};
+constexpr Impostazione<int> ModoTestiPlanimetria{FileImpostazioniRilievo, "%1", "Modo-Testi",
+                                             ModoTestiEspansi};
+constexpr Impostazione<bool> Testi3DPlanimetria{FileImpostazioniRilievo, "%1", "Testi3D", true};
+
 bool LeggiParametriTestiPlanimetria(ParametriTestiPlanimetria& parametri, const QString& sezione) {
-    const FileIni ini(FileImpostazioniRilievo());
     ParametriTestiPlanimetria letti;
-    letti.Modo = ini.LeggiIntero(sezione, "Modo-Testi", ModoTestiEspansi);
+    letti.Modo = ModoTestiPlanimetria.Valore(sezione);
     for (int n = 0; n < int(letti.Slot.size()); ++n) {
         SlotTestoPlanimetria& slot = letti.Slot[size_t(n)];
-        const QString prefisso = QString::number(n) + '-';
-        slot.Abilita = ini.LeggiBooleano(sezione, prefisso + "Abilita", true);
+        const TestiSlotPlanimetria testi =
+            ImpostazioniSlotTesto.Leggi({sezione, QString::number(n)});
+        slot.Abilita = testi.Abilita;
         double* valori[] = {&slot.HTesto, &slot.SpostEst, &slot.SpostNord, &slot.Rotazione,
                             &slot.Distanza};
         // The distance exists for the elevation slots only.
         const int campi = (n == SlotQuota || n == SlotNota) ? 5 : 4;
         for (int c = 0; c < campi; ++c) {
-            const QString testo =
-                ini.LeggiTesto(sezione, prefisso + QString::fromLatin1(ChiaviCampi[c]),
-                               QString::fromLatin1(PredefinitiCampi[c]))
-                    .trimmed();
             bool numero = false;
-            *valori[c] = testo.toDouble(&numero);
+            *valori[c] = testi.Numero(c).toDouble(&numero);
             if (!numero || !std::isfinite(*valori[c])) {
                 MostraMessaggio(MessaggioCampoTesto(c), MB_OK | MB_ICONWARNING);
                 return false;

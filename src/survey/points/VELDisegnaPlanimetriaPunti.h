@@ -8,6 +8,8 @@
 //
 // The entities are only appended to the drawing list: nothing is drawn or regenerated here,
 // so a plan of any size costs one regeneration, made by whoever shows it.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,33 @@
 
 // ZOV.ini section of the text parameters, edited in "Parametri testi".
 inline const QString SezioneTestiPlanimetria = QStringLiteral("TESTI-PLANIMETRIA-PUNTI");
+
+// One text slot's parameters as stored, the numbers as typed, under "<slot>-" in the section
+// of its plan: the parts are the section and the slot's number. Whether a missing slot is
+// drawn and its missing rotation are the reader's: set them before the read.
+struct TestiSlotPlanimetria {
+    bool Abilita = true;
+    QString HTesto = QStringLiteral("1.8");
+    QString SpostEst = QStringLiteral("0");
+    QString SpostNord = QStringLiteral("0");
+    QString Rotazione = QStringLiteral("0");
+    QString Distanza = QStringLiteral("2");
+    QString Prefisso, Suffisso; // the plan of differences only
+
+    // The numbers in the order of CampoTestoPlanimetria.
+    const QString& Numero(int campo) const {
+        const QString* numeri[] = {&HTesto, &SpostEst, &SpostNord, &Rotazione, &Distanza};
+        return *numeri[campo];
+    }
+};
+// Reads every field; writes the first six, with the prefix and suffix too, or the first five.
+extern const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTesto;
+extern const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoConPrefisso;
+extern const GruppoImpostazioni<TestiSlotPlanimetria> ImpostazioniSlotTestoSenzaDistanza;
+// How the texts of a point join, 0 expanded, 1 compact; the section is the part.
+extern const Impostazione<int> ModoTestiPlanimetria;
+// The plan of sections' texts upright (in 3D) or in the drawing's plane; the section is the part.
+extern const Impostazione<bool> Testi3DPlanimetria;
 
 // One text slot with its numbers: 0 number, 1 description, 2 elevation, 3 elevation note,
 // 4 coordinates.

@@ -474,30 +474,35 @@ QColor ColoreQualitaGnss(const QString& descrizione) {
     return Colori.value(descrizione.section(';', 0, 0).trimmed());
 }
 
+namespace {
+
+using Opzioni = OpzioniEditaInputPunti;
+constexpr CampoImpostazioni<Opzioni> CampiOpzioniEditaInputPunti[] = {
+    {"EDITAINPUTMANUALE", "AggDBInfo", &Opzioni::AggDBInfo, true},
+    {"EDITAINPUTMANUALE", "ConfCanc", &Opzioni::ConfCanc, true},
+    {"EDITAINPUTMANUALE", "NascDesc", &Opzioni::NascDesc, true},
+    {"EDITAINPUTMANUALE", "NascNote", &Opzioni::NascNote, true},
+    {"EDITAINPUTMANUALE", "NomeFont", &Opzioni::NomeFont, "Courier New"},
+    {"EDITAINPUTMANUALE", "DimFont", &Opzioni::DimFont, 10},
+    {"EDITAINPUTMANUALE", "StileFont", &Opzioni::StileFont, 0},
+};
+constexpr GruppoImpostazioni<Opzioni> ImpostazioniOpzioniEditaInputPunti{
+    FileImpostazioniRilievo, CampiOpzioniEditaInputPunti};
+constexpr CampoImpostazioni<Opzioni> CampiGrigliaEditaInput[] = {
+    CampiOpzioniEditaInputPunti[1], CampiOpzioniEditaInputPunti[4], CampiOpzioniEditaInputPunti[5],
+    CampiOpzioniEditaInputPunti[6]};
+
+} // namespace
+
+const GruppoImpostazioni<OpzioniEditaInputPunti> ImpostazioniGrigliaEditaInput{
+    FileImpostazioniRilievo, CampiGrigliaEditaInput};
+
 OpzioniEditaInputPunti LeggiOpzioniEditaInputPunti() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = QStringLiteral("EDITAINPUTMANUALE");
-    OpzioniEditaInputPunti o;
-    o.AggDBInfo = ini.LeggiBooleano(sezione, "AggDBInfo", true);
-    o.ConfCanc = ini.LeggiBooleano(sezione, "ConfCanc", true);
-    o.NascDesc = ini.LeggiBooleano(sezione, "NascDesc", true);
-    o.NascNote = ini.LeggiBooleano(sezione, "NascNote", true);
-    o.NomeFont = ini.LeggiTesto(sezione, "NomeFont", o.NomeFont);
-    o.DimFont = ini.LeggiIntero(sezione, "DimFont", o.DimFont);
-    o.StileFont = ini.LeggiIntero(sezione, "StileFont", 0);
-    return o;
+    return ImpostazioniOpzioniEditaInputPunti.Leggi();
 }
 
 void ScriviOpzioniEditaInputPunti(const OpzioniEditaInputPunti& o) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = QStringLiteral("EDITAINPUTMANUALE");
-    ini.ScriviBooleano(sezione, "AggDBInfo", o.AggDBInfo);
-    ini.ScriviBooleano(sezione, "ConfCanc", o.ConfCanc);
-    ini.ScriviBooleano(sezione, "NascDesc", o.NascDesc);
-    ini.ScriviBooleano(sezione, "NascNote", o.NascNote);
-    ini.ScriviTesto(sezione, "NomeFont", o.NomeFont);
-    ini.ScriviIntero(sezione, "DimFont", o.DimFont);
-    ini.ScriviIntero(sezione, "StileFont", o.StileFont);
+    ImpostazioniOpzioniEditaInputPunti.Scrivi(o);
 }
 
 QFont FontGrigliaPunti(const OpzioniEditaInputPunti& opzioni) {
@@ -526,21 +531,33 @@ QColor ColoreCellaDaWindows(int valore) {
     return valore < 0 ? QColor(240, 240, 240) : ColoreDaWindows(valore);
 }
 
+namespace {
+
+constexpr CampoImpostazioni<ColoraColonna> CampiColoraColonna[] = {
+    {"COLORA_INPUT_PUNTI", "%1", &ColoraColonna::Attiva, false},
+    {"COLORA_INPUT_PUNTI", "COLORE_%1", &ColoraColonna::Colore, ColoreFacciaPulsante},
+    {"COLORA_INPUT_PUNTI", "DA_%1", &ColoraColonna::Da, "0"},
+    {"COLORA_INPUT_PUNTI", "A_%1", &ColoraColonna::A, "0"},
+};
+
+void LeggiColoraColonna(const QString& colonna, bool& attiva, QColor& colore, double& da,
+                        double& a) {
+    const ColoraColonna c = ImpostazioniColoraColonna.Leggi(colonna);
+    attiva = c.Attiva;
+    colore = ColoreCellaDaWindows(c.Colore);
+    da = ConvertiRealeIni(c.Da, 0);
+    a = ConvertiRealeIni(c.A, 0);
+}
+
+} // namespace
+
+const GruppoImpostazioni<ColoraColonna> ImpostazioniColoraColonna{FileImpostazioniRilievo,
+                                                                  CampiColoraColonna};
+
 ColorazioneCelle CaricaColorazioneCelle() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString s = QStringLiteral("COLORA_INPUT_PUNTI");
     ColorazioneCelle c;
-    c.Nord = ini.LeggiBooleano(s, "NORD", false);
-    c.Est = ini.LeggiBooleano(s, "EST", false);
-    c.Quota = ini.LeggiBooleano(s, "QUOTA", false);
-    c.ColoreNord = ColoreCellaDaWindows(ini.LeggiIntero(s, "COLORE_NORD", ColoreFacciaPulsante));
-    c.ColoreEst = ColoreCellaDaWindows(ini.LeggiIntero(s, "COLORE_EST", ColoreFacciaPulsante));
-    c.ColoreQuota = ColoreCellaDaWindows(ini.LeggiIntero(s, "COLORE_QUOTA", ColoreFacciaPulsante));
-    c.DaNord = ini.LeggiReale(s, "DA_NORD", 0);
-    c.ANord = ini.LeggiReale(s, "A_NORD", 0);
-    c.DaEst = ini.LeggiReale(s, "DA_EST", 0);
-    c.AEst = ini.LeggiReale(s, "A_EST", 0);
-    c.DaQuota = ini.LeggiReale(s, "DA_QUOTA", 0);
-    c.AQuota = ini.LeggiReale(s, "A_QUOTA", 0);
+    LeggiColoraColonna("NORD", c.Nord, c.ColoreNord, c.DaNord, c.ANord);
+    LeggiColoraColonna("EST", c.Est, c.ColoreEst, c.DaEst, c.AEst);
+    LeggiColoraColonna("QUOTA", c.Quota, c.ColoreQuota, c.DaQuota, c.AQuota);
     return c;
 }

@@ -5,6 +5,8 @@
 // removal), the point search, the GNSS quality of a description and the editor's settings.
 // Everything works on the open points table the editor holds; nothing here shows a window
 // except the messages of the failures, through the program's interface.
+#include "platform/ImpostazioniIni.h"
+
 #include <QColor>
 #include <QFont>
 #include <QMap>
@@ -144,6 +146,9 @@ struct OpzioniEditaInputPunti {
 };
 OpzioniEditaInputPunti LeggiOpzioniEditaInputPunti();
 void ScriviOpzioniEditaInputPunti(const OpzioniEditaInputPunti& opzioni);
+// The part of the options the other grid editors share: the confirmation of deletions and
+// the font.
+extern const GruppoImpostazioni<OpzioniEditaInputPunti> ImpostazioniGrigliaEditaInput;
 // The grid font the options describe (a style out of 0..3 is plain), and the options
 // taking a font back.
 QFont FontGrigliaPunti(const OpzioniEditaInputPunti& opzioni);
@@ -163,5 +168,14 @@ struct ColorazioneCelle {
 ColorazioneCelle CaricaColorazioneCelle();
 // The stored value of the button face (a Windows system colour), the colours' default.
 inline constexpr int ColoreFacciaPulsante = int(0x8000000F);
+// One column's colouring as stored, the bounds as typed; the column's name ("NORD", "EST",
+// "QUOTA") is the part.
+struct ColoraColonna {
+    bool Attiva = false;
+    int Colore = ColoreFacciaPulsante;
+    QString Da = QStringLiteral("0");
+    QString A = QStringLiteral("0");
+};
+extern const GruppoImpostazioni<ColoraColonna> ImpostazioniColoraColonna;
 // A stored colour: RGB with red in the low byte, or the button face for a system colour.
 QColor ColoreCellaDaWindows(int valore);

@@ -8,7 +8,6 @@
 #include "gnss/NBDatumGlobali.h"
 #include "platform/CantiereBlocchi.h"
 #include "platform/Codifica.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -781,12 +780,11 @@ bool ControllaRichiesta(const Tabella& punti, const RichiestaInputAscii& richies
     return ControllaModelloImportazione(punti, richiesta.Strato, richiesta.CancellaDati, modello);
 }
 
-void ScriviImpostazioniPagina(const RichiestaInputAscii& richiesta) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto("INPUTASCII", "DirAscii", richiesta.Cartella);
-    ini.ScriviBooleano("INPUTASCII", "SalvaPunti", richiesta.PuntoSenzaNum);
-    ini.ScriviBooleano("INPUTASCII", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
-}
+constexpr CampoImpostazioni<RichiestaInputAscii> CampiInputAscii[] = {
+    {"INPUTASCII", "DirAscii", &RichiestaInputAscii::Cartella, ""},
+    {"INPUTASCII", "SalvaPunti", &RichiestaInputAscii::PuntoSenzaNum, false},
+    {"INPUTASCII", "EliminarePuntiDoppi", &RichiestaInputAscii::EliminaDoppi, true},
+};
 
 bool LeggiFile(const QString& percorso, QByteArray& byte) {
     QFile file(percorso);
@@ -859,6 +857,9 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
 }
 
 } // namespace
+
+const GruppoImpostazioni<RichiestaInputAscii> GruppoInputAscii{FileImpostazioniRilievo,
+                                                               CampiInputAscii};
 
 std::span<const FormatoInputAscii> FormatiInputAscii() {
     return Formati;
@@ -1279,7 +1280,7 @@ RisultatoInputAscii ImportaFileAscii(Tabella& punti, const RichiestaInputAscii& 
         RisolviPercorso(richiesta.Cartella.trimmed() + richiesta.File.trimmed());
     UI().CursoreAttesa(true);
     AggiornaFinestraAttesa(AttesaApri, 100, Traduci("Caricamento archivi..."));
-    ScriviImpostazioniPagina(richiesta);
+    GruppoInputAscii.Scrivi(richiesta);
     const auto chiudi = [] {
         AggiornaFinestraAttesa(AttesaChiudi, 0, QString());
         UI().CursoreAttesa(false);

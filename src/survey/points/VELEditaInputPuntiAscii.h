@@ -13,6 +13,7 @@
 // for its column) is refused and named, by number and text, to the user: it never becomes a
 // point at 0. The import changes the job only after every check has passed; a failure after
 // that puts the points table back as it was when Importa was pressed.
+#include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "survey/points/VELImpostaLeica.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
@@ -346,6 +347,9 @@ struct RichiestaInputAscii {
     bool EliminaDoppi = true;
     bool AggDBInfo = true; // update the model-info row of the job
 };
+
+// The folder and the choices an import keeps for the next one, ZOV.ini [INPUTASCII].
+extern const GruppoImpostazioni<RichiestaInputAscii> GruppoInputAscii;
 
 struct RisultatoInputAscii {
     bool Modificato = false; // the points table changed (and stayed changed)

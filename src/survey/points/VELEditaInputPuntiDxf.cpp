@@ -4,11 +4,11 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -61,13 +61,34 @@ bool LeggiDistanze(const VarianteEntita& variante, const RichiestaInputEntita& r
     return true;
 }
 
-void ScriviDistanze(FileIni& ini, const VarianteEntita& variante,
-                    const RichiestaInputEntita& richiesta) {
-    ini.ScriviTesto("DISTANZE", "MaxDistTesto", richiesta.MaxDistTesto);
-    ini.ScriviTesto("DISTANZE",
-                    variante.Passata == PassataEntita::Facce3D ? "MaxDistPunti" : "MaxDistCont",
-                    richiesta.MaxDistCont);
+const Impostazione<QString>& DistanzaLinee(bool facce) {
+    return facce ? ZovIni::MaxDistPunti : ZovIni::MaxDistCont;
 }
+
+void ScriviDistanze(const VarianteEntita& variante, const RichiestaInputEntita& richiesta) {
+    ZovIni::MaxDistTesto.Scrivi(richiesta.MaxDistTesto);
+    DistanzaLinee(variante.Passata == PassataEntita::Facce3D).Scrivi(richiesta.MaxDistCont);
+}
+
+using Richiesta = RichiestaInputEntita;
+constexpr CampoImpostazioni<Richiesta> CampiInputDxf[] = {
+    {"INPUTDXF", "DirDxf", &Richiesta::Cartella, ""},
+    {"INPUTDXF", "ImportaLayer", &Richiesta::ImportaLayer, false},
+    {"INPUTDXF", "SalvaPunti", &Richiesta::PuntoSenzaNum, false},
+    {"INPUTDXF", "EliminarePuntiDoppi", &Richiesta::EliminaDoppi, true},
+};
+constexpr CampoImpostazioni<Richiesta> CampiInputGrafica[] = {
+    {"INPUTGRAFICA", "Importa", &Richiesta::Ambito, 1},
+    {"INPUTGRAFICA", "SalvaPunti", &Richiesta::PuntoSenzaNum, false},
+};
+// The hidden import's, which nothing writes.
+constexpr CampoImpostazioni<Richiesta> CampiInputGraficaNascosta[] = {
+    {"INPUTGRAFICANASC", "SalvaPunti", &Richiesta::PuntoSenzaNum, false},
+    {"INPUTGRAFICANASC", "Importa", &Richiesta::Ambito, 0},
+    {"INPUTGRAFICANASC", "ImportaLayer", &Richiesta::ImportaLayer, false},
+    {"INPUTGRAFICANASC", "MaxDistTesto", &Richiesta::MaxDistTesto, "1"},
+    {"INPUTGRAFICANASC", "MaxDistCont", &Richiesta::MaxDistCont, "0.1"},
+};
 
 // The end of an import that went through: the points packed, the check and its list with
 // the items skipped, the model-info rows.
@@ -136,6 +157,16 @@ bool Passa(Tabella& punti, ListaInfoEntita& lista, const ParametriEntita& parame
 
 } // namespace
 
+const GruppoImpostazioni<RichiestaInputEntita> ImpostazioniInputDxf{FileImpostazioniRilievo,
+                                                                    CampiInputDxf};
+const GruppoImpostazioni<RichiestaInputEntita> ImpostazioniInputGrafica{FileImpostazioniRilievo,
+                                                                        CampiInputGrafica};
+
+void LeggiDistanzeInput(bool facce, RichiestaInputEntita& richiesta) {
+    richiesta.MaxDistTesto = ZovIni::MaxDistTesto.Valore();
+    richiesta.MaxDistCont = DistanzaLinee(facce).Valore();
+}
+
 RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& richiesta) {
     RisultatoInputEntita risultato;
     const VarianteEntita* variante = CercaVarianteEntita(richiesta.Tag);
@@ -160,16 +191,8 @@ RisultatoInputEntita ImportaFileDxf(Tabella& punti, const RichiestaInputEntita& 
     parametri.NomeLavoro = GlobaliLavoro.NomeLavoro;
 
     ApriAttesaImportazione();
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.Raggruppa();
-        ini.ScriviTesto("INPUTDXF", "DirDxf", richiesta.Cartella);
-        ini.ScriviBooleano("INPUTDXF", "ImportaLayer", richiesta.ImportaLayer);
-        ScriviDistanze(ini, *variante, richiesta);
-        ini.ScriviBooleano("INPUTDXF", "SalvaPunti", richiesta.PuntoSenzaNum);
-        ini.ScriviBooleano("INPUTDXF", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
-        ini.Conferma();
-    }
+    ImpostazioniInputDxf.Scrivi(richiesta);
+    ScriviDistanze(*variante, richiesta);
     AggiornaFinestraAttesa(AttesaMessaggio, 0, Traduci("Caricamento dxf..."));
     ListaInfoEntita lista;
     QString errore;
@@ -250,14 +273,10 @@ bool TogliModelli(Tabella& punti) {
 } // namespace
 
 RichiestaInputEntita LeggiRichiestaGraficaNascosta() {
-    const FileIni ini(FileImpostazioniRilievo());
     RichiestaInputEntita r;
     r.Tag = 108;
-    r.PuntoSenzaNum = ini.LeggiBooleano("INPUTGRAFICANASC", "SalvaPunti", false);
-    r.Ambito = ini.LeggiIntero("INPUTGRAFICANASC", "Importa", 0);
-    r.ImportaLayer = ini.LeggiBooleano("INPUTGRAFICANASC", "ImportaLayer", false);
-    r.MaxDistTesto = ini.LeggiTesto("INPUTGRAFICANASC", "MaxDistTesto", "1");
-    r.MaxDistCont = ini.LeggiTesto("INPUTGRAFICANASC", "MaxDistCont", "0.1");
+    GruppoImpostazioni<RichiestaInputEntita>(FileImpostazioniRilievo, CampiInputGraficaNascosta)
+        .Leggi(r);
     // The editor's option as the settings hold it, whether or not the editor was shown.
     r.AggDBInfo = LeggiOpzioniEditaInputPunti().AggDBInfo;
     return r;
@@ -285,12 +304,8 @@ RisultatoInputEntita ImportaGrafica(Tabella& punti, const RichiestaInputEntita& 
     parametri.SvuotaSecondaTabella = true;
     parametri.NomeLavoro = GlobaliLavoro.NomeLavoro;
     if (!nascosta) {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.Raggruppa();
-        ini.ScriviIntero("INPUTGRAFICA", "Importa", richiesta.Ambito);
-        ini.ScriviBooleano("INPUTGRAFICA", "SalvaPunti", richiesta.PuntoSenzaNum);
-        ScriviDistanze(ini, *variante, richiesta);
-        ini.Conferma();
+        ImpostazioniInputGrafica.Scrivi(richiesta);
+        ScriviDistanze(*variante, richiesta);
     }
 
     ApriAttesaImportazione();

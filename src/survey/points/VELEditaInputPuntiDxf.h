@@ -9,6 +9,8 @@
 // is made for each layer that carries entities of the variant. Either import takes a
 // snapshot of the job when it starts; when it fails, the job is put back as it was then (the
 // edits made in the editor before stay). A text that is no number is skipped and listed.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,6 +31,13 @@ struct RichiestaInputEntita {
     int Ambito = 1;           // drawing: 0 every entity, 1 thawed, 2 selected
     bool AggDBInfo = true;
 };
+
+// The choices an import keeps for the next one: ZOV.ini [INPUTDXF] for a file, [INPUTGRAFICA]
+// for the drawing. The distances live in [DISTANZE], shared with the other imports: the lines'
+// distance is the points' one for the faces.
+extern const GruppoImpostazioni<RichiestaInputEntita> ImpostazioniInputDxf;
+extern const GruppoImpostazioni<RichiestaInputEntita> ImpostazioniInputGrafica;
+void LeggiDistanzeInput(bool facce, RichiestaInputEntita& richiesta);
 
 struct RisultatoInputEntita {
     bool Modificato = false; // the job's tables changed (and stayed changed)

@@ -3,7 +3,6 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Codifica.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -57,7 +56,20 @@ QString RigaScartataGnss(int riga, const QString& testo, const QString& motivo) 
     return TraduciFormato("Riga %s: %s: %s", {QString::number(riga), motivo, testo});
 }
 
+using Scelte = ScelteInputGpsLog;
+constexpr CampoImpostazioni<Scelte> CampiInputGpsLog[] = {
+    {"INPUTNBGPS", "DirNbGps", &Scelte::Cartella, ""},
+    {"INPUTNBGPS", "ImportaCD", &Scelte::ImportaCD, false},
+    {"INPUTNBGPS", "ImportaLocali", &Scelte::ImportaLocali, false},
+    {"INPUTNBGPS", "CBCaposaldo", &Scelte::CBCaposaldo, false},
+    {"INPUTNBGPS", "Caposaldo", &Scelte::Caposaldo, 0.0},
+    {"INPUTNBGPS", "EliminarePuntiDoppi", &Scelte::EliminaDoppi, true},
+};
+
 } // namespace
+
+const GruppoImpostazioni<ScelteInputGpsLog> ImpostazioniInputGpsLog{FileImpostazioniRilievo,
+                                                                    CampiInputGpsLog};
 
 QString QualitaPuntoGnss(const QString& attributi) {
     const QString tipo = EstraiValoreChiave(attributi, "NAVTYPE:", "0");
@@ -86,15 +98,9 @@ RisultatoInputGnss ImportaGpsLog(Tabella& punti, const RichiestaInputGpsLog& ric
         return risultato;
     }
     ApriAttesaImportazione();
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviTesto("INPUTNBGPS", "DirNbGps", richiesta.Cartella);
-        ini.ScriviBooleano("INPUTNBGPS", "ImportaCD", richiesta.ImportaCD);
-        ini.ScriviBooleano("INPUTNBGPS", "ImportaLocali", richiesta.ImportaLocali);
-        ini.ScriviBooleano("INPUTNBGPS", "CBCaposaldo", richiesta.CBCaposaldo);
-        ini.ScriviReale("INPUTNBGPS", "Caposaldo", caposaldo.value_or(0));
-        ini.ScriviBooleano("INPUTNBGPS", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
-    }
+    ImpostazioniInputGpsLog.Scrivi({richiesta.Cartella, richiesta.ImportaCD,
+                                    richiesta.ImportaLocali, richiesta.CBCaposaldo,
+                                    caposaldo.value_or(0), richiesta.EliminaDoppi});
     QStringList righe;
     if (!LeggiRighe(percorso, righe)) {
         ChiudiAttesaImportazione();

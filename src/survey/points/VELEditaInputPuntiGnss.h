@@ -8,6 +8,8 @@
 // may be chained into boundary and break lines. A line whose coordinates are no numbers is
 // skipped and listed; so is a line dropped at a change of zone. A failing import puts the job
 // back as it was at Importa.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +28,18 @@ struct RichiestaInputGpsLog {
     bool EliminaDoppi = true;
     bool AggDBInfo = true;
 };
+
+// What a field-log import keeps for the next one, ZOV.ini [INPUTNBGPS]: the request's choices
+// with the benchmark's height as a number.
+struct ScelteInputGpsLog {
+    QString Cartella;
+    bool ImportaCD = false;
+    bool ImportaLocali = false;
+    bool CBCaposaldo = false;
+    double Caposaldo = 0;
+    bool EliminaDoppi = true;
+};
+extern const GruppoImpostazioni<ScelteInputGpsLog> ImpostazioniInputGpsLog;
 
 struct RichiestaInputRisultatiGnss {
     QString Cartella; // ending with "/"

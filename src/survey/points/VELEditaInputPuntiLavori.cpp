@@ -2,7 +2,6 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -55,7 +54,29 @@ bool ChiudiLinee(Tabella& linee) {
     return linee.Chiudi();
 }
 
+using Catasto = RichiestaInputCatasto;
+constexpr CampoImpostazioni<Catasto> CampiInputCatasto[] = {
+    {"INPUTNORBA", "%1", &Catasto::Cartella, ""},
+    {"INPUTNORBA", "ImportarePuntiStazione", &Catasto::PuntiStazione, true},
+    {"INPUTNORBA", "ImportareLinee7", &Catasto::Linee7, false},
+    {"INPUTNORBA", "ImportareNotaInQuota", &Catasto::NotaInQuota, true},
+    {"INPUTNORBA", "EliminarePuntiDoppi", &Catasto::EliminaDoppi, true},
+};
+
+using VersionePrec = RichiestaInputVersionePrec;
+constexpr CampoImpostazioni<VersionePrec> CampiInputVersionePrec[] = {
+    {"INPUTVELMAR", "DirVelmar81", &VersionePrec::Cartella, ""},
+    {"INPUTVELMAR", "ImportareQAtt", &VersionePrec::QuotaAttuale, true},
+    {"INPUTVELMAR", "ImportareQProg", &VersionePrec::QuotaProgetto, false},
+    {"INPUTVELMAR", "ImportareContorni", &VersionePrec::Contorni, false},
+};
+
 } // namespace
+
+const GruppoImpostazioni<RichiestaInputCatasto> ImpostazioniInputCatasto{FileImpostazioniRilievo,
+                                                                         CampiInputCatasto};
+const GruppoImpostazioni<RichiestaInputVersionePrec> ImpostazioniInputVersionePrec{
+    FileImpostazioniRilievo, CampiInputVersionePrec};
 
 QString FileContorniVersionePrec(const QString& cartella, const QString& file) {
     return cartella + "CT" + file.trimmed().mid(2, 3) + ".vml";
@@ -70,14 +91,7 @@ RisultatoInputLavoro ImportaLavoroCatasto(Tabella& punti, const RichiestaInputCa
     if (percorso.isEmpty())
         return risultato;
     ApriAttesaImportazione();
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviTesto("INPUTNORBA", "DirCatasto8", richiesta.Cartella);
-        ini.ScriviBooleano("INPUTNORBA", "ImportarePuntiStazione", richiesta.PuntiStazione);
-        ini.ScriviBooleano("INPUTNORBA", "ImportareLinee7", richiesta.Linee7);
-        ini.ScriviBooleano("INPUTNORBA", "ImportareNotaInQuota", richiesta.NotaInQuota);
-        ini.ScriviBooleano("INPUTNORBA", "EliminarePuntiDoppi", richiesta.EliminaDoppi);
-    }
+    ImpostazioniInputCatasto.Scrivi(richiesta, "DirCatasto8");
     Tabella libretto;
     if (!libretto.Apri(percorso)) {
         ErroreLavori(Traduci("Errore durante l'import del lavoro (1)"));
@@ -206,13 +220,7 @@ RisultatoInputLavoro ImportaLavoroVersionePrec(Tabella& punti,
                                        progetto)))
         return risultato;
     ApriAttesaImportazione();
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviTesto("INPUTVELMAR", "DirVelmar81", richiesta.Cartella);
-        ini.ScriviBooleano("INPUTVELMAR", "ImportareQAtt", richiesta.QuotaAttuale);
-        ini.ScriviBooleano("INPUTVELMAR", "ImportareQProg", richiesta.QuotaProgetto);
-        ini.ScriviBooleano("INPUTVELMAR", "ImportareContorni", richiesta.Contorni);
-    }
+    ImpostazioniInputVersionePrec.Scrivi(richiesta);
     Tabella lavoro;
     if (!lavoro.Apri(percorso)) {
         ErroreLavori(Traduci("Errore durante l'import del lavoro (3)"));

@@ -5,6 +5,8 @@
 // with its lines 7 in the table .nb7 beside it), and a job of the program's previous major
 // version (a dBase table BC*.vml with a current and a project elevation, its boundary and
 // break lines in CT*.vml). A failing import puts the job back as it was at Importa.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 
 class Tabella;
@@ -35,6 +37,11 @@ struct RichiestaInputVersionePrec {
     bool SovrascriviContorni = false;
     bool AggDBInfo = true;
 };
+
+// The choices an import keeps for the next one, ZOV.ini [INPUTNORBA] and [INPUTVELMAR]. The
+// cadastral folder's key is the part: "DirCatasto8" is the one the import writes.
+extern const GruppoImpostazioni<RichiestaInputCatasto> ImpostazioniInputCatasto;
+extern const GruppoImpostazioni<RichiestaInputVersionePrec> ImpostazioniInputVersionePrec;
 
 struct RisultatoInputLavoro {
     bool Modificato = false;

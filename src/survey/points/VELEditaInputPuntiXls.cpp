@@ -2,7 +2,6 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -141,6 +140,11 @@ std::optional<double> NumeroCella(const QString& testo) {
     return valore;
 }
 
+constexpr CampoImpostazioni<RichiestaInputXls> CampiInputXls[] = {
+    {"INPUTXLS", "DirXls", &RichiestaInputXls::Cartella, ""},
+    {"INPUTXLS", "SalvaPunti", &RichiestaInputXls::PuntoSenzaNum, false},
+};
+
 } // namespace
 
 bool LeggiFoglioDati(const QString& percorso, FoglioDati& foglio, QString& errore) {
@@ -148,6 +152,9 @@ bool LeggiFoglioDati(const QString& percorso, FoglioDati& foglio, QString& error
     return Xlsx(percorso) ? LeggiXlsx(percorso, foglio, errore)
                           : LeggiDbf(percorso, foglio, errore);
 }
+
+const GruppoImpostazioni<RichiestaInputXls> ImpostazioniInputXls{FileImpostazioniRilievo,
+                                                                 CampiInputXls};
 
 RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richiesta) {
     RisultatoInputXls risultato;
@@ -162,11 +169,7 @@ RisultatoInputXls ImportaFileXls(Tabella& punti, const RichiestaInputXls& richie
                                MB_YESNO) != IDYES)
         return risultato;
     ApriAttesaImportazione();
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviTesto("INPUTXLS", "DirXls", richiesta.Cartella);
-        ini.ScriviBooleano("INPUTXLS", "SalvaPunti", richiesta.PuntoSenzaNum);
-    }
+    ImpostazioniInputXls.Scrivi(richiesta);
     FoglioDati foglio;
     QString errore;
     if (!LeggiFoglioDati(percorso, foglio, errore)) {

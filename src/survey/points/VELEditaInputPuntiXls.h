@@ -5,6 +5,8 @@
 // comma-separated text. Its columns are matched by name to the fields of the points table:
 // EST and NORD (required), NUM, each QUOTAn a model (added to the job when it lacks it) with
 // its note NOTAn, DESCRIZION. A point at a position the table holds updates that point.
+#include "platform/ImpostazioniIni.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -28,6 +30,9 @@ struct RichiestaInputXls {
     bool PuntoSenzaNum = false;
     bool AggDBInfo = true;
 };
+
+// The folder and the choice an import keeps for the next one, ZOV.ini [INPUTXLS].
+extern const GruppoImpostazioni<RichiestaInputXls> ImpostazioniInputXls;
 
 struct RisultatoInputXls {
     bool Modificato = false;

@@ -1,24 +1,22 @@
 #include "survey/points/VELImpostaLeica.h"
 
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "survey/jobs/VELFunzioni.h"
 
 namespace {
 
-const QString Sezione = QStringLiteral("SETLEICA");
+constexpr CampoImpostazioni<ImpostazioniLeica> CampiLeica[] = {
+    {"SETLEICA", "CoordDec", &ImpostazioniLeica::CoordDec, ImpostazioniLeica{}.CoordDec},
+    {"SETLEICA", "QuotaDec", &ImpostazioniLeica::QuotaDec, ImpostazioniLeica{}.QuotaDec},
+};
+constexpr GruppoImpostazioni<ImpostazioniLeica> GruppoLeica{FileImpostazioniRilievo, CampiLeica};
 
 } // namespace
 
 ImpostazioniLeica LeggiImpostazioniLeica() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniLeica leica;
-    leica.CoordDec = ini.LeggiIntero(Sezione, "CoordDec", leica.CoordDec);
-    leica.QuotaDec = ini.LeggiIntero(Sezione, "QuotaDec", leica.QuotaDec);
-    return leica;
+    return GruppoLeica.Leggi();
 }
 
 void ScriviImpostazioniLeica(const ImpostazioniLeica& leica) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(Sezione, "CoordDec", leica.CoordDec);
-    ini.ScriviIntero(Sezione, "QuotaDec", leica.QuotaDec);
+    GruppoLeica.Scrivi(leica);
 }

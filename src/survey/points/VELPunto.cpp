@@ -12,7 +12,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -23,7 +23,20 @@
 
 namespace {
 
-constexpr const char* SezionePunto = "VEL_PUNTO";
+using Punto = ImpostazioniPunto;
+constexpr CampoImpostazioni<Punto> CampiPunto[] = {
+    {"VEL_PUNTO", "Descriz", &Punto::Descrizione, ""},
+    {"VEL_PUNTO", "Nota", &Punto::Nota, ""},
+    {"VEL_PUNTO", "Quota", &Punto::Quota, ""},
+    {"VEL_PUNTO", "TuttiSM", &Punto::TuttiSM, 0},
+    {"VEL_PUNTO", "Ripeti", &Punto::Ripeti, false},
+    {"VEL_PUNTO", "QuotaOsnap", &Punto::QuotaOsnap, false},
+    {"VEL_PUNTO", "CheckContDisc", &Punto::CheckContDisc, false},
+    {"VEL_PUNTO", "ContDisc", &Punto::ContDisc, 0},
+    {"VEL_PUNTO", "Prefisso", &Punto::Prefisso, ""},
+    {"VEL_PUNTO", "Suffisso", &Punto::Suffisso, ""},
+};
+constexpr GruppoImpostazioni<Punto> GruppoPunto{FileImpostazioniRilievo, CampiPunto};
 constexpr int ColorePuntoCreato = 255;
 constexpr int TastoInvio = 13, TastoEsc = 27;
 constexpr int PulsanteSinistro = 0, PulsanteDestro = 1;
@@ -170,33 +183,14 @@ void DopoPunto() {
 } // namespace
 
 ImpostazioniPunto LeggiImpostazioniPunto() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniPunto i;
-    i.Descrizione = ini.LeggiTesto(SezionePunto, "Descriz", QString());
-    i.Nota = ini.LeggiTesto(SezionePunto, "Nota", QString());
-    i.Quota = ini.LeggiTesto(SezionePunto, "Quota", QString());
-    i.TuttiSM = ini.LeggiIntero(SezionePunto, "TuttiSM", 0);
-    i.Ripeti = ini.LeggiBooleano(SezionePunto, "Ripeti", false);
-    i.QuotaOsnap = ini.LeggiBooleano(SezionePunto, "QuotaOsnap", false);
-    i.CheckContDisc = ini.LeggiBooleano(SezionePunto, "CheckContDisc", false);
-    i.ContDisc = ini.LeggiIntero(SezionePunto, "ContDisc", 0);
-    i.Prefisso = ini.LeggiTesto(SezionePunto, "Prefisso", QString()).trimmed();
-    i.Suffisso = ini.LeggiTesto(SezionePunto, "Suffisso", QString()).trimmed();
-    return i;
+    return GruppoPunto.Leggi();
 }
 
 void ScriviImpostazioniPunto(const ImpostazioniPunto& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezionePunto, "Descriz", i.Descrizione);
-    ini.ScriviTesto(SezionePunto, "Nota", i.Nota);
-    ini.ScriviTesto(SezionePunto, "Quota", i.Quota);
-    ini.ScriviIntero(SezionePunto, "TuttiSM", i.TuttiSM);
-    ini.ScriviBooleano(SezionePunto, "Ripeti", i.Ripeti);
-    ini.ScriviBooleano(SezionePunto, "QuotaOsnap", i.QuotaOsnap);
-    ini.ScriviBooleano(SezionePunto, "CheckContDisc", i.CheckContDisc);
-    ini.ScriviIntero(SezionePunto, "ContDisc", i.ContDisc);
-    ini.ScriviTesto(SezionePunto, "Prefisso", i.Prefisso.trimmed());
-    ini.ScriviTesto(SezionePunto, "Suffisso", i.Suffisso.trimmed());
+    ImpostazioniPunto scritte = i;
+    scritte.Prefisso = i.Prefisso.trimmed();
+    scritte.Suffisso = i.Suffisso.trimmed();
+    GruppoPunto.Scrivi(scritte);
 }
 
 QString CalcolaNomePunto(const QString& prefisso, const QString& suffisso, double x, double y) {

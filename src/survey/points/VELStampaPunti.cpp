@@ -2,13 +2,13 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/FormatoRapportoTesto.h"
 #include "print/StampaTesto.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
@@ -17,8 +17,6 @@
 namespace {
 
 DialogoStampaPunti Dialogo = nullptr;
-
-const QString Stampe = QStringLiteral("STAMPE");
 
 // One column definition of the report: "§C§n§caption§width§" followed by the alignment part.
 QString ColonnaPunti(int numero, const QString& titolo, int larghezza, const QString& formato) {
@@ -96,11 +94,58 @@ bool LarghezzaCampoStampa(const Tabella& tabella, const QString& campo, int& lar
     return true;
 }
 
-QString TitoloColonnaStampa(const QString& chiave, const QString& predefinito) {
-    return FileIni(FileImpostazioniRilievo())
-        .LeggiTesto(QStringLiteral("EDITAINPUTMANUALE"), chiave, Traduci(predefinito))
-        .trimmed();
+QString TitoloColonnaStampa(const QString& chiave, const char* predefinito) {
+    return ZovIni::TitoloColonna(chiave, predefinito);
 }
+
+QStringList TitoliFissiPunti() {
+    QStringList titoli;
+    const char* const predefiniti[] = {"Punto", "Descrizione", "Est", "Nord"};
+    for (int i = 0; i < 4; ++i)
+        titoli.append(TitoloColonnaStampa(QStringLiteral("PuntiTitoloC%1").arg(i), predefiniti[i]));
+    return titoli;
+}
+
+namespace {
+
+constexpr Impostazione<int> DecCoord{FileImpostazioniRilievo, "STAMPE", "DecCoord", 3};
+constexpr Impostazione<int> DecQuote{FileImpostazioniRilievo, "STAMPE", "DecQuote", 3};
+constexpr Impostazione<int> DecAree{FileImpostazioniRilievo, "STAMPE", "DecAree", 5};
+
+using Punti = ScelteStampaPunti;
+constexpr CampoImpostazioni<Punti> CampiStampaPunti[] = {
+    {DecCoord, &Punti::DecCoord},
+    {DecQuote, &Punti::DecQuote},
+    {"STAMPE", "PuntiQuotaScon", &Punti::PuntiQuotaScon, false},
+    {"STAMPE", "StampaInfo", &Punti::StampaInfo, false},
+};
+
+// "TriangoliTuttiStrati" and "ContTuttiStrati".
+constexpr Impostazione<int> TuttiStrati{FileImpostazioniRilievo, "STAMPE", "%1TuttiStrati", 0};
+constexpr Impostazione<bool> Ordinata{FileImpostazioniRilievo, "STAMPE", "Ordinata", false};
+constexpr Impostazione<bool> Info{FileImpostazioniRilievo, "STAMPE", "Info", false};
+using Triangoli = ScelteStampaTriangoli;
+constexpr CampoImpostazioni<Triangoli> CampiStampaTriangoli[] = {
+    {TuttiStrati, &Triangoli::TuttiStrati},
+    {Ordinata, &Triangoli::Ordinata},
+    {DecAree, &Triangoli::DecAree},
+    {DecQuote, &Triangoli::DecQuote},
+    {Info, &Triangoli::Info},
+};
+constexpr CampoImpostazioni<Triangoli> CampiStampaContDisc[] = {
+    {TuttiStrati, &Triangoli::TuttiStrati},
+    {Ordinata, &Triangoli::Ordinata},
+    {Info, &Triangoli::Info},
+};
+
+} // namespace
+
+const GruppoImpostazioni<ScelteStampaPunti> ImpostazioniStampaPunti{FileImpostazioniRilievo,
+                                                                    CampiStampaPunti};
+const GruppoImpostazioni<ScelteStampaTriangoli> ImpostazioniStampaTriangoli{FileImpostazioniRilievo,
+                                                                            CampiStampaTriangoli};
+const GruppoImpostazioni<ScelteStampaTriangoli> ImpostazioniStampaContDisc{FileImpostazioniRilievo,
+                                                                           CampiStampaContDisc};
 
 bool RigheInfoStampa(const Tabella* punti, const QString& lavoro, const QStringList& modelli,
                      const QString& coda, QStringList& righe, QString& errore) {
@@ -140,30 +185,27 @@ bool RigheInfoStampa(const Tabella* punti, const QString& lavoro, const QStringL
 
 bool RigheStampaPunti(const Tabella& punti, const QString& lavoro, const QStringList& modelli,
                       bool quotaScon, bool info, QStringList& righe, QString& errore) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const int decCoord = ini.LeggiIntero(Stampe, QStringLiteral("DecCoord"), 3);
-    const int decQuote = ini.LeggiIntero(Stampe, QStringLiteral("DecQuote"), 3);
+    const ScelteStampaPunti scelte = ImpostazioniStampaPunti.Leggi();
+    const int decCoord = scelte.DecCoord;
+    const int decQuote = scelte.DecQuote;
     const QString sinistra = QStringLiteral("S§0000");
     const QString coordinate = QStringLiteral("R%1§0000").arg(decCoord);
     const QString quote = QStringLiteral("R%1§0000").arg(decQuote);
 
     struct Fissa {
         const char* Campo;
-        const char* Chiave;
-        const char* Titolo;
         const QString& Formato;
     };
-    const Fissa fisse[] = {{"NUM", "PuntiTitoloC0", "Punto", sinistra},
-                           {"DESCRIZION", "PuntiTitoloC1", "Descrizione", sinistra},
-                           {"EST", "PuntiTitoloC2", "Est", coordinate},
-                           {"NORD", "PuntiTitoloC3", "Nord", coordinate}};
+    const Fissa fisse[] = {
+        {"NUM", sinistra}, {"DESCRIZION", sinistra}, {"EST", coordinate}, {"NORD", coordinate}};
+    const QStringList titoli = TitoliFissiPunti();
     QStringList colonne;
     for (const Fissa& f : fisse) {
         int larghezza = 0;
         if (!LarghezzaCampoStampa(punti, f.Campo, larghezza, errore))
             return false;
-        colonne.append(ColonnaPunti(int(colonne.size()) + 1,
-                                    TitoloColonnaStampa(f.Chiave, f.Titolo), larghezza, f.Formato));
+        colonne.append(
+            ColonnaPunti(int(colonne.size()) + 1, titoli[colonne.size()], larghezza, f.Formato));
     }
     const QStringList note = NoteModelli(punti, modelli);
     for (qsizetype m = 0; m < modelli.size(); ++m) {

@@ -5,6 +5,8 @@
 // opened, 2 the dialog was cancelled, 3 a listed model column is empty, 4 a read error (the
 // user is told the reason; nothing is printed). The lines are built first, complete, and
 // only then handed to the print dialog.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -56,5 +58,26 @@ bool RigheInfoStampa(const Tabella* punti, const QString& lavoro, const QStringL
 // The field's width in the table's definition; false with the reason when it is missing.
 bool LarghezzaCampoStampa(const Tabella& tabella, const QString& campo, int& larghezza,
                           QString& errore);
-// A caption of ZOV.ini [EDITAINPUTMANUALE], trimmed; the default passes through the dictionary.
-QString TitoloColonnaStampa(const QString& chiave, const QString& predefinito);
+// A caption of ZOV.ini [EDITAINPUTMANUALE]; the default passes through the dictionary.
+QString TitoloColonnaStampa(const QString& chiave, const char* predefinito);
+// The captions of the points' fixed columns: number, description, east, north.
+QStringList TitoliFissiPunti();
+
+// The listings' choices, ZOV.ini [STAMPE], as the dialogs keep them.
+struct ScelteStampaPunti {
+    int DecCoord = 3;
+    int DecQuote = 3;
+    bool PuntiQuotaScon = false;
+    bool StampaInfo = false;
+};
+extern const GruppoImpostazioni<ScelteStampaPunti> ImpostazioniStampaPunti;
+// The triangles' listing, and the lines' listing, which keeps no decimals.
+struct ScelteStampaTriangoli {
+    int TuttiStrati = 0; // 1 one model
+    bool Ordinata = false;
+    int DecAree = 5;
+    int DecQuote = 3;
+    bool Info = false;
+};
+extern const GruppoImpostazioni<ScelteStampaTriangoli> ImpostazioniStampaTriangoli;
+extern const GruppoImpostazioni<ScelteStampaTriangoli> ImpostazioniStampaContDisc;

@@ -2,7 +2,6 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -19,7 +18,6 @@ namespace {
 
 DialogoStampaTriangoli Dialogo = nullptr;
 
-const QString Stampe = QStringLiteral("STAMPE");
 const QString Vertici[9] = {"XA", "YA", "ZA", "XB", "YB", "ZB", "XC", "YC", "ZC"};
 
 QString Numero(double valore) {
@@ -196,9 +194,9 @@ bool RigheStampaTriangoli(const Tabella& t, const QString& lavoro, const QString
     LarghezzeTriangoli larghezze;
     if (!LeggiLarghezze(t, larghezze, errore))
         return false;
-    const FileIni ini(FileImpostazioniRilievo());
-    const int decAree = ini.LeggiIntero(Stampe, QStringLiteral("DecAree"), 5);
-    const int decQuote = ini.LeggiIntero(Stampe, QStringLiteral("DecQuote"), 3);
+    const ScelteStampaTriangoli scelte = ImpostazioniStampaTriangoli.Leggi("Triangoli");
+    const int decAree = scelte.DecAree;
+    const int decQuote = scelte.DecQuote;
     const int pc = StatoCAD.PrecisioneCoordinate;
     const QStringList colonne =
         opzioni.Ridotta ? ColonneRidotte(larghezze, decAree, opzioni.Ordinata)

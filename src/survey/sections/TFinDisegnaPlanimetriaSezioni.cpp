@@ -1,7 +1,6 @@
 #include "survey/sections/TFinDisegnaPlanimetriaSezioni.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -134,20 +133,19 @@ void TFinDisegnaPlanimetriaSezioni::FormShow() {
         Avviso("ATTENZIONE: impossibile accedere al DB delle sezioni!");
     ElencoQuote->clear();
     ElencoQuote->addItems(modelli);
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezionePlanimetriaSezioni;
-    const int scala = ini.LeggiTesto(s, "ScalaTesti", "2000").trimmed().toInt();
+    const SceltePlanimetriaSezioni scelte = GruppoPlanimetriaSezioni.Leggi();
+    const int scala = scelte.ScalaTesti.toInt();
     ScegliNelGruppo(GruppoScalaTesti,
                     GruppoScalaTesti->button(scala) ? scala : ScalaTestiPredefinita);
-    ScegliNelGruppo(GruppoDisegna, ini.LeggiIntero(s, "TuttiStrati", 0));
-    const int scelto = ElencoQuote->findText(ini.LeggiTesto(s, "UltimoStrato"));
+    ScegliNelGruppo(GruppoDisegna, scelte.TuttiStrati);
+    const int scelto = ElencoQuote->findText(scelte.UltimoStrato);
     ElencoQuote->setCurrentIndex(scelto >= 0 ? scelto : 0);
-    ScegliNelGruppo(GruppoLayer, ini.LeggiIntero(s, "Layer", 1));
-    HTesto->setText(ini.LeggiTesto(s, "6-HTesto", "1.8"));
-    Scritta->setText(ini.LeggiTesto(s, "ScrittaNomeSez"));
-    ScegliNelGruppo(GruppoNuovoDisegno, ini.LeggiIntero(s, "NuovoDisegno", 0));
-    DisegnarePunti->setChecked(ini.LeggiBooleano(s, "DisPunti", false));
-    DisegnarePuntiQuotaSconosciuta->setChecked(ini.LeggiBooleano(s, "DisQuotaScon", false));
+    ScegliNelGruppo(GruppoLayer, scelte.Layer);
+    HTesto->setText(scelte.HTestoNome);
+    Scritta->setText(scelte.ScrittaNomeSez);
+    ScegliNelGruppo(GruppoNuovoDisegno, scelte.NuovoDisegno);
+    DisegnarePunti->setChecked(scelte.DisPunti);
+    DisegnarePuntiQuotaSconosciuta->setChecked(scelte.DisQuotaScon);
     GruppoDisegnaClick();
     DisegnarePuntiClick();
 }
@@ -181,17 +179,11 @@ void TFinDisegnaPlanimetriaSezioni::OkButtonClick() {
         return Avviso("ATTENZIONE: E' necessario specificare la destinazione del nuovo disegno!");
     if (!HTestoExit())
         return;
-    FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezionePlanimetriaSezioni;
-    ini.ScriviIntero(s, "ScalaTesti", GruppoScalaTesti->checkedId());
-    ini.ScriviIntero(s, "TuttiStrati", GruppoDisegna->checkedId());
-    ini.ScriviTesto(s, "UltimoStrato", ElencoQuote->currentText());
-    ini.ScriviIntero(s, "Layer", GruppoLayer->checkedId());
-    ini.ScriviTesto(s, "6-HTesto", HTesto->text().trimmed());
-    ini.ScriviTesto(s, "ScrittaNomeSez", Scritta->text().trimmed());
-    ini.ScriviIntero(s, "NuovoDisegno", GruppoNuovoDisegno->checkedId());
-    ini.ScriviBooleano(s, "DisQuotaScon", DisegnarePuntiQuotaSconosciuta->isChecked());
-    ini.ScriviBooleano(s, "DisPunti", DisegnarePunti->isChecked());
+    GruppoPlanimetriaSezioni.Scrivi(
+        {QString::number(GruppoScalaTesti->checkedId()), GruppoDisegna->checkedId(),
+         ElencoQuote->currentText(), GruppoLayer->checkedId(), HTesto->text().trimmed(),
+         Scritta->text().trimmed(), GruppoNuovoDisegno->checkedId(),
+         DisegnarePuntiQuotaSconosciuta->isChecked(), DisegnarePunti->isChecked()});
     accept();
 }
 

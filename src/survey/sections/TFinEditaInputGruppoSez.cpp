@@ -3,7 +3,6 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
@@ -884,8 +883,6 @@ QString ControllaGruppoSomma(const QString& file) {
         Traduci("Attenzione: il gruppo selezionato appartiene al lavoro corrente"));
 }
 
-const QString SezioneOpzioniGruppo = QStringLiteral("SEZIONI_OPZAV");
-
 } // namespace
 
 void TFinEditaInputGruppoSez::SommaScegliButtonClick() {
@@ -925,16 +922,15 @@ void TFinEditaInputGruppoSez::SommaButtonClick() {
 void TFinEditaInputGruppoSez::ImportaSfogliaButtonClick() {
     if (Operazione != 7)
         return GrigliaGruppo->setFocus();
-    FileIni ini(FileImpostazioniRilievo());
     const QString scelto = ImportaNomeGruppo->text();
-    const QString cartella = scelto.isEmpty() ? ini.LeggiTesto(SezioneOpzioniGruppo, "DirVelmar8")
-                                              : QFileInfo(scelto).absolutePath();
+    const QString cartella =
+        scelto.isEmpty() ? CartellaImportazioneVelmar8() : QFileInfo(scelto).absolutePath();
     const QString file = UI().ScegliFileDaAprire(Traduci("Scegli gruppo di sezioni"), cartella,
                                                  Traduci("Gruppi di sezioni velMAR 8.x (rg*.dbf)"));
     if (file.trimmed().isEmpty())
         return;
     ImportaNomeGruppo->setText(file);
-    ini.ScriviTesto(SezioneOpzioniGruppo, "DirVelmar8", QFileInfo(file).absolutePath() + "/");
+    ScriviCartellaImportazioneVelmar8(QFileInfo(file).absolutePath() + "/");
     ImportaButton->setEnabled(true);
 }
 

@@ -2,7 +2,6 @@
 // shows, enables and checks; the operations themselves are VELOpzioniAvanzateSezione's.
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
@@ -36,8 +35,6 @@
 #include <cmath>
 
 namespace {
-
-const QString SezioneOpzioni = QStringLiteral("SEZIONI_OPZAV");
 
 QLabel* Etichetta(QWidget* genitore, const char* testo) {
     return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
@@ -365,17 +362,16 @@ void TFinEditaInputSezioni::SommaButtonClick() {
 }
 
 void TFinEditaInputSezioni::ImportaSfogliaButtonClick() {
-    FileIni ini(FileImpostazioniRilievo());
     const QString scelto = ImportaNomeSezione->text();
-    const QString cartella = scelto.isEmpty() ? ini.LeggiTesto(SezioneOpzioni, "DirVelmar8")
-                                              : QFileInfo(scelto).absolutePath();
+    const QString cartella =
+        scelto.isEmpty() ? CartellaImportazioneVelmar8() : QFileInfo(scelto).absolutePath();
     const QString file =
         UI().ScegliFileDaAprire(Traduci("Seleziona sezione"), cartella,
                                 Traduci("Sezioni di velMAR 8.x (PS*.*);;Tutti i files (*.*)"));
     if (file.trimmed().isEmpty())
         return;
     ImportaNomeSezione->setText(file);
-    ini.ScriviTesto(SezioneOpzioni, "DirVelmar8", QFileInfo(file).absolutePath() + "/");
+    ScriviCartellaImportazioneVelmar8(QFileInfo(file).absolutePath() + "/");
     ImportaButton->setEnabled(true);
 }
 

@@ -1,13 +1,13 @@
 #include "survey/sections/TFinSezioni1Calcola.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/ModelliSezioneQt.h"
 #include "survey/sections/VELSezioni.h"
+#include "survey/sections/VELSezioniArea.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,9 +42,8 @@ TFinSezioni1Calcola::TFinSezioni1Calcola(bool gruppo, QWidget* genitore)
 }
 
 void TFinSezioni1Calcola::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString q1 = ini.LeggiTesto(SezioneCalcoloSezioni, "Q1");
-    const QString q2 = ini.LeggiTesto(SezioneCalcoloSezioni, "Q2");
+    const QString q1 = PrimoModelloUscite.Valore(SezioneCalcoloSezioni);
+    const QString q2 = SecondoModelloUscite.Valore(SezioneCalcoloSezioni);
     SelezionaButton->setVisible(!Gruppo);
     if (Gruppo) {
         GruppoSezione->setTitle(Traduci("Gruppo di sezioni:"));
@@ -57,7 +56,7 @@ void TFinSezioni1Calcola::FormShow() {
         return;
     }
     GruppoSezione->setTitle(Traduci("Selezionare la sezione:"));
-    QString sezione = ini.LeggiTesto(SezioneCalcoloSezioni, "NomeSez").trimmed();
+    QString sezione = SezioneCalcolata.Valore();
     if (!sezione.isEmpty() && !EsisteFile(FileSezione(sezione)))
         sezione.clear();
     NomeSezione->setText(sezione);
@@ -75,10 +74,9 @@ void TFinSezioni1Calcola::OkButtonClick() {
         MostraMessaggio(rifiuto, MB_OK | MB_ICONWARNING);
         return;
     }
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneCalcoloSezioni, "NomeSez", NomeSezione->text());
-    ini.ScriviTesto(SezioneCalcoloSezioni, "Q1", NomeQuota1->currentText());
-    ini.ScriviTesto(SezioneCalcoloSezioni, "Q2", NomeQuota2->currentText());
+    SezioneCalcolata.Scrivi(NomeSezione->text());
+    PrimoModelloUscite.Scrivi(NomeQuota1->currentText(), SezioneCalcoloSezioni);
+    SecondoModelloUscite.Scrivi(NomeQuota2->currentText(), SezioneCalcoloSezioni);
     accept();
 }
 

@@ -2,9 +2,9 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/CampoNumericoQt.h"
 #include "survey/sections/OrigineLineeQt.h"
@@ -36,8 +36,7 @@ const ModelloDialogoLinee DaTriangoli{
     "Linee/Polilinee di sezione:",
     "Su file DXF (layer SEZIONI0)",
     "Da grafica (linee/polilinee selezionate)",
-    "SEZIONI_TRIANGOLI",
-    "TipoLinee",
+    &ImpostazioniSezioniDaTriangoli,
     true,
     "Attenzione: è necessario specificare l'origine delle linee di sezione",
     "Attenzione: è necessario selezionare le linee di sezione",
@@ -47,8 +46,7 @@ const ModelloDialogoLinee DaPoly3D{
     "Polilinee di sezione:",
     "Su file DXF (layer SEZIONIZ)",
     "Da grafica (polilinee selezionate)",
-    "SEZIONI_POLY3D",
-    "TipoPoly",
+    &ImpostazioniSezioniDaPoly3D,
     false,
     "Attenzione: è necessario specificare l'origine delle polilinee di sezione",
     "Attenzione: è necessario selezionare le polilinee di sezione",
@@ -57,8 +55,7 @@ const ModelloDialogoLinee DaLineePoly{"Crea sezioni da linee - polilinee su enti
                                       "Entità (layer CURVEZ - SEZIONI0):",
                                       "Su file DXF",
                                       "Da grafica",
-                                      "SEZIONI_LINEEPOLY",
-                                      "TipoPoly",
+                                      &ImpostazioniSezioniDaLineePoly,
                                       true,
                                       "Attenzione: è necessario specificare l'origine delle entità",
                                       nullptr,
@@ -170,14 +167,12 @@ void TFinSezioniCreaDaLinee::FormShow() {
     if (!PrimaVolta)
         return;
     PrimaVolta = false;
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = QString::fromLatin1(Modello.Sezione);
-    const QString tipo = ini.LeggiTesto(sezione, QString::fromLatin1(Modello.ChiaveTipo), "0");
-    if (QAbstractButton* b = GruppoOrigine->button(tipo.trimmed().toInt()))
+    const OrigineSezioni scelte = Modello.Impostazioni->Leggi();
+    if (QAbstractButton* b = GruppoOrigine->button(scelte.Origine))
         b->setChecked(true);
-    if (QAbstractButton* b = GruppoGruppoSez->button(ini.LeggiIntero(sezione, "AggiungiSez", 0)))
+    if (QAbstractButton* b = GruppoGruppoSez->button(scelte.Aggiungi))
         b->setChecked(true);
-    MaxDistPunti->setText(ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01"));
+    MaxDistPunti->setText(ZovIni::MaxDistPunti.Valore());
     NomeDxf->clear();
 }
 
@@ -205,12 +200,9 @@ void TFinSezioniCreaDaLinee::OkButtonClick() {
             "Attenzione: è necessario specificare se cancellare o no le sezioni esistenti");
     if (!MaxDistPuntiExit())
         return;
-    FileIni ini(FileImpostazioniRilievo());
-    const QString sezione = QString::fromLatin1(Modello.Sezione);
-    ini.ScriviTesto(sezione, QString::fromLatin1(Modello.ChiaveTipo), QString::number(origine));
-    ini.ScriviIntero(sezione, "AggiungiSez", GruppoGruppoSez->checkedId());
+    Modello.Impostazioni->Scrivi({origine, GruppoGruppoSez->checkedId()});
     if (Modello.Tolleranza)
-        ini.ScriviTesto("DISTANZE", "MaxDistPunti", MaxDistPunti->text().trimmed());
+        ZovIni::MaxDistPunti.Scrivi(MaxDistPunti->text().trimmed());
     accept();
 }
 

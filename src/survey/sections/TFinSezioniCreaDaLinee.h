@@ -10,16 +10,17 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+struct OrigineSezioni;
+template <class S> class GruppoImpostazioni;
 
 // What tells the three dialogs apart.
 struct ModelloDialogoLinee {
     const char* Titolo;
-    const char* Gruppo;     // title of the origin group
-    const char* DaDxf;      // the DXF radio button
-    const char* DaGrafica;  // the drawing radio button
-    const char* Sezione;    // ZOV.ini section of TipoLinee/TipoPoly and AggiungiSez
-    const char* ChiaveTipo; // TipoLinee or TipoPoly
-    bool Tolleranza;        // "Massima distanza tra punti:" shown
+    const char* Gruppo;                                     // title of the origin group
+    const char* DaDxf;                                      // the DXF radio button
+    const char* DaGrafica;                                  // the drawing radio button
+    const GruppoImpostazioni<OrigineSezioni>* Impostazioni; // the creator's stored choices
+    bool Tolleranza;                                        // "Massima distanza tra punti:" shown
     const char* MessaggioOrigine;
     const char* MessaggioSelezione; // null: no selection needed
     int Ritorno;                    // the return button's code

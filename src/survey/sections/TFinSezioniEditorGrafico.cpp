@@ -1,12 +1,12 @@
 #include "survey/sections/TFinSezioniEditorGrafico.h"
 
+#include "platform/ImpostazioniIni.h"
 #include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/TFinSezioniEditGrafPropGriglia.h"
 #include "survey/sections/VELSezioniEditorGrafico.h"
 
 #include "cad/create/CADComandiLinea.h"
 #include "foundation/CADGlobali.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -22,6 +22,12 @@
 #include <QTimer>
 
 namespace {
+
+// Where the tool window stood; at the screen's lower right corner until it was moved.
+constexpr Impostazione<int> PosizioneX{FileImpostazioniRilievo, "SEZIONI_EDITORGRAFICO", "X_Fin", 0,
+                                       PredefinitoDalRecord};
+constexpr Impostazione<int> PosizioneY{FileImpostazioniRilievo, "SEZIONI_EDITORGRAFICO", "Y_Fin", 0,
+                                       PredefinitoDalRecord};
 
 QPointer<TFinSezioniEditorGrafico> Aperto;
 
@@ -100,9 +106,8 @@ bool TFinSezioniEditorGrafico::FormShow() {
         return false;
     adjustSize();
     const QRect schermo = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const FileIni ini(FileImpostazioniRilievo());
-    move(ini.LeggiIntero(SezioneEditorGrafico, "X_Fin", schermo.width() - width()),
-         ini.LeggiIntero(SezioneEditorGrafico, "Y_Fin", schermo.height() - height()));
+    move(PosizioneX.ValoreOppure(schermo.width() - width()),
+         PosizioneY.ValoreOppure(schermo.height() - height()));
     DisattivaGrigliaButton->setEnabled(false);
     MostraSezioni();
     RiempiStrati(0);
@@ -123,9 +128,8 @@ void TFinSezioniEditorGrafico::RiempiStrati(int scelto) {
 
 void TFinSezioniEditorGrafico::Chiudi(bool conferma) {
     if (conferma) {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviIntero(SezioneEditorGrafico, "Y_Fin", y());
-        ini.ScriviIntero(SezioneEditorGrafico, "X_Fin", x());
+        PosizioneY.Scrivi(y());
+        PosizioneX.Scrivi(x());
     }
     ChiudiEditorGrafico(conferma);
     close();

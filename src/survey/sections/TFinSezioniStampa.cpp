@@ -1,7 +1,7 @@
 #include "survey/sections/TFinSezioniStampa.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/ScelteRadioQt.h"
@@ -26,8 +26,17 @@
 
 namespace {
 
-const QString SezioneStampe = QStringLiteral("SEZIONI_STAMPE");
-const QString SezioneCampi = QStringLiteral("TESTI-DATISEZIONE");
+constexpr Impostazione<QString> SezioneStampata{FileImpostazioniRilievo, "SEZIONI_STAMPE",
+                                                "NomeSez", ""};
+constexpr Impostazione<int> DecimaliCoordinate{FileImpostazioniRilievo, "SEZIONI_STAMPE",
+                                               "DecCoord", 3};
+constexpr Impostazione<int> DecimaliDistanze{FileImpostazioniRilievo, "SEZIONI_STAMPE", "DecDist",
+                                             3};
+// The output kind under the dialog's own key (the part).
+constexpr Impostazione<int> TipoDiStampa{FileImpostazioniRilievo, "SEZIONI_STAMPE", "%1", 0};
+// Whether a field is printed, by its key (the part).
+constexpr Impostazione<bool> CampoStampato{FileImpostazioniRilievo, "TESTI-DATISEZIONE", "%1",
+                                           false};
 
 QSpinBox* Decimali(QWidget* genitore, const char* nome) {
     auto* campo = new QSpinBox(genitore);
@@ -104,25 +113,22 @@ void TFinSezioniStampa::RiempiCampi() {
                                                       : LeggiModelliSezione(nullptr, sezione);
         Campi = CampiStampaSezione(modelli, NomiModelliDaMostrare(sezione), 0, 0);
     }
-    const FileIni ini(FileImpostazioniRilievo());
     ElencoCampi->clear();
     for (const CampoStampaSezione& campo : Campi) {
         auto* voce = new QListWidgetItem(campo.Voce, ElencoCampi);
         voce->setFlags(voce->flags() | Qt::ItemIsUserCheckable);
-        voce->setCheckState(ini.LeggiBooleano(SezioneCampi, campo.Chiave, false) ? Qt::Checked
-                                                                                 : Qt::Unchecked);
+        voce->setCheckState(CampoStampato.Valore(campo.Chiave) ? Qt::Checked : Qt::Unchecked);
     }
 }
 
 void TFinSezioniStampa::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
-    QString sezione = ini.LeggiTesto(SezioneStampe, "NomeSez").trimmed();
+    QString sezione = SezioneStampata.Valore();
     if (!sezione.isEmpty() && !EsisteFile(FileSezione(sezione)))
         sezione.clear();
     NomeSez->setText(sezione);
-    DecCoord->setValue(ini.LeggiIntero(SezioneStampe, "DecCoord", 3));
-    DecDist->setValue(ini.LeggiIntero(SezioneStampe, "DecDist", 3));
-    SelezionaScelta(TipoStampa, ini.LeggiIntero(SezioneStampe, ChiaveTipo(), 0) == 1 ? 1 : 0);
+    DecCoord->setValue(DecimaliCoordinate.Valore());
+    DecDist->setValue(DecimaliDistanze.Valore());
+    SelezionaScelta(TipoStampa, TipoDiStampa.Valore(ChiaveTipo()) == 1 ? 1 : 0);
     RiempiCampi();
 }
 
@@ -157,14 +163,13 @@ void TFinSezioniStampa::OkButtonClick() {
                         MB_OK | MB_ICONWARNING);
         return;
     }
-    FileIni ini(FileImpostazioniRilievo());
     if (!Gruppo)
-        ini.ScriviTesto(SezioneStampe, "NomeSez", s.NomeSez);
-    ini.ScriviIntero(SezioneStampe, "DecCoord", s.DecCoord);
-    ini.ScriviIntero(SezioneStampe, "DecDist", s.DecDist);
-    ini.ScriviIntero(SezioneStampe, ChiaveTipo(), s.TipoStampa);
+        SezioneStampata.Scrivi(s.NomeSez);
+    DecimaliCoordinate.Scrivi(s.DecCoord);
+    DecimaliDistanze.Scrivi(s.DecDist);
+    TipoDiStampa.Scrivi(s.TipoStampa, ChiaveTipo());
     for (qsizetype i = 0; i < Campi.size(); ++i)
-        ini.ScriviBooleano(SezioneCampi, Campi[i].Chiave, s.Spuntati.value(i));
+        CampoStampato.Scrivi(s.Spuntati.value(i), Campi[i].Chiave);
     accept();
 }
 

@@ -2,13 +2,13 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -389,11 +389,10 @@ QStringList TitoliGrigliaGruppoSez() {
     static const char* const predefiniti[] = {"Nome sezione", "Distanza", "Area scavo",
                                               "Area riporto", "Area",     "Scavo",
                                               "Riporto",      "Volume",   "Origine"};
-    const FileIni ini(FileImpostazioniRilievo());
     QStringList titoli;
     for (int c = 0; c < int(std::size(predefiniti)); ++c)
-        titoli.append(ini.LeggiTesto("EDITAINPUTMANUALE", "GruppoSezTitoloC" + QString::number(c),
-                                     Traduci(QString::fromLatin1(predefiniti[c]))));
+        titoli.append(
+            ZovIni::TitoloColonna("GruppoSezTitoloC" + QString::number(c), predefiniti[c]));
     return titoli;
 }
 

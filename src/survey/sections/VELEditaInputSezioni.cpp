@@ -2,10 +2,11 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-const QString SezioneOpzioni = QStringLiteral("EDITAINPUTMANUALE");
-const QString SezionePosizione = QStringLiteral("EDITSEZIONI");
+constexpr Impostazione<QString> CartellaVelmar8{FileImpostazioniRilievo, "SEZIONI_OPZAV",
+                                                "DirVelmar8", ""};
 
 // The fields titled from the settings, by the number of their key SezioniTitoloC<n>.
 struct TitoloFisso {
@@ -99,7 +100,6 @@ QStringList ColonneSezione(int pagina, const QStringList& modelli) {
 }
 
 QStringList TitoliColonneSezione(const QStringList& campi, const QString& nomeLavoro) {
-    const FileIni ini(FileImpostazioniRilievo());
     QStringList titoli;
     for (const QString& campo : campi) {
         const QString nome = campo.trimmed().toUpper();
@@ -112,8 +112,8 @@ QStringList TitoliColonneSezione(const QStringList& campi, const QString& nomeLa
         } else {
             for (int n = 0; n < int(std::size(TitoliFissi)); ++n)
                 if (nome == TitoliFissi[n].Campo)
-                    titolo = ini.LeggiTesto(SezioneOpzioni, "SezioniTitoloC" + QString::number(n),
-                                            Traduci(QString::fromUtf8(TitoliFissi[n].Predefinito)));
+                    titolo = ZovIni::TitoloColonna("SezioniTitoloC" + QString::number(n),
+                                                   TitoliFissi[n].Predefinito);
         }
         titoli.append(titolo);
     }
@@ -160,27 +160,27 @@ bool RinominaModelloSezione(const Tabella& sezione, const QString& nomeLavoro, c
 
 void ScriviOpzioniEditaInputSezioni(bool confermaCancellazione, const QFont& font) {
     OpzioniEditaInputPunti opzioni;
+    opzioni.ConfCanc = confermaCancellazione;
     ImpostaFontGrigliaPunti(opzioni, font);
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezioneOpzioni, "ConfCanc", confermaCancellazione);
-    ini.ScriviTesto(SezioneOpzioni, "NomeFont", opzioni.NomeFont);
-    ini.ScriviIntero(SezioneOpzioni, "DimFont", opzioni.DimFont);
-    ini.ScriviIntero(SezioneOpzioni, "StileFont", opzioni.StileFont);
+    ImpostazioniGrigliaEditaInput.Scrivi(opzioni);
 }
 
 QRect LeggiPosizioneEditorDaPunti(const QRect& principale) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const int x = ini.LeggiIntero(SezionePosizione, "X", principale.left() + 5);
-    const int w = ini.LeggiIntero(SezionePosizione, "W", principale.width() - 10);
-    const int y = ini.LeggiIntero(SezionePosizione, "Y", principale.bottom() + 1 - 260);
-    const int h = ini.LeggiIntero(SezionePosizione, "H", 250);
-    return {x, y, w, h};
+    ZovIni::PosizioneFinestra p{principale.left() + 5, principale.width() - 10,
+                                principale.bottom() + 1 - 260, 250};
+    ZovIni::ImpostazioniPosizioneFinestra.Leggi(p, "EDITSEZIONI");
+    return {p.X, p.Y, p.W, p.H};
 }
 
 void ScriviPosizioneEditorDaPunti(const QRect& posizione) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(SezionePosizione, "X", posizione.x());
-    ini.ScriviIntero(SezionePosizione, "W", posizione.width());
-    ini.ScriviIntero(SezionePosizione, "Y", posizione.y());
-    ini.ScriviIntero(SezionePosizione, "H", posizione.height());
+    ZovIni::ImpostazioniPosizioneFinestra.Scrivi(
+        {posizione.x(), posizione.width(), posizione.y(), posizione.height()}, "EDITSEZIONI");
+}
+
+QString CartellaImportazioneVelmar8() {
+    return CartellaVelmar8.Valore();
+}
+
+void ScriviCartellaImportazioneVelmar8(const QString& cartella) {
+    CartellaVelmar8.Scrivi(cartella);
 }

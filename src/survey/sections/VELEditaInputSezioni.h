@@ -69,3 +69,7 @@ void ScriviOpzioniEditaInputSezioni(bool confermaCancellazione, const QFont& fon
 // - 10, bottom - 260, 250 high).
 QRect LeggiPosizioneEditorDaPunti(const QRect& principale);
 void ScriviPosizioneEditorDaPunti(const QRect& posizione);
+
+// The folder of the last section or group imported from the previous version, with "/".
+QString CartellaImportazioneVelmar8();
+void ScriviCartellaImportazioneVelmar8(const QString& cartella);

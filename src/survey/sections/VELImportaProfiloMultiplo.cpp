@@ -8,7 +8,7 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -26,7 +26,12 @@ namespace {
 DialogoProfiloMultiplo Dialogo = nullptr;
 // The mark of what the user selected.
 constexpr int MarcaSelezionata = 1;
-const QString SezioneImpostazioni = QStringLiteral("PAR_PROFILO_MULTIPLO");
+// The import's last choices; the distance as written.
+constexpr Impostazione<QString> MaxDist{FileImpostazioniRilievo, "PAR_PROFILO_MULTIPLO", "MaxDist",
+                                        "0"};
+constexpr Impostazione<bool> ControllaDist{FileImpostazioniRilievo, "PAR_PROFILO_MULTIPLO",
+                                           "ControllaDist", false};
+constexpr Impostazione<int> TipoSez{FileImpostazioniRilievo, "PAR_PROFILO_MULTIPLO", "TipoSez", 0};
 
 // What the passes of the running operation share.
 struct StatoProfilo {
@@ -141,19 +146,17 @@ void TerminaProfilo(bool annullato) {
 } // namespace
 
 SceltaProfiloMultiplo LeggiImpostazioniProfiloMultiplo() {
-    const FileIni ini(FileImpostazioniRilievo());
     SceltaProfiloMultiplo s;
-    s.MaxDist = LeggiRealeDaTesto(ini.LeggiTesto(SezioneImpostazioni, "MaxDist", "0"), 0);
-    s.ControllaDist = ini.LeggiBooleano(SezioneImpostazioni, "ControllaDist", false);
-    s.TipoSez = ini.LeggiIntero(SezioneImpostazioni, "TipoSez", 0);
+    s.MaxDist = LeggiRealeDaTesto(MaxDist.Valore(), 0);
+    s.ControllaDist = ControllaDist.Valore();
+    s.TipoSez = TipoSez.Valore();
     return s;
 }
 
 void ScriviImpostazioniProfiloMultiplo(const SceltaProfiloMultiplo& s) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneImpostazioni, "MaxDist", QString::number(s.MaxDist));
-    ini.ScriviBooleano(SezioneImpostazioni, "ControllaDist", s.ControllaDist);
-    ini.ScriviIntero(SezioneImpostazioni, "TipoSez", s.TipoSez);
+    MaxDist.Scrivi(QString::number(s.MaxDist));
+    ControllaDist.Scrivi(s.ControllaDist);
+    TipoSez.Scrivi(s.TipoSez);
 }
 
 void ImpostaDialogoProfiloMultiplo(DialogoProfiloMultiplo dialogo) {

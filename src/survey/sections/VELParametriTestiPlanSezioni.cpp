@@ -1,7 +1,7 @@
 #include "survey/sections/VELParametriTestiPlanSezioni.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -9,33 +9,41 @@
 
 namespace {
 
-bool LeggiReale(const FileIni& ini, const char* chiave, const char* predefinito, double& valore) {
-    bool numero = false;
-    valore = ini.LeggiTesto(SezionePlanimetriaSezioni, QString::fromLatin1(chiave),
-                            QString::fromLatin1(predefinito))
-                 .trimmed()
-                 .toDouble(&numero);
-    return numero && std::isfinite(valore);
-}
+using Scelte = SceltePlanimetriaSezioni;
+constexpr CampoImpostazioni<Scelte> CampiPlanimetriaSezioni[] = {
+    {"TESTI-PLANIMETRIA-SEZIONI", "ScalaTesti", &Scelte::ScalaTesti, "2000"},
+    {"TESTI-PLANIMETRIA-SEZIONI", "TuttiStrati", &Scelte::TuttiStrati, 0},
+    {"TESTI-PLANIMETRIA-SEZIONI", "UltimoStrato", &Scelte::UltimoStrato, ""},
+    {"TESTI-PLANIMETRIA-SEZIONI", "Layer", &Scelte::Layer, 1},
+    {"TESTI-PLANIMETRIA-SEZIONI", "6-HTesto", &Scelte::HTestoNome, "1.8"},
+    {"TESTI-PLANIMETRIA-SEZIONI", "ScrittaNomeSez", &Scelte::ScrittaNomeSez, ""},
+    {"TESTI-PLANIMETRIA-SEZIONI", "NuovoDisegno", &Scelte::NuovoDisegno, 0},
+    {"TESTI-PLANIMETRIA-SEZIONI", "DisQuotaScon", &Scelte::DisQuotaScon, false},
+    {"TESTI-PLANIMETRIA-SEZIONI", "DisPunti", &Scelte::DisPunti, false},
+};
 
 } // namespace
 
+const GruppoImpostazioni<SceltePlanimetriaSezioni> GruppoPlanimetriaSezioni{
+    FileImpostazioniRilievo, CampiPlanimetriaSezioni};
+
 bool LeggiImpostazioniPlanimetriaSezioni(ImpostazioniPlanimetriaSezioni& impostazioni) {
-    const FileIni ini(FileImpostazioniRilievo());
+    const SceltePlanimetriaSezioni scelte = GruppoPlanimetriaSezioni.Leggi();
     const QString& s = SezionePlanimetriaSezioni;
     ImpostazioniPlanimetriaSezioni imp;
     bool numero = false;
-    const int scala = ini.LeggiTesto(s, "ScalaTesti", "2000").trimmed().toInt(&numero);
+    const int scala = scelte.ScalaTesti.toInt(&numero);
     imp.ScalaTesti = numero ? scala : 2000;
-    imp.TuttiStrati = ini.LeggiIntero(s, "TuttiStrati", 0);
-    imp.UltimoStrato = ini.LeggiTesto(s, "UltimoStrato");
-    imp.Layer = ini.LeggiIntero(s, "Layer", 1);
-    imp.ScrittaNomeSez = ini.LeggiTesto(s, "ScrittaNomeSez").trimmed();
-    imp.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
-    imp.DisQuotaScon = ini.LeggiBooleano(s, "DisQuotaScon", false);
-    imp.DisPunti = ini.LeggiBooleano(s, "DisPunti", false);
-    imp.Testi3D = ini.LeggiBooleano(s, "Testi3D", true);
-    if (!LeggiReale(ini, "6-HTesto", "1.8", imp.HTestoNome)) {
+    imp.TuttiStrati = scelte.TuttiStrati;
+    imp.UltimoStrato = scelte.UltimoStrato;
+    imp.Layer = scelte.Layer;
+    imp.ScrittaNomeSez = scelte.ScrittaNomeSez;
+    imp.NuovoDisegno = scelte.NuovoDisegno;
+    imp.DisQuotaScon = scelte.DisQuotaScon;
+    imp.DisPunti = scelte.DisPunti;
+    imp.Testi3D = Testi3DPlanimetria.Valore(s);
+    imp.HTestoNome = scelte.HTestoNome.toDouble(&numero);
+    if (!numero || !std::isfinite(imp.HTestoNome)) {
         MostraMessaggio(MessaggioCampoTesto(CampoHTesto), MB_OK | MB_ICONWARNING);
         return false;
     }

@@ -29,6 +29,21 @@ struct ImpostazioniPlanimetriaSezioni {
     ParametriTestiPlanimetria Testi; // slots by TestoPlanimetriaSezioni; Distanza, Modo unused
 };
 
+// The settings as stored and as the dialog shows and writes them, the numbers as typed; the
+// texts' orientation is the text parameters' own (Testi3DPlanimetria).
+struct SceltePlanimetriaSezioni {
+    QString ScalaTesti = QStringLiteral("2000");
+    int TuttiStrati = 0;
+    QString UltimoStrato;
+    int Layer = 1;
+    QString HTestoNome = QStringLiteral("1.8"); // 6-HTesto
+    QString ScrittaNomeSez;
+    int NuovoDisegno = 0;
+    bool DisQuotaScon = false;
+    bool DisPunti = false;
+};
+extern const GruppoImpostazioni<SceltePlanimetriaSezioni> GruppoPlanimetriaSezioni;
+
 // The stored settings, the defaults for missing keys (a rotation missing is 0, as the dialog
 // shows it). A stored number that is not one (a hand-edited file) is refused with the message
 // of its field: false then.

@@ -4,7 +4,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -381,28 +381,62 @@ QString Intestazione(const QString& testo, int larghezza) {
 
 } // namespace
 
+constexpr Impostazione<QString> PrimoModelloUscite{FileImpostazioniRilievo, "%1", "Q1", "",
+                                               PredefinitoDalRecord};
+constexpr Impostazione<QString> SecondoModelloUscite{FileImpostazioniRilievo, "%1", "Q2", "",
+                                                 PredefinitoDalRecord};
+constexpr Impostazione<QString> SezioneCalcolata{FileImpostazioniRilievo, "SEZIONI_CALCOLA", "NomeSez",
+                                             "", PredefinitoDalRecord};
+
+namespace {
+
+constexpr Impostazione<QString> AltezzaTestoUscite{FileImpostazioniRilievo, "%1", "HTesto", "",
+                                                   PredefinitoDalRecord};
+constexpr Impostazione<QString> DistanzaRigheUscite{FileImpostazioniRilievo, "%1", "Dist", "",
+                                                    PredefinitoDalRecord};
+constexpr Impostazione<int> ScalaUscite{FileImpostazioniRilievo, "%1", "Scala", 0,
+                                        PredefinitoDalRecord};
+
+// A missing key keeps the record's value.
+using Uscite = UsciteRelazione;
+constexpr CampoImpostazioni<Uscite> CampiUscite[] = {
+    {PrimoModelloUscite, &Uscite::Q1},
+    {SecondoModelloUscite, &Uscite::Q2},
+    {"%1", "StampaFile", &Uscite::StampaFile, false, PredefinitoDalRecord},
+    {"%1", "StampaCarta", &Uscite::StampaCarta, false, PredefinitoDalRecord},
+    {"%1", "GeneraDxf", &Uscite::GeneraDxf, false, PredefinitoDalRecord},
+    {AltezzaTestoUscite, &Uscite::HTesto},
+    {DistanzaRigheUscite, &Uscite::Dist},
+    {ScalaUscite, &Uscite::Scala},
+};
+constexpr GruppoImpostazioni<Uscite> ImpostazioniUscite{FileImpostazioniRilievo, CampiUscite};
+
+using Area = ImpostazioniCalcoloArea;
+constexpr CampoImpostazioni<Area> CampiArea[] = {
+    {SezioneCalcolata, &Area::NomeSez},
+    {"SEZIONI_CALCOLA", "QRif", &Area::QRif, "", PredefinitoDalRecord},
+};
+constexpr GruppoImpostazioni<Area> ImpostazioniArea{FileImpostazioniRilievo, CampiArea};
+
+} // namespace
+
+void ScriviRelazioneAreaDisegno(const QString& sezione, const QString& q1, const QString& q2,
+                                double altezza, int scala) {
+    const QString& s = SezioneCalcoloSezioni;
+    SezioneCalcolata.Scrivi(sezione);
+    PrimoModelloUscite.Scrivi(q1, s);
+    SecondoModelloUscite.Scrivi(q2, s);
+    AltezzaTestoUscite.Scrivi(QString::number(altezza, 'g', 15), s);
+    DistanzaRigheUscite.Scrivi(QString::number(altezza + 0.7, 'g', 15), s);
+    ScalaUscite.Scrivi(scala, s);
+}
+
 void LeggiUsciteRelazione(const QString& s, UsciteRelazione& i) {
-    const FileIni ini(FileImpostazioniRilievo());
-    i.Q1 = ini.LeggiTesto(s, "Q1", i.Q1);
-    i.Q2 = ini.LeggiTesto(s, "Q2", i.Q2);
-    i.StampaFile = ini.LeggiBooleano(s, "StampaFile", i.StampaFile);
-    i.StampaCarta = ini.LeggiBooleano(s, "StampaCarta", i.StampaCarta);
-    i.GeneraDxf = ini.LeggiBooleano(s, "GeneraDxf", i.GeneraDxf);
-    i.HTesto = ini.LeggiTesto(s, "HTesto", i.HTesto);
-    i.Dist = ini.LeggiTesto(s, "Dist", i.Dist);
-    i.Scala = ini.LeggiIntero(s, "Scala", i.Scala);
+    ImpostazioniUscite.Leggi(i, s);
 }
 
 void ScriviUsciteRelazione(const QString& s, const UsciteRelazione& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(s, "Q1", i.Q1);
-    ini.ScriviTesto(s, "Q2", i.Q2);
-    ini.ScriviBooleano(s, "StampaFile", i.StampaFile);
-    ini.ScriviBooleano(s, "StampaCarta", i.StampaCarta);
-    ini.ScriviBooleano(s, "GeneraDxf", i.GeneraDxf);
-    ini.ScriviTesto(s, "HTesto", i.HTesto);
-    ini.ScriviTesto(s, "Dist", i.Dist);
-    ini.ScriviIntero(s, "Scala", i.Scala);
+    ImpostazioniUscite.Scrivi(i, s);
 }
 
 void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella,
@@ -450,20 +484,15 @@ void EseguiUsciteRelazione(const UsciteRelazione& scelta, const QString& tabella
 }
 
 ImpostazioniCalcoloArea LeggiImpostazioniCalcoloArea() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneCalcoloSezioni;
     ImpostazioniCalcoloArea i;
-    LeggiUsciteRelazione(s, i);
-    i.NomeSez = ini.LeggiTesto(s, "NomeSez", i.NomeSez);
-    i.QRif = ini.LeggiTesto(s, "QRif", i.QRif);
+    LeggiUsciteRelazione(SezioneCalcoloSezioni, i);
+    ImpostazioniArea.Leggi(i);
     return i;
 }
 
 void ScriviImpostazioniCalcoloArea(const ImpostazioniCalcoloArea& i) {
     ScriviUsciteRelazione(SezioneCalcoloSezioni, i);
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneCalcoloSezioni, "NomeSez", i.NomeSez);
-    ini.ScriviTesto(SezioneCalcoloSezioni, "QRif", i.QRif);
+    ImpostazioniArea.Scrivi(i);
 }
 
 QString ControllaTestiArea(const QString& altezza, const QString& distanza, int scala) {

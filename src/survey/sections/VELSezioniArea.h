@@ -27,6 +27,8 @@
 // known rows, and the difference of the two sums is cut when the first profile's mean
 // height over the piece is at least the second's, else fill. Totals of cut and fill, and
 // their difference, close the table.
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,15 @@ struct UsciteRelazione {
 // a missing key keeps the value `uscite` holds.
 void LeggiUsciteRelazione(const QString& sezione, UsciteRelazione& uscite);
 void ScriviUsciteRelazione(const QString& sezione, const UsciteRelazione& uscite);
+// The two models of the outputs in the section given as part, a missing one as it was.
+extern const Impostazione<QString> PrimoModelloUscite;
+extern const Impostazione<QString> SecondoModelloUscite;
+// The section last computed, [SEZIONI_CALCOLA] NomeSez.
+extern const Impostazione<QString> SezioneCalcolata;
+// The area report a section drawing places beside an accounting section: the section, its two
+// models and the texts (`altezza` in millimetres, the spacing 0.7 more), as the area's settings.
+void ScriviRelazioneAreaDisegno(const QString& sezione, const QString& q1, const QString& q2,
+                                double altezza, int scala);
 
 // The outputs chosen after a computation, after the question "Procedere con le stampe e/o
 // generazione del file dxf?": the work table `tabella` opened again ("Attenzione: errore

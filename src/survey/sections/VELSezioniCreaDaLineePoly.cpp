@@ -2,10 +2,11 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("SEZIONI_LINEEPOLY");
+constexpr CampoImpostazioni<OrigineSezioni> CampiSezioniDaLineePoly[] = {
+    {"SEZIONI_LINEEPOLY", "TipoPoly", &OrigineSezioni::Origine, 0},
+    {"SEZIONI_LINEEPOLY", "AggiungiSez", &OrigineSezioni::Aggiungi, 0},
+};
 constexpr double Tolleranza = 1e-7;
 
 int MancaDialogo(ScelteSezioniDaLineePoly&) {
@@ -54,20 +58,16 @@ bool CompletaPrimoModello(Tabella& sezione, const QString& campo) {
 
 } // namespace
 
-ScelteSezioniDaLineePoly LeggiScelteSezioniDaLineePoly() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ScelteSezioniDaLineePoly s;
-    s.DaDisegno = ini.LeggiTesto(Sezione, "TipoPoly", "0").trimmed() == "1";
-    s.Aggiungi = ini.LeggiIntero(Sezione, "AggiungiSez", 0) == 1;
-    s.MaxDistPunti = ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01").trimmed().toDouble();
-    return s;
-}
+const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaLineePoly{FileImpostazioniRilievo,
+                                                                        CampiSezioniDaLineePoly};
 
-void ScriviScelteSezioniDaLineePoly(const ScelteSezioniDaLineePoly& s) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "TipoPoly", s.DaDisegno ? "1" : "0");
-    ini.ScriviIntero(Sezione, "AggiungiSez", s.Aggiungi ? 1 : 0);
-    ini.ScriviTesto("DISTANZE", "MaxDistPunti", QString::number(s.MaxDistPunti, 'g', 15));
+ScelteSezioniDaLineePoly LeggiScelteSezioniDaLineePoly() {
+    const OrigineSezioni origine = ImpostazioniSezioniDaLineePoly.Leggi();
+    ScelteSezioniDaLineePoly s;
+    s.DaDisegno = origine.Origine == 1;
+    s.Aggiungi = origine.Aggiungi == 1;
+    s.MaxDistPunti = ZovIni::MaxDistPunti.Valore().toDouble();
+    return s;
 }
 
 void ImpostaDialogoSezioniDaLineePoly(DialogoSezioniDaLineePoly dialogo) {

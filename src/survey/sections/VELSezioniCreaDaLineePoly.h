@@ -4,6 +4,7 @@
 // polyline along its curve), from a DXF file or from the drawing. Each crossing takes the
 // elevation of the crossed entity, each end and bend of the section line the elevation
 // interpolated, or continued, along the section; only the job's first model is filled.
+#include "survey/sections/VELSezioniCreaDaTriangoli.h"
 #include "survey/sections/VELTaglioSezioni.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ struct ScelteSezioniDaLineePoly {
 };
 
 // [SEZIONI_LINEEPOLY] TipoPoly, AggiungiSez; [DISTANZE] MaxDistPunti.
+extern const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaLineePoly;
 ScelteSezioniDaLineePoly LeggiScelteSezioniDaLineePoly();
-void ScriviScelteSezioniDaLineePoly(const ScelteSezioniDaLineePoly& scelte);
 
 // The dialog "Crea sezioni da linee - polilinee su entità": 0 confirmed, 1 cancelled, 2
 // waiting behind the return button (code 3). Installed by the window layer.

@@ -2,7 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -12,7 +12,10 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("SEZIONI_POLY3D");
+constexpr CampoImpostazioni<OrigineSezioni> CampiSezioniDaPoly3D[] = {
+    {"SEZIONI_POLY3D", "TipoPoly", &OrigineSezioni::Origine, 0},
+    {"SEZIONI_POLY3D", "AggiungiSez", &OrigineSezioni::Aggiungi, 0},
+};
 
 int MancaDialogo(ScelteSezioniDaPoly3D&) {
     ScriviMessaggio(Traduci("Comando non ancora disponibile: Crea sezioni da polilinee 3D"));
@@ -23,18 +26,15 @@ DialogoSezioniDaPoly3D DialogoInstallato = MancaDialogo;
 
 } // namespace
 
-ScelteSezioniDaPoly3D LeggiScelteSezioniDaPoly3D() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ScelteSezioniDaPoly3D s;
-    s.DaDisegno = ini.LeggiTesto(Sezione, "TipoPoly", "0").trimmed() == "1";
-    s.Aggiungi = ini.LeggiIntero(Sezione, "AggiungiSez", 0) == 1;
-    return s;
-}
+const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaPoly3D{FileImpostazioniRilievo,
+                                                                     CampiSezioniDaPoly3D};
 
-void ScriviScelteSezioniDaPoly3D(const ScelteSezioniDaPoly3D& s) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "TipoPoly", s.DaDisegno ? "1" : "0");
-    ini.ScriviIntero(Sezione, "AggiungiSez", s.Aggiungi ? 1 : 0);
+ScelteSezioniDaPoly3D LeggiScelteSezioniDaPoly3D() {
+    const OrigineSezioni origine = ImpostazioniSezioniDaPoly3D.Leggi();
+    ScelteSezioniDaPoly3D s;
+    s.DaDisegno = origine.Origine == 1;
+    s.Aggiungi = origine.Aggiungi == 1;
+    return s;
 }
 
 void ImpostaDialogoSezioniDaPoly3D(DialogoSezioniDaPoly3D dialogo) {

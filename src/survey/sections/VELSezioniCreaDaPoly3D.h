@@ -2,6 +2,8 @@
 // Sections from 3D polylines: each polyline of layer SEZIONIZ of a DXF file, or each selected
 // in the drawing, becomes one new section ("A0", DISTANZA 0) whose rows are its vertices, their
 // elevation in the job's first model and every other model unknown.
+#include "survey/sections/VELSezioniCreaDaTriangoli.h"
+
 #include <QString>
 
 struct ScelteSezioniDaPoly3D {
@@ -11,8 +13,8 @@ struct ScelteSezioniDaPoly3D {
 };
 
 // [SEZIONI_POLY3D] TipoPoly, AggiungiSez.
+extern const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaPoly3D;
 ScelteSezioniDaPoly3D LeggiScelteSezioniDaPoly3D();
-void ScriviScelteSezioniDaPoly3D(const ScelteSezioniDaPoly3D& scelte);
 
 // The dialog "Crea sezioni da polilinee 3D": 0 confirmed, 1 cancelled, 2 waiting behind the
 // return button (code 2). Installed by the window layer.

@@ -1,10 +1,11 @@
 #include "survey/sections/VELSezioniCreaDaTriangoli.h"
 
 #include "foundation/CADFunzioni.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/VELLineeSezioni.h"
@@ -12,7 +13,10 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("SEZIONI_TRIANGOLI");
+constexpr CampoImpostazioni<OrigineSezioni> CampiSezioniDaTriangoli[] = {
+    {"SEZIONI_TRIANGOLI", "TipoLinee", &OrigineSezioni::Origine, 0},
+    {"SEZIONI_TRIANGOLI", "AggiungiSez", &OrigineSezioni::Aggiungi, 0},
+};
 
 int MancaDialogo(ScelteSezioniDaTriangoli&) {
     ScriviMessaggio(
@@ -24,20 +28,16 @@ DialogoSezioniDaTriangoli DialogoInstallato = MancaDialogo;
 
 } // namespace
 
-ScelteSezioniDaTriangoli LeggiScelteSezioniDaTriangoli() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ScelteSezioniDaTriangoli s;
-    s.DaDisegno = ini.LeggiTesto(Sezione, "TipoLinee", "0").trimmed() == "1";
-    s.Aggiungi = ini.LeggiIntero(Sezione, "AggiungiSez", 0) == 1;
-    s.MaxDistPunti = ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01").trimmed().toDouble();
-    return s;
-}
+const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaTriangoli{FileImpostazioniRilievo,
+                                                                        CampiSezioniDaTriangoli};
 
-void ScriviScelteSezioniDaTriangoli(const ScelteSezioniDaTriangoli& s) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "TipoLinee", s.DaDisegno ? "1" : "0");
-    ini.ScriviIntero(Sezione, "AggiungiSez", s.Aggiungi ? 1 : 0);
-    ini.ScriviTesto("DISTANZE", "MaxDistPunti", QString::number(s.MaxDistPunti, 'g', 15));
+ScelteSezioniDaTriangoli LeggiScelteSezioniDaTriangoli() {
+    const OrigineSezioni origine = ImpostazioniSezioniDaTriangoli.Leggi();
+    ScelteSezioniDaTriangoli s;
+    s.DaDisegno = origine.Origine == 1;
+    s.Aggiungi = origine.Aggiungi == 1;
+    s.MaxDistPunti = ZovIni::MaxDistPunti.Valore().toDouble();
+    return s;
 }
 
 void ImpostaDialogoSezioniDaTriangoli(DialogoSezioniDaTriangoli dialogo) {

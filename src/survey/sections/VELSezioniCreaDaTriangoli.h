@@ -3,6 +3,8 @@
 // file, or those selected in the drawing, cut across the job's triangles by the cutter, one new
 // section per line ("A1", DISTANZA 0). The dialog "Crea sezioni dall'archivio dei triangoli"
 // gathers the choices; its "Definisci" leaves it waiting behind the return button (code 1).
+#include "platform/ImpostazioniIni.h"
+
 #include <QString>
 
 struct ScelteSezioniDaTriangoli {
@@ -17,10 +19,19 @@ constexpr int CreazioneEseguita = 0;
 constexpr int CreazioneAnnullata = 1;
 constexpr int CreazioneInAttesa = 2;
 
-// The stored choices ([SEZIONI_TRIANGOLI] TipoLinee, AggiungiSez; [DISTANZE] MaxDistPunti),
-// and their writing by "Ok".
+// What the dialog of a section creator keeps for the next time, in the creator's section:
+// where the lines come from (0 a DXF file, 1 the drawing) and whether the new sections are
+// added to the job's (1) or replace them (0). The distance between points of the creators that
+// sample is [DISTANZE] MaxDistPunti, shared with the imports.
+struct OrigineSezioni {
+    int Origine = 0;
+    int Aggiungi = 0;
+};
+// [SEZIONI_TRIANGOLI] TipoLinee, AggiungiSez.
+extern const GruppoImpostazioni<OrigineSezioni> ImpostazioniSezioniDaTriangoli;
+
+// The stored choices.
 ScelteSezioniDaTriangoli LeggiScelteSezioniDaTriangoli();
-void ScriviScelteSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte);
 
 // The dialog: CreazioneEseguita with the choices confirmed, CreazioneAnnullata, or
 // CreazioneInAttesa after "Definisci". The window layer installs it at start-up.

@@ -2,7 +2,7 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -17,7 +17,24 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("SEZIONI_GRIGLIA");
+// The choices as stored, the spacings and the distance as numbers written in full.
+struct GrigliaIni {
+    QString EqDistVert, EqDistOriz;
+    bool CreaArchivio = true, Aggiungi = true;
+    QString MaxDistPunti;
+};
+constexpr CampoImpostazioni<GrigliaIni> CampiGriglia[] = {
+    {"SEZIONI_GRIGLIA", "EqDistVert", &GrigliaIni::EqDistVert, "1"},
+    {"SEZIONI_GRIGLIA", "EqDistOriz", &GrigliaIni::EqDistOriz, "1"},
+    {"SEZIONI_GRIGLIA", "CreaArchivioNum", &GrigliaIni::CreaArchivio, true},
+    {"SEZIONI_GRIGLIA", "AggiungiSez", &GrigliaIni::Aggiungi, true},
+    {"SEZIONI_GRIGLIA", "MaxDistPunti", &GrigliaIni::MaxDistPunti, "0.001"},
+};
+constexpr GruppoImpostazioni<GrigliaIni> ImpostazioniGriglia{FileImpostazioniRilievo, CampiGriglia};
+
+QString TestoNumero(double valore) {
+    return QString::number(valore, 'g', 15);
+}
 constexpr double Tolleranza = 1e-7;
 // The grid reaches this far beyond the TIN on every side.
 constexpr double Sporgenza = 100;
@@ -28,12 +45,6 @@ bool MancaDialogo(ScelteSezioniGriglia&) {
 }
 
 DialogoSezioniGriglia DialogoInstallato = MancaDialogo;
-
-double Reale(const FileIni& ini, const char* chiave, const char* predefinito) {
-    return ini.LeggiTesto(Sezione, QString::fromLatin1(chiave), QString::fromLatin1(predefinito))
-        .trimmed()
-        .toDouble();
-}
 
 bool Attiva(double passo) {
     return std::abs(passo) > Tolleranza;
@@ -47,23 +58,19 @@ double QuanteLinee(double minimo, double massimo, double passo) {
 } // namespace
 
 ScelteSezioniGriglia LeggiScelteSezioniGriglia() {
-    const FileIni ini(FileImpostazioniRilievo());
+    const GrigliaIni g = ImpostazioniGriglia.Leggi();
     ScelteSezioniGriglia s;
-    s.EqDistOriz = Reale(ini, "EqDistOriz", "1");
-    s.EqDistVert = Reale(ini, "EqDistVert", "1");
-    s.CreaArchivio = ini.LeggiBooleano(Sezione, "CreaArchivioNum", true);
-    s.Aggiungi = ini.LeggiBooleano(Sezione, "AggiungiSez", true);
-    s.MaxDistPunti = Reale(ini, "MaxDistPunti", "0.001");
+    s.EqDistOriz = g.EqDistOriz.toDouble();
+    s.EqDistVert = g.EqDistVert.toDouble();
+    s.CreaArchivio = g.CreaArchivio;
+    s.Aggiungi = g.Aggiungi;
+    s.MaxDistPunti = g.MaxDistPunti.toDouble();
     return s;
 }
 
 void ScriviScelteSezioniGriglia(const ScelteSezioniGriglia& s) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "EqDistVert", QString::number(s.EqDistVert, 'g', 15));
-    ini.ScriviTesto(Sezione, "EqDistOriz", QString::number(s.EqDistOriz, 'g', 15));
-    ini.ScriviBooleano(Sezione, "CreaArchivioNum", s.CreaArchivio);
-    ini.ScriviBooleano(Sezione, "AggiungiSez", s.Aggiungi);
-    ini.ScriviTesto(Sezione, "MaxDistPunti", QString::number(s.MaxDistPunti, 'g', 15));
+    ImpostazioniGriglia.Scrivi({TestoNumero(s.EqDistVert), TestoNumero(s.EqDistOriz),
+                                s.CreaArchivio, s.Aggiungi, TestoNumero(s.MaxDistPunti)});
 }
 
 QString ControllaScelteGriglia(const ScelteSezioniGriglia& s) {

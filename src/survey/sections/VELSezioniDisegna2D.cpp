@@ -1,5 +1,7 @@
 #include "survey/sections/VELSezioniDisegna2D.h"
 
+#include "platform/ImpostazioniIni.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/sections/VELSezioni.h"
 #include "survey/sections/VELSezioniArea.h"
 #include "survey/sections/VELSezioniAreaDisegno.h"
@@ -16,7 +18,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "foundation/Pausa.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -50,37 +51,78 @@ bool MancaDialogo(int) {
 DialogoDisegno2D DialogoInstallato = MancaDialogo;
 UltimoDisegno2D Ultimo;
 
-void AggiungiRiga(std::vector<ITesti>& righe, const FileIni& ini, const QString& chiave,
-                  const QString& descrizione, int tipo, const QString& modello = QString(),
-                  int esclusi = 0) {
+// A row's settings under its key (the first part) in the texts' section (the second); the
+// title is the row's caption until one is stored.
+constexpr CampoImpostazioni<ITesti> CampiRiga[] = {
+    {"%2", "%1Attivo", &ITesti::Attivo, true},
+    {"%2", "%1Titolo", &ITesti::Titolo, "", PredefinitoDalRecord},
+    {"%2", "%1HFinc", &ITesti::HFinc, 2.0},
+    {"%2", "%1HTitolo", &ITesti::HTitolo, 1.8},
+    {"%2", "%1HScritta", &ITesti::HScritta, 1.8},
+    {"%2", "%1Pos", &ITesti::Pos, 0},
+};
+constexpr GruppoImpostazioni<ITesti> ImpostazioniRiga{FileImpostazioniRilievo, CampiRiga};
+
+// The settings of the drawings in the section given as part (the 2D drawing's own too): the
+// section's name on its own, since the group's dialog keeps the last section's.
+constexpr Impostazione<QString> NomeSezioneDisegno{FileImpostazioniRilievo, "%1", "NomeSez", ""};
+using Comuni = ImpostazioniDisegnoSezione;
+constexpr CampoImpostazioni<Comuni> CampiComuni[] = {
+    {"%1", "ElencoQuote", &Comuni::ElencoQuote, ""},
+    {"%1", "ScalaTesti", &Comuni::ScalaTesti, 2000},
+    {"%1", "FattAlt", &Comuni::FattAlt, "1"},
+    {"%1", "QRif", &Comuni::QRif, "0"},
+    {"%1", "DecQuote", &Comuni::DecQuote, "2"},
+    {"%1", "DecDist", &Comuni::DecDist, "2"},
+    {"%1", "DisRifQ", &Comuni::DisRifQ, true},
+    {"%1", "UMPend", &Comuni::UMPend, 0},
+    {"%1", "TipoLayer", &Comuni::TipoLayer, 0},
+    {"%1", "NuovoDisegno", &Comuni::NuovoDisegno, 0},
+};
+constexpr GruppoImpostazioni<Comuni> ImpostazioniComuni{FileImpostazioniRilievo, CampiComuni};
+using Disegno2D = ImpostazioniDisegno2D;
+constexpr CampoImpostazioni<Disegno2D> CampiDisegno2D[] = {
+    {"%1", "Q1", &Disegno2D::Q1, ""},
+    {"%1", "Q2", &Disegno2D::Q2, ""},
+    {"%1", "QRifArr", &Disegno2D::QRifArr, "0"},
+    {"%1", "QRifInf", &Disegno2D::QRifInf, "0"},
+    {"%1", "TipoQRif", &Disegno2D::TipoQRif, 0},
+    {"%1", "ScritteSov", &Disegno2D::ScritteSov, 2},
+    {"%1", "GenRelaz", &Disegno2D::GenRelaz, true},
+    {"%1", "RelazHTesto", &Disegno2D::RelazHTesto, "1.8"},
+    {"%1", "Disposizione", &Disegno2D::Disposizione, 0},
+    {"%1", "NumRighe", &Disegno2D::NumRighe, 1},
+    {"%1", "DistRig", &Disegno2D::DistRig, "5"},
+};
+constexpr GruppoImpostazioni<Disegno2D> ImpostazioniDisegno2DProprie{FileImpostazioniRilievo,
+                                                                     CampiDisegno2D};
+
+void AggiungiRiga(std::vector<ITesti>& righe, const QString& chiave, const QString& descrizione,
+                  int tipo, const QString& modello = QString(), int esclusi = 0) {
     ITesti r;
     r.Chiave = chiave;
     r.Descrizione = descrizione;
     r.TipoRiga = tipo;
     r.NomeModello = modello;
     r.ModelliEsclusi = esclusi;
-    r.Attivo = ini.LeggiBooleano(SezioneTestiSezioni, chiave + "Attivo", true);
-    r.Titolo = ini.LeggiTesto(SezioneTestiSezioni, chiave + "Titolo", descrizione);
-    r.HFinc = ini.LeggiReale(SezioneTestiSezioni, chiave + "HFinc", 2);
-    r.HTitolo = ini.LeggiReale(SezioneTestiSezioni, chiave + "HTitolo", 1.8);
-    r.HScritta = ini.LeggiReale(SezioneTestiSezioni, chiave + "HScritta", 1.8);
-    r.Pos = ini.LeggiIntero(SezioneTestiSezioni, chiave + "Pos", 0);
+    r.Titolo = descrizione;
+    ImpostazioniRiga.Leggi(r, {chiave, SezioneTestiSezioni});
     righe.push_back(r);
 }
 
 // The rows of model item `n` named `nome`.
-void RigheModello(std::vector<ITesti>& righe, const FileIni& ini, int n, const QString& nome,
-                  int esclusi, bool pendenze) {
+void RigheModello(std::vector<ITesti>& righe, int n, const QString& nome, int esclusi,
+                  bool pendenze) {
     const QString num = QString::number(n);
     QString parz = Traduci("Distanza parziale %s"), prog = Traduci("Distanza progressiva %s");
-    AggiungiRiga(righe, ini, "Q" + num, nome, 2, nome, esclusi);
-    AggiungiRiga(righe, ini, "PARZQ" + num, parz.replace("%s", nome), 3, nome, esclusi);
-    AggiungiRiga(righe, ini, "PROGQ" + num, prog.replace("%s", nome), 2, nome, esclusi);
+    AggiungiRiga(righe, "Q" + num, nome, 2, nome, esclusi);
+    AggiungiRiga(righe, "PARZQ" + num, parz.replace("%s", nome), 3, nome, esclusi);
+    AggiungiRiga(righe, "PROGQ" + num, prog.replace("%s", nome), 2, nome, esclusi);
     if (!pendenze)
         return;
     QString grafica = Traduci("Pendenza grafica %s"), pend = Traduci("Pendenza %s");
-    AggiungiRiga(righe, ini, "PENDQ" + num, grafica.replace("%s", nome), 5, nome, esclusi);
-    AggiungiRiga(righe, ini, "PENDFINQ" + num, pend.replace("%s", nome), 3, nome, esclusi);
+    AggiungiRiga(righe, "PENDQ" + num, grafica.replace("%s", nome), 5, nome, esclusi);
+    AggiungiRiga(righe, "PENDFINQ" + num, pend.replace("%s", nome), 3, nome, esclusi);
 }
 
 const ITesti* CercaRiga(const std::vector<ITesti>& righe, const QString& chiave) {
@@ -462,17 +504,16 @@ double Profilo2D::Disegna(double& x0, double& y0, double& xDestra, double& yBass
 std::vector<ITesti> CostruisciElencoTesti2D(int modo, const QStringList& voci,
                                             const QString& spunte, const QString& q1,
                                             const QString& q2) {
-    const FileIni ini(FileImpostazioniRilievo());
     std::vector<ITesti> righe;
-    AggiungiRiga(righe, ini, "NUMP", Traduci("Numero punto"), 2);
-    AggiungiRiga(righe, ini, "NOMEP", Traduci("Nome punto"), 2);
+    AggiungiRiga(righe, "NUMP", Traduci("Numero punto"), 2);
+    AggiungiRiga(righe, "NOMEP", Traduci("Nome punto"), 2);
     const auto modello = [&](int n, const QString& nome, int esclusi, bool pendenze) {
-        RigheModello(righe, ini, n, nome, esclusi, pendenze);
+        RigheModello(righe, n, nome, esclusi, pendenze);
     };
     if (modo == 1 || modo == 3) {
         modello(0, q1, 0, false);
         modello(1, q2, 0, false);
-        AggiungiRiga(righe, ini, "ARQ", Traduci("Area sezione"), 4);
+        AggiungiRiga(righe, "ARQ", Traduci("Area sezione"), 4);
     } else {
         int esclusi = 0;
         for (int n = 0; n < voci.size(); ++n) {
@@ -483,34 +524,26 @@ std::vector<ITesti> CostruisciElencoTesti2D(int modo, const QStringList& voci,
             modello(n, voci[n], esclusi, true);
         }
     }
-    AggiungiRiga(righe, ini, "QRIF", Traduci("Quota di riferimento"), 0);
-    AggiungiRiga(righe, ini, "SCAL", Traduci("Scala"), 0);
-    AggiungiRiga(righe, ini, "NSEZ", Traduci("Nome sezione"), 0);
+    AggiungiRiga(righe, "QRIF", Traduci("Quota di riferimento"), 0);
+    AggiungiRiga(righe, "SCAL", Traduci("Scala"), 0);
+    AggiungiRiga(righe, "NSEZ", Traduci("Nome sezione"), 0);
     return righe;
 }
 
 std::vector<ITesti> CostruisciElencoTesti3D(const QStringList& voci, const QString& spunte) {
-    const FileIni ini(FileImpostazioniRilievo());
     std::vector<ITesti> righe;
-    AggiungiRiga(righe, ini, "NUMP", Traduci("Numero punto"), 2);
-    AggiungiRiga(righe, ini, "NOMEP", Traduci("Nome punto"), 2);
+    AggiungiRiga(righe, "NUMP", Traduci("Numero punto"), 2);
+    AggiungiRiga(righe, "NOMEP", Traduci("Nome punto"), 2);
     for (int n = 0; n < voci.size(); ++n)
         if (spunte.mid(n, 1) == "1")
-            RigheModello(righe, ini, n, voci[n], 0, true);
-    AggiungiRiga(righe, ini, "NSEZ", Traduci("Nome sezione"), 0);
+            RigheModello(righe, n, voci[n], 0, true);
+    AggiungiRiga(righe, "NSEZ", Traduci("Nome sezione"), 0);
     return righe;
 }
 
 void ScriviElencoTesti(const std::vector<ITesti>& righe) {
-    FileIni ini(FileImpostazioniRilievo());
-    for (const ITesti& r : righe) {
-        ini.ScriviBooleano(SezioneTestiSezioni, r.Chiave + "Attivo", r.Attivo);
-        ini.ScriviTesto(SezioneTestiSezioni, r.Chiave + "Titolo", r.Titolo);
-        ini.ScriviReale(SezioneTestiSezioni, r.Chiave + "HFinc", r.HFinc);
-        ini.ScriviReale(SezioneTestiSezioni, r.Chiave + "HTitolo", r.HTitolo);
-        ini.ScriviReale(SezioneTestiSezioni, r.Chiave + "HScritta", r.HScritta);
-        ini.ScriviIntero(SezioneTestiSezioni, r.Chiave + "Pos", r.Pos);
-    }
+    for (const ITesti& r : righe)
+        ImpostazioniRiga.Scrivi(r, {r.Chiave, SezioneTestiSezioni});
 }
 
 double CalcolaQuotaRiferimento(int tipo, double zmin, double inferiore, double arrotondamento,
@@ -573,71 +606,30 @@ int ScalaTestiValida(int scala) {
 }
 
 void LeggiImpostazioniComuni(const QString& s, ImpostazioniDisegnoSezione& i) {
-    const FileIni ini(FileImpostazioniRilievo());
-    i.NomeSez = ini.LeggiTesto(s, "NomeSez");
-    i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote");
-    i.ScalaTesti = ScalaTestiValida(ini.LeggiIntero(s, "ScalaTesti", 2000));
-    i.FattAlt = ini.LeggiTesto(s, "FattAlt", "1");
-    i.QRif = ini.LeggiTesto(s, "QRif", "0");
-    i.DecQuote = ini.LeggiTesto(s, "DecQuote", "2");
-    i.DecDist = ini.LeggiTesto(s, "DecDist", "2");
-    i.DisRifQ = ini.LeggiBooleano(s, "DisRifQ", true);
-    i.UMPend = ini.LeggiIntero(s, "UMPend", 0);
-    i.TipoLayer = ini.LeggiIntero(s, "TipoLayer", 0);
-    i.NuovoDisegno = ini.LeggiIntero(s, "NuovoDisegno", 0);
+    i.NomeSez = NomeSezioneDisegno.Valore(s);
+    ImpostazioniComuni.Leggi(i, s);
+    i.ScalaTesti = ScalaTestiValida(i.ScalaTesti);
 }
 
 void ScriviImpostazioniComuni(const QString& s, const ImpostazioniDisegnoSezione& i,
                               bool conNomeSezione) {
-    FileIni ini(FileImpostazioniRilievo());
     if (conNomeSezione)
-        ini.ScriviTesto(s, "NomeSez", i.NomeSez);
-    ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
-    ini.ScriviIntero(s, "ScalaTesti", i.ScalaTesti);
-    ini.ScriviTesto(s, "FattAlt", i.FattAlt);
-    ini.ScriviTesto(s, "QRif", i.QRif);
-    ini.ScriviTesto(s, "DecQuote", i.DecQuote);
-    ini.ScriviTesto(s, "DecDist", i.DecDist);
-    ini.ScriviBooleano(s, "DisRifQ", i.DisRifQ);
-    ini.ScriviIntero(s, "UMPend", i.UMPend);
-    ini.ScriviIntero(s, "TipoLayer", i.TipoLayer);
-    ini.ScriviIntero(s, "NuovoDisegno", i.NuovoDisegno);
+        NomeSezioneDisegno.Scrivi(i.NomeSez, s);
+    ImpostazioniComuni.Scrivi(i, s);
 }
 
 ImpostazioniDisegno2D LeggiImpostazioniDisegno2D() {
     const QString& s = SezioneDisegno2D;
     ImpostazioniDisegno2D i;
     LeggiImpostazioniComuni(s, i);
-    const FileIni ini(FileImpostazioniRilievo());
-    i.Q1 = ini.LeggiTesto(s, "Q1");
-    i.Q2 = ini.LeggiTesto(s, "Q2");
-    i.QRifArr = ini.LeggiTesto(s, "QRifArr", "0");
-    i.QRifInf = ini.LeggiTesto(s, "QRifInf", "0");
-    i.TipoQRif = ini.LeggiIntero(s, "TipoQRif", 0);
-    i.ScritteSov = ini.LeggiIntero(s, "ScritteSov", 2);
-    i.GenRelaz = ini.LeggiBooleano(s, "GenRelaz", true);
-    i.RelazHTesto = ini.LeggiTesto(s, "RelazHTesto", "1.8");
-    i.Disposizione = ini.LeggiIntero(s, "Disposizione", 0);
-    i.NumRighe = ini.LeggiIntero(s, "NumRighe", 1);
-    i.DistRig = ini.LeggiTesto(s, "DistRig", "5");
+    ImpostazioniDisegno2DProprie.Leggi(i, s);
     return i;
 }
 
 void ScriviImpostazioniDisegno2D(const ImpostazioniDisegno2D& i, bool conNomeSezione) {
     const QString& s = SezioneDisegno2D;
     ScriviImpostazioniComuni(s, i, conNomeSezione);
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(s, "Q1", i.Q1);
-    ini.ScriviTesto(s, "Q2", i.Q2);
-    ini.ScriviTesto(s, "QRifArr", i.QRifArr);
-    ini.ScriviTesto(s, "QRifInf", i.QRifInf);
-    ini.ScriviIntero(s, "TipoQRif", i.TipoQRif);
-    ini.ScriviIntero(s, "ScritteSov", i.ScritteSov);
-    ini.ScriviBooleano(s, "GenRelaz", i.GenRelaz);
-    ini.ScriviTesto(s, "RelazHTesto", i.RelazHTesto);
-    ini.ScriviIntero(s, "Disposizione", i.Disposizione);
-    ini.ScriviIntero(s, "NumRighe", i.NumRighe);
-    ini.ScriviTesto(s, "DistRig", i.DistRig);
+    ImpostazioniDisegno2DProprie.Scrivi(i, s);
 }
 
 bool OpzioniDaImpostazioni(const ImpostazioniDisegno2D& imp, int tipo, OpzioniProfilo2D& o,
@@ -770,16 +762,8 @@ QStringList ColonneModelli(const Tabella& sezione, const QStringList& nomi) {
 // The area report of an accounting section, one tenth of the drawing's width right of it.
 void RelazioneArea(const Comando2D& c, const QString& sezione, const QStringList& colonne,
                    double x0, double y0, double xDestra) {
-    {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviTesto("SEZIONI_CALCOLA", "NomeSez", sezione);
-        ini.ScriviTesto("SEZIONI_CALCOLA", "Q1", colonne.value(0));
-        ini.ScriviTesto("SEZIONI_CALCOLA", "Q2", colonne.value(1));
-        const double h = LeggiNumeroReale(c.Imp.RelazHTesto).value_or(1.8);
-        ini.ScriviReale("SEZIONI_CALCOLA", "HTesto", h);
-        ini.ScriviReale("SEZIONI_CALCOLA", "Dist", h + 0.7);
-        ini.ScriviIntero("SEZIONI_CALCOLA", "Scala", c.Opzioni.Scala);
-    }
+    ScriviRelazioneAreaDisegno(sezione, colonne.value(0), colonne.value(1),
+                               LeggiNumeroReale(c.Imp.RelazHTesto).value_or(1.8), c.Opzioni.Scala);
     StatoCAD.LayerCorrente = AggiungiLayer("RELAZIONE", Bianco, 0, StatoCAD.ListaLayer, 0);
     StatoCAD.ColoreCorrente = ColoreDaLayer;
     const int esito =
@@ -959,8 +943,7 @@ void MostraDisegnoSezioni() {
 int DisegnaSezioniUnaPerFoglio(const QStringList& sezioni, int nuovoDisegno,
                                const DisegnoSezioneAperta& disegna) {
     // One question for the whole group, before anything is drawn.
-    const bool chiedi =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano("Varie", "SalvataggiAutomatici", true);
+    const bool chiedi = ZovIni::SalvataggiAutomatici.Valore();
     for (const QString& sezione : sezioni) {
         const QString file = StatoCAD.CartellaDisegni + "PS_" + sezione + ".dxf";
         if (!chiedi || !EsisteFile(file))

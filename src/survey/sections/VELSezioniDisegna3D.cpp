@@ -1,5 +1,6 @@
 #include "survey/sections/VELSezioniDisegna3D.h"
 
+#include "platform/ImpostazioniIni.h"
 #include "survey/sections/VELSezioni.h"
 #include "survey/sections/VELSezioniDisegnoComune.h"
 
@@ -10,7 +11,6 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -355,19 +355,25 @@ void DisegnaProfiloSezione3D(const QString& lavoro, const QString& sezione,
     Profilo3D(lavoro, sezione, opzioni, righe, modelli, tabella).Disegna();
 }
 
+namespace {
+
+// Each section turned to face the viewer; kept only by the drawing of one section.
+constexpr Impostazione<bool> OrientaSezione{FileImpostazioniRilievo, "DISEGNASEZIONI3D",
+                                            "OrientaSez", true};
+
+} // namespace
+
 ImpostazioniDisegno3D LeggiImpostazioniDisegno3D() {
     ImpostazioniDisegno3D i;
     LeggiImpostazioniComuni(SezioneDisegno3D, i);
-    i.OrientaSez =
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano(SezioneDisegno3D, "OrientaSez", true);
+    i.OrientaSez = OrientaSezione.Valore();
     return i;
 }
 
 void ScriviImpostazioniDisegno3D(const ImpostazioniDisegno3D& i, bool unaSezione) {
     ScriviImpostazioniComuni(SezioneDisegno3D, i, unaSezione);
     if (unaSezione)
-        FileIni(FileImpostazioniRilievo())
-            .ScriviBooleano(SezioneDisegno3D, "OrientaSez", i.OrientaSez);
+        OrientaSezione.Scrivi(i.OrientaSez);
 }
 
 bool OpzioniDaImpostazioni3D(const ImpostazioniDisegno3D& imp, OpzioniProfilo3D& o,

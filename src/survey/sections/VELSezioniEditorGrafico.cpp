@@ -1,5 +1,6 @@
 #include "survey/sections/VELSezioniEditorGrafico.h"
 
+#include "platform/ImpostazioniIni.h"
 #include "survey/sections/VELSezioni.h"
 #include "survey/sections/VELSezioniDisegna2D.h"
 
@@ -12,7 +13,6 @@
 #include "foundation/CADRigenera.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -30,6 +30,10 @@
 StatoEditorGrafico EditorGrafico;
 
 namespace {
+
+// Within it of the line between its ends a section counts as straight.
+constexpr Impostazione<double> TolleranzaRettilinea{FileImpostazioniRilievo, "DISTANZE",
+                                                    "DistSezioni", 0.01};
 
 constexpr int Rosso = 0x0000FF;
 // The table keeps coordinates to the millimetre: a vertex written by one profile is found
@@ -120,8 +124,7 @@ void ChiudiEditorGrafico(bool conferma) {
 }
 
 int ControllaSezioneRettilinea(const QString& nome) {
-    const double tolleranza =
-        FileIni(FileImpostazioniRilievo()).LeggiReale("DISTANZE", "DistSezioni", 0.01);
+    const double tolleranza = TolleranzaRettilinea.Valore();
     Tabella t;
     if (!t.Apri(FileSezione(nome)))
         return 1;
@@ -326,44 +329,40 @@ bool AggiornaArchivioSezione(const QString& origine, const QString& destinazione
 
 // ---- The construction grid -------------------------------------------------------------
 
+namespace {
+
+// The grid's origin, as typed or as the last click put it.
+constexpr Impostazione<QString> OrigineX{FileImpostazioniRilievo, "SEZIONI_EDITORGRAFICO", "Xo",
+                                         "0"};
+constexpr Impostazione<QString> OrigineY{FileImpostazioniRilievo, "SEZIONI_EDITORGRAFICO", "Yo",
+                                         "0"};
+using Griglia = ImpostazioniGrigliaEditor;
+constexpr CampoImpostazioni<Griglia> CampiGriglia[] = {
+    {OrigineX, &Griglia::Xo},
+    {OrigineY, &Griglia::Yo},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaPunti", &Griglia::Punti, true},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaPuntiPassoOriz", &Griglia::PuntiPassoOriz, "1"},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaPuntiPassoVert", &Griglia::PuntiPassoVert, "1"},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaPuntiColore", &Griglia::PuntiColore, 0xFFFFFF},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLCont", &Griglia::LCont, false},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLContPassoOriz", &Griglia::LContPassoOriz, "1"},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLContPassoVert", &Griglia::LContPassoVert, "1"},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLContColore", &Griglia::LContColore, 0xFFFFFF},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLTratt", &Griglia::LTratt, false},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLTrattPassoOriz", &Griglia::LTrattPassoOriz, "1"},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLTrattPassoVert", &Griglia::LTrattPassoVert, "1"},
+    {"SEZIONI_EDITORGRAFICO", "GrigliaLTrattColore", &Griglia::LTrattColore, 0xFFFFFF},
+};
+constexpr GruppoImpostazioni<Griglia> ImpostazioniGriglia{FileImpostazioniRilievo, CampiGriglia};
+
+} // namespace
+
 ImpostazioniGrigliaEditor LeggiImpostazioniGriglia() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneEditorGrafico;
-    ImpostazioniGrigliaEditor i;
-    i.Xo = ini.LeggiTesto(s, "Xo", "0");
-    i.Yo = ini.LeggiTesto(s, "Yo", "0");
-    i.Punti = ini.LeggiBooleano(s, "GrigliaPunti", true);
-    i.PuntiPassoOriz = ini.LeggiTesto(s, "GrigliaPuntiPassoOriz", "1");
-    i.PuntiPassoVert = ini.LeggiTesto(s, "GrigliaPuntiPassoVert", "1");
-    i.PuntiColore = ini.LeggiIntero(s, "GrigliaPuntiColore", 0xFFFFFF);
-    i.LCont = ini.LeggiBooleano(s, "GrigliaLCont", false);
-    i.LContPassoOriz = ini.LeggiTesto(s, "GrigliaLContPassoOriz", "1");
-    i.LContPassoVert = ini.LeggiTesto(s, "GrigliaLContPassoVert", "1");
-    i.LContColore = ini.LeggiIntero(s, "GrigliaLContColore", 0xFFFFFF);
-    i.LTratt = ini.LeggiBooleano(s, "GrigliaLTratt", false);
-    i.LTrattPassoOriz = ini.LeggiTesto(s, "GrigliaLTrattPassoOriz", "1");
-    i.LTrattPassoVert = ini.LeggiTesto(s, "GrigliaLTrattPassoVert", "1");
-    i.LTrattColore = ini.LeggiIntero(s, "GrigliaLTrattColore", 0xFFFFFF);
-    return i;
+    return ImpostazioniGriglia.Leggi();
 }
 
 void ScriviImpostazioniGriglia(const ImpostazioniGrigliaEditor& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneEditorGrafico;
-    ini.ScriviTesto(s, "Xo", i.Xo);
-    ini.ScriviTesto(s, "Yo", i.Yo);
-    ini.ScriviBooleano(s, "GrigliaPunti", i.Punti);
-    ini.ScriviTesto(s, "GrigliaPuntiPassoOriz", i.PuntiPassoOriz);
-    ini.ScriviTesto(s, "GrigliaPuntiPassoVert", i.PuntiPassoVert);
-    ini.ScriviIntero(s, "GrigliaPuntiColore", i.PuntiColore);
-    ini.ScriviBooleano(s, "GrigliaLCont", i.LCont);
-    ini.ScriviTesto(s, "GrigliaLContPassoOriz", i.LContPassoOriz);
-    ini.ScriviTesto(s, "GrigliaLContPassoVert", i.LContPassoVert);
-    ini.ScriviIntero(s, "GrigliaLContColore", i.LContColore);
-    ini.ScriviBooleano(s, "GrigliaLTratt", i.LTratt);
-    ini.ScriviTesto(s, "GrigliaLTrattPassoOriz", i.LTrattPassoOriz);
-    ini.ScriviTesto(s, "GrigliaLTrattPassoVert", i.LTrattPassoVert);
-    ini.ScriviIntero(s, "GrigliaLTrattColore", i.LTrattColore);
+    ImpostazioniGriglia.Scrivi(i);
 }
 
 QString ControllaPassoGriglia(const QString& testo, bool orizzontale) {
@@ -506,9 +505,8 @@ void EditorGraficoOrigineGrigliaMouseDown(int x, int y, int pulsante) {
         return;
     const PuntoComando3D punto = PuntoCliccato(x, y, -1);
     ScriviCoordinate(punto.X, punto.Y, punto.Z);
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneEditorGrafico, "Xo", QString::number(punto.X, 'g', 15));
-    ini.ScriviTesto(SezioneEditorGrafico, "Yo", QString::number(punto.Y, 'g', 15));
+    OrigineX.Scrivi(QString::number(punto.X, 'g', 15));
+    OrigineY.Scrivi(QString::number(punto.Y, 'g', 15));
     AttivaGrigliaEditor();
     ConcludiComandoDisegno();
 }

@@ -2,11 +2,12 @@
 
 #include "foundation/CADFunzioni.h"
 #include "foundation/FinestraAttesa.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -22,7 +23,14 @@
 
 namespace {
 
-const QString Sezione = QStringLiteral("SEZIONI_IMPORTA");
+using Scelte = ScelteImportaSezione;
+constexpr CampoImpostazioni<Scelte> CampiImporta[] = {
+    {"SEZIONI_IMPORTA", "NomeSez", &Scelte::Sezione, ""},
+    {"SEZIONI_IMPORTA", "NomeDxf", &Scelte::NomeDxf, ""},
+};
+constexpr GruppoImpostazioni<Scelte> ImpostazioniImporta{FileImpostazioniRilievo, CampiImporta};
+// 1 the drawing, 0 a DXF file.
+constexpr Impostazione<int> TipoEntita{FileImpostazioniRilievo, "SEZIONI_IMPORTA", "TipoEntita", 0};
 
 int MancaDialogo(ScelteImportaSezione&) {
     ScriviMessaggio(Traduci("Comando non ancora disponibile: Importa sezioni da dxf"));
@@ -97,24 +105,19 @@ int ScriviProfili(Tabella& copia, const QString& nome, const PuntiImportati& imp
 } // namespace
 
 ScelteImportaSezione LeggiScelteImportaSezione(int dimensione) {
-    const FileIni ini(FileImpostazioniRilievo());
-    ScelteImportaSezione s;
+    ScelteImportaSezione s = ImpostazioniImporta.Leggi();
     s.Dimensione = dimensione;
-    s.Sezione = ini.LeggiTesto(Sezione, "NomeSez");
     if (!s.Sezione.isEmpty() && !EsisteFile(FileSezione(s.Sezione)))
         s.Sezione.clear();
-    s.NomeDxf = ini.LeggiTesto(Sezione, "NomeDxf");
-    s.DaDisegno = ini.LeggiIntero(Sezione, "TipoEntita", 0) == 1;
-    s.MaxDistPunti = ini.LeggiTesto("DISTANZE", "MaxDistPunti", "0.01").trimmed().toDouble();
+    s.DaDisegno = TipoEntita.Valore() == 1;
+    s.MaxDistPunti = ZovIni::MaxDistPunti.Valore().toDouble();
     return s;
 }
 
 void ScriviScelteImportaSezione(const ScelteImportaSezione& s) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(Sezione, "NomeSez", s.Sezione);
-    ini.ScriviTesto(Sezione, "NomeDxf", s.NomeDxf);
-    ini.ScriviIntero(Sezione, "TipoEntita", s.DaDisegno ? 1 : 0);
-    ini.ScriviTesto("DISTANZE", "MaxDistPunti", QString::number(s.MaxDistPunti, 'g', 15));
+    ImpostazioniImporta.Scrivi(s);
+    TipoEntita.Scrivi(s.DaDisegno ? 1 : 0);
+    ZovIni::MaxDistPunti.Scrivi(QString::number(s.MaxDistPunti, 'g', 15));
 }
 
 void ImpostaDialogoImportaSezione(DialogoImportaSezione dialogo) {

@@ -2,7 +2,7 @@
 
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -17,7 +17,13 @@
 namespace {
 
 DialogoUgualePendenza Dialogo = nullptr;
-const QString SezioneImpostazioni = QStringLiteral("ELIMINAPENDENZA");
+constexpr Impostazione<QString> NomeSez{FileImpostazioniRilievo, "ELIMINAPENDENZA", "NomeSez", ""};
+constexpr Impostazione<QString> ElencoQuote{FileImpostazioniRilievo, "ELIMINAPENDENZA",
+                                            "ElencoQuote", ""};
+constexpr Impostazione<int> Tipo{FileImpostazioniRilievo, "ELIMINAPENDENZA", "Tipo", 1};
+// As written, a number of six significant digits.
+constexpr Impostazione<QString> Scarto{FileImpostazioniRilievo, "ELIMINAPENDENZA", "Scarto",
+                                       "0.01"};
 
 // Every row at one plan position: the progressive distances are all the section has.
 bool SenzaCoordinate(const Tabella& t) {
@@ -46,23 +52,19 @@ bool NumeraDaProgressive(Tabella& t) {
 } // namespace
 
 ImpostazioniUgualePendenza LeggiImpostazioniUgualePendenza() {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneImpostazioni;
     ImpostazioniUgualePendenza i;
-    i.NomeSez = ini.LeggiTesto(s, "NomeSez", i.NomeSez);
-    i.ElencoQuote = ini.LeggiTesto(s, "ElencoQuote", i.ElencoQuote);
-    i.Tipo = ini.LeggiIntero(s, "Tipo", i.Tipo);
-    i.Scarto = LeggiRealeDaTesto(ini.LeggiTesto(s, "Scarto", QString::number(i.Scarto)), i.Scarto);
+    i.NomeSez = NomeSez.Valore();
+    i.ElencoQuote = ElencoQuote.Valore();
+    i.Tipo = Tipo.Valore();
+    i.Scarto = LeggiRealeDaTesto(Scarto.Valore(), i.Scarto);
     return i;
 }
 
 void ScriviImpostazioniUgualePendenza(const ImpostazioniUgualePendenza& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString& s = SezioneImpostazioni;
-    ini.ScriviTesto(s, "NomeSez", i.NomeSez);
-    ini.ScriviTesto(s, "ElencoQuote", i.ElencoQuote);
-    ini.ScriviIntero(s, "Tipo", i.Tipo);
-    ini.ScriviTesto(s, "Scarto", QString::number(i.Scarto));
+    NomeSez.Scrivi(i.NomeSez);
+    ElencoQuote.Scrivi(i.ElencoQuote);
+    Tipo.Scrivi(i.Tipo);
+    Scarto.Scrivi(QString::number(i.Scarto));
 }
 
 std::vector<int> PuntiUgualePendenza(const std::vector<double>& dprog,

@@ -1,9 +1,10 @@
 #include "survey/volumes/PianiQt.h"
 
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
 
 #include <QCheckBox>
@@ -15,10 +16,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-const QString SezioneStrati = QStringLiteral("VOLUMI");
-} // namespace
 
 QGroupBox* CreaGruppoStrati(QDialog* dialogo, const QString& titolo, QComboBox*& elenco) {
     auto* gruppo = new QGroupBox(titolo, dialogo);
@@ -49,22 +46,20 @@ QHBoxLayout* CreaPulsantiPiano(QDialog* dialogo, QCheckBox*& salvaDati, QPushBut
 
 void MostraStratiPiano(QComboBox* elenco, QCheckBox* salvaDati) {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
-    const FileIni ini(FileImpostazioniRilievo());
     elenco->clear();
     elenco->addItems(LeggiNomiModelliPunti(nullptr, lavoro));
     elenco->setCurrentIndex(0);
-    const QString ultimo = ini.LeggiTesto(SezioneStrati, "Quota").trimmed().toUpper();
+    const QString ultimo = VolumiIni::Quota.Valore().toUpper();
     const int scelto = elenco->findText(LeggiNomeModello(lavoro, ultimo));
     if (!ultimo.isEmpty() && scelto >= 0)
         elenco->setCurrentIndex(scelto);
-    salvaDati->setChecked(ini.LeggiBooleano(SezioneStrati, "SalvaDati", true));
+    salvaDati->setChecked(VolumiIni::SalvaDati.Valore());
 }
 
 void ScriviStratoPiano(const QComboBox* elenco) {
     const QString campo =
         CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, elenco->currentText());
-    FileIni(FileImpostazioniRilievo())
-        .ScriviTesto(SezioneStrati, "Quota", campo.trimmed().toUpper());
+    VolumiIni::Quota.Scrivi(campo.trimmed().toUpper());
 }
 
 void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichettaRiferimento,
@@ -86,14 +81,13 @@ void MostraModelliProgetto(QLabel* etichettaBase, QLabel* base, QLabel* etichett
 }
 
 bool SospendiSalvataggi() {
-    FileIni ini(FileImpostazioniRilievo());
-    const bool valore = ini.LeggiBooleano("Varie", "SalvataggiAutomatici", true);
-    ini.ScriviBooleano("Varie", "SalvataggiAutomatici", false);
+    const bool valore = ZovIni::SalvataggiAutomatici.Valore();
+    ZovIni::SalvataggiAutomatici.Scrivi(false);
     return valore;
 }
 
 void RipristinaSalvataggi(bool valore) {
-    FileIni(FileImpostazioniRilievo()).ScriviBooleano("Varie", "SalvataggiAutomatici", valore);
+    ZovIni::SalvataggiAutomatici.Scrivi(valore);
 }
 
 void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine,

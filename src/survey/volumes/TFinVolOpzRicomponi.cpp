@@ -1,7 +1,7 @@
 #include "survey/volumes/TFinVolOpzRicomponi.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VARFinG.h"
@@ -23,7 +23,9 @@
 
 namespace {
 
-const QString SezioneRicomposizione = QStringLiteral("RICOMPOSIZIONE");
+// One "1" or "0" per model of the job: the models last chosen.
+constexpr Impostazione<QString> ModelliRicomposizione{FileImpostazioniRilievo, "RICOMPOSIZIONE",
+                                                      "ElencoQuote", ""};
 
 } // namespace
 
@@ -79,8 +81,7 @@ void TFinVolOpzRicomponi::showEvent(QShowEvent* evento) {
 
 void TFinVolOpzRicomponi::FormShow() {
     ElencoQuote->clear();
-    const QString scelta =
-        FileIni(FileImpostazioniRilievo()).LeggiTesto(SezioneRicomposizione, "ElencoQuote");
+    const QString scelta = ModelliRicomposizione.Valore();
     const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
     for (qsizetype i = 0; i < nomi.size(); ++i) {
         auto* voce = new QListWidgetItem(nomi[i], ElencoQuote);
@@ -101,7 +102,7 @@ void TFinVolOpzRicomponi::OkClick() {
     QString scelta;
     for (int i = 0; i < ElencoQuote->count(); ++i)
         scelta += ElencoQuote->item(i)->checkState() == Qt::Checked ? '1' : '0';
-    FileIni(FileImpostazioniRilievo()).ScriviTesto(SezioneRicomposizione, "ElencoQuote", scelta);
+    ModelliRicomposizione.Scrivi(scelta);
     const QString nome = NomeLavoro->text().trimmed();
     if (nome.isEmpty()) {
         MostraMessaggio(Traduci("ATTENZIONE: è necessario specificare il nome del lavoro"),

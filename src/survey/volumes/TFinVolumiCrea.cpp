@@ -1,10 +1,10 @@
 #include "survey/volumes/TFinVolumiCrea.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/QuoteCurveQt.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/PianiQt.h"
 
 #include <QCheckBox>
@@ -19,8 +19,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SezioneCrea = QStringLiteral("VOLUMI");
 
 QString TestoCrea(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
@@ -129,7 +127,6 @@ bool TFinVolumiCrea::eventFilter(QObject* oggetto, QEvent* evento) {
 }
 
 void TFinVolumiCrea::FormShow() {
-    const FileIni ini(FileImpostazioniRilievo());
     MostraStratiPiano(ElencoStrati, CBSalvaDati);
     setWindowTitle(TestoCrea("Piano di progetto - Calcolo volumi"));
     const std::pair<QGroupBox*, const char*> gruppi[] = {
@@ -142,13 +139,15 @@ void TFinVolumiCrea::FormShow() {
         gruppi[i].first->setVisible(Tag == i + 1);
     }
     const bool salvati = CBSalvaDati->isChecked();
-    const std::pair<QLineEdit*, const char*> valori[] = {
-        {Quota, "QuotaProg"},    {QuotaPuntoB, "QuotaPunto"}, {PendEstB, "PendEst"},
-        {PendNordB, "PendNord"}, {NomePuntoP, "NomePunto"},   {DislivelloP, "Dislivello"},
-        {PendEstP, "PendEst"},   {PendNordP, "PendNord"},     {PuntoA, "PuntoA"},
-        {PuntoB, "PuntoB"},      {PuntoC, "PuntoC"}};
-    for (const auto& [campo, chiave] : valori)
-        campo->setText(salvati ? ini.LeggiTesto(SezioneCrea, chiave) : QString());
+    const std::pair<QLineEdit*, const Impostazione<QString>*> valori[] = {
+        {Quota, &VolumiIni::QuotaProg},      {QuotaPuntoB, &VolumiIni::QuotaPunto},
+        {PendEstB, &VolumiIni::PendEst},     {PendNordB, &VolumiIni::PendNord},
+        {NomePuntoP, &VolumiIni::NomePunto}, {DislivelloP, &VolumiIni::Dislivello},
+        {PendEstP, &VolumiIni::PendEst},     {PendNordP, &VolumiIni::PendNord},
+        {PuntoA, &VolumiIni::PuntoA},        {PuntoB, &VolumiIni::PuntoB},
+        {PuntoC, &VolumiIni::PuntoC}};
+    for (const auto& [campo, valore] : valori)
+        campo->setText(salvati ? valore->ValoreOppure(QString()) : QString());
 }
 
 bool TFinVolumiCrea::Controlla(QLineEdit* campo, const char* messaggio) {
@@ -178,8 +177,7 @@ bool TFinVolumiCrea::PendNordPExit() {
 }
 
 void TFinVolumiCrea::OkButtonClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezioneCrea, "SalvaDati", CBSalvaDati->isChecked());
+    VolumiIni::SalvaDati.Scrivi(CBSalvaDati->isChecked());
     if (Tag < 1 || Tag > 4) {
         accept();
         return;
@@ -206,26 +204,30 @@ void TFinVolumiCrea::OkButtonClick() {
     if (!validi)
         return;
     ScriviStratoPiano(ElencoStrati);
-    std::vector<std::pair<const char*, QLineEdit*>> chiavi;
+    std::vector<std::pair<const Impostazione<QString>*, QLineEdit*>> chiavi;
     switch (Tag) {
     case 1:
-        chiavi = {{"QuotaProg", Quota}};
+        chiavi = {{&VolumiIni::QuotaProg, Quota}};
         break;
     case 2:
-        chiavi = {{"QuotaPunto", QuotaPuntoB}, {"PendEst", PendEstB}, {"PendNord", PendNordB}};
+        chiavi = {{&VolumiIni::QuotaPunto, QuotaPuntoB},
+                  {&VolumiIni::PendEst, PendEstB},
+                  {&VolumiIni::PendNord, PendNordB}};
         break;
     case 3:
-        chiavi = {{"NomePunto", NomePuntoP},
-                  {"Dislivello", DislivelloP},
-                  {"PendEst", PendEstP},
-                  {"PendNord", PendNordP}};
+        chiavi = {{&VolumiIni::NomePunto, NomePuntoP},
+                  {&VolumiIni::Dislivello, DislivelloP},
+                  {&VolumiIni::PendEst, PendEstP},
+                  {&VolumiIni::PendNord, PendNordP}};
         break;
     default:
-        chiavi = {{"PuntoA", PuntoA}, {"PuntoB", PuntoB}, {"PuntoC", PuntoC}};
+        chiavi = {{&VolumiIni::PuntoA, PuntoA},
+                  {&VolumiIni::PuntoB, PuntoB},
+                  {&VolumiIni::PuntoC, PuntoC}};
         break;
     }
-    for (const auto& [chiave, campo] : chiavi)
-        ini.ScriviTesto(SezioneCrea, chiave, campo->text());
+    for (const auto& [impostazione, campo] : chiavi)
+        impostazione->Scrivi(campo->text());
     accept();
 }
 

@@ -10,7 +10,6 @@
 #include "foundation/CADSospensione.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/QuoteCurveQt.h"
@@ -19,6 +18,7 @@
 #include "survey/jobs/VELRicerche.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
+#include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/PianiQt.h"
 
 #include <QCheckBox>
@@ -37,7 +37,6 @@
 
 namespace {
 
-const QString SezioneDuePiani = QStringLiteral("VOLUMI");
 constexpr int PennaBianca = 0xFFFFFF;
 
 // Cleared by Qt when the dialog goes.
@@ -132,8 +131,7 @@ void TFinVolumiCrea2PI::FormShow() {
     ElencoStrati->clear();
     ElencoStrati->addItems(LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro));
     ElencoStrati->setCurrentIndex(ElencoStrati->count() > 0 ? 0 : -1);
-    CBSalvaDati->setChecked(
-        FileIni(FileImpostazioniRilievo()).LeggiBooleano(SezioneDuePiani, "SalvaDati", true));
+    CBSalvaDati->setChecked(VolumiIni::SalvaDati.Valore());
 }
 
 void TFinVolumiCrea2PI::AllAngolo() {
@@ -174,8 +172,7 @@ bool TFinVolumiCrea2PI::CbPendenzaExit() {
 void TFinVolumiCrea2PI::OkButtonClick() {
     // The dialog goes first: what follows only tells the user what is wrong.
     close();
-    FileIni(FileImpostazioniRilievo())
-        .ScriviBooleano(SezioneDuePiani, "SalvaDati", CBSalvaDati->isChecked());
+    VolumiIni::SalvaDati.Scrivi(CBSalvaDati->isChecked());
     if (!NumeroValido(CbPendenza->text().trimmed())) {
         MostraMessaggio(TestoDuePiani("Attenzione: la pendenza non è corretta"),
                         MB_OK | MB_ICONWARNING);

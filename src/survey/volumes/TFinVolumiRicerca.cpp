@@ -1,11 +1,11 @@
 #include "survey/volumes/TFinVolumiRicerca.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/QuoteCurveQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/PianiQt.h"
 
 #include <QCheckBox>
@@ -20,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SezioneRicerca = QStringLiteral("VOLUMI");
 
 QString TestoRicerca(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
@@ -100,7 +98,6 @@ bool TFinVolumiRicerca::eventFilter(QObject* oggetto, QEvent* evento) {
 
 void TFinVolumiRicerca::FormShow() {
     const QString lavoro = GlobaliLavoro.NomeLavoro;
-    const FileIni ini(FileImpostazioniRilievo());
     MostraStratiPiano(ElencoStrati, CBSalvaDati);
     setWindowTitle(TestoRicerca("Piano di progetto - Calcolo volumi"));
     GruppoPianoOrizVar->setTitle(TestoRicerca("Ricerca piano orizzontale variabile:"));
@@ -111,12 +108,12 @@ void TFinVolumiRicerca::FormShow() {
         return;
     }
     // The range of the model shown, the last one typed when its points have no elevation.
-    QString da = ini.LeggiTesto(SezioneRicerca, "QuotaDa", "0.000");
-    QString a = ini.LeggiTesto(SezioneRicerca, "QuotaA", "0.000");
+    QString da = VolumiIni::QuotaDa.Valore();
+    QString a = VolumiIni::QuotaA.Valore();
     EstremiQuoteModello(CercaCampoModello(nullptr, lavoro, ElencoStrati->currentText()), da, a);
     QuotaDa->setText(da);
     QuotaA->setText(a);
-    Passo->setText(ini.LeggiTesto(SezioneRicerca, "Passo", "1.000"));
+    Passo->setText(VolumiIni::Passo.Valore());
 }
 
 bool TFinVolumiRicerca::QuotaDaExit() {
@@ -134,8 +131,7 @@ bool TFinVolumiRicerca::PassoExit() {
 }
 
 void TFinVolumiRicerca::OkButtonClick() {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviBooleano(SezioneRicerca, "SalvaDati", CBSalvaDati->isChecked());
+    VolumiIni::SalvaDati.Scrivi(CBSalvaDati->isChecked());
     if (ElencoStrati->currentIndex() < 0) {
         MostraMessaggio(TestoRicerca("Attenzione: è necessario specificare lo strato/modello"),
                         MB_OK | MB_ICONWARNING);
@@ -149,9 +145,9 @@ void TFinVolumiRicerca::OkButtonClick() {
         return;
     }
     ScriviStratoPiano(ElencoStrati);
-    ini.ScriviTesto(SezioneRicerca, "QuotaDa", QuotaDa->text());
-    ini.ScriviTesto(SezioneRicerca, "QuotaA", QuotaA->text());
-    ini.ScriviTesto(SezioneRicerca, "Passo", Passo->text());
+    VolumiIni::QuotaDa.Scrivi(QuotaDa->text());
+    VolumiIni::QuotaA.Scrivi(QuotaA->text());
+    VolumiIni::Passo.Scrivi(Passo->text());
     accept();
 }
 

@@ -1,8 +1,8 @@
 #include "survey/volumes/TFinVolumiScomponiTri.h"
 
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
 #include "platform/Traduzione.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -24,8 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString SezioneScomponi = QStringLiteral("VOLUMI");
 
 void RifiutaScomponi(const char* testo) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
@@ -83,11 +81,12 @@ void TFinVolumiScomponiTri::showEvent(QShowEvent* evento) {
 void TFinVolumiScomponiTri::FormShow() {
     NomeLavoro->clear();
     const QStringList nomi = LeggiNomiModelliPunti(nullptr, GlobaliLavoro.NomeLavoro);
-    const FileIni ini(FileImpostazioniRilievo());
-    for (QComboBox* elenco : {Strato1, Strato2}) {
+    const std::pair<QComboBox*, const Impostazione<QString>*> elenchi[] = {
+        {Strato1, &ZovIni::PrimoModello}, {Strato2, &ZovIni::SecondoModello}};
+    for (const auto& [elenco, modello] : elenchi) {
         elenco->clear();
         elenco->addItems(nomi);
-        SelezionaStrato(elenco, ini.LeggiTesto(SezioneScomponi, elenco->objectName(), QString()));
+        SelezionaStrato(elenco, modello->Valore());
     }
 }
 
@@ -105,9 +104,8 @@ void TFinVolumiScomponiTri::OkButtonClick() {
         return RifiutaScomponi("Attenzione: è necessario specificare due strati/modelli diversi");
     if (!ControllaAltro())
         return;
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviTesto(SezioneScomponi, "Strato1", Strato1->currentText());
-    ini.ScriviTesto(SezioneScomponi, "Strato2", Strato2->currentText());
+    ZovIni::PrimoModello.Scrivi(Strato1->currentText());
+    ZovIni::SecondoModello.Scrivi(Strato2->currentText());
     accept();
 }
 

@@ -8,7 +8,7 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -29,7 +29,26 @@ namespace {
 
 DialogoFalde DialogoFaldeAttivo = nullptr;
 
-const QString SezioneFalde = QStringLiteral("VOLUMI");
+// The part is "Falde" and the pitches' label.
+constexpr CampoImpostazioni<ImpostazioniFalde> Incl{"VOLUMI", "%1_Incl", &ImpostazioniFalde::Incl,
+                                                    ""};
+constexpr CampoImpostazioni<ImpostazioniFalde> CampiInclinazioni[] = {
+    {"VOLUMI", "%1_InclDx", &ImpostazioniFalde::InclDx, ""},
+    {"VOLUMI", "%1_InclSx", &ImpostazioniFalde::InclSx, ""},
+};
+constexpr CampoImpostazioni<ImpostazioniFalde> CampiModelli[] = {
+    {"VOLUMI", "%1_Quota_Iniziale", &ImpostazioniFalde::QuotaIniziale, ""},
+    {"VOLUMI", "%1_Quota_Progetto", &ImpostazioniFalde::QuotaProgetto, ""},
+};
+constexpr CampoImpostazioni<ImpostazioniFalde> CampiFalda[] = {Incl, CampiModelli[0],
+                                                               CampiModelli[1]};
+constexpr CampoImpostazioni<ImpostazioniFalde> CampiFalde[] = {
+    CampiInclinazioni[0], CampiInclinazioni[1], CampiModelli[0], CampiModelli[1]};
+// One pitch keeps one slope, the others two.
+constexpr GruppoImpostazioni<ImpostazioniFalde> ImpostazioniFalda{FileImpostazioniRilievo,
+                                                                  CampiFalda};
+constexpr GruppoImpostazioni<ImpostazioniFalde> ImpostazioniPiuFalde{FileImpostazioniRilievo,
+                                                                     CampiFalde};
 
 // Points closer than this are the same point: the tables keep millimetres.
 constexpr double StessoPunto = 1e-3;
@@ -197,28 +216,15 @@ bool LineaColmo(TLinea& colmo) {
 } // namespace
 
 ImpostazioniFalde LeggiImpostazioniFalde(int tipo) {
-    const FileIni ini(FileImpostazioniRilievo());
     const QString chiave = "Falde" + Etichetta(tipo);
     ImpostazioniFalde i;
-    i.InclDx = ini.LeggiTesto(SezioneFalde, chiave + "_InclDx");
-    i.InclSx = ini.LeggiTesto(SezioneFalde, chiave + "_InclSx");
-    i.Incl = ini.LeggiTesto(SezioneFalde, chiave + "_Incl");
-    i.QuotaIniziale = ini.LeggiTesto(SezioneFalde, chiave + "_Quota_Iniziale").trimmed();
-    i.QuotaProgetto = ini.LeggiTesto(SezioneFalde, chiave + "_Quota_Progetto").trimmed();
+    ImpostazioniFalda.Leggi(i, chiave);
+    ImpostazioniPiuFalde.Leggi(i, chiave);
     return i;
 }
 
 void ScriviImpostazioniFalde(int tipo, const ImpostazioniFalde& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString chiave = "Falde" + Etichetta(tipo);
-    if (tipo == 1) {
-        ini.ScriviTesto(SezioneFalde, chiave + "_Incl", i.Incl);
-    } else {
-        ini.ScriviTesto(SezioneFalde, chiave + "_InclDx", i.InclDx);
-        ini.ScriviTesto(SezioneFalde, chiave + "_InclSx", i.InclSx);
-    }
-    ini.ScriviTesto(SezioneFalde, chiave + "_Quota_Iniziale", i.QuotaIniziale);
-    ini.ScriviTesto(SezioneFalde, chiave + "_Quota_Progetto", i.QuotaProgetto);
+    (tipo == 1 ? ImpostazioniFalda : ImpostazioniPiuFalde).Scrivi(i, "Falde" + Etichetta(tipo));
 }
 
 int CostruisciLineeFalde(int tipo, const TLinea& disegnata, const TArrayLinea& linee,

@@ -5,7 +5,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -35,7 +35,12 @@ namespace {
 
 DialogoAreaMultiplo DialogoMultiplo = nullptr;
 
-const QString SezioneMultiplo = QStringLiteral("SEZ");
+constexpr CampoImpostazioni<SceltaAreaMultiplo> CampiAreaMultiplo[] = {
+    {"SEZ", "AreaMultiplo_Modo", &SceltaAreaMultiplo::Modo, 0},
+    {"SEZ", "AreaMultiplo_Quota_Progetto", &SceltaAreaMultiplo::Riferimento, ""},
+};
+constexpr GruppoImpostazioni<SceltaAreaMultiplo> ImpostazioniAreaMultiplo{FileImpostazioniRilievo,
+                                                                          CampiAreaMultiplo};
 
 // Crossings closer than this are one point: the tables keep millimetres.
 constexpr double StessoPuntoTaglio = 1e-3;
@@ -482,17 +487,13 @@ bool ScriviArea(int modo, int pezzo, const QString& lavoro, const QString& rifer
 } // namespace
 
 SceltaAreaMultiplo LeggiSceltaAreaMultiplo() {
-    const FileIni ini(FileImpostazioniRilievo());
-    SceltaAreaMultiplo s;
-    s.Modo = std::clamp(ini.LeggiIntero(SezioneMultiplo, "AreaMultiplo_Modo", 0), 0, 2);
-    s.Riferimento = ini.LeggiTesto(SezioneMultiplo, "AreaMultiplo_Quota_Progetto").trimmed();
+    SceltaAreaMultiplo s = ImpostazioniAreaMultiplo.Leggi();
+    s.Modo = std::clamp(s.Modo, 0, 2);
     return s;
 }
 
 void ScriviSceltaAreaMultiplo(const SceltaAreaMultiplo& scelta) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(SezioneMultiplo, "AreaMultiplo_Modo", scelta.Modo);
-    ini.ScriviTesto(SezioneMultiplo, "AreaMultiplo_Quota_Progetto", scelta.Riferimento);
+    ImpostazioniAreaMultiplo.Scrivi(scelta);
 }
 
 TArrayLinea SegmentiDivisione() {

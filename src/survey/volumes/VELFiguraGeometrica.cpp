@@ -3,7 +3,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
@@ -27,7 +27,14 @@ namespace {
 
 DialogoFigura Dialogo = nullptr;
 
-const QString SezioneFigura = QStringLiteral("VOLUMI");
+// The figure's name ("Sfera", "Cono") is the part.
+constexpr CampoImpostazioni<SceltaFigura> CampiFigura[] = {
+    {"VOLUMI", "Figura_Curva%1", &SceltaFigura::Curva, 0},
+    {"VOLUMI", "Figura_Saetta%1", &SceltaFigura::Saetta, 5},
+    {"VOLUMI", "Figura_Quota_Iniziale%1", &SceltaFigura::Base, ""},
+    {"VOLUMI", "Figura_Quota_Progetto%1", &SceltaFigura::Riferimento, ""},
+};
+constexpr GruppoImpostazioni<SceltaFigura> ImpostazioniFigura{FileImpostazioniRilievo, CampiFigura};
 
 QString FileFigura(const char* estensione) {
     return GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + estensione;
@@ -317,24 +324,16 @@ QString NomeFigura(int tipo) {
 }
 
 SceltaFigura LeggiSceltaFigura(int tipo) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString nome = NomeFigura(tipo);
-    SceltaFigura s;
-    s.Curva = ini.LeggiIntero(SezioneFigura, "Figura_Curva" + nome, 0) == 1 ? 1 : 0;
-    s.Saetta = std::clamp(ini.LeggiIntero(SezioneFigura, "Figura_Saetta" + nome, 5), 1, 100);
-    s.Base = ini.LeggiTesto(SezioneFigura, "Figura_Quota_Iniziale" + nome).trimmed().toUpper();
-    s.Riferimento =
-        ini.LeggiTesto(SezioneFigura, "Figura_Quota_Progetto" + nome).trimmed().toUpper();
+    SceltaFigura s = ImpostazioniFigura.Leggi(NomeFigura(tipo));
+    s.Curva = s.Curva == 1 ? 1 : 0;
+    s.Saetta = std::clamp(s.Saetta, 1, 100);
+    s.Base = s.Base.toUpper();
+    s.Riferimento = s.Riferimento.toUpper();
     return s;
 }
 
 void ScriviSceltaFigura(int tipo, const SceltaFigura& scelta) {
-    FileIni ini(FileImpostazioniRilievo());
-    const QString nome = NomeFigura(tipo);
-    ini.ScriviIntero(SezioneFigura, "Figura_Curva" + nome, scelta.Curva);
-    ini.ScriviIntero(SezioneFigura, "Figura_Saetta" + nome, scelta.Saetta);
-    ini.ScriviTesto(SezioneFigura, "Figura_Quota_Iniziale" + nome, scelta.Base);
-    ini.ScriviTesto(SezioneFigura, "Figura_Quota_Progetto" + nome, scelta.Riferimento);
+    ImpostazioniFigura.Scrivi(scelta, NomeFigura(tipo));
 }
 
 QStringList ModelliFigura() {

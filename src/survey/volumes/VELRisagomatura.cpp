@@ -8,7 +8,7 @@
 #include "foundation/CADZoom.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -30,7 +30,17 @@ namespace {
 
 DialogoRisagomatura DialogoRisagomaturaAttivo = nullptr;
 
-const QString SezioneRisag = QStringLiteral("VOLUMI");
+using Risagomatura = ImpostazioniRisagomatura;
+constexpr CampoImpostazioni<Risagomatura> CampiRisagomatura[] = {
+    {"VOLUMI", "Risagomatura_Modo", &Risagomatura::Modo, 0},
+    {"VOLUMI", "Risagomatura_Modo_Lin", &Risagomatura::CompensoLin, false},
+    {"VOLUMI", "Risagomatura_Modo_Rac", &Risagomatura::CompensoRac, false},
+    {"VOLUMI", "Risagomatura_Sudd", &Risagomatura::Suddivisioni, 1},
+    {"VOLUMI", "Risagomatura_Quota_Iniziale", &Risagomatura::QuotaIniziale, ""},
+    {"VOLUMI", "Risagomatura_Quota_Progetto", &Risagomatura::QuotaProgetto, ""},
+};
+constexpr GruppoImpostazioni<Risagomatura> ImpostazioniRisag{FileImpostazioniRilievo,
+                                                             CampiRisagomatura};
 
 // A drawn line's end lies on a point, and two lines cross away from their ends, beyond this.
 constexpr double TolleranzaRisag = 1e-7;
@@ -112,25 +122,11 @@ bool TagliaLontanoDagliEstremi(const TLinea& l, const TLinea& altra) {
 }
 
 ImpostazioniRisagomatura LeggiImpostazioniRisagomatura() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniRisagomatura i;
-    i.Modo = ini.LeggiIntero(SezioneRisag, "Risagomatura_Modo", 0);
-    i.CompensoLin = ini.LeggiBooleano(SezioneRisag, "Risagomatura_Modo_Lin", false);
-    i.CompensoRac = ini.LeggiBooleano(SezioneRisag, "Risagomatura_Modo_Rac", false);
-    i.Suddivisioni = ini.LeggiIntero(SezioneRisag, "Risagomatura_Sudd", 1);
-    i.QuotaIniziale = ini.LeggiTesto(SezioneRisag, "Risagomatura_Quota_Iniziale").trimmed();
-    i.QuotaProgetto = ini.LeggiTesto(SezioneRisag, "Risagomatura_Quota_Progetto").trimmed();
-    return i;
+    return ImpostazioniRisag.Leggi();
 }
 
 void ScriviImpostazioniRisagomatura(const ImpostazioniRisagomatura& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero(SezioneRisag, "Risagomatura_Modo", i.Modo);
-    ini.ScriviBooleano(SezioneRisag, "Risagomatura_Modo_Lin", i.CompensoLin);
-    ini.ScriviBooleano(SezioneRisag, "Risagomatura_Modo_Rac", i.CompensoRac);
-    ini.ScriviIntero(SezioneRisag, "Risagomatura_Sudd", i.Suddivisioni);
-    ini.ScriviTesto(SezioneRisag, "Risagomatura_Quota_Iniziale", i.QuotaIniziale);
-    ini.ScriviTesto(SezioneRisag, "Risagomatura_Quota_Progetto", i.QuotaProgetto);
+    ImpostazioniRisag.Scrivi(i);
 }
 
 bool ModoRisagomaturaNoto(int modo) {

@@ -2,12 +2,13 @@
 
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/FileIni.h"
+#include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
+#include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloDati.h"
 #include "survey/jobs/VELControlloTriangoli.h"
@@ -297,11 +298,10 @@ bool PrecompilaRegistroVolumi(Tabella& registro, const ModelliVolumi& modelli) {
 }
 
 QStringList TitoliRegistroVolumi() {
-    const FileIni ini(FileImpostazioniRilievo());
     QStringList titoli;
     for (int c = 0; c < int(std::size(ColonneRegistro)); ++c)
-        titoli.append(ini.LeggiTesto("EDITAINPUTMANUALE", QStringLiteral("PianiTitoloC%1").arg(c),
-                                     Traduci(QString::fromLatin1(ColonneRegistro[c].Titolo))));
+        titoli.append(ZovIni::TitoloColonna(QStringLiteral("PianiTitoloC%1").arg(c),
+                                            ColonneRegistro[c].Titolo));
     return titoli;
 }
 
@@ -311,20 +311,23 @@ int LarghezzaColonnaRegistro(int colonna) {
                : 0;
 }
 
+namespace {
+
+constexpr CampoImpostazioni<ImpostazioniVolumi> CampiVolumi[] = {
+    {"VOLUMI", "TipoStampa", &ImpostazioniVolumi::TipoStampa, 0},
+    {"VOLUMI", "NuovoLavoro", &ImpostazioniVolumi::NuovoLavoro, false},
+    {"VOLUMI", "CercaTriangOrig", &ImpostazioniVolumi::CercaTriangOrig, 1},
+};
+constexpr GruppoImpostazioni<ImpostazioniVolumi> GruppoVolumi{FileImpostazioniRilievo, CampiVolumi};
+
+} // namespace
+
 ImpostazioniVolumi LeggiImpostazioniVolumi() {
-    const FileIni ini(FileImpostazioniRilievo());
-    ImpostazioniVolumi i;
-    i.TipoStampa = ini.LeggiIntero("VOLUMI", "TipoStampa", i.TipoStampa);
-    i.NuovoLavoro = ini.LeggiBooleano("VOLUMI", "NuovoLavoro", i.NuovoLavoro);
-    i.CercaTriangOrig = ini.LeggiIntero("VOLUMI", "CercaTriangOrig", i.CercaTriangOrig);
-    return i;
+    return GruppoVolumi.Leggi();
 }
 
 void ScriviImpostazioniVolumi(const ImpostazioniVolumi& i) {
-    FileIni ini(FileImpostazioniRilievo());
-    ini.ScriviIntero("VOLUMI", "TipoStampa", i.TipoStampa);
-    ini.ScriviBooleano("VOLUMI", "NuovoLavoro", i.NuovoLavoro);
-    ini.ScriviIntero("VOLUMI", "CercaTriangOrig", i.CercaTriangOrig);
+    GruppoVolumi.Scrivi(i);
 }
 
 bool CalcolaRigaVolumi(Tabella& registro, int riga, int tag, bool nuovoLavoro, int tipoStampa,

@@ -4,7 +4,6 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -15,6 +14,7 @@
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
+#include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
 #include <QDate>
@@ -30,7 +30,6 @@ namespace {
 
 DialogoVolumiCrea DialogoCrea = nullptr;
 
-const QString SezionePiani = QStringLiteral("VOLUMI");
 const QString DescrizioneOrizzontaleAutomatica = QStringLiteral("Compenso orizzontale");
 const QString DescrizioneInclinataAutomatica = QStringLiteral("Minor lavoro");
 
@@ -420,28 +419,25 @@ int CreaPiano(RichiestaPiano r) {
 }
 
 RichiestaPiano LeggiRichiesta(int numero, int tipo) {
-    const FileIni ini(FileImpostazioniRilievo());
-    const auto testo = [&](const char* chiave, const char* predefinito) {
-        return ini.LeggiTesto(SezionePiani, chiave, QString::fromLatin1(predefinito)).trimmed();
-    };
     RichiestaPiano r;
     r.Costruzione = tipo;
     r.Numero = numero;
-    r.Base = testo("Quota", tipo == 0 ? "" : "QUOTA1").toUpper();
-    r.Info = ini.LeggiBooleano(SezionePiani, "Info", true);
-    r.NomePunto = testo("NomePunto", "");
-    r.Dislivello = testo("Dislivello", "0.000");
-    r.PuntoA = testo("PuntoA", "");
-    r.PuntoB = testo("PuntoB", "");
-    r.PuntoC = testo("PuntoC", "");
+    r.Base =
+        VolumiIni::Quota.ValoreOppure(tipo == 0 ? QString() : QStringLiteral("QUOTA1")).toUpper();
+    r.Info = VolumiIni::Info.Valore();
+    r.NomePunto = VolumiIni::NomePunto.Valore();
+    r.Dislivello = VolumiIni::Dislivello.Valore();
+    r.PuntoA = VolumiIni::PuntoA.Valore();
+    r.PuntoB = VolumiIni::PuntoB.Valore();
+    r.PuntoC = VolumiIni::PuntoC.Valore();
     if (tipo == 0) {
-        r.P.Zr = ConvertiTestoReale(r.Automatico() ? testo("QuotaPunto", "0.000")
-                                                   : testo("QuotaProg", "0.000"));
+        r.P.Zr = ConvertiTestoReale(r.Automatico() ? VolumiIni::QuotaPunto.Valore()
+                                                   : VolumiIni::QuotaProg.Valore());
         return r;
     }
-    r.P.Zr = ConvertiTestoReale(testo("QuotaPunto", "0.000"));
-    r.P.PendEst = ConvertiTestoReale(testo("PendEst", "0.000"));
-    r.P.PendNord = ConvertiTestoReale(testo("PendNord", "0.000"));
+    r.P.Zr = ConvertiTestoReale(VolumiIni::QuotaPunto.Valore());
+    r.P.PendEst = ConvertiTestoReale(VolumiIni::PendEst.Valore());
+    r.P.PendNord = ConvertiTestoReale(VolumiIni::PendNord.Valore());
     return r;
 }
 

@@ -4,7 +4,6 @@
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
-#include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
@@ -14,6 +13,7 @@
 #include "survey/jobs/VELInfoLavoro.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
+#include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/VELFunzioni.h"
 
 #include <algorithm>
@@ -26,7 +26,6 @@ namespace {
 
 DialogoVolumiRicerca DialogoRicerca = nullptr;
 
-const QString SezioneVolumi = QStringLiteral("VOLUMI");
 constexpr int LarghezzaTitoli = 80;
 constexpr double ToleranzaSpostamento = 1.0; // cubic metres between the five trials
 
@@ -269,10 +268,9 @@ EsitoModello InclinazioneModello(const QString& voce, bool primo, QStringList& r
         return EsitoModello::Fallito;
     }
     if (primo) {
-        FileIni ini(FileImpostazioniRilievo());
-        ini.ScriviReale(SezioneVolumi, "QuotaPunto", w);
-        ini.ScriviReale(SezioneVolumi, "PendEst", f.Esito.PendEst);
-        ini.ScriviReale(SezioneVolumi, "PendNord", f.Esito.PendNord);
+        VolumiIni::QuotaPunto.Scrivi(QString::number(w, 'g', 15));
+        VolumiIni::PendEst.Scrivi(QString::number(f.Esito.PendEst, 'g', 15));
+        VolumiIni::PendNord.Scrivi(QString::number(f.Esito.PendNord, 'g', 15));
     }
     return EsitoModello::Fatto;
 }
@@ -495,11 +493,10 @@ void CalcolaVolumiPianoVariabile() {
     if (!DialogoRicerca || !DialogoRicerca())
         return;
     Clessidra clessidra;
-    const FileIni ini(FileImpostazioniRilievo());
-    const QString modello = ini.LeggiTesto(SezioneVolumi, "Quota").trimmed().toUpper();
-    const QString testoDa = ini.LeggiTesto(SezioneVolumi, "QuotaDa", "0.000").trimmed();
-    const QString testoA = ini.LeggiTesto(SezioneVolumi, "QuotaA", "0.000").trimmed();
-    const QString testoPasso = ini.LeggiTesto(SezioneVolumi, "Passo", "1.000").trimmed();
+    const QString modello = VolumiIni::Quota.Valore().toUpper();
+    const QString testoDa = VolumiIni::QuotaDa.Valore();
+    const QString testoA = VolumiIni::QuotaA.Valore();
+    const QString testoPasso = VolumiIni::Passo.Valore();
     const std::optional<double> da = LeggiNumeroReale(testoDa), a = LeggiNumeroReale(testoA),
                                 passo = LeggiNumeroReale(testoPasso);
     // The dialog lets none of these through; the settings file may have been edited since.
