@@ -1,4 +1,5 @@
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -349,6 +350,7 @@ TEST_F(BlocchiTest, TestiInvisibiliEAttributiVariabiliNonDisegnati) {
     PreparaVista(100, 80, 1);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
-    RegistraTipoEntita('T', nullptr, nullptr);
+    // The text kind's own drawer again, for the tests that run after this one.
+    RegistraTipoTesto();
     EXPECT_EQ(disegnati, (QStringList{"testo", "attributo", "definizione costante"}));
 }
