@@ -22,7 +22,7 @@
 #include "survey/sections/group/VELGruppoSezRelazioni.h"
 #include "survey/sections/group/VELGruppoSezStampa.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"

@@ -1,9 +1,11 @@
 #include "shell/CADMain.h"
 
-#include "cad/edit/CADInfoEntita.h"
+#include "cad/CADServizi.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADServizi.h"

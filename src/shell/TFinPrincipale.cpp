@@ -1,12 +1,12 @@
 #include "shell/TFinPrincipale.h"
 
-#include "cad/create/CADOsnap.h"
+#include "cad/input/CADOsnap.h"
 #include "foundation/CADUcs.h"
 
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/create/CADComandiTesto.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,7 +1,7 @@
 #include "shell/VELCommand.h"
 
-#include "cad/create/CADComandiSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADEventi.h"
 #include "shell/VELMenu.h"

@@ -1,6 +1,6 @@
 // The survey menus of the main window: where they stand, what they hold, what each item does.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"

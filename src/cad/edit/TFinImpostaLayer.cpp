@@ -1,12 +1,12 @@
 #include "cad/edit/TFinImpostaLayer.h"
 
-#include "cad/edit/CADColore.h"
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/CADTipiLinea.h"
 #include "cad/edit/IconeLayerQt.h"
 #include "cad/edit/PulsantiQt.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "foundation/CADAnnulla.h"
+#include "foundation/CADColore.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,7 +1,7 @@
 #include "survey/base/VELFunzioni.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADTratteggio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"

@@ -3,7 +3,7 @@
 // (read without touching the drawing) or of the current drawing, each as a chain of 3D
 // vertices with its layer name. A line is a chain of its two points; a polyline of its vertices
 // (a closed one ends on its first vertex again).
-#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/kinds/CADPolilineaArrotondata.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "survey/cogo/VELGeometriaCogo.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"

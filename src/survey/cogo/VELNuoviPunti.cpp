@@ -1,6 +1,6 @@
 #include "survey/cogo/VELNuoviPunti.h"
 
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Tabella.h"

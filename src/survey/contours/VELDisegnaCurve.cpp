@@ -1,7 +1,7 @@
 #include "survey/contours/VELDisegnaCurve.h"
 
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/files/CADSalva.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"

@@ -1,6 +1,6 @@
 #include "survey/contours/VELDividiArea.h"
 
-#include "cad/create/CADComandiSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"

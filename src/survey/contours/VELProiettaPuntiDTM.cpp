@@ -1,6 +1,6 @@
 #include "survey/contours/VELProiettaPuntiDTM.h"
 
-#include "cad/create/CADComandiSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"

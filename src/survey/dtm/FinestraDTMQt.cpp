@@ -1,7 +1,7 @@
 #include "survey/dtm/FinestraDTMQt.h"
 
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"

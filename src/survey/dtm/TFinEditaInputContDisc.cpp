@@ -1,7 +1,7 @@
 #include "survey/dtm/TFinEditaInputContDisc.h"
 
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

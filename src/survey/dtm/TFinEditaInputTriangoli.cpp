@@ -1,7 +1,7 @@
 #include "survey/dtm/TFinEditaInputTriangoli.h"
 
-#include "cad/create/CADInputPunti.h"
 #include "cad/edit/CADScegliColore.h"
+#include "cad/input/CADInputPunti.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

@@ -1,6 +1,6 @@
 #include "survey/dtm/VELEditaInputContDisc.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"

@@ -4,8 +4,8 @@
 // rounded to its field as the table would keep it) and write each table once.
 #include "survey/earthworks/VELMomentoTrasporto.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"

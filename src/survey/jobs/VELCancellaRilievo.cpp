@@ -1,7 +1,7 @@
 #include "survey/jobs/VELCancellaRilievo.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"

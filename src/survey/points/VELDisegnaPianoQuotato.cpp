@@ -1,7 +1,7 @@
 #include "survey/points/VELDisegnaPianoQuotato.h"
 
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/files/CADSalva.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

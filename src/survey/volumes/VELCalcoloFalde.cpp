@@ -1,6 +1,6 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"

@@ -1,6 +1,6 @@
 #include "survey/volumes/VELRisagomatura.h"
 
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

@@ -1,6 +1,6 @@
 #include "survey/base/VELFunzioni.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "support/DisegnoVuoto.h"
 

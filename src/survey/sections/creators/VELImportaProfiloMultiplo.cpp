@@ -1,7 +1,7 @@
 #include "survey/sections/creators/VELImportaProfiloMultiplo.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,7 +1,7 @@
 #include "survey/sections/drawing/VELSezioniAreaDisegno.h"
 
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

@@ -4,7 +4,7 @@
 #include "survey/sections/drawing/VELSezioniDisegnoComune.h"
 #include "survey/sections/store/VELSezioni.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

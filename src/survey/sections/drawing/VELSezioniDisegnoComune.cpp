@@ -1,7 +1,7 @@
 #include "survey/sections/drawing/VELSezioniDisegnoComune.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "survey/base/VELFunzioni.h"

@@ -4,9 +4,9 @@
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 #include "survey/sections/store/VELSezioni.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"

@@ -1,6 +1,6 @@
 // The section editor at Tag -1: the input of a new section by picking job points in the
 // drawing, in a small window that stays on top while the user works in the main window.
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"

@@ -5,7 +5,7 @@
 #include "survey/sections/forms/TFinSceltaSezione.h"
 #include "survey/sections/forms/TFinSezioniEditGrafPropGriglia.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/create/CADComandiLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"

@@ -5,7 +5,7 @@
 
 #include "survey/sections/TabelleSezioni.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 
 namespace {

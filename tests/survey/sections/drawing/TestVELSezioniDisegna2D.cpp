@@ -2,7 +2,7 @@
 // area report of an accounting section, the PS_ and RG_ drawings read back by python3-ezdxf.
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "support/Ezdxf.h"

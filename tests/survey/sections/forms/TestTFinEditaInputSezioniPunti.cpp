@@ -2,7 +2,7 @@
 // offscreen: the menu opens the small window on top over a new section, "Aggiungi" starts
 // operation 820, snapped clicks on the drawn points append rows and trace the section, Ok
 // registers it "PB", Annulla leaves nothing behind, a locked register keeps everything.
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADFunzioni.h"
 #include "platform/FileIni.h"
 #include "platform/Tabella.h"
