@@ -3,9 +3,9 @@
 // entity. Inside the view every chord is drawn; outside it (the view moved away, the display
 // list not recording) a curve should cost about what a line costs, its box being tested
 // before any chord.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 

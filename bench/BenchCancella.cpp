@@ -2,10 +2,10 @@
 // in the undo log, then the undo that brings them all back. Then what the user waits for on
 // a screen of 1920 x 1080 pixels with all of them in view: a window around them all (the
 // search, the highlight of each), the erase and the undo each with its regeneration.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
-#include "cad/files/CADBlocchi.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADUndo.h"

@@ -11,7 +11,7 @@
 #include "foundation/CADGlobali.h"
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloDati.h"

@@ -4,7 +4,7 @@
 // is timed the result is checked: one new point per vertex, named V1, V2 ...
 #include "CartellaLavoriBench.h"
 #include "DisegnoBench.h"
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"

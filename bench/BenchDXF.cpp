@@ -1,8 +1,8 @@
 // Drawing files of a million lines: writing them in the full dialect (with handles, as the
 // plain save) and without (as the autosave), in MB/s of file written; and reading the file
 // back as an open does, in MB/s of file read.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 
 #include <QFileInfo>

@@ -10,7 +10,7 @@
 #include "TabellaTriangoliBench.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"

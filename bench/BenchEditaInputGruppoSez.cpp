@@ -7,14 +7,14 @@
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/VELEditaInputGruppoSez.h"
-#include "survey/sections/VELGruppoSezExpNuovoLav.h"
-#include "survey/sections/VELSezioni.h"
+#include "survey/sections/group/VELEditaInputGruppoSez.h"
+#include "survey/sections/group/VELGruppoSezExpNuovoLav.h"
+#include "survey/sections/store/VELSezioni.h"
 
 #include <QDir>
 #include <QFile>

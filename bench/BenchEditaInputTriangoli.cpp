@@ -9,9 +9,9 @@
 #include "foundation/CADRigenera.h"
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/dtm/VELEditaInputContDisc.h"
 #include "survey/dtm/VELEditaInputTriangoli.h"
-#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 

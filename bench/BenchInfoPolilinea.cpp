@@ -4,8 +4,9 @@
 // reference, a plain shoelace-and-length pass over the same vertices: the fill should stay
 // within a few times that pass. Then Yes to the layer question on the large one beside the
 // walk that only looks: one pass more.
-#include "cad/edit/CADInfoEntita.h"
-#include "cad/edit/CADInfoPolilinea.h"
+#include "cad/edit/CADLista.h"
+#include "cad/kinds/CADInfoEntita.h"
+#include "cad/kinds/CADInfoPolilinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"

@@ -5,9 +5,9 @@
 // of 100,000 lines beside 1,000,000, all selected, without the regeneration: their time
 // should grow with the count (ratio near 10).
 #include "DisegnoBench.h"
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCongela.h"
 #include "cad/edit/CADLayer.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

@@ -6,9 +6,10 @@
 // regeneration of 200 rounded polylines of 1,000 vertices at depth 4 beside the same curves
 // stored as plain polylines (their chain points as vertices): the curve's computation and its
 // running pattern should cost little over drawing the same chords.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/edit/CADPolilineaArrotondata.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADPolilineaArrotondata.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

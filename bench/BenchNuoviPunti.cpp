@@ -5,7 +5,7 @@
 // Before anything is timed the result is checked: 100 new points, named X<n+1> ... X<n+100>,
 // each with the grade of AB at its foot.
 #include "CartellaLavoriBench.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/InterfacciaScriptata.h"

@@ -5,10 +5,10 @@
 // an index costs; and the first click after a change, which builds the index anew. Before timing,
 // the indexed answers are checked against a linear walk of the node, end and near rules over the
 // whole list.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADOsnap.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADOsnap.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 

@@ -5,8 +5,9 @@
 // scans every triangle. Before anything is timed both give the same records.
 #include "CartellaLavoriBench.h"
 #include "platform/Tabella.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/contours/VELProiettaPolDTM.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"

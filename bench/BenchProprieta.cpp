@@ -2,9 +2,10 @@
 // time should grow with the count (ratio near 10). Then LISTA's walk over 1,000,000 records
 // with the first and the last selected, the dialog answered "Succ." by script, and its undo,
 // beside one AggiornaContatoreOggetti over the same list: the walk is one pass as well.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/edit/CADInfoEntita.h"
+#include "cad/edit/CADLista.h"
 #include "cad/edit/CADProprietaMultiplo.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 

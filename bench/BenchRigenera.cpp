@@ -6,7 +6,7 @@
 // the usual state while the user pans and zooms.
 #include "DisegnoBench.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"

@@ -5,9 +5,9 @@
 // lines, each with its regeneration. Both with the display list in use (the default) and
 // without it. And the recount of the status bar's "Ogg./Sel." that follows every click and
 // key on the idle drawing, beside that click.
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

@@ -8,15 +8,15 @@
 
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELControlloSezioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
-#include "survey/sections/VELSezioniArea.h"
-#include "survey/sections/VELSezioniCalcola.h"
+#include "survey/sections/computations/VELSezioniArea.h"
+#include "survey/sections/computations/VELSezioniCalcola.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

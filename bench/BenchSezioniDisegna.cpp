@@ -16,9 +16,9 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/VELSezioni.h"
-#include "survey/sections/VELSezioniDisegna2D.h"
-#include "survey/sections/VELSezioniEditorGrafico.h"
+#include "survey/sections/drawing/VELSezioniDisegna2D.h"
+#include "survey/sections/drawing/VELSezioniEditorGrafico.h"
+#include "survey/sections/store/VELSezioni.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>

@@ -5,8 +5,8 @@
 // the search and the core walk the whole drawing. The pick should cost under twice the
 // regeneration.
 #include "DisegnoBench.h"
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADTagliaEstendiSpezza.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 

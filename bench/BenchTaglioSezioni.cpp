@@ -15,16 +15,16 @@
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"
 #include "platform/Tabella.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
-#include "survey/sections/VELParametriTestiPlanSezioni.h"
-#include "survey/sections/VELSezioni.h"
-#include "survey/sections/VELSezioniCreaDaLineePoly.h"
-#include "survey/sections/VELSezioniCreaDaTriangoliConLinee.h"
+#include "survey/sections/creators/VELSezioniCreaDaLineePoly.h"
+#include "survey/sections/creators/VELSezioniCreaDaTriangoliConLinee.h"
+#include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/drawing/VELParametriTestiPlanSezioni.h"
+#include "survey/sections/store/VELSezioni.h"
 
 #include <benchmark/benchmark.h>
 

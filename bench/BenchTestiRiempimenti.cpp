@@ -4,8 +4,8 @@
 // since the view test comes before any font work. 10,000 areas filled solid beside the
 // same areas only outlined: the fill, its split and its cut to the window through the
 // polygon class, must stay within a few times the outline.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"

@@ -9,10 +9,10 @@
 // search, the stretch of what it took, the deselection; beside a regeneration of the same
 // drawing with its display list rebuilt.
 #include "DisegnoBench.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADStira.h"
 #include "cad/edit/CADUnisci.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 

@@ -6,8 +6,8 @@
 // them ends.
 #include "Supporto.h"
 #include "cad/CADServizi.h"
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/create/CADFunzioniTratteggio.h"
+#include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniTratteggio.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"

@@ -3,8 +3,8 @@
 // an open the drawing is regenerated, measured and every insert exploded, so that what the
 // reader accepted is also drawn.
 #include "cad/CADServizi.h"
-#include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADBlocchi.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"

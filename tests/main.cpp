@@ -16,6 +16,9 @@ using Applicazione = QGuiApplication;
 #if ZOV_LIVELLO_TEST >= 3
 #include "cad/CADServizi.h"
 #endif
+#if ZOV_LIVELLO_TEST >= 4
+#include "survey/VELServizi.h"
+#endif
 
 // Each layer's test program fills what the layers below leave to it through the routine the
 // program's start-up calls, so that its tests run on the same services as the program.
@@ -32,6 +35,8 @@ int main(int argc, char** argv) {
 #endif
 #if ZOV_LIVELLO_TEST >= 5
     RegistraServiziProgramma();
+#elif ZOV_LIVELLO_TEST >= 4
+    RegistraServiziRilievo();
 #elif ZOV_LIVELLO_TEST >= 3
     RegistraServiziCAD();
 #endif

@@ -4,7 +4,7 @@
 // lines in under 12 times the time. Each size first runs once untimed: the memory of the
 // undo copies and of the display list, once the process has it, serves every later change;
 // the first touch of it measures the system's page faults, not the program.
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "platform/Percorsi.h"

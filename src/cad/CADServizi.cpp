@@ -1,23 +1,34 @@
 #include "cad/CADServizi.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/create/CADFunzioniTratteggio.h"
-#include "cad/create/CADOsnap.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/create/CADComandiArco.h"
+#include "cad/create/CADComandiCerchio.h"
+#include "cad/create/CADComandiEllisse.h"
+#include "cad/create/CADComandiLinea.h"
+#include "cad/create/CADComandiPunto.h"
+#include "cad/create/CADComandiTratteggio.h"
 #include "cad/edit/CADArrotonda.h"
+#include "cad/edit/CADCancella.h"
+#include "cad/edit/CADCongela.h"
 #include "cad/edit/CADDividi.h"
+#include "cad/edit/CADEsplodi.h"
+#include "cad/edit/CADLista.h"
 #include "cad/edit/CADOffset.h"
+#include "cad/edit/CADProprietaMultiplo.h"
 #include "cad/edit/CADRaccorda.h"
 #include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "cad/edit/CADStira.h"
-#include "cad/files/CADBlocchi.h"
+#include "cad/edit/CADTagliaEstendiSpezza.h"
+#include "cad/edit/CADUnisci.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADSalva.h"
-#include "foundation/CADRigenera.h"
+#include "cad/input/CADOsnap.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniTratteggio.h"
 #include "foundation/CADServizi.h"
 
 namespace {
@@ -33,11 +44,40 @@ void RegistraTipiEntita() {
     RegistraTipoInserimentoBlocco();
 }
 
+// How each command that keeps a preview, an entity under construction or pick marks ends
+// when cancelled.
+void RegistraAnnullamenti() {
+    RegistraAnnullamentoLineaPolilinea();
+    RegistraAnnullamentoCerchio();
+    RegistraAnnullamentoArco();
+    RegistraAnnullamentoEllisse();
+    RegistraAnnullamentoSpostaDuplicaRuota();
+    RegistraAnnullamentoDividi();
+    RegistraAnnullamentoOffset();
+    RegistraAnnullamentoStira();
+    RegistraAnnullamentoRaccorda();
+    RegistraAnnullamentoArrotonda();
+}
+
+// How the commands over a selection go on when their selection phase ends.
+void RegistraFiniSelezione() {
+    RegistraFineSelezioneCancella();
+    RegistraFineSelezioneSpostaDuplicaRuota();
+    RegistraFineSelezioneEsplodi();
+    RegistraFineSelezioneTagliaEstendi();
+    RegistraFineSelezioneUnisci();
+    RegistraFineSelezioneLista();
+    RegistraFineSelezioneProprieta();
+    RegistraFineSelezioneLayer();
+    RegistraFineSelezioneTratteggio();
+    RegistraFineSelezionePuntiVertici();
+}
+
 void RegistraServiziDisegno() {
     ServiziDisegno.LeggiDisegno.Registra([](const QString& file, QString& errore) {
         return FileDXFDiTesto(file, errore) && LeggiFileDXF(0, file, errore);
     });
-    ServiziDisegno.ConfermaAbbandonoDisegno.Registra([] { return ConfermaAbbandonoDisegno(); });
+    ServiziDisegno.ConfermaAbbandono.Registra([] { return ConfermaAbbandonoDisegno(); });
     ServiziDisegno.ApriDisegno.Registra(ApriDisegno);
     ServiziDisegno.AgganciaPunto.Registra(
         [](double& x, double& y, double& z) { CercaPuntoOsnap(-1, x, y, z, x, y); });
@@ -47,12 +87,7 @@ void RegistraServiziDisegno() {
 
 void RegistraServiziCAD() {
     RegistraTipiEntita();
-    RegistraAnnullamentoLineaPolilinea();
-    RegistraAnnullamentoSpostaDuplicaRuota();
-    RegistraAnnullamentoDividi();
-    RegistraAnnullamentoOffset();
-    RegistraAnnullamentoStira();
-    RegistraAnnullamentoRaccorda();
-    RegistraAnnullamentoArrotonda();
+    RegistraAnnullamenti();
+    RegistraFiniSelezione();
     RegistraServiziDisegno();
 }

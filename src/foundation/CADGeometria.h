@@ -13,6 +13,12 @@
 // Outputs come last, by reference; where a routine fails, its outputs are not meaningful
 // unless said otherwise.
 
+// A point of a chain of points along a curve (the chords of an arc or ellipse, the smooth
+// curve of a rounded polyline).
+struct PuntoXYZ {
+    double X = 0, Y = 0, Z = 0;
+};
+
 double CalcolaDistanza2D(double x1, double y1, double x2, double y2);
 double CalcolaDistanza3D(double x1, double y1, double z1, double x2, double y2, double z2);
 // From p to the infinite line through the two points; to (x1, y1) when they coincide.

@@ -417,7 +417,7 @@ int CercaFonteSistema(const QString& nome) {
 
 bool CreaNuovoDisegno(int modo) {
     // A save that fails counts as a cancel: the drawing stays as it is.
-    if (!ServiziDisegno.ConfermaAbbandonoDisegno())
+    if (!ServiziDisegno.ConfermaAbbandono())
         return true;
     const QString prototipo = ScegliPrototipo(modo).trimmed();
     UI().CursoreAttesa(true);

@@ -3,6 +3,7 @@
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGriglia.h"
+#include "foundation/CADRisposteTipo.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -18,7 +19,6 @@ namespace {
 
 struct RoutineTipo {
     DisegnatoreTipo Disegna = nullptr;
-    EvidenziatoreTipo Evidenzia = nullptr;
     EstensioneTipo Estensione = nullptr;
 };
 
@@ -73,8 +73,9 @@ int DisegnaTesta(Tela& tela, int riga) {
     tela.ModoPenna = PennaCopia;
     ImpostaColoreDisegno(static_cast<int>(entita.Colore), static_cast<int>(entita.Layer));
     const int ultima = routine.Disegna(tela, riga);
-    if (entita.MarcaSelezione > 0 && routine.Evidenzia)
-        routine.Evidenzia(tela, riga);
+    if (entita.MarcaSelezione > 0)
+        if (const auto evidenzia = RisposteDelTipo(entita.Tipo).Evidenzia)
+            evidenzia(tela, riga);
     return ultima;
 }
 
@@ -238,9 +239,8 @@ void AggiungiElementoRigenera(int tipo, int stilePenna, qint32 handle, qint32 co
     elemento.Y2 = y2;
 }
 
-void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
-                        EstensioneTipo estensione) {
-    TipiRegistrati().insert(tipo, {disegna, evidenzia, estensione});
+void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione) {
+    TipiRegistrati().insert(tipo, {disegna, estensione});
 }
 
 int DisegnaTipoRegistrato(Tela& tela, int riga) {
@@ -250,8 +250,7 @@ int DisegnaTipoRegistrato(Tela& tela, int riga) {
 }
 
 int EvidenziaTipoRegistrato(Tela& tela, int riga) {
-    const EvidenziatoreTipo evidenzia =
-        TipiRegistrati().value(StatoCAD.ListaEntita[riga]->Tipo).Evidenzia;
+    const auto evidenzia = RisposteDelTipo(StatoCAD.ListaEntita[riga]->Tipo).Evidenzia;
     if (!evidenzia)
         return -1;
     evidenzia(tela, riga);

@@ -7,19 +7,19 @@ class Tela;
 
 // Drawers of the entity kinds. A drawer draws the head at `riga` of the drawing list (with
 // the pen already coloured for it) and returns the row of the last record it consumed; the
-// highlighter redraws a selected entity; the extents routine widens the drawing extents with
-// the head (counter 1 starts them afresh) and returns the row of its last record. Each kind
-// registers its own routines; a kind without a drawer is passed over. What a kind answers to
-// the edit commands is its other entry, beside this one (CADRisposteTipo.h).
+// extents routine widens the drawing extents with the head (counter 1 starts them afresh) and
+// returns the row of its last record. Each kind registers its own routines; a kind without a
+// drawer is passed over. A selected entity is drawn again by its highlighter, which is its
+// answer in the kind's other entry, beside this one (RisposteTipo::Evidenzia,
+// CADRisposteTipo.h).
 using DisegnatoreTipo = int (*)(Tela& tela, int riga);
-using EvidenziatoreTipo = void (*)(Tela& tela, int riga);
 using EstensioneTipo = int (*)(int riga, int contatore);
-void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EvidenziatoreTipo evidenzia,
-                        EstensioneTipo estensione);
+void RegistraTipoEntita(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione);
 
-// The registered routines of the kind of the record at `riga` of the drawing list, for
-// drawers of composite entities (block inserts) that draw their parts as entities. Each
-// returns the row of the last record consumed, or -1 when the kind has no such routine.
+// The routines of the kind of the record at `riga` of the drawing list (its drawer, its
+// highlighter, its extents), for drawers of composite entities (block inserts) that draw
+// their parts as entities. Each returns the row of the last record consumed, or -1 when the
+// kind has no such routine.
 int DisegnaTipoRegistrato(Tela& tela, int riga);
 int EvidenziaTipoRegistrato(Tela& tela, int riga);
 int EstensioneTipoRegistrato(int riga, int contatore);

@@ -17,6 +17,7 @@
 #include <array>
 #include <vector>
 
+class Tela;
 struct ValoriInfo;
 
 // ---- Move, copy, rotate ----------------------------------------------------------------
@@ -240,7 +241,13 @@ struct RisposteTipo {
     // and stamped it.
     void (*Arrotonda)(int testa, int fine) = nullptr;
 
-    // ---- LISTA (cad/edit/CADInfoEntita.h) ----
+    // ---- The highlight of a selected entity ----
+    // The entity whose head is at `riga` drawn over itself dotted in the background colour,
+    // with its grips in the highlight colour; the kinds that keep marks on their vertices or
+    // sides write the head's mark into them (the regeneration and the selection draw it).
+    void (*Evidenzia)(Tela& tela, int riga) = nullptr;
+
+    // ---- LISTA (cad/edit/CADLista.h) ----
     // What the entity's information dialog shows of it beyond layer, colour, frozen state and
     // handle, which the walk fills for every kind.
     void (*RiempiInfo)(int testa, int fine, ValoriInfo& valori) = nullptr;

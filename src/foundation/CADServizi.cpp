@@ -25,7 +25,7 @@ QStringList ServiziDisegnoMancanti() {
             mancanti.append(QString::fromLatin1(servizio.NomeServizio()));
     };
     controlla(ServiziDisegno.LeggiDisegno);
-    controlla(ServiziDisegno.ConfermaAbbandonoDisegno);
+    controlla(ServiziDisegno.ConfermaAbbandono);
     controlla(ServiziDisegno.ApriDisegno);
     controlla(ServiziDisegno.AgganciaPunto);
     return mancanti;

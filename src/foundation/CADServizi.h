@@ -41,7 +41,7 @@ struct TServiziDisegno {
     Servizio<bool(const QString& file, QString& errore)> LeggiDisegno{"LeggiDisegno"};
     // The save question before the drawing is replaced: false when the drawing must stay
     // (the user cancelled, or the save failed).
-    Servizio<bool()> ConfermaAbbandonoDisegno{"ConfermaAbbandonoDisegno"};
+    Servizio<bool()> ConfermaAbbandono{"ConfermaAbbandonoDisegno"};
     // "Apri": the save question, then the drawing chosen in the file dialog.
     Servizio<void()> ApriDisegno{"ApriDisegno"};
     // Moves a clicked point (world units) onto the object snap of the modes set.

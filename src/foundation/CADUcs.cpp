@@ -1,6 +1,7 @@
 #include "foundation/CADUcs.h"
 
 #include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
 #include "foundation/CADTela.h"
@@ -94,6 +95,11 @@ double ScalaLunghezzaYUcs(int direzione, double lunghezza) {
         return lunghezza;
     return direzione == UcsDaMondo ? lunghezza / StatoCAD.UcsScalaY
                                    : lunghezza * StatoCAD.UcsScalaY;
+}
+
+double DistanzaPianaUcs(double x1, double y1, double x2, double y2) {
+    return CalcolaDistanza2D(TrasformaXUcs(UcsDaMondo, x1, y1), TrasformaYUcs(UcsDaMondo, x1, y1),
+                             TrasformaXUcs(UcsDaMondo, x2, y2), TrasformaYUcs(UcsDaMondo, x2, y2));
 }
 
 double QuotaPredefinitaPunto() {

@@ -21,6 +21,8 @@ double TrasformaAngoloUcs(int direzione, double angolo);
 double TrasformaAngoloRadiantiUcs(int direzione, double angolo);
 double ScalaLunghezzaXUcs(int direzione, double lunghezza);
 double ScalaLunghezzaYUcs(int direzione, double lunghezza);
+// The plan distance between two world points as the user system measures it.
+double DistanzaPianaUcs(double x1, double y1, double x2, double y2);
 
 // The elevation of a picked point: [QUOTA] Default, plus the origin elevation of the user
 // system while it is on.

@@ -2,18 +2,34 @@
 
 #include "foundation/FunzioniVarie.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
+constexpr int32_t EllissoideInternazionale = 1;
 constexpr int32_t EllissoideWgs84 = 3;
 constexpr int32_t ProiezioneTrasversaMercatore = 4;
+constexpr double FattoreScalaUtm = 0.9996;
+constexpr double FalsoNordSud = 10000000;
 // The zone meridians in radians. π cut to 3.141592654 would move a point by up to 2.6 mm
 // East in the zones far from Greenwich.
 constexpr double RadiantiGrado = std::numbers::pi / 180;
 // cos 67.5°: above that latitude the height is taken along the polar axis.
 constexpr double CosenoLimiteAltezza = 0.3826834323650898;
+
+constexpr double Sessagesimali(double gradi, double primi, double secondi) {
+    return (gradi + primi / 60 + secondi / 3600) * RadiantiGrado;
+}
+// The Gauss-Boaga zone meridians counted from Monte Mario, and Monte Mario from Greenwich,
+// exact to the tenth of a second they are defined to: the west zone's meridian is then 9° E
+// and the east zone's 15° E of Greenwich.
+constexpr double MeridianoOvestDaMonteMario = -Sessagesimali(3, 27, 8.4);
+constexpr double MeridianoEstDaMonteMario = Sessagesimali(2, 32, 51.6);
+constexpr double MonteMarioDaGreenwich = Sessagesimali(12, 27, 8.4);
+constexpr double FalsoEstFusoOvest = 1500000;
+constexpr double FalsoEstFusoEst = 2520000;
 
 struct Costanti {
     double A, B, F, E2, E2Seconda;
@@ -39,6 +55,20 @@ double Dividi(double a, double b) {
     return DividiValori(a, b, 0.0);
 }
 
+// The central meridian of a UTM zone with the sign of its side of Greenwich: zones 1 to 30
+// lie west of it.
+double MeridianoFusoConSegno(int32_t fuso) {
+    return MeridianoCentraleFuso(fuso) * (fuso <= 30 ? -1 : 1);
+}
+
+bool GaussBoaga(int32_t tipo) {
+    return tipo == 1 || tipo == 2;
+}
+
+bool UtmInFuso(int32_t tipo) {
+    return tipo >= 3 && tipo <= 6;
+}
+
 } // namespace
 
 void Datum::ImpostaEllissoide() {
@@ -60,7 +90,10 @@ void Datum::ImpostaEllissoide() {
 }
 
 int32_t Datum::CalcolaFusoUTM(double longitudine) {
-    const double sesti = longitudine * 180 / std::numbers::pi / 6;
+    // A longitude no position has (not a number, or beyond any turn) gives no zone of its own.
+    const double sesti = std::isfinite(longitudine)
+                             ? std::clamp(longitudine * 180 / std::numbers::pi / 6, -1e6, 1e6)
+                             : 0;
     return static_cast<int32_t>(std::trunc(sesti)) + (longitudine >= 0 ? 31 : 30);
 }
 
@@ -69,9 +102,9 @@ double MeridianoCentraleFuso(int32_t fuso) {
 }
 
 void Datum::ConvertiGeocentricheInGeografiche() {
-    if (Tipo != 100)
+    if (Tipo < 100 || Tipo > 102)
         return;
-    Ellissoide = EllissoideWgs84;
+    Ellissoide = Tipo == 100 ? EllissoideWgs84 : EllissoideInternazionale;
     ImpostaEllissoide();
     const double a = SemiasseMaggiore, b = SemiasseMinore;
     const double p = std::hypot(X, Y);
@@ -92,24 +125,63 @@ void Datum::ConvertiGeocentricheInGeografiche() {
                                             : Dividi(Z, senoFi) - n * (1 - Eccentricita2);
 }
 
+void Datum::ConvertiGeograficheInGeocentriche() {
+    if (Tipo < 200 || Tipo > 202)
+        return;
+    Ellissoide = Tipo == 200 ? EllissoideWgs84 : EllissoideInternazionale;
+    ImpostaEllissoide();
+    const double senoFi = std::sin(Latitudine), cosenoFi = std::cos(Latitudine);
+    const double n = SemiasseMaggiore / std::sqrt(1 - Eccentricita2 * senoFi * senoFi);
+    X = (n + Quota) * cosenoFi * std::cos(Longitudine);
+    Y = (n + Quota) * cosenoFi * std::sin(Longitudine);
+    Z = (n * (1 - Eccentricita2) + Quota) * senoFi;
+}
+
 void Datum::ConvertiGeograficheInPiane() {
-    const bool utm = Tipo >= 4 && Tipo <= 6;
-    if (utm) {
-        Ellissoide = EllissoideWgs84;
+    const auto trasversaMercatore = [this](int32_t ellissoide, double falsoEst, double meridiano) {
+        Ellissoide = ellissoide;
         TipoProiezione = ProiezioneTrasversaMercatore;
-        FalsoEst = 500000;
+        FalsoEst = falsoEst;
         FalsoNord = 0;
-        FattoreScala = 0.9996;
+        FattoreScala = FattoreScalaUtm;
         LatitudineOrigine = 0;
-        // Zones 1 to 30 lie west of Greenwich.
-        MeridianoCentrale = MeridianoCentraleFuso(Fuso) * (Fuso <= 30 ? -1 : 1);
+        MeridianoCentrale = meridiano;
         ProiezionePronta = 1;
+    };
+    if (Tipo == 0 && PrimoUso) {
+        // The zone of the first point holds for every later point of the series.
+        Fuso = CalcolaFusoUTM(Longitudine);
+        trasversaMercatore(EllissoideWgs84, 500000, MeridianoFusoConSegno(Fuso));
+    } else if (GaussBoaga(Tipo)) {
+        const bool ovest = Fuso == 1;
+        const double meridiano = (ovest ? MeridianoOvestDaMonteMario : MeridianoEstDaMonteMario) +
+                                 (Tipo == 2 ? MonteMarioDaGreenwich : 0);
+        trasversaMercatore(Tipo == 1 ? EllissoideInternazionale : EllissoideWgs84,
+                           ovest ? FalsoEstFusoOvest : FalsoEstFusoEst, meridiano);
+    } else if (UtmInFuso(Tipo)) {
+        trasversaMercatore(Tipo == 3 ? EllissoideInternazionale : EllissoideWgs84, 500000,
+                           MeridianoFusoConSegno(Fuso));
     }
     ImpostaEllissoide();
+    if (Tipo == 0 && TipoProiezione == 0) {
+        // PrimoUso cleared before any zone was fixed: a transverse Mercator about Greenwich.
+        FalsoEst = 0;
+        FalsoNord = 0;
+        FattoreScala = FattoreScalaUtm;
+        LatitudineOrigine = 0;
+        MeridianoCentrale = 0;
+        Fuso = 0;
+        ProiezionePronta = 1;
+    }
     if (ProiezionePronta == 1)
         ProiettaTrasversaMercatore();
-    if (utm && EmisferoSud == 1)
-        Nord += 10000000;
+    if (Tipo >= 4 && Tipo <= 6 && EmisferoSud == 1)
+        Nord += FalsoNordSud;
+    if (Tipo == 0) {
+        PrimoUso = false;
+        Est -= OrigineEst;
+        Nord -= OrigineNord;
+    }
 }
 
 void Datum::ProiettaTrasversaMercatore() {
@@ -135,4 +207,141 @@ void Datum::ProiettaTrasversaMercatore() {
                         n * std::tan(fi) *
                             (aa * aa / 2 + (5 - t + 9 * c + 4 * c * c) * std::pow(aa, 4) / 24 +
                              (61 - 58 * t + t * t + 600 * c - 330 * ep2) * std::pow(aa, 6) / 720));
+}
+
+namespace {
+
+// The closed inverse of the transverse Mercator on International 1924 with the scale factor
+// 0.9996 built into its constants: latitude and longitude difference from the central
+// meridian, from the northing and the distance from the central meridian.
+void InversaChiusaInternazionale(double nord, double est, double& latitudine,
+                                 double& differenzaLongitudine) {
+    const double sigma = nord / 111092.0821; // degrees of meridian arc
+    const auto seno = [](double gradi) { return std::sin(gradi * RadiantiGrado); };
+    const double fi1 = (sigma + 0.1449300705 * seno(2 * sigma) + 0.0002138508 * seno(4 * sigma) +
+                        4.322e-07 * seno(6 * sigma)) *
+                       RadiantiGrado;
+    const double v = std::sqrt(1 + 0.0067681702 * std::pow(std::cos(fi1), 2));
+    differenzaLongitudine = std::atan(Dividi(v * std::sinh(est / 6397376.633), std::cos(fi1)));
+    latitudine = std::atan(std::tan(fi1) * std::cos(v * differenzaLongitudine));
+}
+
+} // namespace
+
+void Datum::ConvertiPianeInGeografiche() {
+    if (Tipo < 300 || Tipo > 302)
+        return;
+    double y = Nord;
+    bool sud = false;
+    if (Tipo == 300) {
+        FalsoEst = Fuso == 1 ? FalsoEstFusoOvest : FalsoEstFusoEst;
+    } else {
+        FalsoEst = 500000;
+        if (LongitudineOvest == -1)
+            LongitudineOvest = Fuso <= 30 ? 1 : 0;
+        MeridianoCentrale = MeridianoCentraleFuso(Fuso) * (LongitudineOvest == 1 ? -1 : 1);
+        // Only the hemisphere flag counts the northing from the south false origin.
+        if (EmisferoSud == 1) {
+            y = FalsoNordSud - Nord;
+            sud = true;
+        }
+    }
+    const double x = Est - FalsoEst;
+    if (Tipo == 302) {
+        Ellissoide = EllissoideWgs84;
+        ImpostaEllissoide();
+        const double a = SemiasseMaggiore, f = 1 - SemiasseMinore / a;
+        const double e2 = 2 * f - f * f, e4 = e2 * e2, e6 = e4 * e2;
+        const double ep2 = e2 / (1 - e2);
+        const double radice = std::sqrt(1 - e2);
+        const double e1 = (1 - radice) / (1 + radice);
+        const double mu = (y / FattoreScalaUtm) / (a * (1 - e2 / 4 - 3 * e4 / 64 - 5 * e6 / 256));
+        const double fi1 = mu + (3 * e1 / 2 - 27 * std::pow(e1, 3) / 32) * std::sin(2 * mu) +
+                           (21 * e1 * e1 / 16 - 55 * std::pow(e1, 4) / 32) * std::sin(4 * mu) +
+                           (151 * std::pow(e1, 3) / 96) * std::sin(6 * mu) +
+                           (1097 * std::pow(e1, 4) / 512) * std::sin(8 * mu);
+        const double senoFi1 = std::sin(fi1), cosenoFi1 = std::cos(fi1);
+        const double c1 = ep2 * cosenoFi1 * cosenoFi1;
+        const double t1 = std::pow(std::tan(fi1), 2);
+        const double w = 1 - e2 * senoFi1 * senoFi1;
+        const double n1 = a / std::sqrt(w);
+        const double r1 = a * (1 - e2) / std::pow(w, 1.5);
+        const double d = x / (n1 * FattoreScalaUtm);
+        Latitudine =
+            fi1 -
+            (n1 * std::tan(fi1) / r1) *
+                (d * d / 2 - (5 + 3 * t1 + 10 * c1 - 4 * c1 * c1 - 9 * ep2) * std::pow(d, 4) / 24 +
+                 (61 + 90 * t1 + 298 * c1 + 45 * t1 * t1 - 252 * ep2 - 3 * c1 * c1) *
+                     std::pow(d, 6) / 720);
+        Longitudine = MeridianoCentrale +
+                      Dividi(d - (1 + 2 * t1 + c1) * std::pow(d, 3) / 6 +
+                                 (5 - 2 * c1 + 28 * t1 - 3 * c1 * c1 + 8 * ep2 + 24 * t1 * t1) *
+                                     std::pow(d, 5) / 120,
+                             cosenoFi1);
+    } else {
+        double differenza = 0;
+        InversaChiusaInternazionale(y, x, Latitudine, differenza);
+        Longitudine = MeridianoCentrale + differenza;
+    }
+    if (sud)
+        Latitudine = -Latitudine;
+}
+
+bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, double& est,
+                      double& nord) {
+    if (fuso < 0)
+        fuso = Datum::CalcolaFusoUTM(longitudine);
+    Datum d;
+    d.Fuso = fuso;
+    d.EmisferoSud = latitudine > 0 ? 0 : 1;
+    d.Tipo = d.EmisferoSud == 1 ? 5 : 4;
+    d.Latitudine = latitudine;
+    d.Longitudine = longitudine;
+    d.ConvertiGeograficheInPiane();
+    est = d.Est;
+    nord = d.Nord;
+    return true;
+}
+
+bool GeocentricheInUTM(double x, double y, double z, int32_t& fuso, double& est, double& nord,
+                       double& quota) {
+    Datum d;
+    d.Tipo = 100;
+    d.X = x, d.Y = y, d.Z = z;
+    d.ConvertiGeocentricheInGeografiche();
+    quota = d.Quota;
+    return GeograficheInUTM(d.Latitudine, d.Longitudine, fuso, est, nord);
+}
+
+bool UTMInGeografiche(int32_t fuso, double est, double nord, double& latitudine,
+                      double& longitudine) {
+    Datum d;
+    d.LongitudineOvest = -1;
+    d.Fuso = fuso;
+    d.Tipo = 302;
+    d.EmisferoSud = 0;
+    d.Est = est;
+    d.Nord = nord;
+    d.ConvertiPianeInGeografiche();
+    latitudine = d.Latitudine;
+    longitudine = d.Longitudine;
+    return true;
+}
+
+void CalcolaComponentiLocali(double x0, double y0, double z0, double dx, double dy, double dz,
+                             double& dEst, double& dNord, double& dQuota) {
+    const auto geografiche = [](double x, double y, double z) {
+        Datum d;
+        d.Tipo = 100;
+        d.X = x, d.Y = y, d.Z = z;
+        d.ConvertiGeocentricheInGeografiche();
+        return d;
+    };
+    const Datum base = geografiche(x0, y0, z0);
+    const Datum estremo = geografiche(x0 + dx, y0 + dy, z0 + dz);
+    const double senoFi = std::sin(base.Latitudine), cosenoFi = std::cos(base.Latitudine);
+    const double senoLambda = std::sin(base.Longitudine), cosenoLambda = std::cos(base.Longitudine);
+    dEst = -senoLambda * dx + cosenoLambda * dy;
+    dNord = -senoFi * cosenoLambda * dx - senoFi * senoLambda * dy + cosenoFi * dz;
+    dQuota = estremo.Quota - base.Quota;
 }

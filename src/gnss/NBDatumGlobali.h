@@ -1,19 +1,33 @@
 #pragma once
 // Geodetic conversions between geocentric coordinates (X, Y, Z), geodetic coordinates
-// (latitude, longitude, ellipsoidal height) and UTM plane coordinates (East, North). A
+// (latitude, longitude, ellipsoidal height) and plane grid coordinates (East, North). A
 // caller fills the public fields of a Datum, sets the conversion kind and calls one
 // conversion, then reads the results. Angles are radians, lengths metres. No conversion
 // reports an error: a division by a value near zero yields 0, and a kind a conversion does
 // not serve leaves its outputs as they were.
 //
-// Kinds built: 100 geocentric to geodetic on WGS84; 4, 5 and 6 geodetic to UTM on WGS84
-// in the zone given in Fuso (callers use 4 north of the equator, 5 south of it). Within
-// 3° of a zone's central meridian the results agree with PROJ to a millimetre.
+// Conversion kinds (Tipo):
+//   0        geodetic to UTM on WGS84, the zone of the first point converted by this object,
+//            relative to (OrigineEst, OrigineNord); the object is meant for a series of points
+//   1        geodetic to Gauss-Boaga on International 1924, longitudes from Monte Mario
+//   2        the same on WGS84, longitudes from Greenwich
+//   3        geodetic to UTM on International 1924 in the zone given in Fuso
+//   4, 5, 6  geodetic to UTM on WGS84 in zone Fuso (callers use 4 north of the equator, 5
+//            south of it), false northing 10 000 000 when EmisferoSud is 1
+//   100      geocentric to geodetic on WGS84; 101, 102 on International 1924
+//   200      geodetic to geocentric on WGS84; 201, 202 on International 1924
+//   300      Gauss-Boaga to geodetic on International 1924 about MeridianoCentrale
+//   301      UTM to geodetic on International 1924; 302 on WGS84
+// For the Gauss-Boaga kinds Fuso 1 is the west zone (central meridian 9° E, false easting
+// 1 500 000) and any other value the east zone (15° E, 2 520 000).
+//
+// Within 3° of a zone's central meridian the projections agree with PROJ to a millimetre;
+// kinds 300 and 301 use closed formulas good to about 2 cm.
 #include <cstdint>
 
 class Datum {
   public:
-    // Every numeric field 0, Fuso -1.
+    // Every numeric field 0, PrimoUso true, Fuso -1.
     Datum() = default;
 
     int32_t Tipo = 0; // conversion kind
@@ -31,9 +45,14 @@ class Datum {
     double FattoreScala = 0;
     double LatitudineOrigine = 0;
     double MeridianoCentrale = 0;
-    int32_t Fuso = -1;            // UTM zone
-    int32_t ProiezionePronta = 0; // 1 once projection constants are set (never reset)
-    int32_t EmisferoSud = 0;      // 1: false northing 10 000 000
+    bool PrimoUso = true;                   // kind 0 has not fixed its zone yet
+    int32_t Fuso = -1;                      // UTM zone; Gauss-Boaga: 1 west zone, else east zone
+    int32_t ProiezionePronta = 0;           // 1 once projection constants are set (never reset)
+    double OrigineEst = 0, OrigineNord = 0; // local origin taken off the results of kind 0
+    int32_t EmisferoSud = 0;                // 1: southern hemisphere (false northing 10 000 000)
+    // Side of Greenwich of the zone's meridian for the grid reading: 1 west, 0 east, -1 from
+    // the zone number (west for zones 1 to 30).
+    int32_t LongitudineOvest = 0;
     double Latitudine = 0, Longitudine = 0;
     double Est = 0, Nord = 0;
     double Quota = 0; // ellipsoidal height
@@ -44,11 +63,17 @@ class Datum {
     // they are plausible (a >= 1000 and f, e², e'² >= 0.00001), otherwise it becomes 0 and
     // International 1924 is loaded. Codes above 4 change nothing.
     void ImpostaEllissoide();
-    // Kind 100: X, Y, Z to Latitudine, Longitudine, Quota.
+    // Kinds 100 to 102: X, Y, Z to Latitudine, Longitudine, Quota.
     void ConvertiGeocentricheInGeografiche();
-    // Kinds 4 to 6: Latitudine, Longitudine to Est, Nord in zone Fuso (EmisferoSud 1 adds
-    // the southern false northing).
+    // Kinds 200 to 202: Latitudine, Longitudine, Quota to X, Y, Z.
+    void ConvertiGeograficheInGeocentriche();
+    // Kinds 0 to 6: Latitudine, Longitudine to Est, Nord; the projection constants (and for
+    // kind 0 the zone) stay in the object. Another kind projects again with the constants a
+    // previous conversion left, and on a fresh object computes nothing.
     void ConvertiGeograficheInPiane();
+    // Kinds 300 to 302: Est, Nord to Latitudine, Longitudine (FalsoEst and MeridianoCentrale
+    // keep the values used). Kind 300 takes the central meridian already in the object.
+    void ConvertiPianeInGeografiche();
     // The transverse Mercator series with the ellipsoid and projection constants in force.
     void ProiettaTrasversaMercatore();
 
@@ -60,3 +85,22 @@ class Datum {
 // The central meridian of a UTM zone, |6·zone − 183|°, in radians: always positive, whatever
 // the side of Greenwich.
 double MeridianoCentraleFuso(int32_t fuso);
+
+// WGS84 geocentric coordinates to UTM East, North and ellipsoidal height. A negative `fuso`
+// becomes the zone of the point's longitude (written back); points south of the equator take
+// the southern false northing. Always true.
+bool GeocentricheInUTM(double x, double y, double z, int32_t& fuso, double& est, double& nord,
+                       double& quota);
+// WGS84 latitude and longitude (radians) to UTM East and North, as GeocentricheInUTM; the
+// height is not converted. Always true.
+bool GeograficheInUTM(double latitudine, double longitudine, int32_t& fuso, double& est,
+                      double& nord);
+// UTM East and North of the northern hemisphere in `fuso` to WGS84 latitude and longitude
+// (radians). Always true.
+bool UTMInGeografiche(int32_t fuso, double est, double nord, double& latitudine,
+                      double& longitudine);
+// A WGS84 geocentric baseline (dX, dY, dZ) from the base (X0, Y0, Z0): its East and North
+// components in the horizon of the base, and the difference of the ellipsoidal heights of its
+// ends (not the vertical component).
+void CalcolaComponentiLocali(double x0, double y0, double z0, double dx, double dy, double dz,
+                             double& dEst, double& dNord, double& dQuota);

@@ -120,6 +120,10 @@ class Interfaccia {
     // File choosers; an empty text when cancelled. `filtro` uses Qt's "Nome (*.ext)" form.
     virtual QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                        const QString& filtro) = 0;
+    // Several files at once, in the order the chooser gives them; an empty list when
+    // cancelled. `cartella` may name a file: the chooser then starts on it in its folder.
+    virtual QStringList ScegliPiuFileDaAprire(const QString& titolo, const QString& cartella,
+                                              const QString& filtro) = 0;
     virtual QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                         const QString& filtro) = 0;
     virtual QString ScegliCartella(const QString& titolo, const QString& cartella) = 0;

@@ -76,6 +76,13 @@ QString InterfacciaScriptata::ScegliFileDaAprire(const QString& titolo, const QS
     return FileScelti.isEmpty() ? QString() : FileScelti.dequeue();
 }
 
+QStringList InterfacciaScriptata::ScegliPiuFileDaAprire(const QString& titolo,
+                                                        const QString& cartella,
+                                                        const QString& filtro) {
+    FileChiesti.append({titolo, cartella, filtro});
+    return GruppiFileScelti.isEmpty() ? QStringList() : GruppiFileScelti.dequeue();
+}
+
 QString InterfacciaScriptata::ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                                   const QString& filtro) {
     FileChiesti.append({titolo, file, filtro});

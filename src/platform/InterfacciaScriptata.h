@@ -88,6 +88,7 @@ class InterfacciaScriptata : public Interfaccia {
     QQueue<int> Risposte;
     QQueue<std::optional<QString>> RisposteTesto;      // nullopt = cancel
     QQueue<QString> FileScelti;                        // empty text = cancel
+    QQueue<QStringList> GruppiFileScelti;              // several at once; empty = cancel
     QQueue<std::optional<QStringList>> RisposteValori; // nullopt (or none left) = Annulla
     QQueue<std::optional<int>> ColoriScelti;           // nullopt (or none left) = Annulla
     // Esc presses, one per poll: true = pressed since the last poll.
@@ -115,6 +116,8 @@ class InterfacciaScriptata : public Interfaccia {
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                const QString& filtro) override;
+    QStringList ScegliPiuFileDaAprire(const QString& titolo, const QString& cartella,
+                                      const QString& filtro) override;
     QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                 const QString& filtro) override;
     QString ScegliCartella(const QString& titolo, const QString& cartella) override;

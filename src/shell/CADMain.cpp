@@ -1,7 +1,7 @@
 #include "shell/CADMain.h"
 
 #include "cad/CADServizi.h"
-#include "cad/edit/CADInfoEntita.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
@@ -12,6 +12,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "shell/CADCommandi.h"
+#include "survey/VELServizi.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaDirectory.h"
@@ -21,7 +22,7 @@
 #include <QRegularExpression>
 
 void RegistraServiziProgramma() {
-    RegistraServiziCAD();
+    RegistraServiziRilievo();
     ServiziInfo.MostraInfoEntita.Registra(MostraDialogoInfoEntita);
     ServiziProprieta.MostraProprieta.Registra(MostraDialogoProprieta);
     AggiungiDopoCreazioneListe(RegistraComandiCAD);

@@ -183,6 +183,11 @@ QString InterfacciaQt::ScegliFileDaAprire(const QString& titolo, const QString& 
     return QFileDialog::getOpenFileName(FinestraSopra(), titolo, cartella, filtro);
 }
 
+QStringList InterfacciaQt::ScegliPiuFileDaAprire(const QString& titolo, const QString& cartella,
+                                                 const QString& filtro) {
+    return QFileDialog::getOpenFileNames(FinestraSopra(), titolo, cartella, filtro);
+}
+
 QString InterfacciaQt::ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                            const QString& filtro) {
     return QFileDialog::getSaveFileName(FinestraSopra(), titolo, file, filtro);

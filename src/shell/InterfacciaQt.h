@@ -34,6 +34,8 @@ class InterfacciaQt : public Interfaccia {
                       bool massimizzato) override;
     QString ScegliFileDaAprire(const QString& titolo, const QString& cartella,
                                const QString& filtro) override;
+    QStringList ScegliPiuFileDaAprire(const QString& titolo, const QString& cartella,
+                                      const QString& filtro) override;
     QString ScegliFileDaSalvare(const QString& titolo, const QString& file,
                                 const QString& filtro) override;
     QString ScegliCartella(const QString& titolo, const QString& cartella) override;

@@ -2,11 +2,11 @@
 // popup menu.
 #include "shell/TFinPrincipale.h"
 
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADLayer.h"
 #include "cad/edit/TFinCongelaScongela.h"
 #include "cad/edit/TFinImpostaOsnap.h"
 #include "cad/files/CADSalva.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

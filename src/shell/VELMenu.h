@@ -12,6 +12,7 @@
 #include "survey/contours/TFinDividiArea.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
 #include "survey/contours/TFinProiettaPuntiDTM.h"
+#include "survey/contours/TFinTavolaGenerale.h"
 #include "survey/contours/VELCambiaLayer.h"
 #include "survey/contours/VELCurveQuote.h"
 #include "survey/contours/VELDisegnaCurve.h"
@@ -21,7 +22,6 @@
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
 #include "survey/dtm/TFinInputGriglia.h"
-#include "survey/dtm/TFinTavolaGenerale.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 #include "survey/dtm/VELDisegnaFacce.h"
@@ -43,29 +43,31 @@
 #include "survey/points/VELStampaContDisc.h"
 #include "survey/points/VELStampaPunti.h"
 #include "survey/points/VELStampaTriangoli.h"
-#include "survey/sections/TFinEditaInputGruppoSez.h"
-#include "survey/sections/TFinEditaInputSezioni.h"
-#include "survey/sections/TFinGruppoSezExpNuovoLav.h"
-#include "survey/sections/TFinSezioniCancella.h"
-#include "survey/sections/TFinSezioniDuplica.h"
-#include "survey/sections/TFinSezioniEditorGrafico.h"
-#include "survey/sections/VELDisegnaPlanimetriaSezioni.h"
-#include "survey/sections/VELGruppoSezCalcAreaVolume.h"
-#include "survey/sections/VELGruppoSezStampa.h"
-#include "survey/sections/VELImportaProfiloMultiplo.h"
-#include "survey/sections/VELSezioniArea.h"
-#include "survey/sections/VELSezioniCalcola.h"
-#include "survey/sections/VELSezioniCompensa.h"
-#include "survey/sections/VELSezioniCreaDaLineePoly.h"
-#include "survey/sections/VELSezioniCreaDaPoly3D.h"
-#include "survey/sections/VELSezioniCreaDaTriangoli.h"
-#include "survey/sections/VELSezioniCreaGriglia.h"
-#include "survey/sections/VELSezioniDaPunti.h"
-#include "survey/sections/VELSezioniDisegna2D.h"
-#include "survey/sections/VELSezioniDisegna3D.h"
-#include "survey/sections/VELSezioniImportaDxf.h"
-#include "survey/sections/VELSezioniOpzAvUgualePendenza.h"
-#include "survey/sections/VELSezioniStampa.h"
+#include "survey/sections/computations/VELGruppoSezCalcAreaVolume.h"
+#include "survey/sections/computations/VELSezioniArea.h"
+#include "survey/sections/computations/VELSezioniCalcola.h"
+#include "survey/sections/computations/VELSezioniCompensa.h"
+#include "survey/sections/computations/VELSezioniOpzAvUgualePendenza.h"
+#include "survey/sections/creators/VELImportaProfiloMultiplo.h"
+#include "survey/sections/creators/VELSezioniCreaDaLineePoly.h"
+#include "survey/sections/creators/VELSezioniCreaDaPoly3D.h"
+#include "survey/sections/creators/VELSezioniCreaDaTriangoli.h"
+#include "survey/sections/creators/VELSezioniCreaGriglia.h"
+#include "survey/sections/creators/VELSezioniDaPunti.h"
+#include "survey/sections/creators/VELSezioniImportaDxf.h"
+#include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
+#include "survey/sections/drawing/VELSezioniAreaDisegno.h"
+#include "survey/sections/drawing/VELSezioniDisegna2D.h"
+#include "survey/sections/drawing/VELSezioniDisegna3D.h"
+#include "survey/sections/forms/TFinEditaInputGruppoSez.h"
+#include "survey/sections/forms/TFinEditaInputSezioni.h"
+#include "survey/sections/forms/TFinGruppoSezExpNuovoLav.h"
+#include "survey/sections/forms/TFinSezioniCancella.h"
+#include "survey/sections/forms/TFinSezioniDuplica.h"
+#include "survey/sections/forms/TFinSezioniEditorGrafico.h"
+#include "survey/sections/group/VELGruppoSezRelazioni.h"
+#include "survey/sections/group/VELGruppoSezStampa.h"
+#include "survey/sections/store/VELSezioniStampa.h"
 #include "survey/volumes/TFinPianoPerimetro.h"
 #include "survey/volumes/TFinVolOpzRicomponi.h"
 #include "survey/volumes/TFinVolumiCalcola.h"
@@ -475,8 +477,11 @@ inline constexpr InoltroRilievo SezioniEditaSingolaClick = [] { EditaSingolaSezi
 inline constexpr InoltroRilievo Sezioni1NuoviPuntiClick = [] {
     CalcolaNuoviPuntiSezione({}, {}, {}, true, true);
 };
+// The area computation, then its report in the drawing when it was chosen and confirmed.
 inline constexpr InoltroRilievo Sezioni1AreaClick = [] {
-    CalcolaAreaSezioneTrapezi({}, {}, {}, 1);
+    bool relazione = false;
+    if (CalcolaAreaSezioneTrapezi({}, {}, {}, 1, &relazione) == AreaEseguita && relazione)
+        AvviaRelazioneAreaSezione();
 };
 // 2406
 inline constexpr InoltroRilievo Sezioni1DisegnaContClick = [] { DisegnaSezione2D(1); };
@@ -484,7 +489,9 @@ inline constexpr InoltroRilievo Sezioni1DisegnaContClick = [] { DisegnaSezione2D
 inline constexpr InoltroRilievo Sezioni1Disegna2DClick = [] { DisegnaSezione2D(2); };
 inline constexpr InoltroRilievo Sezioni1Disegna3DClick = [] { DisegnaSezione3D(1); };
 inline constexpr InoltroRilievo Sezioni2AreaClick = [] {
-    CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0);
+    bool relazione = false;
+    if (CalcolaAreaSezioneQuotaRif({}, {}, {}, 1, 0.0, &relazione) == AreaEseguita && relazione)
+        AvviaRelazioneAreaSezione();
 };
 inline constexpr InoltroRilievo Sezioni2DisegnaContClick = [] { DisegnaSezione2D(3); };
 inline constexpr InoltroRilievo Sezioni2Disegna2DClick = [] { DisegnaSezione2D(4); };

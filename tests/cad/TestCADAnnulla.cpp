@@ -1,7 +1,7 @@
 // Cancelling commands of the core, and those whose endings the CAD layer registers.
 #include "foundation/CADAnnulla.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,6 +1,6 @@
 // Starting a new drawing with the CAD layer's services registered, as the program runs it:
 // the save question and the prototype read through them.
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "platform/FileIni.h"

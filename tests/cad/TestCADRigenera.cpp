@@ -1,7 +1,7 @@
 // The regeneration with the CAD layer's kinds registered, as the program draws.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"

@@ -30,3 +30,16 @@ TEST_F(ServiziCADTest, OgniTipoDelLivelloCADHaIlSuoDisegnatore) {
     for (const char tipo : {'L', 'O', 'R', 'F', 'P', 'C', 'H', 'K'})
         EXPECT_TRUE(disegnati.contains(tipo)) << tipo;
 }
+
+// A selected entity is drawn again by its kind's own highlighter, an entry of the answer
+// table: every kind of the complete drawing has one.
+TEST_F(ServiziCADTest, OgniTipoDelLivelloCADHaIlSuoEvidenziatore) {
+    PreparaVista(200, 100, 1);
+    PreparaDisegnoCompleto();
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    for (int riga = 0; riga < static_cast<int>(lista.size()); ++riga)
+        if (lista[riga]->Ruolo == 'E') {
+            EXPECT_EQ(EvidenziaTipoRegistrato(TelaSchermo(), riga), riga) << lista[riga]->Tipo;
+        }
+    TelaSchermo().Rilascia();
+}

@@ -1,5 +1,5 @@
 // Pan and zoom with the CAD layer's kinds registered, whose extents the zooms take.
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

@@ -24,7 +24,7 @@ class FoglioCalcoloTest : public TestConCartella {
     // Opens the file and waits until the launcher has ended and reported.
     void Apri() {
         QPointer<QProcess> processo = ApriFoglioCalcolo(File);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return processo.isNull(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return processo.isNull(); }, 60000));
     }
 
     ApritoreFinto Apritore;

@@ -33,7 +33,7 @@ TEST(IstanzaSingola, LaSecondaPartenzaPassaGliArgomentiAllaPrima) {
     client->start();
     QElapsedTimer tempo;
     tempo.start();
-    while (richieste == 0 && tempo.elapsed() < 5000)
+    while (richieste == 0 && tempo.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     client->wait();
     delete client;

@@ -10,8 +10,8 @@
 #include "support/DisegnoVuoto.h"
 #include "support/ProgrammiEsterni.h"
 
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/files/CADBlocchi.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 

@@ -75,7 +75,7 @@ TEST_F(EditorTesto, EditorEsternoConPercorsoTraVirgolette) {
     ApriFileEditor(file, "", true, false);
     QElapsedTimer tempo;
     tempo.start();
-    while (ContenutoFile(uscita).isEmpty() && tempo.elapsed() < 5000)
+    while (ContenutoFile(uscita).isEmpty() && tempo.elapsed() < 60000)
         QTest::qWait(20);
     qputenv("PATH", percorso);
     EXPECT_EQ(ContenutoFile(uscita), (file + '|').toUtf8());

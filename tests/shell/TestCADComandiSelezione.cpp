@@ -1,7 +1,7 @@
 // The selection commands and the erase, driven through the real main window: menus, clicks
 // on the drawing surface, keys typed in the command line.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

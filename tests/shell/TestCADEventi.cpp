@@ -1,5 +1,5 @@
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "shell/CADEventi.h"

@@ -1,8 +1,8 @@
 // The inquiries driven through the real main window: the "&Edita" > "&Interroga" items,
 // clicks on the drawing surface and points typed in the command line; and the "Proprietà"
 // item of the drawing's popup menu.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

@@ -1,6 +1,6 @@
 // Undo as the menu runs it, through the command registry.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

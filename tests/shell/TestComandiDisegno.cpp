@@ -1,8 +1,8 @@
 // The drawing commands driven through the real main window: typed text in the command
 // line, clicks on the drawing surface.
 #include "cad/create/CADComandiArco.h"
-#include "cad/create/CADOsnap.h"
 #include "cad/files/CADDXF.h"
+#include "cad/input/CADOsnap.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

@@ -1,9 +1,9 @@
 // CONGELA LAYER, CAMBIA LAYER and COLORE LAYER through the "&Modifica" items of the real main
 // window, with clicked and typed picks and one undo each; and the freeze/thaw by kind dialog
 // driven through its boxes. The drawing saved and read back by python3-ezdxf.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/TFinCongelaScongela.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "support/Dialoghi.h"
 #include "support/Ezdxf.h"

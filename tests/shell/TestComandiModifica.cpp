@@ -1,8 +1,8 @@
 // SPOSTA, DUPLICA, RUOTA and ESPLODI through the real main window: the "&Edita" items, typed
 // and clicked points, the selection phase, the one undo, the drawing file written.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADCommandi.h"
 #include "support/Ezdxf.h"

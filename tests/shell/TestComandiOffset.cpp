@@ -1,9 +1,9 @@
 // OFFSET through the real main window: the distance typed or given by two points, the pick,
 // the side clicked or typed, one undo per copy; polyline copies checked against shapely's own
 // offsets with mitre joins, the drawing read back by python3-ezdxf's strict reader.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADCommandi.h"
 #include "support/DisegnoComandi.h"

@@ -1,11 +1,11 @@
 // STIRA, RACCORDA and ARROTONDA through the real main window: windows dragged by clicks,
 // picks clicked and typed, the displacement typed, Esc and the right button at each step,
 // one undo per run.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADCommandi.h"
 #include "support/DisegnoComandi.h"

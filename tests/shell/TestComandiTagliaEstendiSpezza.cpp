@@ -1,11 +1,11 @@
 // TAGLIA, ESTENDI and SPEZZA through the real main window: the "&Edita" items, clicked and
 // typed picks, the edge selection, one undo per pick; the drawings saved and read back by
 // python3-ezdxf, polyline pieces checked against python3-shapely.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADCommandi.h"

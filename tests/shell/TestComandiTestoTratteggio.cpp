@@ -1,7 +1,7 @@
 // TESTO and TRATTEGGIO driven through the real main window: typed values in the command
 // line, clicks on the drawing surface, menu items.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUcs.h"

@@ -1,10 +1,10 @@
 // UNISCI and DIVIDI through the real main window: the "&Edita" items, the selection, clicked
 // and typed picks, the number of parts typed, one undo; the drawings saved and read back by
 // python3-ezdxf's strict reader.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "shell/CADCommandi.h"
 #include "support/DisegnoComandi.h"

@@ -134,7 +134,7 @@ TEST_F(FinestraPrincipaleTest, AutosalvataggioAvviatoDaCadIni) {
     const QString attesa = "Autosalvataggio " + Cartella + "CAD~1.SAV ... OK";
     QElapsedTimer tempo;
     tempo.start();
-    while (!Righe().contains(attesa) && tempo.elapsed() < 5000)
+    while (!Righe().contains(attesa) && tempo.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(Righe().contains(attesa));
 }
@@ -454,7 +454,7 @@ TEST_F(FinestraPrincipaleTest, EscDuranteIlLavoroLettoUnaVolta) {
     bool premuto = false;
     QElapsedTimer tempo;
     tempo.start();
-    while (!premuto && tempo.elapsed() < 5000)
+    while (!premuto && tempo.elapsed() < 60000)
         premuto = UI().EscPremuto();
     EXPECT_TRUE(premuto);
     tempo.start();

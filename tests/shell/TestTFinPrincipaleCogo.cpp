@@ -1,7 +1,7 @@
 // The problems of "&CALCOLI VARI" through the real main window: the menu item, the steps
 // answered by typing and clicking, the solvers' points in the drawing, their messages, and
 // the new-points window storing into a job read back with python3-dbfread.
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "platform/InterfacciaScriptata.h"

@@ -1,9 +1,9 @@
 // The CAD controls of the main window: the menus as the tables give them, the toolbar's
 // buttons, the mode buttons, the combos of layers, line types and colours, the export.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/TFinColore.h"
 #include "cad/edit/TFinTipoLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

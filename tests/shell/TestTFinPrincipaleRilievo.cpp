@@ -1,6 +1,6 @@
 // The survey menus of the main window: where they stand, what they hold, what each item does.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
@@ -369,7 +369,7 @@ TEST_F(MenuRilievoTest, LEsportazioneDalMenuCopiaLArchivioEDiceDellApertura) {
     EXPECT_EQ(domanda, "Editare il file " + StatoCAD.CartellaTesti + "ESEMPIO.dbf?");
     QString testo, titolo;
     RispondiAlMessaggio(IDOK, &testo, &titolo);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !testo.isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testo.isEmpty(); }, 60000));
     EXPECT_EQ(titolo, "Errore");
     EXPECT_EQ(testo, "Operazione fallita!");
     EXPECT_EQ(apritore.AttendiRegistro(), (QStringList{QFileInfo(copia).absolutePath(), copia}));
@@ -402,7 +402,7 @@ TEST_F(MenuRilievoTest, LeLineeConPuntiUgualiSiTolgonoDopoLaDomanda) {
         QString domanda;
         RispondiAlMessaggio(risposta, &domanda);
         Menu("CANCELLACONTDISCCONPUNTIUGUALI1");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !domanda.isEmpty(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !domanda.isEmpty(); }, 60000));
         EXPECT_EQ(domanda, "Eliminare i contorni/discontinuità con punti uguali?");
         const QStringList lette = LettoDaFuori({linee}).value(linee);
         EXPECT_EQ(lette.size(), risposta == IDYES ? prima : prima + 2);

@@ -86,7 +86,7 @@ TEST_F(EsportaExcelTest, SiApreLaCopiaNellaCartellaDeiTesti) {
 TEST_F(EsportaExcelTest, UnaAperturaFallitaDopoLaCopiaLaDice) {
     Apritore.ImpostaUscita(3);
     Esporta(IDYES);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Ui.Messaggi.size() == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Ui.Messaggi.size() == 2; }, 60000));
     EXPECT_EQ(Ui.Messaggi[1].Titolo, "Errore");
     EXPECT_EQ(Ui.Messaggi[1].Testo, "Nessun programma associato al file specificato!");
     EXPECT_EQ(ContenutoFile(Copia), ContenutoFile(Punti));

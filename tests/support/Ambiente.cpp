@@ -17,6 +17,14 @@ QByteArray ContenutoFile(const QString& percorso) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString ScriviContenuto(const QString& percorso, const QByteArray& dati) {
+    QDir().mkpath(QFileInfo(percorso).path());
+    QFile file(percorso);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(dati) == dati.size())
+        << percorso.toStdString();
+    return percorso;
+}
+
 void TestConCartella::SetUp() {
     ASSERT_TRUE(Cartella.isValid());
     CartellaProgramma = Cartella.path() + '/';

@@ -12,6 +12,8 @@
 QString FileDistribuito(const QString& nome);
 // The bytes of a file, empty when it cannot be read.
 QByteArray ContenutoFile(const QString& percorso);
+// Writes the bytes as the file, its folders made first; its path.
+QString ScriviContenuto(const QString& percorso, const QByteArray& dati);
 
 class TestConCartella : public ::testing::Test {
   public:

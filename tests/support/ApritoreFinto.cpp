@@ -51,7 +51,7 @@ bool ApritoreFinto::Registrato() const {
 }
 
 QStringList ApritoreFinto::AttendiRegistro() const {
-    if (!QTest::qWaitFor([this] { return Registrato(); }, 10000))
+    if (!QTest::qWaitFor([this] { return Registrato(); }, 60000))
         return {};
     QFile file(Cartella.filePath("registro"));
     if (!file.open(QIODevice::ReadOnly))

@@ -1,7 +1,7 @@
 #include "support/DisegnoComandi.h"
 
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADGlobali.h"
 #include "support/Ezdxf.h"

@@ -7,11 +7,11 @@
 #include "platform/InterfacciaScriptata.h"
 #include "platform/Percorsi.h"
 #include "support/FinestraDiProva.h"
+#include "survey/base/TFinRitornaDaGrafica.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
-#include "survey/sections/TFinRitornaDaGrafica.h"
 
 #include <QStringList>
 

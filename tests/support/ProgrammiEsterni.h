@@ -1,12 +1,13 @@
 #pragma once
 // Programs nobody here wrote, run on the files the program writes (pdftotext, pdfinfo,
-// qpdf, unrtf) or on the numbers it computes (cs2cs): their standard output, or empty with `ok`
-// false when they fail.
+// qpdf, unrtf) or on the numbers it computes (cs2cs, CartConvert): their standard output, or
+// empty with `ok` false when they fail.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,4 +53,36 @@ inline std::vector<double> Cs2cs(const QStringList& argomenti, double a, double 
                                     .split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
         valori.push_back(parte.toDouble());
     return valori;
+}
+
+// A program of numbers (PROJ's cs2cs, GeographicLib's CartConvert) run once on several lines
+// of three numbers, written with ten decimals: the numbers of each line it prints, in order.
+// Ask it for enough decimals in `argomenti` (cs2cs -f %.10f, CartConvert -p 9).
+inline std::vector<std::vector<double>>
+CalcoloEsterno(const QString& programma, const QStringList& argomenti,
+               const std::vector<std::array<double, 3>>& righe) {
+    QProcess processo;
+    processo.start(programma, argomenti);
+    QByteArray ingresso;
+    for (const auto& riga : righe)
+        ingresso += QStringLiteral("%1 %2 %3\n")
+                        .arg(riga[0], 0, 'f', 10)
+                        .arg(riga[1], 0, 'f', 10)
+                        .arg(riga[2], 0, 'f', 10)
+                        .toUtf8();
+    processo.write(ingresso);
+    processo.closeWriteChannel();
+    const bool ok = processo.waitForFinished(30000) && processo.exitCode() == 0;
+    EXPECT_TRUE(ok) << programma.toStdString() << " non disponibile";
+    std::vector<std::vector<double>> uscita;
+    for (const QString& linea :
+         QString::fromUtf8(processo.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        std::vector<double> valori;
+        for (const QString& parte : linea.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts))
+            valori.push_back(parte.toDouble());
+        uscita.push_back(valori);
+    }
+    EXPECT_EQ(uscita.size(), righe.size()) << programma.toStdString();
+    uscita.resize(righe.size());
+    return uscita;
 }

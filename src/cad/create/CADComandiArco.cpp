@@ -1,7 +1,8 @@
 #include "cad/create/CADComandiArco.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/create/CADComandiCerchio.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -332,4 +333,9 @@ void ComandoArco3PuntiKeyDown(int tasto, const QString& rigaComando) {
 void ComandoArco3PuntiMouseMove(int x, int y) {
     if (StatoComando.Passo == 2)
         ElasticoSuPuntatore(3, x, y, ElasticoArco);
+}
+
+void RegistraAnnullamentoArco() {
+    for (int comando = 7; comando <= 9; ++comando)
+        RegistraAnnullamentoComando(comando, {[](int) { return CancellaAnteprimaArco(); }});
 }

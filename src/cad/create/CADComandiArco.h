@@ -19,3 +19,6 @@ void ComandoArco3PuntiMouseMove(int x, int y);
 // Erases the preview the running arc command has on the image, when it has one: the guide
 // circle or the arc; true when it drew.
 bool CancellaAnteprimaArco();
+
+// How the arc commands end when cancelled: their preview goes.
+void RegistraAnnullamentoArco();

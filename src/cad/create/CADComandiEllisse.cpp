@@ -1,8 +1,8 @@
 #include "cad/create/CADComandiEllisse.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -193,4 +193,9 @@ void ComandoEllisseMouseMove(int x, int y) {
         ElasticoSuPuntatore(2, x, y, ElasticoAsse);
     else if (StatoComando.Passo == 2)
         ElasticoSuPuntatore(3, x, y, ElasticoRaggio);
+}
+
+void RegistraAnnullamentoEllisse() {
+    RegistraAnnullamentoComando(ComandoEllisseCodice,
+                                {[](int) { return CancellaAnteprimaEllisse(); }});
 }

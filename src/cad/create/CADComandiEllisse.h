@@ -14,3 +14,6 @@ void ComandoEllisseMouseMove(int x, int y);
 // Erases the preview the ellipse command has on the image, when it has one: the axis line, or
 // the radius line and the ellipse; true when it drew.
 bool CancellaAnteprimaEllisse();
+
+// How the ellipse command ends when cancelled: its preview goes.
+void RegistraAnnullamentoEllisse();

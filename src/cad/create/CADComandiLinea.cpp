@@ -1,13 +1,16 @@
 // The step handlers shared by LINEA, POLILINEA, AREA and FACCIA 3D.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADOrto.h"
-#include "cad/create/CADTratteggio.h"
+#include "cad/create/CADComandiLinea.h"
+
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADOrto.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADIncroci.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADTela.h"
 #include "foundation/CADTipoLinea.h"
@@ -414,7 +417,7 @@ void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
         return;
     if (StatoComando.Passo == 0) {
         PuntoComando3D p = PuntoDaPixel(x, y);
-        AgganciaPunto(0, p);
+        AgganciaPuntoComando(0, p);
         AccettaPunto(p, true, [&] { ScriviPuntoUtente(p); });
         return;
     }
@@ -428,7 +431,7 @@ void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
     }
     CancellaAnteprime();
     PuntoComando3D p = PuntatoreCorretto(x, y);
-    AgganciaPunto(StatoComando.Passo, p);
+    AgganciaPuntoComando(StatoComando.Passo, p);
     AccettaPunto(p, true, [&] { ScriviPuntoUtente(p); });
 }
 

@@ -1,6 +1,6 @@
 #include "cad/create/CADInterroga.h"
 
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"

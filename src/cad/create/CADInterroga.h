@@ -5,7 +5,7 @@
 // coordinate system. An inquiry reads the drawing and nothing more: no entity, no undo
 // record, the drawing not marked modified; the dotted sides it draws on the image go at the
 // next regeneration.
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
 
 #include <QString>
 #include <vector>

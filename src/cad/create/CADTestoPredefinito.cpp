@@ -1,7 +1,7 @@
 #include "cad/create/CADTestoPredefinito.h"
 
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,7 +1,7 @@
 #include "cad/edit/CADArrotonda.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADInputPunti.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,9 +1,7 @@
 #pragma once
 // The erase command: the selected entities leave the drawing under one undo operation, so
 // that one undo brings exactly them back.
-
-// The plain erase; the survey erases start the same command with their own codes.
-constexpr int ComandoCancella = 122;
+#include "cad/kinds/CADEliminaEntita.h"
 
 // Start procedure of the erase (registry code 122, and the survey erase codes with theirs):
 // ends the command in progress; with entities already selected erases them at once,
@@ -15,9 +13,5 @@ void AvviaComandoCancella(int codiceCancella);
 // the counters follow, the drawing is regenerated and, when anything went, marked modified.
 void CancellaEntitaSelezionate();
 
-// Calls the erase hook with `codiceCancella` (it may clear marks or add records), then
-// removes every entity whose head's mark equals `marca`, with all its continuation records;
-// with operation code 122 each record is first copied to the undo log under the current
-// undo operation. Returns the number of entities removed, so that callers count what
-// really went.
-int EliminaEntitaMarcate(int marca, int codiceOperazione, int codiceCancella);
+// How the selection phase of 122 ends: the selection is erased.
+void RegistraFineSelezioneCancella();

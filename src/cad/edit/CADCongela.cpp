@@ -1,8 +1,9 @@
 #include "cad/edit/CADCongela.h"
 
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -72,7 +73,7 @@ void ConcludiComandoLayer() {
 
 // A pick at a world point: the entity found is the reference of the command.
 void ScegliRiferimento(PuntoComando3D punto) {
-    AgganciaPunto(StatoComando.Passo, punto);
+    AgganciaPuntoComando(StatoComando.Passo, punto);
     if (CercaEntitaInPunto(SelezionePunto, MarcaScelta, MarcaScelta, punto.X, punto.Y, 0, 0, "*",
                            "", 0) == 0) {
         ScriviMessaggio(Traduci("Entita' non trovata - Selezionarne un'altra"));
@@ -184,4 +185,13 @@ void LayerRiferimentoKeyDown(int tasto, const QString& rigaComando) {
         return;
     }
     ScegliRiferimento(mondo);
+}
+
+void RegistraFineSelezioneLayer() {
+    RegistraFineSelezione(ComandoColoreLayer,
+                          FineSelezione{[](int) { ContinuaLayerRiferimento(ComandoColoreLayer); }});
+    RegistraFineSelezione(ComandoCambiaLayer,
+                          FineSelezione{[](int) { ContinuaLayerRiferimento(ComandoCambiaLayer); }});
+    RegistraFineSelezione(ComandoCongelaLayer,
+                          FineSelezione{[](int) { ConcludiCongelaLayer(); }, nullptr, true});
 }

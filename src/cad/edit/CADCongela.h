@@ -42,3 +42,7 @@ void ConcludiCongelaLayer();
 // asks again.
 void LayerRiferimentoMouseDown(int x, int y, int pulsante);
 void LayerRiferimentoKeyDown(int tasto, const QString& rigaComando);
+
+// How the selection phases of 296, 298 and 299 end: the reference is asked for, or the
+// layers freeze. The picks of 299 leave the toolbar lists as they are.
+void RegistraFineSelezioneLayer();

@@ -1,15 +1,16 @@
 #include "cad/edit/CADEsplodi.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
-#include "cad/create/CADTratteggio.h"
-#include "cad/edit/CADCancella.h"
-#include "cad/edit/CADPolilineaArrotondata.h"
-#include "cad/files/CADBlocchi.h"
-#include "foundation/CADFunzioni.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADEliminaEntita.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADPolilineaArrotondata.h"
+#include "cad/kinds/CADTratteggio.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADIncroci.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADRisposteTipo.h"
 #include "foundation/CADUndo.h"
@@ -259,4 +260,8 @@ void EsplodiSelezione() {
 
 void AvviaComandoEsplodi() {
     AvviaSuSelezione(ComandoEsplodi, "ESPLODI: Selezionare le entita'", EsplodiSelezione);
+}
+
+void RegistraFineSelezioneEsplodi() {
+    RegistraFineSelezione(ComandoEsplodi, FineSelezione{[](int) { EsplodiSelezione(); }});
 }

@@ -19,3 +19,6 @@ void AvviaComandoEsplodi();
 // The explosion of the selection and its report, as the start with a selection does it;
 // also the end of the selection phase of 207.
 void EsplodiSelezione();
+
+// How the selection phase of 207 ends: the selection is exploded.
+void RegistraFineSelezioneEsplodi();

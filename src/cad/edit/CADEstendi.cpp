@@ -1,8 +1,8 @@
 #include "cad/edit/CADEstendi.h"
 
-#include "cad/edit/CADIncroci.h"
 #include "cad/edit/CADTaglia.h"
 #include "foundation/CADGeometria.h"
+#include "foundation/CADIncroci.h"
 
 #include <vector>
 

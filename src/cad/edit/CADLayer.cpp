@@ -1,8 +1,8 @@
 #include "cad/edit/CADLayer.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCongela.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

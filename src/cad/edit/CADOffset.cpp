@@ -1,8 +1,8 @@
 #include "cad/edit/CADOffset.h"
 
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADInputPunti.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"

@@ -1,8 +1,8 @@
 #include "cad/edit/CADProprietaMultiplo.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/edit/CADInfoTipi.h"
 #include "cad/edit/CADProprietaSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/kinds/CADInfoTipi.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -144,4 +144,8 @@ void AvviaComandoProprieta() {
     RigeneraDisegno(true);
     StatoComando.Comando = 0;
     StatoComando.Passo = 0;
+}
+
+void RegistraFineSelezioneProprieta() {
+    RegistraFineSelezione(ComandoProprieta, FineSelezione{[](int) { AvviaComandoProprieta(); }});
 }

@@ -50,3 +50,6 @@ extern TServiziProprieta ServiziProprieta;
 // With entities selected the dialog at once, otherwise the selection phase first, whose end
 // comes back here.
 void AvviaComandoProprieta();
+
+// How the selection phase of 124 ends: the dialog.
+void RegistraFineSelezioneProprieta();

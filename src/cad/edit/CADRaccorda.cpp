@@ -1,8 +1,8 @@
 #include "cad/edit/CADRaccorda.h"
 
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"

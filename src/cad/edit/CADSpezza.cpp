@@ -1,8 +1,8 @@
 #include "cad/edit/CADSpezza.h"
 
-#include "cad/create/CADOsnap.h"
-#include "cad/edit/CADIncroci.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/input/CADOsnap.h"
+#include "foundation/CADIncroci.h"
 
 namespace {
 

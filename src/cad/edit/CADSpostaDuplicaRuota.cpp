@@ -1,6 +1,7 @@
 #include "cad/edit/CADSpostaDuplicaRuota.h"
 
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADInputPunti.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -258,4 +259,15 @@ void SpostaDuplicaRuotaMouseMove(int x, int y) {
 void RegistraAnnullamentoSpostaDuplicaRuota() {
     for (int comando : {ComandoSposta, ComandoDuplica, ComandoRuota})
         RegistraAnnullamentoComando(comando, {TogliElasticoPrimoSecondo, nullptr});
+}
+
+void RegistraFineSelezioneSpostaDuplicaRuota() {
+    RegistraFineSelezione(ComandoSposta + 1, FineSelezione{[](int) {
+                              ContinuaSpostaDuplicaRuota(ComandoSposta + 1);
+                          }});
+    RegistraFineSelezione(ComandoDuplica + 1, FineSelezione{[](int) {
+                              ContinuaSpostaDuplicaRuota(ComandoDuplica + 1);
+                          }});
+    RegistraFineSelezione(ComandoRuota + 1,
+                          FineSelezione{[](int) { ContinuaSpostaDuplicaRuota(ComandoRuota + 1); }});
 }

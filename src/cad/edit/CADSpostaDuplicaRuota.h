@@ -40,3 +40,6 @@ void SpostaDuplicaRuotaMouseMove(int x, int y);
 
 // How the three commands end when cancelled (rubber band off the image).
 void RegistraAnnullamentoSpostaDuplicaRuota();
+
+// How the selection phases 202, 204 and 206 end: the command goes on with the base point.
+void RegistraFineSelezioneSpostaDuplicaRuota();

@@ -1,9 +1,9 @@
 #include "cad/edit/CADStira.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"

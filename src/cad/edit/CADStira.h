@@ -2,12 +2,14 @@
 // STIRA (219, 220): the parts of entities that lie inside one or more windows move by a plan
 // displacement while the parts outside stay, so that lines, polylines, areas and hatch
 // boundaries stretch; one undo operation.
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADEvidenzia.h"
+
 #include <QString>
 
-constexpr int ComandoStira = 219;
+// ComandoStira (219) stands with the search, which treats its windows apart, and MarcaStira
+// with the highlight, which keeps it on the vertices and sides it redraws.
 constexpr int ComandoStiraSpostamento = 220;
-// What the windows of STIRA leave on the vertices and sides inside them.
-constexpr int MarcaStira = 2;
 
 // Moves by (secondo - base) in plan what the windows took: each entity whose head is selected
 // (mark above 0), or one of whose attributes a window took, is copied to the undo log under

@@ -1,11 +1,11 @@
 #include "cad/edit/CADTaglia.h"
 
-#include "cad/create/CADSelezione.h"
-#include "cad/edit/CADIncroci.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADIncroci.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADSospensione.h"
 #include "platform/Interfaccia.h"
@@ -98,12 +98,6 @@ int Taglia(const ModificaEntita& m, const RisposteTipo& tipo, double x, double y
 }
 
 } // namespace
-
-void OrdinaIntersezioni(std::vector<InfoIntersezione>& incroci) {
-    std::stable_sort(
-        incroci.begin(), incroci.end(),
-        [](const InfoIntersezione& a, const InfoIntersezione& b) { return a.Chiave < b.Chiave; });
-}
 
 std::vector<Curva> CurveMarcate(int marca) {
     std::vector<Curva> curve;

@@ -1,7 +1,6 @@
 #pragma once
 // TAGLIA (209): the core that cuts one picked entity at the crossings of the selected cutting
-// edges, and what ESTENDI and SPEZZA share with it: the picked entity, the edges' curves and
-// the order of the crossings.
+// edges, and what ESTENDI and SPEZZA share with it: the picked entity and the edges' curves.
 #include "foundation/CADRisposteTipo.h"
 
 #include <functional>
@@ -34,9 +33,6 @@ void AvviaComandoScelta(int comando, const char* richiesta, bool togliSelezione)
 // marked yet within the pick aperture takes `marca`. The row of its head, or -1 when none was
 // found.
 int ScegliInPunto(double x, double y, int marca, const char* tipi);
-
-// The crossings sorted by key, ascending, in place; equal keys keep the order they came in.
-void OrdinaIntersezioni(std::vector<InfoIntersezione>& incroci);
 
 // The curves of every visible head that carries `marca` (cutting edges, boundaries), in list
 // order, collected in one walk of the drawing list.

@@ -1,11 +1,11 @@
 #include "cad/edit/CADTagliaEstendiSpezza.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADOsnap.h"
 #include "cad/edit/CADEstendi.h"
 #include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADOsnap.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -139,4 +139,11 @@ void TagliaEstendiSpezzaKeyDown(int tasto, const QString& rigaComando) {
     if (!LeggiPuntoDigitatoORiprova(rigaComando, mondo, digitato))
         return;
     Scegli(mondo.X, mondo.Y, false);
+}
+
+void RegistraFineSelezioneTagliaEstendi() {
+    RegistraFineSelezione(ComandoTaglia,
+                          FineSelezione{[](int) { ContinuaTagliaEstendi(ComandoTaglia); }});
+    RegistraFineSelezione(ComandoEstendi,
+                          FineSelezione{[](int) { ContinuaTagliaEstendi(ComandoEstendi); }});
 }

@@ -23,3 +23,6 @@ void ContinuaTagliaEstendi(int faseSelezione);
 // point never is.
 void TagliaEstendiSpezzaMouseDown(int x, int y, int pulsante);
 void TagliaEstendiSpezzaKeyDown(int tasto, const QString& rigaComando);
+
+// How the edge selection of 209 and 211 ends: the picks begin.
+void RegistraFineSelezioneTagliaEstendi();

@@ -1,8 +1,8 @@
 #include "cad/edit/CADUnisci.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/edit/CADCancella.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/kinds/CADEliminaEntita.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -248,4 +248,8 @@ void UnisciSelezione() {
 
 void AvviaComandoUnisci() {
     AvviaSuSelezione(ComandoUnisci, "UNISCI: Selezionare le entita'", UnisciSelezione);
+}
+
+void RegistraFineSelezioneUnisci() {
+    RegistraFineSelezione(ComandoUnisci, FineSelezione{[](int) { UnisciSelezione(); }});
 }

@@ -44,3 +44,6 @@ void AvviaComandoUnisci();
 // The join of the selection and its report "UNISCI: n entita' unite", as the start with a
 // selection does it; also the end of the selection phase of 214.
 void UnisciSelezione();
+
+// How the selection phase of 214 ends: the selection is joined.
+void RegistraFineSelezioneUnisci();

@@ -1,7 +1,7 @@
 #include "cad/edit/TFinColore.h"
 
-#include "cad/edit/CADColore.h"
 #include "forms/ControlliQt.h"
+#include "foundation/CADColore.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

@@ -1,6 +1,5 @@
 #include "cad/edit/TFinImpostaLayer.h"
 
-#include "cad/edit/CADColore.h"
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/CADTipiLinea.h"
 #include "cad/edit/IconeLayerQt.h"
@@ -8,6 +7,7 @@
 #include "forms/ControlliQt.h"
 #include "forms/DelegatoRigheQt.h"
 #include "foundation/CADAnnulla.h"
+#include "foundation/CADColore.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"

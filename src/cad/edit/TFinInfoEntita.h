@@ -3,7 +3,7 @@
 // filled (CADInfoEntita.h), every field named after its component ("Est", "Raggio", ...).
 // "Succ.", "Prec." and "Chiudi" close it with the results 1, 2 and 3, but only once every
 // numeric field holds a valid number: a bad one gets "Valore non valido" and the focus.
-#include "cad/edit/CADInfoEntita.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "forms/ControlliQt.h"
 
 #include <QDialog>

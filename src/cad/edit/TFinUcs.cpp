@@ -1,7 +1,7 @@
 #include "cad/edit/TFinUcs.h"
 
-#include "cad/create/CADOsnap.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADOsnap.h"
+#include "cad/input/CADSelezione.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"

@@ -1,12 +1,13 @@
 // The DXF writer: the drawing's tables, block definitions and entities in the program's
 // dialect, or in the simpler forms other CAD programs understand.
-#include "cad/create/CADTratteggio.h"
-#include "cad/edit/CADColoreDxf.h"
-#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/files/CADColoreDxf.h"
 #include "cad/files/CADDXF.h"
 #include "cad/files/CADDXFTesti.h"
+#include "cad/kinds/CADPolilineaArrotondata.h"
+#include "cad/kinds/CADTratteggio.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFileStili.h"
+#include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTipoLinea.h"
 #include "platform/Interfaccia.h"

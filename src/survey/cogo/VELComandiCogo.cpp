@@ -1,8 +1,8 @@
 #include "survey/cogo/VELComandiCogo.h"
 
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADOsnap.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADOsnap.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"

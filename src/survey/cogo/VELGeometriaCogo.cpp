@@ -1,11 +1,11 @@
 #include "survey/cogo/VELGeometriaCogo.h"
 
-#include "cad/create/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
 

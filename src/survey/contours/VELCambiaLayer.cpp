@@ -1,6 +1,6 @@
 #include "survey/contours/VELCambiaLayer.h"
 
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/FinestraAttesa.h"

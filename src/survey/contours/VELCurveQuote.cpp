@@ -1,6 +1,6 @@
 #include "survey/contours/VELCurveQuote.h"
 
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"

@@ -1,7 +1,7 @@
 #include "survey/contours/VELDisegnaCurve.h"
 
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/files/CADSalva.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
@@ -9,8 +9,8 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/contours/VELCurveLivello.h"
-#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELInfoLavoro.h"

@@ -1,6 +1,6 @@
 #include "survey/contours/VELDividiArea.h"
 
-#include "cad/create/CADComandiSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -10,6 +10,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELProiettaPolDTM.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"

@@ -1,8 +1,8 @@
 #include "survey/contours/VELProgettaScarpata.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -15,10 +15,10 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/IndiciVolumi.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/volumes/IndiciVolumi.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,10 +1,10 @@
 #include "survey/contours/VELProiettaPolDTM.h"
 
-#include "cad/create/CADComandiSelezione.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/input/CADComandiSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -15,7 +15,8 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -43,16 +44,6 @@ constexpr CampoImpostazioni<Proietta> CampiProietta[] = {
     {"PROIETTA_POL_SU_DTM", "Arch_Cont_Disc", &Proietta::Arch_Cont_Disc, 0},
 };
 constexpr GruppoImpostazioni<Proietta> ImpostazioniProietta{FileImpostazioniRilievo, CampiProietta};
-
-// A position as the xBase search "EST == x .AND. NORD == y" compares it: three decimals.
-QString ChiavePosizione(double x, double y) {
-    return QString::number(x, 'f', 3) + QLatin1Char('|') + QString::number(y, 'f', 3);
-}
-
-QString ChiaveLinea(const QString& a, const QString& b, const QString& q) {
-    const bool ordinati = a <= b;
-    return (ordinati ? a : b) + QLatin1Char('\n') + (ordinati ? b : a) + QLatin1Char('\n') + q;
-}
 
 // Whether segment 1-2 meets the rectangle (Liang-Barsky clipping).
 bool SegmentoInRettangolo(double x1, double y1, double x2, double y2, double minX, double minY,
@@ -185,84 +176,6 @@ std::vector<PuntoProiezione> ProiettaPolilinea(const std::vector<std::array<doub
         percorsa += std::hypot(x2 - x1, y2 - y1);
     }
     return esito;
-}
-
-ArchivioPunti::ArchivioPunti(Tabella& punti, const QStringList& modelli)
-    : Punti(punti), Modelli(modelli) {
-    const int num = punti.PosizioneCampo("NUM");
-    const int est = punti.PosizioneCampo("EST"), nord = punti.PosizioneCampo("NORD");
-    for (int r = 0; r < punti.ContaRecord(); ++r) {
-        if (punti.Cancellato(r))
-            continue;
-        Nomi.insert(punti.LeggiTesto(r, num).trimmed());
-        Posizioni.insert(ChiavePosizione(punti.LeggiReale(r, est), punti.LeggiReale(r, nord)), r);
-    }
-}
-
-QString ArchivioPunti::NomeLibero(const QString& prefisso, const QString& suffisso) {
-    int& n = ProssimoLibero[prefisso + QLatin1Char('\n') + suffisso];
-    n = std::max(n, 1);
-    while (Nomi.contains(prefisso + QString::number(n) + suffisso))
-        ++n;
-    return prefisso + QString::number(n) + suffisso;
-}
-
-int ArchivioPunti::Cerca(double x, double y) const {
-    return Posizioni.value(ChiavePosizione(x, y), -1);
-}
-
-QString ArchivioPunti::Nome(int riga) const {
-    return Punti.LeggiTesto(riga, "NUM").trimmed();
-}
-
-int ArchivioPunti::Aggiungi(const QString& nome, double x, double y) {
-    const int r = Punti.Aggiungi();
-    Punti.ScriviTesto(r, "NUM", nome);
-    Punti.ScriviReale(r, "EST", x);
-    Punti.ScriviReale(r, "NORD", y);
-    for (const QString& modello : Modelli)
-        Punti.ScriviReale(r, modello, QuotaSconosciuta);
-    Nomi.insert(nome.trimmed());
-    // A position already held keeps its first point.
-    Posizioni.insert(ChiavePosizione(Punti.LeggiReale(r, "EST"), Punti.LeggiReale(r, "NORD")),
-                     Posizioni.value(ChiavePosizione(x, y), r));
-    return r;
-}
-
-void ArchivioPunti::ScriviQuota(double x, double y, double z, const QString& colonna) {
-    int r = Cerca(x, y);
-    if (r < 0)
-        r = Aggiungi(NomeLibero(), x, y);
-    Punti.ScriviReale(r, colonna, z);
-}
-
-ArchivioLinee::ArchivioLinee(Tabella& linee) : Linee(linee) {
-    for (int r = 0; r < linee.ContaRecord(); ++r)
-        if (!linee.Cancellato(r)) {
-            const QString chiave = ChiaveLinea(linee.LeggiTesto(r, "PA").trimmed(),
-                                               linee.LeggiTesto(r, "PB").trimmed(),
-                                               linee.LeggiTesto(r, "QUOTA").trimmed());
-            if (!Righe.contains(chiave))
-                Righe.insert(chiave, r);
-        }
-}
-
-int ArchivioLinee::Cerca(const QString& a, const QString& b, const QString& q) const {
-    return Righe.value(ChiaveLinea(a, b, q), -1);
-}
-
-int ArchivioLinee::Scrivi(const QString& a, const QString& b, const QString& q,
-                          const QString& tipo) {
-    int r = Cerca(a, b, q);
-    if (r < 0) {
-        r = Linee.Aggiungi();
-        Righe.insert(ChiaveLinea(a, b, q), r);
-    }
-    Linee.ScriviTesto(r, "PA", a);
-    Linee.ScriviTesto(r, "PB", b);
-    Linee.ScriviTesto(r, "TPL", tipo);
-    Linee.ScriviTesto(r, "QUOTA", q);
-    return r;
 }
 
 ImpostazioniProiettaPol LeggiImpostazioniProiettaPol() {
@@ -402,14 +315,6 @@ bool ApriTabelleProiezione(Tabella& triangoli, Tabella& punti, Tabella* linee) {
         }
     }
     return true;
-}
-
-QString ColonnaDestinazione(Tabella& punti, const QString& nome) {
-    if (nome != VoceNuovoModello())
-        return CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
-    const int esito =
-        AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
-    return esito < 0 ? QStringLiteral("QUOTA") + QString::number(-esito) : QString();
 }
 
 void CancellaEntitaProiettate(const std::vector<int>& teste) {

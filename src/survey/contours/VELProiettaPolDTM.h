@@ -9,8 +9,6 @@
 // job through hashes of their names and positions. Both give the records the plain scans
 // would: every containing triangle in table order, the first point at a position (to three
 // decimals), the first line joining two names.
-#include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -64,48 +62,6 @@ std::vector<PuntoProiezione> ProiettaPolilinea(const std::vector<std::array<doub
 // Points in the same place as the one before them (|dX| and |dY| within the tolerance).
 bool PuntoCoincidente(const PuntoProiezione& a, const PuntoProiezione& b);
 
-// The open points table of a job with its names and positions hashed: the first free
-// number, the point at a position (EST and NORD to three decimals) and the append of a
-// point with every model unknown.
-class ArchivioPunti {
-  public:
-    ArchivioPunti(Tabella& punti, const QStringList& modelli);
-    // prefisso + n + suffisso for the first of n = 1, 2 ... that no point is named exactly
-    // (trimmed).
-    QString NomeLibero(const QString& prefisso = QString(), const QString& suffisso = QString());
-    // The first live row at the position, -1 when none.
-    int Cerca(double x, double y) const;
-    QString Nome(int riga) const;
-    // A new point at (x, y) named `nome`, every model 999999.999; its row.
-    int Aggiungi(const QString& nome, double x, double y);
-    // The model column of the point at (x, y) becomes z; a point is added when none is
-    // there, with the first free number.
-    void ScriviQuota(double x, double y, double z, const QString& colonna);
-    Tabella& Punti;
-
-  private:
-    QStringList Modelli;
-    QSet<QString> Nomi;
-    QHash<QString, int> Posizioni;
-    // Names only come in while the table is held: per prefix and suffix, the first free
-    // number never goes back.
-    QHash<QString, int> ProssimoLibero;
-};
-
-// The boundary/break-line rows of the open line table, by the pair of names and model:
-// the row joining a and b (either way round) in model q is updated, else one is appended.
-class ArchivioLinee {
-  public:
-    explicit ArchivioLinee(Tabella& linee);
-    int Cerca(const QString& a, const QString& b, const QString& q) const;
-    // The row written.
-    int Scrivi(const QString& a, const QString& b, const QString& q, const QString& tipo);
-
-  private:
-    Tabella& Linee;
-    QHash<QString, int> Righe;
-};
-
 // What the drapes of polylines and of points share.
 // The triangles of the model column (upper case), in table order.
 std::vector<TriangoloProiezione> TriangoliModello(const Tabella& triangoli, const QString& colonna);
@@ -113,9 +69,6 @@ std::vector<TriangoloProiezione> TriangoliModello(const Tabella& triangoli, cons
 // false after "Attenzione: impossibile aprire il lavoro" or "Attenzione: non sono stati
 // elaborati i triangoli".
 bool ApriTabelleProiezione(Tabella& triangoli, Tabella& punti, Tabella* linee);
-// The model column of the display name; with "< Nuovo >" a new model is added. Empty when
-// the new model could not be added (the user has been told why).
-QString ColonnaDestinazione(Tabella& punti, const QString& nome);
 // The entities whose heads stand at these rows leave the drawing under one undo operation.
 void CancellaEntitaProiettate(const std::vector<int>& teste);
 // The layer of the redrawn entities, white and continuous when new; the layer list follows.

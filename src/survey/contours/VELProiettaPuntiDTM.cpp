@@ -1,6 +1,6 @@
 #include "survey/contours/VELProiettaPuntiDTM.h"
 
-#include "cad/create/CADComandiSelezione.h"
+#include "cad/input/CADComandiSelezione.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
@@ -8,7 +8,8 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 

@@ -8,9 +8,9 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
-#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 

@@ -1,8 +1,8 @@
 #include "survey/contours/VELScarpate.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
-#include "cad/edit/CADPolilineaArrotondata.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADPolilineaArrotondata.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -13,7 +13,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/volumes/IndiciVolumi.h"
+#include "survey/base/IndiciVolumi.h"
 
 #include <algorithm>
 #include <cmath>

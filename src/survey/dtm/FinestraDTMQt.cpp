@@ -1,7 +1,7 @@
 #include "survey/dtm/FinestraDTMQt.h"
 
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
@@ -14,6 +14,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
+#include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -21,7 +22,6 @@
 #include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

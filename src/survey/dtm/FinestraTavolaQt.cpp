@@ -2,7 +2,7 @@
 
 #include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/TFinFoglio.h"
 
 #include <QApplication>

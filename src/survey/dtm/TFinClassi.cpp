@@ -9,7 +9,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
 

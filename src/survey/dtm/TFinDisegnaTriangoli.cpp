@@ -2,7 +2,7 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "survey/dtm/TFinEditaInputTriangoli.h"
 
-#include "cad/create/CADInputPunti.h"
 #include "cad/edit/CADScegliColore.h"
+#include "cad/input/CADInputPunti.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -10,7 +10,7 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/TFinInfoLavoro.h"

@@ -3,7 +3,7 @@
 #include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 

@@ -10,12 +10,12 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
+#include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELTransazioneLavoro.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #include "survey/dtm/TFinOpzAvanzateContDisc.h"
 
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"

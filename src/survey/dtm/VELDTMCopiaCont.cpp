@@ -40,7 +40,7 @@ class LineeCopia {
     bool Viva(int r) const { return !T.Cancellato(r); }
     QString Modello(int r) const { return T.LeggiTesto(r, Campi.Quota).trimmed().toUpper(); }
     QString Tipo(int r) const { return T.LeggiTesto(r, Campi.TPL).trimmed().toUpper(); }
-    bool Di(int r, const QString& modello, const QString& tipo) const {
+    bool Appartiene(int r, const QString& modello, const QString& tipo) const {
         return Viva(r) && Modello(r) == modello && Tipo(r) == tipo;
     }
     // A copy of the row (every field) for the model; its row.
@@ -88,10 +88,11 @@ class InsiemeLinee {
 
 // The comparison set: the live lines that are not of model `escluso` nor break lines of model
 // `senzaDisc`.
-InsiemeLinee Confronto(const LineeCopia& l, const QString& escluso, const QString& senzaDisc) {
+InsiemeLinee InsiemeDiConfronto(const LineeCopia& l, const QString& escluso,
+                                const QString& senzaDisc) {
     InsiemeLinee insieme;
     for (int r = 0; r < l.Originali; ++r)
-        if (l.Viva(r) && l.Modello(r) != escluso && !l.Di(r, senzaDisc, LineaDiscontinuita))
+        if (l.Viva(r) && l.Modello(r) != escluso && !l.Appartiene(r, senzaDisc, LineaDiscontinuita))
             insieme.Aggiungi(l, r);
     return insieme;
 }
@@ -108,7 +109,7 @@ class QuoteEstremi {
                 Righe.insert(punti.LeggiTesto(r, num).trimmed(), r);
     }
     // The number of end points whose elevation was set.
-    int Riempi(const LineeCopia& l, int r) {
+    int CompletaEstremi(const LineeCopia& l, int r) {
         return Imposta(l.T.LeggiTesto(r, l.Campi.PA).trimmed(), l.T.LeggiReale(r, l.Campi.ZA)) +
                Imposta(l.T.LeggiTesto(r, l.Campi.PB).trimmed(), l.T.LeggiReale(r, l.Campi.ZB));
     }
@@ -154,7 +155,7 @@ void Tipo0(LineeCopia& l, const QString& m1, const QString& m2, const SceltaCopi
 
 void EliminaContorni(LineeCopia& l, const QString& modello, ConteggiCopia& n) {
     for (int r = 0; r < l.Originali; ++r)
-        if (l.Di(r, modello, LineaContorno)) {
+        if (l.Appartiene(r, modello, LineaContorno)) {
             l.T.Cancella(r);
             ++n.EliminatiC, ++n.Saltati;
         }
@@ -163,9 +164,9 @@ void EliminaContorni(LineeCopia& l, const QString& modello, ConteggiCopia& n) {
 void Tipo1(LineeCopia& l, const QString& m1, const QString& m2, const SceltaCopiaCont& s,
            ConteggiCopia& n) {
     if (s.CopiaCont && s.ElimC) {
-        const InsiemeLinee confronto = Confronto(l, m2, m1);
+        const InsiemeLinee confronto = InsiemeDiConfronto(l, m2, m1);
         for (int r = 0; r < l.Originali; ++r) {
-            if (!l.Di(r, m2, LineaContorno))
+            if (!l.Appartiene(r, m2, LineaContorno))
                 continue;
             if (confronto.Contiene(l, r)) {
                 ++n.CopiatiC;
@@ -185,20 +186,20 @@ void Tipo2(LineeCopia& l, QuoteEstremi& quote, const QString& m1, const QString&
            const SceltaCopiaCont& s, ConteggiCopia& n) {
     if (s.CopiaCont && s.ElimC) {
         for (int r = 0; r < l.Originali; ++r)
-            if (l.Di(r, m2, LineaContorno)) {
+            if (l.Appartiene(r, m2, LineaContorno)) {
                 l.T.Cancella(r);
                 ++n.EliminatiC;
-            } else if (l.Di(r, m1, LineaContorno)) {
-                n.Punti += quote.Riempi(l, l.Copia(r, m2));
+            } else if (l.Appartiene(r, m1, LineaContorno)) {
+                n.Punti += quote.CompletaEstremi(l, l.Copia(r, m2));
                 ++n.CopiatiC;
             }
     } else if (s.ElimC) {
         EliminaContorni(l, m2, n);
     } else if (s.CopiaCont) {
-        const InsiemeLinee confronto = Confronto(l, m1, m2);
+        const InsiemeLinee confronto = InsiemeDiConfronto(l, m1, m2);
         for (int r = 0; r < l.Originali; ++r)
-            if (l.Di(r, m1, LineaContorno) && !confronto.Contiene(l, r)) {
-                n.Punti += quote.Riempi(l, l.Copia(r, m2));
+            if (l.Appartiene(r, m1, LineaContorno) && !confronto.Contiene(l, r)) {
+                n.Punti += quote.CompletaEstremi(l, l.Copia(r, m2));
                 ++n.CopiatiC;
             }
     }
@@ -207,8 +208,8 @@ void Tipo2(LineeCopia& l, QuoteEstremi& quote, const QString& m1, const QString&
 void Tipo3(LineeCopia& l, QuoteEstremi& quote, const QString& m1, const QString& nuovo,
            ConteggiCopia& n) {
     for (int r = 0; r < l.Originali; ++r)
-        if (l.Di(r, m1, LineaContorno)) {
-            n.Punti += quote.Riempi(l, l.Copia(r, nuovo));
+        if (l.Appartiene(r, m1, LineaContorno)) {
+            n.Punti += quote.CompletaEstremi(l, l.Copia(r, nuovo));
             ++n.CopiatiC;
         }
 }

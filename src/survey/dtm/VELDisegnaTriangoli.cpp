@@ -1,7 +1,7 @@
 #include "survey/dtm/VELDisegnaTriangoli.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -13,7 +13,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/dtm/VELTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELColoriLayer.h"

@@ -1,11 +1,11 @@
 #include "survey/dtm/VELEditaInputContDisc.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <cstring>

@@ -9,7 +9,7 @@
 //
 // Everything is computed before any table is touched; the tables are then replaced together
 // (TransazioneLavoro), so a failure or a refusal leaves the job as it was.
-#include "survey/sections/VELLineeSezioni.h"
+#include "survey/base/VELLineeSezioni.h"
 
 #include <QString>
 

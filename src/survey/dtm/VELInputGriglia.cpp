@@ -8,6 +8,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/dtm/VELTriangoli.h"
+#include "survey/jobs/ArchiviLavoro.h"
 #include "survey/jobs/VELControlloContDisc.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -131,17 +132,6 @@ class PuntiPerPosizione {
     int Est, Nord, DecEst, DecNord;
     QHash<QString, int> Righe;
 };
-
-// A new point with every model unknown; its row.
-int NuovoPunto(Tabella& punti, const QStringList& modelli, const QString& num, double e, double n) {
-    const int r = punti.Aggiungi();
-    punti.ScriviTesto(r, "NUM", num);
-    punti.ScriviReale(r, "EST", e);
-    punti.ScriviReale(r, "NORD", n);
-    for (const QString& m : modelli)
-        punti.ScriviReale(r, m, QuotaSconosciuta);
-    return r;
-}
 
 // Writes DESCR, ORIGINE and DATA of the model's row of the job's model-info table.
 void AggiornaInfoGriglia(const QString& lavoro, const QString& colonna, bool descrizione) {
@@ -392,7 +382,8 @@ bool EsportaGriglia(const Tabella& griglia, const DefinizioneGriglia& d,
         int riga = posizioni.Trova(e, n);
         if (riga < 0) {
             const QString numero = QString::number(Tabella::Recno(punti.ContaRecord()));
-            riga = NuovoPunto(punti, modelli, richiesta.SenzaNumero ? "X" + numero : numero, e, n);
+            riga = AggiungiPuntoSenzaQuote(punti, modelli,
+                                           richiesta.SenzaNumero ? "X" + numero : numero, e, n);
             posizioni.Aggiungi(e, n, riga);
         }
         punti.ScriviReale(riga, colonna, d.Caposaldo - v);
@@ -616,7 +607,8 @@ bool ConvertiGriglia(const Tabella& griglia, const QString& lavoro, const Defini
     nodi.Righe.assign(size_t(griglia.ContaRecord()) * size_t(nodi.Colonne), -1);
     PerNodo(griglia, [&](int r, int c, double v) {
         const QString numero = QString::number(Tabella::Recno(punti.ContaRecord()));
-        const int p = NuovoPunto(punti, modelli, "GR" + numero, EstNodo(d, c), NordNodo(d, r));
+        const int p =
+            AggiungiPuntoSenzaQuote(punti, modelli, "GR" + numero, EstNodo(d, c), NordNodo(d, r));
         punti.ScriviTesto(p, gr, "G_");
         punti.ScriviReale(p, "QUOTA1", d.Caposaldo - v);
         nodi.Righe[size_t(r * nodi.Colonne + c)] = p;

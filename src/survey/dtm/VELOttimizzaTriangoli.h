@@ -30,7 +30,7 @@ struct ContDisc {
 // One vertex of the pair under examination.
 struct Pt1 {
     double X = 0, Y = 0, Z = 0;
-    QString Nome;
+    QString Nome{};
 };
 
 // Sum of the two shorter plan sides over the longest: 1 collapsed, 2 equilateral.

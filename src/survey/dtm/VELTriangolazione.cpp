@@ -4,7 +4,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 
 #include <QHash>
 

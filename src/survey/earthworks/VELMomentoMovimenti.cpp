@@ -4,8 +4,8 @@
 // rounded to its field as the table would keep it) and write each table once.
 #include "survey/earthworks/VELMomentoTrasporto.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADInputPunti.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
@@ -17,7 +17,7 @@
 #include "platform/SostituzioneFile.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELRicerche.h"

@@ -2,7 +2,7 @@
 // split triangles (phases 1 and 3) and the report (phase 5).
 #include "survey/earthworks/VELMomentoTrasporto.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
@@ -13,7 +13,7 @@
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFoglio.h"
 #include "survey/jobs/VELFunzioni.h"

@@ -6,6 +6,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/ModelloTabella.h"
 
 #include <QApplication>

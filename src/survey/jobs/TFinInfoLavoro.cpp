@@ -6,11 +6,11 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
+#include "survey/base/PulsantiLavoriQt.h"
+#include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/ModelloTabella.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
 #include "survey/jobs/VELInfoLavoro.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 
 #include <QApplication>
 #include <QButtonGroup>

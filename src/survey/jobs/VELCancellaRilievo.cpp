@@ -1,7 +1,7 @@
 #include "survey/jobs/VELCancellaRilievo.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
@@ -9,7 +9,7 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"

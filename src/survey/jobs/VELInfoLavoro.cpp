@@ -46,7 +46,7 @@ class TabellaUsata {
         Aperta = ApriTabella(Propria, FileDelLavoroCorrente(estensione)) == 0;
     }
     ~TabellaUsata() { ChiudiTabella(Propria); }
-    bool Pronta() const { return Usata->Aperta() && (Usata != &Propria || Aperta); }
+    bool Utilizzabile() const { return Usata->Aperta() && (Usata != &Propria || Aperta); }
     Tabella& operator*() const { return *Usata; }
 
   private:
@@ -119,7 +119,7 @@ void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
     if (!punti && !EsisteFile(FileDelLavoroCorrente(".vew")))
         return;
     TabellaUsata tabella(info, ".vef");
-    if (!tabella.Pronta())
+    if (!tabella.Utilizzabile())
         return;
     Tabella& t = *tabella;
     bool cancellate = false;
@@ -148,10 +148,10 @@ void AggiornaInfoModelli(Tabella* info, const Tabella* punti) {
 void AggiornaAreeInfoModelli(Tabella* info, const Tabella* triangoli) {
     const double scala = std::pow(10.0, DecimaliAree());
     TabellaUsata tabella(info, ".vef");
-    if (!tabella.Pronta())
+    if (!tabella.Utilizzabile())
         return;
     TabellaUsata tri(const_cast<Tabella*>(triangoli), ".vet");
-    if (!tri.Pronta())
+    if (!tri.Utilizzabile())
         return;
     Tabella& t = *tabella;
     const Tabella& tr = *tri;

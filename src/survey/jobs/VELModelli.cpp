@@ -607,3 +607,11 @@ bool ControllaModelloRiferimento(const QString& campo) {
 QString VoceNuovoModello() {
     return Traduci("< Nuovo >");
 }
+
+QString ColonnaDestinazione(Tabella& punti, const QString& nome) {
+    if (nome != VoceNuovoModello())
+        return CercaCampoModello(&punti, GlobaliLavoro.NomeLavoro, nome);
+    const int esito =
+        AggiungiModelloPunti(punti, GlobaliLavoro.NomeLavoro, true, 0, QuotaSconosciuta);
+    return esito < 0 ? QStringLiteral("QUOTA") + QString::number(-esito) : QString();
+}

@@ -94,6 +94,10 @@ int ContaCampiNomiModelli();
 
 // The entry that model lists offer for a model still to be added ("< Nuovo >").
 QString VoceNuovoModello();
+// The model column of the current job's open points table that a list's entry names; with
+// "< Nuovo >" a new model is added (with its note column, every point unknown). Empty when
+// the new model could not be added (the user has been told why).
+QString ColonnaDestinazione(Tabella& punti, const QString& nome);
 
 // The reference model of the current job's volume results; false when there is none.
 bool LeggiModelloRiferimento(QString& campo, QString& nome);

@@ -4,8 +4,8 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/points/GrigliaPuntiQt.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -4,12 +4,13 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
+#include "survey/base/PulsantiLavoriQt.h"
+#include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/DelegatoPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
 #include "survey/points/ModelloPunti.h"
-#include "survey/points/TFinImpostaEditaInputPunti.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -8,6 +8,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
+#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/TFinInfoLavoro.h"

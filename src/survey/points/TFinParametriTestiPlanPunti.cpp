@@ -4,8 +4,8 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
+#include "survey/base/CampoNumericoQt.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/points/CampoNumericoQt.h"
 #include "survey/points/FiguraModoTesti.h"
 #include "survey/points/VELDisegnaPlanimetriaPunti.h"
 

@@ -4,7 +4,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/contours/VELProiettaPolDTM.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"

@@ -2,8 +2,8 @@
 
 #include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/ScelteRadioQt.h"
-#include "survey/jobs/PulsantiLavoriQt.h"
+#include "survey/base/PulsantiLavoriQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/TFinStampaPunti.h"
 #include "survey/points/VELStampaPunti.h"

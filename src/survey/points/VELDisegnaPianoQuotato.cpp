@@ -1,7 +1,7 @@
 #include "survey/points/VELDisegnaPianoQuotato.h"
 
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/files/CADSalva.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -11,7 +11,7 @@
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELColoriLayer.h"

@@ -326,17 +326,9 @@ void LeggiGeocentriche(int codice, const StagingAscii& s, RicevitorePuntiAscii& 
         else if (codice == 21)
             for (int i = 0; i < 3; ++i)
                 xyz[i] += (*base)[i];
-        Datum geografiche;
-        geografiche.Tipo = 100;
-        geografiche.X = xyz[0], geografiche.Y = xyz[1], geografiche.Z = xyz[2];
-        geografiche.ConvertiGeocentricheInGeografiche();
-        Datum piane;
-        piane.Tipo = 4;
-        piane.Fuso = Datum::CalcolaFusoUTM(geografiche.Longitudine);
-        piane.Latitudine = geografiche.Latitudine;
-        piane.Longitudine = geografiche.Longitudine;
-        piane.ConvertiGeograficheInPiane();
-        p.Est = piane.Est, p.Nord = piane.Nord, p.Quota = geografiche.Quota;
+        // Each point in the UTM zone of its own longitude.
+        int32_t fuso = -1;
+        GeocentricheInUTM(xyz[0], xyz[1], xyz[2], fuso, p.Est, p.Nord, p.Quota);
         p.Nome = Nome(s.ValoreIntero(k, num));
         p.NomeAncheSeTrovato = true;
         p.Nota = s.Valore(k, nota).toString();

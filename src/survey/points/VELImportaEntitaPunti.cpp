@@ -461,8 +461,8 @@ class Passata {
         double X = 0, Y = 0, Z = 0;
         bool ScriviZ = true;
         QString Layer;
-        QString Nota;
-        QString Nome; // from a text; empty: by the rule of the variant
+        QString Nota{};
+        QString Nome{}; // from a text; empty: by the rule of the variant
     };
 
     // The layer a point is placed with: read only when a model or the description needs it.

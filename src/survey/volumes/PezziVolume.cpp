@@ -1,8 +1,8 @@
 #include "survey/volumes/PezziVolume.h"
 
 #include "foundation/CADGlobali.h"
+#include "survey/base/IndiciVolumi.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "survey/volumes/TFinVolumiCrea2PI.h"
 
-#include "cad/create/CADInputPunti.h"
-#include "cad/create/CADSelezione.h"
+#include "cad/input/CADInputPunti.h"
+#include "cad/input/CADSelezione.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"

@@ -1,6 +1,6 @@
 #include "survey/volumes/VELCalcoloFalde.h"
 
-#include "cad/create/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -12,8 +12,9 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
-#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -473,4 +474,9 @@ int CalcolaFalde(int tipo) {
         return RifiutaFalde(Traduci("E' necessario disegnare una sola linea per poter proseguire"),
                             FaldeLineaNonUnica);
     return CreaFalde(tipo, colmo, impostazioni);
+}
+
+void RegistraRitornoFalde() {
+    RegistraComandoRitorno(RitornoFalde2, [] { CalcolaFalde(0); });
+    RegistraComandoRitorno(RitornoFalde4, [] { CalcolaFalde(1); });
 }

@@ -84,3 +84,5 @@ using DialogoFalde = bool (*)(int tipo);
 void ImpostaDialogoFalde(DialogoFalde dialogo);
 // The menu entry and the return button's: the dialog, the ridge from the drawing, the run.
 int CalcolaFalde(int tipo);
+// Its entry for the return button (RitornoFalde2, RitornoFalde4), registered at start-up.
+void RegistraRitornoFalde();

@@ -11,8 +11,8 @@
 // runs of XA closer than the tolerance ordered by XB: the same order as sorting the list
 // itself wherever no two distinct X differ by less than the tolerance.
 #include "foundation/CADGlobali.h"
+#include "survey/base/IndiciVolumi.h"
 #include "survey/dtm/VELTriangolazione.h"
-#include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/VELFunzioni.h"
 
 #include <array>

@@ -10,8 +10,9 @@
 #include "platform/Percorsi.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
-#include "survey/dtm/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELImpostaLavoro.h"
@@ -687,4 +688,8 @@ int DividiAreaMultiplo() {
     if (!DialogoMultiplo || !DialogoMultiplo())
         return AreaMultiploAnnullata;
     return EseguiAreaMultiplo(LeggiSceltaAreaMultiplo());
+}
+
+void RegistraRitornoDividiAreaMultiplo() {
+    RegistraComandoRitorno(RitornoDividiAreaMultiplo, [] { DividiAreaMultiplo(); });
 }

@@ -73,3 +73,5 @@ using DialogoAreaMultiplo = bool (*)();
 void ImpostaDialogoAreaMultiplo(DialogoAreaMultiplo dialogo);
 // The menu entry and the return button's.
 int DividiAreaMultiplo();
+// Its entry for the return button (RitornoDividiAreaMultiplo), registered at start-up.
+void RegistraRitornoDividiAreaMultiplo();

@@ -6,9 +6,9 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/IndiciVolumi.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 

@@ -8,8 +8,8 @@
 // ("RIPORTO") is positive, cut ("STERRO") negative, their plain sum the balance. An
 // elevation within 1e-7 of 999999.999 (QuotaSconosciuta) is unknown: a triangle that has
 // one carries no volume.
+#include "survey/base/IndiciVolumi.h"
 #include "survey/jobs/VELFunzioni.h"
-#include "survey/volumes/IndiciVolumi.h"
 
 #include <QString>
 

@@ -9,9 +9,9 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/IndiciVolumi.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
-#include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELCellaVolumi.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
@@ -425,8 +425,20 @@ class MotoreVolumi {
                 throw InterruzioneVolumi{};
         };
         int erroreB = -1;
+        // B's triangles move the gauge and poll Esc from this thread, one step each as A's,
+        // whether they were cut meanwhile or are waited for: the polls are the same at every
+        // run, however the two threads share the time.
+        std::atomic<int> fattiB{0};
         const auto affinaB = [&] {
-            erroreB = AffinaModello(B, diA, nuoviB, cellaB, cellaB.Controllo);
+            erroreB = AffinaModello(B, diA, nuoviB, cellaB, [&] {
+                cellaB.Controllo();
+                fattiB.fetch_add(1, std::memory_order_relaxed);
+            });
+        };
+        int vistiB = 0;
+        const auto seguiB = [&] {
+            for (const int fatti = fattiB.load(std::memory_order_relaxed); vistiB < fatti; ++vistiB)
+                Gauge.Posizione(++passo);
         };
         std::future<void> b;
         try {
@@ -448,11 +460,12 @@ class MotoreVolumi {
             return Fallisci(4, MessaggioCella(A, erroreA));
         if (b.valid()) {
             while (b.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-                Gauge.ControllaEsc();
+                seguiB();
             b.get();
         } else {
             affinaB();
         }
+        seguiB();
         if (erroreB >= 0)
             return Fallisci(5, MessaggioCella(B, erroreB));
         A.Piani = std::move(A.Triangoli);

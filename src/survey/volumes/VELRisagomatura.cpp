@@ -1,6 +1,6 @@
 #include "survey/volumes/VELRisagomatura.h"
 
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -12,8 +12,9 @@
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
+#include "survey/base/VELFunzioni.h"
+#include "survey/base/VELRitornaDaGrafica.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
-#include "survey/dtm/VELFunzioni.h"
 #include "survey/dtm/VELTriangolazione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -288,4 +289,8 @@ int EseguiRisagomatura() {
     const ImpostazioniRisagomatura impostazioni = LeggiImpostazioniRisagomatura();
     return CreaRisagomatura(impostazioni, impostazioni.Modo == RisagDalContorno ? LineeDisegnate()
                                                                                 : TArrayLinea{});
+}
+
+void RegistraRitornoRisagomatura() {
+    RegistraComandoRitorno(RitornoRisagomatura, [] { EseguiRisagomatura(); });
 }

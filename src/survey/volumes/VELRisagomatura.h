@@ -146,3 +146,5 @@ using DialogoRisagomatura = bool (*)();
 void ImpostaDialogoRisagomatura(DialogoRisagomatura dialogo);
 // The menu entry and the return button's: the dialog, the drawn lines, the run.
 int EseguiRisagomatura();
+// Its entry for the return button (RitornoRisagomatura), registered at start-up.
+void RegistraRitornoRisagomatura();

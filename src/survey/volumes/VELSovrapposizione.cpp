@@ -6,9 +6,9 @@
 #include "platform/CantiereBlocchi.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/IndiciVolumi.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/volumes/IndiciVolumi.h"
 #include "survey/volumes/PezziVolume.h"
 #include "survey/volumes/VELGeometriaVolumi.h"
 

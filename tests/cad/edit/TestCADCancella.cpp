@@ -1,6 +1,6 @@
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADSelezione.h"
 #include "cad/edit/CADCancella.h"
+#include "cad/input/CADSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

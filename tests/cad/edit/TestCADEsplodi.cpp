@@ -1,8 +1,8 @@
 // ESPLODI: what each kind becomes, what stays, and the one undo.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/CADEsplodi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoCompleto.h"

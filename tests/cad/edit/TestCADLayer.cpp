@@ -4,8 +4,8 @@
 // saved and read back by python3-ezdxf.
 #include "cad/edit/CADLayer.h"
 
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoVuoto.h"

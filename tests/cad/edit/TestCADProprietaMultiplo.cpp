@@ -1,9 +1,9 @@
 // PROPRIETA' on a line, a text, a hatch, an area and an insert with attributes: each ticked
 // property only where it belongs, the refusals, and one undo for all of it.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/CADProprietaMultiplo.h"
-#include "cad/files/CADBlocchi.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoVuoto.h"

@@ -1,9 +1,9 @@
 // Colour, line type and layer given to the selection from the toolbar combos: every changed
 // record is logged, and one undo gives back each entity whole, in order.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/CADLayer.h"
 #include "cad/edit/CADProprietaSelezione.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoVuoto.h"

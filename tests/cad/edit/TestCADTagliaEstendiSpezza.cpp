@@ -1,15 +1,15 @@
 // The cores of TAGLIA, ESTENDI and SPEZZA on the kinds and cases the main window cannot
 // reach by a click, and the crossings of the curves they ask the kinds for.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/CADEstendi.h"
-#include "cad/edit/CADIncroci.h"
 #include "cad/edit/CADSpezza.h"
 #include "cad/edit/CADTaglia.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADIncroci.h"
 #include "foundation/CADUndo.h"
 #include "support/DisegnoVuoto.h"
 

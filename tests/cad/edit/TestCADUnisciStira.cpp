@@ -1,12 +1,12 @@
 // The cores of UNISCI, DIVIDI and STIRA on the cases the main window cannot reach by a click:
 // the order the join chains pieces in, the kinds that cannot be divided, the stretch of a
 // hatch boundary by its flags and of a frozen entity.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTratteggio.h"
 #include "cad/edit/CADDividi.h"
 #include "cad/edit/CADStira.h"
 #include "cad/edit/CADTaglia.h"
 #include "cad/edit/CADUnisci.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTratteggio.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRisposteTipo.h"
 #include "support/DisegnoVuoto.h"

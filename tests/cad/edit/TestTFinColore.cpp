@@ -2,9 +2,9 @@
 // page, refused ones keeping the dialog open, the buttons by layer and by block, the palette
 // cells and the spectrum; command 501 and the colour list's last item making the answer
 // current through the toolbar's colour list, undone in one step.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/TFinColore.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"

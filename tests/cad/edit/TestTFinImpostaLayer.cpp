@@ -2,10 +2,10 @@
 // window: removals and their refusals, a new layer, names refused with the focus kept, the
 // current and frozen layers, a colour chosen in the colour manager, Applica twice and one
 // undo, Annulla; the saved drawing read back by python3-ezdxf.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/TFinColore.h"
 #include "cad/edit/TFinImpostaLayer.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "support/Dialoghi.h"

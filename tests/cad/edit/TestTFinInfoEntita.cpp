@@ -3,14 +3,14 @@
 // attribute-definition command ending in the dialog of its new definition; the vertex
 // buttons, closing and layer question of a polyline, the fill check boxes of an area and an
 // ellipse edited as its field is left.
-#include "cad/create/CADFunzioniCerchio.h"
-#include "cad/create/CADFunzioniEllisse.h"
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/TFinInfoEntita.h"
-#include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniCerchio.h"
+#include "cad/kinds/CADFunzioniEllisse.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"

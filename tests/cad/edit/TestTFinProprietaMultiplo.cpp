@@ -1,9 +1,9 @@
 // "Proprieta'" through the main window (command 124): with nothing selected the selection
 // first, then the dialog; a text height that is no number refused with the dialog kept open;
 // the controls enabled only with their boxes.
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniTesto.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "shell/CADCommandi.h"

@@ -1,9 +1,9 @@
 // "Tipo Linea" through the main window (command 502): removal of the unused line types only,
 // the scale checked, names that would merge refused, a .lin of our own loaded and written to
 // the drawing file, and "Annulla" leaving the table alone.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"

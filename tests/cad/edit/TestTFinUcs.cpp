@@ -1,7 +1,7 @@
 // "Imposta UCS" through the main window: the rotation typed and checked, or taken from a
 // line or polyline of the drawing; the origin picked; the dialog back after every pick.
-#include "cad/create/CADFunzioniLinea.h"
 #include "cad/edit/TFinUcs.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"

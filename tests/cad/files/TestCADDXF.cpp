@@ -1,5 +1,5 @@
-#include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADBlocchi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"

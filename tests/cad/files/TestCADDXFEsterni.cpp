@@ -1,7 +1,7 @@
 // Files that other programs write (made with ezdxf by tools/genera_dxf_esterni.py), read by
 // the program and compared with what ezdxf itself makes of them (tests/data/vista_ezdxf.py).
-#include "cad/files/CADBlocchi.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADBlocchi.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"

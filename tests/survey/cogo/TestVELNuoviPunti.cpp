@@ -2,7 +2,7 @@
 // drawing that follows each save.
 #include "survey/cogo/VELNuoviPunti.h"
 
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "support/TabelleLavoro.h"
 #include "survey/jobs/VELModelli.h"

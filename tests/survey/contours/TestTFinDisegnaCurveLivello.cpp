@@ -2,7 +2,7 @@
 // refused interval, and the elevation tools driven by clicks and keys on the main window.
 #include "survey/contours/TFinDisegnaCurveLivello.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "foundation/CADUndo.h"

@@ -3,7 +3,7 @@
 // widgets and clicks on the drawing.
 #include "survey/contours/TFinDisegnaScarpate.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"

@@ -7,8 +7,8 @@
 #include "survey/contours/TFinProiettaPuntiDTM.h"
 #include "survey/contours/TFinProiettaPuntiTraModelli.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
 #include "platform/FileIni.h"

@@ -1,6 +1,6 @@
 #include "survey/contours/VELCambiaLayer.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "support/LavoroVuoto.h"
 #include "survey/jobs/VELFunzioni.h"

@@ -1,7 +1,7 @@
 #include "survey/contours/VELDividiArea.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "support/Ezdxf.h"
 #include "support/TabelleLavoro.h"
 

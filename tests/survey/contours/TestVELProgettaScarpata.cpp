@@ -1,6 +1,6 @@
 #include "survey/contours/VELProgettaScarpata.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"

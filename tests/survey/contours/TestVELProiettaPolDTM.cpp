@@ -3,8 +3,8 @@
 #include "QuadratoProva.h"
 #include "survey/contours/VELProiettaPuntiDTM.h"
 
-#include "cad/create/CADFunzioniLinea.h"
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADUndo.h"
 #include "support/TabelleLavoro.h"

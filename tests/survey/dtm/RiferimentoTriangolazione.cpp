@@ -1,7 +1,7 @@
 #include "RiferimentoTriangolazione.h"
 
 #include "foundation/CADGeometria.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 
 #include <QHash>
 #include <QSet>

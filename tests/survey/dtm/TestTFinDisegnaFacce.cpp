@@ -10,7 +10,7 @@
 #include "platform/Tabella.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"

@@ -11,7 +11,7 @@
 #include "support/Ambiente.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
-#include "survey/dtm/ScelteRadioQt.h"
+#include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
@@ -146,7 +146,7 @@ TEST_F(FinModelloDigitaleTest, ControlliDeiCampi) {
             Scrivi(c.Campo, c.Testo);
             ASSERT_EQ(Ui.Messaggi.size(), 1) << c.Testo;
             EXPECT_EQ(Ui.Messaggi.last().Testo, QString::fromUtf8(c.Messaggio));
-            EXPECT_TRUE(c.Campo->hasFocus());
+            EXPECT_EQ(d.focusWidget(), c.Campo) << c.Testo;
             c.Campo->setText("1");
         }
         Scrivi(d.Deforma, " 2.50 ");

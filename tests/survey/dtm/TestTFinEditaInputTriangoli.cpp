@@ -6,7 +6,7 @@
 #include "survey/dtm/TFinInputContDiscDaNota.h"
 #include "survey/dtm/TFinOpzAvanzateContDisc.h"
 
-#include "cad/create/CADFunzioniPunto.h"
+#include "cad/kinds/CADFunzioniPunto.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"

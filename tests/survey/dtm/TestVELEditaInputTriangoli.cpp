@@ -43,6 +43,16 @@ PuntoScelto P(double x, double y, double z = 0) {
     return {x, y, z};
 }
 
+// A triangle by its named vertices, the rest of its fields empty.
+ITri Nominato(const char* a, double xa, double ya, double za, const char* b, double xb, double yb,
+              double zb, const char* c, double xc, double yc, double zc) {
+    ITri t;
+    t.VERTICE_A = a, t.XA = xa, t.YA = ya, t.ZA = za;
+    t.VERTICE_B = b, t.XB = xb, t.YB = yb, t.ZB = zb;
+    t.VERTICE_C = c, t.XC = xc, t.YC = yc, t.ZC = zc;
+    return t;
+}
+
 } // namespace
 
 TEST_F(EditaInputTriangoliTest, UnTriangoloDaTrePuntiScelti) {
@@ -101,10 +111,10 @@ TEST_F(EditaInputTriangoliTest, ColoriDeiNuoviTriangoli) {
 
 TEST_F(EditaInputTriangoliTest, FacceTrovateInOgniOrdineDeiVertici) {
     TriangoliCompleti({
-        {0, 0, "A", 1, 1, 1, "B", 2, 2, 2, "C", 3, 3, 3},
-        {0, 0, "C", 3, 3, 3, "A", 1, 1, 1, "B", 2.5, 2, 2}, // not the face below
-        {0, 0, "C", 3, 3, 3, "A", 1, 1, 1, "B", 2, 2, 2},
-        {0, 0, "D", 7, 7, 7, "E", 8, 8, 8, "F", 9, 9, 9},
+        Nominato("A", 1, 1, 1, "B", 2, 2, 2, "C", 3, 3, 3),
+        Nominato("C", 3, 3, 3, "A", 1, 1, 1, "B", 2.5, 2, 2), // not the face below
+        Nominato("C", 3, 3, 3, "A", 1, 1, 1, "B", 2, 2, 2),
+        Nominato("D", 7, 7, 7, "E", 8, 8, 8, "F", 9, 9, 9),
     });
     Tabella triangoli;
     ASSERT_TRUE(triangoli.Apri(File(".vet")));

@@ -247,8 +247,9 @@ TEST_F(Momento, LaScomposizioneScriveOgniVerticeCoiDecimaliDelSuoCampo) {
                 const double x = vertici[k][0] + 10 * n, y = vertici[k][1];
                 ASSERT_TRUE(t.ScriviReale(r, "X" + v, x) && t.ScriviReale(r, "Y" + v, y) &&
                             t.ScriviReale(r, "Z" + v, 1 + vertici[k][0] / 4 + y / 2));
-                if (n == 0)
+                if (n == 0) {
                     ASSERT_TRUE(t.ScriviReale(r, "NZ" + v, 5));
+                }
             }
         }
         ASSERT_TRUE(t.Chiudi());

@@ -30,7 +30,7 @@ const Punto PuntiLavoro[] = {
 };
 
 struct Triangolo {
-    const char *A, *B, *C, *Modello;
+    const char *A, *B, *C, *Modello = nullptr;
 };
 
 struct Linea {

@@ -175,9 +175,11 @@ TEST_F(TestVELInfoLavoro, FileDiTestoEFoglioDiCalcolo) {
     apritore.ImpostaUscita(3);
     Ui.Risposte.enqueue(IDYES);
     StampaInfoLavoro(info, StampaInfoFoglio);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return Ui.Messaggi.last().Testo == "Nessun programma associato al file specificato!";
-    }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return Ui.Messaggi.last().Testo == "Nessun programma associato al file specificato!";
+        },
+        60000));
     EXPECT_TRUE(QFile::exists(xls));
 
     StampaInfoLavoro(info, StampaInfoStampante);

@@ -4,7 +4,7 @@
 // drawing as it was.
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/InterfacciaScriptata.h"

@@ -757,9 +757,10 @@ TEST_F(InputAscii, LIndiceDaiByteDelleCoordinateComeLaRicercaLineare) {
             EXPECT_EQ(indice.Cerca(est, nord), lineare) << s << " " << e << " " << n;
             // Taken from the digits alone, where it can be, the key is the same.
             IndicePosizioniPunti::Chiave dalleCifre;
-            if (IndicePosizioniPunti::ChiaveDalleCifre(altra, s, e, n, dalleCifre))
+            if (IndicePosizioniPunti::ChiaveDalleCifre(altra, s, e, n, dalleCifre)) {
                 EXPECT_TRUE(dalleCifre == IndicePosizioniPunti::ChiaveCercata(altra, s, e, n))
                     << s << " " << e << " " << n;
+            }
         }
     // Every row of the table finds the first row at its own position.
     for (int r = 0; r < tabella.ContaRecord(); ++r) {

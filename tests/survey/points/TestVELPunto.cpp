@@ -1,6 +1,6 @@
 #include "survey/points/VELPunto.h"
 
-#include "cad/create/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADGlobali.h"
 #include "support/TabelleLavoro.h"
 

@@ -13,9 +13,9 @@
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/TFinSceltaSezione.h"
 #include "survey/sections/TabelleSezioni.h"
-#include "survey/sections/VELSezioni.h"
+#include "survey/sections/forms/TFinSceltaSezione.h"
+#include "survey/sections/store/VELSezioni.h"
 
 #include <QAction>
 #include <QPushButton>

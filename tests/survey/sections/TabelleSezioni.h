@@ -3,8 +3,8 @@
 // its section register, and what python3-dbfread reads back.
 #include "foundation/CADGlobali.h"
 #include "support/TabelleLavoro.h"
-#include "survey/dtm/VELFunzioni.h"
-#include "survey/sections/VELSezioni.h"
+#include "survey/base/VELFunzioni.h"
+#include "survey/sections/store/VELSezioni.h"
 
 struct RigaSezioneProva {
     QString Punto;

@@ -46,7 +46,7 @@ struct OpzioniModello {
     int Interni = 50;
     std::function<double(double, double)> Quota = [](double, double) { return 0.0; };
     // Break lines, each as its two end points; their ends join the points of the model.
-    std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> Linee;
+    std::vector<std::pair<std::pair<double, double>, std::pair<double, double>>> Linee{};
     double Arrotonda = 0;
     unsigned Seme = 1;
 };

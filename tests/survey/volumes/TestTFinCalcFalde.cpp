@@ -15,13 +15,13 @@
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
 #include "support/ProgettoSullaFinestra.h"
+#include "survey/base/TFinRitornaDaGrafica.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/TFinRitornaDaGrafica.h"
 #include "survey/volumes/VELCalcoloFalde.h"
 #include "survey/volumes/VELDividiAreaMultiplo.h"
 #include "survey/volumes/VELVolumiCrea.h"
@@ -130,7 +130,7 @@ TEST_F(FaldeSullaFinestra, IlColmoDisegnatoTornaAlDialogoEPoiSiTogliePrecedenti)
         d.EdInclDx->setText("quaranta");
         d.BtConferma->click();
         EXPECT_TRUE(d.isVisible());
-        EXPECT_TRUE(d.EdInclDx->hasFocus() || !d.isActiveWindow());
+        EXPECT_EQ(d.focusWidget(), d.EdInclDx);
         d.EdInclDx->setText("40");
         d.EdInclSx->setText("80");
         d.BtConferma->click();

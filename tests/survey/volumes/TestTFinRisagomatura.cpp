@@ -15,12 +15,12 @@
 #include "support/FinestraDiProva.h"
 #include "support/LettoreDbf.h"
 #include "support/ProgettoSullaFinestra.h"
+#include "survey/base/TFinRitornaDaGrafica.h"
 #include "survey/dtm/VELDisegnaTriangoli.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
-#include "survey/sections/TFinRitornaDaGrafica.h"
 #include "survey/volumes/VELRisagomatura.h"
 
 #include <QAbstractButton>

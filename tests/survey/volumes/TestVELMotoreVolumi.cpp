@@ -5,7 +5,7 @@
 #include "platform/Tabella.h"
 #include "support/Ambiente.h"
 #include "support/LavoroVuoto.h"
-#include "survey/dtm/VELFunzioni.h"
+#include "survey/base/VELFunzioni.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/volumes/PezziVolume.h"

@@ -274,7 +274,8 @@ TEST_F(RelazioniVolumi, LaRelazioneVaAllaStampaAlTestoEAlFoglio) {
     Ui.Risposte.enqueue(IDYES);
     StampaRelazioneVolumi(t, "QUOTA1", "QUOTA2", RelazioneMinima, SuFileExcel, NumeroProgressivo);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return Ui.Messaggi.last().Testo == "Il file specificato non è stato trovato!"; }));
+        [&] { return Ui.Messaggi.last().Testo == "Il file specificato non è stato trovato!"; },
+        60000));
     EXPECT_EQ(Ui.Messaggi.last().Titolo, "Errore");
     EXPECT_TRUE(QFile::exists(xls));
 

@@ -1,0 +1,664 @@
+#include "cad/kinds/CADBlocchi.h"
+
+#include "cad/kinds/CADEvidenzia.h"
+#include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADInfoTipi.h"
+#include "foundation/CADColori.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
+#include "foundation/CADUndo.h"
+#include "platform/Traduzione.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+// Nested inserts deeper than this, or naming a block already being placed, are left out:
+// a block that contains itself would never end.
+constexpr int ProfonditaMassima = 16;
+// Blocks nested in blocks multiply: one insert places at most this many records, so that
+// a few levels of hundreds of inserts each cannot stop the program.
+constexpr long long RecordMassimiPerInserimento = 500000;
+
+QString NomeNormalizzato(const QString& nome) {
+    return nome.trimmed().toUpper();
+}
+
+bool TestaDefinizione(const InfoEntita& record) {
+    return record.Ruolo == 'E' && record.Tipo == 'K';
+}
+
+// Rows of the records of the definition at `testa`: from the one after it to `fine`.
+int FineDefinizione(int testa) {
+    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    int fine = testa + 1;
+    while (fine < static_cast<int>(blocchi.size()) && !TestaDefinizione(*blocchi[fine]))
+        ++fine;
+    return fine;
+}
+
+// The last row of the entity whose head is at `riga` of `lista`: its continuations of the
+// same kind. A nested insert of a definition stands alone.
+int UltimaContinuazione(const ListaInfoEntita& lista, int riga, int fine) {
+    const char tipo = lista[riga]->Tipo;
+    if (tipo == 'K')
+        return riga;
+    int ultima = riga;
+    while (ultima + 1 < fine && lista[ultima + 1]->Ruolo == 'C' && lista[ultima + 1]->Tipo == tipo)
+        ++ultima;
+    return ultima;
+}
+
+bool Specchiato(const PiazzamentoBlocco& p) {
+    return p.ScalaX * p.ScalaY < 0;
+}
+
+bool ScalaUniforme(const PiazzamentoBlocco& p) {
+    return std::abs(p.ScalaX - p.ScalaY) <=
+           TolleranzaGeometrica * std::max(1.0, std::abs(p.ScalaX));
+}
+
+void TrasformaPunto1(InfoEntita& r, const PiazzamentoBlocco& p) {
+    TrasformaPuntoBlocco(r.X1, r.Y1, r.Z1, p);
+}
+
+void TrasformaPunti(InfoEntita& r, const PiazzamentoBlocco& p) {
+    TrasformaPuntoBlocco(r.X1, r.Y1, r.Z1, p);
+    TrasformaPuntoBlocco(r.X2, r.Y2, r.Z2, p);
+}
+
+// An arc (from a1 to a2) or a circle placed with unequal or mirroring scales is an ellipse:
+// its axis is the placed X radius, the ratio that of the scales, and a mirror runs the
+// parameters the other way.
+void ArcoInEllisse(InfoEntita& r, double a1, double a2, const PiazzamentoBlocco& p) {
+    const double raggio = r.Misura;
+    double cx = r.X1, cy = r.Y1, cz = r.Z1;
+    TrasformaPuntoBlocco(cx, cy, cz, p);
+    const double ax = raggio * p.ScalaX * std::cos(p.Rotazione);
+    const double ay = raggio * p.ScalaX * std::sin(p.Rotazione);
+    r.Tipo = 'E';
+    r.X1 = cx, r.Y1 = cy, r.Z1 = cz;
+    r.X2 = ax, r.Y2 = ay, r.Z2 = 0;
+    r.Misura = std::abs(p.ScalaX) > TolleranzaGeometrica ? std::abs(p.ScalaY / p.ScalaX) : 0;
+    if (Specchiato(p)) {
+        r.Angolo1 = NormalizzaAngolo(-a2);
+        r.Angolo2 = NormalizzaAngolo(-a1);
+        if (r.Angolo2 <= r.Angolo1)
+            r.Angolo2 += DuePi;
+    } else {
+        r.Angolo1 = a1;
+        r.Angolo2 = a2;
+    }
+}
+
+void TrasformaCerchioArco(InfoEntita& r, const PiazzamentoBlocco& p) {
+    const bool arco = r.Tipo == 'A';
+    if (!ScalaUniforme(p) || p.ScalaX < 0) {
+        ArcoInEllisse(r, arco ? r.Angolo1 : 0, arco ? r.Angolo2 : DuePi, p);
+        return;
+    }
+    TrasformaPunti(r, p);
+    r.Misura *= p.ScalaX;
+    r.Angolo1 += p.Rotazione;
+    r.Angolo2 += p.Rotazione;
+}
+
+// Centre, major-axis end and minor-axis end are placed; the axis and ratio follow them.
+void TrasformaEllisse(InfoEntita& r, const PiazzamentoBlocco& p) {
+    const double lunghezza = std::hypot(r.X2, r.Y2);
+    const double minore = r.Misura * lunghezza;
+    const double direzione = CalcolaAngoloDirezione(0, 0, r.X2, r.Y2);
+    double mx = r.X1 + r.X2, my = r.Y1 + r.Y2, mz = r.Z1 + r.Z2;
+    double nx = r.X1 - minore * std::sin(direzione), ny = r.Y1 + minore * std::cos(direzione);
+    double nz = r.Z1;
+    TrasformaPunto1(r, p);
+    TrasformaPuntoBlocco(mx, my, mz, p);
+    TrasformaPuntoBlocco(nx, ny, nz, p);
+    r.X2 = mx - r.X1, r.Y2 = my - r.Y1, r.Z2 = mz - r.Z1;
+    const double asse = std::hypot(r.X2, r.Y2);
+    r.Misura = asse > TolleranzaGeometrica ? std::hypot(nx - r.X1, ny - r.Y1) / asse : 0;
+}
+
+// Texts keep the offset of their second point, turn with the insert and take its scales
+// into their height and width factor.
+void TrasformaTesto(InfoEntita& r, const PiazzamentoBlocco& p) {
+    const double dx = std::abs(r.X2 - r.X1), dy = std::abs(r.Y2 - r.Y1);
+    TrasformaPunto1(r, p);
+    r.X2 = r.X1 + dx;
+    r.Y2 = r.Y1 + dy;
+    r.Z2 = r.Z1;
+    r.Angolo1 = NormalizzaAngolo(r.Angolo1 + p.Rotazione);
+    const double scalaY = std::abs(p.ScalaY);
+    if (scalaY > TolleranzaGeometrica) {
+        r.Fattore *= std::abs(p.ScalaX) / scalaY;
+        r.Misura *= scalaY;
+    }
+}
+
+// One record of a definition as the insert places it.
+void TrasformaRecord(InfoEntita& r, const PiazzamentoBlocco& p) {
+    switch (r.Tipo) {
+    case 'P':
+        TrasformaPunto1(r, p);
+        break;
+    case 'O':
+        if (r.Ruolo == 'C') {
+            TrasformaPunto1(r, p);
+            if (Specchiato(p))
+                r.Misura = -r.Misura;
+        }
+        break;
+    case 'L':
+        TrasformaPunti(r, p);
+        break;
+    case 'R':
+    case 'F':
+        if (r.Ruolo == 'C')
+            TrasformaPunti(r, p);
+        if (r.BordiInterni)
+            for (auto& bordo : *r.BordiInterni)
+                if (bordo->Ruolo == 'C')
+                    TrasformaPunti(*bordo, p);
+        break;
+    case 'H':
+        if (r.Ruolo == 'C') {
+            TrasformaPunti(r, p);
+        } else {
+            TrasformaPunto1(r, p);
+            r.Misura *= std::abs(p.ScalaX);
+            r.Angolo1 += p.Rotazione;
+        }
+        break;
+    case 'A':
+    case 'C':
+        TrasformaCerchioArco(r, p);
+        break;
+    case 'E':
+        TrasformaEllisse(r, p);
+        break;
+    case 'T':
+        TrasformaTesto(r, p);
+        break;
+    case 'K':
+        TrasformaPunto1(r, p);
+        r.X2 *= p.ScalaX;
+        r.Y2 *= p.ScalaY;
+        r.Z2 *= p.ScalaZ;
+        r.Angolo1 = NormalizzaAngolo(r.Angolo1 + p.Rotazione);
+        break;
+    default:
+        break;
+    }
+}
+
+int ColoreLayer(qint64 layer) {
+    const auto& layers = StatoCAD.ListaLayer;
+    if (layer < 0 || layer >= static_cast<qint64>(layers.size()))
+        return layers.empty() ? 0 : layers[0]->Colore;
+    return layers[layer]->Colore;
+}
+
+// A part on layer "0" belongs to no layer of its own: it stands on the insert's.
+bool SulLayerZero(const InfoEntita& record) {
+    const auto& layers = StatoCAD.ListaLayer;
+    return record.Layer >= 0 && record.Layer < static_cast<qint64>(layers.size()) &&
+           layers[record.Layer]->Nome == QLatin1String("0");
+}
+
+// The colour a record of the definition is drawn with under the insert's colour.
+int ColoreDisegno(const InfoEntita& record, int layerInserimento, int coloreInserimento) {
+    if (coloreInserimento == ColoreDaLayer)
+        return ColoreLayer(layerInserimento);
+    if (coloreInserimento != ColoreDaBlocco)
+        return coloreInserimento;
+    if (record.Colore == ColoreDaLayer)
+        return ColoreLayer(SulLayerZero(record) ? layerInserimento : record.Layer);
+    if (record.Colore == ColoreDaBlocco)
+        return ColoreLayer(layerInserimento);
+    return static_cast<int>(record.Colore);
+}
+
+// Which inserts are being placed now, to stop a block that contains itself, and how many
+// records the outermost one has placed.
+struct Annidamento {
+    QStringList InCorso;
+    long long Piazzati = 0;
+};
+
+Annidamento& StatoAnnidamento() {
+    static Annidamento stato;
+    return stato;
+}
+
+class GuardiaAnnidamento {
+  public:
+    explicit GuardiaAnnidamento(const QString& nome)
+        : Ammesso(StatoAnnidamento().InCorso.size() < ProfonditaMassima &&
+                  !StatoAnnidamento().InCorso.contains(nome)) {
+        if (!Ammesso)
+            return;
+        if (StatoAnnidamento().InCorso.isEmpty())
+            StatoAnnidamento().Piazzati = 0;
+        StatoAnnidamento().InCorso.append(nome);
+    }
+    ~GuardiaAnnidamento() {
+        if (Ammesso)
+            StatoAnnidamento().InCorso.removeLast();
+    }
+    GuardiaAnnidamento(const GuardiaAnnidamento&) = delete;
+    GuardiaAnnidamento& operator=(const GuardiaAnnidamento&) = delete;
+
+    // Counts the records about to be placed; false once the outermost insert has placed
+    // its share.
+    static bool Piazza(int quanti) {
+        StatoAnnidamento().Piazzati += quanti;
+        return StatoAnnidamento().Piazzati <= RecordMassimiPerInserimento;
+    }
+
+    const bool Ammesso;
+};
+
+// Placed copies of the entity at rows `prima`..`ultima` of the block list.
+ListaInfoEntita CopiePiazzate(int prima, int ultima, const PiazzamentoBlocco& p) {
+    ListaInfoEntita copie;
+    for (int r = prima; r <= ultima; ++r) {
+        auto copia = std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[r]);
+        TrasformaRecord(*copia, p);
+        copie.push_back(std::move(copia));
+    }
+    copie.front()->Ruolo = 'E';
+    return copie;
+}
+
+// Draws placed copies through the kind's own drawer: they stand at the end of the drawing
+// list only while they are drawn.
+void DisegnaCopie(ListaInfoEntita copie, qint16 marca, Tela& tela) {
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const size_t riga = lista.size();
+    const int primaRigaCopie = StatoCAD.PrimaRigaCopieBlocco;
+    if (primaRigaCopie < 0)
+        StatoCAD.PrimaRigaCopieBlocco = static_cast<int>(riga);
+    for (auto& copia : copie) {
+        copia->MarcaSelezione = marca;
+        lista.push_back(std::move(copia));
+    }
+    tela.ModoPenna = PennaCopia;
+    ImpostaColoreDisegno(static_cast<int>(lista[riga]->Colore),
+                         static_cast<int>(lista[riga]->Layer));
+    DisegnaTipoRegistrato(tela, static_cast<int>(riga));
+    if (marca >= 1)
+        EvidenziaTipoRegistrato(tela, static_cast<int>(riga));
+    lista.resize(riga);
+    StatoCAD.PrimaRigaCopieBlocco = primaRigaCopie;
+}
+
+// Exploded copies join the drawing for good, each with a handle of its own.
+void AggiungiCopieEsplose(ListaInfoEntita copie, char stato, int codiceComando, int idOperazione) {
+    for (auto& copia : copie) {
+        copia->Handle = CreaHandle(0);
+        copia->MarcaSelezione = 0;
+        copia->Operazione = idOperazione;
+        if (copia->Tipo == 'O')
+            copia->Stato = stato;
+        if (copia->Tipo == 'T' && (copia->Sottotipo == 6 || copia->Sottotipo == -5))
+            copia->Sottotipo = 5;
+        if (copia->Ruolo == 'E') {
+            ++StatoCAD.ContatoreEntita;
+            if (copia->Tipo == 'K')
+                copia->Sottotipo = 0;
+        }
+        StatoCAD.ListaEntita.push_back(std::move(copia));
+    }
+    if (idOperazione != 0)
+        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+}
+
+// An invisible text (odd flags) never shows; an attribute definition only when constant.
+bool TestoVisibile(const InfoEntita& testo) {
+    if (testo.Flag % 2 != 0)
+        return false;
+    return testo.Sottotipo != 6 || testo.Flag % 4 == 2;
+}
+
+bool DaDisegnare(const InfoEntita& testa) {
+    if (testa.Tipo == 'T')
+        return TestoVisibile(testa);
+    // A smoothed polyline is drawn by its curve points, which the file does not keep.
+    if (testa.Tipo == 'O')
+        return std::lround(testa.Fattore) != 1;
+    return true;
+}
+
+} // namespace
+
+PiazzamentoBlocco PiazzamentoDi(const InfoEntita& inserimento) {
+    return {inserimento.X1, inserimento.Y1, inserimento.Z1,     inserimento.X2,
+            inserimento.Y2, inserimento.Z2, inserimento.Angolo1};
+}
+
+bool DefinizioneBloccoVuota(const QString& nome) {
+    const int testa = CercaBlocco(nome);
+    return testa < 0 || FineDefinizione(testa) == testa + 1;
+}
+
+bool PercorriBloccoPiazzato(const QString& nome, const PiazzamentoBlocco& piazzamento,
+                            const std::function<bool(const ListaInfoEntita&)>& visita) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0)
+        return false;
+    const int fine = FineDefinizione(testa);
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        const bool visibile = (record.Ruolo == 'E' || record.Tipo == 'K') && record.Nascosto == 0;
+        if (visibile && visita(CopiePiazzate(r, ultima, piazzamento)))
+            return true;
+        r = ultima;
+    }
+    return false;
+}
+
+int CercaBlocco(const QString& nome) {
+    const QString cercato = NomeNormalizzato(nome);
+    const ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    for (int r = 0; r < static_cast<int>(blocchi.size()); ++r)
+        if (TestaDefinizione(*blocchi[r]) && NomeNormalizzato(blocchi[r]->Testo) == cercato)
+            return r;
+    return -1;
+}
+
+bool CreaDefinizioneBlocco(const QString& nome, const QString& descrizione, int layer, double baseX,
+                           double baseY, double baseZ, int colore) {
+    if (CercaBlocco(nome) >= 0) {
+        ScriviMessaggio(
+            TraduciFormato("Il blocco %s non e' stato caricato perche' gia' presente!", {nome}));
+        return true;
+    }
+    auto testa = std::make_unique<InfoEntita>();
+    testa->Ruolo = 'E';
+    testa->Tipo = 'K';
+    testa->Layer = layer;
+    testa->Colore = colore;
+    testa->X1 = baseX;
+    testa->Y1 = baseY;
+    testa->Z1 = baseZ;
+    testa->Testo = NomeNormalizzato(nome);
+    testa->Descrizione = descrizione;
+    StatoCAD.ListaBlocchi.push_back(std::move(testa));
+    return false;
+}
+
+void AggiungiInserimentoBlocco(ListaInfoEntita& lista, const QString& nome,
+                               const QString& nomeLayer, const PiazzamentoBlocco& piazzamento,
+                               int attributi, int layer, int colore, qint64 handle, qint16 nascosto,
+                               qint16 marca, char stato, int gruppo, int codiceComando,
+                               int idOperazione) {
+    auto inserimento = std::make_unique<InfoEntita>();
+    inserimento->Ruolo = 'E';
+    inserimento->Tipo = 'K';
+    inserimento->Nascosto = nascosto;
+    inserimento->MarcaSelezione = marca;
+    inserimento->Layer = layer;
+    inserimento->Colore = colore;
+    inserimento->Handle = handle;
+    inserimento->X1 = piazzamento.X;
+    inserimento->Y1 = piazzamento.Y;
+    inserimento->Z1 = piazzamento.Z;
+    inserimento->X2 = piazzamento.ScalaX;
+    inserimento->Y2 = piazzamento.ScalaY;
+    inserimento->Z2 = piazzamento.ScalaZ;
+    inserimento->Angolo1 = piazzamento.Rotazione;
+    inserimento->Testo = nome;
+    inserimento->Sottotipo = attributi == 1 ? 1 : 0;
+    inserimento->NomeLayer = nomeLayer;
+    inserimento->Stato = stato;
+    inserimento->Gruppo = gruppo;
+    inserimento->Operazione = idOperazione;
+    lista.push_back(std::move(inserimento));
+    if (idOperazione != 0)
+        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+}
+
+void TrasformaPuntoBlocco(double& x, double& y, double& z, const PiazzamentoBlocco& p) {
+    x *= p.ScalaX;
+    y *= p.ScalaY;
+    z *= p.ScalaZ;
+    const double direzione = CalcolaAngoloDirezione(0, 0, x, y);
+    const double distanza = std::hypot(x, y);
+    x = distanza * std::cos(direzione + p.Rotazione) + p.X;
+    y = distanza * std::sin(direzione + p.Rotazione) + p.Y;
+    z += p.Z;
+}
+
+void DisegnaBlocco(const QString& nome, int layer, int colore, const PiazzamentoBlocco& piazzamento,
+                   qint16 marca, char stato, int codiceComando, int idOperazione, Tela* tela,
+                   qint64 handle) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0)
+        return;
+    const GuardiaAnnidamento guardia(NomeNormalizzato(nome));
+    if (!guardia.Ammesso)
+        return;
+    const int fine = FineDefinizione(testa);
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        const bool annidato = record.Tipo == 'K';
+        if ((record.Ruolo != 'E' && !annidato) || record.Nascosto != 0)
+            continue;
+        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
+            return;
+        ListaInfoEntita copie = CopiePiazzate(r, ultima, piazzamento);
+        r = ultima;
+        if (!tela) {
+            AggiungiCopieEsplose(std::move(copie), stato, codiceComando, idOperazione);
+            continue;
+        }
+        if (!DaDisegnare(*copie.front()))
+            continue;
+        for (auto& copia : copie) {
+            copia->Colore = ColoreDisegno(*copia, layer, colore);
+            copia->Layer = layer;
+            copia->Handle = handle;
+        }
+        DisegnaCopie(std::move(copie), marca, *tela);
+    }
+}
+
+void CalcolaIngombroBlocco(int riga, int modo) {
+    const InfoEntita& inserimento = *StatoCAD.ListaEntita[riga];
+    const int testa = CercaBlocco(inserimento.Testo);
+    if (testa < 0)
+        return;
+    const GuardiaAnnidamento guardia(NomeNormalizzato(inserimento.Testo));
+    if (!guardia.Ammesso)
+        return;
+    const PiazzamentoBlocco piazzamento = PiazzamentoDi(inserimento);
+    const int attributi = inserimento.Sottotipo;
+    const double minX = StatoCAD.EstensioneMinX, minY = StatoCAD.EstensioneMinY;
+    const double minZ = StatoCAD.EstensioneMinZ, maxX = StatoCAD.EstensioneMaxX;
+    const double maxY = StatoCAD.EstensioneMaxY, maxZ = StatoCAD.EstensioneMaxZ;
+    const double scala = StatoCAD.ScalaVista;
+    ImpostaEstensione(0, 0, 0);
+
+    // The definition's records are measured by their kinds' routines as they stand.
+    const int fine = FineDefinizione(testa);
+    ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const size_t base = lista.size();
+    int contatore = 0;
+    for (int r = testa + 1; r < fine; ++r) {
+        const InfoEntita& record = *StatoCAD.ListaBlocchi[r];
+        if (record.Ruolo != 'E' && record.Tipo != 'K')
+            continue;
+        const int ultima = UltimaContinuazione(StatoCAD.ListaBlocchi, r, fine);
+        if (!GuardiaAnnidamento::Piazza(ultima - r + 1))
+            break;
+        for (int c = r; c <= ultima; ++c)
+            lista.push_back(std::make_unique<InfoEntita>(*StatoCAD.ListaBlocchi[c]));
+        lista[base]->Ruolo = 'E';
+        ++contatore;
+        EstensioneTipoRegistrato(static_cast<int>(base), modo == 0 ? contatore : contatore + 1);
+        lista.resize(base);
+        r = ultima;
+    }
+
+    double angoli[4][3] = {
+        {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ},
+        {StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMinY, StatoCAD.EstensioneMinZ},
+        {StatoCAD.EstensioneMaxX, StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ},
+        {StatoCAD.EstensioneMinX, StatoCAD.EstensioneMaxY, StatoCAD.EstensioneMaxZ}};
+    for (auto& angolo : angoli)
+        TrasformaPuntoBlocco(angolo[0], angolo[1], angolo[2], piazzamento);
+    if (modo < 2) {
+        ImpostaEstensione(angoli[0][0], angoli[0][1], angoli[0][2]);
+    } else {
+        StatoCAD.EstensioneMinX = minX, StatoCAD.EstensioneMinY = minY;
+        StatoCAD.EstensioneMinZ = minZ, StatoCAD.EstensioneMaxX = maxX;
+        StatoCAD.EstensioneMaxY = maxY, StatoCAD.EstensioneMaxZ = maxZ;
+    }
+    for (const auto& angolo : angoli)
+        EstendiEstensione(angolo[0], angolo[1], angolo[2]);
+    StatoCAD.ScalaVista = scala;
+
+    if (attributi != 1)
+        return;
+    for (int r = riga + 1;
+         r < static_cast<int>(lista.size()) && lista[r]->Ruolo == 'C' && lista[r]->Tipo == 'T'; ++r)
+        EstensioneTipoRegistrato(r, 2);
+}
+
+bool BloccoUsato(const QString& nome) {
+    const QString cercato = NomeNormalizzato(nome);
+    for (const auto& record : StatoCAD.ListaEntita)
+        if (record->Ruolo == 'E' && record->Tipo == 'K' &&
+            NomeNormalizzato(record->Testo) == cercato)
+            return true;
+    return false;
+}
+
+void EliminaDefinizioneBlocco(const QString& nome) {
+    const int testa = CercaBlocco(nome);
+    if (testa < 0)
+        return;
+    ListaInfoEntita& blocchi = StatoCAD.ListaBlocchi;
+    blocchi.erase(blocchi.begin() + testa, blocchi.begin() + FineDefinizione(testa));
+}
+
+int DisegnaInserimentoBlocco(Tela& tela, int riga) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& inserimento = *lista[riga];
+    DisegnaBlocco(inserimento.Testo, static_cast<int>(inserimento.Layer),
+                  static_cast<int>(inserimento.Colore), PiazzamentoDi(inserimento),
+                  inserimento.MarcaSelezione, inserimento.Stato, 0, 0, &tela, inserimento.Handle);
+    // Its visible attributes as texts, highlighted with the insert.
+    int ultima = riga;
+    for (int r = riga + 1;
+         r < static_cast<int>(lista.size()) && lista[r]->Ruolo == 'C' && lista[r]->Tipo == 'T';
+         ++r) {
+        ultima = r;
+        const InfoEntita& attributo = *lista[r];
+        if (attributo.Nascosto != 0 || (attributo.Flag & 1) != 0)
+            continue;
+        tela.ModoPenna = PennaCopia;
+        ImpostaColoreDisegno(static_cast<int>(attributo.Colore), static_cast<int>(attributo.Layer));
+        DisegnaTipoRegistrato(tela, r);
+        if (inserimento.MarcaSelezione > 0)
+            EvidenziaTipoRegistrato(tela, r);
+    }
+    return ultima;
+}
+
+int EstensioneInserimentoBlocco(int riga, int contatore) {
+    CalcolaIngombroBlocco(riga, contatore);
+    return riga;
+}
+
+namespace {
+
+void SpostaInserimento(int testa, int fine, const Spostamento& d) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    d.Trasla1(*lista[testa]);
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == 'T')
+            d.Trasla12(*lista[r]);
+}
+
+// The insert keeps every turn it was given; its attributes stay within one turn.
+void RuotaInserimento(int testa, int fine, const Rotazione& rot) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    rot.Ruota1(*lista[testa]);
+    lista[testa]->Angolo1 += rot.Angolo;
+    for (int r = testa + 1; r <= fine; ++r) {
+        if (lista[r]->Tipo != 'T')
+            continue;
+        rot.Ruota12(*lista[r]);
+        lista[r]->Angolo1 = NormalizzatoUnGiro(lista[r]->Angolo1 + rot.Angolo);
+    }
+}
+
+void DuplicaInserimento(int testa, int fine, const Copia& c) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const InfoEntita& k = *lista[testa];
+    const Spostamento& d = c.D;
+    PiazzamentoBlocco p = PiazzamentoDi(k);
+    p.X += d.X;
+    p.Y += d.Y;
+    p.Z += d.Z;
+    AggiungiInserimentoBlocco(StatoCAD.ListaEntita, k.Testo, k.NomeLayer, p, k.Sottotipo,
+                              ValoreIntero(k.Layer), ValoreIntero(k.Colore), 0, 0, 0, ' ', k.Gruppo,
+                              c.Codice, c.Id);
+    const int nuova = static_cast<int>(lista.size()) - 1;
+    ++StatoCAD.ContatoreEntita;
+    EstensioneTipoRegistrato(nuova, StatoCAD.ContatoreEntita);
+    for (int r = testa + 1; r <= fine; ++r) {
+        const InfoEntita& a = *lista[r];
+        if (a.Tipo != 'T')
+            continue;
+        const double altezza = CalcolaDistanza2D(a.X1, a.Y1, a.X2, a.Y2);
+        AggiungiTestoAttributo(-5, a.Flag, a.Testo, a.X1 + d.X, a.Y1 + d.Y, a.Z1 + d.Z, a.X1 + d.X,
+                               a.Y1 + d.Y + altezza, a.Z1 + d.Z, a.Etichetta, a.Richiesta,
+                               a.Angolo1, a.Fattore, ValoreIntero(a.TipoLinea),
+                               ValoreIntero(a.Layer), ValoreIntero(a.Colore), 0, 0, ' ', a.Gruppo,
+                               c.Codice, c.Id);
+    }
+}
+
+// A window that took the insert moves it with all its attributes; one that took only
+// attributes moves those.
+void StiraInserimento(int testa, int fine, int marca, const Spostamento& d) {
+    const ListaInfoEntita& lista = StatoCAD.ListaEntita;
+    const bool intero = lista[testa]->MarcaSelezione > 0;
+    if (intero)
+        d.Trasla1(*lista[testa]);
+    for (int r = testa + 1; r <= fine; ++r)
+        if (lista[r]->Tipo == 'T' && (intero || lista[r]->MarcaSelezione == marca))
+            d.Trasla12(*lista[r]);
+}
+
+} // namespace
+
+void RegistraTipoInserimentoBlocco() {
+    RegistraTipoEntita('K', DisegnaInserimentoBlocco, EstensioneInserimentoBlocco);
+    RisposteTipo risposte;
+    risposte.Sposta = SpostaInserimento;
+    risposte.Ruota = RuotaInserimento;
+    risposte.Duplica = DuplicaInserimento;
+    // The attributes keep their own layers, and their own hidden flags when inserts freeze;
+    // their layers are coloured with the insert's.
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTutti;
+    risposte.NascondiPerTipo = NascondiTesta<SelettoreBlocchi>;
+    risposte.Stira = StiraInserimento;
+    risposte.RiempiInfo = RiempiInfoBlocco;
+    risposte.LeggiInfo = LeggiInfoBlocco;
+    // An insert shows as its insertion point with its grip.
+    risposte.Evidenzia = EvidenziaPuntoEntita;
+    RegistraRisposteTipo('K', risposte);
+}

@@ -1,0 +1,408 @@
+#include "cad/kinds/CADFunzioniCerchio.h"
+
+#include "cad/kinds/CADEvidenzia.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADModificaCerchio.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGeometriaEllisse.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
+#include "foundation/CADTipoLinea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double DuePi = 2 * std::numbers::pi;
+constexpr int Pieno = -2;
+constexpr int PuntinatoDiretto = -5;
+constexpr int CordePuntinate = -3;
+constexpr int CordePiene = -4;
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void DisegnaDiretto(int modoPenna, bool punteggiato, double cx, double cy, double raggio,
+                    double inizio, double ampiezza, Tela& tela) {
+    tela.ModoPenna = modoPenna;
+    tela.StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
+    tela.PennelloVuoto = true;
+    const int px = ConvertiXSchermo(cx), py = ConvertiYSchermo(cy);
+    const int r = static_cast<int>(std::lround(raggio / StatoCAD.ScalaVista));
+    const QRect scatola(px - r, py - r, 2 * r, 2 * r);
+    QPainter& p = tela.Pittore();
+    if (ampiezza >= DuePi)
+        p.drawEllipse(scatola);
+    else
+        p.drawArc(scatola, static_cast<int>(std::lround(inizio * 180 / std::numbers::pi * 16)),
+                  static_cast<int>(std::lround(ampiezza * 180 / std::numbers::pi * 16)));
+}
+
+// ---- Registration ------------------------------------------------------------------------
+
+int DisegnaCerchioEntita(Tela& tela, int riga) {
+    const InfoEntita& c = *StatoCAD.ListaEntita[riga];
+    const int layer = static_cast<int>(c.Layer);
+    DisegnaCerchio(PennaCopia, CalcolaTipoLineaEffettivo(c.TipoLinea, layer), layer, c.X1, c.Y1,
+                   c.Z1, c.X2, c.Y2, static_cast<int>(c.Colore), tela, 0);
+    return riga;
+}
+
+int EstensioneCerchio(int riga, int contatore) {
+    AggiornaEstensioneCerchio(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// Arcs: the stored angles straight to the chords, without going through end points.
+int DisegnaArcoEntita(Tela& tela, int riga) {
+    const InfoEntita& a = *StatoCAD.ListaEntita[riga];
+    const int layer = static_cast<int>(a.Layer);
+    const double fine = a.Angolo2 > a.Angolo1 ? a.Angolo2 : a.Angolo2 + DuePi;
+    DisegnaCordeCurva(PennaCopia, CodiceCorde(CalcolaTipoLineaEffettivo(a.TipoLinea, layer)), layer,
+                      a.X1, a.Y1, a.Z1, a.Misura, a.Misura, 0, a.Angolo1, fine,
+                      static_cast<int>(a.Colore), &tela, riga, 0, 0);
+    return riga;
+}
+
+int EstensioneArco(int riga, int contatore) {
+    AggiornaEstensioneArco(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// The point of parameter t of the curve being walked.
+struct CurvaCorde {
+    double Cx, Cy, Rx, Ry, Coseno, Seno;
+
+    PuntoXYZ Punto(double t) const {
+        PuntoXYZ p;
+        PuntoEllisseRuotata(p.X, p.Y, Rx, Ry, Coseno, Seno, Cx, Cy, t);
+        return p;
+    }
+};
+
+// Where the chords go: the target with the code's pen, or the vertices of a new polyline.
+// Solid chords of a curve wholly within the screen's band are drawn from pixel to pixel
+// straight away, passing over the chords that start and end in one pixel: the segment step
+// would draw nothing for those and the same line for the others.
+class DestinazioneCorde {
+  public:
+    DestinazioneCorde(int modoPenna, int codice, int layer, double quota, int colore, Tela* tela,
+                      bool dentroSchermo, double lunghezzaMassima, int indiceEntita,
+                      int codiceAnnulla, int idOperazione)
+        : ModoPenna(modoPenna), Codice(codice), Layer(layer), Quota(quota), Colore(colore), T(tela),
+          CodiceAnnulla(codiceAnnulla), IdOperazione(idOperazione) {
+        if (indiceEntita >= 0 && indiceEntita < static_cast<int>(StatoCAD.ListaEntita.size())) {
+            const InfoEntita& record = *StatoCAD.ListaEntita[indiceEntita];
+            Stato = record.Stato;
+            Nascosto = record.Nascosto;
+        }
+        // A pattern of one dash longer than the curve draws each chord as one plain segment.
+        const bool continua =
+            codice != CordePuntinate && (StatoCAD.ModalitaBozza || codice < -1 ||
+                                         LunghezzaTrattoUnico(codice, layer) > lunghezzaMassima);
+        Diretta = T && dentroSchermo && StatoCAD.ModoVisualizzazione != 2 && continua;
+        IniziaTrattoTipoLinea(Rimanente, Elemento, codice, layer);
+    }
+
+    void Primo(const PuntoXYZ& p) {
+        if (Diretta) {
+            T->PennelloVuoto = true;
+            T->ModoPenna = ModoPenna;
+            T->StilePenna = Qt::SolidLine;
+            Ultimo = Pixel(p);
+        }
+        if (T)
+            return;
+        CreaTestaPolilinea(Nascosto, 0, Stato, 0, IdOperazione);
+        Vertice(p);
+    }
+
+    void Corda(const PuntoXYZ& da, const PuntoXYZ& a) {
+        if (Diretta) {
+            const QPoint pixel = Pixel(a);
+            if (pixel != Ultimo) {
+                T->MuoviA(Ultimo.x(), Ultimo.y());
+                T->LineaA(pixel.x(), pixel.y());
+                Ultimo = pixel;
+            }
+        } else if (!T) {
+            Vertice(a);
+        } else if (Codice == CordePuntinate) {
+            DisegnaLineaTipo(ModoPenna, CordePuntinate, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
+        } else if (StatoCAD.ModalitaBozza || Codice < -1) {
+            DisegnaLineaTipo(ModoPenna, Pieno, Layer, da.X, da.Y, a.X, a.Y, 0, *T);
+        } else {
+            DisegnaTrattoTipoLinea(Rimanente, Elemento, ModoPenna, *T, Layer, Codice, da.X, da.Y,
+                                   a.X, a.Y, &Pezzi);
+        }
+    }
+
+  private:
+    static QPoint Pixel(const PuntoXYZ& p) {
+        return {ConvertiXSchermo(p.X), ConvertiYSchermo(p.Y)};
+    }
+
+    void Vertice(const PuntoXYZ& p) {
+        AggiungiVerticePolilinea(Layer, Codice, Colore, p.X, p.Y, Quota, 0, Nascosto, 0,
+                                 static_cast<int>(StatoCAD.ListaEntita.size()), Stato, 0,
+                                 CodiceAnnulla, IdOperazione);
+    }
+
+    int ModoPenna, Codice, Layer;
+    double Quota;
+    int Colore;
+    Tela* T;
+    int CodiceAnnulla, IdOperazione;
+    char Stato = ' ';
+    qint16 Nascosto = 0;
+    double Rimanente = 0;
+    int Elemento = 1;
+    int Pezzi = 0; // of the whole curve, against the line-type limit
+    bool Diretta = false;
+    QPoint Ultimo;
+};
+
+} // namespace
+
+void RegistraTipoCerchio() {
+    RegistraTipoEntita('C', DisegnaCerchioEntita, EstensioneCerchio);
+    RisposteTipo risposte = RisposteCerchio();
+    risposte.Evidenzia = [](Tela& tela, int riga) {
+        const InfoEntita& c = *StatoCAD.ListaEntita[riga];
+        EvidenziaEntitaCerchio(tela, static_cast<int>(c.Layer), c.X1, c.Y1, c.Misura, true);
+    };
+    RegistraRisposteTipo('C', risposte);
+}
+
+void RegistraTipoArco() {
+    RegistraTipoEntita('A', DisegnaArcoEntita, EstensioneArco);
+    RisposteTipo risposte = RisposteArco();
+    risposte.Evidenzia = [](Tela& tela, int riga) {
+        const InfoEntita& a = *StatoCAD.ListaEntita[riga];
+        EvidenziaEntitaArco(tela, static_cast<int>(a.Layer), a.X1, a.Y1, a.Misura, a.Angolo1,
+                            a.Angolo2, true);
+    };
+    RegistraRisposteTipo('A', risposte);
+}
+
+// ---- Drawers ----------------------------------------------------------------------------------
+
+int CodiceCorde(int codice) {
+    if (codice == PuntinatoDiretto)
+        return CordePuntinate;
+    return codice == Pieno ? CordePiene : codice;
+}
+
+void DisegnaCordeCurva(int modoPenna, int codice, int layer, double cx, double cy, double quota,
+                       double rx, double ry, double rotazione, double inizio, double fine,
+                       int colore, Tela* tela, int indiceEntita, int codiceAnnulla,
+                       int idOperazione) {
+    if (!std::isfinite(inizio) || !std::isfinite(fine) || !(fine > inizio))
+        return;
+    const double r = std::max(std::abs(rx), std::abs(ry));
+    if (tela && StatoCAD.ModoVisualizzazione != 2 &&
+        RiquadroFuoriSchermo(*tela, cx - r, cy - r, cx + r, cy + r))
+        return;
+    // A curve of no size is drawn by the segment step, which makes a dot of it.
+    const bool dentroSchermo =
+        tela && r > 0 && RiquadroDentroSchermo(*tela, cx - r, cy - r, cx + r, cy + r);
+    // More than one turn draws nothing more.
+    fine = std::min(fine, inizio + DuePi);
+    const double passo = PassoCorde(codice == CordePuntinate);
+    const int corde = std::max(1, static_cast<int>(std::ceil((fine - inizio) / passo - 1e-9)));
+    const CurvaCorde curva{cx, cy, rx, ry, std::cos(rotazione), std::sin(rotazione)};
+    // The chords are not longer than the arc, at most the larger radius times the sweep.
+    DestinazioneCorde destinazione(modoPenna, codice, layer, quota, colore, tela, dentroSchermo,
+                                   r * (fine - inizio), indiceEntita, codiceAnnulla, idOperazione);
+    PuntoXYZ precedente = curva.Punto(inizio);
+    destinazione.Primo(precedente);
+    for (int k = 1; k <= corde; ++k) {
+        const PuntoXYZ punto = curva.Punto(k == corde ? fine : inizio + k * passo);
+        destinazione.Corda(precedente, punto);
+        precedente = punto;
+    }
+}
+
+void DisegnaArcoCanvas(int modoPenna, int codice, int layer, double cx, double cy, double quota,
+                       double raggioX, double raggioY, double rotazione, double xi, double yi,
+                       double xf, double yf, int colore, Tela* tela, int indiceEntita,
+                       int codiceAnnulla, int idOperazione) {
+    const bool diretto = codice == Pieno || codice == PuntinatoDiretto;
+    if (tela)
+        tela->PennelloVuoto = true;
+    else if (diretto)
+        return;
+    // Angles of the ends in the ellipse's own frame.
+    auto angolo = [&](double x, double y) {
+        const double dx = x - cx, dy = y - cy;
+        const double ex = dx * std::cos(rotazione) + dy * std::sin(rotazione);
+        const double ey = -dx * std::sin(rotazione) + dy * std::cos(rotazione);
+        return std::atan2(ey / (raggioY == 0 ? 1 : raggioY), ex / (raggioX == 0 ? 1 : raggioX));
+    };
+    const double inizio = angolo(xi, yi);
+    double ampiezza = angolo(xf, yf) - inizio;
+    if (ampiezza <= 0)
+        ampiezza += DuePi;
+    if (diretto && raggioX == raggioY && StatoCAD.ModoVisualizzazione != 2) {
+        if (!RiquadroFuoriSchermo(*tela, cx - raggioX, cy - raggioX, cx + raggioX, cy + raggioX))
+            DisegnaDiretto(modoPenna, codice == PuntinatoDiretto, cx, cy, raggioX,
+                           inizio + rotazione, ampiezza, *tela);
+        return;
+    }
+    DisegnaCordeCurva(modoPenna, CodiceCorde(codice), layer, cx, cy, quota, raggioX, raggioY,
+                      rotazione, inizio, inizio + ampiezza, colore, tela, indiceEntita,
+                      codiceAnnulla, idOperazione);
+}
+
+void DisegnaCerchio(int modoPenna, int codice, int layer, double cx, double cy, double quota,
+                    double px, double py, int colore, Tela& tela, int) {
+    const double raggio = CalcolaDistanza2D(cx, cy, px, py);
+    const double rotazione = ConvertiAngolo(AngoloUtenteAInterno, StatoCAD.UcsRotazione);
+    tela.PennelloVuoto = true;
+    if ((codice == Pieno || codice == PuntinatoDiretto) && StatoCAD.ModoVisualizzazione != 2) {
+        if (!RiquadroFuoriSchermo(tela, cx - raggio, cy - raggio, cx + raggio, cy + raggio))
+            DisegnaDiretto(modoPenna, codice == PuntinatoDiretto, cx, cy, raggio, 0, DuePi, tela);
+        return;
+    }
+    // The chords run from the circumference point round to it.
+    const double inizio = CalcolaAngoloDirezione(cx, cy, px, py) - rotazione;
+    DisegnaCordeCurva(modoPenna, CodiceCorde(codice), layer, cx, cy, quota, raggio, raggio,
+                      rotazione, inizio, inizio + DuePi, colore, &tela, -1, 0, 0);
+}
+
+bool CalcolaCentroCerchio3Punti(double x1, double y1, double x2, double y2, double x3, double y3,
+                                double& cx, double& cy) {
+    const double ax = x2 - x1, ay = y2 - y1, bx = x3 - x1, by = y3 - y1;
+    const double d = bx * ay - by * ax;
+    if (d == 0)
+        return false;
+    // The circumcentre relative to the first point, with no division by a coordinate
+    // difference: points sharing an x or a y still give their circle.
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
+    const double den = 2 * (ax * by - ay * bx);
+    cx = x1 + (by * a2 - ay * b2) / den;
+    cy = y1 + (ax * b2 - bx * a2) / den;
+    return true;
+}
+
+void DisegnaCerchio3Punti(int modoPenna, int codice, int layer, double x1, double y1, double quota,
+                          double x2, double y2, double x3, double y3, Tela& tela, int extra) {
+    double cx = 0, cy = 0;
+    if (!CalcolaCentroCerchio3Punti(x1, y1, x2, y2, x3, y3, cx, cy))
+        return;
+    DisegnaCerchio(modoPenna, codice, layer, cx, cy, quota, x2, y2, StatoCAD.ColoreCorrente, tela,
+                   extra);
+}
+
+// ---- Extents and adders --------------------------------------------------------------------
+
+void AggiornaEstensioneCerchio(int indice, int conteggio, const ListaInfoEntita& lista) {
+    const InfoEntita& c = *lista[indice];
+    const double r = c.Misura;
+    if (conteggio == 1)
+        ImpostaEstensione(c.X1 - r, c.Y1 - r, c.Z1);
+    else
+        EstendiEstensione(c.X1 - r, c.Y1 - r, c.Z1);
+    EstendiEstensione(c.X1 + r, c.Y1 + r, c.Z1);
+}
+
+void AggiornaEstensioneArco(int indice, int conteggio, const ListaInfoEntita& lista) {
+    const InfoEntita& a = *lista[indice];
+    const double s = a.Angolo1, e = a.Angolo2, m = (s + e) / 2;
+    const auto punto = [&](double angolo, bool imposta) {
+        const double x = a.X1 + a.Misura * std::cos(angolo), y = a.Y1 + a.Misura * std::sin(angolo);
+        if (imposta)
+            ImpostaEstensione(x, y, a.Z1);
+        else
+            EstendiEstensione(x, y, a.Z1);
+    };
+    punto(s, conteggio == 1);
+    for (const double angolo : {e, m, (s + m) / 2, (e + m) / 2})
+        punto(angolo, false);
+}
+
+void NormalizzaAngoliArco(double& inizio, double& fine) {
+    const auto inUnGiro = [](double angolo) {
+        angolo = std::fmod(angolo, DuePi);
+        if (angolo < 0)
+            angolo += DuePi;
+        // A tiny negative angle comes back as a whole turn.
+        return angolo >= DuePi ? angolo - DuePi : angolo;
+    };
+    inizio = inUnGiro(inizio);
+    fine = inUnGiro(fine);
+    if (fine <= inizio)
+        fine += DuePi;
+}
+
+namespace {
+
+void AccodaArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
+                char stato, int gruppo, int codiceAnnulla, int idOperazione) {
+    auto a =
+        NuovoRecordEntita('E', 'A', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
+    a->TipoLinea = tipoLinea;
+    a->X1 = cx, a->Y1 = cy, a->Z1 = cz;
+    a->Angolo1 = inizio;
+    a->Angolo2 = fine;
+    a->Misura = raggio;
+    AccodaEntita(std::move(a), AggiornaEstensioneArco, codiceAnnulla, idOperazione);
+}
+
+} // namespace
+
+void AggiungiArco(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                  double raggio, double inizio, double fine, qint16 nascosto, qint16 marca,
+                  char stato, int gruppo, int codiceAnnulla, int idOperazione) {
+    NormalizzaAngoliArco(inizio, fine);
+    AccodaArco(layer, tipoLinea, colore, cx, cy, cz, raggio, inizio, fine, nascosto, marca, stato,
+               gruppo, codiceAnnulla, idOperazione);
+}
+
+void AggiungiArcoCentroPunti(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                             double rx, double ry, double, double xi, double yi, double, double xf,
+                             double yf, double, qint16 nascosto, qint16 marca, char stato,
+                             int gruppo, int codiceAnnulla, int idOperazione) {
+    const double inizio = CalcolaAngoloDirezione(cx, cy, xi, yi);
+    double fine = CalcolaAngoloDirezione(cx, cy, xf, yf);
+    if (fine <= inizio)
+        fine += DuePi;
+    AccodaArco(layer, tipoLinea, colore, cx, cy, cz, CalcolaDistanza2D(cx, cy, rx, ry), inizio,
+               fine, nascosto, marca, stato, gruppo, codiceAnnulla, idOperazione);
+}
+
+void AggiungiCerchioDaPunto(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                            double px, double py, double pz, qint16 nascosto, qint16 marca,
+                            char stato, int gruppo, int codiceAnnulla, int idOperazione) {
+    auto c =
+        NuovoRecordEntita('E', 'C', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
+    c->TipoLinea = tipoLinea;
+    c->X1 = cx, c->Y1 = cy, c->Z1 = cz;
+    c->X2 = px, c->Y2 = py, c->Z2 = pz;
+    c->Misura = CalcolaDistanza2D(cx, cy, px, py);
+    AccodaEntita(std::move(c), AggiornaEstensioneCerchio, codiceAnnulla, idOperazione);
+}
+
+void AggiungiCerchio(int layer, int tipoLinea, int colore, double cx, double cy, double cz,
+                     double raggio, qint16 nascosto, qint16 marca, char stato, int gruppo,
+                     int codiceAnnulla, int idOperazione) {
+    AggiungiCerchioDaPunto(layer, tipoLinea, colore, cx, cy, cz, cx, cy + raggio, cz, nascosto,
+                           marca, stato, gruppo, codiceAnnulla, idOperazione);
+}
+
+void AggiungiCerchio3Punti(int layer, int tipoLinea, int colore, double x1, double y1, double z1,
+                           double x2, double y2, double z2, double x3, double y3, double,
+                           qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceAnnulla,
+                           int idOperazione) {
+    double cx = 0, cy = 0;
+    if (!CalcolaCentroCerchio3Punti(x1, y1, x2, y2, x3, y3, cx, cy))
+        return;
+    AggiungiCerchioDaPunto(layer, tipoLinea, colore, cx, cy, z1, x2, y2, z2, nascosto, marca, stato,
+                           gruppo, codiceAnnulla, idOperazione);
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The adders that put lines, areas, 3D faces and polylines into the drawing list, and
+// the routines that widen the drawing extents with them. Records with a negative
+// selection mark are temporary: they are neither counted nor added to the extents.
+// Every record takes a new handle and, with an operation id other than 0, is logged
+// for undo under that id and the command code.
+#include "foundation/CADEntita.h"
+
+#include <QString>
+#include <vector>
+
+void CreaEntitaLinea(int layer, int colore, int tipoLinea, double x1, double y1, double z1,
+                     double x2, double y2, double z2, qint16 nascosto, qint16 marca, char stato,
+                     int gruppo, int codiceComando, int idOperazione);
+
+// Head of an area ('R') or 3D face ('F'); not logged, the sides are.
+void CreaTestaEntita(char tipo, int layer, int colore, int coloreRiempimento, int fattore,
+                     int tipoLinea, double misura, double angolo, double x, double y,
+                     qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione);
+
+// Side of the area or face being built; returns its row.
+int AggiungiLatoEntita(char tipo, int colore, char stato, double x1, double y1, double z1,
+                       double x2, double y2, double z2, int gruppo, int codiceComando,
+                       int idOperazione);
+
+// Opens an inner border (island) of the area whose head is at `rigaArea`.
+void CreaBordoInterno(int layer, int colore, int fattore, int tipoLinea, qint16 nascosto,
+                      qint16 marca, int gruppo, int idOperazione, int rigaArea);
+
+// Side of the inner border opened last on that area; returns its row among the borders.
+int AggiungiLatoBordoInterno(int colore, char stato, int gruppo, double x1, double y1, double z1,
+                             double x2, double y2, double z2, int idOperazione, int rigaArea);
+
+// Polyline head: it takes layer, line type and colour from its first vertex.
+void CreaTestaPolilinea(qint16 nascosto, qint16 marca, char stato, int gruppo, int idOperazione);
+
+// Vertex at `riga` (the list length before the call); the bulge belongs to the segment that
+// starts at this vertex. Layer, line type and colour are written into the record before too.
+void AggiungiVerticePolilinea(int layer, int tipoLinea, int colore, double x, double y, double z,
+                              double bulge, qint16 nascosto, qint16 marca, int riga, char stato,
+                              int gruppo, int codiceComando, int idOperazione);
+
+// Closed flag of the polyline head: 1 when the two points coincide exactly, else 0.
+void ImpostaChiusuraPolilinea(int rigaTesta, double x1, double y1, double z1, double x2, double y2,
+                              double z2);
+
+// Extents of the line at `riga`; with contatore 1 they are set from it alone.
+void AggiornaEstensioneLinea(int riga, int contatore, const ListaInfoEntita& lista);
+
+// Extents of the continuation records of kind `tipo` after the head at `rigaTesta`, arc
+// segments of polylines and areas included; returns the row of the last of them.
+int AggiornaEstensionePolilinea(int rigaTesta, int contatore, char tipo,
+                                const ListaInfoEntita& lista);
+
+// One piece of a polyline as it is drawn, picked and highlighted: a straight segment from
+// (Xa, Ya) to (Xb, Yb), or the arc of a bulge: centre, radius and the angles it runs
+// counter-clockwise between (Fine not below Inizio).
+struct PezzoPolilinea {
+    double Xa, Ya, Xb, Yb;
+    bool Arco = false;
+    double Cx = 0, Cy = 0, Raggio = 0, Inizio = 0, Fine = 0;
+};
+// The pieces of the polyline whose head is at `riga` of `lista`, its vertices of kind `tipo`
+// (no segment closes it); a rounded one as the chords of its smooth curve.
+std::vector<PezzoPolilinea> PezziPolilinea(int riga, char tipo, const ListaInfoEntita& lista);
+
+// The continuation records of kind `tipo` after the head at `riga`; the records a list
+// owns may be changed through it.
+template <class Visita>
+void PercorriLati(int riga, char tipo, const ListaInfoEntita& lista, Visita visita) {
+    for (size_t r = static_cast<size_t>(riga) + 1;
+         r < lista.size() && lista[r]->Ruolo == 'C' && lista[r]->Tipo == tipo; ++r)
+        visita(*lista[r]);
+}
+
+// Lines, polylines, areas and 3D faces as kinds of the regeneration: their drawers,
+// highlighters, extents and answers to the edit commands.
+void RegistraTipiLinea();

@@ -1,0 +1,487 @@
+#include "cad/kinds/CADFunzioniTesto.h"
+
+#include "cad/kinds/CADEvidenzia.h"
+#include "cad/kinds/CADFunzioniLinea.h"
+#include "cad/kinds/CADFunzioniPunto.h"
+#include "cad/kinds/CADInfoTipi.h"
+#include "foundation/CADFunzioni.h"
+#include "foundation/CADGeometria.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADRigenera.h"
+#include "foundation/CADRisposteTipo.h"
+#include "foundation/CADSospensione.h"
+#include "foundation/CADTela.h"
+#include "foundation/CADUcs.h"
+#include "foundation/CADUndo.h"
+#include "platform/Codifica.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr int MargineFinestraPixel = 100;
+constexpr double PixelMinimi = 2;
+constexpr double PixelMassimi = 1 << 16;
+constexpr int SimboloPiu = 2;
+constexpr double DimensioneSegno = 3;
+
+} // namespace
+
+// ---------------------------------------------------------------- styles and fonts
+
+const InfoStile* StileDiTesto(int stile) {
+    const auto& stili = StatoCAD.ListaStili;
+    if (stili.empty())
+        return nullptr;
+    if (stile < 0 || stile >= static_cast<int>(stili.size()))
+        stile = 0;
+    return stili[static_cast<size_t>(stile)].get();
+}
+
+namespace {
+
+// The shape font a style draws with; none when it draws with an installed font, and none
+// when its shape font is not loaded: the text then shows in the default installed font
+// rather than not at all.
+const InfoFonte* FonteForma(const InfoStile& stile) {
+    const auto& fonti = StatoCAD.ListaFonti;
+    if (stile.Fonte <= 0 || stile.Fonte > static_cast<int>(fonti.size()))
+        return nullptr;
+    return fonti[static_cast<size_t>(stile.Fonte - 1)].get();
+}
+
+// An empty family, for a style whose installed font is not in the list, is the painter's
+// default font.
+QString FamigliaFonte(const InfoStile& stile) {
+    return StatoCAD.FontiSistema.value(-stile.Fonte - 1);
+}
+
+double Moltiplicatore(double valore) {
+    return std::isfinite(valore) && std::abs(valore) >= TolleranzaGeometrica ? valore : 1;
+}
+
+// Fonts by family and pixel height, kept: creating one costs more than drawing a line.
+QFont FonteDi(const QString& famiglia, int pixel) {
+    QFont fonte(famiglia);
+    fonte.setPixelSize(pixel);
+    return fonte;
+}
+
+struct FonteInstallata {
+    FonteInstallata(const QString& famiglia, int pixel)
+        : Fonte(FonteDi(famiglia, pixel)), Misure(Fonte) {}
+    QFont Fonte;
+    QFontMetricsF Misure;
+};
+
+const FonteInstallata& Fonte(const QString& famiglia, int pixel) {
+    static QHash<QPair<QString, int>, std::shared_ptr<FonteInstallata>> fonti;
+    const QPair<QString, int> chiave(famiglia, pixel);
+    auto trovata = fonti.constFind(chiave);
+    if (trovata != fonti.constEnd())
+        return **trovata;
+    if (fonti.size() > 256)
+        fonti.clear();
+    return *fonti.insert(chiave, std::make_shared<FonteInstallata>(famiglia, pixel)).value();
+}
+
+// ---------------------------------------------------------------- geometry of a text
+
+struct Finestra {
+    double MinX, MinY, MaxX, MaxY;
+
+    // A box given by its corners lies wholly outside.
+    bool Esclude(std::initializer_list<QPointF> angoli) const {
+        double minX = 1e308, minY = 1e308, maxX = -1e308, maxY = -1e308;
+        for (const QPointF& p : angoli) {
+            minX = std::min(minX, p.x());
+            maxX = std::max(maxX, p.x());
+            minY = std::min(minY, p.y());
+            maxY = std::max(maxY, p.y());
+        }
+        return maxX < MinX || minX > MaxX || maxY < MinY || minY > MaxY;
+    }
+};
+
+// The visible area widened by 100 pixels on each side, in world units.
+Finestra FinestraVisibile(const Tela& tela) {
+    const double margine = MargineFinestraPixel * StatoCAD.ScalaVista;
+    return {StatoCAD.OrigineVistaX - margine, StatoCAD.OrigineVistaY - margine,
+            ConvertiXMondo(tela.Larghezza()) + margine, ConvertiYMondo(0) + margine};
+}
+
+// Directions of a text: along its base line and towards its top.
+struct Assi {
+    QPointF Lungo, Su;
+    explicit Assi(double rotazione)
+        : Lungo(std::cos(rotazione), std::sin(rotazione)),
+          Su(std::cos(rotazione + Pi / 2), std::sin(rotazione + Pi / 2)) {}
+};
+
+// The walk of a shape-font text: every point its strokes reach, with the pen.
+template <class Visita>
+void PercorriForme(const QString& testo, const InfoFonte& fonte, double x, double y,
+                   double rotazione, double kx, double ky, Visita visita) {
+    const Assi assi(rotazione);
+    QPointF penna(x, y), corrente(x, y), inizioRiga(x, y);
+    for (const char carattere : AWindows1252(testo)) {
+        const auto codice = static_cast<unsigned char>(carattere);
+        const bool aCapo = codice == '\n';
+        if (aCapo) {
+            // A carriage return: back along the base line to where the line began.
+            const double indietro =
+                std::hypot(corrente.x() - inizioRiga.x(), corrente.y() - inizioRiga.y());
+            corrente -= assi.Lungo * indietro;
+            penna = corrente;
+        }
+        for (const TrattoFonte& tratto : fonte.Forme[codice]) {
+            const double dx = std::cos(tratto.Direzione) * tratto.Lunghezza * kx;
+            const double dy = std::sin(tratto.Direzione) * tratto.Lunghezza * ky;
+            corrente += assi.Lungo * dx + assi.Su * dy;
+            visita(penna, corrente, tratto.PennaGiu != 0);
+            penna = corrente;
+        }
+        if (aCapo)
+            inizioRiga = corrente;
+    }
+}
+
+// ---------------------------------------------------------------- drawing
+
+void DisegnaTestoForma(const QString& testo, const InfoFonte& fonte, const InfoStile& stile,
+                       bool punteggiato, double x1, double y1, double altezza, double rotazione,
+                       Tela* tela, int codiceAnnulla, int idOperazione, double larghezza,
+                       double alta) {
+    // A font whose height value is 0 has no scale: it draws nothing.
+    if (fonte.Sopra == 0)
+        return;
+    const double ky = altezza * alta / fonte.Sopra;
+    const double kx = ky * stile.FattoreLarghezza * larghezza / alta;
+    if (tela) {
+        tela->StilePenna = punteggiato ? Qt::DotLine : Qt::SolidLine;
+        tela->PennelloVuoto = true;
+    }
+    PercorriForme(testo, fonte, x1, y1, rotazione, kx, ky,
+                  [&](const QPointF& da, const QPointF& a, bool giu) {
+                      if (!giu)
+                          return;
+                      if (tela)
+                          DisegnaSegmentoSchermo(1, *tela, 0, da.x(), da.y(), a.x(), a.y());
+                      else
+                          CreaEntitaLinea(StatoCAD.LayerCorrente, ColoreDaLayer, TipoLineaDaLayer,
+                                          da.x(), da.y(), 0, a.x(), a.y(), 0, 0, 0, ' ', 0,
+                                          codiceAnnulla, idOperazione);
+                  });
+}
+
+// A text in an installed font. Its lines stand one under the other, one text height apart
+// (2 pixels apart when the text shows smaller than that), every line drawn, an empty one
+// too taking its place.
+void DisegnaTestoInstallato(const QString& testo, int indiceStile, const InfoStile& stile,
+                            double x1, double y1, double altezza, double rotazione, Tela* tela,
+                            double larghezza, double alta) {
+    const double s = StatoCAD.ScalaVista;
+    double p = altezza / s;
+    if (p * alta < PixelMinimi)
+        p = PixelMinimi;
+    const Assi assi(rotazione);
+    const QStringList righe = testo.split(u'\n');
+    const QPointF inserimento(x1, y1);
+    if (!tela) {
+        for (qsizetype n = 0; n < righe.size(); ++n) {
+            const QPointF o = inserimento - assi.Su * (static_cast<double>(n) * p * s);
+            if (!righe[n].isEmpty())
+                AggiungiTesto(righe[n], indiceStile, StatoCAD.LayerCorrente, o.x(), o.y(), 0, o.x(),
+                              o.y() + altezza * alta, 0, rotazione, larghezza / alta, ColoreDaLayer,
+                              0, 0, ' ', 0, 0, 0);
+        }
+        return;
+    }
+    const double scalaOrizzontale = stile.FattoreLarghezza * larghezza / alta;
+    // A height beyond any screen (a file may say 1e85) draws at the largest size, never
+    // overflowing the font's pixel count.
+    const double misura = std::nearbyint(p * alta);
+    const int pixel = misura >= 1 ? static_cast<int>(std::min(misura, PixelMassimi)) : 1;
+    const double cella = pixel * s;
+    // The whole text's generous box first: a text far from the view costs no font work.
+    const Finestra finestra = FinestraVisibile(*tela);
+    if (!tela->Stampa()) {
+        qsizetype caratteri = 0;
+        for (const QString& riga : righe)
+            caratteri = std::max(caratteri, riga.size());
+        const double lungo = 2.0 * static_cast<double>(caratteri) * cella *
+                             std::max(1.0, std::abs(scalaOrizzontale));
+        const double sotto = static_cast<double>(righe.size() - 1) * p * s + cella;
+        const double sopra = 2.0 * std::max(cella, altezza * alta);
+        const QPointF a = inserimento - assi.Su * sotto, b = inserimento + assi.Su * sopra;
+        if (finestra.Esclude({a, b, a + assi.Lungo * lungo, b + assi.Lungo * lungo}))
+            return;
+    }
+    const FonteInstallata& fonte = Fonte(FamigliaFonte(stile), pixel);
+    const double gradi = std::nearbyint(rotazione * 180 / Pi * 10) / 10;
+    QPainter& pittore = tela->Pittore();
+    for (qsizetype n = 0; n < righe.size(); ++n) {
+        const QString& riga = righe[n];
+        const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * p * s);
+        if (riga.isEmpty())
+            continue;
+        if (!tela->Stampa()) {
+            const double lunga = fonte.Misure.horizontalAdvance(riga) * scalaOrizzontale * s;
+            const QPointF fine = base + assi.Lungo * lunga, su = assi.Su * altezza;
+            if (finestra.Esclude({base, base + su, fine, fine + su}))
+                continue;
+        }
+        pittore.save();
+        pittore.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        pittore.setPen(ColoreQt(tela->ColoreFonte));
+        pittore.setFont(fonte.Fonte);
+        pittore.translate(ConvertiXSchermo(base.x()), ConvertiYSchermo(base.y()));
+        pittore.rotate(-gradi);
+        pittore.scale(scalaOrizzontale, 1);
+        pittore.drawText(QPointF(0, 0), riga);
+        pittore.restore();
+    }
+}
+
+// ---------------------------------------------------------------- extents
+
+void Estendi(const QPointF& p, double z, bool apri) {
+    if (apri)
+        ImpostaEstensione(p.x(), p.y(), z);
+    else
+        EstendiEstensione(p.x(), p.y(), z);
+}
+
+// ---------------------------------------------------------------- the regeneration's kind
+
+int DisegnaTestoEntita(Tela& tela, int riga) {
+    const InfoEntita& t = *StatoCAD.ListaEntita[static_cast<size_t>(riga)];
+    if (t.MarcaSelezione > 0)
+        tela.ColoreFonte = StatoCAD.ColoreEvidenziazione;
+    DisegnaTesto(t.Testo, static_cast<int>(t.TipoLinea), false, t.X1, t.Y1, t.X2, t.Y2, t.Angolo1,
+                 &tela, 0, 0, t.Fattore, 1);
+    return riga;
+}
+
+int EstensioneTestoEntita(int riga, int contatore) {
+    AggiornaIngombroTesto(riga, contatore, StatoCAD.ListaEntita);
+    return riga;
+}
+
+// A text of the display list: height in X2, rotation in Y2, the width factor in the bits of
+// a float where segments keep their handle (the record has no room of its own). Culled by
+// the box of all its lines, one height per character wide; one pixel when it shows smaller
+// than 2 pixels.
+void RiproduciTesto(Tela& tela, const RFRigen& e) {
+    const double h = e.X2, a = e.Y2;
+    const double fattore = Moltiplicatore(std::bit_cast<float>(e.Handle));
+    const Assi assi(a);
+    const QString testo = e.Testo;
+    const double righe = static_cast<double>(testo.count(u'\n'));
+    const double lungo = h * static_cast<double>(testo.size()) * std::max(1.0, std::abs(fattore));
+    const QPointF p0(e.X1, e.Y1), p1 = p0 + assi.Lungo * lungo;
+    const QPointF sotto = assi.Su * (-righe * h), sopra = assi.Su * h;
+    const Finestra finestra{ConvertiXMondo(0), ConvertiYMondo(tela.Altezza()),
+                            ConvertiXMondo(tela.Larghezza()), ConvertiYMondo(0)};
+    if (finestra.Esclude({p0 + sotto, p0 + sopra, p1 + sotto, p1 + sopra}))
+        return;
+    const QPointF p2 = p1 + sopra;
+    if (std::hypot(p2.x() - p0.x(), p2.y() - p0.y()) / StatoCAD.ScalaVista < PixelMinimi) {
+        tela.ImpostaPixel(ConvertiXSchermo(e.X1), ConvertiYSchermo(e.Y1), e.Colore);
+        return;
+    }
+    tela.PennelloVuoto = true;
+    tela.ColoreFonte = e.Colore;
+    DisegnaTesto(testo, e.Valore, false, e.X1, e.Y1, e.X1 + h, e.Y1, a, &tela, 0, 0, fattore, 1);
+}
+
+// The record appended by both adders: counted unless it is an attribute of an insert, added
+// to the extents unless its mark is negative, logged for undo with an operation id.
+void AccodaTesto(std::unique_ptr<InfoEntita> record, int codiceComando, int idOperazione) {
+    const bool conIngombro = record->MarcaSelezione >= 0;
+    const bool contato = conIngombro && record->Sottotipo != -5;
+    const double x1 = record->X1, y1 = record->Y1, x2 = record->X2, y2 = record->Y2;
+    StatoCAD.ListaEntita.push_back(std::move(record));
+    const int riga = static_cast<int>(StatoCAD.ListaEntita.size()) - 1;
+    StatoCAD.UltimaRotazioneTesto = RotazioneTestoMostrata;
+    StatoCAD.UltimaAltezzaTesto = DistanzaPianaUcs(x1, y1, x2, y2);
+    StatoCAD.UltimoTestoX = x1;
+    StatoCAD.UltimoTestoY = y1;
+    if (contato)
+        ++StatoCAD.ContatoreEntita;
+    if (conIngombro)
+        AggiornaIngombroTesto(riga, StatoCAD.ContatoreEntita, StatoCAD.ListaEntita);
+    if (idOperazione != 0)
+        RegistraOperazioneAnnulla(idOperazione, codiceComando, 0, false, false);
+}
+
+} // namespace
+
+double RotazioneTestoMostrata = 0;
+
+void CompilaTesto(InfoEntita& record, const DatiTesto& dati) {
+    record.Ruolo = dati.Sottotipo == -5 ? 'C' : 'E';
+    record.Tipo = 'T';
+    record.Sottotipo = dati.Sottotipo;
+    record.Flag = dati.Flag;
+    record.Testo = dati.Testo;
+    record.Etichetta = dati.Etichetta;
+    record.Richiesta = dati.Richiesta;
+    record.X1 = dati.X1, record.Y1 = dati.Y1, record.Z1 = dati.Z1;
+    record.X2 = dati.X2, record.Y2 = dati.Y2, record.Z2 = dati.Z2;
+    record.Angolo1 = dati.Rotazione;
+    record.Fattore = dati.Fattore;
+    record.TipoLinea = dati.Stile;
+    record.Misura = CalcolaDistanza2D(dati.X1, dati.Y1, dati.X2, dati.Y2);
+}
+
+void AggiungiTesto(const QString& testo, int stile, int layer, double x1, double y1, double z1,
+                   double x2, double y2, double z2, double rotazione, double fattore, int colore,
+                   qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceComando,
+                   int idOperazione) {
+    AggiungiTestoAttributo(0, 0, testo, x1, y1, z1, x2, y2, z2, {}, {}, rotazione, fattore, stile,
+                           layer, colore, nascosto, marca, stato, gruppo, codiceComando,
+                           idOperazione);
+}
+
+void AggiungiTestoAttributo(int sottotipo, qint32 flag, const QString& testo, double x1, double y1,
+                            double z1, double x2, double y2, double z2, const QString& etichetta,
+                            const QString& richiesta, double rotazione, double fattore, int stile,
+                            int layer, int colore, qint16 nascosto, qint16 marca, char stato,
+                            int gruppo, int codiceComando, int idOperazione) {
+    DatiTesto dati;
+    dati.Sottotipo = sottotipo;
+    dati.Flag = flag;
+    dati.Testo = testo;
+    dati.Etichetta = etichetta;
+    dati.Richiesta = richiesta;
+    dati.X1 = x1, dati.Y1 = y1, dati.Z1 = z1;
+    dati.X2 = x2, dati.Y2 = y2, dati.Z2 = z2;
+    dati.Rotazione = rotazione;
+    dati.Fattore = fattore;
+    dati.Stile = stile;
+    auto record =
+        NuovoRecordEntita('E', 'T', layer, colore, nascosto, marca, stato, gruppo, idOperazione);
+    CompilaTesto(*record, dati);
+    AccodaTesto(std::move(record), codiceComando, idOperazione);
+}
+
+bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, double y1,
+                  double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
+                  int idOperazione, double moltiplicatoreLarghezza, double moltiplicatoreAltezza) {
+    const InfoStile* datiStile = StileDiTesto(stile);
+    if (!datiStile)
+        return false;
+    if (stile < 0 || stile >= static_cast<int>(StatoCAD.ListaStili.size()))
+        stile = 0;
+    const double larghezza = Moltiplicatore(moltiplicatoreLarghezza);
+    const double alta = Moltiplicatore(moltiplicatoreAltezza);
+    const double altezza = CalcolaDistanza2D(x1, y1, x2, y2);
+    const InfoFonte* forma = FonteForma(*datiStile);
+    const bool schermo = tela && !tela->Stampa();
+    // While the display list records, a text in an installed font is kept whole; the replay
+    // draws it, marker included.
+    if (schermo && !forma && StatoCAD.ModoVisualizzazione == 2) {
+        AggiungiElementoRigenera(2, 0, std::bit_cast<qint32>(static_cast<float>(larghezza)),
+                                 tela->ColoreFonte, stile, testo, x1, y1, 0, altezza, rotazione, 0);
+        return false;
+    }
+    if (schermo) {
+        tela->ModoPenna = PennaCopia;
+        if (StatoCAD.DisegnaTestiPunti) {
+            DisegnaSimboloPunto(PennaCopia, SimboloPiu, *tela, x1, y1, DimensioneSegno);
+            tela->PennelloVuoto = true;
+        }
+    }
+    if (forma) {
+        DisegnaTestoForma(testo, *forma, *datiStile, punteggiato, x1, y1, altezza, rotazione, tela,
+                          codiceAnnulla, idOperazione, larghezza, alta);
+        return tela == nullptr;
+    }
+    DisegnaTestoInstallato(testo, stile, *datiStile, x1, y1, altezza, rotazione, tela, larghezza,
+                           alta);
+    return false;
+}
+
+void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lista) {
+    const InfoEntita& t = *lista[static_cast<size_t>(indice)];
+    const InfoStile* stile = StileDiTesto(static_cast<int>(t.TipoLinea));
+    const double h = t.Misura;
+    const InfoFonte* forma = stile ? FonteForma(*stile) : nullptr;
+    const QPointF inserimento(t.X1, t.Y1);
+    if (forma) {
+        Estendi(inserimento, t.Z1, contatore == 1 && StatoCAD.ListaImmagini.empty());
+        if (forma->Sopra == 0)
+            return;
+        const double ky = h / forma->Sopra, kx = ky * stile->FattoreLarghezza;
+        PercorriForme(t.Testo, *forma, t.X1, t.Y1, t.Angolo1, kx, ky,
+                      [&](const QPointF&, const QPointF& a, bool) { Estendi(a, t.Z1, false); });
+        return;
+    }
+    const Assi assi(t.Angolo1);
+    const QStringList righe = t.Testo.split(u'\n');
+    for (qsizetype n = 0; n < righe.size(); ++n) {
+        const QPointF base = inserimento - assi.Su * (static_cast<double>(n) * h);
+        const QPointF fine = base + assi.Lungo * (static_cast<double>(righe[n].size()) * h);
+        Estendi(base, t.Z1, n == 0 && contatore == 1);
+        for (const QPointF& p : {base + assi.Su * h, fine, fine + assi.Su * h})
+            Estendi(p, t.Z1, false);
+    }
+}
+
+namespace {
+
+void DuplicaTesto(int testa, int, const Copia& c) {
+    const InfoEntita& t = *StatoCAD.ListaEntita[testa];
+    const Spostamento& d = c.D;
+    // An attribute (definition or stand-alone) stays one: its tag, prompt and flags are
+    // what makes it an attribute. Any other text becomes a plain text.
+    if (t.Sottotipo == 5 || t.Sottotipo == 6) {
+        AggiungiTestoAttributo(t.Sottotipo, t.Flag, t.Testo, t.X1 + d.X, t.Y1 + d.Y, t.Z1 + d.Z,
+                               t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Etichetta, t.Richiesta,
+                               t.Angolo1, t.Fattore, ValoreIntero(t.TipoLinea),
+                               ValoreIntero(t.Layer), ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo,
+                               c.Codice, c.Id);
+        return;
+    }
+    AggiungiTesto(t.Testo, ValoreIntero(t.TipoLinea), ValoreIntero(t.Layer), t.X1 + d.X, t.Y1 + d.Y,
+                  t.Z1 + d.Z, t.X2 + d.X, t.Y2 + d.Y, t.Z2 + d.Z, t.Angolo1, t.Fattore,
+                  ValoreIntero(t.Colore), 0, 0, ' ', t.Gruppo, c.Codice, c.Id);
+}
+
+} // namespace
+
+void RegistraTipoTesto() {
+    RegistraTipoEntita('T', DisegnaTestoEntita, EstensioneTestoEntita);
+    RisposteTipo risposte;
+    risposte.Sposta = [](int testa, int, const Spostamento& d) {
+        d.Trasla12(*StatoCAD.ListaEntita[testa]);
+    };
+    risposte.Ruota = [](int testa, int, const Rotazione& r) {
+        InfoEntita& t = *StatoCAD.ListaEntita[testa];
+        r.Ruota12(t);
+        t.Angolo1 = NormalizzatoUnGiro(t.Angolo1 + r.Angolo);
+    };
+    risposte.Duplica = DuplicaTesto;
+    risposte.AssegnaLayer = AssegnaLayerTesta;
+    risposte.ColoraLayer = ColoraLayerTesta;
+    risposte.NascondiPerTipo = NascondiTutti<SelettoreTesti>;
+    risposte.Stira = [](int testa, int, int, const Spostamento& d) {
+        d.Trasla12(*StatoCAD.ListaEntita[testa]);
+    };
+    risposte.RiempiInfo = RiempiInfoTesto;
+    risposte.LeggiInfo = LeggiInfoTesto;
+    risposte.Evidenzia = [](Tela& tela, int riga) {
+        EvidenziaEntitaTesto(tela, *StatoCAD.ListaEntita[riga], true);
+    };
+    RegistraRisposteTipo('T', risposte);
+    RegistraRiproduttore(2, RiproduciTesto);
+}

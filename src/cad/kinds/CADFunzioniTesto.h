@@ -1,0 +1,77 @@
+#pragma once
+// Texts as entities: the text adders every part of the program uses, the text drawer for the
+// screen, print pages and the explode, and the extents of a text.
+//
+// A text record ('E','T'; 'C','T' for an attribute following a block insert) holds the
+// insertion point (point 1, the left end of the first line's base line), the height point
+// (point 2: the height is their plane distance), the rotation in Angolo1 (radians,
+// counter-clockwise from the world X axis), the text style's row in TipoLinea, the lines
+// joined by line feeds in Testo, the height in Misura and the width factor in Fattore.
+#include "foundation/CADEntita.h"
+
+#include <QString>
+
+class Tela;
+struct InfoStile;
+
+// The text fields of a record; the adders and the drawing-file reader fill records through
+// CompilaTesto, so that both give a text the same role, kind and height.
+struct DatiTesto {
+    int Sottotipo = 0; // 0 TEXT, 1 MTEXT, 5 ATTRIB, 6 ATTDEF, -5 attribute after an insert
+    qint32 Flag = 0;   // DXF group 70 of attributes
+    QString Testo;
+    QString Etichetta, Richiesta; // attribute tag and prompt
+    double X1 = 0, Y1 = 0, Z1 = 0;
+    double X2 = 0, Y2 = 0, Z2 = 0;
+    double Rotazione = 0;
+    double Fattore = 1;
+    int Stile = 0;
+};
+void CompilaTesto(InfoEntita& record, const DatiTesto& dati);
+
+// The text style of row `stile`: the first style for a row past the list; null when there is
+// no style at all.
+const InfoStile* StileDiTesto(int stile);
+
+// The rotation in user units that the text command showed last: every text added leaves it
+// as the default rotation of the next one (StatoCAD.UltimaRotazioneTesto), with its height
+// in user units and its insertion point.
+extern double RotazioneTestoMostrata;
+
+// Appends a plain text (subtype 0). Counted and added to the extents unless its mark is
+// negative; logged for undo with an operation id. The last text's point, height (in user
+// units) and rotation (the one the text command showed) are remembered as the defaults of
+// the next text.
+void AggiungiTesto(const QString& testo, int stile, int layer, double x1, double y1, double z1,
+                   double x2, double y2, double z2, double rotazione, double fattore, int colore,
+                   qint16 nascosto, qint16 marca, char stato, int gruppo, int codiceComando,
+                   int idOperazione);
+// The same for a text carrying attribute data; subtype -5 makes it a continuation of the
+// block insert before it, not counted but still added to the extents.
+void AggiungiTestoAttributo(int sottotipo, qint32 flag, const QString& testo, double x1, double y1,
+                            double z1, double x2, double y2, double z2, const QString& etichetta,
+                            const QString& richiesta, double rotazione, double fattore, int stile,
+                            int layer, int colore, qint16 nascosto, qint16 marca, char stato,
+                            int gruppo, int codiceComando, int idOperazione);
+
+// Draws a text with its style's font: an installed font drawn by the painter, or a shape
+// font of the style files stroke by stroke (dotted when asked). The height is the plane
+// distance between the two points, times `moltiplicatoreAltezza`; the width follows the
+// style's width factor times `moltiplicatoreLarghezza`. A style row past the list draws with
+// the first style. On the screen, lines outside the view are skipped before any font work;
+// while the display list records, a text in an installed font becomes one record of it.
+// Without a target the text is exploded into the drawing: one text per line of an installed
+// font, one line entity per pen-down stroke of a shape font (logged under the undo code and
+// id given). True only when a shape-font text was exploded into lines.
+bool DisegnaTesto(const QString& testo, int stile, bool punteggiato, double x1, double y1,
+                  double x2, double y2, double rotazione, Tela* tela, int codiceAnnulla,
+                  int idOperazione, double moltiplicatoreLarghezza, double moltiplicatoreAltezza);
+
+// Widens the extents with the text at `indice` of `lista` (contatore 1 opens them): the box
+// of every line, one height per character wide, for an installed font; every point the
+// strokes reach for a shape font.
+void AggiornaIngombroTesto(int indice, int contatore, const ListaInfoEntita& lista);
+
+// The text as a kind of the regeneration (drawer, highlighter, extents, answers to the edit
+// commands) and the replay of its display-list records.
+void RegistraTipoTesto();

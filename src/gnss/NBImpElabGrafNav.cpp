@@ -1,0 +1,705 @@
+#include "gnss/NBImpElabGrafNav.h"
+
+#include "foundation/FunzioniVarie.h"
+#include "foundation/stringhe.h"
+#include "gnss/varie.h"
+#include "platform/Codifica.h"
+#include "platform/FileIni.h"
+#include "platform/Percorsi.h"
+#include "platform/Traduzione.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// The path of the file beside `percorso` with its name and another extension, as it exists
+// whatever its case.
+QString Compagno(const QString& percorso, const QString& estensione) {
+    const QFileInfo info(percorso);
+    return RisolviPercorso(info.dir().filePath(info.completeBaseName() + estensione));
+}
+
+QString NomeMaiuscolo(const QString& percorso) {
+    return ConvertiMaiuscolo(QFileInfo(percorso).fileName());
+}
+
+// The kind a receiver description [SEZIONE] ModelloGPS gives, or `tipo` when it gives none.
+int TipoDaDescrizione(const QString& ini, int tipo) {
+    const int modello = FileIni(ini).LeggiIntero("SEZIONE", "ModelloGPS", -1);
+    if (modello == 0)
+        return RegistrazioneSuperStar;
+    if (modello >= 1 && modello <= 4)
+        return RegistrazioneOEM;
+    return tipo;
+}
+
+// The kind the first "RCVRTYPE:" line of a receiver configuration names, or `tipo`.
+int TipoDaConfigurazione(const QString& in, int tipo) {
+    QFile file(in);
+    if (!file.open(QIODevice::ReadOnly))
+        return tipo;
+    while (!file.atEnd()) {
+        const QString riga = ConvertiMaiuscolo(DaWindows1252(file.readLine()));
+        if (!riga.contains(QLatin1String("RCVRTYPE:")))
+            continue;
+        const QString ricevitore = TogliSpazi(riga.mid(riga.indexOf(u':') + 1));
+        if (ricevitore == QLatin1String("CMC ALLSTAR/SUPERSTAR") ||
+            ricevitore == QLatin1String("NOVATEL 2151"))
+            return RegistrazioneSuperStar;
+        for (const char* oem :
+             {"NOVATEL OEM4", "NOVATEL OEMFAMILY", "NOVATEL OEMVFAMILY", "OEM4 COMPRESSED"})
+            if (ricevitore == QLatin1String(oem))
+                return RegistrazioneOEM;
+        return tipo;
+    }
+    return tipo;
+}
+
+} // namespace
+
+int TipoRegistrazioneGPS(const QString& percorso) {
+    const QString nome = NomeMaiuscolo(percorso);
+    int tipo = RegistrazioneSconosciuta;
+    if (nome.contains(QLatin1String(".LOG")))
+        tipo = RegistrazioneSuperStar;
+    if (nome.contains(QLatin1String(".OEM")))
+        tipo = RegistrazioneOEM;
+    if (nome.contains(QLatin1String(".OBS")))
+        return RegistrazioneRinex;
+    if (nome.contains(QLatin1String(".GPB")))
+        return RegistrazioneGPB;
+    const QString ini = Compagno(percorso, ".INI");
+    if (QFileInfo(ini).isFile()) {
+        tipo = TipoDaDescrizione(ini, tipo);
+    } else if (ContaCarattere(nome, "_") == 2) {
+        // An hourly part NAME_DAY_N of a datalogger recording is described by NAME_DAY.INI.
+        const QString nomeFile = QFileInfo(percorso).fileName();
+        const qsizetype secondo = nomeFile.indexOf(u'_', nomeFile.indexOf(u'_') + 1);
+        const QString descrizione =
+            RisolviPercorso(QFileInfo(percorso).dir().filePath(nomeFile.left(secondo) + ".INI"));
+        if (QFileInfo(descrizione).isFile())
+            tipo = TipoDaDescrizione(descrizione, tipo);
+    }
+    const QString in = Compagno(percorso, ".IN");
+    if (QFileInfo(in).isFile())
+        tipo = TipoDaConfigurazione(in, tipo);
+    return tipo;
+}
+
+// ---- Numbers of raw recordings -------------------------------------------------------------
+
+quint64 LeggiInteroLE(QByteArrayView dati, qsizetype primo, int quanti) {
+    quint64 valore = 0;
+    for (int k = std::min(quanti, 8) - 1; k >= 0; --k) {
+        const qsizetype i = primo + k;
+        const quint64 byte = i >= 0 && i < dati.size() ? static_cast<uint8_t>(dati[i]) : 0;
+        valore = (valore << 8) | byte;
+    }
+    return valore;
+}
+
+double LeggiRealeIEEE(QByteArrayView dati, qsizetype primo, int dimensione) {
+    if (dimensione == 8)
+        return std::bit_cast<double>(LeggiInteroLE(dati, primo, 8));
+    return std::bit_cast<float>(static_cast<uint32_t>(LeggiInteroLE(dati, primo, 4)));
+}
+
+// ---- Reading a raw recording -----------------------------------------------------------------
+
+namespace {
+
+constexpr qsizetype BloccoLettura = 1 << 20;
+
+// From `p`, the first block of two vectors' bytes where the bytes `a`, `b` may follow one
+// another (the pair looked for at every place of the block at once), or the last bytes, fewer
+// than that, which a block cannot hold. Inlined into the callers below, each compiled for its
+// own vector registers.
+using Vettore16 = char __attribute__((vector_size(16)));
+using Vettore32 = char __attribute__((vector_size(32)));
+
+template <class Vettore>
+[[gnu::always_inline]] inline const char* BloccoConCoppia(const char* p, const char* fine, char a,
+                                                          char b) {
+    constexpr int Larghezza = sizeof(Vettore);
+    const Vettore primo = Vettore{} + a, secondo = Vettore{} + b;
+    for (; fine - p > 2 * Larghezza; p += 2 * Larghezza) {
+        Vettore qui1, dopo1, qui2, dopo2;
+        std::memcpy(&qui1, p, Larghezza);
+        std::memcpy(&dopo1, p + 1, Larghezza);
+        std::memcpy(&qui2, p + Larghezza, Larghezza);
+        std::memcpy(&dopo2, p + Larghezza + 1, Larghezza);
+        const Vettore uguali =
+            ((qui1 == primo) & (dopo1 == secondo)) | ((qui2 == primo) & (dopo2 == secondo));
+        uint64_t parole[Larghezza / 8];
+        std::memcpy(parole, &uguali, Larghezza);
+        uint64_t tutte = 0;
+        for (const uint64_t parola : parole)
+            tutte |= parola;
+        if (tutte != 0)
+            break;
+    }
+    return p;
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] const char* BloccoConCoppiaAvx2(const char* p, const char* fine, char a,
+                                                        char b) {
+    return BloccoConCoppia<Vettore32>(p, fine, a, b);
+}
+#endif
+
+// The first place in [inizio, fine) where the bytes `a`, `b` follow one another, or nullptr.
+// Raw recordings are mostly binary noise where any one byte turns up every few hundred bytes,
+// but a given pair only every few tens of thousands: the pair is looked for in whole blocks
+// at a time, and the places of a block are looked at one by one only when it holds the pair.
+const char* CercaCoppia(const char* inizio, const char* fine, char a, char b) {
+#if defined(__x86_64__)
+    static const bool Avx2 = __builtin_cpu_supports("avx2");
+    const char* p = Avx2 ? BloccoConCoppiaAvx2(inizio, fine, a, b)
+                         : BloccoConCoppia<Vettore16>(inizio, fine, a, b);
+#else
+    const char* p = BloccoConCoppia<Vettore16>(inizio, fine, a, b);
+#endif
+    for (; fine - p > 1; ++p)
+        if (p[0] == a && p[1] == b)
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+RegistrazioneAperta::RegistrazioneAperta(const QString& percorso) : File(percorso) {
+    Aperto = File.open(QIODevice::ReadOnly);
+}
+
+bool RegistrazioneAperta::Disponibili(qsizetype quanti) {
+    if (Fine - Inizio >= quanti)
+        return true;
+    if (!Aperto)
+        return false;
+    // What is unread moves to the front, and the file fills the rest of the buffer: a block,
+    // or less for a short file.
+    const qsizetype resto = Fine - Inizio;
+    const qint64 dimensione = File.size();
+    const qint64 daLeggere =
+        dimensione > 0 ? std::max<qint64>(0, dimensione - File.pos()) + resto : BloccoLettura;
+    const qsizetype capacita = std::max(quanti, std::min(BloccoLettura, daLeggere));
+    if (Buffer.size() < capacita)
+        Buffer.resize(capacita);
+    std::memmove(Buffer.data(), Buffer.constData() + Inizio, static_cast<size_t>(resto));
+    Inizio = 0;
+    Fine = resto;
+    while (Fine < quanti) {
+        const qint64 letti = File.read(Buffer.data() + Fine, Buffer.size() - Fine);
+        if (letti <= 0) {
+            Aperto = false;
+            return false;
+        }
+        Fine += letti;
+    }
+    return true;
+}
+
+QByteArrayView RegistrazioneAperta::NonLetti() const {
+    return QByteArrayView(Buffer.constData() + Inizio, Fine - Inizio);
+}
+
+QByteArray LeggiByteRegistrazione(RegistrazioneAperta& registrazione, qsizetype quanti) {
+    registrazione.Disponibili(quanti);
+    const QByteArrayView letti =
+        registrazione.NonLetti().first(std::min(quanti, registrazione.NonLetti().size()));
+    registrazione.Avanza(letti.size());
+    return letti.toByteArray();
+}
+
+bool CercaSequenzaByte(RegistrazioneAperta& registrazione, QByteArrayView sequenza) {
+    if (sequenza.isEmpty())
+        return true;
+    const char primo = sequenza[0];
+    for (;;) {
+        if (!registrazione.Disponibili(sequenza.size())) {
+            registrazione.Avanza(registrazione.NonLetti().size());
+            return false;
+        }
+        const QByteArrayView buffer = registrazione.NonLetti();
+        const char* fine = buffer.data() + buffer.size();
+        const char* trovato = sequenza.size() == 1
+                                  ? static_cast<const char*>(std::memchr(
+                                        buffer.data(), primo, static_cast<size_t>(buffer.size())))
+                                  : CercaCoppia(buffer.data(), fine, primo, sequenza[1]);
+        if (!trovato) {
+            // A first byte at the very end may begin the sequence: it stays for the next read.
+            const bool inSospeso = sequenza.size() > 1 && fine[-1] == primo;
+            registrazione.Avanza(buffer.size() - (inSospeso ? 1 : 0));
+            continue;
+        }
+        registrazione.Avanza(trovato - buffer.data());
+        if (!registrazione.Disponibili(sequenza.size())) {
+            registrazione.Avanza(registrazione.NonLetti().size());
+            return false;
+        }
+        if (registrazione.NonLetti().first(sequenza.size()) == sequenza) {
+            registrazione.Avanza(sequenza.size());
+            return true;
+        }
+        registrazione.Avanza(1);
+    }
+}
+
+// ---- First and last fix ----------------------------------------------------------------------
+
+namespace {
+
+constexpr auto OraMancante = QLatin1String("25.61.61");
+
+// A field of a date or time text: one digit gets its leading 0.
+QString CampoDataOra(const QString& campo) {
+    return campo.size() == 1 ? u'0' + campo : campo;
+}
+
+// A time of exactly 00:00:00 is what a receiver writes before it has one.
+bool TempoMancante(qint64 ora, qint64 minuti, qint64 secondi) {
+    return ora == 0 && minuti == 0 && secondi == 0;
+}
+
+bool MomentoValido(qint64 anno, qint64 mese, qint64 giorno, qint64 ora, qint64 minuti,
+                   qint64 secondi) {
+    if (anno < 1980 || anno > 2100 || mese < 1 || mese > 12)
+        return false;
+    const int giorni = QDate(static_cast<int>(anno), static_cast<int>(mese), 1).daysInMonth();
+    return giorno >= 1 && giorno <= giorni && ora >= 0 && ora <= 23 && minuti >= 0 &&
+           minuti <= 59 && secondi >= 0 && secondi <= 59;
+}
+
+// A moment as a recording gives it. The scan keeps numbers and writes the texts once at the
+// end: a day's recording holds tens of thousands of time messages.
+struct MomentoRegistrato {
+    qint64 Giorno = 0, Mese = 0, Anno = 0, Ora = 0, Minuti = 0, Secondi = 0;
+
+    bool Mancante() const { return TempoMancante(Ora, Minuti, Secondi); }
+    // The date yyyymmdd and the time hh or hhmmss, from the text dd/mm/yyyy hh.mm.ss.
+    std::pair<QString, QString> Testi(bool oraLunga) const {
+        QString testo = NormalizzaDataOraTesto(QStringLiteral("%1/%2/%3 %4.%5.%6")
+                                                   .arg(Giorno)
+                                                   .arg(Mese)
+                                                   .arg(Anno)
+                                                   .arg(Ora)
+                                                   .arg(Minuti)
+                                                   .arg(Secondi));
+        for (const QChar separatore : {u'/', u'.', u'_'})
+            testo.replace(separatore, u' ');
+        const QStringList c = testo.split(u' ');
+        const QString tempo = oraLunga ? c.value(3) + c.value(4) + c.value(5) : c.value(3);
+        return {c.value(2) + c.value(1) + c.value(0), tempo};
+    }
+};
+
+// What a scan found: the first and the last moment and the first position.
+struct Fix {
+    std::optional<MomentoRegistrato> Primo, Ultimo;
+    std::optional<std::array<double, 3>> Posizione;
+
+    TestataRegistrazione Testata(bool oraLunga) const {
+        TestataRegistrazione t;
+        if (Primo)
+            std::tie(t.PrimaData, t.PrimaOra) = Primo->Testi(oraLunga);
+        if (Ultimo)
+            std::tie(t.UltimaData, t.UltimaOra) = Ultimo->Testi(oraLunga);
+        if (Posizione) {
+            t.Latitudine = TogliSpazi(QString::asprintf("%10.6f", (*Posizione)[0]));
+            t.Longitudine = TogliSpazi(QString::asprintf("%10.6f", (*Posizione)[1]));
+            t.Quota = TogliSpazi(QString::asprintf("%10.3f", (*Posizione)[2]));
+        }
+        return t;
+    }
+};
+
+qint64 SecondiInteri(double secondi) {
+    // A value no clock gives (not a number, or far out of range) reads as a second no check
+    // accepts.
+    return std::isfinite(secondi) && std::abs(secondi) < 1e9 ? std::llround(secondi) : -1;
+}
+
+uint8_t Byte(QByteArrayView dati, qsizetype i) {
+    return static_cast<uint8_t>(dati[i]);
+}
+
+// SuperStar II: each message 01, identifier, its complement to 255, data length; message 20
+// of 71 bytes holds the time, the date and the position.
+Fix LeggiSuperStar(RegistrazioneAperta& r) {
+    constexpr qsizetype DatiUsati = 34; // time 10, date 4, latitude, longitude 8 each, height 4
+    constexpr double Gradi = 180 / std::numbers::pi;
+    Fix fix;
+    while (CercaSequenzaByte(r, QByteArrayView("\x01", 1))) {
+        if (!r.Disponibili(3))
+            break;
+        const QByteArrayView testata = r.NonLetti().first(3);
+        const uint8_t id = Byte(testata, 0);
+        if (id + Byte(testata, 1) != 255)
+            continue; // not a message start: the scan goes on after the 01
+        const uint8_t lunghezza = Byte(testata, 2);
+        r.Avanza(3);
+        if (id != 20 || lunghezza != 71)
+            continue;
+        if (!r.Disponibili(DatiUsati))
+            break; // cut short by the end of the file
+        const QByteArrayView d = r.NonLetti().first(DatiUsati);
+        MomentoRegistrato m;
+        m.Ora = Byte(d, 0) & 0x1F;
+        m.Minuti = Byte(d, 1);
+        m.Secondi = SecondiInteri(LeggiRealeIEEE(d, 2, 8));
+        m.Giorno = Byte(d, 10);
+        m.Mese = Byte(d, 11);
+        m.Anno = static_cast<qint64>(LeggiInteroLE(d, 12, 2));
+        if (!m.Mancante()) {
+            fix.Ultimo = m;
+            if (!fix.Primo) {
+                fix.Primo = m;
+                fix.Posizione = {LeggiRealeIEEE(d, 14, 8) * Gradi, LeggiRealeIEEE(d, 22, 8) * Gradi,
+                                 LeggiRealeIEEE(d, 30, 4)};
+            }
+        }
+        r.Avanza(DatiUsati);
+    }
+    return fix;
+}
+
+// OEM: each message AA 44 12 1C, identifier (16 bits) and 22 more header bytes; message 101
+// holds the time, message 42 the position.
+Fix LeggiOEM(RegistrazioneAperta& r, bool oraLunga) {
+    constexpr qsizetype Testata = 24, DatiTempo = 40, DatiPosizione = 32;
+    Fix fix;
+    bool tempoVisto = false;
+    while (CercaSequenzaByte(r, QByteArrayView("\xAA\x44\x12\x1C", 4))) {
+        if (!r.Disponibili(Testata))
+            break;
+        const quint64 id = LeggiInteroLE(r.NonLetti(), 0, 2);
+        r.Avanza(Testata);
+        if (id == 101) {
+            if (!r.Disponibili(DatiTempo))
+                break; // cut short by the end of the file
+            const QByteArrayView d = r.NonLetti().first(DatiTempo);
+            tempoVisto = true;
+            MomentoRegistrato m;
+            m.Anno = static_cast<qint64>(LeggiInteroLE(d, 28, 4));
+            m.Mese = Byte(d, 32);
+            m.Giorno = Byte(d, 33);
+            m.Ora = Byte(d, 34);
+            m.Minuti = Byte(d, 35);
+            m.Secondi = SecondiInteri(static_cast<double>(LeggiInteroLE(d, 36, 4)) / 1000);
+            // The short form looks at the hour alone.
+            if (!m.Mancante() && MomentoValido(m.Anno, m.Mese, m.Giorno, m.Ora,
+                                               oraLunga ? m.Minuti : 0, oraLunga ? m.Secondi : 0))
+                fix.Ultimo = m;
+            r.Avanza(DatiTempo);
+        } else if (id == 42 && tempoVisto && !fix.Posizione) {
+            if (!r.Disponibili(DatiPosizione))
+                break;
+            const QByteArrayView d = r.NonLetti().first(DatiPosizione);
+            // The first fix is the time last read (none when no time read so far was valid).
+            fix.Primo = fix.Ultimo;
+            fix.Posizione = {LeggiRealeIEEE(d, 8, 8), LeggiRealeIEEE(d, 16, 8),
+                             LeggiRealeIEEE(d, 24, 8)};
+            r.Avanza(DatiPosizione);
+        }
+    }
+    return fix;
+}
+
+} // namespace
+
+TestataRegistrazione LeggiTestataRegistrazione(const QString& percorso, bool oraLunga) {
+    TestataRegistrazione t;
+    const QString nome = NomeMaiuscolo(percorso);
+    if (nome.contains(QLatin1String(".LOG"))) {
+        RegistrazioneAperta r(percorso);
+        t = LeggiSuperStar(r).Testata(oraLunga);
+    }
+    if (nome.contains(QLatin1String(".OEM"))) {
+        RegistrazioneAperta r(percorso);
+        const Fix fix = LeggiOEM(r, oraLunga);
+        // Only what this scan found replaces what the other left.
+        const TestataRegistrazione oem = fix.Testata(oraLunga);
+        if (fix.Ultimo) {
+            t.UltimaData = oem.UltimaData;
+            t.UltimaOra = oem.UltimaOra;
+        }
+        if (fix.Posizione) {
+            t.PrimaData = oem.PrimaData;
+            t.PrimaOra = oem.PrimaOra;
+            t.Latitudine = oem.Latitudine;
+            t.Longitudine = oem.Longitudine;
+            t.Quota = oem.Quota;
+        }
+    }
+    return t;
+}
+
+QString NormalizzaDataOraTesto(const QString& testo) {
+    const qsizetype spazio = testo.indexOf(u' ');
+    const auto normalizza = [](const QString& parte, QChar separatore) {
+        QStringList campi = parte.split(separatore);
+        for (QString& campo : campi)
+            campo = CampoDataOra(campo);
+        return campi;
+    };
+    const QStringList data = normalizza(spazio < 0 ? testo : testo.left(spazio), u'/');
+    if (spazio < 0)
+        return data.join(u'/');
+    const QStringList tempo = normalizza(testo.mid(spazio + 1), u'.');
+    const auto numero = [&tempo](int i) {
+        return ControllaIntero(tempo.value(i)) ? ConvertiTestoIntero(tempo.value(i)) : -1;
+    };
+    if (tempo.size() == 3 && TempoMancante(numero(0), numero(1), numero(2)))
+        return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + u'_' + OraMancante;
+    return data.join(u'/') + u' ' + tempo.join(u'.');
+}
+
+bool DataOraValida(const QString& anno, const QString& mese, const QString& giorno,
+                   const QString& secondi, const QString& minuti, const QString& ora) {
+    for (const QString* testo : {&anno, &mese, &giorno, &secondi, &minuti, &ora})
+        if (!ControllaIntero(*testo))
+            return false;
+    return MomentoValido(ConvertiTestoIntero64(anno), ConvertiTestoIntero64(mese),
+                         ConvertiTestoIntero64(giorno), ConvertiTestoIntero64(ora),
+                         ConvertiTestoIntero64(minuti), ConvertiTestoIntero64(secondi));
+}
+
+// ---- Join of recordings ----------------------------------------------------------------------
+
+namespace {
+
+QString ErroreLettura(const QFile& file) {
+    return QStringLiteral("impossibile leggere il file %1 (%2)")
+        .arg(file.fileName(), file.errorString());
+}
+
+bool LeggiTutto(const QString& percorso, QByteArray& dati, QString& errore) {
+    QFile file(percorso);
+    if (file.open(QIODevice::ReadOnly)) {
+        dati = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return true;
+    }
+    errore = ErroreLettura(file);
+    return false;
+}
+
+// The RINEX files joined line by line: the first one whole, the others from the line after
+// their "END OF HEADER"; with `senzaUltimaOsservazione` no "TIME OF LAST OBS" line, whose time
+// the joined file no longer has. Every line keeps its end of line, and gets one if it has none.
+bool UnisciRinex(const QStringList& file, bool senzaUltimaOsservazione, QByteArray& uscita,
+                 QString& errore) {
+    for (qsizetype i = 0; i < file.size(); ++i) {
+        QByteArray dati;
+        if (!LeggiTutto(file[i], dati, errore))
+            return false;
+        const QByteArray aCapo = dati.contains("\r\n") ? "\r\n" : "\n";
+        bool dopoTestata = i == 0;
+        qsizetype inizio = 0;
+        while (inizio < dati.size()) {
+            const qsizetype fineRiga = dati.indexOf('\n', inizio);
+            const qsizetype fine = fineRiga < 0 ? dati.size() : fineRiga + 1;
+            const QByteArrayView riga(dati.constData() + inizio, fine - inizio);
+            inizio = fine;
+            const QByteArray maiuscola = riga.toByteArray().toUpper();
+            if (senzaUltimaOsservazione && maiuscola.contains("TIME OF LAST OBS"))
+                continue;
+            if (!dopoTestata) {
+                dopoTestata = maiuscola.contains("END OF HEADER");
+                continue;
+            }
+            uscita.append(riga);
+            if (!riga.endsWith('\n'))
+                uscita.append(aCapo);
+        }
+    }
+    return true;
+}
+
+// `percorso` with another extension, in the case of its own extension's letters.
+QString ConEstensione(const QString& percorso, const QString& estensione) {
+    const QFileInfo info(percorso);
+    const QString suffisso = info.suffix();
+    const bool minuscola = !suffisso.isEmpty() && suffisso == suffisso.toLower();
+    return info.dir().filePath(info.completeBaseName() + u'.' +
+                               (minuscola ? estensione.toLower() : estensione));
+}
+
+// The navigation files of the recordings, or none when one is missing.
+QStringList NavigazioniCompagne(const QStringList& file, const QString& estensione) {
+    QStringList compagni;
+    for (const QString& f : file) {
+        const QString compagno = Compagno(f, u'.' + estensione);
+        if (!QFileInfo(compagno).isFile())
+            return {};
+        compagni.append(compagno);
+    }
+    return compagni;
+}
+
+void MostraErroreSomma(const QString& errore) {
+    MostraMessaggio(
+        TraduciFormato("Attenzione! La somma dei file non è stata eseguita:\n%s", {errore}),
+        MB_OK | MB_ICONWARNING);
+}
+
+bool SommaRinex(const QStringList& file, const QString& destinazione) {
+    struct Uscita {
+        QString Percorso;
+        QByteArray Dati;
+    };
+    std::vector<Uscita> uscite(1, {destinazione, {}});
+    QString errore;
+    if (!UnisciRinex(file, true, uscite[0].Dati, errore)) {
+        MostraErroreSomma(errore);
+        return false;
+    }
+    for (const char* estensione : {"NAV", "GNAV"}) {
+        const QStringList navigazioni = NavigazioniCompagne(file, estensione);
+        if (navigazioni.isEmpty())
+            continue;
+        Uscita navigazione{ConEstensione(destinazione, estensione), {}};
+        if (!UnisciRinex(navigazioni, false, navigazione.Dati, errore)) {
+            MostraErroreSomma(errore);
+            return false;
+        }
+        uscite.push_back(std::move(navigazione));
+    }
+    // Every file written whole before any takes its place.
+    std::vector<std::unique_ptr<FileSostitutivo>> scritti;
+    for (const Uscita& u : uscite) {
+        scritti.push_back(std::make_unique<FileSostitutivo>(RisolviPercorso(u.Percorso)));
+        if (!scritti.back()->Apri(errore) || !scritti.back()->Scrivi(u.Dati, errore) ||
+            !scritti.back()->Concludi(errore)) {
+            MostraErroreSomma(errore);
+            return false;
+        }
+    }
+    QString rapporto = Traduci("Somma di file terminata!\n\nSono stati creati i seguenti file:");
+    for (size_t i = 0; i < uscite.size(); ++i) {
+        if (!scritti[i]->Sostituisci(errore)) {
+            MostraErroreSomma(errore);
+            return false;
+        }
+        rapporto += QStringLiteral(" ; \n") + uscite[i].Percorso;
+    }
+    MostraMessaggio(rapporto, MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+bool SommaByte(const QStringList& file, const QString& destinazione) {
+    QString errore;
+    {
+        const Clessidra clessidra;
+        FileSostitutivo uscita(RisolviPercorso(destinazione));
+        bool scritto = uscita.Apri(errore);
+        QByteArray blocco(BloccoLettura, Qt::Uninitialized);
+        for (qsizetype i = 0; scritto && i < file.size(); ++i) {
+            QFile ingresso(file[i]);
+            // Read up to the end the reads find, not the size the folder tells.
+            qint64 letti = ingresso.open(QIODevice::ReadOnly) ? 1 : -1;
+            while (scritto && letti > 0) {
+                letti = ingresso.read(blocco.data(), blocco.size());
+                if (letti > 0)
+                    scritto = uscita.Scrivi(QByteArrayView(blocco).first(letti), errore);
+            }
+            if (letti < 0) {
+                scritto = false;
+                errore = ErroreLettura(ingresso);
+            }
+        }
+        if (!scritto || !uscita.Conferma(errore)) {
+            MostraErroreSomma(errore);
+            return false;
+        }
+    }
+    MostraMessaggio(Traduci("Somma di file terminato!"), MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+} // namespace
+
+bool SommaFileRegistrazioni(const QStringList& file, const QString& destinazione, bool rinex) {
+    if (file.isEmpty())
+        return false;
+    QStringList sorgenti;
+    for (const QString& f : file) {
+        sorgenti.append(RisolviPercorso(f));
+        if (!QFileInfo(sorgenti.back()).isFile()) {
+            MostraMessaggio(TraduciFormato("Attenzione! Il file %s non esiste.", {f}),
+                            MB_OK | MB_ICONWARNING);
+            return false;
+        }
+    }
+    const QString uscita = TogliSpazi(destinazione);
+    if (uscita.isEmpty()) {
+        MostraMessaggio(Traduci("Attenzione! Il file di destinazione non è stato specificato."),
+                        MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    if (EsisteFile(uscita) &&
+        MostraMessaggio(
+            TraduciFormato("Attenzione! Il file %s esiste già.\n\nSi desidera sovrascriverlo?",
+                           {uscita}),
+            MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    if (rinex && NomeMaiuscolo(uscita).contains(QLatin1String(".OBS")))
+        return SommaRinex(sorgenti, uscita);
+    return SommaByte(sorgenti, uscita);
+}
+
+// ---- Durations, times and dates ------------------------------------------------------------
+
+void FormattaDurata(int modo, double secondi, QString& testo) {
+    if (modo < 0 || modo > 2)
+        return;
+    // Whole seconds first, so that 59.6 s reads 1 min 0 sec and never 60 sec.
+    const qint64 totale =
+        std::isfinite(secondi) ? std::llround(std::clamp(secondi, -1e15, 1e15)) : 0;
+    const qint64 giorni = totale / 86400;
+    const qint64 ore = totale % 86400 / 3600;
+    const qint64 minuti = totale % 3600 / 60;
+    const double resto = static_cast<double>(totale % 60);
+    const QString orario = QString::asprintf("%2lld:%2lld:%2.0f", ore, minuti, resto);
+    switch (modo) {
+    case 0:
+        testo = giorni > 0 ? QString::asprintf("%lld giorni, %lld ore, %lld min, %2.0f sec", giorni,
+                                               ore, minuti, resto)
+                           : QString::asprintf("%lld ore, %lld min, %2.0f sec", ore, minuti, resto);
+        break;
+    case 1:
+        testo = orario;
+        break;
+    default: {
+        static const std::array<const char*, 7> Giorni = {
+            "Lunedì ", "Martedì ", "Mercoledì ", "Giovedì ", "Venerdì ", "Sabato ", "Domenica "};
+        const QString nome =
+            giorni >= 0 && giorni <= 13 ? QString::fromUtf8(Giorni[giorni % 7]) : QString();
+        testo = nome + orario;
+        break;
+    }
+    }
+}
+
+void FormattaDataOra(int modo, const QDateTime& momento, QString& testo, const QLocale& lingua) {
+    static const std::array<const char*, 4> Modelli = {"hh' ore, 'mm' minuti, 'ss' secondi '",
+                                                       "hh:mm:ss", "dddd, dd, MMMM, yyyy",
+                                                       "dddd, dd, MMMM, yyyy, hh:mm:ss"};
+    testo = modo >= 0 && modo <= 3 ? lingua.toString(momento, QString::fromLatin1(Modelli[modo]))
+                                   : QString();
+}

@@ -1,0 +1,201 @@
+#include "survey/base/IndiciVolumi.h"
+
+#include "survey/volumes/VELGeometriaVolumi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include <gtest/gtest.h>
+
+// Each index against the walk it stands for, on random data with many equal values.
+
+TEST(IndiciVolumi, PuntiViciniDannoIlPrimoDellaLista) {
+    std::mt19937 g(3);
+    std::uniform_int_distribution<int> u(0, 400);
+    // The hash, and grids: over the lattice with cells of a few tolerances, with few large
+    // cells, and over a quarter of it, most points falling outside.
+    struct Disposizione {
+        size_t Celle;
+        double Parte;
+    };
+    const Disposizione disposizioni[] = {{0, 0}, {3000, 1}, {10, 1}, {3000, 0.25}};
+    for (const Disposizione& d : disposizioni)
+        for (const double tolleranza : {1e-7, 0.001}) {
+            IndicePuntiVicini indice(tolleranza);
+            if (d.Celle > 0)
+                indice.Dimensiona(d.Celle, 1512000, 5034000, 1512000 + 1000 * tolleranza * d.Parte,
+                                  5034000 + 1000 * tolleranza * d.Parte);
+            std::vector<std::pair<double, double>> punti;
+            for (int k = 0; k < 3000; ++k) {
+                // Positions on a lattice of 2.5 tolerances, a few jittered: exact repeats, near
+                // neighbours and far ones.
+                const double x =
+                    1512000 + u(g) * tolleranza * 2.5 + (k % 7 == 0 ? tolleranza / 3 : 0);
+                const double y = 5034000 + u(g) * tolleranza * 2.5;
+                int atteso = -1;
+                for (size_t i = 0; i < punti.size() && atteso < 0; ++i)
+                    if (std::abs(punti[i].first - x) < tolleranza &&
+                        std::abs(punti[i].second - y) < tolleranza)
+                        atteso = int(i);
+                ASSERT_EQ(indice.Cerca(x, y), atteso) << d.Celle << " " << d.Parte << " " << k;
+                punti.push_back({x, y});
+                indice.Aggiungi(x, y);
+            }
+            indice.Svuota();
+            EXPECT_EQ(indice.Cerca(punti[0].first, punti[0].second), -1);
+        }
+}
+
+TEST(IndiciVolumi, OrdineDelloScambioAncheConChiaviUguali) {
+    std::mt19937 g(5);
+    for (int caso = 0; caso < 300; ++caso) {
+        const int n = int(g() % 80);
+        std::vector<double> chiavi(static_cast<size_t>(n));
+        for (double& c : chiavi)
+            c = double(g() % (caso % 3 == 0 ? 6 : 100000));
+        std::vector<std::pair<double, int>> lista;
+        for (int i = 0; i < n; ++i)
+            lista.push_back({chiavi[size_t(i)], i});
+        for (size_t i = 0; i < lista.size(); ++i)
+            for (size_t j = i + 1; j < lista.size(); ++j)
+                if (lista[j].first < lista[i].first)
+                    std::swap(lista[i], lista[j]);
+        OrdineScambio ordine;
+        ordine.Prepara(chiavi);
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(ordine.Prossimo(), lista[size_t(i)].second) << caso << " " << i;
+        EXPECT_EQ(ordine.Prossimo(), -1);
+    }
+}
+
+TEST(IndiciVolumi, MassimiDanLaPrimaPosizione) {
+    std::mt19937 g(9);
+    // Lists that fill the tree's leaves or leave most of them empty.
+    for (const int n : {1, 2, 5, 777, 1024}) {
+        std::vector<double> valori(static_cast<size_t>(n));
+        for (double& v : valori)
+            v = double(g() % 50);
+        MassimiPosizioni massimi;
+        massimi.Prepara(valori);
+        for (int caso = 0; caso < 2000; ++caso) {
+            const int s = int(g() % unsigned(n + 20)) - 5;
+            const double x = double(g() % 52);
+            const bool uguale = caso % 2 == 0;
+            int atteso = -1;
+            for (int p = std::max(s, 0); p < n && atteso < 0; ++p)
+                if (uguale ? valori[size_t(p)] >= x : valori[size_t(p)] > x)
+                    atteso = p;
+            ASSERT_EQ(massimi.Primo(s, x, uguale), atteso) << n << " " << s << " " << x;
+        }
+    }
+}
+
+TEST(IndiciVolumi, LeFormeCheSiToccanoSonoSempreTrovate) {
+    std::mt19937 g(13);
+    std::uniform_real_distribution<double> u(0, 100);
+    std::vector<std::array<double, 6>> triangoli;
+    for (int k = 0; k < 400; ++k) {
+        const double x = u(g), y = u(g);
+        // Thin long triangles among small ones.
+        const double l = k % 10 == 0 ? 60 : 3;
+        triangoli.push_back(
+            {x, y, x + l * (u(g) / 100), y + 2 * u(g) / 100, x + u(g) / 50, y + l * u(g) / 100});
+    }
+    GrigliaForme griglia;
+    griglia.Prepara(int(triangoli.size()), 1e-6, [&](int i, double* x, double* y) {
+        for (int k = 0; k < 3; ++k)
+            x[k] = triangoli[size_t(i)][size_t(2 * k)],
+            y[k] = triangoli[size_t(i)][size_t(2 * k + 1)];
+    });
+    GrigliaMobile mobile;
+    mobile.Prepara(40, 0, 0, 160, 160);
+    for (int i = 0; i < int(triangoli.size()); ++i) {
+        const auto& t = triangoli[size_t(i)];
+        const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
+        mobile.Aggiungi(i, x, y, 1e-6);
+    }
+    for (int q = 0; q < int(triangoli.size()); ++q) {
+        const auto& t = triangoli[size_t(q)];
+        const double x[3] = {t[0], t[2], t[4]}, y[3] = {t[1], t[3], t[5]};
+        std::vector<int> trovati;
+        griglia.Cerca(x, y, 1e-6, trovati);
+        std::vector<int> mobili;
+        mobile.Percorri(
+            x, y, 1e-6, [](int) { return true; },
+            [&](int i) {
+                mobili.push_back(i);
+                return true;
+            });
+        // A visit that answers false ends the walk.
+        int visite = 0;
+        mobile.Percorri(
+            x, y, 1e-6, [](int) { return true; },
+            [&](int) {
+                ++visite;
+                return false;
+            });
+        EXPECT_EQ(visite, mobili.empty() ? 0 : 1) << q;
+        for (int i = 0; i < int(triangoli.size()); ++i) {
+            // Two triangles meet when a side of one crosses a side of the other or a vertex
+            // lies inside the other.
+            const auto& s = triangoli[size_t(i)];
+            bool incontro = false;
+            for (int a = 0; a < 3 && !incontro; ++a) {
+                const int b = (a + 1) % 3;
+                for (int c = 0; c < 3 && !incontro; ++c) {
+                    const int d = (c + 1) % 3;
+                    double xp, yp, xq, yq;
+                    incontro = IncrocioSegmenti(xp, yp, xq, yq, t[2 * a], t[2 * a + 1], t[2 * b],
+                                                t[2 * b + 1], s[2 * c], s[2 * c + 1], s[2 * d],
+                                                s[2 * d + 1]) > 0;
+                }
+                incontro =
+                    incontro ||
+                    PuntoInTriangolo(t[2 * a], t[2 * a + 1], s[0], s[1], s[2], s[3], s[4], s[5]) ||
+                    PuntoInTriangolo(s[2 * a], s[2 * a + 1], t[0], t[1], t[2], t[3], t[4], t[5]);
+            }
+            if (incontro) {
+                EXPECT_NE(std::find(trovati.begin(), trovati.end(), i), trovati.end())
+                    << q << " " << i;
+                EXPECT_NE(std::find(mobili.begin(), mobili.end(), i), mobili.end())
+                    << q << " " << i;
+            }
+        }
+    }
+}
+
+// The sort by X, runs of X closer than the tolerance by Y, of a long list (sorted by its keys
+// and moved into place) against the plain stable sorts, with many equal keys and runs.
+TEST(IndiciVolumi, OrdinePerXeYDiUnaListaLunga) {
+    std::mt19937 g(17);
+    struct Elemento {
+        double X, Y;
+        int Nome;
+    };
+    for (const int n : {5000, 20000}) {
+        std::vector<Elemento> lista;
+        for (int i = 0; i < n; ++i) {
+            // X on a coarse lattice, some nudged by less than the tolerance; Y often equal.
+            const double x = 1512000 + double(g() % 300) + (g() % 4 == 0 ? 3e-8 * (g() % 3) : 0);
+            lista.push_back({x, double(g() % 50), i});
+        }
+        std::vector<Elemento> attesi = lista;
+        std::stable_sort(attesi.begin(), attesi.end(),
+                         [](const Elemento& a, const Elemento& b) { return a.X < b.X; });
+        for (size_t inizio = 0; inizio < attesi.size();) {
+            size_t fine = inizio + 1;
+            while (fine < attesi.size() &&
+                   std::abs(attesi[fine].X - attesi[inizio].X) < TolleranzaGeometrica)
+                ++fine;
+            std::stable_sort(attesi.begin() + std::ptrdiff_t(inizio),
+                             attesi.begin() + std::ptrdiff_t(fine),
+                             [](const Elemento& a, const Elemento& b) { return a.Y < b.Y; });
+            inizio = fine;
+        }
+        OrdinaPerXeY(
+            lista, [](const Elemento& e) { return e.X; }, [](const Elemento& e) { return e.Y; });
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(lista[size_t(i)].Nome, attesi[size_t(i)].Nome) << n << " " << i;
+    }
+}
