@@ -21,6 +21,10 @@
 
 namespace {
 
+// A glyph code no command owns: the real commands' entries stay as start-up registered them
+// for the tests that run after these in the same process.
+constexpr int CodiceDiProva = 70;
+
 class RitornaDaGraficaTest : public TestConFinestra {
   protected:
     void SetUp() override {
@@ -30,7 +34,7 @@ class RitornaDaGraficaTest : public TestConFinestra {
     void TearDown() override {
         if (TFinRitornaDaGrafica* f = FinestraRitornoDaGrafica())
             f->hide();
-        RegistraComandoRitorno(7, nullptr);
+        RegistraComandoRitorno(CodiceDiProva, nullptr);
         TestConFinestra::TearDown();
     }
     QRect Disegno() const {
@@ -58,10 +62,10 @@ TEST_F(RitornaDaGraficaTest, IlPulsanteStaSottoLAngoloDelDisegno) {
 
     // A glyph request: a 44 x 44 square without caption, the same window.
     bool entrato = false;
-    RegistraComandoRitorno(7, [&] { entrato = true; });
+    RegistraComandoRitorno(CodiceDiProva, [&] { entrato = true; });
     QPixmap glifo(16, 16);
     glifo.fill(Qt::red);
-    MostraRitornoDaGrafica(7, QString(), QIcon(glifo));
+    MostraRitornoDaGrafica(CodiceDiProva, QString(), QIcon(glifo));
     EXPECT_EQ(FinestraRitornoDaGrafica(), f);
     EXPECT_TRUE(f->RitornaButton->text().isEmpty());
     EXPECT_EQ(f->RitornaButton->size(), QSize(44, 44));
