@@ -21,9 +21,9 @@
 
 namespace {
 
-// A return code no command of the program uses: the registry outlives the test, and the real
-// commands' entries stay the program's for the tests after it.
-constexpr int CodiceProva = 11;
+// A glyph code no command owns: the real commands' entries stay as start-up registered them
+// for the tests that run after these in the same process.
+constexpr int CodiceDiProva = 70;
 
 class RitornaDaGraficaTest : public TestConFinestra {
   protected:
@@ -34,7 +34,7 @@ class RitornaDaGraficaTest : public TestConFinestra {
     void TearDown() override {
         if (TFinRitornaDaGrafica* f = FinestraRitornoDaGrafica())
             f->hide();
-        RegistraComandoRitorno(CodiceProva, nullptr);
+        RegistraComandoRitorno(CodiceDiProva, nullptr);
         TestConFinestra::TearDown();
     }
     QRect Disegno() const {
@@ -62,10 +62,10 @@ TEST_F(RitornaDaGraficaTest, IlPulsanteStaSottoLAngoloDelDisegno) {
 
     // A glyph request: a 44 x 44 square without caption, the same window.
     bool entrato = false;
-    RegistraComandoRitorno(CodiceProva, [&] { entrato = true; });
+    RegistraComandoRitorno(CodiceDiProva, [&] { entrato = true; });
     QPixmap glifo(16, 16);
     glifo.fill(Qt::red);
-    MostraRitornoDaGrafica(CodiceProva, QString(), QIcon(glifo));
+    MostraRitornoDaGrafica(CodiceDiProva, QString(), QIcon(glifo));
     EXPECT_EQ(FinestraRitornoDaGrafica(), f);
     EXPECT_TRUE(f->RitornaButton->text().isEmpty());
     EXPECT_EQ(f->RitornaButton->size(), QSize(44, 44));
