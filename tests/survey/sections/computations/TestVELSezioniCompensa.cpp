@@ -126,7 +126,12 @@ TEST_F(CompensaTest, RifiutiENessunaModifica) {
     Tabella occupata;
     ASSERT_TRUE(occupata.Apri(Sezione("CAVA_001")));
     Ui.Messaggi.clear();
-    EXPECT_TRUE(CompensaSezioneOrtogonale("CAVA_001"));
+    const EsitoCompensa esito = CompensaSezioneOrtogonale("CAVA_001");
+    EXPECT_TRUE(esito.Errore);
+    EXPECT_EQ(esito.Messaggio, "Attenzione: impossibile aprire la sezione");
+    // The computation says nothing itself: the dialog's Ok tells the user.
+    EXPECT_TRUE(Testi().isEmpty());
+    EseguiCompensazione("CAVA_001", 0);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire la sezione"});
 }
 
