@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,7 +38,7 @@ QString ErrorePasso(const QLineEdit* campo) {
 
 } // namespace
 
-TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : QDialog(genitore) {
+TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinVolumiRicerca");
     setWindowTitle(TestoRicerca("Volumi - Ricerca"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -90,12 +89,6 @@ void TFinVolumiRicerca::ElencoStratiChange() {
         return;
     QuotaDa->setText(da);
     QuotaA->setText(a);
-}
-
-void TFinVolumiRicerca::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinVolumiRicerca::eventFilter(QObject* oggetto, QEvent* evento) {
