@@ -225,8 +225,9 @@ struct RiquadroTesto {
     // A side of `a` whose outward normal has all of `b` beyond it.
     static bool Separa(const RiquadroTesto& a, const RiquadroTesto& b) {
         for (size_t i = 0; i < 4; ++i) {
-            const auto [x1, y1] = a.P[i];
-            const auto [x2, y2] = a.P[(i + 1) % 4];
+            // Plain names, not a structured binding: the lambda below captures them.
+            const double x1 = a.P[i].first, y1 = a.P[i].second;
+            const double x2 = a.P[(i + 1) % 4].first, y2 = a.P[(i + 1) % 4].second;
             const double nx = y2 - y1, ny = x1 - x2; // normal of the side
             const auto proietta = [&](const std::pair<double, double>& q) {
                 return nx * (q.first - x1) + ny * (q.second - y1);
