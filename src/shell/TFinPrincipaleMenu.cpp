@@ -9,6 +9,7 @@
 #include "cad/files/TFinEliminaLayer.h"
 #include "cad/files/TFinInterpola.h"
 #include "cad/files/TFinSetCaratteri.h"
+#include "cad/files/TFinTipoControllo.h"
 #include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
@@ -288,7 +289,8 @@ void TFinPrincipale::CreaMenuModifica() {
                 QKeySequence(Qt::CTRL | Qt::Key_1));
     VoceComando(modifica, "ModificaProprietaMultiplo", "Proprietà M&ultiplo", 124,
                 QKeySequence(Qt::CTRL | Qt::Key_2));
-    VoceNonDisponibile(modifica, "ModificaControllaEntita", "Cont&rolla Entità...");
+    Voce(modifica, "ModificaControllaEntita", "Cont&rolla Entità...",
+         [] { ControllaEntitaDisegno(); });
     AggiungiVociRilievo(modifica, MenuCAD::Modifica);
 }
 

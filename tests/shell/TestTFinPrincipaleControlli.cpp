@@ -218,7 +218,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     const QString ripeti = TestoRipetiComando();
     const std::pair<const char*, const char*> voci[] = {
         {"FileCollega", "Collega..."},
-        {"ModificaControllaEntita", "Controlla Entità..."},
         {"SpeedAttiva", "AutoCAD OLE"},
     };
     for (const auto& [nome, titolo] : voci) {
