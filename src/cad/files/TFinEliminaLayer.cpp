@@ -1,7 +1,7 @@
 #include "cad/files/TFinEliminaLayer.h"
 
-#include "cad/edit/PulsantiQt.h"
 #include "cad/files/CADEliminaLayerVuoti.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 

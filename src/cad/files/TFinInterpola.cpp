@@ -1,7 +1,7 @@
 #include "cad/files/TFinInterpola.h"
 
-#include "cad/edit/PulsantiQt.h"
 #include "cad/files/CADUtInterpola.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -39,7 +39,7 @@ QString Riga(const char* etichetta, const QString& valore) {
 
 } // namespace
 
-TFinInterpola::TFinInterpola(QWidget* padre) : QDialog(padre) {
+TFinInterpola::TFinInterpola(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinInterpola");
     setWindowTitle(Traduci("Interpola Polilinea"));
     auto* generali = new QGroupBox(Traduci("Dati Generali "), this);
@@ -67,10 +67,7 @@ TFinInterpola::TFinInterpola(QWidget* padre) : QDialog(padre) {
     ButEsegui = Pulsante(this, "ButEsegui", "&Esegui");
     ButSuccessivo = Pulsante(this, "ButSuccessivo", "&Successivo");
     ButChiudi = Pulsante(this, "ButChiudi", "&Chiudi");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* p : {ButEsegui, ButSuccessivo, ButChiudi})
-        pulsanti->addWidget(p);
+    QHBoxLayout* pulsanti = RigaPulsantiPiede({}, {ButEsegui, ButSuccessivo, ButChiudi});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(generali);
     colonna->addWidget(corrente, 1);
@@ -80,12 +77,6 @@ TFinInterpola::TFinInterpola(QWidget* padre) : QDialog(padre) {
     connect(ButEsegui, &QPushButton::clicked, this, &TFinInterpola::ButEseguiClick);
     connect(ButSuccessivo, &QPushButton::clicked, this, &TFinInterpola::ButSuccessivoClick);
     connect(ButChiudi, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void TFinInterpola::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinInterpola::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -1,14 +1,9 @@
 #pragma once
 // "Interpola Polilinea": the selected polylines one by one, their vertices listed, and the
 // elevations from a start to an end or with a slope given to their vertices.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QGroupBox;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-class TFinInterpola : public QDialog {
+class TFinInterpola : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinInterpola(QWidget* padre = nullptr);
@@ -23,7 +18,7 @@ class TFinInterpola : public QDialog {
     QPushButton* ButSuccessivo;
     QPushButton* ButChiudi;
 
-    void FormShow();
+    void FormShow() override;
     void ButEseguiClick();
     void ButSuccessivoClick();
     // A field left holding text that is no number: "Valore non valido", the focus back on it.
@@ -31,7 +26,6 @@ class TFinInterpola : public QDialog {
     bool ControllaCampo(QLineEdit* campo);
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

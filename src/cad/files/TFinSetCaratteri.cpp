@@ -1,7 +1,7 @@
 #include "cad/files/TFinSetCaratteri.h"
 
-#include "cad/edit/PulsantiQt.h"
 #include "cad/files/CADSetCaratteri.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 
@@ -58,10 +58,7 @@ TFinSetCaratteri::TFinSetCaratteri(QWidget* padre) : QDialog(padre) {
     PrecButton = Pulsante(this, "PrecButton", "Prec.");
     SuccButton = Pulsante(this, "SuccButton", "Succ.");
     ChiudiButton = Pulsante(this, "ChiudiButton", "Chiudi");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* p : {PrecButton, SuccButton, ChiudiButton})
-        pulsanti->addWidget(p);
+    QHBoxLayout* pulsanti = RigaPulsantiPiede({}, {PrecButton, SuccButton, ChiudiButton});
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
     colonna->addLayout(pulsanti);

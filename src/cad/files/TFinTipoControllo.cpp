@@ -1,7 +1,7 @@
 #include "cad/files/TFinTipoControllo.h"
 
-#include "cad/edit/PulsantiQt.h"
 #include "cad/files/CADControllaEntita.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
@@ -11,7 +11,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -63,7 +62,7 @@ void MostraRapporto(const OpzioniControllo& opzioni) {
 
 } // namespace
 
-TFinTipoControllo::TFinTipoControllo(QWidget* padre) : QDialog(padre) {
+TFinTipoControllo::TFinTipoControllo(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinTipoControllo");
     setWindowTitle(Traduci("Controllo entita'"));
     auto* tipo = new QGroupBox(Traduci("Scegliere il tipo di controllo:"), this);
@@ -83,21 +82,17 @@ TFinTipoControllo::TFinTipoControllo(QWidget* padre) : QDialog(padre) {
         Caselle[i]->setObjectName(QString::fromLatin1(CaselleForm[i].Nome));
         colonnaCaselle->addWidget(Caselle[i]);
     }
-    OkButton = Pulsante(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla();
     auto* colonna = new QVBoxLayout(this);
     colonna->setSizeConstraint(QLayout::SetFixedSize);
     colonna->addWidget(tipo);
     colonna->addWidget(CorrezPers);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
     connect(gruppo, &QButtonGroup::idClicked, this, &TFinTipoControllo::TipoClick);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFinTipoControllo::FormShow() {
     Tipo[0]->setChecked(true);
     TipoClick(0);
 }

@@ -1,17 +1,13 @@
 #pragma once
 // "Controllo entita'": which findings of the drawing check are repaired, by preset or one
 // by one.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 #include <array>
 
-class QCheckBox;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
 struct OpzioniControllo;
 
-class TFinTipoControllo : public QDialog {
+class TFinTipoControllo : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinTipoControllo(QWidget* padre = nullptr);
@@ -22,9 +18,9 @@ class TFinTipoControllo : public QDialog {
     QGroupBox* CorrezPers;
     // In the order of OpzioniControllo: Poly2Vert ... RigeneraGestori.
     std::array<QCheckBox*, 8> Caselle{};
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
+    // Preset 0 at every opening.
+    void FormShow() override;
     void TipoClick(int voce);
     OpzioniControllo Opzioni() const;
 };
