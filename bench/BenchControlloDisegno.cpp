@@ -1,7 +1,7 @@
 // The drawing check on 100,000 and 1,000,000 lines, one in a hundred with a layer outside the
 // table (repaired) or with coinciding ends (removed), beside a plain walk that reads the same
 // fields of every record: the check's time should grow about tenfold and stay within three
-// walks. Then the removal of 10 empty layers of 1,000 under 1,000,000 lines, and its undo,
+// walks. Then the removal of the 11 empty layers of 1,000 under 1,000,000 lines, and its undo,
 // each beside one pass that rewrites every record's layer index.
 #include "DisegnoBench.h"
 #include "cad/files/CADControllaEntita.h"
@@ -41,8 +41,10 @@ void ControlloDisegno(benchmark::State& stato) {
         LineeConDifetti(linee);
         stato.ResumeTiming();
         EseguiControlloDisegno(TutteLeCorrezioni(), ++StatoCAD.IdOperazioneAnnulla);
-        if (StatoCAD.ListaEntita.size() != static_cast<size_t>(linee - linee / 200))
+        if (StatoCAD.ListaEntita.size() != static_cast<size_t>(linee - linee / 200)) {
             stato.SkipWithError("le linee degeneri non sono state eliminate");
+            break;
+        }
     }
 }
 
@@ -88,17 +90,21 @@ void EliminaLayerVuotiEAnnulla(benchmark::State& stato) {
         stato.PauseTiming();
         LineeSuMilleLayer();
         const qint64 ultimo = StatoCAD.ListaEntita.back()->Layer;
+        // Layer "0" holds no line either: eleven go.
+        const std::vector<int> vuoti = LayerVuoti();
         if (annulla)
-            EliminaLayer(LayerVuoti(), -11, ++StatoCAD.IdOperazioneAnnulla);
+            EliminaLayer(vuoti, -11, ++StatoCAD.IdOperazioneAnnulla);
         stato.ResumeTiming();
         if (annulla)
             AnnullaUltimaOperazione();
         else
-            EliminaLayer(LayerVuoti(), -11, ++StatoCAD.IdOperazioneAnnulla);
-        const size_t attesi = annulla ? Layer : Layer - 10;
+            EliminaLayer(vuoti, -11, ++StatoCAD.IdOperazioneAnnulla);
+        const size_t attesi = annulla ? Layer : Layer - vuoti.size();
         if (StatoCAD.ListaLayer.size() != attesi ||
-            (annulla && StatoCAD.ListaEntita.back()->Layer != ultimo))
+            (annulla && StatoCAD.ListaEntita.back()->Layer != ultimo)) {
             stato.SkipWithError("i layer non sono quelli attesi");
+            break;
+        }
     }
 }
 BENCHMARK(EliminaLayerVuotiEAnnulla)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
