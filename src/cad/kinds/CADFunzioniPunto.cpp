@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADInfoTipi.h"
@@ -161,6 +162,7 @@ void RegistraTipoPunto() {
     risposte.RiempiInfo = RiempiInfoPunto;
     risposte.LeggiInfo = LeggiInfoPunto;
     risposte.Evidenzia = EvidenziaPuntoEntita;
+    risposte.Controlla = ControllaPunto;
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
 }

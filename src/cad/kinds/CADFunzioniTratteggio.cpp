@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniTratteggio.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADInfoPolilinea.h"
 #include "cad/kinds/CADTratteggio.h"
@@ -245,6 +246,7 @@ void RegistraTipoTratteggio() {
     risposte.Evidenzia = [](Tela& tela, int riga) {
         EvidenziaEntitaTratteggio(tela, riga, StatoCAD.ListaEntita[riga]->MarcaSelezione);
     };
+    risposte.Controlla = ControllaTratteggio;
     RegistraRisposteTipo('H', risposte);
     RegistraRiproduttore(4, RiproduciRiempimento);
 }
