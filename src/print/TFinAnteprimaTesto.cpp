@@ -40,9 +40,9 @@ TFinAnteprimaTesto::TFinAnteprimaTesto(const QStringList& righe,
         return AggiungiPulsante(this, barra, testo, nome);
     };
     ChiudiButton = pulsante("Chiudi", "ChiudiButton");
-    ZoomInButton = pulsante("Zoom In", "ZoomInButton");
-    ZoomOutButton = pulsante("Zoom Out", "ZoomOutButton");
-    ZoomPaginaButton = pulsante("Zoom Pag.", "ZoomPaginaButton");
+    ZoomInButton = pulsante("Ingrandisci", "ZoomInButton");
+    ZoomOutButton = pulsante("Riduci", "ZoomOutButton");
+    ZoomPaginaButton = pulsante("Pagina intera", "ZoomPaginaButton");
     PaginaPrecButton = pulsante("Pag. Prec.", "PaginaPrecButton");
     PaginaSuccButton = pulsante("Pag. Succ.", "PaginaSuccButton");
     barra->addStretch();

@@ -1,7 +1,6 @@
 #include "shell/CADMain.h"
 
 #include "cad/CADServizi.h"
-#include "cad/kinds/CADInfoEntita.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
@@ -117,8 +116,8 @@ bool EseguiAutosalvataggio(int& contatore) {
         nomeFile = StatoCAD.CartellaProgramma + "CAD~" + QString::number(contatore++) + ".SAV";
     ScriviMessaggio(Traduci("Autosalvataggio") + ' ' + nomeFile + " ...");
     QString errore;
-    const bool scritto = ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate,
-                                       OpzioniAutosalvataggioDXF, errore);
+    const bool scritto =
+        ScriviFileDXF(nomeFile, 0, DecimaliDisegnoDXF, OpzioniAutosalvataggioDXF, errore);
     if (scritto)
         AccodaMessaggio("OK");
     else

@@ -12,7 +12,7 @@ TFinChiusura::TFinChiusura(QWidget* padre) : QDialog(padre) {
     setObjectName("TFinChiusura");
     setWindowTitle(Traduci("Attenzione"));
     Testo = new QLabel(Traduci("Il disegno e' stato modificato! Salvare le modifiche?"), this);
-    SiButton = new QPushButton(Traduci("Si"), this);
+    SiButton = new QPushButton(Traduci("Sì"), this);
     NoButton = new QPushButton(Traduci("No"), this);
     AnnullaButton = new QPushButton(Traduci("Annulla"), this);
     SiButton->setObjectName("SiButton");

@@ -1,7 +1,9 @@
 // Files that other programs write (made with ezdxf by tools/genera_dxf_esterni.py), read by
 // the program and compared with what ezdxf itself makes of them (tests/data/vista_ezdxf.py).
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -9,6 +11,7 @@
 #include "support/Ezdxf.h"
 
 #include <QColor>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -314,4 +317,68 @@ TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
     Ui.Righe.clear();
     Apri("esterno_maglie.dxf");
     EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}
+
+// A text's group 41 is its whole width, its style's width only the default of new texts:
+// read and written as ezdxf reads and writes it, whatever the style's width (0.8 here).
+TEST_F(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
+    const QString altro = CartellaProgramma + "larghezze.dxf";
+    const QByteArray creato = EseguiScriptDati("testi_stili_ezdxf.py", {"crea", altro});
+    ASSERT_FALSE(creato.startsWith("ERRORE")) << creato.toStdString();
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, altro, errore)) << errore.toStdString();
+    const auto larghezze = [] {
+        QHash<QString, double> visti;
+        for (int riga : Teste())
+            if (E(riga).Tipo == 'T')
+                visti.insert(E(riga).Testo,
+                             E(riga).Fattore * LarghezzaStileTesto(E(riga).TipoLinea));
+        return visti;
+    };
+    const QHash<QString, double> letti = larghezze();
+    const std::pair<const char*, double> attesi[] = {
+        {"LARGO", 1.0}, {"STRETTO", 0.8}, {"SENZA", 1.0}};
+    for (const auto& [testo, larghezza] : attesi)
+        EXPECT_NEAR(letti.value(testo), larghezza, 1e-12) << testo;
+
+    // A new text of the style takes its width; saved, every text keeps its own.
+    const int stile = static_cast<int>(E(Teste().front()).TipoLinea);
+    ASSERT_NEAR(LarghezzaStileTesto(stile), 0.8, 1e-12);
+    AggiungiTesto("NUOVO", stile, 0, 0, 30, 0, 0, 32.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    const QString nostro = CartellaProgramma + "salvato.dxf";
+    ASSERT_TRUE(ScriviFileDXF(nostro, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
+    const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"leggi", nostro});
+    const QJsonObject scritti = QJsonDocument::fromJson(uscita).object();
+    const std::pair<const char*, double> salvati[] = {
+        {"LARGO", 1.0}, {"STRETTO", 0.8}, {"SENZA", 1.0}, {"NUOVO", 0.8}};
+    for (const auto& [testo, larghezza] : salvati)
+        EXPECT_NEAR(scritti[testo].toDouble(-1), larghezza, 1e-9) << testo << uscita.toStdString();
+}
+
+// Styles name their font by its file alone, as other programs expect, and the drawing read
+// back finds each font again through the program's own font search.
+TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
+    if (!StatoCAD.FileFontiSistema.isEmpty())
+        AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
+    std::vector<std::pair<QString, int>> prima;
+    for (const auto& stile : StatoCAD.ListaStili)
+        prima.emplace_back(stile->Nome, stile->Fonte);
+    ASSERT_FALSE(prima.empty());
+    const QString file = CartellaProgramma + "stili.dxf";
+    QString errore;
+    ASSERT_TRUE(ScriviFileDXF(file, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
+    const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"fonti", file});
+    const QJsonObject fonti = QJsonDocument::fromJson(uscita).object();
+    for (const auto& [nome, fonte] : prima) {
+        const QString scritta = fonti[nome].toString();
+        EXPECT_FALSE(scritta.contains('/') || scritta.contains('\\')) << scritta.toStdString();
+        if (fonte > 0)
+            EXPECT_TRUE(scritta.endsWith(".SHX")) << scritta.toStdString();
+    }
+    ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+    for (const auto& [nome, fonte] : prima) {
+        const int riga = CercaStileTesto(nome, StatoCAD.ListaStili);
+        ASSERT_GE(riga, 0) << nome.toStdString();
+        EXPECT_EQ(StatoCAD.ListaStili[riga]->Fonte, fonte) << nome.toStdString();
+    }
 }
