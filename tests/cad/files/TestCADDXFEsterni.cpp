@@ -5,12 +5,16 @@
 #include "cad/kinds/CADBlocchi.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADColori.h"
+#include "foundation/CADFileStili.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
+#include "platform/Percorsi.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -358,27 +362,40 @@ TEST_F(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
 // Styles name their font by its file alone, as other programs expect, and the drawing read
 // back finds each font again through the program's own font search.
 TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
-    if (!StatoCAD.FileFontiSistema.isEmpty())
+    CaricaFontiSistema();
+    StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
+    CaricaFileFonte(StatoCAD.CartellaTipi + "TXT.FNT");
+    ASSERT_FALSE(StatoCAD.ListaFonti.empty());
+    AggiungiStileTesto("FORMA", static_cast<int>(StatoCAD.ListaFonti.size()), StatoCAD.ListaStili,
+                       0, 1);
+    QStringList nomi{"FORMA"};
+    if (!StatoCAD.FileFontiSistema.isEmpty()) {
         AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
-    std::vector<std::pair<QString, int>> prima;
-    for (const auto& stile : StatoCAD.ListaStili)
-        prima.emplace_back(stile->Nome, stile->Fonte);
-    ASSERT_FALSE(prima.empty());
+        nomi << "INSTALLATA";
+    }
+    // The font of a style: the shape font's file, or the installed font's row.
+    const auto fonte = [](const QString& nome) {
+        const InfoStile& s = *StatoCAD.ListaStili[CercaStileTesto(nome, StatoCAD.ListaStili)];
+        return s.Fonte > 0 ? QFileInfo(StatoCAD.ListaFonti[s.Fonte - 1]->Nome).fileName().toUpper()
+                           : QString::number(s.Fonte);
+    };
+    QStringList prima;
+    for (const QString& nome : nomi)
+        prima << fonte(nome);
     const QString file = CartellaProgramma + "stili.dxf";
     QString errore;
     ASSERT_TRUE(ScriviFileDXF(file, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
     const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"fonti", file});
     const QJsonObject fonti = QJsonDocument::fromJson(uscita).object();
-    for (const auto& [nome, fonte] : prima) {
+    EXPECT_EQ(fonti["FORMA"].toString(), "TXT.SHX") << uscita.toStdString();
+    for (const QString& nome : nomi) {
         const QString scritta = fonti[nome].toString();
-        EXPECT_FALSE(scritta.contains('/') || scritta.contains('\\')) << scritta.toStdString();
-        if (fonte > 0)
-            EXPECT_TRUE(scritta.endsWith(".SHX")) << scritta.toStdString();
+        EXPECT_FALSE(scritta.isEmpty() || scritta.contains('/') || scritta.contains('\\'))
+            << nome.toStdString() << ": " << scritta.toStdString();
     }
     ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
-    for (const auto& [nome, fonte] : prima) {
-        const int riga = CercaStileTesto(nome, StatoCAD.ListaStili);
-        ASSERT_GE(riga, 0) << nome.toStdString();
-        EXPECT_EQ(StatoCAD.ListaStili[riga]->Fonte, fonte) << nome.toStdString();
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        ASSERT_GE(CercaStileTesto(nomi[i], StatoCAD.ListaStili), 0) << nomi[i].toStdString();
+        EXPECT_EQ(fonte(nomi[i]), prima[i]) << nomi[i].toStdString();
     }
 }
