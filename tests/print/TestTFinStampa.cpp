@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -326,9 +327,10 @@ TEST_F(StampaDisegnoSullaFinestra, AnteprimaSoloDentroIlFoglio) {
             EXPECT_EQ(a.ZoomInButton->text(), "Ingrandisci");
             EXPECT_EQ(a.ZoomOutButton->text(), "Riduci");
             EXPECT_EQ(a.ZoomPaginaButton->text(), "Pagina intera");
-            const QImage foglio = a.Foglio->grab().toImage();
-            // The sheet stands 12 pixels in from every side of its widget.
-            const QRect carta(12, 12, foglio.width() - 24, foglio.height() - 24);
+            const QImage foglio = a.Sfondo->widget()->grab().toImage();
+            // The sheet stands 12 pixels in from every side of its widget, its last column
+            // and row partly covered.
+            const QRect carta(12, 12, foglio.width() - 23, foglio.height() - 23);
             for (int y = 0; y < foglio.height(); ++y)
                 for (int x = 0; x < foglio.width(); ++x)
                     if (qGray(foglio.pixel(x, y)) < 100)

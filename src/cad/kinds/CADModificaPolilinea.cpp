@@ -399,13 +399,15 @@ struct SegmentoMosso {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     double Bulge = 0;
     double Cx = 0, Cy = 0, Raggio = 0;
-    int Origine = 0; // the vertex the segment starts from
+    int Origine = 0;         // the vertex the segment starts from
+    bool Accorciato = false; // an end moved to where a neighbour crosses it
 
     bool Arco() const { return Bulge != 0; }
-    // The bulge of the arc between the ends it has now, in its own sense.
+    // The bulge of the arc between the ends it has now, in its own sense: the original one
+    // while its ends are those of its own angles.
     double BulgeAttuale() const {
-        if (!Arco())
-            return 0;
+        if (!Arco() || !Accorciato)
+            return Bulge;
         return Bulge > 0 ? CalcolaBulgeArco(Cx, Cy, X1, Y1, X2, Y2)
                          : -CalcolaBulgeArco(Cx, Cy, X2, Y2, X1, Y1);
     }
@@ -445,6 +447,7 @@ void UnisciMossi(SegmentoMosso& a, SegmentoMosso& b) {
     }
     a.X2 = b.X1 = x;
     a.Y2 = b.Y1 = y;
+    a.Accorciato = b.Accorciato = true;
 }
 
 // Where a segment of the copy crosses a later one not next to it, away from its own ends, the
