@@ -167,6 +167,11 @@ void RegistraTipoPunto() {
     RegistraRiproduttore(3, RiproduciSimbolo);
 }
 
+bool StilePuntoVuoto(int codice) {
+    const int assoluto = std::abs(static_cast<int>(static_cast<qint8>(codice)));
+    return assoluto <= 100 && (assoluto & 31) == SimboloNulla && (assoluto >> 5) == 0;
+}
+
 void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,
                          double dimensione) {
     const qint8 firmato = static_cast<qint8>(codice);
