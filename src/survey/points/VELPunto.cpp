@@ -163,8 +163,8 @@ bool RegistraESegna(QString nome, double x, double y, double z) {
     if (!archivio.RegistraPunto(nome, x, y, z)) {
         // The command goes on under the next free name.
         archivio.Abbandona();
-        Scelte.Nome = CalcolaNomePunto(Scelte.Prefisso, Scelte.Suffisso, QuotaSconosciuta,
-                                       QuotaSconosciuta);
+        Scelte.Nome =
+            CalcolaNomePunto(Scelte.Prefisso, Scelte.Suffisso, QuotaSconosciuta, QuotaSconosciuta);
         ChiediNuovoPunto();
         return false;
     }
