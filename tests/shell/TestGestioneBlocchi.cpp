@@ -135,11 +135,18 @@ class GestioneBlocchiTest : public TestModificaSulDisegno {
         return QJsonDocument::fromJson(uscita).object();
     }
 
+    // Each field typed as a user types it.
     static void Campi(TFBlocchi& f, const std::array<const char*, NumeroCampiInserimento>& valori) {
         const std::array<QComboBox*, NumeroCampiInserimento> campi = {f.PIE, f.PIN, f.PIQ, f.FSX,
                                                                       f.FSY, f.FSZ, f.AROT};
-        for (size_t c = 0; c < campi.size(); ++c)
-            campi[c]->setCurrentText(QString::fromUtf8(valori[c]));
+        for (size_t c = 0; c < campi.size(); ++c) {
+            campi[c]->lineEdit()->clear();
+            QTest::keyClicks(campi[c]->lineEdit(), QString::fromUtf8(valori[c]));
+            EXPECT_EQ(campi[c]->currentText(), QString::fromUtf8(valori[c]));
+            // A completer, which the keys sent here do not wake without the window's focus,
+            // would turn a user's "30" into the offered "300".
+            EXPECT_EQ(campi[c]->completer(), nullptr);
+        }
     }
 
     static void AttesoPunto(const QJsonValue& punto, double x, double y, double z) {
@@ -290,12 +297,13 @@ TEST_F(GestioneBlocchiTest, InserisceAlPuntoDigitato) {
     } casi[] = {
         {{"10", "20", "0", "2", "2", "1", "0"}, false, false, {10, 20, 0}, {2, 2, 1}, {12, 20, 0}},
         {{"10", "20", "0", "1", "1", "1", "100"}, true, false, {10, 20, 0}, {1, 1, 1}, {10, 19, 0}},
-        {{" 10", "20 ", "1", "1", "1", "1", "90"},
+        // "30" stays 30 beside the offered "300".
+        {{" 10", "20 ", "1", "1", "1", "1", "30"},
          false,
          false,
          {10, 20, 1},
          {1, 1, 1},
-         {10, 21, 1}},
+         {10.866025403784, 20.5, 1}},
         // The UCS: origin (100,0), turned 90 degrees, two world units to its unit.
         {{"10", "20", "0", "1", "1", "3", "0"}, false, true, {60, 20, 0}, {2, 2, 3}, {60, 22, 0}},
     };

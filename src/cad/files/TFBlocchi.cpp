@@ -32,11 +32,15 @@ QPointer<TFBlocchi> Finestra;
 
 constexpr int PosizioneZoom = 50;
 constexpr int AltezzaRigaAttributi = 18;
+constexpr int LarghezzaCampo = 90;
 
 QComboBox* Combinazione(QWidget* genitore, const char* nome, const QStringList& voci) {
     QComboBox* combinazione = ElencoNominato(genitore, nome);
     combinazione->setEditable(true);
     combinazione->addItems(voci);
+    // A typed value stands as typed: completion would turn "30" into the item "300".
+    combinazione->setCompleter(nullptr);
+    combinazione->setMinimumWidth(LarghezzaCampo);
     return combinazione;
 }
 
