@@ -3,6 +3,7 @@
 #include "cad/files/CADDisegnoImmagini.h"
 #include "cad/files/CADImmagineVista.h"
 #include "cad/files/CADImmaginiRaster.h"
+#include "cad/files/CADInserisciDueValori.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -537,6 +538,33 @@ TEST(SceltaPixelImmagine, QuadratoDentroEPixelSotto) {
     EXPECT_EQ(CentraSelezione(q, 100, 60.25, 0.5, 500, 400),
               QRect(QPoint(151, 71), QPoint(250, 170)));
     EXPECT_EQ(CentraSelezione(q, 245, 60, 0.5, 500, 400).right(), 499);
+}
+
+// "F", "F" with 12.5 and abc: the second value is refused, the dialog comes back with the
+// caller's values; Annulla at a refusal gives up with the values untouched.
+TEST_F(ImmaginiRasterTest, DueValoriControllatiPerTipo) {
+    QString a = "1", b = "2";
+    Ui.RisposteValori.enqueue(QStringList{"12.5", "abc"});
+    Ui.Risposte.enqueue(IDOK);
+    Ui.RisposteValori.enqueue(QStringList{"12.5", "7"});
+    ASSERT_TRUE(InserisciDueValori("F", a, "f", b, "Rettangolo", "Dimensioni", "Base", "Altezza"));
+    EXPECT_EQ(a, "12.5");
+    EXPECT_EQ(b, "7");
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_EQ(Ui.Messaggi[0].Testo, "Il secondo valore inserito in Rettangolo non e' ammesso!\n"
+                                    "Scegliere \"OK\" per reinserirlo oppure \"Annulla\" per "
+                                    "uscire");
+    ASSERT_EQ(Ui.FinestreValori.size(), 2);
+    EXPECT_EQ(Ui.FinestreValori[0].Etichette, (QStringList{"Dimensioni", "Base", "Altezza"}));
+    EXPECT_EQ(Ui.FinestreValori[1].Valori, (QStringList{"1", "2"}));
+
+    Ui.Messaggi.clear();
+    Ui.RisposteValori.enqueue(QStringList{"x", "3"});
+    Ui.Risposte.enqueue(IDCANCEL);
+    EXPECT_FALSE(InserisciDueValori("I", a, "T", b, "R", "", "", ""));
+    EXPECT_EQ(a, "12.5");
+    ASSERT_EQ(Ui.Messaggi.size(), 1);
+    EXPECT_TRUE(Ui.Messaggi[0].Testo.startsWith("Il primo valore inserito in R non e' ammesso!"));
 }
 
 } // namespace
