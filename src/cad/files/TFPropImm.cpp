@@ -73,14 +73,6 @@ QComboBox* Elenco(QWidget* padre, const char* nome, bool modificabile) {
     return c;
 }
 
-QPushButton* Pulsante(QWidget* padre, const char* nome, const QString& testo,
-                      const QString& suggerimento) {
-    auto* p = new QPushButton(testo, padre);
-    p->setObjectName(nome);
-    p->setToolTip(suggerimento);
-    return p;
-}
-
 InfoImmagini* Immagine(int indice) {
     auto& lista = StatoCAD.ListaImmagini;
     return indice >= 0 && indice < static_cast<int>(lista.size()) ? lista[indice].get() : nullptr;
@@ -122,7 +114,7 @@ int& TFPropImm::UltimaScheda() {
     return scheda;
 }
 
-TFPropImm::TFPropImm(QWidget* padre) : QDialog(padre) {
+TFPropImm::TFPropImm(QWidget* padre) : FinestraModulo(padre, Apertura::DalChiamante) {
     setObjectName("TFPropImm");
     setWindowTitle(Traduci("Gestione immagini"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -174,29 +166,24 @@ TFPropImm::TFPropImm(QWidget* padre) : QDialog(padre) {
     DimM = new QLabel(this);
     DimM->setObjectName("DimM");
 
-    VediImg = Pulsante(this, "VediImg", Traduci("Vedi"),
-                       Traduci("Visione dettagliata dell'immagine originale"));
-    EliminaButton =
-        Pulsante(this, "EliminaButton", Traduci("Elimina"), Traduci("Elimina l'immagine"));
-    CambiaButton = Pulsante(this, "CambiaButton", Traduci("Cambia"), Traduci("Cambia immagine"));
-    CalibraNPBt = Pulsante(this, "CalibraNPBt", Traduci("N punti"),
-                           Traduci("Calibrazione affine con n punti"));
-    CalibraParamBt = Pulsante(this, "CalibraParamBt", Traduci("Parametri"),
-                              Traduci("Calibrazione raster con parametri"));
-    CalibraProiettiva = Pulsante(this, "CalibraProiettiva", Traduci("4 punti"),
-                                 Traduci("Calibrazione proiettiva e bilineare con 4 punti"));
-    BtConverti = Pulsante(this, "BtConverti", Traduci("Converti"),
-                          Traduci("Converte un'immagine in bitmap 24 bit colori"));
-    Apri = Pulsante(this, "Apri", Traduci("Apri"),
-                    Traduci("Apertura di un file multiimmagine completo"));
-    Salva = Pulsante(this, "Salva", Traduci("Salva"),
-                     Traduci("Salvataggio di un file multiimmagine completo"));
-    Azzera = Pulsante(this, "Azzera", Traduci("Elimina tutto"),
-                      Traduci("Elimina tutti i dati delle immagini"));
-    Inserisci =
-        Pulsante(this, "Inserisci", Traduci("Inserisci"), Traduci("Aggiunge una nuova immagine"));
-    OkButton = Pulsante(this, "OkButton", Traduci("Ok"), QString());
-    OkButton->setDefault(true);
+    VediImg = Pulsante(this, "VediImg", "Vedi", "Visione dettagliata dell'immagine originale");
+    EliminaButton = Pulsante(this, "EliminaButton", "Elimina", "Elimina l'immagine");
+    CambiaButton = Pulsante(this, "CambiaButton", "Cambia", "Cambia immagine");
+    CalibraNPBt = Pulsante(this, "CalibraNPBt", "N punti", "Calibrazione affine con n punti");
+    CalibraParamBt =
+        Pulsante(this, "CalibraParamBt", "Parametri", "Calibrazione raster con parametri");
+    CalibraProiettiva = Pulsante(this, "CalibraProiettiva", "4 punti",
+                                 "Calibrazione proiettiva e bilineare con 4 punti");
+    BtConverti =
+        Pulsante(this, "BtConverti", "Converti", "Converte un'immagine in bitmap 24 bit colori");
+    Apri = Pulsante(this, "Apri", "Apri", "Apertura di un file multiimmagine completo");
+    Salva = Pulsante(this, "Salva", "Salva", "Salvataggio di un file multiimmagine completo");
+    Azzera = Pulsante(this, "Azzera", "Elimina tutto", "Elimina tutti i dati delle immagini");
+    Inserisci = Pulsante(this, "Inserisci", "Inserisci", "Aggiunge una nuova immagine");
+    // Enter only leaves a field (checking it), never closes the manager; "Annulla" stays
+    // hidden: it closes without storing anything.
+    CreaOkAnnulla({.OkPredefinito = false});
+    AnnullaButton->hide();
 
     auto* campi = new QGridLayout;
     int riga = 0;
@@ -230,12 +217,7 @@ TFPropImm::TFPropImm(QWidget* padre) : QDialog(padre) {
     auto* pagina = new QHBoxLayout;
     pagina->addLayout(campi);
     pagina->addLayout(destra);
-    auto* piede = new QHBoxLayout;
-    for (QPushButton* p : {BtConverti, Apri, Salva, Azzera})
-        piede->addWidget(p);
-    piede->addStretch();
-    piede->addWidget(Inserisci);
-    piede->addWidget(OkButton);
+    QHBoxLayout* piede = RigaPulsanti({BtConverti, Apri, Salva, Azzera}, {Inserisci});
     auto* tutto = new QVBoxLayout(this);
     tutto->addWidget(TabControl1);
     tutto->addWidget(Titolo);

@@ -4,7 +4,8 @@
 // as an image set and opened from one.
 #include "cad/files/CADGestioneImmagini.h"
 
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
+
 #include <QImage>
 
 class QCheckBox;
@@ -15,7 +16,7 @@ class QPushButton;
 class QSpinBox;
 class QTabBar;
 
-class TFPropImm : public QDialog {
+class TFPropImm : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFPropImm(QWidget* padre = nullptr);
@@ -67,7 +68,6 @@ class TFPropImm : public QDialog {
     QPushButton* Salva;
     QPushButton* Azzera;
     QPushButton* Inserisci;
-    QPushButton* OkButton;
 
   private:
     int Selezionata() const;
