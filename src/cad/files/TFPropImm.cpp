@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -309,30 +310,31 @@ void TFPropImm::RicostruisciSchede(int scheda) {
     MostraDatiImmagine();
 }
 
-void TFPropImm::CaricaAnteprima(int pagina) {
-    InfoImmagini* im = Immagine(Selezionata());
-    if (!im)
-        return;
-    if (pagina == 0 && FileAnteprima == im->NomeFile && PaginaAnteprima == 0 &&
-        !im->Bitmap.isNull() && im->PaginaTif <= 1) {
-        Anteprima = im->Bitmap;
-    } else {
-        InfoImmagini letta;
-        if (DecodificaImmagine(im->NomeFile, pagina, letta)) {
-            Anteprima = letta.Bitmap;
-        } else {
-            Anteprima = QImage();
-            Titolo->setText(Traduci("Immagine non impostata"));
-            PagTif->setEnabled(false);
-            EtichettaPagTif->setEnabled(false);
-        }
-    }
-    FileAnteprima = im->NomeFile;
-    PaginaAnteprima = pagina;
+void TFPropImm::MostraAnteprima() {
     Modello->setPixmap(Anteprima.isNull() ? QPixmap()
                                           : QPixmap::fromImage(Anteprima.scaled(
                                                 Modello->size(), Qt::KeepAspectRatio)));
     AggiornaDimensioniImmagine();
+}
+
+void TFPropImm::CaricaAnteprima(int pagina) {
+    InfoImmagini* im = Immagine(Selezionata());
+    if (!im)
+        return;
+    InfoImmagini letta;
+    if (DecodificaImmagine(im->NomeFile, pagina, letta)) {
+        Anteprima = letta.Bitmap;
+        PaginaScelta = true;
+    } else {
+        Anteprima = QImage();
+        PaginaScelta = false;
+        Titolo->setText(Traduci("Immagine non impostata"));
+        PagTif->setEnabled(false);
+        EtichettaPagTif->setEnabled(false);
+    }
+    FileAnteprima = im->NomeFile;
+    PaginaAnteprima = pagina;
+    MostraAnteprima();
 }
 
 void TFPropImm::MostraDatiImmagine() {
@@ -376,15 +378,17 @@ void TFPropImm::MostraDatiImmagine() {
         Sovrap->setCurrentIndex(im->ModoInserimento);
         Bordo->setCurrentIndex(im->TipoBordo);
         ColSfondo->setCurrentIndex(im->ColoreSfondo);
-        const bool piuPagine = im->PaginaTif >= 2;
-        PagTif->setMaximum(std::max(1, im->PaginaTif));
-        PagTif->setEnabled(piuPagine);
-        EtichettaPagTif->setEnabled(piuPagine);
         if (SchedaMostrata != scheda || FileAnteprima != im->NomeFile) {
-            PaginaAnteprima = 0;
+            // The preview starts from the drawn picture; a page chosen replaces it.
+            Anteprima = im->Bitmap;
+            FileAnteprima = im->NomeFile;
+            PaginaScelta = false;
+            const int pagine = std::max(1, QImageReader(im->NomeFile).imageCount());
+            PagTif->setMaximum(pagine);
             PagTif->setValue(1);
-            FileAnteprima.clear();
-            CaricaAnteprima(0);
+            PagTif->setEnabled(pagine >= 2);
+            EtichettaPagTif->setEnabled(pagine >= 2);
+            MostraAnteprima();
         }
     } else {
         Titolo->setText(StatoCAD.ListaImmagini.empty() ? Traduci("NESSUNA IMMAGINE INSERITA!")
@@ -436,7 +440,7 @@ void TFPropImm::MemorizzaDatiImmagine() {
     im->ColoreSfondo = ColSfondo->currentIndex();
     im->ModoInserimento = Sovrap->currentIndex();
     // The page the preview shows becomes the drawn picture, its size the record's.
-    if (!Anteprima.isNull() && FileAnteprima == im->NomeFile) {
+    if (PaginaScelta && !Anteprima.isNull() && FileAnteprima == im->NomeFile) {
         im->Bitmap = Anteprima;
         im->Larghezza = Anteprima.width();
         im->Altezza = Anteprima.height();

@@ -73,6 +73,7 @@ class TFPropImm : public FinestraModulo {
     int Selezionata() const;
     void AggiornaDimensioniImmagine();
     void CaricaAnteprima(int pagina);
+    void MostraAnteprima();
     void TabCambiata(int indice);
     bool UscitaOrigine(QLineEdit* campo, const QString& messaggio, double& valore);
     bool UscitaScala(QComboBox* campo, const QString& messaggio, double& valore);
@@ -82,6 +83,7 @@ class TFPropImm : public FinestraModulo {
     QImage Anteprima;           // the picture of the selected image's file at the shown page
     QString FileAnteprima;      // the file the preview shows
     int PaginaAnteprima = 0;    // zero-based
+    bool PaginaScelta = false;  // a page was chosen: Ok makes it the drawn picture
     int SchedaMostrata = -1;    // the image whose data the page shows
     bool Aggiornamento = false; // the page is being filled: no field is written back
     QString FileSet;            // the set last opened or saved

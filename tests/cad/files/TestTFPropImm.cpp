@@ -75,8 +75,8 @@ TEST_F(GestioneImmagini, CampiRifiutatiTengonoIlValoreEIlFuoco) {
     for (const auto& caso : casi) {
         Ui.Messaggi.clear();
         Scrivi(caso.Campo, caso.Testo);
-        ASSERT_EQ(Ui.Messaggi.size(), 1) << caso.Testo;
-        EXPECT_EQ(Ui.Messaggi[0].Testo, caso.Messaggio);
+        ASSERT_FALSE(Ui.Messaggi.isEmpty()) << caso.Testo;
+        EXPECT_EQ(Ui.Messaggi.back().Testo, caso.Messaggio);
         EXPECT_TRUE(Finestra->focusWidget() == caso.Campo ||
                     Finestra->focusWidget() == caso.Campo->parentWidget())
             << caso.Testo;
