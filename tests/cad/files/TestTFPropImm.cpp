@@ -87,6 +87,7 @@ TEST_F(GestioneImmagini, CampiRifiutatiTengonoIlValoreEIlFuoco) {
     EXPECT_EQ(im.Rotazione, RotazioneImmagineDiritta);
 
     Ui.Messaggi.clear();
+    Scrivi(Finestra->MoltY->lineEdit(), "1");
     Scrivi(Finestra->MoltX->lineEdit(), "2.5");
     Scrivi(Finestra->Est, "1500000.25");
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
