@@ -37,7 +37,8 @@ class SceltaPunti : public TestConDisegno {
         });
     }
 
-    // A round that picks the magnifier's pixel at `punto` (-1: its far corner).
+    // A round that picks the magnifier's pixel at `punto` (-1: its far corner). (1, 1) lies on
+    // the square's top-left pixel; QTest takes (0, 0) for the widget's centre.
     static Azione ClicNellaLente(QPoint punto) {
         return [punto](TFImmaModifica& vista) {
             ASSERT_TRUE(vista.Lente && vista.Lente->isVisible());
@@ -54,7 +55,7 @@ TEST_F(SceltaPunti, TrePuntiRiempitiInOrdine) {
     auto& punti = StatoCAD.ListaImmagini[0]->PuntiCalPar;
     punti[0] = {"P1", 10, 20, 0, 0, 1};
     // The square stays 0, 0, 99, 99: the magnifier's corners.
-    Turni({ClicNellaLente({0, 0}), ClicNellaLente({-1, -1})});
+    Turni({ClicNellaLente({1, 1}), ClicNellaLente({-1, -1})});
     ASSERT_TRUE(SelezionaPuntoImmagine(file, 0, false, 0));
     EXPECT_EQ(punti[0].XImmagine, 10);
     EXPECT_EQ(punti[1].XImmagine, 1);
@@ -77,7 +78,7 @@ TEST_F(SceltaPunti, ChiusuraSenzaSceltaNonPrendeNulla) {
         EXPECT_EQ(p.Peso, 0);
 
     std::vector<std::pair<int, int>> presi;
-    Turni({ClicNellaLente({0, 0}), ClicNellaLente({0, 0}),
+    Turni({ClicNellaLente({1, 1}), ClicNellaLente({1, 1}),
            [](TFImmaModifica& vista) { vista.Chiudi->click(); }});
     ASSERT_TRUE(SelezionaPuntoImmagine(file, 1, false, 0, [&](const PixelScelto& p) {
         presi.push_back({p.X, p.Y});
