@@ -39,6 +39,8 @@ void StampaImmagineRaster(int indice, Tela& pagina, bool smussa) {
             pittore.restore();
         }
     }
+    // The frames in black: no entity has coloured the page's pen yet, and white would not show.
+    pagina.ColorePenna = 0;
     DisegnaBordoImmagine(indice, PennaCopia, pagina);
 }
 

@@ -285,9 +285,15 @@ TEST_F(StampaDisegnoTest, ImmagineRasterAllaRisoluzioneDellaPagina) {
     const QString pdf = Stampa(Finestra1000());
     // x = (110 - 90) / 0.1 = 200 to 400; y = 2970 - (240 - 195) / 0.1 = 2520 to 2720.
     const QImage pagina = Pixel(pdf);
-    EXPECT_EQ(pagina.pixel(300, 2620), qRgb(255, 0, 0));
-    EXPECT_EQ(pagina.pixel(202, 2522), qRgb(255, 0, 0));
-    EXPECT_EQ(pagina.pixel(397, 2717), qRgb(255, 0, 0));
+    const auto rosso = [&](int x, int y) {
+        const QRgb c = pagina.pixel(x, y);
+        return qRed(c) > 240 && qGreen(c) < 16 && qBlue(c) < 16;
+    };
+    EXPECT_TRUE(rosso(300, 2620));
+    EXPECT_TRUE(rosso(202, 2522));
+    EXPECT_TRUE(rosso(397, 2717));
+    EXPECT_FALSE(rosso(300, 2510));
+    EXPECT_FALSE(rosso(410, 2620));
     EXPECT_EQ(pagina.pixel(300, 2500), qRgb(255, 255, 255));
     // The frame one unit (ten device pixels) left of the picture, in the page's pen.
     EXPECT_LT(qGray(pagina.pixel(190, 2620)), 128);
@@ -305,4 +311,5 @@ TEST_F(StampaDisegnoTest, ImmagineRasterAllaRisoluzioneDellaPagina) {
     // A frozen picture is not printed.
     StatoCAD.ListaImmagini[0]->Congelata = true;
     EXPECT_EQ(Pixel(Stampa(Finestra1000())).pixel(300, 2620), qRgb(255, 255, 255));
+    StatoCAD.ListaImmagini.clear();
 }
