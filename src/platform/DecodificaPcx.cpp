@@ -74,6 +74,13 @@ QImage DecodificaPcx(const QByteArray& d, QString& errore) {
         fineDati = d.size() - DimensioneTavolozza;
     }
     const size_t lineaTotale = static_cast<size_t>(byteRiga) * piani;
+    // Two bytes expand to at most 63: data too short for the picture are refused before
+    // anything of the picture's size is allocated.
+    const qint64 compressi = fineDati - DimensioneIntestazione;
+    if (compressi <= 0 || static_cast<qint64>(lineaTotale) * h > compressi / 2 * 63 + 63) {
+        errore = QStringLiteral("dati PCX troncati");
+        return {};
+    }
     std::vector<uint8_t> righe(lineaTotale * static_cast<size_t>(h));
     if (!Espandi(d, DimensioneIntestazione, fineDati, righe)) {
         errore = QStringLiteral("dati PCX troncati");
