@@ -1,10 +1,12 @@
 #include "shell/CADMain.h"
 
 #include "cad/CADServizi.h"
-#include "cad/kinds/CADInfoEntita.h"
+#include "cad/create/CADTestoPredefinito.h"
+#include "cad/edit/TFinImpostaStileFonte.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADServizi.h"
@@ -25,6 +27,7 @@ void RegistraServiziProgramma() {
     RegistraServiziRilievo();
     ServiziInfo.MostraInfoEntita.Registra(MostraDialogoInfoEntita);
     ServiziProprieta.MostraProprieta.Registra(MostraDialogoProprieta);
+    ServiziTestoPredefinito.MostraStileTesto.Registra(MostraStileTesto);
     AggiungiDopoCreazioneListe(RegistraComandiCAD);
 }
 
