@@ -119,8 +119,8 @@ bool EseguiAutosalvataggio(int& contatore) {
         nomeFile = StatoCAD.CartellaProgramma + "CAD~" + QString::number(contatore++) + ".SAV";
     ScriviMessaggio(Traduci("Autosalvataggio") + ' ' + nomeFile + " ...");
     QString errore;
-    const bool scritto = ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate,
-                                       OpzioniAutosalvataggioDXF, errore);
+    const bool scritto =
+        ScriviFileDXF(nomeFile, 0, DecimaliDisegnoDXF, OpzioniAutosalvataggioDXF, errore);
     if (scritto)
         AccodaMessaggio("OK");
     else
