@@ -3,13 +3,22 @@
 // the calibrations, with the magnifier beside it; and the arithmetic of picking, apart from
 // the widgets.
 #include <QRect>
+#include <QString>
 #include <functional>
+#include <vector>
 
 // Picking coordinates: x the column from the left edge counted from 1, y the picture's
 // height minus the row from the top counted from 1 (the bottom row 0, y upwards).
 struct PixelScelto {
     int X = 0, Y = 0;
 };
+
+// A point already entered, marked on the view's picture, in picking coordinates.
+struct PuntoSegnato {
+    QString Nome;
+    int X = 0, Y = 0;
+};
+using PuntiDaSegnare = std::function<std::vector<PuntoSegnato>()>;
 
 // Keeps the magnifier's square (left, top, right, bottom pixels from the top-left corner
 // from 0) inside a picture `w` × `h` pixels, keeping its size.
@@ -28,5 +37,8 @@ void MostraImmagineRaster(const QString& file);
 // handed to `destinazione` (the calibration's grid), four picks at most in modes 2 and 3,
 // until "Chiudi" in mode 1; with `sostituisci` one pick only. Closing the view from its
 // title bar ends picking like "Chiudi", picking nothing. True once the view has been shown.
+// Each round marks the points already entered: mode 0 names P1..P3 of the image, modes 1 to 3
+// those `segnati` gives (their names in mode 1, yellow crosses in modes 2 and 3).
 bool SelezionaPuntoImmagine(const QString& file, int modo, bool sostituisci, int indice,
-                            const std::function<void(const PixelScelto&)>& destinazione = {});
+                            const std::function<void(const PixelScelto&)>& destinazione = {},
+                            const PuntiDaSegnare& segnati = {});

@@ -158,6 +158,44 @@ void TFImmaModifica::Zoomtutto() {
         std::min(double(area.width()) / Figura.width(), double(area.height()) / Figura.height()));
 }
 
+QImage TFImmaModifica::Mostrata() const {
+    return Pixmap->pixmap().toImage();
+}
+
+void TFImmaModifica::SegnaPunti(const std::vector<PuntoSegnato>& punti, bool croci) {
+    if (Figura.isNull())
+        return;
+    QImage segnata = Figura.convertToFormat(QImage::Format_RGB32);
+    QPainter pittore(&segnata);
+    const QColor giallo(Qt::yellow);
+    const int h = Figura.height();
+    const int vistaAlta = std::max(1, PMImg->viewport()->height());
+    // The marks keep about the same size on screen whatever the picture's zoom.
+    const int a = std::max(1, static_cast<int>(std::lround(double(h) / vistaAlta * 2)));
+    const QSize area = PMImg->viewport()->size();
+    const double g =
+        std::min(1.0, std::min(double(area.width()) / Figura.width(), double(area.height()) / h));
+    QFont carattere(QStringLiteral("Arial"));
+    for (const PuntoSegnato& p : punti) {
+        const int x = p.X, r = h - p.Y;
+        if (croci) {
+            pittore.fillRect(QRect(QPoint(x - 5 * a, r - a), QPoint(x + 5 * a, r + a)), giallo);
+            pittore.fillRect(QRect(QPoint(x - a, r - 5 * a), QPoint(x + a, r + 5 * a)), giallo);
+            carattere.setPixelSize(8 * a);
+            pittore.setFont(carattere);
+            pittore.setPen(giallo);
+            pittore.drawText(x + 3 * a, r + 3 * a, ' ' + p.Nome + ' ');
+        } else {
+            carattere.setPixelSize(std::max(1, static_cast<int>(std::lround(14 / g))));
+            pittore.setFont(carattere);
+            pittore.setPen(giallo);
+            pittore.drawText(x, r, p.Nome);
+        }
+    }
+    pittore.end();
+    Pixmap->setPixmap(QPixmap::fromImage(segnata));
+}
+
 void TFImmaModifica::showEvent(QShowEvent* evento) {
     QDialog::showEvent(evento);
     if (!InSelezione) {
@@ -171,6 +209,7 @@ void TFImmaModifica::showEvent(QShowEvent* evento) {
                                           double(area.height()) / Figura.height()));
     PMImg->resetTransform();
     PMImg->scale(FattoreVista, FattoreVista);
+    SegnaPunti(Segnati, SegnatiConCroci);
     ControllaSelezione(RettangoloIngrandito, Figura.width(), Figura.height());
     Lente->MostraIngrandimento();
 }
@@ -196,8 +235,26 @@ void MostraImmagineRaster(const QString& file) {
     vista.exec();
 }
 
+namespace {
+
+// The three parameter points of image `indice` already picked.
+std::vector<PuntoSegnato> PuntiParametriPresi(int indice) {
+    std::vector<PuntoSegnato> presi;
+    const auto& lista = StatoCAD.ListaImmagini;
+    if (indice < 0 || indice >= static_cast<int>(lista.size()))
+        return presi;
+    for (const InfoImgPtCal& p : lista[indice]->PuntiCalPar)
+        if (p.Peso != 0)
+            presi.push_back({p.Nome, static_cast<int>(std::lround(p.XImmagine)),
+                             static_cast<int>(std::lround(p.YImmagine))});
+    return presi;
+}
+
+} // namespace
+
 bool SelezionaPuntoImmagine(const QString& file, int modo, bool sostituisci, int indice,
-                            const std::function<void(const PixelScelto&)>& destinazione) {
+                            const std::function<void(const PixelScelto&)>& destinazione,
+                            const PuntiDaSegnare& segnati) {
     TFImmaModifica vista(file, true, QApplication::activeWindow());
     if (!vista.Caricata())
         return false;
@@ -208,6 +265,11 @@ bool SelezionaPuntoImmagine(const QString& file, int modo, bool sostituisci, int
     bool finito = false;
     while (!finito) {
         vista.Scelto = false;
+        if (modo == 0)
+            vista.Segnati = PuntiParametriPresi(indice);
+        else if (segnati)
+            vista.Segnati = segnati();
+        vista.SegnatiConCroci = modo >= 2;
         vista.exec();
         if (vista.Lente->isVisible())
             vista.Lente->hide();

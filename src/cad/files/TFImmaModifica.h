@@ -44,6 +44,10 @@ class TFImmaModifica : public QDialog {
     void Zoomtutto();
     void ZoomPer(double fattore);
     void Zoom1a1();
+    // Marks the points on the shown picture (the magnifier keeps the plain one): yellow
+    // crosses with their names, or the names alone.
+    void SegnaPunti(const std::vector<PuntoSegnato>& punti, bool croci);
+    QImage Mostrata() const;
 
     // Picking state.
     bool InSelezione = false;
@@ -51,6 +55,9 @@ class TFImmaModifica : public QDialog {
     PixelScelto PuntoImmagine;
     bool Scelto = false; // a magnifier click ended this round
     bool ChiudiPremuto = false;
+    // The points already entered, marked on the picture each time the view shows.
+    std::vector<PuntoSegnato> Segnati;
+    bool SegnatiConCroci = false;
     double FattoreVista = 1;
 
     QGraphicsView* PMImg;

@@ -86,6 +86,73 @@ TEST_F(SceltaPunti, ChiusuraSenzaSceltaNonPrendeNulla) {
     EXPECT_EQ(presi, (std::vector<std::pair<int, int>>{{1, 199}, {1, 199}}));
 }
 
+// The points already entered are marked in yellow on the view's picture, the magnifier's
+// stays plain: P1 of the image by its name in mode 0; in the four-point mode the pixel picked
+// in the first round gets its cross in the second (bars 5a long and a thick around it).
+TEST_F(SceltaPunti, PuntiGiaInseritiSegnati) {
+    const QString file = Figura();
+    const auto giallo = [](const QImage& figura, const QRect& zona) {
+        for (int y = zona.top(); y <= zona.bottom(); ++y)
+            for (int x = zona.left(); x <= zona.right(); ++x)
+                if (figura.valid(x, y) && figura.pixel(x, y) == qRgb(255, 255, 0))
+                    return true;
+        return false;
+    };
+    StatoCAD.ListaImmagini[0]->PuntiCalPar[0] = {"P1", 150, 100, 0, 0, 1};
+    bool nome = false, altrove = true, lente = true;
+    Turni({[&](TFImmaModifica& vista) {
+        const QImage vista1 = vista.Mostrata();
+        // The name's text stands on the point (column 150, row 200 - 100), up and right.
+        nome = giallo(vista1, QRect(150, 80, 60, 21));
+        altrove = giallo(vista1, QRect(0, 0, 140, 200)) || giallo(vista1, QRect(0, 105, 300, 95));
+        lente = giallo(vista.Lente->MultiImg->pixmap().toImage(), QRect(0, 0, 100, 100));
+        vista.Chiudi->click();
+    }});
+    ASSERT_TRUE(SelezionaPuntoImmagine(file, 0, false, 0));
+    EXPECT_TRUE(nome);
+    EXPECT_FALSE(altrove);
+    EXPECT_FALSE(lente);
+
+    std::vector<PuntoSegnato> griglia;
+    bool primo = true;
+    int a = 0;
+    QImage seconda;
+    Turni({[&](TFImmaModifica& vista) {
+               primo = giallo(vista.Mostrata(), QRect(0, 0, 300, 200));
+               // The magnifier's pixel (1, 1) is the picture's (1, 199): row 1 from the top.
+               ClicNellaLente({1, 1})(vista);
+           },
+           [&](TFImmaModifica& vista) {
+               a = std::max(
+                   1, static_cast<int>(std::lround(200.0 / vista.PMImg->viewport()->height() * 2)));
+               seconda = vista.Mostrata();
+               vista.Chiudi->click();
+           }});
+    ASSERT_TRUE(SelezionaPuntoImmagine(
+        file, 2, false, 0,
+        [&](const PixelScelto& p) {
+            griglia.push_back({"A", p.X, p.Y});
+        },
+        [&] { return griglia; }));
+    ASSERT_EQ(griglia.size(), 1u);
+    EXPECT_FALSE(primo);
+    ASSERT_FALSE(seconda.isNull());
+    const struct {
+        QPoint Pixel;
+        bool Giallo;
+    } casi[] = {{{1, 1}, true},
+                {{1 + 5 * a, 1}, true},
+                {{1, 1 + 5 * a}, true},
+                // Just past the vertical bar, below and beside it (the name stands above
+                // and right of the cross's centre).
+                {{1, 1 + 5 * a + 1}, false},
+                {{1 + a + 1, 1 + 4 * a}, false},
+                {{150, 100}, false}};
+    for (const auto& c : casi)
+        EXPECT_EQ(seconda.pixel(c.Pixel) == qRgb(255, 255, 0), c.Giallo)
+            << c.Pixel.x() << "," << c.Pixel.y() << " a=" << a;
+}
+
 TEST_F(SceltaPunti, VistaSoloPerGuardare) {
     const QString file = Figura();
     QuandoAperto<TFImmaModifica>([file](TFImmaModifica& vista) {
