@@ -32,6 +32,7 @@
 #include "cad/edit/TFinTipoLinea.h"
 #include "cad/edit/TFinUcs.h"
 #include "cad/edit/TFinUnitaMisura.h"
+#include "cad/files/CADGestioneImmagini.h"
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFBlocchi.h"
 #include "cad/input/CADComandiSelezione.h"
@@ -92,8 +93,8 @@ const VoceComando ComandiCAD[] = {
     {21, "Carica blocco", 1, 65, [] { MostraGestioneBlocchi(0); }},
     {25, "Disegna definizione di attributo", 1, 48, ComandoDefinizioneAttributo},
     {30, "Disegna ellisse dato il centro e asse maggiore", 1, 43, ComandoEllisse, true},
-    {98, "Apri immagine", 1, 2},
-    {99, "Proprieta' immagine", 1, 49},
+    {98, "Apri immagine", 1, 2, InserisciImmagine},
+    {99, "Proprieta' immagine", 1, 49, MostraGestioneImmagini},
     {101, "Zoom finestra", 1, 28, AvviaZoomFinestra},
     {102, "Zoom in", 1, 26, EseguiZoomIn},
     {103, "Zoom out", 1, 27, EseguiZoomOut},

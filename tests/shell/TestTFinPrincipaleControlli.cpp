@@ -19,6 +19,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -254,7 +255,14 @@ TEST_F(ControlliTest, ZoomDallaBarraNonDiventanoIlComandoDaRipetere) {
     EXPECT_EQ(StatoCAD.UltimoComando, 102);
     Azione("Vista103")->trigger();
     EXPECT_EQ(TestoRipetiComando(), "Ripeti Zoom out");
+    // "Proprieta' immagine" shows the image manager, closed here.
+    bool gestore = false;
+    QuandoAperto<QDialog>([&](QDialog& d) {
+        gestore = d.objectName() == "TFPropImm";
+        d.reject();
+    });
     Azione("ProprietaImmagineButton")->trigger();
+    EXPECT_TRUE(gestore);
     EXPECT_EQ(StatoCAD.UltimoComando, 99);
 }
 
