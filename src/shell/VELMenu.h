@@ -8,6 +8,7 @@
 // "Comando non ancora disponibile: <caption>" in the message list and touches nothing else.
 // The menu items do not go through the registry: they neither become the command to repeat
 // nor mark the drawing modified; the feature itself does what it needs.
+#include "survey/cogo/TFinCalVettNP.h"
 #include "survey/cogo/VELComandiCogo.h"
 #include "survey/contours/TFinDividiArea.h"
 #include "survey/contours/TFinProiettaPolDTM.h"
@@ -18,6 +19,7 @@
 #include "survey/contours/VELDisegnaCurve.h"
 #include "survey/contours/VELProgettaScarpata.h"
 #include "survey/contours/VELProiettaPuntiTraModelli.h"
+#include "survey/contours/VELRuotaPiano.h"
 #include "survey/contours/VELScarpate.h"
 #include "survey/dtm/TFinEditaInputContDisc.h"
 #include "survey/dtm/TFinEditaInputTriangoli.h"
@@ -589,8 +591,7 @@ inline constexpr InoltroRilievo GruppoSezOpzAvImpostaDistClick = [] {
 inline constexpr InoltroRilievo GRUPPOCOPIASTRATOClick = [] { OpzioniAvanzateGruppoSez(11); };
 
 // "&UTILITY"
-// form TFinCalVettNP with Tag 1, CalibrazioneNPunti
-inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = nullptr;
+inline constexpr InoltroRilievo CALIBRAZIONEMAPPACONNPUNTI1Click = MostraCalibrazioneNPunti;
 // form TFinTavolaGenerale with Tag 1
 inline constexpr InoltroRilievo DISEGNATAVOLAGENERALE11Click = [] { MostraTavolaGenerale(1); };
 // form TFinTavolaGenerale with Tag 2
@@ -616,8 +617,8 @@ inline constexpr InoltroRilievo DividiAreaMultiploClick = [] {
 };
 inline constexpr InoltroRilievo PUNTO1Click = [] { MostraCreaPunto(1); };
 inline constexpr InoltroRilievo PUNTISUPOLILINEA2Click = [] { MostraCreaPunto(2); };
-inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = nullptr; // RuotaPianoOrizzontale
-inline constexpr InoltroRilievo RUOTAVERTICALE1Click = nullptr;   // RuotaPianoVerticale
+inline constexpr InoltroRilievo RUOTAORIZZONTALE1Click = RuotaPianoOrizzontale;
+inline constexpr InoltroRilievo RUOTAVERTICALE1Click = RuotaPianoVerticale;
 
 // Calls only the registry makes.
 // ApriEditGraficoContDiscPosizionato (0); 2100, 2605
