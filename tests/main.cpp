@@ -3,7 +3,23 @@
 #if ZOV_LIVELLO_TEST >= 5
 #include "shell/CADMain.h"
 #include <QApplication>
+#include <QTest>
+#include <QWidget>
 using Applicazione = QApplication;
+
+namespace {
+// QTest lets a modifier key up with the modifier still set in its event, so the application
+// goes on believing Ctrl or Shift held: in the next test of the process a click on a list
+// would then add to the selection instead of replacing it. Every test ends with the keys up.
+class TastiRilasciati : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        if (QGuiApplication::keyboardModifiers() == Qt::NoModifier)
+            return;
+        QWidget ricevente;
+        QTest::keyRelease(&ricevente, Qt::Key_Control);
+    }
+};
+} // namespace
 #else
 #include <QGuiApplication>
 using Applicazione = QGuiApplication;
@@ -41,5 +57,8 @@ int main(int argc, char** argv) {
     RegistraServiziCAD();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#if ZOV_LIVELLO_TEST >= 5
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TastiRilasciati);
+#endif
     return RUN_ALL_TESTS();
 }

@@ -171,3 +171,9 @@ void AnnullaComando() {
     if (!sospeso && comando != 0)
         ScriviMessaggio(Traduci("- Annullato -"));
 }
+
+bool InvioOTermina(int tasto, void (*termina)()) {
+    if (tasto == 27)
+        termina();
+    return tasto == 13;
+}

@@ -5,6 +5,10 @@
 // when a command was running and is not only suspended for a view change.
 void AnnullaComando();
 
+// What a key (a Windows key code) does first at a step of a command: Esc ends the command
+// through `termina`. True for Enter, the key that gives what was typed.
+bool InvioOTermina(int tasto, void (*termina)());
+
 // How a command of a higher layer ends when cancelled at step `passo` (above 0):
 // `CancellaAnteprima` erases the preview it has on the image; `Concludi` finishes or drops
 // the entity it was building, and is not called while the command is only suspended for a

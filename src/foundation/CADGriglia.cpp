@@ -1,5 +1,6 @@
 #include "foundation/CADGriglia.h"
 
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -188,11 +189,10 @@ void GestisciMouseGriglia(int x, int y, int pulsante) {
 }
 
 void GestisciTastiGriglia(int tasto, const QString& rigaComando) {
-    if (tasto == 27) {
+    const bool invio = InvioOTermina(tasto, [] {
         TerminaGriglia();
         RigeneraDisegno(true);
-        return;
-    }
-    if (tasto == 13 && !LeggiValoreGriglia(rigaComando))
+    });
+    if (invio && !LeggiValoreGriglia(rigaComando))
         ScriviMessaggio(Traduci("Valore non valido - Reinserirlo"));
 }

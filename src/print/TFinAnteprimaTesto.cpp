@@ -1,9 +1,9 @@
 #include "print/TFinAnteprimaTesto.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "print/PulsantiQt.h"
 #include "print/StampaTesto.h"
 
 #include <QHBoxLayout>
@@ -35,18 +35,15 @@ TFinAnteprimaTesto::TFinAnteprimaTesto(const QStringList& righe,
     Sfondo->fitInView();
     layout->addWidget(Sfondo, 1);
     connect(Sfondo, &QPrintPreviewWidget::paintRequested, this, &TFinAnteprimaTesto::Disegna);
-    auto* barra = new QHBoxLayout;
-    const auto pulsante = [this, barra](const char* testo, const char* nome) {
-        return AggiungiPulsante(this, barra, testo, nome);
-    };
-    ChiudiButton = pulsante("Chiudi", "ChiudiButton");
-    ZoomInButton = pulsante("Zoom In", "ZoomInButton");
-    ZoomOutButton = pulsante("Zoom Out", "ZoomOutButton");
-    ZoomPaginaButton = pulsante("Zoom Pag.", "ZoomPaginaButton");
-    PaginaPrecButton = pulsante("Pag. Prec.", "PaginaPrecButton");
-    PaginaSuccButton = pulsante("Pag. Succ.", "PaginaSuccButton");
-    barra->addStretch();
-    layout->addLayout(barra);
+    ChiudiButton = Pulsante(this, "ChiudiButton", "Chiudi");
+    ZoomInButton = Pulsante(this, "ZoomInButton", "Zoom In");
+    ZoomOutButton = Pulsante(this, "ZoomOutButton", "Zoom Out");
+    ZoomPaginaButton = Pulsante(this, "ZoomPaginaButton", "Zoom Pag.");
+    PaginaPrecButton = Pulsante(this, "PaginaPrecButton", "Pag. Prec.");
+    PaginaSuccButton = Pulsante(this, "PaginaSuccButton", "Pag. Succ.");
+    layout->addLayout(RigaPulsantiPiede({ChiudiButton, ZoomInButton, ZoomOutButton,
+                                         ZoomPaginaButton, PaginaPrecButton, PaginaSuccButton},
+                                        {}));
     connect(ChiudiButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ZoomInButton, &QPushButton::clicked, this, &TFinAnteprimaTesto::ZoomInButtonClick);
     connect(ZoomOutButton, &QPushButton::clicked, this, &TFinAnteprimaTesto::ZoomOutButtonClick);

@@ -1,5 +1,6 @@
 #include "print/TFinEditor.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -133,13 +134,11 @@ class DialogoTrova : public QDialog {
         auto* griglia = new QGridLayout(this);
         Cerca = new QLineEdit(editor->TestoTrova, this);
         Cerca->setObjectName("Cerca");
-        griglia->addWidget(new QLabel(Traduci("Trova:"), this), 0, 0);
-        griglia->addWidget(Cerca, 0, 1);
+        RigaEtichettata(griglia, 0, "Trova:", Cerca);
         if (sostituzione) {
             Sostituto = new QLineEdit(editor->TestoSostituisci, this);
             Sostituto->setObjectName("Sostituto");
-            griglia->addWidget(new QLabel(Traduci("Sostituisci con:"), this), 1, 0);
-            griglia->addWidget(Sostituto, 1, 1);
+            RigaEtichettata(griglia, 1, "Sostituisci con:", Sostituto);
         }
         Maiuscole = new QCheckBox(Traduci("Maiuscole/minuscole"), this);
         Maiuscole->setChecked(editor->Maiuscole);
@@ -163,8 +162,7 @@ class DialogoTrova : public QDialog {
             pulsante("Sostituisci", "SostituisciUna", SostituisciUna);
             pulsante("Sostituisci tutto", "SostituisciTutti", SostituisciTutti);
         }
-        auto* annulla = new QPushButton(Traduci("Annulla"), this);
-        annulla->setObjectName("Annulla");
+        auto* annulla = Pulsante(this, "Annulla", "Annulla", nullptr, InvioPulsante::AncheAttivo);
         connect(annulla, &QPushButton::clicked, this, &QDialog::reject);
         pulsanti->addWidget(annulla);
         griglia->addLayout(pulsanti, 0, 2, 4, 1);

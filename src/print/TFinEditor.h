@@ -2,21 +2,18 @@
 // "norBA EDITOR": the built-in rich-text editor with its formatting bar, indent ruler,
 // find and replace, case conversion, line jump, document information and a four-panel
 // status bar. "Solo visione" shows the text read-only and never saves it.
+#include "forms/ControlliQt.h"
+
 #include <QDialog>
 #include <QTextCursor>
 #include <functional>
 
 class QAction;
-class QCheckBox;
 class QFontComboBox;
-class QLabel;
-class QLineEdit;
 class QMenuBar;
-class QSpinBox;
 class QStatusBar;
 class QTextEdit;
 class QToolBar;
-class QToolButton;
 
 class RighelloEditor;
 

@@ -1,5 +1,6 @@
 #include "print/TFinEditorStato.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 
 #include <QLabel>
@@ -14,8 +15,7 @@ TFinEditorStato::TFinEditorStato(const QStringList& righe, QWidget* padre) : QDi
     Testo->setObjectName("Testo");
     Testo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(Testo);
-    Ok = new QPushButton(Traduci("Ok"), this);
-    Ok->setObjectName("Ok");
+    Ok = Pulsante(this, "Ok", "Ok", nullptr, InvioPulsante::AncheAttivo);
     Ok->setDefault(true);
     layout->addWidget(Ok, 0, Qt::AlignHCenter);
     connect(Ok, &QPushButton::clicked, this, &TFinEditorStato::OkClick);

@@ -1,11 +1,10 @@
 #pragma once
 // "Informazioni generiche su Editor e documento": the editor's state, the document's name,
 // size, caret position and selection.
+#include "forms/ControlliQt.h"
+
 #include <QDialog>
 #include <QStringList>
-
-class QLabel;
-class QPushButton;
 
 class TFinEditorStato : public QDialog {
     Q_OBJECT

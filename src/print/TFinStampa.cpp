@@ -1,5 +1,6 @@
 #include "print/TFinStampa.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -78,19 +79,6 @@ QString Coordinata(double valore) {
     return QString::number(valore, 'f', StatoCAD.PrecisioneCoordinate);
 }
 
-QLineEdit* Campo(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(nome);
-    return campo;
-}
-
-QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), genitore);
-    pulsante->setObjectName(nome);
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
-
 // The dialog while the command lives. It belongs to the main window, which frees it with
 // itself when a pick is left for another command and no print follows.
 QPointer<TFinStampa> Dialogo;
@@ -114,21 +102,15 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     Stampante.setDocName(QStringLiteral("NORBA - Stampa dxf"));
 
     auto* stampante = new QGroupBox(Traduci("Stampante:"), this);
-    Nome = new QLabel(stampante);
-    Nome->setObjectName("Nome");
+    Nome = EtichettaNominata(stampante, "Nome");
     SceltaPrint = Pulsante(stampante, "SceltaPrint", "<<");
-    CBPrint = new QComboBox(stampante);
-    CBPrint->setObjectName("CBPrint");
+    CBPrint = ElencoNominato(stampante, "CBPrint");
     CBPrint->hide();
     ImpostaButton = Pulsante(stampante, "ImpostaButton", "Imposta...");
-    DimCarta = new QComboBox(stampante);
-    DimCarta->setObjectName("DimCarta");
-    DimFoglio = new QLabel(stampante);
-    DimFoglio->setObjectName("DimFoglio");
-    OrVerticale = new QRadioButton(Traduci("Verticale"), stampante);
-    OrVerticale->setObjectName("OrVerticale");
-    OrOrizzontale = new QRadioButton(Traduci("Orizzontale"), stampante);
-    OrOrizzontale->setObjectName("OrOrizzontale");
+    DimCarta = ElencoNominato(stampante, "DimCarta");
+    DimFoglio = EtichettaNominata(stampante, "DimFoglio");
+    OrVerticale = SceltaNominata(stampante, "OrVerticale", "Verticale");
+    OrOrizzontale = SceltaNominata(stampante, "OrOrizzontale", "Orizzontale");
     auto* griglia = new QGridLayout(stampante);
     griglia->addWidget(Nome, 0, 0);
     griglia->addWidget(SceltaPrint, 0, 1);
@@ -148,18 +130,15 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
         Scale->addButton(preset, i);
         grigliaScala->addWidget(preset, i / 4, i % 4);
     }
-    auto* personalizzata = new QRadioButton(Traduci("Personalizzata: 1 :"), scala);
-    personalizzata->setObjectName("ScalaPersonalizzata");
+    auto* personalizzata = SceltaNominata(scala, "ScalaPersonalizzata", "Personalizzata: 1 :");
     Scale->addButton(personalizzata, IdPersonalizzata);
-    Scala = Campo(scala, "Scala");
-    ScalaAuto = new QCheckBox(Traduci("Adatta dimensione"), scala);
-    ScalaAuto->setObjectName("ScalaAuto");
+    Scala = CampoNominato(scala, "Scala");
+    ScalaAuto = CasellaNominata(scala, "ScalaAuto", "Adatta dimensione");
     grigliaScala->addWidget(personalizzata, 4, 0, 1, 2);
     grigliaScala->addWidget(Scala, 4, 2);
     grigliaScala->addWidget(ScalaAuto, 4, 3);
 
-    auto* gbint = new QGroupBox(Traduci("Intervallo di stampa:"), this);
-    gbint->setObjectName("gbint");
+    auto* gbint = RiquadroNominato(this, "gbint", "Intervallo di stampa:");
     auto* grigliaRange = new QGridLayout(gbint);
     Range = new QButtonGroup(this);
     const char* voci[3][2] = {
@@ -170,33 +149,30 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
         Range->addButton(voce, i);
         grigliaRange->addWidget(voce, i, 0);
     }
-    xf1 = Campo(gbint, "xf1");
-    yf1 = Campo(gbint, "yf1");
-    xf2 = Campo(gbint, "xf2");
-    yf2 = Campo(gbint, "yf2");
+    xf1 = CampoNominato(gbint, "xf1");
+    yf1 = CampoNominato(gbint, "yf1");
+    xf2 = CampoNominato(gbint, "xf2");
+    yf2 = CampoNominato(gbint, "yf2");
     SelezFinButton = Pulsante(gbint, "SelezFinButton", "Selez.");
     SelezFinButton->setToolTip(Traduci("Selezione grafica dei punti"));
-    grigliaRange->addWidget(new QLabel(Traduci("Da x:"), gbint), 3, 0);
-    grigliaRange->addWidget(xf1, 3, 1);
+    RigaEtichettata(grigliaRange, 3, "Da x:", xf1);
     grigliaRange->addWidget(new QLabel(Traduci("y:"), gbint), 3, 2);
     grigliaRange->addWidget(yf1, 3, 3);
-    grigliaRange->addWidget(new QLabel(Traduci("A x:"), gbint), 4, 0);
-    grigliaRange->addWidget(xf2, 4, 1);
+    RigaEtichettata(grigliaRange, 4, "A x:", xf2);
     grigliaRange->addWidget(new QLabel(Traduci("y:"), gbint), 4, 2);
     grigliaRange->addWidget(yf2, 4, 3);
     grigliaRange->addWidget(SelezFinButton, 2, 1);
 
     auto* pagina = new QGroupBox(Traduci("Origine (in decimi di millimetro):"), this);
-    OrX = Campo(pagina, "OrX");
-    OrY = Campo(pagina, "OrY");
+    OrX = CampoNominato(pagina, "OrX");
+    OrY = CampoNominato(pagina, "OrY");
     DimLinee = new QSpinBox(pagina);
     DimLinee->setObjectName("DimLinee");
     DimLinee->setRange(0, 99);
     DimLinee->setToolTip(Traduci("Spessore del pennnino\\linea"));
-    CorrezX = Campo(pagina, "CorrezX");
-    CorrezY = Campo(pagina, "CorrezY");
-    CBOttimizzaImg = new QCheckBox(Traduci("Ottimizza immagini"), pagina);
-    CBOttimizzaImg->setObjectName("CBOttimizzaImg");
+    CorrezX = CampoNominato(pagina, "CorrezX");
+    CorrezY = CampoNominato(pagina, "CorrezY");
+    CBOttimizzaImg = CasellaNominata(pagina, "CBOttimizzaImg", "Ottimizza immagini");
     auto* formaPagina = new QFormLayout(pagina);
     formaPagina->addRow(QStringLiteral("X:"), OrX);
     formaPagina->addRow(QStringLiteral("Y:"), OrY);
@@ -206,13 +182,12 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     formaPagina->addRow(CBOttimizzaImg);
 
     GruppoFile = new QGroupBox(Traduci("Nome file:"), this);
-    NomeF = Campo(GruppoFile, "NomeF");
+    NomeF = CampoNominato(GruppoFile, "NomeF");
     SfogliaButton = Pulsante(GruppoFile, "SfogliaButton", "..");
-    StampaSuFile = new QCheckBox(Traduci("Stampa su file"), GruppoFile);
-    StampaSuFile->setObjectName("StampaSuFile");
+    StampaSuFile = CasellaNominata(GruppoFile, "StampaSuFile", "Stampa su file");
     StampaDaFileButton = Pulsante(GruppoFile, "StampaDaFileButton", "Stampa da file");
-    CBApriPdf = new QCheckBox(Traduci("Apri il file PDF al termine della creazione"), GruppoFile);
-    CBApriPdf->setObjectName("CBApriPdf");
+    CBApriPdf =
+        CasellaNominata(GruppoFile, "CBApriPdf", "Apri il file PDF al termine della creazione");
     auto* grigliaFile = new QGridLayout(GruppoFile);
     grigliaFile->addWidget(NomeF, 0, 0, 1, 2);
     grigliaFile->addWidget(SfogliaButton, 0, 2);
@@ -224,17 +199,14 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     StampaButton->setDefault(true);
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
     AnteprimaButton = Pulsante(this, "AnteprimaButton", "Anteprima");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* p : {StampaButton, AnteprimaButton, AnnullaButton})
-        pulsanti->addWidget(p);
     auto* forma = new QGridLayout(this);
     forma->addWidget(stampante, 0, 0);
     forma->addWidget(pagina, 0, 1);
     forma->addWidget(scala, 1, 0, 1, 2);
     forma->addWidget(gbint, 2, 0);
     forma->addWidget(GruppoFile, 2, 1);
-    forma->addLayout(pulsanti, 3, 0, 1, 2);
+    forma->addLayout(RigaPulsantiPiede({}, {StampaButton, AnteprimaButton, AnnullaButton}), 3, 0, 1,
+                     2);
 
     connect(SceltaPrint, &QPushButton::clicked, this, &TFinStampa::SceltaPrintClick);
     connect(CBPrint, &QComboBox::activated, this, &TFinStampa::CBPrintChange);

@@ -7,22 +7,13 @@
 // The print command AvviaComandoStampa shows it; "Selez." closes it with result 3 so that
 // the command lets the user pick the window on the drawing (operation 125), then shows it
 // again with the picked corners, every other choice kept.
+#include "forms/ControlliQt.h"
 #include "print/CADFunzioniStampa.h"
 
 #include <QDialog>
 #include <QPrinter>
 
 #include <functional>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
 class TFinStampa : public QDialog {
     Q_OBJECT

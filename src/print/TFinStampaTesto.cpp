@@ -1,5 +1,6 @@
 #include "print/TFinStampaTesto.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Percorsi.h"
@@ -97,7 +98,7 @@ QString CartellaDi(const QString& file) {
 } // namespace
 
 TFinStampaTesto::TFinStampaTesto(const RichiestaStampaTesto& richiesta, QWidget* padre)
-    : QDialog(padre), Richiesta(richiesta), Linee(richiesta.Righe) {
+    : FinestraModulo(padre, Apertura::UnaVolta), Richiesta(richiesta), Linee(richiesta.Righe) {
     setObjectName("FinStampaTesto");
     setWindowTitle(Traduci("Stampa"));
     Stampante.setFullPage(true);
@@ -117,22 +118,15 @@ TFinStampaTesto::TFinStampaTesto(const RichiestaStampaTesto& richiesta, QWidget*
     CostruisciPaginaFile(PaginaFile);
     connect(Pagine, &QTabWidget::currentChanged, this, &TFinStampaTesto::PagineChange);
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    StampaButton = new QPushButton(Traduci("Stampa"), this);
-    StampaButton->setObjectName("StampaButton");
+    StampaButton = Pulsante(this, "StampaButton", "Stampa", nullptr, InvioPulsante::AncheAttivo);
     StampaButton->setDefault(true);
-    AnteprimaButton = new QPushButton(Traduci("Anteprima"), this);
-    AnteprimaButton->setObjectName("AnteprimaButton");
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    pulsanti->addWidget(StampaButton);
-    pulsanti->addWidget(AnteprimaButton);
-    pulsanti->addWidget(AnnullaButton);
-    layout->addLayout(pulsanti);
+    AnteprimaButton =
+        Pulsante(this, "AnteprimaButton", "Anteprima", nullptr, InvioPulsante::AncheAttivo);
+    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
+    layout->addLayout(RigaPulsantiPiede({}, {StampaButton, AnteprimaButton, AnnullaButton}));
     connect(StampaButton, &QPushButton::clicked, this, &TFinStampaTesto::StampaButtonClick);
     connect(AnteprimaButton, &QPushButton::clicked, this, &TFinStampaTesto::AnteprimaButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinStampaTesto::AnnullaButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     if (Richiesta.Pdf)
         ImpostaModoPdf();
 }
@@ -143,23 +137,18 @@ void TFinStampaTesto::CostruisciPaginaStampante(QWidget* pagina) {
     auto* layout = new QVBoxLayout(pagina);
     GruppoStampante = Gruppo("Stampante", pagina);
     auto* griglia = new QGridLayout(GruppoStampante);
-    Nome = new QLabel(GruppoStampante);
-    Nome->setObjectName("Nome");
+    Nome = EtichettaNominata(GruppoStampante, "Nome");
     SceltaPrint = new QPushButton(QStringLiteral("<<"), GruppoStampante);
     SceltaPrint->setObjectName("SceltaPrint");
-    CBPrint = new QComboBox(GruppoStampante);
-    CBPrint->setObjectName("CBPrint");
+    CBPrint = ElencoNominato(GruppoStampante, "CBPrint");
     CBPrint->hide();
-    ImpostaStampanteButton = new QPushButton(Traduci("Imposta..."), GruppoStampante);
-    ImpostaStampanteButton->setObjectName("ImpostaStampanteButton");
+    ImpostaStampanteButton = Pulsante(GruppoStampante, "ImpostaStampanteButton", "Imposta...",
+                                      nullptr, InvioPulsante::AncheAttivo);
     EtichettaDriver = new QLabel(Traduci("Driver:"), GruppoStampante);
-    Driver = new QLabel(GruppoStampante);
-    Driver->setObjectName("Driver");
+    Driver = EtichettaNominata(GruppoStampante, "Driver");
     EtichettaPercorso = new QLabel(Traduci("Percorso:"), GruppoStampante);
-    Percorso = new QLabel(GruppoStampante);
-    Percorso->setObjectName("Percorso");
-    CBFilePDF = new QComboBox(GruppoStampante);
-    CBFilePDF->setObjectName("CBFilePDF");
+    Percorso = EtichettaNominata(GruppoStampante, "Percorso");
+    CBFilePDF = ElencoNominato(GruppoStampante, "CBFilePDF");
     CBFilePDF->setEditable(true);
     CBFilePDF->hide();
     BtCambiaPDF = new QPushButton(QStringLiteral("..."), GruppoStampante);
@@ -169,8 +158,7 @@ void TFinStampaTesto::CostruisciPaginaStampante(QWidget* pagina) {
         new QCheckBox(Traduci("Apri il file PDF al termine della creazione"), GruppoStampante);
     CBApriPDF->setObjectName("CBApriPDF");
     CBApriPDF->hide();
-    griglia->addWidget(new QLabel(Traduci("Nome:"), GruppoStampante), 0, 0);
-    griglia->addWidget(Nome, 0, 1);
+    RigaEtichettata(griglia, 0, "Nome:", Nome);
     griglia->addWidget(CBPrint, 0, 1);
     griglia->addWidget(SceltaPrint, 0, 2);
     griglia->addWidget(ImpostaStampanteButton, 0, 3);
@@ -191,48 +179,38 @@ void TFinStampaTesto::CostruisciPaginaStampante(QWidget* pagina) {
 
     auto* riga = new QHBoxLayout;
     auto* orientamento = Gruppo("Orientamento", pagina);
-    auto* layoutOrientamento = new QVBoxLayout(orientamento);
-    OrVerticale = new QRadioButton(Traduci("Verticale"), orientamento);
-    OrVerticale->setObjectName("OrVerticale");
-    OrOrizzontale = new QRadioButton(Traduci("Orizzontale"), orientamento);
-    OrOrizzontale->setObjectName("OrOrizzontale");
-    layoutOrientamento->addWidget(OrVerticale);
-    layoutOrientamento->addWidget(OrOrizzontale);
+    OrVerticale = SceltaNominata(orientamento, "OrVerticale", "Verticale");
+    OrOrizzontale = SceltaNominata(orientamento, "OrOrizzontale", "Orizzontale");
+    Impila(orientamento, {OrVerticale, OrOrizzontale});
     connect(OrVerticale, &QRadioButton::clicked, this, &TFinStampaTesto::OrientamentoClick);
     connect(OrOrizzontale, &QRadioButton::clicked, this, &TFinStampaTesto::OrientamentoClick);
     riga->addWidget(orientamento);
 
     auto* fonte = Gruppo("Carattere", pagina);
-    auto* layoutFonte = new QFormLayout(fonte);
-    NomeFonte = new QLabel(fonte);
-    NomeFonte->setObjectName("NomeFonte");
-    Dimensione = new QLabel(fonte);
-    Dimensione->setObjectName("Dimensione");
-    Effetti = new QLabel(fonte);
-    Effetti->setObjectName("Effetti");
-    Colore = new QLabel(fonte);
-    Colore->setObjectName("Colore");
-    ImpostaFonteButton = new QPushButton(Traduci("Imposta..."), fonte);
-    ImpostaFonteButton->setObjectName("ImpostaFonteButton");
-    layoutFonte->addRow(Traduci("Nome:"), NomeFonte);
-    layoutFonte->addRow(Traduci("Dimensione:"), Dimensione);
-    layoutFonte->addRow(Traduci("Stile:"), Effetti);
-    layoutFonte->addRow(Traduci("Colore:"), Colore);
-    layoutFonte->addRow(ImpostaFonteButton);
+    NomeFonte = EtichettaNominata(fonte, "NomeFonte");
+    Dimensione = EtichettaNominata(fonte, "Dimensione");
+    Effetti = EtichettaNominata(fonte, "Effetti");
+    Colore = EtichettaNominata(fonte, "Colore");
+    ImpostaFonteButton =
+        Pulsante(fonte, "ImpostaFonteButton", "Imposta...", nullptr, InvioPulsante::AncheAttivo);
+    ModuloRighe(fonte, {{"Nome:", NomeFonte},
+                        {"Dimensione:", Dimensione},
+                        {"Stile:", Effetti},
+                        {"Colore:", Colore}})
+        ->addRow(ImpostaFonteButton);
     connect(ImpostaFonteButton, &QPushButton::clicked, this,
             &TFinStampaTesto::ImpostaFonteButtonClick);
     riga->addWidget(fonte);
 
     auto* margini = Gruppo("Margini (mm)", pagina);
-    auto* layoutMargini = new QFormLayout(margini);
     MargSup = Margine(margini, "MargSup");
     MargInf = Margine(margini, "MargInf");
     MargDx = Margine(margini, "MargDx");
     MargSx = Margine(margini, "MargSx");
-    layoutMargini->addRow(Traduci("Superiore:"), MargSup);
-    layoutMargini->addRow(Traduci("Inferiore:"), MargInf);
-    layoutMargini->addRow(Traduci("Destro:"), MargDx);
-    layoutMargini->addRow(Traduci("Sinistro:"), MargSx);
+    ModuloRighe(margini, {{"Superiore:", MargSup},
+                          {"Inferiore:", MargInf},
+                          {"Destro:", MargDx},
+                          {"Sinistro:", MargSx}});
     riga->addWidget(margini);
     layout->addLayout(riga);
     layout->addStretch();
@@ -240,8 +218,7 @@ void TFinStampaTesto::CostruisciPaginaStampante(QWidget* pagina) {
 
 void TFinStampaTesto::CostruisciPaginaIntestazione(QWidget* pagina) {
     auto* layout = new QVBoxLayout(pagina);
-    StampaIntestazione = new QCheckBox(Traduci("Stampare l'intestazione"), pagina);
-    StampaIntestazione->setObjectName("StampaIntestazione");
+    StampaIntestazione = CasellaNominata(pagina, "StampaIntestazione", "Stampare l'intestazione");
     layout->addWidget(StampaIntestazione);
     auto* riga = new QHBoxLayout;
     StringaIntestazione = new QPlainTextEdit(pagina);
@@ -256,21 +233,18 @@ void TFinStampaTesto::CostruisciPaginaIntestazione(QWidget* pagina) {
     PrimaOTutte = GruppoRadio(prima, new QVBoxLayout(prima),
                               {"Solo 1^ pagina", "Su tutte le pagine"}, "PrimaOTutte");
     opzioni->addWidget(prima);
-    FonteIntestazioneButton = new QPushButton(Traduci("Fonte..."), pagina);
-    FonteIntestazioneButton->setObjectName("FonteIntestazioneButton");
+    FonteIntestazioneButton = Pulsante(pagina, "FonteIntestazioneButton", "Fonte...", nullptr,
+                                       InvioPulsante::AncheAttivo);
     opzioni->addWidget(FonteIntestazioneButton);
     riga->addLayout(opzioni);
     layout->addLayout(riga);
 
     auto* bmp = new QHBoxLayout;
-    InserireBmp = new QCheckBox(Traduci("Inserire bitmap"), pagina);
-    InserireBmp->setObjectName("InserireBmp");
-    Immagine = new QLabel(pagina);
-    Immagine->setObjectName("Immagine");
+    InserireBmp = CasellaNominata(pagina, "InserireBmp", "Inserire bitmap");
+    Immagine = EtichettaNominata(pagina, "Immagine");
     Immagine->setFixedSize(48, 48);
     Immagine->setFrameShape(QFrame::Box);
-    NomeFile = new QLineEdit(pagina);
-    NomeFile->setObjectName("NomeFile");
+    NomeFile = CampoNominato(pagina, "NomeFile");
     SfogliaButton = new QPushButton(QStringLiteral("..."), pagina);
     SfogliaButton->setObjectName("SfogliaButton");
     bmp->addWidget(InserireBmp);
@@ -280,10 +254,8 @@ void TFinStampaTesto::CostruisciPaginaIntestazione(QWidget* pagina) {
     layout->addLayout(bmp);
     auto* bmp2 = new QHBoxLayout;
     PosizioneBmp = GruppoRadio(pagina, bmp2, {"Sopra", "Sinistra", "Destra"}, "PosizioneBmp");
-    BmpLarghezza = new QLineEdit(pagina);
-    BmpLarghezza->setObjectName("BmpLarghezza");
-    BmpAltezza = new QLineEdit(pagina);
-    BmpAltezza->setObjectName("BmpAltezza");
+    BmpLarghezza = CampoNominato(pagina, "BmpLarghezza");
+    BmpAltezza = CampoNominato(pagina, "BmpAltezza");
     bmp2->addWidget(new QLabel(Traduci("Larghezza (mm):"), pagina));
     bmp2->addWidget(BmpLarghezza);
     bmp2->addWidget(new QLabel(Traduci("Altezza (mm):"), pagina));
@@ -295,19 +267,15 @@ void TFinStampaTesto::CostruisciPaginaIntestazione(QWidget* pagina) {
     Cornice = GruppoRadio(gruppoCornice, new QHBoxLayout(gruppoCornice),
                           {"Nessuna", "Semplice", "Doppia"}, "Cornice");
     cornice->addWidget(gruppoCornice);
-    CorniceArrotondata = new QCheckBox(Traduci("Arrotondata"), pagina);
-    CorniceArrotondata->setObjectName("CorniceArrotondata");
-    OmbraCornice = new QCheckBox(Traduci("Ombra"), pagina);
-    OmbraCornice->setObjectName("OmbraCornice");
+    CorniceArrotondata = CasellaNominata(pagina, "CorniceArrotondata", "Arrotondata");
+    OmbraCornice = CasellaNominata(pagina, "OmbraCornice", "Ombra");
     cornice->addWidget(CorniceArrotondata);
     cornice->addWidget(OmbraCornice);
     layout->addLayout(cornice);
 
     auto* data = new QHBoxLayout;
-    InserireDataOra = new QCheckBox(Traduci("Inserire la data/ora"), pagina);
-    InserireDataOra->setObjectName("InserireDataOra");
-    FormatoDataOra = new QLineEdit(pagina);
-    FormatoDataOra->setObjectName("FormatoDataOra");
+    InserireDataOra = CasellaNominata(pagina, "InserireDataOra", "Inserire la data/ora");
+    FormatoDataOra = CampoNominato(pagina, "FormatoDataOra");
     DimDataOra = new QSpinBox(pagina);
     DimDataOra->setObjectName("DimDataOra");
     DimDataOra->setRange(1, 99);
@@ -339,14 +307,12 @@ void TFinStampaTesto::CostruisciPaginaIntestazione(QWidget* pagina) {
 
 void TFinStampaTesto::CostruisciPaginaPie(QWidget* pagina) {
     auto* layout = new QVBoxLayout(pagina);
-    StampaPieDiPagina = new QCheckBox(Traduci("Stampare pie' di pagina"), pagina);
-    StampaPieDiPagina->setObjectName("StampaPieDiPagina");
+    StampaPieDiPagina = CasellaNominata(pagina, "StampaPieDiPagina", "Stampare pie' di pagina");
     layout->addWidget(StampaPieDiPagina);
     auto* riga = new QHBoxLayout;
-    StringaPieDiPagina = new QLineEdit(pagina);
-    StringaPieDiPagina->setObjectName("StringaPieDiPagina");
-    FontePieDiPaginaButton = new QPushButton(Traduci("Fonte..."), pagina);
-    FontePieDiPaginaButton->setObjectName("FontePieDiPaginaButton");
+    StringaPieDiPagina = CampoNominato(pagina, "StringaPieDiPagina");
+    FontePieDiPaginaButton =
+        Pulsante(pagina, "FontePieDiPaginaButton", "Fonte...", nullptr, InvioPulsante::AncheAttivo);
     riga->addWidget(StringaPieDiPagina, 1);
     riga->addWidget(FontePieDiPaginaButton);
     layout->addLayout(riga);
@@ -356,12 +322,10 @@ void TFinStampaTesto::CostruisciPaginaPie(QWidget* pagina) {
     layout->addWidget(allineamento);
     auto* numero = Gruppo("Numero di pagina", pagina);
     auto* layoutNumero = new QVBoxLayout(numero);
-    InserirePagina = new QCheckBox(Traduci("Inserire il numero di pagina"), numero);
-    InserirePagina->setObjectName("InserirePagina");
+    InserirePagina = CasellaNominata(numero, "InserirePagina", "Inserire il numero di pagina");
     layoutNumero->addWidget(InserirePagina);
     auto* rigaNumero = new QHBoxLayout;
-    FormatoPagina = new QLineEdit(numero);
-    FormatoPagina->setObjectName("FormatoPagina");
+    FormatoPagina = CampoNominato(numero, "FormatoPagina");
     InizioPagina = new QSpinBox(numero);
     InizioPagina->setObjectName("InizioPagina");
     InizioPagina->setRange(0, 9999);
@@ -402,14 +366,11 @@ void TFinStampaTesto::CostruisciPaginaEdita(QWidget* pagina) {
     colonne->setContentsMargins(0, 0, 0, 0);
     auto* griglia = Gruppo("Griglia:", PannelloColonne);
     auto* layoutGriglia = new QHBoxLayout(griglia);
-    GrigliaVerticale = new QCheckBox(Traduci("Stampa griglia verticale"), griglia);
-    GrigliaVerticale->setObjectName("GrigliaVerticale");
-    GrigliaOrizzontale = new QCheckBox(Traduci("Stampa griglia orizzontale"), griglia);
-    GrigliaOrizzontale->setObjectName("GrigliaOrizzontale");
-    LineeEsterne = new QCheckBox(Traduci("Stampa linee esterne"), griglia);
-    LineeEsterne->setObjectName("LineeEsterne");
-    DistGriglia = new QLineEdit(griglia);
-    DistGriglia->setObjectName("DistGriglia");
+    GrigliaVerticale = CasellaNominata(griglia, "GrigliaVerticale", "Stampa griglia verticale");
+    GrigliaOrizzontale =
+        CasellaNominata(griglia, "GrigliaOrizzontale", "Stampa griglia orizzontale");
+    LineeEsterne = CasellaNominata(griglia, "LineeEsterne", "Stampa linee esterne");
+    DistGriglia = CampoNominato(griglia, "DistGriglia");
     // Kept as -1 in the settings: the rows then follow the font's height.
     DistGriglia->setPlaceholderText(Traduci("dal carattere"));
     layoutGriglia->addWidget(GrigliaVerticale);
@@ -452,25 +413,17 @@ void TFinStampaTesto::CostruisciPaginaEdita(QWidget* pagina) {
 
 void TFinStampaTesto::CostruisciPaginaFile(QWidget* pagina) {
     auto* layout = new QFormLayout(pagina);
-    CBSep = new QComboBox(pagina);
-    CBSep->setObjectName("CBSep");
+    CBSep = ElencoNominato(pagina, "CBSep");
     CBSep->setEditable(true);
     CBSep->addItems({"/", "*", ":", ";", QString(SeparatoreRapporto), "|", "^", "$", "%", "#009"});
-    CBCarDec = new QComboBox(pagina);
-    CBCarDec->setObjectName("CBCarDec");
+    CBCarDec = ElencoNominato(pagina, "CBCarDec");
     CBCarDec->addItems({".", ","});
-    CbExpTitoli = new QCheckBox(Traduci("Esporta anche i titoli delle colonne"), pagina);
-    CbExpTitoli->setObjectName("CbExpTitoli");
-    CbExpText = new QCheckBox(Traduci("Esporta anche i testi generici"), pagina);
-    CbExpText->setObjectName("CbExpText");
-    LbLastFile = new QLabel(pagina);
-    LbLastFile->setObjectName("LbLastFile");
-    BtCreaFile = new QPushButton(Traduci("Crea File"), pagina);
-    BtCreaFile->setObjectName("BtCreaFile");
-    BtExcel = new QPushButton(Traduci("Esporta in Excel"), pagina);
-    BtExcel->setObjectName("BtExcel");
-    EdEdita = new QPushButton(Traduci("Edita file"), pagina);
-    EdEdita->setObjectName("EdEdita");
+    CbExpTitoli = CasellaNominata(pagina, "CbExpTitoli", "Esporta anche i titoli delle colonne");
+    CbExpText = CasellaNominata(pagina, "CbExpText", "Esporta anche i testi generici");
+    LbLastFile = EtichettaNominata(pagina, "LbLastFile");
+    BtCreaFile = Pulsante(pagina, "BtCreaFile", "Crea File", nullptr, InvioPulsante::AncheAttivo);
+    BtExcel = Pulsante(pagina, "BtExcel", "Esporta in Excel", nullptr, InvioPulsante::AncheAttivo);
+    EdEdita = Pulsante(pagina, "EdEdita", "Edita file", nullptr, InvioPulsante::AncheAttivo);
     layout->addRow(Traduci("Separatore:"), CBSep);
     layout->addRow(Traduci("Carattere decimale:"), CBCarDec);
     layout->addRow(CbExpTitoli);
@@ -507,14 +460,6 @@ void TFinStampaTesto::ImpostaModoPdf() {
     BtCambiaPDF->show();
     CBApriPDF->show();
     StampaButton->setText(Traduci("Crea PDF"));
-}
-
-void TFinStampaTesto::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (Aperto)
-        return;
-    Aperto = true;
-    FormShow();
 }
 
 void TFinStampaTesto::FormShow() {
@@ -769,10 +714,6 @@ void TFinStampaTesto::ListaColonneDragDrop(int da, int su) {
 
 void TFinStampaTesto::ListaColonneClickCheck(QListWidgetItem* voce) {
     ImpostaStampaColonna(Linee, ListaColonne->row(voce), voce->checkState() == Qt::Checked);
-}
-
-void TFinStampaTesto::AnnullaButtonClick() {
-    reject();
 }
 
 void TFinStampaTesto::SceltaPrintClick() {

@@ -6,27 +6,17 @@
 #include "platform/Interfaccia.h"
 #include "print/ImpostazioniStampaTesto.h"
 
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 #include <QPrinter>
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 class QTextEdit;
 class QWidget;
 
-class TFinStampaTesto : public QDialog {
+class TFinStampaTesto : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinStampaTesto(const RichiestaStampaTesto& richiesta, QWidget* padre = nullptr);
@@ -37,10 +27,9 @@ class TFinStampaTesto : public QDialog {
     // The settings as the controls hold them.
     ImpostazioniStampaTesto LeggiControlli() const;
 
-    void FormShow();
+    void FormShow() override;
     void StampaButtonClick();
     void AnteprimaButtonClick();
-    void AnnullaButtonClick();
     void PagineChange(int indice);
     void SceltaPrintClick();
     void CBPrintChange(int indice);
@@ -68,7 +57,6 @@ class TFinStampaTesto : public QDialog {
     QTabWidget* Pagine;
     QPushButton* StampaButton;
     QPushButton* AnteprimaButton;
-    QPushButton* AnnullaButton;
     // Stampante / PDF
     QGroupBox* GruppoStampante;
     QLabel* Nome;
@@ -143,9 +131,6 @@ class TFinStampaTesto : public QDialog {
     QPushButton* BtExcel;
     QPushButton* EdEdita;
 
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
   private:
     void CostruisciPaginaStampante(QWidget* pagina);
     void CostruisciPaginaIntestazione(QWidget* pagina);
@@ -169,7 +154,6 @@ class TFinStampaTesto : public QDialog {
     QColor ColoreFonteBase;
     int PaginaPrecedente = 0;
     bool TestoInModifica = false; // the editor of a plain report holds the lines
-    bool Aperto = false;
 };
 
 // Opens the dialog modally on a report (the Qt side of Interfaccia::MostraStampaTesto).

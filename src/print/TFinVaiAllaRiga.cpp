@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFinVaiAllaRiga::TFinVaiAllaRiga(int righe, QWidget* padre) : QDialog(padre) {
+TFinVaiAllaRiga::TFinVaiAllaRiga(int righe, QWidget* padre) : FinestraModulo(padre) {
     setObjectName("FinVaiAllaRiga");
     setWindowTitle(Traduci("Vai alla riga"));
     auto* layout = new QVBoxLayout(this);
@@ -20,15 +20,7 @@ TFinVaiAllaRiga::TFinVaiAllaRiga(int righe, QWidget* padre) : QDialog(padre) {
     Numero->setRange(1, 999999999);
     Numero->setValue(1);
     layout->addWidget(Numero);
-    auto* pulsanti = new QHBoxLayout;
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    layout->addLayout(pulsanti);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
+    layout->addLayout(RigaPulsanti());
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,17 +1,12 @@
 #pragma once
 // "Vai alla riga": the number of the line the editor's caret jumps to.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QSpinBox;
-class QPushButton;
-
-class TFinVaiAllaRiga : public QDialog {
+class TFinVaiAllaRiga : public FinestraModulo {
     Q_OBJECT
   public:
     // `righe`: the text's line count, shown as the range.
     explicit TFinVaiAllaRiga(int righe, QWidget* padre = nullptr);
 
     QSpinBox* Numero;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };

@@ -1,9 +1,9 @@
 #include "print/TFinestraDiTesto.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "print/PulsantiQt.h"
 #include "print/REMain.h"
 #include "print/StampaTesto.h"
 
@@ -29,18 +29,13 @@ TFinestraDiTesto::TFinestraDiTesto(QWidget* padre) : QDialog(padre) {
     fonte.setPixelSize(12);
     Testo->setFont(fonte);
     layout->addWidget(Testo, 1);
-    auto* barra = new QHBoxLayout;
-    barra->addStretch();
-    const auto pulsante = [this, barra](const char* testo, const char* nome) {
-        return AggiungiPulsante(this, barra, testo, nome);
-    };
-    BtCreaPDF = pulsante("Crea PDF...", "BtCreaPDF");
-    Edita = pulsante("Edita", "Edita");
-    Salva = pulsante("Salva...", "Salva");
-    StampaButton = pulsante("Stampa...", "StampaButton");
-    OkButton = pulsante("Ok", "OkButton");
+    BtCreaPDF = Pulsante(this, "BtCreaPDF", "Crea PDF...");
+    Edita = Pulsante(this, "Edita", "Edita");
+    Salva = Pulsante(this, "Salva", "Salva...");
+    StampaButton = Pulsante(this, "StampaButton", "Stampa...");
+    OkButton = Pulsante(this, "OkButton", "Ok");
     OkButton->setDefault(true);
-    layout->addLayout(barra);
+    layout->addLayout(RigaPulsantiPiede({}, {BtCreaPDF, Edita, Salva, StampaButton, OkButton}));
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(StampaButton, &QPushButton::clicked, this, &TFinestraDiTesto::StampaButtonClick);
     connect(Salva, &QPushButton::clicked, this, &TFinestraDiTesto::SalvaClick);

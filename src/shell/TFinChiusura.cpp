@@ -1,5 +1,6 @@
 #include "shell/TFinChiusura.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 
@@ -12,20 +13,13 @@ TFinChiusura::TFinChiusura(QWidget* padre) : QDialog(padre) {
     setObjectName("TFinChiusura");
     setWindowTitle(Traduci("Attenzione"));
     Testo = new QLabel(Traduci("Il disegno e' stato modificato! Salvare le modifiche?"), this);
-    SiButton = new QPushButton(Traduci("Si"), this);
-    NoButton = new QPushButton(Traduci("No"), this);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    SiButton->setObjectName("SiButton");
-    NoButton->setObjectName("NoButton");
-    AnnullaButton->setObjectName("AnnullaButton");
+    SiButton = Pulsante(this, "SiButton", "Si", nullptr, InvioPulsante::AncheAttivo);
+    NoButton = Pulsante(this, "NoButton", "No", nullptr, InvioPulsante::AncheAttivo);
+    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
     SiButton->setDefault(true);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* pulsante : {SiButton, NoButton, AnnullaButton})
-        pulsanti->addWidget(pulsante);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Testo);
-    layout->addLayout(pulsanti);
+    layout->addLayout(RigaPulsantiPiede({}, {SiButton, NoButton, AnnullaButton}));
     connect(SiButton, &QPushButton::clicked, this, [this] { done(IDYES); });
     connect(NoButton, &QPushButton::clicked, this, [this] { done(IDNO); });
     connect(AnnullaButton, &QPushButton::clicked, this, [this] { done(IDCANCEL); });

@@ -1,9 +1,8 @@
 #pragma once
 // The question asked before a modified drawing is closed or replaced.
-#include <QDialog>
+#include "forms/ControlliQt.h"
 
-class QLabel;
-class QPushButton;
+#include <QDialog>
 
 class TFinChiusura : public QDialog {
     Q_OBJECT

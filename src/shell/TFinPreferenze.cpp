@@ -1,7 +1,7 @@
 #include "shell/TFinPreferenze.h"
 
-#include "cad/edit/PulsantiQt.h"
 #include "cad/edit/TFinColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -40,11 +40,6 @@ namespace {
 
 // [COMPATIBILITA] PrototypeHide: 1 hides the page of the prototypes.
 const Impostazione<int> PrototypeHide{FileImpostazioniCAD, "COMPATIBILITA", "PrototypeHide", 0};
-
-template <class W> W* Nominato(W* widget, const char* nome) {
-    widget->setObjectName(QString::fromLatin1(nome));
-    return widget;
-}
 
 QCheckBox* Casella(QWidget* padre, const char* nome, const char* testo) {
     return Nominato(new QCheckBox(Traduci(testo), padre), nome);

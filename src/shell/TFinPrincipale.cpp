@@ -7,6 +7,7 @@
 #include "cad/files/CADSalva.h"
 #include "cad/files/TFinSalva.h"
 #include "cad/input/CADSelezione.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -285,12 +286,9 @@ void TFinPrincipale::CreaComponenti() {
     colonna->setObjectName("ColonnaStato");
     auto* sinistra = new QVBoxLayout(colonna);
     sinistra->setContentsMargins(0, 0, 0, 0);
-    Lc = new QLabel(BarraStato);
-    Lc->setObjectName("Lc");
-    Oggetti = new QLabel(BarraStato);
-    Oggetti->setObjectName("Oggetti");
-    Coordinate = new QLabel(BarraStato);
-    Coordinate->setObjectName("Coordinate");
+    Lc = EtichettaNominata(BarraStato, "Lc");
+    Oggetti = EtichettaNominata(BarraStato, "Oggetti");
+    Coordinate = EtichettaNominata(BarraStato, "Coordinate");
     Barra = new QProgressBar(BarraStato);
     Barra->setObjectName("Barra");
     Barra->setTextVisible(false);
@@ -312,8 +310,7 @@ void TFinPrincipale::CreaComponenti() {
     Messaggio = new QListWidget(BarraStato);
     Messaggio->setObjectName("Messaggio");
     Messaggio->setFixedHeight(Messaggio->fontMetrics().height() * 5 + 8);
-    Comando = new QLineEdit(BarraStato);
-    Comando->setObjectName("Comando");
+    Comando = CampoNominato(BarraStato, "Comando");
     testi->addWidget(Messaggio);
     testi->addWidget(Comando);
     stato->addWidget(colonna);

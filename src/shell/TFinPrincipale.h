@@ -1,19 +1,16 @@
 #pragma once
 // The main window: host of the drawing image, the message list and command line, the
 // status texts and combos; its start-up runs when it is first shown.
+#include "forms/ControlliQt.h"
+
 #include <QMainWindow>
 #include <QStringList>
 #include <QTimer>
 #include <memory>
 
 class QAction;
-class QComboBox;
 class QPainter;
-class QToolButton;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QProgressBar;
 class QScrollBar;
 class QToolBar;

@@ -436,11 +436,7 @@ void GestisciMouseLineaPolilinea(int x, int y, int pulsante) {
 }
 
 void GestisciTastoLineaPolilinea(int tasto, const QString& rigaComando) {
-    if (tasto == 27) {
-        Annulla(false);
-        return;
-    }
-    if (tasto != 13 || ParolaPolilinea(rigaComando))
+    if (!InvioOTermina(tasto, [] { Annulla(false); }) || ParolaPolilinea(rigaComando))
         return;
     PuntoComando3D mondo, digitato;
     if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {

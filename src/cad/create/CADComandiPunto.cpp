@@ -61,11 +61,7 @@ void ComandoPuntoMouseDown(int x, int y, int pulsante) {
 }
 
 void ComandoPuntoKeyDown(int tasto, const QString& rigaComando) {
-    if (tasto == 27) {
-        ChiudiComandoDisegno();
-        return;
-    }
-    if (tasto != 13)
+    if (!InvioOTermina(tasto, ChiudiComandoDisegno))
         return;
     PuntoComando3D mondo, digitato;
     if (!LeggiPuntoDigitato(rigaComando, mondo, digitato)) {

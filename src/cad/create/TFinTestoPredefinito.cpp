@@ -2,6 +2,7 @@
 
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/edit/TFinImpostaStileFonte.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
@@ -42,8 +43,8 @@ FileIni ImpostazioniCAD() {
     return FileIni(FileImpostazioniCAD());
 }
 
-QToolButton* Pulsante(QWidget* padre, const char* nome, const char* suggerimento,
-                      QStyle::StandardPixmap icona) {
+QToolButton* PulsanteIcona(QWidget* padre, const char* nome, const char* suggerimento,
+                           QStyle::StandardPixmap icona) {
     auto* pulsante = new QToolButton(padre);
     pulsante->setObjectName(QString::fromLatin1(nome));
     pulsante->setToolTip(Traduci(suggerimento));
@@ -59,17 +60,14 @@ TFinTestoPredefinito::TFinTestoPredefinito(QWidget* padre)
     setWindowTitle(Traduci("Inserisci testo"));
     ListaTesti = new QListWidget(this);
     ListaTesti->setObjectName(QStringLiteral("ListaTesti"));
-    SpeedButton1 = Pulsante(this, "SpeedButton1", "Inserisci in lista", QStyle::SP_FileIcon);
-    SpeedButton2 = Pulsante(this, "SpeedButton2", "Elimina da lista", QStyle::SP_TrashIcon);
-    SBInserisci = Pulsante(this, "SBInserisci", "Inserisce il testo", QStyle::SP_DialogApplyButton);
-    EAltezza = new QLineEdit(this);
-    EAltezza->setObjectName(QStringLiteral("EAltezza"));
-    LStile = new QLabel(this);
-    LStile->setObjectName(QStringLiteral("LStile"));
-    BStile = new QPushButton(Traduci("Seleziona stile..."), this);
-    BStile->setObjectName(QStringLiteral("BStile"));
-    RGScala = new QGroupBox(Traduci("Scala 1:"), this);
-    RGScala->setObjectName(QStringLiteral("RGScala"));
+    SpeedButton1 = PulsanteIcona(this, "SpeedButton1", "Inserisci in lista", QStyle::SP_FileIcon);
+    SpeedButton2 = PulsanteIcona(this, "SpeedButton2", "Elimina da lista", QStyle::SP_TrashIcon);
+    SBInserisci =
+        PulsanteIcona(this, "SBInserisci", "Inserisce il testo", QStyle::SP_DialogApplyButton);
+    EAltezza = CampoNominato(this, "EAltezza");
+    LStile = EtichettaNominata(this, "LStile");
+    BStile = Pulsante(this, "BStile", "Seleziona stile...", nullptr, InvioPulsante::AncheAttivo);
+    RGScala = RiquadroNominato(this, "RGScala", "Scala 1:");
     Scale = new QButtonGroup(this);
     auto* scale = new QGridLayout(RGScala);
     for (int i = 0; i < ScaleTestoPredefinito.size(); ++i) {
@@ -78,8 +76,7 @@ TFinTestoPredefinito::TFinTestoPredefinito(QWidget* padre)
         Scale->addButton(voce, i);
         scale->addWidget(voce, i % 5, i / 5);
     }
-    CBFattoreScala = new QCheckBox(Traduci("Inserisci fattore di scala"), this);
-    CBFattoreScala->setObjectName(QStringLiteral("CBFattoreScala"));
+    CBFattoreScala = CasellaNominata(this, "CBFattoreScala", "Inserisci fattore di scala");
     CBFattoreScala->setChecked(true);
 
     auto* pulsanti = new QHBoxLayout;

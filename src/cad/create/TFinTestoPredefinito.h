@@ -1,16 +1,9 @@
 #pragma once
 // The predefined-text window ("Inserisci testo"): a list of titles kept in a file of the
 // program folder, the paper height and the drawing scale of the text to place.
-#include <QWidget>
+#include "forms/ControlliQt.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QToolButton;
+#include <QWidget>
 
 class TFinTestoPredefinito : public QWidget {
     Q_OBJECT

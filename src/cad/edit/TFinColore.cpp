@@ -1,6 +1,6 @@
 #include "cad/edit/TFinColore.h"
 
-#include "cad/edit/PulsantiQt.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADColore.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -191,7 +191,7 @@ void ImmagineColori::mouseReleaseEvent(QMouseEvent* evento) {
 
 // ---- TFinColore ---------------------------------------------------------------------------
 
-TFinColore::TFinColore(QWidget* padre) : QDialog(padre) {
+TFinColore::TFinColore(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinColore");
     setWindowTitle(Traduci("Gestore colore"));
     TN_Tab = new QTabWidget(this);
@@ -204,8 +204,7 @@ TFinColore::TFinColore(QWidget* padre) : QDialog(padre) {
     Panel2 = new PannelloPalette(ColonnePalettePiccola, RighePalettePiccola,
                                  NumeroCellaPalettePiccola, PrimaRigaSenzaSpazio, palette);
     Panel2->setObjectName("Panel2");
-    E_CodColore = new QLineEdit(palette);
-    E_CodColore->setObjectName("E_CodColore");
+    E_CodColore = CampoNominato(palette, "E_CodColore");
     ColoreSelezionato = Campione(palette, "ColoreSelezionato");
     ExColore = Campione(palette, "ExColore");
     Bt_DaLayer = Pulsante(palette, "Bt_DaLayer", "DaLayer");
@@ -241,8 +240,7 @@ TFinColore::TFinColore(QWidget* padre) : QDialog(padre) {
     ::DisegnaGradazioni(Img_Gradazioni->Immagine);
     Img_SpettroColori = new ImmagineColori(MisuraSpettro, true, rgb);
     Img_SpettroColori->setObjectName("Img_SpettroColori");
-    E_CodColore2 = new QLineEdit(rgb);
-    E_CodColore2->setObjectName("E_CodColore2");
+    E_CodColore2 = CampoNominato(rgb, "E_CodColore2");
     ColoreSelezionato2 = Campione(rgb, "ColoreSelezionato2");
     ExColore2 = Campione(rgb, "ExColore2");
     auto* immagini = new QHBoxLayout;
@@ -260,19 +258,12 @@ TFinColore::TFinColore(QWidget* padre) : QDialog(padre) {
     colonnaRGB->addLayout(codice2);
     TN_Tab->addTab(rgb, Traduci("Selettore colore"));
 
-    OkButton = Pulsante(this, "OkButton", "OK");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Ok = "OK"});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(TN_Tab);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
 
     connect(OkButton, &QPushButton::clicked, this, &TFinColore::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinColore::AnnullaButtonClick);
     connect(Bt_DaLayer, &QPushButton::clicked, this, &TFinColore::Bt_DaLayerClick);
     connect(Bt_DaBlocco, &QPushButton::clicked, this, &TFinColore::Bt_DaBloccoClick);
     connect(E_CodColore2, &QLineEdit::textChanged, this, &TFinColore::E_CodColore2Change);
@@ -413,10 +404,6 @@ void TFinColore::OkButtonClick() {
         return;
     }
     accept();
-}
-
-void TFinColore::AnnullaButtonClick() {
-    reject();
 }
 
 // Closed without OK: no page holds an answer.

@@ -3,13 +3,10 @@
 // name ("Indice colore") or by its red, green and blue ("Selettore colore"). It keeps nothing
 // between openings but what ImpostaGestoreColore gives it; the colour comes back through the
 // readers below, from the page left active.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 #include <QImage>
 
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
 
 // A panel of palette cells: each cell painted with its number's colour, a frame following
@@ -75,7 +72,7 @@ class ImmagineColori : public QWidget {
     QPoint Indicatore{-1, -1};
 };
 
-class TFinColore : public QDialog {
+class TFinColore : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinColore(QWidget* padre = nullptr);
@@ -110,14 +107,11 @@ class TFinColore : public QDialog {
     QLabel* Lb_RGB;
     ImmagineColori* Img_Gradazioni;
     ImmagineColori* Img_SpettroColori;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     // The base colour of the spectrum: red at every preparation.
     int ColoreBaseSpettro = 255;
 
     void DisegnaSpettro();
     void OkButtonClick();
-    void AnnullaButtonClick();
     void Bt_DaLayerClick();
     void Bt_DaBloccoClick();
     void E_CodColore2Change();

@@ -1,7 +1,6 @@
 #include "cad/edit/TFinCongelaScongela.h"
 
 #include "cad/edit/CADCongela.h"
-#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADRigenera.h"
 #include "platform/Traduzione.h"
 
@@ -38,7 +37,7 @@ constexpr std::array<Casella, NumeroSelettoriTipo> CaselleForm = {{
 
 } // namespace
 
-TFinCongelaScongela::TFinCongelaScongela(QWidget* padre) : QDialog(padre) {
+TFinCongelaScongela::TFinCongelaScongela(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinCongelaScongela");
     setWindowTitle(Traduci("Congela/Scongela"));
     auto* gruppo = new QGroupBox(Traduci("Entita':"), this);
@@ -53,23 +52,14 @@ TFinCongelaScongela::TFinCongelaScongela(QWidget* padre) : QDialog(padre) {
     CongelaButton = Pulsante(this, "CongelaButton", "Congela");
     ScongelaButton = Pulsante(this, "ScongelaButton", "Scongela");
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(TuttiButton);
-    pulsanti->addStretch();
-    for (QPushButton* p : {CongelaButton, ScongelaButton, AnnullaButton})
-        pulsanti->addWidget(p);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(gruppo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(
+        RigaPulsantiPiede({TuttiButton}, {CongelaButton, ScongelaButton, AnnullaButton}));
     connect(TuttiButton, &QPushButton::clicked, this, &TFinCongelaScongela::TuttiButtonClick);
     connect(CongelaButton, &QPushButton::clicked, this, &TFinCongelaScongela::CongelaButtonClick);
     connect(ScongelaButton, &QPushButton::clicked, this, &TFinCongelaScongela::ScongelaButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinCongelaScongela::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinCongelaScongela::FormShow() {

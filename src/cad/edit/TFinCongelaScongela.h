@@ -1,14 +1,11 @@
 #pragma once
 // "Congela/Scongela" (menu "Modifica"): every entity of the kinds ticked hidden or shown
 // again, whatever its layer. Nothing is logged for undo.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 #include <array>
 
-class QCheckBox;
-class QPushButton;
-
-class TFinCongelaScongela : public QDialog {
+class TFinCongelaScongela : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinCongelaScongela(QWidget* padre = nullptr);
@@ -20,15 +17,11 @@ class TFinCongelaScongela : public QDialog {
     QPushButton* TuttiButton;
     QPushButton* CongelaButton;
     QPushButton* ScongelaButton;
-    QPushButton* AnnullaButton;
 
-    void FormShow();
+    void FormShow() override;
     void TuttiButtonClick();
     void CongelaButtonClick();
     void ScongelaButtonClick();
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 void MostraCongelaScongela();

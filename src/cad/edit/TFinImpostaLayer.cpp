@@ -3,8 +3,9 @@
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/CADTipiLinea.h"
 #include "cad/edit/IconeLayerQt.h"
-#include "cad/edit/PulsantiQt.h"
 #include "cad/edit/TFinTipoLinea.h"
+#include "forms/ControlliQt.h"
+#include "forms/DelegatoRigheQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColore.h"
 #include "foundation/CADColori.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int AltezzaRiga = 16;
-const QColor SfondoSelezionato(202, 228, 255);
 const QColor Grigio(192, 192, 192);
 
 QString Didascalia(const RigaLayer& riga) {
@@ -48,16 +48,10 @@ QString TestoColore(int colore) {
 
 // Rows 16 pixels high on white or light blue, removed layers in grey; icons for the state,
 // a colour square, a line-type sample.
-class DelegatoLayer : public QStyledItemDelegate {
+class DelegatoLayer : public DelegatoRighe {
   public:
     DelegatoLayer(const GestioneLayer& stato, QObject* padre)
-        : QStyledItemDelegate(padre), Stato(stato) {}
-
-    QSize sizeHint(const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override {
-        QSize misura = QStyledItemDelegate::sizeHint(opzioni, indice);
-        misura.setHeight(AltezzaRiga);
-        return misura;
-    }
+        : DelegatoRighe(AltezzaRiga, padre), Stato(stato) {}
 
     void paint(QPainter* tela, const QStyleOptionViewItem& opzioni,
                const QModelIndex& indice) const override {
@@ -66,8 +60,7 @@ class DelegatoLayer : public QStyledItemDelegate {
             return;
         const RigaLayer& riga = Stato.Righe[static_cast<size_t>(r)];
         tela->save();
-        tela->fillRect(opzioni.rect,
-                       opzioni.state & QStyle::State_Selected ? SfondoSelezionato : Qt::white);
+        Sfondo(tela, opzioni);
         tela->setPen(riga.Eliminata ? Grigio : QColor(Qt::black));
         const QRect c = opzioni.rect.adjusted(2, 0, -2, 0);
         const int y = c.top() + (c.height() - 16) / 2;
@@ -122,15 +115,11 @@ QAction* Voce(QMenu* menu, const char* nome, const char* testo, const QKeySequen
 
 } // namespace
 
-TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : QDialog(padre) {
+TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinImpostaLayer");
     setWindowTitle(Traduci("Gestione layer"));
-    LV_Layer = new QTreeWidget(this);
-    LV_Layer->setObjectName("LV_Layer");
-    LV_Layer->setColumnCount(4);
-    LV_Layer->setRootIsDecorated(false);
+    LV_Layer = ElencoRighe(this, "LV_Layer", 4);
     LV_Layer->setUniformRowHeights(true);
-    LV_Layer->setSelectionMode(QAbstractItemView::ExtendedSelection);
     LV_Layer->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LV_Layer->setItemDelegate(new DelegatoLayer(Stato, LV_Layer));
     LV_Layer->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -143,8 +132,7 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : QDialog(padre) {
     TE_EditLayer->hide();
     TE_EditLayer->installEventFilter(this);
     LV_Layer->viewport()->installEventFilter(this);
-    LayerCorrente = new QLabel(this);
-    LayerCorrente->setObjectName("LayerCorrente");
+    LayerCorrente = EtichettaNominata(this, "LayerCorrente");
     SP_ImpostaLayer = Pulsante(this, "SP_ImpostaLayer", "Nuovo layer");
     SP_ImpostaCorrente = Pulsante(this, "SP_ImpostaCorrente", "Imposta corrente");
     SP_EliminaLayer = Pulsante(this, "SP_EliminaLayer", "Elimina layer");
@@ -178,15 +166,11 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : QDialog(padre) {
     for (QPushButton* p : {SP_ImpostaLayer, SP_ImpostaCorrente, SP_EliminaLayer})
         comandi->addWidget(p);
     comandi->addStretch();
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    for (QPushButton* p : {OkButton, Button1, AnnullaButton})
-        pulsanti->addWidget(p);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(corrente);
     colonna->addLayout(comandi);
     colonna->addWidget(LV_Layer, 1);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton, Button1, AnnullaButton}));
 
     connect(LV_Layer, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* voce, int c) {
         LV_LayerClick(LV_Layer->indexOfTopLevelItem(voce), c);
@@ -221,11 +205,6 @@ TFinImpostaLayer::TFinImpostaLayer(QWidget* padre) : QDialog(padre) {
     connect(OkButton, &QPushButton::clicked, this, &TFinImpostaLayer::OkButtonClick);
     connect(Button1, &QPushButton::clicked, this, &TFinImpostaLayer::Button1Click);
     connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinImpostaLayer::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinImpostaLayer::FormShow() {

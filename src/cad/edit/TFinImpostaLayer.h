@@ -3,18 +3,13 @@
 // frozen state, colour and line type; new layers, names, removals and the current layer are
 // edited in the list and written back whole by OK or "Applica".
 #include "cad/edit/CADLayer.h"
-
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 class QAction;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
 
-class TFinImpostaLayer : public QDialog {
+class TFinImpostaLayer : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinImpostaLayer(QWidget* padre = nullptr);
@@ -28,9 +23,7 @@ class TFinImpostaLayer : public QDialog {
     QPushButton* SP_ImpostaLayer;
     QPushButton* SP_ImpostaCorrente;
     QPushButton* SP_EliminaLayer;
-    QPushButton* OkButton;
     QPushButton* Button1;
-    QPushButton* AnnullaButton;
     QMenu* PM_MenuLayer;
     QAction* PM_ImpostaCorrente;
     QAction* PM_NuovoLayer;
@@ -41,7 +34,7 @@ class TFinImpostaLayer : public QDialog {
     QAction* PM_SelezionaTranneCorrente;
     QAction* PM_InvertiSelezione;
 
-    void FormShow();
+    void FormShow() override;
     // A click on a row in a column, as the list reports it; a double click in the Nome column.
     void LV_LayerClick(int riga, int colonna);
     void LV_LayerDblClick(int riga, int colonna);
@@ -60,7 +53,6 @@ class TFinImpostaLayer : public QDialog {
     const GestioneLayer& Gestione() const { return Stato; }
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

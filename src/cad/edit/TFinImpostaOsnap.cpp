@@ -1,7 +1,7 @@
 #include "cad/edit/TFinImpostaOsnap.h"
 
 #include "cad/edit/CADScegliColore.h"
-#include "cad/edit/PulsantiQt.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADSospensione.h"
@@ -79,7 +79,7 @@ QSlider* Cursore(QWidget* padre, const char* nome, int minimo, int massimo) {
 
 } // namespace
 
-TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : QDialog(padre) {
+TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinImpostaOsnap");
     setWindowTitle(Traduci("Osnap"));
     auto* modi = new QGroupBox(Traduci("Modi osnap"), this);
@@ -93,8 +93,7 @@ TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : QDialog(padre) {
     NessunoButton = Pulsante(this, "NessunoButton", "Nessuno");
     InvertiButton = Pulsante(this, "InvertiButton", "Inverti");
     Dimensione = Cursore(this, "Dimensione", 0, 2);
-    Esempio = new QLabel(this);
-    Esempio->setObjectName("Esempio");
+    Esempio = EtichettaNominata(this, "Esempio");
     Esempio->setFixedSize(LatoEsempio, LatoEsempio);
     QuotaReale = Casella(this, "QuotaReale", "Osnap quota reale");
     UsaContrassegno = Casella(this, "UsaContrassegno", "Contrassegno");
@@ -108,19 +107,12 @@ TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : QDialog(padre) {
     Calamita = Casella(this, "Calamita", "Visualizza coordinate del contrassegno ");
     Descriz = Casella(this, "Descriz", "Descrizione tipo contrassegno - osnap");
     auto* memorizza = new QGroupBox(Traduci("Memorizza osnap"), this);
-    UltimoOsnap = new QRadioButton(Traduci("Usa sempre ultimo osnap impostato"), memorizza);
-    UltimoOsnap->setObjectName("UltimoOsnap");
-    OsnapDefault = new QRadioButton(Traduci("Osnap di default in cambio disegno"), memorizza);
-    OsnapDefault->setObjectName("OsnapDefault");
-    auto* colonnaMemorizza = new QVBoxLayout(memorizza);
-    colonnaMemorizza->addWidget(UltimoOsnap);
-    colonnaMemorizza->addWidget(OsnapDefault);
-    antContr = new QLabel(this);
-    antContr->setObjectName("antContr");
+    UltimoOsnap = SceltaNominata(memorizza, "UltimoOsnap", "Usa sempre ultimo osnap impostato");
+    OsnapDefault = SceltaNominata(memorizza, "OsnapDefault", "Osnap di default in cambio disegno");
+    Impila(memorizza, {UltimoOsnap, OsnapDefault});
+    antContr = EtichettaNominata(this, "antContr");
     antContr->setFixedSize(MisuraAnteprima);
-    OkButton = Pulsante(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla();
 
     auto* sceltaModi = new QHBoxLayout;
     for (QPushButton* p : {TuttiButton, NessunoButton, InvertiButton})
@@ -138,10 +130,6 @@ TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : QDialog(padre) {
     grigliaContrassegno->addWidget(DimContr, 1, 0, 1, 2);
     grigliaContrassegno->addWidget(Calamita, 2, 0, 1, 2);
     grigliaContrassegno->addWidget(Descriz, 3, 0, 1, 3);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(modi);
     colonna->addLayout(sceltaModi);
@@ -149,7 +137,7 @@ TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : QDialog(padre) {
     colonna->addWidget(QuotaReale);
     colonna->addWidget(contrassegno);
     colonna->addWidget(memorizza);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
 
     connect(TuttiButton, &QPushButton::clicked, this, &TFinImpostaOsnap::TuttiButtonClick);
     connect(NessunoButton, &QPushButton::clicked, this, &TFinImpostaOsnap::NessunoButtonClick);
@@ -158,15 +146,9 @@ TFinImpostaOsnap::TFinImpostaOsnap(QWidget* padre) : QDialog(padre) {
     connect(DimContr, &QSlider::valueChanged, this,
             &TFinImpostaOsnap::DisegnaAnteprimaContrassegno);
     connect(OkButton, &QPushButton::clicked, this, &TFinImpostaOsnap::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget* w : {static_cast<QWidget*>(Esempio), static_cast<QWidget*>(Dimensione),
                        static_cast<QWidget*>(ColoreCont)})
         w->installEventFilter(this);
-}
-
-void TFinImpostaOsnap::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinImpostaOsnap::FormShow() {

@@ -3,19 +3,14 @@
 // search area, the elevation a snapped point keeps, the snap marker's look; and, hidden, the
 // choice of the drawing cursors' set.
 #include "cad/edit/CADImpostaOsnap.h"
-
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 #include <array>
 
-class QCheckBox;
 class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
 class QSlider;
 
-class TFinImpostaOsnap : public QDialog {
+class TFinImpostaOsnap : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinImpostaOsnap(QWidget* padre = nullptr);
@@ -36,10 +31,8 @@ class TFinImpostaOsnap : public QDialog {
     QRadioButton* UltimoOsnap;
     QRadioButton* OsnapDefault;
     QLabel* antContr;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
-    void FormShow();
+    void FormShow() override;
     void DisegnaAnteprimaContrassegno();
     void TuttiButtonClick();
     void NessunoButtonClick();
@@ -51,7 +44,6 @@ class TFinImpostaOsnap : public QDialog {
     void ScegliInsiemeCursori();
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

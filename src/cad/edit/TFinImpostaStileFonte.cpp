@@ -1,5 +1,6 @@
 #include "cad/edit/TFinImpostaStileFonte.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -45,12 +46,6 @@ QString NomeFonteStile(int fonte) {
     return StatoCAD.FontiSistema.value(-(fonte + 1));
 }
 
-QPushButton* Pulsante(const QString& testo, const char* nome, QWidget* padre) {
-    auto* pulsante = new QPushButton(testo, padre);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    return pulsante;
-}
-
 } // namespace
 
 QString RigaStileTesto(int riga) {
@@ -60,11 +55,10 @@ QString RigaStileTesto(int riga) {
            NumeroStile(stile.Altezza) + QLatin1Char(' ') + NumeroStile(stile.FattoreLarghezza);
 }
 
-TFinNuovoModificaStile::TFinNuovoModificaStile(QWidget* padre) : QDialog(padre) {
+TFinNuovoModificaStile::TFinNuovoModificaStile(QWidget* padre) : FinestraModulo(padre) {
     setObjectName(QStringLiteral("TFinNuovoModificaStile"));
     setWindowTitle(Traduci("Nuovo/Modifica Stile"));
-    Nome = new QLineEdit(this);
-    Nome->setObjectName(QStringLiteral("Nome"));
+    Nome = CampoNominato(this, "Nome");
     connect(Nome, &QLineEdit::textEdited, this, [this](const QString& testo) {
         const int cursore = Nome->cursorPosition();
         Nome->setText(testo.toUpper());
@@ -79,24 +73,16 @@ TFinNuovoModificaStile::TFinNuovoModificaStile(QWidget* padre) : QDialog(padre) 
             [this] { FonteCliccata(ElencoFontiVetto, ElencoFontiWin); });
     connect(ElencoFontiWin, &QListWidget::itemClicked, this,
             [this] { FonteCliccata(ElencoFontiWin, ElencoFontiVetto); });
-    auto* fonti = new QHBoxLayout(GruppoFont);
-    fonti->addWidget(ElencoFontiVetto);
-    fonti->addWidget(ElencoFontiWin);
-    Altezza = new QLineEdit(this);
-    Altezza->setObjectName(QStringLiteral("Altezza"));
-    Larghezza = new QLineEdit(this);
-    Larghezza->setObjectName(QStringLiteral("Larghezza"));
+    Affianca(GruppoFont, {ElencoFontiVetto, ElencoFontiWin});
+    Altezza = CampoNominato(this, "Altezza");
+    Larghezza = CampoNominato(this, "Larghezza");
     connect(Altezza, &QLineEdit::editingFinished, this, [this] { AltezzaExit(); });
     connect(Larghezza, &QLineEdit::editingFinished, this, [this] { LarghezzaExit(); });
-    CBFontPredefinito = new QComboBox(this);
-    CBFontPredefinito->setObjectName(QStringLiteral("CBFontPredefinito"));
-    CaricaButton = Pulsante(Traduci("Carica..."), "CaricaButton", this);
-    OkButton = Pulsante(Traduci("OK"), "OkButton", this);
-    AnnullaButton = Pulsante(Traduci("Annulla"), "AnnullaButton", this);
-    OkButton->setDefault(true);
+    CBFontPredefinito = ElencoNominato(this, "CBFontPredefinito");
+    CaricaButton = Pulsante(this, "CaricaButton", "Carica...", nullptr, InvioPulsante::AncheAttivo);
+    CreaOkAnnulla({.Ok = "OK", .Invio = InvioPulsante::AncheAttivo});
     connect(CaricaButton, &QPushButton::clicked, this, &TFinNuovoModificaStile::CaricaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinNuovoModificaStile::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* forma = new QFormLayout;
     forma->addRow(Traduci("Nome:"), Nome);
@@ -104,12 +90,9 @@ TFinNuovoModificaStile::TFinNuovoModificaStile(QWidget* padre) : QDialog(padre) 
     forma->addRow(Traduci("Altezza:"), Altezza);
     forma->addRow(Traduci("Larghezza:"), Larghezza);
     forma->addRow(Traduci("Font predefinito:"), CBFontPredefinito);
-    auto* pulsanti = new QHBoxLayout;
-    for (QPushButton* p : {CaricaButton, OkButton, AnnullaButton})
-        pulsanti->addWidget(p);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(forma);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti({CaricaButton}));
 }
 
 void TFinNuovoModificaStile::RiempiFonti() {
@@ -148,11 +131,6 @@ void TFinNuovoModificaStile::FonteCliccata(QListWidget* elenco, QListWidget* alt
     altro->setCurrentRow(-1);
     if (const QListWidgetItem* voce = elenco->currentItem())
         GruppoFont->setTitle(TraduciFormato("Font selezionato: %s", {voce->text()}));
-}
-
-void TFinNuovoModificaStile::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinNuovoModificaStile::FormShow() {
@@ -231,12 +209,11 @@ void TFinNuovoModificaStile::OkButtonClick() {
 }
 
 TFinImpostaStileFonte::TFinImpostaStileFonte(TFinNuovoModificaStile* nuovoModifica, QWidget* padre)
-    : QDialog(padre), NuovoModifica(nuovoModifica) {
+    : FinestraModulo(padre), NuovoModifica(nuovoModifica) {
     setObjectName(QStringLiteral("TFinImpostaStileFonte"));
     setWindowTitle(Traduci("Stile Del Testo"));
     const QFont fisso = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    Intestazione = new QLabel(this);
-    Intestazione->setObjectName(QStringLiteral("Intestazione"));
+    Intestazione = EtichettaNominata(this, "Intestazione");
     Intestazione->setFont(fisso);
     ElencoStili = new QListWidget(this);
     ElencoStili->setObjectName(QStringLiteral("ElencoStili"));
@@ -244,13 +221,12 @@ TFinImpostaStileFonte::TFinImpostaStileFonte(TFinNuovoModificaStile* nuovoModifi
     // The 52 columns of a style line, whole.
     ElencoStili->setMinimumWidth(
         QFontMetrics(fisso).horizontalAdvance(QString(56, QLatin1Char('M'))));
-    StileCorrente = new QLabel(this);
-    StileCorrente->setObjectName(QStringLiteral("StileCorrente"));
-    AggiungiButton = Pulsante(Traduci("Aggiungi"), "AggiungiButton", this);
-    ModificaButton = Pulsante(Traduci("Modifica"), "ModificaButton", this);
-    OkButton = Pulsante(Traduci("OK"), "OkButton", this);
-    AnnullaButton = Pulsante(Traduci("Annulla"), "AnnullaButton", this);
-    OkButton->setDefault(true);
+    StileCorrente = EtichettaNominata(this, "StileCorrente");
+    AggiungiButton =
+        Pulsante(this, "AggiungiButton", "Aggiungi", nullptr, InvioPulsante::AncheAttivo);
+    ModificaButton =
+        Pulsante(this, "ModificaButton", "Modifica", nullptr, InvioPulsante::AncheAttivo);
+    CreaOkAnnulla({.Ok = "OK", .Invio = InvioPulsante::AncheAttivo});
     connect(ElencoStili, &QListWidget::currentRowChanged, this, [this](int riga) {
         if (riga >= 0) {
             Tag = riga;
@@ -262,20 +238,8 @@ TFinImpostaStileFonte::TFinImpostaStileFonte(TFinNuovoModificaStile* nuovoModifi
     connect(ModificaButton, &QPushButton::clicked, this,
             &TFinImpostaStileFonte::ModificaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* pulsanti = new QHBoxLayout;
-    for (QPushButton* p : {AggiungiButton, ModificaButton, OkButton, AnnullaButton})
-        pulsanti->addWidget(p);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(Intestazione);
-    colonna->addWidget(ElencoStili);
-    colonna->addWidget(StileCorrente);
-    colonna->addLayout(pulsanti);
-}
-
-void TFinImpostaStileFonte::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
+    auto* colonna = Impila(this, {Intestazione, ElencoStili, StileCorrente});
+    colonna->addLayout(RigaPulsanti({AggiungiButton, ModificaButton}));
 }
 
 void TFinImpostaStileFonte::FormShow() {

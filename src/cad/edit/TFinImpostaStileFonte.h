@@ -3,16 +3,9 @@
 // styles listed, added and modified through "Nuovo/Modifica Stile", the current one chosen.
 // Styles are never removed; a style added stays even when the manager is left with
 // "Annulla" (Undo takes the table back).
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-class TFinNuovoModificaStile : public QDialog {
+class TFinNuovoModificaStile : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinNuovoModificaStile(QWidget* padre = nullptr);
@@ -28,8 +21,6 @@ class TFinNuovoModificaStile : public QDialog {
     QLineEdit* Larghezza;
     QComboBox* CBFontPredefinito;
     QPushButton* CaricaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
     // The lists filled afresh: the loaded shape fonts and the installed fonts.
     void RiempiFonti();
@@ -38,22 +29,19 @@ class TFinNuovoModificaStile : public QDialog {
     // The style value of the selected font; 0 when neither list has a selection.
     int FonteScelta() const;
 
-    void FormShow();
+    void FormShow() override;
     void CaricaButtonClick();
     void OkButtonClick();
     // Leaving the boxes: the message of the first fault, the focus back; true when valid.
     bool AltezzaExit();
     bool LarghezzaExit();
 
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
   private:
     void FonteCliccata(QListWidget* elenco, QListWidget* altro);
     bool Avvisa(const QString& messaggio, QWidget* campo);
 };
 
-class TFinImpostaStileFonte : public QDialog {
+class TFinImpostaStileFonte : public FinestraModulo {
     Q_OBJECT
   public:
     TFinImpostaStileFonte(TFinNuovoModificaStile* nuovoModifica, QWidget* padre = nullptr);
@@ -66,15 +54,10 @@ class TFinImpostaStileFonte : public QDialog {
     QLabel* StileCorrente;
     QPushButton* AggiungiButton;
     QPushButton* ModificaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
-    void FormShow();
+    void FormShow() override;
     void AggiungiButtonClick();
     void ModificaButtonClick();
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     void MostraCorrente();

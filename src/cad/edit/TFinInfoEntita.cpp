@@ -3,6 +3,7 @@
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
 #include "cad/edit/TFinImpostaStileFonte.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -47,15 +48,13 @@ TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
     CostruisciCampi();
 
     auto* comuni = new QFormLayout;
-    Layer = new QComboBox(this);
-    Layer->setObjectName(QStringLiteral("Layer"));
+    Layer = ElencoNominato(this, "Layer");
     Layer->addItems(valori.Layer);
     Layer->setCurrentIndex(valori.LayerScelto);
     connect(Layer, &QComboBox::currentIndexChanged, this, [this] { Reagisci("Layer"); });
     comuni->addRow(Traduci("Layer:"), Layer);
     if (valori.ConTipoLinea) {
-        Tipolinea = new QComboBox(this);
-        Tipolinea->setObjectName(QStringLiteral("Tipolinea"));
+        Tipolinea = ElencoNominato(this, "Tipolinea");
         Tipolinea->addItems(valori.TipiLinea);
         Tipolinea->setCurrentIndex(valori.TipoLineaScelto);
         connect(Tipolinea, &QComboBox::currentIndexChanged, this,
@@ -67,8 +66,7 @@ TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
     ImpostaColoreBottone(Colore, valori.Colore);
     connect(Colore, &QToolButton::clicked, this, &TFinInfoEntita::ColoreClick);
     comuni->addRow(Traduci("Colore:"), Colore);
-    Congelato = new QCheckBox(Traduci("Congelato"), this);
-    Congelato->setObjectName(QStringLiteral("Congelato"));
+    Congelato = CasellaNominata(this, "Congelato", "Congelato");
     Congelato->setChecked(valori.Congelato);
     comuni->addRow(QString(), Congelato);
     LbGestore = new QLabel(valori.Gestore, this);
@@ -85,12 +83,11 @@ TFinInfoEntita::TFinInfoEntita(const ValoriInfo& valori, QWidget* padre)
         colonna->addWidget(elementi);
 
     auto* pulsanti = new QHBoxLayout;
-    SuccessivoButton = new QPushButton(Traduci("Succ."), this);
-    SuccessivoButton->setObjectName(QStringLiteral("SuccessivoButton"));
-    PrecedenteButton = new QPushButton(Traduci("Prec."), this);
-    PrecedenteButton->setObjectName(QStringLiteral("PrecedenteButton"));
-    ChiudiButton = new QPushButton(Traduci("Chiudi"), this);
-    ChiudiButton->setObjectName(QStringLiteral("ChiudiButton"));
+    SuccessivoButton =
+        Pulsante(this, "SuccessivoButton", "Succ.", nullptr, InvioPulsante::AncheAttivo);
+    PrecedenteButton =
+        Pulsante(this, "PrecedenteButton", "Prec.", nullptr, InvioPulsante::AncheAttivo);
+    ChiudiButton = Pulsante(this, "ChiudiButton", "Chiudi", nullptr, InvioPulsante::AncheAttivo);
     SuccessivoButton->setDefault(true);
     SuccessivoButton->setEnabled(valori.Successivo);
     PrecedenteButton->setEnabled(valori.Precedente);
@@ -242,19 +239,16 @@ void TFinInfoEntita::CostruisciTesto() {
     TagStile = Base.Stile;
     Stile = new QLabel(NomeStile(TagStile), this);
     Stile->setObjectName(QStringLiteral("Stile"));
-    FonteButton = new QPushButton(Traduci("Stile..."), this);
-    FonteButton->setObjectName(QStringLiteral("FonteButton"));
+    FonteButton = Pulsante(this, "FonteButton", "Stile...", nullptr, InvioPulsante::AncheAttivo);
     connect(FonteButton, &QPushButton::clicked, this, &TFinInfoEntita::FonteButtonClick);
     auto* riga = new QHBoxLayout;
     riga->addWidget(Stile);
     riga->addWidget(FonteButton);
     forma->addRow(Traduci("Stile:"), riga);
     if (Base.Attributo) {
-        CBInvisibile = new QCheckBox(Traduci("Invisibile"), this);
-        CBInvisibile->setObjectName(QStringLiteral("CBInvisibile"));
+        CBInvisibile = CasellaNominata(this, "CBInvisibile", "Invisibile");
         CBInvisibile->setChecked(Base.Invisibile);
-        CBCostante = new QCheckBox(Traduci("Costante"), this);
-        CBCostante->setObjectName(QStringLiteral("CBCostante"));
+        CBCostante = CasellaNominata(this, "CBCostante", "Costante");
         CBCostante->setChecked(Base.Costante);
         forma->addRow(QString(), CBInvisibile);
         forma->addRow(QString(), CBCostante);
@@ -265,14 +259,12 @@ void TFinInfoEntita::CostruisciTesto() {
 void TFinInfoEntita::CostruisciBlocco() {
     auto* colonna = static_cast<QVBoxLayout*>(layout());
     auto* forma = new QFormLayout;
-    NomeBlocco = new QComboBox(this);
-    NomeBlocco->setObjectName(QStringLiteral("NomeBlocco"));
+    NomeBlocco = ElencoNominato(this, "NomeBlocco");
     NomeBlocco->addItems(Base.NomiBlocchi);
     NomeBlocco->setCurrentIndex(Base.BloccoScelto);
     forma->addRow(Traduci("Nome del blocco:"), NomeBlocco);
     colonna->addLayout(forma);
-    LbAttributi = new QLabel(Traduci("Attributi del blocco"), this);
-    LbAttributi->setObjectName(QStringLiteral("LbAttributi"));
+    LbAttributi = EtichettaNominata(this, "LbAttributi", "Attributi del blocco");
     SGAttributi = new QTableWidget(static_cast<int>(Base.Attributi.size()), 4, this);
     SGAttributi->setObjectName(QStringLiteral("SGAttributi"));
     SGAttributi->setHorizontalHeaderLabels(

@@ -4,20 +4,13 @@
 // "Succ.", "Prec." and "Chiudi" close it with the results 1, 2 and 3, but only once every
 // numeric field holds a valid number: a bad one gets "Valore non valido" and the focus.
 #include "cad/kinds/CADInfoEntita.h"
+#include "forms/ControlliQt.h"
 
 #include <QDialog>
 #include <QMap>
 
 class QAction;
-class QGroupBox;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
-class QTableWidget;
-class QToolButton;
 
 class TFinInfoEntita : public QDialog {
     Q_OBJECT

@@ -20,11 +20,6 @@
 
 namespace {
 
-template <class T> T* Nominato(T* controllo, const char* nome) {
-    controllo->setObjectName(QString::fromLatin1(nome));
-    return controllo;
-}
-
 QToolButton* BottoneColore(const char* nome, QWidget* padre) {
     auto* bottone = Nominato(new QToolButton(padre), nome);
     ImpostaColoreBottone(bottone, ColoreDaLayer);
@@ -38,7 +33,7 @@ QToolButton* BottoneColore(const char* nome, QWidget* padre) {
 
 } // namespace
 
-TFinProprietaMultiplo::TFinProprietaMultiplo(QWidget* padre) : QDialog(padre) {
+TFinProprietaMultiplo::TFinProprietaMultiplo(QWidget* padre) : FinestraModulo(padre) {
     setObjectName(QStringLiteral("TFinProprietaMultiplo"));
     setWindowTitle(Traduci("Proprieta'"));
     auto casella = [this](const char* testo, const char* nome) {
@@ -76,9 +71,7 @@ TFinProprietaMultiplo::TFinProprietaMultiplo(QWidget* padre) : QDialog(padre) {
     for (const auto& r : StatoCAD.ListaBlocchi)
         if (r->Ruolo == 'E' && r->Tipo == 'K')
             ElencoBlocchi->addItem(r->Testo);
-    OkButton = Nominato(new QPushButton(Traduci("OK"), this), "OkButton");
-    AnnullaButton = Nominato(new QPushButton(Traduci("Annulla"), this), "AnnullaButton");
-    OkButton->setDefault(true);
+    CreaOkAnnulla({.Ok = "OK", .Invio = InvioPulsante::AncheAttivo});
 
     auto* griglia = new QGridLayout;
     int riga = 0;
@@ -111,14 +104,9 @@ TFinProprietaMultiplo::TFinProprietaMultiplo(QWidget* padre) : QDialog(padre) {
         AggiornaAbilitazioni();
     });
     connect(OkButton, &QPushButton::clicked, this, &TFinProprietaMultiplo::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
     AggiornaAbilitazioni();
 }
 

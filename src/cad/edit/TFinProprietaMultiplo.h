@@ -2,17 +2,9 @@
 // "Proprieta'" (command 124): one check box per property, each enabling its control; OK
 // gives the ticked choices to PROPRIETA', refusing a text height that is no number above 0.
 #include "cad/edit/CADProprietaMultiplo.h"
+#include "forms/FinestraModuloQt.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
-
-class TFinProprietaMultiplo : public QDialog {
+class TFinProprietaMultiplo : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinProprietaMultiplo(QWidget* padre = nullptr);
@@ -38,8 +30,6 @@ class TFinProprietaMultiplo : public QDialog {
     QRadioButton* Congelato;
     QCheckBox* ModificaBlocco;
     QComboBox* ElencoBlocchi;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
     // The choices as the dialog holds them.
     ProprietaMultiple Proprieta() const;

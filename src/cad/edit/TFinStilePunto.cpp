@@ -1,7 +1,7 @@
 #include "cad/edit/TFinStilePunto.h"
 
 #include "cad/edit/CADImpostaStili.h"
-#include "cad/edit/PulsantiQt.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
@@ -67,7 +67,7 @@ int DecimaliCoordinate() {
 
 } // namespace
 
-TFinStilePunto::TFinStilePunto(QWidget* padre) : QDialog(padre) {
+TFinStilePunto::TFinStilePunto(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinStilePunto");
     setWindowTitle(Traduci("Stile Punto"));
     auto* figure = new QGridLayout;
@@ -80,22 +80,14 @@ TFinStilePunto::TFinStilePunto(QWidget* padre) : QDialog(padre) {
         connect(Stili[i], &QToolButton::clicked, this,
                 [this, codice = Codici[i]] { StileClick(codice); });
     }
-    StileSelezionato = new QLabel(this);
-    StileSelezionato->setObjectName("StileSelezionato");
+    StileSelezionato = EtichettaNominata(this, "StileSelezionato");
     StileSelezionato->setFrameShape(QFrame::Box);
     auto* unita = new QGroupBox(Traduci("Unita' di misura:"), this);
-    Pixel = new QRadioButton(Traduci("Pixel"), unita);
-    Pixel->setObjectName("Pixel");
-    Metri = new QRadioButton(Traduci("Metri"), unita);
-    Metri->setObjectName("Metri");
-    auto* righeUnita = new QVBoxLayout(unita);
-    righeUnita->addWidget(Pixel);
-    righeUnita->addWidget(Metri);
-    Dimensione = new QLineEdit(this);
-    Dimensione->setObjectName("Dimensione");
-    OkButton = Pulsante(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    Pixel = SceltaNominata(unita, "Pixel", "Pixel");
+    Metri = SceltaNominata(unita, "Metri", "Metri");
+    Impila(unita, {Pixel, Metri});
+    Dimensione = CampoNominato(this, "Dimensione");
+    CreaOkAnnulla();
 
     auto* scelto = new QHBoxLayout;
     scelto->addWidget(new QLabel(Traduci("Stile punto selezionato: "), this));
@@ -105,22 +97,12 @@ TFinStilePunto::TFinStilePunto(QWidget* padre) : QDialog(padre) {
     dimensione->addWidget(new QLabel(Traduci("Dimensione:"), this));
     dimensione->addWidget(Dimensione);
     dimensione->addWidget(unita);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(figure);
     colonna->addLayout(scelto);
     colonna->addLayout(dimensione);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
     connect(OkButton, &QPushButton::clicked, this, &TFinStilePunto::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinStilePunto::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinStilePunto::FormShow() {

@@ -1,17 +1,11 @@
 #pragma once
 // "Stile Punto" (command 503): the symbol every point is drawn with and its size, in pixels
 // or in metres.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 #include <array>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
-
-class TFinStilePunto : public QDialog {
+class TFinStilePunto : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinStilePunto(QWidget* padre = nullptr);
@@ -27,15 +21,10 @@ class TFinStilePunto : public QDialog {
     QRadioButton* Pixel;
     QRadioButton* Metri;
     QLineEdit* Dimensione;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
-    void FormShow();
+    void FormShow() override;
     void StileClick(int codice);
     void OkButtonClick();
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     int IdOperazione = 0;

@@ -1,6 +1,6 @@
 #include "cad/edit/TFinStileTratteggio.h"
 
-#include "cad/edit/PulsantiQt.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADFileStili.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
@@ -22,25 +22,20 @@ constexpr int LarghezzaNome = 25;
 
 } // namespace
 
-TFinStileTratteggio::TFinStileTratteggio(QWidget* padre) : QDialog(padre) {
+TFinStileTratteggio::TFinStileTratteggio(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinStileTratteggio");
     setWindowTitle(Traduci("Stile Tratteggio"));
-    Scala = new QLineEdit(this);
-    Scala->setObjectName("Scala");
-    Automatico = new QCheckBox(Traduci("Automatico"), this);
-    Automatico->setObjectName("Automatico");
+    Scala = CampoNominato(this, "Scala");
+    Automatico = CasellaNominata(this, "Automatico", "Automatico");
     Elenco = new QListWidget(this);
     Elenco->setObjectName("Elenco");
     Elenco->setFont(QFont(QStringLiteral("Monospace")));
     Elenco->setMinimumHeight(200);
-    Selezionato = new QLabel(this);
-    Selezionato->setObjectName("Selezionato");
+    Selezionato = EtichettaNominata(this, "Selezionato");
     NessunoButton = Pulsante(this, "NessunoButton", "Nessuno");
     PienoButton = Pulsante(this, "PienoButton", "Pieno");
     CaricaButton = Pulsante(this, "CaricaButton", "Carica...");
-    OkButton = Pulsante(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla();
 
     auto* scelto = new QHBoxLayout;
     scelto->addWidget(new QLabel(Traduci("Tratteggio selezionato: "), this));
@@ -50,17 +45,11 @@ TFinStileTratteggio::TFinStileTratteggio(QWidget* padre) : QDialog(padre) {
     scala->addWidget(Scala);
     scala->addWidget(Automatico);
     scala->addStretch();
-    auto* pulsanti = new QHBoxLayout;
-    for (QPushButton* p : {NessunoButton, PienoButton, CaricaButton})
-        pulsanti->addWidget(p);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Elenco, 1);
     colonna->addLayout(scelto);
     colonna->addLayout(scala);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti({NessunoButton, PienoButton, CaricaButton}));
 
     connect(Elenco, &QListWidget::itemClicked, this, &TFinStileTratteggio::ElencoClick);
     connect(NessunoButton, &QPushButton::clicked, this,
@@ -71,12 +60,6 @@ TFinStileTratteggio::TFinStileTratteggio(QWidget* padre) : QDialog(padre) {
             [this](bool automatico) { Scala->setEnabled(!automatico); });
     connect(CaricaButton, &QPushButton::clicked, this, &TFinStileTratteggio::CaricaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinStileTratteggio::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinStileTratteggio::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinStileTratteggio::RiempiElenco(const ListaRecord<InfoModelloTratteggio>& modelli) {

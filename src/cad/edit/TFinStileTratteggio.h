@@ -2,16 +2,9 @@
 // "Stile Tratteggio" (command 506): the pattern new hatches take (none, solid or one of the
 // pattern file's) and its scale, fixed or automatic; another pattern file may be loaded.
 #include "cad/edit/CADImpostaStili.h"
+#include "forms/FinestraModuloQt.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-class TFinStileTratteggio : public QDialog {
+class TFinStileTratteggio : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinStileTratteggio(QWidget* padre = nullptr);
@@ -23,16 +16,11 @@ class TFinStileTratteggio : public QDialog {
     QPushButton* NessunoButton;
     QPushButton* PienoButton;
     QPushButton* CaricaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
-    void FormShow();
+    void FormShow() override;
     void ElencoClick();
     void CaricaButtonClick();
     void OkButtonClick();
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     void RiempiElenco(const ListaRecord<InfoModelloTratteggio>& modelli);

@@ -1,6 +1,7 @@
 #include "cad/edit/TFinTipoLinea.h"
 
-#include "cad/edit/PulsantiQt.h"
+#include "forms/ControlliQt.h"
+#include "forms/DelegatoRigheQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
@@ -29,25 +30,17 @@ constexpr int ColonnaNome = 0;
 constexpr int ColonnaAspetto = 1;
 constexpr int ColonnaDescrizione = 2;
 constexpr int CodiceImpostazioniTipoLinea = -5;
-const QColor SfondoSelezionato(202, 228, 255);
 
 // Rows 32 pixels high on white or light blue; the Aspetto column shows the sample of the
 // working entry of the row (its position in the working list is kept in the item).
-class DelegatoTipoLinea : public QStyledItemDelegate {
+class DelegatoTipoLinea : public DelegatoRighe {
   public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override {
-        QSize misura = QStyledItemDelegate::sizeHint(opzioni, indice);
-        misura.setHeight(AltezzaRiga);
-        return misura;
-    }
+    explicit DelegatoTipoLinea(QObject* padre) : DelegatoRighe(AltezzaRiga, padre) {}
 
     void paint(QPainter* tela, const QStyleOptionViewItem& opzioni,
                const QModelIndex& indice) const override {
         tela->save();
-        const bool selezionata = opzioni.state & QStyle::State_Selected;
-        tela->fillRect(opzioni.rect, selezionata ? SfondoSelezionato : QColor(Qt::white));
+        Sfondo(tela, opzioni);
         tela->setPen(Qt::black);
         const QRect r = opzioni.rect.adjusted(2, 0, -2, 0);
         if (indice.column() == ColonnaAspetto) {
@@ -63,64 +56,42 @@ class DelegatoTipoLinea : public QStyledItemDelegate {
     }
 };
 
-QLineEdit* Campo(QWidget* padre, const char* nome) {
-    auto* campo = new QLineEdit(padre);
-    campo->setObjectName(QString::fromLatin1(nome));
-    return campo;
-}
-
 } // namespace
 
-TFinTipoLinea::TFinTipoLinea(QWidget* padre) : QDialog(padre) {
+TFinTipoLinea::TFinTipoLinea(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinTipoLinea");
     setWindowTitle(Traduci("Tipo Linea"));
-    LV_TipoLinea = new QTreeWidget(this);
-    LV_TipoLinea->setObjectName("LV_TipoLinea");
-    LV_TipoLinea->setColumnCount(3);
-    LV_TipoLinea->setRootIsDecorated(false);
-    LV_TipoLinea->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    LV_TipoLinea = ElencoRighe(this, "LV_TipoLinea", 3);
     LV_TipoLinea->setItemDelegate(new DelegatoTipoLinea(LV_TipoLinea));
     LV_TipoLinea->setColumnWidth(ColonnaNome, 120);
     LV_TipoLinea->setColumnWidth(ColonnaAspetto, 160);
     LV_TipoLinea->setMinimumWidth(480);
-    E_Scala = Campo(this, "E_Scala");
-    E_Nome = Campo(this, "E_Nome");
-    E_Descr = Campo(this, "E_Descr");
+    E_Scala = CampoNominato(this, "E_Scala");
+    E_Nome = CampoNominato(this, "E_Nome");
+    E_Descr = CampoNominato(this, "E_Descr");
     Label1 = new QLabel(Traduci("Corrente: "), this);
-    TipoLineaSelezionato = new QLabel(this);
-    TipoLineaSelezionato->setObjectName("TipoLineaSelezionato");
+    TipoLineaSelezionato = EtichettaNominata(this, "TipoLineaSelezionato");
     EtichettaScala = new QLabel(Traduci("Scala"), this);
-    OkButton = Pulsante(this, "OkButton", "OK");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla({.Ok = "OK"});
     CaricaButton = Pulsante(this, "CaricaButton", "Carica...");
     EliminaButton = Pulsante(this, "EliminaButton", "Elimina");
     CorrenteButton = Pulsante(this, "CorrenteButton", "Corrente");
 
     auto* campi = new QGridLayout;
-    campi->addWidget(new QLabel(Traduci("Nome"), this), 0, 0);
-    campi->addWidget(E_Nome, 0, 1);
-    campi->addWidget(new QLabel(Traduci("Descrizione"), this), 1, 0);
-    campi->addWidget(E_Descr, 1, 1);
+    RigaEtichettata(campi, 0, "Nome", E_Nome);
+    RigaEtichettata(campi, 1, "Descrizione", E_Descr);
     campi->addWidget(EtichettaScala, 2, 0);
     campi->addWidget(E_Scala, 2, 1);
     auto* scelto = new QHBoxLayout;
     scelto->addWidget(Label1);
     scelto->addWidget(TipoLineaSelezionato, 1);
-    auto* pulsanti = new QHBoxLayout;
-    for (QPushButton* p : {CaricaButton, EliminaButton, CorrenteButton})
-        pulsanti->addWidget(p);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(LV_TipoLinea, 1);
     colonna->addLayout(scelto);
     colonna->addLayout(campi);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti({CaricaButton, EliminaButton, CorrenteButton}));
 
     connect(OkButton, &QPushButton::clicked, this, &TFinTipoLinea::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinTipoLinea::AnnullaButtonClick);
     connect(CaricaButton, &QPushButton::clicked, this, &TFinTipoLinea::CaricaButtonClick);
     connect(EliminaButton, &QPushButton::clicked, this, &TFinTipoLinea::EliminaButtonClick);
     connect(CorrenteButton, &QPushButton::clicked, this, &TFinTipoLinea::CorrenteButtonClick);
@@ -130,11 +101,6 @@ TFinTipoLinea::TFinTipoLinea(QWidget* padre) : QDialog(padre) {
     connect(E_Nome, &QLineEdit::textEdited, this, &TFinTipoLinea::E_NomeChange);
     connect(E_Nome, &QLineEdit::editingFinished, this, &TFinTipoLinea::E_NomeExit);
     connect(E_Descr, &QLineEdit::textEdited, this, &TFinTipoLinea::E_DescrChange);
-}
-
-void TFinTipoLinea::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinTipoLinea::FormShow() {
@@ -310,10 +276,6 @@ void TFinTipoLinea::OkButtonClick() {
     }
     Stato.Conferma();
     accept();
-}
-
-void TFinTipoLinea::AnnullaButtonClick() {
-    reject();
 }
 
 void TFinTipoLinea::reject() {

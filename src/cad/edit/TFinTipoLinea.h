@@ -3,15 +3,9 @@
 // loaded from a .lin file, the unused ones removed, renamed, the current one chosen, the
 // line-type scale set. The same dialog chooses a layer's line type in its layer mode.
 #include "cad/edit/CADTipiLinea.h"
+#include "forms/FinestraModuloQt.h"
 
-#include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
-
-class TFinTipoLinea : public QDialog {
+class TFinTipoLinea : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinTipoLinea(QWidget* padre = nullptr);
@@ -34,15 +28,12 @@ class TFinTipoLinea : public QDialog {
     QLabel* Label1;
     QLabel* TipoLineaSelezionato;
     QLabel* EtichettaScala;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     QPushButton* CaricaButton;
     QPushButton* EliminaButton;
     QPushButton* CorrenteButton;
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
-    void AnnullaButtonClick();
     void CaricaButtonClick();
     void EliminaButtonClick();
     void CorrenteButtonClick();
@@ -54,7 +45,6 @@ class TFinTipoLinea : public QDialog {
     const GestioneTipiLinea& Gestione() const { return Stato; }
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     void reject() override;
 
   private:

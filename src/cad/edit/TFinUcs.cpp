@@ -2,6 +2,7 @@
 
 #include "cad/input/CADOsnap.h"
 #include "cad/input/CADSelezione.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -104,15 +105,12 @@ void SceltaAnnullata() {
 
 } // namespace
 
-TFinUcs::TFinUcs(QWidget* padre) : QDialog(padre) {
+TFinUcs::TFinUcs(QWidget* padre) : FinestraModulo(padre) {
     setObjectName(QStringLiteral("FinUcs"));
     setWindowTitle(Traduci("Imposta UCS"));
-    GruppoOrigine = new QGroupBox(Traduci("Origine"), this);
-    GruppoOrigine->setObjectName(QStringLiteral("GruppoOrigine"));
-    GruppoRot = new QGroupBox(Traduci("Rotazione Asse X sul piano XY"), this);
-    GruppoRot->setObjectName(QStringLiteral("GruppoRot"));
-    GruppoScala = new QGroupBox(Traduci("Scala"), this);
-    GruppoScala->setObjectName(QStringLiteral("GruppoScala"));
+    GruppoOrigine = RiquadroNominato(this, "GruppoOrigine", "Origine");
+    GruppoRot = RiquadroNominato(this, "GruppoRot", "Rotazione Asse X sul piano XY");
+    GruppoScala = RiquadroNominato(this, "GruppoScala", "Scala");
     edOrigX = Campo(GruppoOrigine, "edOrigX");
     edOrigY = Campo(GruppoOrigine, "edOrigY");
     edOrigZ = Campo(GruppoOrigine, "edOrigZ");
@@ -127,31 +125,13 @@ TFinUcs::TFinUcs(QWidget* padre) : QDialog(padre) {
     edScalaY = Campo(GruppoScala, "edScalaY");
     edScalaZ = Campo(GruppoScala, "edScalaZ");
     TreCampi(GruppoScala, edScalaX, edScalaY, edScalaZ, nullptr);
-    OkButton = new QPushButton(Traduci("&Ok"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("&Annulla"), this);
-    AnnullaButton->setObjectName(QStringLiteral("AnnullaButton"));
-    AnnullaButton->setAutoDefault(false);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(GruppoOrigine);
-    colonna->addWidget(GruppoRot);
-    colonna->addWidget(GruppoScala);
-    colonna->addLayout(pulsanti);
+    CreaOkAnnulla({.Ok = "&Ok", .Annulla = "&Annulla"});
+    auto* colonna = Impila(this, {GruppoOrigine, GruppoRot, GruppoScala});
+    colonna->addLayout(RigaPulsanti());
     colonna->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinUcs::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinUcs::AnnullaButtonClick);
     connect(SelRot, &QPushButton::clicked, this, &TFinUcs::SelRotClick);
     connect(SelOrig, &QPushButton::clicked, this, &TFinUcs::SelOrigClick);
-}
-
-void TFinUcs::showEvent(QShowEvent* evento) {
-    FormShow();
-    QDialog::showEvent(evento);
 }
 
 // Only the rotation is edited here: origin and scales stay out of sight.
@@ -181,10 +161,6 @@ void TFinUcs::OkButtonClick() {
     ImpostaValoriUcs(valori);
     accept();
     RigeneraDisegno(false);
-}
-
-void TFinUcs::AnnullaButtonClick() {
-    reject();
 }
 
 void TFinUcs::reject() {

@@ -1,13 +1,9 @@
 #pragma once
 // "Imposta UCS" (command 509): the rotation of the user system typed or taken from a line or
 // polyline of the drawing; the origin and the scales travel through it unchanged.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-
-class TFinUcs : public QDialog {
+class TFinUcs : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinUcs(QWidget* padre = nullptr);
@@ -24,23 +20,17 @@ class TFinUcs : public QDialog {
     QLineEdit* edScalaZ;
     QPushButton* SelOrig;
     QPushButton* SelRot;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     // Set by "Annulla": the form is then released and the next showing starts afresh.
     bool Annullato = false;
 
     void OkButtonClick();
-    void AnnullaButtonClick();
     void SelRotClick();
     void SelOrigClick();
     // Esc closes it as "Annulla" does.
     void reject() override;
 
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
   private:
-    void FormShow();
+    void FormShow() override;
 };
 
 // Command 509: the dialog, modal, on the stored values (or on the texts it kept when it was

@@ -1,7 +1,6 @@
 #include "cad/edit/TFinUnitaMisura.h"
 
 #include "cad/edit/CADImpostaStili.h"
-#include "cad/edit/PulsantiQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 
@@ -42,7 +41,7 @@ void Scegli(QButtonGroup* gruppo, int id) {
 
 } // namespace
 
-TFinUnitaMisura::TFinUnitaMisura(QWidget* padre) : QDialog(padre) {
+TFinUnitaMisura::TFinUnitaMisura(QWidget* padre) : FinestraModulo(padre) {
     setObjectName("TFinUnitaMisura");
     setWindowTitle(Traduci("Unita' Di Misura"));
     auto* gruppi = new QHBoxLayout;
@@ -51,23 +50,11 @@ TFinUnitaMisura::TFinUnitaMisura(QWidget* padre) : QDialog(padre) {
                {"Angoli Centesimali (0-400)", "Radianti (0-2Pi)", "Angoli Decimali (0-360)"});
     Direzione = Gruppo(this, gruppi, "Direzione", "Direzione:", {"Est", "Nord", "Ovest", "Sud"});
     Senso = Gruppo(this, gruppi, "Senso", "Senso:", {"Antiorario", "Orario"});
-    OkButton = Pulsante(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla();
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(gruppi);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
     connect(OkButton, &QPushButton::clicked, this, &TFinUnitaMisura::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinUnitaMisura::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    FormShow();
 }
 
 void TFinUnitaMisura::FormShow() {

@@ -1,12 +1,9 @@
 #pragma once
 // "Unita' Di Misura" (command 504): the unit of angles typed and shown, their zero direction
 // and their sense.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QPushButton;
-
-class TFinUnitaMisura : public QDialog {
+class TFinUnitaMisura : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinUnitaMisura(QWidget* padre = nullptr);
@@ -16,14 +13,9 @@ class TFinUnitaMisura : public QDialog {
     QButtonGroup* FormatoAngoli;
     QButtonGroup* Direzione;
     QButtonGroup* Senso;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     int IdOperazione = 0;

@@ -1,5 +1,6 @@
 #include "cad/files/TFinSalva.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -62,10 +63,8 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     setObjectName("TFinSalva");
     setWindowTitle(Traduci("Salva"));
 
-    GrNome = new QGroupBox(Traduci("Nome Del File:"), this);
-    GrNome->setObjectName("GrNome");
-    NomeF = new QLineEdit(GrNome);
-    NomeF->setObjectName("NomeF");
+    GrNome = RiquadroNominato(this, "GrNome", "Nome Del File:");
+    NomeF = CampoNominato(GrNome, "NomeF");
     NomeF->setToolTip(Traduci("Nome esteso del file che verra' creato  premendo 'Salva'."));
     SfogliaButton = new QPushButton("...", GrNome);
     SfogliaButton->setObjectName("SfogliaButton");
@@ -74,30 +73,24 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     rigaNome->addWidget(NomeF, 1);
     rigaNome->addWidget(SfogliaButton);
 
-    GrEntita = new QGroupBox(Traduci("Entita':"), this);
-    GrEntita->setObjectName("GrEntita");
-    SalvareTutto = new QRadioButton(Traduci("Tutto"), GrEntita);
-    SalvareTutto->setObjectName("SalvareTutto");
+    GrEntita = RiquadroNominato(this, "GrEntita", "Entita':");
+    SalvareTutto = SceltaNominata(GrEntita, "SalvareTutto", "Tutto");
     SalvareTutto->setToolTip(Traduci("Salva il DXF completo"));
-    SalvareScongelate = new QRadioButton(Traduci("Solo entita' scongelate"), GrEntita);
-    SalvareScongelate->setObjectName("SalvareScongelate");
+    SalvareScongelate = SceltaNominata(GrEntita, "SalvareScongelate", "Solo entita' scongelate");
     SalvareScongelate->setToolTip(Traduci("Salva solo le entita' visibili"));
-    SalvareSelezionate = new QRadioButton(Traduci("Solo entita' selezionate"), GrEntita);
-    SalvareSelezionate->setObjectName("SalvareSelezionate");
+    SalvareSelezionate = SceltaNominata(GrEntita, "SalvareSelezionate", "Solo entita' selezionate");
     SalvareSelezionate->setToolTip(
         Traduci("Salva solo le entita' specificate dall'utente nella selezione"));
     auto* colonnaEntita = new QVBoxLayout(GrEntita);
     for (QRadioButton* scelta : {SalvareTutto, SalvareScongelate, SalvareSelezionate})
         colonnaEntita->addWidget(scelta);
 
-    GrOpzioni = new QGroupBox(Traduci("Opzioni:"), this);
-    GrOpzioni->setObjectName("GrOpzioni");
+    GrOpzioni = RiquadroNominato(this, "GrOpzioni", "Opzioni:");
     NumDecimali = new QSpinBox(GrOpzioni);
     NumDecimali->setObjectName("NumDecimali");
     NumDecimali->setRange(0, 9);
     NumDecimali->setValue(3);
-    SoloEntita = new QCheckBox(Traduci("Salvare solo le entita'"), GrOpzioni);
-    SoloEntita->setObjectName("SoloEntita");
+    SoloEntita = CasellaNominata(GrOpzioni, "SoloEntita", "Salvare solo le entita'");
     SoloEntita->setToolTip(Traduci("Se attiva salva solo le entita' e salta la testa del DXF"));
     auto* colonnaOpzioni = new QGridLayout(GrOpzioni);
     colonnaOpzioni->addWidget(new QLabel(Traduci("Precisione: numero di decimali:"), GrOpzioni), 0,
@@ -105,16 +98,14 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     colonnaOpzioni->addWidget(NumDecimali, 0, 1);
     colonnaOpzioni->addWidget(SoloEntita, 1, 0, 1, 2);
 
-    GrComp = new QGroupBox(Traduci("Compatibilita':"), this);
-    GrComp->setObjectName("GrComp");
-    ElencoCompatibili = new QComboBox(GrComp);
-    ElencoCompatibili->setObjectName("ElencoCompatibili");
+    GrComp = RiquadroNominato(this, "GrComp", "Compatibilita':");
+    ElencoCompatibili = ElencoNominato(GrComp, "ElencoCompatibili");
     ElencoCompatibili->setEditable(true);
     ElencoCompatibili->setInsertPolicy(QComboBox::NoInsert);
     ElencoCompatibili->setToolTip(
         Traduci("Edita lista formati/Seleziona formati/Crea nuovi formati"));
-    RegistraButton = new QPushButton(Traduci("Registra"), GrComp);
-    RegistraButton->setObjectName("RegistraButton");
+    RegistraButton =
+        Pulsante(GrComp, "RegistraButton", "Registra", nullptr, InvioPulsante::AncheAttivo);
     RegistraButton->setToolTip(
         Traduci("Memorizza ultimo formato/Memorizza parametri formati/Crea nuovo formato"));
     Espandi = new QToolButton(GrComp);
@@ -156,17 +147,11 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     colonnaComp->addWidget(Tratto);
     colonnaComp->addWidget(Parametri);
 
-    SalvaButton = new QPushButton(Traduci("Salva"), this);
-    SalvaButton->setObjectName("SalvaButton");
+    SalvaButton = Pulsante(this, "SalvaButton", "Salva", "Creazione fisica del file DXF.",
+                           InvioPulsante::AncheAttivo);
     SalvaButton->setDefault(true);
-    SalvaButton->setToolTip(Traduci("Creazione fisica del file DXF."));
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    AnnullaButton->setToolTip(Traduci("Annulla l'operazione di salvataggio"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(SalvaButton);
-    pulsanti->addWidget(AnnullaButton);
+    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla",
+                             "Annulla l'operazione di salvataggio", InvioPulsante::AncheAttivo);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -176,7 +161,7 @@ TFinSalva::TFinSalva(QWidget* padre) : QDialog(padre) {
     rigaGruppi->addWidget(GrOpzioni);
     layout->addLayout(rigaGruppi);
     layout->addWidget(GrComp);
-    layout->addLayout(pulsanti);
+    layout->addLayout(RigaPulsantiPiede({}, {SalvaButton, AnnullaButton}));
 
     connect(NomeF, &QLineEdit::textChanged, this, &TFinSalva::NomeFChange);
     connect(SfogliaButton, &QPushButton::clicked, this, &TFinSalva::SfogliaButtonClick);

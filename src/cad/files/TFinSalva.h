@@ -2,21 +2,12 @@
 // The save-as dialog: file name, scope, decimals and the fourteen format lists, which can
 // be stored as named export profiles.
 #include "cad/files/CADSalva.h"
+#include "forms/ControlliQt.h"
 
 #include <QDialog>
 #include <array>
 
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QToolButton;
-class QWidget;
 
 class TFinSalva : public QDialog {
     Q_OBJECT

@@ -132,12 +132,6 @@ bool ClicSinistroOTermina(int pulsante, void (*termina)()) {
     return pulsante == 0;
 }
 
-bool InvioOTermina(int tasto, void (*termina)()) {
-    if (tasto == 27)
-        termina();
-    return tasto == 13;
-}
-
 PuntoComando3D PuntoCliccato(int x, int y, int numeroPunti) {
     PuntoComando3D punto = PuntoDaPixel(x, y);
     AgganciaPuntoComando(numeroPunti, punto);

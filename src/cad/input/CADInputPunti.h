@@ -81,9 +81,6 @@ void ClicSvuotaRigaComando(int pulsante);
 // right button ending the command through `termina`. True for a left click, the one that
 // gives a point.
 bool ClicSinistroOTermina(int pulsante, void (*termina)());
-// What a key does first in the commands that take points: Esc ends the command through
-// `termina`. True for Enter, the key that gives what was typed.
-bool InvioOTermina(int tasto, void (*termina)());
 // The point of a click with object snap (numeroPunti as for CercaPuntoOsnap).
 PuntoComando3D PuntoCliccato(int x, int y, int numeroPunti);
 // A slot that follows the pointer (the world point of the pixel, no snap) with its rubber

@@ -1,10 +1,9 @@
 #pragma once
 // The frames of radio buttons of the plan dialogs.
+#include "forms/ControlliQt.h"
+
 #include <initializer_list>
 #include <utility>
-
-class QButtonGroup;
-class QGroupBox;
 
 // A frame of radio buttons, one per (id, caption), stacked; the group named `nome`.
 QButtonGroup* GruppoScelte(QGroupBox* riquadro, const char* nome,

@@ -1,11 +1,9 @@
 #pragma once
 // A titled box of radio buttons, the survey dialogs' radio group: the buttons take the ids
 // 0, 1, ... in order and the object names `nome` followed by their id; none is checked.
-#include <QStringList>
+#include "forms/ControlliQt.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QWidget;
+#include <QStringList>
 
 QButtonGroup* GruppoScelte(QGroupBox* riquadro, const char* nome, const QStringList& voci);
 QGroupBox* RiquadroScelte(QWidget* genitore, const char* nome, const QString& titolo,

@@ -1,7 +1,7 @@
 #include "survey/base/TFinImpostaEditaInputPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -12,39 +12,25 @@
 #include <QVBoxLayout>
 
 TFinImpostaEditaInputPunti::TFinImpostaEditaInputPunti(bool colonne, QWidget* genitore)
-    : QDialog(genitore), NomeFont(new QLabel(this)),
-      ImpostaFontButton(PulsanteLavori(this, "ImpostaFontButton", "Imposta nuovo font")),
-      ConfermaCancel(new QCheckBox(Traduci("Controllo sulla cancellazione delle linee"), this)),
-      NascondiDescr(new QCheckBox(Traduci("Nascondi colonna Descrizione"), this)),
-      NascondiNote(new QCheckBox(Traduci("Nascondi colonne Nota"), this)),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+    : FinestraModulo(genitore), NomeFont(EtichettaNominata(this, "NomeFont")),
+      ImpostaFontButton(Pulsante(this, "ImpostaFontButton", "Imposta nuovo font")),
+      ConfermaCancel(
+          CasellaNominata(this, "ConfermaCancel", "Controllo sulla cancellazione delle linee")),
+      NascondiDescr(CasellaNominata(this, "NascondiDescr", "Nascondi colonna Descrizione")),
+      NascondiNote(CasellaNominata(this, "NascondiNote", "Nascondi colonne Nota")) {
+    CreaOkAnnulla();
     setObjectName("FinImpostaEditaInputPunti");
     setWindowTitle(Traduci("Imposta"));
-    NomeFont->setObjectName("NomeFont");
-    ConfermaCancel->setObjectName("ConfermaCancel");
-    NascondiDescr->setObjectName("NascondiDescr");
-    NascondiNote->setObjectName("NascondiNote");
     auto* gruppo = new QGroupBox(Traduci("Font:"), this);
     auto* righeFont = new QVBoxLayout(gruppo);
     righeFont->addWidget(new QLabel(Traduci("Font attualmente impostato:"), gruppo));
     righeFont->addWidget(NomeFont);
     righeFont->addWidget(ImpostaFontButton);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(gruppo);
-    forma->addWidget(ConfermaCancel);
-    forma->addWidget(NascondiDescr);
-    forma->addWidget(NascondiNote);
-    forma->addLayout(pulsanti);
+    auto* forma = Impila(this, {gruppo, ConfermaCancel, NascondiDescr, NascondiNote});
+    forma->addLayout(RigaPulsanti());
     NascondiDescr->setVisible(colonne);
     NascondiNote->setVisible(colonne);
-    OkButton->setDefault(true);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(ImpostaFontButton, &QPushButton::clicked, this,
             &TFinImpostaEditaInputPunti::ImpostaFontButtonClick);
 }

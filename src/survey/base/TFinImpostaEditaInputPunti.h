@@ -3,14 +3,10 @@
 // confirmation, hidden description, hidden notes). The job information dialog opens it too,
 // with the two column options hidden. The caller fills it before showing it and reads it
 // back only when it was closed with Ok: Annulla discards every change.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 #include <QFont>
 
-class QCheckBox;
-class QLabel;
-class QPushButton;
-
-class TFinImpostaEditaInputPunti : public QDialog {
+class TFinImpostaEditaInputPunti : public FinestraModulo {
   public:
     // `colonne` false hides the two column options.
     explicit TFinImpostaEditaInputPunti(bool colonne, QWidget* genitore = nullptr);
@@ -27,6 +23,4 @@ class TFinImpostaEditaInputPunti : public QDialog {
     QCheckBox* ConfermaCancel;
     QCheckBox* NascondiDescr;
     QCheckBox* NascondiNote;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };

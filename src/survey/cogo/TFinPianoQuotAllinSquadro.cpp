@@ -13,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -21,12 +20,6 @@ namespace {
 
 QString Testo(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
-}
-
-QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Testo(testo), genitore);
-    pulsante->setObjectName(nome);
-    return pulsante;
 }
 
 // The problem list dialog with its caption and button; the name and note given, or nothing
@@ -51,7 +44,7 @@ bool ScegliProblema(QWidget* genitore, const char* titolo, const char* pulsante,
 
 } // namespace
 
-TFinPianoQuotAllinSquadro::TFinPianoQuotAllinSquadro(QWidget* genitore) : QDialog(genitore) {
+TFinPianoQuotAllinSquadro::TFinPianoQuotAllinSquadro(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinPianoQuotAllinSquadro");
     setWindowTitle(Testo("Allineamento e squadro"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -59,32 +52,18 @@ TFinPianoQuotAllinSquadro::TFinPianoQuotAllinSquadro(QWidget* genitore) : QDialo
     GrigliaValori->setObjectName("GrigliaValori");
     GrigliaValori->verticalHeader()->hide();
     GrigliaValori->horizontalHeader()->setMinimumSectionSize(20);
-    OkButton = Pulsante(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
-    SalvaButton = Pulsante(this, "SalvaButton", "Salva...");
-    RichiamaButton = Pulsante(this, "RichiamaButton", "Richiama...");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(SalvaButton);
-    pulsanti->addWidget(RichiamaButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
+    SalvaButton = Pulsante(this, "SalvaButton", "Salva...", nullptr, InvioPulsante::AncheAttivo);
+    RichiamaButton =
+        Pulsante(this, "RichiamaButton", "Richiama...", nullptr, InvioPulsante::AncheAttivo);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(GrigliaValori);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti({SalvaButton, RichiamaButton}));
     connect(OkButton, &QPushButton::clicked, this, &TFinPianoQuotAllinSquadro::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SalvaButton, &QPushButton::clicked, this, &TFinPianoQuotAllinSquadro::SalvaButtonClick);
     connect(RichiamaButton, &QPushButton::clicked, this,
             &TFinPianoQuotAllinSquadro::RichiamaButtonClick);
     GrigliaValori->installEventFilter(this);
-}
-
-void TFinPianoQuotAllinSquadro::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinPianoQuotAllinSquadro::eventFilter(QObject* oggetto, QEvent* evento) {

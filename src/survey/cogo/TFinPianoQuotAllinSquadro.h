@@ -3,19 +3,15 @@
 // of problem 313, with "Salva..." and "Richiama..." of named problems. Shift+Down on the
 // last row adds a row, Insert opens an empty row at the current one, Ctrl+Delete removes
 // the current row (one row always stays). Column 0 numbers the rows.
+#include "forms/FinestraModuloQt.h"
 #include "survey/cogo/VELAllineamentoSquadro.h"
 
-#include <QDialog>
-
-class QPushButton;
-class QTableWidget;
-
-class TFinPianoQuotAllinSquadro : public QDialog {
+class TFinPianoQuotAllinSquadro : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinPianoQuotAllinSquadro(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void SalvaButtonClick();
     void RichiamaButtonClick();
@@ -26,13 +22,10 @@ class TFinPianoQuotAllinSquadro : public QDialog {
     void ImpostaRighe(const RigheAllineamento& righe);
 
     QTableWidget* GrigliaValori;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     QPushButton* SalvaButton;
     QPushButton* RichiamaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

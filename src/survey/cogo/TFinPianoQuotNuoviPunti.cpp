@@ -12,14 +12,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
-
-QString Testo(const char* testo) {
-    return Traduci(QString::fromUtf8(testo));
-}
 
 QComboBox* Elenco(QWidget* genitore, const char* nome) {
     auto* elenco = new QComboBox(genitore);
@@ -29,37 +24,28 @@ QComboBox* Elenco(QWidget* genitore, const char* nome) {
     return elenco;
 }
 
-QLabel* Titolo(QWidget* genitore, const char* nome, const char* testo) {
-    auto* titolo = new QLabel(Testo(testo), genitore);
-    titolo->setObjectName(nome);
-    return titolo;
-}
-
 } // namespace
 
-TFinPianoQuotNuoviPunti::TFinPianoQuotNuoviPunti(QWidget* genitore) : QDialog(genitore) {
+TFinPianoQuotNuoviPunti::TFinPianoQuotNuoviPunti(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinPianoQuotNuoviPunti");
     // A fixed dialog without the title bar's buttons: "Chiudi" or Esc end it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    Messaggio = new QLabel(this);
-    Messaggio->setObjectName("Messaggio");
-    TitQ1 = Titolo(this, "TitQ1", "Strato/Modello punto A:");
+    Messaggio = EtichettaNominata(this, "Messaggio");
+    TitQ1 = EtichettaNominata(this, "TitQ1", "Strato/Modello punto A:");
     Q1 = Elenco(this, "Q1");
-    TitQ2 = Titolo(this, "TitQ2", "Strato/Modello punto B:");
+    TitQ2 = EtichettaNominata(this, "TitQ2", "Strato/Modello punto B:");
     Q2 = Elenco(this, "Q2");
-    TitQ3 = Titolo(this, "TitQ3", "Strato/Modello punto P:");
+    TitQ3 = EtichettaNominata(this, "TitQ3", "Strato/Modello punto P:");
     Q3 = Elenco(this, "Q3");
-    TitQ4 = Titolo(this, "TitQ4", "Strato/Modello punto Q:");
+    TitQ4 = EtichettaNominata(this, "TitQ4", "Strato/Modello punto Q:");
     Q4 = Elenco(this, "Q4");
-    TitQr = Titolo(this, "TitQr", "Strato/Modello nuovi punti:");
+    TitQr = EtichettaNominata(this, "TitQr", "Strato/Modello nuovi punti:");
     Qr = Elenco(this, "Qr");
-    TitModo = Titolo(this, "TitModo", "Modalità di calcolo nuova quota:");
+    TitModo = EtichettaNominata(this, "TitModo", "Modalità di calcolo nuova quota:");
     Modo = Elenco(this, "Modo");
-    SalvaButton = new QPushButton(Testo("Salva"), this);
-    SalvaButton->setObjectName("SalvaButton");
+    SalvaButton = Pulsante(this, "SalvaButton", "Salva", nullptr, InvioPulsante::AncheAttivo);
     SalvaButton->setDefault(true);
-    ChiudiButton = new QPushButton(Testo("Chiudi"), this);
-    ChiudiButton->setObjectName("ChiudiButton");
+    ChiudiButton = Pulsante(this, "ChiudiButton", "Chiudi", nullptr, InvioPulsante::AncheAttivo);
 
     auto* griglia = new QGridLayout;
     const std::pair<QLabel*, QComboBox*> righe[] = {{TitQ1, Q1}, {TitQ2, Q2}, {TitQ3, Q3},
@@ -68,23 +54,13 @@ TFinPianoQuotNuoviPunti::TFinPianoQuotNuoviPunti(QWidget* genitore) : QDialog(ge
         griglia->addWidget(righe[r].first, r / 2, (r % 2) * 2);
         griglia->addWidget(righe[r].second, r / 2, (r % 2) * 2 + 1);
     }
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(SalvaButton);
-    pulsanti->addWidget(ChiudiButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Messaggio);
     colonna->addLayout(griglia);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {SalvaButton, ChiudiButton}));
     setMinimumWidth(517);
     connect(SalvaButton, &QPushButton::clicked, this, &TFinPianoQuotNuoviPunti::SalvaButtonClick);
     connect(ChiudiButton, &QPushButton::clicked, this, &TFinPianoQuotNuoviPunti::ChiudiButtonClick);
-}
-
-void TFinPianoQuotNuoviPunti::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinPianoQuotNuoviPunti::FormShow() {

@@ -4,18 +4,14 @@
 // the new points and the way their elevation is obtained. "Salva" may be clicked several
 // times (once per model, say); "Chiudi" (or Esc) ends. The problem is DatiNuoviPunti; the
 // work is SalvaNuoviPunti's.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-class TFinPianoQuotNuoviPunti : public QDialog {
+class TFinPianoQuotNuoviPunti : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinPianoQuotNuoviPunti(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SalvaButtonClick();
     void ChiudiButtonClick();
 
@@ -36,9 +32,6 @@ class TFinPianoQuotNuoviPunti : public QDialog {
     QComboBox* Modo;
     QPushButton* SalvaButton;
     QPushButton* ChiudiButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // The hook of the solvers: the window on DatiNuoviPunti, shown modally until closed.

@@ -1,5 +1,6 @@
 #include "survey/cogo/TFinPianoQuotSalvaAllinSquadro.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VARFinG.h"
 
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -21,45 +21,27 @@ QString Testo(const char* testo) {
 } // namespace
 
 TFinPianoQuotSalvaAllinSquadro::TFinPianoQuotSalvaAllinSquadro(QWidget* genitore)
-    : QDialog(genitore) {
+    : FinestraModulo(genitore) {
     setObjectName("FinPianoQuotSalvaAllinSquadro");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* titoloElenco = new QLabel(Testo("Elenco problemi: "), this);
     ElencoProblemi = new QListWidget(this);
     ElencoProblemi->setObjectName("ElencoProblemi");
-    NomeProblema = new QLineEdit(this);
-    NomeProblema->setObjectName("NomeProblema");
-    NotaProblema = new QLineEdit(this);
-    NotaProblema->setObjectName("NotaProblema");
-    OkButton = new QPushButton(this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Testo("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
+    NomeProblema = CampoNominato(this, "NomeProblema");
+    NotaProblema = CampoNominato(this, "NotaProblema");
+    // The caller names Ok after the use ("Salva" or "Richiama").
+    CreaOkAnnulla({.Ok = "", .Invio = InvioPulsante::AncheAttivo});
     auto* modulo = new QFormLayout;
     modulo->addRow(Testo("Nome problema: "), NomeProblema);
     modulo->addRow(Testo("Nota problema: "), NotaProblema);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(titoloElenco);
-    colonna->addWidget(ElencoProblemi);
+    auto* colonna = Impila(this, {titoloElenco, ElencoProblemi});
     colonna->addLayout(modulo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
     connect(ElencoProblemi, &QListWidget::currentRowChanged, this,
             &TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick);
     connect(ElencoProblemi, &QListWidget::itemClicked, this,
             &TFinPianoQuotSalvaAllinSquadro::ElencoProblemiClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinPianoQuotSalvaAllinSquadro::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinPianoQuotSalvaAllinSquadro::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinPianoQuotSalvaAllinSquadro::FormShow() {

@@ -2,17 +2,12 @@
 // What the two contour dialogs share: the "Scala testi:" choice, the label controls of the
 // "Quote:" group (height, decimals, distance from the polyline, the four placements) and the
 // check of a number when its field loses the focus.
+#include "forms/ControlliQt.h"
 #include "survey/contours/VELDisegnaCurve.h"
 
 #include <QString>
 
-class QButtonGroup;
 class QEvent;
-class QGroupBox;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
-class QWidget;
 
 // An edit named `nome`.
 QLineEdit* CreaCampo(QWidget* genitore, const char* nome);

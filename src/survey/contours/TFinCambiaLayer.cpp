@@ -1,5 +1,6 @@
 #include "survey/contours/TFinCambiaLayer.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELCambiaLayer.h"
@@ -27,17 +28,12 @@ TFinCambiaLayer::TFinCambiaLayer(QWidget* genitore)
     setObjectName("FinCambiaLayer");
     setWindowTitle(Testo("Cambia layer"));
     setAttribute(Qt::WA_DeleteOnClose);
-    GroupLayer = new QGroupBox(Testo("Seleziona layer"), this);
-    GroupLayer->setObjectName("GroupLayer");
-    BitBtnCont = new QPushButton(Testo("CONT"), GroupLayer);
-    BitBtnCont->setObjectName("BitBtnCont");
+    GroupLayer = RiquadroNominato(this, "GroupLayer", "Seleziona layer");
+    BitBtnCont = Pulsante(GroupLayer, "BitBtnCont", "CONT", nullptr, InvioPulsante::AncheAttivo);
     BitBtnCont->setToolTip(Testo("Sposta le entità selezionate sul layer CONT"));
-    BitBtnDisc = new QPushButton(Testo("DISC"), GroupLayer);
-    BitBtnDisc->setObjectName("BitBtnDisc");
+    BitBtnDisc = Pulsante(GroupLayer, "BitBtnDisc", "DISC", nullptr, InvioPulsante::AncheAttivo);
     BitBtnDisc->setToolTip(Testo("Sposta le entità selezionate sul layer DISC"));
-    auto* pulsanti = new QHBoxLayout(GroupLayer);
-    pulsanti->addWidget(BitBtnCont);
-    pulsanti->addWidget(BitBtnDisc);
+    Affianca(GroupLayer, {BitBtnCont, BitBtnDisc});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(GroupLayer);
     colonna->setSizeConstraint(QLayout::SetFixedSize);

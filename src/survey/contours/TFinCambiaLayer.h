@@ -1,10 +1,9 @@
 #pragma once
 // "Cambia layer": a small tool window that stays on top while the user keeps working in the
 // drawing; its two buttons move the selection of that moment to "CONT" or "DISC".
-#include <QDialog>
+#include "forms/ControlliQt.h"
 
-class QGroupBox;
-class QPushButton;
+#include <QDialog>
 
 class TFinCambiaLayer : public QDialog {
     Q_OBJECT

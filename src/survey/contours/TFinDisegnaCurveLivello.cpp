@@ -1,6 +1,7 @@
 #include "survey/contours/TFinDisegnaCurveLivello.h"
 
 #include "cad/edit/CADScegliColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
@@ -23,7 +24,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -57,9 +57,7 @@ QStringList Voci(std::initializer_list<const char*> testi) {
 }
 
 QPushButton* PulsanteColore(QWidget* genitore, const char* nome) {
-    auto* pulsante = new QPushButton(genitore);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    return pulsante;
+    return Nominato(new QPushButton(genitore), nome);
 }
 
 QString Numero(double valore) {
@@ -84,7 +82,7 @@ void TFinDisegnaCurveLivello::GruppoRadio::Imposta(int indice) {
     Gruppo->setExclusive(true);
 }
 
-TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : QDialog(genitore) {
+TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinDisegnaCurveLivello");
     setWindowTitle(Testo("Disegna curve di livello"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -97,32 +95,26 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : QDialog(ge
     GruppoLayer =
         Gruppo(this, "GruppoLayer", "Layer:", Voci({"Layer unico", "Layer per strato/mod"}));
     GruppoEntita = Gruppo(this, "GruppoEntita", "Entità:", Voci({"Linea", "Polilinea 3D"}));
-    GruppoScalaTesti.Box = new QGroupBox(Testo("Scala testi:"), this);
-    GruppoScalaTesti.Box->setObjectName("GruppoScalaTesti");
+    GruppoScalaTesti.Box = RiquadroNominato(this, "GruppoScalaTesti", "Scala testi:");
     GruppoScalaTesti.Gruppo = CreaScaleTesti(GruppoScalaTesti.Box);
 
-    GruppoEquidistanza = new QGroupBox(Testo("Equidistanza:"), this);
-    GruppoEquidistanza->setObjectName("GruppoEquidistanza");
+    GruppoEquidistanza = RiquadroNominato(this, "GruppoEquidistanza", "Equidistanza:");
     Equidistanza = CreaCampo(GruppoEquidistanza, "Equidistanza");
     (new QHBoxLayout(GruppoEquidistanza))->addWidget(Equidistanza);
 
-    GruppoTestiQuote = new QGroupBox(Testo("Quote:"), this);
-    GruppoTestiQuote->setObjectName("GruppoTestiQuote");
+    GruppoTestiQuote = RiquadroNominato(this, "GruppoTestiQuote", "Quote:");
     Quote = CreaControlliQuote(GruppoTestiQuote);
 
-    GruppoColorazione = new QGroupBox(Testo("Colorazione:"), this);
-    GruppoColorazione->setObjectName("GruppoColorazione");
-    ColoraDaLayer = new QRadioButton(Testo("Colore unico da layer"), GruppoColorazione);
-    ColoraDaLayer->setObjectName("ColoraDaLayer");
+    GruppoColorazione = RiquadroNominato(this, "GruppoColorazione", "Colorazione:");
+    ColoraDaLayer = SceltaNominata(GruppoColorazione, "ColoraDaLayer", "Colore unico da layer");
     ColDaLay = PulsanteColore(GruppoColorazione, "ColDaLay");
-    ColoraVariabile = new QRadioButton(Testo("Colore variabile"), GruppoColorazione);
-    ColoraVariabile->setObjectName("ColoraVariabile");
+    ColoraVariabile = SceltaNominata(GruppoColorazione, "ColoraVariabile", "Colore variabile");
     TitColQMin = new QLabel(Testo("Quota min:"), GruppoColorazione);
     ColQMin = PulsanteColore(GruppoColorazione, "ColQMin");
     TitColQMax = new QLabel(Testo("Quota max:"), GruppoColorazione);
     ColQMax = PulsanteColore(GruppoColorazione, "ColQMax");
-    EvidenziaCurve = new QCheckBox(Testo("Evidenzia una curva ogni"), GruppoColorazione);
-    EvidenziaCurve->setObjectName("EvidenziaCurve");
+    EvidenziaCurve =
+        CasellaNominata(GruppoColorazione, "EvidenziaCurve", "Evidenzia una curva ogni");
     NumCurve = new QSpinBox(GruppoColorazione);
     NumCurve->setObjectName("NumCurve");
     NumCurve->setRange(2, 999999999);
@@ -147,21 +139,15 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : QDialog(ge
                Voci({"Elimina disegno esistente", "Sovrapponi al disegno esistente",
                      "Elimina entità topografiche e sovrapponi"}));
 
-    GruppoQuote = new QGroupBox(Testo("Strati/Modelli da disegnare:"), this);
-    GruppoQuote->setObjectName("GruppoQuote");
+    GruppoQuote = RiquadroNominato(this, "GruppoQuote", "Strati/Modelli da disegnare:");
     ElencoQuoteTav = new QListWidget(GruppoQuote);
     ElencoQuoteTav->setObjectName("ElencoQuoteTav");
     (new QVBoxLayout(GruppoQuote))->addWidget(ElencoQuoteTav);
     GruppoGestione = Gruppo(this, "GruppoGestione", "Gestione:", Voci({"Affianca", "Sovrapponi"}));
     GruppoAffianca = RiquadroRigheTavola(this, DistRighe, NumRighe, HTitolo);
 
-    OkButton = new QPushButton(Testo("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Testo("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    FoglioButton = new QPushButton(Testo("Foglio"), this);
-    FoglioButton->setObjectName("FoglioButton");
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
+    FoglioButton = Pulsante(this, "FoglioButton", "Foglio", nullptr, InvioPulsante::AncheAttivo);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(GruppoDisegna.Box);
@@ -176,20 +162,14 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : QDialog(ge
     destra->addWidget(GruppoColorazione);
     destra->addWidget(GruppoGestione.Box);
     destra->addWidget(GruppoAffianca);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(FoglioButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonne = new QHBoxLayout;
     colonne->addLayout(sinistra);
     colonne->addLayout(destra);
     auto* tutto = new QVBoxLayout(this);
     tutto->addLayout(colonne);
-    tutto->addLayout(pulsanti);
+    tutto->addLayout(RigaPulsanti({FoglioButton}));
 
     connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaCurveLivello::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FoglioButton, &QPushButton::clicked, this, &TFinDisegnaCurveLivello::FoglioButtonClick);
     connect(GruppoDisegna.Gruppo, &QButtonGroup::idClicked, this,
             &TFinDisegnaCurveLivello::GruppoDisegnaClick);
@@ -207,12 +187,6 @@ TFinDisegnaCurveLivello::TFinDisegnaCurveLivello(QWidget* genitore) : QDialog(ge
         connect(p, &QPushButton::clicked, this, [this, p] { ColoreButtonClick(p); });
     for (QLineEdit* campo : {Equidistanza, Quote.HTesto, Quote.DistPoly})
         campo->installEventFilter(this);
-}
-
-void TFinDisegnaCurveLivello::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinDisegnaCurveLivello::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -2,30 +2,18 @@
 // "Disegna curve di livello": the settings of the contour drawing (mode 0) or of the contour
 // legend table (mode 1), loaded from ZOV.ini and stored there by Ok. Numeric fields are
 // checked when they lose the focus, which comes back to a field refused.
+#include "forms/FinestraModuloQt.h"
 #include "survey/contours/QuoteCurveQt.h"
 #include "survey/contours/VELDisegnaCurve.h"
 
-#include <QDialog>
-
 #include <optional>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-
-class TFinDisegnaCurveLivello : public QDialog {
+class TFinDisegnaCurveLivello : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinDisegnaCurveLivello(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void FormPaint();
     void OkButtonClick();
     void GruppoDisegnaClick();
@@ -77,12 +65,9 @@ class TFinDisegnaCurveLivello : public QDialog {
     QLineEdit* DistRighe;
     QSpinBox* NumRighe;
     QLineEdit* HTitolo;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     QPushButton* FoglioButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

@@ -1,5 +1,6 @@
 #include "survey/contours/TFinDisegnaScarpate.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -37,20 +37,18 @@ constexpr int Nero = 0;
 
 } // namespace
 
-TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) {
+TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinDisegnaScarpate");
     setWindowTitle(Testo("Disegna scarpate"));
     // A fixed border without border icons: Ok and Annulla close it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    GruppoFormato = new QGroupBox(Testo("Formato scarpata:"), this);
-    GruppoFormato->setObjectName("GruppoFormato");
-    ElencoFormati = new QComboBox(GruppoFormato);
-    ElencoFormati->setObjectName("ElencoFormati");
+    GruppoFormato = RiquadroNominato(this, "GruppoFormato", "Formato scarpata:");
+    ElencoFormati = ElencoNominato(GruppoFormato, "ElencoFormati");
     ElencoFormati->setEditable(true);
     ElencoFormati->setInsertPolicy(QComboBox::NoInsert);
-    RegistraButton = new QPushButton(Testo("Registra"), GruppoFormato);
-    RegistraButton->setObjectName("RegistraButton");
+    RegistraButton =
+        Pulsante(GruppoFormato, "RegistraButton", "Registra", nullptr, InvioPulsante::AncheAttivo);
     DatiFormato = new QTableWidget(1, 4, GruppoFormato);
     DatiFormato->setObjectName("DatiFormato");
     DatiFormato->setHorizontalHeaderLabels(
@@ -60,10 +58,9 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) 
     for (int c = 0; c < 4; ++c)
         DatiFormato->setColumnWidth(c, larghezze[c]);
     DatiFormato->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    AnteprimaButton = new QPushButton(Testo("Anteprima"), GruppoFormato);
-    AnteprimaButton->setObjectName("AnteprimaButton");
-    Ottimizza = new QCheckBox(Testo("Ottimizza generazione linee"), GruppoFormato);
-    Ottimizza->setObjectName("Ottimizza");
+    AnteprimaButton = Pulsante(GruppoFormato, "AnteprimaButton", "Anteprima", nullptr,
+                               InvioPulsante::AncheAttivo);
+    Ottimizza = CasellaNominata(GruppoFormato, "Ottimizza", "Ottimizza generazione linee");
     auto* nome = new QHBoxLayout;
     nome->addWidget(ElencoFormati, 1);
     nome->addWidget(RegistraButton);
@@ -76,17 +73,16 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) 
     colonnaFormato->addWidget(DatiFormato);
     colonnaFormato->addLayout(sotto);
 
-    GruppoTipo = new QGroupBox(Testo("Tipo scarpata:"), this);
-    GruppoTipo->setObjectName("GruppoTipo");
-    ScarpataLunghCost = new QRadioButton(Testo("Scarpata a lunghezza costante"), GruppoTipo);
-    ScarpataLunghCost->setObjectName("ScarpataLunghCost");
-    Scarpata2Curve = new QRadioButton(Testo("Scarpata tra 2 curve di livello"), GruppoTipo);
-    Scarpata2Curve->setObjectName("Scarpata2Curve");
-    TitMoltLungh = new QLabel(Testo("Fattore moltiplicativo lunghezza (in metri):"), GruppoTipo);
-    TitMoltLungh->setObjectName("TitMoltLungh");
+    GruppoTipo = RiquadroNominato(this, "GruppoTipo", "Tipo scarpata:");
+    ScarpataLunghCost =
+        SceltaNominata(GruppoTipo, "ScarpataLunghCost", "Scarpata a lunghezza costante");
+    Scarpata2Curve =
+        SceltaNominata(GruppoTipo, "Scarpata2Curve", "Scarpata tra 2 curve di livello");
+    TitMoltLungh = EtichettaNominata(GruppoTipo, "TitMoltLungh",
+                                     "Fattore moltiplicativo lunghezza (in metri):");
     MoltLungh = CreaCampo(GruppoTipo, "MoltLungh");
-    TitMoltDist = new QLabel(Testo("Fattore moltiplicativo distanza (in metri):"), GruppoTipo);
-    TitMoltDist->setObjectName("TitMoltDist");
+    TitMoltDist =
+        EtichettaNominata(GruppoTipo, "TitMoltDist", "Fattore moltiplicativo distanza (in metri):");
     MoltDist = CreaCampo(GruppoTipo, "MoltDist");
     auto* moduloTipo = new QFormLayout(GruppoTipo);
     moduloTipo->addRow(ScarpataLunghCost);
@@ -94,10 +90,8 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) 
     moduloTipo->addRow(TitMoltLungh, MoltLungh);
     moduloTipo->addRow(TitMoltDist, MoltDist);
 
-    GruppoLayer = new QGroupBox(Testo("Scegliere il layer di destinazione:"), this);
-    GruppoLayer->setObjectName("GruppoLayer");
-    ElencoLayer = new QComboBox(GruppoLayer);
-    ElencoLayer->setObjectName("ElencoLayer");
+    GruppoLayer = RiquadroNominato(this, "GruppoLayer", "Scegliere il layer di destinazione:");
+    ElencoLayer = ElencoNominato(GruppoLayer, "ElencoLayer");
     ElencoLayer->setEditable(true);
     ElencoLayer->setInsertPolicy(QComboBox::NoInsert);
     (new QVBoxLayout(GruppoLayer))->addWidget(ElencoLayer);
@@ -107,26 +101,17 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) 
     Anteprima->setMinimumWidth(160);
     Anteprima->installEventFilter(this);
 
-    OkButton = new QPushButton(Testo("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Testo("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
     auto* gruppi = new QVBoxLayout;
     gruppi->addWidget(GruppoFormato);
     gruppi->addWidget(GruppoTipo);
     gruppi->addWidget(GruppoLayer);
-    gruppi->addLayout(pulsanti);
+    gruppi->addLayout(RigaPulsanti());
     auto* riga = new QHBoxLayout(this);
     riga->addLayout(gruppi);
     riga->addWidget(Anteprima, 1);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaScarpate::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(RegistraButton, &QPushButton::clicked, this, &TFinDisegnaScarpate::RegistraButtonClick);
     connect(AnteprimaButton, &QPushButton::clicked, this,
             &TFinDisegnaScarpate::AnteprimaButtonClick);
@@ -136,12 +121,6 @@ TFinDisegnaScarpate::TFinDisegnaScarpate(QWidget* genitore) : QDialog(genitore) 
     for (QLineEdit* campo : {MoltLungh, MoltDist})
         campo->installEventFilter(this);
     DatiFormato->installEventFilter(this);
-}
-
-void TFinDisegnaScarpate::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinDisegnaScarpate::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -4,26 +4,17 @@
 // a preview of the pattern. "Registra" stores the format by name in Scarpate.ini; OK stores
 // the last values only, so an edited grid not registered serves this run alone. The grid's
 // keys: Shift+Down appends a row, Insert inserts one, Ctrl+Delete deletes the current one.
+#include "forms/FinestraModuloQt.h"
 #include "survey/contours/VELFormatiScarpate.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableWidget;
 struct ImpostazioniScarpata;
 
-class TFinDisegnaScarpate : public QDialog {
+class TFinDisegnaScarpate : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinDisegnaScarpate(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void ElencoFormatiClick();
     void RegistraButtonClick();
     void OkButtonClick();
@@ -40,8 +31,6 @@ class TFinDisegnaScarpate : public QDialog {
     // What the command takes from the dialog once it is confirmed.
     void LeggiImpostazioni(ImpostazioniScarpata& impostazioni) const;
 
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     QGroupBox* GruppoFormato;
     QComboBox* ElencoFormati;
     QPushButton* RegistraButton;
@@ -60,7 +49,6 @@ class TFinDisegnaScarpate : public QDialog {
     QWidget* Anteprima;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

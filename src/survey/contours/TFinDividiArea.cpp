@@ -1,5 +1,6 @@
 #include "survey/contours/TFinDividiArea.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/VELDividiArea.h"
 #include "survey/jobs/TFinModale.h"
@@ -23,11 +24,9 @@ TFinDividiArea::TFinDividiArea(QWidget* genitore) : QDialog(genitore) {
     Messaggio->setObjectName("Messaggio");
     Messaggio->setAlignment(Qt::AlignCenter);
     Messaggio->setWordWrap(true);
-    OkButton = new QPushButton(Traduci("&Sì"), this);
-    OkButton->setObjectName("OkButton");
+    OkButton = Pulsante(this, "OkButton", "&Sì", nullptr, InvioPulsante::AncheAttivo);
     OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("&No"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
+    AnnullaButton = Pulsante(this, "AnnullaButton", "&No", nullptr, InvioPulsante::AncheAttivo);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(OkButton);

@@ -1,10 +1,9 @@
 #pragma once
 // "Dividi area": the confirmation that only points, boundary and break lines and the 3D
 // polyline of the border are taken from the drawing. "Sì" starts the command.
-#include <QDialog>
+#include "forms/ControlliQt.h"
 
-class QLabel;
-class QPushButton;
+#include <QDialog>
 
 class TFinDividiArea : public QDialog {
     Q_OBJECT

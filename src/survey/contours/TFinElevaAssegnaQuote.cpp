@@ -1,5 +1,6 @@
 #include "survey/contours/TFinElevaAssegnaQuote.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <cmath>
@@ -30,55 +30,32 @@ QString Testo(const char* testo) {
 
 } // namespace
 
-TFinElevaAssegnaQuote::TFinElevaAssegnaQuote(QWidget* genitore) : QDialog(genitore) {
+TFinElevaAssegnaQuote::TFinElevaAssegnaQuote(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinElevaAssegnaQuote");
     setWindowTitle(Testo("Eleva/Assegna quote"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
-    GruppoQuota = new QGroupBox(Testo("Quota:"), this);
-    GruppoQuota->setObjectName("GruppoQuota");
-    TitQuota = new QLabel(GruppoQuota);
-    TitQuota->setObjectName("TitQuota");
+    GruppoQuota = RiquadroNominato(this, "GruppoQuota", "Quota:");
+    TitQuota = EtichettaNominata(GruppoQuota, "TitQuota");
     Quota = CreaCampo(GruppoQuota, "Quota");
-    TitEquiDist = new QLabel(Testo("Equidistanza:"), GruppoQuota);
-    TitEquiDist->setObjectName("TitEquiDist");
+    TitEquiDist = EtichettaNominata(GruppoQuota, "TitEquiDist", "Equidistanza:");
     EquiDist = CreaCampo(GruppoQuota, "EquiDist");
     auto* moduloQuota = new QFormLayout(GruppoQuota);
     moduloQuota->addRow(TitQuota, Quota);
     moduloQuota->addRow(TitEquiDist, EquiDist);
 
-    GruppoScalaTesti = new QGroupBox(Testo("Scala testi:"), this);
-    GruppoScalaTesti->setObjectName("GruppoScalaTesti");
+    GruppoScalaTesti = RiquadroNominato(this, "GruppoScalaTesti", "Scala testi:");
     ScalaTesti = CreaScaleTesti(GruppoScalaTesti);
 
-    GruppoQuote = new QGroupBox(Testo("Quote:"), this);
-    GruppoQuote->setObjectName("GruppoQuote");
+    GruppoQuote = RiquadroNominato(this, "GruppoQuote", "Quote:");
     Quote = CreaControlliQuote(GruppoQuote);
 
-    OkButton = new QPushButton(Testo("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Testo("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(GruppoQuota);
-    colonna->addWidget(GruppoScalaTesti);
-    colonna->addWidget(GruppoQuote);
-    colonna->addLayout(pulsanti);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
+    auto* colonna = Impila(this, {GruppoQuota, GruppoScalaTesti, GruppoQuote});
+    colonna->addLayout(RigaPulsanti());
     connect(OkButton, &QPushButton::clicked, this, &TFinElevaAssegnaQuote::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* campo : {Quota, EquiDist, Quote.HTesto, Quote.DistPoly})
         campo->installEventFilter(this);
-}
-
-void TFinElevaAssegnaQuote::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinElevaAssegnaQuote::eventFilter(QObject* oggetto, QEvent* evento) {

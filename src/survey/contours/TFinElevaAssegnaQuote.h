@@ -3,22 +3,15 @@
 // interval), the label scale and the label settings of the two elevation tools, loaded from
 // ZOV.ini and stored there by Ok. The form's tag holds the mode: 0 raise, 1 assign. Numbers
 // are checked when their field loses the focus, which comes back to a field refused.
+#include "forms/FinestraModuloQt.h"
 #include "survey/contours/QuoteCurveQt.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinElevaAssegnaQuote : public QDialog {
+class TFinElevaAssegnaQuote : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinElevaAssegnaQuote(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     bool QuotaExit();
     bool EquiDistExit();
@@ -35,11 +28,8 @@ class TFinElevaAssegnaQuote : public QDialog {
     QButtonGroup* ScalaTesti;
     QGroupBox* GruppoQuote;
     ControlliQuote Quote;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 };
 

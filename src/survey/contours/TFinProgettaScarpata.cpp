@@ -1,5 +1,6 @@
 #include "survey/contours/TFinProgettaScarpata.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/contours/QuoteCurveQt.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +57,7 @@ bool Intero(const QString& testo, int* valore = nullptr) {
 
 } // namespace
 
-TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : QDialog(genitore) {
+TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinProgettaScarpata");
     setWindowTitle(Testo("Progetta scarpata"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -89,17 +89,12 @@ TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : QDialog(genitore
     valori->addWidget(Label4, 2, 2);
     valori->addWidget(Pend2, 2, 3);
 
-    CheckQuota = new QCheckBox(Testo("Nuovi punti su"), this);
-    CheckQuota->setObjectName("CheckQuota");
-    ComboQuota = new QComboBox(this);
-    ComboQuota->setObjectName("ComboQuota");
-    CheckLinee = new QCheckBox(Testo("Salva linee"), this);
-    CheckLinee->setObjectName("CheckLinee");
-    RadioCont = new QRadioButton(Testo("Come contorni/discontinuità"), this);
-    RadioCont->setObjectName("RadioCont");
+    CheckQuota = CasellaNominata(this, "CheckQuota", "Nuovi punti su");
+    ComboQuota = ElencoNominato(this, "ComboQuota");
+    CheckLinee = CasellaNominata(this, "CheckLinee", "Salva linee");
+    RadioCont = SceltaNominata(this, "RadioCont", "Come contorni/discontinuità");
     RadioCont->setChecked(true);
-    RadioDisc = new QRadioButton(Testo("Come discontinuità"), this);
-    RadioDisc->setObjectName("RadioDisc");
+    RadioDisc = SceltaNominata(this, "RadioDisc", "Come discontinuità");
     LabelLinee = new QLabel(
         Testo("ATTENZIONE: i concorni e le discontinuità devono essere controllare manualmente"),
         this);
@@ -113,15 +108,7 @@ TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : QDialog(genitore
     linee->addWidget(RadioCont);
     linee->addWidget(RadioDisc);
 
-    OkButton = new QPushButton(Testo("&Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Testo("&Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Ok = "&Ok", .Annulla = "&Annulla", .Invio = InvioPulsante::AncheAttivo});
 
     auto* colonna = new QVBoxLayout(this);
     auto* gruppi = new QHBoxLayout;
@@ -132,23 +119,16 @@ TFinProgettaScarpata::TFinProgettaScarpata(QWidget* genitore) : QDialog(genitore
     colonna->addLayout(quota);
     colonna->addLayout(linee);
     colonna->addWidget(LabelLinee);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
     colonna->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinProgettaScarpata::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(RGOpzioni, &QButtonGroup::idClicked, this, [this] { FormPaint(); });
     connect(RGPendenza, &QButtonGroup::idClicked, this, [this] { FormPaint(); });
     connect(CheckQuota, &QCheckBox::clicked, this, &TFinProgettaScarpata::CheckQuotaClick);
     connect(CheckLinee, &QCheckBox::clicked, this, &TFinProgettaScarpata::CheckLineeClick);
     for (QLineEdit* campo : {Orizz, Vert, Pend, Pend2})
         campo->installEventFilter(this);
-}
-
-void TFinProgettaScarpata::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinProgettaScarpata::eventFilter(QObject* oggetto, QEvent* evento) {

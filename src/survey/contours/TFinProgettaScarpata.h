@@ -4,23 +4,14 @@
 // job; loaded from ZOV.ini [PROGETTA_SCARPATA] and stored there by Ok. Numbers are checked
 // when their field loses the focus, and again by Ok, which also refuses a slope that gives
 // no finite offset.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class TFinProgettaScarpata : public QDialog {
+class TFinProgettaScarpata : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinProgettaScarpata(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void FormPaint();
     void OkButtonClick();
     void CheckQuotaClick();
@@ -48,11 +39,8 @@ class TFinProgettaScarpata : public QDialog {
     QRadioButton* RadioCont;
     QRadioButton* RadioDisc;
     QLabel* LabelLinee;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 };
 

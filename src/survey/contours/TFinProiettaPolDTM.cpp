@@ -18,22 +18,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
 
 QString Testo(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
-}
-
-template <class T> T* Nominato(T* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
-QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
-    return Nominato(new QCheckBox(Testo(testo), genitore), nome);
 }
 
 // Two radio buttons side by side, ids 0 and 1.
@@ -53,22 +43,22 @@ constexpr int LunghezzaNomeLayer = 20;
 
 } // namespace
 
-TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : QDialog(genitore) {
+TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinProiettaPolDTM");
     setWindowTitle(Testo("Proietta polilinea su ZOV"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* opzioni = new QGroupBox(Testo("Opzioni"), this);
     auto* griglia = new QGridLayout(opzioni);
-    CB3DPol = Casella(opzioni, "CB3DPol", "Ridisegna polilinea 3D");
-    CB3DPunti = Casella(opzioni, "CB3DPunti", "Ridisegna punti 3D sui vertici");
-    Label1 = Nominato(new QLabel(Testo("Layer di destinazione"), opzioni), "Label1");
+    CB3DPol = CasellaNominata(opzioni, "CB3DPol", "Ridisegna polilinea 3D");
+    CB3DPunti = CasellaNominata(opzioni, "CB3DPunti", "Ridisegna punti 3D sui vertici");
+    Label1 = EtichettaNominata(opzioni, "Label1", "Layer di destinazione");
     ComboLayer = Nominato(new QComboBox(opzioni), "ComboLayer");
     ComboLayer->setEditable(true);
-    CBContDisc = Casella(opzioni, "CBContDisc", "Ridisegna come linea di");
-    CBAggArchPunti = Casella(opzioni, "CBAggArchPunti", "Aggiorna archivio PUNTI");
-    CBAggArchCD = Casella(opzioni, "CBAggArchCD", "Aggiorna archivio");
-    Label3 = Nominato(new QLabel(Testo("dello Strato/Modello"), opzioni), "Label3");
+    CBContDisc = CasellaNominata(opzioni, "CBContDisc", "Ridisegna come linea di");
+    CBAggArchPunti = CasellaNominata(opzioni, "CBAggArchPunti", "Aggiorna archivio PUNTI");
+    CBAggArchCD = CasellaNominata(opzioni, "CBAggArchCD", "Aggiorna archivio");
+    Label3 = EtichettaNominata(opzioni, "Label3", "dello Strato/Modello");
     CBQuoteDest = Nominato(new QComboBox(opzioni), "CBQuoteDest");
     griglia->addWidget(CB3DPol, 0, 0, 1, 3);
     griglia->addWidget(CB3DPunti, 1, 0, 1, 3);
@@ -94,12 +84,6 @@ TFinProiettaPolDTM::TFinProiettaPolDTM(QWidget* genitore) : QDialog(genitore) {
     for (QCheckBox* casella : {CB3DPol, CB3DPunti, CBContDisc, CBAggArchCD, CBAggArchPunti})
         connect(casella, &QCheckBox::toggled, this, &TFinProiettaPolDTM::FormPaint);
     connect(OkButton, &QPushButton::clicked, this, &TFinProiettaPolDTM::OkButtonClick);
-}
-
-void TFinProiettaPolDTM::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinProiettaPolDTM::FormShow() {
@@ -172,24 +156,21 @@ OpzioniProiettaPol TFinProiettaPolDTM::Opzioni() const {
 FondoProiezione CreaFondoProiezione(QDialog* dialogo, QWidget* opzioni, const char* nomeCancella,
                                     const char* testoCancella) {
     FondoProiezione f;
-    f.Label2 = Nominato(new QLabel(Testo("Proiettare sul ZOV dello Str/Mod"), dialogo), "Label2");
-    f.ComboQuote = Nominato(new QComboBox(dialogo), "ComboQuote");
-    f.Cancella = Casella(dialogo, nomeCancella, testoCancella);
-    f.OkButton = Nominato(new QPushButton(Testo("&Ok"), dialogo), "OkButton");
+    f.Label2 = EtichettaNominata(dialogo, "Label2", "Proiettare sul ZOV dello Str/Mod");
+    f.ComboQuote = ElencoNominato(dialogo, "ComboQuote");
+    f.Cancella = CasellaNominata(dialogo, nomeCancella, testoCancella);
+    f.OkButton = Pulsante(dialogo, "OkButton", "&Ok", nullptr, InvioPulsante::AncheAttivo);
     f.OkButton->setDefault(true);
-    f.AnnullaButton = Nominato(new QPushButton(Testo("&Annulla"), dialogo), "AnnullaButton");
+    f.AnnullaButton =
+        Pulsante(dialogo, "AnnullaButton", "&Annulla", nullptr, InvioPulsante::AncheAttivo);
     auto* fondo = new QHBoxLayout;
     fondo->addWidget(f.Label2);
     fondo->addWidget(f.ComboQuote, 1);
     fondo->addWidget(f.Cancella);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(f.OkButton);
-    pulsanti->addWidget(f.AnnullaButton);
     auto* colonna = new QVBoxLayout(dialogo);
     colonna->addWidget(opzioni);
     colonna->addLayout(fondo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {f.OkButton, f.AnnullaButton}));
     colonna->setSizeConstraint(QLayout::SetFixedSize);
     QObject::connect(f.AnnullaButton, &QPushButton::clicked, dialogo, &QDialog::reject);
     return f;

@@ -2,22 +2,15 @@
 // "Proietta polilinea su ZOV": what a drape of the selected polylines produces, the model it
 // is laid on and the model the job's tables receive. The check boxes are kept in ZOV.ini
 // [PROIETTA_POL_SU_DTM]; the lists are filled afresh at every opening.
+#include "forms/FinestraModuloQt.h"
 #include "survey/contours/VELProiettaPolDTM.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-class TFinProiettaPolDTM : public QDialog {
+class TFinProiettaPolDTM : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinProiettaPolDTM(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void FormPaint();
     void OkButtonClick();
     // The run the dialog was confirmed with.
@@ -37,11 +30,6 @@ class TFinProiettaPolDTM : public QDialog {
     QLabel* Label2;
     QComboBox* ComboQuote;
     QCheckBox* CBPolIniz;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // The bottom of the drape dialogs under their options: the source model, the erase of the

@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,28 +19,22 @@ QString TestoPunti(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
 }
 
-template <class T> T* ConNome(T* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
 } // namespace
 
-TFinProiettaPuntiDTM::TFinProiettaPuntiDTM(QWidget* genitore) : QDialog(genitore) {
+TFinProiettaPuntiDTM::TFinProiettaPuntiDTM(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinProiettaPuntiDTM");
     setWindowTitle(TestoPunti("Proietta punti su ZOV"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* opzioni = new QGroupBox(TestoPunti("Opzioni"), this);
     auto* griglia = new QGridLayout(opzioni);
-    CB3DPunti = ConNome(new QCheckBox(TestoPunti("Ridisegna punti 3D"), opzioni), "CB3DPunti");
-    Label1 = ConNome(new QLabel(TestoPunti("Layer di destinazione"), opzioni), "Label1");
-    ComboLayer = ConNome(new QComboBox(opzioni), "ComboLayer");
+    CB3DPunti = CasellaNominata(opzioni, "CB3DPunti", "Ridisegna punti 3D");
+    Label1 = EtichettaNominata(opzioni, "Label1", "Layer di destinazione");
+    ComboLayer = Nominato(new QComboBox(opzioni), "ComboLayer");
     ComboLayer->setEditable(true);
-    CBAggArchPunti =
-        ConNome(new QCheckBox(TestoPunti("Aggiorna archivio PUNTI"), opzioni), "CBAggArchPunti");
-    Label3 = ConNome(new QLabel(TestoPunti("dello Strato/Modello"), opzioni), "Label3");
-    CBQuoteDest = ConNome(new QComboBox(opzioni), "CBQuoteDest");
+    CBAggArchPunti = CasellaNominata(opzioni, "CBAggArchPunti", "Aggiorna archivio PUNTI");
+    Label3 = EtichettaNominata(opzioni, "Label3", "dello Strato/Modello");
+    CBQuoteDest = Nominato(new QComboBox(opzioni), "CBQuoteDest");
     griglia->addWidget(CB3DPunti, 0, 0, 1, 2);
     griglia->addWidget(Label1, 1, 0);
     griglia->addWidget(ComboLayer, 1, 1);
@@ -60,12 +53,6 @@ TFinProiettaPuntiDTM::TFinProiettaPuntiDTM(QWidget* genitore) : QDialog(genitore
     for (QCheckBox* casella : {CB3DPunti, CBAggArchPunti})
         connect(casella, &QCheckBox::toggled, this, &TFinProiettaPuntiDTM::FormPaint);
     connect(OkButton, &QPushButton::clicked, this, &TFinProiettaPuntiDTM::OkButtonClick);
-}
-
-void TFinProiettaPuntiDTM::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinProiettaPuntiDTM::FormShow() {

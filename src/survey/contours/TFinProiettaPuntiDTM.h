@@ -2,21 +2,15 @@
 // "Proietta punti su ZOV": whether the draped points are drawn and stored, the model they are
 // laid on and the model the points table receives. The check boxes are kept in ZOV.ini
 // [PROIETTA_PUNTI_SU_DTM]; the lists are filled afresh at every opening.
+#include "forms/FinestraModuloQt.h"
 #include "survey/contours/VELProiettaPuntiDTM.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-class TFinProiettaPuntiDTM : public QDialog {
+class TFinProiettaPuntiDTM : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinProiettaPuntiDTM(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void FormPaint();
     void OkButtonClick();
     OpzioniProiettaPunti Opzioni() const;
@@ -30,11 +24,6 @@ class TFinProiettaPuntiDTM : public QDialog {
     QLabel* Label2;
     QComboBox* ComboQuote;
     QCheckBox* CBPuntiIniz;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // The hook of the menu item: the dialog, then the run or its selection phase.

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -24,45 +23,33 @@ QString TestoModelli(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
 }
 
-template <class T> T* Chiamato(T* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
 } // namespace
 
-TFinProiettaPuntiTraModelli::TFinProiettaPuntiTraModelli(QWidget* genitore) : QDialog(genitore) {
+TFinProiettaPuntiTraModelli::TFinProiettaPuntiTraModelli(QWidget* genitore)
+    : FinestraModulo(genitore) {
     setObjectName("FinProiettaPuntiTraModelli");
     setWindowTitle(TestoModelli("Proietta punti tra modelli"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     LbPianoBase =
-        Chiamato(new QLabel(TestoModelli("Proietta archivio punti dello Strato/Modello"), this),
-                 "LbPianoBase");
-    CbQuoteBase = Chiamato(new QComboBox(this), "CbQuoteBase");
-    LbPianoRife = Chiamato(new QLabel(TestoModelli("Sui triangoli dello Strato/Modello"), this),
-                           "LbPianoRife");
-    CbQuoteRife = Chiamato(new QComboBox(this), "CbQuoteRife");
-    CbQuotaScon = Chiamato(new QCheckBox(TestoModelli("Solo punti con quota sconosciuta"), this),
-                           "CbQuotaScon");
-    EliminaButton = Chiamato(new QPushButton(TestoModelli("Elimina precedenti proiezioni"), this),
-                             "EliminaButton");
+        EtichettaNominata(this, "LbPianoBase", "Proietta archivio punti dello Strato/Modello");
+    CbQuoteBase = ElencoNominato(this, "CbQuoteBase");
+    LbPianoRife = EtichettaNominata(this, "LbPianoRife", "Sui triangoli dello Strato/Modello");
+    CbQuoteRife = ElencoNominato(this, "CbQuoteRife");
+    CbQuotaScon = CasellaNominata(this, "CbQuotaScon", "Solo punti con quota sconosciuta");
+    EliminaButton = Pulsante(this, "EliminaButton", "Elimina precedenti proiezioni", nullptr,
+                             InvioPulsante::AncheAttivo);
     EliminaButton->setEnabled(false);
-    BtCancella = Chiamato(new QPushButton(TestoModelli("Indietro"), this), "BtCancella");
-    BtConferma = Chiamato(new QPushButton(TestoModelli("Conferma"), this), "BtConferma");
+    BtCancella = Pulsante(this, "BtCancella", "Indietro", nullptr, InvioPulsante::AncheAttivo);
+    BtConferma = Pulsante(this, "BtConferma", "Conferma", nullptr, InvioPulsante::AncheAttivo);
     BtConferma->setEnabled(false);
 
     auto* modulo = new QFormLayout;
     modulo->addRow(LbPianoBase, CbQuoteBase);
     modulo->addRow(LbPianoRife, CbQuoteRife);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(EliminaButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(BtCancella);
-    pulsanti->addWidget(BtConferma);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(modulo);
     colonna->addWidget(CbQuotaScon);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({EliminaButton}, {BtCancella, BtConferma}));
 
     for (QComboBox* elenco : {CbQuoteBase, CbQuoteRife})
         connect(elenco, &QComboBox::currentTextChanged, this,
@@ -71,12 +58,6 @@ TFinProiettaPuntiTraModelli::TFinProiettaPuntiTraModelli(QWidget* genitore) : QD
             &TFinProiettaPuntiTraModelli::EliminaButtonClick);
     connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtConferma, &QPushButton::clicked, this, &TFinProiettaPuntiTraModelli::BtConfermaClick);
-}
-
-void TFinProiettaPuntiTraModelli::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinProiettaPuntiTraModelli::FormShow() {

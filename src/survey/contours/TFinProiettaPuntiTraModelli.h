@@ -3,19 +3,14 @@
 // model whose triangles give the new elevations, whether only unknown elevations are filled,
 // and the removal of the projections made before. "Conferma" stores the choice in ZOV.ini
 // [VOLUMI] and is enabled only while the two models differ.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QPushButton;
-
-class TFinProiettaPuntiTraModelli : public QDialog {
+class TFinProiettaPuntiTraModelli : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinProiettaPuntiTraModelli(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void CaricaElenchiModelli();
     void CbQuoteChange();
     void EliminaButtonClick();
@@ -29,9 +24,6 @@ class TFinProiettaPuntiTraModelli : public QDialog {
     QPushButton* EliminaButton;
     QPushButton* BtCancella;
     QPushButton* BtConferma;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // The hook of the run: the dialog, modal; true when confirmed.

@@ -216,14 +216,11 @@ void AssegnaQuoteCurveMouseDown(int x, int y, int pulsante) {
 }
 
 void AssegnaQuoteCurveKeyDown(int tasto) {
-    if (tasto == 13 || tasto == 32) {
-        if (StatoCAD.ContatoreSelezionati > 0) {
-            AssegnaQuoteCurveSelezionate(StatoComando.Passo, ComandoAssegnaQuote,
-                                         ++StatoCAD.IdOperazioneAnnulla);
-            ++StatoComando.Passo;
-        }
-    } else if (tasto == 27) {
-        Termina();
+    // The space bar ends the selection as Enter does.
+    if ((InvioOTermina(tasto, Termina) || tasto == 32) && StatoCAD.ContatoreSelezionati > 0) {
+        AssegnaQuoteCurveSelezionate(StatoComando.Passo, ComandoAssegnaQuote,
+                                     ++StatoCAD.IdOperazioneAnnulla);
+        ++StatoComando.Passo;
     }
 }
 

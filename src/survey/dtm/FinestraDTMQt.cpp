@@ -2,6 +2,7 @@
 
 #include "cad/input/CADSelezione.h"
 #include "cad/kinds/CADFunzioniPunto.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -13,12 +14,12 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/base/TFinImpostaEditaInputPunti.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/GrigliaPuntiQt.h"
 
@@ -44,10 +45,9 @@ FinestraDTM::FinestraDTM(const char* nome, int tag, DescrizioneEditorDTM descriz
                                      "Appende una riga alla fine")),
       CheckManualeButton(
           PulsanteStrumento(PannelloInputManuale, "CheckManualeButton", "Check", "Check")),
-      PannelloGenerale(new QLabel(this)),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")),
+      PannelloGenerale(new QLabel(this)), ImpostaButton(Pulsante(this, "ImpostaButton", "Imposta")),
+      OkButton(Pulsante(this, "OkButton", "Ok")),
+      AnnullaButton(Pulsante(this, "AnnullaButton", "Annulla")),
       ElencoStrati(new QComboBox(PannelloInputGrafico)), Delegato(new DelegatoGrigliaDTM(Griglia)),
       RigaGrafica(new QHBoxLayout(PannelloInputGrafico)), ModoEditor(tag),
       Descrizione(std::move(descrizione)) {
@@ -67,18 +67,12 @@ FinestraDTM::FinestraDTM(const char* nome, int tag, DescrizioneEditorDTM descriz
     PannelloGenerale->setObjectName("PannelloGenerale");
     ElencoStrati->setObjectName("ElencoStrati");
     RigaGrafica->setContentsMargins(0, 0, 0, 0);
-    auto* basso = new QHBoxLayout;
-    basso->addWidget(PannelloGenerale, 1);
-    basso->addWidget(ImpostaButton);
-    basso->addSpacing(8);
-    basso->addWidget(OkButton);
-    basso->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(Pagine);
     forma->addWidget(Griglia, 1);
     forma->addWidget(PannelloInputManuale);
     forma->addWidget(PannelloInputGrafico);
-    forma->addLayout(basso);
+    forma->addLayout(RigaStato(PannelloGenerale, ImpostaButton, OkButton, AnnullaButton));
     PannelloInputManuale->hide();
     PannelloInputGrafico->hide();
     resize(900, 600);

@@ -8,6 +8,7 @@
 // `Tag` 0 is the table editor (modal, maximised), 10 the graphic editor (a small window
 // beside the drawing, its buttons starting commands of the main window); any other value
 // shows a read-only grid without panels.
+#include "forms/ControlliQt.h"
 #include "platform/Tabella.h"
 #include "survey/dtm/GrigliaDTMQt.h"
 #include "survey/points/VELEditaInputPunti.h"
@@ -16,13 +17,7 @@
 
 #include <memory>
 
-class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QPushButton;
 class QTabBar;
-class QTableView;
-class QToolButton;
 
 // What tells the two editors apart.
 struct DescrizioneEditorDTM {

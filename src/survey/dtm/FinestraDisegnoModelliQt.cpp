@@ -1,5 +1,6 @@
 #include "survey/dtm/FinestraDisegnoModelliQt.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
@@ -11,23 +12,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QLineEdit* CampoNumero(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(QLatin1String(nome));
-    return campo;
-}
-
-} // namespace
-
 FinestraDisegnoModelli::FinestraDisegnoModelli(bool tavola, QWidget* genitore)
     : FinestraTavola(tavola, genitore) {
     RiquadroDisegna =
         RiquadroScelte(this, "GruppoDisegna",
                        "Disegna:", {"Tutti gli strati/modelli", "Strato/Modello:"}, GruppoDisegna);
-    ElencoQuote = new QComboBox(RiquadroDisegna);
-    ElencoQuote->setObjectName("ElencoQuote");
+    ElencoQuote = ElencoNominato(RiquadroDisegna, "ElencoQuote");
     RiquadroDisegna->layout()->addWidget(ElencoQuote);
 
     RiquadroLayer = RiquadroScelte(
@@ -35,13 +25,10 @@ FinestraDisegnoModelli::FinestraDisegnoModelli(bool tavola, QWidget* genitore)
     RiquadroScala = RiquadroScelte(this, "GruppoScalaTesti", "Scala testi:", VociScaleTesti(),
                                    GruppoScalaTesti);
 
-    RiquadroNumeri = new QGroupBox(Traduci("Numeri:"), this);
-    RiquadroNumeri->setObjectName("GruppoNumeri");
-    HTesto = CampoNumero(RiquadroNumeri, "HTesto");
-    Rotazione = CampoNumero(RiquadroNumeri, "Rotazione");
-    auto* moduloNumeri = new QFormLayout(RiquadroNumeri);
-    moduloNumeri->addRow(Traduci("Altezza testo:"), HTesto);
-    moduloNumeri->addRow(Traduci("Rotazione:"), Rotazione);
+    RiquadroNumeri = RiquadroNominato(this, "GruppoNumeri", "Numeri:");
+    HTesto = CampoNominato(RiquadroNumeri, "HTesto");
+    Rotazione = CampoNominato(RiquadroNumeri, "Rotazione");
+    ModuloRighe(RiquadroNumeri, {{"Altezza testo:", HTesto}, {"Rotazione:", Rotazione}});
 
     connect(GruppoDisegna, &QButtonGroup::idClicked, this, [this] { GruppoDisegnaClick(); });
     connect(HTesto, &QLineEdit::editingFinished, this, [this] { HTestoExit(); });

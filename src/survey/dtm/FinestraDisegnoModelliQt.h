@@ -7,11 +7,6 @@
 // settings through the same members, whatever settings type holds them.
 #include "survey/dtm/FinestraTavolaQt.h"
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-
 // The fields the two drawings' settings have in common, as the dialog shows them.
 struct ValoriComuniDisegno {
     int ScalaTesti = 2000;

@@ -1,5 +1,6 @@
 #include "survey/dtm/FinestraTavolaQt.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/TFinFoglio.h"
@@ -11,24 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace {
-
-QPushButton* PulsanteTavola(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(testo), genitore);
-    pulsante->setObjectName(QLatin1String(nome));
-    return pulsante;
-}
-
-} // namespace
-
-FinestraTavola::FinestraTavola(bool tavola, QWidget* genitore) : QDialog(genitore), Tavola(tavola) {
+FinestraTavola::FinestraTavola(bool tavola, QWidget* genitore)
+    : FinestraModulo(genitore), Tavola(tavola) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    RiquadroQuote = new QGroupBox(Traduci("Strati/Modelli da disegnare:"), this);
-    RiquadroQuote->setObjectName("GruppoQuote");
+    RiquadroQuote = RiquadroNominato(this, "GruppoQuote", "Strati/Modelli da disegnare:");
     ElencoQuoteTav = new QListWidget(RiquadroQuote);
     ElencoQuoteTav->setObjectName("ElencoQuoteTav");
     (new QVBoxLayout(RiquadroQuote))->addWidget(ElencoQuoteTav);
@@ -39,31 +29,27 @@ FinestraTavola::FinestraTavola(bool tavola, QWidget* genitore) : QDialog(genitor
     RiquadroGestione = RiquadroScelte(this, "GruppoGestione",
                                       "Gestione:", {"Affianca", "Sovrapponi"}, GruppoGestione);
     GruppoAffianca = RiquadroRigheTavola(this, DistRighe, NumRighe, HTitolo);
-    FoglioButton = PulsanteTavola(this, "FoglioButton", "Foglio");
-    OkButton = PulsanteTavola(this, "OkButton", "Ok");
-    OkButton->setDefault(true);
-    AnnullaButton = PulsanteTavola(this, "AnnullaButton", "Annulla");
+    FoglioButton = Pulsante(this, "FoglioButton", "Foglio", nullptr, InvioPulsante::AncheAttivo);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
 
     connect(GruppoGestione, &QButtonGroup::idClicked, this, [this] { GruppoGestioneClick(); });
     connect(DistRighe, &QLineEdit::editingFinished, this, [this] { DistRigheExit(); });
     connect(HTitolo, &QLineEdit::editingFinished, this, [this] { HTitoloExit(); });
     connect(FoglioButton, &QPushButton::clicked, this, [] { MostraImpostazioniFoglio(); });
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QHBoxLayout* FinestraTavola::RigaPulsanti() {
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(FoglioButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    return pulsanti;
+QHBoxLayout* FinestraTavola::RigaPulsanti() const {
+    return FinestraModulo::RigaPulsanti({FoglioButton});
 }
 
-void FinestraTavola::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
+void FinestraTavola::DisponiColonne(std::initializer_list<QLayout*> colonne) {
+    auto* riga = new QHBoxLayout;
+    for (QLayout* colonna : colonne)
+        riga->addLayout(colonna);
+    auto* tutto = new QVBoxLayout(this);
+    tutto->addLayout(riga);
+    tutto->addLayout(RigaPulsanti());
+    tutto->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void FinestraTavola::MostraRigheTavola(int gestione, double distanza, int perRiga, double altezza) {

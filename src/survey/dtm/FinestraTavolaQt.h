@@ -3,22 +3,16 @@
 // sheet, what becomes of the drawing, the layout of the tiles ("Affianca" in rows or
 // "Sovrapponi" inside the frame) with the checks of its numbers, and "Foglio", "Ok",
 // "Annulla". Each dialog adds its own groups and lays them out.
+#include "forms/FinestraModuloQt.h"
 #include "survey/dtm/SceltaModelliQt.h"
 
-#include <QDialog>
-
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
-class QButtonGroup;
-class QGroupBox;
-class QHBoxLayout;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
+class QLayout;
 
-class FinestraTavola : public QDialog {
+class FinestraTavola : public FinestraModulo {
   public:
     // "Righe:" enabled only while "Affianca"; "Foglio" unless "Affianca" (always in a dialog
     // that is no sheet).
@@ -36,8 +30,6 @@ class FinestraTavola : public QDialog {
     QSpinBox* NumRighe;
     QLineEdit* HTitolo;
     QPushButton* FoglioButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
     FinestraTavola(bool tavola, QWidget* genitore);
@@ -49,10 +41,10 @@ class FinestraTavola : public QDialog {
         LeggiRigheTavola(i.Gestione, i.DistRighe, i.NumRighe, i.HTitolo);
     }
     // The row of "Foglio", "Ok" and "Annulla", for the dialog's layout.
-    QHBoxLayout* RigaPulsanti();
-    // Called when the dialog first shows: the stored values into the fields.
-    virtual void FormShow() = 0;
-    void showEvent(QShowEvent* evento) override;
+    QHBoxLayout* RigaPulsanti() const;
+    // The dialog's layout: `colonne` side by side above that row, the dialog as large as its
+    // content.
+    void DisponiColonne(std::initializer_list<QLayout*> colonne);
 
     QGroupBox* RiquadroQuote;
     QGroupBox* RiquadroNuovo;

@@ -1,13 +1,10 @@
 #pragma once
 // What the survey drawing dialogs share: the text scales, the models offered (a drop-down
 // of one model, a check list for the sheet), and the check of a number typed in an edit.
+#include "forms/ControlliQt.h"
+
 #include <QString>
 #include <QStringList>
-
-class QButtonGroup;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
 
 // "1 : 50" ... "1 : 10000", the captions of the text scales in their order.
 QStringList VociScaleTesti();

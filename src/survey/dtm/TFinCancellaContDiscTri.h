@@ -1,20 +1,15 @@
 #pragma once
 // "Elimina Contorni Discontinuità" (Tag 0) / "Elimina Triangoli" (Tag 1): the model, or
 // "< TUTTI >", and what to delete of it.
+#include "forms/FinestraModuloQt.h"
 #include "survey/dtm/VELCancellaContDiscTri.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-
-class TFinCancellaContDiscTri : public QDialog {
+class TFinCancellaContDiscTri : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinCancellaContDiscTri(int tag, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void EliminaBottonClick();
     SceltaCancellaContDiscTri Scelta() const;
 
@@ -25,9 +20,6 @@ class TFinCancellaContDiscTri : public QDialog {
     QCheckBox* ElimTri;
     QPushButton* EliminaBotton;
     QPushButton* AnnullaBotton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 std::optional<SceltaCancellaContDiscTri> MostraCancellaContDiscTri(int tipo);

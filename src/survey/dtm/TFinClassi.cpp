@@ -2,6 +2,7 @@
 
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -25,7 +26,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -106,36 +106,21 @@ QString NumeroClassi(double valore, int decimali) {
     return QString::number(valore, 'f', decimali);
 }
 
-QLineEdit* CampoClassi(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(QLatin1String(nome));
-    return campo;
-}
-
-QLabel* EtichettaClassi(QWidget* genitore, const char* nome) {
-    auto* etichetta = new QLabel(genitore);
-    etichetta->setObjectName(QLatin1String(nome));
-    return etichetta;
-}
-
 QPushButton* FormaClassi(QWidget* genitore, const char* nome) {
-    auto* forma = new QPushButton(genitore);
-    forma->setObjectName(QLatin1String(nome));
+    auto* forma = Nominato(new QPushButton(genitore), nome);
     forma->setFixedSize(LatoShape * 2, LatoShape);
     return forma;
 }
 
 QPushButton* PulsanteClassi(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
-    pulsante->setObjectName(QLatin1String(nome));
-    return pulsante;
+    return Pulsante(genitore, nome, testo, nullptr, InvioPulsante::AncheAttivo);
 }
 
 } // namespace
 
 TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo, double massimo,
                        QWidget* genitore)
-    : QDialog(genitore), Tipo(tipo), Indice(indice), File(file), Classi(new Tabella),
+    : FinestraModulo(genitore), Tipo(tipo), Indice(indice), File(file), Classi(new Tabella),
       MinimoGrezzo(minimo), MassimoGrezzo(massimo), MinimoMostrato(minimo),
       MassimoMostrato(massimo) {
     setObjectName("FinClassi");
@@ -146,9 +131,8 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
                                         : QString();
     setWindowTitle(TraduciFormato("Classi%s per %s", {parte, NomeTipoClassi(tipo).toLower()}));
 
-    auto* anteprima = new QGroupBox(Traduci("Anteprima"), this);
-    anteprima->setObjectName("Anteprima");
-    DatiLav = EtichettaClassi(anteprima, "DatiLav");
+    auto* anteprima = RiquadroNominato(this, "Anteprima", "Anteprima");
+    DatiLav = EtichettaNominata(anteprima, "DatiLav");
     Anteprima = new AnteprimaClassi(anteprima);
     Vista = PulsanteClassi(anteprima, "Vista", "Vista");
     auto* strisciaAnteprima = new QVBoxLayout(anteprima);
@@ -158,8 +142,7 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
     rigaAnteprima->addWidget(Vista);
     strisciaAnteprima->addLayout(rigaAnteprima);
 
-    GBDati = new QGroupBox(Traduci("Dati"), this);
-    GBDati->setObjectName("GBDati");
+    GBDati = RiquadroNominato(this, "GBDati", "Dati");
     GrigliaClassi = new QTableView(GBDati);
     GrigliaClassi->setObjectName("GrigliaClassi");
     GrigliaClassi->setItemDelegateForColumn(2, new DelegatoColore(GrigliaClassi));
@@ -197,28 +180,26 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
     dati->addLayout(navigatore);
     dati->addLayout(archivio);
 
-    auto* fissa = new QGroupBox(Traduci("Suddividi"), this);
-    fissa->setObjectName("GBFissa");
+    auto* fissa = RiquadroNominato(this, "GBFissa", "Suddividi");
     RiquadroSuddividi =
         RiquadroScelte(fissa, "GruppoSuddividi", "Tipo di suddivisione",
                        {"Per range", "Per passo", "Per divisioni"}, GruppoSuddividi);
     RiquadroSuddividiSpess = RiquadroScelte(fissa, "GruppoSuddividiSpess", "Tipo di suddivisione",
                                             {"Per passo", "Per divisioni"}, GruppoSuddividiSpess);
-    Label1 = EtichettaClassi(fissa, "Label1");
-    Edit1 = CampoClassi(fissa, "Edit1");
-    Label2 = EtichettaClassi(fissa, "Label2");
-    Edit2 = CampoClassi(fissa, "Edit2");
-    Label4 = EtichettaClassi(fissa, "Label4");
+    Label1 = EtichettaNominata(fissa, "Label1");
+    Edit1 = CampoNominato(fissa, "Edit1");
+    Label2 = EtichettaNominata(fissa, "Label2");
+    Edit2 = CampoNominato(fissa, "Edit2");
+    Label4 = EtichettaNominata(fissa, "Label4");
     Shape4 = FormaClassi(fissa, "Shape4");
-    Label6 = EtichettaClassi(fissa, "Label6");
+    Label6 = EtichettaNominata(fissa, "Label6");
     Shape2 = FormaClassi(fissa, "Shape2");
-    Label5 = EtichettaClassi(fissa, "Label5");
+    Label5 = EtichettaNominata(fissa, "Label5");
     Shape5 = FormaClassi(fissa, "Shape5");
     Suddividi = PulsanteClassi(fissa, "Suddividi", "Suddividi");
-    GBZonaPass = new QGroupBox(Traduci("Zona di passaggio"), fissa);
-    GBZonaPass->setObjectName("GBZonaPass");
-    Edit3 = CampoClassi(GBZonaPass, "Edit3");
-    Edit4 = CampoClassi(GBZonaPass, "Edit4");
+    GBZonaPass = RiquadroNominato(fissa, "GBZonaPass", "Zona di passaggio");
+    Edit3 = CampoNominato(GBZonaPass, "Edit3");
+    Edit4 = CampoNominato(GBZonaPass, "Edit4");
     auto* zona = new QFormLayout(GBZonaPass);
     zona->addRow("-", Edit3);
     zona->addRow("+", Edit4);
@@ -228,42 +209,33 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
     parametri->addRow(Label4, Shape4);
     parametri->addRow(Label6, Shape2);
     parametri->addRow(Label5, Shape5);
-    auto* suddivisione = new QVBoxLayout(fissa);
-    suddivisione->addWidget(RiquadroSuddividi);
-    suddivisione->addWidget(RiquadroSuddividiSpess);
+    auto* suddivisione = Impila(fissa, {RiquadroSuddividi, RiquadroSuddividiSpess});
     suddivisione->addLayout(parametri);
     suddivisione->addWidget(GBZonaPass);
     suddivisione->addWidget(Suddividi);
 
-    auto* legenda = new QGroupBox(Traduci("Legenda"), this);
-    legenda->setObjectName("GBLegenda");
-    UsaLegenda = new QCheckBox(Traduci("Legenda dei valori"), legenda);
-    UsaLegenda->setObjectName("UsaLegenda");
-    Titolo = CampoClassi(legenda, "Titolo");
-    DisPendenze = new QCheckBox(Traduci("Grafico pendenze"), legenda);
-    DisPendenze->setObjectName("DisPendenze");
-    TitPend = CampoClassi(legenda, "TitPend");
+    auto* legenda = RiquadroNominato(this, "GBLegenda", "Legenda");
+    UsaLegenda = CasellaNominata(legenda, "UsaLegenda", "Legenda dei valori");
+    Titolo = CampoNominato(legenda, "Titolo");
+    DisPendenze = CasellaNominata(legenda, "DisPendenze", "Grafico pendenze");
+    TitPend = CampoNominato(legenda, "TitPend");
     Decimali = new QSpinBox(legenda);
     Decimali->setObjectName("Decimali");
     Decimali->setRange(0, 10);
-    Htesti = CampoClassi(legenda, "Htesti");
+    Htesti = CampoNominato(legenda, "Htesti");
     auto* moduloLegenda = new QFormLayout(legenda);
     moduloLegenda->addRow(UsaLegenda, Titolo);
     moduloLegenda->addRow(DisPendenze, TitPend);
     moduloLegenda->addRow(Traduci("Decimali"), Decimali);
     moduloLegenda->addRow(Traduci("Altezza dei testi : "), Htesti);
 
-    auto* varie = new QGroupBox(Traduci("Varie"), this);
-    varie->setObjectName("Varie");
-    LabUnita = new QLabel(Traduci("Unità di misura pendenze:"), varie);
-    LabUnita->setObjectName("LabUnita");
-    UnitaPendenze = new QComboBox(varie);
-    UnitaPendenze->setObjectName("UnitaPendenze");
+    auto* varie = RiquadroNominato(this, "Varie", "Varie");
+    LabUnita = EtichettaNominata(varie, "LabUnita", "Unità di misura pendenze:");
+    UnitaPendenze = ElencoNominato(varie, "UnitaPendenze");
     for (const char* unita : {"Per 1", "Per 10", "Per 100", "Per 1000", "Radianti",
                               "Gradi Sessagesimali", "Gradi centesimali"})
         UnitaPendenze->addItem(Traduci(unita));
-    Scomponi = new QCheckBox(Traduci("Scomponi le facce in triangoli"), varie);
-    Scomponi->setObjectName("Scomponi");
+    Scomponi = CasellaNominata(varie, "Scomponi", "Scomponi le facce in triangoli");
     auto* moduloVarie = new QFormLayout(varie);
     moduloVarie->addRow(LabUnita, UnitaPendenze);
     moduloVarie->addRow(Scomponi);
@@ -321,12 +293,6 @@ TFinClassi::TFinClassi(int tipo, int indice, const QString& file, double minimo,
 TFinClassi::~TFinClassi() {
     if (Classi->Aperta())
         ChiudiTabella(*Classi);
-}
-
-void TFinClassi::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinClassi::FormShow() {

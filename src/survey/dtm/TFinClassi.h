@@ -5,27 +5,17 @@
 // transition and fill colours), sorting, saving and loading under other names, and the
 // legend options. The table is open while the editor is shown and every change is written at
 // once; "Ok" stores the options in ZOV.ini [Legenda] + index and closes.
+#include "forms/FinestraModuloQt.h"
 #include "survey/dtm/VELClassi.h"
-
-#include <QDialog>
 
 #include <memory>
 #include <vector>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-class QTableView;
 class AnteprimaClassi;
 class ModelloTabella;
 class Tabella;
 
-class TFinClassi : public QDialog {
+class TFinClassi : public FinestraModulo {
     Q_OBJECT
   public:
     // The range as the caller measured it: slopes in radians, shown in the chosen unit.
@@ -33,7 +23,7 @@ class TFinClassi : public QDialog {
                QWidget* genitore = nullptr);
     ~TFinClassi() override;
 
-    void FormShow();
+    void FormShow() override;
     void OkClick();
     void SuddividiClick();
     void GruppoSuddividiClick();
@@ -89,9 +79,6 @@ class TFinClassi : public QDialog {
     QComboBox* UnitaPendenze;
     QCheckBox* Scomponi;
     QPushButton* Ok;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     void RicaricaGriglia(int riga);

@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinCopiaCont.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
@@ -13,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,18 +32,6 @@ constexpr CampoImpostazioni<SceltaCopia> CampiCopia[] = {
     {"VOLUMI", "CancDisc", &SceltaCopia::CancDisc, false},
 };
 constexpr GruppoImpostazioni<SceltaCopia> ImpostazioniCopia{FileImpostazioniRilievo, CampiCopia};
-
-QCheckBox* CasellaCopia(QWidget* genitore, const char* nome, const char* testo) {
-    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
-    casella->setObjectName(QLatin1String(nome));
-    return casella;
-}
-
-QComboBox* ElencoCopia(QWidget* genitore, const char* nome) {
-    auto* elenco = new QComboBox(genitore);
-    elenco->setObjectName(QLatin1String(nome));
-    return elenco;
-}
 
 const char* TitoloCopia(int tipo) {
     switch (tipo) {
@@ -65,18 +53,12 @@ void SelezionaCopia(QComboBox* elenco, const QString& testo) {
 
 } // namespace
 
-TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), Tipo(tipo) {
+TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : FinestraModulo(genitore), Tipo(tipo) {
     setObjectName("FinCopiaCont");
     setWindowTitle(Traduci(QString::fromUtf8(TitoloCopia(tipo))));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
-    strati->setObjectName("GruppoStrati");
-    Strato1 = ElencoCopia(strati, "Strato1");
-    Strato2 = ElencoCopia(strati, "Strato2");
-    auto* elenchi = new QFormLayout(strati);
-    elenchi->addRow(Traduci("Strato/Modello 1:"), Strato1);
-    elenchi->addRow(Traduci("Strato/Modello 2:"), Strato2);
+    QGroupBox* strati = RiquadroDueModelli(this, Strato1, Strato2);
 
     // A group of two boxes, one above the other.
     const auto coppia = [this](const char* nome, const char* titolo, QCheckBox*& prima,
@@ -84,11 +66,9 @@ TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), T
                                const char* nomeSeconda, const char* testoSeconda) {
         auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), this);
         gruppo->setObjectName(QLatin1String(nome));
-        prima = CasellaCopia(gruppo, nomePrima, testoPrima);
-        seconda = CasellaCopia(gruppo, nomeSeconda, testoSeconda);
-        auto* caselle = new QVBoxLayout(gruppo);
-        caselle->addWidget(prima);
-        caselle->addWidget(seconda);
+        prima = CasellaNominata(gruppo, nomePrima, testoPrima);
+        seconda = CasellaNominata(gruppo, nomeSeconda, testoSeconda);
+        Impila(gruppo, {prima, seconda});
         return gruppo;
     };
     QGroupBox* dati = coppia("GBDati", "Copia da S/M 1 a S/M 2:", CopiaCont, "CopiaCont",
@@ -97,20 +77,10 @@ TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), T
         coppia("Elimina", "Elimina in Strato/Modello 2:", ElimC, "ElimC",
                "Elimina contorni esistenti", ElimD, "ElimD", "Elimina discontinuità esistenti");
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.OkPredefinito = false, .Invio = InvioPulsante::AncheAttivo});
 
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(strati);
-    colonna->addWidget(dati);
-    colonna->addWidget(elimina);
-    colonna->addLayout(pulsanti);
+    auto* colonna = Impila(this, {strati, dati, elimina});
+    colonna->addLayout(RigaPulsanti());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // Boundaries only, but for the plain copy; the new model has no second list to choose.
@@ -121,13 +91,6 @@ TFinCopiaCont::TFinCopiaCont(int tipo, QWidget* genitore) : QDialog(genitore), T
     ElimC->setEnabled(tipo != 3);
     Strato2->setEnabled(tipo != 3);
     connect(OkButton, &QPushButton::clicked, this, &TFinCopiaCont::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinCopiaCont::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinCopiaCont::FormShow() {

@@ -1,20 +1,15 @@
 #pragma once
 // "Copia dei contorni tra strati" and its variants by Tipo: the two models and what to copy
 // from the first to the second and to delete in the second.
+#include "forms/FinestraModuloQt.h"
 #include "survey/dtm/VELDTMCopiaCont.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-
-class TFinCopiaCont : public QDialog {
+class TFinCopiaCont : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinCopiaCont(int tipo, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     SceltaCopiaCont Scelta() const;
 
@@ -25,11 +20,6 @@ class TFinCopiaCont : public QDialog {
     QCheckBox* CopiaDisc;
     QCheckBox* ElimC;
     QCheckBox* ElimD;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 std::optional<SceltaCopiaCont> MostraCopiaCont(int tipo);

@@ -2,6 +2,7 @@
 
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
@@ -47,9 +48,7 @@ constexpr VoceColore VociColori[NumeroColoriFacce] = {
 };
 
 QPushButton* PulsanteFacce(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
-    pulsante->setObjectName(QLatin1String(nome));
-    return pulsante;
+    return Pulsante(genitore, nome, testo, nullptr, InvioPulsante::AncheAttivo);
 }
 
 } // namespace
@@ -58,8 +57,7 @@ TFinDisegnaFacce::TFinDisegnaFacce(bool tavola, QWidget* genitore)
     : FinestraDisegnoModelli(tavola, genitore) {
     setObjectName("FinDisegnaFacce");
     setWindowTitle(QString());
-    DisBordo = new QCheckBox(Traduci("Bordo triangoli"), RiquadroNumeri);
-    DisBordo->setObjectName("DisBordo");
+    DisBordo = CasellaNominata(RiquadroNumeri, "DisBordo", "Bordo triangoli");
     static_cast<QFormLayout*>(RiquadroNumeri->layout())->addRow(DisBordo);
 
     QGroupBox* colore = RiquadroScelte(this, "GruppoColore", "Colorazione:",
@@ -98,18 +96,11 @@ TFinDisegnaFacce::TFinDisegnaFacce(bool tavola, QWidget* genitore)
     auto* terza = new QVBoxLayout;
     terza->addWidget(colore);
     terza->addStretch();
-    auto* colonne = new QHBoxLayout;
-    colonne->addLayout(sinistra);
-    colonne->addLayout(destra);
-    colonne->addLayout(terza);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(colonne);
-    tutto->addLayout(RigaPulsanti());
+    DisponiColonne({sinistra, destra, terza});
     // The sheet keeps the stored layer choice and chooses its models in its own list.
     (Tavola ? RiquadroDisegna : RiquadroQuote)->hide();
     (Tavola ? RiquadroLayer : RiquadroGestione)->hide();
     GruppoAffianca->setVisible(Tavola);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(GruppoColore, &QButtonGroup::idClicked, this, [this] { GruppoColoreClick(); });
     connect(ImpostaCQBase, &QPushButton::clicked, this, &TFinDisegnaFacce::ImpostaCQBaseClick);

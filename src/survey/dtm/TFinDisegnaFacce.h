@@ -5,11 +5,9 @@
 // and what becomes of the drawing. "Ok" checks the choices in order, stores the values in
 // ZOV.ini and, in the sheet, makes the default classes of a class colouring; a value that does
 // not read is refused with its message before anything is stored.
+#include "forms/ControlliQt.h"
 #include "survey/dtm/FinestraDisegnoModelliQt.h"
 #include "survey/dtm/VELDisegnaFacce.h"
-
-class QCheckBox;
-class QLabel;
 
 class TFinDisegnaFacce : public FinestraDisegnoModelli {
     Q_OBJECT

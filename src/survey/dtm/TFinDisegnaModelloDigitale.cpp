@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinDisegnaModelloDigitale.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
@@ -15,12 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QLineEdit* CampoModello(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(QLatin1String(nome));
-    return campo;
-}
 
 // Two radio buttons of one group, ids 0 and 1, named as the dialog names them.
 QButtonGroup* CoppiaScelte(QWidget* genitore, QLayout* layout, const char* nome0,
@@ -43,20 +38,17 @@ TFinDisegnaModelloDigitale::TFinDisegnaModelloDigitale(bool tavola, QWidget* gen
     setObjectName("FinDisegnaModelloDigitale");
     setWindowTitle(Traduci("Disegna modello digitale"));
 
-    auto* parametri = new QGroupBox(Traduci("Parametri:"), this);
-    parametri->setObjectName("GruppoParametri");
-    QBase = CampoModello(parametri, "QBase");
-    Passo = CampoModello(parametri, "Passo");
-    Deforma = CampoModello(parametri, "Deforma");
-    auto* moduloParametri = new QFormLayout(parametri);
-    moduloParametri->addRow(Traduci("Quota base di riferimento:"), QBase);
-    moduloParametri->addRow(Traduci("Passo della griglia:"), Passo);
-    moduloParametri->addRow(Traduci("Amplifica quote:"), Deforma);
+    auto* parametri = RiquadroNominato(this, "GruppoParametri", "Parametri:");
+    QBase = CampoNominato(parametri, "QBase");
+    Passo = CampoNominato(parametri, "Passo");
+    Deforma = CampoNominato(parametri, "Deforma");
+    auto* moduloParametri = ModuloRighe(parametri, {{"Quota base di riferimento:", QBase},
+                                                    {"Passo della griglia:", Passo},
+                                                    {"Amplifica quote:", Deforma}});
     GruppoFacce = CoppiaScelte(parametri, moduloParametri, "FacceTriang", "Facce triangolari",
                                "FacceQuad", "Facce quadrate");
 
-    auto* modelli = new QGroupBox(Traduci("Strati/Modelli da disegnare:"), this);
-    modelli->setObjectName("GruppoElencoQuote");
+    auto* modelli = RiquadroNominato(this, "GruppoElencoQuote", "Strati/Modelli da disegnare:");
     auto* colonnaModelli = new QVBoxLayout(modelli);
     ElencoQuote = new QListWidget(modelli);
     ElencoQuote->setObjectName("ElencoQuote");
@@ -73,16 +65,10 @@ TFinDisegnaModelloDigitale::TFinDisegnaModelloDigitale(bool tavola, QWidget* gen
     destra->addWidget(RiquadroGestione);
     destra->addWidget(GruppoAffianca);
     destra->addStretch();
-    auto* colonne = new QHBoxLayout;
-    colonne->addLayout(sinistra);
-    colonne->addLayout(destra);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(colonne);
-    tutto->addLayout(RigaPulsanti());
+    DisponiColonne({sinistra, destra});
     (Tavola ? modelli : RiquadroQuote)->hide();
     RiquadroGestione->setVisible(Tavola);
     GruppoAffianca->setVisible(Tavola);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(QBase, &QLineEdit::editingFinished, this, [this] { QBaseExit(); });
     connect(Passo, &QLineEdit::editingFinished, this, [this] { PassoExit(); });

@@ -29,17 +29,11 @@ TFinDisegnaTriangoli::TFinDisegnaTriangoli(bool tavola, QWidget* genitore)
     destra->addWidget(RiquadroNumeri);
     destra->addWidget(RiquadroGestione);
     destra->addWidget(GruppoAffianca);
-    auto* colonne = new QHBoxLayout;
-    colonne->addLayout(sinistra);
-    colonne->addLayout(destra);
-    auto* tutto = new QVBoxLayout(this);
-    tutto->addLayout(colonne);
-    tutto->addLayout(RigaPulsanti());
+    DisponiColonne({sinistra, destra});
     // The plain drawing has no sheet groups; the sheet chooses its models in its own list.
     (Tavola ? RiquadroDisegna : RiquadroQuote)->hide();
     RiquadroGestione->setVisible(Tavola);
     GruppoAffianca->setVisible(Tavola);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaTriangoli::OkButtonClick);
 }

@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinElaboraTriangoli.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/base/ScelteRadioQt.h"
@@ -15,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,7 +35,7 @@ QComboBox* ComboLibero(QWidget* genitore, const char* nome, const QStringList& v
 
 } // namespace
 
-TFinElaboraTriangoli::TFinElaboraTriangoli(QWidget* genitore) : QDialog(genitore) {
+TFinElaboraTriangoli::TFinElaboraTriangoli(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinElaboraTriangoli");
     setWindowTitle(Traduci("Elaborazione triangoli"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -46,13 +46,11 @@ TFinElaboraTriangoli::TFinElaboraTriangoli(QWidget* genitore) : QDialog(genitore
     ElencoQuote = new QListWidget(this);
     ElencoQuote->setObjectName("ElencoQuote");
     elabora->layout()->addWidget(ElencoQuote);
-    AggiornaGrafica = new QCheckBox(Traduci("Aggiorna grafica durante l'elaborazione"), this);
-    AggiornaGrafica->setObjectName("AggiornaGrafica");
+    AggiornaGrafica =
+        CasellaNominata(this, "AggiornaGrafica", "Aggiorna grafica durante l'elaborazione");
 
-    GBOttimizza = new QGroupBox(Traduci("Ottimizzazione triangoli"), this);
-    GBOttimizza->setObjectName("GBOttimizza");
-    CBOttimizza = new QCheckBox(Traduci("Attiva ottimizzazione triangoli"), GBOttimizza);
-    CBOttimizza->setObjectName("CBOttimizza");
+    GBOttimizza = RiquadroNominato(this, "GBOttimizza", "Ottimizzazione triangoli");
+    CBOttimizza = CasellaNominata(GBOttimizza, "CBOttimizza", "Attiva ottimizzazione triangoli");
     CBFattSchiaccOttim = ComboLibero(GBOttimizza, "CBFattSchiaccOttim",
                                      {"1 - Nessun controllo", "1.0001", "1.001", "1.01 ", "1.1",
                                       "1.5", "2 - Triangoli perfetti"});
@@ -63,31 +61,13 @@ TFinElaboraTriangoli::TFinElaboraTriangoli(QWidget* genitore) : QDialog(genitore
     modulo->addRow(Traduci("Fattore di schiacciamento massimo:"), CBFattSchiaccOttim);
     modulo->addRow(Traduci("Numero massimo di iterazioni:"), CBNIterOttim);
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
 
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(elabora);
-    colonna->addWidget(AggiornaGrafica);
-    colonna->addWidget(GBOttimizza);
-    colonna->addLayout(pulsanti);
+    auto* colonna = Impila(this, {elabora, AggiornaGrafica, GBOttimizza});
+    colonna->addLayout(RigaPulsanti());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(GruppoElabora, &QButtonGroup::idClicked, this, [this] { GruppoElaboraClick(); });
     connect(OkButton, &QPushButton::clicked, this, &TFinElaboraTriangoli::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinElaboraTriangoli::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinElaboraTriangoli::FormShow() {

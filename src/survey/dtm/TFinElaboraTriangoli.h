@@ -3,23 +3,15 @@
 // without boundary or break lines cannot be ticked), whether the drawing follows the work,
 // and the optimisation that runs after it. "Ok" stores the choices in ZOV.ini
 // [ELABORA_TRIANGOLI].
+#include "forms/FinestraModuloQt.h"
 #include "survey/dtm/VELElaboraTriangoli.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QListWidget;
-class QPushButton;
-
-class TFinElaboraTriangoli : public QDialog {
+class TFinElaboraTriangoli : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinElaboraTriangoli(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void GruppoElaboraClick();
     void OkButtonClick();
     // What the dialog holds, as the run takes it.
@@ -32,11 +24,6 @@ class TFinElaboraTriangoli : public QDialog {
     QCheckBox* CBOttimizza;
     QComboBox* CBFattSchiaccOttim;
     QComboBox* CBNIterOttim;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // Shows the dialog modally; the choices, or nothing when cancelled.

@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinImportaDTMdaCurveLiv.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -28,18 +29,6 @@ QLabel* GrassettoCurve(QWidget* genitore, const char* nome) {
     return etichetta;
 }
 
-QLineEdit* CampoPassoCurve(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(QLatin1String(nome));
-    return campo;
-}
-
-QGroupBox* GruppoCurve(QWidget* genitore, const char* nome, const char* titolo) {
-    auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
-    gruppo->setObjectName(QLatin1String(nome));
-    return gruppo;
-}
-
 } // namespace
 
 TFinImportaDTMdaCurveLiv::TFinImportaDTMdaCurveLiv(QWidget* genitore) : QDialog(genitore) {
@@ -53,42 +42,29 @@ TFinImportaDTMdaCurveLiv::TFinImportaDTMdaCurveLiv(QWidget* genitore) : QDialog(
                                       "contorni/discontinuità verranno persi!"));
     GraficaMessaggio->setStyleSheet("color: red");
 
-    auto* triangola = GruppoCurve(this, "GruppoTriangola", "Imposta Griglia");
-    auto* griglia = GruppoCurve(triangola, "GruppoGriglia", "Imposta passo della griglia:");
-    PassoEst = CampoPassoCurve(griglia, "PassoEst");
-    PassoNord = CampoPassoCurve(griglia, "PassoNord");
-    auto* passi = new QFormLayout(griglia);
-    passi->addRow(Traduci("Passo Est:"), PassoEst);
-    passi->addRow(Traduci("Passo Nord:"), PassoNord);
+    auto* triangola = RiquadroNominato(this, "GruppoTriangola", "Imposta Griglia");
+    auto* griglia = RiquadroNominato(triangola, "GruppoGriglia", "Imposta passo della griglia:");
+    PassoEst = CampoNominato(griglia, "PassoEst");
+    PassoNord = CampoNominato(griglia, "PassoNord");
+    ModuloRighe(griglia, {{"Passo Est:", PassoEst}, {"Passo Nord:", PassoNord}});
     (new QVBoxLayout(triangola))->addWidget(griglia);
 
-    auto* dxf = GruppoCurve(this, "GruppoDxf", "Importa Dxf");
-    auto* file = GruppoCurve(dxf, "DxfFileDaImportare", "File da importare:");
+    auto* dxf = RiquadroNominato(this, "GruppoDxf", "Importa Dxf");
+    auto* file = RiquadroNominato(dxf, "DxfFileDaImportare", "File da importare:");
     DxfNomeDirectory = GrassettoCurve(file, "DxfNomeDirectory");
     DxfNomeLavoro = GrassettoCurve(file, "DxfNomeLavoro");
-    auto* nomi = new QFormLayout(file);
-    nomi->addRow(Traduci("Directory dei file Dxf:"), DxfNomeDirectory);
-    nomi->addRow(Traduci("Nome file:"), DxfNomeLavoro);
-    DxfSfoglia = new QPushButton(Traduci("&Sfoglia..."), dxf);
-    DxfSfoglia->setObjectName("DxfSfoglia");
+    ModuloRighe(file,
+                {{"Directory dei file Dxf:", DxfNomeDirectory}, {"Nome file:", DxfNomeLavoro}});
+    DxfSfoglia = Pulsante(dxf, "DxfSfoglia", "&Sfoglia...", nullptr, InvioPulsante::AncheAttivo);
     auto* colonnaDxf = new QVBoxLayout(dxf);
     colonnaDxf->addWidget(file);
     colonnaDxf->addWidget(DxfSfoglia, 0, Qt::AlignRight);
 
-    Annulla = new QPushButton(Traduci("&Annulla"), this);
-    Annulla->setObjectName("Annulla");
-    Triangola = new QPushButton(Traduci("&Triangola"), this);
-    Triangola->setObjectName("Triangola");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Annulla);
-    pulsanti->addWidget(Triangola);
+    Annulla = Pulsante(this, "Annulla", "&Annulla", nullptr, InvioPulsante::AncheAttivo);
+    Triangola = Pulsante(this, "Triangola", "&Triangola", nullptr, InvioPulsante::AncheAttivo);
 
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(GraficaMessaggio);
-    colonna->addWidget(triangola);
-    colonna->addWidget(dxf);
-    colonna->addLayout(pulsanti);
+    auto* colonna = Impila(this, {GraficaMessaggio, triangola, dxf});
+    colonna->addLayout(RigaPulsantiPiede({}, {Annulla, Triangola}));
     connect(DxfSfoglia, &QPushButton::clicked, this,
             &TFinImportaDTMdaCurveLiv::DxfSfogliaButtonClick);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);

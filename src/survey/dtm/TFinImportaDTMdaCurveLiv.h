@@ -1,13 +1,10 @@
 #pragma once
 // "Importa ZOV da Curve di Livello": the DXF file of the contour lines and the steps of the
 // grid, with the warning of what the model replaces.
+#include "forms/ControlliQt.h"
 #include "survey/dtm/VELImportaDTMdaCurveLiv.h"
 
 #include <QDialog>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFinImportaDTMdaCurveLiv : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinInputContDiscDaNota.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -31,13 +32,6 @@ constexpr Impostazione<int> IndiceContDisc{FileImpostazioniRilievo, "INPUT_CONTD
 const QColor Grigio(128, 128, 128);
 const QColor Evidenziata(254, 163, 150);
 
-QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
-
 } // namespace
 
 TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
@@ -61,8 +55,7 @@ TFinInputContDiscDaNota::TFinInputContDiscDaNota(QWidget* genitore)
         avviso->addWidget(new QLabel(Traduci(riga), Panel1));
     auto* parametri = new QGroupBox(Traduci(" Inserimento dei parametri "), this);
     auto* g = new QGridLayout(parametri);
-    g->addWidget(new QLabel(Traduci(" Scelta dello strato "), parametri), 0, 0);
-    g->addWidget(SceltaQuote, 0, 1);
+    RigaEtichettata(g, 0, " Scelta dello strato ", SceltaQuote);
     g->addWidget(new QLabel(Traduci(QStringLiteral("Scelta contorno/discontinuià")), parametri), 1,
                  0);
     g->addWidget(SceltaContDisc, 1, 1);

@@ -1,15 +1,10 @@
 #pragma once
 // "Inserimento da Nota": for each chosen note of a model, the points carrying it joined into
 // a closed ring of boundary or break lines in the table of the graphic line editor.
+#include "forms/ControlliQt.h"
 #include "platform/Tabella.h"
 
 #include <QDialog>
-
-class QComboBox;
-class QListWidget;
-class QPushButton;
-class QTableWidget;
-class QWidget;
 
 class TFinInputContDiscDaNota : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinInputGriglia.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -35,7 +36,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTableView>
@@ -123,21 +123,7 @@ QString FilePunti(const QString& lavoro) {
 }
 
 QPushButton* PulsanteGriglia(QWidget* genitore, const char* nome, const char* testo) {
-    auto* p = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
-    p->setObjectName(QLatin1String(nome));
-    return p;
-}
-
-QLineEdit* CampoGriglia(QWidget* genitore, const char* nome) {
-    auto* c = new QLineEdit(genitore);
-    c->setObjectName(QLatin1String(nome));
-    return c;
-}
-
-QLabel* EtichettaGriglia(QWidget* genitore, const char* nome) {
-    auto* e = new QLabel(genitore);
-    e->setObjectName(QLatin1String(nome));
-    return e;
+    return Pulsante(genitore, nome, testo, nullptr, InvioPulsante::AncheAttivo);
 }
 
 QString FissoGriglia(double v) {
@@ -152,34 +138,29 @@ TFinInputGrigliaDefinisci::TFinInputGrigliaDefinisci(QWidget* genitore) : QDialo
     setObjectName("FinInputGrigliaDefinisci");
     setWindowTitle(Traduci("Imposta griglia"));
     auto* gruppo = new QGroupBox(Traduci("Parametri griglia:"), this);
-    PassoX = CampoGriglia(gruppo, "PassoX");
-    PassoY = CampoGriglia(gruppo, "PassoY");
-    CapoS = CampoGriglia(gruppo, "CapoS");
-    OrigX = CampoGriglia(gruppo, "OrigX");
-    OrigY = CampoGriglia(gruppo, "OrigY");
+    PassoX = CampoNominato(gruppo, "PassoX");
+    PassoY = CampoNominato(gruppo, "PassoY");
+    CapoS = CampoNominato(gruppo, "CapoS");
+    OrigX = CampoNominato(gruppo, "OrigX");
+    OrigY = CampoNominato(gruppo, "OrigY");
     NumRig = new QSpinBox(gruppo);
     NumRig->setObjectName("NumRig");
     NumRig->setRange(1, MassimoRigheGriglia);
     NumCol = new QSpinBox(gruppo);
     NumCol->setObjectName("NumCol");
     NumCol->setRange(1, MassimoColonneGriglia);
-    auto* campi = new QFormLayout(gruppo);
-    campi->addRow(Traduci("Passo asse Est:"), PassoX);
-    campi->addRow(Traduci("Passo asse Nord:"), PassoY);
-    campi->addRow(Traduci("Caposaldo:"), CapoS);
-    campi->addRow(Traduci("Est primo punto:"), OrigX);
-    campi->addRow(Traduci("Nord primo punto:"), OrigY);
-    campi->addRow(Traduci("Righe:"), NumRig);
-    campi->addRow(Traduci("Colonne:"), NumCol);
+    ModuloRighe(gruppo, {{"Passo asse Est:", PassoX},
+                         {"Passo asse Nord:", PassoY},
+                         {"Caposaldo:", CapoS},
+                         {"Est primo punto:", OrigX},
+                         {"Nord primo punto:", OrigY},
+                         {"Righe:", NumRig},
+                         {"Colonne:", NumCol}});
     Ok = PulsanteGriglia(this, "Ok", "Ok");
     Annulla = PulsanteGriglia(this, "Annulla", "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Ok);
-    pulsanti->addWidget(Annulla);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(gruppo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
     for (QLineEdit* c : {PassoX, PassoY, CapoS, OrigX, OrigY})
         connect(c, &QLineEdit::editingFinished, this, [this, c] {
             if (!Annulla->hasFocus())
@@ -245,7 +226,7 @@ void TFinInputGrigliaDefinisci::OkClick() {
 // ---- TFinInputGriglia --------------------------------------------------------------------
 
 TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
-    : QDialog(genitore), Tag(tag), Griglia(std::make_unique<Tabella>()) {
+    : FinestraModulo(genitore), Tag(tag), Griglia(std::make_unique<Tabella>()) {
     setObjectName("FinInputGriglia");
     setWindowTitle(Traduci("Input a griglia"));
     Lavoro = GlobaliLavoro.NomeLavoro;
@@ -291,13 +272,13 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
 
     auto* parametri = new QGroupBox(Traduci("Parametri griglia:"), pannello);
     auto* etichette = new QGridLayout(parametri);
-    PassoX = EtichettaGriglia(parametri, "PassoX");
-    PassoY = EtichettaGriglia(parametri, "PassoY");
-    CapoSaldo = EtichettaGriglia(parametri, "CapoSaldo");
-    NumRig = EtichettaGriglia(parametri, "NumRig");
-    NumCol = EtichettaGriglia(parametri, "NumCol");
-    OrigX = EtichettaGriglia(parametri, "OrigX");
-    OrigY = EtichettaGriglia(parametri, "OrigY");
+    PassoX = EtichettaNominata(parametri, "PassoX");
+    PassoY = EtichettaNominata(parametri, "PassoY");
+    CapoSaldo = EtichettaNominata(parametri, "CapoSaldo");
+    NumRig = EtichettaNominata(parametri, "NumRig");
+    NumCol = EtichettaNominata(parametri, "NumCol");
+    OrigX = EtichettaNominata(parametri, "OrigX");
+    OrigY = EtichettaNominata(parametri, "OrigY");
     Definisci = PulsanteGriglia(parametri, "Definisci", "Definisci...");
     int k = 0;
     for (QLabel* e : {PassoX, PassoY, CapoSaldo, OrigX, OrigY, NumRig, NumCol})
@@ -353,8 +334,7 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
         MetodoCD->addButton(b, m);
         metodi->addWidget(b);
     }
-    AggCD = new QCheckBox(Traduci("Aggiorna CONT DISC"), pannello);
-    AggCD->setObjectName("AggCD");
+    AggCD = CasellaNominata(pannello, "AggCD", "Aggiorna CONT DISC");
     connect(AggCD, &QCheckBox::toggled, RadioCD, &QWidget::setEnabled);
     gruppi->addWidget(AggCD);
     gruppi->addWidget(RadioCD);
@@ -377,21 +357,16 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
     gruppi->addLayout(stampe);
     righePannello->addLayout(gruppi);
 
-    PannelloGenerale = EtichettaGriglia(this, "PannelloGenerale");
+    PannelloGenerale = EtichettaNominata(this, "PannelloGenerale");
     ImpostaButton = PulsanteGriglia(this, "ImpostaButton", "Imposta");
     OkButton = PulsanteGriglia(this, "OkButton", "Ok");
     AnnullaButton = PulsanteGriglia(this, "AnnullaButton", "Annulla");
-    auto* fondo = new QHBoxLayout;
-    fondo->addWidget(PannelloGenerale, 1);
-    fondo->addWidget(ImpostaButton);
-    fondo->addWidget(OkButton);
-    fondo->addWidget(AnnullaButton);
-
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Pagine);
     colonna->addWidget(GrigliaDati, 1);
     colonna->addWidget(pannello);
-    colonna->addLayout(fondo);
+    colonna->addLayout(
+        RigaPulsantiPiede({PannelloGenerale}, {ImpostaButton, OkButton, AnnullaButton}));
 
     GruppoEsportaSuBC->setVisible(tag == 0);
     GruppoImporta->setVisible(tag == 0);
@@ -421,12 +396,6 @@ TFinInputGriglia::TFinInputGriglia(int tag, QWidget* genitore)
 
 TFinInputGriglia::~TFinInputGriglia() {
     GrigliaDati->setModel(nullptr);
-}
-
-void TFinInputGriglia::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinInputGriglia::FormShow() {

@@ -5,24 +5,13 @@
 // job's points and lines on Ok. Annulla puts back the job's points and grid tables as they
 // were when the window opened. "Imposta griglia" (TFinInputGrigliaDefinisci) edits the grid's
 // definition.
+#include "forms/FinestraModuloQt.h"
 #include "survey/dtm/VELInputGriglia.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 
-#include <QDialog>
-
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QTabBar;
-class QTableView;
 class ModelloGriglia;
 class Tabella;
 
@@ -49,13 +38,13 @@ class TFinInputGrigliaDefinisci : public QDialog {
     QPushButton* Annulla;
 };
 
-class TFinInputGriglia : public QDialog {
+class TFinInputGriglia : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinInputGriglia(int tag, QWidget* genitore = nullptr);
     ~TFinInputGriglia() override;
 
-    void FormShow();
+    void FormShow() override;
     void DefinisciClick();
     void EsportaSfogliaClick();
     void ImportaSfogliaClick();
@@ -90,10 +79,9 @@ class TFinInputGriglia : public QDialog {
     QButtonGroup* MetodoCD;
     QCheckBox* AggCD;
     QLabel* PannelloGenerale;
-    QPushButton *ImpostaButton, *OkButton, *AnnullaButton;
+    QPushButton* ImpostaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     void reject() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 

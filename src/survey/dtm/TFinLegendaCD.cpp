@@ -1,5 +1,6 @@
 #include "survey/dtm/TFinLegendaCD.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 
 #include <QFrame>
@@ -45,11 +46,8 @@ TFinLegendaCD::TFinLegendaCD(QWidget* genitore) : QDialog(genitore) {
         griglia->addWidget(campione, riga, 0);
         griglia->addWidget(new QLabel(Traduci(QString::fromUtf8(voce.Testo)), gruppo), riga++, 1);
     }
-    auto* chiudi = new QPushButton(Traduci("Ok"), this);
-    chiudi->setObjectName("OkButton");
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(gruppo);
-    forma->addWidget(chiudi);
+    auto* chiudi = Pulsante(this, "OkButton", "Ok", nullptr, InvioPulsante::AncheAttivo);
+    Impila(this, {gruppo, chiudi});
     connect(chiudi, &QPushButton::clicked, this, &QDialog::accept);
     if (genitore) {
         adjustSize();

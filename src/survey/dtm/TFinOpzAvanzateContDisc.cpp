@@ -1,6 +1,7 @@
 #include "survey/dtm/TFinOpzAvanzateContDisc.h"
 
 #include "cad/input/CADInputPunti.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
@@ -50,19 +51,6 @@ constexpr GruppoImpostazioni<ScelteContDisc> ImpostazioniScelte{FileImpostazioni
                                                                 CampiScelte};
 constexpr GruppoImpostazioni<ScelteContDisc> ImpostazioniPunti{FileImpostazioniRilievo, CampiPunti};
 
-QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo) {
-    auto* pulsante = new QPushButton(Traduci(QString::fromUtf8(testo)), genitore);
-    pulsante->setObjectName(QString::fromLatin1(nome));
-    pulsante->setAutoDefault(false);
-    return pulsante;
-}
-
-QLineEdit* CampoTesto(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(QString::fromLatin1(nome));
-    return campo;
-}
-
 // Command 813 over: idle, and the tool again once the click has been handled.
 void RiapriStrumento() {
     FineComandoEditorDTM();
@@ -77,10 +65,10 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
       GruppoInserimento(new QGroupBox(Traduci(" Inserimento Contorni e Discontinuità "), this)),
       GruppoCancellazione(
           new QGroupBox(Traduci(QStringLiteral(" Cancellazione Contorni e Discontinuità")), this)),
-      PuntoIniziale(CampoTesto(GruppoInserimento, "PuntoIniziale")),
-      PuntoFinale(CampoTesto(GruppoInserimento, "PuntoFinale")),
-      PunInizCanc(CampoTesto(GruppoCancellazione, "PunInizCanc")),
-      PunFinCanc(CampoTesto(GruppoCancellazione, "PunFinCanc")),
+      PuntoIniziale(CampoNominato(GruppoInserimento, "PuntoIniziale")),
+      PuntoFinale(CampoNominato(GruppoInserimento, "PuntoFinale")),
+      PunInizCanc(CampoNominato(GruppoCancellazione, "PunInizCanc")),
+      PunFinCanc(CampoNominato(GruppoCancellazione, "PunFinCanc")),
       Cont(Pulsante(GruppoInserimento, "Cont", "Scelta dei punti da grafica")),
       Ok(Pulsante(GruppoInserimento, "Ok", "Esegui Inserimento")),
       CancellaDaGrafica(
@@ -96,8 +84,7 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
     Cont->setToolTip(Traduci("Aggiungi contorno"));
     auto* sequenza = new QGroupBox(Traduci(" Input Sequenziale "), this);
     auto* scelte = new QGridLayout(sequenza);
-    scelte->addWidget(new QLabel(Traduci("Scelta Strato Modello"), sequenza), 0, 0);
-    scelte->addWidget(StratoModello, 0, 1);
+    RigaEtichettata(scelte, 0, "Scelta Strato Modello", StratoModello);
     scelte->addWidget(
         new QLabel(Traduci(QStringLiteral("Scelta Contorno o Discontinuità")), sequenza), 1, 0);
     scelte->addWidget(SceltaContDisc, 1, 1);
@@ -116,20 +103,14 @@ TFinOpzAvanzateContDisc::TFinOpzAvanzateContDisc(QWidget* genitore)
     const auto gruppoPunti = [](QGroupBox* gruppo, QLineEdit* da, QLineEdit* a, QPushButton* scelta,
                                 QPushButton* esegui) {
         auto* g = new QGridLayout(gruppo);
-        g->addWidget(new QLabel(Traduci("Punto Iniziale"), gruppo), 0, 0);
-        g->addWidget(da, 0, 1);
-        g->addWidget(new QLabel(Traduci("Punto Finale"), gruppo), 1, 0);
-        g->addWidget(a, 1, 1);
+        RigaEtichettata(g, 0, "Punto Iniziale", da);
+        RigaEtichettata(g, 1, "Punto Finale", a);
         g->addWidget(scelta, 2, 0);
         g->addWidget(esegui, 2, 1);
     };
     gruppoPunti(GruppoInserimento, PuntoIniziale, PuntoFinale, Cont, Ok);
     gruppoPunti(GruppoCancellazione, PunInizCanc, PunFinCanc, CancellaDaGrafica, Elimina);
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(sequenza);
-    forma->addWidget(GruppoInserimento);
-    forma->addWidget(GruppoCancellazione);
-    forma->addWidget(Anulla);
+    Impila(this, {sequenza, GruppoInserimento, GruppoCancellazione, Anulla});
     connect(RadioGroup1, &QButtonGroup::idClicked, this,
             &TFinOpzAvanzateContDisc::RadioGroup1Click);
     connect(Ok, &QPushButton::clicked, this, &TFinOpzAvanzateContDisc::OkClick);

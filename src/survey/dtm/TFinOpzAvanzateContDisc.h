@@ -2,13 +2,9 @@
 // "Input sequenziale Cont/Disc": chains of boundary or break lines over a range of point
 // numbers, or the removal of a model's lines within a range, on the table of the graphic line
 // editor; the two ends of the range can be picked in the drawing (command 813).
-#include <QDialog>
+#include "forms/ControlliQt.h"
 
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
+#include <QDialog>
 
 class TFinOpzAvanzateContDisc : public QDialog {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "survey/earthworks/TFinMomentiTrasporto.h"
 
-#include "survey/earthworks/PulsantiTerraQt.h"
-
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
@@ -22,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,23 +59,14 @@ void SelezionaModello(QComboBox* lista, const QString& nome) {
 
 } // namespace
 
-TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore) {
+TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinMomentiTrasporto");
     setWindowTitle(Traduci("Momenti di Trasporto"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
-    strati->setObjectName("GruppoStrati");
-    auto* formStrati = new QFormLayout(strati);
-    Strato1 = new QComboBox(strati);
-    Strato1->setObjectName("Strato1");
-    Strato2 = new QComboBox(strati);
-    Strato2->setObjectName("Strato2");
-    formStrati->addRow(Traduci("Strato/Modello 1:"), Strato1);
-    formStrati->addRow(Traduci("Strato/Modello 2:"), Strato2);
+    QGroupBox* strati = RiquadroDueModelli(this, Strato1, Strato2);
 
-    auto* griglia = new QGroupBox(Traduci("Opzioni:"), this);
-    griglia->setObjectName("Griglia");
+    auto* griglia = RiquadroNominato(this, "Griglia", "Opzioni:");
     auto* opzioni = new QGridLayout(griglia);
     LatoTriBox = CasellaModificabile(griglia, "LatoTriBox",
                                      {"1", "2", "5", "10", "15", "30", "50", "100", "200", "500",
@@ -86,8 +75,7 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore
         CasellaModificabile(griglia, "VolSpost",
                             {"0.0000001", "0.000001", "0.00001", "0.0001", "0.001", "0.01", "0.1",
                              "1", "10", "100", "1000", "10000", "100000", "1000000", "10000000"});
-    CheckGrafica = new QCheckBox(Traduci("Abilita grafica"), griglia);
-    CheckGrafica->setObjectName("CheckGrafica");
+    CheckGrafica = CasellaNominata(griglia, "CheckGrafica", "Abilita grafica");
     TitRitSec = new QLabel(Traduci("Ritardo ms.:"), griglia);
     RitSec = CasellaModificabile(
         griglia, "RitSec", {"0", "100", "200", "500", "1000", "2000", "3000", "5000", "10000"});
@@ -105,17 +93,13 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore
     ritardo->addWidget(RitSec);
     opzioni->addLayout(ritardo, 2, 1);
 
-    auto* statistiche = new QGroupBox(Traduci("Intervallo statistiche"), this);
-    statistiche->setObjectName("Statistiche");
+    auto* statistiche = RiquadroNominato(this, "Statistiche", "Intervallo statistiche");
     auto* stat = new QGridLayout(statistiche);
-    CheckSta = new QCheckBox(Traduci("Abilita statistiche"), statistiche);
-    CheckSta->setObjectName("CheckSta");
+    CheckSta = CasellaNominata(statistiche, "CheckSta", "Abilita statistiche");
     TitDistanza = new QLabel(Traduci("Distanza mt.:"), statistiche);
-    Distanza = new QLineEdit(statistiche);
-    Distanza->setObjectName("Distanza");
+    Distanza = CampoNominato(statistiche, "Distanza");
     TitVolume = new QLabel(Traduci("Volume mc.:"), statistiche);
-    Volume = new QLineEdit(statistiche);
-    Volume->setObjectName("Volume");
+    Volume = CampoNominato(statistiche, "Volume");
     stat->addWidget(CheckSta, 0, 0, 1, 4);
     stat->addWidget(TitDistanza, 1, 0);
     stat->addWidget(Distanza, 1, 1);
@@ -130,8 +114,10 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore
                           {"Ignora Contorni e Discontinuità", "Solo Contorni", "Solo Discontinuità",
                            "Contorni e Discontinuità"});
 
-    QHBoxLayout* pulsanti = PulsantiTerra(this, "OKButton", "&OK", "&Annulla", "&Foglio", OKButton,
-                                          AnnullaButton, FoglioButton);
+    OKButton = Pulsante(this, "OKButton", "&OK", nullptr, InvioPulsante::AncheAttivo);
+    AnnullaButton =
+        Pulsante(this, "AnnullaButton", "&Annulla", nullptr, InvioPulsante::AncheAttivo);
+    FoglioButton = Pulsante(this, "FoglioButton", "&Foglio", nullptr, InvioPulsante::AncheAttivo);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(strati);
@@ -142,21 +128,16 @@ TFinMomentiTrasporto::TFinMomentiTrasporto(QWidget* genitore) : QDialog(genitore
     corpo->addLayout(metodi);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(corpo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {OKButton, AnnullaButton, FoglioButton}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     LatoTriBox->installEventFilter(this);
     VolSpost->installEventFilter(this);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(FoglioButton, &QPushButton::clicked, this, &TFinMomentiTrasporto::FoglioButtonClick);
     connect(OKButton, &QPushButton::clicked, this, &TFinMomentiTrasporto::OKButtonClick);
     connect(CheckGrafica, &QCheckBox::clicked, this, &TFinMomentiTrasporto::CheckGraficaClick);
     connect(CheckSta, &QCheckBox::clicked, this, &TFinMomentiTrasporto::CheckStaClick);
-}
-
-void TFinMomentiTrasporto::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinMomentiTrasporto::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -2,23 +2,15 @@
 // "Momenti di Trasporto": the two models, the side limit of the split triangles, the smallest
 // volume moved, the animation of the moves, the statistics classes, the pairing method and
 // the constraint of the haul-moment computation.
+#include "forms/FinestraModuloQt.h"
 #include "survey/earthworks/VELMomentoTrasporto.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinMomentiTrasporto : public QDialog {
+class TFinMomentiTrasporto : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinMomentiTrasporto(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OKButtonClick();
     void LatoTriBoxExit();
     void VolSpostExit();
@@ -42,11 +34,9 @@ class TFinMomentiTrasporto : public QDialog {
     QButtonGroup* Calcolo;
     QButtonGroup* Vincoli;
     QPushButton* OKButton;
-    QPushButton* AnnullaButton;
     QPushButton* FoglioButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 };
 

@@ -1,9 +1,8 @@
 #include "survey/earthworks/TFinPlanimSterriRiporti.h"
 
-#include "survey/earthworks/PulsantiTerraQt.h"
-
 #include "cad/edit/BottoneColoreQt.h"
 #include "cad/edit/CADScegliColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
@@ -25,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,22 +47,13 @@ QButtonGroup* RadioPiano(QGroupBox* riquadro, QGridLayout* griglia, const char* 
 } // namespace
 
 TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
-    : QDialog(genitore), Modo(modo) {
+    : FinestraModulo(genitore), Modo(modo) {
     setObjectName("FinPlanimSterriRiporti");
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
-    strati->setObjectName("GruppoStrati");
-    auto* formStrati = new QFormLayout(strati);
-    Strato1 = new QComboBox(strati);
-    Strato1->setObjectName("Strato1");
-    Strato2 = new QComboBox(strati);
-    Strato2->setObjectName("Strato2");
-    formStrati->addRow(Traduci("Strato/Modello 1:"), Strato1);
-    formStrati->addRow(Traduci("Strato/Modello 2:"), Strato2);
+    QGroupBox* strati = RiquadroDueModelli(this, Strato1, Strato2);
 
-    auto* colori = new QGroupBox(Traduci("Colorazione:"), this);
-    colori->setObjectName("GruppoColori");
+    auto* colori = RiquadroNominato(this, "GruppoColori", "Colorazione:");
     auto* formColori = new QFormLayout(colori);
     const auto bottone = [&](const char* nome) {
         auto* b = new QPushButton(colori);
@@ -78,8 +67,8 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
     formColori->addRow(Traduci("Sterro:"), Sterro);
     formColori->addRow(Traduci("Linea di passaggio:"), Passaggio);
     formColori->addRow(Traduci("Riporto:"), Riporto);
-    ImpClassi = new QPushButton(Traduci("Imposta classi di sterro e riporto"), colori);
-    ImpClassi->setObjectName("ImpClassi");
+    ImpClassi = Pulsante(colori, "ImpClassi", "Imposta classi di sterro e riporto", nullptr,
+                         InvioPulsante::AncheAttivo);
     formColori->addRow(ImpClassi);
     // The zero-line colour plays no part in the class plan.
     formColori->setRowVisible(Passaggio, modo != 2);
@@ -89,16 +78,13 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
     auto* numeri = new QGroupBox(Traduci(modo == 3 ? "Testi" : "Testi dislivelli:"), this);
     numeri->setObjectName("GruppoNumeri");
     auto* formNumeri = new QFormLayout(numeri);
-    HTesto = new QLineEdit(numeri);
-    HTesto->setObjectName("HTesto");
-    Rotazione = new QLineEdit(numeri);
-    Rotazione->setObjectName("Rotazione");
-    ScalaTesti = new QComboBox(numeri);
-    ScalaTesti->setObjectName("ScalaTesti");
+    HTesto = CampoNominato(numeri, "HTesto");
+    Rotazione = CampoNominato(numeri, "Rotazione");
+    ScalaTesti = ElencoNominato(numeri, "ScalaTesti");
     for (int scala : ScaleTestiSterriRiporti)
         ScalaTesti->addItem(QStringLiteral("1 : %1").arg(scala));
-    TestiPlan = new QPushButton(Traduci("Imposta testi planimetria"), numeri);
-    TestiPlan->setObjectName("TestiPlan");
+    TestiPlan = Pulsante(numeri, "TestiPlan", "Imposta testi planimetria", nullptr,
+                         InvioPulsante::AncheAttivo);
     formNumeri->addRow(Traduci("Altezza testo:"), HTesto);
     formNumeri->addRow(Traduci("Rotazione:"), Rotazione);
     formNumeri->addRow(Traduci("Scala testi:"), ScalaTesti);
@@ -107,35 +93,31 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
     formNumeri->setRowVisible(Rotazione, modo != 3);
     TestiPlan->setVisible(modo == 3);
 
-    auto* unita = new QGroupBox(Traduci("Unità di misura:"), this);
-    unita->setObjectName("GruppoUnita");
+    auto* unita = RiquadroNominato(this, "GruppoUnita", "Unità di misura:");
     GruppoUnita = RadioPiano(unita, new QGridLayout(unita), "GruppoUnita",
                              {"metri", "decimetri", "centimetri", "millimetri"}, 2);
 
-    auto* precisione = new QGroupBox(Traduci("Precisione decimali:"), this);
-    precisione->setObjectName("GruppoPrecisione");
+    auto* precisione = RiquadroNominato(this, "GruppoPrecisione", "Precisione decimali:");
     auto* formPrecisione = new QFormLayout(precisione);
-    Decimali = new QComboBox(precisione);
-    Decimali->setObjectName("Decimali");
+    Decimali = ElencoNominato(precisione, "Decimali");
     Decimali->setEditable(true);
     Decimali->addItems({"1", "2", "3", "4", "5"});
     formPrecisione->addRow(Traduci("Decimali:"), Decimali);
 
-    auto* nuovo = new QGroupBox(Traduci("Nuovo disegno:"), this);
-    nuovo->setObjectName("GruppoNuovoDisegno");
+    auto* nuovo = RiquadroNominato(this, "GruppoNuovoDisegno", "Nuovo disegno:");
     GruppoNuovoDisegno = RadioPiano(nuovo, new QGridLayout(nuovo), "GruppoNuovoDisegno",
                                     {"Elimina disegno esistente", "Sovrapponi al disegno esistente",
                                      "Elimina entità topografiche e sovrapponi"},
                                     1);
 
-    QHBoxLayout* pulsanti = PulsantiTerra(this, "OkButton", "Ok", "Annulla", "Foglio", OkButton,
-                                          AnnullaButton, FoglioButton);
+    CreaOkAnnulla({.OkPredefinito = false, .Invio = InvioPulsante::AncheAttivo});
+    FoglioButton = Pulsante(this, "FoglioButton", "Foglio", nullptr, InvioPulsante::AncheAttivo);
 
     auto* colonna = new QVBoxLayout(this);
     for (QWidget* w :
          std::initializer_list<QWidget*>{strati, colori, numeri, unita, precisione, nuovo})
         colonna->addWidget(w);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton, AnnullaButton, FoglioButton}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     HTesto->installEventFilter(this);
@@ -145,12 +127,6 @@ TFinPlanimSterriRiporti::TFinPlanimSterriRiporti(int modo, QWidget* genitore)
     connect(OkButton, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::OkButtonClick);
     connect(ImpClassi, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::ImpClassiClick);
     connect(TestiPlan, &QPushButton::clicked, this, &TFinPlanimSterriRiporti::TestiPlanClick);
-}
-
-void TFinPlanimSterriRiporti::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinPlanimSterriRiporti::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -3,21 +3,15 @@
 // the texts' height, rotation and scale, the unit and decimals of the differences and where
 // the plan goes, for the cut/fill plan of a mode (1 triangles, 2 classes, 3 spot heights,
 // 4 thickness).
+#include "forms/FinestraModuloQt.h"
 #include "survey/earthworks/VELPlanimSterriRiporti.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-class TFinPlanimSterriRiporti : public QDialog {
+class TFinPlanimSterriRiporti : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinPlanimSterriRiporti(int modo, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void ColoreClick(QPushButton* bottone);
     void ImpClassiClick();
@@ -43,12 +37,9 @@ class TFinPlanimSterriRiporti : public QDialog {
     QButtonGroup* GruppoNuovoDisegno;
     QButtonGroup* GruppoUnita;
     QComboBox* Decimali;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     QPushButton* FoglioButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 };
 

@@ -1,5 +1,6 @@
 #include "survey/earthworks/TFinVolOpzAvaScomponi.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -34,11 +35,6 @@ constexpr Impostazione<int> IndiceSecondoModello{FileImpostazioniRilievo, "SCOMP
 
 // The names a new model may have before the user is asked to shorten them.
 constexpr int LunghezzaNomeStrato = 10;
-
-template <class T> T* ConNomeScomponi(T* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
 
 // A name box with its colour swatch, as the picture of the result shows the six models.
 QWidget* RigaNome(QWidget* genitore, QLineEdit* casella, const QColor& colore) {
@@ -85,24 +81,16 @@ TFinVolOpzAvaScomponi::TFinVolOpzAvaScomponi(QWidget* genitore) : QDialog(genito
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
     setMinimumWidth(316);
 
-    GruppoStrati = ConNomeScomponi(new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this),
-                                   "GruppoStrati");
-    Strato1 = ConNomeScomponi(new QComboBox(GruppoStrati), "Strato1");
-    Strato2 = ConNomeScomponi(new QComboBox(GruppoStrati), "Strato2");
-    auto* strati = new QFormLayout(GruppoStrati);
-    strati->addRow(Traduci("Strato/Modello 1:"), Strato1);
-    strati->addRow(Traduci("Strato/Modello 2:"), Strato2);
+    GruppoStrati = RiquadroDueModelli(this, Strato1, Strato2);
 
     GruppoLavoro =
-        ConNomeScomponi(new QGroupBox(Traduci("Lavoro di destinazione:"), this), "GruppoLavoro");
-    NomeLavoro = ConNomeScomponi(new QLineEdit(GruppoLavoro), "NomeLavoro");
-    Sfoglia = ConNomeScomponi(new QPushButton(Traduci("Sfoglia ..."), GruppoLavoro), "Sfoglia");
-    auto* lavoro = new QHBoxLayout(GruppoLavoro);
-    lavoro->addWidget(NomeLavoro);
-    lavoro->addWidget(Sfoglia);
+        Nominato(new QGroupBox(Traduci("Lavoro di destinazione:"), this), "GruppoLavoro");
+    NomeLavoro = Nominato(new QLineEdit(GruppoLavoro), "NomeLavoro");
+    Sfoglia = Nominato(new QPushButton(Traduci("Sfoglia ..."), GruppoLavoro), "Sfoglia");
+    Affianca(GruppoLavoro, {NomeLavoro, Sfoglia});
 
-    GruppoNuoviLavori = ConNomeScomponi(
-        new QGroupBox(Traduci("Nomi dei Nuovi Strati Modello"), this), "GruppoNuoviLavori");
+    GruppoNuoviLavori = Nominato(new QGroupBox(Traduci("Nomi dei Nuovi Strati Modello"), this),
+                                 "GruppoNuoviLavori");
     auto* nomi = new QFormLayout(GruppoNuoviLavori);
     struct Voce {
         QLineEdit*& Casella;
@@ -119,27 +107,23 @@ TFinVolOpzAvaScomponi::TFinVolOpzAvaScomponi(QWidget* genitore) : QDialog(genito
         {NonComuniS2, "NonComuniS2", "Strato2 ... Non comuni", Qt::magenta},
     };
     for (const Voce& v : voci) {
-        v.Casella = ConNomeScomponi(new QLineEdit(GruppoNuoviLavori), v.Nome);
+        v.Casella = Nominato(new QLineEdit(GruppoNuoviLavori), v.Nome);
         nomi->addRow(Traduci(v.Etichetta), RigaNome(GruppoNuoviLavori, v.Casella, v.Colore));
     }
 
-    GroupBox1 = ConNomeScomponi(new QGroupBox(Traduci("Risultato Finale"), this), "GroupBox1");
-    Image1 = ConNomeScomponi(new QLabel(GroupBox1), "Image1");
+    GroupBox1 = Nominato(new QGroupBox(Traduci("Risultato Finale"), this), "GroupBox1");
+    Image1 = Nominato(new QLabel(GroupBox1), "Image1");
     Image1->setPixmap(FiguraRisultato());
     auto* figura = new QVBoxLayout(GroupBox1);
     figura->addWidget(Image1, 0, Qt::AlignCenter);
 
-    Ok = ConNomeScomponi(new QPushButton(Traduci("OK"), this), "Ok");
-    Annulla = ConNomeScomponi(new QPushButton(Traduci("Annulla"), this), "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Ok);
-    pulsanti->addWidget(Annulla);
+    Ok = Pulsante(this, "Ok", "OK", nullptr, InvioPulsante::AncheAttivo);
+    Annulla = Pulsante(this, "Annulla", "Annulla", nullptr, InvioPulsante::AncheAttivo);
 
     auto* colonna = new QVBoxLayout(this);
     for (QWidget* gruppo : {GruppoStrati, GruppoLavoro, GruppoNuoviLavori, GroupBox1})
         colonna->addWidget(gruppo);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
 
     connect(Strato1, &QComboBox::currentIndexChanged, this, &TFinVolOpzAvaScomponi::Strato1Change);
     connect(Strato2, &QComboBox::currentIndexChanged, this, &TFinVolOpzAvaScomponi::Strato2Change);

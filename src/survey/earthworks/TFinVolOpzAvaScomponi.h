@@ -2,15 +2,11 @@
 // "Scomponi Modelli": the two models of the current job to decompose, the new job's name and
 // the display names of its six models. OK checks them, runs the decomposition and closes;
 // Annulla closes and writes nothing.
+#include "forms/ControlliQt.h"
+
 #include <QDialog>
 
 #include <array>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 class TFinVolOpzAvaScomponi : public QDialog {
     Q_OBJECT

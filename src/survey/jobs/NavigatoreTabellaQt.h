@@ -3,13 +3,12 @@
 // (first, previous, next, last, insert, delete, edit, store, cancel, repaint) and the keys
 // the grids share. Moving, editing and repainting work on the grid itself; inserting and
 // deleting are each editor's own.
+#include "forms/ControlliQt.h"
+
 #include <functional>
 
 class QBoxLayout;
 class QKeyEvent;
-class QTableView;
-class QToolButton;
-class QWidget;
 
 struct AzioniNavigatore {
     std::function<void()> Inserisci;

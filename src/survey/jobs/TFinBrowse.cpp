@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinBrowse.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -26,9 +27,9 @@ TFinBrowse* FinBrowse = nullptr;
 
 TFinBrowse::TFinBrowse(QWidget* genitore)
     : QDialog(genitore), GrigliaDBF(new QTableView(this)), BarraStato(new QWidget(this)),
-      ChiudiButton(PulsanteLavori(BarraStato, "ChiudiButton", "Chiudi")),
-      StampaButton(PulsanteLavori(BarraStato, "StampaButton", "Stampa")),
-      BtPDF(PulsanteLavori(BarraStato, "BtPDF", "PDF")), StatusBar1(new QLabel(this)),
+      ChiudiButton(Pulsante(BarraStato, "ChiudiButton", "Chiudi")),
+      StampaButton(Pulsante(BarraStato, "StampaButton", "Stampa")),
+      BtPDF(Pulsante(BarraStato, "BtPDF", "PDF")), StatusBar1(new QLabel(this)),
       PMOpzioniAv(new QMenu(this)) {
     setObjectName("FinBrowse");
     setWindowTitle(QStringLiteral("Browse "));

@@ -8,6 +8,7 @@
 //
 // Callers: PreparaBrowseTabella; when FinBrowse->Tag is 0, MostraBrowseTabella; in every
 // case ChiudiBrowseTabella.
+#include "forms/ControlliQt.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/BrowseDB.h"
 
@@ -16,12 +17,8 @@
 #include <vector>
 
 class ModelloTabella;
-class QLabel;
 class QMenu;
-class QPushButton;
 class QStatusBar;
-class QTableView;
-class QToolButton;
 
 class TFinBrowse : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinDatiGenerali.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,7 +60,7 @@ QLineEdit* EditDi(QWidget* controllo) {
 } // namespace
 
 TFinDatiGenerali::TFinDatiGenerali(QWidget* genitore)
-    : QDialog(genitore), Pagine(new QTabWidget(this)) {
+    : FinestraModulo(genitore), Pagine(new QTabWidget(this)) {
     setObjectName("FinDatiGenerali");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     QFont grassetto = font();
@@ -94,8 +94,8 @@ TFinDatiGenerali::TFinDatiGenerali(QWidget* genitore)
     lavoro->setObjectName("DatiLavoro");
     auto* colonnaLavoro = new QVBoxLayout(lavoro);
     colonnaLavoro->addLayout(modulo(0, PrimoCampoCantiere));
-    auto* nota = new QLabel(Traduci("(Fare doppio click per aggiornare la data.)"), lavoro);
-    nota->setObjectName("NotaDate");
+    auto* nota =
+        EtichettaNominata(lavoro, "NotaDate", "(Fare doppio click per aggiornare la data.)");
     colonnaLavoro->addWidget(nota);
     auto* cantiere = new QGroupBox(Traduci("Cantiere:"), lavoro);
     cantiere->setLayout(modulo(PrimoCampoCantiere, PrimoCampoCliente));
@@ -109,30 +109,19 @@ TFinDatiGenerali::TFinDatiGenerali(QWidget* genitore)
     tecnico->setObjectName("DatiTecnico");
     auto* colonnaTecnico = new QVBoxLayout(tecnico);
     colonnaTecnico->addLayout(modulo(PrimoCampoTecnico, int(CampiDatiGenerali.size())));
-    SalvaButton = new QPushButton(Traduci("Salva dati"), tecnico);
-    SalvaButton->setObjectName("SalvaButton");
+    SalvaButton = Pulsante(tecnico, "SalvaButton", "Salva dati");
     colonnaTecnico->addWidget(SalvaButton, 0, Qt::AlignRight);
     colonnaTecnico->addStretch();
     Pagine->addTab(lavoro, Traduci("Dati lavoro"));
     Pagine->addTab(cliente, Traduci("Dati committente"));
     Pagine->addTab(tecnico, Traduci("Dati tecnico"));
 
-    ChiudiButton = new QPushButton(Traduci("Ok"), this);
-    ChiudiButton->setObjectName("ChiudiButton");
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    PagSuccButton = new QPushButton(Traduci("Pag. succ."), this);
-    PagSuccButton->setObjectName("PagSuccButton");
-    for (QPushButton* pulsante : {SalvaButton, ChiudiButton, AnnullaButton, PagSuccButton})
-        pulsante->setAutoDefault(false);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(ChiudiButton);
-    pulsanti->addWidget(AnnullaButton);
-    pulsanti->addWidget(PagSuccButton);
+    ChiudiButton = Pulsante(this, "ChiudiButton", "Ok");
+    AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
+    PagSuccButton = Pulsante(this, "PagSuccButton", "Pag. succ.");
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(Pagine);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsantiPiede({}, {ChiudiButton, AnnullaButton, PagSuccButton}));
     // Wide enough for a whole description of the archive's 60 characters.
     Controlli[0]->setMinimumWidth(fontMetrics().averageCharWidth() * 60);
     setSizeGripEnabled(false);
@@ -144,7 +133,7 @@ TFinDatiGenerali::TFinDatiGenerali(QWidget* genitore)
     connect(NominativoTecnico, &QComboBox::textActivated, this,
             &TFinDatiGenerali::NominativoTecnicoChange);
     connect(ChiudiButton, &QPushButton::clicked, this, &TFinDatiGenerali::ChiudiButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinDatiGenerali::AnnullaButtonClick);
+    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(PagSuccButton, &QPushButton::clicked, this, &TFinDatiGenerali::PagSuccButtonClick);
     connect(SalvaButton, &QPushButton::clicked, this, &TFinDatiGenerali::SalvaButtonClick);
 }
@@ -157,12 +146,6 @@ QString TFinDatiGenerali::Testo(int controllo) const {
 void TFinDatiGenerali::ImpostaTesto(int controllo, const QString& testo) {
     if (QLineEdit* edit = EditDi(Controlli[controllo]))
         edit->setText(testo);
-}
-
-void TFinDatiGenerali::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinDatiGenerali::FormShow() {
@@ -304,10 +287,6 @@ void TFinDatiGenerali::ChiudiButtonClick() {
         valori.append(Testo(i));
     if (ScriviDatiGenerali(GlobaliLavoro.NomeLavoro, valori))
         accept();
-}
-
-void TFinDatiGenerali::AnnullaButtonClick() {
-    reject();
 }
 
 void MostraDatiGenerali(QWidget* genitore) {

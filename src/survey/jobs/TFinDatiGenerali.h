@@ -3,22 +3,18 @@
 // record in the jobs archive (job and site, client, technician), the technicians of
 // Personal.ini to choose from, and a technician's data stored there for later jobs. Nothing
 // is written to the archive but by "Ok", which refuses a date that is not one.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 #include <QList>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 class QTabWidget;
 
-class TFinDatiGenerali : public QDialog {
+class TFinDatiGenerali : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinDatiGenerali(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void ChiudiButtonClick();
-    void AnnullaButtonClick();
     void PagSuccButtonClick();
     void DataCommissDblClick();
     void DataCommissExit();
@@ -39,14 +35,12 @@ class TFinDatiGenerali : public QDialog {
     QComboBox* ProvAlboTecnico;
     QPushButton* SalvaButton;
     QPushButton* ChiudiButton;
-    QPushButton* AnnullaButton;
     QPushButton* PagSuccButton;
     // Every control in the order of CampiDatiGenerali (line edits and combo boxes).
     QList<QWidget*> Controlli;
 
   protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
   private:
     QString Testo(int controllo) const;

@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinFoglio.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/TFinModale.h"
 #include "survey/jobs/VELFoglio.h"
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -40,7 +40,7 @@ QCheckBox* Casella(QWidget* genitore, const char* nome, const char* testo) {
 
 } // namespace
 
-TFinFoglio::TFinFoglio(QWidget* genitore) : QDialog(genitore) {
+TFinFoglio::TFinFoglio(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinFoglio");
     setWindowTitle(Traduci("Impostazioni foglio"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -48,14 +48,11 @@ TFinFoglio::TFinFoglio(QWidget* genitore) : QDialog(genitore) {
     auto* tabella = new QGroupBox(Traduci("Tabella "), this);
     DatTec = Casella(tabella, "DatTec", "Inserire dati tecnico");
     DatStat = Casella(tabella, "DatStat", "Inserire dati statistici");
-    auto* colonnaTabella = new QVBoxLayout(tabella);
-    colonnaTabella->addWidget(DatTec);
-    colonnaTabella->addWidget(DatStat);
+    Impila(tabella, {DatTec, DatStat});
 
     auto* squadratura = new QGroupBox(Traduci("Squadratura"), this);
     Squad = Casella(squadratura, "Squad", "Usare Squadratura");
-    DistBordo = new QLineEdit(squadratura);
-    DistBordo->setObjectName("DistBordo");
+    DistBordo = CampoNominato(squadratura, "DistBordo");
     auto* moduloSquadratura = new QFormLayout(squadratura);
     moduloSquadratura->addRow(Squad);
     moduloSquadratura->addRow(Traduci("Distanza dal bordo: m. "), DistBordo);
@@ -66,35 +63,16 @@ TFinFoglio::TFinFoglio(QWidget* genitore) : QDialog(genitore) {
     EstPar = ComboParametro(parametri, "EstPar");
     CrocePar = ComboParametro(parametri, "CrocePar");
     LineaPar = ComboParametro(parametri, "LineaPar");
-    auto* moduloParametri = new QFormLayout(parametri);
-    moduloParametri->addRow(Traduci("Altezza testi:"), HTxPar);
-    moduloParametri->addRow(Traduci("Parametri esterni: m."), EstPar);
-    moduloParametri->addRow(Traduci("Parametri a croce: m."), CrocePar);
-    moduloParametri->addRow(Traduci("Parametri a linea: m."), LineaPar);
+    ModuloRighe(parametri, {{"Altezza testi:", HTxPar},
+                            {"Parametri esterni: m.", EstPar},
+                            {"Parametri a croce: m.", CrocePar},
+                            {"Parametri a linea: m.", LineaPar}});
 
-    OkButton = new QPushButton(Traduci("&Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("&Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Ok = "&Ok", .Annulla = "&Annulla", .Invio = InvioPulsante::AncheAttivo});
 
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(tabella);
-    colonna->addWidget(squadratura);
-    colonna->addWidget(parametri);
-    colonna->addLayout(pulsanti);
+    auto* colonna = Impila(this, {tabella, squadratura, parametri});
+    colonna->addLayout(RigaPulsanti());
     connect(OkButton, &QPushButton::clicked, this, &TFinFoglio::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinFoglio::AnnullaButtonClick);
-}
-
-void TFinFoglio::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinFoglio::FormShow() {
@@ -137,28 +115,20 @@ void TFinFoglio::OkButtonClick() {
     }
 }
 
-void TFinFoglio::AnnullaButtonClick() {
-    reject();
-}
-
 void MostraImpostazioniFoglio() {
     MostraFinestraModale<TFinFoglio>();
 }
 
 QGroupBox* RiquadroRigheTavola(QWidget* genitore, QLineEdit*& distanza, QSpinBox*& perRiga,
                                QLineEdit*& altezzaTitolo) {
-    auto* riquadro = new QGroupBox(Traduci("Righe:"), genitore);
-    riquadro->setObjectName("GruppoAffianca");
-    distanza = new QLineEdit(riquadro);
-    distanza->setObjectName("DistRighe");
+    auto* riquadro = RiquadroNominato(genitore, "GruppoAffianca", "Righe:");
+    distanza = CampoNominato(riquadro, "DistRighe");
     perRiga = new QSpinBox(riquadro);
     perRiga->setObjectName("NumRighe");
     perRiga->setRange(1, 99);
-    altezzaTitolo = new QLineEdit(riquadro);
-    altezzaTitolo->setObjectName("HTitolo");
-    auto* modulo = new QFormLayout(riquadro);
-    modulo->addRow(Traduci("Distanza"), distanza);
-    modulo->addRow(Traduci("Numero"), perRiga);
-    modulo->addRow(Traduci("Altezza del titolo"), altezzaTitolo);
+    altezzaTitolo = CampoNominato(riquadro, "HTitolo");
+    ModuloRighe(
+        riquadro,
+        {{"Distanza", distanza}, {"Numero", perRiga}, {"Altezza del titolo", altezzaTitolo}});
     return riquadro;
 }

@@ -4,23 +4,15 @@
 // The plan dialogs open it from their sheet button. "&Ok" stores every value, or none
 // when one is not a number (the field is named and takes the focus); "&Annulla" stores
 // nothing.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
-
-class TFinFoglio : public QDialog {
+class TFinFoglio : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinFoglio(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
-    void AnnullaButtonClick();
 
     QCheckBox* DatTec;
     QCheckBox* DatStat;
@@ -30,11 +22,6 @@ class TFinFoglio : public QDialog {
     QComboBox* EstPar;
     QComboBox* CrocePar;
     QComboBox* LineaPar;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // Shows "Impostazioni foglio" modally and releases it.

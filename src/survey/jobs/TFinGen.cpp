@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinGen.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -16,15 +17,6 @@ namespace {
 constexpr int RisultatoOk = 1;
 constexpr int RisultatoAnnulla = 2;
 
-template <class T> T* Nominato(T* controllo, const char* nome) {
-    controllo->setObjectName(QLatin1String(nome));
-    return controllo;
-}
-
-QPushButton* Pulsante(QWidget* genitore, const char* testo, const char* nome) {
-    return Nominato(new QPushButton(Traduci(QLatin1String(testo)), genitore), nome);
-}
-
 void Centra(QWidget* finestra) {
     if (const QScreen* schermo = QGuiApplication::primaryScreen())
         finestra->move(schermo->availableGeometry().center() - finestra->rect().center());
@@ -35,7 +27,7 @@ void Centra(QWidget* finestra) {
 TFinGen::TFinGen(QWidget* genitore)
     : QDialog(genitore), Scrgen(Nominato(new QLabel(this), "Scrgen")),
       edfg(Nominato(new QLineEdit(this), "edfg")), Scrnota(Nominato(new QLabel(this), "Scrnota")),
-      Chiudi(Pulsante(this, "&OK", "Chiudi")), Annulla(Pulsante(this, "&Annulla", "Annulla")),
+      Chiudi(Pulsante(this, "Chiudi", "&OK")), Annulla(Pulsante(this, "Annulla", "&Annulla")),
       CBox(Nominato(new QCheckBox(this), "CBox")) {
     setFixedSize(308, 88);
     QFont grassetto = Scrgen->font();
@@ -47,9 +39,8 @@ TFinGen::TFinGen(QWidget* genitore)
     Scrnota->setWordWrap(true);
     Chiudi->setGeometry(150, 56, 75, 27);
     Annulla->setGeometry(230, 56, 75, 27);
-    // Enter is handled by the edit itself: no default button may close the dialog too.
-    Chiudi->setAutoDefault(false);
-    Annulla->setAutoDefault(false);
+    // Enter is handled by the edit itself: no default button may close the dialog too (the
+    // buttons never become the default).
     CBox->hide();
     connect(Chiudi, &QPushButton::clicked, this, &TFinGen::ChiudiClick);
     connect(edfg, &QLineEdit::returnPressed, this, &TFinGen::ChiudiClick);
@@ -72,7 +63,8 @@ TFinGen2::TFinGen2(QWidget* genitore)
     : QDialog(genitore), Label1(Nominato(new QLabel(this), "Label1")),
       Edit1(Nominato(new QLineEdit(this), "Edit1")), Label2(Nominato(new QLabel(this), "Label2")),
       Edit2(Nominato(new QLineEdit(this), "Edit2")), Label3(Nominato(new QLabel(this), "Label3")),
-      Button1(Pulsante(this, "&OK", "Button1")), Button2(Pulsante(this, "&Annulla", "Button2")),
+      Button1(Pulsante(this, "Button1", "&OK", nullptr, InvioPulsante::AncheAttivo)),
+      Button2(Pulsante(this, "Button2", "&Annulla", nullptr, InvioPulsante::AncheAttivo)),
       cbValido(Nominato(new QCheckBox(this), "cbValido")) {
     setFixedSize(302, 165);
     Label1->setGeometry(8, 4, 286, 16);

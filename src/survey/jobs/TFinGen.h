@@ -1,13 +1,11 @@
 #pragma once
 // The typed-value dialogs: TFinGen asks for one value, TFinGen2 for two. They only
 // gather the texts; the checks of the values are the callers' (VARFinG).
+#include "forms/ControlliQt.h"
+
 #include <QDialog>
 
 struct DatiFinestraValori;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 // A bold prompt, the value, a note under it, OK and Annulla.
 class TFinGen : public QDialog {

@@ -10,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,17 +35,15 @@ QLabel* Etichetta(const ElementoColore& e, QWidget* genitore) {
 } // namespace
 
 TFinGestioneColori::TFinGestioneColori(QWidget* genitore)
-    : QDialog(genitore), PC_Colore(new QTabWidget(this)),
-      B_Ok(new QPushButton(Traduci("OK"), this)),
-      B_Anulla(new QPushButton(Traduci("Annulla"), this)) {
+    : FinestraModulo(genitore), PC_Colore(new QTabWidget(this)),
+      B_Ok(Pulsante(this, "B_Ok", "OK", nullptr, InvioPulsante::AncheAttivo)),
+      B_Anulla(Pulsante(this, "B_Anulla", "Annulla", nullptr, InvioPulsante::AncheAttivo)) {
     setObjectName("GestColori");
     setWindowTitle(Traduci("Gestione colori"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     PC_Colore->setObjectName("PC_Colore");
     // All six pages in sight: the dialog widens to their tabs instead of scrolling them.
     PC_Colore->setUsesScrollButtons(false);
-    B_Ok->setObjectName("B_Ok");
-    B_Anulla->setObjectName("B_Anulla");
 
     for (int p = 0; p < static_cast<int>(std::size(Pagine)); ++p) {
         auto* pagina = new QWidget;
@@ -91,22 +88,12 @@ TFinGestioneColori::TFinGestioneColori(QWidget* genitore)
         PC_Colore->addTab(pagina, Traduci(QString::fromLatin1(Pagine[p].Titolo)));
     }
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(B_Ok);
-    pulsanti->addWidget(B_Anulla);
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(PC_Colore);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {B_Ok, B_Anulla}));
     B_Ok->setDefault(true);
     connect(B_Ok, &QPushButton::clicked, this, &TFinGestioneColori::B_OkClick);
-    connect(B_Anulla, &QPushButton::clicked, this, &TFinGestioneColori::B_AnullaClick);
-}
-
-void TFinGestioneColori::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
+    connect(B_Anulla, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinGestioneColori::FormShow() {
@@ -131,10 +118,6 @@ void TFinGestioneColori::B_OkClick() {
         return;
     ImpostaColoriLayer(PC_Colore->currentIndex() + 1);
     accept();
-}
-
-void TFinGestioneColori::B_AnullaClick() {
-    reject();
 }
 
 void MostraGestioneColori() {

@@ -7,32 +7,27 @@
 // The colour buttons show their colour through ImpostaColoreBottone.
 #include "cad/edit/BottoneColoreQt.h"
 
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 #include <QList>
 
 class QAbstractButton;
-class QPushButton;
 class QTabWidget;
 
-class TFinGestioneColori : public QDialog {
+class TFinGestioneColori : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinGestioneColori(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     // The one click handler of the 108 colour buttons.
     void BitBtnPQpunto1Click(QAbstractButton* bottone);
     void B_OkClick();
-    void B_AnullaClick();
 
     QTabWidget* PC_Colore;
     // The colour buttons in the keys' order (ElementiColore, suffixes 1 to 4 each).
     QList<QPushButton*> Bottoni;
     QPushButton* B_Ok;
     QPushButton* B_Anulla;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // Shows "Gestione colori" modally and releases it.

@@ -4,7 +4,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELImpostaDirectory.h"
 
 #include <QDir>
@@ -32,21 +31,20 @@ QString ConBarra(const QString& testo) {
 } // namespace
 
 TFinImpostaDirectory::TFinImpostaDirectory(QWidget* genitore)
-    : QDialog(genitore), DirectoryAttuale(new QLabel(this)), DirectoryProgramma(new QLabel(this)),
-      DirectoryLavori(Campo(this, "DirectoryLavori")),
+    : FinestraModulo(genitore), DirectoryAttuale(new QLabel(this)),
+      DirectoryProgramma(new QLabel(this)), DirectoryLavori(Campo(this, "DirectoryLavori")),
       DirectoryDisegni(Campo(this, "DirectoryDisegni")),
       DirectorySupport(Campo(this, "DirectorySupport")),
       DirectoryDriver(Campo(this, "DirectoryDriver")),
       DirectoryTesto(Campo(this, "DirectoryTesto")), DirectoryTemp(Campo(this, "DirectoryTemp")),
-      SfogliaDirLavori(PulsanteLavori(this, "SfogliaDirLavori", "...")),
-      SfogliaDirDisegni(PulsanteLavori(this, "SfogliaDirDisegni", "...")),
-      SfogliaDirSupport(PulsanteLavori(this, "SfogliaDirSupport", "...")),
-      SfogliaDirDriver(PulsanteLavori(this, "SfogliaDirDriver", "...")),
-      SfogliaDirTesto(PulsanteLavori(this, "SfogliaDirTesto", "...")),
-      SfogliaDirTemp(PulsanteLavori(this, "SfogliaDirTemp", "...")),
-      AggiornaDirLavori(PulsanteLavori(this, "AggiornaDirLavori", "Nuova")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+      SfogliaDirLavori(Pulsante(this, "SfogliaDirLavori", "...")),
+      SfogliaDirDisegni(Pulsante(this, "SfogliaDirDisegni", "...")),
+      SfogliaDirSupport(Pulsante(this, "SfogliaDirSupport", "...")),
+      SfogliaDirDriver(Pulsante(this, "SfogliaDirDriver", "...")),
+      SfogliaDirTesto(Pulsante(this, "SfogliaDirTesto", "...")),
+      SfogliaDirTemp(Pulsante(this, "SfogliaDirTemp", "...")),
+      AggiornaDirLavori(Pulsante(this, "AggiornaDirLavori", "Nuova")) {
+    CreaOkAnnulla({.OkPredefinito = false});
     setObjectName("FinImpostaDirectory");
     setWindowTitle(Traduci("Impostazione delle directory di lavoro"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -76,16 +74,11 @@ TFinImpostaDirectory::TFinImpostaDirectory(QWidget* genitore)
             griglia->addWidget(AggiornaDirLavori, riga, 3);
         ++riga;
     }
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addLayout(griglia);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
 
     connect(OkButton, &QPushButton::clicked, this, &TFinImpostaDirectory::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(AggiornaDirLavori, &QPushButton::clicked, this,
             &TFinImpostaDirectory::AggiornaDirLavoriClick);
     const std::pair<QPushButton*, void (TFinImpostaDirectory::*)()> gestori[] = {

@@ -3,13 +3,9 @@
 // dialog's "Directory": the six folders of the workbench, each with a "..." chooser, and
 // the creation of a new jobs folder. Ok checks the folders and applies them
 // (VELImpostaDirectory); Annulla changes nothing.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinImpostaDirectory : public QDialog {
+class TFinImpostaDirectory : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinImpostaDirectory(QWidget* genitore = nullptr);
@@ -38,8 +34,6 @@ class TFinImpostaDirectory : public QDialog {
     QPushButton* SfogliaDirTesto;
     QPushButton* SfogliaDirTemp;
     QPushButton* AggiornaDirLavori;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   private:
     void Sfoglia(QLineEdit* campo, const char* titolo, int modo);

@@ -2,7 +2,6 @@
 
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/TFinDatiGenerali.h"
 #include "survey/jobs/TFinImpostaDirectory.h"
 #include "survey/jobs/TFinImpostazioni.h"
@@ -38,36 +37,34 @@ QGroupBox* Gruppo(QWidget* genitore, const char* nome, const char* titolo,
 } // namespace
 
 TFinImpostaLavoro::TFinImpostaLavoro(QWidget* genitore)
-    : QDialog(genitore), ElencoLavori(new QTableWidget(this)),
-      ImpostaButton(
-          PulsanteLavori(this, "ImpostaButton", "&Imposta", "Imposta il lavoro selezionato")),
-      NuovoButton(PulsanteLavori(this, "NuovoButton", "&Nuovo", "Crea un nuovo lavoro")),
+    : FinestraModulo(genitore), ElencoLavori(new QTableWidget(this)),
+      ImpostaButton(Pulsante(this, "ImpostaButton", "&Imposta", "Imposta il lavoro selezionato")),
+      NuovoButton(Pulsante(this, "NuovoButton", "&Nuovo", "Crea un nuovo lavoro")),
       EliminaButton(
-          PulsanteLavori(this, "EliminaButton", "&Elimina",
-                         "Elimina il lavoro selezionato con tutti i relativi archivi numerici")),
-      DuplicaButton(PulsanteLavori(this, "DuplicaButton", "Duplica",
-                                   "Copia il lavoro selezionato su uno nuovo")),
-      SalvaButton(PulsanteLavori(this, "SalvaButton", "&Salva",
-                                 "Copia tutti i file di un lavoro su un nuovo disco o directory")),
-      CaricaButton(PulsanteLavori(this, "CaricaButton", "&Carica", "Carica-recupera lavoro")),
-      VerificaButton(
-          PulsanteLavori(this, "VerificaButton", "&Verifica",
-                         "Aggiorna, verifica e controlla l'integrita' dei file di un lavoro")),
-      VerificaTutto(
-          PulsanteLavori(this, "VerificaTutto", "Es&amina",
-                         "Aggiorna, verifica e controlla l'integrita' dei file di tutti i "
-                         "lavori")),
-      MailButton(PulsanteLavori(this, "MailButton", " &Mail",
-                                "Spedisci gli archivi del lavoro con il programma di posta")),
-      BitBtnLavoriServer(PulsanteLavori(this, "BitBtnLavoriServer", "Gestione lavori")),
-      BtnUfficioServer(PulsanteLavori(this, "BtnUfficioServer", "Gestione ufficio")),
-      BitBtnMacchineServer(PulsanteLavori(this, "BitBtnMacchineServer", "Gestione macchine")),
-      DatiGenButton(PulsanteLavori(this, "DatiGenButton", "&Dati generali",
-                                   "Dati generici del lavoro impostato")),
-      DirectoryButton(PulsanteLavori(this, "DirectoryButton", "Directory",
-                                     "Imposta le directory utilizzate dal programma")),
-      Imposta(PulsanteLavori(this, "Imposta", "Impostazioni", "Impostazioni generali")),
-      InfoCliente(new QLabel(this)), OkButton(PulsanteLavori(this, "OkButton", "OK")) {
+          Pulsante(this, "EliminaButton", "&Elimina",
+                   "Elimina il lavoro selezionato con tutti i relativi archivi numerici")),
+      DuplicaButton(
+          Pulsante(this, "DuplicaButton", "Duplica", "Copia il lavoro selezionato su uno nuovo")),
+      SalvaButton(Pulsante(this, "SalvaButton", "&Salva",
+                           "Copia tutti i file di un lavoro su un nuovo disco o directory")),
+      CaricaButton(Pulsante(this, "CaricaButton", "&Carica", "Carica-recupera lavoro")),
+      VerificaButton(Pulsante(this, "VerificaButton", "&Verifica",
+                              "Aggiorna, verifica e controlla l'integrita' dei file di un lavoro")),
+      VerificaTutto(Pulsante(this, "VerificaTutto", "Es&amina",
+                             "Aggiorna, verifica e controlla l'integrita' dei file di tutti i "
+                             "lavori")),
+      MailButton(Pulsante(this, "MailButton", " &Mail",
+                          "Spedisci gli archivi del lavoro con il programma di posta")),
+      BitBtnLavoriServer(Pulsante(this, "BitBtnLavoriServer", "Gestione lavori")),
+      BtnUfficioServer(Pulsante(this, "BtnUfficioServer", "Gestione ufficio")),
+      BitBtnMacchineServer(Pulsante(this, "BitBtnMacchineServer", "Gestione macchine")),
+      DatiGenButton(
+          Pulsante(this, "DatiGenButton", "&Dati generali", "Dati generici del lavoro impostato")),
+      DirectoryButton(Pulsante(this, "DirectoryButton", "Directory",
+                               "Imposta le directory utilizzate dal programma")),
+      Imposta(Pulsante(this, "Imposta", "Impostazioni", "Impostazioni generali")),
+      InfoCliente(new QLabel(this)) {
+    OkButton = Pulsante(this, "OkButton", "OK");
     setObjectName("FinImpostaLavoro");
     setWindowTitle(Traduci("Imposta codice lavoro"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -143,11 +140,9 @@ TFinImpostaLavoro::~TFinImpostaLavoro() {
 }
 
 void TFinImpostaLavoro::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (evento->spontaneous())
-        return;
-    StatoImpostaLavoro.Visibile = true;
-    FormShow();
+    if (!evento->spontaneous())
+        StatoImpostaLavoro.Visibile = true;
+    FinestraModulo::showEvent(evento);
 }
 
 void TFinImpostaLavoro::hideEvent(QHideEvent* evento) {

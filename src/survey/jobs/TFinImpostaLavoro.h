@@ -3,20 +3,15 @@
 // buttons that make one current, create, delete, duplicate, save, load and rebuild jobs,
 // e-mail the current job to the technical support and open its general data. It shows the
 // list of VELImpostaLavoro and hands the user's choices to the widget-free routines.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTableWidget;
-
-class TFinImpostaLavoro : public QDialog {
+class TFinImpostaLavoro : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinImpostaLavoro(QWidget* genitore = nullptr);
     ~TFinImpostaLavoro() override;
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void ImpostaButtonClick();
     void ElencoLavoriDblClick();
@@ -54,7 +49,6 @@ class TFinImpostaLavoro : public QDialog {
     QPushButton* DirectoryButton;
     QPushButton* Imposta;
     QLabel* InfoCliente;
-    QPushButton* OkButton;
 
   protected:
     void showEvent(QShowEvent* evento) override;

@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinImpostazioni.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELImpostazioni.h"
 
@@ -51,13 +52,12 @@ QCheckBox* Casella(QWidget* pagina, const char* nome, const char* testo) {
 
 TFinImpostazioni::TFinImpostazioni(QWidget* genitore)
     : QDialog(genitore), Pagine(new QTabWidget(this)), CBDecAree(new QComboBox(this)),
-      OkButton(new QPushButton(Traduci("&Ok"), this)),
-      AnnullaButton(new QPushButton(Traduci("&Annulla"), this)) {
+      OkButton(Pulsante(this, "OkButton", "&Ok", nullptr, InvioPulsante::AncheAttivo)),
+      AnnullaButton(
+          Pulsante(this, "AnnullaButton", "&Annulla", nullptr, InvioPulsante::AncheAttivo)) {
     setObjectName("FinImpostazioni");
     setWindowTitle(Traduci("Impostazioni"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    OkButton->setObjectName("OkButton");
-    AnnullaButton->setObjectName("AnnullaButton");
     // Every tab's title in view: the dialog widens to hold them.
     Pagine->setUsesScrollButtons(false);
     QWidget* ordinamento = Pagina(Pagine, "Ordinamento");
@@ -89,13 +89,9 @@ TFinImpostazioni::TFinImpostazioni(QWidget* genitore)
     for (QWidget* pagina : {ordinamento, disegni, stampe, dati, varie})
         static_cast<QVBoxLayout*>(pagina->layout())->addStretch();
 
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(Pagine, 1);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsantiPiede({}, {OkButton, AnnullaButton}));
     connect(OkButton, &QPushButton::clicked, this, &TFinImpostazioni::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinImpostazioni::AnnullaButtonClick);
     FormShow();

@@ -4,12 +4,10 @@
 // the copy of general data to new jobs and the decimals of areas. Ok stores them through
 // SalvaImpostazioni (VELImpostazioni), which also brings the current job's tables to the
 // new decimals.
+#include "forms/ControlliQt.h"
+
 #include <QDialog>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QPushButton;
 class QTabWidget;
 
 class TFinImpostazioni : public QDialog {

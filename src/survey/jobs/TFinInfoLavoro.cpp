@@ -1,5 +1,6 @@
 #include "survey/jobs/TFinInfoLavoro.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -55,10 +56,10 @@ TFinInfoLavoro::TFinInfoLavoro(const Tabella* punti, const Tabella* triangoli, Q
     : QDialog(genitore), GrigliaInfo(new QTableView(this)),
       GruppoTipoStampa(new QButtonGroup(this)),
       TipoStampa(DestinazioniStampa(this, GruppoTipoStampa)),
-      StampaButton(PulsanteLavori(this, "StampaButton", "Stampa")),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")), Punti(punti),
+      StampaButton(Pulsante(this, "StampaButton", "Stampa")),
+      ImpostaButton(Pulsante(this, "ImpostaButton", "Imposta")),
+      OkButton(Pulsante(this, "OkButton", "Ok")),
+      AnnullaButton(Pulsante(this, "AnnullaButton", "Annulla")), Punti(punti),
       Triangoli(triangoli) {
     setObjectName("FinInfoLavoro");
     setWindowTitle(Traduci("Informazioni sul lavoro"));
@@ -74,15 +75,10 @@ TFinInfoLavoro::TFinInfoLavoro(const Tabella* punti, const Tabella* triangoli, Q
     auto* pannelloStampe = new QHBoxLayout;
     pannelloStampe->addWidget(TipoStampa, 1);
     pannelloStampe->addWidget(StampaButton);
-    auto* pannelloGenerale = new QHBoxLayout;
-    pannelloGenerale->addWidget(ImpostaButton);
-    pannelloGenerale->addStretch();
-    pannelloGenerale->addWidget(OkButton);
-    pannelloGenerale->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(GrigliaInfo, 1);
     forma->addLayout(pannelloStampe);
-    forma->addLayout(pannelloGenerale);
+    forma->addLayout(RigaPulsantiPiede({ImpostaButton}, {OkButton, AnnullaButton}));
     resize(820, 360);
 
     connect(OkButton, &QPushButton::clicked, this, &TFinInfoLavoro::OkButtonClick);

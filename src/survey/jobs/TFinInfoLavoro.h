@@ -4,17 +4,13 @@
 // grid font and prints the table to the printer, a text file or a spreadsheet file. Every
 // edit goes to the file at once; Annulla puts back the copy taken when the dialog opened,
 // Ok keeps the edits and remembers the print destination.
+#include "forms/ControlliQt.h"
 #include "platform/Tabella.h"
 
 #include <QDialog>
 #include <memory>
 
 class ModelloTabella;
-class QButtonGroup;
-class QGroupBox;
-class QPushButton;
-class QRadioButton;
-class QTableView;
 
 class TFinInfoLavoro : public QDialog {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "survey/points/FinestraPuntiQt.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
@@ -20,31 +21,17 @@
 #include <QVBoxLayout>
 
 FinestraPunti::FinestraPunti(const char* nome, const QString& titolo, QWidget* genitore)
-    : QDialog(genitore), Pagine(new QTabBar(this)), GrigliaPunti(new QTableView(this)),
-      PannelloGenerale(new QLabel(this)),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")),
-      Forma(new QVBoxLayout(this)) {
-    setObjectName(QString::fromLatin1(nome));
+    : EditorGriglia(nome, genitore), Pagine(new QTabBar(this)), GrigliaPunti(new QTableView(this)) {
+    CreaFondo();
+    Forma = new QVBoxLayout(this);
     setWindowTitle(titolo);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMaximizeButtonHint);
     Pagine->setObjectName("Pagine");
     GrigliaPunti->setObjectName("GrigliaPunti");
     GrigliaPunti->setItemDelegate(new DelegatoPunti(GrigliaPunti));
-    GrigliaPunti->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrigliaPunti->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    PannelloGenerale->setObjectName("PannelloGenerale");
-    auto* basso = new QHBoxLayout;
-    basso->addWidget(PannelloGenerale, 1);
-    basso->addWidget(ImpostaButton);
-    basso->addWidget(OkButton);
-    basso->addWidget(AnnullaButton);
+    PreparaGriglia(GrigliaPunti);
     Forma->addWidget(Pagine);
     Forma->addWidget(GrigliaPunti, 1);
-    Forma->addLayout(basso);
-    resize(1000, 700);
+    Forma->addLayout(RigaFondo());
     connect(Pagine, &QTabBar::currentChanged, this, &FinestraPunti::PagineChange);
 }
 
@@ -58,11 +45,27 @@ void FinestraPunti::AggiungiPannello(QWidget* pannello) {
     Forma->insertWidget(Forma->count() - 1, pannello);
 }
 
+bool FinestraPunti::PrendiCopie() {
+    return PrendiCopiaSicurezzaEditor(Copia);
+}
+
+void FinestraPunti::EliminaCopie() {
+    EliminaCopiaSicurezzaEditor(Copia);
+}
+
+void FinestraPunti::RipristinaCopie() {
+    RipristinaCopiaSicurezzaEditor(Copia);
+}
+
+void FinestraPunti::LasciaGriglia() {
+    GrigliaPunti->setModel(nullptr);
+    Griglia.reset();
+}
+
 bool FinestraPunti::ApriArchivio() {
     Clessidra clessidra;
-    if (!PrendiCopiaSicurezzaEditor(Copia))
+    if (!CopiaTabelle())
         return false;
-    CopiaPresa = true;
     if (ApriTabellaSpiegando(ApolloPunti,
                              GlobaliLavoro.CartellaLavori + GlobaliLavoro.NomeLavoro + ".vew",
                              Traduci("Errore durante l'apertura del lavoro")))
@@ -70,23 +73,15 @@ bool FinestraPunti::ApriArchivio() {
     // An editor over no table would only show an empty grid: the window does not open. Nothing
     // was written, so the backups are let go rather than copied back over a table held open.
     ApolloPunti.Chiudi();
-    EliminaCopiaSicurezzaEditor(Copia);
-    CopiaPresa = false;
+    TieniModifiche();
     return false;
 }
 
 bool FinestraPunti::ConfermaArchivio() {
     Clessidra clessidra;
-    GrigliaPunti->setModel(nullptr);
-    Griglia.reset();
-    if (!ApolloPunti.Chiudi()) {
-        MostraErrore(TraduciFormato("Impossibile salvare la tabella %s", {ApolloPunti.Errore()}),
-                     MB_OK | MB_ICONERROR);
+    if (!ChiudiTabella(ApolloPunti))
         return false;
-    }
-    if (CopiaPresa)
-        EliminaCopiaSicurezzaEditor(Copia);
-    CopiaPresa = false;
+    TieniModifiche();
     ImpostaFontGrigliaPunti(Opzioni, GrigliaPunti->font());
     ScriviOpzioniEditaInputPunti(Opzioni);
     return true;
@@ -94,12 +89,9 @@ bool FinestraPunti::ConfermaArchivio() {
 
 void FinestraPunti::RipristinaArchivio() {
     Clessidra clessidra;
-    GrigliaPunti->setModel(nullptr);
-    Griglia.reset();
+    LasciaGriglia();
     ApolloPunti.Chiudi();
-    if (CopiaPresa)
-        RipristinaCopiaSicurezzaEditor(Copia);
-    CopiaPresa = false;
+    AnnullaModifiche();
 }
 
 bool FinestraPunti::MostraImpostazioni(bool colonne) {
@@ -131,6 +123,17 @@ void FinestraPunti::PagineChange(int pagina) {
 void FinestraPunti::AggiornaStatoLavoro() {
     PannelloGenerale->setText(
         TestoStatoLavoro(GrigliaPunti->currentIndex().row(), ApolloPunti.ContaRecord()));
+}
+
+void FinestraPunti::MostraGriglia(std::unique_ptr<ModelloPunti> modello, const QStringList& fissi) {
+    GrigliaPunti->setModel(nullptr);
+    Griglia = std::move(modello);
+    GrigliaPunti->setModel(Griglia.get());
+    connect(GrigliaPunti->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { AggiornaStatoLavoro(); });
+    NascondiColonneServizio();
+    RiempiPagineModelli(Pagine, *Griglia, fissi);
+    AggiornaStatoLavoro();
 }
 
 void FinestraPunti::NascondiColonneServizio() {

@@ -1,25 +1,20 @@
 #pragma once
 // The frame that the windows over a job's points table share (the points editor, the
 // re-indexing and export window): the tabs of the models over a grid of the table, the
-// panels of the window's use below it, and a bottom bar with the status line, "Imposta",
-// "Ok" and "Annulla". The window copies the job's tables to backups before it opens the
-// points table, and works on the tables themselves: Ok keeps them and drops the backups,
-// Annulla puts the backups back. There is no close box: Esc is Annulla.
+// panels of the window's use below it, and the foot of EditorGriglia. The window copies the
+// job's tables to backups before it opens the points table, and works on the tables
+// themselves: Ok keeps them and drops the backups, Annulla puts the backups back.
 #include "platform/Tabella.h"
+#include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/VELEditaInputPunti.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <memory>
 
 class ModelloPunti;
-class QLabel;
-class QPushButton;
 class QTabBar;
-class QTableView;
-class QVBoxLayout;
 
-class FinestraPunti : public QDialog {
+class FinestraPunti : public EditorGriglia {
   public:
     ~FinestraPunti() override;
 
@@ -32,10 +27,6 @@ class FinestraPunti : public QDialog {
     QTabBar* Pagine;
     QTableView* GrigliaPunti;
     Tabella ApolloPunti;
-    QLabel* PannelloGenerale;
-    QPushButton* ImpostaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     OpzioniEditaInputPunti Opzioni;
 
   protected:
@@ -58,15 +49,22 @@ class FinestraPunti : public QDialog {
     bool MostraImpostazioni(bool colonne);
     // "Vista totale": every column but those ColonnaNascosta names.
     void NascondiColonneServizio();
+    // The grid on `modello` in place of the one it had: the status line follows the current
+    // cell; "Vista totale", the tabs of the models after the `fissi` titles, the status line.
+    void MostraGriglia(std::unique_ptr<ModelloPunti> modello, const QStringList& fissi);
     // Whether "Vista totale" hides the field: ORDINE, BLOCCO, TMP and GR.
     virtual bool ColonnaNascosta(const QString& campo) const;
 
     std::unique_ptr<ModelloPunti> Griglia;
 
   private:
+    bool PrendiCopie() override;
+    void EliminaCopie() override;
+    void RipristinaCopie() override;
+    void LasciaGriglia() override;
+
     QVBoxLayout* Forma;
     CopiaSicurezzaEditor Copia;
-    bool CopiaPresa = false;
 };
 
 // True when a job is current; otherwise the user is told.

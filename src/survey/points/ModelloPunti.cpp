@@ -9,6 +9,7 @@ namespace {
 const QColor Grigio(128, 128, 128);
 const QColor GialloChiaro(255, 255, 128);
 const QColor Rosa(255, 128, 192);
+const QColor Verdeacqua(0, 128, 128);
 
 QColor ColoreControllo(const QString& codice) {
     if (codice == "1")
@@ -193,4 +194,21 @@ bool ModelloPunti::EliminaRiga(int riga) {
     const bool eliminata = Punti.Cancella(record) && Punti.Compatta();
     endRemoveRows();
     return eliminata;
+}
+
+ModelloPuntiTinto::ModelloPuntiTinto(Tabella& punti, const QString& lavoro,
+                                     std::function<bool(const QString& campo)> tinta,
+                                     bool esclusiva)
+    : ModelloPunti(punti, lavoro), Tinta(std::move(tinta)), Esclusiva(esclusiva) {
+    ImpostaModificabile(false);
+}
+
+QVariant ModelloPuntiTinto::data(const QModelIndex& indice, int ruolo) const {
+    if (ruolo == Qt::BackgroundRole && !ModelloPunti::data(indice, RuoloSconosciuta).toBool()) {
+        if (Tinta(NomeCampo(indice.column())))
+            return Verdeacqua;
+        if (Esclusiva)
+            return {};
+    }
+    return ModelloPunti::data(indice, ruolo);
 }

@@ -13,6 +13,7 @@
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/points/VELEditaInputPunti.h"
 
+#include <functional>
 #include <vector>
 
 class ModelloPunti : public ModelloTabella {
@@ -62,4 +63,19 @@ class ModelloPunti : public ModelloTabella {
     std::vector<int> ModelloDellaNota; // the model column of a note column, -1 otherwise
     QStringList ColonneEvidenziate;
     ColorazioneCelle Colorazione;
+};
+
+// The read-only grid of the point tools: the columns `tinta` picks by their field name are
+// painted teal, unknown cells staying grey; with `esclusiva` the other columns then show no
+// colour at all, not even the marks of the points check.
+class ModelloPuntiTinto : public ModelloPunti {
+  public:
+    ModelloPuntiTinto(Tabella& punti, const QString& lavoro,
+                      std::function<bool(const QString& campo)> tinta, bool esclusiva);
+
+    QVariant data(const QModelIndex& indice, int ruolo = Qt::DisplayRole) const override;
+
+  private:
+    std::function<bool(const QString&)> Tinta;
+    bool Esclusiva;
 };

@@ -3,7 +3,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/VELEditaInputPunti.h"
 
@@ -24,9 +23,8 @@ const char* const Suffissi[3] = {"Nord", "Est", "Quota"};
 
 } // namespace
 
-TFinColora::TFinColora(QWidget* genitore)
-    : QDialog(genitore), OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+TFinColora::TFinColora(QWidget* genitore) : FinestraModulo(genitore, Apertura::DalChiamante) {
+    CreaOkAnnulla({.OkPredefinito = false});
     setObjectName("FinColora");
     setWindowTitle(Traduci("Colorazione celle"));
     auto* forma = new QVBoxLayout(this);
@@ -68,13 +66,8 @@ TFinColora::TFinColora(QWidget* genitore)
                 LimiteExit(limite);
             });
     }
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     connect(OkButton, &QPushButton::clicked, this, &TFinColora::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinColora::MostraCampione(Gruppo& gruppo) {

@@ -3,18 +3,13 @@
 // points grid paints in a chosen colour (ZOV.ini [COLORA_INPUT_PUNTI]). Ok writes the twelve
 // keys; Annulla writes nothing. A bound that is not a number is refused when it is left and
 // again at Ok.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinColora : public QDialog {
+class TFinColora : public FinestraModulo {
   public:
     explicit TFinColora(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void FormPaint();
     void OkButtonClick();
     // The colour dialog for group 0 NORD, 1 EST, 2 QUOTA.
@@ -31,8 +26,6 @@ class TFinColora : public QDialog {
         int Valore = 0; // the colour as stored (Windows value)
     };
     Gruppo Gruppi[3];
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   private:
     void MostraCampione(Gruppo& gruppo);

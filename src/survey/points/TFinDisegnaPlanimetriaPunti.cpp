@@ -1,5 +1,6 @@
 #include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -44,7 +44,7 @@ QString Titolo(int tavola, int tipo) {
 } // namespace
 
 TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, QWidget* genitore)
-    : QDialog(genitore), Tavola(tavola) {
+    : FinestraModulo(genitore), Tavola(tavola) {
     setObjectName("FinDisegnaPlanimetriaPunti");
     setWindowTitle(Traduci(Titolo(tavola, tipo)));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -52,8 +52,7 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     RiquadroDisegna = new QGroupBox(Traduci("Disegna"), this);
     GruppoDisegna = GruppoScelte(RiquadroDisegna, "GruppoDisegna",
                                  {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
-    ElencoQuote = new QComboBox(RiquadroDisegna);
-    ElencoQuote->setObjectName("ElencoQuote");
+    ElencoQuote = ElencoNominato(RiquadroDisegna, "ElencoQuote");
     RiquadroDisegna->layout()->addWidget(ElencoQuote);
 
     RiquadroTavola = new QGroupBox(Traduci("Tavola"), this);
@@ -62,13 +61,11 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     auto* riquadroGestione = new QGroupBox(Traduci("Gestione"), RiquadroTavola);
     GruppoGestione =
         GruppoScelte(riquadroGestione, "GruppoGestione", {{0, "Affianca"}, {1, "Sovrapponi"}});
-    DistRighe = new QLineEdit(RiquadroTavola);
-    DistRighe->setObjectName("DistRighe");
+    DistRighe = CampoNominato(RiquadroTavola, "DistRighe");
     NumRighe = new QSpinBox(RiquadroTavola);
     NumRighe->setObjectName("NumRighe");
     NumRighe->setRange(1, 99);
-    HTitolo = new QLineEdit(RiquadroTavola);
-    HTitolo->setObjectName("HTitolo");
+    HTitolo = CampoNominato(RiquadroTavola, "HTitolo");
     EtichettaDistRighe = new QLabel(Traduci("Distanza tra le planimetrie:"), RiquadroTavola);
     EtichettaNumRighe = new QLabel(Traduci("Planimetrie per riga:"), RiquadroTavola);
     EtichettaHTitolo = new QLabel(Traduci("Altezza titolo (mm):"), RiquadroTavola);
@@ -82,23 +79,15 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     DisegnarePuntiQuotaSconosciuta =
         new QCheckBox(Traduci("Disegnare i punti con quota sconosciuta"), this);
     DisegnarePuntiQuotaSconosciuta->setObjectName("DisegnarePuntiQuotaSconosciuta");
-    DisegnaPuntiQuotaZero = new QCheckBox(Traduci("Disegnare i punti a quota zero"), this);
-    DisegnaPuntiQuotaZero->setObjectName("DisegnaPuntiQuotaZero");
+    DisegnaPuntiQuotaZero =
+        CasellaNominata(this, "DisegnaPuntiQuotaZero", "Disegnare i punti a quota zero");
 
     auto* riquadroLayer = new QGroupBox(Traduci("Layer"), this);
     GruppoLayer = GruppoScelte(riquadroLayer, "GruppoLayer",
                                {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
 
     auto* riquadroScala = new QGroupBox(Traduci("Scala testi"), this);
-    GruppoScalaTesti = new QButtonGroup(riquadroScala);
-    GruppoScalaTesti->setObjectName("GruppoScalaTesti");
-    auto* grigliaScala = new QGridLayout(riquadroScala);
-    const QList<int>& scale = ScaleTestiPlanimetria();
-    for (qsizetype i = 0; i < scale.size(); ++i) {
-        auto* bottone = new QRadioButton("1 : " + QString::number(scale[i]), riquadroScala);
-        GruppoScalaTesti->addButton(bottone, scale[i]);
-        grigliaScala->addWidget(bottone, int(i % 5), int(i / 5));
-    }
+    ScelteScalaTesti(riquadroScala, GruppoScalaTesti);
 
     auto* riquadroNuovo = new QGroupBox(Traduci("Nuovo disegno"), this);
     GruppoNuovoDisegno = GruppoScelte(riquadroNuovo, "GruppoNuovoDisegno",
@@ -106,15 +95,9 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
                                        {1, "Sovrapponi al disegno esistente"},
                                        {2, "Elimina entità topografiche e sovrapponi"}});
 
-    TestiButton = new QPushButton(Traduci("Testi"), this);
-    TestiButton->setObjectName("TestiButton");
-    FoglioButton = new QPushButton(Traduci("Foglio"), this);
-    FoglioButton->setObjectName("FoglioButton");
-    OkButton = new QPushButton(Traduci("&Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("&Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
+    TestiButton = Pulsante(this, "TestiButton", "Testi", nullptr, InvioPulsante::AncheAttivo);
+    FoglioButton = Pulsante(this, "FoglioButton", "Foglio", nullptr, InvioPulsante::AncheAttivo);
+    CreaOkAnnulla({.Ok = "&Ok", .Annulla = "&Annulla", .Invio = InvioPulsante::AncheAttivo});
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(RiquadroDisegna);
@@ -128,15 +111,9 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     auto* centro = new QHBoxLayout;
     centro->addLayout(sinistra);
     centro->addLayout(destra);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(TestiButton);
-    pulsanti->addWidget(FoglioButton);
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti({TestiButton, FoglioButton}));
 
     connect(GruppoDisegna, &QButtonGroup::idToggled, this,
             [this] { ElencoQuote->setEnabled(GruppoDisegna->checkedId() == 1); });
@@ -150,13 +127,6 @@ TFinDisegnaPlanimetriaPunti::TFinDisegnaPlanimetriaPunti(int tavola, int tipo, Q
     connect(FoglioButton, &QPushButton::clicked, this,
             &TFinDisegnaPlanimetriaPunti::FoglioButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaPlanimetriaPunti::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinDisegnaPlanimetriaPunti::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinDisegnaPlanimetriaPunti::FormShow() {
@@ -281,4 +251,17 @@ void TFinDisegnaPlanimetriaPunti::OkButtonClick() {
 bool MostraDisegnaPlanimetriaPunti(int tavola, int tipo) {
     TFinDisegnaPlanimetriaPunti finestra(tavola, tipo, QApplication::activeWindow());
     return finestra.exec() == QDialog::Accepted;
+}
+
+QGridLayout* ScelteScalaTesti(QGroupBox* riquadro, QButtonGroup*& gruppo) {
+    gruppo = new QButtonGroup(riquadro);
+    gruppo->setObjectName("GruppoScalaTesti");
+    auto* griglia = new QGridLayout(riquadro);
+    const QList<int>& scale = ScaleTestiPlanimetria();
+    for (qsizetype i = 0; i < scale.size(); ++i) {
+        auto* bottone = new QRadioButton("1 : " + QString::number(scale[i]), riquadro);
+        gruppo->addButton(bottone, scale[i]);
+        griglia->addWidget(bottone, int(i % 5), int(i / 5));
+    }
+    return griglia;
 }

@@ -3,25 +3,17 @@
 // the single plan or [TAVOLAPLANIMETRIE] for the sheet of plans, whose controls it shows in
 // place of the single model's. "Ok" checks that every choice is made, stores the settings
 // and closes; "Testi" and "Foglio" open the text parameters and the sheet settings.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
+class QGridLayout;
 
-class TFinDisegnaPlanimetriaPunti : public QDialog {
+class TFinDisegnaPlanimetriaPunti : public FinestraModulo {
     Q_OBJECT
   public:
     // `tavola` 1 the sheet of plans; `tipo` 0 spot heights, else boundaries and breaks too.
     TFinDisegnaPlanimetriaPunti(int tavola, int tipo, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void TestiButtonClick();
     void FoglioButtonClick();
@@ -43,11 +35,6 @@ class TFinDisegnaPlanimetriaPunti : public QDialog {
     QLineEdit* HTitolo;
     QPushButton* TestiButton;
     QPushButton* FoglioButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     bool ControllaScelte();
@@ -60,6 +47,10 @@ class TFinDisegnaPlanimetriaPunti : public QDialog {
     QLabel* EtichettaNumRighe;
     QLabel* EtichettaHTitolo;
 };
+
+// The text scales of the plan dialogs, "1 : <scale>" each with its scale as id, five to a
+// column in the grid laid on `riquadro` (which the caller may add to).
+QGridLayout* ScelteScalaTesti(QGroupBox* riquadro, QButtonGroup*& gruppo);
 
 // Shows the dialog modally and releases it: true when "Ok" stored the settings. The plan
 // command calls it through the hook the main window installs.

@@ -1,5 +1,6 @@
 #include "survey/points/TFinEditaInputPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
@@ -53,9 +54,6 @@ constexpr CampoImpostazioni<SceltaModificaQuote> CampiModificaQuote[] = {
 };
 constexpr GruppoImpostazioni<SceltaModificaQuote> ImpostazioniModificaQuote{FileImpostazioniRilievo,
                                                                             CampiModificaQuote};
-
-const QColor VerdeManuale(205, 255, 202);
-const QColor RossoImportazione(255, 192, 192);
 
 // One input mode: the Tags it serves, its caption and the set-up of its page. The import
 // pages join this table as they are built. A page whose caption depends on the Tag sets it
@@ -115,23 +113,14 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
     AppendButton = PulsanteStrumento(p, "AppendButton", "A", "Appende una riga alla fine");
     Navigatore(p);
 
-    AggiungiQuotaButton = PulsanteLavori(p, "AggiungiQuotaButton", "Aggiungi quota");
-    AggiungiQuotaNotaButton = PulsanteLavori(p, "AggiungiQuotaNotaButton", "Aggiungi quota+nota");
-    TogliQuotaButton = PulsanteLavori(p, "TogliQuotaButton", "Colonna quota",
-                                      "Elimina lo strato/modello selezionato");
-    NomeQuotaButton = PulsanteLavori(p, "NomeQuotaButton", "Modifica nome quota");
-    TitNomeQuota = new QLabel(Traduci("Inserire il nuovo nome della quota:"), p);
-    TitNomeQuota->setObjectName("TitNomeQuota");
-    NomeQuota = new QLineEdit(p);
-    NomeQuota->setObjectName("NomeQuota");
-    NomeQuota->setMaxLength(10);
-    NomeQuota->installEventFilter(this);
-    QuotaSconosciutaButton = PulsanteLavori(p, "QuotaSconosciutaButton", "Quota scon. (F9)");
+    CreaAggiungiQuota(p);
+    AggiungiQuotaNotaButton = Pulsante(p, "AggiungiQuotaNotaButton", "Aggiungi quota+nota");
+    CreaComandiQuota(p, this, "Colonna quota", "Elimina lo strato/modello selezionato");
     SBEliminaPntRip =
         PulsanteStrumento(p, "SBEliminaPntRip", "Doppi", "Eliminare i punti con coordinate doppie");
     CheckButton = PulsanteStrumento(p, "CheckButton", "Check", "Check");
-    VistaCompattaButton = PulsanteLavori(p, "VistaCompattaButton", "Vista compatta");
-    ColoraButton = PulsanteLavori(p, "ColoraButton", "Evidenzia");
+    VistaCompattaButton = Pulsante(p, "VistaCompattaButton", "Vista compatta");
+    ColoraButton = Pulsante(p, "ColoraButton", "Evidenzia");
     RicercaButton = PulsanteStrumento(p, "RicercaButton", "Ricerca", "Ricerca");
     InfoButton =
         PulsanteStrumento(p, "InfoButton", "Info", "Visualizza il database delle informazioni");
@@ -144,8 +133,7 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
     modelli->addStretch();
     colonne->addLayout(modelli);
 
-    ModificaQuote = new QGroupBox(Traduci("Modifica quote"), p);
-    ModificaQuote->setObjectName("ModificaQuote");
+    ModificaQuote = RiquadroNominato(p, "ModificaQuote", "Modifica quote");
     GruppoModificaQuote = new QButtonGroup(ModificaQuote);
     auto* voci = new QHBoxLayout(ModificaQuote);
     const char* const tipi[] = {"Tutti gli strati", "Uno strato"};
@@ -155,23 +143,20 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
         GruppoModificaQuote->addButton(voce, i);
         voci->addWidget(voce);
     }
-    ElencoStrati = new QComboBox(p);
-    ElencoStrati->setObjectName("ElencoStrati");
-    Valore = new QLineEdit(p);
-    Valore->setObjectName("Valore");
-    Somma = PulsanteLavori(p, "Somma", "&Somma");
-    Moltiplica = PulsanteLavori(p, "Moltiplica", "&Moltiplica");
-    Dislivello = PulsanteLavori(p, "Dislivello", "Min/Max",
-                                "Visualizza una stampa delle quote minime e massime degli strati "
-                                "modello esistenti");
+    ElencoStrati = ElencoNominato(p, "ElencoStrati");
+    Valore = CampoNominato(p, "Valore");
+    Somma = Pulsante(p, "Somma", "&Somma");
+    Moltiplica = Pulsante(p, "Moltiplica", "&Moltiplica");
+    Dislivello = Pulsante(p, "Dislivello", "Min/Max",
+                          "Visualizza una stampa delle quote minime e massime degli strati "
+                          "modello esistenti");
     SenzaQuoteButton =
-        PulsanteLavori(p, "SenzaQuoteButton", "Punti senza quote", "Elimina i punti senza quote");
-    SenzaQuotaCorrButton = PulsanteLavori(p, "SenzaQuotaCorrButton", "Punti senza quota corrente",
-                                          "Elimina i punti senza quota selezionata");
-    DuplicaQuotaButton = PulsanteLavori(p, "DuplicaQuotaButton", "Colonna quota",
-                                        "Duplica lo strato/modello selezionato");
-    CbElabVeloce = new QCheckBox(Traduci("Elaborazione veloce"), p);
-    CbElabVeloce->setObjectName("CbElabVeloce");
+        Pulsante(p, "SenzaQuoteButton", "Punti senza quote", "Elimina i punti senza quote");
+    SenzaQuotaCorrButton = Pulsante(p, "SenzaQuotaCorrButton", "Punti senza quota corrente",
+                                    "Elimina i punti senza quota selezionata");
+    DuplicaQuotaButton =
+        Pulsante(p, "DuplicaQuotaButton", "Colonna quota", "Duplica lo strato/modello selezionato");
+    CbElabVeloce = CasellaNominata(p, "CbElabVeloce", "Elaborazione veloce");
     auto* quote = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{
              ModificaQuote, ElencoStrati, Valore, Somma, Moltiplica, Dislivello, SenzaQuoteButton,
@@ -181,17 +166,8 @@ void TFinEditaInputPunti::CostruisciPannelloManuale() {
     colonne->addLayout(quote);
 
     connect(AppendButton, &QToolButton::clicked, this, &TFinEditaInputPunti::AppendButtonClick);
-    connect(AggiungiQuotaButton, &QPushButton::clicked, this,
-            &TFinEditaInputPunti::AggiungiQuotaButtonClick);
     connect(AggiungiQuotaNotaButton, &QPushButton::clicked, this,
             &TFinEditaInputPunti::AggiungiQuotaNotaButtonClick);
-    connect(TogliQuotaButton, &QPushButton::clicked, this,
-            &TFinEditaInputPunti::TogliQuotaButtonClick);
-    connect(NomeQuotaButton, &QPushButton::clicked, this,
-            &TFinEditaInputPunti::NomeQuotaButtonClick);
-    connect(NomeQuota, &QLineEdit::returnPressed, this, &TFinEditaInputPunti::NomeQuotaInvio);
-    connect(QuotaSconosciutaButton, &QPushButton::clicked, this,
-            &TFinEditaInputPunti::QuotaSconosciutaButtonClick);
     connect(SBEliminaPntRip, &QToolButton::clicked, this,
             &TFinEditaInputPunti::SBEliminaPntRipClick);
     connect(CheckButton, &QToolButton::clicked, this, &TFinEditaInputPunti::CheckButtonClick);
@@ -350,10 +326,7 @@ bool TFinEditaInputPunti::ColonnaNascosta(const QString& campo) const {
 }
 
 void TFinEditaInputPunti::ImpostaColoreGriglia() {
-    QPalette tavolozza = GrigliaPunti->palette();
-    tavolozza.setColor(QPalette::Base, Manuale() ? VerdeManuale : RossoImportazione);
-    GrigliaPunti->setPalette(tavolozza);
-    GrigliaPunti->viewport()->update();
+    ColoraGriglia(GrigliaPunti, Manuale());
 }
 
 void TFinEditaInputPunti::MostraErroriPunti(int esito, const QStringList& errori) {
@@ -390,29 +363,13 @@ QString TFinEditaInputPunti::CampoCorrente() const {
 }
 
 void TFinEditaInputPunti::DisattivaComandiModello() {
-    for (QWidget* w : std::initializer_list<QWidget*>{NomeQuotaButton, TitNomeQuota, NomeQuota,
-                                                      TogliQuotaButton, SenzaQuotaCorrButton,
-                                                      DuplicaQuotaButton, QuotaSconosciutaButton})
-        w->setEnabled(false);
-    NomeQuota->clear();
+    DisattivaComandiQuota({SenzaQuotaCorrButton, DuplicaQuotaButton});
 }
 
 void TFinEditaInputPunti::GrigliaPuntiColEnter() {
     if (!Manuale())
         return;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{NomeQuotaButton, TogliQuotaButton, SenzaQuotaCorrButton,
-                                         DuplicaQuotaButton, QuotaSconosciutaButton})
-        w->setEnabled(false);
-    const QString campo = CampoCorrente();
-    if (!campo.startsWith("QUOTA"))
-        return;
-    for (QWidget* w : std::initializer_list<QWidget*>{TogliQuotaButton, SenzaQuotaCorrButton,
-                                                      DuplicaQuotaButton, QuotaSconosciutaButton})
-        w->setEnabled(true);
-    // Only a numbered model has a name field in the jobs archive.
-    const int numero = campo.mid(5, 5).toInt();
-    NomeQuotaButton->setEnabled(numero >= 1 && numero <= LimiteRinomina);
+    AbilitaComandiQuota(CampoCorrente(), {SenzaQuotaCorrButton, DuplicaQuotaButton});
 }
 
 void TFinEditaInputPunti::InserisciRigaCorrente() {
@@ -443,10 +400,8 @@ void TFinEditaInputPunti::EliminaRigaCorrente() {
 }
 
 bool TFinEditaInputPunti::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == NomeQuota && evento->type() == QEvent::FocusOut) {
-        NomeQuotaExit();
+    if (NomeQuotaLasciato(oggetto, evento))
         return false;
-    }
     if (oggetto != GrigliaPunti || evento->type() != QEvent::KeyPress || !Manuale())
         return QDialog::eventFilter(oggetto, evento);
     return TastoGrigliaNavigatore(static_cast<QKeyEvent*>(evento), GrigliaPunti,
@@ -526,17 +481,10 @@ void TFinEditaInputPunti::TogliQuotaButtonClick() {
 void TFinEditaInputPunti::NomeQuotaButtonClick() {
     if (!Manuale() || !Griglia)
         return;
-    NomeQuotaButton->setEnabled(false);
-    TitNomeQuota->setEnabled(true);
-    NomeQuota->setEnabled(true);
-    NomeQuota->setText(Griglia->Titolo(GrigliaPunti->currentIndex().column()));
-    NomeQuota->setFocus();
+    ApriNomeQuota(Griglia->Titolo(GrigliaPunti->currentIndex().column()));
 }
 
-void TFinEditaInputPunti::NomeQuotaInvio() {
-    if (InNomeQuota || !NomeQuota->isEnabled())
-        return;
-    InNomeQuota = true;
+void TFinEditaInputPunti::RinominaQuota() {
     const QString campo = CampoCorrente();
     const QString nome = NomeQuota->text().trimmed();
     const QString lavoro = GlobaliLavoro.NomeLavoro;
@@ -552,18 +500,10 @@ void TFinEditaInputPunti::NomeQuotaInvio() {
         ElencoStrati->addItems(LeggiNomiModelliPunti(&ApolloPunti, lavoro));
         PagineChange(0);
     }
-    NomeQuotaExit();
-    InNomeQuota = false;
 }
 
-void TFinEditaInputPunti::NomeQuotaExit() {
-    if (!NomeQuota->isEnabled())
-        return;
-    NomeQuota->clear();
-    NomeQuota->setEnabled(false);
-    TitNomeQuota->setEnabled(false);
-    NomeQuotaButton->setEnabled(false);
-    GrigliaPunti->setFocus();
+QWidget* TFinEditaInputPunti::GrigliaQuote() const {
+    return GrigliaPunti;
 }
 
 void TFinEditaInputPunti::QuotaSconosciutaButtonClick() {

@@ -6,18 +6,11 @@
 // code `Tag` (manual editing 0, the imports from 10 on) chooses the caption, the page under
 // the grid and what the show handler sets up: each mode is one entry of the table of modes
 // in the .cpp.
+#include "forms/ControlliQt.h"
+#include "survey/points/ComandiQuotaQt.h"
 #include "survey/points/FinestraPuntiQt.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-
-class TFinEditaInputPunti : public FinestraPunti {
+class TFinEditaInputPunti : public FinestraPunti, public ComandiQuota {
   public:
     explicit TFinEditaInputPunti(int tag, QWidget* genitore = nullptr);
 
@@ -37,13 +30,11 @@ class TFinEditaInputPunti : public FinestraPunti {
     void InserisciRigaCorrente();
     void EliminaRigaCorrente();
     void AppendButtonClick();
-    void AggiungiQuotaButtonClick();
+    void AggiungiQuotaButtonClick() override;
     void AggiungiQuotaNotaButtonClick();
-    void TogliQuotaButtonClick();
-    void NomeQuotaButtonClick();
-    void NomeQuotaInvio();
-    void NomeQuotaExit();
-    void QuotaSconosciutaButtonClick();
+    void TogliQuotaButtonClick() override;
+    void NomeQuotaButtonClick() override;
+    void QuotaSconosciutaButtonClick() override;
     void SBEliminaPntRipClick();
     void CheckButtonClick();
     void ImpostaButtonClick();
@@ -94,13 +85,7 @@ class TFinEditaInputPunti : public FinestraPunti {
     QWidget* PannelloInputManuale;
 
     QToolButton* AppendButton;
-    QPushButton* AggiungiQuotaButton;
     QPushButton* AggiungiQuotaNotaButton;
-    QPushButton* TogliQuotaButton;
-    QPushButton* NomeQuotaButton;
-    QLabel* TitNomeQuota;
-    QLineEdit* NomeQuota;
-    QPushButton* QuotaSconosciutaButton;
     QToolButton* SBEliminaPntRip;
     QToolButton* CheckButton;
     QPushButton* VistaCompattaButton;
@@ -234,6 +219,8 @@ class TFinEditaInputPunti : public FinestraPunti {
     void reject() override;
     // Besides the service columns, the description and the notes as the options say.
     bool ColonnaNascosta(const QString& campo) const override;
+    void RinominaQuota() override;
+    QWidget* GrigliaQuote() const override;
 
   private:
     void CostruisciPannelloManuale();
@@ -283,8 +270,6 @@ class TFinEditaInputPunti : public FinestraPunti {
 
     int ModoEditor;
     bool Aperta = false;
-    bool InNomeQuota = false;
-    int LimiteRinomina = 0;
 };
 
 // The openers of the editor: each shows it modally with Tag = base + variant.

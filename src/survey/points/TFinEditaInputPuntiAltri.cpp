@@ -5,12 +5,12 @@
 // VELEditaInputPuntiGnss.
 #include "survey/points/TFinEditaInputPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/GruppoScelteQt.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELControlloPunti.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELRicerche.h"
@@ -106,7 +106,7 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         NorbaNomeProg = Etichetta(p, "NorbaNomeProg");
         NorbaNomeDirectory = Etichetta(p, "NorbaNomeDirectory");
         NorbaNomeLavoro = Etichetta(p, "NorbaNomeLavoro");
-        NorbaSfogliaButton = PulsanteLavori(p, "NorbaSfogliaButton", "Sfoglia...");
+        NorbaSfogliaButton = Pulsante(p, "NorbaSfogliaButton", "Sfoglia...");
         r.Aggiungi(p, NorbaNomeProg, NorbaNomeDirectory, NorbaNomeLavoro, NorbaSfogliaButton);
         NorbaNomeStrato = AltroControllo(new QComboBox(p), "NorbaNomeStrato");
         r.Aggiungi(Etichetta(p, "", "Importa come strato/modello:"), NorbaNomeStrato);
@@ -130,7 +130,7 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         GruppoNorbaContorni = GruppoScelte(NorbaContorni, "GruppoNorbaContorni",
                                            {{0, "Aggiungere alle discontinuità esistenti"},
                                             {1, "Sovrascrivere le discontinuità esistenti"}});
-        NorbaImportaButton = PulsanteLavori(p, "NorbaImportaButton", "Importa");
+        NorbaImportaButton = Pulsante(p, "NorbaImportaButton", "Importa");
         ComponiPagina(p, r, {NorbaMantieniDati, NorbaCoordinate, NorbaContorni},
                       NorbaImportaButton);
         connect(NorbaSfogliaButton, &QPushButton::clicked, this,
@@ -145,7 +145,7 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         QWidget* p = PannelloInputVelmar = NuovaPagina(this, "PannelloInputVelmar", r);
         VelmarNomeDirectory = Etichetta(p, "VelmarNomeDirectory");
         VelmarNomeLavoro = Etichetta(p, "VelmarNomeLavoro");
-        VelmarSfogliaButton = PulsanteLavori(p, "VelmarSfogliaButton", "Sfoglia...");
+        VelmarSfogliaButton = Pulsante(p, "VelmarSfogliaButton", "Sfoglia...");
         r.Aggiungi(p, Etichetta(p, "", "Directory di velMAR 8.x:"), VelmarNomeDirectory,
                    VelmarNomeLavoro, VelmarSfogliaButton);
         VelmarImportareQAtt =
@@ -164,7 +164,7 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         GruppoVelmarContorni = GruppoScelte(
             VelmarContorni, "GruppoVelmarContorni",
             {{0, "Aggiungere ai contorni esistenti"}, {1, "Sovrascrivere i contorni esistenti"}});
-        VelmarImportaButton = PulsanteLavori(p, "VelmarImportaButton", "Importa");
+        VelmarImportaButton = Pulsante(p, "VelmarImportaButton", "Importa");
         ComponiPagina(p, r, {VelmarMantieniDati, VelmarContorni}, VelmarImportaButton);
         connect(VelmarSfogliaButton, &QPushButton::clicked, this,
                 &TFinEditaInputPunti::SfogliaButtonClick);
@@ -182,13 +182,13 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         QWidget* p = PannelloInputXls = NuovaPagina(this, "PannelloInputXls", r);
         XlsNomeDirectory = Etichetta(p, "XlsNomeDirectory");
         XlsNomeLavoro = Etichetta(p, "XlsNomeLavoro");
-        XlsSfogliaButton = PulsanteLavori(p, "XlsSfogliaButton", "Sfoglia...");
+        XlsSfogliaButton = Pulsante(p, "XlsSfogliaButton", "Sfoglia...");
         r.Aggiungi(p, Etichetta(p, "", "Directory dei file di Excel:"), XlsNomeDirectory,
                    XlsNomeLavoro, XlsSfogliaButton);
         XlsPuntoSenzaNum = AltraCasella(p, "XlsPuntoSenzaNum", "Contrassegna punti senza numero");
         r.Aggiungi(XlsPuntoSenzaNum);
         XlsMantieniDati = GruppoMantieni(p, "XlsMantieniDati", GruppoXlsMantieniDati);
-        XlsImportaButton = PulsanteLavori(p, "XlsImportaButton", "Importa");
+        XlsImportaButton = Pulsante(p, "XlsImportaButton", "Importa");
         ComponiPagina(p, r, {XlsMantieniDati}, XlsImportaButton);
         connect(XlsSfogliaButton, &QPushButton::clicked, this,
                 &TFinEditaInputPunti::SfogliaButtonClick);
@@ -200,7 +200,7 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         QWidget* p = PannelloInputNbGps = NuovaPagina(this, "PannelloInputNbGps", r);
         NbGpsNomeDirectory = Etichetta(p, "NbGpsNomeDirectory");
         NbGpsNomeLavoro = Etichetta(p, "NbGpsNomeLavoro");
-        NbGpsSfogliaButton = PulsanteLavori(p, "NbGpsSfogliaButton", "Sfoglia...");
+        NbGpsSfogliaButton = Pulsante(p, "NbGpsSfogliaButton", "Sfoglia...");
         r.Aggiungi(p, Etichetta(p, "", "Directory di NBgps:"), NbGpsNomeDirectory, NbGpsNomeLavoro,
                    NbGpsSfogliaButton);
         NbGpsNomeStrato = AltroControllo(new QComboBox(p), "NbGpsNomeStrato");
@@ -222,7 +222,7 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         caposaldo->addWidget(Caposaldo);
         r.Aggiungi(CBCaposaldo, GruppoCaposaldo);
         NbGpsMantieniDati = GruppoMantieni(p, "NbGpsMantieniDati", GruppoNbGpsMantieniDati);
-        NbGpsImportaButton = PulsanteLavori(p, "NbGpsImportaButton", "Importa");
+        NbGpsImportaButton = Pulsante(p, "NbGpsImportaButton", "Importa");
         ComponiPagina(p, r, {NbGpsMantieniDati}, NbGpsImportaButton);
         connect(NbGpsSfogliaButton, &QPushButton::clicked, this,
                 &TFinEditaInputPunti::SfogliaButtonClick);
@@ -236,11 +236,11 @@ void TFinEditaInputPunti::CostruisciPannelliAltri() {
         QWidget* p = PannelloInputGrafNav = NuovaPagina(this, "PannelloInputGrafNav", r);
         LabelFileGrafNavDiretory = Etichetta(p, "LabelFileGrafNavDiretory");
         LabelNomeFileDirectory = Etichetta(p, "LabelNomeFileDirectory");
-        ButtonSfogliaGrafNav = PulsanteLavori(p, "ButtonSfogliaGrafNav", "Sfoglia...");
+        ButtonSfogliaGrafNav = Pulsante(p, "ButtonSfogliaGrafNav", "Sfoglia...");
         r.Aggiungi(p, Etichetta(p, "", "Directory:"), LabelFileGrafNavDiretory,
                    LabelNomeFileDirectory, ButtonSfogliaGrafNav);
         RadioGroupGrafNav = GruppoMantieni(p, "RadioGroupGrafNav", GruppoRadioGrafNav);
-        ButtonImportaGrafNav = PulsanteLavori(p, "ButtonImportaGrafNav", "Importa");
+        ButtonImportaGrafNav = Pulsante(p, "ButtonImportaGrafNav", "Importa");
         ComponiPagina(p, r, {RadioGroupGrafNav}, ButtonImportaGrafNav);
         connect(ButtonSfogliaGrafNav, &QPushButton::clicked, this,
                 &TFinEditaInputPunti::ButtonSfogliaGrafNavClick);

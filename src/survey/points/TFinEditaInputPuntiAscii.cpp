@@ -3,13 +3,13 @@
 // layouts. The import itself is VELEditaInputPuntiAscii.
 #include "survey/points/TFinEditaInputPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "print/REMain.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/ModelloPunti.h"
@@ -54,9 +54,9 @@ void TFinEditaInputPunti::CostruisciPannelloAscii() {
     p->setObjectName("PannelloInputAscii");
     AsciiNomeDirectory = EtichettaNome(p, "AsciiNomeDirectory");
     AsciiNomeLavoro = EtichettaNome(p, "AsciiNomeLavoro");
-    AsciiSfogliaButton = PulsanteLavori(p, "AsciiSfogliaButton", "Sfoglia...");
-    AsciiMantieniDati = new QGroupBox(Traduci("Il lavoro contiene già dei dati:"), p);
-    AsciiMantieniDati->setObjectName("AsciiMantieniDati");
+    AsciiSfogliaButton = Pulsante(p, "AsciiSfogliaButton", "Sfoglia...");
+    AsciiMantieniDati =
+        RiquadroNominato(p, "AsciiMantieniDati", "Il lavoro contiene già dei dati:");
     GruppoAsciiMantieniDati = new QButtonGroup(AsciiMantieniDati);
     auto* voci = new QVBoxLayout(AsciiMantieniDati);
     const char* const scelte[2] = {"Aggiungi i nuovi dati", "Cancella i dati esistenti"};
@@ -66,27 +66,21 @@ void TFinEditaInputPunti::CostruisciPannelloAscii() {
         GruppoAsciiMantieniDati->addButton(voce, i);
         voci->addWidget(voce);
     }
-    AsciiNomeStrato = new QComboBox(p);
-    AsciiNomeStrato->setObjectName("AsciiNomeStrato");
+    AsciiNomeStrato = ElencoNominato(p, "AsciiNomeStrato");
     auto* controllo = new QGroupBox(Traduci("Controllo punti:"), p);
     AsciiEliminaDoppi = Casella(controllo, "AsciiEliminaDoppi", "Elimina punti doppi");
     AsciiPuntoSenzaNum =
         Casella(controllo, "AsciiPuntoSenzaNum", "Contrassegna punti senza numero");
-    auto* caselle = new QVBoxLayout(controllo);
-    caselle->addWidget(AsciiEliminaDoppi);
-    caselle->addWidget(AsciiPuntoSenzaNum);
-    AsciiImpostazioniButton = PulsanteLavori(p, "AsciiImpostazioniButton", "Impostazioni");
-    AsciiImportaButton = PulsanteLavori(p, "AsciiImportaButton", "Importa");
-    EsempioBtn = PulsanteLavori(p, "EsempioBtn", "Esempio File");
+    Impila(controllo, {AsciiEliminaDoppi, AsciiPuntoSenzaNum});
+    AsciiImpostazioniButton = Pulsante(p, "AsciiImpostazioniButton", "Impostazioni");
+    AsciiImportaButton = Pulsante(p, "AsciiImportaButton", "Importa");
+    EsempioBtn = Pulsante(p, "EsempioBtn", "Esempio File");
 
     auto* file = new QGridLayout;
-    file->addWidget(new QLabel(Traduci("Directory dei file Ascii:"), p), 0, 0);
-    file->addWidget(AsciiNomeDirectory, 0, 1);
-    file->addWidget(new QLabel(Traduci("Nome file:"), p), 1, 0);
-    file->addWidget(AsciiNomeLavoro, 1, 1);
+    RigaEtichettata(file, 0, "Directory dei file Ascii:", AsciiNomeDirectory);
+    RigaEtichettata(file, 1, "Nome file:", AsciiNomeLavoro);
     file->addWidget(AsciiSfogliaButton, 0, 2);
-    file->addWidget(new QLabel(Traduci("Importa come strato/modello:"), p), 2, 0);
-    file->addWidget(AsciiNomeStrato, 2, 1);
+    RigaEtichettata(file, 2, "Importa come strato/modello:", AsciiNomeStrato);
     file->setColumnStretch(1, 1);
     auto* pulsanti = new QVBoxLayout;
     for (QPushButton* b : {AsciiImpostazioniButton, AsciiImportaButton, EsempioBtn})

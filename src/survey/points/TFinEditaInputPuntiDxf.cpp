@@ -3,11 +3,11 @@
 // imports. The imports themselves are VELEditaInputPuntiDxf.
 #include "survey/points/TFinEditaInputPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/GruppoScelteQt.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/ModelloPunti.h"
 #include "survey/points/VELEditaInputPuntiDxf.h"
@@ -78,13 +78,12 @@ void TFinEditaInputPunti::CostruisciPannelloDxf() {
     p->setObjectName("PannelloInputDxf");
     DxfNomeDirectory = EtichettaDxf(p, "DxfNomeDirectory");
     DxfNomeLavoro = EtichettaDxf(p, "DxfNomeLavoro");
-    DxfSfogliaButton = PulsanteLavori(p, "DxfSfogliaButton", "Sfoglia...");
+    DxfSfogliaButton = Pulsante(p, "DxfSfogliaButton", "Sfoglia...");
     DxfMantieniDati = RiquadroDxf(p, "DxfMantieniDati", "Il lavoro contiene già dei dati:");
     GruppoDxfMantieniDati =
         GruppoScelte(DxfMantieniDati, "GruppoDxfMantieniDati",
                      {{0, "Aggiungi i nuovi dati"}, {1, "Cancella i dati esistenti"}});
-    DxfNomeStrato = new QComboBox(p);
-    DxfNomeStrato->setObjectName("DxfNomeStrato");
+    DxfNomeStrato = ElencoNominato(p, "DxfNomeStrato");
     DxfImportaLayer = CasellaDxf(p, "DxfImportaLayer", "Importa layer in descrizione");
     DxfTitMaxDistTxt = EtichettaDxf(p, "DxfTitMaxDistTxt", "Max distanza TESTO-PUNTO:");
     DxfMaxDistTxt = CampoDxf(p, "DxfMaxDistTxt");
@@ -96,20 +95,15 @@ void TFinEditaInputPunti::CostruisciPannelloDxf() {
     auto* controllo = RiquadroDxf(p, "DxfControllo", "Controllo punti:");
     DxfEliminaDoppi = CasellaDxf(controllo, "DxfEliminaDoppi", "Elimina punti doppi");
     DxfPuntoSenzaNum = CasellaDxf(controllo, "DxfPuntoSenzaNum", "Contrassegna punti senza numero");
-    auto* caselle = new QVBoxLayout(controllo);
-    caselle->addWidget(DxfEliminaDoppi);
-    caselle->addWidget(DxfPuntoSenzaNum);
-    DxfInfoButton = PulsanteLavori(p, "DxfInfoButton", "?");
-    DxfImportaButton = PulsanteLavori(p, "DxfImportaButton", "Importa");
+    Impila(controllo, {DxfEliminaDoppi, DxfPuntoSenzaNum});
+    DxfInfoButton = Pulsante(p, "DxfInfoButton", "?");
+    DxfImportaButton = Pulsante(p, "DxfImportaButton", "Importa");
 
     auto* file = new QGridLayout;
-    file->addWidget(new QLabel(Traduci("Directory dei file Dxf:"), p), 0, 0);
-    file->addWidget(DxfNomeDirectory, 0, 1);
+    RigaEtichettata(file, 0, "Directory dei file Dxf:", DxfNomeDirectory);
     file->addWidget(DxfSfogliaButton, 0, 2);
-    file->addWidget(new QLabel(Traduci("Nome file:"), p), 1, 0);
-    file->addWidget(DxfNomeLavoro, 1, 1);
-    file->addWidget(new QLabel(Traduci("Importa come strato/modello:"), p), 2, 0);
-    file->addWidget(DxfNomeStrato, 2, 1);
+    RigaEtichettata(file, 1, "Nome file:", DxfNomeLavoro);
+    RigaEtichettata(file, 2, "Importa come strato/modello:", DxfNomeStrato);
     file->addWidget(DxfImportaLayer, 3, 1);
     file->addWidget(DxfTitMaxDistTxt, 4, 0);
     file->addWidget(DxfMaxDistTxt, 4, 1);
@@ -154,8 +148,8 @@ void TFinEditaInputPunti::CostruisciPannelloGrafica() {
     GraficaTitMaxDistCont =
         EtichettaDxf(p, "GraficaTitMaxDistCont", "Massima distanza punto - discontinuità:");
     GraficaMaxDistCont = CampoDxf(p, "GraficaMaxDistCont");
-    GraficaInfoButton = PulsanteLavori(p, "GraficaInfoButton", "?");
-    GraficaImportaButton = PulsanteLavori(p, "GraficaImportaButton", "Importa");
+    GraficaInfoButton = Pulsante(p, "GraficaInfoButton", "?");
+    GraficaImportaButton = Pulsante(p, "GraficaImportaButton", "Importa");
     auto* avviso = EtichettaDxf(p, "GraficaAvviso");
     avviso->setText(Traduci("ATTENZIONE:") + "\n" +
                     Traduci("Tutti i dati relativi ai punti, triangoli e "

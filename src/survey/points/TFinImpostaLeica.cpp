@@ -1,9 +1,9 @@
 #include "survey/points/TFinImpostaLeica.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/points/VELImpostaLeica.h"
 
 #include <QComboBox>
@@ -37,20 +37,16 @@ std::optional<int> Intero(const QComboBox* elenco) {
 
 TFinImpostaLeica::TFinImpostaLeica(QWidget* genitore)
     : QDialog(genitore), CoordDecimali(ElencoDecimali(this, "CoordDecimali")),
-      QuotaDecimali(ElencoDecimali(this, "QuotaDecimali")), Ok(PulsanteLavori(this, "Ok", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+      QuotaDecimali(ElencoDecimali(this, "QuotaDecimali")), Ok(Pulsante(this, "Ok", "Ok")),
+      AnnullaButton(Pulsante(this, "AnnullaButton", "Annulla")) {
     setObjectName("FinImpostaLeica");
     setWindowTitle(Traduci("Imposta Leica"));
     auto* campi = new QFormLayout;
     campi->addRow(Traduci("Decimali in coordinate: "), CoordDecimali);
     campi->addRow(Traduci("Decimali in quote:"), QuotaDecimali);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Ok);
-    pulsanti->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addLayout(campi);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsantiPiede({}, {Ok, AnnullaButton}));
     connect(Ok, &QPushButton::clicked, this, &TFinImpostaLeica::OkClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinImpostaLeica::AnnullaButtonClick);
 }

@@ -2,10 +2,9 @@
 // "Imposta Leica": the implied decimals of the Leica GSI values (ZOV.ini [SETLEICA]). Ok
 // refuses a text that is not a whole number or is below zero and stays open; Annulla writes
 // nothing.
-#include <QDialog>
+#include "forms/ControlliQt.h"
 
-class QComboBox;
-class QPushButton;
+#include <QDialog>
 
 class TFinImpostaLeica : public QDialog {
   public:

@@ -1,5 +1,6 @@
 #include "survey/points/TFinIndicizzaGeneraAsciiPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
@@ -47,28 +48,6 @@ constexpr CampoImpostazioni<SceltaGeneraAscii> CampiGeneraAscii[] = {
 constexpr GruppoImpostazioni<SceltaGeneraAscii> ImpostazioniGeneraAscii{FileImpostazioniRilievo,
                                                                         CampiGeneraAscii};
 
-const QColor Verdeacqua(0, 128, 128);
-
-// The grid of points with the column the table was last ordered by painted teal.
-class ModelloPuntiOrdinati : public ModelloPunti {
-  public:
-    ModelloPuntiOrdinati(Tabella& punti, const QString& lavoro, const QString& ordinamento)
-        : ModelloPunti(punti, lavoro), Ordinamento(ordinamento) {
-        ImpostaModificabile(false);
-    }
-
-    QVariant data(const QModelIndex& indice, int ruolo) const override {
-        if (ruolo == Qt::BackgroundRole && !Ordinamento.isEmpty() &&
-            NomeCampo(indice.column()).compare(Ordinamento, Qt::CaseInsensitive) == 0 &&
-            !ModelloPunti::data(indice, RuoloSconosciuta).toBool())
-            return Verdeacqua;
-        return ModelloPunti::data(indice, ruolo);
-    }
-
-  private:
-    QString Ordinamento;
-};
-
 void Avvisa(const QString& testo) {
     MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
@@ -100,14 +79,12 @@ QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloIndicizzaRinumera() {
     auto* pannello = new QWidget(this);
     pannello->setObjectName("PannelloIndicizzaRinumera");
     auto* rinumerazione = new QGroupBox(Traduci("Rinumerazione:"), pannello);
-    Carattere = new QLineEdit(rinumerazione);
-    Carattere->setObjectName("Carattere");
+    Carattere = CampoNominato(rinumerazione, "Carattere");
     QGroupBox* ambito =
         RiquadroScelte(rinumerazione, "RGStratoRin", QString(),
                        {"Tutti gli strati/modelli", "Strato/Modello:"}, RGStratoRin);
-    NomeModelloRin = new QComboBox(rinumerazione);
-    NomeModelloRin->setObjectName("NomeModelloRin");
-    RinumeraButton = PulsanteLavori(rinumerazione, "RinumeraButton", "Rinumera");
+    NomeModelloRin = ElencoNominato(rinumerazione, "NomeModelloRin");
+    RinumeraButton = Pulsante(rinumerazione, "RinumeraButton", "Rinumera");
     auto* righe = new QGridLayout(rinumerazione);
     righe->addWidget(Etichetta(rinumerazione, "Prefisso:"), 0, 0);
     righe->addWidget(Carattere, 0, 1);
@@ -120,7 +97,7 @@ QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloIndicizzaRinumera() {
     TipoIndice->setObjectName("TipoIndice");
     GruppoTipoIndice = new QButtonGroup(TipoIndice);
     new QGridLayout(TipoIndice);
-    Indicizzabutton = PulsanteLavori(indicizzazione, "Indicizzabutton", "Indicizza");
+    Indicizzabutton = Pulsante(indicizzazione, "Indicizzabutton", "Indicizza");
     auto* colonna = new QVBoxLayout(indicizzazione);
     colonna->addWidget(TipoIndice);
     colonna->addWidget(Indicizzabutton, 0, Qt::AlignRight);
@@ -141,24 +118,21 @@ QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloIndicizzaRinumera() {
 QWidget* TFinIndicizzaGeneraAsciiPunti::CostruisciPannelloGeneraAscii() {
     auto* pannello = new QWidget(this);
     pannello->setObjectName("PannelloGeneraAscii");
-    NomeDirectory = new QLineEdit(pannello);
-    NomeDirectory->setObjectName("NomeDirectory");
-    NomeLavoro = new QLineEdit(pannello);
-    NomeLavoro->setObjectName("NomeLavoro");
+    NomeDirectory = CampoNominato(pannello, "NomeDirectory");
+    NomeLavoro = CampoNominato(pannello, "NomeLavoro");
     // Both filled by "Sfoglia...", which also enables "Genera": a name typed here would
     // leave the button off with nothing to say why.
     NomeDirectory->setReadOnly(true);
     NomeLavoro->setReadOnly(true);
-    SfogliaButton = PulsanteLavori(pannello, "SfogliaButton", "Sfoglia...");
+    SfogliaButton = Pulsante(pannello, "SfogliaButton", "Sfoglia...");
     QGroupBox* esporta =
         RiquadroScelte(pannello, "EsportaCome",
                        "Esporta:", {"Tutti gli strati/modelli", "Strato/modello:"}, EsportaCome);
-    NomeModello = new QComboBox(pannello);
-    NomeModello->setObjectName("NomeModello");
+    NomeModello = ElencoNominato(pannello, "NomeModello");
     QGroupBox* formati =
         RiquadroScelte(pannello, "FormatoFile",
                        "Scegliere il formato del file:", FormatiAsciiPunti(), FormatoFile);
-    GeneraButton = PulsanteLavori(pannello, "GeneraButton", "Genera");
+    GeneraButton = Pulsante(pannello, "GeneraButton", "Genera");
 
     auto* file = new QGridLayout;
     file->addWidget(Etichetta(pannello, "Directory dei file Ascii:"), 0, 0);
@@ -278,15 +252,15 @@ void TFinIndicizzaGeneraAsciiPunti::ImpostaButtonClick() {
 // ---- Grid -------------------------------------------------------------------------------
 
 void TFinIndicizzaGeneraAsciiPunti::RicreaGriglia() {
-    GrigliaPunti->setModel(nullptr);
-    Griglia =
-        std::make_unique<ModelloPuntiOrdinati>(ApolloPunti, GlobaliLavoro.NomeLavoro, Ordinamento);
-    GrigliaPunti->setModel(Griglia.get());
-    connect(GrigliaPunti->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { AggiornaStatoLavoro(); });
-    NascondiColonneServizio();
-    RiempiPagineModelli(Pagine, *Griglia, TitoliFissi);
-    AggiornaStatoLavoro();
+    // The column the table was last ordered by, teal.
+    MostraGriglia(std::make_unique<ModelloPuntiTinto>(
+                      ApolloPunti, GlobaliLavoro.NomeLavoro,
+                      [ordinamento = Ordinamento](const QString& campo) {
+                          return !ordinamento.isEmpty() &&
+                                 campo.compare(ordinamento, Qt::CaseInsensitive) == 0;
+                      },
+                      false),
+                  TitoliFissi);
 }
 
 QString TFinIndicizzaGeneraAsciiPunti::ModelloScelto(const QComboBox* elenco) const {

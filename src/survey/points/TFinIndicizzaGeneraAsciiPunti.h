@@ -4,14 +4,9 @@
 // elevation model. Every renumbering and re-indexing writes the tables at once; the frame of
 // FinestraPunti keeps them on Ok and puts back the job as it was at the opening on Annulla.
 // The work itself is VELIndicizzaGeneraAsciiPunti.
+#include "forms/ControlliQt.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/VELIndicizzaGeneraAsciiPunti.h"
-
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
 
 class TFinIndicizzaGeneraAsciiPunti : public FinestraPunti {
   public:

@@ -1,8 +1,8 @@
 #include "survey/points/TFinInputAsciiImpostazioni.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/points/VELEditaInputPuntiAscii.h"
 #include "survey/points/VELInputAsciiImpostazioni.h"
 
@@ -71,8 +71,8 @@ QWidget* Riga(QWidget* genitore, const std::array<QLineEdit*, 3>& caselle) {
 } // namespace
 
 TFinInputAsciiImpostazioni::TFinInputAsciiImpostazioni(int tag, QWidget* genitore)
-    : QDialog(genitore), OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")), Codice(tag) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), Codice(tag) {
+    CreaOkAnnulla({.OkPredefinito = false});
     setObjectName("FinInputAsciiImpostazioni");
     setWindowTitle(Traduci("Impostazioni"));
     for (int i = 0; i < 5; ++i) {
@@ -97,10 +97,8 @@ TFinInputAsciiImpostazioni::TFinInputAsciiImpostazioni(int tag, QWidget* genitor
         new QGroupBox(Traduci("Righe da importare: (@=spazio, Cnnnn=carattere ASCII)"), this);
     RigheImport->setObjectName("RigheImport");
     GruppoRigheImport = new QButtonGroup(RigheImport);
-    EsplodiTab = new QCheckBox(Traduci("Esplodi carattere TAB (C0009)"), this);
-    EsplodiTab->setObjectName("EsplodiTab");
-    ImportaCD = new QCheckBox(Traduci("Importa contorni e discontinuità"), this);
-    ImportaCD->setObjectName("ImportaCD");
+    EsplodiTab = CasellaNominata(this, "EsplodiTab", "Esplodi carattere TAB (C0009)");
+    ImportaCD = CasellaNominata(this, "ImportaCD", "Importa contorni e discontinuità");
     EtichettaContorno = Etichetta("Contorno", this);
     EtichettaDiscontinuita = Etichetta("Discontinuità", this);
     CarattereC = Testo(this, "CarattereC");
@@ -108,7 +106,6 @@ TFinInputAsciiImpostazioni::TFinInputAsciiImpostazioni(int tag, QWidget* genitor
     Disponi();
 
     connect(OkButton, &QPushButton::clicked, this, &TFinInputAsciiImpostazioni::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(GruppoRigheImport, &QButtonGroup::idClicked, this,
             &TFinInputAsciiImpostazioni::RigheImportClick);
     connect(ImportaCD, &QCheckBox::clicked, this, &TFinInputAsciiImpostazioni::ImportaCDClick);
@@ -161,11 +158,7 @@ void TFinInputAsciiImpostazioni::Disponi() {
                                                        EtichettaDiscontinuita, CarattereD}));
     }
     forma->addLayout(altri);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     forma->setSizeConstraint(QLayout::SetFixedSize);
 }
 

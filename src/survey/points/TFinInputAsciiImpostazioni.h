@@ -5,25 +5,18 @@
 // 16 also the widths of their STRUCT.INF section) and closes; it stays open on a factor that
 // is not a number above zero and, for code 19, when no item is in position 1. Annulla writes
 // nothing.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 #include <array>
 
-class QButtonGroup;
-class QCheckBox;
 class QGridLayout;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSpinBox;
 
-class TFinInputAsciiImpostazioni : public QDialog {
+class TFinInputAsciiImpostazioni : public FinestraModulo {
   public:
     TFinInputAsciiImpostazioni(int tag, QWidget* genitore = nullptr);
 
     int Tag() const { return Codice; }
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     // The message when the factor's text is not a number above zero; the text stays.
     void FattEstExit();
@@ -49,8 +42,6 @@ class TFinInputAsciiImpostazioni : public QDialog {
     QLabel* EtichettaDiscontinuita;
     QLineEdit* CarattereC;
     QLineEdit* CarattereD;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   private:
     void Disponi();

@@ -1,5 +1,6 @@
 #include "survey/points/TFinOpzioniAvanzatePunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
@@ -46,33 +47,6 @@ namespace {
 constexpr Impostazione<QString> CartellaSomma{FileImpostazioniRilievo, "OPZIONIAVANZATE",
                                               "DirLavori", "", PredefinitoDalRecord};
 
-const QColor ColoreColonneModificate(0, 128, 128);
-
-// The grid of the tools: once a tool changed columns, those are painted teal and the marks
-// of the points check are no longer shown.
-class ModelloPuntiStrumenti : public ModelloPunti {
-  public:
-    ModelloPuntiStrumenti(Tabella& punti, const QString& lavoro, const QStringList& modificate)
-        : ModelloPunti(punti, lavoro), Modificate(modificate) {
-        ImpostaModificabile(false);
-    }
-
-    QVariant data(const QModelIndex& indice, int ruolo) const override {
-        if (ruolo == Qt::BackgroundRole && !Modificate.isEmpty() &&
-            !ModelloPunti::data(indice, RuoloSconosciuta).toBool()) {
-            const QString campo = NomeCampo(indice.column());
-            for (const QString& prefisso : Modificate)
-                if (campo.startsWith(prefisso.trimmed(), Qt::CaseInsensitive))
-                    return ColoreColonneModificate;
-            return {};
-        }
-        return ModelloPunti::data(indice, ruolo);
-    }
-
-  private:
-    QStringList Modificate;
-};
-
 struct DatiPagina {
     const char* Titolo;
     const char* Pannello;
@@ -93,20 +67,33 @@ void AvvisaStrumento(const char* testo) {
     MostraMessaggio(Traduci(QString::fromUtf8(testo)), MB_OK | MB_ICONWARNING);
 }
 
-QLabel* TestoFissoPannello(QWidget* genitore, const char* testo) {
-    return new QLabel(Traduci(QString::fromUtf8(testo)), genitore);
-}
+// The coordinates a page bounds, with the captions and the messages of their bounds.
+enum { AsseNord, AsseEst, AsseQuota };
+struct Coordinata {
+    const char* Nome;
+    const char* Casella;
+    const char* Minore;
+    const char* Maggiore;
+    const char* ErroreMinore;
+    const char* ErroreMaggiore;
+};
+const Coordinata Coordinate[] = {
+    {"Nord", "Coordinata Nord", "Nord minore:", "Nord maggiore:",
+     "Attenzione: il Nord minore non è corretto", "Attenzione: il Nord maggiore non è corretto"},
+    {"Est", "Coordinata Est", "Est minore:", "Est maggiore:",
+     "Attenzione: l'Est minore non è corretto", "Attenzione: l'Est maggiore non è corretto"},
+    {"Quota", "Coordinata Quota", "Quota minore:", "Quota maggiore:",
+     "Attenzione: la Quota minore non è corretto", "Attenzione: la Quota maggiore non è corretto"},
+};
 
-QLabel* EtichettaDato(QWidget* genitore, const char* nome) {
-    auto* etichetta = new QLabel(genitore);
-    etichetta->setObjectName(QString::fromLatin1(nome));
-    return etichetta;
-}
-
-QCheckBox* CasellaPannello(QWidget* genitore, const char* nome, const char* testo) {
-    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
-    casella->setObjectName(QString::fromLatin1(nome));
-    return casella;
+// A coordinate's bounds on a row of `griglia` from `colonna`: caption, lower, caption, upper.
+void RigaLimiti(QGridLayout* griglia, int riga, int colonna, int asse, QLineEdit* minimo,
+                QLineEdit* massimo) {
+    QWidget* genitore = minimo->parentWidget();
+    griglia->addWidget(new QLabel(Traduci(Coordinate[asse].Minore), genitore), riga, colonna);
+    griglia->addWidget(minimo, riga, colonna + 1);
+    griglia->addWidget(new QLabel(Traduci(Coordinate[asse].Maggiore), genitore), riga, colonna + 2);
+    griglia->addWidget(massimo, riga, colonna + 3);
 }
 
 // A job's group: its folder and file name, shown, and "Sfoglia..." that names it.
@@ -114,14 +101,12 @@ QGroupBox* GruppoLavoro(QWidget* genitore, const char* titolo, const char* carte
                         const char* nome, const char* pulsante, QLabel*& etichettaCartella,
                         QLabel*& etichettaNome, QPushButton*& sfoglia) {
     auto* gruppo = new QGroupBox(Traduci(QString::fromUtf8(titolo)), genitore);
-    etichettaCartella = EtichettaDato(gruppo, cartella);
-    etichettaNome = EtichettaDato(gruppo, nome);
-    sfoglia = PulsanteLavori(gruppo, pulsante, "Sfoglia...");
+    etichettaCartella = EtichettaNominata(gruppo, cartella);
+    etichettaNome = EtichettaNominata(gruppo, nome);
+    sfoglia = Pulsante(gruppo, pulsante, "Sfoglia...");
     auto* righe = new QGridLayout(gruppo);
-    righe->addWidget(TestoFissoPannello(gruppo, "Directory dei lavori:"), 0, 0);
-    righe->addWidget(etichettaCartella, 0, 1);
-    righe->addWidget(TestoFissoPannello(gruppo, "Nome lavoro:"), 1, 0);
-    righe->addWidget(etichettaNome, 1, 1);
+    RigaEtichettata(righe, 0, "Directory dei lavori:", etichettaCartella);
+    RigaEtichettata(righe, 1, "Nome lavoro:", etichettaNome);
     righe->addWidget(sfoglia, 1, 2);
     return gruppo;
 }
@@ -194,10 +179,10 @@ QWidget* TFinOpzioniAvanzatePunti::CostruisciPannello() {
     return pannello;
 }
 
-QLineEdit* TFinOpzioniAvanzatePunti::Numero(QWidget* genitore, const char* nome, const char* testo,
-                                            const char* messaggio) {
+QLineEdit* TFinOpzioniAvanzatePunti::Numero(QWidget* genitore, const QString& nome,
+                                            const char* testo, const char* messaggio) {
     auto* campo = new QLineEdit(QString::fromLatin1(testo), genitore);
-    campo->setObjectName(QString::fromLatin1(nome));
+    campo->setObjectName(nome);
     const QString avviso = Traduci(QString::fromUtf8(messaggio));
     Numeri.push_back({campo, avviso});
     connect(campo, &QLineEdit::editingFinished, this,
@@ -205,10 +190,32 @@ QLineEdit* TFinOpzioniAvanzatePunti::Numero(QWidget* genitore, const char* nome,
     return campo;
 }
 
-QComboBox* TFinOpzioniAvanzatePunti::ElencoModelli(QWidget* genitore, const char* nome) {
-    auto* elenco = new QComboBox(genitore);
-    elenco->setObjectName(QString::fromLatin1(nome));
-    return elenco;
+void TFinOpzioniAvanzatePunti::Limiti(QWidget* genitore, const char* prefisso, int asse,
+                                      QLineEdit*& minimo, QLineEdit*& massimo) {
+    const Coordinata& c = Coordinate[asse];
+    const QString nome = QString::fromLatin1(prefisso) + QString::fromLatin1(c.Nome);
+    minimo = Numero(genitore, nome + "Min", "0", c.ErroreMinore);
+    massimo = Numero(genitore, nome + "Max", "0", c.ErroreMaggiore);
+}
+
+QPushButton* TFinOpzioniAvanzatePunti::RigaPagina(QWidget* pannello,
+                                                  std::initializer_list<ColonnaPagina> colonne,
+                                                  const char* nome, const char* testo,
+                                                  void (TFinOpzioniAvanzatePunti::*clic)()) {
+    auto* pulsante = Pulsante(pannello, nome, testo);
+    auto* riga = new QHBoxLayout(pannello);
+    riga->setContentsMargins(0, 0, 0, 0);
+    for (const ColonnaPagina& colonna : colonne) {
+        if (colonna.Controllo)
+            riga->addWidget(colonna.Controllo, colonna.Allunga);
+        else if (colonna.Gruppo)
+            riga->addLayout(colonna.Gruppo, colonna.Allunga);
+        else
+            riga->addStretch(colonna.Allunga);
+    }
+    riga->addWidget(pulsante, 0, Qt::AlignBottom);
+    connect(pulsante, &QPushButton::clicked, this, clic);
+    return pulsante;
 }
 
 QWidget* TFinOpzioniAvanzatePunti::PannelloSomma() {
@@ -217,8 +224,8 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSomma() {
         GruppoLavoro(pannello, "Lavoro da sommare:", "SommaNomeDirectory", "SommaNomeLavoro",
                      "SommaSfogliaButton", SommaNomeDirectory, SommaNomeLavoro, SommaSfogliaButton);
 
-    auto* importa = new QGroupBox(Traduci("Scegliere come sommare gli strati/modelli:"), pannello);
-    importa->setObjectName("SommaImporta");
+    auto* importa =
+        RiquadroNominato(pannello, "SommaImporta", "Scegliere come sommare gli strati/modelli:");
     // Whole names in two columns: a name is never cut, so every row resolves as shown.
     SommaTabellaStrati = new QTreeWidget(importa);
     SommaTabellaStrati->setObjectName("SommaTabellaStrati");
@@ -226,20 +233,15 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSomma() {
     SommaTabellaStrati->setHeaderLabels(
         {Traduci("Strato/Modello da importare"), Traduci("Importa in")});
     SommaTabellaStrati->setRootIsDecorated(false);
-    auto* titolo = TestoFissoPannello(importa, "Importa sullo strato/modello:");
-    titolo->setObjectName("SommaTitElenco");
-    SommaElencoStrati = ElencoModelli(importa, "SommaElencoStrati");
+    auto* titolo = EtichettaNominata(importa, "SommaTitElenco", "Importa sullo strato/modello:");
+    SommaElencoStrati = ElencoNominato(importa, "SommaElencoStrati");
     auto* righe = new QGridLayout(importa);
     righe->addWidget(SommaTabellaStrati, 0, 0, 1, 2);
     righe->addWidget(titolo, 1, 0);
     righe->addWidget(SommaElencoStrati, 1, 1);
-    SommaButton = PulsanteLavori(pannello, "SommaButton", "Somma");
 
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addWidget(lavoro);
-    riga->addWidget(importa, 1);
-    riga->addWidget(SommaButton, 0, Qt::AlignBottom);
+    SommaButton = RigaPagina(pannello, {lavoro, {importa, 1}}, "SommaButton", "Somma",
+                             &TFinOpzioniAvanzatePunti::SommaButtonClick);
     connect(SommaSfogliaButton, &QPushButton::clicked, this,
             [this] { SfogliaButtonClick(SommaSfogliaButton); });
     connect(SommaTabellaStrati, &QTreeWidget::itemClicked, this,
@@ -248,7 +250,6 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloSomma() {
             &TFinOpzioniAvanzatePunti::SommaTabellaStratiClick);
     connect(SommaElencoStrati, &QComboBox::activated, this,
             &TFinOpzioniAvanzatePunti::SommaElencoStratiClick);
-    connect(SommaButton, &QPushButton::clicked, this, &TFinOpzioniAvanzatePunti::SommaButtonClick);
     return pannello;
 }
 
@@ -260,12 +261,10 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloDividi() {
         Numero(dividi, "DivQuotaMax", "0", "Attenzione: la Quota maggiore non è corretta");
     QGroupBox* confronta = RiquadroScelte(dividi, "DivConfrontaQuota", Traduci("Confronta:"),
                                           SceltaModelli, DivConfrontaQuota);
-    DivElencoQuote = ElencoModelli(dividi, "DivElencoQuote");
+    DivElencoQuote = ElencoNominato(dividi, "DivElencoQuote");
     auto* righe = new QGridLayout(dividi);
-    righe->addWidget(TestoFissoPannello(dividi, "Quota minore:"), 0, 0);
-    righe->addWidget(DivQuotaMin, 0, 1);
-    righe->addWidget(TestoFissoPannello(dividi, "Quota maggiore:"), 1, 0);
-    righe->addWidget(DivQuotaMax, 1, 1);
+    RigaEtichettata(righe, 0, "Quota minore:", DivQuotaMin);
+    RigaEtichettata(righe, 1, "Quota maggiore:", DivQuotaMax);
     righe->addWidget(confronta, 2, 0, 1, 2);
     righe->addWidget(DivElencoQuote, 3, 0, 1, 2);
 
@@ -275,21 +274,15 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloDividi() {
     QGroupBox* rimanenti = GruppoLavoro(
         pannello, "Lavoro con punti rimanenti:", "DivNomeDirectoryRim", "DivNomeLavoroRim",
         "DivSfogliaRimButton", DivNomeDirectoryRim, DivNomeLavoroRim, DivSfogliaRimButton);
-    DividiButton = PulsanteLavori(pannello, "DividiButton", "Dividi");
     auto* lavori = new QVBoxLayout;
     lavori->addWidget(selezionati);
     lavori->addWidget(rimanenti);
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addWidget(dividi);
-    riga->addLayout(lavori, 1);
-    riga->addWidget(DividiButton, 0, Qt::AlignBottom);
+    DividiButton = RigaPagina(pannello, {dividi, {lavori, 1}}, "DividiButton", "Dividi",
+                              &TFinOpzioniAvanzatePunti::DividiButtonClick);
     connect(DivSfogliaSelButton, &QPushButton::clicked, this,
             [this] { SfogliaButtonClick(DivSfogliaSelButton); });
     connect(DivSfogliaRimButton, &QPushButton::clicked, this,
             [this] { SfogliaButtonClick(DivSfogliaRimButton); });
-    connect(DividiButton, &QPushButton::clicked, this,
-            &TFinOpzioniAvanzatePunti::DividiButtonClick);
     return pannello;
 }
 
@@ -298,120 +291,86 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloAmplModQuote() {
     QGroupBox* quali =
         RiquadroScelte(pannello, "AmplModQualiStrati", Traduci("Amplifica-Modifica-Azzera:"),
                        SceltaModelli, AmplModQualiStrati);
-    AmplModElencoStrati = ElencoModelli(pannello, "AmplModElencoStrati");
-    const QStringList applica = {"Tutti i valori", "Varlori compresi tra"};
+    AmplModElencoStrati = ElencoNominato(pannello, "AmplModElencoStrati");
 
-    auto* fattore = new QGroupBox(pannello);
-    AmplModCheckFattore = CasellaPannello(fattore, "AmplModCheckFattore", "Fattore moltiplicativo");
-    AmplModFattore = Numero(fattore, "AmplModFattore", "1.000",
-                            "Attenzione: il fattore moltiplicativo non è corretto");
-    QGroupBox* fattoreApplica = RiquadroScelte(
-        fattore, "AmplModFattoreApplica", Traduci("Applica a:"), applica, AmplModFattoreApplica);
-    AmplModFattoreMin =
-        Numero(fattore, "AmplModFattoreMin", "0", "Attenzione: il valore minimo non è corretto");
-    AmplModFattoreMax =
-        Numero(fattore, "AmplModFattoreMax", "0", "Attenzione: il valore massimo non è corretto");
-    auto* f = new QGridLayout(fattore);
-    f->addWidget(AmplModCheckFattore, 0, 0);
-    f->addWidget(AmplModFattore, 0, 1);
-    f->addWidget(fattoreApplica, 1, 0, 1, 2);
-    f->addWidget(AmplModFattoreMin, 2, 0);
-    f->addWidget(AmplModFattoreMax, 2, 1);
+    // The multiplier and the addend: a box, its value, where it applies and the range, named
+    // "AmplModCheck<nome>", "AmplMod<nome>", "AmplMod<nome>Applica", "AmplMod<nome>Min/Max".
+    const auto operazione = [&](const QString& nome, const char* casella, const char* valore,
+                                const char* messaggio, QCheckBox*& spunta, QLineEdit*& campo,
+                                QButtonGroup*& applica, QLineEdit*& minimo, QLineEdit*& massimo) {
+        const QString prefisso = "AmplMod" + nome;
+        auto* riquadro = new QGroupBox(pannello);
+        spunta = CasellaNominata(riquadro, ("AmplModCheck" + nome).toLatin1().constData(), casella);
+        campo = Numero(riquadro, prefisso, valore, messaggio);
+        QGroupBox* scelte = RiquadroScelte(riquadro, (prefisso + "Applica").toLatin1().constData(),
+                                           Traduci("Applica a:"),
+                                           {"Tutti i valori", "Varlori compresi tra"}, applica);
+        minimo =
+            Numero(riquadro, prefisso + "Min", "0", "Attenzione: il valore minimo non è corretto");
+        massimo =
+            Numero(riquadro, prefisso + "Max", "0", "Attenzione: il valore massimo non è corretto");
+        auto* g = new QGridLayout(riquadro);
+        g->addWidget(spunta, 0, 0);
+        g->addWidget(campo, 0, 1);
+        g->addWidget(scelte, 1, 0, 1, 2);
+        g->addWidget(minimo, 2, 0);
+        g->addWidget(massimo, 2, 1);
+        return riquadro;
+    };
+    QGroupBox* fattore =
+        operazione("Fattore", "Fattore moltiplicativo", "1.000",
+                   "Attenzione: il fattore moltiplicativo non è corretto", AmplModCheckFattore,
+                   AmplModFattore, AmplModFattoreApplica, AmplModFattoreMin, AmplModFattoreMax);
+    QGroupBox* addendo =
+        operazione("Quota", "Quota da sommare alla base", "0.000",
+                   "Attenzione: la quota da aggiungere alla base non è corretta", AmplModCheckQuota,
+                   AmplModQuota, AmplModQuotaApplica, AmplModQuotaMin, AmplModQuotaMax);
 
-    auto* addendo = new QGroupBox(pannello);
-    AmplModCheckQuota = CasellaPannello(addendo, "AmplModCheckQuota", "Quota da sommare alla base");
-    AmplModQuota = Numero(addendo, "AmplModQuota", "0.000",
-                          "Attenzione: la quota da aggiungere alla base non è corretta");
-    QGroupBox* quotaApplica = RiquadroScelte(addendo, "AmplModQuotaApplica", Traduci("Applica a:"),
-                                             applica, AmplModQuotaApplica);
-    AmplModQuotaMin =
-        Numero(addendo, "AmplModQuotaMin", "0", "Attenzione: il valore minimo non è corretto");
-    AmplModQuotaMax =
-        Numero(addendo, "AmplModQuotaMax", "0", "Attenzione: il valore massimo non è corretto");
-    auto* q = new QGridLayout(addendo);
-    q->addWidget(AmplModCheckQuota, 0, 0);
-    q->addWidget(AmplModQuota, 0, 1);
-    q->addWidget(quotaApplica, 1, 0, 1, 2);
-    q->addWidget(AmplModQuotaMin, 2, 0);
-    q->addWidget(AmplModQuotaMax, 2, 1);
-
-    AmplModButton = PulsanteLavori(pannello, "AmplModButton", "Applica");
     auto* modelli = new QVBoxLayout;
     modelli->addWidget(quali);
     modelli->addWidget(AmplModElencoStrati);
     modelli->addStretch();
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addLayout(modelli);
-    riga->addWidget(fattore, 1);
-    riga->addWidget(addendo, 1);
-    riga->addWidget(AmplModButton, 0, Qt::AlignBottom);
-    connect(AmplModButton, &QPushButton::clicked, this,
-            &TFinOpzioniAvanzatePunti::AmplModButtonClick);
+    AmplModButton = RigaPagina(pannello, {modelli, {fattore, 1}, {addendo, 1}}, "AmplModButton",
+                               "Applica", &TFinOpzioniAvanzatePunti::AmplModButtonClick);
     return pannello;
 }
 
 QWidget* TFinOpzioniAvanzatePunti::PannelloSpostaStira() {
     auto* pannello = new QWidget(this);
     auto* dati = new QGroupBox(Traduci("Dati del rilievo:"), pannello);
-    SpoStiDatiNordMin = EtichettaDato(dati, "SpoStiDatiNordMin");
-    SpoStiDatiEstMin = EtichettaDato(dati, "SpoStiDatiEstMin");
-    SpoStiDatiNordMax = EtichettaDato(dati, "SpoStiDatiNordMax");
-    SpoStiDatiEstMax = EtichettaDato(dati, "SpoStiDatiEstMax");
+    SpoStiDatiNordMin = EtichettaNominata(dati, "SpoStiDatiNordMin");
+    SpoStiDatiEstMin = EtichettaNominata(dati, "SpoStiDatiEstMin");
+    SpoStiDatiNordMax = EtichettaNominata(dati, "SpoStiDatiNordMax");
+    SpoStiDatiEstMax = EtichettaNominata(dati, "SpoStiDatiEstMax");
     auto* d = new QGridLayout(dati);
-    d->addWidget(TestoFissoPannello(dati, "Nord minore:"), 0, 0);
-    d->addWidget(SpoStiDatiNordMin, 0, 1);
-    d->addWidget(TestoFissoPannello(dati, "Est minore:"), 1, 0);
-    d->addWidget(SpoStiDatiEstMin, 1, 1);
-    d->addWidget(TestoFissoPannello(dati, "Nord maggiore:"), 2, 0);
-    d->addWidget(SpoStiDatiNordMax, 2, 1);
-    d->addWidget(TestoFissoPannello(dati, "Est maggiore:"), 3, 0);
-    d->addWidget(SpoStiDatiEstMax, 3, 1);
+    RigaEtichettata(d, 0, "Nord minore:", SpoStiDatiNordMin);
+    RigaEtichettata(d, 1, "Est minore:", SpoStiDatiEstMin);
+    RigaEtichettata(d, 2, "Nord maggiore:", SpoStiDatiNordMax);
+    RigaEtichettata(d, 3, "Est maggiore:", SpoStiDatiEstMax);
 
     auto* sposta = new QGroupBox(pannello);
     SpoStiCheckSposta =
-        CasellaPannello(sposta, "SpoStiCheckSposta", "Sposta rilievo in Est e Nord");
+        CasellaNominata(sposta, "SpoStiCheckSposta", "Sposta rilievo in Est e Nord");
     SpoStiSpostaNord =
         Numero(sposta, "SpoStiSpostaNord", "0", "Attenzione: lo spostamento Nord non è corretto");
     SpoStiSpostaEst =
         Numero(sposta, "SpoStiSpostaEst", "0", "Attenzione: lo spostamento Est non è corretto");
     auto* s = new QGridLayout(sposta);
     s->addWidget(SpoStiCheckSposta, 0, 0, 1, 2);
-    s->addWidget(TestoFissoPannello(sposta, "Spostamento Nord:"), 1, 0);
-    s->addWidget(SpoStiSpostaNord, 1, 1);
-    s->addWidget(TestoFissoPannello(sposta, "Spostamento Est:"), 2, 0);
-    s->addWidget(SpoStiSpostaEst, 2, 1);
+    RigaEtichettata(s, 1, "Spostamento Nord:", SpoStiSpostaNord);
+    RigaEtichettata(s, 2, "Spostamento Est:", SpoStiSpostaEst);
 
     auto* stira = new QGroupBox(pannello);
-    SpoStiCheckStira = CasellaPannello(stira, "SpoStiCheckStira", "Stira valori in Est e Nord");
-    SpoStiStiraNordMin =
-        Numero(stira, "SpoStiStiraNordMin", "0", "Attenzione: il Nord minore non è corretto");
-    SpoStiStiraNordMax =
-        Numero(stira, "SpoStiStiraNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
-    SpoStiStiraEstMin =
-        Numero(stira, "SpoStiStiraEstMin", "0", "Attenzione: l'Est minore non è corretto");
-    SpoStiStiraEstMax =
-        Numero(stira, "SpoStiStiraEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
+    SpoStiCheckStira = CasellaNominata(stira, "SpoStiCheckStira", "Stira valori in Est e Nord");
+    Limiti(stira, "SpoStiStira", AsseNord, SpoStiStiraNordMin, SpoStiStiraNordMax);
+    Limiti(stira, "SpoStiStira", AsseEst, SpoStiStiraEstMin, SpoStiStiraEstMax);
     auto* t = new QGridLayout(stira);
     t->addWidget(SpoStiCheckStira, 0, 0, 1, 4);
-    t->addWidget(TestoFissoPannello(stira, "Nord minore:"), 1, 0);
-    t->addWidget(SpoStiStiraNordMin, 1, 1);
-    t->addWidget(TestoFissoPannello(stira, "Nord maggiore:"), 1, 2);
-    t->addWidget(SpoStiStiraNordMax, 1, 3);
-    t->addWidget(TestoFissoPannello(stira, "Est minore:"), 2, 0);
-    t->addWidget(SpoStiStiraEstMin, 2, 1);
-    t->addWidget(TestoFissoPannello(stira, "Est maggiore:"), 2, 2);
-    t->addWidget(SpoStiStiraEstMax, 2, 3);
+    RigaLimiti(t, 1, 0, AsseNord, SpoStiStiraNordMin, SpoStiStiraNordMax);
+    RigaLimiti(t, 2, 0, AsseEst, SpoStiStiraEstMin, SpoStiStiraEstMax);
 
-    SpoStiButton = PulsanteLavori(pannello, "SpoStiButton", "Applica");
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addWidget(dati);
-    riga->addWidget(sposta);
-    riga->addWidget(stira, 1);
-    riga->addWidget(SpoStiButton, 0, Qt::AlignBottom);
-    connect(SpoStiButton, &QPushButton::clicked, this,
-            &TFinOpzioniAvanzatePunti::SpoStiButtonClick);
+    SpoStiButton = RigaPagina(pannello, {dati, sposta, {stira, 1}}, "SpoStiButton", "Applica",
+                              &TFinOpzioniAvanzatePunti::SpoStiButtonClick);
     return pannello;
 }
 
@@ -421,99 +380,69 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCopia() {
         GruppoLavoro(pannello, "Lavoro di destinazione:", "CopiaNomeDirectory", "CopiaNomeLavoro",
                      "CopiaSfogliaButton", CopiaNomeDirectory, CopiaNomeLavoro, CopiaSfogliaButton);
 
-    const auto gruppo = [&](const char* nome, const char* casella, const char* testo,
-                            QCheckBox*& spunta, QLineEdit* min, QLineEdit* max,
-                            const char* titoloMin, const char* titoloMax) {
+    Limiti(pannello, "Copia", AsseNord, CopiaNordMin, CopiaNordMax);
+    Limiti(pannello, "Copia", AsseEst, CopiaEstMin, CopiaEstMax);
+    Limiti(pannello, "Copia", AsseQuota, CopiaQuotaMin, CopiaQuotaMax);
+    // A coordinate's group: its box above the two bounds made before.
+    const auto gruppo = [&](int asse, QCheckBox*& spunta, QLineEdit* min, QLineEdit* max) {
+        const Coordinata& c = Coordinate[asse];
         auto* g = new QGroupBox(pannello);
-        g->setObjectName(QString::fromLatin1(nome));
-        spunta = CasellaPannello(g, casella, testo);
+        g->setObjectName(QStringLiteral("CopiaGruppo") + QString::fromLatin1(c.Nome));
+        spunta = CasellaNominata(g, (QStringLiteral("CopiaCheck") + c.Nome).toLatin1().constData(),
+                                 c.Casella);
         min->setParent(g);
         max->setParent(g);
         auto* l = new QGridLayout(g);
         l->addWidget(spunta, 0, 0, 1, 2);
-        l->addWidget(TestoFissoPannello(g, titoloMin), 1, 0);
-        l->addWidget(min, 1, 1);
-        l->addWidget(TestoFissoPannello(g, titoloMax), 2, 0);
-        l->addWidget(max, 2, 1);
+        RigaEtichettata(l, 1, c.Minore, min);
+        RigaEtichettata(l, 2, c.Maggiore, max);
         return g;
     };
-    CopiaNordMin =
-        Numero(pannello, "CopiaNordMin", "0", "Attenzione: il Nord minore non è corretto");
-    CopiaNordMax =
-        Numero(pannello, "CopiaNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
-    CopiaEstMin = Numero(pannello, "CopiaEstMin", "0", "Attenzione: l'Est minore non è corretto");
-    CopiaEstMax = Numero(pannello, "CopiaEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
-    CopiaQuotaMin =
-        Numero(pannello, "CopiaQuotaMin", "0", "Attenzione: la Quota minore non è corretto");
-    CopiaQuotaMax =
-        Numero(pannello, "CopiaQuotaMax", "0", "Attenzione: la Quota maggiore non è corretto");
-    QGroupBox* nord = gruppo("CopiaGruppoNord", "CopiaCheckNord", "Coordinata Nord", CopiaCheckNord,
-                             CopiaNordMin, CopiaNordMax, "Nord minore:", "Nord maggiore:");
-    QGroupBox* est = gruppo("CopiaGruppoEst", "CopiaCheckEst", "Coordinata Est", CopiaCheckEst,
-                            CopiaEstMin, CopiaEstMax, "Est minore:", "Est maggiore:");
-    QGroupBox* quota =
-        gruppo("CopiaGruppoQuota", "CopiaCheckQuota", "Coordinata Quota", CopiaCheckQuota,
-               CopiaQuotaMin, CopiaQuotaMax, "Quota minore:", "Quota maggiore:");
+    QGroupBox* nord = gruppo(AsseNord, CopiaCheckNord, CopiaNordMin, CopiaNordMax);
+    QGroupBox* est = gruppo(AsseEst, CopiaCheckEst, CopiaEstMin, CopiaEstMax);
+    QGroupBox* quota = gruppo(AsseQuota, CopiaCheckQuota, CopiaQuotaMin, CopiaQuotaMax);
     QGroupBox* confronta = RiquadroScelte(quota, "CopiaConfrontaQuota", Traduci("Confronta:"),
                                           SceltaModelli, CopiaConfrontaQuota);
-    CopiaElencoStrati = ElencoModelli(quota, "CopiaElencoStrati");
+    CopiaElencoStrati = ElencoNominato(quota, "CopiaElencoStrati");
     auto* lq = static_cast<QGridLayout*>(quota->layout());
     lq->addWidget(confronta, 0, 2, 3, 1);
     lq->addWidget(CopiaElencoStrati, 3, 0, 1, 3);
-    CopiaButton = PulsanteLavori(pannello, "CopiaButton", "Copia");
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addWidget(destinazione);
-    riga->addWidget(nord);
-    riga->addWidget(est);
-    riga->addWidget(quota, 1);
-    riga->addWidget(CopiaButton, 0, Qt::AlignBottom);
+    CopiaButton = RigaPagina(pannello, {destinazione, nord, est, {quota, 1}}, "CopiaButton",
+                             "Copia", &TFinOpzioniAvanzatePunti::CopiaButtonClick);
     connect(CopiaSfogliaButton, &QPushButton::clicked, this,
             [this] { SfogliaButtonClick(CopiaSfogliaButton); });
-    connect(CopiaButton, &QPushButton::clicked, this, &TFinOpzioniAvanzatePunti::CopiaButtonClick);
     return pannello;
 }
 
 QWidget* TFinOpzioniAvanzatePunti::PannelloCancella() {
     auto* pannello = new QWidget(this);
-    CancCheckNord = CasellaPannello(pannello, "CancCheckNord", "Coordinata Nord");
-    CancNordMin = Numero(pannello, "CancNordMin", "0", "Attenzione: il Nord minore non è corretto");
-    CancNordMax =
-        Numero(pannello, "CancNordMax", "0", "Attenzione: il Nord maggiore non è corretto");
-    CancCheckEst = CasellaPannello(pannello, "CancCheckEst", "Coordinata Est");
-    CancEstMin = Numero(pannello, "CancEstMin", "0", "Attenzione: l'Est minore non è corretto");
-    CancEstMax = Numero(pannello, "CancEstMax", "0", "Attenzione: l'Est maggiore non è corretto");
-    CancCheckQuota = CasellaPannello(pannello, "CancCheckQuota", "Coordinata Quota");
-    CancQuotaMin =
-        Numero(pannello, "CancQuotaMin", "0", "Attenzione: la Quota minore non è corretto");
-    CancQuotaMax =
-        Numero(pannello, "CancQuotaMax", "0", "Attenzione: la Quota maggiore non è corretto");
+    CancCheckNord = CasellaNominata(pannello, "CancCheckNord", "Coordinata Nord");
+    Limiti(pannello, "Canc", AsseNord, CancNordMin, CancNordMax);
+    CancCheckEst = CasellaNominata(pannello, "CancCheckEst", "Coordinata Est");
+    Limiti(pannello, "Canc", AsseEst, CancEstMin, CancEstMax);
+    CancCheckQuota = CasellaNominata(pannello, "CancCheckQuota", "Coordinata Quota");
+    Limiti(pannello, "Canc", AsseQuota, CancQuotaMin, CancQuotaMax);
     QGroupBox* confronta = RiquadroScelte(pannello, "CancConfrontaQuota", Traduci("Confronta:"),
                                           SceltaModelli, CancConfrontaQuota);
-    CancElencoQuote = ElencoModelli(pannello, "CancElencoQuote");
-    CancCheckAlternati = CasellaPannello(pannello, "CancCheckAlternati", "Punti alternati");
-    CancCheckDist = CasellaPannello(pannello, "CancCheckDist", "Punti vicini");
+    CancElencoQuote = ElencoNominato(pannello, "CancElencoQuote");
+    CancCheckAlternati = CasellaNominata(pannello, "CancCheckAlternati", "Punti alternati");
+    CancCheckDist = CasellaNominata(pannello, "CancCheckDist", "Punti vicini");
     CancDistMax = Numero(pannello, "CancDistMax", "0", "Attenzione: la distanza non è corretta");
-    CancellaButton = PulsanteLavori(pannello, "CancellaButton", "Cancella");
+    CancellaButton = Pulsante(pannello, "CancellaButton", "Cancella");
 
     auto* g = new QGridLayout(pannello);
     g->setContentsMargins(0, 0, 0, 0);
-    const auto riga = [&](int r, QCheckBox* c, const char* min, QLineEdit* a, const char* max,
-                          QLineEdit* b) {
-        g->addWidget(c, r, 0);
-        g->addWidget(TestoFissoPannello(pannello, min), r, 1);
-        g->addWidget(a, r, 2);
-        g->addWidget(TestoFissoPannello(pannello, max), r, 3);
-        g->addWidget(b, r, 4);
-    };
-    riga(0, CancCheckNord, "Nord minore:", CancNordMin, "Nord maggiore:", CancNordMax);
-    riga(1, CancCheckEst, "Est minore:", CancEstMin, "Est maggiore:", CancEstMax);
-    riga(2, CancCheckQuota, "Quota minore:", CancQuotaMin, "Quota maggiore:", CancQuotaMax);
+    g->addWidget(CancCheckNord, 0, 0);
+    RigaLimiti(g, 0, 1, AsseNord, CancNordMin, CancNordMax);
+    g->addWidget(CancCheckEst, 1, 0);
+    RigaLimiti(g, 1, 1, AsseEst, CancEstMin, CancEstMax);
+    g->addWidget(CancCheckQuota, 2, 0);
+    RigaLimiti(g, 2, 1, AsseQuota, CancQuotaMin, CancQuotaMax);
     g->addWidget(confronta, 0, 5, 3, 1);
     g->addWidget(CancElencoQuote, 3, 5);
     g->addWidget(CancCheckAlternati, 3, 0);
     g->addWidget(CancCheckDist, 4, 0);
-    g->addWidget(TestoFissoPannello(pannello, "Distanza max:"), 4, 1);
+    g->addWidget(new QLabel(Traduci("Distanza max:"), pannello), 4, 1);
     g->addWidget(CancDistMax, 4, 2);
     g->addWidget(CancellaButton, 4, 6, Qt::AlignBottom);
     g->setColumnStretch(5, 1);
@@ -525,37 +454,27 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCancella() {
 QWidget* TFinOpzioniAvanzatePunti::PannelloCopiaAzzera() {
     auto* pannello = new QWidget(this);
     auto* copia = new QGroupBox(pannello);
-    CopAzzCheckCopia = CasellaPannello(copia, "CopAzzCheckCopia", "Copia quote");
-    CopAzzCopiaDa = ElencoModelli(copia, "CopAzzCopiaDa");
-    CopAzzCopiaSu = ElencoModelli(copia, "CopAzzCopiaSu");
-    CopAzzCopiaAzzera = CasellaPannello(copia, "CopAzzCopiaAzzera", "Azzera strato/modello");
+    CopAzzCheckCopia = CasellaNominata(copia, "CopAzzCheckCopia", "Copia quote");
+    CopAzzCopiaDa = ElencoNominato(copia, "CopAzzCopiaDa");
+    CopAzzCopiaSu = ElencoNominato(copia, "CopAzzCopiaSu");
+    CopAzzCopiaAzzera = CasellaNominata(copia, "CopAzzCopiaAzzera", "Azzera strato/modello");
     auto* c = new QGridLayout(copia);
     c->addWidget(CopAzzCheckCopia, 0, 0, 1, 2);
-    c->addWidget(TestoFissoPannello(copia, "Copia da strato/modello:"), 1, 0);
-    c->addWidget(CopAzzCopiaDa, 1, 1);
-    c->addWidget(TestoFissoPannello(copia, "Copia su strato/modello:"), 2, 0);
-    c->addWidget(CopAzzCopiaSu, 2, 1);
+    RigaEtichettata(c, 1, "Copia da strato/modello:", CopAzzCopiaDa);
+    RigaEtichettata(c, 2, "Copia su strato/modello:", CopAzzCopiaSu);
     c->addWidget(CopAzzCopiaAzzera, 3, 0, 1, 2);
 
     auto* azzera = new QGroupBox(pannello);
-    CopAzzCheckAzzera = CasellaPannello(azzera, "CopAzzCheckAzzera",
+    CopAzzCheckAzzera = CasellaNominata(azzera, "CopAzzCheckAzzera",
                                         "Cambia quote uguali a 0 in quote sconosciute");
     QGroupBox* gruppo =
         RiquadroScelte(azzera, "CopAzzGruppoAzzera", QString(), SceltaModelli, CopAzzGruppoAzzera);
-    CopAzzAzzeraElenco = ElencoModelli(azzera, "CopAzzAzzeraElenco");
-    auto* a = new QVBoxLayout(azzera);
-    a->addWidget(CopAzzCheckAzzera);
-    a->addWidget(gruppo);
-    a->addWidget(CopAzzAzzeraElenco);
+    CopAzzAzzeraElenco = ElencoNominato(azzera, "CopAzzAzzeraElenco");
+    Impila(azzera, {CopAzzCheckAzzera, gruppo, CopAzzAzzeraElenco});
 
-    CopiaAzzeraQuoteButton = PulsanteLavori(pannello, "CopiaAzzeraQuoteButton", "Applica");
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addWidget(copia, 1);
-    riga->addWidget(azzera, 1);
-    riga->addWidget(CopiaAzzeraQuoteButton, 0, Qt::AlignBottom);
-    connect(CopiaAzzeraQuoteButton, &QPushButton::clicked, this,
-            &TFinOpzioniAvanzatePunti::CopiaAzzeraQuoteButtonClick);
+    CopiaAzzeraQuoteButton =
+        RigaPagina(pannello, {{copia, 1}, {azzera, 1}}, "CopiaAzzeraQuoteButton", "Applica",
+                   &TFinOpzioniAvanzatePunti::CopiaAzzeraQuoteButtonClick);
     return pannello;
 }
 
@@ -563,16 +482,9 @@ QWidget* TFinOpzioniAvanzatePunti::PannelloCalibraPunti() {
     auto* pannello = new QWidget(this);
     QGroupBox* quali = RiquadroScelte(pannello, "CalPuntiQualiStrati", QString(), SceltaModelli,
                                       CalPuntiQualiStrati);
-    CalPuntiElencoStrati = ElencoModelli(pannello, "CalPuntiElencoStrati");
-    CalPuntiButton = PulsanteLavori(pannello, "CalPuntiButton", "Applica");
-    auto* riga = new QHBoxLayout(pannello);
-    riga->setContentsMargins(0, 0, 0, 0);
-    riga->addWidget(quali);
-    riga->addWidget(CalPuntiElencoStrati);
-    riga->addStretch();
-    riga->addWidget(CalPuntiButton, 0, Qt::AlignBottom);
-    connect(CalPuntiButton, &QPushButton::clicked, this,
-            &TFinOpzioniAvanzatePunti::CalPuntiButtonClick);
+    CalPuntiElencoStrati = ElencoNominato(pannello, "CalPuntiElencoStrati");
+    CalPuntiButton = RigaPagina(pannello, {quali, CalPuntiElencoStrati, {}}, "CalPuntiButton",
+                                "Applica", &TFinOpzioniAvanzatePunti::CalPuntiButtonClick);
     return pannello;
 }
 
@@ -611,32 +523,13 @@ void TFinOpzioniAvanzatePunti::AbilitaControlli() {
         for (QCheckBox* c : {CopiaCheckNord, CopiaCheckEst, CopiaCheckQuota})
             c->parentWidget()->setEnabled(nuovo);
         CopiaButton->setEnabled(nuovo);
-        CopiaNordMin->setEnabled(CopiaCheckNord->isChecked());
-        CopiaNordMax->setEnabled(CopiaCheckNord->isChecked());
-        CopiaEstMin->setEnabled(CopiaCheckEst->isChecked());
-        CopiaEstMax->setEnabled(CopiaCheckEst->isChecked());
-        const bool quota = CopiaCheckQuota->isChecked();
-        CopiaQuotaMin->setEnabled(quota);
-        CopiaQuotaMax->setEnabled(quota);
-        for (QAbstractButton* b : CopiaConfrontaQuota->buttons())
-            b->setEnabled(quota);
-        CopiaElencoStrati->setEnabled(quota && scelta(CopiaConfrontaQuota) == 1);
+        AbilitaCoordinate();
         break;
     }
-    case 5: {
-        CancNordMin->setEnabled(CancCheckNord->isChecked());
-        CancNordMax->setEnabled(CancCheckNord->isChecked());
-        CancEstMin->setEnabled(CancCheckEst->isChecked());
-        CancEstMax->setEnabled(CancCheckEst->isChecked());
-        const bool quota = CancCheckQuota->isChecked();
-        CancQuotaMin->setEnabled(quota);
-        CancQuotaMax->setEnabled(quota);
-        for (QAbstractButton* b : CancConfrontaQuota->buttons())
-            b->setEnabled(quota);
-        CancElencoQuote->setEnabled(quota && scelta(CancConfrontaQuota) == 1);
+    case 5:
+        AbilitaCoordinate();
         CancDistMax->setEnabled(CancCheckDist->isChecked());
         break;
-    }
     case 6: {
         const bool copia = CopAzzCheckCopia->isChecked();
         CopAzzCopiaDa->setEnabled(copia);
@@ -745,15 +638,17 @@ bool TFinOpzioniAvanzatePunti::ColonnaNascosta(const QString& campo) const {
 // ---- Shared steps -----------------------------------------------------------------------
 
 void TFinOpzioniAvanzatePunti::RicreaGriglia() {
-    GrigliaPunti->setModel(nullptr);
-    Griglia =
-        std::make_unique<ModelloPuntiStrumenti>(ApolloPunti, GlobaliLavoro.NomeLavoro, Modificate);
-    GrigliaPunti->setModel(Griglia.get());
-    connect(GrigliaPunti->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { AggiornaStatoLavoro(); });
-    NascondiColonneServizio();
-    RiempiPagineModelli(Pagine, *Griglia, TitoliFissi);
-    AggiornaStatoLavoro();
+    // Once a tool changed columns, those are teal and the marks of the points check go.
+    MostraGriglia(std::make_unique<ModelloPuntiTinto>(
+                      ApolloPunti, GlobaliLavoro.NomeLavoro,
+                      [modificate = Modificate](const QString& campo) {
+                          for (const QString& prefisso : modificate)
+                              if (campo.startsWith(prefisso.trimmed(), Qt::CaseInsensitive))
+                                  return true;
+                          return false;
+                      },
+                      !Modificate.isEmpty()),
+                  TitoliFissi);
 }
 
 void TFinOpzioniAvanzatePunti::AggiornaVista() {
@@ -773,6 +668,47 @@ bool TFinOpzioniAvanzatePunti::NumeriValidi() {
 
 double TFinOpzioniAvanzatePunti::Valore(const QLineEdit* campo) const {
     return campo->text().trimmed().toDouble();
+}
+
+TFinOpzioniAvanzatePunti::CoordinatePagina TFinOpzioniAvanzatePunti::CampiCoordinate() const {
+    if (Pagina == 4)
+        return {{CopiaCheckNord, CopiaCheckEst, CopiaCheckQuota},
+                {CopiaNordMin, CopiaEstMin, CopiaQuotaMin},
+                {CopiaNordMax, CopiaEstMax, CopiaQuotaMax},
+                CopiaConfrontaQuota,
+                CopiaElencoStrati};
+    return {{CancCheckNord, CancCheckEst, CancCheckQuota},
+            {CancNordMin, CancEstMin, CancQuotaMin},
+            {CancNordMax, CancEstMax, CancQuotaMax},
+            CancConfrontaQuota,
+            CancElencoQuote};
+}
+
+void TFinOpzioniAvanzatePunti::AbilitaCoordinate() {
+    const CoordinatePagina c = CampiCoordinate();
+    for (size_t asse = 0; asse < c.Caselle.size(); ++asse) {
+        c.Minimi[asse]->setEnabled(c.Caselle[asse]->isChecked());
+        c.Massimi[asse]->setEnabled(c.Caselle[asse]->isChecked());
+    }
+    const bool quota = c.Caselle[AsseQuota]->isChecked();
+    for (QAbstractButton* b : c.Confronto->buttons())
+        b->setEnabled(quota);
+    c.Elenco->setEnabled(quota && c.Confronto->checkedId() == 1);
+}
+
+IntervalliPunti TFinOpzioniAvanzatePunti::IntervalliPagina() const {
+    const CoordinatePagina c = CampiCoordinate();
+    const auto intervallo = [&](int asse) {
+        return IntervalloPunti{Valore(c.Minimi[size_t(asse)]), Valore(c.Massimi[size_t(asse)])};
+    };
+    IntervalliPunti i;
+    i.Nord = c.Caselle[AsseNord]->isChecked();
+    i.Est = c.Caselle[AsseEst]->isChecked();
+    i.Quota = c.Caselle[AsseQuota]->isChecked();
+    i.IntervalloNord = intervallo(AsseNord);
+    i.IntervalloEst = intervallo(AsseEst);
+    i.IntervalloQuota = intervallo(AsseQuota);
+    return i;
 }
 
 QString TFinOpzioniAvanzatePunti::ColonnaDi(const QString& nome) const {
@@ -825,6 +761,27 @@ bool TFinOpzioniAvanzatePunti::EseguiStrumento(const std::function<bool()>& stru
         RileggiPunti();
     RicreaGriglia();
     return riuscito;
+}
+
+bool TFinOpzioniAvanzatePunti::ApplicaStrumento(const std::function<bool()>& strumento,
+                                                const QStringList& modificate,
+                                                const std::vector<Tabella*>& altre) {
+    QStringList errori;
+    int esito = 0;
+    if (!EseguiStrumento(
+            [&] {
+                if (!strumento())
+                    return false;
+                esito = ControllaPuntiStrumento(errori);
+                return true;
+            },
+            altre))
+        return false;
+    Modificate = modificate;
+    AggiornaVista();
+    MostraErrori(esito, errori);
+    Scorri();
+    return true;
 }
 
 int TFinOpzioniAvanzatePunti::ControllaPuntiStrumento(QStringList& errori) {
@@ -887,19 +844,7 @@ void TFinOpzioniAvanzatePunti::AmplModButtonClick() {
     const QStringList colonne = SelezioneModelli(AmplModQualiStrati, AmplModElencoStrati);
     if (colonne.isEmpty())
         return;
-    QStringList errori;
-    int esito = 0;
-    if (!EseguiStrumento([&] {
-            if (!ApplicaAmplificaModifica(ApolloPunti, colonne, a))
-                return false;
-            esito = ControllaPuntiStrumento(errori);
-            return true;
-        }))
-        return;
-    Modificate = colonne;
-    AggiornaVista();
-    MostraErrori(esito, errori);
-    Scorri();
+    ApplicaStrumento([&] { return ApplicaAmplificaModifica(ApolloPunti, colonne, a); }, colonne);
 }
 
 // ---- Page 6: copy and clear -------------------------------------------------------------
@@ -990,30 +935,21 @@ void TFinOpzioniAvanzatePunti::SpoStiButtonClick() {
             return;
         altre.push_back(tabella);
     }
-    QStringList errori;
-    int esito = 0;
-    const bool riuscito = EseguiStrumento(
+    const bool riuscito = ApplicaStrumento(
         [&] {
-            if (!ApplicaSpostaStira(ApolloPunti, linee.Aperta() ? &linee : nullptr,
-                                    triangoli.Aperta() ? &triangoli : nullptr, attuale, mossa))
-                return false;
-            esito = ControllaPuntiStrumento(errori);
-            return true;
+            return ApplicaSpostaStira(ApolloPunti, linee.Aperta() ? &linee : nullptr,
+                                      triangoli.Aperta() ? &triangoli : nullptr, attuale, mossa);
         },
-        altre);
+        {"EST", "NORD"}, altre);
     linee.Abbandona();
     triangoli.Abbandona();
     if (!riuscito)
         return;
-    Modificate = {"EST", "NORD"};
     MostraEstensione(SpoStiDatiNordMin, SpoStiDatiEstMin, SpoStiDatiNordMax, SpoStiDatiEstMax);
     SpoStiStiraNordMax->setText(SpoStiDatiNordMax->text());
     SpoStiStiraNordMin->setText(SpoStiDatiNordMin->text());
     SpoStiStiraEstMax->setText(SpoStiDatiEstMax->text());
     SpoStiStiraEstMin->setText(SpoStiDatiEstMin->text());
-    AggiornaVista();
-    MostraErrori(esito, errori);
-    Scorri();
 }
 
 // ---- Page 5: delete by criteria ---------------------------------------------------------
@@ -1022,9 +958,7 @@ void TFinOpzioniAvanzatePunti::CancellaButtonClick() {
     if (Pagina != 5)
         return GrigliaPunti->setFocus();
     CriteriCancellazionePunti c;
-    c.Nord = CancCheckNord->isChecked();
-    c.Est = CancCheckEst->isChecked();
-    c.Quota = CancCheckQuota->isChecked();
+    static_cast<IntervalliPunti&>(c) = IntervalliPagina();
     c.Alternati = CancCheckAlternati->isChecked();
     c.Vicini = CancCheckDist->isChecked();
     if (!c.Nord && !c.Est && !c.Quota && !c.Alternati && !c.Vicini)
@@ -1041,9 +975,6 @@ void TFinOpzioniAvanzatePunti::CancellaButtonClick() {
     }
     if (!NumeriValidi())
         return;
-    c.IntervalloNord = {Valore(CancNordMin), Valore(CancNordMax)};
-    c.IntervalloEst = {Valore(CancEstMin), Valore(CancEstMax)};
-    c.IntervalloQuota = {Valore(CancQuotaMin), Valore(CancQuotaMax)};
     c.Distanza = Valore(CancDistMax);
     std::vector<bool> elimina;
     if (!SelezionaPuntiDaCancellare(ApolloPunti, c, elimina))
@@ -1081,19 +1012,7 @@ void TFinOpzioniAvanzatePunti::CalPuntiButtonClick() {
     const QStringList colonne = SelezioneModelli(CalPuntiQualiStrati, CalPuntiElencoStrati);
     if (colonne.isEmpty())
         return;
-    QStringList errori;
-    int esito = 0;
-    if (!EseguiStrumento([&] {
-            if (!CalibraPunti(ApolloPunti, colonne))
-                return false;
-            esito = ControllaPuntiStrumento(errori);
-            return true;
-        }))
-        return;
-    Modificate = colonne;
-    AggiornaVista();
-    MostraErrori(esito, errori);
-    Scorri();
+    ApplicaStrumento([&] { return CalibraPunti(ApolloPunti, colonne); }, colonne);
 }
 
 // ---- Pages 1 and 4: new jobs ------------------------------------------------------------
@@ -1197,18 +1116,13 @@ void TFinOpzioniAvanzatePunti::DividiButtonClick() {
     if (confronto.isEmpty())
         return;
     Clessidra clessidra;
-    const IntervalloPunti intervallo{Valore(DivQuotaMin), Valore(DivQuotaMax)};
-    std::vector<bool> selezionati(size_t(ApolloPunti.ContaRecord())), rimanenti;
-    for (int r = 0; r < ApolloPunti.ContaRecord(); ++r)
-        selezionati[size_t(r)] = QualcheModelloNelIntervallo(ApolloPunti, r, confronto, intervallo);
-    rimanenti.reserve(selezionati.size());
-    for (bool s : selezionati)
-        rimanenti.push_back(!s);
+    const DivisionePunti divisione =
+        DividiPuntiPerQuota(ApolloPunti, confronto, {Valore(DivQuotaMin), Valore(DivQuotaMax)});
     const QString sel = DivNomeDirectorySel->text() + DivNomeLavoroSel->text();
     const QString rim = DivNomeDirectoryRim->text() + DivNomeLavoroRim->text();
     QString errore;
-    if (!ScriviPuntiScelti(ApolloPunti, selezionati, sel, errore) ||
-        !ScriviPuntiScelti(ApolloPunti, rimanenti, rim, errore)) {
+    if (!ScriviPuntiScelti(ApolloPunti, divisione.Selezionati, sel, errore) ||
+        !ScriviPuntiScelti(ApolloPunti, divisione.Rimanenti, rim, errore)) {
         MostraMessaggio(Traduci("ATTENZIONE: Impossibile accedere ad uno dei nuovi lavori") +
                             "\n(" + errore + ")",
                         MB_OK | MB_ICONWARNING);
@@ -1225,9 +1139,9 @@ void TFinOpzioniAvanzatePunti::CopiaButtonClick() {
         return GrigliaPunti->setFocus();
     if (!CartellaEsistente(CopiaNomeDirectory))
         return AvvisaStrumento("ATTENZIONE: La directory specificata non esiste");
-    const bool nord = CopiaCheckNord->isChecked(), est = CopiaCheckEst->isChecked(),
-               quota = CopiaCheckQuota->isChecked();
-    if (!nord && !est && !quota)
+    IntervalliPunti intervalli = IntervalliPagina();
+    const bool quota = intervalli.Quota;
+    if (!intervalli.Nord && !intervalli.Est && !quota)
         return AvvisaStrumento("ATTENZIONE: E' necessario specificare almeno un criterio per il "
                                "confronto (\"Coordinata Nord\", \"Coordinata Est\" o "
                                "\"Coordinata Quota\")");
@@ -1239,21 +1153,13 @@ void TFinOpzioniAvanzatePunti::CopiaButtonClick() {
             "ATTENZIONE: E' necessario specificare uno strato/modello per il confronto");
     if (!NumeriValidi())
         return;
-    QStringList confronto;
     if (quota) {
-        confronto = SelezioneModelli(CopiaConfrontaQuota, CopiaElencoStrati);
-        if (confronto.isEmpty())
+        intervalli.Confronto = SelezioneModelli(CopiaConfrontaQuota, CopiaElencoStrati);
+        if (intervalli.Confronto.isEmpty())
             return;
     }
     Clessidra clessidra;
-    const IntervalloPunti n{Valore(CopiaNordMin), Valore(CopiaNordMax)},
-        e{Valore(CopiaEstMin), Valore(CopiaEstMax)},
-        q{Valore(CopiaQuotaMin), Valore(CopiaQuotaMax)};
-    std::vector<bool> tieni(size_t(ApolloPunti.ContaRecord()));
-    for (int r = 0; r < ApolloPunti.ContaRecord(); ++r)
-        tieni[size_t(r)] = (!est || e.Contiene(ApolloPunti.LeggiReale(r, "EST"))) &&
-                           (!nord || n.Contiene(ApolloPunti.LeggiReale(r, "NORD"))) &&
-                           (!quota || OgniModelloNelIntervallo(ApolloPunti, r, confronto, q));
+    const std::vector<bool> tieni = PuntiNegliIntervalli(ApolloPunti, intervalli);
     const QString nuovo = CopiaNomeDirectory->text() + CopiaNomeLavoro->text();
     QString errore;
     if (!ScriviPuntiScelti(ApolloPunti, tieni, nuovo, errore)) {

@@ -7,19 +7,15 @@
 // failing, leaves them as they were before it; the frame of FinestraPunti keeps them on Ok
 // and puts back the whole job as it was at the opening on Annulla. The computing is
 // VELOpzioniAvanzatePunti.
+#include "forms/ControlliQt.h"
 #include "survey/points/FinestraPuntiQt.h"
 #include "survey/points/VELOpzioniAvanzatePunti.h"
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTreeWidget;
+class QLayout;
 
 class TFinOpzioniAvanzatePunti : public FinestraPunti {
   public:
@@ -167,9 +163,27 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     QWidget* PannelloCancella();
     QWidget* PannelloCopiaAzzera();
     QWidget* PannelloCalibraPunti();
-    QLineEdit* Numero(QWidget* genitore, const char* nome, const char* testo,
+    QLineEdit* Numero(QWidget* genitore, const QString& nome, const char* testo,
                       const char* messaggio);
-    QComboBox* ElencoModelli(QWidget* genitore, const char* nome);
+    // A coordinate's two bounds, "<prefisso><Nord|Est|Quota>Min" and "...Max", with their
+    // messages.
+    void Limiti(QWidget* genitore, const char* prefisso, int asse, QLineEdit*& minimo,
+                QLineEdit*& massimo);
+    // A column of a page's row: a control or a layout with its stretch; {} is a spring.
+    struct ColonnaPagina {
+        ColonnaPagina() = default;
+        ColonnaPagina(QWidget* controllo, int allunga = 0)
+            : Controllo(controllo), Allunga(allunga) {}
+        ColonnaPagina(QLayout* gruppo, int allunga = 0) : Gruppo(gruppo), Allunga(allunga) {}
+        QWidget* Controllo = nullptr;
+        QLayout* Gruppo = nullptr;
+        int Allunga = 0;
+    };
+    // The page's row, its columns side by side and, last, at the bottom, its button `nome`
+    // that runs `clic`.
+    QPushButton* RigaPagina(QWidget* pannello, std::initializer_list<ColonnaPagina> colonne,
+                            const char* nome, const char* testo,
+                            void (TFinOpzioniAvanzatePunti::*clic)());
     // The enabling of the page's controls by its boxes and choices.
     void AbilitaControlli();
 
@@ -181,6 +195,21 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     // told and takes the focus.
     bool NumeriValidi();
     double Valore(const QLineEdit* campo) const;
+    // The coordinate boxes and bounds of the copy page (4) or of the delete page (5), each
+    // in the order Nord, Est, Quota, and the choice and the list of the models compared.
+    struct CoordinatePagina {
+        std::array<QCheckBox*, 3> Caselle;
+        std::array<QLineEdit*, 3> Minimi;
+        std::array<QLineEdit*, 3> Massimi;
+        QButtonGroup* Confronto;
+        QComboBox* Elenco;
+    };
+    CoordinatePagina CampiCoordinate() const;
+    // Each bound on while its box is; the comparison while the elevation's is.
+    void AbilitaCoordinate();
+    // The ranges of the copy page or of the delete page as the boxes and bounds say; the
+    // models compared are the caller's to add.
+    IntervalliPunti IntervalliPagina() const;
     // The model columns a tool works on: every model, or the one the list names. Empty,
     // after the message, when a name does not resolve to a column of the points table.
     QStringList SelezioneModelli(const QButtonGroup* scelta, const QComboBox* elenco);
@@ -191,6 +220,10 @@ class TFinOpzioniAvanzatePunti : public FinestraPunti {
     bool EseguiStrumento(const std::function<bool()>& strumento,
                          const std::vector<Tabella*>& altre = {});
     void RileggiPunti();
+    // A tool that changes the points followed by the points check; when it was kept, the
+    // `modificate` columns painted, the view again from its start and the check's list.
+    bool ApplicaStrumento(const std::function<bool()>& strumento, const QStringList& modificate,
+                          const std::vector<Tabella*>& altre = {});
     // The points check after a tool, its list shown when it found anything.
     int ControllaPuntiStrumento(QStringList& errori);
     void MostraErrori(int esito, const QStringList& errori);

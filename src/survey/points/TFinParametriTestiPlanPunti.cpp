@@ -1,5 +1,6 @@
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Traduzione.h"
@@ -19,7 +20,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,17 +32,11 @@ constexpr int SlotModo1 = 5;
 constexpr int SlotModo2 = 9;
 constexpr int SlotQuota = 2, SlotNota = 3;
 
-QLineEdit* Campo(QWidget* genitore, const char* nome) {
-    auto* campo = new QLineEdit(genitore);
-    campo->setObjectName(QString::fromLatin1(nome));
-    return campo;
-}
-
 } // namespace
 
 TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione, int modo,
                                                          QWidget* genitore)
-    : QDialog(genitore), Sezione(sezione), Modo(modo) {
+    : FinestraModulo(genitore), Sezione(sezione), Modo(modo) {
     setObjectName("FinParametriTestiPlanPunti");
     setWindowTitle(Traduci("Parametri testi"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -57,22 +51,18 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     GruppoModo->setObjectName("GruppoModo");
     GruppoModo->addButton(TestiEspansi, 0);
     GruppoModo->addButton(TestiCompatti, 1);
-    FiguraModo = new QLabel(riquadroModo);
-    FiguraModo->setObjectName("FiguraModo");
-    auto* colonnaModo = new QVBoxLayout(riquadroModo);
-    colonnaModo->addWidget(TestiEspansi);
-    colonnaModo->addWidget(TestiCompatti);
-    colonnaModo->addWidget(FiguraModo);
+    FiguraModo = EtichettaNominata(riquadroModo, "FiguraModo");
+    Impila(riquadroModo, {TestiEspansi, TestiCompatti, FiguraModo});
 
     GruppoInfo = new QGroupBox(this);
     GruppoInfo->setObjectName("GruppoInfo");
-    HTesto = Campo(GruppoInfo, "HTesto");
-    SpostEst = Campo(GruppoInfo, "SpostEst");
-    SpostNord = Campo(GruppoInfo, "SpostNord");
-    Rotazione = Campo(GruppoInfo, "Rotazione");
-    Distanza = Campo(GruppoInfo, "Distanza");
-    Prefisso = Campo(GruppoInfo, "Prefisso");
-    Suffisso = Campo(GruppoInfo, "Suffisso");
+    HTesto = CampoNominato(GruppoInfo, "HTesto");
+    SpostEst = CampoNominato(GruppoInfo, "SpostEst");
+    SpostNord = CampoNominato(GruppoInfo, "SpostNord");
+    Rotazione = CampoNominato(GruppoInfo, "Rotazione");
+    Distanza = CampoNominato(GruppoInfo, "Distanza");
+    Prefisso = CampoNominato(GruppoInfo, "Prefisso");
+    Suffisso = CampoNominato(GruppoInfo, "Suffisso");
     EtichettaHTesto = new QLabel(Traduci("Altezza testo (mm):"), GruppoInfo);
     EtichettaSpostEst = new QLabel(Traduci("Spostamento in est (mm):"), GruppoInfo);
     EtichettaSpostNord = new QLabel(Traduci("Spostamento in nord (mm):"), GruppoInfo);
@@ -89,13 +79,11 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     modulo->addRow(EtichettaPrefisso, Prefisso);
     modulo->addRow(EtichettaSuffisso, Suffisso);
 
-    InsTesti3D = new QCheckBox(Traduci("Inserire i testi in 3D (in quota)"), this);
-    InsTesti3D->setObjectName("InsTesti3D");
+    InsTesti3D = CasellaNominata(this, "InsTesti3D", "Inserire i testi in 3D (in quota)");
     InsTesti3D->setVisible(modo == ModoTestiSezioni);
     riquadroModo->setVisible(modo != ModoTestiSezioni);
 
-    OkButton = new QPushButton(Traduci("&Ok"), this);
-    OkButton->setObjectName("OkButton");
+    OkButton = Pulsante(this, "OkButton", "&Ok", nullptr, InvioPulsante::AncheAttivo);
     OkButton->setDefault(true);
 
     auto* destra = new QVBoxLayout;
@@ -106,12 +94,9 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     auto* centro = new QHBoxLayout;
     centro->addWidget(ElencoTesti);
     centro->addLayout(destra);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {OkButton}));
 
     connect(ElencoTesti, &QListWidget::currentRowChanged, this,
             &TFinParametriTestiPlanPunti::ElencoTestiClick);
@@ -125,12 +110,6 @@ TFinParametriTestiPlanPunti::TFinParametriTestiPlanPunti(const QString& sezione,
     for (QLineEdit* campo : {HTesto, SpostEst, SpostNord, Rotazione, Distanza})
         connect(campo, &QLineEdit::editingFinished, this, [this, campo] { CampoExit(campo); });
     connect(OkButton, &QPushButton::clicked, this, &TFinParametriTestiPlanPunti::OkButtonClick);
-}
-
-void TFinParametriTestiPlanPunti::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinParametriTestiPlanPunti::FormShow() {

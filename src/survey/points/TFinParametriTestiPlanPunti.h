@@ -8,26 +8,18 @@
 // elevation, coordinates) with "Inserire i testi in 3D", showing that plan's defaults too
 // (upright texts). Values are stored as typed: a slot's when another slot is chosen and
 // when the dialog closes, the mode as soon as it is chosen.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 #include <QString>
 
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QListWidgetItem;
-class QPushButton;
-class QRadioButton;
 struct TestiSlotPlanimetria;
 
-class TFinParametriTestiPlanPunti : public QDialog {
+class TFinParametriTestiPlanPunti : public FinestraModulo {
     Q_OBJECT
   public:
     TFinParametriTestiPlanPunti(const QString& sezione, int modo, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void LeggiParametriTesto(int slot);
     void SalvaParametriTesto(int slot);
     // The slot's stored texts with this mode's defaults.
@@ -54,13 +46,11 @@ class TFinParametriTestiPlanPunti : public QDialog {
     QLineEdit* Prefisso;
     QLineEdit* Suffisso;
     QCheckBox* InsTesti3D; // mode 3 only
-    QPushButton* OkButton;
 
     // The slot whose values the fields show.
     int SlotCorrente() const { return Corrente; }
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     // "Ok" is also the cancel key: every way of closing keeps the slot shown.
     void done(int risultato) override;
 

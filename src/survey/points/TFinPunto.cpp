@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,13 +25,8 @@ QString TestoPunto(const char* testo) {
     return Traduci(QString::fromUtf8(testo));
 }
 
-template <class T> T* Nome(T* widget, const char* nome) {
-    widget->setObjectName(nome);
-    return widget;
-}
-
 QComboBox* Elenco(QWidget* genitore, const char* nome) {
-    auto* elenco = Nome(new QComboBox(genitore), nome);
+    auto* elenco = Nominato(new QComboBox(genitore), nome);
     elenco->setEditable(true);
     return elenco;
 }
@@ -78,32 +72,32 @@ void RiempiSuggerimenti(const Tabella& punti, QComboBox* nomi, QComboBox* descri
 
 } // namespace
 
-TFinPunto::TFinPunto(QWidget* genitore) : QDialog(genitore) {
+TFinPunto::TFinPunto(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinPunto");
     setWindowTitle(TestoPunto("Crea nuovo punto"));
     setWindowFlags(Qt::Tool);
     NomePunto = Elenco(this, "NomePunto");
-    Prefisso = Nome(new QLineEdit(this), "Prefisso");
-    Suffisso = Nome(new QLineEdit(this), "Suffisso");
+    Prefisso = Nominato(new QLineEdit(this), "Prefisso");
+    Suffisso = Nominato(new QLineEdit(this), "Suffisso");
     Descrizion = Elenco(this, "Descrizion");
     Note = Elenco(this, "Note");
-    Quota = Nome(new QLineEdit(QStringLiteral("0"), this), "Quota");
-    Quotaosnap = Nome(new QCheckBox(TestoPunto("Quota da osnap"), this), "Quotaosnap");
-    Ripeti = Nome(new QCheckBox(TestoPunto("Ripeti"), this), "Ripeti");
+    Quota = Nominato(new QLineEdit(QStringLiteral("0"), this), "Quota");
+    Quotaosnap = Nominato(new QCheckBox(TestoPunto("Quota da osnap"), this), "Quotaosnap");
+    Ripeti = Nominato(new QCheckBox(TestoPunto("Ripeti"), this), "Ripeti");
     auto* rigaQuote = new QHBoxLayout;
     RadioQuote = Scelta(this, rigaQuote, "Tutti gli Strati/Modelli", "Strato/Modello");
-    ComboStrMod = Nome(new QComboBox(this), "ComboStrMod");
+    ComboStrMod = Nominato(new QComboBox(this), "ComboStrMod");
     rigaQuote->addWidget(ComboStrMod, 1);
     GruppoContDisc = new QWidget(this);
     auto* rigaContDisc = new QHBoxLayout(GruppoContDisc);
     rigaContDisc->setContentsMargins(0, 0, 0, 0);
-    CheckContDisc = Nome(new QCheckBox(TestoPunto("Inserisci polilinee come:"), GruppoContDisc),
-                         "CheckContDisc");
+    CheckContDisc = Nominato(new QCheckBox(TestoPunto("Inserisci polilinee come:"), GruppoContDisc),
+                             "CheckContDisc");
     rigaContDisc->addWidget(CheckContDisc);
     RadioContDisc = Scelta(GruppoContDisc, rigaContDisc, "Contorno", "Discontinuità");
-    OK = Nome(new QPushButton(TestoPunto("OK"), this), "OK");
+    OK = Pulsante(this, "OK", "OK", nullptr, InvioPulsante::AncheAttivo);
     OK->setDefault(true);
-    Annulla = Nome(new QPushButton(TestoPunto("Annulla"), this), "Annulla");
+    Annulla = Pulsante(this, "Annulla", "Annulla", nullptr, InvioPulsante::AncheAttivo);
 
     auto* modulo = new QFormLayout;
     modulo->addRow(TestoPunto("Numero:"), NomePunto);
@@ -115,28 +109,19 @@ TFinPunto::TFinPunto(QWidget* genitore) : QDialog(genitore) {
     auto* caselle = new QHBoxLayout;
     caselle->addWidget(Quotaosnap);
     caselle->addWidget(Ripeti);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OK);
-    pulsanti->addWidget(Annulla);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(modulo);
     colonna->addLayout(caselle);
     colonna->addLayout(rigaQuote);
     colonna->addWidget(GruppoContDisc);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {OK, Annulla}));
     colonna->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(RadioQuote, &QButtonGroup::idClicked, this, &TFinPunto::RadioQuoteClick);
     connect(CheckContDisc, &QCheckBox::toggled, this, &TFinPunto::CheckContDiscClick);
     connect(OK, &QPushButton::clicked, this, &TFinPunto::OKClick);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinPunto::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
+    connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinPunto::FormShow() {

@@ -3,23 +3,15 @@
 // points that "PUNTO DA GRAFICA" (tag 1) and "PUNTI SU POLILINEA" (tag 2) store, the model
 // they go to (or all of them), and for tag 2 whether the vertices are linked as boundary or
 // break lines. Kept in ZOV.ini [VEL_PUNTO].
+#include "forms/FinestraModuloQt.h"
 #include "survey/points/VELPunto.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class TFinPunto : public QDialog {
+class TFinPunto : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinPunto(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OKClick();
     void RadioQuoteClick();
     void CheckContDiscClick();
@@ -42,9 +34,6 @@ class TFinPunto : public QDialog {
     QWidget* GruppoContDisc;
     QPushButton* OK;
     QPushButton* Annulla;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // "PUNTO DA GRAFICA" (1) and "PUNTI SU POLILINEA" (2): the dialog, then the command.

@@ -3,7 +3,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Codifica.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/ModelloPunti.h"
@@ -17,27 +16,21 @@
 #include <QVBoxLayout>
 
 TFinRicercaPunto::TFinRicercaPunto(TFinEditaInputPunti& editor, QWidget* genitore)
-    : QDialog(genitore), ComboCampi(new QComboBox(this)), ComboValori(new QComboBox(this)),
-      OkButton(PulsanteLavori(this, "OkButton", "&Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "&Annulla")), Editor(editor) {
+    : FinestraModulo(genitore, Apertura::DalChiamante),
+      ComboCampi(ElencoNominato(this, "ComboCampi")),
+      ComboValori(ElencoNominato(this, "ComboValori")), Editor(editor) {
+    CreaOkAnnulla({.Ok = "&Ok", .Annulla = "&Annulla", .OkPredefinito = false});
     setObjectName("FinRicercaPunto");
     setWindowTitle(Traduci("Ricerca"));
-    ComboCampi->setObjectName("ComboCampi");
-    ComboValori->setObjectName("ComboValori");
     ComboValori->setEditable(true);
     auto* campi = new QFormLayout;
     campi->addRow(Traduci("Ricerca nella colonna"), ComboCampi);
     campi->addRow(Traduci("il valore"), ComboValori);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addLayout(campi);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     connect(ComboCampi, &QComboBox::currentIndexChanged, this, &TFinRicercaPunto::ComboCampiChange);
     connect(OkButton, &QPushButton::clicked, this, &TFinRicercaPunto::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &TFinRicercaPunto::AnnullaButtonClick);
 }
 
 void TFinRicercaPunto::FormShow() {
@@ -110,10 +103,6 @@ void TFinRicercaPunto::OkButtonClick() {
                      ComboValori->currentText());
     }
     accept();
-}
-
-void TFinRicercaPunto::AnnullaButtonClick() {
-    reject();
 }
 
 void TFinRicercaPunto::reject() {

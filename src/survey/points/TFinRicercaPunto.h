@@ -3,27 +3,22 @@
 // the value typed or picked, so that the grid shows them pink. The columns listed are the
 // grid's visible ones, models by their display name, each followed by its note. Annulla
 // clears every mark (the check codes too).
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QComboBox;
-class QPushButton;
 class TFinEditaInputPunti;
 
-class TFinRicercaPunto : public QDialog {
+class TFinRicercaPunto : public FinestraModulo {
   public:
     TFinRicercaPunto(TFinEditaInputPunti& editor, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void ComboCampiChange();
     void OkButtonClick();
-    void AnnullaButtonClick();
     // The table field of a listed entry; empty when it names none.
     QString CampoDellaVoce(const QString& voce) const;
 
     QComboBox* ComboCampi;
     QComboBox* ComboValori;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
     void reject() override;

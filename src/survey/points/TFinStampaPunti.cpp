@@ -1,7 +1,7 @@
 #include "survey/points/TFinStampaPunti.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 
 #include <QApplication>
@@ -22,33 +22,18 @@ QSpinBox* DecimaliStampaArchivio(QWidget* genitore, const char* nome) {
     return campo;
 }
 
-void PulsantiStampaArchivio(QDialog* dialogo, QVBoxLayout* forma, QPushButton*& okButton,
-                            QPushButton*& annullaButton, const std::function<void()>& ok) {
-    okButton = PulsanteLavori(dialogo, "OkButton", "Ok");
-    annullaButton = PulsanteLavori(dialogo, "AnnullaButton", "Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(okButton);
-    pulsanti->addWidget(annullaButton);
-    forma->addLayout(pulsanti);
-    okButton->setDefault(true);
-    QObject::connect(okButton, &QPushButton::clicked, dialogo, ok);
-    QObject::connect(annullaButton, &QPushButton::clicked, dialogo, &QDialog::reject);
-}
-
-TFinStampaPunti::TFinStampaPunti(const QStringList& nomi, QWidget* genitore) : QDialog(genitore) {
+TFinStampaPunti::TFinStampaPunti(const QStringList& nomi, QWidget* genitore)
+    : FinestraModulo(genitore, Apertura::DalChiamante) {
     setObjectName("FinStampaPunti");
     setWindowTitle(Traduci("Stampa archivio dei punti"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    ElencoQuote = new QComboBox(this);
-    ElencoQuote->setObjectName("ElencoQuote");
+    ElencoQuote = ElencoNominato(this, "ElencoQuote");
     ElencoQuote->addItems(nomi);
     PrecCoord = DecimaliStampaArchivio(this, "PrecCoord");
     PrecQuote = DecimaliStampaArchivio(this, "PrecQuote");
-    PuntiQuotaScon = new QCheckBox(Traduci("Stampare anche i punti con quota sconosciuta"), this);
-    PuntiQuotaScon->setObjectName("PuntiQuotaScon");
-    StampaInfo = new QCheckBox(Traduci("Includi le informazioni sul lavoro"), this);
-    StampaInfo->setObjectName("StampaInfo");
+    PuntiQuotaScon =
+        CasellaNominata(this, "PuntiQuotaScon", "Stampare anche i punti con quota sconosciuta");
+    StampaInfo = CasellaNominata(this, "StampaInfo", "Includi le informazioni sul lavoro");
     auto* forma = new QVBoxLayout(this);
     auto* campi = new QFormLayout;
     campi->addRow(Traduci("Strato/Modello:"), ElencoQuote);
@@ -57,7 +42,9 @@ TFinStampaPunti::TFinStampaPunti(const QStringList& nomi, QWidget* genitore) : Q
     forma->addLayout(campi);
     forma->addWidget(PuntiQuotaScon);
     forma->addWidget(StampaInfo);
-    PulsantiStampaArchivio(this, forma, OkButton, AnnullaButton, [this] { OkButtonClick(); });
+    CreaOkAnnulla();
+    forma->addLayout(RigaPulsanti());
+    connect(OkButton, &QPushButton::clicked, this, &TFinStampaPunti::OkButtonClick);
 }
 
 void TFinStampaPunti::FormShow() {

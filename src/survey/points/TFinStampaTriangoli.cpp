@@ -1,5 +1,6 @@
 #include "survey/points/TFinStampaTriangoli.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/base/PulsantiLavoriQt.h"
 #include "survey/base/ScelteRadioQt.h"
@@ -30,7 +31,7 @@ const char* ParteScelte(bool contDisc) {
 } // namespace
 
 TFinStampaTriangoli::TFinStampaTriangoli(const QStringList& nomi, bool contDisc, QWidget* genitore)
-    : QDialog(genitore), ContDisc(contDisc) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), ContDisc(contDisc) {
     setObjectName(contDisc ? "FinStampaContDisc" : "FinStampaTriangoli");
     setWindowTitle(Traduci(contDisc ? "Stampa archivio dei contorni-discontinuità"
                                     : "Stampa archivio dei triangoli"));
@@ -39,25 +40,22 @@ TFinStampaTriangoli::TFinStampaTriangoli(const QStringList& nomi, bool contDisc,
         this, "GruppoQuote", QString(),
         {QStringLiteral("Tutti gli strati/modelli"), QStringLiteral("Uno strato/modello")},
         GruppoQuote);
-    ElencoQuote = new QComboBox(riquadro);
-    ElencoQuote->setObjectName("ElencoQuote");
+    ElencoQuote = ElencoNominato(riquadro, "ElencoQuote");
     ElencoQuote->addItems(nomi);
     riquadro->layout()->addWidget(ElencoQuote);
-    StampaOrdinata = new QCheckBox(Traduci("Stampa ordinata per strato/modello"), this);
-    StampaOrdinata->setObjectName("StampaOrdinata");
+    StampaOrdinata = CasellaNominata(this, "StampaOrdinata", "Stampa ordinata per strato/modello");
     PrecAree = DecimaliStampaArchivio(this, "PrecAree");
     PrecQuote = DecimaliStampaArchivio(this, "PrecQuote");
-    StampaInfo = new QCheckBox(Traduci("Includi le informazioni sul lavoro"), this);
-    StampaInfo->setObjectName("StampaInfo");
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(riquadro);
-    forma->addWidget(StampaOrdinata);
+    StampaInfo = CasellaNominata(this, "StampaInfo", "Includi le informazioni sul lavoro");
+    auto* forma = Impila(this, {riquadro, StampaOrdinata});
     auto* decimali = new QFormLayout;
     decimali->addRow(Traduci("Decimali aree:"), PrecAree);
     decimali->addRow(Traduci("Decimali quote:"), PrecQuote);
     forma->addLayout(decimali);
     forma->addWidget(StampaInfo);
-    PulsantiStampaArchivio(this, forma, OkButton, AnnullaButton, [this] { OkButtonClick(); });
+    CreaOkAnnulla();
+    forma->addLayout(RigaPulsanti());
+    connect(OkButton, &QPushButton::clicked, this, &TFinStampaTriangoli::OkButtonClick);
     // The lines have no numbers to print.
     for (QSpinBox* campo : {PrecAree, PrecQuote}) {
         campo->setVisible(!contDisc);

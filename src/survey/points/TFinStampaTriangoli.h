@@ -4,24 +4,17 @@
 // Each shows and, on Ok, keeps its keys of ZOV.ini [STAMPE] (VELStampaTriangoli.h,
 // VELStampaContDisc.h): Ordinata and Info are shared, the choice of all or one model is
 // TriangoliTuttiStrati or ContTuttiStrati.
+#include "forms/FinestraModuloQt.h"
 #include "survey/points/VELStampaTriangoli.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QPushButton;
-class QSpinBox;
-
-class TFinStampaTriangoli : public QDialog {
+class TFinStampaTriangoli : public FinestraModulo {
     Q_OBJECT
 
   public:
     // `contDisc`: the lines' dialog.
     TFinStampaTriangoli(const QStringList& nomi, bool contDisc, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void GruppoQuoteClick();
     void OkButtonClick();
     SceltaStampaTriangoli Scelta() const;
@@ -33,8 +26,6 @@ class TFinStampaTriangoli : public QDialog {
     QSpinBox* PrecAree;
     QSpinBox* PrecQuote;
     QCheckBox* StampaInfo;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // The dialogs of StampaArchivioTriangoli and StampaArchivioContDisc: true when Ok.

@@ -1,9 +1,9 @@
 #include "survey/points/TFinVistaCompEditaInputManuale.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/points/ModelloPunti.h"
@@ -44,7 +44,7 @@ TFinVistaCompEditaInputManuale::TFinVistaCompEditaInputManuale(TFinEditaInputPun
     : QDialog(genitore), DBNumero(new QLineEdit(this)), DBDescrizione(new QLineEdit(this)),
       DBEst(new QLineEdit(this)), DBNord(new QLineEdit(this)), Scrolla(new QScrollArea(this)),
       Righe(nullptr), AppendButton(new QToolButton(this)),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")), Editor(editor) {
+      OkButton(Pulsante(this, "OkButton", "Ok")), Editor(editor) {
     setObjectName("FinVistaCompEditaInputManuale");
     setWindowTitle(Traduci("Vista compatta"));
     DBNumero->setObjectName("DBNumero");

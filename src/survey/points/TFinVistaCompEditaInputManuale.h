@@ -4,16 +4,13 @@
 // (a separator before each model but the first). What is typed goes to the editor's table
 // through its grid model, as a typed cell does; F9 on a model stores the unknown elevation.
 // The lines are built anew at every showing.
+#include "forms/ControlliQt.h"
+
 #include <QDialog>
 #include <QList>
 
-class QComboBox;
 class QFrame;
-class QLineEdit;
-class QPushButton;
 class QScrollArea;
-class QToolButton;
-class QWidget;
 class TFinEditaInputPunti;
 
 class TFinVistaCompEditaInputManuale : public QDialog {

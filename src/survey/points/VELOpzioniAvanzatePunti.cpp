@@ -218,6 +218,53 @@ bool ApplicaSpostaStira(Tabella& punti, Tabella* linee, Tabella* triangoli,
     return true;
 }
 
+// ---- Points chosen by ranges ------------------------------------------------------------
+
+namespace {
+
+// Whether at least one / every column of `confronto` holds a value in the range.
+bool QualcheModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
+                                 const IntervalloPunti& intervallo) {
+    for (const QString& colonna : confronto)
+        if (intervallo.Contiene(punti.LeggiReale(riga, colonna)))
+            return true;
+    return false;
+}
+
+bool OgniModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
+                              const IntervalloPunti& intervallo) {
+    for (const QString& colonna : confronto)
+        if (!intervallo.Contiene(punti.LeggiReale(riga, colonna)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool IntervalliPunti::Contiene(const Tabella& punti, int riga, double est, double nord) const {
+    return (!Est || IntervalloEst.Contiene(est)) && (!Nord || IntervalloNord.Contiene(nord)) &&
+           (!Quota || OgniModelloNelIntervallo(punti, riga, Confronto, IntervalloQuota));
+}
+
+std::vector<bool> PuntiNegliIntervalli(const Tabella& punti, const IntervalliPunti& intervalli) {
+    std::vector<bool> dentro(size_t(punti.ContaRecord()));
+    for (int r = 0; r < punti.ContaRecord(); ++r)
+        dentro[size_t(r)] =
+            intervalli.Contiene(punti, r, punti.LeggiReale(r, "EST"), punti.LeggiReale(r, "NORD"));
+    return dentro;
+}
+
+DivisionePunti DividiPuntiPerQuota(const Tabella& punti, const QStringList& confronto,
+                                   const IntervalloPunti& intervallo) {
+    DivisionePunti divisione;
+    for (int r = 0; r < punti.ContaRecord(); ++r) {
+        const bool selezionato = QualcheModelloNelIntervallo(punti, r, confronto, intervallo);
+        divisione.Selezionati.push_back(selezionato);
+        divisione.Rimanenti.push_back(!selezionato);
+    }
+    return divisione;
+}
+
 // ---- Deletion by criteria ---------------------------------------------------------------
 
 bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazionePunti& c,
@@ -236,10 +283,8 @@ bool SelezionaPuntiDaCancellare(const Tabella& punti, const CriteriCancellazione
         return true;
     int candidati = 0;
     for (int r = 0; r < punti.ContaRecord(); ++r) {
-        // The coordinates first: they are at hand, the delete flag is in the record.
-        if (elimina[size_t(r)] || (c.Est && !c.IntervalloEst.Contiene(est[size_t(r)])) ||
-            (c.Nord && !c.IntervalloNord.Contiene(nord[size_t(r)])) || punti.Cancellato(r) ||
-            (c.Quota && !OgniModelloNelIntervallo(punti, r, c.Confronto, c.IntervalloQuota)))
+        if (elimina[size_t(r)] || punti.Cancellato(r) ||
+            !c.Contiene(punti, r, est[size_t(r)], nord[size_t(r)]))
             continue;
         // Alternate points are every second one of those the ranges keep.
         ++candidati;
@@ -264,22 +309,6 @@ QString ElencoPuntiDaCancellare(const Tabella& punti, const std::vector<bool>& e
 }
 
 // ---- Split and copy to new jobs ---------------------------------------------------------
-
-bool QualcheModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                                 const IntervalloPunti& intervallo) {
-    for (const QString& colonna : confronto)
-        if (intervallo.Contiene(punti.LeggiReale(riga, colonna)))
-            return true;
-    return false;
-}
-
-bool OgniModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                              const IntervalloPunti& intervallo) {
-    for (const QString& colonna : confronto)
-        if (!intervallo.Contiene(punti.LeggiReale(riga, colonna)))
-            return false;
-    return true;
-}
 
 bool ScriviPuntiScelti(const Tabella& punti, const std::vector<bool>& tieni,
                        const QString& percorso, QString& errore) {

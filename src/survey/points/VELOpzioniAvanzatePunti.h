@@ -76,12 +76,33 @@ struct SpostaStiraPiano {
 bool ApplicaSpostaStira(Tabella& punti, Tabella* linee, Tabella* triangoli,
                         const EstensionePiano& attuale, const SpostaStiraPiano& mossa);
 
-// ---- Deletion by criteria ---------------------------------------------------------------
+// ---- Points chosen by ranges ------------------------------------------------------------
 
-struct CriteriCancellazionePunti {
+// The ranges the copy and the deletion choose points by: a point is inside when it lies in
+// every ticked range, the elevation range holding for every model of `Confronto` (the unknown
+// elevation is compared as the value it is stored as).
+struct IntervalliPunti {
     bool Nord = false, Est = false, Quota = false;
     IntervalloPunti IntervalloNord, IntervalloEst, IntervalloQuota;
     QStringList Confronto; // model columns compared with the elevation range
+
+    // Whether record `riga`, at (`est`, `nord`), is inside.
+    bool Contiene(const Tabella& punti, int riga, double est, double nord) const;
+};
+// For every record of the table, whether it is inside (all of them when no range is ticked).
+std::vector<bool> PuntiNegliIntervalli(const Tabella& punti, const IntervalliPunti& intervalli);
+
+// The split into two jobs: `Selezionati` the records with at least one model of `confronto` in
+// the range, `Rimanenti` the others.
+struct DivisionePunti {
+    std::vector<bool> Selezionati, Rimanenti;
+};
+DivisionePunti DividiPuntiPerQuota(const Tabella& punti, const QStringList& confronto,
+                                   const IntervalloPunti& intervallo);
+
+// ---- Deletion by criteria ---------------------------------------------------------------
+
+struct CriteriCancellazionePunti : IntervalliPunti {
     bool Alternati = false;
     bool Vicini = false;
     double Distanza = 0;
@@ -97,11 +118,6 @@ QString ElencoPuntiDaCancellare(const Tabella& punti, const std::vector<bool>& e
 
 // ---- Split and copy to new jobs ---------------------------------------------------------
 
-// Whether at least one / every column of `confronto` holds a value in the range.
-bool QualcheModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                                 const IntervalloPunti& intervallo);
-bool OgniModelloNelIntervallo(const Tabella& punti, int riga, const QStringList& confronto,
-                              const IntervalloPunti& intervallo);
 // Writes over `percorso` (a points table no one holds open) the rows of `punti` that `tieni`
 // marks, with every column of `punti`. False, with the reason in `errore`, when the file
 // could not be written whole; it is then left as it was.

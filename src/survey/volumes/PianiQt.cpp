@@ -1,9 +1,11 @@
 #include "survey/volumes/PianiQt.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
+#include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/volumes/ImpostazioniVolumi.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
 
@@ -20,28 +22,19 @@
 QGroupBox* CreaGruppoStrati(QDialog* dialogo, const QString& titolo, QComboBox*& elenco) {
     auto* gruppo = new QGroupBox(titolo, dialogo);
     gruppo->setObjectName("GruppoElencoStrati");
-    elenco = new QComboBox(gruppo);
-    elenco->setObjectName("ElencoStrati");
+    elenco = ElencoNominato(gruppo, "ElencoStrati");
     (new QVBoxLayout(gruppo))->addWidget(elenco);
     return gruppo;
 }
 
 QHBoxLayout* CreaPulsantiPiano(QDialog* dialogo, QCheckBox*& salvaDati, QPushButton*& ok,
                                QPushButton*& annulla) {
-    salvaDati = new QCheckBox(Traduci("Salva dati"), dialogo);
-    salvaDati->setObjectName("CBSalvaDati");
-    ok = new QPushButton(Traduci("Ok"), dialogo);
-    ok->setObjectName("OkButton");
+    salvaDati = CasellaNominata(dialogo, "CBSalvaDati", "Salva dati");
+    ok = Pulsante(dialogo, "OkButton", "Ok", nullptr, InvioPulsante::AncheAttivo);
     ok->setDefault(true);
-    annulla = new QPushButton(Traduci("Annulla"), dialogo);
-    annulla->setObjectName("AnnullaButton");
+    annulla = Pulsante(dialogo, "AnnullaButton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
     QObject::connect(annulla, &QPushButton::clicked, dialogo, &QDialog::reject);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(salvaDati);
-    pulsanti->addStretch();
-    pulsanti->addWidget(ok);
-    pulsanti->addWidget(annulla);
-    return pulsanti;
+    return RigaPulsantiPiede({salvaDati}, {ok, annulla});
 }
 
 void MostraStratiPiano(QComboBox* elenco, QCheckBox* salvaDati) {
@@ -90,34 +83,62 @@ void RipristinaSalvataggi(bool valore) {
     ZovIni::SalvataggiAutomatici.Scrivi(valore);
 }
 
-void DisponiDialogoProgetto(QDialog* dialogo, QLayout* scelte, QWidget* immagine,
-                            QPushButton* elimina, QPushButton* conferma, QPushButton* indietro) {
-    auto* centro = new QHBoxLayout;
-    centro->addLayout(scelte);
-    centro->addWidget(immagine);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(elimina);
-    pulsanti->addStretch();
-    pulsanti->addWidget(conferma);
-    pulsanti->addWidget(indietro);
-    auto* colonna = new QVBoxLayout(dialogo);
-    colonna->addLayout(centro);
-    colonna->addLayout(pulsanti);
-    colonna->setSizeConstraint(QLayout::SetFixedSize);
+FinestraProgetto::FinestraProgetto(QWidget* genitore)
+    : FinestraModulo(genitore, Apertura::UnaVolta) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
-void CreaPulsantiProgetto(QDialog* dialogo, const QString& testoElimina, QPushButton* definisci,
-                          QPushButton*& elimina, QPushButton*& conferma, QPushButton*& indietro) {
-    elimina = new QPushButton(testoElimina, dialogo);
-    elimina->setObjectName("EliminaButton");
-    elimina->setEnabled(false);
-    indietro = new QPushButton(dialogo->style()->standardIcon(QStyle::SP_ArrowBack),
-                               Traduci("Indietro"), dialogo);
-    indietro->setObjectName("BtCancella");
-    conferma = new QPushButton(Traduci("Conferma"), dialogo);
-    conferma->setObjectName("BtConferma");
-    conferma->setEnabled(false);
-    for (QPushButton* b : {definisci, elimina, indietro})
+void FinestraProgetto::CreaFigura() {
+    ImgFigura = EtichettaNominata(this, "ImgFigura");
+    ImgFigura->setFixedSize(256, 256);
+}
+
+void FinestraProgetto::CreaPulsantiProgetto(const QString& testoElimina, QPushButton* definisci) {
+    EliminaButton = Nominato(new QPushButton(testoElimina, this), "EliminaButton");
+    EliminaButton->setEnabled(false);
+    BtCancella = Nominato(
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), Traduci("Indietro"), this),
+        "BtCancella");
+    BtConferma = Nominato(new QPushButton(Traduci("Conferma"), this), "BtConferma");
+    BtConferma->setEnabled(false);
+    for (QPushButton* b : {definisci, EliminaButton, BtCancella})
         b->setAutoDefault(false);
-    conferma->setDefault(true);
+    BtConferma->setDefault(true);
+}
+
+void FinestraProgetto::DisponiProgetto(QLayout* scelte) {
+    auto* centro = new QHBoxLayout;
+    centro->addLayout(scelte);
+    centro->addWidget(ImgFigura);
+    auto* colonna = new QVBoxLayout(this);
+    colonna->addLayout(centro);
+    colonna->addLayout(RigaPulsantiPiede({EliminaButton}, {BtConferma, BtCancella}));
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
+    connect(BtConferma, &QPushButton::clicked, this, [this] { BtConfermaClick(); });
+    connect(BtCancella, &QPushButton::clicked, this, [this] { BtCancellaClick(); });
+    connect(EliminaButton, &QPushButton::clicked, this, [this] { EliminaButtonClick(); });
+}
+
+void FinestraProgetto::ApriProgetto() {
+    FormAperta = true;
+    SalvataggiAutomatici = SospendiSalvataggi();
+}
+
+void FinestraProgetto::EliminaPrecedenti(const std::function<bool(bool)>& cercaElimina,
+                                         const std::function<void()>& aggiorna) {
+    cercaElimina(true);
+    aggiorna();
+    EliminaButton->setEnabled(cercaElimina(false));
+    DisegnaPianoQuotato(1, 0, 0);
+}
+
+void FinestraProgetto::FormClose() {
+    if (FormAperta)
+        RipristinaSalvataggi(SalvataggiAutomatici);
+    FormAperta = false;
+}
+
+void FinestraProgetto::done(int risultato) {
+    FormClose();
+    QDialog::done(risultato);
 }

@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinCalcFalde.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
@@ -21,7 +22,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -66,14 +66,11 @@ QString Etichetta(int tipo) {
 
 } // namespace
 
-TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : QDialog(genitore), Tag(tipo) {
+TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : FinestraProgetto(genitore), Tag(tipo) {
     setObjectName("FinCalcFalde");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ImgFigura = new QLabel(this);
-    ImgFigura->setObjectName("ImgFigura");
-    ImgFigura->setFixedSize(256, 256);
-    DefinisciButton = new QPushButton(Traduci("Disegna la linea di colmo"), this);
-    DefinisciButton->setObjectName("DefinisciButton");
+    CreaFigura();
+    DefinisciButton = Pulsante(this, "DefinisciButton", "Disegna la linea di colmo", nullptr,
+                               InvioPulsante::AncheAttivo);
     LbIncl = new QLabel(Traduci("Inclinazione:"), this);
     const auto riga = [&](const char* nome, QLabel*& etichetta, QLineEdit*& campo, QLabel*& unita) {
         etichetta = new QLabel(QString::fromLatin1(nome) + ":", this);
@@ -88,10 +85,8 @@ TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : QDialog(genitore), T
     LbQuota = new QLabel("QUOTA", this);
     LbQuota->setObjectName("LbQuota");
     LbPianoRife = new QLabel(Traduci("Piano di riferimento:"), this);
-    CbQuote = new QComboBox(this);
-    CbQuote->setObjectName("CbQuote");
-    CreaPulsantiProgetto(this, Traduci("Elimina precedenti falde"), DefinisciButton, EliminaButton,
-                         BtConferma, BtCancella);
+    CbQuote = ElencoNominato(this, "CbQuote");
+    CreaPulsantiProgetto(Traduci("Elimina precedenti falde"), DefinisciButton);
 
     auto* valori = new QGridLayout;
     valori->addWidget(LbIncl, 0, 0, 1, 3);
@@ -109,29 +104,19 @@ TFinCalcFalde::TFinCalcFalde(int tipo, QWidget* genitore) : QDialog(genitore), T
     sinistra->addWidget(DefinisciButton);
     sinistra->addLayout(valori);
     sinistra->addStretch();
-    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
+    DisponiProgetto(sinistra);
 
     connect(DefinisciButton, &QPushButton::clicked, this, &TFinCalcFalde::DefinisciButtonClick);
-    connect(BtConferma, &QPushButton::clicked, this, &TFinCalcFalde::BtConfermaClick);
-    connect(BtCancella, &QPushButton::clicked, this, &TFinCalcFalde::BtCancellaClick);
-    connect(EliminaButton, &QPushButton::clicked, this, &TFinCalcFalde::EliminaButtonClick);
     connect(CbQuote, &QComboBox::currentIndexChanged, this, &TFinCalcFalde::DisegnoClick);
 }
 
-void TFinCalcFalde::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous() && !Aperta)
-        FormShow();
-}
-
 void TFinCalcFalde::FormShow() {
-    Aperta = true;
+    ApriProgetto();
     setWindowTitle(Traduci("Volumi - Progetto a ") + Etichetta(Tag) + Traduci(" falde"));
     for (QWidget* w : std::initializer_list<QWidget*>{LbInclSx, EdInclSx, LbCmX100mSx})
         w->setVisible(Tag == 0);
     LbInclDx->setVisible(Tag == 0);
     StatoCAD.DisegnoModificato = false;
-    SalvataggiAutomatici = SospendiSalvataggi();
     const ImpostazioniFalde i = LeggiImpostazioniFalde(Tag);
     EdInclDx->setText(Tag == 1 ? i.Incl : i.InclDx);
     EdInclSx->setText(i.InclSx);
@@ -166,10 +151,7 @@ void TFinCalcFalde::BtCancellaClick() {
 }
 
 void TFinCalcFalde::EliminaButtonClick() {
-    CercaEliminaFalde(true);
-    RiempiModelli();
-    EliminaButton->setEnabled(CercaEliminaFalde(false));
-    DisegnaPianoQuotato(1, 0, 0);
+    EliminaPrecedenti(CercaEliminaFalde, [this] { RiempiModelli(); });
 }
 
 void TFinCalcFalde::BtConfermaClick() {
@@ -200,17 +182,6 @@ void TFinCalcFalde::BtConfermaClick() {
     ScriviImpostazioniFalde(Tag, i);
     EliminaTestiFalde();
     accept();
-}
-
-void TFinCalcFalde::FormClose() {
-    if (Aperta)
-        RipristinaSalvataggi(SalvataggiAutomatici);
-    Aperta = false;
-}
-
-void TFinCalcFalde::done(int risultato) {
-    FormClose();
-    QDialog::done(risultato);
 }
 
 bool MostraCalcFalde(int tipo) {

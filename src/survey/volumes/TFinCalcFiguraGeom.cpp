@@ -1,12 +1,12 @@
 #include "survey/volumes/TFinCalcFiguraGeom.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/FunzioniDBase.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/jobs/VELRicerche.h"
-#include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/volumes/PianiQt.h"
 #include "survey/volumes/VELInsiemeProgetto.h"
 #include "survey/volumes/VELVolumiRicerca.h"
@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -63,20 +62,15 @@ QPixmap DisegnoFigura(int tipo, bool versoIlBasso, bool inclinato) {
 
 } // namespace
 
-TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(genitore), Tag(tipo) {
+TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore)
+    : FinestraProgetto(genitore), Tag(tipo) {
     setObjectName("FinCalcFiguraGeom");
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    LbPianoBase = new QLabel(TestoFigura("Piano di base:"), this);
-    LbPianoBase->setObjectName("LbPianoBase");
-    LbQuota = new QLabel(this);
-    LbQuota->setObjectName("LbQuota");
-    LbPianoRife = new QLabel(TestoFigura("Piano di riferimento:"), this);
-    LbPianoRife->setObjectName("LbPianoRife");
-    CbQuote = new QComboBox(this);
-    CbQuote->setObjectName("CbQuote");
+    LbPianoBase = EtichettaNominata(this, "LbPianoBase", "Piano di base:");
+    LbQuota = EtichettaNominata(this, "LbQuota");
+    LbPianoRife = EtichettaNominata(this, "LbPianoRife", "Piano di riferimento:");
+    CbQuote = ElencoNominato(this, "CbQuote");
 
-    RgFigura = new QGroupBox(TestoFigura("Curva rivolta"), this);
-    RgFigura->setObjectName("RgFigura");
+    RgFigura = RiquadroNominato(this, "RgFigura", "Curva rivolta");
     GruppoFigura = new QButtonGroup(this);
     auto* voci = new QVBoxLayout(RgFigura);
     for (int i = 0; i < 2; ++i) {
@@ -85,22 +79,17 @@ TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(ge
         GruppoFigura->addButton(voce, i);
         voci->addWidget(voce);
     }
-    LbSaetta = new QLabel(TestoFigura("mt:"), this);
-    LbSaetta->setObjectName("LbSaetta");
+    LbSaetta = EtichettaNominata(this, "LbSaetta", "mt:");
     SeSaetta = new QSpinBox(this);
     SeSaetta->setObjectName("SeSaetta");
     SeSaetta->setRange(1, 100);
     SeSaetta->setValue(5);
-    ImgFigura = new QLabel(this);
-    ImgFigura->setObjectName("ImgFigura");
-    ImgFigura->setFixedSize(256, 256);
+    CreaFigura();
 
-    BtConferma = new QPushButton(TestoFigura("Conferma"), this);
-    BtConferma->setObjectName("BtConferma");
-    BtCancella = new QPushButton(TestoFigura("Indietro"), this);
-    BtCancella->setObjectName("BtCancella");
-    EliminaButton = new QPushButton(TestoFigura("Elimina precedenti superfici"), this);
-    EliminaButton->setObjectName("EliminaButton");
+    BtConferma = Pulsante(this, "BtConferma", "Conferma", nullptr, InvioPulsante::AncheAttivo);
+    BtCancella = Pulsante(this, "BtCancella", "Indietro", nullptr, InvioPulsante::AncheAttivo);
+    EliminaButton = Pulsante(this, "EliminaButton", "Elimina precedenti superfici", nullptr,
+                             InvioPulsante::AncheAttivo);
     EliminaButton->setMinimumWidth(EliminaButton->sizeHint().width());
 
     auto* modelli = new QGridLayout;
@@ -116,25 +105,15 @@ TFinCalcFiguraGeom::TFinCalcFiguraGeom(int tipo, QWidget* genitore) : QDialog(ge
     sinistra->addWidget(RgFigura);
     sinistra->addLayout(saetta);
     sinistra->addStretch();
-    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
+    DisponiProgetto(sinistra);
 
-    connect(BtConferma, &QPushButton::clicked, this, &TFinCalcFiguraGeom::BtConfermaClick);
-    connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
-    connect(EliminaButton, &QPushButton::clicked, this, &TFinCalcFiguraGeom::EliminaButtonClick);
     connect(GruppoFigura, &QButtonGroup::idClicked, this, &TFinCalcFiguraGeom::DisegnoClick);
     connect(CbQuote, &QComboBox::currentIndexChanged, this, &TFinCalcFiguraGeom::DisegnoClick);
 }
 
-void TFinCalcFiguraGeom::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous() && !Aperta)
-        FormShow();
-}
-
 void TFinCalcFiguraGeom::FormShow() {
-    Aperta = true;
+    ApriProgetto();
     setWindowTitle(TestoFigura("Volumi - Progetto a ") + NomeFigura(Tag));
-    SalvataggiAutomatici = SospendiSalvataggi();
     const SceltaFigura scelta = LeggiSceltaFigura(Tag);
     GruppoFigura->button(scelta.Curva)->setChecked(true);
     SeSaetta->setValue(scelta.Saetta);
@@ -156,10 +135,13 @@ void TFinCalcFiguraGeom::DisegnoClick() {
 }
 
 void TFinCalcFiguraGeom::EliminaButtonClick() {
-    EliminaModelliFigura();
-    RiempiModelli();
-    EliminaButton->setEnabled(!ModelliFigura().isEmpty());
-    DisegnaPianoQuotato(1, 0, 0);
+    EliminaPrecedenti(
+        [](bool elimina) {
+            if (elimina)
+                EliminaModelliFigura();
+            return !elimina && !ModelliFigura().isEmpty();
+        },
+        [this] { RiempiModelli(); });
 }
 
 void TFinCalcFiguraGeom::BtConfermaClick() {
@@ -170,17 +152,6 @@ void TFinCalcFiguraGeom::BtConfermaClick() {
     scelta.Riferimento = CbQuote->currentText().section(' ', 0, 0);
     ScriviSceltaFigura(Tag, scelta);
     accept();
-}
-
-void TFinCalcFiguraGeom::FormClose() {
-    if (Aperta)
-        RipristinaSalvataggi(SalvataggiAutomatici);
-    Aperta = false;
-}
-
-void TFinCalcFiguraGeom::done(int risultato) {
-    FormClose();
-    QDialog::done(risultato);
 }
 
 bool MostraCalcFiguraGeom(int tipo) {

@@ -2,28 +2,18 @@
 // "Volumi - Progetto a Sfera" / "Cono": the base model (the job's first), the reference
 // model, the way the curve faces and the sagitta; the removal of the surfaces made before.
 // The drawing's automatic saving is off while it is open.
+#include "survey/volumes/PianiQt.h"
 #include "survey/volumes/VELFiguraGeometrica.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-
-class TFinCalcFiguraGeom : public QDialog {
+class TFinCalcFiguraGeom : public FinestraProgetto {
     Q_OBJECT
   public:
     explicit TFinCalcFiguraGeom(int tipo, QWidget* genitore = nullptr);
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
     void DisegnoClick();
-    void EliminaButtonClick();
-    void BtConfermaClick();
-    void done(int risultato) override;
+    void EliminaButtonClick() override;
+    void BtConfermaClick() override;
 
     const int Tag;
     QLabel* LbPianoBase;
@@ -34,18 +24,9 @@ class TFinCalcFiguraGeom : public QDialog {
     QButtonGroup* GruppoFigura;
     QLabel* LbSaetta;
     QSpinBox* SeSaetta;
-    QLabel* ImgFigura;
-    QPushButton* BtConferma;
-    QPushButton* BtCancella;
-    QPushButton* EliminaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 
   private:
     void RiempiModelli();
-    bool SalvataggiAutomatici = true;
-    bool Aperta = false;
 };
 
 // Shows the dialog of the kind modally; true on "Conferma".

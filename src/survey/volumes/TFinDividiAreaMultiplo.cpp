@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinDividiAreaMultiplo.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -22,7 +23,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -49,19 +49,14 @@ QPixmap DisegnoDivisione() {
 
 } // namespace
 
-TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : QDialog(genitore) {
+TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : FinestraProgetto(genitore) {
     setObjectName("FinDividiAreaMultiplo");
     setWindowTitle(Traduci("Dividi area multiplo"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ImgFigura = new QLabel(this);
-    ImgFigura->setObjectName("ImgFigura");
-    ImgFigura->setFixedSize(256, 256);
-    LbTrovaLinee = new QLabel(Traduci("Trovate 0 linee"), this);
-    LbTrovaLinee->setObjectName("LbTrovaLinee");
-    DefinisciButton = new QPushButton(Traduci("Disegna le linee dividenti"), this);
-    DefinisciButton->setObjectName("DefinisciButton");
-    RgDividiArea = new QGroupBox(Traduci("Crea nuove aree e divisioni"), this);
-    RgDividiArea->setObjectName("RgDividiArea");
+    CreaFigura();
+    LbTrovaLinee = EtichettaNominata(this, "LbTrovaLinee", "Trovate 0 linee");
+    DefinisciButton = Pulsante(this, "DefinisciButton", "Disegna le linee dividenti", nullptr,
+                               InvioPulsante::AncheAttivo);
+    RgDividiArea = RiquadroNominato(this, "RgDividiArea", "Crea nuove aree e divisioni");
     GruppoDividiArea = new QButtonGroup(this);
     auto* voci = new QVBoxLayout(RgDividiArea);
     const char* modi[] = {"Nel piano corrente", "Su nuovi piani nel lavoro corrente",
@@ -72,10 +67,8 @@ TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : QDialog(geni
         voci->addWidget(voce);
     }
     LbPianoRife = new QLabel(Traduci("Piano di riferimento:"), this);
-    CbQuote = new QComboBox(this);
-    CbQuote->setObjectName("CbQuote");
-    CreaPulsantiProgetto(this, Traduci("Elimina precedenti divisioni e aree"), DefinisciButton,
-                         EliminaButton, BtConferma, BtCancella);
+    CbQuote = ElencoNominato(this, "CbQuote");
+    CreaPulsantiProgetto(Traduci("Elimina precedenti divisioni e aree"), DefinisciButton);
 
     auto* sinistra = new QVBoxLayout;
     sinistra->addWidget(LbTrovaLinee);
@@ -84,26 +77,15 @@ TFinDividiAreaMultiplo::TFinDividiAreaMultiplo(QWidget* genitore) : QDialog(geni
     sinistra->addWidget(LbPianoRife);
     sinistra->addWidget(CbQuote);
     sinistra->addStretch();
-    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
+    DisponiProgetto(sinistra);
 
     connect(DefinisciButton, &QPushButton::clicked, this,
             &TFinDividiAreaMultiplo::DefinisciButtonClick);
-    connect(BtConferma, &QPushButton::clicked, this, &TFinDividiAreaMultiplo::BtConfermaClick);
-    connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
-    connect(EliminaButton, &QPushButton::clicked, this,
-            &TFinDividiAreaMultiplo::EliminaButtonClick);
-}
-
-void TFinDividiAreaMultiplo::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous() && !Aperta)
-        FormShow();
 }
 
 void TFinDividiAreaMultiplo::FormShow() {
-    Aperta = true;
+    ApriProgetto();
     StatoCAD.DisegnoModificato = false;
-    SalvataggiAutomatici = SospendiSalvataggi();
     GruppoDividiArea->button(LeggiSceltaAreaMultiplo().Modo)->setChecked(true);
     LbTrovaLinee->setText(TestoLineeTrovate());
     RiempiModelli();
@@ -130,27 +112,13 @@ void TFinDividiAreaMultiplo::DefinisciButtonClick() {
 }
 
 void TFinDividiAreaMultiplo::EliminaButtonClick() {
-    CercaEliminaAreaMultiplo(true);
-    RiempiModelli();
-    EliminaButton->setEnabled(CercaEliminaAreaMultiplo(false));
-    DisegnaPianoQuotato(1, 0, 0);
+    EliminaPrecedenti(CercaEliminaAreaMultiplo, [this] { RiempiModelli(); });
 }
 
 void TFinDividiAreaMultiplo::BtConfermaClick() {
     ScriviSceltaAreaMultiplo(
         {GruppoDividiArea->checkedId(), Progetto::PrimaParola(CbQuote->currentText())});
     accept();
-}
-
-void TFinDividiAreaMultiplo::FormClose() {
-    if (Aperta)
-        RipristinaSalvataggi(SalvataggiAutomatici);
-    Aperta = false;
-}
-
-void TFinDividiAreaMultiplo::done(int risultato) {
-    FormClose();
-    QDialog::done(risultato);
 }
 
 bool MostraDividiAreaMultiplo() {

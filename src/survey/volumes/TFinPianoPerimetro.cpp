@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinPianoPerimetro.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
 
 #include <QButtonGroup>
@@ -11,7 +12,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,14 +38,14 @@ QPixmap DisegnoPerimetro() {
 
 } // namespace
 
-TFinPianoPerimetro::TFinPianoPerimetro(QWidget* genitore) : QDialog(genitore) {
+TFinPianoPerimetro::TFinPianoPerimetro(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinPianoPerimetro");
     setWindowTitle(Traduci("Volumi - Crea piano da perimetro"));
     // No system buttons: one of the two buttons closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    RgPianoPerimetro = new QGroupBox(Traduci("Crea piano da perimetro impostando"), this);
-    RgPianoPerimetro->setObjectName("RgPianoPerimetro");
+    RgPianoPerimetro =
+        RiquadroNominato(this, "RgPianoPerimetro", "Crea piano da perimetro impostando");
     SceltePianoPerimetro = new QButtonGroup(this);
     auto* voci = new QVBoxLayout(RgPianoPerimetro);
     const char* const testi[] = {"Le quote esistenti",
@@ -67,36 +67,23 @@ TFinPianoPerimetro::TFinPianoPerimetro(QWidget* genitore) : QDialog(genitore) {
     QPalette bianco = pannello->palette();
     bianco.setColor(QPalette::Window, Qt::white);
     pannello->setPalette(bianco);
-    ImgFigura = new QLabel(pannello);
-    ImgFigura->setObjectName("ImgFigura");
+    ImgFigura = EtichettaNominata(pannello, "ImgFigura");
     ImgFigura->setFixedSize(256, 256);
     (new QVBoxLayout(pannello))->addWidget(ImgFigura);
 
-    BtConferma = new QPushButton(Traduci("Conferma"), this);
-    BtConferma->setObjectName("BtConferma");
+    BtConferma = Pulsante(this, "BtConferma", "Conferma", nullptr, InvioPulsante::AncheAttivo);
     BtConferma->setDefault(true);
-    BtCancella = new QPushButton(Traduci("Indietro"), this);
-    BtCancella->setObjectName("BtCancella");
+    BtCancella = Pulsante(this, "BtCancella", "Indietro", nullptr, InvioPulsante::AncheAttivo);
     connect(BtConferma, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
 
     auto* sopra = new QHBoxLayout;
     sopra->addWidget(RgPianoPerimetro, 0, Qt::AlignTop);
     sopra->addWidget(pannello);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(BtConferma);
-    pulsanti->addWidget(BtCancella);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(sopra);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsantiPiede({}, {BtConferma, BtCancella}));
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-void TFinPianoPerimetro::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinPianoPerimetro::FormShow() {

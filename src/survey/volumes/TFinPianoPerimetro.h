@@ -2,28 +2,20 @@
 // "Volumi - Crea piano da perimetro": the ways of setting the elevation of a design plane
 // bounded by a perimeter, with a sketch. It only offers the choice: whichever button closes
 // it, nothing is read, made or written.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
-class TFinPianoPerimetro : public QDialog {
+class TFinPianoPerimetro : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinPianoPerimetro(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
 
     QGroupBox* RgPianoPerimetro;
     QButtonGroup* SceltePianoPerimetro;
     QLabel* ImgFigura;
     QPushButton* BtConferma;
     QPushButton* BtCancella;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // Shows the dialog modally and releases it.

@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinRisagomatura.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -22,7 +23,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -72,12 +72,10 @@ QPixmap SchizzoRisagomatura(int modo) {
 
 } // namespace
 
-TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
+TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : FinestraProgetto(genitore) {
     setObjectName("FinRisagomatura");
     setWindowTitle(Traduci("Volumi - Risagomatura"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    RgRisagomatura = new QGroupBox(Traduci("Risagomatura"), this);
-    RgRisagomatura->setObjectName("RgRisagomatura");
+    RgRisagomatura = RiquadroNominato(this, "RgRisagomatura", "Risagomatura");
     Modi = new QButtonGroup(this);
     auto* voci = new QVBoxLayout(RgRisagomatura);
     const char* testi[] = {"Lineare", "Raccordata", "Elimina depressioni e dossi", "Proporzionale",
@@ -88,15 +86,10 @@ TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
         Modi->addButton(voce, modo);
         voci->addWidget(voce);
     }
-    ImgFigura = new QLabel(this);
-    ImgFigura->setObjectName("ImgFigura");
-    ImgFigura->setFixedSize(256, 256);
-    CbRisagLin = new QCheckBox(Traduci("con compenso"), this);
-    CbRisagLin->setObjectName("CbRisagLin");
-    CbRisagRac = new QCheckBox(Traduci("con compenso"), this);
-    CbRisagRac->setObjectName("CbRisagRac");
-    LbSudd = new QLabel(Traduci("N. suddivisioni:"), this);
-    LbSudd->setObjectName("LbSudd");
+    CreaFigura();
+    CbRisagLin = CasellaNominata(this, "CbRisagLin", "con compenso");
+    CbRisagRac = CasellaNominata(this, "CbRisagRac", "con compenso");
+    LbSudd = EtichettaNominata(this, "LbSudd", "N. suddivisioni:");
     SeSudd = new QSpinBox(this);
     SeSudd->setObjectName("SeSudd");
     SeSudd->setRange(1, 100);
@@ -104,12 +97,10 @@ TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
     LbQuota = new QLabel("QUOTA", this);
     LbQuota->setObjectName("LbQuota");
     LbPianoRife = new QLabel(Traduci("Piano di riferimento:"), this);
-    CbQuote = new QComboBox(this);
-    CbQuote->setObjectName("CbQuote");
-    DefinisciButton = new QPushButton(Traduci("Disegna le linee dividenti"), this);
-    DefinisciButton->setObjectName("DefinisciButton");
-    CreaPulsantiProgetto(this, Traduci("Elimina precedenti risagomature"), DefinisciButton,
-                         EliminaButton, BtConferma, BtCancella);
+    CbQuote = ElencoNominato(this, "CbQuote");
+    DefinisciButton = Pulsante(this, "DefinisciButton", "Disegna le linee dividenti", nullptr,
+                               InvioPulsante::AncheAttivo);
+    CreaPulsantiProgetto(Traduci("Elimina precedenti risagomature"), DefinisciButton);
 
     auto* valori = new QGridLayout;
     valori->addWidget(CbRisagLin, 0, 0, 1, 2);
@@ -125,19 +116,10 @@ TFinRisagomatura::TFinRisagomatura(QWidget* genitore) : QDialog(genitore) {
     sinistra->addLayout(valori);
     sinistra->addWidget(DefinisciButton);
     sinistra->addStretch();
-    DisponiDialogoProgetto(this, sinistra, ImgFigura, EliminaButton, BtConferma, BtCancella);
+    DisponiProgetto(sinistra);
 
     connect(Modi, &QButtonGroup::idClicked, this, &TFinRisagomatura::DisegnoClick);
     connect(DefinisciButton, &QPushButton::clicked, this, &TFinRisagomatura::DefinisciButtonClick);
-    connect(BtConferma, &QPushButton::clicked, this, &TFinRisagomatura::BtConfermaClick);
-    connect(BtCancella, &QPushButton::clicked, this, &QDialog::reject);
-    connect(EliminaButton, &QPushButton::clicked, this, &TFinRisagomatura::EliminaButtonClick);
-}
-
-void TFinRisagomatura::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous() && !Aperta)
-        FormShow();
 }
 
 int TFinRisagomatura::Modo() const {
@@ -145,9 +127,8 @@ int TFinRisagomatura::Modo() const {
 }
 
 void TFinRisagomatura::FormShow() {
-    Aperta = true;
+    ApriProgetto();
     StatoCAD.DisegnoModificato = false;
-    SalvataggiAutomatici = SospendiSalvataggi();
     const ImpostazioniRisagomatura i = LeggiImpostazioniRisagomatura();
     const int modo = ModoRisagomaturaNoto(i.Modo) ? i.Modo : int(RisagProporzionale);
     Modi->button(modo)->setChecked(true);
@@ -198,10 +179,7 @@ void TFinRisagomatura::DefinisciButtonClick() {
 }
 
 void TFinRisagomatura::EliminaButtonClick() {
-    CercaEliminaRisagomature(true);
-    DisegnoClick();
-    EliminaButton->setEnabled(CercaEliminaRisagomature(false));
-    DisegnaPianoQuotato(1, 0, 0);
+    EliminaPrecedenti(CercaEliminaRisagomature, [this] { DisegnoClick(); });
 }
 
 void TFinRisagomatura::BtConfermaClick() {
@@ -214,17 +192,6 @@ void TFinRisagomatura::BtConfermaClick() {
     i.QuotaProgetto = Progetto::PrimaParola(CbQuote->currentText());
     ScriviImpostazioniRisagomatura(i);
     accept();
-}
-
-void TFinRisagomatura::FormClose() {
-    if (Aperta)
-        RipristinaSalvataggi(SalvataggiAutomatici);
-    Aperta = false;
-}
-
-void TFinRisagomatura::done(int risultato) {
-    FormClose();
-    QDialog::done(risultato);
 }
 
 bool MostraRisagomatura() {

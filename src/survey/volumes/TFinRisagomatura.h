@@ -2,34 +2,23 @@
 // "Volumi - Risagomatura": the mode, its divisions or percentage, the base and reference
 // models, the way to the drawing to draw the lines of "Dal contorno", and the removal of the
 // reshaped models made before. The drawing's automatic saving is off while it is open.
-#include <QDialog>
+#include "survey/volumes/PianiQt.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QSpinBox;
-
-class TFinRisagomatura : public QDialog {
+class TFinRisagomatura : public FinestraProgetto {
     Q_OBJECT
   public:
     explicit TFinRisagomatura(QWidget* genitore = nullptr);
 
-    void FormShow();
-    void FormClose();
+    void FormShow() override;
     void DisegnoClick();
     void DefinisciButtonClick();
-    void EliminaButtonClick();
-    void BtConfermaClick();
-    void done(int risultato) override;
+    void EliminaButtonClick() override;
+    void BtConfermaClick() override;
 
     int Modo() const;
 
     QGroupBox* RgRisagomatura;
     QButtonGroup* Modi;
-    QLabel* ImgFigura;
     QCheckBox* CbRisagLin;
     QCheckBox* CbRisagRac;
     QLabel* LbSudd;
@@ -39,16 +28,6 @@ class TFinRisagomatura : public QDialog {
     QLabel* LbPianoRife;
     QComboBox* CbQuote;
     QPushButton* DefinisciButton;
-    QPushButton* EliminaButton;
-    QPushButton* BtCancella;
-    QPushButton* BtConferma;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
-  private:
-    bool SalvataggiAutomatici = true;
-    bool Aperta = false;
 };
 
 // Shows the dialog modally; true on "Conferma".

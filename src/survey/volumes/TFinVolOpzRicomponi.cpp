@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinVolOpzRicomponi.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Interfaccia.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +29,7 @@ constexpr Impostazione<QString> ModelliRicomposizione{FileImpostazioniRilievo, "
 
 } // namespace
 
-TFinVolOpzRicomponi::TFinVolOpzRicomponi(QWidget* genitore) : QDialog(genitore) {
+TFinVolOpzRicomponi::TFinVolOpzRicomponi(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinVolOpzRicomponi");
     setWindowTitle(Traduci("Ricomponi Modelli"));
 
@@ -45,38 +45,20 @@ TFinVolOpzRicomponi::TFinVolOpzRicomponi(QWidget* genitore) : QDialog(genitore) 
     rigaStrati->addWidget(ElencoQuote);
 
     auto* destinazione = new QGroupBox(Traduci("Lavoro di destinazione:"), this);
-    NomeLavoro = new QLineEdit(destinazione);
-    NomeLavoro->setObjectName("NomeLavoro");
-    Sfoglia = new QPushButton(Traduci("Sfoglia ..."), destinazione);
-    Sfoglia->setObjectName("Sfoglia");
-    auto* rigaLavoro = new QHBoxLayout(destinazione);
-    rigaLavoro->addWidget(NomeLavoro);
-    rigaLavoro->addWidget(Sfoglia);
+    NomeLavoro = CampoNominato(destinazione, "NomeLavoro");
+    Sfoglia = Pulsante(destinazione, "Sfoglia", "Sfoglia ...", nullptr, InvioPulsante::AncheAttivo);
+    Affianca(destinazione, {NomeLavoro, Sfoglia});
 
-    Ok = new QPushButton(Traduci("OK"), this);
-    Ok->setObjectName("Ok");
+    Ok = Pulsante(this, "Ok", "OK", nullptr, InvioPulsante::AncheAttivo);
     Ok->setDefault(true);
-    Annulla = new QPushButton(Traduci("Annulla"), this);
-    Annulla->setObjectName("Annulla");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(Ok);
-    pulsanti->addWidget(Annulla);
+    Annulla = Pulsante(this, "Annulla", "Annulla", nullptr, InvioPulsante::AncheAttivo);
 
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(strati);
-    colonna->addWidget(destinazione);
-    colonna->addLayout(pulsanti);
+    auto* colonna = Impila(this, {strati, destinazione});
+    colonna->addLayout(RigaPulsantiPiede({}, {Ok, Annulla}));
 
     connect(Sfoglia, &QPushButton::clicked, this, &TFinVolOpzRicomponi::SfogliaClick);
     connect(Ok, &QPushButton::clicked, this, &TFinVolOpzRicomponi::OkClick);
     connect(Annulla, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinVolOpzRicomponi::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinVolOpzRicomponi::FormShow() {

@@ -1,18 +1,14 @@
 #pragma once
 // "Ricomponi Modelli": the models of the current job to put together again and the name of
 // the new job that receives them. The choice is kept in ZOV.ini [RICOMPOSIZIONE].
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-class TFinVolOpzRicomponi : public QDialog {
+class TFinVolOpzRicomponi : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinVolOpzRicomponi(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SfogliaClick();
     void OkClick();
 
@@ -21,9 +17,6 @@ class TFinVolOpzRicomponi : public QDialog {
     QPushButton* Sfoglia;
     QPushButton* Ok;
     QPushButton* Annulla;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // On a job not marked as decomposed asks first (No ends); then shows the dialog modally.

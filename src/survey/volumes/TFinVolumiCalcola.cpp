@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinVolumiCalcola.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -10,6 +11,7 @@
 #include "survey/jobs/ModelloTabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/volumes/VELRelazioniVolumi.h"
 
@@ -78,8 +80,7 @@ class DelegatoRegistro : public QStyledItemDelegate {
                           const QModelIndex& indice) const override {
         if (!ColonnaModello(indice.column()))
             return QStyledItemDelegate::createEditor(genitore, opzioni, indice);
-        auto* elenco = new QComboBox(genitore);
-        elenco->setObjectName("ElencoModelli");
+        auto* elenco = ElencoNominato(genitore, "ElencoModelli");
         elenco->setEditable(true);
         elenco->addItems(Modelli.Nomi);
         if (indice.column() == ColonnaModelloB)
@@ -115,24 +116,23 @@ QFont FontGriglia(const OpzioniEditaInputPunti& opzioni) {
 
 TFinVolumiCalcola::TFinVolumiCalcola(QWidget* genitore)
     : QDialog(genitore), GrigliaPiani(new QTableView(this)),
-      CalcolaButton(PulsanteLavori(this, "CalcolaButton", "Calcola")),
-      MinimaButton(PulsanteLavori(this, "MinimaButton", "Relazione minima")),
-      NormaleButton(PulsanteLavori(this, "NormaleButton", "Relazione normale")),
-      EstesaButton(PulsanteLavori(this, "EstesaButton", "Relazione estesa")),
+      CalcolaButton(Pulsante(this, "CalcolaButton", "Calcola")),
+      MinimaButton(Pulsante(this, "MinimaButton", "Relazione minima")),
+      NormaleButton(Pulsante(this, "NormaleButton", "Relazione normale")),
+      EstesaButton(Pulsante(this, "EstesaButton", "Relazione estesa")),
       NuovoLavoro(new QCheckBox(Traduci("Salva su un nuovo lavoro"), this)),
       GruppoTipoStampa(new QButtonGroup(this)),
       TipoStampa(DestinazioniStampa(this, GruppoTipoStampa)),
       LbCercaT(new QLabel(Traduci("Numerazioni originale:"), this)),
       CBCercaNumTrian(new QComboBox(this)),
-      StampaTabellaButton(PulsanteLavori(this, "StampaTabellaButton", "Stampa volumi")),
-      StampaAreeButton(PulsanteLavori(this, "StampaAreeButton", "Stampa aree")),
+      StampaTabellaButton(Pulsante(this, "StampaTabellaButton", "Stampa volumi")),
+      StampaAreeButton(Pulsante(this, "StampaAreeButton", "Stampa aree")),
       SBEliminaTriA0(PulsanteStrumento(this, "SBEliminaTriA0", "Area 0",
                                        "Eliminare i triangoli con area piana uguale a 0")),
       AppendButton(PulsanteStrumento(this, "AppendButton", "A", "Appende una riga alla fine")),
-      PannelloGenerale(new QLabel(this)),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+      PannelloGenerale(new QLabel(this)), ImpostaButton(Pulsante(this, "ImpostaButton", "Imposta")),
+      OkButton(Pulsante(this, "OkButton", "Ok")),
+      AnnullaButton(Pulsante(this, "AnnullaButton", "Annulla")) {
     setObjectName("FinVolumiCalcola");
     setWindowTitle(Traduci("Calcolo volumi tra piani quotati"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -177,17 +177,11 @@ TFinVolumiCalcola::TFinVolumiCalcola(QWidget* genitore)
     registro->addLayout(numerazione);
     calcolo->addLayout(registro);
 
-    auto* basso = new QHBoxLayout;
-    basso->addWidget(PannelloGenerale, 1);
-    basso->addWidget(ImpostaButton);
-    basso->addSpacing(8);
-    basso->addWidget(OkButton);
-    basso->addWidget(AnnullaButton);
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(Navigatore());
     forma->addWidget(GrigliaPiani, 1);
     forma->addLayout(calcolo);
-    forma->addLayout(basso);
+    forma->addLayout(RigaStato(PannelloGenerale, ImpostaButton, OkButton, AnnullaButton));
     resize(1100, 600);
 
     const std::pair<QPushButton*, int> calcoli[] = {{CalcolaButton, TagCalcola},

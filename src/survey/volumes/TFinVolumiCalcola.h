@@ -5,6 +5,7 @@
 // the removal of the triangles without plan area and the grid settings. Every change goes
 // to the file at once; Annulla puts back the copy taken when the dialog opened, computed
 // rows included, and Ok keeps them with the settings.
+#include "forms/ControlliQt.h"
 #include "platform/Tabella.h"
 #include "survey/jobs/NavigatoreTabellaQt.h"
 #include "survey/volumes/VELVolumiCalcola.h"
@@ -12,14 +13,6 @@
 #include <QDialog>
 #include <memory>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QTableView;
-class QToolButton;
 class ModelloTabella;
 
 class TFinVolumiCalcola : public QDialog {

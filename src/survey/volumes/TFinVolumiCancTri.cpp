@@ -1,7 +1,6 @@
 #include "survey/volumes/TFinVolumiCancTri.h"
 
-#include "survey/volumes/TFinVolumiScomponiTri.h"
-
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -14,22 +13,18 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
-TFinVolumiCancTri::TFinVolumiCancTri(QWidget* genitore) : QDialog(genitore) {
+TFinVolumiCancTri::TFinVolumiCancTri(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinVolumiCancTri");
     setWindowTitle(Traduci("Cancella triangoli"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* quota = new QGroupBox(Traduci("Selezionare lo strato/modello:"), this);
-    quota->setObjectName("GruppoQuota");
-    ElencoQuote = new QComboBox(quota);
-    ElencoQuote->setObjectName("ElencoQuote");
+    auto* quota = RiquadroNominato(this, "GruppoQuota", "Selezionare lo strato/modello:");
+    ElencoQuote = ElencoNominato(quota, "ElencoQuote");
     (new QVBoxLayout(quota))->addWidget(ElencoQuote);
 
-    auto* modo = new QGroupBox(Traduci("Modalità di cancellazione:"), this);
-    modo->setObjectName("ModoCanc");
+    auto* modo = RiquadroNominato(this, "ModoCanc", "Modalità di cancellazione:");
     ModoCanc = new QButtonGroup(this);
     auto* voci = new QVBoxLayout(modo);
     const char* testi[] = {"Elimina triangoli", "Annulla le quote ai triangoli"};
@@ -40,18 +35,11 @@ TFinVolumiCancTri::TFinVolumiCancTri(QWidget* genitore) : QDialog(genitore) {
         voci->addWidget(voce);
     }
 
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(quota);
-    colonna->addWidget(modo);
-    colonna->addLayout(PulsantiVolumi(this, OkButton, AnnullaButton));
+    auto* colonna = Impila(this, {quota, modo});
+    CreaOkAnnulla({.OkPredefinito = false, .Invio = InvioPulsante::AncheAttivo});
+    colonna->addLayout(RigaPulsanti());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiCancTri::OkButtonClick);
-}
-
-void TFinVolumiCancTri::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinVolumiCancTri::FormShow() {

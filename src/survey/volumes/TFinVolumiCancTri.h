@@ -1,30 +1,20 @@
 #pragma once
 // "Cancella triangoli": the model whose cut-only or fill-only triangles go, and whether they
 // are deleted or kept without elevations.
+#include "forms/FinestraModuloQt.h"
 #include "survey/volumes/VELVolumiCancTriang.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QComboBox;
-class QPushButton;
-
-class TFinVolumiCancTri : public QDialog {
+class TFinVolumiCancTri : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinVolumiCancTri(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     SceltaCancTri Scelta() const;
 
     QComboBox* ElencoQuote;
     QButtonGroup* ModoCanc;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 std::optional<SceltaCancTri> MostraVolumiCancTri();

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +40,7 @@ void AggiungiNotePendenze(QFormLayout* modulo, QWidget* gruppo) {
 
 } // namespace
 
-TFinVolumiCrea::TFinVolumiCrea(int tag, QWidget* genitore) : QDialog(genitore), Tag(tag) {
+TFinVolumiCrea::TFinVolumiCrea(int tag, QWidget* genitore) : FinestraModulo(genitore), Tag(tag) {
     setObjectName("FinVolumiCrea");
     setWindowTitle(TestoCrea("Volumi - Crea"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -101,12 +100,6 @@ TFinVolumiCrea::TFinVolumiCrea(int tag, QWidget* genitore) : QDialog(genitore), 
     GruppoElencoStrati->setMinimumWidth(340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiCrea::OkButtonClick);
-}
-
-void TFinVolumiCrea::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinVolumiCrea::eventFilter(QObject* oggetto, QEvent* evento) {

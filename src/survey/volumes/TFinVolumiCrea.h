@@ -3,22 +3,15 @@
 // the elevation of the horizontal plane (1), the elevation and slopes of the plane through
 // the barycentre (2), the point, height difference and slopes of the plane through a point
 // (3) or the three points (4). The values are kept in ZOV.ini [VOLUMI] as typed.
+#include "forms/FinestraModuloQt.h"
 #include "survey/volumes/VELVolumiCrea.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-
-class TFinVolumiCrea : public QDialog {
+class TFinVolumiCrea : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinVolumiCrea(int tag, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     bool QuotaExit();
     bool QuotaPuntoBExit();
@@ -47,11 +40,8 @@ class TFinVolumiCrea : public QDialog {
     QLineEdit* PuntoB;
     QLineEdit* PuntoC;
     QCheckBox* CBSalvaDati;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

@@ -2,6 +2,7 @@
 
 #include "cad/input/CADInputPunti.h"
 #include "cad/input/CADSelezione.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADFunzioni.h"
@@ -31,7 +32,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -56,7 +56,7 @@ void TerminaPresaDuePiani() {
 
 } // namespace
 
-TFinVolumiCrea2PI::TFinVolumiCrea2PI(QWidget* genitore) : QDialog(genitore) {
+TFinVolumiCrea2PI::TFinVolumiCrea2PI(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinVolumiCrea2PI");
     setWindowTitle(TestoDuePiani("Volumi - Crea strato da 2 piani"));
     // On top of the drawing, never maximised: the user picks the points in the main window.
@@ -64,8 +64,7 @@ TFinVolumiCrea2PI::TFinVolumiCrea2PI(QWidget* genitore) : QDialog(genitore) {
                    Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    GruppoTipologia = new QGroupBox(TestoDuePiani("Tipologia"), this);
-    GruppoTipologia->setObjectName("GruppoTipologia");
+    GruppoTipologia = RiquadroNominato(this, "GruppoTipologia", "Tipologia");
     auto* tipologia = new QLabel(TestoDuePiani("Creazione di 2 piani di progetto di pendenza "
                                                "opposta su 2 punti  selezionati di quota uguale"),
                                  GruppoTipologia);
@@ -113,12 +112,6 @@ TFinVolumiCrea2PI::TFinVolumiCrea2PI(QWidget* genitore) : QDialog(genitore) {
     connect(SBSelPuntoA, &QToolButton::clicked, this, &TFinVolumiCrea2PI::SBSelPuntoAClick);
     connect(SBSelPuntoB, &QToolButton::clicked, this, &TFinVolumiCrea2PI::SBSelPuntoBClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiCrea2PI::OkButtonClick);
-}
-
-void TFinVolumiCrea2PI::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinVolumiCrea2PI::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -3,24 +3,17 @@
 // in the drawing and the slope of two design planes of opposite slope through them. It
 // stays on top at the screen's top-left corner without holding the drawing, so that the
 // user can pick; "Ok" keeps "Salva dati" and checks the input, and changes no table.
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
+#include "forms/FinestraModuloQt.h"
 
 // The drawing operation that takes point A (step 0) or point B (step 1).
 constexpr int ComandoPuntiDuePiani = 1501;
 
-class TFinVolumiCrea2PI : public QDialog {
+class TFinVolumiCrea2PI : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinVolumiCrea2PI(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SBSelPuntoAClick();
     void SBSelPuntoBClick();
     bool CbPendenzaExit();
@@ -40,11 +33,8 @@ class TFinVolumiCrea2PI : public QDialog {
     QToolButton* SBSelPuntoB;
     QLineEdit* CbPendenza;
     QCheckBox* CBSalvaDati;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
   private:

@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,7 +38,7 @@ QString ErrorePasso(const QLineEdit* campo) {
 
 } // namespace
 
-TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : QDialog(genitore) {
+TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinVolumiRicerca");
     setWindowTitle(TestoRicerca("Volumi - Ricerca"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -76,12 +75,6 @@ TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : QDialog(genitore) {
     GruppoElencoStrati->setMinimumWidth(340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiRicerca::OkButtonClick);
-}
-
-void TFinVolumiRicerca::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 bool TFinVolumiRicerca::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -2,23 +2,15 @@
 // "Piano di progetto - Calcolo volumi" for the variable horizontal plane: the model and the
 // range of elevations, kept in ZOV.ini [VOLUMI]; with "Salva dati" the range is proposed
 // from the model's points.
+#include "forms/FinestraModuloQt.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinVolumiRicerca : public QDialog {
+class TFinVolumiRicerca : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinVolumiRicerca(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     bool QuotaDaExit();
     bool QuotaAExit();
@@ -34,11 +26,8 @@ class TFinVolumiRicerca : public QDialog {
     QLabel* TitPasso;
     QLineEdit* Passo;
     QCheckBox* CBSalvaDati;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 };
 

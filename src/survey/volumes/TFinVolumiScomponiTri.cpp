@@ -1,5 +1,6 @@
 #include "survey/volumes/TFinVolumiScomponiTri.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/ImpostazioniRilievo.h"
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -38,44 +38,27 @@ void SelezionaStrato(QComboBox* elenco, const QString& testo) {
 } // namespace
 
 TFinVolumiScomponiTri::TFinVolumiScomponiTri(const QString& titolo, QWidget* genitore)
-    : QDialog(genitore) {
+    : FinestraModulo(genitore) {
     setObjectName("FinVolumiScomponiTri");
     setWindowTitle(titolo);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto* strati = new QGroupBox(Traduci("Scegliere gli strati/modelli:"), this);
-    strati->setObjectName("GruppoStrati");
-    Strato1 = new QComboBox(strati);
-    Strato1->setObjectName("Strato1");
-    Strato2 = new QComboBox(strati);
-    Strato2->setObjectName("Strato2");
-    auto* elenchi = new QFormLayout(strati);
-    elenchi->addRow(Traduci("Strato/Modello 1:"), Strato1);
-    elenchi->addRow(Traduci("Strato/Modello 2:"), Strato2);
+    QGroupBox* strati = RiquadroDueModelli(this, Strato1, Strato2);
 
-    auto* lavoro = new QGroupBox(Traduci("Lavoro di destinazione:"), this);
-    lavoro->setObjectName("GruppoLavoro");
-    NomeLavoro = new QLineEdit(lavoro);
-    NomeLavoro->setObjectName("NomeLavoro");
-    SfogliaButton = new QPushButton(Traduci("Sfoglia..."), lavoro);
-    SfogliaButton->setObjectName("SfogliaButton");
-    auto* riga = new QHBoxLayout(lavoro);
-    riga->addWidget(NomeLavoro);
-    riga->addWidget(SfogliaButton);
+    auto* lavoro = RiquadroNominato(this, "GruppoLavoro", "Lavoro di destinazione:");
+    NomeLavoro = CampoNominato(lavoro, "NomeLavoro");
+    SfogliaButton =
+        Pulsante(lavoro, "SfogliaButton", "Sfoglia...", nullptr, InvioPulsante::AncheAttivo);
+    Affianca(lavoro, {NomeLavoro, SfogliaButton});
 
     Colonna = new QVBoxLayout(this);
     Colonna->addWidget(strati);
     Colonna->addWidget(lavoro);
-    Colonna->addLayout(PulsantiVolumi(this, OkButton, AnnullaButton));
+    CreaOkAnnulla({.OkPredefinito = false, .Invio = InvioPulsante::AncheAttivo});
+    Colonna->addLayout(RigaPulsanti());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiScomponiTri::OkButtonClick);
     connect(SfogliaButton, &QPushButton::clicked, this, &TFinVolumiScomponiTri::SfogliaButtonClick);
-}
-
-void TFinVolumiScomponiTri::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinVolumiScomponiTri::FormShow() {
@@ -123,8 +106,7 @@ SceltaModelliLavoro TFinVolumiScomponiTri::Scelta() const {
 TFinVolumiRigenModelli::TFinVolumiRigenModelli(QWidget* genitore)
     : TFinVolumiScomponiTri(Traduci("Rigenera nuovi modelli"), genitore) {
     setObjectName("FinVolumiRigenModelli");
-    auto* soluzioni = new QGroupBox(Traduci("Tipo di soluzione:"), this);
-    soluzioni->setObjectName("GruppoSoluzione");
+    auto* soluzioni = RiquadroNominato(this, "GruppoSoluzione", "Tipo di soluzione:");
     GruppoSoluzione = new QButtonGroup(this);
     auto* voci = new QVBoxLayout;
     for (int i = 0; i < 4; ++i) {
@@ -134,8 +116,7 @@ TFinVolumiRigenModelli::TFinVolumiRigenModelli(QWidget* genitore)
         GruppoSoluzione->addButton(voce, i);
         voci->addWidget(voce);
     }
-    Immagine = new QLabel(soluzioni);
-    Immagine->setObjectName("Immagine");
+    Immagine = EtichettaNominata(soluzioni, "Immagine");
     Immagine->setFixedSize(190, 105);
     auto* riga = new QHBoxLayout(soluzioni);
     riga->addLayout(voci);
@@ -167,19 +148,6 @@ SceltaModelliLavoro TFinVolumiRigenModelli::Scelta() const {
     SceltaModelliLavoro scelta = TFinVolumiScomponiTri::Scelta();
     scelta.Soluzione = GruppoSoluzione->checkedId();
     return scelta;
-}
-
-QHBoxLayout* PulsantiVolumi(QDialog* dialogo, QPushButton*& ok, QPushButton*& annulla) {
-    ok = new QPushButton(Traduci("Ok"), dialogo);
-    ok->setObjectName("OkButton");
-    annulla = new QPushButton(Traduci("Annulla"), dialogo);
-    annulla->setObjectName("AnnullaButton");
-    QObject::connect(annulla, &QPushButton::clicked, dialogo, &QDialog::reject);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(ok);
-    pulsanti->addWidget(annulla);
-    return pulsanti;
 }
 
 QPixmap ImmagineSoluzione(int soluzione) {

@@ -2,25 +2,16 @@
 // The dialogs that choose two models of the current job and the name of a new job: the
 // projection and the fusion of models (TFinVolumiScomponiTri) and the regeneration of models
 // (TFinVolumiRigenModelli), which adds the solution and its sketch.
+#include "forms/FinestraModuloQt.h"
 #include "survey/volumes/VELVolumiOpzAvRigenModelli.h"
 #include "survey/volumes/VELVolumiOpzAvScomponiTri.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QHBoxLayout;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QVBoxLayout;
-
-class TFinVolumiScomponiTri : public QDialog {
+class TFinVolumiScomponiTri : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinVolumiScomponiTri(const QString& titolo, QWidget* genitore = nullptr);
 
-    virtual void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void SfogliaButtonClick();
     virtual SceltaModelliLavoro Scelta() const;
@@ -29,11 +20,8 @@ class TFinVolumiScomponiTri : public QDialog {
     QComboBox* Strato2;
     QLineEdit* NomeLavoro;
     QPushButton* SfogliaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     // The checks a derived dialog adds after the models'; false after the message.
     virtual bool ControllaAltro() { return true; }
     QVBoxLayout* Colonna;
@@ -59,9 +47,6 @@ class TFinVolumiRigenModelli : public TFinVolumiScomponiTri {
 // a level line, the second as an excavation (A, B) or an embankment (C, D) across it, and the
 // new models as thick lines, the second new model in blue.
 QPixmap ImmagineSoluzione(int soluzione);
-
-// The "Ok" and "Annulla" buttons of the volume tools' dialogs, at the right of their row.
-QHBoxLayout* PulsantiVolumi(QDialog* dialogo, QPushButton*& ok, QPushButton*& annulla);
 
 std::optional<SceltaModelliLavoro> MostraVolumiScomponiTri(int modo);
 std::optional<SceltaModelliLavoro> MostraVolumiRigenModelli();

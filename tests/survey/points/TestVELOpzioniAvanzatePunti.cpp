@@ -110,3 +110,63 @@ TEST_F(OpzioniAvanzate, PuntiAlternatiContatiDopoIVicini) {
     EXPECT_EQ(ColonnaDaFuori(File("_copia.vew"), "NUM"), (QStringList{"1", "3"}));
     EXPECT_EQ(CampiDaFuori(File("_copia.vew")), CampiDaFuori(File(".vew")));
 }
+
+// Five points on a line, two models; point 5 knows neither (the unknown elevation is stored as
+// 999999.999 and compared as it is).
+TEST_F(OpzioniAvanzate, PuntiSceltiPerIntervalliDiCoordinateEQuote) {
+    Modelli(2);
+    Punti({{"1", 0, 100, {10, 20}},
+           {"2", 10, 110, {15, 30}},
+           {"3", 20, 120, {25, 12}},
+           {"4", 30, 130, {12}},
+           {"5", 40, 140, {}}});
+    Tabella punti;
+    ASSERT_TRUE(punti.Apri(File(".vew")));
+    const auto intervalli = [](bool nord, IntervalloPunti n, bool est, IntervalloPunti e,
+                               bool quota, IntervalloPunti q, QStringList confronto) {
+        return IntervalliPunti{.Nord = nord,
+                               .Est = est,
+                               .Quota = quota,
+                               .IntervalloNord = n,
+                               .IntervalloEst = e,
+                               .IntervalloQuota = q,
+                               .Confronto = confronto};
+    };
+    const QStringList uno{"QUOTA1"}, entrambi{"QUOTA1", "QUOTA2"};
+    struct Caso {
+        const char* Nome;
+        IntervalliPunti Intervalli;
+        std::vector<bool> Dentro;
+    };
+    const Caso casi[] = {
+        {"nessun intervallo", {}, {true, true, true, true, true}},
+        {"Est, estremi compresi",
+         intervalli(false, {}, true, {10, 30}, false, {}, {}),
+         {false, true, true, true, false}},
+        {"Nord ed Est insieme",
+         intervalli(true, {105, 200}, true, {0, 20}, false, {}, {}),
+         {false, true, true, false, false}},
+        {"quota di un modello",
+         intervalli(false, {}, false, {}, true, {12, 15}, uno),
+         {false, true, false, true, false}},
+        {"quota di ogni modello",
+         intervalli(false, {}, false, {}, true, {10, 25}, entrambi),
+         {true, false, true, false, false}},
+        {"la quota sconosciuta come valore",
+         intervalli(false, {}, false, {}, true, {20, 1e6}, uno),
+         {false, false, true, false, true}},
+        {"intervallo rovesciato",
+         intervalli(false, {}, true, {30, 10}, false, {}, {}),
+         {false, false, false, false, false}},
+    };
+    for (const Caso& caso : casi)
+        EXPECT_EQ(PuntiNegliIntervalli(punti, caso.Intervalli), caso.Dentro) << caso.Nome;
+
+    // The split: a point goes with the selected ones when any model compared is in the range;
+    // the two jobs together hold every point once.
+    const DivisionePunti divisione = DividiPuntiPerQuota(punti, entrambi, {11, 16});
+    EXPECT_EQ(divisione.Selezionati, (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(divisione.Rimanenti, (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(DividiPuntiPerQuota(punti, uno, {11, 16}).Selezionati,
+              (std::vector<bool>{false, true, false, true, false}));
+}

@@ -208,11 +208,11 @@ void ImportaProfiloMultiploMouseDown(int x, int y, int pulsante) {
 }
 
 void ImportaProfiloMultiploKeyDown(int tasto, const QString&) {
-    if (tasto == 13 || tasto == 32) {
-        if (StatoCAD.ContatoreSelezionati > 0)
-            GeneraProfiloMultiplo();
-    } else if (tasto == 27) {
+    const bool invio = InvioOTermina(tasto, [] {
         TogliRettangoloFinestra();
         TerminaProfilo(false);
-    }
+    });
+    // The space bar ends the selection as Enter does.
+    if ((invio || tasto == 32) && StatoCAD.ContatoreSelezionati > 0)
+        GeneraProfiloMultiplo();
 }

@@ -2,6 +2,7 @@
 
 #include "cad/input/CADInputPunti.h"
 #include "cad/kinds/CADFunzioniTesto.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
@@ -135,11 +136,7 @@ void PassoRelazioneMouseDown(int x, int y, int pulsante, ScrittoreRelazione scri
 }
 
 void PassoRelazioneKeyDown(int tasto, const QString& rigaComando, ScrittoreRelazione scrivi) {
-    if (tasto == 27) {
-        ChiudiComandoDisegno();
-        return;
-    }
-    if (tasto != 13)
+    if (!InvioOTermina(tasto, ChiudiComandoDisegno))
         return;
     PuntoComando3D mondo, digitato;
     if (!LeggiPuntoDigitatoOAvvisa(rigaComando, mondo, digitato)) {

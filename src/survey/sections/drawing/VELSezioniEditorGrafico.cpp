@@ -7,6 +7,7 @@
 #include "cad/input/CADInputPunti.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniPunto.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGeometria.h"
 #include "foundation/CADGlobali.h"
@@ -512,6 +513,5 @@ void EditorGraficoOrigineGrigliaMouseDown(int x, int y, int pulsante) {
 }
 
 void EditorGraficoOrigineGrigliaKeyDown(int tasto, const QString&) {
-    if (tasto == 27)
-        ChiudiComandoDisegno();
+    InvioOTermina(tasto, ChiudiComandoDisegno);
 }

@@ -3,13 +3,10 @@
 // share: "Coordinata Nord", "Coordinata Est" and "Coordinata Quota", each with its range, and
 // which models the elevation range compares ("Confronta:"), enabled as the checks say, with
 // the reading of what they ask.
+#include "forms/ControlliQt.h"
+
 #include <QWidget>
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 struct CriteriCancellazione;
 
 class CriteriCancellaPuntiQt : public QWidget {

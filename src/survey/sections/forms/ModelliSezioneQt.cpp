@@ -1,7 +1,7 @@
 #include "survey/sections/forms/ModelliSezioneQt.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
@@ -58,11 +58,9 @@ QString ControllaSezioneEModelli(const QString& sezione, const QString& q1, cons
 }
 
 QGroupBox* GruppoSceltaSezione(QWidget* genitore, QLabel*& nome, QPushButton*& seleziona) {
-    auto* gruppo = new QGroupBox(Traduci("Selezionare la sezione:"), genitore);
-    gruppo->setObjectName("GruppoSezione");
-    nome = new QLabel(gruppo);
-    nome->setObjectName("NomeSezione");
-    seleziona = PulsanteLavori(gruppo, "SelezionaButton", "Seleziona...");
+    auto* gruppo = RiquadroNominato(genitore, "GruppoSezione", "Selezionare la sezione:");
+    nome = EtichettaNominata(gruppo, "NomeSezione");
+    seleziona = Pulsante(gruppo, "SelezionaButton", "Seleziona...");
     auto* riga = new QHBoxLayout(gruppo);
     riga->addWidget(nome, 1);
     riga->addWidget(seleziona);
@@ -70,15 +68,10 @@ QGroupBox* GruppoSceltaSezione(QWidget* genitore, QLabel*& nome, QPushButton*& s
 }
 
 QGroupBox* GruppoModelliSezione(QWidget* genitore, QComboBox*& quota1, QComboBox*& quota2) {
-    auto* gruppo = new QGroupBox(Traduci("Strato/Modello:"), genitore);
-    gruppo->setObjectName("GruppoQuota");
-    quota1 = new QComboBox(gruppo);
-    quota1->setObjectName("NomeQuota1");
-    quota2 = new QComboBox(gruppo);
-    quota2->setObjectName("NomeQuota2");
-    auto* modulo = new QFormLayout(gruppo);
-    modulo->addRow(Traduci("Strato/Modello 1:"), quota1);
-    modulo->addRow(Traduci("Strato/Modello 2:"), quota2);
+    auto* gruppo = RiquadroNominato(genitore, "GruppoQuota", "Strato/Modello:");
+    quota1 = ElencoNominato(gruppo, "NomeQuota1");
+    quota2 = ElencoNominato(gruppo, "NomeQuota2");
+    ModuloRighe(gruppo, {{"Strato/Modello 1:", quota1}, {"Strato/Modello 2:", quota2}});
     return gruppo;
 }
 
@@ -95,8 +88,7 @@ ControlliUscite CreaControlliUscite(QWidget* genitore, const char* titoloScala,
         campo->setObjectName(nome);
         return campo;
     };
-    c.GruppoStampe = new QGroupBox(Traduci("Stampe:"), genitore);
-    c.GruppoStampe->setObjectName("GruppoStampe");
+    c.GruppoStampe = RiquadroNominato(genitore, "GruppoStampe", "Stampe:");
     c.StampaFile = casella(c.GruppoStampe, "StampaFile", "Stampa su file");
     c.StampaCarta = casella(c.GruppoStampe, "StampaCarta", "Stampa su carta");
     auto* stampe = new QVBoxLayout(c.GruppoStampe);

@@ -1,16 +1,10 @@
 #pragma once
 // What the section dialogs share: the group that names the section with its "Seleziona..."
 // button, and the two lists of models whose profiles a computation pairs.
+#include "forms/ControlliQt.h"
+
 #include <QString>
 #include <QStringList>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
 
 // The display names of the models of section `sezione` (its table in the jobs folder), or of
 // the current job's points table when the section is empty.

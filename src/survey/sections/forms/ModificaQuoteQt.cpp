@@ -1,5 +1,6 @@
 #include "survey/sections/forms/ModificaQuoteQt.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -80,18 +81,6 @@ QGroupBox* SceltaRadio(QWidget* genitore, const char* nome, const char* titolo,
     return riquadro;
 }
 
-QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo) {
-    auto* casella = new QCheckBox(Traduci(QString::fromUtf8(testo)), genitore);
-    casella->setObjectName(QString::fromLatin1(nome));
-    return casella;
-}
-
-QComboBox* ElencoNominato(QWidget* genitore, const char* nome) {
-    auto* elenco = new QComboBox(genitore);
-    elenco->setObjectName(QString::fromLatin1(nome));
-    return elenco;
-}
-
 void RiempiElenco(QComboBox* elenco, const QStringList& voci, int scelta) {
     elenco->clear();
     elenco->addItems(voci);
@@ -144,8 +133,7 @@ ModelliModificaQuote CostruisciModelliModificaQuote(QWidget* genitore, QBoxLayou
     QObject::connect(m.GruppoQualiStrati, &QButtonGroup::idClicked, m.QualiStrati,
                      [elenco = m.ElencoStrati](int id) { elenco->setEnabled(id == 1); });
 
-    m.Copia = new QGroupBox(Traduci("Copia Strato/Modello"), genitore);
-    m.Copia->setObjectName("CopiaStrati");
+    m.Copia = RiquadroNominato(genitore, "CopiaStrati", "Copia Strato/Modello");
     m.Da = ElencoNominato(m.Copia, nomeDa);
     m.A = ElencoNominato(m.Copia, "ElencoStratiA");
     auto* copia = new QGridLayout(m.Copia);

@@ -1,20 +1,15 @@
 #pragma once
 // The controls the section window and the section group window share: numeric edits checked
-// as they lose the focus, radio groups and named boxes, and the two groups of an elevation
+// as they lose the focus, radio groups, and the two groups of an elevation
 // change ("Fattore moltiplicativo", "Quota da sommare alla base", each with its "Applica a:"
 // range) with the reading of what they say.
+#include "forms/ControlliQt.h"
+
 #include <QStringList>
 
 #include <initializer_list>
 
 class QBoxLayout;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
-class QObject;
-class QWidget;
 struct IntervalloValori;
 struct ModificaQuote;
 
@@ -29,8 +24,6 @@ bool LeggiEditNumerico(QLineEdit* edit, double& valore, bool& inVerifica);
 // A group box of radio buttons (ids from 0) in a row, the first checked.
 QGroupBox* SceltaRadio(QWidget* genitore, const char* nome, const char* titolo,
                        std::initializer_list<const char*> voci, QButtonGroup*& gruppo);
-QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo);
-QComboBox* ElencoNominato(QWidget* genitore, const char* nome);
 // The list holds `voci`, the item `scelta` (brought within them) chosen; none when empty.
 void RiempiElenco(QComboBox* elenco, const QStringList& voci, int scelta);
 

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -55,4 +56,11 @@ RiquadroOrigineLinee CreaRiquadroOrigineLinee(QWidget* genitore, const QString& 
         r.DaDxf->setChecked(true);
     });
     return r;
+}
+
+QGroupBox* RiquadroDistanzaPunti(QWidget* genitore, QLineEdit*& distanza) {
+    auto* riquadro = new QGroupBox(Traduci("Impostazioni:"), genitore);
+    distanza = CampoNominato(riquadro, "MaxDistPunti");
+    ModuloRighe(riquadro, {{"Massima distanza tra punti:", distanza}});
+    return riquadro;
 }

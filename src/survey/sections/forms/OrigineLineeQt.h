@@ -2,14 +2,9 @@
 // The frame of the section dialogs that take their entities from a DXF file or from the
 // drawing: two radio buttons, the chosen file, "Sfoglia..." and the button that leaves the
 // dialog for the drawing.
-#include <QString>
+#include "forms/ControlliQt.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QWidget;
+#include <QString>
 
 struct RiquadroOrigineLinee {
     QGroupBox* Riquadro;
@@ -28,3 +23,7 @@ RiquadroOrigineLinee CreaRiquadroOrigineLinee(QWidget* genitore, const QString& 
                                               const QString& daDxf, const char* nomeDxf,
                                               const QString& daGrafica, const char* nomeGrafica,
                                               const QString& definisci);
+
+// The frame "Impostazioni:" of those dialogs with the tolerance of the points met on the
+// entities, "Massima distanza tra punti:" (object "MaxDistPunti").
+QGroupBox* RiquadroDistanzaPunti(QWidget* genitore, QLineEdit*& distanza);

@@ -1,11 +1,13 @@
 #include "survey/sections/forms/TFinDisegnaPlanimetriaSezioni.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"
 #include "survey/base/GruppoScelteQt.h"
 #include "survey/jobs/VELFunzioni.h"
+#include "survey/points/TFinDisegnaPlanimetriaPunti.h"
 #include "survey/points/TFinParametriTestiPlanPunti.h"
 #include "survey/points/VELDisegnaPianoQuotato.h"
 #include "survey/sections/drawing/VELDisegnaPlanimetriaSezioni.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,7 +35,7 @@ void Avviso(const char* testo) {
 } // namespace
 
 TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
-    : QDialog(genitore) {
+    : FinestraModulo(genitore) {
     setObjectName("FinDisegnaPlanimetriaSezioni");
     setWindowTitle(Traduci("Disegna planimetria"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -42,8 +43,7 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
     auto* riquadroDisegna = new QGroupBox(Traduci("Disegna:"), this);
     GruppoDisegna = GruppoScelte(riquadroDisegna, "GruppoDisegna",
                                  {{0, "Tutti gli strati/modelli"}, {1, "Strato/Modello:"}});
-    ElencoQuote = new QComboBox(riquadroDisegna);
-    ElencoQuote->setObjectName("ElencoQuote");
+    ElencoQuote = ElencoNominato(riquadroDisegna, "ElencoQuote");
     riquadroDisegna->layout()->addWidget(ElencoQuote);
 
     auto* riquadroLayer = new QGroupBox(Traduci("Layer:"), this);
@@ -51,27 +51,15 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
                                {{0, "Layer unico"}, {1, "Layer per strato/modello"}});
 
     auto* riquadroScala = new QGroupBox(Traduci("Scala testi:"), this);
-    GruppoScalaTesti = new QButtonGroup(riquadroScala);
-    GruppoScalaTesti->setObjectName("GruppoScalaTesti");
-    auto* grigliaScala = new QGridLayout(riquadroScala);
-    const QList<int>& scale = ScaleTestiPlanimetria();
-    for (qsizetype i = 0; i < scale.size(); ++i) {
-        auto* bottone = new QRadioButton("1 : " + QString::number(scale[i]), riquadroScala);
-        GruppoScalaTesti->addButton(bottone, scale[i]);
-        grigliaScala->addWidget(bottone, int(i % 5), int(i / 5));
-    }
-    ImpostaTestiButton = new QPushButton(Traduci("Testi"), riquadroScala);
-    ImpostaTestiButton->setObjectName("ImpostaTestiButton");
+    QGridLayout* grigliaScala = ScelteScalaTesti(riquadroScala, GruppoScalaTesti);
+    ImpostaTestiButton =
+        Pulsante(riquadroScala, "ImpostaTestiButton", "Testi", nullptr, InvioPulsante::AncheAttivo);
     grigliaScala->addWidget(ImpostaTestiButton, 5, 0);
 
     auto* riquadroNome = new QGroupBox(Traduci("Nome sezione:"), this);
-    HTesto = new QLineEdit(riquadroNome);
-    HTesto->setObjectName("HTesto");
-    Scritta = new QLineEdit(riquadroNome);
-    Scritta->setObjectName("Scritta");
-    auto* moduloNome = new QFormLayout(riquadroNome);
-    moduloNome->addRow(Traduci("Altezza testo:"), HTesto);
-    moduloNome->addRow(Traduci("Scritta:"), Scritta);
+    HTesto = CampoNominato(riquadroNome, "HTesto");
+    Scritta = CampoNominato(riquadroNome, "Scritta");
+    ModuloRighe(riquadroNome, {{"Altezza testo:", HTesto}, {"Scritta:", Scritta}});
 
     auto* riquadroNuovo = new QGroupBox(Traduci("Nuovo disegno:"), this);
     GruppoNuovoDisegno = GruppoScelte(riquadroNuovo, "GruppoNuovoDisegno",
@@ -80,24 +68,13 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
                                        {2, "Elimina entità topografiche e sovrapponi"}});
 
     auto* riquadroPunti = new QGroupBox(Traduci("Punti"), this);
-    DisegnarePunti = new QCheckBox(Traduci("Disegna Punti"), riquadroPunti);
-    DisegnarePunti->setObjectName("DisegnarePunti");
+    DisegnarePunti = CasellaNominata(riquadroPunti, "DisegnarePunti", "Disegna Punti");
     DisegnarePuntiQuotaSconosciuta =
         new QCheckBox(Traduci("Disegna anche i punti con quota sconosciuta"), riquadroPunti);
     DisegnarePuntiQuotaSconosciuta->setObjectName("DisegnarePuntiQuotaSconosciuta");
-    auto* colonnaPunti = new QVBoxLayout(riquadroPunti);
-    colonnaPunti->addWidget(DisegnarePunti);
-    colonnaPunti->addWidget(DisegnarePuntiQuotaSconosciuta);
+    Impila(riquadroPunti, {DisegnarePunti, DisegnarePuntiQuotaSconosciuta});
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(riquadroDisegna, 0, 0);
@@ -108,7 +85,7 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
     griglia->addWidget(riquadroPunti, 3, 0, 1, 2);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
 
     connect(GruppoDisegna, &QButtonGroup::idClicked, this,
             &TFinDisegnaPlanimetriaSezioni::GruppoDisegnaClick);
@@ -118,13 +95,6 @@ TFinDisegnaPlanimetriaSezioni::TFinDisegnaPlanimetriaSezioni(QWidget* genitore)
             &TFinDisegnaPlanimetriaSezioni::ImpostaTestiButtonClick);
     connect(HTesto, &QLineEdit::editingFinished, this, &TFinDisegnaPlanimetriaSezioni::HTestoExit);
     connect(OkButton, &QPushButton::clicked, this, &TFinDisegnaPlanimetriaSezioni::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TFinDisegnaPlanimetriaSezioni::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinDisegnaPlanimetriaSezioni::FormShow() {

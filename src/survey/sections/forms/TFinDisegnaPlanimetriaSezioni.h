@@ -3,20 +3,14 @@
 // per element and model, the text scale, the texts ("Testi"), the section name's height and
 // prefix, what happens to the drawing, and whether the points are drawn. "Ok" checks every
 // choice and stores them in ZOV.ini [TESTI-PLANIMETRIA-SEZIONI].
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
-class TFinDisegnaPlanimetriaSezioni : public QDialog {
+class TFinDisegnaPlanimetriaSezioni : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinDisegnaPlanimetriaSezioni(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void GruppoDisegnaClick();
     void DisegnarePuntiClick();
     void ImpostaTestiButtonClick();
@@ -33,11 +27,6 @@ class TFinDisegnaPlanimetriaSezioni : public QDialog {
     QButtonGroup* GruppoNuovoDisegno; // 0, 1, 2
     QCheckBox* DisegnarePunti;
     QCheckBox* DisegnarePuntiQuotaSconosciuta;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 // The plan's hook: true when "Ok" stored the settings.

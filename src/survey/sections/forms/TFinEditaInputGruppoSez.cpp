@@ -1,5 +1,6 @@
 #include "survey/sections/forms/TFinEditaInputGruppoSez.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FinestraAttesa.h"
 #include "foundation/FunzioniVarie.h"
@@ -43,9 +44,6 @@
 
 namespace {
 
-const QColor VerdeGruppo(205, 255, 202);
-const QColor RosaGruppo(255, 192, 192);
-
 // The caption of each Tag.
 const char* const TitoliGruppo[] = {"Edita - Input manuale",
                                     "Opzioni avanzate - Duplica gruppo",
@@ -73,27 +71,17 @@ QHBoxLayout* RigaPannello(QWidget* pannello) {
 } // namespace
 
 TFinEditaInputGruppoSez::TFinEditaInputGruppoSez(int tag, QWidget* genitore)
-    : QDialog(genitore), GrigliaGruppo(new QTableView(this)), PannelloGenerale(new QLabel(this)),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")),
-      PannelloInputManuale(new QWidget(this)), PannelloDuplicaGruppo(new QWidget(this)),
-      PannelloCancellaGruppo(new QWidget(this)), PannelloRovesciaTaglia(new QWidget(this)),
-      PannelloCancellaPunti(new QWidget(this)), PannelloAmplModQuote(new QWidget(this)),
-      PannelloRicercaQ(new QWidget(this)), PannelloSomma(new QWidget(this)),
-      PannelloImportaVelmar8(new QWidget(this)), PannelloImpDist(new QWidget(this)),
+    : EditorGriglia("FinEditaInputGruppoSez", genitore), GrigliaGruppo(new QTableView(this)),
       Operazione(tag) {
-    setObjectName("FinEditaInputGruppoSez");
-    // No close box: the window is left through Ok or Annulla (Esc).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMaximizeButtonHint);
+    CreaFondo();
+    for (QWidget** pannello :
+         {&PannelloInputManuale, &PannelloDuplicaGruppo, &PannelloCancellaGruppo,
+          &PannelloRovesciaTaglia, &PannelloCancellaPunti, &PannelloAmplModQuote, &PannelloRicercaQ,
+          &PannelloSomma, &PannelloImportaVelmar8, &PannelloImpDist})
+        *pannello = new QWidget(this);
     GrigliaGruppo->setObjectName("GrigliaGruppo");
-    GrigliaGruppo->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrigliaGruppo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PreparaGriglia(GrigliaGruppo);
     GrigliaGruppo->installEventFilter(this);
-    PannelloGenerale->setObjectName("PannelloGenerale");
-    AnnullaButton->setAutoDefault(false);
-    OkButton->setAutoDefault(false);
 
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(GrigliaGruppo, 1);
@@ -123,14 +111,7 @@ TFinEditaInputGruppoSez::TFinEditaInputGruppoSez(int tag, QWidget* genitore)
         pannello->hide();
         forma->addWidget(pannello);
     }
-    auto* basso = new QHBoxLayout;
-    basso->addWidget(PannelloGenerale, 1);
-    basso->addWidget(ImpostaButton);
-    basso->addSpacing(8);
-    basso->addWidget(OkButton);
-    basso->addWidget(AnnullaButton);
-    forma->addLayout(basso);
-    resize(1000, 700);
+    forma->addLayout(RigaFondo());
 
     connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputGruppoSez::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this,
@@ -140,9 +121,24 @@ TFinEditaInputGruppoSez::TFinEditaInputGruppoSez(int tag, QWidget* genitore)
 }
 
 TFinEditaInputGruppoSez::~TFinEditaInputGruppoSez() {
+    AbbandonaTabella(ApolloGruppo);
+}
+
+bool TFinEditaInputGruppoSez::PrendiCopie() {
+    return PrendiCopiaSicurezzaGruppo(Copia);
+}
+
+void TFinEditaInputGruppoSez::EliminaCopie() {
+    EliminaCopiaSicurezzaGruppo(Copia);
+}
+
+void TFinEditaInputGruppoSez::RipristinaCopie() {
+    RipristinaCopiaSicurezzaGruppo(Copia);
+}
+
+void TFinEditaInputGruppoSez::LasciaGriglia() {
     GrigliaGruppo->setModel(nullptr);
     Griglia.reset();
-    ApolloGruppo.Abbandona();
 }
 
 // ---- Panels -----------------------------------------------------------------------------
@@ -161,7 +157,7 @@ void TFinEditaInputGruppoSez::CostruisciPannelloManuale() {
                        {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
     riga->addWidget(AppendButton);
     riga->addStretch();
-    AggiungiButton = PulsanteLavori(p, "AggiungiButton", "Aggiungi sezione");
+    AggiungiButton = Pulsante(p, "AggiungiButton", "Aggiungi sezione");
     riga->addWidget(AggiungiButton);
     connect(AppendButton, &QToolButton::clicked, this, &TFinEditaInputGruppoSez::AppendButtonClick);
     connect(AggiungiButton, &QPushButton::clicked, this,
@@ -172,16 +168,15 @@ void TFinEditaInputGruppoSez::CostruisciPannelloDuplica() {
     QWidget* p = PannelloDuplicaGruppo;
     QHBoxLayout* riga = RigaPannello(p);
     auto* lavoro = new QGroupBox(Traduci("Lavoro di destinazione:"), p);
-    DuplicaNomeLavoro = new QLabel(lavoro);
-    DuplicaNomeLavoro->setObjectName("DuplicaNomeLavoro");
-    DuplicaSfoglia = PulsanteLavori(lavoro, "DuplicaSfoglia", "Sfoglia...");
+    DuplicaNomeLavoro = EtichettaNominata(lavoro, "DuplicaNomeLavoro");
+    DuplicaSfoglia = Pulsante(lavoro, "DuplicaSfoglia", "Sfoglia...");
     auto* scelta = new QHBoxLayout(lavoro);
     scelta->addWidget(DuplicaNomeLavoro, 1);
     scelta->addWidget(DuplicaSfoglia);
     DuplicaAggiungi = SceltaRadio(p, "DuplicaAggiungi",
                                   "Il lavoro di destinazione contiene già un gruppo di sezioni:",
                                   {"Aggiungi", "Sovrascrivi"}, GruppoDuplicaAggiungi);
-    DuplicaButton = PulsanteLavori(p, "DuplicaButton", "Duplica");
+    DuplicaButton = Pulsante(p, "DuplicaButton", "Duplica");
     riga->addWidget(lavoro, 1);
     riga->addWidget(DuplicaAggiungi);
     riga->addWidget(DuplicaButton);
@@ -199,7 +194,7 @@ void TFinEditaInputGruppoSez::CostruisciPannelloCancellaGruppo() {
                     {"Svuota il gruppo di sezioni", "Svuota tutte le sezioni del gruppo",
                      "Elimina tutte le sezioni del gruppo"},
                     GruppoCancellaGruppoTipo);
-    CancellaGruppoButton = PulsanteLavori(p, "CancellaGruppoButton", "Cancella");
+    CancellaGruppoButton = Pulsante(p, "CancellaGruppoButton", "Cancella");
     riga->addWidget(CancellaGruppoTipo);
     riga->addStretch();
     riga->addWidget(CancellaGruppoButton);
@@ -210,8 +205,8 @@ void TFinEditaInputGruppoSez::CostruisciPannelloCancellaGruppo() {
 void TFinEditaInputGruppoSez::CostruisciPannelloRovesciaTaglia() {
     QWidget* p = PannelloRovesciaTaglia;
     QHBoxLayout* riga = RigaPannello(p);
-    RovesciaButton = PulsanteLavori(p, "RovesciaButton", "Rovescia");
-    TagliaButton = PulsanteLavori(p, "TagliaButton", "Taglia");
+    RovesciaButton = Pulsante(p, "RovesciaButton", "Rovescia");
+    TagliaButton = Pulsante(p, "TagliaButton", "Taglia");
     riga->addStretch();
     riga->addWidget(RovesciaButton);
     riga->addWidget(TagliaButton);
@@ -226,7 +221,7 @@ void TFinEditaInputGruppoSez::CostruisciPannelloCancellaPunti() {
     CancCriteri = new CriteriCancellaPuntiQt(p, this);
     riga->addWidget(CancCriteri);
     riga->addStretch();
-    CancellaPuntiButton = PulsanteLavori(p, "CancellaPuntiButton", "Cancella");
+    CancellaPuntiButton = Pulsante(p, "CancellaPuntiButton", "Cancella");
     riga->addWidget(CancellaPuntiButton);
     connect(CancellaPuntiButton, &QPushButton::clicked, this,
             &TFinEditaInputGruppoSez::CancellaPuntiButtonClick);
@@ -249,8 +244,8 @@ void TFinEditaInputGruppoSez::CostruisciPannelloAmplModQuote() {
     AmplModQuota = Addendo.Valore;
 
     riga->addStretch();
-    AmplModButton = PulsanteLavori(p, "AmplModButton", "Applica");
-    CopiaButton = PulsanteLavori(p, "CopiaButton", "Copia");
+    AmplModButton = Pulsante(p, "AmplModButton", "Applica");
+    CopiaButton = Pulsante(p, "CopiaButton", "Copia");
     riga->addWidget(AmplModButton);
     riga->addWidget(CopiaButton);
     connect(AmplModButton, &QPushButton::clicked, this,
@@ -270,7 +265,7 @@ void TFinEditaInputGruppoSez::CostruisciPannelloRicerca() {
                               GruppoRicercaTipo);
     RicercaElenco = ElencoNominato(RicercaTipo, "RicercaElenco");
     RicercaTipo->layout()->addWidget(RicercaElenco);
-    RicercaButton = PulsanteLavori(p, "RicercaButton", "Ricerca");
+    RicercaButton = Pulsante(p, "RicercaButton", "Ricerca");
     riga->addWidget(quota);
     riga->addWidget(RicercaTipo);
     riga->addStretch();
@@ -288,7 +283,7 @@ void TFinEditaInputGruppoSez::CostruisciPannelloImpDist() {
     ImpDistDistanza =
         Numero(distanza, "ImpDistDistanza", "0", "Attenzione: la distanza non è corretta");
     (new QHBoxLayout(distanza))->addWidget(ImpDistDistanza);
-    ImpDistButton = PulsanteLavori(p, "ImpDistButton", "Imposta");
+    ImpDistButton = Pulsante(p, "ImpDistButton", "Imposta");
     riga->addWidget(distanza);
     riga->addStretch();
     riga->addWidget(ImpDistButton);
@@ -312,19 +307,18 @@ QLabel* NomeInGrassetto(QWidget* genitore, const char* nome) {
 void TFinEditaInputGruppoSez::CostruisciPannelloSomma() {
     QWidget* p = PannelloSomma;
     QHBoxLayout* riga = RigaPannello(p);
-    auto* gruppo = new QGroupBox(Traduci("Gruppo di sezioni da sommare:"), p);
-    gruppo->setObjectName("SommaGruppoDaSommare");
+    auto* gruppo = RiquadroNominato(p, "SommaGruppoDaSommare", "Gruppo di sezioni da sommare:");
     SommaNomeGruppo = NomeInGrassetto(gruppo, "SommaNomeGruppo");
-    SommaScegliButton = PulsanteLavori(gruppo, "SommaScegliButton", "Scegli...");
+    SommaScegliButton = Pulsante(gruppo, "SommaScegliButton", "Scegli...");
     auto* scelta = new QHBoxLayout(gruppo);
     scelta->addWidget(SommaNomeGruppo, 1);
     scelta->addWidget(SommaScegliButton);
-    auto* distanza = new QGroupBox(Traduci("Inserire la distanza da sommare alla progressiva:"), p);
-    distanza->setObjectName("SommaProgrDaSommare");
+    auto* distanza = RiquadroNominato(p, "SommaProgrDaSommare",
+                                      "Inserire la distanza da sommare alla progressiva:");
     SommaProgr = Numero(distanza, "SommaProgr", "0",
                         "Attenzione: la distanza da sommare alla progressiva non è corretta");
     (new QHBoxLayout(distanza))->addWidget(SommaProgr);
-    SommaButton = PulsanteLavori(p, "SommaButton", "Somma");
+    SommaButton = Pulsante(p, "SommaButton", "Somma");
     riga->addWidget(gruppo, 1);
     riga->addWidget(distanza);
     riga->addWidget(SommaButton);
@@ -336,22 +330,20 @@ void TFinEditaInputGruppoSez::CostruisciPannelloSomma() {
 void TFinEditaInputGruppoSez::CostruisciPannelloImporta() {
     QWidget* p = PannelloImportaVelmar8;
     QHBoxLayout* riga = RigaPannello(p);
-    auto* gruppo = new QGroupBox(Traduci("Gruppo di sezioni da importare:"), p);
-    gruppo->setObjectName("ImportaGruppoDaImportare");
+    auto* gruppo =
+        RiquadroNominato(p, "ImportaGruppoDaImportare", "Gruppo di sezioni da importare:");
     ImportaNomeGruppo = NomeInGrassetto(gruppo, "ImportaNomeGruppo");
-    ImportaSfogliaButton = PulsanteLavori(gruppo, "ImportaSfogliaButton", "Sfoglia...");
+    ImportaSfogliaButton = Pulsante(gruppo, "ImportaSfogliaButton", "Sfoglia...");
     auto* scelta = new QHBoxLayout(gruppo);
     scelta->addWidget(ImportaNomeGruppo, 1);
     scelta->addWidget(ImportaSfogliaButton);
-    auto* attuale = new QGroupBox(Traduci("Importa quota attuale in:"), p);
-    attuale->setObjectName("ImportaQuotaAtt");
+    auto* attuale = RiquadroNominato(p, "ImportaQuotaAtt", "Importa quota attuale in:");
     ImportaElencoQAtt = ElencoNominato(attuale, "ImportaElencoQAtt");
     (new QHBoxLayout(attuale))->addWidget(ImportaElencoQAtt);
-    auto* progetto = new QGroupBox(Traduci("Importa quota di progetto in:"), p);
-    progetto->setObjectName("ImportaQuotaProg");
+    auto* progetto = RiquadroNominato(p, "ImportaQuotaProg", "Importa quota di progetto in:");
     ImportaElencoQProg = ElencoNominato(progetto, "ImportaElencoQProg");
     (new QHBoxLayout(progetto))->addWidget(ImportaElencoQProg);
-    ImportaButton = PulsanteLavori(p, "ImportaButton", "Importa");
+    ImportaButton = Pulsante(p, "ImportaButton", "Importa");
     riga->addWidget(gruppo, 1);
     riga->addWidget(attuale);
     riga->addWidget(progetto);
@@ -366,9 +358,8 @@ void TFinEditaInputGruppoSez::CostruisciPannelloImporta() {
 
 bool TFinEditaInputGruppoSez::FormShow() {
     Clessidra clessidra;
-    if (!PrendiCopiaSicurezzaGruppo(Copia))
+    if (!CopiaTabelle())
         return false;
-    CopiaPresa = true;
     const OpzioniEditaInputPunti opzioni = LeggiOpzioniEditaInputPunti();
     ConfCanc = opzioni.ConfCanc;
     ApplicaFontGriglia(GrigliaGruppo, FontGrigliaPunti(opzioni));
@@ -403,7 +394,7 @@ bool TFinEditaInputGruppoSez::FormShow() {
                                                    : QAbstractItemView::NoEditTriggers);
     if (Griglia->rowCount() > 0)
         GrigliaGruppo->setCurrentIndex(Griglia->index(0, 0));
-    ImpostaColoreGriglia();
+    ColoraGriglia(GrigliaGruppo, Operazione == 0);
     AggiornaStato();
     setWindowState(windowState() | Qt::WindowMaximized);
     GrigliaGruppo->setFocus();
@@ -494,13 +485,6 @@ void TFinEditaInputGruppoSez::RiempiElenchiModelli() {
     CancCriteri->Abilita();
 }
 
-void TFinEditaInputGruppoSez::ImpostaColoreGriglia() {
-    QPalette tavolozza = GrigliaGruppo->palette();
-    tavolozza.setColor(QPalette::Base, Operazione == 0 ? VerdeGruppo : RosaGruppo);
-    GrigliaGruppo->setPalette(tavolozza);
-    GrigliaGruppo->viewport()->update();
-}
-
 void TFinEditaInputGruppoSez::AggiornaStato() {
     const int riga = Griglia ? Griglia->Record(GrigliaGruppo->currentIndex().row()) : -1;
     PannelloGenerale->setText(TestoStatoLavoro(riga, ApolloGruppo.ContaRecord()));
@@ -509,17 +493,11 @@ void TFinEditaInputGruppoSez::AggiornaStato() {
 void TFinEditaInputGruppoSez::OkButtonClick() {
     ChiudiModificaGriglia(GrigliaGruppo, true);
     Clessidra clessidra;
-    GrigliaGruppo->setModel(nullptr);
-    Griglia.reset();
-    if (Aperto && !ApolloGruppo.Chiudi()) {
-        MostraErrore(TraduciFormato("Impossibile salvare la tabella %s", {ApolloGruppo.Errore()}),
-                     MB_OK | MB_ICONERROR);
+    LasciaGriglia();
+    if (Aperto && !ChiudiTabella(ApolloGruppo))
         return;
-    }
     Aperto = false;
-    if (CopiaPresa)
-        EliminaCopiaSicurezzaGruppo(Copia);
-    CopiaPresa = false;
+    TieniModifiche();
     ScriviOpzioniEditaInputSezioni(ConfCanc, GrigliaGruppo->font());
     accept();
 }
@@ -532,27 +510,17 @@ void TFinEditaInputGruppoSez::reject() {
     ChiudiModificaGriglia(GrigliaGruppo, false);
     {
         Clessidra clessidra;
-        GrigliaGruppo->setModel(nullptr);
-        Griglia.reset();
-        ApolloGruppo.Abbandona();
+        AbbandonaTabella(ApolloGruppo);
         Aperto = false;
-        if (CopiaPresa)
-            RipristinaCopiaSicurezzaGruppo(Copia);
-        CopiaPresa = false;
+        AnnullaModifiche();
     }
     QDialog::reject();
 }
 
 void TFinEditaInputGruppoSez::ImpostaButtonClick() {
-    TFinImpostaEditaInputPunti dialogo(false, this);
-    dialogo.ConfermaCancel->setChecked(ConfCanc);
-    dialogo.ImpostaFont(GrigliaGruppo->font());
     // The group window takes the settings back however the dialog is closed: its users expect
     // the font they just chose even when they leave with Annulla.
-    dialogo.exec();
-    ConfCanc = dialogo.ConfermaCancel->isChecked();
-    ApplicaFontGriglia(GrigliaGruppo, dialogo.FontScelto());
-    GrigliaGruppo->setFocus();
+    ImpostaGriglia(GrigliaGruppo, ConfCanc, true);
 }
 
 bool TFinEditaInputGruppoSez::eventFilter(QObject* oggetto, QEvent* evento) {

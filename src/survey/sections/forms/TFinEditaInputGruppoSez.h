@@ -8,25 +8,16 @@
 // themselves are VELEditaInputGruppoSez's.
 #include "platform/Tabella.h"
 
+#include "survey/points/EditorGrigliaQt.h"
 #include "survey/sections/forms/ModificaQuoteQt.h"
 #include "survey/sections/group/VELEditaInputGruppoSez.h"
 
-#include <QDialog>
 #include <memory>
 
 class CriteriCancellaPuntiQt;
 class ModelloTabella;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-class QToolButton;
 
-class TFinEditaInputGruppoSez : public QDialog {
+class TFinEditaInputGruppoSez : public EditorGriglia {
   public:
     explicit TFinEditaInputGruppoSez(int tag, QWidget* genitore = nullptr);
     ~TFinEditaInputGruppoSez() override;
@@ -73,10 +64,6 @@ class TFinEditaInputGruppoSez : public QDialog {
     const QStringList& ModelliGruppo() const { return Modelli; }
 
     QTableView* GrigliaGruppo;
-    QLabel* PannelloGenerale;
-    QPushButton* ImpostaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     Tabella ApolloGruppo;
 
     QWidget* PannelloInputManuale;
@@ -148,6 +135,11 @@ class TFinEditaInputGruppoSez : public QDialog {
     void reject() override;
 
   private:
+    bool PrendiCopie() override;
+    void EliminaCopie() override;
+    void RipristinaCopie() override;
+    void LasciaGriglia() override;
+
     void CostruisciPannelloManuale();
     void CostruisciPannelloDuplica();
     void CostruisciPannelloCancellaGruppo();
@@ -165,7 +157,6 @@ class TFinEditaInputGruppoSez : public QDialog {
     bool PreparaOperazione();
     void MostraSoloPannello(QWidget* pannello);
     void RiempiElenchiModelli();
-    void ImpostaColoreGriglia();
     void AggiornaStato();
     // Every group operation runs between these: grid off and hourglass, then the register
     // read again on its first row, the grid focused.
@@ -179,7 +170,6 @@ class TFinEditaInputGruppoSez : public QDialog {
     int Operazione;
     std::unique_ptr<ModelloTabella> Griglia;
     CopiaSicurezzaGruppo Copia;
-    bool CopiaPresa = false;
     bool Aperto = false;
     bool InVerifica = false;
     bool ConfCanc = true;

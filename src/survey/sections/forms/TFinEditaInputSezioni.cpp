@@ -1,5 +1,6 @@
 #include "survey/sections/forms/TFinEditaInputSezioni.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -37,9 +38,6 @@
 
 namespace {
 
-const QColor VerdeModifica(205, 255, 202);
-const QColor RossoOperazioni(255, 192, 192);
-
 const char* const PagineDatiTitoli[] = {"Tutti i dati",
                                         "Input da punti",
                                         "Input coordinate",
@@ -74,31 +72,24 @@ const OperazioneSezione* OperazioneDelTag(int tag) {
 } // namespace
 
 TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QWidget* genitore)
-    : QDialog(genitore), PagineQuote(new QTabBar(this)), GrigliaSezione(new QTableView(this)),
-      PagineDati(new QTabBar(this)), PannelloGenerale(new QLabel(this)),
-      ImpostaButton(PulsanteLavori(this, "ImpostaButton", "Imposta")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")),
-      PannelloInputManuale(new QWidget(this)), PannelloCreaDaPunti(new QWidget(this)),
-      PannelloCancella(new QWidget(this)), PannelloAmplModQuote(new QWidget(this)),
-      PannelloSomma(new QWidget(this)), PannelloImportaVelmar8(new QWidget(this)), Operazione(tag),
-      NomeSezione(sezione), Forma(new QVBoxLayout(this)), Lavoro(GlobaliLavoro.NomeLavoro) {
-    setObjectName("FinEditaInputSezioni");
+    : EditorGriglia("FinEditaInputSezioni", genitore), PagineQuote(new QTabBar(this)),
+      GrigliaSezione(new QTableView(this)), PagineDati(new QTabBar(this)), Operazione(tag),
+      NomeSezione(sezione), Lavoro(GlobaliLavoro.NomeLavoro) {
+    CreaFondo();
+    for (QWidget** pannello : {&PannelloInputManuale, &PannelloCreaDaPunti, &PannelloCancella,
+                               &PannelloAmplModQuote, &PannelloSomma, &PannelloImportaVelmar8})
+        *pannello = new QWidget(this);
+    Forma = new QVBoxLayout(this);
     setWindowTitle(Traduci("Edita - Input"));
-    // No close box: the window is left through Ok or Annulla (Esc).
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowMaximizeButtonHint);
     PagineQuote->setObjectName("PagineQuote");
     PagineDati->setObjectName("PagineDati");
     PagineQuote->setExpanding(false);
     PagineDati->setExpanding(false);
     GrigliaSezione->setObjectName("GrigliaSezione");
     GrigliaSezione->setItemDelegate(new DelegatoPunti(GrigliaSezione));
-    GrigliaSezione->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrigliaSezione->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    PreparaGriglia(GrigliaSezione);
     GrigliaSezione->installEventFilter(this);
     GrigliaSezione->horizontalHeader()->setMinimumSectionSize(60);
-    PannelloGenerale->setObjectName("PannelloGenerale");
     const std::pair<QWidget*, const char*> pannelli[] = {
         {PannelloInputManuale, "PannelloInputManuale"},
         {PannelloCreaDaPunti, "PannelloCreaDaPunti"},
@@ -120,14 +111,7 @@ TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QW
         pannello->hide();
         Forma->addWidget(pannello);
     }
-    auto* basso = new QHBoxLayout;
-    basso->addWidget(PannelloGenerale, 1);
-    basso->addWidget(ImpostaButton);
-    basso->addSpacing(8);
-    basso->addWidget(OkButton);
-    basso->addWidget(AnnullaButton);
-    Forma->addLayout(basso);
-    resize(1000, 700);
+    Forma->addLayout(RigaFondo());
 
     connect(OkButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::OkButtonClick);
     connect(AnnullaButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::AnnullaButtonClick);
@@ -137,15 +121,30 @@ TFinEditaInputSezioni::TFinEditaInputSezioni(int tag, const QString& sezione, QW
 }
 
 TFinEditaInputSezioni::~TFinEditaInputSezioni() {
-    GrigliaSezione->setModel(nullptr);
-    Griglia.reset();
-    ApolloSezione.Abbandona();
+    AbbandonaTabella(ApolloSezione);
     // The input from points closed with the program, neither confirmed nor cancelled: nothing
     // of it was confirmed, so it goes as with Annulla.
-    if (Operazione == TagInputDaPunti && CopiaPresa) {
-        RipristinaCopiaSicurezzaEditor(Copia);
+    if (Operazione == TagInputDaPunti && CopiePrese()) {
+        AnnullaModifiche();
         QFile::remove(FileSezione(NomeSezione));
     }
+}
+
+bool TFinEditaInputSezioni::PrendiCopie() {
+    return PrendiCopiaSicurezzaEditor(Copia, {FileSezione(NomeSezione)});
+}
+
+void TFinEditaInputSezioni::EliminaCopie() {
+    EliminaCopiaSicurezzaEditor(Copia);
+}
+
+void TFinEditaInputSezioni::RipristinaCopie() {
+    RipristinaCopiaSicurezzaEditor(Copia);
+}
+
+void TFinEditaInputSezioni::LasciaGriglia() {
+    GrigliaSezione->setModel(nullptr);
+    Griglia.reset();
 }
 
 bool TFinEditaInputSezioni::Avanzata() const {
@@ -160,32 +159,14 @@ void TFinEditaInputSezioni::CostruisciPannelloManuale() {
     AggiungiNavigatore(p, riga, GrigliaSezione,
                        {[this] { InserisciRigaCorrente(); }, [this] { EliminaRigaCorrente(); }});
     riga->addWidget(AppendButton);
-    AggiungiQuotaButton = PulsanteLavori(p, "AggiungiQuotaButton", "Aggiungi quota");
-    TogliQuotaButton = PulsanteLavori(p, "TogliQuotaButton", "Elimina colonna quota");
-    NomeQuotaButton = PulsanteLavori(p, "NomeQuotaButton", "Modifica nome quota");
-    TitNomeQuota = new QLabel(Traduci("Inserire il nuovo nome della quota:"), p);
-    TitNomeQuota->setObjectName("TitNomeQuota");
-    NomeQuota = new QLineEdit(p);
-    NomeQuota->setObjectName("NomeQuota");
-    NomeQuota->setMaxLength(10);
-    NomeQuota->installEventFilter(this);
-    QuotaSconosciutaButton = PulsanteLavori(p, "QuotaSconosciutaButton", "Quota scon. (F9)");
+    CreaAggiungiQuota(p);
+    CreaComandiQuota(p, this, "Elimina colonna quota");
     for (QWidget* w : std::initializer_list<QWidget*>{AggiungiQuotaButton, TogliQuotaButton,
                                                       NomeQuotaButton, TitNomeQuota, NomeQuota})
         riga->addWidget(w);
     riga->addStretch();
     riga->addWidget(QuotaSconosciutaButton);
-
     connect(AppendButton, &QToolButton::clicked, this, &TFinEditaInputSezioni::AppendButtonClick);
-    connect(AggiungiQuotaButton, &QPushButton::clicked, this,
-            &TFinEditaInputSezioni::AggiungiQuotaButtonClick);
-    connect(TogliQuotaButton, &QPushButton::clicked, this,
-            &TFinEditaInputSezioni::TogliQuotaButtonClick);
-    connect(NomeQuotaButton, &QPushButton::clicked, this,
-            &TFinEditaInputSezioni::NomeQuotaButtonClick);
-    connect(NomeQuota, &QLineEdit::returnPressed, this, &TFinEditaInputSezioni::NomeQuotaInvio);
-    connect(QuotaSconosciutaButton, &QPushButton::clicked, this,
-            &TFinEditaInputSezioni::QuotaSconosciutaButtonClick);
 }
 
 // ---- Show, Ok, Annulla ------------------------------------------------------------------
@@ -193,16 +174,14 @@ void TFinEditaInputSezioni::CostruisciPannelloManuale() {
 bool TFinEditaInputSezioni::FormShow() {
     {
         Clessidra clessidra;
-        if (!PrendiCopiaSicurezzaEditor(Copia, {FileSezione(NomeSezione)}))
+        if (!CopiaTabelle())
             return false;
-        CopiaPresa = true;
         LeggiModelli();
     }
     if (!ApriTabellaSpiegando(ApolloSezione, FileSezione(NomeSezione),
                               Traduci("Errore durante l'apertura del lavoro"))) {
         // Nothing was changed: there is nothing for Annulla to put back.
-        EliminaCopiaSicurezzaEditor(Copia);
-        CopiaPresa = false;
+        TieniModifiche();
         return true;
     }
     Aperta = true;
@@ -259,11 +238,8 @@ void TFinEditaInputSezioni::OkButtonClick() {
         ControllaPaginaSezione(PaginaDati, GlobaliLavoro.NomeLavoro, ApolloSezione);
     if (Aperta && Operazione == TagInputDaPunti)
         AggiornaTracciaSezione(ApolloSezione, Lavoro);
-    GrigliaSezione->setModel(nullptr);
-    Griglia.reset();
-    if (Aperta && !ApolloSezione.Chiudi()) {
-        MostraErrore(TraduciFormato("Impossibile salvare la tabella %s", {ApolloSezione.Errore()}),
-                     MB_OK | MB_ICONERROR);
+    LasciaGriglia();
+    if (Aperta && !ChiudiTabella(ApolloSezione)) {
         Aperta = ApolloSezione.Apri(FileSezione(NomeSezione));
         RicreaModello();
         return;
@@ -272,9 +248,7 @@ void TFinEditaInputSezioni::OkButtonClick() {
     // The backups go only once the section is the job's for good.
     if (Operazione == TagInputDaPunti && !RegistraSezioneDaPunti())
         return;
-    if (CopiaPresa)
-        EliminaCopiaSicurezzaEditor(Copia);
-    CopiaPresa = false;
+    TieniModifiche();
     ScriviOpzioniEditaInputSezioni(ConfCanc, GrigliaSezione->font());
     accept();
 }
@@ -287,13 +261,9 @@ void TFinEditaInputSezioni::reject() {
     ChiudiModifica(false);
     {
         Clessidra clessidra;
-        GrigliaSezione->setModel(nullptr);
-        Griglia.reset();
-        ApolloSezione.Abbandona();
+        AbbandonaTabella(ApolloSezione);
         Aperta = false;
-        if (CopiaPresa)
-            RipristinaCopiaSicurezzaEditor(Copia);
-        CopiaPresa = false;
+        AnnullaModifiche();
         // The section made for the input from points goes with what was typed into it.
         if (Operazione == TagInputDaPunti)
             QFile::remove(FileSezione(NomeSezione));
@@ -302,14 +272,7 @@ void TFinEditaInputSezioni::reject() {
 }
 
 void TFinEditaInputSezioni::ImpostaButtonClick() {
-    TFinImpostaEditaInputPunti dialogo(false, this);
-    dialogo.ConfermaCancel->setChecked(ConfCanc);
-    dialogo.ImpostaFont(GrigliaSezione->font());
-    if (dialogo.exec() == QDialog::Accepted) {
-        ConfCanc = dialogo.ConfermaCancel->isChecked();
-        ApplicaFontGriglia(GrigliaSezione, dialogo.FontScelto());
-    }
-    GrigliaSezione->setFocus();
+    ImpostaGriglia(GrigliaSezione, ConfCanc, false);
 }
 
 // ---- Grid, titles, tabs -----------------------------------------------------------------
@@ -371,7 +334,7 @@ void TFinEditaInputSezioni::AggiornaColonne() {
     Griglia->ImpostaColonne(campi, TitoliColonneSezione(campi, GlobaliLavoro.NomeLavoro));
     // Titles and values whole: the grid shows few columns, each read at a glance.
     GrigliaSezione->resizeColumnsToContents();
-    ImpostaColoreGrigliaSezione();
+    ColoraGriglia(GrigliaSezione, Operazione >= 0);
     DisattivaComandiModello();
     // The check leaves the section on its first row.
     if (!GrigliaSezione->currentIndex().isValid() && Griglia->rowCount() > 0)
@@ -383,13 +346,6 @@ int TFinEditaInputSezioni::PaginaColonne() const {
     if (Modifica())
         return PaginaDati;
     return OperazioneDelTag(Operazione) ? Operazione : 0;
-}
-
-void TFinEditaInputSezioni::ImpostaColoreGrigliaSezione() {
-    QPalette tavolozza = GrigliaSezione->palette();
-    tavolozza.setColor(QPalette::Base, Operazione >= 0 ? VerdeModifica : RossoOperazioni);
-    GrigliaSezione->setPalette(tavolozza);
-    GrigliaSezione->viewport()->update();
 }
 
 void TFinEditaInputSezioni::AggiornaInfoSezione() {
@@ -430,26 +386,13 @@ void TFinEditaInputSezioni::PagineQuoteChange(int pagina) {
 }
 
 void TFinEditaInputSezioni::DisattivaComandiModello() {
-    for (QWidget* w : std::initializer_list<QWidget*>{NomeQuotaButton, TitNomeQuota, NomeQuota,
-                                                      TogliQuotaButton, QuotaSconosciutaButton})
-        w->setEnabled(false);
-    NomeQuota->clear();
+    DisattivaComandiQuota();
 }
 
 void TFinEditaInputSezioni::GrigliaSezioneColEnter() {
     if (!Modifica())
         return;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{NomeQuotaButton, TogliQuotaButton, QuotaSconosciutaButton})
-        w->setEnabled(false);
-    const QString campo = CampoCorrente();
-    if (!campo.startsWith("QUOTA"))
-        return;
-    TogliQuotaButton->setEnabled(true);
-    QuotaSconosciutaButton->setEnabled(true);
-    // Only a model with a name field in the jobs archive can be renamed.
-    const int numero = campo.mid(5).toInt();
-    NomeQuotaButton->setEnabled(numero >= 1 && numero <= LimiteRinomina);
+    AbilitaComandiQuota(CampoCorrente());
 }
 
 // ---- Rows -------------------------------------------------------------------------------
@@ -486,10 +429,8 @@ void TFinEditaInputSezioni::QuotaSconosciutaButtonClick() {
 }
 
 bool TFinEditaInputSezioni::eventFilter(QObject* oggetto, QEvent* evento) {
-    if (oggetto == NomeQuota && evento->type() == QEvent::FocusOut) {
-        NomeQuotaExit();
+    if (NomeQuotaLasciato(oggetto, evento))
         return false;
-    }
     if (evento->type() == QEvent::FocusOut && !InVerifica) {
         if (auto* edit = qobject_cast<QLineEdit*>(oggetto);
             edit && edit->property("MessaggioNumero").isValid()) {
@@ -567,36 +508,21 @@ void TFinEditaInputSezioni::NomeQuotaButtonClick() {
     const QString campo = CampoCorrente();
     if (!Modifica() || !campo.startsWith("QUOTA"))
         return;
-    NomeQuotaButton->setEnabled(false);
-    TitNomeQuota->setEnabled(true);
-    NomeQuota->setEnabled(true);
-    NomeQuota->setText(LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo).trimmed());
     NomeQuota->setProperty("Campo", campo);
-    NomeQuota->setFocus();
+    ApriNomeQuota(LeggiNomeModello(GlobaliLavoro.NomeLavoro, campo).trimmed());
 }
 
-void TFinEditaInputSezioni::NomeQuotaInvio() {
-    if (InNomeQuota || !NomeQuota->isEnabled())
-        return;
-    InNomeQuota = true;
+void TFinEditaInputSezioni::RinominaQuota() {
     const QString campo = NomeQuota->property("Campo").toString();
     if (!NomeQuota->text().trimmed().isEmpty() &&
         RinominaModelloSezione(ApolloSezione, GlobaliLavoro.NomeLavoro, campo, NomeQuota->text())) {
         LeggiModelli();
         AggiornaTitoliSezione();
     }
-    NomeQuotaExit();
-    InNomeQuota = false;
 }
 
-void TFinEditaInputSezioni::NomeQuotaExit() {
-    if (!NomeQuota->isEnabled())
-        return;
-    NomeQuota->clear();
-    NomeQuota->setEnabled(false);
-    TitNomeQuota->setEnabled(false);
-    NomeQuotaButton->setEnabled(false);
-    GrigliaSezione->setFocus();
+QWidget* TFinEditaInputSezioni::GrigliaQuote() const {
+    return GrigliaSezione;
 }
 
 // ---- Openers ----------------------------------------------------------------------------

@@ -13,31 +13,21 @@
 // points append rows, "Aggiorna" checks the section and redraws its trace; Ok registers it
 // "PB", Annulla leaves neither file nor row; either ends the picking and takes the trace away.
 #include "platform/Tabella.h"
-
+#include "survey/points/ComandiQuotaQt.h"
+#include "survey/points/EditorGrigliaQt.h"
 #include "survey/points/VELEditaInputPunti.h"
 #include "survey/sections/creators/VELSezioniDaPunti.h"
 #include "survey/sections/store/VELEditaInputSezioni.h"
 
-#include <QDialog>
 #include <memory>
 
 class CriteriCancellaPuntiQt;
 class ModelloSezione;
 struct IntervalloValori;
 struct ModificaQuote;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTabBar;
-class QTableView;
-class QToolButton;
-class QVBoxLayout;
 
-class TFinEditaInputSezioni : public QDialog {
+class TFinEditaInputSezioni : public EditorGriglia, public ComandiQuota {
   public:
     // The window over section `sezione` (a name of the jobs folder) of the current job.
     TFinEditaInputSezioni(int tag, const QString& sezione, QWidget* genitore = nullptr);
@@ -62,13 +52,11 @@ class TFinEditaInputSezioni : public QDialog {
     void InserisciRigaCorrente();
     void EliminaRigaCorrente();
     void AppendButtonClick();
-    void QuotaSconosciutaButtonClick();
+    void QuotaSconosciutaButtonClick() override;
     // Model columns.
-    void AggiungiQuotaButtonClick();
-    void TogliQuotaButtonClick();
-    void NomeQuotaButtonClick();
-    void NomeQuotaInvio();
-    void NomeQuotaExit();
+    void AggiungiQuotaButtonClick() override;
+    void TogliQuotaButtonClick() override;
+    void NomeQuotaButtonClick() override;
 
     // Advanced operations.
     void CancellaButtonClick();
@@ -102,20 +90,10 @@ class TFinEditaInputSezioni : public QDialog {
     QTabBar* PagineQuote;
     QTableView* GrigliaSezione;
     QTabBar* PagineDati;
-    QLabel* PannelloGenerale;
-    QPushButton* ImpostaButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     Tabella ApolloSezione;
 
     QWidget* PannelloInputManuale;
     QToolButton* AppendButton;
-    QPushButton* AggiungiQuotaButton;
-    QPushButton* TogliQuotaButton;
-    QPushButton* QuotaSconosciutaButton;
-    QPushButton* NomeQuotaButton;
-    QLabel* TitNomeQuota;
-    QLineEdit* NomeQuota;
 
     QWidget* PannelloCreaDaPunti;
     QPushButton* AggiornaButton;
@@ -169,8 +147,15 @@ class TFinEditaInputSezioni : public QDialog {
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
     void reject() override;
     void done(int esito) override;
+    void RinominaQuota() override;
+    QWidget* GrigliaQuote() const override;
 
   private:
+    bool PrendiCopie() override;
+    void EliminaCopie() override;
+    void RipristinaCopie() override;
+    void LasciaGriglia() override;
+
     bool Modifica() const { return Operazione >= 0 && Operazione <= 6; }
     // The Tags whose grid the user types in and whose rows the navigator keys insert and delete.
     bool Modificabile() const { return Modifica() || Operazione == TagInputDaPunti; }
@@ -197,7 +182,6 @@ class TFinEditaInputSezioni : public QDialog {
     void RicreaModello();
     void AggiornaTitoliSezione();
     void AggiornaColonne();
-    void ImpostaColoreGrigliaSezione();
     void AggiornaInfoSezione();
     void DisattivaComandiModello();
     void LeggiModelli();
@@ -218,13 +202,10 @@ class TFinEditaInputSezioni : public QDialog {
     QVBoxLayout* Forma;
     std::unique_ptr<ModelloSezione> Griglia;
     CopiaSicurezzaEditor Copia;
-    bool CopiaPresa = false;
     bool Aperta = false;
     bool InPagina = false;
-    bool InNomeQuota = false;
     bool InVerifica = false;
     int PaginaDati = 0;
-    int LimiteRinomina = 0;
     bool ConfCanc = true;
     QStringList Modelli, NomiModelli;
     QStringList Cambiate;

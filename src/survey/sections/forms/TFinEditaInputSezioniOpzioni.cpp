@@ -1,10 +1,10 @@
 // The panels of the advanced operations of the section window (Tag -2 .. -6): what each
 // shows, enables and checks; the operations themselves are VELOpzioniAvanzateSezione's.
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELControlloPunti.h"
@@ -61,8 +61,7 @@ void TFinEditaInputSezioni::CostruisciPannelloCancella() {
     auto* riga = new QHBoxLayout(p);
     riga->setContentsMargins(0, 0, 0, 0);
 
-    CancGruppoDati = new QGroupBox(Traduci("Dati della sezione:"), p);
-    CancGruppoDati->setObjectName("CancGruppoDati");
+    CancGruppoDati = RiquadroNominato(p, "CancGruppoDati", "Dati della sezione:");
     CancDatiNordMin = Valore(CancGruppoDati, "CancDatiNordMin");
     CancDatiNordMax = Valore(CancGruppoDati, "CancDatiNordMax");
     CancDatiEstMin = Valore(CancGruppoDati, "CancDatiEstMin");
@@ -87,7 +86,7 @@ void TFinEditaInputSezioni::CostruisciPannelloCancella() {
                    CancCriteri->ConfrontaQuota, CancCriteri->ElencoQuote);
     riga->addWidget(CancCriteri);
     riga->addStretch();
-    CancellaButton = PulsanteLavori(p, "CancellaButton", "Cancella");
+    CancellaButton = Pulsante(p, "CancellaButton", "Cancella");
     riga->addWidget(CancellaButton);
     connect(CancellaButton, &QPushButton::clicked, this,
             &TFinEditaInputSezioni::CancellaButtonClick);
@@ -116,8 +115,8 @@ void TFinEditaInputSezioni::CostruisciPannelloAmplModQuote() {
                    quota.Massimo);
 
     riga->addStretch();
-    AmplModButton = PulsanteLavori(p, "AmplModButton", "Applica");
-    CopiaButton = PulsanteLavori(p, "CopiaButton", "Copia");
+    AmplModButton = Pulsante(p, "AmplModButton", "Applica");
+    CopiaButton = Pulsante(p, "CopiaButton", "Copia");
     riga->addWidget(AmplModButton);
     riga->addWidget(CopiaButton);
     connect(AmplModButton, &QPushButton::clicked, this, &TFinEditaInputSezioni::AmplModButtonClick);
@@ -134,11 +133,11 @@ void TFinEditaInputSezioni::CostruisciPannelloSomma() {
     (new QHBoxLayout(distanza))->addWidget(SommaProgr);
     auto* sezione = new QGroupBox(Traduci("Sezione da sommare:"), p);
     SommaNomeSezione = Valore(sezione, "SommaNomeSezione");
-    SommaScegliButton = PulsanteLavori(sezione, "SommaScegliButton", "Scegli...");
+    SommaScegliButton = Pulsante(sezione, "SommaScegliButton", "Scegli...");
     auto* scelta = new QHBoxLayout(sezione);
     scelta->addWidget(SommaNomeSezione, 1);
     scelta->addWidget(SommaScegliButton);
-    SommaButton = PulsanteLavori(p, "SommaButton", "Somma");
+    SommaButton = Pulsante(p, "SommaButton", "Somma");
     riga->addWidget(distanza);
     riga->addWidget(sezione, 1);
     riga->addStretch();
@@ -154,7 +153,7 @@ void TFinEditaInputSezioni::CostruisciPannelloImporta() {
     riga->setContentsMargins(0, 0, 0, 0);
     auto* sezione = new QGroupBox(Traduci("Sezione da importare:"), p);
     ImportaNomeSezione = Valore(sezione, "ImportaNomeSezione");
-    ImportaSfogliaButton = PulsanteLavori(sezione, "ImportaSfogliaButton", "Sfoglia...");
+    ImportaSfogliaButton = Pulsante(sezione, "ImportaSfogliaButton", "Sfoglia...");
     auto* scelta = new QHBoxLayout(sezione);
     scelta->addWidget(ImportaNomeSezione, 1);
     scelta->addWidget(ImportaSfogliaButton);
@@ -165,7 +164,7 @@ void TFinEditaInputSezioni::CostruisciPannelloImporta() {
     quote->addWidget(ImportaElencoQAtt, 0, 1);
     quote->addWidget(Etichetta(p, "Importa quota di progetto in:"), 1, 0);
     quote->addWidget(ImportaElencoQProg, 1, 1);
-    ImportaButton = PulsanteLavori(p, "ImportaButton", "Importa");
+    ImportaButton = Pulsante(p, "ImportaButton", "Importa");
     riga->addWidget(sezione, 1);
     riga->addLayout(quote);
     riga->addStretch();

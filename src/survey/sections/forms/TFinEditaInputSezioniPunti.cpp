@@ -1,6 +1,7 @@
 // The section editor at Tag -1: the input of a new section by picking job points in the
 // drawing, in a small window that stays on top while the user works in the main window.
 #include "cad/input/CADInputPunti.h"
+#include "forms/ControlliQt.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADColori.h"
 #include "foundation/CADGlobali.h"
@@ -9,7 +10,6 @@
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/base/VELFunzioni.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
@@ -57,8 +57,8 @@ void TFinEditaInputSezioni::CostruisciPannelloCreaDaPunti() {
     QWidget* p = PannelloCreaDaPunti;
     auto* riga = new QHBoxLayout(p);
     riga->setContentsMargins(0, 0, 5, 0);
-    AggiornaButton = PulsanteLavori(p, "AggiornaButton", "Aggiorna");
-    AggiungiButton = PulsanteLavori(p, "AggiungiButton", "Aggiungi");
+    AggiornaButton = Pulsante(p, "AggiornaButton", "Aggiorna");
+    AggiungiButton = Pulsante(p, "AggiungiButton", "Aggiungi");
     riga->addStretch();
     riga->addWidget(AggiungiButton);
     riga->addWidget(AggiornaButton);
@@ -193,6 +193,5 @@ void InputSezioneDaPuntiMouseDown(int x, int y, int pulsante) {
 }
 
 void InputSezioneDaPuntiKeyDown(int tasto, const QString&) {
-    if (tasto == 27)
-        TerminaPresaPunti();
+    InvioOTermina(tasto, TerminaPresaPunti);
 }

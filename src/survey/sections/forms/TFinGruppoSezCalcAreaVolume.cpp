@@ -4,7 +4,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/computations/VELSezioniCalcola.h"
@@ -22,7 +21,7 @@
 #include <QVBoxLayout>
 
 TFinGruppoSezCalcAreaVolume::TFinGruppoSezCalcAreaVolume(int tag, QWidget* genitore)
-    : QDialog(genitore), Tag(tag) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), Tag(tag) {
     setObjectName("FinGruppoSezCalcAreaVolume");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GruppoQuota = GruppoModelliSezione(this, NomeQuota1, NomeQuota2);
@@ -40,24 +39,18 @@ TFinGruppoSezCalcAreaVolume::TFinGruppoSezCalcAreaVolume(int tag, QWidget* genit
     TitScala = uscite.TitScala;
     Scala = uscite.Scala;
 
-    OkButton = PulsanteLavori(this, "OkButton", "Ok");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla({.OkPredefinito = false});
     auto* forma = new QVBoxLayout(this);
     forma->setSizeConstraint(QLayout::SetFixedSize);
     for (QGroupBox* gruppo : {GruppoQuota, GruppoStampe, GruppoDxf})
         forma->addWidget(gruppo);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     GruppoQuota->setMinimumWidth(360);
 
     connect(GeneraDxf, &QCheckBox::clicked, this, &TFinGruppoSezCalcAreaVolume::GeneraDxfClick);
     connect(HTesto, &QLineEdit::editingFinished, this, &TFinGruppoSezCalcAreaVolume::HTestoExit);
     connect(Dist, &QLineEdit::editingFinished, this, &TFinGruppoSezCalcAreaVolume::DistExit);
     connect(OkButton, &QPushButton::clicked, this, &TFinGruppoSezCalcAreaVolume::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinGruppoSezCalcAreaVolume::FormShow() {

@@ -3,22 +3,14 @@
 // two models, offered from the sections of the group's register, the outputs (text file,
 // printer) and the report in the drawing with its text height, line spacing and scale. It
 // shows and keeps ZOV.ini [GRUPPOSEZ_CALCOLA] (VELGruppoSezCalcAreaVolume.h).
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/computations/VELGruppoSezCalcAreaVolume.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinGruppoSezCalcAreaVolume : public QDialog {
+class TFinGruppoSezCalcAreaVolume : public FinestraModulo {
   public:
     TFinGruppoSezCalcAreaVolume(int tag, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void GeneraDxfClick();
     void OkButtonClick();
     // The numbers checked when the user leaves their field: false after the message.
@@ -41,8 +33,6 @@ class TFinGruppoSezCalcAreaVolume : public QDialog {
     QLineEdit* Dist;
     QLabel* TitScala;
     QComboBox* Scala;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // The dialog of both modes (installed as their DialogoGruppoSezCalcola): true when Ok.

@@ -1,10 +1,10 @@
 #include "survey/sections/forms/TFinGruppoSezExpNuovoLav.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELLavori.h"
 #include "survey/jobs/VELModelli.h"
@@ -23,11 +23,11 @@
 #include <QVBoxLayout>
 
 TFinGruppoSezExpNuovoLav::TFinGruppoSezExpNuovoLav(QWidget* genitore)
-    : QDialog(genitore), NomeGruppo(new QLabel(this)), NomeLavoro(new QLabel(this)),
-      SfogliaButton(PulsanteLavori(this, "SfogliaButton", "Sfoglia...")),
+    : FinestraModulo(genitore, Apertura::DalChiamante), NomeGruppo(new QLabel(this)),
+      NomeLavoro(new QLabel(this)), SfogliaButton(Pulsante(this, "SfogliaButton", "Sfoglia...")),
       GruppoNota(new QGroupBox(Traduci("Nel campo nota del nuovo lavoro memorizzare:"), this)),
-      GruppoNotaScelte(new QButtonGroup(this)), OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+      GruppoNotaScelte(new QButtonGroup(this)) {
+    CreaOkAnnulla({.OkPredefinito = false});
     setObjectName("FinGruppoSezExpNuovoLav");
     setWindowTitle(Traduci("Esporta sezioni su un nuovo lavoro"));
     NomeGruppo->setObjectName("NomeGruppo");
@@ -48,19 +48,11 @@ TFinGruppoSezExpNuovoLav::TFinGruppoSezExpNuovoLav(QWidget* genitore)
         GruppoNotaScelte->addButton(voce, i);
         voci->addWidget(voce, i / 2, i % 2);
     }
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(gruppo);
-    forma->addWidget(lavoro);
-    forma->addWidget(GruppoNota);
-    forma->addLayout(pulsanti);
+    auto* forma = Impila(this, {gruppo, lavoro, GruppoNota});
+    forma->addLayout(RigaPulsanti());
     connect(SfogliaButton, &QPushButton::clicked, this,
             &TFinGruppoSezExpNuovoLav::SfogliaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinGruppoSezExpNuovoLav::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinGruppoSezExpNuovoLav::FormShow() {

@@ -1,18 +1,13 @@
 #pragma once
 // "Esporta sezioni su un nuovo lavoro": the current job's group, the new job (made at once
 // by "Sfoglia...") and what the note column of its points is to hold.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
-class TFinGruppoSezExpNuovoLav : public QDialog {
+class TFinGruppoSezExpNuovoLav : public FinestraModulo {
   public:
     explicit TFinGruppoSezExpNuovoLav(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     // The save dialog on the jobs folder; the job named is created at once (its own refusals
     // told) and its model QUOTA1 named.
     void SfogliaButtonClick();
@@ -24,8 +19,6 @@ class TFinGruppoSezExpNuovoLav : public QDialog {
     QPushButton* SfogliaButton;
     QGroupBox* GruppoNota;
     QButtonGroup* GruppoNotaScelte;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // "ESPORTA SEZIONI SU UN &NUOVO LAVORO...": the dialog, then the export. 1 when cancelled,

@@ -1,11 +1,11 @@
 #include "survey/sections/forms/TFinImportaProfiloMultiplo.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELRicerche.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
@@ -21,7 +21,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TFinImportaProfiloMultiplo::TFinImportaProfiloMultiplo(QWidget* genitore) : QDialog(genitore) {
+TFinImportaProfiloMultiplo::TFinImportaProfiloMultiplo(QWidget* genitore)
+    : FinestraModulo(genitore, Apertura::DalChiamante) {
     setObjectName("FinImportaProfiloMultiplo");
     setWindowTitle(Traduci("Importa Profilo Multiplo"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -31,7 +32,7 @@ TFinImportaProfiloMultiplo::TFinImportaProfiloMultiplo(QWidget* genitore) : QDia
     SezioneEsistente = new QRadioButton(Traduci("Sezione Esistente"), GruppoSez);
     TipoSez->addButton(NuovaSezione, 0);
     TipoSez->addButton(SezioneEsistente, 1);
-    SelezionaButton = PulsanteLavori(GruppoSez, "SelezionaButton", "&Seleziona...");
+    SelezionaButton = Pulsante(GruppoSez, "SelezionaButton", "&Seleziona...");
     auto* sezioni = new QVBoxLayout(GruppoSez);
     sezioni->addWidget(NuovaSezione);
     auto* esistente = new QHBoxLayout;
@@ -39,23 +40,12 @@ TFinImportaProfiloMultiplo::TFinImportaProfiloMultiplo(QWidget* genitore) : QDia
     esistente->addWidget(SelezionaButton);
     sezioni->addLayout(esistente);
     GruppoParametri = new QGroupBox(Traduci("Parametri:"), this);
-    MaxDist = new QCheckBox(Traduci("Massima distanza"), GruppoParametri);
-    MaxDist->setObjectName("MaxDist");
-    EditMaxDist = new QLineEdit(GruppoParametri);
-    EditMaxDist->setObjectName("EditMaxDist");
-    auto* parametri = new QHBoxLayout(GruppoParametri);
-    parametri->addWidget(MaxDist);
-    parametri->addWidget(EditMaxDist);
-    OkButton = PulsanteLavori(this, "OkButton", "&Ok");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "&Annulla");
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(GruppoSez);
-    forma->addWidget(GruppoParametri);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    MaxDist = CasellaNominata(GruppoParametri, "MaxDist", "Massima distanza");
+    EditMaxDist = CampoNominato(GruppoParametri, "EditMaxDist");
+    Affianca(GruppoParametri, {MaxDist, EditMaxDist});
+    CreaOkAnnulla({.Ok = "&Ok", .Annulla = "&Annulla", .OkPredefinito = false});
+    auto* forma = Impila(this, {GruppoSez, GruppoParametri});
+    forma->addLayout(RigaPulsanti());
     GruppoSez->setMinimumWidth(320);
 
     connect(SelezionaButton, &QPushButton::clicked, this,
@@ -64,7 +54,6 @@ TFinImportaProfiloMultiplo::TFinImportaProfiloMultiplo(QWidget* genitore) : QDia
     connect(EditMaxDist, &QLineEdit::editingFinished, this,
             &TFinImportaProfiloMultiplo::EditMaxDistExit);
     connect(OkButton, &QPushButton::clicked, this, &TFinImportaProfiloMultiplo::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinImportaProfiloMultiplo::FormShow() {

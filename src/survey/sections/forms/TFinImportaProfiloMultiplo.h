@@ -2,22 +2,14 @@
 // "Importa Profilo Multiplo": a new free section or an existing one (chosen in the section
 // chooser), and the maximum distance of a lateral vertex; it shows and keeps ZOV.ini
 // [PAR_PROFILO_MULTIPLO] (VELImportaProfiloMultiplo.h).
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/creators/VELImportaProfiloMultiplo.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class TFinImportaProfiloMultiplo : public QDialog {
+class TFinImportaProfiloMultiplo : public FinestraModulo {
   public:
     explicit TFinImportaProfiloMultiplo(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SelezionaButtonClick();
     void MaxDistClick();
     bool EditMaxDistExit();
@@ -31,8 +23,6 @@ class TFinImportaProfiloMultiplo : public QDialog {
     QGroupBox* GruppoParametri;
     QCheckBox* MaxDist;
     QLineEdit* EditMaxDist;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     // What Ok chose.
     SceltaProfiloMultiplo Scelta;
 };

@@ -4,7 +4,6 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELRicerche.h"
@@ -25,11 +24,10 @@ QString FiltroSezioni() {
 } // namespace
 
 TFinSceltaSezione::TFinSceltaSezione(QWidget* genitore)
-    : QDialog(genitore), ElencoSezioni(new QTreeWidget(this)),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")),
-      NuovaButton(PulsanteLavori(this, "NuovaButton", "Nuova...")),
-      AltreButton(PulsanteLavori(this, "AltreButton", "Altre...")) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), ElencoSezioni(new QTreeWidget(this)) {
+    CreaOkAnnulla({.OkPredefinito = false});
+    NuovaButton = Pulsante(this, "NuovaButton", "Nuova...");
+    AltreButton = Pulsante(this, "AltreButton", "Altre...");
     setObjectName("FinSceltaSezione");
     setWindowTitle(Traduci("Scelta sezione"));
     ElencoSezioni->setObjectName("ElencoSezioni");
@@ -41,16 +39,9 @@ TFinSceltaSezione::TFinSceltaSezione(QWidget* genitore)
     ElencoSezioni->setHeaderLabels({Traduci("Nome"), Traduci("Modello"), Traduci("Origine")});
     auto* forma = new QVBoxLayout(this);
     forma->addWidget(ElencoSezioni, 1);
-    auto* pulsanti = new QHBoxLayout;
-    for (QPushButton* p : {NuovaButton, AltreButton})
-        pulsanti->addWidget(p);
-    pulsanti->addStretch();
-    for (QPushButton* p : {OkButton, AnnullaButton})
-        pulsanti->addWidget(p);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti({NuovaButton, AltreButton}));
     resize(420, 360);
     connect(OkButton, &QPushButton::clicked, this, &TFinSceltaSezione::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(NuovaButton, &QPushButton::clicked, this, &TFinSceltaSezione::NuovaButtonClick);
     connect(AltreButton, &QPushButton::clicked, this, &TFinSceltaSezione::AltreButtonClick);
     connect(ElencoSezioni, &QTreeWidget::itemDoubleClicked, this,

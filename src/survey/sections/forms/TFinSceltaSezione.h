@@ -3,20 +3,16 @@
 // job or "Libera", origin), "Nuova..." to make an empty section, "Altre..." to pick a section
 // file of the jobs folder, Ok (or a double click) and Annulla. What it lists and checks is
 // VELSceltaSezione's; the form shows it and tells the refusals, and stays open after each.
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/store/VELSceltaSezione.h"
 
-#include <QDialog>
-
-class QPushButton;
-class QTreeWidget;
-
-class TFinSceltaSezione : public QDialog {
+class TFinSceltaSezione : public FinestraModulo {
   public:
     explicit TFinSceltaSezione(QWidget* genitore = nullptr);
 
     // The list of the current job's sections; a register that does not open leaves it empty
     // after "Impossibile aprire il lavoro" ("Nuova..." and "Altre..." still work).
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void NuovaButtonClick();
     void AltreButtonClick();
@@ -24,8 +20,6 @@ class TFinSceltaSezione : public QDialog {
     QString SezioneScelta() const;
 
     QTreeWidget* ElencoSezioni;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
     QPushButton* NuovaButton;
     QPushButton* AltreButton;
 

@@ -1,9 +1,9 @@
 #include "survey/sections/forms/TFinSezioni1Calcola.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/sections/computations/VELSezioniArea.h"
 #include "survey/sections/forms/ModelliSezioneQt.h"
@@ -18,27 +18,19 @@
 #include <QVBoxLayout>
 
 TFinSezioni1Calcola::TFinSezioni1Calcola(bool gruppo, QWidget* genitore)
-    : QDialog(genitore), Gruppo(gruppo) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), Gruppo(gruppo) {
     setObjectName("FinSezioni1Calcola");
     setWindowTitle(Traduci("Calcolo nuovi punti"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GruppoSezione = GruppoSceltaSezione(this, NomeSezione, SelezionaButton);
     GruppoQuota = GruppoModelliSezione(this, NomeQuota1, NomeQuota2);
-    OkButton = PulsanteLavori(this, "OkButton", "Ok");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(GruppoSezione);
-    forma->addWidget(GruppoQuota);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    CreaOkAnnulla({.OkPredefinito = false});
+    auto* forma = Impila(this, {GruppoSezione, GruppoQuota});
+    forma->addLayout(RigaPulsanti());
     setFixedWidth(360);
     connect(SelezionaButton, &QPushButton::clicked, this,
             &TFinSezioni1Calcola::SelezionaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioni1Calcola::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioni1Calcola::FormShow() {

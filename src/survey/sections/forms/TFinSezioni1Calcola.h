@@ -5,20 +5,14 @@
 // the job stands in place of the section and the lists hold every model of the register's
 // sections. Ok checks that all three are given and keeps them in ZOV.ini [SEZIONI_CALCOLA]
 // (NomeSez, Q1, Q2).
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/computations/VELSezioniCalcola.h"
 
-#include <QDialog>
-
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
-class TFinSezioni1Calcola : public QDialog {
+class TFinSezioni1Calcola : public FinestraModulo {
   public:
     explicit TFinSezioni1Calcola(bool gruppo, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SelezionaButtonClick();
     void OkButtonClick();
     SceltaNuoviPuntiSezione Scelta() const;
@@ -29,8 +23,6 @@ class TFinSezioni1Calcola : public QDialog {
     QGroupBox* GruppoQuota;
     QComboBox* NomeQuota1;
     QComboBox* NomeQuota2;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   private:
     bool Gruppo;

@@ -4,7 +4,6 @@
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
 #include "survey/base/CampoNumericoQt.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/sections/forms/ModelliSezioneQt.h"
 #include "survey/sections/store/VELSezioni.h"
 
@@ -35,7 +34,8 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const char* testo) {
 
 } // namespace
 
-TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore) : QDialog(genitore), Tag(tag) {
+TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore)
+    : FinestraModulo(genitore, Apertura::DalChiamante), Tag(tag) {
     setObjectName("FinSezioniArea");
     setWindowTitle(Traduci("Calcolo area"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -62,17 +62,12 @@ TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore) : QDialog(genitore)
     Scala = uscite.Scala;
     Scala->setEditable(true);
 
-    OkButton = PulsanteLavori(this, "OkButton", "Ok");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla({.OkPredefinito = false});
     auto* forma = new QVBoxLayout(this);
     forma->setSizeConstraint(QLayout::SetFixedSize);
     for (QGroupBox* gruppo : {GruppoSezione, GruppoQuota, GruppoStampe, GruppoDxf})
         forma->addWidget(gruppo);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     // The fixed-size layout sizes the window by its contents: a wide enough group keeps the
     // caption whole.
     GruppoSezione->setMinimumWidth(360);
@@ -87,7 +82,6 @@ TFinSezioniArea::TFinSezioniArea(int tag, QWidget* genitore) : QDialog(genitore)
     connect(Dist, &QLineEdit::editingFinished, this, &TFinSezioniArea::DistExit);
     connect(QRif, &QLineEdit::editingFinished, this, &TFinSezioniArea::QRifExit);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniArea::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioniArea::FormShow() {

@@ -4,22 +4,14 @@
 // drawing with its text height, line spacing and scale. It shows and keeps ZOV.ini
 // [SEZIONI_CALCOLA] (VELSezioniArea.h); Ok refuses a missing section or model and, when the
 // report goes into the drawing, text sizes it could not use.
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/computations/VELSezioniArea.h"
 
-#include <QDialog>
-
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TFinSezioniArea : public QDialog {
+class TFinSezioniArea : public FinestraModulo {
   public:
     TFinSezioniArea(int tag, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SelezionaButtonClick();
     void GeneraDxfClick();
     void OkButtonClick();
@@ -50,8 +42,6 @@ class TFinSezioniArea : public QDialog {
     QLineEdit* Dist;
     QLabel* EtichettaScala;
     QComboBox* Scala;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // The dialog of both area methods (installed as their DialogoCalcoloArea): true when Ok.

@@ -1,10 +1,10 @@
 #include "survey/sections/forms/TFinSezioniCancella.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/FinestraPuntiQt.h"
@@ -32,10 +32,9 @@ QRadioButton* TipoCancellazione(QWidget* genitore, const char* nome, const char*
 } // namespace
 
 TFinSezioniCancella::TFinSezioniCancella(QWidget* genitore)
-    : QDialog(genitore), Sezione(new QLabel(this)),
-      ScegliButton(PulsanteLavori(this, "ScegliButton", "Scegli...")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), Sezione(new QLabel(this)),
+      ScegliButton(Pulsante(this, "ScegliButton", "Scegli...")) {
+    CreaOkAnnulla();
     setObjectName("FinSezioniCancella");
     setWindowTitle(Traduci("Cancella sezione"));
     Sezione->setObjectName("Sezione");
@@ -51,18 +50,10 @@ TFinSezioniCancella::TFinSezioniCancella(QWidget* genitore)
     auto* voci = new QVBoxLayout(tipo);
     for (QRadioButton* voce : {TipoSvuotaArchivio, TipoEliminaDaGruppo, TipoEliminaArchivio})
         voci->addWidget(voce);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(sezione);
-    forma->addWidget(tipo);
-    forma->addLayout(pulsanti);
-    OkButton->setDefault(true);
+    auto* forma = Impila(this, {sezione, tipo});
+    forma->addLayout(RigaPulsanti());
     connect(ScegliButton, &QPushButton::clicked, this, &TFinSezioniCancella::ScegliButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniCancella::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioniCancella::ScegliButtonClick() {

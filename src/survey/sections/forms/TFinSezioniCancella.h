@@ -1,13 +1,9 @@
 #pragma once
 // "Cancella sezione": the section chosen with the section chooser, and how it goes: emptied,
 // taken out of the group (its file stays, a free section), or out of the group and deleted.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QLabel;
-class QPushButton;
-class QRadioButton;
-
-class TFinSezioniCancella : public QDialog {
+class TFinSezioniCancella : public FinestraModulo {
   public:
     explicit TFinSezioniCancella(QWidget* genitore = nullptr);
 
@@ -23,8 +19,6 @@ class TFinSezioniCancella : public QDialog {
     QRadioButton* TipoSvuotaArchivio;
     QRadioButton* TipoEliminaDaGruppo;
     QRadioButton* TipoEliminaArchivio;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // "&CANCELLA SEZIONE...": mode 1 empties the section, 2 removes its register row, 3 removes

@@ -1,7 +1,7 @@
 #include "survey/sections/forms/TFinSezioniCompensa.h"
 
+#include "forms/ControlliQt.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/sections/computations/VELSezioniCompensa.h"
 #include "survey/sections/forms/ModelliSezioneQt.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
@@ -15,13 +15,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TFinSezioniCompensa::TFinSezioniCompensa(QWidget* genitore) : QDialog(genitore) {
+TFinSezioniCompensa::TFinSezioniCompensa(QWidget* genitore)
+    : FinestraModulo(genitore, Apertura::DalChiamante) {
     setObjectName("FinSezioniCompensa");
     setWindowTitle(Traduci("Compensa sezioni"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GruppoSezione = GruppoSceltaSezione(this, NomeSezione, SelezionaButton);
-    GruppoTipo = new QGroupBox(Traduci("Tipo di compensazione:"), this);
-    GruppoTipo->setObjectName("GruppoTipo");
+    GruppoTipo = RiquadroNominato(this, "GruppoTipo", "Tipo di compensazione:");
     TipoComp = new QButtonGroup(this);
     auto* tipi = new QVBoxLayout(GruppoTipo);
     int id = 0;
@@ -31,23 +31,17 @@ TFinSezioniCompensa::TFinSezioniCompensa(QWidget* genitore) : QDialog(genitore) 
         tipi->addWidget(pulsante);
     }
     TipoComp->button(0)->setChecked(true);
-    OkButton = PulsanteLavori(this, "OkButton", "OK");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla({.Ok = "OK", .OkPredefinito = false});
     auto* forma = new QVBoxLayout(this);
     forma->setSizeConstraint(QLayout::SetFixedSize);
     forma->addWidget(GruppoSezione);
     forma->addWidget(GruppoTipo);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     GruppoSezione->setMinimumWidth(320);
 
     connect(SelezionaButton, &QPushButton::clicked, this,
             &TFinSezioniCompensa::SelezionaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniCompensa::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioniCompensa::SelezionaButtonClick() {

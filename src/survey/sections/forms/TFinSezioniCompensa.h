@@ -2,14 +2,9 @@
 // "Compensa sezioni": the section, chosen in the section chooser, and the method; every "Ok"
 // compensates the section named at that moment and the dialog stays open for the next one
 // (VELSezioniCompensa.h). "Annulla" closes it.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QPushButton;
-
-class TFinSezioniCompensa : public QDialog {
+class TFinSezioniCompensa : public FinestraModulo {
   public:
     explicit TFinSezioniCompensa(QWidget* genitore = nullptr);
 
@@ -21,8 +16,6 @@ class TFinSezioniCompensa : public QDialog {
     QPushButton* SelezionaButton;
     QGroupBox* GruppoTipo;
     QButtonGroup* TipoComp; // 0 orthogonal, 1 proportional, 2 none
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // The dialog shown modally (installed as the DialogoCompensaSezioni).

@@ -1,5 +1,6 @@
 #include "survey/sections/forms/TFinSezioniCreaDaLinee.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <map>
@@ -100,7 +100,7 @@ int Mostra(const ModelloDialogoLinee& modello, bool& daDisegno, QString& nomeDxf
 
 TFinSezioniCreaDaLinee::TFinSezioniCreaDaLinee(const ModelloDialogoLinee& modello,
                                                QWidget* genitore)
-    : QDialog(genitore), Modello(modello) {
+    : FinestraModulo(genitore, Apertura::UnaVolta), Modello(modello) {
     setObjectName("FinSezioniCreaDaLinee");
     setWindowTitle(U(modello.Titolo));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -115,15 +115,10 @@ TFinSezioniCreaDaLinee::TFinSezioniCreaDaLinee(const ModelloDialogoLinee& modell
     SfogliaButton = origine.SfogliaButton;
     DefinisciButton = origine.DefinisciButton;
 
-    auto* impostazioni = new QGroupBox(Traduci("Impostazioni:"), this);
-    MaxDistPunti = new QLineEdit(impostazioni);
-    MaxDistPunti->setObjectName("MaxDistPunti");
-    auto* modulo = new QFormLayout(impostazioni);
-    modulo->addRow(Traduci("Massima distanza tra punti:"), MaxDistPunti);
+    QGroupBox* impostazioni = RiquadroDistanzaPunti(this, MaxDistPunti);
     impostazioni->setVisible(modello.Tolleranza);
 
-    auto* gruppoSez = new QGroupBox(Traduci("Gruppo di sezioni:"), this);
-    gruppoSez->setObjectName("GruppoGruppoSez");
+    auto* gruppoSez = RiquadroNominato(this, "GruppoGruppoSez", "Gruppo di sezioni:");
     GruppoGruppoSez = new QButtonGroup(this);
     auto* colonnaSez = new QVBoxLayout(gruppoSez);
     const char* voci[] = {"Cancella le sezioni esistenti", "Aggiungi alle sezioni esistenti"};
@@ -133,40 +128,22 @@ TFinSezioniCreaDaLinee::TFinSezioniCreaDaLinee(const ModelloDialogoLinee& modell
         colonnaSez->addWidget(voce);
     }
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(origine.Riquadro);
     colonna->addWidget(impostazioni);
     colonna->addWidget(gruppoSez);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
 
     connect(DefinisciButton, &QPushButton::clicked, this,
             &TFinSezioniCreaDaLinee::DefinisciButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniCreaDaLinee::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(MaxDistPunti, &QLineEdit::editingFinished, this,
             &TFinSezioniCreaDaLinee::MaxDistPuntiExit);
 }
 
-void TFinSezioniCreaDaLinee::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
-}
-
 void TFinSezioniCreaDaLinee::FormShow() {
     // Back from the drawing the values typed before "Definisci" stay.
-    if (!PrimaVolta)
-        return;
-    PrimaVolta = false;
     const OrigineSezioni scelte = Modello.Impostazioni->Leggi();
     if (QAbstractButton* b = GruppoOrigine->button(scelte.Origine))
         b->setChecked(true);

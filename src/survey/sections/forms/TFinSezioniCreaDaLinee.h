@@ -3,13 +3,8 @@
 // "Crea sezioni dall'archivio dei triangoli", "Crea sezioni da polilinee 3D" and "Crea sezioni
 // da linee - polilinee su entità". Each keeps its form from "Definisci" until the return
 // button brings the user back, its values as they were typed; "Ok" and "Annulla" free it.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 struct OrigineSezioni;
 template <class S> class GruppoImpostazioni;
 
@@ -26,13 +21,13 @@ struct ModelloDialogoLinee {
     int Ritorno;                    // the return button's code
 };
 
-class TFinSezioniCreaDaLinee : public QDialog {
+class TFinSezioniCreaDaLinee : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinSezioniCreaDaLinee(const ModelloDialogoLinee& modello,
                                     QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void DefinisciButtonClick();
     void OkButtonClick();
     bool MaxDistPuntiExit();
@@ -45,17 +40,11 @@ class TFinSezioniCreaDaLinee : public QDialog {
     QPushButton* DefinisciButton;
     QLineEdit* MaxDistPunti;
     QButtonGroup* GruppoGruppoSez; // 0 "Cancella le sezioni esistenti", 1 "Aggiungi ..."
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
     static constexpr int Definito = 2; // the result after "Definisci"
 
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
   private:
     const ModelloDialogoLinee& Modello;
-    bool PrimaVolta = true;
 };
 
 // The hooks of the three creators, installed by the main window.

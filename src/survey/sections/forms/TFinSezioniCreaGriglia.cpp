@@ -1,5 +1,6 @@
 #include "survey/sections/forms/TFinSezioniCreaGriglia.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Traduzione.h"
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,62 +29,31 @@ double Valore(const QLineEdit* campo) {
 
 } // namespace
 
-TFinSezioniCreaGriglia::TFinSezioniCreaGriglia(QWidget* genitore) : QDialog(genitore) {
+TFinSezioniCreaGriglia::TFinSezioniCreaGriglia(QWidget* genitore) : FinestraModulo(genitore) {
     setObjectName("FinSezioniCreaGriglia");
     setWindowTitle(Traduci("Crea sezioni a griglia"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    const auto campo = [this](const char* nome) {
-        auto* c = new QLineEdit(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        return c;
-    };
-    EqDistOriz = campo("EqDistOriz");
-    EqDistVert = campo("EqDistVert");
-    MaxDistPunti = campo("MaxDistPunti");
+    EqDistOriz = CampoNominato(this, "EqDistOriz");
+    EqDistVert = CampoNominato(this, "EqDistVert");
+    MaxDistPunti = CampoNominato(this, "MaxDistPunti");
     auto* parametri = new QGroupBox(Traduci("Parametri:"), this);
-    auto* moduloParametri = new QFormLayout(parametri);
-    moduloParametri->addRow(Traduci("Equidistanza orizzontale:"), EqDistOriz);
-    moduloParametri->addRow(Traduci("Equidistanza verticale:"), EqDistVert);
+    ModuloRighe(parametri, {{"Equidistanza orizzontale:", EqDistOriz},
+                            {"Equidistanza verticale:", EqDistVert}});
     auto* archivio = new QGroupBox(Traduci("Archivio:"), this);
-    CreareArchivio = new QCheckBox(Traduci("Crea archivio numerico"), archivio);
-    CreareArchivio->setObjectName("CreareArchivio");
-    AggiungiSez = new QRadioButton(Traduci("Aggiungi alle sezioni esistenti"), archivio);
-    AggiungiSez->setObjectName("AggiungiSez");
-    CancellaSez = new QRadioButton(Traduci("Cancella le sezioni esistenti"), archivio);
-    CancellaSez->setObjectName("CancellaSez");
-    auto* colonnaArchivio = new QVBoxLayout(archivio);
-    colonnaArchivio->addWidget(CreareArchivio);
-    colonnaArchivio->addWidget(AggiungiSez);
-    colonnaArchivio->addWidget(CancellaSez);
+    CreareArchivio = CasellaNominata(archivio, "CreareArchivio", "Crea archivio numerico");
+    AggiungiSez = SceltaNominata(archivio, "AggiungiSez", "Aggiungi alle sezioni esistenti");
+    CancellaSez = SceltaNominata(archivio, "CancellaSez", "Cancella le sezioni esistenti");
+    Impila(archivio, {CreareArchivio, AggiungiSez, CancellaSez});
     auto* impostazioni = new QGroupBox(Traduci("Impostazioni:"), this);
-    auto* moduloImpostazioni = new QFormLayout(impostazioni);
-    moduloImpostazioni->addRow(Traduci("Massima distanza tra punti:"), MaxDistPunti);
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(parametri);
-    colonna->addWidget(archivio);
-    colonna->addWidget(impostazioni);
-    colonna->addLayout(pulsanti);
+    ModuloRighe(impostazioni, {{"Massima distanza tra punti:", MaxDistPunti}});
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
+    auto* colonna = Impila(this, {parametri, archivio, impostazioni});
+    colonna->addLayout(RigaPulsanti());
     connect(CreareArchivio, &QCheckBox::clicked, this,
             &TFinSezioniCreaGriglia::CreareArchivioClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniCreaGriglia::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* c : {EqDistOriz, EqDistVert, MaxDistPunti})
         connect(c, &QLineEdit::editingFinished, this, [this, c] { CampoExit(c); });
-}
-
-void TFinSezioniCreaGriglia::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinSezioniCreaGriglia::FormShow() {

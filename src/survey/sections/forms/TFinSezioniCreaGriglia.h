@@ -2,19 +2,14 @@
 // "Crea sezioni a griglia": the two spacings, whether the sections are kept ("Crea archivio
 // numerico") and added to the existing ones, and the tolerance of points. "Ok" refuses two
 // zero spacings or a negative one and stores the values.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class TFinSezioniCreaGriglia : public QDialog {
+class TFinSezioniCreaGriglia : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinSezioniCreaGriglia(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void CreareArchivioClick();
     void OkButtonClick();
     // Leaving a field whose text is not a number: false after its message, focus back.
@@ -26,11 +21,6 @@ class TFinSezioniCreaGriglia : public QDialog {
     QRadioButton* AggiungiSez;
     QRadioButton* CancellaSez;
     QLineEdit* MaxDistPunti;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
-
-  protected:
-    void showEvent(QShowEvent* evento) override;
 };
 
 struct ScelteSezioniGriglia;

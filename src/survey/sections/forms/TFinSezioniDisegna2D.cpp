@@ -1,5 +1,6 @@
 #include "survey/sections/forms/TFinSezioniDisegna2D.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -70,15 +70,14 @@ QString Reale(double valore) {
 } // namespace
 
 TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidget* genitore)
-    : QDialog(genitore), Modo(modo), Tridimensionale(tridimensionale) {
+    : FinestraModulo(genitore), Modo(modo), Tridimensionale(tridimensionale) {
     setObjectName(tridimensionale ? "FinSezioniDisegna3D" : "FinSezioniDisegna2D");
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     GruppoSezione = new QGroupBox(Traduci("Sezione:"), this);
-    NomeSez = new QLabel(GruppoSezione);
-    NomeSez->setObjectName("NomeSez");
-    SelezionaButton = new QPushButton(Traduci("Seleziona..."), GruppoSezione);
-    SelezionaButton->setObjectName("SelezionaButton");
+    NomeSez = EtichettaNominata(GruppoSezione, "NomeSez");
+    SelezionaButton = Pulsante(GruppoSezione, "SelezionaButton", "Seleziona...", nullptr,
+                               InvioPulsante::AncheAttivo);
     Q1 = Combo(GruppoSezione, "Q1", {}, false);
     Q2 = Combo(GruppoSezione, "Q2", {}, false);
     ElencoQuote = new QListWidget(GruppoSezione);
@@ -105,12 +104,9 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidg
 
     auto* varie = new QGroupBox(Traduci("Varie:"), this);
     FattAlt = Combo(varie, "FattAlt", {"0.2", "0.5", "1", "2", "3", "4", "5", "10"}, true);
-    QRifFissa = new QRadioButton(Traduci("fissa:"), varie);
-    QRifFissa->setObjectName("QRifFissa");
-    QRifArrotondata = new QRadioButton(Traduci("arrotondata a:"), varie);
-    QRifArrotondata->setObjectName("QRifArrotondata");
-    QRifInferiore = new QRadioButton(Traduci("inferiore di:"), varie);
-    QRifInferiore->setObjectName("QRifInferiore");
+    QRifFissa = SceltaNominata(varie, "QRifFissa", "fissa:");
+    QRifArrotondata = SceltaNominata(varie, "QRifArrotondata", "arrotondata a:");
+    QRifInferiore = SceltaNominata(varie, "QRifInferiore", "inferiore di:");
     for (QRadioButton* b : {QRifFissa, QRifArrotondata, QRifInferiore})
         b->setAutoExclusive(false);
     Qrif = Combo(varie, "Qrif", {"0"}, true);
@@ -122,16 +118,13 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidg
                    {Traduci("0 - Nessuna"), Traduci("1 - Elimina scritte sovrapposte"),
                     Traduci("2 - Sposta le scritte sovrapposte")},
                    false);
-    DisRifQ = new QCheckBox(Traduci("Disegna riferimenti quota"), varie);
-    DisRifQ->setObjectName("DisRifQ");
-    OrientaSez = new QCheckBox(Traduci("Orienta la sezione al rilievo"), varie);
-    OrientaSez->setObjectName("OrientaSez");
+    DisRifQ = CasellaNominata(varie, "DisRifQ", "Disegna riferimenti quota");
+    OrientaSez = CasellaNominata(varie, "OrientaSez", "Orienta la sezione al rilievo");
     UMPend = Combo(varie, "UMPend",
                    {Traduci("Per 1"), Traduci("Per 10"), Traduci("Per 100"), Traduci("Per 1000")},
                    false);
     TipoLayer = Combo(varie, "TipoLayer", {Traduci("Unico"), Traduci("Per Strato/Modello")}, false);
-    GenRelaz = new QCheckBox(Traduci("Genera relazione calcolo area => H. Testo:"), varie);
-    GenRelaz->setObjectName("GenRelaz");
+    GenRelaz = CasellaNominata(varie, "GenRelaz", "Genera relazione calcolo area => H. Testo:");
     RelazHTesto = Campo(varie, "RelazHTesto");
     Disposizione = Combo(varie, "Disposizione",
                          {Traduci("Tutte sullo stesso foglio"), Traduci("Una per foglio")}, false);
@@ -172,25 +165,16 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidg
     HTitolo = Campo(GruppoInfo, "HTitolo");
     HScritta = Campo(GruppoInfo, "HScritta");
     PosF = Campo(GruppoInfo, "PosF");
-    auto* moduloInfo = new QFormLayout(GruppoInfo);
-    moduloInfo->addRow(Traduci("Titolo:"), Titolo);
-    moduloInfo->addRow(Traduci("Altezza fincatura:"), HFinc);
-    moduloInfo->addRow(Traduci("Altezza titolo:"), HTitolo);
-    moduloInfo->addRow(Traduci("Altezza scritte:"), HScritta);
-    moduloInfo->addRow(Traduci("Posizione fincatura:"), PosF);
+    ModuloRighe(GruppoInfo, {{"Titolo:", Titolo},
+                             {"Altezza fincatura:", HFinc},
+                             {"Altezza titolo:", HTitolo},
+                             {"Altezza scritte:", HScritta},
+                             {"Posizione fincatura:", PosF}});
     auto* rigaTesti = new QHBoxLayout(riquadroTesti);
     rigaTesti->addWidget(ElencoTesti, 1);
     rigaTesti->addWidget(GruppoInfo, 1);
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
 
     auto* griglia = new QGridLayout;
     griglia->addWidget(GruppoSezione, 0, 0);
@@ -200,10 +184,9 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidg
     griglia->addWidget(riquadroTesti, 3, 0, 1, 2);
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(griglia);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
 
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniDisegna2D::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(SelezionaButton, &QPushButton::clicked, this,
             &TFinSezioniDisegna2D::SelezionaButtonClick);
     connect(Q1, &QComboBox::currentIndexChanged, this, &TFinSezioniDisegna2D::Q1Change);
@@ -232,12 +215,6 @@ TFinSezioniDisegna2D::TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidg
 void TFinSezioniDisegna2D::done(int esito) {
     Chiusura = true;
     QDialog::done(esito);
-}
-
-void TFinSezioniDisegna2D::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 QStringList TFinSezioniDisegna2D::Voci() const {

@@ -4,32 +4,21 @@
 // decimals, the overlapping texts, the layers, the area report, the group's layout, what
 // happens to the drawing, and the data rows with their bands. "Ok" stores everything in
 // ZOV.ini [DISEGNASEZIONI2D] and [TESTI-SEZIONI2D].
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/drawing/VELSezioniDisegna2D.h"
-
-#include <QDialog>
 
 #include <vector>
 
-class QButtonGroup;
 class QFormLayout;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 
-class TFinSezioniDisegna2D : public QDialog {
+class TFinSezioniDisegna2D : public FinestraModulo {
     Q_OBJECT
   public:
     // `modo`: the drawing's tipo 1 to 4, or 10 + tipo for the group.
     explicit TFinSezioniDisegna2D(int modo, QWidget* genitore = nullptr)
         : TFinSezioniDisegna2D(modo, false, genitore) {}
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void ElencoTestiClick();
     void SelezionaButtonClick();
@@ -79,13 +68,10 @@ class TFinSezioniDisegna2D : public QDialog {
     QLineEdit* HTitolo;
     QLineEdit* HScritta;
     QLineEdit* PosF;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
     // The same dialog serves the 3D drawing (its own settings, rows and captions).
     TFinSezioniDisegna2D(int modo, bool tridimensionale, QWidget* genitore);
-    void showEvent(QShowEvent* evento) override;
     void done(int esito) override;
 
   private:

@@ -1,11 +1,11 @@
 #include "survey/sections/forms/TFinSezioniDuplica.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/jobs/VARFinG.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/points/FinestraPuntiQt.h"
@@ -19,30 +19,25 @@
 #include <QPushButton>
 
 TFinSezioniDuplica::TFinSezioniDuplica(QWidget* genitore)
-    : QDialog(genitore), SezOrig(new QLabel(this)), SezDest(new QLabel(this)),
-      ScegliOrigButton(PulsanteLavori(this, "ScegliOrigButton", "Scegli...")),
-      ScegliButton(PulsanteLavori(this, "ScegliButton", "Scegli...")),
-      OkButton(PulsanteLavori(this, "OkButton", "Ok")),
-      AnnullaButton(PulsanteLavori(this, "AnnullaButton", "Annulla")) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), SezOrig(new QLabel(this)),
+      SezDest(new QLabel(this)), ScegliOrigButton(Pulsante(this, "ScegliOrigButton", "Scegli...")),
+      ScegliButton(Pulsante(this, "ScegliButton", "Scegli...")) {
+    CreaOkAnnulla();
     setObjectName("FinSezioniDuplica");
     setWindowTitle(Traduci("Duplica sezione"));
     SezOrig->setObjectName("SezOrig");
     SezDest->setObjectName("SezDest");
     auto* forma = new QGridLayout(this);
-    forma->addWidget(new QLabel(Traduci("Sezione di partenza:"), this), 0, 0);
-    forma->addWidget(SezOrig, 0, 1);
+    RigaEtichettata(forma, 0, "Sezione di partenza:", SezOrig);
     forma->addWidget(ScegliOrigButton, 0, 2);
-    forma->addWidget(new QLabel(Traduci("Sezione di destinazione:"), this), 1, 0);
-    forma->addWidget(SezDest, 1, 1);
+    RigaEtichettata(forma, 1, "Sezione di destinazione:", SezDest);
     forma->addWidget(ScegliButton, 1, 2);
     forma->addWidget(OkButton, 2, 1);
     forma->addWidget(AnnullaButton, 2, 2);
-    OkButton->setDefault(true);
     connect(ScegliOrigButton, &QPushButton::clicked, this,
             &TFinSezioniDuplica::ScegliOrigButtonClick);
     connect(ScegliButton, &QPushButton::clicked, this, &TFinSezioniDuplica::ScegliButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniDuplica::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioniDuplica::ScegliOrigButtonClick() {

@@ -2,12 +2,9 @@
 // "Duplica sezione": the section to copy and the section it is copied onto, each chosen with
 // the section chooser; and the tools of the sections' "O&PZIONI AVANZATE" that take a whole
 // section file: duplicate and reverse. They take no backups: their changes are final.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QLabel;
-class QPushButton;
-
-class TFinSezioniDuplica : public QDialog {
+class TFinSezioniDuplica : public FinestraModulo {
   public:
     explicit TFinSezioniDuplica(QWidget* genitore = nullptr);
 
@@ -20,8 +17,6 @@ class TFinSezioniDuplica : public QDialog {
     QLabel* SezDest;
     QPushButton* ScegliOrigButton;
     QPushButton* ScegliButton;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 };
 
 // "&DUPLICA SEZIONE...": copies section `nomeOrig` onto `nomeDest`, asking for both (in the

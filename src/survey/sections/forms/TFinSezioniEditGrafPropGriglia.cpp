@@ -3,6 +3,7 @@
 #include "survey/sections/drawing/VELSezioniEditorGrafico.h"
 
 #include "cad/edit/CADScegliColore.h"
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "foundation/stringhe.h"
 #include "platform/Interfaccia.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,16 +36,14 @@ int Colore(const QPushButton* pulsante) {
 } // namespace
 
 TFinSezioniEditGrafPropGriglia::TFinSezioniEditGrafPropGriglia(QWidget* genitore)
-    : QDialog(genitore) {
+    : FinestraModulo(genitore) {
     setObjectName("FinSezioniEditGrafPropGriglia");
     setWindowTitle(Traduci("Proprietà griglia"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto* origine = new QGroupBox(Traduci("Origine griglia:"), this);
     OrigX = Campo(origine, "OrigX");
     OrigY = Campo(origine, "OrigY");
-    auto* moduloOrigine = new QFormLayout(origine);
-    moduloOrigine->addRow(Traduci("Est:"), OrigX);
-    moduloOrigine->addRow(Traduci("Nord:"), OrigY);
+    ModuloRighe(origine, {{"Est:", OrigX}, {"Nord:", OrigY}});
 
     auto* tipo = new QGroupBox(Traduci("Tipo griglia:"), this);
     auto* grigliaTipo = new QGridLayout(tipo);
@@ -75,34 +73,17 @@ TFinSezioniEditGrafPropGriglia::TFinSezioniEditGrafPropGriglia(QWidget* genitore
     riga(2, GrigliaLineeTratt, "GrigliaLineeTratt", "Linee tratteggiate", LTrattPassoOriz,
          "LTrattPassoOriz", LTrattPassoVert, "LTrattPassoVert", LTrattColore, "LTrattColore");
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addWidget(origine);
-    colonna->addWidget(tipo);
-    colonna->addLayout(pulsanti);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
+    auto* colonna = Impila(this, {origine, tipo});
+    colonna->addLayout(RigaPulsanti());
 
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniEditGrafPropGriglia::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit* campo : {OrigX, OrigY, PuntiPassoOriz, PuntiPassoVert, LContPassoOriz,
                              LContPassoVert, LTrattPassoOriz, LTrattPassoVert})
         connect(campo, &QLineEdit::editingFinished, this, [this, campo] {
             if (!Chiusura)
                 CampoCorretto(campo);
         });
-}
-
-void TFinSezioniEditGrafPropGriglia::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
 }
 
 void TFinSezioniEditGrafPropGriglia::done(int esito) {

@@ -2,18 +2,14 @@
 // "Proprietà griglia": the origin of the editor's construction grid and, for its points, its
 // continuous lines and its dashed lines, whether they are drawn, their steps and colour.
 // "Ok" stores them in ZOV.ini [SEZIONI_EDITORGRAFICO].
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
-class TFinSezioniEditGrafPropGriglia : public QDialog {
+class TFinSezioniEditGrafPropGriglia : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinSezioniEditGrafPropGriglia(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void OkButtonClick();
     void TipoGrigliaClick();
     void ColoreClick(QPushButton* pulsante);
@@ -34,11 +30,8 @@ class TFinSezioniEditGrafPropGriglia : public QDialog {
     QPushButton* PuntiColore; // the colour in the property "Colore"
     QPushButton* LContColore;
     QPushButton* LTrattColore;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   protected:
-    void showEvent(QShowEvent* evento) override;
     void done(int esito) override;
 
   private:

@@ -1,12 +1,13 @@
 #include "survey/sections/forms/TFinSezioniEditorGrafico.h"
 
+#include "forms/ControlliQt.h"
+#include "foundation/CADGlobali.h"
 #include "platform/ImpostazioniIni.h"
 #include "survey/sections/drawing/VELSezioniEditorGrafico.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
 #include "survey/sections/forms/TFinSezioniEditGrafPropGriglia.h"
 
 #include "cad/create/CADComandiLinea.h"
-#include "foundation/CADGlobali.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELFunzioni.h"
 
@@ -31,12 +32,6 @@ constexpr Impostazione<int> PosizioneY{FileImpostazioniRilievo, "SEZIONI_EDITORG
 
 QPointer<TFinSezioniEditorGrafico> Aperto;
 
-QPushButton* Pulsante(QWidget* padre, const char* nome, const char* testo) {
-    auto* b = new QPushButton(Traduci(testo), padre);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
 TFinSezioniEditorGrafico::TFinSezioniEditorGrafico(QWidget* padre)
@@ -44,14 +39,11 @@ TFinSezioniEditorGrafico::TFinSezioniEditorGrafico(QWidget* padre)
     setObjectName("FinSezioniEditorGrafico");
     setWindowTitle(Traduci("Editor grafico singola sezione"));
     setAttribute(Qt::WA_DeleteOnClose);
-    SezOrigine = new QLabel(this);
-    SezOrigine->setObjectName("SezOrigine");
-    SezDestinazione = new QLabel(this);
-    SezDestinazione->setObjectName("SezDestinazione");
+    SezOrigine = EtichettaNominata(this, "SezOrigine");
+    SezDestinazione = EtichettaNominata(this, "SezDestinazione");
     ImpostaSezioneButton = Pulsante(this, "ImpostaSezioneButton", "Imposta sezione");
     ScegliSezioneButton = Pulsante(this, "ScegliSezioneButton", "Scegli sezione");
-    NomeStrato = new QComboBox(this);
-    NomeStrato->setObjectName("NomeStrato");
+    NomeStrato = ElencoNominato(this, "NomeStrato");
     AggiungiProfiloButton = Pulsante(this, "AggiungiProfiloButton", "Aggiungi profilo");
     AttivaGrigliaButton = Pulsante(this, "AttivaGrigliaButton", "Attiva griglia");
     DisattivaGrigliaButton = Pulsante(this, "DisattivaGrigliaButton", "Disattiva griglia");
@@ -62,11 +54,9 @@ TFinSezioniEditorGrafico::TFinSezioniEditorGrafico(QWidget* padre)
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla");
 
     auto* griglia = new QGridLayout(this);
-    griglia->addWidget(new QLabel(Traduci("Sezione:"), this), 0, 0);
-    griglia->addWidget(SezOrigine, 0, 1);
+    RigaEtichettata(griglia, 0, "Sezione:", SezOrigine);
     griglia->addWidget(ImpostaSezioneButton, 0, 2);
-    griglia->addWidget(new QLabel(Traduci("Salva su:"), this), 1, 0);
-    griglia->addWidget(SezDestinazione, 1, 1);
+    RigaEtichettata(griglia, 1, "Salva su:", SezDestinazione);
     griglia->addWidget(ScegliSezioneButton, 1, 2);
     griglia->addWidget(new QLabel(Traduci("Imposta lo strato/modello:"), this), 2, 0, 1, 3);
     griglia->addWidget(NomeStrato, 3, 0, 1, 2);

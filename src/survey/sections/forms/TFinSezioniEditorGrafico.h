@@ -3,11 +3,9 @@
 // the section's profiles in the drawing with the ordinary commands. It opens with copies of
 // the job's tables; "Ok" keeps the changes, "Annulla" (and Esc, and closing the window)
 // puts the tables back as they were.
-#include <QWidget>
+#include "forms/ControlliQt.h"
 
-class QComboBox;
-class QLabel;
-class QPushButton;
+#include <QWidget>
 
 class TFinSezioniEditorGrafico : public QWidget {
     Q_OBJECT

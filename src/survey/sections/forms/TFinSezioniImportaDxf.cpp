@@ -1,5 +1,6 @@
 #include "survey/sections/forms/TFinSezioniImportaDxf.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -44,15 +44,15 @@ QLabel* Casella(QWidget* genitore, const char* nome) {
 } // namespace
 
 TFinSezioniImportaDxf::TFinSezioniImportaDxf(int dimensione, QWidget* genitore)
-    : QDialog(genitore), Dimensione(dimensione) {
+    : FinestraModulo(genitore, Apertura::UnaVolta), Dimensione(dimensione) {
     setObjectName("FinSezioniImportaDxf");
     setWindowTitle(Traduci("Importa sezioni da dxf"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto* sezione = new QGroupBox(Traduci("Selezionare la sezione:"), this);
     NomeSez = Casella(sezione, "NomeSez");
-    SelezionaButton = new QPushButton(Traduci("Seleziona..."), sezione);
-    SelezionaButton->setObjectName("SelezionaButton");
+    SelezionaButton =
+        Pulsante(sezione, "SelezionaButton", "Seleziona...", nullptr, InvioPulsante::AncheAttivo);
     auto* rigaSezione = new QHBoxLayout(sezione);
     rigaSezione->addWidget(NomeSez, 1);
     rigaSezione->addWidget(SelezionaButton);
@@ -68,47 +68,25 @@ TFinSezioniImportaDxf::TFinSezioniImportaDxf(int dimensione, QWidget* genitore)
     SfogliaButton = origine.SfogliaButton;
     DefinisciButton = origine.DefinisciButton;
 
-    auto* impostazioni = new QGroupBox(Traduci("Impostazioni:"), this);
-    MaxDistPunti = new QLineEdit(impostazioni);
-    MaxDistPunti->setObjectName("MaxDistPunti");
-    auto* modulo = new QFormLayout(impostazioni);
-    modulo->addRow(Traduci("Massima distanza tra punti:"), MaxDistPunti);
+    QGroupBox* impostazioni = RiquadroDistanzaPunti(this, MaxDistPunti);
 
-    OkButton = new QPushButton(Traduci("Ok"), this);
-    OkButton->setObjectName("OkButton");
-    OkButton->setDefault(true);
-    AnnullaButton = new QPushButton(Traduci("Annulla"), this);
-    AnnullaButton->setObjectName("AnnullaButton");
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
+    CreaOkAnnulla({.Invio = InvioPulsante::AncheAttivo});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(sezione);
     colonna->addWidget(origine.Riquadro);
     colonna->addWidget(impostazioni);
-    colonna->addLayout(pulsanti);
+    colonna->addLayout(RigaPulsanti());
 
     connect(SelezionaButton, &QPushButton::clicked, this,
             &TFinSezioniImportaDxf::SelezionaButtonClick);
     connect(DefinisciButton, &QPushButton::clicked, this,
             &TFinSezioniImportaDxf::DefinisciButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniImportaDxf::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(MaxDistPunti, &QLineEdit::editingFinished, this,
             &TFinSezioniImportaDxf::MaxDistPuntiExit);
 }
 
-void TFinSezioniImportaDxf::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous())
-        FormShow();
-}
-
 void TFinSezioniImportaDxf::FormShow() {
-    if (!PrimaVolta)
-        return;
-    PrimaVolta = false;
     const ScelteImportaSezione s = LeggiScelteImportaSezione(Dimensione);
     NomeSez->setText(s.Sezione);
     NomeDxf->setText(s.NomeDxf);

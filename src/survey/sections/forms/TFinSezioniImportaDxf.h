@@ -3,20 +3,14 @@
 // profiles (a DXF file's SZ_ layers or the polylines selected in the drawing) and the
 // tolerance of points. "Definisci..." waits behind the return button (code 4 for 2D, 5 for
 // 3D), the form kept with its values.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
-class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-class TFinSezioniImportaDxf : public QDialog {
+class TFinSezioniImportaDxf : public FinestraModulo {
     Q_OBJECT
   public:
     explicit TFinSezioniImportaDxf(int dimensione, QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void SelezionaButtonClick();
     void DefinisciButtonClick();
     void OkButtonClick();
@@ -31,17 +25,11 @@ class TFinSezioniImportaDxf : public QDialog {
     QRadioButton* EntitaDaGrafica;
     QPushButton* DefinisciButton;
     QLineEdit* MaxDistPunti;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
     static constexpr int Definito = 2;
 
-  protected:
-    void showEvent(QShowEvent* evento) override;
-
   private:
     int Dimensione;
-    bool PrimaVolta = true;
 };
 
 struct ScelteImportaSezione;

@@ -1,10 +1,10 @@
 #include "survey/sections/forms/TFinSezioniOpzAvUgualePendenza.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/sections/forms/ModelliSezioneQt.h"
 #include "survey/sections/forms/TFinSceltaSezione.h"
 #include "survey/sections/store/VELSezioni.h"
@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 TFinSezioniOpzAvUgualePendenza::TFinSezioniOpzAvUgualePendenza(QWidget* genitore)
-    : QDialog(genitore) {
+    : FinestraModulo(genitore, Apertura::DalChiamante) {
     setObjectName("FinSezioniOpzAvUgualePendenza");
     setWindowTitle(Traduci("Cancella punti consecutivi con uguale pendenza"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -42,29 +42,18 @@ TFinSezioniOpzAvUgualePendenza::TFinSezioniOpzAvUgualePendenza(QWidget* genitore
         tipi->addWidget(pulsante);
     }
     GruppoScarto = new QGroupBox(this);
-    ScartoOp = new QLineEdit(GruppoScarto);
-    ScartoOp->setObjectName("ScartoOp");
+    ScartoOp = CampoNominato(GruppoScarto, "ScartoOp");
     auto* scarto = new QHBoxLayout(GruppoScarto);
     scarto->addWidget(new QLabel(Traduci("Scarto fra le pendenze"), GruppoScarto));
     scarto->addWidget(ScartoOp);
-    OkButton = PulsanteLavori(this, "OkButton", "Ok");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
-    auto* forma = new QVBoxLayout(this);
-    forma->addWidget(GruppoSezione);
-    forma->addWidget(ElencoQuoteOp);
-    forma->addWidget(GruppoTipo);
-    forma->addWidget(GruppoScarto);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    CreaOkAnnulla({.OkPredefinito = false});
+    auto* forma = Impila(this, {GruppoSezione, ElencoQuoteOp, GruppoTipo, GruppoScarto});
+    forma->addLayout(RigaPulsanti());
     GruppoSezione->setMinimumWidth(320);
 
     connect(ScegliButton, &QPushButton::clicked, this,
             &TFinSezioniOpzAvUgualePendenza::ScegliButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniOpzAvUgualePendenza::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioniOpzAvUgualePendenza::RiempiModelli() {

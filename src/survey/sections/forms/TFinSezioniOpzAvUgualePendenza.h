@@ -3,22 +3,14 @@
 // chooser), its models to thin, the kind of removal and the slope tolerance; it shows and
 // keeps ZOV.ini [ELIMINAPENDENZA] (VELSezioniOpzAvUgualePendenza.h). Ok refuses a missing
 // section, kind or model and a tolerance that is not a number.
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/computations/VELSezioniOpzAvUgualePendenza.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-
-class TFinSezioniOpzAvUgualePendenza : public QDialog {
+class TFinSezioniOpzAvUgualePendenza : public FinestraModulo {
   public:
     explicit TFinSezioniOpzAvUgualePendenza(QWidget* genitore = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void ScegliButtonClick();
     void OkButtonClick();
     SceltaUgualePendenza Scelta() const;
@@ -31,8 +23,6 @@ class TFinSezioniOpzAvUgualePendenza : public QDialog {
     QButtonGroup* TipoOp; // 0 "Elimina punto", 1 "Annulla quota"
     QGroupBox* GruppoScarto;
     QLineEdit* ScartoOp;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   private:
     // The list refilled with the models of the section shown (of the points table when it

@@ -1,10 +1,10 @@
 #include "survey/sections/forms/TFinSezioniStampa.h"
 
+#include "forms/ControlliQt.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/ImpostazioniIni.h"
 #include "platform/Percorsi.h"
 #include "platform/Traduzione.h"
-#include "survey/base/PulsantiLavoriQt.h"
 #include "survey/base/ScelteRadioQt.h"
 #include "survey/jobs/VELFunzioni.h"
 #include "survey/jobs/VELModelli.h"
@@ -48,42 +48,33 @@ QSpinBox* Decimali(QWidget* genitore, const char* nome) {
 } // namespace
 
 TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore, bool gruppo)
-    : QDialog(genitore), Tag(formato), Gruppo(gruppo) {
+    : FinestraModulo(genitore, Apertura::DalChiamante), Tag(formato), Gruppo(gruppo) {
     setObjectName(gruppo ? "FinGruppoSezStampa" : "FinSezioniStampa");
     setWindowTitle(Traduci(gruppo ? "Stampa dati gruppo sezioni" : "Stampa dati sezione"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     GruppoSezione = GruppoSceltaSezione(this, NomeSez, SelezionaButton);
     NomeSez->setObjectName("NomeSez");
 
-    GruppoDati = new QGroupBox(Traduci("Selezionare le informazioni da stampare:"), this);
-    GruppoDati->setObjectName("GruppoDati");
+    GruppoDati = RiquadroNominato(this, "GruppoDati", "Selezionare le informazioni da stampare:");
     ElencoCampi = new QListWidget(GruppoDati);
     ElencoCampi->setObjectName("ElencoCampi");
     (new QVBoxLayout(GruppoDati))->addWidget(ElencoCampi);
 
-    GruppoDecimali = new QGroupBox(Traduci("Precisione decimali in stampa:"), this);
-    GruppoDecimali->setObjectName("GruppoDecimali");
+    GruppoDecimali = RiquadroNominato(this, "GruppoDecimali", "Precisione decimali in stampa:");
     DecCoord = Decimali(GruppoDecimali, "DecCoord");
     DecDist = Decimali(GruppoDecimali, "DecDist");
-    auto* decimali = new QFormLayout(GruppoDecimali);
-    decimali->addRow(Traduci("Coordinate:"), DecCoord);
-    decimali->addRow(Traduci("Distanze:"), DecDist);
+    ModuloRighe(GruppoDecimali, {{"Coordinate:", DecCoord}, {"Distanze:", DecDist}});
 
     QGroupBox* uscita = RiquadroScelte(
         this, "TipoStampa", QStringLiteral("Stampa "),
         {QStringLiteral("su stampante"), QStringLiteral("su file di testo")}, TipoStampa);
 
-    OkButton = PulsanteLavori(this, "OkButton", "Ok");
-    AnnullaButton = PulsanteLavori(this, "AnnullaButton", "Annulla");
+    CreaOkAnnulla({.OkPredefinito = false});
     auto* forma = new QVBoxLayout(this);
     forma->setSizeConstraint(QLayout::SetFixedSize);
     for (QGroupBox* gruppo : {GruppoSezione, GruppoDati, GruppoDecimali, uscita})
         forma->addWidget(gruppo);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(OkButton);
-    pulsanti->addWidget(AnnullaButton);
-    forma->addLayout(pulsanti);
+    forma->addLayout(RigaPulsanti());
     // The fixed-size layout sizes the window by its contents: a wide enough group keeps the
     // caption whole.
     GruppoSezione->setMinimumWidth(360);
@@ -93,7 +84,6 @@ TFinSezioniStampa::TFinSezioniStampa(int formato, QWidget* genitore, bool gruppo
 
     connect(SelezionaButton, &QPushButton::clicked, this, &TFinSezioniStampa::SelezionaButtonClick);
     connect(OkButton, &QPushButton::clicked, this, &TFinSezioniStampa::OkButtonClick);
-    connect(AnnullaButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFinSezioniStampa::RiempiCampi() {

@@ -5,22 +5,14 @@
 // keeps ZOV.ini [SEZIONI_STAMPE] and the ticks of [TESTI-DATISEZIONE] (VELSezioniStampa.h).
 // For the whole section group ("Stampa dati gruppo sezioni") there is no section to choose
 // and the list offers the models of every section of the register (VELGruppoSezStampa.h).
+#include "forms/FinestraModuloQt.h"
 #include "survey/sections/store/VELSezioniStampa.h"
 
-#include <QDialog>
-
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QSpinBox;
-
-class TFinSezioniStampa : public QDialog {
+class TFinSezioniStampa : public FinestraModulo {
   public:
     TFinSezioniStampa(int formato, QWidget* genitore = nullptr, bool gruppo = false);
 
-    void FormShow();
+    void FormShow() override;
     void SelezionaButtonClick();
     void OkButtonClick();
     SceltaStampaSezione Scelta() const;
@@ -36,8 +28,6 @@ class TFinSezioniStampa : public QDialog {
     QSpinBox* DecCoord;
     QSpinBox* DecDist;
     QButtonGroup* TipoStampa;
-    QPushButton* OkButton;
-    QPushButton* AnnullaButton;
 
   private:
     // The key of the output kind: the group's dialog keeps its own.

@@ -1,0 +1,113 @@
+#include "forms/ControlliQt.h"
+
+#include "platform/Traduzione.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+// The dictionary is not asked for an empty caption.
+QString Tradotto(const char* testo) {
+    return *testo ? Traduci(QString::fromUtf8(testo)) : QString();
+}
+
+} // namespace
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo,
+                      const char* suggerimento, InvioPulsante invio) {
+    auto* pulsante = Nominato(new QPushButton(Tradotto(testo), genitore), nome);
+    if (suggerimento)
+        pulsante->setToolTip(Tradotto(suggerimento));
+    if (invio == InvioPulsante::SoloPredefinito)
+        pulsante->setAutoDefault(false);
+    return pulsante;
+}
+
+QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo) {
+    return Nominato(new QCheckBox(Tradotto(testo), genitore), nome);
+}
+
+QRadioButton* SceltaNominata(QWidget* genitore, const char* nome, const char* testo) {
+    return Nominato(new QRadioButton(Tradotto(testo), genitore), nome);
+}
+
+QComboBox* ElencoNominato(QWidget* genitore, const char* nome) {
+    return Nominato(new QComboBox(genitore), nome);
+}
+
+QLineEdit* CampoNominato(QWidget* genitore, const char* nome, const QString& testo) {
+    return Nominato(new QLineEdit(testo, genitore), nome);
+}
+
+QLabel* EtichettaNominata(QWidget* genitore, const char* nome, const char* testo) {
+    return Nominato(new QLabel(Tradotto(testo), genitore), nome);
+}
+
+QTreeWidget* ElencoRighe(QWidget* genitore, const char* nome, int colonne) {
+    auto* elenco = Nominato(new QTreeWidget(genitore), nome);
+    elenco->setColumnCount(colonne);
+    elenco->setRootIsDecorated(false);
+    elenco->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return elenco;
+}
+
+QGroupBox* RiquadroNominato(QWidget* genitore, const char* nome, const char* titolo) {
+    return Nominato(new QGroupBox(Tradotto(titolo), genitore), nome);
+}
+
+QVBoxLayout* Impila(QWidget* riquadro, std::initializer_list<QWidget*> controlli) {
+    auto* colonna = new QVBoxLayout(riquadro);
+    for (QWidget* controllo : controlli)
+        colonna->addWidget(controllo);
+    return colonna;
+}
+
+QHBoxLayout* Affianca(QWidget* riquadro, std::initializer_list<QWidget*> controlli) {
+    auto* riga = new QHBoxLayout(riquadro);
+    for (QWidget* controllo : controlli)
+        riga->addWidget(controllo);
+    return riga;
+}
+
+void RigaEtichettata(QGridLayout* griglia, int riga, const char* etichetta, QWidget* controllo) {
+    griglia->addWidget(new QLabel(Tradotto(etichetta), controllo->parentWidget()), riga, 0);
+    griglia->addWidget(controllo, riga, 1);
+}
+
+QFormLayout* ModuloRighe(QWidget* riquadro,
+                         std::initializer_list<std::pair<const char*, QWidget*>> righe) {
+    auto* modulo = new QFormLayout(riquadro);
+    for (const auto& [etichetta, controllo] : righe)
+        modulo->addRow(Tradotto(etichetta), controllo);
+    return modulo;
+}
+
+QGroupBox* RiquadroDueModelli(QWidget* genitore, QComboBox*& primo, QComboBox*& secondo) {
+    QGroupBox* riquadro =
+        RiquadroNominato(genitore, "GruppoStrati", "Scegliere gli strati/modelli:");
+    primo = ElencoNominato(riquadro, "Strato1");
+    secondo = ElencoNominato(riquadro, "Strato2");
+    ModuloRighe(riquadro, {{"Strato/Modello 1:", primo}, {"Strato/Modello 2:", secondo}});
+    return riquadro;
+}
+
+QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
+                               std::initializer_list<QWidget*> destra) {
+    auto* riga = new QHBoxLayout;
+    for (QWidget* pulsante : sinistra)
+        riga->addWidget(pulsante);
+    riga->addStretch();
+    for (QWidget* pulsante : destra)
+        riga->addWidget(pulsante);
+    return riga;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The controls of the forms, made one way: the translated caption (UTF-8), the object name
+// that tests and the dictionary look up, and, for push buttons, how Enter reaches them.
+#include <QString>
+
+#include <initializer_list>
+#include <utility>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QObject;
+class QPushButton;
+class QRadioButton;
+class QShowEvent;
+class QSpinBox;
+class QTableView;
+class QTableWidget;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
+class QWidget;
+
+// How Enter reaches a push button of a dialog.
+enum class InvioPulsante {
+    // Only as the dialog's default button: Enter on the button itself or in a field presses
+    // the default button, and the button never becomes the default on its own.
+    SoloPredefinito,
+    // Qt's own for dialogs: also while it has the focus; when the dialog shows without a
+    // default button, the first such button in the tab order becomes it.
+    AncheAttivo,
+};
+
+// A push button with the translated caption and, when given, the translated hint.
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const char* testo,
+                      const char* suggerimento = nullptr,
+                      InvioPulsante invio = InvioPulsante::SoloPredefinito);
+QCheckBox* CasellaNominata(QWidget* genitore, const char* nome, const char* testo);
+QRadioButton* SceltaNominata(QWidget* genitore, const char* nome, const char* testo);
+QComboBox* ElencoNominato(QWidget* genitore, const char* nome);
+// A line edit holding `testo`.
+QLineEdit* CampoNominato(QWidget* genitore, const char* nome, const QString& testo = {});
+// A label with the translated `testo`.
+QLabel* EtichettaNominata(QWidget* genitore, const char* nome, const char* testo = "");
+// A list of rows in `colonne` columns, no tree lines, several rows selected at once.
+QTreeWidget* ElencoRighe(QWidget* genitore, const char* nome, int colonne);
+// A group box with the translated title.
+QGroupBox* RiquadroNominato(QWidget* genitore, const char* nome, const char* titolo);
+// Any control given its object name.
+template <class T> T* Nominato(T* controllo, const char* nome) {
+    controllo->setObjectName(QString::fromLatin1(nome));
+    return controllo;
+}
+
+// The box "Scegliere gli strati/modelli:" (object "GruppoStrati") of the dialogs that work on
+// two models of the job: the lists "Strato1" and "Strato2" under "Strato/Modello 1:" and
+// "Strato/Modello 2:".
+QGroupBox* RiquadroDueModelli(QWidget* genitore, QComboBox*& primo, QComboBox*& secondo);
+
+// The controls laid on `riquadro` one above the other (Impila) or side by side (Affianca).
+QVBoxLayout* Impila(QWidget* riquadro, std::initializer_list<QWidget*> controlli);
+QHBoxLayout* Affianca(QWidget* riquadro, std::initializer_list<QWidget*> controlli);
+// A row of a grid: the translated label in column 0, the control in column 1.
+void RigaEtichettata(QGridLayout* griglia, int riga, const char* etichetta, QWidget* controllo);
+// The form layout of `riquadro`, one row per translated label and control.
+QFormLayout* ModuloRighe(QWidget* riquadro,
+                         std::initializer_list<std::pair<const char*, QWidget*>> righe);
+
+// The row of push buttons at the foot of a dialog: `sinistra` on the left, `destra` aligned on
+// the right, each in the order given.
+QHBoxLayout* RigaPulsantiPiede(std::initializer_list<QWidget*> sinistra,
+                               std::initializer_list<QWidget*> destra);
