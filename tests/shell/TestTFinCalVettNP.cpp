@@ -242,7 +242,7 @@ TEST_F(CalibrazioneTest, CentounesimoPuntoRifiutatoEModiOsnap) {
         Clic(i % 10, i / 10);
     EXPECT_EQ(PuntiOrigineCalibrazione().size(), 100u);
     EXPECT_TRUE(Testi().last().contains("100"));
-    PremiNelProssimoDialogo("Annulla");
+    PremiNelProssimoDialogo("AnnullaButton");
     Clic(0, 0, Qt::RightButton);
     EXPECT_EQ(StatoComando.Comando, 0);
     EXPECT_EQ(FinestraCalibrazioneAperta(), nullptr);

@@ -73,30 +73,17 @@ void ColoreGriglia(QTableWidget* griglia, const QColor& colore) {
     griglia->setPalette(p);
 }
 
-QRadioButton* Scelta(const char* testo, const char* nome, QWidget* genitore) {
-    auto* r = new QRadioButton(T(testo), genitore);
-    r->setObjectName(nome);
-    return r;
-}
-
-QPushButton* Pulsante(const char* testo, const char* nome, QWidget* genitore) {
-    auto* b = new QPushButton(T(testo), genitore);
-    b->setObjectName(nome);
-    return b;
-}
-
 } // namespace
 
-TFinCalVettNP::TFinCalVettNP(QWidget* genitore)
-    : QDialog(genitore, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFinCalVettNP::TFinCalVettNP(QWidget* genitore) : FinestraModulo(genitore, Apertura::DalChiamante) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setObjectName("FinCalVettNP");
     setWindowTitle(T("Calibrazione per N punti"));
     resize(544, 415);
-    Selezione = new QGroupBox(T("Fase 1 - Selezione dei punti origine"), this);
-    Selezione->setObjectName("Selezione");
-    OsnapPunto = Pulsante("Osnap punto", "OsnapPunto", Selezione);
-    OsnapIntersezione = Pulsante("Osnap intersezione", "OsnapIntersezione", Selezione);
-    ImpostaOsnap = Pulsante("Imposta osnap", "ImpostaOsnap", Selezione);
+    Selezione = RiquadroNominato(this, "Selezione", "Fase 1 - Selezione dei punti origine");
+    OsnapPunto = Pulsante(Selezione, "OsnapPunto", "Osnap punto");
+    OsnapIntersezione = Pulsante(Selezione, "OsnapIntersezione", "Osnap intersezione");
+    ImpostaOsnap = Pulsante(Selezione, "ImpostaOsnap", "Imposta osnap");
     auto* fase1 = new QGridLayout(Selezione);
     fase1->addWidget(
         new QLabel(T("Selezionare i punti origine necessari per la calibrazione."), Selezione), 0,
@@ -116,25 +103,23 @@ TFinCalVettNP::TFinCalVettNP(QWidget* genitore)
     gp->verticalHeader()->hide();
     gp->verticalHeader()->setDefaultSectionSize(18);
     gp->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    auto* tScala = new QGroupBox(T("Scala"), Calibrazione);
-    tScala->setObjectName("tScala");
-    ScalaRigida = Scelta("Rototraslazione rigida", "ScalaRigida", tScala);
-    ScalaConforme = Scelta("Rototraslazione conforme", "ScalaConforme", tScala);
+    auto* tScala = RiquadroNominato(Calibrazione, "tScala", "Scala");
+    ScalaRigida = SceltaNominata(tScala, "ScalaRigida", "Rototraslazione rigida");
+    ScalaConforme = SceltaNominata(tScala, "ScalaConforme", "Rototraslazione conforme");
     ScalaConforme->setChecked(true);
     auto* scala = new QVBoxLayout(tScala);
     scala->addWidget(ScalaRigida);
     scala->addWidget(ScalaConforme);
-    auto* tPesi = new QGroupBox(T("Pesi"), Calibrazione);
-    tPesi->setObjectName("tPesi");
-    PesiSemplici = Scelta("Rototraslazione semplice", "PesiSemplici", tPesi);
-    PesiPonderati = Scelta("Rototraslazione ponderata", "PesiPonderati", tPesi);
+    auto* tPesi = RiquadroNominato(Calibrazione, "tPesi", "Pesi");
+    PesiSemplici = SceltaNominata(tPesi, "PesiSemplici", "Rototraslazione semplice");
+    PesiPonderati = SceltaNominata(tPesi, "PesiPonderati", "Rototraslazione ponderata");
     PesiSemplici->setChecked(true);
     auto* pesi = new QVBoxLayout(tPesi);
     pesi->addWidget(PesiSemplici);
     pesi->addWidget(PesiPonderati);
-    Stampa = Pulsante("Stampa dati", "Stampa", Calibrazione);
-    BtLibretto = Pulsante("Selezione da libretto", "BtLibretto", Calibrazione);
-    BtPF = Pulsante("Selezione da punti noti", "BtPF", Calibrazione);
+    Stampa = Pulsante(Calibrazione, "Stampa", "Stampa dati");
+    BtLibretto = Pulsante(Calibrazione, "BtLibretto", "Selezione da libretto");
+    BtPF = Pulsante(Calibrazione, "BtPF", "Selezione da punti noti");
     auto* opzioni = new QHBoxLayout;
     opzioni->addWidget(tScala);
     opzioni->addWidget(tPesi);
@@ -147,12 +132,10 @@ TFinCalVettNP::TFinCalVettNP(QWidget* genitore)
     fase2->addWidget(gp, 1);
     fase2->addLayout(opzioni);
 
-    OK = Pulsante("Selezione", "OK", this);
-    Annulla = Pulsante("Annulla", "Annulla", this);
-    auto* piede = new QHBoxLayout;
-    piede->addStretch();
-    piede->addWidget(OK);
-    piede->addWidget(Annulla);
+    CreaOkAnnulla({"Selezione", "Annulla", true, InvioPulsante::SoloPredefinito, false});
+    OK = OkButton;
+    Annulla = AnnullaButton;
+    auto* piede = RigaPulsanti();
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Selezione);
     colonna->addWidget(Calibrazione, 1);

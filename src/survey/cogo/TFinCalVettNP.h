@@ -3,7 +3,7 @@
 // object snap and starts the picking of the origin points on the drawing; stage 2 takes the
 // destinations (typed, or chosen from the job's points or the known-points file), computes
 // the fit, shows the computed points and residuals, and on confirmation moves the drawing.
-#include <QDialog>
+#include "forms/FinestraModuloQt.h"
 
 class QGroupBox;
 class QPushButton;
@@ -11,7 +11,7 @@ class QRadioButton;
 class QTableWidget;
 struct RisultatoCalibrazione;
 
-class TFinCalVettNP : public QDialog {
+class TFinCalVettNP : public FinestraModulo {
     Q_OBJECT
   public:
     // The stage: 1 created, 0 cancelled, 2 picking, 3 destinations, 5 applied.
@@ -46,6 +46,7 @@ class TFinCalVettNP : public QDialog {
     QPushButton* Stampa;
     QPushButton* BtLibretto;
     QPushButton* BtPF;
+    // "Selezione", "Calibra" or "Chiudi" by the stage; Annulla leaves the command.
     QPushButton* OK;
     QPushButton* Annulla;
 

@@ -3,6 +3,7 @@
 #include "cad/edit/CADSpostaDuplicaRuota.h"
 #include "cad/input/CADInputPunti.h"
 #include "cad/input/CADSelezione.h"
+#include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADRigenera.h"
