@@ -1,5 +1,5 @@
-// The table layer on a job of 100,000 points: open and read every field, sort by number,
-// append 100,000 rows.
+// The table layer on a job of 100,000 points: open and read every field (beside the same on
+// 10,000, which shows the growth linear), sort by number, append 100,000 rows.
 #include "platform/Tabella.h"
 
 #include <QFile>
@@ -17,13 +17,13 @@ const QList<DefinizioneCampo> CampiPunti = {{"NUM", 'C', 10, 0},
                                             {"NOTA1", 'C', 15, 0}};
 
 // Points numbered backwards, so that sorting by number has work to do.
-QString CreaPunti(const QTemporaryDir& cartella, const QString& nome) {
+QString CreaPunti(const QTemporaryDir& cartella, const QString& nome, int punti = Punti) {
     const QString percorso = cartella.filePath(nome);
     Tabella tabella;
     tabella.Crea(percorso, CampiPunti);
-    for (int i = 0; i < Punti; ++i) {
+    for (int i = 0; i < punti; ++i) {
         const int riga = tabella.Aggiungi();
-        tabella.ScriviTesto(riga, "NUM", QString::number(Punti - i));
+        tabella.ScriviTesto(riga, "NUM", QString::number(punti - i));
         tabella.ScriviReale(riga, "EST", 1500000 + i * 0.37);
         tabella.ScriviReale(riga, "NORD", 5000000 + i * 0.11);
         tabella.ScriviReale(riga, "QUOTA1", 100 + (i % 500) * 0.01);
@@ -35,7 +35,7 @@ QString CreaPunti(const QTemporaryDir& cartella, const QString& nome) {
 
 void ApriLeggiChiudi(benchmark::State& stato) {
     QTemporaryDir cartella;
-    const QString percorso = CreaPunti(cartella, "LAVORO.vew");
+    const QString percorso = CreaPunti(cartella, "LAVORO.vew", static_cast<int>(stato.range(0)));
     for (auto _ : stato) {
         Tabella tabella;
         tabella.Apri(percorso);
@@ -77,6 +77,6 @@ void AggiungiRighe(benchmark::State& stato) {
 
 } // namespace
 
-BENCHMARK(ApriLeggiChiudi)->Unit(benchmark::kMillisecond);
+BENCHMARK(ApriLeggiChiudi)->Arg(Punti / 10)->Arg(Punti)->Unit(benchmark::kMillisecond);
 BENCHMARK(OrdinaPerNumero)->Unit(benchmark::kMillisecond);
 BENCHMARK(AggiungiRighe)->Unit(benchmark::kMillisecond);

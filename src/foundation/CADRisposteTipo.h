@@ -17,6 +17,7 @@
 #include <array>
 #include <vector>
 
+class ControlloDisegno;
 class Tela;
 struct ValoriInfo;
 
@@ -280,6 +281,12 @@ struct RisposteTipo {
     // into the entity's records; untouched fields leave the record as it was.
     void (*LeggiInfo)(int testa, int fine, const ValoriInfo& valori,
                       const ValoriInfo& prima) = nullptr;
+
+    // ---- The drawing check (foundation/CADControlloDisegno.h) ----
+    // The entity's own findings, reported and repaired through `c`; returns the row after the
+    // last record examined (the list's size ends the walk). A kind without it is unknown to
+    // the check, which removes it.
+    int (*Controlla)(ControlloDisegno& c, int testa) = nullptr;
 };
 
 // Replaces the entry of the kind letter.

@@ -126,6 +126,7 @@ Interruttori InterruttoriCodice(int codice) {
     case 299:
         return {true, true, false, false};
     case -1:
+    case -13:
         return {true, true, true, true};
     case -3:
         return {true, true, true, false};

@@ -1,12 +1,12 @@
 #pragma once
-// What the string grid TNBGrid computes apart from its widget: the column specification, the
+// What the string grid TNBGrid computes apart from its widget: the column layout, the
 // check of a typed cell by the type of its column, and the "§"-separated text of copied rows.
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
-// One entry of a column specification "index,title,width,type§index,title,width,type…".
+// One entry of a column layout "index,title,width,type§index,title,width,type…".
 struct ColonnaNBGrid {
     int Indice = -1;   // the grid column it describes (0 is the row number)
     QString Titolo;    // "top;bottom" for a grid with two header rows
@@ -17,7 +17,7 @@ struct ColonnaNBGrid {
     bool AllineataADestra() const;
 };
 
-// The entries of a specification, in its order; an entry whose index is not an integer is
+// The entries of a column layout, in its order; an entry whose index is not an integer is
 // left out.
 std::vector<ColonnaNBGrid> LeggiColonneNBGrid(const QString& specifica);
 

@@ -1,6 +1,6 @@
 #pragma once
 // TNBGrid: a table of texts whose column 0 numbers the rows, with per-column titles, widths
-// and value types from one specification (NBGrid.h), right-aligned numeric columns checked
+// and value types from one column layout (NBGrid.h), right-aligned numeric columns checked
 // when the cursor leaves a cell, the owning window's caption "title - Linea n/m", rows
 // inserted (Insert, Shift+Down on the last row) and deleted (Ctrl+Delete) from the keyboard,
 // and, with MulSel, a selection of whole rows dragged with the right button that a context
@@ -40,7 +40,7 @@ class TNBGrid : public QTableWidget {
     int RigheFisse = 1;
 
     QString GetColonne() const { return Colonne; }
-    // Stores the column specification; it takes effect when the grid is shown, at once when
+    // Stores the column layout; it takes effect when the grid is shown, at once when
     // it already is.
     void SetColonne(const QString& colonne);
 

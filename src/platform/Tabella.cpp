@@ -355,9 +355,8 @@ bool AggiungiInCoda(DBFHandle h, const QByteArray& dati, int lunghezza) {
     const int righe = static_cast<int>(dati.size() / lunghezza);
     if (righe <= nelFile)
         return true;
-    // A new file gets its header first, and the record shapelib holds is flushed now so
-    // that it cannot overwrite these later.
-    DBFUpdateHeader(h);
+    // Records are never written through shapelib's record buffer, and a table's file has its
+    // header from its creation: the one header write is the one after the records.
     return ScriviDopoUltimo(h, dati.constData() + static_cast<qsizetype>(nelFile) * lunghezza,
                             righe - nelFile, lunghezza);
 }

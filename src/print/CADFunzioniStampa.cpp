@@ -164,8 +164,9 @@ void StampaPaginaDisegno(QPainter& pittore, const PaginaStampaDisegno& pagina,
 PaginaStampaDisegno PaginaDaLayout(const QPageLayout& layout) {
     const QSizeF foglio = layout.fullRect(QPageLayout::Millimeter).size();
     const QMarginsF margini = layout.margins(QPageLayout::Millimeter);
-    return {foglio.width() * 10,  foglio.height() * 10, margini.left() * 10,
-            margini.right() * 10, margini.top() * 10,   margini.bottom() * 10};
+    const auto margine = [](double mm) { return std::max(MargineMinimoStampa, mm * 10); };
+    return {foglio.width() * 10,      foglio.height() * 10,   margine(margini.left()),
+            margine(margini.right()), margine(margini.top()), margine(margini.bottom())};
 }
 
 bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
@@ -185,7 +186,7 @@ bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
         QPainter pittore(&scrittore);
         StampaPaginaDisegno(pittore, PaginaDaLayout(layout), impostazioni);
     }
-    return SalvaPdfProtetto(pagine, file, errore);
+    return SalvaPdf(pagine, file, errore);
 }
 
 bool SalvaPaginaSuFile(const QString& file, const PaginaStampaDisegno& pagina,

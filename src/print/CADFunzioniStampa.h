@@ -30,6 +30,10 @@ struct PaginaStampaDisegno {
     double Sinistro = 0, Destro = 0, Alto = 0, Basso = 0;
 };
 
+// The least margin kept on every side of the sheet, report units (5 mm): a PDF, or a printer
+// that prints to the sheet's edge, still keeps the drawing off the edge, where it would be cut.
+inline constexpr double MargineMinimoStampa = 50;
+
 // World units per report unit: 0.0001 × the scale (one unit 0.1 mm, one world unit a metre),
 // the default 0.0001 when no scale is chosen; fitting to the sheet, the larger of the
 // range's width over the printable width and its height over the printable height, one
@@ -49,7 +53,7 @@ QPointF CalcolaOrigineStampa(const ImpostazioniStampaDisegno& impostazioni,
 void StampaPaginaDisegno(QPainter& pittore, const PaginaStampaDisegno& pagina,
                          const ImpostazioniStampaDisegno& impostazioni);
 
-// The page as a protected PDF of that page layout (its margins are the unprintable ones):
+// The page as a PDF (SalvaPdf) of that page layout (its margins are the unprintable ones):
 // written whole and only then put in place of `file`; false with the reason, the old file
 // untouched.
 bool CreaPdfDisegno(const QString& file, const QPageLayout& layout,
@@ -60,7 +64,8 @@ bool SalvaPaginaSuFile(const QString& file, const PaginaStampaDisegno& pagina,
                        const ImpostazioniStampaDisegno& impostazioni, QString& errore);
 // Plays a report file back on `pittore`, whose device's origin is the sheet's corner.
 bool StampaPaginaDaFile(QPainter& pittore, const QString& file, QString& errore);
-// The sheet of a page layout in report units, its margins as the unprintable ones.
+// The sheet of a page layout in report units, its margins as the unprintable ones, none
+// narrower than MargineMinimoStampa.
 PaginaStampaDisegno PaginaDaLayout(const QPageLayout& layout);
 
 // Renders the drawing on the page with the print transform installed: the raster images

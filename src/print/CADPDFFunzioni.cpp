@@ -1,6 +1,7 @@
 #include "print/CADPDFFunzioni.h"
 
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/FunzioniVarie.h"
 #include "platform/Traduzione.h"
 #include "print/StampaTesto.h"
@@ -13,6 +14,9 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <memory>
+
+constexpr Impostazione<bool> ProteggiPdfRichiesto{FileImpostazioniCAD, "STAMPA", "ProteggiPdf",
+                                                  false};
 
 bool RiavviaStampantePdf(bool) {
     return true;
@@ -28,10 +32,10 @@ std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& pass
         QPDFWriter scrittore(documento);
         scrittore.setOutputMemory();
         const QByteArray password = passwordProprietario.toLatin1();
-        // Screen readers and copying allowed; printing, changes, annotations, form
-        // filling and assembly refused; AES-128 with the metadata encrypted.
+        // Screen readers, copying and printing allowed; changes, annotations, form filling
+        // and assembly refused; AES-128 with the metadata encrypted.
         scrittore.setR4EncryptionParametersInsecure("", password.constData(), true, true, false,
-                                                    false, false, false, qpdf_r3p_none, true, true);
+                                                    false, false, false, qpdf_r3p_full, true, true);
         scrittore.write();
         std::unique_ptr<Buffer> uscita(scrittore.getBuffer());
         return QByteArray(reinterpret_cast<const char*>(uscita->getBuffer()),
@@ -59,7 +63,7 @@ bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& im
         if (!StampaRapportoSuDispositivo(scrittore, righe, impostazioni, titolo, errore))
             return false;
     }
-    return SalvaPdfProtetto(pagine, file, errore);
+    return SalvaPdf(pagine, file, errore);
 }
 
 bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore) {
@@ -71,7 +75,9 @@ bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& er
     return false;
 }
 
-bool SalvaPdfProtetto(const QByteArray& pdf, const QString& file, QString& errore) {
+bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore) {
+    if (!ProteggiPdfRichiesto.Valore())
+        return ScriviFileCompleto(file, pdf, errore);
     const std::optional<QByteArray> protetto =
         ProteggiPdf(pdf, QString::fromLatin1(PasswordPdf), errore);
     return protetto && ScriviFileCompleto(file, *protetto, errore);

@@ -1,14 +1,20 @@
 #pragma once
-// PDF output. The pages are painted with QPdfWriter; the owner password and the
-// permissions (no printing, no changes, no annotations, no assembly or form filling;
-// copying and screen readers allowed; AES-128) are applied with the qpdf library. The
-// finished document replaces the target file only when it is complete.
+// PDF output. The pages are painted with QPdfWriter and written without restrictions: on a
+// desktop without a printer the PDF is the user's way to paper. Where the user asks for
+// protection (CAD.INI [STAMPA] ProteggiPdf) the owner password and the permissions (no
+// changes, no annotations, no assembly or form filling; printing, copying and screen readers
+// allowed; AES-128) are applied with the qpdf library. The finished document replaces the
+// target file only when it is complete.
+#include "platform/ImpostazioniIni.h"
 #include "print/ImpostazioniStampaTesto.h"
 
 #include <QString>
 #include <QStringList>
 
-// The owner password of every PDF the program makes.
+// CAD.INI [STAMPA] ProteggiPdf: the PDFs the program writes refuse changes (never printing).
+extern const Impostazione<bool> ProteggiPdfRichiesto;
+
+// The owner password of every protected PDF the program makes.
 inline constexpr const char* PasswordPdf = "quillmesk";
 
 // Restarts the PDF output. PDFs are written directly, so there is nothing to restart:
@@ -23,10 +29,10 @@ std::optional<QByteArray> ProteggiPdf(const QByteArray& pdf, const QString& pass
 // Writes `dati` to `file` whole, in place of the old file only once complete; false with
 // "Impossibile scrivere il file ..." and the reason, the old file untouched.
 bool ScriviFileCompleto(const QString& file, const QByteArray& dati, QString& errore);
-// Protects the PDF held in memory (ProteggiPdf with the program's owner password) and writes
-// it as above.
-bool SalvaPdfProtetto(const QByteArray& pdf, const QString& file, QString& errore);
-// Writes the report as a protected PDF (A4, the settings' orientation) to `file`; false
+// Writes the PDF held in memory as above, protected (ProteggiPdf with the program's owner
+// password) when the user asked for it.
+bool SalvaPdf(const QByteArray& pdf, const QString& file, QString& errore);
+// Writes the report as a PDF (A4, the settings' orientation) to `file`; false
 // with the reason in `errore`, the old file untouched. `titolo` is printed above a plain
 // report and becomes the document title.
 bool CreaPdfRapporto(const QStringList& righe, const ImpostazioniStampaTesto& impostazioni,

@@ -40,6 +40,8 @@ class FoglioAnteprima : public QWidget {
         p.fillRect(foglio.translated(4, 4), Qt::darkGray); // the shadow
         p.fillRect(foglio, Qt::white);
         p.save();
+        // Only the sheet: what lies beyond its edges never reaches the paper either.
+        p.setClipRect(foglio);
         p.translate(foglio.topLeft());
         // The recording brings itself to the screen's resolution; the zoom is ours.
         p.scale(Zoom / 100, Zoom / 100);
@@ -102,9 +104,9 @@ TFinAnteprima::TFinAnteprima(const QString& file, const PaginaStampaDisegno& pag
     Sfondo->setWidget(Foglio);
     ChiudiButton = PulsanteAnteprima(this, "ChiudiButton", "Chiudi");
     ChiudiButton->setDefault(true);
-    ZoomInButton = PulsanteAnteprima(this, "ZoomInButton", "Zoom In");
-    ZoomOutButton = PulsanteAnteprima(this, "ZoomOutButton", "Zoom Out");
-    ZoomPaginaButton = PulsanteAnteprima(this, "ZoomPaginaButton", "Zoom Pag.");
+    ZoomInButton = PulsanteAnteprima(this, "ZoomInButton", "Ingrandisci");
+    ZoomOutButton = PulsanteAnteprima(this, "ZoomOutButton", "Riduci");
+    ZoomPaginaButton = PulsanteAnteprima(this, "ZoomPaginaButton", "Pagina intera");
     GrigliaButton = PulsanteAnteprima(this, "GrigliaButton", "Griglia",
                                       "Mostra una griglia di riferimento con passo 5 cm.");
     RighelloButton = PulsanteAnteprima(this, "RighelloButton", "Righello",

@@ -36,9 +36,9 @@ TFinAnteprimaTesto::TFinAnteprimaTesto(const QStringList& righe,
     layout->addWidget(Sfondo, 1);
     connect(Sfondo, &QPrintPreviewWidget::paintRequested, this, &TFinAnteprimaTesto::Disegna);
     ChiudiButton = Pulsante(this, "ChiudiButton", "Chiudi");
-    ZoomInButton = Pulsante(this, "ZoomInButton", "Zoom In");
-    ZoomOutButton = Pulsante(this, "ZoomOutButton", "Zoom Out");
-    ZoomPaginaButton = Pulsante(this, "ZoomPaginaButton", "Zoom Pag.");
+    ZoomInButton = Pulsante(this, "ZoomInButton", "Ingrandisci");
+    ZoomOutButton = Pulsante(this, "ZoomOutButton", "Riduci");
+    ZoomPaginaButton = Pulsante(this, "ZoomPaginaButton", "Pagina intera");
     PaginaPrecButton = Pulsante(this, "PaginaPrecButton", "Pag. Prec.");
     PaginaSuccButton = Pulsante(this, "PaginaSuccButton", "Pag. Succ.");
     layout->addLayout(RigaPulsantiPiede({ChiudiButton, ZoomInButton, ZoomOutButton,

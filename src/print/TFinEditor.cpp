@@ -422,7 +422,7 @@ bool TFinEditor::ShowModalFile(const QString& file, bool editabile) {
 void TFinEditor::AggiornaTitolo() {
     setWindowTitle(QStringLiteral("%1 - %2").arg(QFileInfo(NomeDocumento).fileName(),
                                                  Traduci("norBA EDITOR")));
-    Pannelli[3]->setText(NomeDocumento.toLower());
+    Pannelli[3]->setText(NomeDocumento);
 }
 
 void TFinEditor::AggiornaStato() {
@@ -801,7 +801,7 @@ QStringList TFinEditor::RigheStato() const {
         TraduciFormato(QStringLiteral("Stato Editor: %s"),
                        {Editabile ? Traduci("Editabile") : Traduci("Solo visione")}),
         Traduci("Nome del documento") + QStringLiteral(": "),
-        NomeDocumento.toLower(),
+        NomeDocumento,
         TraduciFormato(QStringLiteral("Stato del documento: %s"),
                        {Modificato() ? Traduci("Modificato") : Traduci("Non modificato")}),
         TraduciFormato(QStringLiteral("Dimensione: %s linee, %s caratteri"),

@@ -109,6 +109,7 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     ImpostaButton = Pulsante(stampante, "ImpostaButton", "Imposta...");
     DimCarta = ElencoNominato(stampante, "DimCarta");
     DimFoglio = EtichettaNominata(stampante, "DimFoglio");
+    Margini = EtichettaNominata(stampante, "Margini");
     OrVerticale = SceltaNominata(stampante, "OrVerticale", "Verticale");
     OrOrizzontale = SceltaNominata(stampante, "OrOrizzontale", "Orizzontale");
     auto* griglia = new QGridLayout(stampante);
@@ -120,6 +121,7 @@ TFinStampa::TFinStampa(QWidget* genitore) : QDialog(genitore) {
     griglia->addWidget(DimFoglio, 2, 1);
     griglia->addWidget(OrVerticale, 3, 0);
     griglia->addWidget(OrOrizzontale, 3, 1);
+    griglia->addWidget(Margini, 4, 0, 1, 2);
 
     auto* scala = new QGroupBox(Traduci("Scala:"), this);
     auto* grigliaScala = new QGridLayout(scala);
@@ -256,6 +258,11 @@ void TFinStampa::AggiornaDimensioneFoglio() {
     DimFoglio->setText(QStringLiteral("(H x L) %1 x %2 cm.")
                            .arg(QString::number(foglio.width() / 10, 'f', 2),
                                 QString::number(foglio.height() / 10, 'f', 2)));
+    const PaginaStampaDisegno pagina = Pagina();
+    const auto cm = [](double decimi) { return QString::number(decimi / 100, 'f', 2); };
+    Margini->setText(TraduciFormato(
+        "Margini (cm): sinistro %s, destro %s, alto %s, basso %s",
+        {cm(pagina.Sinistro), cm(pagina.Destro), cm(pagina.Alto), cm(pagina.Basso)}));
 }
 
 void TFinStampa::AggiornaFormatoCarta() {

@@ -54,6 +54,7 @@ class TFinStampa : public QDialog {
     QPushButton* ImpostaButton;
     QComboBox* DimCarta;
     QLabel* DimFoglio;
+    QLabel* Margini; // the margins the page keeps, those of Pagina()
     QRadioButton* OrOrizzontale;
     QRadioButton* OrVerticale;
     QButtonGroup* Scale; // ids 0..13 the presets, 14 "Personalizzata"

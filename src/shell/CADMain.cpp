@@ -1,10 +1,12 @@
 #include "shell/CADMain.h"
 
 #include "cad/CADServizi.h"
-#include "cad/kinds/CADInfoEntita.h"
+#include "cad/create/CADTestoPredefinito.h"
+#include "cad/edit/TFinImpostaStileFonte.h"
 #include "cad/edit/TFinInfoEntita.h"
 #include "cad/edit/TFinProprietaMultiplo.h"
 #include "cad/files/CADDXF.h"
+#include "cad/kinds/CADInfoEntita.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADServizi.h"
@@ -25,6 +27,7 @@ void RegistraServiziProgramma() {
     RegistraServiziRilievo();
     ServiziInfo.MostraInfoEntita.Registra(MostraDialogoInfoEntita);
     ServiziProprieta.MostraProprieta.Registra(MostraDialogoProprieta);
+    ServiziTestoPredefinito.MostraStileTesto.Registra(MostraStileTesto);
     AggiungiDopoCreazioneListe(RegistraComandiCAD);
 }
 
@@ -116,8 +119,8 @@ bool EseguiAutosalvataggio(int& contatore) {
         nomeFile = StatoCAD.CartellaProgramma + "CAD~" + QString::number(contatore++) + ".SAV";
     ScriviMessaggio(Traduci("Autosalvataggio") + ' ' + nomeFile + " ...");
     QString errore;
-    const bool scritto = ScriviFileDXF(nomeFile, 0, StatoCAD.PrecisioneCoordinate,
-                                       OpzioniAutosalvataggioDXF, errore);
+    const bool scritto =
+        ScriviFileDXF(nomeFile, 0, DecimaliDisegnoDXF, OpzioniAutosalvataggioDXF, errore);
     if (scritto)
         AccodaMessaggio("OK");
     else

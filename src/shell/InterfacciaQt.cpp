@@ -114,7 +114,7 @@ QString TestoPulsante(int risposta) {
     case IDIGNORE:
         return Traduci("Ignora");
     case IDYES:
-        return Traduci("Si");
+        return Traduci("Sì");
     default:
         return Traduci("No");
     }

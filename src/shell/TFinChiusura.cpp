@@ -13,7 +13,7 @@ TFinChiusura::TFinChiusura(QWidget* padre) : QDialog(padre) {
     setObjectName("TFinChiusura");
     setWindowTitle(Traduci("Attenzione"));
     Testo = new QLabel(Traduci("Il disegno e' stato modificato! Salvare le modifiche?"), this);
-    SiButton = Pulsante(this, "SiButton", "Si", nullptr, InvioPulsante::AncheAttivo);
+    SiButton = Pulsante(this, "SiButton", "Sì", nullptr, InvioPulsante::AncheAttivo);
     NoButton = Pulsante(this, "NoButton", "No", nullptr, InvioPulsante::AncheAttivo);
     AnnullaButton = Pulsante(this, "AnnullaButton", "Annulla", nullptr, InvioPulsante::AncheAttivo);
     SiButton->setDefault(true);

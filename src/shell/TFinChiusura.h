@@ -9,7 +9,7 @@ class TFinChiusura : public QDialog {
   public:
     explicit TFinChiusura(QWidget* padre = nullptr);
 
-    // Shows the question modally: IDYES "Si", IDNO "No", IDCANCEL "Annulla" (also on Esc).
+    // Shows the question modally: IDYES "Sì", IDNO "No", IDCANCEL "Annulla" (also on Esc).
     int Chiedi();
 
     QLabel* Testo;

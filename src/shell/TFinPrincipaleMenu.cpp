@@ -6,6 +6,10 @@
 #include "cad/edit/TFinCongelaScongela.h"
 #include "cad/edit/TFinImpostaOsnap.h"
 #include "cad/files/CADSalva.h"
+#include "cad/files/TFinEliminaLayer.h"
+#include "cad/files/TFinInterpola.h"
+#include "cad/files/TFinSetCaratteri.h"
+#include "cad/files/TFinTipoControllo.h"
 #include "cad/input/CADSelezione.h"
 #include "foundation/CADAnnulla.h"
 #include "foundation/CADFunzioni.h"
@@ -277,14 +281,16 @@ void TFinPrincipale::CreaMenuModifica() {
     VoceComando(modifica, "ModificaColoreLayer", "C&olore Layer", 296);
     Voce(modifica, "ModificaCongScong", "Congela/Sco&ngela...", [] { MostraCongelaScongela(); });
     Voce(modifica, "ModificaScongelaTutto", "Scongela &Tutto", [] { ScongelaTuttiLayer(); });
-    VoceNonDisponibile(modifica, "ModificaEliminaLayerVuoti", "&Elimina Layer Vuoti...");
+    Voce(modifica, "ModificaEliminaLayerVuoti", "&Elimina Layer Vuoti...",
+         [] { MostraEliminaLayerVuoti(); });
     modifica->addSeparator();
     VoceComando(modifica, "ModificaCancella", "&Cancella", 122);
     VoceComando(modifica, "ModificaProprieta", "&Proprietà", 121,
                 QKeySequence(Qt::CTRL | Qt::Key_1));
     VoceComando(modifica, "ModificaProprietaMultiplo", "Proprietà M&ultiplo", 124,
                 QKeySequence(Qt::CTRL | Qt::Key_2));
-    VoceNonDisponibile(modifica, "ModificaControllaEntita", "Cont&rolla Entità...");
+    Voce(modifica, "ModificaControllaEntita", "Cont&rolla Entità...",
+         [] { ControllaEntitaDisegno(); });
     AggiungiVociRilievo(modifica, MenuCAD::Modifica);
 }
 
@@ -434,7 +440,7 @@ void TFinPrincipale::CreaMenuImposta() {
     VoceComando(imposta, "ImpostaUcs", "&UCS...", 509);
     VoceComando(imposta, "ImpostaGriglia", "&Griglia", 510);
     imposta->addSeparator();
-    VoceNonDisponibile(imposta, "OpzioniSetDiCaratteri", "Set Di &Caratteri...");
+    Voce(imposta, "OpzioniSetDiCaratteri", "Set Di &Caratteri...", [] { MostraSetCaratteri(); });
 }
 
 // The edits, and among them the erases of survey points and triangles.
@@ -487,7 +493,7 @@ void TFinPrincipale::CreaMenuUtility() {
     Voce(utility, "UtilityCheckupSistema", "Info sul &sistema...",
          [] { MostraInformazioniSistema(QString()); });
     utility->addSeparator();
-    VoceNonDisponibile(utility, "INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA");
+    Voce(utility, "INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA", [] { MostraInterpolaPolilinea(); });
     Voce(utility, "CerchioToPunto", "Converti Cerchi in Punti", [] {
         // Plain dots would hide the converted circles: show them as a visible symbol.
         if (StatoCAD.TipoPunto == 0 || StatoCAD.TipoPunto == 1)

@@ -174,9 +174,7 @@ void RegistraComandiRilievo() {
     ImpostaDialogoStampaPunti(MostraStampaPunti);
     ImpostaDialogoStampaTriangoli(MostraStampaTriangoli);
     ImpostaDialogoStampaContDisc(MostraStampaContDisc);
-    ImpostaVisualizzatoreTabella([](const QString& percorso, const QString& titolo) {
-        MostraTabellaBrowse(percorso, titolo, 0, false);
-    });
+    ImpostaVisualizzatoreTabella(MostraTabellaRisultati);
     RegistraGestoriComando({ComandoAreaSezione},
                            {AreaSezioneMouseDown, nullptr, AreaSezioneKeyDown});
     // The job points picked for the section that the input-from-points window holds.

@@ -129,7 +129,7 @@ TEST_F(GrigliaNB, ColonneETitoloDellaFinestraZoom) {
     EXPECT_EQ(Griglia->currentRow(), 1);
     EXPECT_EQ(Finestra.windowTitle(), "Zoom - Linea 2/2");
 
-    // A new specification takes effect at once on a grid already shown.
+    // A new column layout takes effect at once on a grid already shown.
     Griglia->SetColonne("5,Quota,-80,R;3");
     EXPECT_EQ(Griglia->columnCount(), 6);
     EXPECT_EQ(Griglia->columnWidth(5), 80);

@@ -5,7 +5,6 @@
 #include "support/LimiteFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QProcess>
@@ -1189,7 +1188,9 @@ TEST_F(TabellaRiscritture, TrovaIlPrimoRecordCheSoddisfaLaCondizione) {
     EXPECT_EQ(t.Trova(esatta), 1);
 }
 
-TEST_F(TabellaPrestazioni, CentomilaPuntiSiApronoESiLeggonoInFretta) {
+// How fast they open is measured by the benchmark ApriLeggiChiudi (bench/BenchTabella.cpp),
+// beside the same on a tenth of the rows.
+TEST_F(TabellaPrestazioni, CentomilaPuntiSiApronoESiLeggonoTutti) {
     constexpr int Righe = 100000;
     {
         Tabella t;
@@ -1204,8 +1205,6 @@ TEST_F(TabellaPrestazioni, CentomilaPuntiSiApronoESiLeggonoInFretta) {
         }
         ASSERT_TRUE(t.Chiudi());
     }
-    QElapsedTimer cronometro;
-    cronometro.start();
     Tabella t;
     ASSERT_TRUE(t.Apri(Dati("GRANDE.vew")));
     double somma = 0;
@@ -1214,14 +1213,12 @@ TEST_F(TabellaPrestazioni, CentomilaPuntiSiApronoESiLeggonoInFretta) {
         caratteri += t.LeggiTesto(r, "NUM").size() + t.LeggiTesto(r, "NOTA1").size();
         somma += t.LeggiReale(r, "EST") + t.LeggiReale(r, "NORD") + t.LeggiReale(r, "QUOTA1");
     }
-    const qint64 millisecondi = cronometro.elapsed();
-    std::printf("[ tempo    ] apertura e lettura di %d punti: %lld ms\n", Righe,
-                static_cast<long long>(millisecondi));
     EXPECT_EQ(t.ContaRecord(), Righe);
-    EXPECT_GT(caratteri, 0);
+    // Every row as written: the digits of the numbers 1 to 100,000 and four of each note;
+    // the sum of the three coordinates over the rows, worked out by hand.
+    EXPECT_EQ(caratteri, 488895 + 4 * Righe);
     EXPECT_NEAR(t.LeggiReale(Righe - 1, "NORD"), 5000000.0 - (Righe - 1) * 0.5, 1e-9);
-    EXPECT_GT(somma, 0);
-    EXPECT_LT(millisecondi, 3000);
+    EXPECT_NEAR(somma, 598760062450.0, 1e-2);
 }
 
 } // namespace

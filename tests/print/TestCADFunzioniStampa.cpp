@@ -2,8 +2,8 @@
 // by pdftoppm at 254 dpi (one pixel a tenth of a millimetre) and its words placed by
 // pdftotext -bbox. A window at 1:1000 lands where the hand computes it, the pen is as wide as
 // asked, the corrections stretch the page, white prints black, each segment of a polyline
-// takes the colour of its starting vertex, hidden entities are left out, and the screen view
-// and drawing image are as before.
+// takes the colour of its starting vertex, hidden entities are left out, solid hatches and
+// areas are filled, and the screen view and drawing image are as before.
 #include "print/CADFunzioniStampa.h"
 
 #include "support/DisegnoCompleto.h"
@@ -11,7 +11,9 @@
 #include "support/ProgrammiEsterni.h"
 
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
+#include "cad/kinds/CADFunzioniTratteggio.h"
 #include "foundation/CADGlobali.h"
 #include "foundation/CADTela.h"
 
@@ -266,4 +268,75 @@ TEST_F(StampaDisegnoTest, AttributoInvisibileNonStampato) {
     const QString testo = TestoPdf(Stampa(Finestra1000()));
     EXPECT_TRUE(testo.contains("VISIBILE")) << testo.toStdString();
     EXPECT_FALSE(testo.contains("NASCOSTO")) << testo.toStdString();
+}
+
+TEST_F(StampaDisegnoTest, TratteggioPienoEAreaStampatiPieni) {
+    // Squares of 40 m at 1:1000 (4 cm on paper): a solid hatch in red, a solid area filled in
+    // blue with a black outline, a solid area filled in white, which prints black.
+    const auto quadrato = [](double x) {
+        return std::array<QPointF, 4>{QPointF(x, 220), QPointF(x + 40, 220), QPointF(x + 40, 260),
+                                      QPointF(x, 260)};
+    };
+    AggiungiTratteggio(0, 0x0000FF, DatiTratteggio{}, 0, 0, ' ', 0, 0);
+    const auto pieno = quadrato(120);
+    for (size_t k = 0; k < 4; ++k)
+        AggiungiLatoTratteggio(' ', 0, 0, pieno[k].x(), pieno[k].y(), 0, pieno[(k + 1) % 4].x(),
+                               pieno[(k + 1) % 4].y(), 0, 0);
+    for (const auto& [x, riempimento] : {std::pair{200.0, 0xFF0000}, std::pair{250.0, 0xFFFFFF}}) {
+        CreaTestaEntita('R', 0, 0, riempimento, -1, -2, 1, 0, 0, 0, 0, 0, ' ', 0, 0);
+        const auto area = quadrato(x);
+        for (size_t k = 0; k < 4; ++k)
+            AggiungiLatoEntita('R', 0, ' ', area[k].x(), area[k].y(), 0, area[(k + 1) % 4].x(),
+                               area[(k + 1) % 4].y(), 0, 0, 0, 0);
+    }
+    const QImage pagina = Pixel(Stampa(Finestra1000()));
+    // Centres at y = 240: row 2970 - (240 - 195) / 0.1 - 1 = 2519; x = (X - 90) / 0.1.
+    const struct {
+        int Colonna;
+        QColor Atteso;
+    } casi[] = {{500, Qt::red},
+                {1300, Qt::blue},
+                {1800, Qt::black},
+                // A quarter of the way in, and outside every square.
+                {400, Qt::red},
+                {1200, Qt::blue},
+                {1000, Qt::white}};
+    for (const auto& c : casi) {
+        const QColor visto(pagina.pixel(c.Colonna, 2519));
+        EXPECT_LT(std::abs(visto.red() - c.Atteso.red()) +
+                      std::abs(visto.green() - c.Atteso.green()) +
+                      std::abs(visto.blue() - c.Atteso.blue()),
+                  60)
+            << c.Colonna << ": " << visto.name().toStdString();
+    }
+}
+
+TEST_F(StampaDisegnoTest, EstensioneAdattataDentroIMargini) {
+    // The frame of the extents, 400 m by 100 m, fitted to an A4 PDF with no unprintable
+    // margin: the page still keeps 5 mm clear on every side. Hand: s = 400 / (2100 - 100);
+    // x from 50 to 2050, the bottom at 2970 - 50 - 1 = 2919, the top 500 above it.
+    Linea(0, 0, 400, 0);
+    Linea(400, 0, 400, 100);
+    Linea(400, 100, 0, 100);
+    Linea(0, 100, 0, 0);
+    StatoCAD.EstensioneMinX = 0, StatoCAD.EstensioneMinY = 0;
+    StatoCAD.EstensioneMaxX = 400, StatoCAD.EstensioneMaxY = 100;
+    ImpostazioniStampaDisegno i;
+    i.Range = ImpostazioniStampaDisegno::Estensione;
+    i.Adatta = true;
+    const QString file = CartellaProgramma + "estensione.pdf";
+    QString errore;
+    ASSERT_TRUE(CreaPdfDisegno(
+        file, QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()), i, errore))
+        << errore.toStdString();
+    const QImage pagina = Pixel(file);
+    QRect inchiostro;
+    for (int y = 0; y < pagina.height(); ++y)
+        for (int x = 0; x < pagina.width(); ++x)
+            if (qGray(pagina.pixel(x, y)) < 128)
+                inchiostro |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(inchiostro.left(), 50, 2);
+    EXPECT_NEAR(inchiostro.right(), 2050, 2);
+    EXPECT_NEAR(inchiostro.bottom(), 2919, 2);
+    EXPECT_NEAR(inchiostro.top(), 2419, 2);
 }

@@ -59,7 +59,7 @@ class StampaTesto : public TestConCartella {
     }
 };
 
-TEST_F(StampaTesto, EsempioInPdfProtetto) {
+TEST_F(StampaTesto, EsempioInPdfStampabileProtettoSoloARichiesta) {
     const QString file = Pdf(RapportoEsempio);
     const QString testo = TestoPdf(file);
     EXPECT_TRUE(testo.contains("Elenco dei punti")) << testo.toStdString();
@@ -69,18 +69,26 @@ TEST_F(StampaTesto, EsempioInPdfProtetto) {
     EXPECT_FALSE(testo.contains("terreno"));
     // The date line of the header, on the right of page 1.
     EXPECT_TRUE(testo.contains("Roma, Giovedi' 10/12/2026, 14:05:09"));
+    // Nothing asked: no restriction at all, the PDF prints in any viewer.
+    const QString libero = EseguiEsterno("pdfinfo", {file});
+    EXPECT_TRUE(libero.contains(QRegularExpression("Encrypted:\\s+no"))) << libero.toStdString();
+    bool ok = false;
+    EXPECT_TRUE(EseguiEsterno("qpdf", {"--show-encryption", file}, &ok).contains("not encrypted"));
+
+    // Protection asked for: changes refused, printing still allowed.
+    ASSERT_TRUE(ProteggiPdfRichiesto.Scrivi(true));
+    Pdf(RapportoEsempio);
     const QString info = EseguiEsterno("pdfinfo", {file});
-    EXPECT_TRUE(info.contains("print:no")) << info.toStdString();
+    EXPECT_TRUE(info.contains("print:yes")) << info.toStdString();
     EXPECT_TRUE(info.contains("copy:yes"));
     EXPECT_TRUE(info.contains("change:no"));
     EXPECT_TRUE(info.contains("addNotes:no"));
     EXPECT_TRUE(info.contains("AES")) << info.toStdString();
-    bool ok = false;
     const QString cifratura =
         EseguiEsterno("qpdf", {"--password=quillmesk", "--show-encryption", file}, &ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(cifratura.contains("owner password")) << cifratura.toStdString();
-    EXPECT_TRUE(cifratura.contains("print low resolution: not allowed")) << cifratura.toStdString();
+    EXPECT_TRUE(cifratura.contains("print high resolution: allowed")) << cifratura.toStdString();
     EXPECT_TRUE(cifratura.contains("extract for any purpose: allowed"));
     EXPECT_TRUE(cifratura.contains("modify other: not allowed"));
     // A wrong password is no owner password.

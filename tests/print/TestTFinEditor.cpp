@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
@@ -94,7 +95,7 @@ TEST_F(EditorTesto, SoloVisioneNonSalvaENonChiede) {
     editor.show();
     EXPECT_EQ(editor.windowTitle(), "leggi.txt - norBA EDITOR");
     EXPECT_EQ(editor.TestoPannello(3), "Solo visione");
-    EXPECT_EQ(editor.TestoPannello(4), file.toLower());
+    EXPECT_EQ(editor.TestoPannello(4), file);
     EXPECT_TRUE(editor.LineeTesto->isReadOnly());
     EXPECT_FALSE(editor.FileSalva->isEnabled());
     EXPECT_FALSE(editor.FileApri->isEnabled());
@@ -220,12 +221,25 @@ TEST_F(EditorTesto, TastiSuggerimentiEStato) {
     EXPECT_EQ(InizioRigaEditor(*editor.LineeTesto->document(), 99), 6);
     const QStringList stato = editor.RigheStato();
     EXPECT_EQ(stato.value(0), "Stato Editor: Editabile");
-    EXPECT_EQ(stato.value(2), "nuovo");
+    EXPECT_EQ(stato.value(2), "Nuovo");
     EXPECT_EQ(stato.value(4), "Dimensione: 3 linee, 8 caratteri");
     EXPECT_EQ(stato.value(6), "Selezione: Nessuna");
     editor.LineeTesto->selectAll();
     editor.Maiuscolo1Click();
     EXPECT_EQ(editor.LineeTesto->toPlainText(), "AB\nCD\nEF");
+}
+
+TEST_F(EditorTesto, LaRigaDiStatoMostraIlPercorsoComeSulDisco) {
+    QDir().mkpath(CartellaProgramma + "OutTxt");
+    const QString file = Scrivi("OutTxt/Volumi.txt", "volumi\r\n");
+    // Asked as written, and asked in another case (a name as the program spells it).
+    for (const QString& chiesto : {file, CartellaProgramma + "outtxt/VOLUMI.TXT"}) {
+        TFinEditor editor;
+        ASSERT_TRUE(editor.CaricaFile(chiesto, false)) << chiesto.toStdString();
+        EXPECT_EQ(editor.TestoPannello(4), file) << chiesto.toStdString();
+        EXPECT_TRUE(QFileInfo(editor.TestoPannello(4)).isFile());
+        EXPECT_EQ(editor.RigheStato().value(2), file) << chiesto.toStdString();
+    }
 }
 
 class EditorDaFinestra : public TestConFinestreStampa {};

@@ -1,6 +1,6 @@
 // The drawing print dialog and command over the real main window, offscreen, with scripted
 // message boxes: the settings of CAD.INI [STAMPA] shown and kept, the scale's refusals, the
-// PDF mode's file kept on No and replaced, encrypted, on Yes, no printer, the window picked
+// PDF mode's file kept on No and replaced, printable, on Yes, no printer, the window picked
 // with typed corners (the UCS on) and cancelled with Esc, and a report file played back
 // giving the page a direct print gives.
 #include "print/TFinStampa.h"
@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(StampaDisegnoSullaFinestra, SenzaScalaNienteStampaEIControlli) {
     EXPECT_EQ(Letta("DimLinee"), "2");
 }
 
-TEST_F(StampaDisegnoSullaFinestra, PdfTenutoSuNoSostituitoESprotettoSuSi) {
+TEST_F(StampaDisegnoSullaFinestra, PdfTenutoSuNoSostituitoEStampabileSuSi) {
     StatoCAD.CartellaTesti = Cartella + "OutTxt/";
     StatoCAD.FileDisegno = "/tmp/cava.dxf";
     const QString file = StatoCAD.CartellaTesti + "cava.PDF";
@@ -170,7 +171,7 @@ TEST_F(StampaDisegnoSullaFinestra, PdfTenutoSuNoSostituitoESprotettoSuSi) {
     bool ok = false;
     const QString info = EseguiEsterno("pdfinfo", {file}, &ok);
     ASSERT_TRUE(ok) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression("Encrypted:\\s+yes"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Encrypted:\\s+no"))) << info.toStdString();
     EXPECT_TRUE(Ui.Righe.last().endsWith("terminata")) << Ui.Righe.join('|').toStdString();
 }
 
@@ -267,11 +268,12 @@ TEST_F(StampaDisegnoSullaFinestra, StampaDaFileComeStampaDiretta) {
         return box;
     };
     const QRect ra = scuri(a), rb = scuri(b);
-    // Where the hand puts it at 100 dpi: x 200 to 1200 tenths of a millimetre, y 2719.
+    // Where the hand puts it at 100 dpi, 5 mm of margin in from the sheet's edge: x 250 to
+    // 1250 tenths of a millimetre, y 2970 - 50 - 50 - 200 - 1 = 2669.
     EXPECT_EQ(a.size(), QSize(827, 1170));
-    EXPECT_NEAR(ra.left(), 79, 2);
-    EXPECT_NEAR(ra.right(), 472, 2);
-    EXPECT_NEAR(ra.top(), 1070, 2);
+    EXPECT_NEAR(ra.left(), 98, 2);
+    EXPECT_NEAR(ra.right(), 492, 2);
+    EXPECT_NEAR(ra.top(), 1051, 2);
     EXPECT_NEAR(ra.left(), rb.left(), 1);
     EXPECT_NEAR(ra.right(), rb.right(), 1);
     EXPECT_NEAR(ra.top(), rb.top(), 1);
@@ -310,6 +312,36 @@ TEST_F(StampaDisegnoSullaFinestra, AnteprimaConGrigliaERighello) {
         EXPECT_FALSE(TFinAnteprima::Righello);
         d.AnnullaButton->click();
     });
+}
+
+TEST_F(StampaDisegnoSullaFinestra, AnteprimaSoloDentroIlFoglio) {
+    // A line far wider than the sheet: the preview shows it across the sheet and nowhere
+    // beyond it.
+    InfoEntita& lunga = AggiungiRecord(StatoCAD.ListaEntita, 'E', 'L', 0, 0);
+    lunga.X1 = -5000, lunga.Y1 = 300, lunga.X2 = 5000, lunga.Y2 = 300, lunga.TipoLinea = -1;
+    Imposta("Scala", "1000");
+    int dentro = 0, fuori = 0;
+    Stampa([&](TFinStampa& d) {
+        SuPdf(d, Cartella + "non_usato.pdf");
+        QuandoAperto<TFinAnteprima>([&](TFinAnteprima& a) {
+            EXPECT_EQ(a.ZoomInButton->text(), "Ingrandisci");
+            EXPECT_EQ(a.ZoomOutButton->text(), "Riduci");
+            EXPECT_EQ(a.ZoomPaginaButton->text(), "Pagina intera");
+            const QImage foglio = a.Sfondo->widget()->grab().toImage();
+            // The sheet stands 12 pixels in from every side of its widget, its last column
+            // and row partly covered.
+            const QRect carta(12, 12, foglio.width() - 23, foglio.height() - 23);
+            for (int y = 0; y < foglio.height(); ++y)
+                for (int x = 0; x < foglio.width(); ++x)
+                    if (qGray(foglio.pixel(x, y)) < 100)
+                        ++(carta.contains(x, y) ? dentro : fuori);
+            a.ChiudiButton->click();
+        });
+        d.AnteprimaButton->click();
+        d.AnnullaButton->click();
+    });
+    EXPECT_GT(dentro, 0);
+    EXPECT_EQ(fuori, 0);
 }
 
 TEST_F(StampaDisegnoSullaFinestra, StampanteNonDisponibileLasciaIlDialogo) {

@@ -91,13 +91,8 @@ TEST_F(FinestraStampaTesto, EsempioInPdfEColonnaSpuntata) {
     EXPECT_TRUE(testo.contains("219.030"));
     EXPECT_FALSE(testo.contains("88.25"));
     const QString info = EseguiEsterno("pdfinfo", {CartellaPdf + "Punti.PDF"});
-    EXPECT_TRUE(info.contains("print:no") && info.contains("copy:yes") &&
-                info.contains("change:no"))
-        << info.toStdString();
-    bool ok = false;
-    EseguiEsterno("qpdf", {"--password=quillmesk", "--show-encryption", CartellaPdf + "Punti.PDF"},
-                  &ok);
-    EXPECT_TRUE(ok);
+    // Written without restrictions: printable in any viewer.
+    EXPECT_TRUE(info.contains(QRegularExpression("Encrypted:\\s+no"))) << info.toStdString();
     EXPECT_EQ(FileIni(FileImpostazioniStampa()).LeggiTesto("STAMPA", "DirPDF"), CartellaPdf);
     // The caller's lines are untouched: the dialog worked on its copy.
     EXPECT_EQ(Esempio[0], R("|S|3"));

@@ -137,8 +137,12 @@ TEST_F(ComandiDisegnoTest, AreaEFaccia3D) {
     Menu("DisegnaArea");
     EXPECT_EQ(Righe().last(), "AREA: Inserire il primo punto (e,n,q)");
     Digita("0,0");
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il secondo punto (e,n,q)"));
+    // The third point and those after it are no second point.
     Digita("100,0");
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il punto successivo (e,n,q)"));
     Digita("100,100");
+    EXPECT_TRUE(Righe().last().endsWith("- Inserire il punto successivo (e,n,q)"));
     QTest::keyClick(Finestra->Comando, Qt::Key_Escape);
     ASSERT_EQ(Teste('R'), 1);
     // Three sides, the last one closing back on the first point.

@@ -293,3 +293,53 @@ TEST_F(OffsetTest, EscANessunPassoLasciaSegni) {
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 202);
     NessunaScelta();
 }
+
+TEST_F(OffsetTest, UnaUConMezzoCerchioTieneLArco) {
+    // A U whose bottom is a half circle of radius 5 about (5, 0): moved 2 out, the half circle
+    // is one of radius 7 about the same centre; moved 2 in, one of radius 3. Hand geometry,
+    // then the copy as ezdxf reads it.
+    const std::vector<Vertice> u{{0, 10}, {0, 0, 1}, {10, 0}, {10, 10}};
+    const struct {
+        const char* Verso;
+        double Raggio;
+    } casi[] = {{"5,-8", 7}, {"5,5", 3}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.Verso);
+        Svuota();
+        Polilinea(u);
+        Avvia("2");
+        Digita("0,5");
+        Digita(caso.Verso);
+        ASSERT_EQ(Teste().size(), 2u);
+        const auto v = Vertici(Teste()[1]);
+        const double r = caso.Raggio;
+        const std::vector<Vertice> attesi{{5 - r, 10}, {5 - r, 0, 1}, {5 + r, 0}, {5 + r, 10}};
+        ASSERT_EQ(v.size(), attesi.size());
+        for (size_t i = 0; i < attesi.size(); ++i) {
+            EXPECT_NEAR(v[i]->X1, attesi[i].X, Esatto) << "vertice " << i;
+            EXPECT_NEAR(v[i]->Y1, attesi[i].Y, Esatto) << "vertice " << i;
+            EXPECT_NEAR(v[i]->Misura, attesi[i].Bulge, Esatto) << "vertice " << i;
+        }
+        if (!EzdxfPresente())
+            continue;
+        // The copy's arc passes through (5, -r): below the original's, or above it.
+        for (const auto& e : SalvatoLetto()) {
+            const QJsonObject o = e.toObject();
+            const QJsonArray punti = o["punti"].toArray();
+            if (!o["tipo"].toString().endsWith("POLYLINE") ||
+                std::abs(punti[0].toArray()[0].toDouble() - (5 - r)) > 1e-6)
+                continue;
+            EXPECT_NEAR(o["bulge"].toArray()[1].toDouble(), 1, 1e-9);
+            EXPECT_NEAR(punti[2].toArray()[0].toDouble(), 5 + r, 1e-8);
+        }
+    }
+}
+
+TEST_F(OffsetTest, LEllisseDiceCheLaCopiaEApprossimata) {
+    AggiungiEllisse(0, -1, -1, 40, 40, 2, 10, 0, 0, 0.5, 0, 6.283185307179586, 0, 0, ' ', 0, 0, 0);
+    Avvia("2");
+    Digita("50,40");
+    Digita("55,40");
+    EXPECT_EQ(Penultima(), "Offset approssimato: l'ellisse e' scalata");
+    EXPECT_EQ(Teste().size(), 2u);
+}

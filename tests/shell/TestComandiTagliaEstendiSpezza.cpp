@@ -2,6 +2,7 @@
 // typed picks, the edge selection, one undo per pick; the drawings saved and read back by
 // python3-ezdxf, polyline pieces checked against python3-shapely.
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADSalva.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADFunzioniEllisse.h"
 #include "cad/kinds/CADFunzioniLinea.h"
@@ -631,4 +632,43 @@ TEST_F(TagliaEstendiSpezzaTest, UnSegmentoCurvoSpezzatoAlMezzoRestaSulSuoCerchio
         EXPECT_NEAR(std::hypot(mx - 5, my - 3.75), 6.25, Esatto) << testa;
     }
     (void)p;
+}
+
+TEST_F(TagliaEstendiSpezzaTest, IlSalvataggioTieneAngoliRidottiECoordinateIntere) {
+    // An arc that runs over 0 degrees (from 300 to 420) and a line of computed coordinates on
+    // a national grid, saved as the drawing's file with four display decimals.
+    AggiungiArco(0, -1, -1, 1512300.5, 5012300.25, 0, 7.5, 300 * Pi / 180, 420 * Pi / 180, 0, 0,
+                 ' ', 0, 0, 0);
+    Linea(1512345.678912345, 5012345.123456789, 0, 1512350.111111111, 5012349.999999999, 0);
+    const int precisione = StatoCAD.PrecisioneCoordinate;
+    const QString file = StatoCAD.FileDisegno;
+    StatoCAD.PrecisioneCoordinate = 4;
+    StatoCAD.FileDisegno = Cartella + "griglia.dxf";
+    const bool salvato = SalvaDisegno();
+    StatoCAD.PrecisioneCoordinate = precisione;
+    StatoCAD.FileDisegno = file;
+    ASSERT_TRUE(salvato);
+    if (!EzdxfPresente())
+        return;
+    const QByteArray uscita =
+        EseguiScriptDati("pezzi_taglio.py", {"entita", Cartella + "griglia.dxf"});
+    ASSERT_FALSE(uscita.startsWith("ERRORE")) << uscita.toStdString();
+    int trovati = 0;
+    for (const auto& e : QJsonDocument::fromJson(uscita).array()) {
+        const QJsonObject o = e.toObject();
+        if (o["tipo"] == "ARC") {
+            ++trovati;
+            EXPECT_NEAR(o["inizio"].toDouble(), 300 * Pi / 180, 1e-10);
+            EXPECT_NEAR(o["fine"].toDouble(), 60 * Pi / 180, 1e-10);
+        } else if (o["tipo"] == "LINE") {
+            ++trovati;
+            const QJsonArray punti = o["punti"].toArray();
+            const double attesi[2][2] = {{1512345.678912345, 5012345.123456789},
+                                         {1512350.111111111, 5012349.999999999}};
+            for (int p = 0; p < 2; ++p)
+                for (int c = 0; c < 2; ++c)
+                    EXPECT_NEAR(punti[p].toArray()[c].toDouble(), attesi[p][c], 1e-8);
+        }
+    }
+    EXPECT_EQ(trovati, 2);
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLineF>
 #include <QTest>
 #include <cmath>
 #include <numbers>
@@ -297,4 +298,50 @@ TEST_F(ComandiTestoTest, TratteggioConUcsRuotato) {
     Menu("DisegnaTratteggio");
     ASSERT_EQ(Teste('H').size(), 1u);
     EXPECT_NEAR(Teste('H')[0]->Angolo1, 30 * pi / 180, 1e-7);
+}
+
+TEST_F(ComandiTestoTest, TratteggioDiContornoApertoONulloRifiutato) {
+    // Boundaries that are not closed, named by their gap, and one closed round no area: no
+    // hatch, the boundary left as it was.
+    const struct {
+        std::vector<QLineF> Linee;
+        std::vector<QPointF> Polilinea;
+        const char* Difetto;
+    } casi[] = {
+        {{QLineF(0, 0, 100, 0)}, {}, "Contorno non chiuso: distanza 100.000"},
+        {{QLineF(0, 0, 30, 0), QLineF(30, 0, 30, 40)}, {}, "Contorno non chiuso: distanza 50.000"},
+        {{QLineF(0, 0, 10, 0), QLineF(10, 0, 10, 10), QLineF(10, 10, 0, 10), QLineF(0, 10, 0, 0.5)},
+         {},
+         "Contorno non chiuso: distanza 0.500"},
+        {{}, {QPointF(0, 0), QPointF(30, 0), QPointF(0, 0)}, "Contorno di area nulla"},
+    };
+    for (const auto& c : casi) {
+        Menu("ModificaDeselezionaTutto");
+        const size_t prima = StatoCAD.ListaEntita.size();
+        for (const QLineF& l : c.Linee)
+            Linea(l.x1(), l.y1(), l.x2(), l.y2());
+        if (!c.Polilinea.empty()) {
+            CreaTestaPolilinea(0, 0, ' ', 0, 0);
+            for (const QPointF p : c.Polilinea)
+                AggiungiVerticePolilinea(0, -1, -1, p.x(), p.y(), 0, 0, 0, 0,
+                                         static_cast<int>(StatoCAD.ListaEntita.size()), ' ', 0, 0,
+                                         0);
+        }
+        int teste = 0;
+        for (size_t r = prima; r < StatoCAD.ListaEntita.size(); ++r) {
+            StatoCAD.ListaEntita[r]->MarcaSelezione = 1;
+            teste += StatoCAD.ListaEntita[r]->Ruolo == 'E';
+        }
+        StatoCAD.ContatoreEntita += teste;
+        StatoCAD.ContatoreSelezionati = teste;
+        const size_t dopo = StatoCAD.ListaEntita.size();
+        Menu("DisegnaTratteggio");
+        const QStringList righe = Righe();
+        EXPECT_EQ(
+            righe.mid(righe.size() - 2),
+            (QStringList{c.Difetto, "Impossibile disegnare il tratteggio - Operazione non valida"}))
+            << c.Difetto;
+        EXPECT_TRUE(Teste('H').empty()) << c.Difetto;
+        EXPECT_EQ(StatoCAD.ListaEntita.size(), dopo) << c.Difetto;
+    }
 }

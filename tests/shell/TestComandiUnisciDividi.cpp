@@ -215,7 +215,10 @@ TEST_F(UnisciDividiTest, DividiUnCerchioInQuattroAClicEUnAnnullaToglieIPunti) {
     EXPECT_EQ(Righe().last(), "Inserire il numero di tratti");
     const size_t operazioni = Operazioni();
     Digita("4");
-    EXPECT_EQ(Righe().last(), "Entita' divisa");
+    // The default blank point style: the user is told the points are there.
+    EXPECT_EQ(Righe().mid(Righe().size() - 3),
+              (QStringList{"Entita' divisa", "Punti inseriti: 4",
+                           "Stile punto vuoto: i punti non sono visibili"}));
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
     EXPECT_EQ(Operazioni(), operazioni + 1);
     const std::vector<Punto3> attesi{{5, 0, 2}, {0, 5, 2}, {-5, 0, 2}, {0, -5, 2}};
@@ -277,20 +280,29 @@ TEST_F(UnisciDividiTest, DividiLineePolilineeEdEllissi) {
          2,
          {{0, 5, 1}}},
     };
+    // A visible point style (a cross): no warning.
+    const int stile = StatoCAD.TipoPunto;
+    StatoCAD.TipoPunto = 3;
     for (const auto& caso : casi) {
         Svuota();
         caso.Crea();
         Dividi(caso.SceltaX, caso.SceltaY, QString::number(caso.Parti));
-        EXPECT_EQ(Righe().last(), "Entita' divisa") << caso.Caso;
+        EXPECT_EQ(
+            Righe().mid(Righe().size() - 2),
+            (QStringList{"Entita' divisa", QString("Punti inseriti: %1").arg(caso.Attesi.size())}))
+            << caso.Caso;
         SCOPED_TRACE(caso.Caso);
         StessiPunti(Punti(), caso.Attesi, 1e-9);
     }
+    StatoCAD.TipoPunto = stile;
     // A whole ellipse has its start among the points, an elliptical arc neither end.
     for (const double fine : {2 * Pi, Pi}) {
         Svuota();
         AggiungiEllisse(0, -1, -1, 0, 0, 0, 10, 0, 0, 0.5, 0, fine, 0, 0, ' ', 0, 0, 0);
         Dividi(10, 0, "6");
-        EXPECT_EQ(Righe().last(), "Entita' divisa");
+        EXPECT_EQ(Righe().last(), "Stile punto vuoto: i punti non sono visibili");
+        EXPECT_EQ(Righe().at(Righe().size() - 2),
+                  QString("Punti inseriti: %1").arg(fine == Pi ? 5 : 6));
         const std::vector<Punto3> p = Punti();
         ASSERT_EQ(p.size(), fine == Pi ? 5u : 6u);
         for (const Punto3& q : p)

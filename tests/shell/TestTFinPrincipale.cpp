@@ -9,6 +9,7 @@
 #include "platform/Interfaccia.h"
 #include "platform/Percorsi.h"
 #include "shell/CADCommandi.h"
+#include "shell/TFinChiusura.h"
 #include "shell/TFinPrincipale.h"
 #include "support/Dialoghi.h"
 #include "support/FinestraDiProva.h"
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -90,6 +92,29 @@ TEST_F(FinestraPrincipaleTest, ChiusuraChiedeSoloConDisegnoModificato) {
     PremiNelProssimoDialogo("NoButton");
     EXPECT_TRUE(Finestra->close());
     Finestra.reset();
+}
+
+TEST_F(FinestraPrincipaleTest, IlSiDelleDomandeHaLAccento) {
+    Avvia();
+    // A yes/no message box and the closing question: "Sì", as Italian writes it.
+    QString si, no, siChiusura;
+    QuandoAppareDialogo([](QWidget* d) { return qobject_cast<QMessageBox*>(d) != nullptr; },
+                        [&](QWidget* d) {
+                            si = d->findChild<QPushButton*>("Risposta6")->text();
+                            no = d->findChild<QPushButton*>("Risposta7")->text();
+                            d->findChild<QPushButton*>("Risposta7")->click();
+                        });
+    EXPECT_EQ(MostraMessaggio("Continuare?", MB_YESNO), IDNO);
+    EXPECT_EQ(si, QString::fromUtf8("Sì"));
+    EXPECT_EQ(no, "No");
+    StatoCAD.DisegnoModificato = true;
+    QuandoAperto<TFinChiusura>([&](TFinChiusura& d) {
+        siChiusura = d.SiButton->text();
+        d.AnnullaButton->click();
+    });
+    EXPECT_FALSE(Finestra->close());
+    EXPECT_EQ(siChiusura, QString::fromUtf8("Sì"));
+    StatoCAD.DisegnoModificato = false;
 }
 
 TEST_F(FinestraPrincipaleTest, ChiusuraSenzaModificheScriveLoSnap) {

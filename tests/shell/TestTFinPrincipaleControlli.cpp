@@ -218,10 +218,6 @@ TEST_F(ControlliTest, VociEPulsantiNonAncoraCostruitiLoDicono) {
     const QString ripeti = TestoRipetiComando();
     const std::pair<const char*, const char*> voci[] = {
         {"FileCollega", "Collega..."},
-        {"ModificaEliminaLayerVuoti", "Elimina Layer Vuoti..."},
-        {"ModificaControllaEntita", "Controlla Entità..."},
-        {"OpzioniSetDiCaratteri", "Set Di Caratteri..."},
-        {"INTERPOLAPOLILINEA1", "INTERPOLA POLILINEA"},
         {"SpeedAttiva", "AutoCAD OLE"},
     };
     for (const auto& [nome, titolo] : voci) {

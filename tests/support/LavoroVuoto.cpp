@@ -11,6 +11,11 @@
 void TestConLavori::SetUp() {
     TestConDisegno::SetUp();
     StatoCAD.CartellaTemporanea = CartellaProgramma + "Tmp/";
+    // The drawings and reports a command saves go to the test's own folder, never to the
+    // folder the test program runs in.
+    StatoCAD.CartellaDisegni = CartellaProgramma + "Disegni/";
+    StatoCAD.CartellaTesti = CartellaProgramma + "Testi/";
+    ASSERT_TRUE(QDir().mkpath(StatoCAD.CartellaDisegni) && QDir().mkpath(StatoCAD.CartellaTesti));
     GlobaliLavoro = TGlobaliLavoro{};
     GlobaliLavoro.CartellaLavori = CartellaProgramma + "Dati/";
 }

@@ -147,8 +147,11 @@ void CreaTesta(const PuntoComando3D& p) {
     }
 }
 
+// The next point's prompt: an area's third point and the ones after it are no second point.
 void ChiediSecondo() {
-    AccodaMessaggio("- " + RichiestaPunto("Inserire il secondo punto"));
+    const bool successivo = StatoComando.Comando == Area && StatoComando.Passo >= 2;
+    AccodaMessaggio("- " + RichiestaPunto(successivo ? "Inserire il punto successivo"
+                                                     : "Inserire il secondo punto"));
     if (StatoComando.Comando == Polilinea)
         ScriviMessaggio(RigaOpzioni());
 }

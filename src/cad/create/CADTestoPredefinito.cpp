@@ -17,6 +17,8 @@
 
 #include <cmath>
 
+TServiziTestoPredefinito ServiziTestoPredefinito;
+
 namespace {
 
 struct TestoPronto {

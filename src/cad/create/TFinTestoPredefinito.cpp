@@ -1,7 +1,6 @@
 #include "cad/create/TFinTestoPredefinito.h"
 
 #include "cad/create/CADTestoPredefinito.h"
-#include "cad/edit/TFinImpostaStileFonte.h"
 #include "forms/ControlliQt.h"
 #include "foundation/CADFunzioni.h"
 #include "foundation/CADGlobali.h"
@@ -188,7 +187,7 @@ void TFinTestoPredefinito::SpeedButton2Click() {
 }
 
 void TFinTestoPredefinito::BStileClick() {
-    MostraStileTesto();
+    ServiziTestoPredefinito.MostraStileTesto();
     MostraStile();
 }
 

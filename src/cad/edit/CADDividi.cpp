@@ -62,9 +62,17 @@ void Tratti(const QString& testo) {
         return;
     }
     const int id = ++StatoCAD.IdOperazioneAnnulla;
-    ScriviMessaggio(Traduci(DividiEntitaSelezionata(static_cast<int>(parti), ComandoDividi, id)
-                                ? "Entita' divisa"
-                                : "Impossibile dividere l'entita' selezionata"));
+    const int prima = StatoCAD.ContatoreEntita;
+    if (!DividiEntitaSelezionata(static_cast<int>(parti), ComandoDividi, id)) {
+        ScriviMessaggio(Traduci("Impossibile dividere l'entita' selezionata"));
+    } else {
+        ScriviMessaggio(Traduci("Entita' divisa"));
+        // With a blank point style the user would see nothing happen.
+        ScriviMessaggio(TraduciFormato("Punti inseriti: %s",
+                                       {QString::number(StatoCAD.ContatoreEntita - prima)}));
+        if (StilePuntoVuoto(StatoCAD.TipoPunto))
+            ScriviMessaggio(Traduci("Stile punto vuoto: i punti non sono visibili"));
+    }
     ConcludiComandoDisegno();
 }
 

@@ -212,19 +212,23 @@ void TFinImpostaLayer::FormShow() {
         {Traduci("Nome"), Traduci("Congela"), Traduci("Colore"), Traduci("Tipo di linea")});
     Stato.Apri();
     RiempiRighe();
-    const int corrente = Stato.RigaCorrente;
-    LayerCorrente->setText(corrente >= 0 && corrente < static_cast<int>(Stato.Righe.size())
-                               ? Stato.Righe[static_cast<size_t>(corrente)].Nome
-                               : QString());
 }
 
 void TFinImpostaLayer::RiempiRighe() {
+    MostraLayerCorrente();
     const QSignalBlocker blocco(LV_Layer);
     LV_Layer->clear();
     for (size_t r = 0; r < Stato.Righe.size(); ++r) {
         LV_Layer->addTopLevelItem(new QTreeWidgetItem);
         AggiornaRiga(static_cast<int>(r));
     }
+}
+
+void TFinImpostaLayer::MostraLayerCorrente() {
+    const int corrente = Stato.RigaCorrente;
+    LayerCorrente->setText(corrente >= 0 && corrente < static_cast<int>(Stato.Righe.size())
+                               ? Stato.Righe[static_cast<size_t>(corrente)].Nome
+                               : QString());
 }
 
 void TFinImpostaLayer::AggiornaRiga(int riga) {
@@ -287,6 +291,7 @@ void TFinImpostaLayer::LV_LayerDblClick(int riga, int colonna) {
     Avvisa(Stato.ImpostaCorrente(riga));
     AggiornaRiga(prima);
     AggiornaRiga(Stato.RigaCorrente);
+    MostraLayerCorrente();
 }
 
 void TFinImpostaLayer::ScegliColoreLayer(int riga) {
@@ -329,6 +334,7 @@ void TFinImpostaLayer::SP_ImpostaCorrenteClick() {
     Avvisa(Stato.ImpostaCorrente(righe.front()));
     AggiornaRiga(prima);
     AggiornaRiga(Stato.RigaCorrente);
+    MostraLayerCorrente();
 }
 
 void TFinImpostaLayer::SP_EliminaLayerClick() {
@@ -374,6 +380,7 @@ void TFinImpostaLayer::TE_EditLayerExit() {
     }
     Stato.Righe[static_cast<size_t>(RigaRinomina)].Nome = nome.trimmed();
     AggiornaRiga(RigaRinomina);
+    MostraLayerCorrente();
     RigaRinomina = -1;
     TE_EditLayer->hide();
 }

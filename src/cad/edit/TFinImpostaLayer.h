@@ -57,6 +57,8 @@ class TFinImpostaLayer : public FinestraModulo {
 
   private:
     void RiempiRighe();
+    // "Layer corrente:" shows the row the table now holds as current.
+    void MostraLayerCorrente();
     void AggiornaRiga(int riga);
     QList<int> RigheSelezionate() const;
     void Avvisa(const QString& testo);

@@ -33,7 +33,7 @@ struct Modo {
 };
 
 constexpr std::array<Modo, 10> NomiModi = {{
-    {"Nodo", "Nodo e Insert(D)"},
+    {"Nodo", "Nodo e inserimento (D)"},
     {"Fine", "Fine (D)"},
     {"Medio", "Medio (D)"},
     {"Centro", "Centro (D)"},

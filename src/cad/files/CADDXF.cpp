@@ -1194,6 +1194,12 @@ class LettoreDXF {
         d.Stile = stile.isEmpty() ? -1 : CercaStileTesto(stile, StatoCAD.ListaStili);
         if (d.Stile < 0)
             d.Stile = std::max(0, CercaStileTesto(QStringLiteral("STANDARD"), StatoCAD.ListaStili));
+        // A text's 41 is its whole width, the style's width only the default of new texts;
+        // the drawing keeps the part beyond the style's, which its drawers multiply by it.
+        // A file that declares no version is our own older dialect, whose 41 was that part
+        // already; a multiline text's factor is its own leading width code.
+        if (sottotipo != 1 && VersioneDichiarata)
+            d.Fattore /= LarghezzaStileTesto(d.Stile);
         CompilaTesto(*r, d);
         r->Angolo2 = 1;
         return r;

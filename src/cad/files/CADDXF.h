@@ -39,6 +39,11 @@ inline constexpr const char* ApplicazioneDXF = "ZOV";
 // cross marks (groups 1071, from 0).
 inline constexpr const char* DatiCroci = "CROCI";
 
+// The coordinate decimals of the drawing's own file and of its autosave: whatever the display
+// shows, the computed geometry (crossings, offsets) is kept to far below a hundredth of a
+// millimetre, also on a national grid.
+inline constexpr int DecimaliDisegnoDXF = 9;
+
 // Writes the drawing (scope 0: all of it, 1: the entities on thawed layers, 2: the selected
 // ones) with the coordinate decimals and the fifteen writer options, in a form strict readers
 // accept; false with the reason in `errore` when the file was not written, the file that was

@@ -220,6 +220,9 @@ class ScrittoreDXF {
     void ScriviTipoLineaPosizione(int posizione);
     void Testa(std::string_view tipo, qint64 handle, qint64 layer);
     void Punto(int codice, double x, double y, double z);
+    // An angle in radians as degrees reduced to 0..360, to a billionth of a degree whatever
+    // the coordinates' decimals: an arc's ends stay where its neighbours meet them.
+    void Angolo(int codice, double radianti);
     void Layer(qint64 layer) { Out->Gruppo(8, NomeLayer(layer)); }
     const QByteArray& NomeLayer(qint64 layer) const;
 
@@ -312,6 +315,17 @@ void ScrittoreDXF::Punto(int codice, double x, double y, double z) {
     Out->Reale(codice, x, O.Decimali);
     Out->Reale(codice + 10, y, O.Decimali);
     Out->Reale(codice + 20, z, O.Decimali);
+}
+
+void ScrittoreDXF::Angolo(int codice, double radianti) {
+    constexpr int DecimaliAngoli = 9;
+    double gradi = std::fmod(radianti * GradiPerRadiante, 360.0);
+    if (gradi < 0)
+        gradi += 360;
+    // What would be written as 360 is the same direction as 0.
+    if (gradi >= 360 - 0.5e-9)
+        gradi = 0;
+    Out->Reale(codice, gradi, std::max(O.Decimali, DecimaliAngoli));
 }
 
 // Groups 62/420 (or 63/421 for a fill colour). Group 62 holds a palette number only
@@ -549,15 +563,14 @@ void ScrittoreDXF::ScriviTabellaStili() {
         Out->Gruppo(50, "0");
         Out->Gruppo(71, "0");
         Out->Gruppo(42, "0");
+        // The font's file name alone, as other programs expect: a folder of this machine
+        // means nothing elsewhere, and the reader finds the font again by its name.
         QString fonte;
-        if (stile.Fonte > 0 && stile.Fonte <= static_cast<int>(StatoCAD.ListaFonti.size())) {
-            const QString nome = StatoCAD.ListaFonti[stile.Fonte - 1]->Nome;
-            const QFileInfo info(nome);
-            fonte = nome.left(nome.size() - info.fileName().size()) + info.completeBaseName() +
+        if (stile.Fonte > 0 && stile.Fonte <= static_cast<int>(StatoCAD.ListaFonti.size()))
+            fonte = QFileInfo(StatoCAD.ListaFonti[stile.Fonte - 1]->Nome).completeBaseName() +
                     QStringLiteral(".SHX");
-        } else if (stile.Fonte <= 0) {
-            fonte = StatoCAD.FileFontiSistema.value(-stile.Fonte - 1);
-        }
+        else if (stile.Fonte <= 0)
+            fonte = QFileInfo(StatoCAD.FileFontiSistema.value(-stile.Fonte - 1)).fileName();
         Out->Gruppo(3, fonte);
     }
     Out->Gruppo(0, "ENDTAB");
@@ -730,8 +743,8 @@ void ScrittoreDXF::ScriviArcoDXF(const InfoEntita& r) {
     ScriviColoreDXF(r.Colore, 0);
     Punto(10, r.X1, r.Y1, r.Z1);
     Out->Reale(40, r.Misura, O.Decimali);
-    Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
-    Out->Reale(51, r.Angolo2 * GradiPerRadiante, O.Decimali);
+    Angolo(50, r.Angolo1);
+    Angolo(51, r.Angolo2);
 }
 
 void ScrittoreDXF::ScriviEllisseDXF(const InfoEntita& r) {
@@ -813,11 +826,11 @@ void ScrittoreDXF::ScriviTestoDXF(const InfoEntita& r) {
             Out->Reale(40, r.Misura, O.Decimali);
             if (O.Fonti == 1 && stile)
                 Out->Gruppo(7, NomiStili[r.TipoLinea]);
-            Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
+            Angolo(50, r.Angolo1);
             // A multiline text's 41 is its wrapping width: its width factor goes as the
             // text's own leading width code instead.
             if (tipo != "MTEXT")
-                Out->Reale(41, r.Fattore, O.Decimali);
+                Out->Reale(41, r.Fattore * LarghezzaStileTesto(r.TipoLinea), O.Decimali);
             if (attributo)
                 Out->Intero(70, r.Flag);
             if (tipo == "ATTDEF")
@@ -1067,7 +1080,7 @@ void ScrittoreDXF::ScriviInserimentoDXF(const ListaInfoEntita& lista, size_t tes
     Out->Reale(41, r.X2, O.Decimali);
     Out->Reale(42, r.Y2, O.Decimali);
     Out->Reale(43, r.Z2, O.Decimali);
-    Out->Reale(50, r.Angolo1 * GradiPerRadiante, O.Decimali);
+    Angolo(50, r.Angolo1);
     if (r.Sottotipo != 1)
         return;
     Out->Gruppo(66, "1");

@@ -1,6 +1,9 @@
 #include "cad/files/CADDXFTesti.h"
 
+#include "foundation/CADGlobali.h"
 #include "platform/Codifica.h"
+
+#include <cmath>
 
 namespace {
 
@@ -109,4 +112,12 @@ QByteArray CodificaTestoDXF(const QString& testo, bool utf8) {
     }
     byte.replace('\r', ' ').replace('\n', ' ');
     return byte;
+}
+
+double LarghezzaStileTesto(qint64 stile) {
+    const auto& stili = StatoCAD.ListaStili;
+    if (stile < 0 || stile >= static_cast<qint64>(stili.size()) || !stili[stile])
+        return 1;
+    const double larghezza = stili[stile]->FattoreLarghezza;
+    return std::isfinite(larghezza) && larghezza > 0 ? larghezza : 1;
 }

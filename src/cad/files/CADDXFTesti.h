@@ -35,3 +35,7 @@ bool FuoriWindows1252(const QString& testo);
 // A value for a file: UTF-8, or Windows-1252 with "\U+XXXX" for every other character.
 // Line breaks become blanks, since a value line must not split.
 QByteArray CodificaTestoDXF(const QString& testo, bool utf8);
+
+// The width factor of text style `stile` of the drawing, 1 for a missing style or one whose
+// width is no positive number. A text's group 41 is that times the text's own factor.
+double LarghezzaStileTesto(qint64 stile);

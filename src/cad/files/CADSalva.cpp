@@ -60,8 +60,7 @@ bool SalvaConNomeSenzaDialogo() {
         Traduci("Salva"), StatoCAD.FileDisegno.trimmed(), "File DXF (*.dxf);;Tutti i files (*)");
     if (nomeFile.trimmed().isEmpty())
         return false;
-    return ScriviDisegnoSuFile(NomeFileDXF(nomeFile), 0, StatoCAD.PrecisioneCoordinate,
-                               OpzioniSalvataggioDXF);
+    return ScriviDisegnoSuFile(NomeFileDXF(nomeFile), 0, DecimaliDisegnoDXF, OpzioniSalvataggioDXF);
 }
 
 DialogoSalvaConNome DialogoInstallato = SalvaConNomeSenzaDialogo;
@@ -226,7 +225,7 @@ bool SalvaDisegno() {
     const QString nomeFile = StatoCAD.FileDisegno.trimmed();
     if (nomeFile.isEmpty())
         return SalvaDisegnoConNome();
-    return ScriviDisegnoSuFile(nomeFile, 0, StatoCAD.PrecisioneCoordinate, OpzioniSalvataggioDXF);
+    return ScriviDisegnoSuFile(nomeFile, 0, DecimaliDisegnoDXF, OpzioniSalvataggioDXF);
 }
 
 bool SalvaDisegnoConNome() {

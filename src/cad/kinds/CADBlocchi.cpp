@@ -1,5 +1,6 @@
 #include "cad/kinds/CADBlocchi.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADInfoTipi.h"
@@ -674,5 +675,6 @@ void RegistraTipoInserimentoBlocco() {
     risposte.LeggiInfo = LeggiInfoBlocco;
     // An insert shows as its insertion point with its grip.
     risposte.Evidenzia = EvidenziaPuntoEntita;
+    risposte.Controlla = ControllaInserimento;
     RegistraRisposteTipo('K', risposte);
 }

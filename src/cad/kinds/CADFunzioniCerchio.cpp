@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniCerchio.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADModificaCerchio.h"
@@ -176,6 +177,7 @@ void RegistraTipoCerchio() {
         const InfoEntita& c = *StatoCAD.ListaEntita[riga];
         EvidenziaEntitaCerchio(tela, static_cast<int>(c.Layer), c.X1, c.Y1, c.Misura, true);
     };
+    risposte.Controlla = ControllaCerchio;
     RegistraRisposteTipo('C', risposte);
 }
 
@@ -187,6 +189,7 @@ void RegistraTipoArco() {
         EvidenziaEntitaArco(tela, static_cast<int>(a.Layer), a.X1, a.Y1, a.Misura, a.Angolo1,
                             a.Angolo2, true);
     };
+    risposte.Controlla = ControllaArco;
     RegistraRisposteTipo('A', risposte);
 }
 

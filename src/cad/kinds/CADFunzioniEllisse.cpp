@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniEllisse.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADModificaEllisse.h"
@@ -144,5 +145,6 @@ void RegistraTipoEllisse() {
         EvidenziaEntitaEllisse(tela, static_cast<int>(e.Layer), e.X1, e.Y1, e.X2, e.Y2, e.Misura,
                                e.Angolo1, e.Angolo2, true);
     };
+    risposte.Controlla = ControllaEllisse;
     RegistraRisposteTipo('E', risposte);
 }

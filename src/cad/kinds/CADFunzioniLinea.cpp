@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniLinea.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADModificaLinea.h"
@@ -379,17 +380,22 @@ void EvidenziaContorno(Tela& tela, int riga) {
 }
 
 void Registra(char tipo, DisegnatoreTipo disegna, EstensioneTipo estensione, RisposteTipo risposte,
-              void (*evidenzia)(Tela& tela, int riga)) {
+              void (*evidenzia)(Tela& tela, int riga),
+              int (*controlla)(ControlloDisegno& c, int testa)) {
     RegistraTipoEntita(tipo, disegna, estensione);
     risposte.Evidenzia = evidenzia;
+    risposte.Controlla = controlla;
     RegistraRisposteTipo(tipo, risposte);
 }
 
 } // namespace
 
 void RegistraTipiLinea() {
-    Registra('L', DisegnaLinea, EstensioneLinea, RisposteLinea(), EvidenziaLinea);
-    Registra('O', DisegnaPolilinea, EstensionePolilinea, RispostePolilinea(), EvidenziaPolilinea);
-    Registra('R', DisegnaContorno, EstensionePolilinea, RisposteContorno(true), EvidenziaContorno);
-    Registra('F', DisegnaContorno, EstensionePolilinea, RisposteContorno(false), EvidenziaContorno);
+    Registra('L', DisegnaLinea, EstensioneLinea, RisposteLinea(), EvidenziaLinea, ControllaLinea);
+    Registra('O', DisegnaPolilinea, EstensionePolilinea, RispostePolilinea(), EvidenziaPolilinea,
+             ControllaPolilinea);
+    Registra('R', DisegnaContorno, EstensionePolilinea, RisposteContorno(true), EvidenziaContorno,
+             ControllaContorno);
+    Registra('F', DisegnaContorno, EstensionePolilinea, RisposteContorno(false), EvidenziaContorno,
+             ControllaContorno);
 }

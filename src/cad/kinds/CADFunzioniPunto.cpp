@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniPunto.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniCerchio.h"
 #include "cad/kinds/CADInfoTipi.h"
@@ -164,8 +165,14 @@ void RegistraTipoPunto() {
     risposte.RiempiInfo = RiempiInfoPunto;
     risposte.LeggiInfo = LeggiInfoPunto;
     risposte.Evidenzia = EvidenziaPuntoEntita;
+    risposte.Controlla = ControllaPunto;
     RegistraRisposteTipo('P', risposte);
     RegistraRiproduttore(3, RiproduciSimbolo);
+}
+
+bool StilePuntoVuoto(int codice) {
+    const int assoluto = std::abs(static_cast<int>(static_cast<qint8>(codice)));
+    return assoluto <= 100 && (assoluto & 31) == SimboloNulla && (assoluto >> 5) == 0;
 }
 
 void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double y,

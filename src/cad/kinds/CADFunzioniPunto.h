@@ -25,3 +25,7 @@ void DisegnaSimboloPunto(int modoPenna, int codice, Tela& tela, double x, double
 // The point as a kind of the regeneration (drawer, highlighter, extents, answers to the edit
 // commands), with the replay of its symbols.
 void RegistraTipoPunto();
+
+// Whether the point style `codice` draws no shape and no frame: its points show as their own
+// pixel only, invisible to the user.
+bool StilePuntoVuoto(int codice);

@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniTesto.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniPunto.h"
@@ -485,6 +486,7 @@ void RegistraTipoTesto() {
     risposte.Evidenzia = [](Tela& tela, int riga) {
         EvidenziaEntitaTesto(tela, *StatoCAD.ListaEntita[riga], true);
     };
+    risposte.Controlla = ControllaTesto;
     RegistraRisposteTipo('T', risposte);
     RegistraRiproduttore(2, RiproduciTesto);
 }

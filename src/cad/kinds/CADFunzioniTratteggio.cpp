@@ -1,5 +1,6 @@
 #include "cad/kinds/CADFunzioniTratteggio.h"
 
+#include "cad/kinds/CADControlloTipi.h"
 #include "cad/kinds/CADEvidenzia.h"
 #include "cad/kinds/CADInfoPolilinea.h"
 #include "cad/kinds/CADTratteggio.h"
@@ -14,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -71,6 +74,60 @@ void LatiPolilinea(const ListaInfoEntita& lista, int testa, int fine, std::vecto
     const InfoEntita &ultimo = *lista[precedente], &inizio = *lista[primo];
     if (ultimo.X1 != inizio.X1 || ultimo.Y1 != inizio.Y1 || ultimo.Z1 != inizio.Z1)
         lati.push_back({ultimo.X1, ultimo.Y1, ultimo.Z1, inizio.X1, inizio.Y1, inizio.Z1});
+}
+
+// What keeps the sides from bounding a region: an end that meets no other side (the largest
+// distance from such an end to the nearest other free end, the gap the user must close), or
+// every side on one straight line (no area). Nothing when they bound one.
+std::optional<QString> DifettoContorno(const std::vector<Estremi>& lati) {
+    struct Estremo {
+        double X, Y;
+    };
+    std::vector<Estremo> estremi;
+    estremi.reserve(lati.size() * 2);
+    for (const Estremi& l : lati) {
+        estremi.push_back({l.X1, l.Y1});
+        estremi.push_back({l.X2, l.Y2});
+    }
+    std::sort(estremi.begin(), estremi.end(),
+              [](const Estremo& a, const Estremo& b) { return a.X < b.X; });
+    // An end is free when an odd number of ends stand on its place: no side goes on from it.
+    std::vector<Estremo> liberi;
+    for (size_t i = 0; i < estremi.size(); ++i) {
+        int qui = 0;
+        for (size_t j = i; j-- > 0 && estremi[i].X - estremi[j].X <= TolleranzaGeometrica;)
+            qui += std::abs(estremi[j].Y - estremi[i].Y) <= TolleranzaGeometrica;
+        for (size_t j = i;
+             j < estremi.size() && estremi[j].X - estremi[i].X <= TolleranzaGeometrica; ++j)
+            qui += std::abs(estremi[j].Y - estremi[i].Y) <= TolleranzaGeometrica;
+        if (qui % 2 != 0)
+            liberi.push_back(estremi[i]);
+    }
+    double varco = 0;
+    for (size_t i = 0; i < liberi.size(); ++i) {
+        double vicino = std::numeric_limits<double>::infinity();
+        for (size_t j = 0; j < liberi.size(); ++j)
+            if (j != i)
+                vicino = std::min(vicino,
+                                  std::hypot(liberi[j].X - liberi[i].X, liberi[j].Y - liberi[i].Y));
+        varco = std::max(varco, std::isfinite(vicino) ? vicino : 0.0);
+    }
+    if (!liberi.empty())
+        return TraduciFormato("Contorno non chiuso: distanza %s", {QString::number(varco, 'f', 3)});
+    // Closed: it bounds an area unless every end lies on the line through the two ends
+    // farthest apart along X.
+    const Estremo a = estremi.front(), b = estremi.back();
+    const double lunghezza = std::hypot(b.X - a.X, b.Y - a.Y);
+    const bool allineati = std::all_of(estremi.begin(), estremi.end(), [&](const Estremo& p) {
+        const double distanza =
+            lunghezza < TolleranzaGeometrica
+                ? std::hypot(p.X - a.X, p.Y - a.Y)
+                : std::abs((b.X - a.X) * (p.Y - a.Y) - (b.Y - a.Y) * (p.X - a.X)) / lunghezza;
+        return distanza <= TolleranzaGeometrica;
+    });
+    if (allineati)
+        return Traduci("Contorno di area nulla");
+    return std::nullopt;
 }
 
 std::unique_ptr<InfoEntita> NuovaTesta(int layer, int colore, const DatiTratteggio& dati,
@@ -134,24 +191,31 @@ void CreaTratteggioDaSelezione(int layer, int colore, const DatiTratteggio& dati
             ++nonValide;
         }
     }
+    const auto rinuncia = [&] {
+        ScriviMessaggio(Traduci("Impossibile disegnare il tratteggio - Operazione non valida"));
+        lista.resize(static_cast<size_t>(testa));
+        if (marca >= 0)
+            --StatoCAD.ContatoreEntita;
+        StatoCAD.UltimaTestaCreata = -1;
+    };
+    if (nonValide > 0) {
+        ScriviMessaggio(TraduciFormato("%s entita' valide - %s entita' non valide",
+                                       {QString::number(valide), QString::number(nonValide)}));
+        if (valide == 0)
+            return rinuncia();
+    } else {
+        ScriviMessaggio(TraduciFormato("%s entita' valide", {QString::number(valide)}));
+    }
+    // An open boundary is never closed behind the user's back, and a hatch with no area is
+    // no hatch.
+    if (const std::optional<QString> difetto = DifettoContorno(lati)) {
+        ScriviMessaggio(*difetto);
+        return rinuncia();
+    }
     for (const Estremi& l : lati)
         AccodaLato(NuovoRecordEntita('C', 'H', layer, colore, nascosto, marca, stato, gruppo,
                                      idOperazione),
                    l);
-    if (nonValide > 0) {
-        ScriviMessaggio(TraduciFormato("%s entita' valide - %s entita' non valide",
-                                       {QString::number(valide), QString::number(nonValide)}));
-        if (valide == 0) {
-            ScriviMessaggio(Traduci("Impossibile disegnare il tratteggio - Operazione non valida"));
-            lista.resize(static_cast<size_t>(testa));
-            if (marca >= 0)
-                --StatoCAD.ContatoreEntita;
-            StatoCAD.UltimaTestaCreata = -1;
-            return;
-        }
-    } else {
-        ScriviMessaggio(TraduciFormato("%s entita' valide", {QString::number(valide)}));
-    }
     if (marca >= 0)
         AggiornaIngombroTratteggio(testa, StatoCAD.ContatoreEntita, lista);
     if (idOperazione != 0)
@@ -246,6 +310,7 @@ void RegistraTipoTratteggio() {
     risposte.Evidenzia = [](Tela& tela, int riga) {
         EvidenziaEntitaTratteggio(tela, riga, StatoCAD.ListaEntita[riga]->MarcaSelezione);
     };
+    risposte.Controlla = ControllaTratteggio;
     RegistraRisposteTipo('H', risposte);
     RegistraRiproduttore(4, RiproduciRiempimento);
 }

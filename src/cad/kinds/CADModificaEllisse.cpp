@@ -8,6 +8,7 @@
 #include "foundation/CADGlobali.h"
 #include "foundation/CADIncroci.h"
 #include "foundation/CADSospensione.h"
+#include "platform/Traduzione.h"
 
 #include <cmath>
 #include <numbers>
@@ -212,7 +213,7 @@ double CrescitaAsse(const InfoEntita& r, const LatoOffset& lato, double distanza
 }
 
 // Both axes scaled so that the first grows by the offset; the second must stay above
-// nothing.
+// nothing. The true offset of an ellipse is no ellipse: the user is told the copy is near it.
 bool OffsetEllisse(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
     const InfoEntita r = RecordEntita(m.Testa);
     const double asse = std::hypot(r.X2, r.Y2);
@@ -223,6 +224,7 @@ bool OffsetEllisse(const ModificaEntita& m, const LatoOffset& lato, double dista
     AggiungiEllisse(ValoreIntero(r.Layer), ValoreIntero(r.TipoLinea), ValoreIntero(r.Colore), r.X1,
                     r.Y1, r.Z1, r.X2 * scala, r.Y2 * scala, r.Z2, r.Misura, r.Angolo1, r.Angolo2, 0,
                     0, ' ', 0, m.Codice, m.Id);
+    ScriviMessaggio(Traduci("Offset approssimato: l'ellisse e' scalata"));
     return true;
 }
 

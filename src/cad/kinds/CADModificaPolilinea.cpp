@@ -391,31 +391,76 @@ bool DividiPolilinea(int testa, int fine, int parti, std::vector<InfoIntersezion
     return true;
 }
 
-// A vertex of an offset copy: where it stands and the vertex of the picked polyline it
-// stands for, whose elevation it keeps.
+// A vertex of an offset copy: where it stands, the bulge of the segment it starts, and the
+// vertex of the picked polyline it stands for, whose elevation it keeps.
 struct VerticeCopia {
     double X = 0, Y = 0;
     int Origine = 0;
+    double Bulge = 0;
 };
 
+// A segment of the copy: a moved line, or the arc of a bulged segment on its own centre with
+// the radius moved (counter-clockwise for a positive bulge).
 struct SegmentoMosso {
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double Bulge = 0;
+    double Cx = 0, Cy = 0, Raggio = 0;
+    int Origine = 0;         // the vertex the segment starts from
+    bool Accorciato = false; // an end moved to where a neighbour crosses it
+
+    bool Arco() const { return Bulge != 0; }
+    // The bulge of the arc between the ends it has now, in its own sense: the original one
+    // while its ends are those of its own angles.
+    double BulgeAttuale() const {
+        if (!Arco() || !Accorciato)
+            return Bulge;
+        return Bulge > 0 ? CalcolaBulgeArco(Cx, Cy, X1, Y1, X2, Y2)
+                         : -CalcolaBulgeArco(Cx, Cy, X2, Y2, X1, Y1);
+    }
 };
 
-// Two consecutive moved segments meet where their lines cross; parallel ones stay apart.
+// Two consecutive moved segments meet where their lines or circles cross (the crossing
+// nearest the point between their ends); ends that already meet, as those of tangent
+// segments do, stay; segments that never cross stay apart.
 void UnisciMossi(SegmentoMosso& a, SegmentoMosso& b) {
-    double x = 0, y = 0;
-    if (!CalcolaIntersezioneRettaPunti(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2, x, y))
+    if (StessoPunto(a.X2, a.Y2, b.X1, b.Y1)) {
+        b.X1 = a.X2, b.Y1 = a.Y2;
         return;
+    }
+    double x = 0, y = 0;
+    if (!a.Arco() && !b.Arco()) {
+        if (!CalcolaIntersezioneRettaPunti(a.X1, a.Y1, a.X2, a.Y2, b.X1, b.Y1, b.X2, b.Y2, x, y))
+            return;
+    } else {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int n = 0;
+        if (a.Arco() && b.Arco())
+            n = CalcolaIntersezioniCerchi(a.Cx, a.Cy, a.Raggio, b.Cx, b.Cy, b.Raggio, x1, y1, x2,
+                                          y2);
+        else if (a.Arco())
+            n = CalcolaIntersezioniRettaCerchio(a.Cx, a.Cy, a.Raggio, b.X1, b.Y1, b.X2, b.Y2, x1,
+                                                y1, x2, y2);
+        else
+            n = CalcolaIntersezioniRettaCerchio(b.Cx, b.Cy, b.Raggio, a.X1, a.Y1, a.X2, a.Y2, x1,
+                                                y1, x2, y2);
+        if (n <= 0)
+            return;
+        const double mx = (a.X2 + b.X1) / 2, my = (a.Y2 + b.Y1) / 2;
+        const bool primo =
+            n == 1 || CalcolaDistanza2D(mx, my, x1, y1) <= CalcolaDistanza2D(mx, my, x2, y2);
+        x = primo ? x1 : x2;
+        y = primo ? y1 : y2;
+    }
     a.X2 = b.X1 = x;
     a.Y2 = b.Y1 = y;
+    a.Accorciato = b.Accorciato = true;
 }
 
 // Where a segment of the copy crosses a later one not next to it, away from its own ends, the
 // loop between goes: the crossing takes the place of the segment's end, and the vertices up to
 // the start of the later segment are dropped. The segments before the one cut have been tried
 // against every later one already, and what is left of the others lies on them: the scan goes
-// on from the segment cut.
+// on from the segment cut. For straight copies only.
 void TagliaAnelli(std::vector<VerticeCopia>& w) {
     size_t i = 0;
     while (i + 1 < w.size()) {
@@ -437,10 +482,39 @@ void TagliaAnelli(std::vector<VerticeCopia>& w) {
     }
 }
 
-// The copy of the polyline's chords moved sideways by `distanza`: each segment moved square to
-// itself, consecutive ones met where their lines cross (the last with the first when the
-// polyline ends where it starts), loops cut. A vertex repeated in plan starts no segment. The
-// side is read on the segment nearest the side point (the first of equal ones).
+// The side the copy goes to, as the left of the way along the segment nearest the side point
+// (the first of equal ones): for a line the side of its line the point lies on; for an arc,
+// toward its centre or away from it, left for a counter-clockwise arc when toward it.
+bool OffsetASinistra(const Polilinea& p, const std::vector<int>& v, const LatoOffset& lato) {
+    size_t riferimento = 0;
+    double minimo = HUGE_VAL;
+    for (size_t s = 0; lato.PerPunto && s + 1 < v.size(); ++s) {
+        const InfoEntita &a = p.V(v[s]), &b = p.V(v[s + 1]);
+        const double bulge = p.Bulge(v[s + 1] - 1);
+        double d = CalcolaDistanzaPuntoSegmento(lato.X, lato.Y, a.X1, a.Y1, b.X1, b.Y1);
+        if (std::abs(bulge) >= TolleranzaGeometrica) {
+            double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
+            CalcolaArcoDaBulge(a.X1, a.Y1, b.X1, b.Y1, bulge, cx, cy, raggio, inizio, fine);
+            d = CalcolaDistanzaPuntoArco(lato.X, lato.Y, cx, cy, inizio, fine, raggio);
+        }
+        if (d < minimo)
+            minimo = d, riferimento = s;
+    }
+    const InfoEntita &a = p.V(v[riferimento]), &b = p.V(v[riferimento + 1]);
+    const double bulge = p.Bulge(v[riferimento + 1] - 1);
+    if (!lato.PerPunto || std::abs(bulge) < TolleranzaGeometrica)
+        return lato.ASinistra(a.X1, a.Y1, b.X1, b.Y1);
+    double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
+    CalcolaArcoDaBulge(a.X1, a.Y1, b.X1, b.Y1, bulge, cx, cy, raggio, inizio, fine);
+    return lato.Fuori(cx, cy, raggio) == (bulge < 0);
+}
+
+// The copy of the polyline moved sideways by `distanza`: each straight segment moved square
+// to itself, each bulged one kept as the arc of its own centre and angles with the radius
+// grown or shrunk by the distance (one whose radius would fall to nothing is dropped, as the
+// copy of a vanishing segment would be), consecutive ones met where they cross (the last with
+// the first when the polyline ends where it starts); the loops of a straight copy cut. A
+// vertex repeated in plan starts no segment.
 std::vector<VerticeCopia> CopiaSpostata(const Polilinea& p, const LatoOffset& lato,
                                         double distanza) {
     std::vector<int> v;
@@ -449,39 +523,54 @@ std::vector<VerticeCopia> CopiaSpostata(const Polilinea& p, const LatoOffset& la
             v.push_back(i);
     if (v.size() < 2)
         return {};
-    const auto punto = [&p, &v](size_t k) { return PuntoPiano{p.V(v[k]).X1, p.V(v[k]).Y1}; };
-    size_t riferimento = 0;
-    double minimo = HUGE_VAL;
-    for (size_t s = 0; lato.PerPunto && s + 1 < v.size(); ++s) {
-        const PuntoPiano a = punto(s), b = punto(s + 1);
-        const double d = CalcolaDistanzaPuntoSegmento(lato.X, lato.Y, a.X, a.Y, b.X, b.Y);
-        if (d < minimo)
-            minimo = d, riferimento = s;
-    }
-    const PuntoPiano ra = punto(riferimento), rb = punto(riferimento + 1);
-    const double verso = lato.ASinistra(ra.X, ra.Y, rb.X, rb.Y) ? distanza : -distanza;
+    const double verso = OffsetASinistra(p, v, lato) ? distanza : -distanza;
     std::vector<SegmentoMosso> mossi;
     for (size_t s = 0; s + 1 < v.size(); ++s) {
-        const PuntoPiano a = punto(s), b = punto(s + 1);
-        const double lunghezza = CalcolaDistanza2D(a.X, a.Y, b.X, b.Y);
-        const double nx = -(b.Y - a.Y) / lunghezza * verso, ny = (b.X - a.X) / lunghezza * verso;
-        mossi.push_back({a.X + nx, a.Y + ny, b.X + nx, b.Y + ny});
+        const InfoEntita &a = p.V(v[s]), &b = p.V(v[s + 1]);
+        // The segment that reaches the next distinct vertex starts at its last repetition.
+        const double bulge = p.Bulge(v[s + 1] - 1);
+        if (std::abs(bulge) < TolleranzaGeometrica) {
+            const double lunghezza = CalcolaDistanza2D(a.X1, a.Y1, b.X1, b.Y1);
+            const double nx = -(b.Y1 - a.Y1) / lunghezza * verso,
+                         ny = (b.X1 - a.X1) / lunghezza * verso;
+            mossi.push_back({a.X1 + nx, a.Y1 + ny, b.X1 + nx, b.Y1 + ny, 0, 0, 0, 0, v[s]});
+            continue;
+        }
+        double cx = 0, cy = 0, raggio = 0, inizio = 0, fine = 0;
+        CalcolaArcoDaBulge(a.X1, a.Y1, b.X1, b.Y1, bulge, cx, cy, raggio, inizio, fine);
+        // Left of a counter-clockwise arc is toward its centre.
+        const double nuovo = bulge > 0 ? raggio - verso : raggio + verso;
+        if (!(nuovo > TolleranzaGeometrica))
+            continue;
+        const double k = nuovo / raggio;
+        mossi.push_back({cx + (a.X1 - cx) * k, cy + (a.Y1 - cy) * k, cx + (b.X1 - cx) * k,
+                         cy + (b.Y1 - cy) * k, bulge, cx, cy, nuovo, v[s]});
     }
+    if (mossi.empty())
+        return {};
     for (size_t s = 0; s + 1 < mossi.size(); ++s)
         UnisciMossi(mossi[s], mossi[s + 1]);
     const InfoEntita &primo = p.V(0), &ultimo = p.V(p.Vertici() - 1);
     if (mossi.size() > 1 && StessoPunto(primo.X1, primo.Y1, ultimo.X1, ultimo.Y1))
         UnisciMossi(mossi.back(), mossi.front());
-    std::vector<VerticeCopia> copia{{mossi.front().X1, mossi.front().Y1, v.front()}};
-    for (size_t s = 0; s < mossi.size(); ++s)
-        copia.push_back({mossi[s].X2, mossi[s].Y2, v[s + 1]});
-    TagliaAnelli(copia);
+    // Each segment from its start; where two never met, a straight piece joins them.
+    std::vector<VerticeCopia> copia;
+    for (size_t s = 0; s < mossi.size(); ++s) {
+        const SegmentoMosso& m = mossi[s];
+        if (copia.empty() || !StessoPunto(copia.back().X, copia.back().Y, m.X1, m.Y1))
+            copia.push_back({m.X1, m.Y1, m.Origine, 0});
+        copia.back().Bulge = m.BulgeAttuale();
+        copia.push_back({m.X2, m.Y2, s + 1 < mossi.size() ? mossi[s + 1].Origine : v.back(), 0});
+    }
+    if (std::none_of(mossi.begin(), mossi.end(), [](const SegmentoMosso& m) { return m.Arco(); }))
+        TagliaAnelli(copia);
     return copia;
 }
 
-// The copy has no bulges; each vertex keeps the elevation of the vertex it stands for and
-// takes the layer, colour and line type of the record before that one, so that every segment
-// keeps those of the segment it was moved from. Closed and rounded like the picked one.
+// Each vertex keeps the elevation of the vertex it stands for and takes the layer, colour and
+// line type of the record before that one, so that every segment keeps those of the segment it
+// was moved from; an arc keeps its bulge for its new ends. Closed and rounded like the picked
+// one.
 bool OffsetPolilinea(const ModificaEntita& m, const LatoOffset& lato, double distanza) {
     const Polilinea p(m.Testa, m.Fine);
     const std::vector<VerticeCopia> copia = CopiaSpostata(p, lato, distanza);
@@ -498,8 +587,8 @@ bool OffsetPolilinea(const ModificaEntita& m, const LatoOffset& lato, double dis
         const InfoEntita& modello = modelli[k];
         AggiungiVerticePolilinea(ValoreIntero(modello.Layer), ValoreIntero(modello.TipoLinea),
                                  ValoreIntero(modello.Colore), copia[k].X, copia[k].Y,
-                                 p.V(copia[k].Origine).Z1, 0, 0, 0, static_cast<int>(lista.size()),
-                                 ' ', 0, m.Codice, m.Id);
+                                 p.V(copia[k].Origine).Z1, copia[k].Bulge, 0, 0,
+                                 static_cast<int>(lista.size()), ' ', 0, m.Codice, m.Id);
     }
     lista[nuova]->Misura = testa.Misura;
     lista[nuova]->Fattore = testa.Fattore;

@@ -497,12 +497,17 @@ QPainterPath PezzoInPixel(const CPolig& pezzo) {
 
 // Fills the boundary on the target: in its fill colour, or highlighted with back-diagonal
 // lines in the background colour inside an outline in the fill colour. A print target
-// keeps the pen and brush its printing code set up.
+// keeps the pen its printing code set up; a page of the drawing print is filled with it, as
+// the screen is.
 void RiempiContorno(Tela& tela, int modo, int colore, CPolig contorno) {
     if (tela.Stampa()) {
+        const bool vuoto = tela.PennelloVuoto;
+        if (tela.PaginaDisegno())
+            tela.PennelloVuoto = false;
         PerPezziRiempimento(std::move(contorno), tela, [&](const CPolig& pezzo) {
             tela.Pittore().drawPath(PezzoInPixel(pezzo));
         });
+        tela.PennelloVuoto = vuoto;
         return;
     }
     tela.ColorePenna = colore;

@@ -26,7 +26,8 @@ ArchivioPunti::ArchivioPunti(Tabella& punti, const QStringList& modelli)
     for (int r = 0; r < punti.ContaRecord(); ++r) {
         if (punti.Cancellato(r))
             continue;
-        Nomi.insert(punti.LeggiTesto(r, num).trimmed());
+        if (const QString nome = punti.LeggiTesto(r, num).trimmed(); !Nomi.contains(nome))
+            Nomi.insert(nome, r);
         Posizioni.insert(ChiavePosizione(punti.LeggiReale(r, est), punti.LeggiReale(r, nord)), r);
     }
 }
@@ -41,6 +42,10 @@ QString ArchivioPunti::NomeLibero(const QString& prefisso, const QString& suffis
 
 int ArchivioPunti::Cerca(double x, double y) const {
     return Posizioni.value(ChiavePosizione(x, y), -1);
+}
+
+int ArchivioPunti::CercaNome(const QString& nome) const {
+    return Nomi.value(nome.trimmed(), -1);
 }
 
 QString ArchivioPunti::Nome(int riga) const {
@@ -60,7 +65,8 @@ int AggiungiPuntoSenzaQuote(Tabella& punti, const QStringList& modelli, const QS
 
 int ArchivioPunti::Aggiungi(const QString& nome, double x, double y) {
     const int r = AggiungiPuntoSenzaQuote(Punti, Modelli, nome, x, y);
-    Nomi.insert(nome.trimmed());
+    if (!Nomi.contains(nome.trimmed()))
+        Nomi.insert(nome.trimmed(), r);
     // A position already held keeps its first point.
     Posizioni.insert(ChiavePosizione(Punti.LeggiReale(r, "EST"), Punti.LeggiReale(r, "NORD")),
                      Posizioni.value(ChiavePosizione(x, y), r));

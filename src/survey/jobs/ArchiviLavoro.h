@@ -26,6 +26,8 @@ class ArchivioPunti {
     QString NomeLibero(const QString& prefisso = QString(), const QString& suffisso = QString());
     // The first live row at the position, -1 when none.
     int Cerca(double x, double y) const;
+    // The first live row of the point named `nome` (trimmed), -1 when none.
+    int CercaNome(const QString& nome) const;
     QString Nome(int riga) const;
     // A new point at (x, y) named `nome`, every model 999999.999; its row.
     int Aggiungi(const QString& nome, double x, double y);
@@ -36,7 +38,7 @@ class ArchivioPunti {
 
   private:
     QStringList Modelli;
-    QSet<QString> Nomi;
+    QHash<QString, int> Nomi; // name -> first live row
     QHash<QString, int> Posizioni;
     // Names only come in while the table is held: per prefix and suffix, the first free
     // number never goes back.

@@ -363,6 +363,18 @@ void MostraTabellaBrowse(const QString& percorso, const QString& titolo, int mod
     ChiudiBrowseTabella();
 }
 
+void MostraTabellaRisultati(const QString& percorso, const QString& titolo) {
+    PreparaBrowseTabella(percorso, titolo, 0, false);
+    if (FinBrowse && FinBrowse->Tag == 0) {
+        FinBrowse->setWindowState(Qt::WindowMaximized);
+        // Every row measured: the totals that matter most stand last.
+        FinBrowse->GrigliaDBF->horizontalHeader()->setResizeContentsPrecision(-1);
+        FinBrowse->GrigliaDBF->resizeColumnsToContents();
+        MostraBrowseTabella();
+    }
+    ChiudiBrowseTabella();
+}
+
 void ChiudiBrowseTabella() {
     QFile::remove(FileIndiceBrowse());
     if (!FinBrowse)

@@ -81,6 +81,9 @@ void MostraBrowseTabella();
 // The three steps at once: prepared as above, shown when the table opened, closed.
 void MostraTabellaBrowse(const QString& percorso, const QString& titolo, int modificabile,
                          bool stampa);
+// The work table of a computation, read-only and without the print buttons, maximised and
+// with each column as wide as its longest value, so that no number shows cut.
+void MostraTabellaRisultati(const QString& percorso, const QString& titolo);
 // Deletes the temporary index, closes the table and releases the window.
 void ChiudiBrowseTabella();
 // "Apri database...": asks for a DBF file from the program folder and browses it, editable

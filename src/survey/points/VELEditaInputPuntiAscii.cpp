@@ -558,21 +558,20 @@ QString MotivoNomeRifiutato(const QString& nome, int larghezza) {
     return {};
 }
 
-// Whether the known elevations read all have one value: the sign of columns that do not
-// match the file (the elevation read from a blank or a cut field).
+// The known elevations of the points imported, each point once with the elevation it kept:
+// every one 0 is the sign of an elevation column that does not match the file (read from a
+// blank field or one the layout does not hold), while one value other than 0 is a flat
+// ground or a plane, as a surveyor gives it.
 struct QuoteLette {
     void Aggiungi(double quota) {
         if (!QuotaConosciuta(quota))
             return;
-        Diverse = Diverse || (Conosciute > 0 && quota != Prima);
-        if (Conosciute++ == 0)
-            Prima = quota;
+        ++Conosciute;
+        Zeri += quota == 0;
     }
-    bool TutteUguali() const { return Conosciute >= 2 && !Diverse; }
+    bool TutteZero() const { return Conosciute >= 2 && Zeri == Conosciute; }
 
-    int Conosciute = 0;
-    double Prima = 0;
-    bool Diverse = false;
+    int Conosciute = 0, Zeri = 0;
 };
 
 // Places the points of a pass into the points table: the duplicate lookup, the new rows
@@ -634,7 +633,6 @@ class PosaPunti : public RicevitorePuntiAscii {
         if (size_t(riga) >= LineeFile.size())
             LineeFile.resize(size_t(riga) + 1, 0);
         LineeFile[size_t(riga)] = p.Riga;
-        Quote.Aggiungi(p.Quota);
         if (Linee)
             Linee->Punto(Punti.LeggiTesto(riga, Num), p.Est, p.Nord, p.Quota, p.Marcatore);
         return true;
@@ -661,7 +659,6 @@ class PosaPunti : public RicevitorePuntiAscii {
 
     RisultatoInputAscii Risultato;
     std::vector<int> LineeFile; // by row of the points table: the file line written there, or 0
-    QuoteLette Quote;
 
   private:
     static CampoNumerico Numerico(const Tabella& punti, const QString& nome) {
@@ -787,17 +784,16 @@ bool LeggiFile(const QString& percorso, QByteArray& byte) {
 }
 
 // What the points read suggest of a layout that does not match the file: no line read, or
-// one elevation for all; empty when nothing does.
+// every elevation 0; empty when nothing does.
 QString AvvisoLettura(int codice, const RisultatoInputAscii& risultato, const QuoteLette& quote) {
     QString avviso;
     if (risultato.Nuovi + risultato.Aggiornati == 0 && !risultato.Scartate.isEmpty())
         avviso = TraduciFormato("Attenzione: nessuna riga del file è stata importata (%s righe "
                                 "rifiutate).",
                                 {QString::number(risultato.Scartate.size())});
-    else if (quote.TutteUguali())
-        avviso = TraduciFormato(
-            "Attenzione: tutti i %s punti letti hanno la stessa quota %s.",
-            {QString::number(quote.Conosciute), QString::number(quote.Prima, 'f', 3)});
+    else if (quote.TutteZero())
+        avviso = TraduciFormato("Attenzione: tutti i %s punti importati hanno quota 0.",
+                                {QString::number(quote.Conosciute)});
     if (avviso.isEmpty())
         return avviso;
     return avviso + '\n' +
@@ -838,7 +834,12 @@ bool Importa(Tabella& punti, const RichiestaInputAscii& richiesta, const Staging
     posa.AccodaLinee(transazione);
     lineeFile = std::move(posa.LineeFile);
     lineeFile.resize(size_t(punti.ContaRecord()), 0);
-    avviso = AvvisoLettura(richiesta.Codice, risultato, posa.Quote);
+    QuoteLette quote;
+    const int colonna = punti.PosizioneCampo(modello);
+    for (size_t r = 0; r < lineeFile.size(); ++r)
+        if (lineeFile[r] > 0 && colonna >= 0)
+            quote.Aggiungi(punti.LeggiReale(int(r), colonna));
+    avviso = AvvisoLettura(richiesta.Codice, risultato, quote);
     if (interrotta && !risultato.Scartate.isEmpty()) {
         UI().CursoreAttesa(false);
         Errore(Traduci("Errore durante l'import del file: dati non validi") + "\n(" +

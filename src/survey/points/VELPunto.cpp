@@ -69,6 +69,10 @@ class ArchivioCreaPunti {
             IndiceLinee.emplace(Linee);
         return true;
     }
+    void Abbandona() {
+        Punti.Abbandona();
+        Linee.Abbandona();
+    }
     bool Chiudi() {
         bool scritte = Punti.Chiudi();
         if (Linee.Aperta())
@@ -81,10 +85,22 @@ class ArchivioCreaPunti {
         return r >= 0 ? Indice->Nome(r) : Indice->NomeLibero(Scelte.Prefisso, Scelte.Suffisso);
     }
 
-    // Stores the point; `nome` becomes that of the point already there.
-    void RegistraPunto(QString& nome, double x, double y, double z) {
+    // Stores the point; `nome` becomes that of the point already there. A name is a key: a
+    // new point under a name another point bears is refused, the user told where that one
+    // is, and nothing is written.
+    bool RegistraPunto(QString& nome, double x, double y, double z) {
         int r = Indice->Cerca(x, y);
         const bool nuovo = r < 0;
+        if (const int omonimo = nuovo ? Indice->CercaNome(nome) : -1; omonimo >= 0) {
+            MostraMessaggio(
+                TraduciFormato("Il punto %s esiste già (Est %s, Nord %s): il nuovo punto non è "
+                               "stato registrato",
+                               {nome.trimmed(),
+                                QString::number(Punti.LeggiReale(omonimo, "EST"), 'f', 3),
+                                QString::number(Punti.LeggiReale(omonimo, "NORD"), 'f', 3)}),
+                MB_OK | MB_ICONWARNING);
+            return false;
+        }
         if (nuovo) {
             r = Indice->Aggiungi(nome, x, y);
             Punti.ScriviTesto(r, "DESCRIZION", Scelte.Descrizione);
@@ -96,6 +112,7 @@ class ArchivioCreaPunti {
             if (const QString nota = CercaCampoNota(Punti, modello); !nota.isEmpty())
                 Punti.ScriviTesto(r, nota, Scelte.Nota);
         }
+        return true;
     }
 
     void RegistraLinea(const QString& a, const QString& b, const std::array<double, 3>& pa,
@@ -143,7 +160,14 @@ bool RegistraESegna(QString nome, double x, double y, double z) {
     ArchivioCreaPunti archivio;
     if (!archivio.Apri(false))
         return false;
-    archivio.RegistraPunto(nome, x, y, z);
+    if (!archivio.RegistraPunto(nome, x, y, z)) {
+        // The command goes on under the next free name.
+        archivio.Abbandona();
+        Scelte.Nome =
+            CalcolaNomePunto(Scelte.Prefisso, Scelte.Suffisso, QuotaSconosciuta, QuotaSconosciuta);
+        ChiediNuovoPunto();
+        return false;
+    }
     if (!archivio.Chiudi()) {
         AvvisaLavoro();
         return false;

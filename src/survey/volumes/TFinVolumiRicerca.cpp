@@ -75,6 +75,20 @@ TFinVolumiRicerca::TFinVolumiRicerca(QWidget* genitore) : FinestraModulo(genitor
     GruppoElencoStrati->setMinimumWidth(340);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &TFinVolumiRicerca::OkButtonClick);
+    // Only a change of model proposes a range: the one typed stays while the model does. The
+    // show proposes its own after filling the list.
+    connect(ElencoStrati, &QComboBox::currentIndexChanged, this,
+            &TFinVolumiRicerca::ElencoStratiChange);
+}
+
+void TFinVolumiRicerca::ElencoStratiChange() {
+    QString da = QuotaDa->text(), a = QuotaA->text();
+    if (!EstremiQuoteModello(
+            CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, ElencoStrati->currentText()), da,
+            a))
+        return;
+    QuotaDa->setText(da);
+    QuotaA->setText(a);
 }
 
 bool TFinVolumiRicerca::eventFilter(QObject* oggetto, QEvent* evento) {

@@ -1,7 +1,7 @@
 #pragma once
 // "Piano di progetto - Calcolo volumi" for the variable horizontal plane: the model and the
 // range of elevations, kept in ZOV.ini [VOLUMI]; with "Salva dati" the range is proposed
-// from the model's points.
+// from the model's points, and again from the new model's whenever the user picks another.
 #include "forms/FinestraModuloQt.h"
 #include "survey/volumes/VELVolumiRicerca.h"
 
@@ -11,6 +11,8 @@ class TFinVolumiRicerca : public FinestraModulo {
     explicit TFinVolumiRicerca(QWidget* genitore = nullptr);
 
     void FormShow() override;
+    // Another model chosen: its lowest and highest elevation proposed as the range.
+    void ElencoStratiChange();
     void OkButtonClick();
     bool QuotaDaExit();
     bool QuotaAExit();

@@ -938,12 +938,15 @@ class PuntiFusiInTabella {
                        Punti.ScriviReale(r, Z1, p.Z1) && Punti.ScriviReale(r, Z2, p.Z2);
         }
     }
-    // The last points added and the table closed; false, with the reason in `errore`, when
-    // a row could not be written.
+    // The last points added and the table replaced whole by a synced copy, so that a job
+    // opened after a crash finds all of them or none; false, with the reason in `errore`, when
+    // a row or the table could not be written.
     bool Concludi(QString& errore) {
         Aggiungi();
+        const bool salvata = Riuscita && Punti.SalvaIntera();
         errore = Punti.Errore();
-        return Punti.Chiudi() && Riuscita;
+        Punti.Abbandona();
+        return salvata;
     }
 
   private:

@@ -2,6 +2,7 @@
 // height, and the title placed by a typed point.
 #include "cad/create/CADTestoPredefinito.h"
 #include "cad/create/TFinTestoPredefinito.h"
+#include "cad/edit/TFinImpostaStileFonte.h"
 #include "foundation/CADGlobali.h"
 #include "platform/FileIni.h"
 #include "platform/Interfaccia.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -127,6 +129,24 @@ TEST_F(FinestraTestoPredefinitoTest, ImpostazioniLetteDalFile) {
     EXPECT_TRUE(f->CBFattoreScala->isChecked());
     EXPECT_EQ(f->RGScala->title(), "Scala 1:");
     EXPECT_TRUE(f->LStile->text().startsWith("Stile: "));
+}
+
+// "Stile" opens the text-style manager: the style chosen there with OK becomes current and
+// the window names it; "Annulla" leaves both as they were.
+TEST_F(FinestraTestoPredefinitoTest, StileSceltoNelGestore) {
+    AggiungiStileTesto("TITOLI", 0, StatoCAD.ListaStili, 2.5, 1);
+    TFinTestoPredefinito* f = Apri();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->LStile->text(), "Stile: STANDARD");
+    for (const bool ok : {false, true}) {
+        QuandoAperto<TFinImpostaStileFonte>([ok](TFinImpostaStileFonte& gestore) {
+            gestore.ElencoStili->setCurrentRow(1);
+            (ok ? gestore.OkButton : gestore.AnnullaButton)->click();
+        });
+        f->BStile->click();
+        EXPECT_EQ(StatoCAD.StileTestoCorrente, ok ? 1 : 0) << ok;
+        EXPECT_EQ(f->LStile->text(), ok ? "Stile: TITOLI" : "Stile: STANDARD") << ok;
+    }
 }
 
 // 2 mm at 1:500 with the scale appended: "PLANIMETRIA - Sc. 1/500" one unit high, placed at

@@ -233,3 +233,20 @@ TEST_F(FinestraLayerTest, ApplicaDueVolteEUnAnnullaEAnnullaNonCambiaNulla) {
     });
     EXPECT_EQ(Nomi(), QStringList({"0", "OGGETTI", "VUOTO", "CORRENTE", "ALTRO"}));
 }
+
+// "Layer corrente:" follows "Imposta corrente" and "Applica", as the toolbar does.
+TEST_F(FinestraLayerTest, LayerCorrenteMostratoDopoImpostaEApplica) {
+    QString dopoImposta, dopoApplica;
+    Apri([&](TFinImpostaLayer* d) {
+        EXPECT_EQ(d->LayerCorrente->text(), "CORRENTE");
+        Seleziona(d, {1});
+        d->SP_ImpostaCorrente->click();
+        dopoImposta = d->LayerCorrente->text();
+        d->Button1->click();
+        dopoApplica = d->LayerCorrente->text();
+        d->AnnullaButton->click();
+    });
+    EXPECT_EQ(dopoImposta, "OGGETTI");
+    EXPECT_EQ(dopoApplica, "OGGETTI");
+    EXPECT_EQ(StatoCAD.ListaLayer[StatoCAD.LayerCorrente]->Nome, "OGGETTI");
+}

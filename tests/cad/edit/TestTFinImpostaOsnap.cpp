@@ -95,6 +95,7 @@ TEST_F(FinestraOsnapTest, TuttiOkScriveOsnapEUnAnnullaRiporta) {
     FileIni(Cartella + "CAD.INI").EliminaSezione("OSNAP");
     Apri([](TFinImpostaOsnap* d) {
         EXPECT_TRUE(d->Modi[0]->isChecked());
+        EXPECT_EQ(d->Modi[0]->text(), "Nodo e inserimento (D)"); // Italian, as the rest
         EXPECT_FALSE(d->Modi[2]->isChecked());
         EXPECT_FALSE(d->Modi[6]->isVisible());
         d->TuttiButton->click();

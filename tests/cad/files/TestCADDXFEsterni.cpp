@@ -1,14 +1,21 @@
 // Files that other programs write (made with ezdxf by tools/genera_dxf_esterni.py), read by
 // the program and compared with what ezdxf itself makes of them (tests/data/vista_ezdxf.py).
 #include "cad/files/CADDXF.h"
+#include "cad/files/CADDXFTesti.h"
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniTesto.h"
 #include "foundation/CADColori.h"
+#include "foundation/CADFileStili.h"
 #include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
 #include "foundation/CADRigenera.h"
+#include "platform/Percorsi.h"
 #include "support/DisegnoVuoto.h"
 #include "support/Ezdxf.h"
 
 #include <QColor>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -314,4 +321,81 @@ TEST_F(LetturaEsterniTest, EntitaNonLetteDetteNeiMessaggi) {
     Ui.Righe.clear();
     Apri("esterno_maglie.dxf");
     EXPECT_TRUE(Ui.Righe.filter("non lette").isEmpty()) << Ui.Righe.join('\n').toStdString();
+}
+
+// A text's group 41 is its whole width, its style's width only the default of new texts:
+// read and written as ezdxf reads and writes it, whatever the style's width (0.8 here).
+TEST_F(LetturaEsterniTest, LarghezzaDeiTestiComeNelGruppo41) {
+    const QString altro = CartellaProgramma + "larghezze.dxf";
+    const QByteArray creato = EseguiScriptDati("testi_stili_ezdxf.py", {"crea", altro});
+    ASSERT_FALSE(creato.startsWith("ERRORE")) << creato.toStdString();
+    QString errore;
+    ASSERT_TRUE(LeggiFileDXF(0, altro, errore)) << errore.toStdString();
+    const auto larghezze = [] {
+        QHash<QString, double> visti;
+        for (int riga : Teste())
+            if (E(riga).Tipo == 'T')
+                visti.insert(E(riga).Testo,
+                             E(riga).Fattore * LarghezzaStileTesto(E(riga).TipoLinea));
+        return visti;
+    };
+    const QHash<QString, double> letti = larghezze();
+    const std::pair<const char*, double> attesi[] = {
+        {"LARGO", 1.0}, {"STRETTO", 0.8}, {"SENZA", 1.0}};
+    for (const auto& [testo, larghezza] : attesi)
+        EXPECT_NEAR(letti.value(testo), larghezza, 1e-12) << testo;
+
+    // A new text of the style takes its width; saved, every text keeps its own.
+    const int stile = static_cast<int>(E(Teste().front()).TipoLinea);
+    ASSERT_NEAR(LarghezzaStileTesto(stile), 0.8, 1e-12);
+    AggiungiTesto("NUOVO", stile, 0, 0, 30, 0, 0, 32.5, 0, 0, 1, 0, 0, 0, ' ', 0, 0, 0);
+    const QString nostro = CartellaProgramma + "salvato.dxf";
+    ASSERT_TRUE(ScriviFileDXF(nostro, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
+    const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"leggi", nostro});
+    const QJsonObject scritti = QJsonDocument::fromJson(uscita).object();
+    const std::pair<const char*, double> salvati[] = {
+        {"LARGO", 1.0}, {"STRETTO", 0.8}, {"SENZA", 1.0}, {"NUOVO", 0.8}};
+    for (const auto& [testo, larghezza] : salvati)
+        EXPECT_NEAR(scritti[testo].toDouble(-1), larghezza, 1e-9) << testo << uscita.toStdString();
+}
+
+// Styles name their font by its file alone, as other programs expect, and the drawing read
+// back finds each font again through the program's own font search.
+TEST_F(LetturaEsterniTest, StiliConIlSoloNomeDelFileDellaFonte) {
+    CaricaFontiSistema();
+    StatoCAD.CartellaTipi = CartellaDefaultProgramma() + "Tipi/";
+    CaricaFileFonte(StatoCAD.CartellaTipi + "TXT.FNT");
+    ASSERT_FALSE(StatoCAD.ListaFonti.empty());
+    AggiungiStileTesto("FORMA", static_cast<int>(StatoCAD.ListaFonti.size()), StatoCAD.ListaStili,
+                       0, 1);
+    QStringList nomi{"FORMA"};
+    if (!StatoCAD.FileFontiSistema.isEmpty()) {
+        AggiungiStileTesto("INSTALLATA", -1, StatoCAD.ListaStili, 0, 1);
+        nomi << "INSTALLATA";
+    }
+    // The font of a style: the shape font's file, or the installed font's row.
+    const auto fonte = [](const QString& nome) {
+        const InfoStile& s = *StatoCAD.ListaStili[CercaStileTesto(nome, StatoCAD.ListaStili)];
+        return s.Fonte > 0 ? QFileInfo(StatoCAD.ListaFonti[s.Fonte - 1]->Nome).fileName().toUpper()
+                           : QString::number(s.Fonte);
+    };
+    QStringList prima;
+    for (const QString& nome : nomi)
+        prima << fonte(nome);
+    const QString file = CartellaProgramma + "stili.dxf";
+    QString errore;
+    ASSERT_TRUE(ScriviFileDXF(file, 0, 9, OpzioniSalvataggioDXF, errore)) << errore.toStdString();
+    const QByteArray uscita = EseguiScriptDati("testi_stili_ezdxf.py", {"fonti", file});
+    const QJsonObject fonti = QJsonDocument::fromJson(uscita).object();
+    EXPECT_EQ(fonti["FORMA"].toString(), "TXT.SHX") << uscita.toStdString();
+    for (const QString& nome : nomi) {
+        const QString scritta = fonti[nome].toString();
+        EXPECT_FALSE(scritta.isEmpty() || scritta.contains('/') || scritta.contains('\\'))
+            << nome.toStdString() << ": " << scritta.toStdString();
+    }
+    ASSERT_TRUE(LeggiFileDXF(0, file, errore)) << errore.toStdString();
+    for (qsizetype i = 0; i < nomi.size(); ++i) {
+        ASSERT_GE(CercaStileTesto(nomi[i], StatoCAD.ListaStili), 0) << nomi[i].toStdString();
+        EXPECT_EQ(fonte(nomi[i]), prima[i]) << nomi[i].toStdString();
+    }
 }

@@ -279,7 +279,8 @@ TEST_F(ScritturaDXF, TestoSuPiuRigheEInserimentoRuotato) {
     const QStringList attesi[] = {{"A", "10"}, {"B", "8"}, {"C", "10"}, {"D", "6"}, {"", "10"}};
     for (size_t i = 0; i < testi.size(); ++i)
         EXPECT_EQ((QStringList{Valore(testi[i], 1), Valore(testi[i], 20)}), attesi[i]) << i;
-    EXPECT_EQ(Valore(DelTipo(entita, "INSERT")[0], 50), "90");
+    // Angles to a billionth of a degree, whatever the coordinates' decimals.
+    EXPECT_EQ(Valore(DelTipo(entita, "INSERT")[0], 50), "90.000000000");
 }
 
 // In a version with multiline texts, a multiline text's width factor goes as its leading
@@ -650,7 +651,8 @@ TEST_F(ScritturaDXF, TestiMultirigaComeTestiNellaVersione12) {
             << caso.Caso;
         if (caso.Tipo != QString("TEXT"))
             continue;
-        EXPECT_EQ(Valore(testi[0], 41), "0.8000") << caso.Caso;
+        // Its own 0.8 on the style's 0.8: the whole width, as other readers take group 41.
+        EXPECT_EQ(Valore(testi[0], 41), "0.6400") << caso.Caso;
         EXPECT_EQ(Valore(testi[0], 1), "Prima riga") << caso.Caso;
         // The other files differ from it in their header only.
         if (caso.Opzioni != OpzioniSalvataggioDXF || !EzdxfPresente())
@@ -671,7 +673,7 @@ TEST_F(ScritturaDXF, TestiMultirigaComeTestiNellaVersione12) {
             EXPECT_NEAR(testo["altezza"].toDouble(), 2.5, 1e-9) << caso.Caso;
             EXPECT_NEAR(testo["rotazione"].toDouble(), 90, 1e-9) << caso.Caso;
             EXPECT_EQ(testo["stile"].toString(), "TITOLI") << caso.Caso;
-            EXPECT_NEAR(testo["larghezza"].toDouble(), 0.8, 1e-9) << caso.Caso;
+            EXPECT_NEAR(testo["larghezza"].toDouble(), 0.64, 1e-9) << caso.Caso;
         }
     }
 }

@@ -31,7 +31,9 @@ TEST_F(SalvataggioDisegno, SalvaSulNomeDelDisegno) {
     EXPECT_FALSE(StatoCAD.DisegnoModificato);
     EXPECT_EQ(Ui.Titolo, "ZOV - [" + CartellaProgramma + "pianta.dxf]");
     EXPECT_EQ(Ui.Righe.last(), "Salva " + CartellaProgramma + "pianta.dxf ... OK");
-    EXPECT_TRUE(ContenutoFile(CartellaProgramma + "pianta.dxf").contains("\r\n11\r\n1.00\r\n"));
+    // The drawing's own file keeps its geometry whole, whatever the display's decimals.
+    EXPECT_TRUE(
+        ContenutoFile(CartellaProgramma + "pianta.dxf").contains("\r\n11\r\n1.000000000\r\n"));
     EXPECT_TRUE(Ui.Messaggi.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "cad/kinds/CADBlocchi.h"
+#include "cad/kinds/CADFunzioniLinea.h"
 #include "cad/kinds/CADFunzioniTesto.h"
 #include "cad/kinds/CADFunzioniTratteggio.h"
 #include "cad/kinds/CADTratteggio.h"
@@ -8,7 +9,6 @@
 #include "foundation/CADTela.h"
 #include "support/DisegnoVuoto.h"
 
-#include <QElapsedTimer>
 #include <cmath>
 #include <numbers>
 
@@ -22,6 +22,7 @@ class BlocchiTest : public TestConDisegno {
     // A test may stand in for a kind's drawer: the kinds' own registrations come back, as the
     // program makes them, for the tests after it.
     void TearDown() override {
+        RegistraTipiLinea();
         RegistraTipoTesto();
         RegistraTipoTratteggio();
         TestConDisegno::TearDown();
@@ -300,8 +301,22 @@ TEST_F(BlocchiTest, BloccoCheContieneSeStessoNonSiRipeteSenzaFine) {
 }
 
 // Four levels of a hundred inserts each would place a hundred million lines: the placing
-// stops at its budget instead of holding the program.
+// stops at its budget instead of holding the program. Stand-ins for the line's routines count
+// the lines measured and drawn.
 TEST_F(BlocchiTest, AnnidamentiCheSiMoltiplicanoHannoUnLimite) {
+    static long long misurate, disegnate;
+    misurate = disegnate = 0;
+    RegistraTipoEntita(
+        'L',
+        [](Tela&, int riga) {
+            ++disegnate;
+            return riga;
+        },
+        [](int riga, int contatore) {
+            ++misurate;
+            AggiornaEstensioneLinea(riga, contatore, StatoCAD.ListaEntita);
+            return riga;
+        });
     CreaDefinizioneBlocco("L0", "", 0, 0, 0, 0, 0);
     Linea(0, 0, 1, 1);
     for (int livello = 1; livello <= 4; ++livello) {
@@ -314,14 +329,16 @@ TEST_F(BlocchiTest, AnnidamentiCheSiMoltiplicanoHannoUnLimite) {
         }
     }
     const int riga = Inserisci("L4", {});
-    QElapsedTimer tempo;
-    tempo.start();
     CalcolaIngombroBlocco(riga, 0);
     PreparaVista(100, 80, 1);
     StatoCAD.ModoVisualizzazione = 0;
     RigeneraDisegno(false);
-    EXPECT_LT(tempo.elapsed(), 20000);
     EXPECT_GE(StatoCAD.EstensioneMaxX, 1);
+    // Some lines, and a million at most of the hundred million.
+    EXPECT_GT(misurate, 0);
+    EXPECT_LE(misurate, 1000000);
+    EXPECT_GT(disegnate, 0);
+    EXPECT_LE(disegnate, 1000000);
 }
 
 // Inside a definition an invisible text (odd flags) is never drawn, and an attribute

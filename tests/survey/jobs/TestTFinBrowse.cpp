@@ -222,3 +222,43 @@ TEST_F(Browser, TabellaNonValidaOOccupataNonSiMostra) {
     EXPECT_TRUE(Testi().value(0).startsWith("File " + file + " occupato o non corretto"));
     EXPECT_EQ(FinBrowse, nullptr);
 }
+
+TEST_F(Browser, LaTabellaDeiRisultatiSiApreMassimizzataConLeColonneIntere) {
+    // A work table as the computations write it: a total far down, longer than every value
+    // above it, in a character column and in a numeric one.
+    const QString percorso = Cartella + "risultati.dbf";
+    {
+        Tabella t;
+        ASSERT_TRUE(
+            t.Crea(percorso, {{"EXP", 'C', 40, 0}, {"AREA", 'C', 20, 0}, {"VOLUME", 'N', 16, 3}}));
+        for (int i = 0; i < 1500; ++i) {
+            const int r = t.Aggiungi();
+            t.ScriviTesto(r, "EXP", "S" + QString::number(i + 1));
+            t.ScriviTesto(r, "AREA", "1.000");
+            t.ScriviReale(r, "VOLUME", 1);
+        }
+        const int r = t.Aggiungi();
+        t.ScriviTesto(r, "EXP", "Totale:");
+        t.ScriviTesto(r, "AREA", "104123456.789");
+        t.ScriviReale(r, "VOLUME", 987654321.125);
+        ASSERT_TRUE(t.Chiudi());
+    }
+    const QStringList lunghi{"S1500", "104123456.789", "987654321.125"};
+    bool visto = false;
+    QuandoAppareDialogo(
+        [](QWidget* d) { return qobject_cast<TFinBrowse*>(d) != nullptr; },
+        [&](QWidget* d) {
+            auto* b = qobject_cast<TFinBrowse*>(d);
+            visto = true;
+            EXPECT_TRUE(b->windowState() & Qt::WindowMaximized);
+            EXPECT_FALSE(b->StampaButton->isVisible());
+            const QTableView* g = b->GrigliaDBF;
+            for (int c = 0; c < lunghi.size(); ++c)
+                EXPECT_GT(g->columnWidth(c), g->fontMetrics().horizontalAdvance(lunghi[c]))
+                    << lunghi[c].toStdString();
+            b->reject();
+        });
+    VisualizzaTabella(percorso, "Risultati");
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(FinBrowse, nullptr);
+}

@@ -90,11 +90,19 @@ TEST_F(FinPuntoTest, ListeRifiutoDellaQuotaEUnPuntoCliccato) {
     EXPECT_EQ(Ui.Messaggi[0].Testo, "Attenzione: la quota non è valida");
     EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto("VEL_PUNTO", "Quota", ""), "4.5");
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 501);
-    // The list item "12 PALO" names the clicked point by its first word.
+    // The list item "12 PALO" names the clicked point by its first word: a name the job's
+    // point at (500, 500) bears already, so the new point is refused and the command goes on
+    // under the next free name.
+    Clic(20, 30);
+    ASSERT_EQ(Ui.Messaggi.size(), 2);
+    EXPECT_EQ(Ui.Messaggi[1].Testo, "Il punto 12 esiste già (Est 500.000, Nord 500.000): il "
+                                    "nuovo punto non è stato registrato");
+    EXPECT_EQ(Punto(0)["righe"], "1");
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, 501);
     Clic(20, 30);
     const auto p = Punto(1);
     EXPECT_EQ(p["righe"], "2");
-    EXPECT_EQ(p["NUM"], "12");
+    EXPECT_EQ(p["NUM"], "1");
     EXPECT_DOUBLE_EQ(p["EST"].toDouble(), 20);
     EXPECT_DOUBLE_EQ(p["QUOTA1"].toDouble(), 4.5);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);

@@ -290,16 +290,23 @@ TEST_F(InputAscii, ColonneCheNonCorrispondonoRifiutanoLeRighe) {
     EXPECT_EQ(Ui.Righe.last(), "Importati 3 punti, 0 righe rifiutate");
 }
 
-// One elevation for every point read (a column read from the wrong place) is told, with the
-// layout's own remedy; differing elevations, or a single point, say nothing.
-TEST_F(InputAscii, TutteLeQuoteUgualiLoDice) {
+// Every point imported at elevation 0 (a column read from the wrong place) is told, with the
+// layout's own remedy, counting each point imported once; a flat ground or a plane at one
+// elevation other than 0, differing elevations, or a single point, say nothing.
+TEST_F(InputAscii, TutteLeQuoteZeroLoDice) {
     const struct {
         const char* Contenuto;
         const char* Avviso;
     } casi[] = {
         {"A,1,1,0\nB,2,2,0\nC,3,3,0\nD,4,4,\n",
-         "Attenzione: tutti i 3 punti letti hanno la stessa quota 0.000.\nIl formato scelto "
+         "Attenzione: tutti i 3 punti importati hanno quota 0.\nIl formato scelto "
          "potrebbe non corrispondere al file."},
+        // The closing line repeats the first point: three points imported, not four.
+        {"A,1,1,0\nB,2,2,0\nC,3,3,0\nA,1,1,0\n",
+         "Attenzione: tutti i 3 punti importati hanno quota 0.\nIl formato scelto "
+         "potrebbe non corrispondere al file."},
+        {"A,1,1,105\nB,2,2,105\nC,3,3,105\nD,4,4,105\n", nullptr},
+        {"A,1,1,200.000\nB,9,2,200\nC,3,7,200.0\n", nullptr},
         {"A,1,1,0\nB,2,2,0.001\n", nullptr},
         {"A,1,1,5\n", nullptr},
     };

@@ -5,6 +5,7 @@
 #include "support/TabelleLavoro.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -139,4 +140,28 @@ TEST_F(CreaPuntoTest, PuntiSuUnaPolilineaChiusaEIlSuoContorno) {
     EXPECT_DOUBLE_EQ(linee[3]["YA"].toDouble(), 10);
     EXPECT_EQ(Entita('P'), 4);
     EXPECT_EQ(StatoCAD.StatoComando.Comando, 0);
+}
+
+// A name is a key: a new point under a name the job already has is refused, the message giving
+// where that point is, the table untouched; the command goes on under the next free name.
+TEST_F(CreaPuntoTest, UnNomeGiaNelLavoroRifiutatoColPuntoCheLoPorta) {
+    Punti({{"40", 30, 30, {11, 12}}, {"1", 5, 5, {}}});
+    const QByteArray prima = ContenutoFile(File(".vew"));
+    AvviaCreaPunto(Scelte("40"));
+    CreaPuntoKeyDown(13, "50,60");
+    EXPECT_EQ(Testi(), QStringList{"Il punto 40 esiste già (Est 30.000, Nord 30.000): il nuovo "
+                                   "punto non è stato registrato"});
+    EXPECT_EQ(ContenutoFile(File(".vew")), prima);
+    EXPECT_EQ(Entita('P'), 0);
+    EXPECT_EQ(StatoCAD.StatoComando.Comando, ComandoCreaPunto);
+    CreaPuntoKeyDown(13, "50,60");
+    const auto letti = RecordDaFuori(File(".vew"));
+    ASSERT_EQ(letti.size(), 3);
+    EXPECT_EQ(letti[2]["NUM"], "2");
+    EXPECT_DOUBLE_EQ(letti[2]["EST"].toDouble(), 50);
+    EXPECT_DOUBLE_EQ(letti[2]["NORD"].toDouble(), 60);
+    QSet<QString> nomi;
+    for (const auto& r : letti)
+        nomi.insert(r["NUM"]);
+    EXPECT_EQ(nomi.size(), letti.size());
 }

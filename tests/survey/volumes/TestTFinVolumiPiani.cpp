@@ -263,3 +263,35 @@ TEST_F(DialoghiPiani, UnSoloModelloSenzaTriangoliTieneSpentoConferma) {
     ASSERT_TRUE(visto);
     EXPECT_EQ(LeggiModelliPunti(nullptr, "ESEMPIO"), QStringList{"QUOTA1"});
 }
+
+// Another model chosen proposes its own range; the range typed stays while the model does.
+TEST_F(DialoghiPiani, IlPianoVariabileProponeLeQuoteDelModelloScelto) {
+    {
+        Tabella punti;
+        ASSERT_TRUE(punti.Apri(File(".vew")));
+        ASSERT_EQ(AggiungiModelloPunti(punti, "ESEMPIO", false, 0, QuotaSconosciuta), -2);
+        const double quote[4] = {52.5, 61.25, 49.75, QuotaSconosciuta};
+        for (int r = 0; r < 4; ++r)
+            punti.ScriviReale(r, "QUOTA2", quote[r]);
+        ASSERT_TRUE(punti.Chiudi());
+    }
+    bool visto = false;
+    QuandoAperto<TFinVolumiRicerca>([&](TFinVolumiRicerca& d) {
+        visto = true;
+        ASSERT_EQ(d.ElencoStrati->count(), 2);
+        EXPECT_EQ(d.QuotaDa->text(), "100.000");
+        EXPECT_EQ(d.QuotaA->text(), "101.000");
+        d.ElencoStrati->setCurrentIndex(1);
+        EXPECT_EQ(d.QuotaDa->text(), "49.750");
+        EXPECT_EQ(d.QuotaA->text(), "61.250");
+        d.QuotaDa->setText("55");
+        d.ElencoStrati->setCurrentIndex(1);
+        EXPECT_EQ(d.QuotaDa->text(), "55");
+        d.ElencoStrati->setCurrentIndex(0);
+        EXPECT_EQ(d.QuotaDa->text(), "100.000");
+        EXPECT_EQ(d.QuotaA->text(), "101.000");
+        d.AnnullaButton->click();
+    });
+    Menu("VolumiRicercaPianoOrizzVar");
+    EXPECT_TRUE(visto);
+}

@@ -385,11 +385,11 @@ QString Intestazione(const QString& testo, int larghezza) {
 } // namespace
 
 constexpr Impostazione<QString> PrimoModelloUscite{FileImpostazioniRilievo, "%1", "Q1", "",
-                                               PredefinitoDalRecord};
+                                                   PredefinitoDalRecord};
 constexpr Impostazione<QString> SecondoModelloUscite{FileImpostazioniRilievo, "%1", "Q2", "",
-                                                 PredefinitoDalRecord};
-constexpr Impostazione<QString> SezioneCalcolata{FileImpostazioniRilievo, "SEZIONI_CALCOLA", "NomeSez",
-                                             "", PredefinitoDalRecord};
+                                                     PredefinitoDalRecord};
+constexpr Impostazione<QString> SezioneCalcolata{FileImpostazioniRilievo, "SEZIONI_CALCOLA",
+                                                 "NomeSez", "", PredefinitoDalRecord};
 
 namespace {
 
@@ -532,6 +532,9 @@ int CalcolaAreaSezioneTrapezi(const QString& sezione, const QString& modello1,
     SezioneArea s;
     if (const int esito = ApriSezioneArea(c.Sezione, c.Campo1, c.Campo2, s); esito != AreaEseguita)
         return esito;
+    // A row known in one model only (a break point the cutter took from one surface) bends
+    // that profile: skipped, its strip would run straight across the bend.
+    CompletaTrattoComune(s.Sezione, s.Colonna1, s.Colonna2, s.Inizio, s.Fine, nullptr);
     return CompilaTabellaArea(
         c, s, "SEZIONI_RELAZIONE1", dialogo, relazioneDisegno,
         [&](TabellaArea& area, const QString&, const QString&) { CalcolaTrapezi(s, area); });

@@ -10,8 +10,10 @@
 // widths come from STRUCT.INF, right-aligned. Fill (RIPORTO) is where the second model lies
 // above the first, cut (SCAVO) where it lies below.
 //
-// Trapezoids (table SEZIONI_RELAZIONE1: EXP, SCAVO, RIPORTO, AREA): each pair of
-// consecutive rows of the common stretch where both models are known is one trapezoid of
+// Trapezoids (table SEZIONI_RELAZIONE1: EXP, SCAVO, RIPORTO, AREA): a row of the common
+// stretch where one model is unknown first takes that model's elevation interpolated along
+// its own profile (as CalcolaNuoviPuntiSezione does, in memory only); each pair of
+// consecutive rows is then one trapezoid of
 // height the plan distance between them and sides the two differences second - first; a
 // trapezoid whose differences are both within 1e-7 of 0, or whose rows share the plan
 // position, gives no row. A trapezoid across a crossing of the profiles nets cut and fill

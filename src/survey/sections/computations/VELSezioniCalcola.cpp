@@ -110,8 +110,8 @@ int PreparaProfili(const QString& percorso, const QString& modello1, const QStri
 // once per gap, so a walk of the whole section reads each row a bounded number of times.
 class CompletamentoModello {
   public:
-    CompletamentoModello(ProfiliSezione& p, int colonna, int daRiga)
-        : T(p.Sezione), Colonna(colonna), Est(p.Est), Nord(p.Nord) {
+    CompletamentoModello(Tabella& t, int colonna, int est, int nord, int daRiga)
+        : T(t), Colonna(colonna), Est(est), Nord(nord) {
         for (int r = daRiga - 1; r >= 0 && Prima < 0; --r)
             if (Nota(T, r, Colonna))
                 Prima = r;
@@ -347,14 +347,8 @@ int CompletaSezione(ProfiliSezione& p, bool incroci, bool progresso) {
     std::optional<FaseAttesa> attesa;
     if (progresso)
         attesa.emplace(Traduci("Calcolo nuovi punti..."), p.Fine - p.Inizio);
-    CompletamentoModello modello1(p, p.Colonna1, p.Inizio);
-    CompletamentoModello modello2(p, p.Colonna2, p.Inizio);
-    for (int r = p.Inizio; r <= p.Fine; ++r) {
-        modello1.Riga(r);
-        modello2.Riga(r);
-        if (attesa)
-            attesa->Avanza(r - p.Inizio);
-    }
+    CompletaTrattoComune(p.Sezione, p.Colonna1, p.Colonna2, p.Inizio, p.Fine,
+                         attesa ? &*attesa : nullptr);
     if (!incroci)
         return ScriviSezione(p.Sezione, true);
     if (attesa)
@@ -376,6 +370,19 @@ bool SezioniDelRegistro(const QString& nomeLavoro, QStringList& sezioni) {
 }
 
 } // namespace
+
+void CompletaTrattoComune(Tabella& sezione, int colonna1, int colonna2, int inizio, int fine,
+                          FaseAttesa* attesa) {
+    const int est = sezione.PosizioneCampo("EST"), nord = sezione.PosizioneCampo("NORD");
+    CompletamentoModello modello1(sezione, colonna1, est, nord, inizio);
+    CompletamentoModello modello2(sezione, colonna2, est, nord, inizio);
+    for (int r = inizio; r <= fine; ++r) {
+        modello1.Riga(r);
+        modello2.Riga(r);
+        if (attesa)
+            attesa->Avanza(r - inizio);
+    }
+}
 
 void ImpostaDialogoNuoviPuntiSezione(DialogoNuoviPuntiSezione dialogo) {
     Dialogo = dialogo;
@@ -432,7 +439,7 @@ int CalcolaNuoviPuntiEstremiSezione(const QString& nome, const QString& modello1
     Clessidra clessidra;
     for (int riga : {p.Inizio, p.Fine})
         for (int colonna : {p.Colonna1, p.Colonna2})
-            CompletamentoModello(p, colonna, riga).Riga(riga);
+            CompletamentoModello(p.Sezione, colonna, p.Est, p.Nord, riga).Riga(riga);
     if (incroci) {
         std::optional<FaseAttesa> attesa;
         if (progresso)

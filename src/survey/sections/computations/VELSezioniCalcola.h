@@ -22,6 +22,9 @@
 #include <QString>
 #include <QStringList>
 
+class FaseAttesa;
+class Tabella;
+
 // Result codes of the completions.
 enum EsitoNuoviPunti {
     NuoviPuntiEseguito = 0,
@@ -51,6 +54,12 @@ QString PercorsoSezione(const QString& sezione);
 // when cancelled). Without `incroci` the section is neither sorted nor checked.
 int CalcolaNuoviPuntiSezione(QString sezione, QString modello1, QString modello2, bool incroci,
                              bool progresso);
+
+// The completion alone, on the rows `inizio` to `fine` of an open section whose model columns
+// stand at `colonna1` and `colonna2`: only the table in memory changes, and the caller
+// writes it or abandons it. `attesa`, when given, advances by row.
+void CompletaTrattoComune(Tabella& sezione, int colonna1, int colonna2, int inizio, int fine,
+                          FaseAttesa* attesa);
 
 // The dialog for the whole group, then CalcolaNuoviPuntiSezione on the section of every row
 // of the register <job>.veg, in order, crossings and wait window on: a section that fails

@@ -43,9 +43,8 @@ double Proiezione(const PuntoCompensa& c1, const PuntoCompensa& c2, const PuntoC
     return ((p.Est - c1.Est) * dx + (p.Nord - c1.Nord) * dy) / corda;
 }
 
-bool Avvisa(const char* testo) {
-    MostraMessaggio(Traduci(testo), MB_OK | MB_ICONWARNING);
-    return true;
+EsitoCompensa Errore(const char* testo) {
+    return {true, Traduci(testo)};
 }
 
 // Two or more rows all at one plan position: nothing to measure from.
@@ -58,11 +57,11 @@ bool SenzaCoordinate(const std::vector<PuntoCompensa>& righe) {
     return true;
 }
 
-// The section open with its rows; false after the message.
-bool ApriSezione(const QString& nome, Tabella& t, std::vector<PuntoCompensa>& righe) {
+// The section open with its rows; an error when it cannot be.
+EsitoCompensa ApriSezione(const QString& nome, Tabella& t, std::vector<PuntoCompensa>& righe) {
     Clessidra clessidra;
     if (!t.Apri(FileSezione(nome)))
-        return !Avvisa("Attenzione: impossibile aprire la sezione");
+        return Errore("Attenzione: impossibile aprire la sezione");
     righe.clear();
     for (int r = 0; r < t.ContaRecord(); ++r)
         righe.push_back({t.LeggiReale(r, "EST"), t.LeggiReale(r, "NORD"),
@@ -70,36 +69,36 @@ bool ApriSezione(const QString& nome, Tabella& t, std::vector<PuntoCompensa>& ri
                          t.LeggiReale(r, "DPROG"), t.LeggiReale(r, "DPARZ")});
     if (SenzaCoordinate(righe)) {
         t.Abbandona();
-        return !Avvisa("Attenzione: la sezione non ha coordinate planimetriche");
+        return Errore("Attenzione: la sezione non ha coordinate planimetriche");
     }
-    return true;
+    return {};
 }
 
-// The distances written whole, or not at all; false after the message.
-bool ScriviSezione(Tabella& t, const std::vector<PuntoCompensa>& righe) {
+// The distances written whole, or not at all.
+EsitoCompensa ScriviSezione(Tabella& t, const std::vector<PuntoCompensa>& righe) {
     bool scritta = true;
     for (size_t i = 0; i < righe.size(); ++i)
         scritta = t.ScriviReale(int(i), "DPROG", righe[i].Dprog) &&
                   t.ScriviReale(int(i), "DPARZ", righe[i].Dparz) && scritta;
     scritta = scritta && t.SalvaIntera();
     t.Abbandona();
-    if (!scritta)
-        Avvisa("Attenzione: impossibile aprire la sezione");
-    return scritta;
+    return scritta ? EsitoCompensa{} : Errore("Attenzione: impossibile aprire la sezione");
 }
 
-// The method on the section: true when it could not be opened or written.
-bool Compensa(const QString& nome, bool (*metodo)(std::vector<PuntoCompensa>&)) {
+EsitoCompensa Compensa(const QString& nome, bool (*metodo)(std::vector<PuntoCompensa>&)) {
     Tabella t;
     std::vector<PuntoCompensa> righe;
-    if (!ApriSezione(nome, t, righe))
-        return true;
+    if (EsitoCompensa aperta = ApriSezione(nome, t, righe); aperta.Errore)
+        return aperta;
     if (!metodo(righe)) {
         t.Abbandona();
-        Avvisa("Non è possibile eseguire la compensazione");
-        return false;
+        return {false, Traduci("Non è possibile eseguire la compensazione")};
     }
-    return !ScriviSezione(t, righe);
+    return ScriviSezione(t, righe);
+}
+
+void Avvisa(const QString& testo) {
+    MostraMessaggio(testo, MB_OK | MB_ICONWARNING);
 }
 
 bool NonCompensata(std::vector<PuntoCompensa>& righe) {
@@ -165,44 +164,48 @@ bool CompensaOrtogonale(std::vector<PuntoCompensa>& righe) {
     return true;
 }
 
-bool CompensaSezioneOrtogonale(const QString& nome) {
+EsitoCompensa CompensaSezioneOrtogonale(const QString& nome) {
     return Compensa(nome, CompensaOrtogonale);
 }
 
-bool CompensaSezioneProporzionale(const QString& nome) {
+EsitoCompensa CompensaSezioneProporzionale(const QString& nome) {
     return Compensa(nome, CompensaProporzionale);
 }
 
-bool CompensaSezioneNonCompensata(const QString& nome) {
+EsitoCompensa CompensaSezioneNonCompensata(const QString& nome) {
     return Compensa(nome, NonCompensata);
 }
 
 void EseguiCompensazione(const QString& sezione, int metodo) {
     const QString nome = sezione.trimmed().toUpper();
     if (!nome.isEmpty() && !EsisteFile(FileSezione(nome))) {
-        Avvisa("La sezione non esiste!");
+        Avvisa(Traduci("La sezione non esiste!"));
         return;
     }
     // The path along the points first: the proportional method scales it.
-    if (CompensaSezioneNonCompensata(nome))
+    if (const EsitoCompensa rimisura = CompensaSezioneNonCompensata(nome); rimisura.Errore) {
+        Avvisa(rimisura.Messaggio);
         return;
+    }
     static const char* const nomi[] = {"nella compensazione CON PROIEZIONI!",
                                        "nella compensazione PROPORZIONALE!",
                                        "nella NON COMPENSAZIONE!"};
-    bool errore = false;
+    EsitoCompensa esito;
     switch (metodo) {
     case 0:
-        errore = CompensaSezioneOrtogonale(nome);
+        esito = CompensaSezioneOrtogonale(nome);
         break;
     case 1:
-        errore = CompensaSezioneProporzionale(nome);
+        esito = CompensaSezioneProporzionale(nome);
         break;
     case 2:
         break;
     default:
         return;
     }
-    if (errore)
+    if (!esito.Messaggio.isEmpty())
+        Avvisa(esito.Messaggio);
+    if (esito.Errore)
         MostraMessaggio(Traduci("Potrebbero essersi verificati degli errori") + "\n" +
                             Traduci(nomi[metodo]),
                         MB_OK | MB_ICONWARNING);

@@ -27,17 +27,23 @@ void RimisuraCompensa(std::vector<PuntoCompensa>& righe);
 bool CompensaOrtogonale(std::vector<PuntoCompensa>& righe);
 bool CompensaProporzionale(std::vector<PuntoCompensa>& righe);
 
-// The three methods on <jobs folder><nome>.vez: true when the section could not be opened
-// or written (after "Attenzione: impossibile aprire la sezione"), or has no plan coordinates
-// ("Attenzione: la sezione non ha coordinate planimetriche"); false otherwise, also after
-// "Non è possibile eseguire la compensazione" (fewer than two control rows: the section is
-// left re-measured).
-bool CompensaSezioneOrtogonale(const QString& nome);
-bool CompensaSezioneProporzionale(const QString& nome);
-bool CompensaSezioneNonCompensata(const QString& nome);
+// What a method did to a section. `Errore`: the section could not be opened or written
+// ("Attenzione: impossibile aprire la sezione") or has no plan coordinates ("Attenzione: la
+// sezione non ha coordinate planimetriche"), and is as it was. Otherwise a `Messaggio` says
+// "Non è possibile eseguire la compensazione" when there are fewer than two control rows (the
+// section is left re-measured). The caller tells the user.
+struct EsitoCompensa {
+    bool Errore = false;
+    QString Messaggio;
+};
+
+// The three methods on <jobs folder><nome>.vez, without a word to the user.
+EsitoCompensa CompensaSezioneOrtogonale(const QString& nome);
+EsitoCompensa CompensaSezioneProporzionale(const QString& nome);
+EsitoCompensa CompensaSezioneNonCompensata(const QString& nome);
 
 // What "Ok" of the dialog "Compensa sezioni" does with the section named and the method
-// chosen (0, 1, 2): the checks, the re-measure, the method and its warning.
+// chosen (0, 1, 2): the checks, the re-measure, the method, and each message they gave.
 void EseguiCompensazione(const QString& nome, int metodo);
 
 // The dialog, installed by the window layer; without one nothing is shown.

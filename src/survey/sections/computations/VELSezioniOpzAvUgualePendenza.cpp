@@ -87,14 +87,12 @@ std::vector<int> PuntiUgualePendenza(const std::vector<double>& dprog,
     return togliere;
 }
 
-bool EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int tipo, double scarto) {
+QString EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int tipo,
+                            double scarto) {
     Clessidra clessidra;
     Tabella t;
-    if (!t.Apri(FileSezione(nome))) {
-        MostraMessaggio(Traduci("Attenzione: impossibile aprire la sezione"),
-                        MB_OK | MB_ICONWARNING);
-        return false;
-    }
+    if (!t.Apri(FileSezione(nome)))
+        return Traduci("Attenzione: impossibile aprire la sezione");
     for (const QString& colonna : colonne) {
         if (t.PosizioneCampo(colonna) < 0)
             continue;
@@ -119,10 +117,7 @@ bool EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int ti
                          (senzaCoordinate ? NumeraDaProgressive(t) : CalcolaDistanzeSezione(t)) &&
                          t.SalvaIntera();
     t.Abbandona();
-    if (!scritta)
-        MostraMessaggio(Traduci("Attenzione: impossibile aprire la sezione"),
-                        MB_OK | MB_ICONWARNING);
-    return scritta;
+    return scritta ? QString() : Traduci("Attenzione: impossibile aprire la sezione");
 }
 
 void ImpostaDialogoUgualePendenza(DialogoUgualePendenza dialogo) {
@@ -139,6 +134,8 @@ bool EliminaPuntiUgualePendenza() {
         colonne.append(CercaCampoModello(nullptr, GlobaliLavoro.NomeLavoro, modello));
     if (MostraMessaggioDomanda(Traduci("Procedere con l'operazione?"), MB_YESNO) != IDYES)
         return false;
-    EliminaPuntiSezione(nome, colonne, scelta.Tipo, scelta.Scarto);
+    if (const QString errore = EliminaPuntiSezione(nome, colonne, scelta.Tipo, scelta.Scarto);
+        !errore.isEmpty())
+        MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
     return false;
 }

@@ -30,9 +30,11 @@ void ScriviImpostazioniUgualePendenza(const ImpostazioniUgualePendenza& impostaz
 std::vector<int> PuntiUgualePendenza(const std::vector<double>& dprog,
                                      const std::vector<double>& quote, double scarto);
 
-// The thinning of section `nome` for the model columns, as above; false after "Attenzione:
-// impossibile aprire la sezione" (nothing changed).
-bool EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int tipo, double scarto);
+// The thinning of section `nome` for the model columns, as above, without a word to the
+// user: empty when done, else what went wrong ("Attenzione: impossibile aprire la sezione",
+// nothing changed) for the command to show.
+QString EliminaPuntiSezione(const QString& nome, const QStringList& colonne, int tipo,
+                            double scarto);
 
 // What the dialog "Cancella punti consecutivi con uguale pendenza" chose.
 struct SceltaUgualePendenza {

@@ -150,8 +150,10 @@ void CompletaQuoteSezione(const std::vector<double>& est, const std::vector<doub
 }
 
 int EseguiSezioniDaLineeSuEntita(const ScelteSezioniDaLineePoly& scelte) {
-    if (!ControllaMaxDistPunti(scelte.MaxDistPunti))
+    if (const QString errore = ControllaMaxDistPunti(scelte.MaxDistPunti); !errore.isEmpty()) {
+        MostraMessaggioAvviso(errore, 0);
         return 1;
+    }
     const auto layer = [](const QString& nome) {
         const QString l = nome.trimmed().toUpper();
         return l == "SEZIONI0" || l == "CURVEZ";

@@ -53,8 +53,10 @@ int CreaSezioniDaTriangoli() {
 }
 
 int EseguiSezioniDaTriangoli(const ScelteSezioniDaTriangoli& scelte) {
-    if (!ControllaMaxDistPunti(scelte.MaxDistPunti))
+    if (const QString errore = ControllaMaxDistPunti(scelte.MaxDistPunti); !errore.isEmpty()) {
+        MostraMessaggioAvviso(errore, 0);
         return CreazioneAnnullata;
+    }
     std::vector<PolilineaLetta> polilinee;
     if (scelte.DaDisegno) {
         polilinee = PolilineeDisegno(SceltaDisegno{}, nullptr);

@@ -97,12 +97,13 @@ int CreaSezioniGriglia(bool silenzioso) {
 }
 
 int EseguiSezioniGriglia(const ScelteSezioniGriglia& scelte) {
-    if (const QString errore = ControllaScelteGriglia(scelte); !errore.isEmpty()) {
+    QString errore = ControllaScelteGriglia(scelte);
+    if (errore.isEmpty())
+        errore = ControllaMaxDistPunti(scelte.MaxDistPunti);
+    if (!errore.isEmpty()) {
         MostraMessaggio(errore, MB_OK | MB_ICONWARNING);
         return CreazioneAnnullata;
     }
-    if (!ControllaMaxDistPunti(scelte.MaxDistPunti))
-        return CreazioneAnnullata;
     const QString& lavoro = GlobaliLavoro.NomeLavoro;
     Tabella triangoli;
     if (const int esito = ApriTriangoliTaglio(lavoro, triangoli))

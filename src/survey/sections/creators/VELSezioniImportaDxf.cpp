@@ -138,8 +138,10 @@ int ImportaSezioneDxf(int dimensione, const QString& sezione, const QString& fil
 }
 
 int EseguiImportaSezioneDxf(const ScelteImportaSezione& scelte) {
-    if (!ControllaMaxDistPunti(scelte.MaxDistPunti))
+    if (const QString errore = ControllaMaxDistPunti(scelte.MaxDistPunti); !errore.isEmpty()) {
+        MostraMessaggioAvviso(errore, 0);
         return 1;
+    }
     const auto profilo = [](const QString& layer) {
         return layer.trimmed().toUpper().startsWith("SZ_");
     };

@@ -2,7 +2,6 @@
 
 #include "foundation/CADGeometria.h"
 #include "foundation/FunzioniVarie.h"
-#include "platform/Interfaccia.h"
 #include "platform/Tabella.h"
 #include "platform/Traduzione.h"
 #include "survey/jobs/VELModelli.h"
@@ -298,10 +297,8 @@ bool ProgressiveSuLinea(Tabella& sezione, const LineaSezione& linea) {
     return true;
 }
 
-bool ControllaMaxDistPunti(double valore) {
+QString ControllaMaxDistPunti(double valore) {
     if (std::isfinite(valore) && valore >= 0)
-        return true;
-    MostraMessaggio(Traduci("Attenzione: la distanza massima tra i punti non è corretta"),
-                    MB_OK | MB_ICONWARNING);
-    return false;
+        return QString();
+    return Traduci("Attenzione: la distanza massima tra i punti non è corretta");
 }

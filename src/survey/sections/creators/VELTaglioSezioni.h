@@ -102,6 +102,6 @@ std::vector<const ISez*> PuntiDellaLinea(const std::vector<ISez>& punti, int lin
 // written.
 bool ProgressiveSuLinea(Tabella& sezione, const LineaSezione& linea);
 
-// A tolerance of points as the dialogs type it: a finite number, 0 or more. Otherwise false
-// after "Attenzione: la distanza massima tra i punti non è corretta".
-bool ControllaMaxDistPunti(double valore);
+// A tolerance of points as the dialogs type it must be a finite number, 0 or more: what is
+// wrong with it for the command to show, empty when nothing is.
+QString ControllaMaxDistPunti(double valore);

@@ -32,7 +32,9 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -56,10 +58,10 @@ UltimoDisegno2D Ultimo;
 constexpr CampoImpostazioni<ITesti> CampiRiga[] = {
     {"%2", "%1Attivo", &ITesti::Attivo, true},
     {"%2", "%1Titolo", &ITesti::Titolo, "", PredefinitoDalRecord},
-    {"%2", "%1HFinc", &ITesti::HFinc, 2.0},
+    {"%2", "%1HFinc", &ITesti::HFinc, 2.0, PredefinitoDalRecord},
     {"%2", "%1HTitolo", &ITesti::HTitolo, 1.8},
     {"%2", "%1HScritta", &ITesti::HScritta, 1.8},
-    {"%2", "%1Pos", &ITesti::Pos, 0},
+    {"%2", "%1Pos", &ITesti::Pos, 0, PredefinitoDalRecord},
 };
 constexpr GruppoImpostazioni<ITesti> ImpostazioniRiga{FileImpostazioniRilievo, CampiRiga};
 
@@ -97,8 +99,45 @@ constexpr CampoImpostazioni<Disegno2D> CampiDisegno2D[] = {
 constexpr GruppoImpostazioni<Disegno2D> ImpostazioniDisegno2DProprie{FileImpostazioniRilievo,
                                                                      CampiDisegno2D};
 
+// The band a row has while the settings hold none of its own: none (position 0) and 2 mm,
+// or, on the 2D sheet, the next place under the reference line and a height its values fit.
+struct SemeFinca {
+    int Pos = 0;
+    double HFinc = 2;
+};
+
+// The text height the rows have until the user sets one, in millimetres.
+constexpr double ScrittaPredefinita = 1.8;
+
+// The places of the bands of a first 2D sheet, one after another under the reference line,
+// each as high as its values need (`campione`, the longest value of the row's kind), rounded
+// up to the half millimetre.
+class SemiFince {
+  public:
+    // Written along the band (numbers, elevations, progressive distances): the value starts a
+    // tick above the bottom and must end a tick below the top, each tick (h - hs) / 8 long,
+    // so h - (h - hs) / 4 >= its length; a millimetre to spare.
+    SemeFinca Verticale(const QString& campione) {
+        const double j = Lunghezza(campione, ScrittaPredefinita);
+        return {++Ultima, MezzoMillimetro((4 * j - ScrittaPredefinita) / 3 + 1)};
+    }
+    // Written across the band between two points (partial distances), at twice the text's
+    // height; a value wider than its interval stands along the band at half the height,
+    // from a quarter of its length below the middle: h >= 1.5 times that length.
+    SemeFinca Orizzontale(const QString& campione) {
+        const double j = Lunghezza(campione, ScrittaPredefinita / 2);
+        return {++Ultima, MezzoMillimetro(std::max(2 * ScrittaPredefinita, 1.5 * j))};
+    }
+
+  private:
+    static double MezzoMillimetro(double mm) { return std::ceil(mm * 2) / 2; }
+
+    int Ultima = 0;
+};
+
 void AggiungiRiga(std::vector<ITesti>& righe, const QString& chiave, const QString& descrizione,
-                  int tipo, const QString& modello = QString(), int esclusi = 0) {
+                  int tipo, const QString& modello = QString(), int esclusi = 0,
+                  SemeFinca seme = {}) {
     ITesti r;
     r.Chiave = chiave;
     r.Descrizione = descrizione;
@@ -106,18 +145,29 @@ void AggiungiRiga(std::vector<ITesti>& righe, const QString& chiave, const QStri
     r.NomeModello = modello;
     r.ModelliEsclusi = esclusi;
     r.Titolo = descrizione;
+    r.Pos = seme.Pos;
+    r.HFinc = seme.HFinc;
     ImpostazioniRiga.Leggi(r, {chiave, SezioneTestiSezioni});
     righe.push_back(r);
 }
 
-// The rows of model item `n` named `nome`.
+// The rows of model item `n` named `nome`; with `semi` the elevations and distances get the
+// bands of a first 2D sheet.
 void RigheModello(std::vector<ITesti>& righe, int n, const QString& nome, int esclusi,
-                  bool pendenze) {
+                  bool pendenze, SemiFince* semi = nullptr) {
     const QString num = QString::number(n);
     QString parz = Traduci("Distanza parziale %s"), prog = Traduci("Distanza progressiva %s");
-    AggiungiRiga(righe, "Q" + num, nome, 2, nome, esclusi);
-    AggiungiRiga(righe, "PARZQ" + num, parz.replace("%s", nome), 3, nome, esclusi);
-    AggiungiRiga(righe, "PROGQ" + num, prog.replace("%s", nome), 2, nome, esclusi);
+    const auto seme = [&](SemeFinca (SemiFince::*prossima)(const QString&), const char* campione) {
+        return semi ? (semi->*prossima)(QString::fromLatin1(campione)) : SemeFinca{};
+    };
+    const auto verticale = [&](const char* campione) {
+        return seme(&SemiFince::Verticale, campione);
+    };
+    AggiungiRiga(righe, "Q" + num, nome, 2, nome, esclusi, verticale("-9999.99"));
+    AggiungiRiga(righe, "PARZQ" + num, parz.replace("%s", nome), 3, nome, esclusi,
+                 seme(&SemiFince::Orizzontale, "999.99"));
+    AggiungiRiga(righe, "PROGQ" + num, prog.replace("%s", nome), 2, nome, esclusi,
+                 verticale("9999.99"));
     if (!pendenze)
         return;
     QString grafica = Traduci("Pendenza grafica %s"), pend = Traduci("Pendenza %s");
@@ -141,6 +191,61 @@ QString TitoloRiga(const ITesti& r) {
     QString t = r.Titolo;
     return t.replace("%s", r.NomeModello);
 }
+
+// The box a text covers: from its insertion point along its baseline for its length, and
+// across it for its height.
+struct RiquadroTesto {
+    std::array<std::pair<double, double>, 4> P;
+    double XMin, XMax, YMin, YMax;
+
+    RiquadroTesto(double x, double y, double lunghezza, double h, double rotazione) {
+        const double ux = std::cos(rotazione), uy = std::sin(rotazione);
+        P = {{{x, y},
+              {x + lunghezza * ux, y + lunghezza * uy},
+              {x + lunghezza * ux - h * uy, y + lunghezza * uy + h * ux},
+              {x - h * uy, y + h * ux}}};
+        XMin = YMin = std::numeric_limits<double>::max();
+        XMax = YMax = std::numeric_limits<double>::lowest();
+        for (const auto& [px, py] : P) {
+            XMin = std::min(XMin, px), XMax = std::max(XMax, px);
+            YMin = std::min(YMin, py), YMax = std::max(YMax, py);
+        }
+    }
+
+    // Whether the two boxes share more than a border: no side of either separates them.
+    bool Sovrapposto(const RiquadroTesto& altro) const {
+        constexpr double margine = 1e-9;
+        if (XMax <= altro.XMin + margine || altro.XMax <= XMin + margine ||
+            YMax <= altro.YMin + margine || altro.YMax <= YMin + margine)
+            return false;
+        return !Separa(*this, altro) && !Separa(altro, *this);
+    }
+
+  private:
+    // A side of `a` whose outward normal has all of `b` beyond it.
+    static bool Separa(const RiquadroTesto& a, const RiquadroTesto& b) {
+        for (size_t i = 0; i < 4; ++i) {
+            // Plain names, not a structured binding: the lambda below captures them.
+            const double x1 = a.P[i].first, y1 = a.P[i].second;
+            const double x2 = a.P[(i + 1) % 4].first, y2 = a.P[(i + 1) % 4].second;
+            const double nx = y2 - y1, ny = x1 - x2; // normal of the side
+            const auto proietta = [&](const std::pair<double, double>& q) {
+                return nx * (q.first - x1) + ny * (q.second - y1);
+            };
+            double minA = 0, maxA = 0;
+            for (const auto& q : a.P)
+                minA = std::min(minA, proietta(q)), maxA = std::max(maxA, proietta(q));
+            double minB = std::numeric_limits<double>::max();
+            double maxB = std::numeric_limits<double>::lowest();
+            for (const auto& q : b.P)
+                minB = std::min(minB, proietta(q)), maxB = std::max(maxB, proietta(q));
+            const double tolleranza = 1e-9 * std::hypot(nx, ny);
+            if (minB >= maxA - tolleranza || maxB <= minA + tolleranza)
+                return true;
+        }
+        return false;
+    }
+};
 
 // The drawing of one section: the measures shared by its passes.
 class Profilo2D {
@@ -171,6 +276,12 @@ class Profilo2D {
     void Pendenze(int v);
     void Aree();
     void Tavola();
+    // A value in a band: drawn where its band puts it, and kept for the labels after it.
+    void Valore(const QString& testo, int layer, double x, double y, double h, double rotazione);
+    // A label over the profiles: with "Sposta le scritte sovrapposte" moved across its
+    // baseline, a step at a time, until it overlaps no text drawn before it; with "Elimina
+    // scritte sovrapposte" left out when it overlaps one; otherwise drawn as it comes.
+    void Etichetta(const QString& testo, int layer, double x, double y, double h, double rotazione);
 
     const QString& Lavoro;
     const QString& Sezione;
@@ -191,7 +302,37 @@ class Profilo2D {
     double Ybasso = 0;
     FaseAttesa* Attesa = nullptr;
     int Visitati = 0;
+    std::vector<RiquadroTesto> Posati; // the values and labels drawn so far
 };
+
+void Profilo2D::Valore(const QString& testo, int layer, double x, double y, double h,
+                       double rotazione) {
+    Testo(testo, layer, x, y, 0, h, rotazione);
+    Posati.emplace_back(x, y, Lunghezza(testo, h), h, rotazione);
+}
+
+void Profilo2D::Etichetta(const QString& testo, int layer, double x, double y, double h,
+                          double rotazione) {
+    const double lunghezza = Lunghezza(testo, h);
+    const auto libero = [&](const RiquadroTesto& r) {
+        return std::none_of(Posati.begin(), Posati.end(),
+                            [&](const RiquadroTesto& p) { return r.Sovrapposto(p); });
+    };
+    RiquadroTesto riquadro(x, y, lunghezza, h, rotazione);
+    if (O.ScritteSov == 1 && !libero(riquadro))
+        return;
+    if (O.ScritteSov == 2) {
+        // Each step a fifth more than the height: the moved label clears the one it met
+        // with a gap that shows.
+        const double passo = 1.2 * h, nx = -std::sin(rotazione), ny = std::cos(rotazione);
+        for (int k = 1; !libero(riquadro); ++k)
+            riquadro =
+                RiquadroTesto(x + k * passo * nx, y + k * passo * ny, lunghezza, h, rotazione);
+    }
+    const auto [px, py] = riquadro.P[0];
+    Testo(testo, layer, px, py, 0, h, rotazione);
+    Posati.push_back(riquadro);
+}
 
 void Profilo2D::Intervallo() {
     Primo = 0;
@@ -244,13 +385,16 @@ void Profilo2D::Profili() {
         }
         if (vertici.size() < 2)
             continue;
-        const int layer =
-            Layer(O.TipoLayer == 1 ? "SZ_" + NomiModelli[v] : "SEZIONIZ", ColoriModelli[v % 4]);
+        const int colore = ColoriModelli[v % 4];
+        const bool perModello = O.TipoLayer == 1;
+        const int layer = Layer(perModello ? "SZ_" + NomiModelli[v] : "SEZIONIZ", colore);
+        // On the one layer of all profiles each still shows in its model's colour, the colour
+        // its own layer has when the layers go by model.
         CreaTestaPolilinea(0, 0, CodiceDisegniRilievo, 0, 0);
         for (const auto& [x, y] : vertici)
-            AggiungiVerticePolilinea(layer, TipoLineaDaLayer, ColoreDaLayer, x, y, 0, 0, 0, 0,
-                                     int(StatoCAD.ListaEntita.size()), CodiceDisegniRilievo, 0, 0,
-                                     0);
+            AggiungiVerticePolilinea(layer, TipoLineaDaLayer, perModello ? ColoreDaLayer : colore,
+                                     x, y, 0, 0, 0, 0, int(StatoCAD.ListaEntita.size()),
+                                     CodiceDisegniRilievo, 0, 0, 0);
     }
 }
 
@@ -312,7 +456,7 @@ void Profilo2D::ValoreRiga(const ITesti& riga, int v, size_t r, double b, double
         Linea(barbette, X0 + Xt, b, 0, X0 + Xt, b + tacca, 0);
         Linea(barbette, X0 + Xt, t, 0, X0 + Xt, t - tacca, 0);
         if (!(O.ScritteSov == 1 && Xt - Xp <= hs && std::abs(Xt) >= Tolleranza))
-            Testo(testo, layer, X0 + Xt + hs / 2, b + tacca, 0, hs, std::numbers::pi / 2);
+            Valore(testo, layer, X0 + Xt + hs / 2, b + tacca, hs, std::numbers::pi / 2);
     } else if (riga.TipoRiga == 3) {
         Linea(Layer("LINEETTE", Bianco), X0 + Xt, b, 0, X0 + Xt, t, 0);
         if (!nota || std::abs(Xp - Xt) <= Tolleranza)
@@ -323,11 +467,11 @@ void Profilo2D::ValoreRiga(const ITesti& riga, int v, size_t r, double b, double
             j = Lunghezza(testo, hs);
         }
         if (Xt - Xp >= j)
-            Testo(testo, layer, X0 + Xp + (Xt - Xp) / 2 - j / 2,
-                  b + (riga.HFinc - riga.HScritta) * Mm / 2, 0, hs, 0);
+            Valore(testo, layer, X0 + Xp + (Xt - Xp) / 2 - j / 2,
+                   b + (riga.HFinc - riga.HScritta) * Mm / 2, hs, 0);
         else if (O.ScritteSov != 1)
-            Testo(testo, layer, X0 + Xp + (Xt - Xp) / 2 + hs / 2, b + ((t - b) - j / 2) / 2, 0, hs,
-                  std::numbers::pi / 2);
+            Valore(testo, layer, X0 + Xp + (Xt - Xp) / 2 + hs / 2, b + ((t - b) - j / 2) / 2, hs,
+                   std::numbers::pi / 2);
     }
 }
 
@@ -380,8 +524,8 @@ void Profilo2D::Pendenze(int v) {
             const QString testo = Fisso(scala * s, O.DecDist);
             const double hs = riga->HScritta * Mm, j = Lunghezza(testo, hs);
             const double e = (n - np - j) / 2 + j;
-            Testo(testo, Layer(NomeLayer("PENDENZE", "PEND_", v), Magenta),
-                  X0 + n + std::cos(a) * e, Y(z) + std::sin(a) * e, 0, hs, a - std::numbers::pi);
+            Etichetta(testo, Layer(NomeLayer("PENDENZE", "PEND_", v), Magenta),
+                      X0 + n + std::cos(a) * e, Y(z) + std::sin(a) * e, hs, a - std::numbers::pi);
         }
         np = n;
         zp = z;
@@ -424,8 +568,8 @@ void Profilo2D::Aree() {
                 hs /= 2;
                 j = Lunghezza(testo, hs);
             }
-            Testo(testo, Layer("AREE", Giallo), X0 + np + (n - np - j) / 2, Y0 + (Q + Zmin) / 2, 0,
-                  hs, 0);
+            Etichetta(testo, Layer("AREE", Giallo), X0 + np + (n - np - j) / 2, Y0 + (Q + Zmin) / 2,
+                      hs, 0);
         }
         np = n;
     }
@@ -505,10 +649,11 @@ std::vector<ITesti> CostruisciElencoTesti2D(int modo, const QStringList& voci,
                                             const QString& spunte, const QString& q1,
                                             const QString& q2) {
     std::vector<ITesti> righe;
-    AggiungiRiga(righe, "NUMP", Traduci("Numero punto"), 2);
+    SemiFince semi;
+    AggiungiRiga(righe, "NUMP", Traduci("Numero punto"), 2, {}, 0, semi.Verticale("9999"));
     AggiungiRiga(righe, "NOMEP", Traduci("Nome punto"), 2);
     const auto modello = [&](int n, const QString& nome, int esclusi, bool pendenze) {
-        RigheModello(righe, n, nome, esclusi, pendenze);
+        RigheModello(righe, n, nome, esclusi, pendenze, &semi);
     };
     if (modo == 1 || modo == 3) {
         modello(0, q1, 0, false);

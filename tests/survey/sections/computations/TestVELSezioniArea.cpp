@@ -145,10 +145,10 @@ TEST_F(AreaSezioneTest, RigheSenzaTrapezio) {
         {"stessa posizione",
          {{0, 100, 101}, {0, 100, 102}, {10, 100, 101}},
          {"S1 [(2.000 + 1.000) / 2] * 10.000"}},
-        // A row with one model unknown is skipped: the strip spans its neighbours.
+        // A row with one model unknown takes that model's elevation along its profile.
         {"quota sconosciuta",
          {{0, 100, 101}, {5, 100, U}, {10, 100, 103}},
-         {"S1 [(1.000 + 3.000) / 2] * 10.000"}},
+         {"S1 [(1.000 + 2.000) / 2] * 5.000", "S2 [(2.000 + 3.000) / 2] * 5.000"}},
         // Only the common stretch counts.
         {"estensioni diverse",
          {{0, 100, U}, {10, 100, 101}, {20, 100, 101}, {30, U, 105}},
@@ -164,6 +164,42 @@ TEST_F(AreaSezioneTest, RigheSenzaTrapezio) {
         EXPECT_EQ(exp.last(), "Totale:") << caso.Caso;
     }
     EXPECT_EQ(RigheArea({"SCAVO", "RIPORTO", "AREA"}).last(), "0.000|0.000|0.000");
+}
+
+TEST_F(AreaSezioneTest, RigheNoteInUnSoloModello) {
+    // A pyramid (second model) on uneven ground, as the cutter writes it: the pyramid's break
+    // points are rows known in the second model only, the ground's in the first only.
+    const std::vector<std::tuple<double, double, double>> righe{
+        {0, 100, 100}, {5, U, 100},  {10, 99.5, U}, {20, 100, 106},
+        {30, 99.8, U}, {35, U, 100}, {40, 100, 100}};
+    Profili("CAVA_001", righe);
+    const QByteArray sezione = ContenutoFile(Sezione("CAVA_001"));
+    ASSERT_EQ(CalcolaAreaSezioneTrapezi("CAVA_001", "QUOTA1", "QUOTA2", 0), 0);
+    EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), sezione);
+    const auto [scavo, riporto] = Totali();
+    Profilo terreno, piramide;
+    for (const auto& [d, q1, q2] : righe) {
+        if (q1 != U)
+            terreno.push_back({d, q1});
+        if (q2 != U)
+            piramide.push_back({d, q2});
+    }
+    const std::vector<double> aree = AreeShapely(terreno, piramide, 90);
+    ASSERT_EQ(aree.size(), 3u);
+    EXPECT_NEAR(scavo, aree[0] - aree[2], 1e-9);
+    EXPECT_NEAR(riporto, aree[1] - aree[2], 1e-9);
+    // By hand: the pyramid's triangle above 100 (base 30, height 6) and the ground's two
+    // dips below it (20 by 0.5 and 20 by 0.2, halved); rows of both models only would give 120.
+    EXPECT_NEAR(riporto, 90 + 5 + 2, 1e-9);
+    // As the group's areas find it: the section completed first, then the trapezoids.
+    ASSERT_EQ(CalcolaNuoviPuntiSezione("CAVA_001", "QUOTA1", "QUOTA2", true, false), 0);
+    ASSERT_EQ(CalcolaAreaSezioneTrapezi("CAVA_001", "QUOTA1", "QUOTA2", 0), 0);
+    EXPECT_NEAR(Totali().first, scavo, 0.001);
+    EXPECT_NEAR(Totali().second, riporto, 0.001);
+    // The other method on the same section gives the same area.
+    ASSERT_EQ(CalcolaAreaSezioneQuotaRif("CAVA_001", "QUOTA1", "QUOTA2", 0, 90), 0);
+    EXPECT_NEAR(Totali().first, scavo, 0.001);
+    EXPECT_NEAR(Totali().second, riporto, 0.001);
 }
 
 TEST_F(AreaSezioneTest, QuotaDiRiferimento) {

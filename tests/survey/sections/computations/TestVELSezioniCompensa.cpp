@@ -126,7 +126,12 @@ TEST_F(CompensaTest, RifiutiENessunaModifica) {
     Tabella occupata;
     ASSERT_TRUE(occupata.Apri(Sezione("CAVA_001")));
     Ui.Messaggi.clear();
-    EXPECT_TRUE(CompensaSezioneOrtogonale("CAVA_001"));
+    const EsitoCompensa esito = CompensaSezioneOrtogonale("CAVA_001");
+    EXPECT_TRUE(esito.Errore);
+    EXPECT_EQ(esito.Messaggio, "Attenzione: impossibile aprire la sezione");
+    // The computation says nothing itself: the dialog's Ok tells the user.
+    EXPECT_TRUE(Testi().isEmpty());
+    EseguiCompensazione("CAVA_001", 0);
     EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire la sezione"});
 }
 
@@ -155,7 +160,7 @@ TEST_F(CompensaTest, PuntiConUgualePendenza) {
             "CAVA_001",
             {{"A", 0, 0, 0, {100, 50}}, {"B", 10, 0, 10, {101, 51}}, {"C", 20, 0, 20, {102, 53}}},
             2);
-        ASSERT_TRUE(EliminaPuntiSezione("CAVA_001", {"QUOTA1"}, tipo, 0.01));
+        ASSERT_TRUE(EliminaPuntiSezione("CAVA_001", {"QUOTA1"}, tipo, 0.01).isEmpty());
         if (tipo == 0) {
             EXPECT_EQ(ColonnaSezione("CAVA_001", "PUNTOBC"), (QStringList{"A", "C"}));
             EXPECT_EQ(ColonnaSezione("CAVA_001", "DPARZ"), (QStringList{"20.0", "0.0"}));
@@ -168,7 +173,7 @@ TEST_F(CompensaTest, PuntiConUgualePendenza) {
     // Without plan coordinates the progressive distances stay.
     ScriviSezione("CAVA_001",
                   {{"A", 0, 0, 0, {100}}, {"B", 0, 0, 10, {101}}, {"C", 0, 0, 20, {102}}}, 1);
-    ASSERT_TRUE(EliminaPuntiSezione("CAVA_001", {"QUOTA1"}, 0, 0.01));
+    ASSERT_TRUE(EliminaPuntiSezione("CAVA_001", {"QUOTA1"}, 0, 0.01).isEmpty());
     EXPECT_EQ(ColonnaSezione("CAVA_001", "DPROG"), (QStringList{"0.0", "20.0"}));
     EXPECT_EQ(ColonnaSezione("CAVA_001", "DPARZ"), (QStringList{"20.0", "0.0"}));
     EXPECT_EQ(ColonnaSezione("CAVA_001", "PUNTO"), (QStringList{"1", "2"}));
@@ -177,8 +182,10 @@ TEST_F(CompensaTest, PuntiConUgualePendenza) {
     Tabella occupata;
     ASSERT_TRUE(occupata.Apri(Sezione("CAVA_001")));
     Ui.Messaggi.clear();
-    EXPECT_FALSE(EliminaPuntiSezione("CAVA_001", {"QUOTA1"}, 0, 0.01));
-    EXPECT_EQ(Testi(), QStringList{"Attenzione: impossibile aprire la sezione"});
+    EXPECT_EQ(EliminaPuntiSezione("CAVA_001", {"QUOTA1"}, 0, 0.01),
+              "Attenzione: impossibile aprire la sezione");
+    // The thinning says nothing itself: the command shows what it returned.
+    EXPECT_TRUE(Testi().isEmpty());
     occupata.Abbandona();
     EXPECT_EQ(ContenutoFile(Sezione("CAVA_001")), prima);
 }

@@ -9,6 +9,7 @@
 #include "survey/sections/creators/VELSezioniCreaGriglia.h"
 #include "survey/sections/creators/VELSezioniDaPunti.h"
 #include "survey/sections/creators/VELSezioniImportaDxf.h"
+#include "survey/sections/creators/VELTaglioSezioni.h"
 #include "survey/sections/store/VELSezioniNuove.h"
 
 #include "foundation/CADGlobali.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -145,6 +147,29 @@ TEST_F(SezioniCreaTest, LaGrigliaRifiutaEquidistanzeSbagliate) {
         EXPECT_EQ(Testi()[0], QString::fromUtf8(caso.Messaggio));
         EXPECT_TRUE(Registrate().isEmpty());
         EXPECT_TRUE(FileSezioni().isEmpty());
+    }
+}
+
+// The points' tolerance is checked without a word to the user; the command that asked tells
+// it, once, and creates nothing.
+TEST_F(SezioniCreaTest, LaTolleranzaDeiPuntiSbagliataLaDiceIlComando) {
+    TinPiano();
+    const QString motivo =
+        QString::fromUtf8("Attenzione: la distanza massima tra i punti non è corretta");
+    for (const double buona : {0.0, 0.25, 1e6})
+        EXPECT_TRUE(ControllaMaxDistPunti(buona).isEmpty()) << buona;
+    for (const double sbagliata :
+         {-0.001, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        EXPECT_EQ(ControllaMaxDistPunti(sbagliata), motivo) << sbagliata;
+        EXPECT_TRUE(Ui.Messaggi.isEmpty()) << sbagliata;
+        ScelteSezioniGriglia scelte;
+        scelte.EqDistOriz = 1;
+        scelte.MaxDistPunti = sbagliata;
+        EXPECT_NE(EseguiSezioniGriglia(scelte), 0);
+        EXPECT_EQ(Testi(), QStringList{motivo}) << sbagliata;
+        EXPECT_TRUE(FileSezioni().isEmpty());
+        Ui.Messaggi.clear();
     }
 }
 

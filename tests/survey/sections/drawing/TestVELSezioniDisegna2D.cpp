@@ -51,6 +51,50 @@ class Disegno2DTest : public TestConSezioni {
     static void Riga(const QString& chiave, const char* campo, const char* valore) {
         FileIni(FileImpostazioniRilievo()).ScriviTesto(SezioneTestiSezioni, chiave + campo, valore);
     }
+    // The settings of a user who keeps every row out of the bands, 2 mm high each.
+    static void SenzaFince() {
+        for (const char* chiave : {"NUMP", "NOMEP", "Q0", "PARZQ0", "PROGQ0", "PENDQ0", "PENDFINQ0",
+                                   "Q1", "PARZQ1", "PROGQ1", "PENDQ1", "PENDFINQ1"}) {
+            Riga(chiave, "Pos", "0");
+            Riga(chiave, "HFinc", "2");
+        }
+    }
+    // What python3-ezdxf and shapely find of the texts of each file
+    // (tests/data/testi_sovrapposti_ezdxf.py), by file.
+    static QJsonObject TestiDaFuori(const QStringList& file) {
+        return QJsonDocument::fromJson(EseguiScriptDati("testi_sovrapposti_ezdxf.py", file))
+            .object();
+    }
+    // The pit: eight sections across a pit dug 5 m into uneven ground, its sides at one to
+    // one, as the cutter writes them: the ground's points known in the ground alone, the
+    // pit's break points in the pit alone, both known where the pit meets the ground.
+    static QStringList Cava() {
+        QStringList sezioni;
+        for (int k = 1; k <= 8; ++k) {
+            std::vector<RigaSezioneProva> righe;
+            const auto terreno = [k](double d) { return 100 + 0.02 * k * d - 0.001 * d * d; };
+            for (double d = 0; d <= 30; d += 2.5) {
+                const bool bordo = d == 5 || d == 25 || d == 0 || d == 30;
+                righe.push_back({QString::number(righe.size() + 1),
+                                 d,
+                                 0,
+                                 d,
+                                 {terreno(d), bordo ? terreno(d) : QuotaSconosciuta}});
+            }
+            for (double d : {10.0, 20.0})
+                righe.push_back({QString::number(100 + d),
+                                 d + 0.01,
+                                 0,
+                                 d + 0.01,
+                                 {QuotaSconosciuta, terreno(5) - 5}});
+            std::sort(righe.begin(), righe.end(),
+                      [](const auto& a, const auto& b) { return a.Dprog < b.Dprog; });
+            const QString nome = QStringLiteral("CAVA_%1").arg(k, 3, 10, QChar('0'));
+            ScriviSezione(nome, righe, 2);
+            sezioni.append(nome);
+        }
+        return sezioni;
+    }
     void TreQuote(const QString& nome = "CAVA_001") {
         ScriviSezione(nome,
                       {{"A", 0, 0, 0, {100}}, {"B", 10, 0, 10, {102}}, {"C", 20, 0, 20, {101}}});
@@ -119,6 +163,7 @@ TEST(QuotaRiferimento, ArrotondataInferioreFissa) {
 }
 
 TEST_F(Disegno2DTest, RigheSenzaFinceProfiloProiezioniEEtichette) {
+    SenzaFince();
     TreQuote();
     ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito);
     const auto profili = Polilinee("SEZIONIZ");
@@ -165,6 +210,7 @@ TEST_F(Disegno2DTest, RigheSenzaFinceProfiloProiezioniEEtichette) {
 }
 
 TEST_F(Disegno2DTest, NumeriInUnaFinceSottoIlRiferimento) {
+    SenzaFince();
     TreQuote();
     Riga("NUMP", "Pos", "1");
     ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito);
@@ -229,9 +275,92 @@ TEST_F(Disegno2DTest, ModelloEsclusoSpostaLeChiavi) {
     EXPECT_EQ(righe[3].Descrizione, "Distanza parziale Progetto");
     ScriviElencoTesti(righe);
     const FileIni ini(FileImpostazioniRilievo());
-    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "NUMPHFinc"), "2");
+    EXPECT_GT(ini.LeggiReale(SezioneTestiSezioni, "NUMPHFinc", 0), 2);
     EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "Q1Titolo"), "Progetto");
-    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "Q1Pos"), "0");
+    // The bands of a first sheet, under the reference line in the list's order.
+    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "NUMPPos"), "1");
+    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "NOMEPPos"), "0");
+    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "Q1Pos"), "2");
+    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "PARZQ1Pos"), "3");
+    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "PROGQ1Pos"), "4");
+    EXPECT_EQ(ini.LeggiTesto(SezioneTestiSezioni, "PENDQ1Pos"), "0");
+}
+
+TEST_F(Disegno2DTest, IlPrimoFoglioHaLeFinceEIValoriViStanno) {
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    Cava();
+    Imposta({{"ElencoQuote", "11"}});
+    ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito);
+    const QString dxf = StatoCAD.CartellaDisegni + "PS_CAVA_001.dxf";
+    QJsonObject testi = TestiDaFuori({dxf}).value(dxf).toObject();
+    // Every value of both models is written, and none runs through the border of a band.
+    // The ground known at its 13 points, the pit at its 4 edges and 2 break points.
+    EXPECT_EQ(TestiSu("Quota").size(), 13 + 6) << TestiSu("Quota").join(' ').toStdString();
+    EXPECT_EQ(TestiSu("Numeri").size(), 15);
+    EXPECT_FALSE(TestiSu("DProg").isEmpty());
+    EXPECT_EQ(testi.value("attraversati").toArray(), QJsonArray())
+        << QJsonDocument(testi).toJson().toStdString();
+
+    // A user's own band heights stay as stored, even when the values cross them.
+    for (const char* chiave : {"NUMP", "Q0", "PARZQ0", "PROGQ0", "Q1", "PARZQ1", "PROGQ1"})
+        Riga(chiave, "HFinc", "2");
+    StatoCAD.ListaEntita.clear();
+    ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito);
+    testi = TestiDaFuori({dxf}).value(dxf).toObject();
+    EXPECT_FALSE(testi.value("attraversati").toArray().isEmpty());
+    EXPECT_EQ(FileIni(FileImpostazioniRilievo()).LeggiTesto(SezioneTestiSezioni, "Q0HFinc"), "2");
+}
+
+TEST_F(Disegno2DTest, OgniProfiloNelColoreDelSuoModello) {
+    ScriviSezione(
+        "CAVA_001",
+        {{"A", 0, 0, 0, {100, 100}}, {"B", 10, 0, 10, {102, 98}}, {"C", 20, 0, 20, {101, 101}}}, 2);
+    Imposta({{"ElencoQuote", "11"}});
+    ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito);
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    QStringList colori;
+    for (const QJsonValue& v : EntitaDxf(StatoCAD.CartellaDisegni + "PS_CAVA_001.dxf")) {
+        const QJsonObject e = v.toObject();
+        if (e.value("layer").toString() == "SEZIONIZ")
+            colori.append(e.value("colore").toString());
+    }
+    ASSERT_EQ(colori.size(), 2);
+    EXPECT_NE(colori[0], colori[1]);
+}
+
+TEST_F(Disegno2DTest, SpostaLeScritteSovrappostePerOgniSezioneDellaCava) {
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    const QStringList sezioni = Cava();
+    Imposta({{"ElencoQuote", "11"}});
+    // Drawn as they come, the slopes of the two profiles and of neighbouring sides overlap;
+    // moved, no two texts of any sheet do.
+    for (const char* scelta : {"0", "2"}) {
+        Imposta({{"ScritteSov", scelta}});
+        QStringList file;
+        for (const QString& sezione : sezioni) {
+            Imposta({{"NomeSez", sezione.toUtf8().constData()}});
+            StatoCAD.ListaEntita.clear();
+            ASSERT_EQ(DisegnaSezione2D(2), Disegno2DEseguito) << sezione.toStdString();
+            file.append(StatoCAD.CartellaDisegni + "PS_" + sezione + ".dxf");
+        }
+        const QJsonObject fuori = TestiDaFuori(file);
+        int sovrapposte = 0;
+        for (const QString& f : file) {
+            const QJsonObject testi = fuori.value(f).toObject();
+            EXPECT_GT(testi.value("testi").toInt(), 50) << f.toStdString();
+            sovrapposte += int(testi.value("sovrapposti").toArray().size());
+            if (QByteArray(scelta) == "2") {
+                EXPECT_EQ(testi.value("sovrapposti").toArray(), QJsonArray())
+                    << f.toStdString() << QJsonDocument(testi).toJson().toStdString();
+            }
+        }
+        if (QByteArray(scelta) == "0") {
+            EXPECT_GT(sovrapposte, 8);
+        }
+    }
 }
 
 TEST_F(Disegno2DTest, ImpostazioniInutilizzabiliRifiutatePrimaDelDisegno) {
@@ -266,6 +395,7 @@ TEST_F(Disegno2DTest, SezioneBloccataLasciaIlDisegno) {
 }
 
 TEST_F(Disegno2DTest, ContabileConRelazioneAllaDestra) {
+    SenzaFince();
     ScriviSezione(
         "CAVA_001",
         {{"A", 0, 0, 0, {100, 100}}, {"B", 10, 0, 10, {102, 98}}, {"C", 20, 0, 20, {101, 101}}}, 2);
@@ -298,6 +428,7 @@ TEST_F(Disegno2DTest, DxfEsistenteConservatoSuAnnulla) {
 }
 
 TEST_F(Disegno2DTest, GruppoSulloStessoFoglioInColonne) {
+    SenzaFince();
     TreQuote("CAVA_001");
     TreQuote("CAVA_003");
     Registro({{"CAVA_001.vez", "A1"}, {"CAVA_002.vez", "A1"}, {"CAVA_003.vez", "A1"}});

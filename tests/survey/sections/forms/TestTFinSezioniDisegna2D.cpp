@@ -37,6 +37,7 @@ class Disegna2DSullaFinestra : public TestSezioniSullaFinestra {
 
 TEST_F(Disegna2DSullaFinestra, ModelloToltoSpostaLeChiaviEOkDisegna) {
     QStringList righe;
+    QString altezzaNumeri, posizioneNumeri;
     QuandoAppare<TFinSezioniDisegna2D>("FinSezioniDisegna2D", [&](TFinSezioniDisegna2D* d) {
         EXPECT_EQ(d->windowTitle(), "Disegna sezione 2D");
         EXPECT_EQ(d->NomeSez->text(), "CAVA_001");
@@ -44,6 +45,9 @@ TEST_F(Disegna2DSullaFinestra, ModelloToltoSpostaLeChiaviEOkDisegna) {
         d->ElencoQuote->item(0)->setCheckState(Qt::Unchecked);
         for (int i = 0; i < d->ElencoTesti->count(); ++i)
             righe.append(d->ElencoTesti->item(i)->text());
+        // The first row, the point numbers, in the first band of a first sheet.
+        altezzaNumeri = d->HFinc->text();
+        posizioneNumeri = d->PosF->text();
         d->OkButton->click();
     });
     Menu("Sezioni1Disegna2D");
@@ -52,7 +56,10 @@ TEST_F(Disegna2DSullaFinestra, ModelloToltoSpostaLeChiaviEOkDisegna) {
     EXPECT_EQ(righe.value(2), secondo);
     EXPECT_EQ(Valore(SezioneDisegno2D, "ElencoQuote"), "01");
     EXPECT_EQ(Valore(SezioneTestiSezioni, "Q1Titolo"), secondo);
-    EXPECT_EQ(Valore(SezioneTestiSezioni, "NUMPHFinc"), "2");
+    EXPECT_EQ(posizioneNumeri, "1");
+    EXPECT_GT(altezzaNumeri.toDouble(), 2);
+    EXPECT_DOUBLE_EQ(Valore(SezioneTestiSezioni, "NUMPHFinc").toDouble(), altezzaNumeri.toDouble());
+    EXPECT_EQ(Valore(SezioneTestiSezioni, "NUMPPos"), "1");
     EXPECT_TRUE(QFile::exists(StatoCAD.CartellaDisegni + "PS_CAVA_001.dxf"));
     int profili = 0;
     for (const auto& e : StatoCAD.ListaEntita)

@@ -1,0 +1,61 @@
+#pragma once
+// The drawing check while it walks the drawing list: the repairs the user allowed, the
+// report with its counters, the entities logged for undo before their first repair, and the
+// checks every kind shares (layer, line type, handle). Each kind's own checks are its
+// `Controlla` answer (CADRisposteTipo.h); the walk is cad/files/CADControllaEntita.h.
+#include <QString>
+
+struct OpzioniControllo {
+    bool Poly2Vert = false;       // polylines, areas, 3D faces, hatches with too few records
+    bool Linea2Vert = false;      // lines whose ends coincide
+    bool CerchioRaggio0 = false;  // circles and arcs of radius 0, ellipses of ratio 0
+    bool ArcoAmpiezza0 = false;   // arcs and elliptical arcs whose start is their end
+    bool TestoAltezza0 = false;   // texts and attributes of height 0
+    bool TestoVuoto = false;      // blank texts, attributes without a tag
+    bool BloccoScala = false;     // zero scale factors of inserts set to 1
+    bool RigeneraGestori = false; // every record a new handle
+    // False: every finding is reported and nothing is repaired.
+    bool Correggi = true;
+};
+
+// The selection mark of the records the check removes at the end.
+constexpr qint16 MarcaControllo = 99;
+
+class ControlloDisegno {
+  public:
+    ControlloDisegno(const OpzioniControllo& opzioni, int codice, int id);
+
+    const OpzioniControllo Opzioni;
+    int ErroriTrovati = 0, ErroriCorretti = 0;
+    int ImperfezioniTrovate = 0, ImperfezioniCorrette = 0;
+    int Eliminate = 0; // entities removed, each once
+    QString Righe;     // the finding lines, each after a line break
+    bool Cambiato = false;
+
+    // An error of the entity at rows testa..fine: its line, with "CORRETTO!" and true (the
+    // entity logged for undo, the caller repairs) when the check repairs and `ripara` holds.
+    // `argomento` fills the message's "%s".
+    bool Errore(const char* messaggio, const QString& argomento, int testa, int fine,
+                bool ripara = true);
+    // An imperfection: repaired only under its option.
+    bool Imperfezione(const char* messaggio, int posizione, bool opzione, int testa, int fine);
+    // A line of its own after the message (a repair that cannot be made).
+    void ErroreNonCorretto(const char* messaggio, int posizione, const char* motivo);
+    // Marks rows da..a for removal; the entity counts once in the total however many findings
+    // remove it. An attribute removed from its insert (`conta` false) is no entity of its own.
+    void Elimina(int da, int a, bool conta = true);
+
+    // The shared checks of the record at `riga` of the entity testa..fine.
+    void Layer(const char* messaggio, int riga, int testa, int fine);
+    void TipoLinea(const char* messaggio, int riga, int testa, int fine);
+    void Gestore(const char* messaggio, int riga, int testa, int fine);
+
+    // Logs the drawing settings and tables once, before the first change of the run.
+    void Modifica();
+
+  private:
+    void Riga(const QString& testo);
+    int Codice, Id;
+    int UltimaRegistrata = -1;
+    bool Registrata = false;
+};

@@ -1,0 +1,271 @@
+// "Cont&rolla Entità..." through the "&Modifica" item of the real main window: small drawings
+// with one fault each, the report's lines and totals, what is repaired and removed under each
+// preset, the check without dialog, the report that changes nothing, and one undo read back by
+// python3-ezdxf.
+#include "cad/files/CADDXF.h"
+#include "cad/files/TFinTipoControllo.h"
+#include "foundation/CADGlobali.h"
+#include "foundation/CADImpostazioni.h"
+#include "platform/FileIni.h"
+#include "platform/Interfaccia.h"
+#include "support/Dialoghi.h"
+#include "support/DisegnoComandi.h"
+#include "support/Ezdxf.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<InfoEntita> Record(char ruolo, char tipo, qint64 handle) {
+    auto r = std::make_unique<InfoEntita>();
+    r->Ruolo = ruolo;
+    r->Tipo = tipo;
+    r->Handle = handle;
+    r->TipoLinea = TipoLineaDaLayer;
+    r->Colore = ColoreDaLayer;
+    return r;
+}
+
+class ControllaEntitaTest : public TestModificaSulDisegno {
+  protected:
+    static InfoEntita& Aggiungi(char ruolo, char tipo, qint64 handle) {
+        StatoCAD.ListaEntita.push_back(Record(ruolo, tipo, handle));
+        if (ruolo == 'E')
+            ++StatoCAD.ContatoreEntita;
+        return *StatoCAD.ListaEntita.back();
+    }
+    static InfoEntita& Linea(qint64 handle, double x2 = 10) {
+        InfoEntita& l = Aggiungi('E', 'L', handle);
+        l.X2 = x2;
+        return l;
+    }
+
+    // Chooses preset `voce` (custom boxes given by `caselle`) and runs the check; returns
+    // the report.
+    QString Controlla(int voce, const std::vector<const char*>& caselle = {}) {
+        QuandoAperto<TFinTipoControllo>([voce, caselle](TFinTipoControllo& d) {
+            EXPECT_TRUE(d.Tipo[0]->isChecked());
+            d.Tipo[static_cast<size_t>(voce)]->click();
+            for (const char* nome : caselle)
+                d.findChild<QCheckBox*>(nome)->setChecked(true);
+            RispondiAlMessaggio(IDOK, &Rapporto);
+            d.OkButton->click();
+        });
+        Menu("ModificaControllaEntita");
+        return Rapporto;
+    }
+
+    static std::vector<qint64> Gestori() {
+        std::vector<qint64> gestori;
+        for (const auto& r : StatoCAD.ListaEntita)
+            gestori.push_back(r->Handle);
+        return gestori;
+    }
+
+    static QString Totali(int errori, int corretti, int imperfezioni, int corrette, int eliminate) {
+        return QStringLiteral("\n\nTotale errori: %1 (corretti: %2)\nTotale imperfezioni: %3 "
+                              "(corrette: %4)\nTotale entita' eliminate: %5")
+            .arg(errori)
+            .arg(corretti)
+            .arg(imperfezioni)
+            .arg(corrette)
+            .arg(eliminate);
+    }
+
+    QJsonObject Letto(const QString& nome) {
+        const QString file = Cartella + nome;
+        QString errore;
+        EXPECT_TRUE(ScriviFileDXF(file, 0, 4, OpzioniSalvataggioDXF, errore))
+            << errore.toStdString();
+        const QByteArray uscita = EseguiScriptDati("gestori_ezdxf.py", {file});
+        EXPECT_FALSE(uscita.startsWith("ERRORE")) << uscita.toStdString();
+        return QJsonDocument::fromJson(uscita).object();
+    }
+
+    static inline QString Rapporto;
+};
+
+struct CasoControllo {
+    const char* Nome;
+    std::function<void()> Disegno;
+    int Voce;
+    std::vector<const char*> Righe; // the finding lines, in order
+    QString Totali;
+    std::vector<char> Restano; // kind letters left, in order
+};
+
+} // namespace
+
+TEST_F(ControllaEntitaTest, UnDifettoPerDisegno) {
+    const int tipiLinea = static_cast<int>(StatoCAD.ListaTipiLinea.size());
+    const std::vector<CasoControllo> casi = {
+        {"arco di raggio e ampiezza nulli",
+         [] {
+             Linea(1);
+             InfoEntita& a = Aggiungi('E', 'A', 2);
+             a.Angolo1 = a.Angolo2 = 1;
+         },
+         0,
+         {"Imperfezione: Arco con raggio uguale a zero alla posizione 1  ->  CORRETTO!",
+          "Imperfezione: Arco con ampiezza uguale a zero o angolo giro alla posizione 1  ->  "
+          "CORRETTO!"},
+         Totali(0, 0, 2, 2, 1),
+         {'L'}},
+        {"polilinea di una testa e un vertice",
+         [] {
+             Aggiungi('E', 'O', 1);
+             Aggiungi('C', 'O', 2);
+             Linea(3);
+         },
+         1,
+         {"Errore: Polilinea con meno di 2 vertici alla posizione 0  ->  CORRETTO!"},
+         Totali(1, 1, 0, 0, 1),
+         {'L'}},
+        {"polilinea in fondo alla lista",
+         [] {
+             Linea(1);
+             Aggiungi('E', 'O', 2);
+             Aggiungi('E', 'X', 3);
+         },
+         1,
+         {"Errore: Polilinea senza vertici alla posizione 1  ->  CORRETTO!"},
+         Totali(1, 1, 0, 0, 1),
+         {'L', 'X'}},
+        {"area di tipolinea 2.6 arrotondato",
+         [tipiLinea] {
+             for (double fattore : {tipiLinea - 0.4, tipiLinea - 0.6}) {
+                 InfoEntita& area = Aggiungi('E', 'R', 0);
+                 area.Fattore = fattore;
+                 area.TipoLinea = -1;
+                 for (int lato = 0; lato < 3; ++lato)
+                     Aggiungi('C', 'R', 0);
+             }
+             qint64 gestore = 0;
+             for (const auto& r : StatoCAD.ListaEntita)
+                 r->Handle = ++gestore;
+         },
+         0,
+         {"Errore: Area o faccia 3d con tipolinea non valido alla posizione 0  ->  CORRETTO!"},
+         Totali(1, 1, 0, 0, 0),
+         {'R', 'R', 'R', 'R', 'R', 'R', 'R', 'R'}},
+        {"blocco con attributi e flag 0",
+         [] {
+             InfoEntita& k = Aggiungi('E', 'K', 1);
+             k.Testo = "B";
+             k.X2 = k.Y2 = k.Z2 = 1;
+             InfoEntita& t = Aggiungi('C', 'T', 2);
+             t.Misura = 1;
+             t.Sottotipo = 5;
+             t.TipoLinea = 0;
+             t.Etichetta = QStringLiteral("NUM");
+         },
+         0,
+         {"Errore: Flag di blocco con attributi errato alla posizione 0  ->  CORRETTO!"},
+         Totali(1, 1, 0, 0, 0),
+         {'K', 'T'}},
+        {"entita' sconosciuta",
+         [] {
+             Aggiungi('E', 'Z', 1);
+             Linea(2, 0);
+         },
+         0,
+         {"Errore: Entita' sconosciuta alla posizione 0  ->  CORRETTO!",
+          "Imperfezione: Linea con vertici coincidenti alla posizione 1  ->  CORRETTO!"},
+         Totali(1, 1, 1, 1, 2),
+         {}},
+        {"disegno pulito", [] { Linea(1); }, 0, {}, Totali(0, 0, 0, 0, 0), {'L'}},
+    };
+    for (const CasoControllo& caso : casi) {
+        Svuota();
+        caso.Disegno();
+        StatoCAD.ContatoreHandle = 100;
+        const int teste = StatoCAD.ContatoreEntita;
+        const QString rapporto = Controlla(caso.Voce);
+        const QStringList righe = rapporto.split('\n');
+        ASSERT_GE(righe.size(), 2) << caso.Nome;
+        EXPECT_EQ(righe[0], "Controllo disegno corrente:") << caso.Nome;
+        EXPECT_EQ(righe[1], QStringLiteral("Entita' controllate: %1").arg(teste)) << caso.Nome;
+        QString trovate;
+        for (const char* riga : caso.Righe)
+            trovate += QStringLiteral("\n   ") + QString::fromUtf8(riga);
+        EXPECT_EQ(rapporto.mid(righe[0].size() + righe[1].size() + 2), trovate + caso.Totali)
+            << caso.Nome;
+        std::vector<char> restano;
+        for (const auto& r : StatoCAD.ListaEntita)
+            restano.push_back(r->Tipo);
+        EXPECT_EQ(restano, caso.Restano) << caso.Nome;
+    }
+}
+
+// "Nessuna correzione" reports every finding and changes nothing: no record, no handle, no
+// undo step.
+TEST_F(ControllaEntitaTest, NessunaCorrezioneSoloRapporto) {
+    Svuota();
+    Linea(0).Layer = 7;
+    Linea(5, 0);
+    StatoCAD.ContatoreHandle = 100;
+    const size_t operazioni = Operazioni();
+    const QString rapporto = Controlla(3);
+    EXPECT_TRUE(
+        rapporto.endsWith("\n   Errore: Linea con layer non valido alla posizione 0"
+                          "\n   Errore: Linea senza gestore alla posizione 0"
+                          "\n   Imperfezione: Linea con vertici coincidenti alla posizione 1" +
+                          Totali(2, 0, 1, 0, 0)))
+        << rapporto.toStdString();
+    ASSERT_EQ(StatoCAD.ListaEntita.size(), 2u);
+    EXPECT_EQ(R(0).Layer, 7);
+    EXPECT_EQ(Gestori(), std::vector<qint64>({0, 5}));
+    EXPECT_EQ(Operazioni(), operazioni);
+    EXPECT_FALSE(StatoCAD.DisegnoModificato);
+}
+
+// CAD.INI [COMPATIBILITA] CheckEntOptHide = 1: no dialog, every repair, handles 1..n in list
+// order.
+TEST_F(ControllaEntitaTest, SenzaDialogoGestoriDaUno) {
+    Svuota();
+    Linea(40);
+    Aggiungi('E', 'O', 0);
+    for (qint64 gestore : {7, 9, 11})
+        Aggiungi('C', 'O', gestore);
+    Linea(3);
+    StatoCAD.ContatoreHandle = 100;
+    FileIni(FileImpostazioniCAD()).ScriviIntero("COMPATIBILITA", "CheckEntOptHide", 1);
+    RispondiAlMessaggio(IDOK, &Rapporto);
+    Menu("ModificaControllaEntita");
+    EXPECT_TRUE(Rapporto.endsWith(Totali(0, 0, 0, 0, 0))) << Rapporto.toStdString();
+    EXPECT_EQ(Gestori(), std::vector<qint64>({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(StatoCAD.ContatoreHandle, 7);
+}
+
+// A drawing with faults of several kinds, repaired and cleaned: one undo gives back what
+// ezdxf reads of the saved drawing, entity by entity with its handle and layer.
+TEST_F(ControllaEntitaTest, UnAnnullaRidaIlDisegno) {
+    if (!EzdxfPresente())
+        GTEST_SKIP() << "python3-ezdxf non installato: ./zov lo installa";
+    Svuota();
+    AggiungiLayer("B", 0xFFFFFF, 2, StatoCAD.ListaLayer, 0);
+    Linea(0x20).Layer = 1;
+    Linea(0x21, 0);
+    InfoEntita& cerchio = Aggiungi('E', 'C', 0x22);
+    cerchio.Misura = 5;
+    cerchio.TipoLinea = 99;
+    Linea(0x23);
+    StatoCAD.ContatoreHandle = 0x30;
+    const QJsonObject prima = Letto("prima.dxf");
+    const size_t operazioni = Operazioni();
+    Controlla(0);
+    EXPECT_EQ(StatoCAD.ListaEntita.size(), 3u);
+    EXPECT_EQ(Operazioni(), operazioni + 1);
+    const QJsonObject corretto = Letto("corretto.dxf");
+    EXPECT_EQ(corretto["entita"].toArray().size(), 3);
+    Menu("ModificaAnnulla");
+    EXPECT_EQ(Letto("dopo.dxf"), prima);
+    EXPECT_EQ(Operazioni(), operazioni);
+}
